@@ -1,0 +1,14 @@
+#pragma once
+
+// The game's checks are always on, whatever NDEBUG says. A failed check prints
+// the C library's assertion report (text, source path, line, function) and
+// stops the program.
+
+#include <assert.h>
+
+#define GAME_ASSERT(expr) \
+    ((expr) ? static_cast<void>(0) : __assert_fail(#expr, __FILE__, __LINE__, __extension__ __PRETTY_FUNCTION__))
+
+// For checks whose reported line is fixed by the report format callers expect.
+#define GAME_ASSERT_AT(expr, line) \
+    ((expr) ? static_cast<void>(0) : __assert_fail(#expr, __FILE__, (line), __extension__ __PRETTY_FUNCTION__))
