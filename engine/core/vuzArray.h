@@ -57,6 +57,9 @@ public:
     // Grows by one slot only, so repeated inserts into a full array are quadratic.
     void insert(const T& element, u32 index = 0)
     {
+        // An index past the end appends rather than writing outside the elements.
+        if (index > used)
+            index = used;
         const T e(element);
 
         if (used + 1 > allocated)
@@ -81,6 +84,11 @@ public:
     // Removes count elements from index on; the order of the rest is kept.
     void erase(u32 index, u32 count)
     {
+        // Indices past the end remove nothing rather than touching foreign memory.
+        if (index >= used)
+            return;
+        if (count > used - index)
+            count = used - index;
         if (count == 0)
             return;
 

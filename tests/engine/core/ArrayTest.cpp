@@ -475,3 +475,22 @@ TEST(Array, LinearSearchMatchesByEqualityWithoutSorting)
     EXPECT_FALSE(a.sorted());
     EXPECT_EQ(tags(a), "4a 7b 4c ");
 }
+
+namespace {
+
+TEST(Array, OutOfRangeInsertAppendsAndOutOfRangeEraseRemovesNothing)
+{
+    vuz::core::array<int> a;
+    for (int v : {1, 2, 3})
+        a.push_back(v);
+    a.insert(9, 17);
+    a.erase(4);
+    a.erase(2, 100);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(a[1], 2);
+    a.erase(0, 0xFFFFFFFFu);
+    EXPECT_TRUE(a.empty());
+}
+
+} // namespace
