@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and sanitizers into fuzz-build/ and
+# runs each for FUZZ_SECONDS (default 300). Crashing inputs land in
+# fuzz-build/artifacts/<fuzzer>/; keep them as regression cases in tests/.
+#   bash scripts/fuzz.sh                 # every fuzzer
+#   bash scripts/fuzz.sh zip_fuzzer      # one of them
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --fuzz
+SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B fuzz-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" \
+  -DVUZ_BUILD_TESTS=OFF -DVUZ_FUZZ=ON >/dev/null
+cmake --build fuzz-build
+SECONDS_EACH=${FUZZ_SECONDS:-300}
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in tests/fuzz/*_fuzzer.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+for t in "${targets[@]}"; do
+  corpus="fuzz-build/corpus/$t"; artifacts="fuzz-build/artifacts/$t/"
+  mkdir -p "$corpus" "$artifacts"
+  seeds="tests/fuzz/seeds/$t"
+  [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  echo "== $t for ${SECONDS_EACH}s"
+  ASAN_OPTIONS=detect_leaks=1 "fuzz-build/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" \
+    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" 2>&1 | tail -n 20
+done

@@ -1,0 +1,45 @@
+#pragma once
+
+// A folder of its own for one test, removed with everything in it afterwards.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace test {
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vuztest-XXXXXX").string();
+        Root = ::mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& root() const { return Root; }
+    std::string path(const std::string& relative) const { return Root + "/" + relative; }
+
+    // Writes a file below the folder, making the folders on the way.
+    std::string write(const std::string& relative, const std::string& content) const
+    {
+        const std::string full = path(relative);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        return full;
+    }
+
+private:
+    std::string Root;
+};
+
+} // namespace test

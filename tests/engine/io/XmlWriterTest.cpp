@@ -1,0 +1,325 @@
+#include "io/CXMLWriter.h"
+#include "io/IReadFile.h"
+#include "io/IWriteFile.h"
+#include "io/IXMLReader.h"
+
+#include "TempDir.h"
+#include "XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vuz;
+using namespace vuz::io;
+using xmltest::describeAll;
+
+using Nodes = std::vector<std::string>;
+
+// Keeps every byte and the size of every write call.
+class RecordingWriteFile : public IWriteFile
+{
+public:
+    s32 write(const void* buffer, u32 sizeToWrite) override
+    {
+        Writes.push_back(sizeToWrite);
+        Bytes.append(static_cast<const char*>(buffer), sizeToWrite);
+        return static_cast<s32>(sizeToWrite);
+    }
+    bool seek(s32, bool) override { return false; }
+    s32 getPos() const override { return static_cast<s32>(Bytes.size()); }
+    const c8* getFileName() const override { return "recorded.xml"; }
+
+    std::string Bytes;
+    std::vector<u32> Writes;
+};
+
+// Expected output: each character as a 32-bit little-endian unit.
+std::string utf32le(const std::u32string& text)
+{
+    std::string bytes;
+    for (char32_t c : text)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((c >> shift) & 0xFF);
+    return bytes;
+}
+
+// The writer's output decoded unit by unit, for readable comparisons.
+std::u32string decoded(const std::string& bytes)
+{
+    EXPECT_EQ(bytes.size() % 4, 0u);
+    std::u32string text;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        char32_t unit = 0;
+        for (int k = 0; k < 4; ++k)
+            unit |= static_cast<char32_t>(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
+        text += unit;
+    }
+    return text;
+}
+
+std::string readable(const std::string& bytes)
+{
+    const std::u32string text = decoded(bytes);
+    const std::wstring wide(text.begin(), text.end());
+    return xmltest::describeText(wide.c_str());
+}
+
+class XmlWriter : public testing::Test
+{
+protected:
+    XmlWriter() : file(new RecordingWriteFile), writer(new CXMLWriter(file)) {}
+    ~XmlWriter() override
+    {
+        writer->drop();
+        file->drop();
+    }
+
+    std::string output() const { return readable(file->Bytes); }
+
+    RecordingWriteFile* file;
+    CXMLWriter* writer;
+};
+
+TEST_F(XmlWriter, AttributeBlockIsByteExact)
+{
+    writer->writeXMLHeader();
+    writer->writeElement(L"attributes");
+    writer->writeLineBreak();
+    writer->writeElement(L"int", true, L"name", L"count", L"value", L"5");
+    writer->writeLineBreak();
+    writer->writeClosingTag(L"attributes");
+    writer->writeLineBreak();
+
+    const std::string expected = std::string("\xFF\xFE\0\0", 4)
+        + utf32le(U"<?xml version=\"1.0\"?>\r\n<attributes>\r\n\t<int name=\"count\" value=\"5\" />\r\n</attributes>\r\n");
+    EXPECT_EQ(file->Bytes, expected);
+}
+
+TEST_F(XmlWriter, TextIsEscapedAndWrittenInOneCall)
+{
+    writer->writeText(L"a<b&c>d\"e'f");
+    EXPECT_EQ(output(), "a&lt;b&amp;c&gt;d&quot;e'f");
+    ASSERT_EQ(file->Writes.size(), 1u);
+    EXPECT_EQ(file->Writes[0], 26u * 4);
+
+    // An empty text is still one write, of no bytes.
+    writer->writeText(L"");
+    ASSERT_EQ(file->Writes.size(), 2u);
+    EXPECT_EQ(file->Writes[1], 0u);
+}
+
+TEST_F(XmlWriter, CommentEscapesItsText)
+{
+    writer->writeComment(L"a-->b");
+    EXPECT_EQ(output(), "<!--a--&gt;b-->");
+}
+
+TEST_F(XmlWriter, AttributePairsNeedBothHalves)
+{
+    writer->writeElement(L"e", true, L"a", nullptr, nullptr, L"v", L"b", L"x<\"y\"", L"c", L"", L"d", L"it's");
+    EXPECT_EQ(output(), "<e b=\"x&lt;&quot;y&quot;\" c=\"\" d=\"it's\" />");
+}
+
+TEST_F(XmlWriter, ArrayFormTakesAsManyPairsAsTheShorterArray)
+{
+    core::array<core::stringw> names;
+    core::array<core::stringw> values;
+    names.push_back(L"a");
+    names.push_back(L"b");
+    names.push_back(L"c");
+    values.push_back(L"1");
+    values.push_back(L"&");
+    writer->writeElement(L"e", false, names, values);
+    writer->writeElement(L"f", true, core::array<core::stringw>(), values);
+    EXPECT_EQ(output(), "<e a=\"1\" b=\"&amp;\">\\t<f />");
+}
+
+TEST_F(XmlWriter, IndentationFollowsDepthAndText)
+{
+    struct
+    {
+        const char* what;
+        void (*write)(IXMLWriter*);
+        const char* expected;
+    } cases[] = {
+        {"text keeps the end tag on its line",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(L"b");
+             w->writeText(L"t");
+             w->writeClosingTag(L"b");
+         },
+         "<a>\\t<b>t</b>"},
+        {"no text: the end tag is indented",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(L"b");
+             w->writeClosingTag(L"b");
+         },
+         "<a>\\t<b>\\t</b>"},
+        {"a comment counts as text",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(L"b");
+             w->writeComment(L"c");
+             w->writeClosingTag(L"b");
+         },
+         "<a>\\t<b><!--c--></b>"},
+        {"a line break does not reset the text flag",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(L"b");
+             w->writeText(L"t");
+             w->writeLineBreak();
+             w->writeClosingTag(L"b");
+         },
+         "<a>\\t<b>t\\r\\n</b>"},
+        {"nested elements indent by depth",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeLineBreak();
+             w->writeElement(L"b");
+             w->writeLineBreak();
+             w->writeElement(L"c", true);
+             w->writeLineBreak();
+             w->writeClosingTag(L"b");
+             w->writeLineBreak();
+             w->writeClosingTag(L"a");
+         },
+         "<a>\\r\\n\\t<b>\\r\\n\\t\\t<c />\\r\\n\\t</b>\\r\\n</a>"},
+        {"depth below zero writes no tabs",
+         [](IXMLWriter* w) {
+             w->writeClosingTag(L"x");
+             w->writeClosingTag(L"y");
+             w->writeElement(L"a");
+             w->writeElement(L"b", true);
+         },
+         "</x></y><a><b />"},
+        {"the header resets the text flag",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(L"b");
+             w->writeText(L"t");
+             w->writeXMLHeader();
+             w->writeClosingTag(L"b");
+         },
+         "<a>\\t<b>t\\{65279}<?xml version=\"1.0\"?>\\r\\n\\t</b>"},
+        {"null names and texts write nothing and keep the depth",
+         [](IXMLWriter* w) {
+             w->writeElement(L"a");
+             w->writeElement(nullptr);
+             w->writeText(nullptr);
+             w->writeComment(nullptr);
+             w->writeClosingTag(nullptr);
+             w->writeElement(L"b", true);
+         },
+         "<a>\\t<b />"},
+    };
+    for (const auto& c : cases) {
+        RecordingWriteFile* f = new RecordingWriteFile;
+        CXMLWriter* w = new CXMLWriter(f);
+        c.write(w);
+        EXPECT_EQ(readable(f->Bytes), c.expected) << c.what;
+        w->drop();
+        f->drop();
+    }
+}
+
+TEST(XmlWriterWithoutFile, AcceptsEveryCallAndWritesNothing)
+{
+    CXMLWriter* w = new CXMLWriter(nullptr);
+    w->writeXMLHeader();
+    w->writeElement(L"a", false, L"x", L"1");
+    w->writeElement(L"a", false, core::array<core::stringw>(), core::array<core::stringw>());
+    w->writeText(L"t");
+    w->writeComment(L"c");
+    w->writeLineBreak();
+    w->writeClosingTag(L"a");
+    EXPECT_TRUE(w->drop());
+}
+
+TEST(XmlWriterFile, WriterHoldsAReferenceUntilDropped)
+{
+    RecordingWriteFile* f = new RecordingWriteFile;
+    CXMLWriter* w = new CXMLWriter(f);
+    EXPECT_EQ(f->getReferenceCount(), 2);
+    w->writeElement(L"open");
+    EXPECT_TRUE(w->drop());
+    // Nothing is added for elements still open.
+    EXPECT_EQ(readable(f->Bytes), "<open>");
+    EXPECT_EQ(f->getReferenceCount(), 1);
+    f->drop();
+}
+
+// What the writer produces, the wide reader reads back unchanged.
+TEST_F(XmlWriter, OutputReadsBackThroughTheWideReader)
+{
+    writer->writeXMLHeader();
+    writer->writeElement(L"level", false, L"name", L"R&D <\"one\">", L"id", L"7");
+    writer->writeLineBreak();
+    writer->writeElement(L"actor", true, L"kind", L"caf\u00E9 \u20AC \U0001F600");
+    writer->writeLineBreak();
+    writer->writeElement(L"note");
+    writer->writeText(L"a<b&c>d\"e'f");
+    writer->writeClosingTag(L"note");
+    writer->writeComment(L"c");
+    writer->writeLineBreak();
+    writer->writeClosingTag(L"level");
+    writer->writeLineBreak();
+
+    IXMLReader* reader = xmltest::wideReader(file->Bytes);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->getSourceFormat(), TF_UTF32_LE);
+    EXPECT_EQ(describeAll(reader),
+              (Nodes{"unknown ''",
+                     "element 'level' name='R&D <\"one\">' id='7'",
+                     "text '\\r\\n\\t' name='R&D <\"one\">' id='7'",
+                     "element 'actor' kind='caf\\{233} \\{8364} \\{128512}' empty",
+                     "end 'actor'",
+                     "text '\\r\\n\\t'",
+                     "element 'note'",
+                     "text 'a<b&c>d\"e'f'",
+                     "end 'note'",
+                     "comment 'c'",
+                     "end 'level'"}));
+    reader->drop();
+}
+
+TEST(XmlWriterFile, RoundTripThroughADiskFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.path("out.xml");
+
+    IWriteFile* out = createWriteFile(path.c_str(), false);
+    ASSERT_NE(out, nullptr);
+    CXMLWriter* w = new CXMLWriter(out);
+    out->drop();
+    w->writeXMLHeader();
+    w->writeElement(L"attributes");
+    w->writeLineBreak();
+    w->writeElement(L"float", true, L"name", L"speed", L"value", L"-2.5");
+    w->writeLineBreak();
+    w->writeClosingTag(L"attributes");
+    w->drop();
+
+    IReadFile* in = createReadFile(path.c_str());
+    ASSERT_NE(in, nullptr);
+    IXMLReader* r = createIXMLReader(in);
+    in->drop();
+    ASSERT_TRUE(r->read());
+    ASSERT_TRUE(r->read());
+    EXPECT_STREQ(r->getNodeName(), L"attributes");
+    ASSERT_TRUE(r->read());
+    EXPECT_EQ(r->getNodeType(), XN_TEXT);
+    ASSERT_TRUE(r->read());
+    EXPECT_STREQ(r->getNodeName(), L"float");
+    EXPECT_FLOAT_EQ(r->getAttributeValueAsFloat(L"value"), -2.5f);
+    EXPECT_STREQ(r->getAttributeValueSafe(L"name"), L"speed");
+    r->drop();
+}
+
+} // namespace
