@@ -1,7 +1,3 @@
-// Program entry. The device, the application and the frame loop arrive with the
-// engine device; until then the program starts and ends cleanly.
+#include "app/GameMain.h"
 
-int main()
-{
-    return 0;
-}
+int main() { return GameMain(); }

@@ -1,0 +1,342 @@
+#include "device/CVuzDeviceWin32.h"
+
+#include "core/ITimer.h"
+#include "core/os.h"
+#include "core/vuzList.h"
+#include "device/CEGLContext.h"
+#include "video/CNullDriver.h"
+#include "video/COpenGLESDriver.h"
+
+#include <pdl.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vuz {
+
+namespace {
+
+// SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK
+const Uint32 SDL_SUBSYSTEMS = 0x230;
+const char* const WINDOW_CAPTION = "Tavelor Qel";
+const int PHONE_ORIENTATION = 3;
+
+// Desktop SDL also reports mouse focus as activation; only these mean the
+// application went to or came back from the background.
+const Uint8 APPLICATION_FOCUS = SDL_APPACTIVE | SDL_APPINPUTFOCUS;
+
+core::list<SEnvMapper>& envMap()
+{
+    static core::list<SEnvMapper> s_envMap;
+    return s_envMap;
+}
+
+void reportSDLError() { std::fprintf(stderr, "SDL error: %s\n", SDL_GetError()); }
+
+} // namespace
+
+SEnvMapper* getEnvMapperFromHWnd(u32 hWnd)
+{
+    for (core::list<SEnvMapper>::Iterator it = envMap().begin(); it != envMap().end(); ++it)
+        if (it->hWnd == hWnd)
+            return &*it;
+    return nullptr;
+}
+
+CVuzDeviceWin32* getDeviceFromHWnd(u32 hWnd)
+{
+    SEnvMapper* mapper = getEnvMapperFromHWnd(hWnd);
+    return mapper ? mapper->device : nullptr;
+}
+
+CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
+    : CVuzDeviceStub(parameters), Device(nullptr), Active(true), HWnd(0), Resized(false),
+      Win32CursorControl(nullptr), GLContext(nullptr), WindowReady(false), Closed(false)
+{
+    const core::dimension2d<s32>& size = CreationParams.windowSize;
+
+    if (SDL_Init(SDL_SUBSYSTEMS) < 0) {
+        reportSDLError();
+        return;
+    }
+    std::atexit(SDL_Quit);
+
+    // The phone's SDL_GL_SetAttribute calls have no meaning on desktop SDL,
+    // and the GL ES context is not SDL's: the window is a plain one.
+    if (!SDL_SetVideoMode(size.Width, size.Height, 0, SDL_SWSURFACE)) {
+        reportSDLError();
+        return;
+    }
+    WindowReady = true;
+    if (CreationParams.driverType == video::EDT_OPENGLES1)
+        GLContext = CEGLContext::create(size);
+
+    SDL_WM_SetCaption(WINDOW_CAPTION, nullptr);
+
+    // The screen stays on while the game runs.
+    PDL_NotifyMusicPlaying(true);
+    PDL_SetOrientation(PHONE_ORIENTATION);
+    PDL_ScreenTimeoutEnable(false);
+
+    HWnd = WINDOW_HANDLE;
+    Device = this;
+
+    Win32CursorControl = new CCursorControl(size, HWnd);
+    CursorControl = Win32CursorControl;
+
+    createDriver();
+    if (VideoDriver)
+        createGUIAndScene();
+
+    envMap().push_back(SEnvMapper{HWnd, this});
+}
+
+CVuzDeviceWin32::~CVuzDeviceWin32()
+{
+    PDL_ScreenTimeoutEnable(true);
+
+    for (core::list<SEnvMapper>::Iterator it = envMap().begin(); it != envMap().end(); ++it) {
+        if (it->hWnd == HWnd && it->device == this) {
+            envMap().erase(it);
+            break;
+        }
+    }
+
+    // The GL driver holds the context too and lets it go after its own GL objects.
+    if (GLContext)
+        GLContext->drop();
+}
+
+void CVuzDeviceWin32::createDriver()
+{
+    const core::dimension2d<s32>& size = CreationParams.windowSize;
+    switch (CreationParams.driverType) {
+    case video::EDT_NULL:
+        VideoDriver = video::createNullDriver(FileSystem, size);
+        break;
+    case video::EDT_OPENGLES1:
+        if (GLContext)
+            VideoDriver = video::createOpenGLES1Driver(size, HWnd, CreationParams.bits, CreationParams.stencilBuffer,
+                                                       FileSystem, CreationParams.vsync, CreationParams.antiAlias,
+                                                       GLContext);
+        if (!VideoDriver)
+            os::Printer::log("Could not create OpenGL driver.", ELL_ERROR);
+        break;
+    case video::EDT_DIRECT3D8:
+        os::Printer::log("DIRECT3D8 Driver was not compiled into this dll. Try another one.", ELL_ERROR);
+        break;
+    case video::EDT_DIRECT3D9:
+        os::Printer::log("DIRECT3D9 Driver was not compiled into this dll. Try another one.", ELL_ERROR);
+        break;
+    default:
+        os::Printer::log("Unable to create video driver of unknown type.", ELL_ERROR);
+        break;
+    }
+}
+
+bool CVuzDeviceWin32::run()
+{
+    // After closeDevice SDL is gone: nothing more will come, so the program
+    // must be told to end.
+    if (Closed)
+        return false;
+
+    bool quit = false;
+    SEvent event{};
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent)) {
+        switch (sdlEvent.type) {
+        case SDL_ACTIVEEVENT:
+            if (!(sdlEvent.active.state & APPLICATION_FOCUS))
+                break;
+            event.eventType = EET_USER_EVENT;
+            event.activation = sdlEvent.active.gain ? 1 : 0;
+            Active = event.activation == 1;
+            Device->postEventFromUser(event);
+            break;
+        case SDL_MOUSEMOTION:
+            postMouseEvent(event, sdlEvent.motion.which, sdlEvent.motion.x, sdlEvent.motion.y, EMIE_MOUSE_MOVED);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            postMouseEvent(event, sdlEvent.button.which, sdlEvent.button.x, sdlEvent.button.y,
+                           EMIE_LMOUSE_PRESSED_DOWN);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            postMouseEvent(event, sdlEvent.button.which, sdlEvent.button.x, sdlEvent.button.y, EMIE_LMOUSE_LEFT_UP);
+            break;
+        case SDL_QUIT:
+            quit = true;
+            break;
+        default:
+            // Keys reach the game through the on-screen pad only.
+            break;
+        }
+    }
+
+    os::Timer::tick();
+    return !quit;
+}
+
+void CVuzDeviceWin32::postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32 kind)
+{
+    event.eventType = EET_MOUSE_INPUT_EVENT;
+    event.mouseEvent = kind;
+    event.pointerIndex = which;
+    mapMouseByOrientation(x, y);
+    event.mouseX = x;
+    event.mouseY = y;
+    Device->postEventFromUser(event);
+}
+
+void CVuzDeviceWin32::mapMouseByOrientation(s32& x, s32& y) const
+{
+    const s32 w = CreationParams.windowSize.Width;
+    const s32 h = CreationParams.windowSize.Height;
+    const s32 oldX = x;
+    const s32 oldY = y;
+    switch (VideoDriver ? VideoDriver->getOrthoOrientation() : video::EOO_0) {
+    case video::EOO_MINUS_90:
+        x = h - oldY;
+        y = oldX;
+        break;
+    case video::EOO_180:
+        x = w - oldX;
+        y = h - oldY;
+        break;
+    case video::EOO_90:
+        x = oldY;
+        y = w - oldX;
+        break;
+    default:
+        break;
+    }
+}
+
+void CVuzDeviceWin32::yield() { SDL_Delay(1); }
+
+void CVuzDeviceWin32::sleep(u32 timeMs, bool pauseTimer)
+{
+    const bool pause = pauseTimer && !Timer->isStopped();
+    if (pause)
+        Timer->stop();
+    SDL_Delay(timeMs);
+    if (pause)
+        Timer->start();
+}
+
+void CVuzDeviceWin32::closeDevice()
+{
+    // The context lives on SDL's window system connection: give it back first.
+    if (GLContext)
+        GLContext->release();
+    SDL_Quit();
+    Closed = true;
+}
+
+// Cursor control ------------------------------------------------------------
+
+CVuzDeviceWin32::CCursorControl::CCursorControl(const core::dimension2d<s32>& windowSize, u32 windowHandle)
+    : WindowSize(windowSize), InvWindowSize(0.0f, 0.0f), IsVisible(true), WindowHandle(windowHandle),
+      UseReferenceRect(false)
+{
+    if (WindowSize.Width != 0)
+        InvWindowSize.Width = 1.0f / WindowSize.Width;
+    if (WindowSize.Height != 0)
+        InvWindowSize.Height = 1.0f / WindowSize.Height;
+}
+
+void CVuzDeviceWin32::CCursorControl::readMouseState()
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    CursorPos.X = x;
+    CursorPos.Y = y;
+}
+
+void CVuzDeviceWin32::CCursorControl::setVisible(bool visible)
+{
+    IsVisible = visible;
+    readMouseState();
+    setPosition(CursorPos.X, CursorPos.Y);
+}
+
+void CVuzDeviceWin32::CCursorControl::setPosition(f32 x, f32 y)
+{
+    if (UseReferenceRect)
+        setPosition(static_cast<s32>(ReferenceRect.getWidth() * x), static_cast<s32>(ReferenceRect.getHeight() * y));
+    else
+        setPosition(static_cast<s32>(WindowSize.Width * x), static_cast<s32>(WindowSize.Height * y));
+}
+
+// The system pointer stays where it is.
+void CVuzDeviceWin32::CCursorControl::setPosition(s32 x, s32 y)
+{
+    CursorPos.X = x;
+    CursorPos.Y = y;
+}
+
+const core::position2d<s32>& CVuzDeviceWin32::CCursorControl::getPosition()
+{
+    readMouseState();
+    return CursorPos;
+}
+
+core::position2d<f32> CVuzDeviceWin32::CCursorControl::getRelativePosition()
+{
+    readMouseState();
+    if (UseReferenceRect)
+        return core::position2d<f32>(CursorPos.X / static_cast<f32>(ReferenceRect.getWidth()),
+                                     CursorPos.Y / static_cast<f32>(ReferenceRect.getHeight()));
+    return core::position2d<f32>(CursorPos.X * InvWindowSize.Width, CursorPos.Y * InvWindowSize.Height);
+}
+
+void CVuzDeviceWin32::CCursorControl::setReferenceRect(core::rect<s32>* rect)
+{
+    if (!rect) {
+        UseReferenceRect = false;
+        return;
+    }
+    ReferenceRect = *rect;
+    UseReferenceRect = true;
+    // Zero or odd extents grow by one.
+    const s32 height = ReferenceRect.getHeight();
+    if (height == 0 || height % 2 != 0)
+        ++ReferenceRect.LowerRightCorner.Y;
+    const s32 width = ReferenceRect.getWidth();
+    if (width == 0 || width % 2 != 0)
+        ++ReferenceRect.LowerRightCorner.X;
+}
+
+// Creation --------------------------------------------------------------------
+
+VuzDevice* createDeviceEx(const SVuzCreationParameters& parameters)
+{
+    CVuzDeviceWin32* device = new CVuzDeviceWin32(parameters);
+    const bool noDriver = !device->getVideoDriver() && parameters.driverType != video::EDT_NULL;
+    if (!device->isWindowReady() || noDriver) {
+        device->closeDevice();
+        device->run();
+        device->drop();
+        return nullptr;
+    }
+    return device;
+}
+
+VuzDevice* createDevice(video::E_DRIVER_TYPE driverType, const core::dimension2d<s32>& windowSize, u32 bits,
+                        bool fullscreen, bool stencilBuffer, bool vsync, IEventReceiver* receiver)
+{
+    SVuzCreationParameters parameters;
+    parameters.driverType = driverType;
+    parameters.windowSize = windowSize;
+    parameters.bits = static_cast<u8>(bits);
+    parameters.fullscreen = fullscreen;
+    parameters.stencilBuffer = stencilBuffer;
+    parameters.vsync = vsync;
+    parameters.eventReceiver = receiver;
+    return createDeviceEx(parameters);
+}
+
+} // namespace vuz

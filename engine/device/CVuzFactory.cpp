@@ -1,0 +1,51 @@
+#include "device/CVuzFactory.h"
+
+#include "gui/CGUIEnvironment.h"
+#include "io/CFileSystem.h"
+#include "scene/CSceneManager.h"
+#include "video/CTextureManager.h"
+
+namespace vuz {
+
+CVuzFactory* CVuzFactory::s_instance = nullptr;
+
+CVuzFactory::CVuzFactory() { s_instance = this; }
+
+CVuzFactory::~CVuzFactory()
+{
+    // A factory that goes away must not stay the active one.
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+CVuzFactory* CVuzFactory::getInstance()
+{
+    if (s_instance)
+        return s_instance;
+    static CVuzFactory s_default;
+    // The default factory may have been replaced and the replacement destroyed since.
+    s_instance = &s_default;
+    return s_instance;
+}
+
+io::IFileSystem* CVuzFactory::createFileSystem() { return new io::CFileSystem(); }
+
+scene::ISceneManager* CVuzFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+                                                      gui::ICursorControl* cursorControl,
+                                                      gui::IGUIEnvironment* guiEnvironment)
+{
+    return new scene::CSceneManager(driver, fs, cursorControl, nullptr, guiEnvironment);
+}
+
+gui::IGUIEnvironment* CVuzFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
+                                                        IOSOperator* op)
+{
+    return new gui::CGUIEnvironment(fs, driver, op);
+}
+
+video::CTextureManager* CVuzFactory::createTextureManager(video::CNullDriver* driver)
+{
+    return new video::CTextureManager(driver);
+}
+
+} // namespace vuz

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "video/CCommonGLDriver.h"
+
+namespace vuz {
+namespace video {
+
+class IContextPresenter;
+
+// The OpenGL ES 1 driver the device draws with.
+class COpenGLESDriver : public CCommonGLDriver
+{
+public:
+    COpenGLESDriver(const core::dimension2d<s32>& screenSize, u32 windowId, bool stencilBuffer, io::IFileSystem* io,
+                    bool antiAlias);
+    ~COpenGLESDriver() override;
+
+    // Shows the frame through the context's owner; the argument is not used.
+    int swapBuffers(int clearFlags) override;
+    E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGLES1_DRIVER; }
+
+    // The owner of the GL context, kept (grabbed) for the buffer swap.
+    void setContextPresenter(IContextPresenter* presenter);
+
+protected:
+    bool initWindowsDriver(const core::dimension2d<s32>& screenSize, u32 windowId, u32 bits, bool vsync,
+                           bool stencilBuffer) override;
+
+private:
+    IContextPresenter* Presenter;
+};
+
+// The sixth argument is not used. The presenter shows the finished frames;
+// without one swapBuffers shows nothing.
+IVideoDriver* createOpenGLES1Driver(const core::dimension2d<s32>& screenSize, u32 windowId, u32 bits,
+                                    bool stencilBuffer, io::IFileSystem* io, bool vsync, bool antiAlias,
+                                    IContextPresenter* presenter = nullptr);
+
+} // namespace video
+} // namespace vuz

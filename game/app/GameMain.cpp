@@ -1,0 +1,192 @@
+#include "app/GameMain.h"
+
+#include "app/CApplication.h"
+#include "client/CLumoraobject.h"
+#include "common/GameGlobals.h"
+#include "common/Root.h"
+#include "common/SafeDelete.h"
+#include "common/UniqueTimer.h"
+#include "core/SColor.h"
+#include "device/SVuzCreationParameters.h"
+#include "device/VuzDevice.h"
+#include "scene/ISceneManager.h"
+#include "video/CProcessBufferHeap.h"
+#include "video/IVideoDriver.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+const unsigned PROCESS_BUFFER_HEAP_SIZE = 0x20000;
+
+bool s_startUpResult = false;
+unsigned s_lastFrameTime = 0;
+
+// The program's folder with its trailing separator, or empty.
+void ReadAppPath()
+{
+    char link[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", link, sizeof link - 1);
+    appPath[0] = 0;
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof appPath)
+        return;
+    link[length] = 0;
+    for (ssize_t i = length - 1; i >= 0; --i) {
+        if (link[i] == '/' || link[i] == '\\') {
+            link[i + 1] = 0;
+            break;
+        }
+        if (i == 0)
+            link[0] = 0;
+    }
+    std::snprintf(appPath, sizeof appPath, "%s", link);
+}
+
+vuz::SVuzCreationParameters GameCreationParameters()
+{
+    vuz::SVuzCreationParameters p;
+    p.driverType = vuz::video::EDT_OPENGLES1;
+    // Portrait window; the picture is turned onto it.
+    p.windowSize = vuz::core::dimension2d<vuz::s32>(LOGIC_SCREEN_HEIGHT, LOGIC_SCREEN_WIDTH);
+    p.bits = 32;
+    p.zBufferBits = 16;
+    p.fullscreen = false;
+    p.stencilBuffer = false;
+    p.vsync = true;
+    p.antiAlias = true;
+    p.reservedA = 2;
+    p.reservedFlags[0] = p.reservedFlags[1] = p.reservedFlags[2] = false;
+    p.eventReceiver = nullptr;
+    p.reservedB = 0;
+    p.reservedC = -1;
+    p.reservedD = -1;
+    p.sdkVersion = "3.1.0";
+    return p;
+}
+
+CApplication* Application() { return Root::GetSingleton()->m_application; }
+
+void OnlineTouches(CLumoraobject* bridge)
+{
+    // Without input devices yet, the client only gets frames; touches come
+    // through the mouse device once it exists.
+    (void)bridge;
+}
+
+} // namespace
+
+bool ProgramStartUp()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ReadAppPath();
+
+    vuz::VuzDevice* device = vuz::createDeviceEx(GameCreationParameters());
+    vuz::setProcessBufferHeapSize(PROCESS_BUFFER_HEAP_SIZE);
+    if (!device)
+        return false;
+
+    Root* root = Root::GetSingleton();
+    root->m_device = device;
+    device->setWindowCaption(L"Tavelor Qel Ex");
+
+    vuz::video::IVideoDriver* driver = device->getVideoDriver();
+    driver->setOption(vuz::video::OPTION_BATCH_2D, false);
+    driver->setOption(vuz::video::OPTION_TEXTURE_MIPMAPS, false);
+    root->m_driver = driver;
+    driver->setOrthoOrientation(vuz::video::EOO_90);
+    driver->setOrientation3D(vuz::video::EOO_90);
+
+    root->m_application = new CApplication();
+    root->RegisterSceneManager(device->getSceneManager());
+    s_startUpResult = root->m_application->StartUp();
+    g_fps_limit = GetDefaultTickPerFrame();
+    driver->setClearColor(vuz::video::SColor(255, 0, 0, 0));
+
+    g_pLumoraObj = new CLumoraobject();
+    g_joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
+    s_lastFrameTime = 0;
+    return true;
+}
+
+EFramePass RunFramePass()
+{
+    Root* root = Root::GetSingleton();
+    if (!s_startUpResult || !root->m_device->run())
+        return EFP_QUIT;
+
+    const unsigned now = Application()->GetTimer()->GetRealTime();
+    const unsigned interval = now - s_lastFrameTime;
+    gRealTimeInterval = static_cast<int>(interval);
+    if (interval < g_fps_limit) {
+        root->m_device->sleep(g_fps_limit - interval, false);
+        return EFP_SLEPT;
+    }
+
+    ++gFrameElapsed;
+    EFramePass result = EFP_FRAME;
+    vuz::video::IVideoDriver* driver = root->m_driver;
+
+    if (g_pLumoraObj && g_pLumoraObj->m_isRun) {
+        if (!g_pLumoraObj->m_lumora) {
+            g_pLumoraObj->createLumora(nullptr, nullptr, nullptr, 0, nullptr);
+            return EFP_ONLINE_CREATED;
+        }
+        if (g_pLumoraObj->isTerminal()) {
+            g_pLumoraObj->stopRun();
+            g_pLumoraObj->removeLumora();
+        } else {
+            OnlineTouches(g_pLumoraObj);
+            g_pLumoraObj->update();
+            driver->swapBuffers(1);
+        }
+        result = EFP_ONLINE_FRAME;
+    } else if (!g_isInterrupted) {
+        Application()->Update(static_cast<int>(interval));
+        driver->beginScene();
+        driver->clearBuffers(3);
+        Application()->Render();
+        driver->endScene();
+        driver->swapBuffers(3);
+    }
+
+    gFrameTimeElapsed += gRealTimeInterval;
+    if (gFrameTimeElapsed > 1000) {
+        gFps = static_cast<float>(gFrameElapsed * 1000.0 / gFrameTimeElapsed);
+        gFrameElapsed = 0;
+        gFrameTimeElapsed = 0;
+    }
+    s_lastFrameTime = now;
+    return result;
+}
+
+void ProgramShutDown()
+{
+    Root* root = Root::GetSingleton();
+    vuz::VuzDevice* device = root->m_device;
+    CApplication* application = root->m_application;
+
+    application->ShutDown();
+    ReleaseAllSingleton();
+    SAFE_DELETE(application);
+    if (vuz::scene::ISceneManager* sceneManager = device->getSceneManager())
+        sceneManager->clear();
+    device->drop();
+
+    // SDL closes the joystick when it shuts down.
+    g_joystick = nullptr;
+    SAFE_DELETE(g_pLumoraObj);
+}
+
+int GameMain()
+{
+    if (!ProgramStartUp())
+        return -1;
+    while (RunFramePass() != EFP_QUIT) {
+    }
+    ProgramShutDown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The whole life of the program on the main thread: start-up, the frame loop
+// and the shut-down, split so tests can drive single passes.
+
+enum EFramePass {
+    EFP_QUIT,          // the loop ends: start-up failed or a quit was requested
+    EFP_SLEPT,         // too early for a frame: slept the rest of the frame limit
+    EFP_FRAME,         // a game frame (or an interrupted one, counted but not drawn)
+    EFP_ONLINE_FRAME,  // the online client had the frame
+    EFP_ONLINE_CREATED // the online client was created; no time was counted
+};
+
+// Start-up up to the first frame; false when no device could be made.
+bool ProgramStartUp();
+
+// One pass of the frame loop.
+EFramePass RunFramePass();
+
+// The shut-down in its fixed order.
+void ProgramShutDown();
+
+// main(): 0 after a normal shut-down, -1 without a device.
+int GameMain();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/Singleton.h"
+
+#include <cstdint>
+
+namespace vuz {
+class VuzDevice;
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+class ISceneManager;
+class ICameraSceneNode;
+}
+} // namespace vuz
+
+class CApplication;
+class Graphics;
+class InputDevice;
+
+// The game's hub: every part of the game reaches the engine through it. It
+// holds plain pointers and no references.
+class Root : public Singleton<Root>
+{
+public:
+    Root();
+
+    // Keeps the manager and its camera of the moment.
+    void RegisterSceneManager(vuz::scene::ISceneManager* sceneManager);
+
+    vuz::VuzDevice* m_device;
+    vuz::video::IVideoDriver* m_driver;
+    std::int32_t m_unused;
+    Graphics* m_graphics;
+    CApplication* m_application;
+    vuz::scene::ISceneManager* m_sceneManager;
+    vuz::scene::ICameraSceneNode* m_camera;
+    InputDevice* m_keyboard;
+    InputDevice* m_mouse;
+    InputDevice* m_touchPad;
+};
+
+// Deletes the game's managers in their fixed order at exit.
+void ReleaseAllSingleton();

@@ -1,0 +1,99 @@
+// The device on a real X11 window. Needs a display, e.g.
+//   xvfb-run -a -s '-screen 0 640x480x24' test_engine_device --gtest_filter='DeviceWindow.*'
+// and is skipped without one.
+
+#include "DeviceTestSupport.h"
+
+#include "video/IVideoDriver.h"
+
+#include <GLES/gl.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace vuz;
+
+class DeviceWindow : public test::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        HadDriver = previous != nullptr;
+        SavedDriver = previous ? previous : "";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        DeviceFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        DeviceFixture::TearDown();
+        if (HadDriver)
+            setenv("SDL_VIDEODRIVER", SavedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+    bool HadDriver = false;
+    std::string SavedDriver;
+};
+
+// Reads one pixel of SDL's window from the X server, as shown on screen.
+unsigned long windowPixel(int x, int y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0)
+        return ~0ul;
+    ::Display* display = info.info.x11.display;
+    info.info.x11.lock_func();
+    XSync(display, False);
+    XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long pixel = ~0ul;
+    if (image) {
+        pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+    }
+    info.info.x11.unlock_func();
+    return pixel;
+}
+
+TEST_F(DeviceWindow, DrawsIntoSDLsWindow)
+{
+    ASSERT_NE(create(video::EDT_OPENGLES1), nullptr);
+    char name[32] = {};
+    ASSERT_NE(SDL_VideoDriverName(name, sizeof name), nullptr);
+    EXPECT_STREQ(name, "x11");
+
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_NE(std::strstr(version, "OpenGL ES-CM 1.1"), nullptr) << version;
+
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    driver->setClearColor(video::SColor(0xFF20C0E0));
+    driver->beginScene();
+    driver->clearBuffers(video::ECB_COLOR);
+    driver->endScene();
+    EXPECT_EQ(driver->swapBuffers(0), 0);
+    glFinish();
+    EXPECT_EQ(windowPixel(10, 10), 0xE0C020ul);
+    EXPECT_EQ(windowPixel(319, 479), 0xE0C020ul);
+    EXPECT_TRUE(Device->run());
+}
+
+TEST_F(DeviceWindow, ClosingGivesTheContextBackBeforeSDLGoes)
+{
+    ASSERT_NE(create(video::EDT_OPENGLES1), nullptr);
+    Device->closeDevice();
+    EXPECT_FALSE(Device->run());
+    EXPECT_EQ(Device->getVideoDriver()->swapBuffers(1), 0);
+}
+
+} // namespace

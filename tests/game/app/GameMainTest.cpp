@@ -1,0 +1,208 @@
+#include "app/CApplication.h"
+#include "app/GameMain.h"
+#include "common/GameGlobals.h"
+#include "common/Root.h"
+#include "common/UniqueTimer.h"
+#include "core/os.h"
+#include "device/VuzDevice.h"
+#include "video/IVideoDriver.h"
+
+#include "pdl.h"
+
+#include "DrivenClock.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The frame loop on a headless device, with a clock the test moves by hand.
+class FrameLoop : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::useHeadlessSDL();
+        gFrameElapsed = gFrameTimeElapsed = gRealTimeInterval = 0;
+        gFps = 0.0f;
+        platform::pdlClearCalls();
+        ASSERT_TRUE(ProgramStartUp());
+    }
+
+    void TearDown() override
+    {
+        if (Root::Instance())
+            ProgramShutDown();
+        g_resourceError = false;
+    }
+
+    static UniqueTimer* gameTimer() { return Root::GetSingleton()->m_application->GetTimer(); }
+
+    test::DrivenClock clock{5000};
+    vuz::u32& now = test::DrivenClock::now();
+};
+
+TEST_F(FrameLoop, StartUpWiresRootAndTurnsThePicture)
+{
+    Root* root = Root::GetSingleton();
+    ASSERT_NE(root->m_device, nullptr);
+    ASSERT_EQ(root->m_driver, root->m_device->getVideoDriver());
+    EXPECT_NE(root->m_application, nullptr);
+    EXPECT_EQ(root->m_sceneManager, root->m_device->getSceneManager());
+    EXPECT_EQ(root->m_driver->getOrthoOrientation(), vuz::video::EOO_90);
+    EXPECT_EQ(root->m_driver->getOrientation3D(), vuz::video::EOO_90);
+    EXPECT_FALSE(root->m_driver->getOption(vuz::video::OPTION_BATCH_2D));
+    EXPECT_FALSE(root->m_driver->getOption(vuz::video::OPTION_TEXTURE_MIPMAPS));
+    EXPECT_EQ(g_fps_limit, 33u);
+    EXPECT_NE(std::string(appPath).find_last_of('/'), std::string::npos);
+    EXPECT_EQ(appPath[std::string(appPath).size() - 1], '/');
+}
+
+TEST_F(FrameLoop, FirstPassIsAFrameAndAnEarlyPassOnlySleeps)
+{
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_EQ(gRealTimeInterval, 5000);
+    EXPECT_EQ(gameTimer()->GetIntervalTime(), 60u);
+    const unsigned clockAfterFrame = gameTimer()->GetCurrentTime();
+    const int framesAfterFrame = gFrameElapsed;
+
+    now += 10;
+    EXPECT_EQ(RunFramePass(), EFP_SLEPT);
+    EXPECT_EQ(gRealTimeInterval, 10);
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clockAfterFrame);
+    EXPECT_EQ(gFrameElapsed, framesAfterFrame);
+
+    now += 23;
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_EQ(gRealTimeInterval, 33);
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clockAfterFrame + 33);
+}
+
+TEST_F(FrameLoop, FramesPerSecondUpdateOnceTheIntervalsPassASecond)
+{
+    // The first frame carries the whole start-up time and sets the figure once.
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    ASSERT_EQ(gFrameElapsed, 0);
+    gFps = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        now += 33;
+        ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    }
+    EXPECT_EQ(gFps, 0.0f) << "990 ms is not above a second yet";
+    EXPECT_EQ(gFrameTimeElapsed, 990);
+    now += 33;
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_NEAR(gFps, 30.3f, 0.05f);
+    EXPECT_EQ(gFrameElapsed, 0);
+    EXPECT_EQ(gFrameTimeElapsed, 0);
+}
+
+TEST_F(FrameLoop, InterruptedFramesAreCountedButNotPlayed)
+{
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    const unsigned clock = gameTimer()->GetCurrentTime();
+    g_isInterrupted = true;
+    now += 40;
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    g_isInterrupted = false;
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clock);
+    EXPECT_EQ(gFrameElapsed, 1);
+}
+
+TEST_F(FrameLoop, FramesClearToOpaqueBlack)
+{
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    unsigned char pixel[4] = {9, 9, 9, 9};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(pixel[3], 255);
+}
+
+TEST_F(FrameLoop, ResourceErrorClosesTheDeviceAndTheLoopEnds)
+{
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    SetResourceError();
+    now += 33;
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    now += 33;
+    EXPECT_EQ(RunFramePass(), EFP_QUIT);
+    ProgramShutDown();
+    EXPECT_EQ(Root::Instance(), nullptr);
+    ASSERT_FALSE(platform::pdlCalls().empty());
+    EXPECT_EQ(platform::pdlCalls().back(), (platform::PdlCall{"ScreenTimeoutEnable", 1, ""}));
+}
+
+TEST_F(FrameLoop, SingleStepHoldsTheGameUntilAStepIsAsked)
+{
+    CApplication* app = Root::GetSingleton()->m_application;
+    gSingleStepEnabled = true;
+    gStepForward = false;
+    app->Update(33);
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), 0u);
+    gStepForward = true;
+    app->Update(33);
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), 33u);
+    EXPECT_FALSE(gStepForward);
+    gSingleStepEnabled = false;
+}
+
+// The whole program: it runs until a signal asks it to quit, then shuts down
+// in order and ends with status 0.
+int runGameUntil(int signal, const char* videoDriver)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A background child may inherit SIGINT ignored; the game must see it.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(GAME_EXECUTABLE, GAME_EXECUTABLE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(700 * 1000);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(Program, EndsCleanlyOnInterruptOrTermination)
+{
+    EXPECT_EQ(runGameUntil(SIGINT, "dummy"), 0);
+    EXPECT_EQ(runGameUntil(SIGTERM, "dummy"), 0);
+}
+
+TEST(Program, RunsInAWindow)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run";
+    EXPECT_EQ(runGameUntil(SIGTERM, "x11"), 0);
+}
+
+TEST(Program, WithoutSDLVideoItReportsTheErrorAndReturnsMinusOne)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(GAME_EXECUTABLE, GAME_EXECUTABLE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+} // namespace
