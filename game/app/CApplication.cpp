@@ -7,9 +7,6 @@
 #include "device/VuzDevice.h"
 #include "io/IFileSystem.h"
 
-bool gSingleStepEnabled = false;
-bool gStepForward = true;
-
 CApplication::CApplication() : m_timer(new UniqueTimer()) {}
 
 CApplication::~CApplication() { SAFE_DELETE(m_timer); }

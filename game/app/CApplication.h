@@ -21,5 +21,6 @@ private:
     UniqueTimer* m_timer;
 };
 
+// Defined with the other program globals (common/GameGlobals.h).
 extern bool gSingleStepEnabled;
 extern bool gStepForward;

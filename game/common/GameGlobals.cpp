@@ -27,6 +27,8 @@ int gFrameElapsed = 0;
 int gFrameTimeElapsed = 0;
 int gRealTimeInterval = 0;
 float gFps = 0.0f;
+bool gSingleStepEnabled = false;
+bool gStepForward = true;
 
 void SetMotionSensor(float value)
 {

@@ -25,6 +25,11 @@ extern int gFrameTimeElapsed;
 extern int gRealTimeInterval;
 extern float gFps;
 
+// Development single-stepping: while enabled, the application updates only
+// in a frame whose step flag is set, and clears it.
+extern bool gSingleStepEnabled;
+extern bool gStepForward;
+
 void SetMotionSensor(float value);
 float GetMotionSensor();
 bool IsResourceError();

@@ -18,6 +18,9 @@ class ICameraSceneNode;
 class CApplication;
 class Graphics;
 class InputDevice;
+class Keyboard;
+class Mouse;
+class TouchPad;
 
 // The game's hub: every part of the game reaches the engine through it. It
 // holds plain pointers and no references.
@@ -28,6 +31,14 @@ public:
 
     // Keeps the manager and its camera of the moment.
     void RegisterSceneManager(vuz::scene::ISceneManager* sceneManager);
+
+    // The standard devices "KEYBOARD_0", "MOUSE_0" and "TOUCHPAD_0", looked up
+    // by name on first use and kept. A failed lookup is not kept, so it is
+    // tried again until the devices exist. Null also when the name belongs to
+    // a device of another type.
+    Keyboard* GetKeyBoard();
+    Mouse* GetMouse();
+    TouchPad* GetTouchPad();
 
     vuz::VuzDevice* m_device;
     vuz::video::IVideoDriver* m_driver;
@@ -40,6 +51,12 @@ public:
     InputDevice* m_mouse;
     InputDevice* m_touchPad;
 };
+
+// The application lost (true) or regained (false) the foreground.
+void SetInterrupt(bool interrupted);
+
+extern bool g_pausedByInterruption;
+extern bool isBGMPlayingWhenInterrupt;
 
 // Deletes the game's managers in their fixed order at exit.
 void ReleaseAllSingleton();

@@ -1,0 +1,694 @@
+#include "lua/LuaTinker.h"
+
+#include "common/GameAssert.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace lua_tinker {
+
+namespace {
+
+const char* const kTextsKey = "lua_tinker.texts";
+const char* const kVarKey = "lua_tinker.var";
+
+// Lua 5.1 promises only about twenty free slots; every push asks first.
+void reserve(lua_State* L, int slots)
+{
+    if (!lua_checkstack(L, slots))
+        print_error(L, "lua_tinker: no room for %d more values on the Lua stack", slots);
+}
+
+// Double to integer the way the game's 32-bit ARM target converts: truncated
+// towards zero, saturated at the type's limits, NaN giving 0.
+template <typename I>
+I saturate(double value)
+{
+    if (value != value)
+        return 0;
+    const double low = static_cast<double>(std::numeric_limits<I>::min());
+    // max + 1 is a power of two, so it is exact where max itself might not be.
+    const double high = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
+    if (value <= low)
+        return std::numeric_limits<I>::min();
+    if (value >= high)
+        return std::numeric_limits<I>::max();
+    return static_cast<I>(value);
+}
+
+int toInt(lua_State* L, int index) { return saturate<std::int32_t>(lua_tonumber(L, index)); }
+
+// `long` is 32 bits on the ARM target; game values never need more.
+double clampLong(long value)
+{
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<double>(value);
+}
+
+double clampUnsignedLong(unsigned long value)
+{
+    if (value > std::numeric_limits<std::uint32_t>::max())
+        return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<double>(value);
+}
+
+void pushNumber(lua_State* L, double value)
+{
+    reserve(L, 1);
+    lua_pushnumber(L, value);
+}
+
+// The eight bytes of a 64-bit userdata; zero for anything else.
+std::uint64_t userdataBytes(lua_State* L, int index)
+{
+    std::uint64_t bytes = 0;
+    if (lua_type(L, index) == LUA_TUSERDATA && lua_objlen(L, index) >= sizeof bytes)
+        std::memcpy(&bytes, lua_touserdata(L, index), sizeof bytes);
+    return bytes;
+}
+
+void push64(lua_State* L, const void* bytes, const char* metatable)
+{
+    reserve(L, 2);
+    std::memcpy(lua_newuserdata(L, 8), bytes, 8);
+    lua_getglobal(L, metatable);
+    if (lua_istable(L, -1))
+        lua_setmetatable(L, -2);
+    else
+        lua_pop(L, 1);
+}
+
+int compare64(lua_State* L)
+{
+    const std::uint64_t a = userdataBytes(L, 1);
+    const std::uint64_t b = userdataBytes(L, 2);
+    return std::memcmp(&a, &b, sizeof a);
+}
+
+int s64ToString(lua_State* L)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId64, static_cast<std::int64_t>(userdataBytes(L, 1)));
+    lua_pushstring(L, text);
+    return 1;
+}
+
+int u64ToString(lua_State* L)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64, userdataBytes(L, 1));
+    lua_pushstring(L, text);
+    return 1;
+}
+
+// Intended: the bytes compare as a string, not as a number.
+int equal64(lua_State* L)
+{
+    lua_pushboolean(L, compare64(L) == 0);
+    return 1;
+}
+
+int less64(lua_State* L)
+{
+    lua_pushboolean(L, compare64(L) < 0);
+    return 1;
+}
+
+int lessEqual64(lua_State* L)
+{
+    lua_pushboolean(L, compare64(L) <= 0);
+    return 1;
+}
+
+void registerMetatable64(lua_State* L, const char* name, lua_CFunction toString)
+{
+    reserve(L, 3);
+    lua_newtable(L);
+    lua_pushstring(L, "__name");
+    lua_pushstring(L, name);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__tostring");
+    lua_pushcfunction(L, toString);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__eq");
+    lua_pushcfunction(L, equal64);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__lt");
+    lua_pushcfunction(L, less64);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__le");
+    lua_pushcfunction(L, lessEqual64);
+    lua_rawset(L, -3);
+    lua_setglobal(L, name);
+}
+
+// A popped text must outlive its slot: the registry keeps the string alive
+// for the rest of the state's life. Strings are interned, so each distinct
+// text is kept once.
+void keepText(lua_State* L)
+{
+    reserve(L, 3);
+    lua_getfield(L, LUA_REGISTRYINDEX, kTextsKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kTextsKey);
+    }
+    lua_pushvalue(L, -2);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+const char* popText(lua_State* L)
+{
+    const char* text = lua_tolstring(L, -1, nullptr);
+    if (text)
+        keepText(L);
+    lua_pop(L, 1);
+    return text;
+}
+
+// The variable a metatable entry is bound to, or null for a plain entry.
+var_base* boundVariable(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+        return nullptr;
+    lua_getfield(L, LUA_REGISTRYINDEX, kVarKey);
+    const bool isVariable = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return isVariable ? *static_cast<var_base**>(lua_touserdata(L, index)) : nullptr;
+}
+
+void runLoaded(lua_State* L, int handler, int loadResult)
+{
+    if (loadResult != 0)
+        print_error(L, "%s", lua_tostring(L, -1));
+    // The handler stops every error it sees; a message can only be left by
+    // failures that bypass it (out of memory).
+    lua_pcall(L, 0, 0, handler);
+    lua_settop(L, handler - 1);
+}
+
+} // namespace
+
+void print_error(lua_State* L, const char* format, ...)
+{
+    char text[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+
+    bool alerted = false;
+    if (L && lua_checkstack(L, 2)) {
+        lua_getglobal(L, "_ALERT");
+        if (lua_isfunction(L, -1)) {
+            lua_pushstring(L, text);
+            // Protected, so that a failing _ALERT cannot skip the stop below.
+            lua_pcall(L, 1, 0, 0);
+            alerted = true;
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    if (!alerted)
+        std::puts(text);
+    // The check aborts, and abort does not flush a redirected stdout.
+    std::fflush(stdout);
+    __assert_fail("lua tinker error.", __FILE__, __LINE__, __extension__ __PRETTY_FUNCTION__);
+}
+
+int on_error(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    if (message)
+        print_error(L, "%s", message);
+    print_error(L, "(error value of type %s)", luaL_typename(L, -1));
+}
+
+void init(lua_State* L)
+{
+    registerMetatable64(L, "__s64", s64ToString);
+    registerMetatable64(L, "__u64", u64ToString);
+}
+
+void dobuffer(lua_State* L, const char* buffer, unsigned size)
+{
+    reserve(L, 2);
+    lua_pushcfunction(L, on_error);
+    const int handler = lua_gettop(L);
+    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"));
+}
+
+void dostring(lua_State* L, const char* text)
+{
+    dobuffer(L, text, static_cast<unsigned>(std::strlen(text)));
+}
+
+void dofile(lua_State* L, const char* path)
+{
+    reserve(L, 2);
+    lua_pushcfunction(L, on_error);
+    const int handler = lua_gettop(L);
+    runLoaded(L, handler, luaL_loadfile(L, path));
+}
+
+void enum_stack(lua_State* L)
+{
+    print_error(L, "Type:%d", lua_gettop(L));
+}
+
+// Every report stops the program, so the heading is all that is shown.
+void call_stack(lua_State* L)
+{
+    print_error(L, "\t<call stack>");
+}
+
+void bind_var(lua_State* L, const char* key, var_base* variable)
+{
+    reserve(L, 4);
+    lua_pushstring(L, key);
+    *static_cast<var_base**>(lua_newuserdata(L, sizeof(var_base*))) = variable;
+    lua_getfield(L, LUA_REGISTRYINDEX, kVarKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kVarKey);
+    }
+    lua_setmetatable(L, -2);
+    lua_rawset(L, -3);
+}
+
+// Called with a metatable on top and the key at slot 2; replaces nothing and
+// pushes the value found along the "__parent" chain, or nil.
+void invoke_parent(lua_State* L)
+{
+    reserve(L, 4);
+    lua_pushstring(L, "__parent");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (var_base* variable = boundVariable(L, -1)) {
+        lua_pop(L, 1);
+        variable->get(L);
+    } else if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        invoke_parent(L);
+    }
+    lua_remove(L, -2);
+}
+
+// __index of a bound class: 1 the object, 2 the key.
+int meta_get(lua_State* L)
+{
+    reserve(L, 3);
+    if (!lua_getmetatable(L, 1))
+        lua_newtable(L);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (var_base* variable = boundVariable(L, -1)) {
+        lua_pop(L, 1);
+        variable->get(L);
+    } else if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        invoke_parent(L);
+        if (lua_isnil(L, -1)) {
+            lua_pushfstring(L, "can't find '%s' class variable. (forgot registering class variable ?)",
+                            lua_tostring(L, 2));
+            lua_error(L);
+        }
+    }
+    lua_remove(L, -2);
+    return 1;
+}
+
+// __newindex of a bound class: 1 the object, 2 the key, 3 the value.
+int meta_set(lua_State* L)
+{
+    reserve(L, 3);
+    if (!lua_getmetatable(L, 1))
+        return 0;
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (var_base* variable = boundVariable(L, -1)) {
+        variable->set(L);
+    } else {
+        lua_pop(L, 1);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 3);
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, 3);
+    return 0;
+}
+
+void push_meta(lua_State* L, const char* name)
+{
+    reserve(L, 1);
+    lua_getglobal(L, name);
+}
+
+// ---- table --------------------------------------------------------------
+
+table_obj::table_obj(lua_State* L, int index) : state(L), stackIndex(0), refCount(0), tableAddress(nullptr)
+{
+    const int top = lua_gettop(L);
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = top + index + 1;
+    if (index >= 1 && index <= top && lua_istable(L, index)) {
+        stackIndex = index;
+        tableAddress = lua_topointer(L, index);
+    }
+}
+
+table_obj::~table_obj() {}
+
+void table_obj::inc_ref()
+{
+    ++refCount;
+}
+
+void table_obj::dec_ref()
+{
+    if (--refCount > 0)
+        return;
+    if (find())
+        lua_remove(state, stackIndex);
+    delete this;
+}
+
+bool table_obj::find()
+{
+    if (!tableAddress)
+        return false;
+    const int top = lua_gettop(state);
+    if (stackIndex <= top && lua_topointer(state, stackIndex) == tableAddress)
+        return true;
+    // Removals below the table move it down; look there first.
+    for (int i = (stackIndex <= top ? stackIndex : top); i >= 1; --i) {
+        if (lua_topointer(state, i) == tableAddress) {
+            stackIndex = i;
+            return true;
+        }
+    }
+    for (int i = stackIndex + 1; i <= top; ++i) {
+        if (lua_topointer(state, i) == tableAddress) {
+            stackIndex = i;
+            return true;
+        }
+    }
+    tableAddress = nullptr;
+    return false;
+}
+
+table::table(lua_State* L)
+{
+    reserve(L, 1);
+    lua_newtable(L);
+    m_obj = new table_obj(L, lua_gettop(L));
+    m_obj->inc_ref();
+}
+
+table::table(lua_State* L, int index)
+{
+    // A pseudo-index is no stack slot the handle could own: hold a copy.
+    if (index <= LUA_REGISTRYINDEX && lua_istable(L, index)) {
+        reserve(L, 1);
+        lua_pushvalue(L, index);
+        index = lua_gettop(L);
+    }
+    m_obj = new table_obj(L, index);
+    m_obj->inc_ref();
+}
+
+table::table(lua_State* L, const char* name)
+{
+    reserve(L, 3);
+    lua_getglobal(L, name);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, name);
+    }
+    m_obj = new table_obj(L, lua_gettop(L));
+    m_obj->inc_ref();
+}
+
+table::table(const table& other) : m_obj(other.m_obj)
+{
+    m_obj->inc_ref();
+}
+
+table& table::operator=(const table& other)
+{
+    if (m_obj != other.m_obj) {
+        other.m_obj->inc_ref();
+        m_obj->dec_ref();
+        m_obj = other.m_obj;
+    }
+    return *this;
+}
+
+table::~table()
+{
+    m_obj->dec_ref();
+}
+
+bool table::is_valid() const
+{
+    return m_obj->find();
+}
+
+void table::push_field(const char* key)
+{
+    lua_State* L = m_obj->state;
+    reserve(L, 2);
+    if (m_obj->find()) {
+        lua_pushstring(L, key);
+        lua_gettable(L, m_obj->stackIndex);
+    } else {
+        lua_pushnil(L);
+    }
+}
+
+// ---- read ---------------------------------------------------------------
+
+template <> char* read<char*>(lua_State* L, int index)
+{
+    return const_cast<char*>(lua_tolstring(L, index, nullptr));
+}
+
+template <> const char* read<const char*>(lua_State* L, int index)
+{
+    return lua_tolstring(L, index, nullptr);
+}
+
+template <> bool read<bool>(lua_State* L, int index)
+{
+    if (lua_isboolean(L, index))
+        return lua_toboolean(L, index) != 0;
+    return lua_tonumber(L, index) != 0;
+}
+
+template <> char read<char>(lua_State* L, int index)
+{
+    return static_cast<char>(toInt(L, index));
+}
+
+template <> unsigned char read<unsigned char>(lua_State* L, int index)
+{
+    return static_cast<unsigned char>(toInt(L, index) & 0xFF);
+}
+
+template <> short read<short>(lua_State* L, int index)
+{
+    return static_cast<short>(toInt(L, index));
+}
+
+template <> unsigned short read<unsigned short>(lua_State* L, int index)
+{
+    return static_cast<unsigned short>(toInt(L, index));
+}
+
+template <> int read<int>(lua_State* L, int index)
+{
+    return toInt(L, index);
+}
+
+template <> unsigned int read<unsigned int>(lua_State* L, int index)
+{
+    return saturate<std::uint32_t>(lua_tonumber(L, index));
+}
+
+template <> long read<long>(lua_State* L, int index)
+{
+    return toInt(L, index);
+}
+
+template <> unsigned long read<unsigned long>(lua_State* L, int index)
+{
+    return saturate<std::uint32_t>(lua_tonumber(L, index));
+}
+
+template <> float read<float>(lua_State* L, int index)
+{
+    return static_cast<float>(lua_tonumber(L, index));
+}
+
+template <> double read<double>(lua_State* L, int index)
+{
+    return lua_tonumber(L, index);
+}
+
+template <> long long read<long long>(lua_State* L, int index)
+{
+    if (lua_isnumber(L, index))
+        return saturate<long long>(lua_tonumber(L, index));
+    return static_cast<long long>(userdataBytes(L, index));
+}
+
+template <> unsigned long long read<unsigned long long>(lua_State* L, int index)
+{
+    if (lua_isnumber(L, index))
+        return saturate<unsigned long long>(lua_tonumber(L, index));
+    return userdataBytes(L, index);
+}
+
+template <> table read<table>(lua_State* L, int index)
+{
+    return table(L, index);
+}
+
+// ---- push ---------------------------------------------------------------
+
+template <> void push<char*>(lua_State* L, char* value)
+{
+    reserve(L, 1);
+    lua_pushstring(L, value);
+}
+
+template <> void push<const char*>(lua_State* L, const char* value)
+{
+    reserve(L, 1);
+    lua_pushstring(L, value);
+}
+
+template <> void push<bool>(lua_State* L, bool value)
+{
+    reserve(L, 1);
+    lua_pushboolean(L, value);
+}
+
+template <> void push<char>(lua_State* L, char value) { pushNumber(L, value); }
+template <> void push<unsigned char>(lua_State* L, unsigned char value) { pushNumber(L, value); }
+template <> void push<short>(lua_State* L, short value) { pushNumber(L, value); }
+template <> void push<unsigned short>(lua_State* L, unsigned short value) { pushNumber(L, value); }
+template <> void push<int>(lua_State* L, int value) { pushNumber(L, value); }
+template <> void push<unsigned int>(lua_State* L, unsigned int value) { pushNumber(L, value); }
+template <> void push<long>(lua_State* L, long value) { pushNumber(L, clampLong(value)); }
+template <> void push<unsigned long>(lua_State* L, unsigned long value) { pushNumber(L, clampUnsignedLong(value)); }
+template <> void push<float>(lua_State* L, float value) { pushNumber(L, value); }
+template <> void push<double>(lua_State* L, double value) { pushNumber(L, value); }
+
+template <> void push<long long>(lua_State* L, long long value)
+{
+    push64(L, &value, "__s64");
+}
+
+template <> void push<unsigned long long>(lua_State* L, unsigned long long value)
+{
+    push64(L, &value, "__u64");
+}
+
+template <> void push<table>(lua_State* L, table value)
+{
+    reserve(L, 1);
+    if (value.m_obj->find())
+        lua_pushvalue(L, value.m_obj->stackIndex);
+    else
+        lua_pushnil(L);
+}
+
+template <> void push<lua_value*>(lua_State* L, lua_value* value)
+{
+    if (value) {
+        value->to_lua(L);
+        return;
+    }
+    reserve(L, 1);
+    lua_pushnil(L);
+}
+
+// ---- pop ----------------------------------------------------------------
+
+template <> char* pop<char*>(lua_State* L)
+{
+    return const_cast<char*>(popText(L));
+}
+
+template <> const char* pop<const char*>(lua_State* L)
+{
+    return popText(L);
+}
+
+template <> table pop<table>(lua_State* L)
+{
+    const int top = lua_gettop(L);
+    if (top >= 1 && lua_istable(L, top))
+        return table(L, top);
+    // Nothing for a handle to own: the value must not stay on the stack.
+    if (top >= 1)
+        lua_pop(L, 1);
+    return table(L, 0);
+}
+
+template <> void pop<void>(lua_State* L)
+{
+    lua_pop(L, 1);
+}
+
+// ---- call ---------------------------------------------------------------
+
+namespace detail {
+
+int begin_call(lua_State* L, const char* name, int argumentCount)
+{
+    reserve(L, argumentCount + 2);
+    lua_pushcfunction(L, on_error);
+    const int handler = lua_gettop(L);
+    lua_getglobal(L, name);
+    if (!lua_isfunction(L, -1))
+        print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);
+    return handler;
+}
+
+void end_call(lua_State* L, int argumentCount, int handler)
+{
+    // Only failures that bypass the handler (out of memory) come back here;
+    // the result slot then reads as nil.
+    if (lua_pcall(L, argumentCount, 1, handler) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    lua_remove(L, handler);
+}
+
+} // namespace detail
+
+} // namespace lua_tinker

@@ -1,0 +1,189 @@
+#pragma once
+
+// The game's binding layer over Lua 5.1: running chunks, calling global
+// functions, converting values both ways and holding tables returned by
+// scripts. Every script error is reported and then stops the program.
+
+#include <lua.hpp>
+
+namespace lua_tinker {
+
+// Reports a formatted message (cut to 4095 bytes) through the global _ALERT
+// when it is a function, on standard output otherwise, then fails the check
+// "lua tinker error.". Never returns.
+[[noreturn]] void print_error(lua_State* L, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The handler under every protected call: reports the error value and stops.
+int on_error(lua_State* L);
+
+// Registers the global metatables "__s64" and "__u64" of the 64-bit values.
+void init(lua_State* L);
+
+void dobuffer(lua_State* L, const char* buffer, unsigned size);
+void dostring(lua_State* L, const char* text);
+void dofile(lua_State* L, const char* path);
+
+// Diagnostics; each report stops the program like any other.
+void enum_stack(lua_State* L);
+void call_stack(lua_State* L);
+
+// Class binding. A class's metatable is a global table named after the class;
+// a key bound to a C++ variable holds a full userdata wrapping a var_base*.
+struct var_base
+{
+    virtual ~var_base() {}
+    virtual void get(lua_State* L) = 0; // pushes the variable's value
+    virtual void set(lua_State* L) = 0; // stores the value at slot 3
+};
+
+// Makes a key of the metatable on top of the stack refer to a variable. The
+// variable must outlive the state.
+void bind_var(lua_State* L, const char* key, var_base* variable);
+
+int meta_get(lua_State* L);
+int meta_set(lua_State* L);
+void invoke_parent(lua_State* L);
+void push_meta(lua_State* L, const char* name);
+
+// An object that knows how to put itself on the Lua stack.
+struct lua_value
+{
+    virtual ~lua_value() {}
+    virtual void to_lua(lua_State* L) = 0;
+};
+
+class table;
+
+// The record shared by all handles of one table.
+struct table_obj
+{
+    table_obj(lua_State* L, int index);
+    ~table_obj();
+
+    void inc_ref();
+    void dec_ref(); // frees the record with the last reference
+
+    // Is the table still on the stack? Follows it when slots below it were
+    // removed; forgets it (tableAddress null) when it is gone.
+    bool find();
+
+    lua_State* state;
+    int stackIndex;
+    int refCount;
+    const void* tableAddress;
+};
+
+// A handle on a table that sits on the Lua stack. Copies share the record;
+// the table's slot is removed when the last handle goes. A handle that holds
+// no table reads every key as nil.
+class table
+{
+public:
+    explicit table(lua_State* L);              // a new empty table
+    table(lua_State* L, int index);            // the table at that slot
+    table(lua_State* L, const char* name);     // the global table of that name
+    table(const table& other);
+    table& operator=(const table& other);
+    ~table();
+
+    template <typename T>
+    T get(const char* key);
+
+    bool is_valid() const;
+    table_obj* m_obj;
+
+private:
+    void push_field(const char* key);
+};
+
+// Conversions. Numbers keep the game's 32-bit meaning: `long` and
+// `unsigned long` are clamped to 32 bits as on the ARM target, and a
+// number out of an integer's range saturates instead of being undefined.
+template <typename T>
+T read(lua_State* L, int index);
+
+template <typename T>
+void push(lua_State* L, T value);
+
+template <typename T>
+T pop(lua_State* L);
+
+template <> char* read<char*>(lua_State* L, int index);
+template <> const char* read<const char*>(lua_State* L, int index);
+template <> bool read<bool>(lua_State* L, int index);
+template <> char read<char>(lua_State* L, int index);
+template <> unsigned char read<unsigned char>(lua_State* L, int index);
+template <> short read<short>(lua_State* L, int index);
+template <> unsigned short read<unsigned short>(lua_State* L, int index);
+template <> int read<int>(lua_State* L, int index);
+template <> unsigned int read<unsigned int>(lua_State* L, int index);
+template <> long read<long>(lua_State* L, int index);
+template <> unsigned long read<unsigned long>(lua_State* L, int index);
+template <> float read<float>(lua_State* L, int index);
+template <> double read<double>(lua_State* L, int index);
+template <> long long read<long long>(lua_State* L, int index);
+template <> unsigned long long read<unsigned long long>(lua_State* L, int index);
+template <> table read<table>(lua_State* L, int index);
+
+template <> void push<char*>(lua_State* L, char* value);
+template <> void push<const char*>(lua_State* L, const char* value);
+template <> void push<bool>(lua_State* L, bool value);
+template <> void push<char>(lua_State* L, char value);
+template <> void push<unsigned char>(lua_State* L, unsigned char value);
+template <> void push<short>(lua_State* L, short value);
+template <> void push<unsigned short>(lua_State* L, unsigned short value);
+template <> void push<int>(lua_State* L, int value);
+template <> void push<unsigned int>(lua_State* L, unsigned int value);
+template <> void push<long>(lua_State* L, long value);
+template <> void push<unsigned long>(lua_State* L, unsigned long value);
+template <> void push<float>(lua_State* L, float value);
+template <> void push<double>(lua_State* L, double value);
+template <> void push<long long>(lua_State* L, long long value);
+template <> void push<unsigned long long>(lua_State* L, unsigned long long value);
+template <> void push<table>(lua_State* L, table value);
+template <> void push<lua_value*>(lua_State* L, lua_value* value);
+
+template <typename T>
+T pop(lua_State* L)
+{
+    T value = read<T>(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+// A popped text stays valid as long as the state: it is kept in the registry.
+template <> char* pop<char*>(lua_State* L);
+template <> const char* pop<const char*>(lua_State* L);
+// The table stays on the stack, held by the handle.
+template <> table pop<table>(lua_State* L);
+template <> void pop<void>(lua_State* L);
+
+namespace detail {
+// Pushes the handler and the function; reports a name that is not a function.
+int begin_call(lua_State* L, const char* name, int argumentCount);
+// Runs the protected call, leaving exactly one result on top.
+void end_call(lua_State* L, int argumentCount, int handler);
+} // namespace detail
+
+// Calls the global function `name` with the arguments and one result.
+template <typename R, typename... A>
+R call(lua_State* L, const char* name, A... arguments)
+{
+    const int handler = detail::begin_call(L, name, static_cast<int>(sizeof...(A)));
+    (push<A>(L, arguments), ...);
+    detail::end_call(L, static_cast<int>(sizeof...(A)), handler);
+    return pop<R>(L);
+}
+
+template <typename T>
+T table::get(const char* key)
+{
+    push_field(key);
+    return pop<T>(m_obj->state);
+}
+
+} // namespace lua_tinker

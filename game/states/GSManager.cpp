@@ -1,0 +1,105 @@
+#include "states/GSManager.h"
+
+#include "common/GameAssert.h"
+#include "states/GSIGMMenu.h"
+#include "states/GSLevel.h"
+#include "states/GSLogo.h"
+#include "states/GameState.h"
+
+namespace {
+const int LAST_STATE_ID = 10;
+} // namespace
+
+GSManager::GSManager() : m_pCurrentState(nullptr), m_pLastState(nullptr) {}
+
+GSManager::~GSManager()
+{
+    while (m_stateStack.size() > 0) {
+        m_pCurrentState = m_stateStack.getLast();
+        m_pCurrentState->Exit();
+        delete m_pCurrentState;
+        m_stateStack.erase(m_stateStack.size() - 1);
+    }
+    m_pCurrentState = nullptr;
+    m_stateStack.clear();
+}
+
+GameState* GSManager::CreateGameState(GameStateName id)
+{
+    switch (id) {
+    case GS_LOGO:
+        return new GSLogo();
+    case GS_IGM_MENU:
+        return new GSIGMMenu();
+    case GS_LEVEL:
+        return new GSLevel();
+    default:
+        // The other screens are not in the game yet.
+        GAME_ASSERT(0);
+        return nullptr;
+    }
+}
+
+void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteCurrent)
+{
+    if (static_cast<int>(id) > LAST_STATE_ID)
+        GAME_ASSERT(0);
+    if (m_pLastState) {
+        delete m_pLastState;
+        m_pLastState = nullptr;
+    }
+    if (m_pCurrentState) {
+        m_pCurrentState->Exit();
+        if (deleteCurrent) {
+            delete m_pCurrentState;
+            m_pCurrentState = nullptr;
+        }
+        if (m_stateStack.size() > 0)
+            m_stateStack.erase(m_stateStack.size() - 1);
+    }
+    m_pLastState = m_pCurrentState;
+
+    m_pCurrentState = CreateGameState(id);
+    m_stateStack.push_back(m_pCurrentState);
+    m_pCurrentState->Enter();
+}
+
+void GSManager::PushGameState(GameStateName id)
+{
+    if (static_cast<int>(id) > LAST_STATE_ID)
+        GAME_ASSERT(0);
+    m_pLastState = m_pCurrentState;
+    m_pCurrentState = CreateGameState(id);
+    m_stateStack.push_back(m_pCurrentState);
+    m_pCurrentState->Enter();
+}
+
+void GSManager::PopGameState()
+{
+    GAME_ASSERT(m_stateStack.size() > 0);
+    if (!m_pCurrentState)
+        return;
+    m_pLastState = nullptr;
+    m_pCurrentState->Exit();
+    delete m_pCurrentState;
+    m_stateStack.erase(m_stateStack.size() - 1);
+
+    // Popping the only state leaves none current.
+    m_pCurrentState = m_stateStack.size() > 0 ? m_stateStack.getLast() : nullptr;
+    if (m_pCurrentState)
+        m_pCurrentState->Resume();
+}
+
+void GSManager::Update()
+{
+    if (m_pCurrentState)
+        m_pCurrentState->Update();
+    // The menu state machines carry out their queued page pops here once the
+    // menus exist.
+}
+
+void GSManager::Draw() const
+{
+    if (m_pCurrentState)
+        m_pCurrentState->Draw();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Moves whole files between storage and memory through the engine file
+// system. The buffer it reads stays its own until a CMemoryStream attaches it.
+
+#include <cstddef>
+#include <cstdint>
+
+class CFileStream
+{
+public:
+    CFileStream();
+    ~CFileStream() { Clean(); }
+
+    // Frees the buffer; length 0.
+    void Clean();
+
+    // Reads the whole file into a new buffer rounded up to a multiple of 4
+    // bytes, the extra bytes 0. A file that cannot be opened leaves the
+    // previous buffer; an empty or short file gives false.
+    bool RequestRead(const char* name);
+
+    // Stores the bytes under the name. They go to a temporary file first,
+    // which replaces the old file only once all of them are on disk, so a
+    // failed write leaves the old file as it was.
+    static bool RequestWrite(const char* name, void* data, size_t size);
+
+    static bool Exist(const char* name);
+
+    const char* GetData() const { return m_buffer; }
+    std::uint32_t GetLength() const { return m_length; }
+
+    CFileStream(const CFileStream&) = delete;
+    CFileStream& operator=(const CFileStream&) = delete;
+
+private:
+    friend class CMemoryStream;
+
+    std::uint32_t m_reserved0;
+    std::uint8_t m_reservedArea[32];
+    char* m_buffer;
+    std::uint32_t m_length;
+    std::uint32_t m_reserved[3];
+};

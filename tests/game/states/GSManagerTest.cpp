@@ -1,0 +1,86 @@
+#include "app/Game.h"
+#include "common/SafeDelete.h"
+#include "states/GSIGMMenu.h"
+#include "states/GSLevel.h"
+#include "states/GSManager.h"
+#include "states/GameState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GSManagerTest : public testing::Test
+{
+protected:
+    void TearDown() override { SAFE_DELETE(GSManager::Instance()); }
+    GSManager* manager = GSManager::GetSingleton();
+};
+
+TEST_F(GSManagerTest, FirstChangeDeletesNothingAndLeavesOneState)
+{
+    manager->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    ASSERT_NE(manager->GetCurrentState(), nullptr);
+    EXPECT_EQ(manager->GetCurrentState()->GetStateId(), GSManager::GS_LOGO);
+    EXPECT_EQ(manager->GetStackSize(), 1u);
+    EXPECT_EQ(manager->GetLastState(), nullptr);
+}
+
+TEST_F(GSManagerTest, ChangingLevelToLevelRegistersTheNewOne)
+{
+    manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+    GameState* first = manager->GetCurrentState();
+    EXPECT_EQ(static_cast<GameState*>(Game::m_Curlevel), first);
+    manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+    EXPECT_EQ(manager->GetStackSize(), 1u);
+    EXPECT_EQ(manager->GetLastState(), nullptr);
+    EXPECT_EQ(static_cast<GameState*>(Game::m_Curlevel), manager->GetCurrentState());
+}
+
+TEST_F(GSManagerTest, AChangeWithoutDeletionKeepsTheOldStateUntilTheNextChange)
+{
+    manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+    GameState* level = manager->GetCurrentState();
+    manager->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    EXPECT_EQ(manager->GetLastState(), level);
+    EXPECT_EQ(manager->GetStackSize(), 1u);
+    manager->ChangeGameState(GSManager::GS_LOGO, nullptr, true);
+    EXPECT_EQ(manager->GetLastState(), nullptr);
+    EXPECT_EQ(Game::m_Curlevel, nullptr) << "the kept level was deleted";
+}
+
+TEST_F(GSManagerTest, PauseMenuIsPushedOverTheLevelAndPoppedBack)
+{
+    manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+    GameState* level = manager->GetCurrentState();
+    manager->PushGameState(GSManager::GS_IGM_MENU);
+    EXPECT_EQ(manager->GetStackSize(), 2u);
+    EXPECT_EQ(manager->GetLastState(), level);
+    EXPECT_EQ(manager->GetCurrentState(), g_gsIGMMenu);
+
+    manager->PopGameState();
+    EXPECT_EQ(g_gsIGMMenu, nullptr);
+    EXPECT_EQ(manager->GetCurrentState(), level);
+    EXPECT_EQ(manager->GetLastState(), nullptr);
+    EXPECT_EQ(manager->GetStackSize(), 1u);
+}
+
+TEST_F(GSManagerTest, ShutDownDeletesThePauseMenuThenTheLevel)
+{
+    manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+    manager->PushGameState(GSManager::GS_IGM_MENU);
+    SAFE_DELETE(GSManager::Instance());
+    EXPECT_EQ(g_gsIGMMenu, nullptr);
+    EXPECT_EQ(Game::m_Curlevel, nullptr);
+}
+
+using GSManagerDeathTest = GSManagerTest;
+
+TEST_F(GSManagerDeathTest, UnknownIdsAndAnEmptyPopStop)
+{
+    EXPECT_DEATH(manager->ChangeGameState(static_cast<GSManager::GameStateName>(11), nullptr, true),
+                 "Assertion `0' failed");
+    EXPECT_DEATH(manager->PushGameState(static_cast<GSManager::GameStateName>(11)), "Assertion `0' failed");
+    EXPECT_DEATH(manager->PopGameState(), "Assertion `m_stateStack.size\\(\\) > 0' failed");
+}
+
+} // namespace
