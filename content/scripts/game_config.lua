@@ -1,0 +1,3 @@
+-- Tuning tables of the game. Each table is returned by a global function named
+-- after it, and every value is read by an upper-case key. The actor, hero,
+-- camera and interface tables are added here as those parts are built.

@@ -1,0 +1,155 @@
+#include "contentgen/Generator.h"
+#include "contentgen/LuaScripts.h"
+
+#include "ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace contentgen;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTwoSounds = "SOUND_FILES = { { \"SFX/A\", 100 }, { \"SFX/B\", 120 }, { \"MUSIC/m_a\", 2000 } }\n";
+
+std::uintmax_t bytesBelow(const fs::path& root)
+{
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().filename() != kManifestName)
+            total += entry.file_size();
+    }
+    return total;
+}
+
+} // namespace
+
+TEST(Generator, WritesTheProjectDataFolder)
+{
+    test::TempDir dir;
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(CONTENT_DIR, dir.path("data"), report, error)) << error;
+
+    for (const char* file : {"texts/menustr_en.bin", "texts/menustr_jp.bin", "game_config.lua", "level_config.lua",
+                             "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav"})
+        EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
+    EXPECT_EQ(report.stringFiles, 6);
+    EXPECT_EQ(report.scriptFiles, 3);
+    EXPECT_GT(report.effectFiles, 0);
+    EXPECT_GT(report.musicFiles, 0);
+    EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles);
+    EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
+}
+
+TEST(Generator, ScriptsAreCopiedByteForByte)
+{
+    test::TempDir dir;
+    const std::string script = kTwoSounds + std::string("-- trailing comment without a line end");
+    test::writeContent(dir, script);
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    std::string copied;
+    std::ifstream in(dir.path("data/sound_config.lua"), std::ios::binary);
+    copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, script);
+}
+
+TEST(Generator, RerunRewritesOnlyChangesAndRemovesOnlyItsOwnStaleFiles)
+{
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    GenerateReport first;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), first, error)) << error;
+    EXPECT_EQ(first.writtenFiles, 6 + 3 + 3);
+    const std::string foreign = dir.write("data/update/patch.zip", "not ours");
+
+    GenerateReport unchanged;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), unchanged, error)) << error;
+    EXPECT_EQ(unchanged.writtenFiles, 0);
+    EXPECT_EQ(unchanged.removedFiles, 0);
+
+    test::writeContent(dir, "SOUND_FILES = { { \"SFX/A\", 100 }, { \"MUSIC/m_a\", 2000 } }\n");
+    GenerateReport smaller;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), smaller, error)) << error;
+    EXPECT_EQ(smaller.writtenFiles, 1); // the sound script itself
+    EXPECT_EQ(smaller.removedFiles, 1);
+    EXPECT_FALSE(fs::exists(dir.path("data/sounds/SFX/B.wav")));
+    EXPECT_TRUE(fs::exists(dir.path("data/sounds/SFX/A.wav")));
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
+{
+    const std::string tooLong = "-- " + std::string(kMaxScriptBytes, 'x') + "\n";
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"string table missing a row", "content/texts/menustr.tsv", test::smallStringTable(537),
+         "string 537 is missing"},
+        {"script syntax error", "content/scripts/level_config.lua", "function (", "level_config.lua:1:"},
+        {"script runtime error", "content/scripts/game_config.lua", "error('tuning broken')", "tuning broken"},
+        {"empty script", "content/scripts/game_config.lua", "", "refuses an empty script"},
+        {"oversized script", "content/scripts/game_config.lua", tooLong, "reads at most 131068"},
+        {"no sound list", "content/scripts/sound_config.lua", "-- nothing\n", "SOUND_FILES is not a table"},
+        {"sound entry without a length", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"SFX/A\" } }",
+         "is not {name, length}"},
+        {"sound listed twice", "content/scripts/sound_config.lua",
+         "SOUND_FILES = { { \"SFX/A\", 10 }, { \"SFX/A\", 20 } }", "listed twice"},
+        {"sound name leaving the folder", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"../A\", 10 } }",
+         "cannot be a file name"},
+        {"effect too long", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"SFX/A\", 1001 } }",
+         "from 1 to 1000 ms"},
+        {"music too long", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"MUSIC/m\", 10001 } }",
+         "from 1 to 10000 ms"},
+        {"fractional length", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"SFX/A\", 10.5 } }",
+         "whole length"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::writeContent(dir, kTwoSounds);
+        dir.write(c.file, c.text);
+        GenerateReport report;
+        std::string error;
+        EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_FALSE(fs::exists(dir.path("data"))) << c.name;
+    }
+}
+
+TEST(Generator, MissingContentIsReported)
+{
+    test::TempDir dir;
+    GenerateReport report;
+    std::string error;
+    EXPECT_FALSE(generateContent(dir.path("nowhere"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("no content folder"), std::string::npos) << error;
+
+    test::writeContent(dir, kTwoSounds);
+    fs::remove(dir.path("content/scripts/level_config.lua"));
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    EXPECT_NE(error.find("level_config.lua"), std::string::npos) << error;
+}
+
+TEST(ScriptRunner, ScriptOfTheLargestSizeTheGameReadsRuns)
+{
+    ScriptRunner runner;
+    std::string error;
+    std::string script = "x = 1 -- ";
+    script.resize(kMaxScriptBytes, 'x');
+    EXPECT_TRUE(runner.run("big.lua", script, error)) << error;
+    script += 'x';
+    EXPECT_FALSE(runner.run("big.lua", script, error));
+}

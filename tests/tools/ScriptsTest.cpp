@@ -1,0 +1,236 @@
+#include "contentgen/Generator.h"
+#include "contentgen/LuaScripts.h"
+
+#include "ContentTestSupport.h"
+
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace contentgen;
+
+namespace {
+
+const DataFiles& projectData()
+{
+    static const DataFiles files = [] {
+        DataFiles built;
+        GenerateReport report;
+        std::string error;
+        EXPECT_TRUE(buildDataFiles(CONTENT_DIR, built, report, error)) << error;
+        return built;
+    }();
+    return files;
+}
+
+// The generated scripts run in a fresh state in the game's order.
+class GeneratedScripts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        for (const char* name : {"game_config.lua", "level_config.lua", "sound_config.lua"}) {
+            const auto file = projectData().find(name);
+            ASSERT_NE(file, projectData().end()) << name;
+            const std::vector<std::uint8_t>& text = file->second;
+            ASSERT_FALSE(text.empty()) << name;
+            ASSERT_LE(text.size(), 131068u) << name;
+            const int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(text.data()), text.size(), name) != 0
+                ? 1
+                : lua_pcall(L, 0, 0, 0);
+            ASSERT_EQ(status, 0) << name << ": " << lua_tostring(L, -1);
+        }
+    }
+
+    void TearDown() override { lua_close(L); }
+
+    int sfxCount(const std::string& bank)
+    {
+        lua_getglobal(L, "GetSFXCount");
+        lua_pushstring(L, bank.c_str());
+        EXPECT_EQ(lua_pcall(L, 1, 1, 0), 0);
+        const int count = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return count;
+    }
+
+    // The bank's names for i = 1 .. count + 1; the last must be nil.
+    std::vector<std::string> bankNames(const std::string& bank)
+    {
+        std::vector<std::string> names;
+        const int count = sfxCount(bank);
+        for (int i = 1; i <= count + 1; ++i) {
+            lua_getglobal(L, "GetSFXFileNames");
+            lua_pushstring(L, bank.c_str());
+            lua_pushinteger(L, i);
+            EXPECT_EQ(lua_pcall(L, 2, 1, 0), 0);
+            if (i <= count) {
+                EXPECT_EQ(lua_type(L, -1), LUA_TSTRING) << bank << " entry " << i;
+                names.push_back(lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+            } else {
+                EXPECT_TRUE(lua_isnil(L, -1)) << bank << " has more entries than GetSFXCount says";
+            }
+            lua_pop(L, 1);
+        }
+        return names;
+    }
+
+    struct Info
+    {
+        int bank;
+        int sound;
+        int duration;
+    };
+
+    Info infoByName(const std::string& name)
+    {
+        lua_getglobal(L, "GetInfoByName");
+        lua_pushstring(L, name.c_str());
+        EXPECT_EQ(lua_pcall(L, 1, 1, 0), 0);
+        Info info{};
+        int* fields[] = {&info.bank, &info.sound, &info.duration};
+        const char* keys[] = {"BankID", "SoundID", "Duration"};
+        for (int k = 0; k < 3; ++k) {
+            lua_getfield(L, -1, keys[k]);
+            *fields[k] = static_cast<int>(lua_tointeger(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return info;
+    }
+
+    std::vector<SoundFile> soundFiles()
+    {
+        ScriptRunner runner;
+        std::string error;
+        const std::vector<std::uint8_t>& text = projectData().at("sound_config.lua");
+        EXPECT_TRUE(runner.run("sound_config.lua", std::string(text.begin(), text.end()), error)) << error;
+        std::vector<SoundFile> sounds;
+        EXPECT_TRUE(runner.readSoundFiles(sounds, error)) << error;
+        return sounds;
+    }
+
+    lua_State* L = nullptr;
+};
+
+// The banks of the levels the game names, and the sounds it plays by name.
+const char* const kLevelBanks[] = {"newScrapvale", "fyrn_1", "fyrn_2", "skarnixBoss", "underWater_1", "underWater_2",
+                                   "bungee_01", "bungee_02", "bungee_03", "lab_01", "lab_03", "tibbet", "organ",
+                                   "thorn_01", "thorn_02", "end", "mindrook", "space_1", "space_4", "space_7"};
+
+const char* const kMenuSounds[] = {"SFX/BROWSE", "SFX/MENUOK", "SFX/WORMHOP2", "SFX/BROWSELEVEL", "SFX/GROOVY1",
+                                   "SFX/MENUBAR", "SFX/DEVILPOP", "SFX/DOGGIE", "SFX/OHYEAH1"};
+
+const char* const kEffects[] = {
+    "AAOW", "ATOM", "BENJI", "BIGMON2", "BLACKMONSTER", "BOINK", "BONEBITE", "BONK8", "BROWSE", "BROWSELEVEL",
+    "BUBBLES1", "BUBBLES2", "BUBBLES3", "BUBBLES4", "BUZZ1", "BUZZ2", "BUZZARD2", "CACKLE2", "CAGE", "CAT", "CHICKEN1",
+    "CHICKEN2", "CLOSE2", "CRASH1", "CRASH2", "CRASH3", "DEMON", "DEVILPOP", "DIZZY", "DOGGIE", "DRIP1", "DRIP2",
+    "DRIP3", "DRIP4", "DRIP5", "ELECTRICBUZZ", "EXPLOSION", "FALL", "FAN", "FART4", "FAT1", "FIDO", "FIRE", "GIGGLE",
+    "GLASS1", "GLASS2", "GLASS3", "GREENAPPEARS", "GROOVY1", "GRUNT2", "GUN1", "HEART", "HEART2", "HELICOPTER",
+    "HONKHIT", "KISS1", "LASSIE", "LAUGH3", "MENUBAR", "MENUOK", "METALHIT", "METALHIT2", "METALHIT3", "MOO3", "MOOX",
+    "OHYEAH1", "OUCH1", "OW1", "OW5", "PAPER", "PLASMA1", "PLASMAGUN", "PUKE5", "PYOONG", "RINTINTN", "ROCKET",
+    "RUBRSNP2", "SCOOTER2", "SCREAM4X", "SCREAMLOW", "SHINE", "SLIP", "SONAR", "SPLOCH", "TELEPORT1", "TELEPORT2",
+    "TIBBETCRY", "TRASH", "TUBE", "WARNING", "WHIP2", "WOAHNELI", "WORMHOP", "WORMHOP2", "YEEHAW1", "YIPP", "YIPPEE2"};
+
+const char* const kMusic[] = {"MUSIC/m_menu", "MUSIC/m_win", "MUSIC/m_lose", "MUSIC/m_ending"};
+
+void expectMixerWav(const std::string& name, int durationMs)
+{
+    const auto file = projectData().find("sounds/" + name + ".wav");
+    ASSERT_NE(file, projectData().end()) << name;
+    const test::WavInfo info = test::readWavHeader(file->second);
+    ASSERT_TRUE(info.valid) << name;
+    EXPECT_EQ(info.format, 1) << name;
+    EXPECT_EQ(info.rate, 16000u) << name;
+    EXPECT_EQ(info.channels, 1) << name;
+    EXPECT_EQ(info.bits, 16) << name;
+    EXPECT_EQ(info.dataBytes, static_cast<std::uint32_t>(durationMs) * 16u * 2u) << name;
+}
+
+} // namespace
+
+TEST_F(GeneratedScripts, LevelTableFunctionsAreDefined)
+{
+    for (const char* name : {"GetLevelNumber", "GetLevelInfo", "GetLevelDifficulty", "GetForegroundAnimNum",
+                             "GetForegroundProperty"}) {
+        lua_getglobal(L, name);
+        EXPECT_TRUE(lua_isfunction(L, -1)) << name;
+        lua_pop(L, 1);
+    }
+    lua_getglobal(L, "GetLevelNumber");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+    EXPECT_TRUE(lua_isnumber(L, -1));
+    EXPECT_GE(lua_tointeger(L, -1), 0);
+    lua_pop(L, 1);
+}
+
+TEST_F(GeneratedScripts, AllLevelBankCountMatchesItsFileNames)
+{
+    const std::vector<std::string> names = bankNames("ALL_LEVEL");
+    EXPECT_EQ(static_cast<int>(names.size()), sfxCount("ALL_LEVEL"));
+    EXPECT_FALSE(names.empty());
+}
+
+TEST_F(GeneratedScripts, EveryLevelBankListsSoundsThatHaveFiles)
+{
+    for (const char* bank : kLevelBanks) {
+        const std::vector<std::string> names = bankNames(bank);
+        EXPECT_FALSE(names.empty()) << bank;
+        for (const std::string& name : names)
+            EXPECT_EQ(projectData().count("sounds/" + name + ".wav"), 1u) << bank << ": " << name;
+    }
+    EXPECT_EQ(sfxCount("no such bank"), 0);
+}
+
+TEST_F(GeneratedScripts, EverySoundOfTheScriptHasAMixerReadyWavOfItsLength)
+{
+    const std::vector<SoundFile> sounds = soundFiles();
+    ASSERT_FALSE(sounds.empty());
+    for (const SoundFile& sound : sounds) {
+        expectMixerWav(sound.name, sound.lengthMs);
+        const Info info = infoByName(sound.name);
+        EXPECT_GE(info.bank, 1) << sound.name;
+        EXPECT_GE(info.sound, 1) << sound.name;
+        EXPECT_EQ(info.duration, sound.lengthMs) << sound.name;
+    }
+    std::size_t wavs = 0;
+    for (const auto& file : projectData())
+        wavs += file.first.compare(0, 7, "sounds/") == 0 ? 1 : 0;
+    EXPECT_EQ(wavs, sounds.size());
+}
+
+TEST_F(GeneratedScripts, UnknownSoundHasNoBankAndNoLength)
+{
+    const Info info = infoByName("SFX/NOT_A_SOUND");
+    EXPECT_EQ(info.bank, -1);
+    EXPECT_EQ(info.sound, -1);
+    EXPECT_EQ(info.duration, 0);
+}
+
+TEST_F(GeneratedScripts, EverySoundTheGamePlaysIsInABankWithAFile)
+{
+    std::set<std::string> banked;
+    for (const std::string& name : bankNames("ALL_LEVEL"))
+        banked.insert(name);
+    // The splash and the menus load only the shared bank.
+    for (const char* name : kMenuSounds)
+        EXPECT_EQ(banked.count(name), 1u) << name;
+    for (const char* bank : kLevelBanks) {
+        for (const std::string& name : bankNames(bank))
+            banked.insert(name);
+    }
+    for (const char* effect : kEffects) {
+        const std::string name = std::string("SFX/") + effect;
+        EXPECT_EQ(banked.count(name), 1u) << name;
+        EXPECT_EQ(projectData().count("sounds/" + name + ".wav"), 1u) << name;
+    }
+    for (const char* music : kMusic) {
+        const Info info = infoByName(music);
+        expectMixerWav(music, info.duration);
+        EXPECT_GE(info.duration, 1000) << music;
+    }
+}

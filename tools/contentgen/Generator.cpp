@@ -1,0 +1,161 @@
+#include "contentgen/Generator.h"
+
+#include "contentgen/LuaScripts.h"
+#include "contentgen/SoundSynth.h"
+#include "contentgen/StringTable.h"
+#include "contentgen/Wav.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace contentgen {
+
+namespace {
+
+bool readFile(const fs::path& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool sameContent(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size())
+        return false;
+    std::string existing;
+    if (!readFile(path, existing))
+        return false;
+    return std::equal(existing.begin(), existing.end(), bytes.begin(), bytes.end(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> toBytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+bool addStringFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path source = content / "texts" / "menustr.tsv";
+    std::string text;
+    if (!readFile(source, text)) {
+        error = "cannot read " + source.string();
+        return false;
+    }
+    StringTable table;
+    if (!parseStringTable(text, kMenuStringCount, table, error)) {
+        error = source.string() + ": " + error;
+        return false;
+    }
+    for (int language = 0; language < kLanguageCount; ++language) {
+        files[stringFileName(language)] = encodeStringFile(table, language);
+        ++report.stringFiles;
+    }
+    return true;
+}
+
+bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    ScriptRunner runner;
+    for (const char* name : kScriptNames) {
+        const fs::path source = content / "scripts" / name;
+        std::string text;
+        if (!readFile(source, text)) {
+            error = "cannot read " + source.string();
+            return false;
+        }
+        if (!runner.run(name, text, error))
+            return false;
+        files[name] = toBytes(text);
+        ++report.scriptFiles;
+    }
+    std::vector<SoundFile> sounds;
+    if (!runner.readSoundFiles(sounds, error))
+        return false;
+    for (const SoundFile& sound : sounds) {
+        files["sounds/" + sound.name + ".wav"] = encodeWav(synthesiseSound(sound.name, sound.lengthMs));
+        ++(isMusicName(sound.name) ? report.musicFiles : report.effectFiles);
+    }
+    return true;
+}
+
+std::set<std::string> readManifest(const fs::path& data)
+{
+    std::set<std::string> listed;
+    std::string text;
+    if (!readFile(data / kManifestName, text))
+        return listed;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        // Only paths this tool writes: nothing outside data/.
+        if (!line.empty() && line[0] != '/' && line.find("..") == std::string::npos)
+            listed.insert(line);
+    }
+    return listed;
+}
+
+} // namespace
+
+bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path content(contentDir);
+    if (!fs::is_directory(content)) {
+        error = "no content folder at " + contentDir;
+        return false;
+    }
+    return addStringFiles(content, files, report, error) && addScriptsAndSounds(content, files, report, error);
+}
+
+bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,
+                     std::string& error)
+{
+    DataFiles files;
+    if (!buildDataFiles(contentDir, files, report, error))
+        return false;
+
+    const fs::path data(dataDir);
+    std::string manifest;
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = data / name;
+        report.totalBytes += bytes.size();
+        manifest += name + "\n";
+        if (sameContent(path, bytes))
+            continue;
+        if (!writeFile(path, bytes, error))
+            return false;
+        ++report.writtenFiles;
+    }
+    for (const std::string& old : readManifest(data)) {
+        std::error_code ec;
+        if (files.count(old) == 0 && fs::remove(data / old, ec))
+            ++report.removedFiles;
+    }
+    return writeFile(data / kManifestName, toBytes(manifest), error);
+}
+
+} // namespace contentgen

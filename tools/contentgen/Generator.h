@@ -1,0 +1,39 @@
+#pragma once
+
+// Builds the game's whole data/ folder from the readable sources in content/.
+// Everything is read and checked before the first file is written, so a
+// content error leaves the previous data/ as it was.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// Files below data/ by their path relative to it ('/' separated).
+using DataFiles = std::map<std::string, std::vector<std::uint8_t>>;
+
+// The list of generated files kept in data/, so that files whose source was
+// removed are removed on the next run, and nothing else is ever touched.
+constexpr const char* kManifestName = ".contentgen-manifest";
+
+struct GenerateReport
+{
+    int stringFiles = 0;
+    int scriptFiles = 0;
+    int effectFiles = 0;
+    int musicFiles = 0;
+    int writtenFiles = 0;  // new or changed
+    int removedFiles = 0;  // stale files of an earlier run
+    std::uintmax_t totalBytes = 0;
+};
+
+// Everything data/ should hold, built in memory.
+bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateReport& report, std::string& error);
+
+// Builds data/ and writes it to dataDir.
+bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,
+                     std::string& error);
+
+} // namespace contentgen

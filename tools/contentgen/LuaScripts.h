@@ -1,0 +1,51 @@
+#pragma once
+
+// The game's configuration scripts are written by hand in content/scripts and
+// copied to data/. Before they are, they run here in one fresh Lua state in the
+// game's order, so a script error stops the build instead of the game.
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace contentgen {
+
+// The game reads a script into a buffer of this many bytes at most.
+constexpr std::size_t kMaxScriptBytes = 131068;
+
+// Effects stay short; music is a loop of a few seconds.
+constexpr int kMaxEffectMs = 1000;
+constexpr int kMaxMusicMs = 10000;
+
+// The scripts in the order the game runs them.
+extern const char* const kScriptNames[3];
+
+struct SoundFile
+{
+    std::string name; // below data/sounds/, without ".wav"
+    int lengthMs;
+};
+
+class ScriptRunner
+{
+public:
+    ScriptRunner();
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Refuses what the game refuses (an empty or oversized script) and any Lua error.
+    bool run(const std::string& fileName, const std::string& text, std::string& error);
+
+    // The sound list of the sound script: the global SOUND_FILES, an array of
+    // {name, length in milliseconds}.
+    bool readSoundFiles(std::vector<SoundFile>& sounds, std::string& error);
+
+    lua_State* state() const { return L; }
+
+private:
+    lua_State* L;
+};
+
+} // namespace contentgen

@@ -1,0 +1,46 @@
+#pragma once
+
+// The menu strings: one readable table (tab-separated UTF-8, one row per
+// string index) compiled into one binary string file per language.
+//
+// Table rows: index, where the string is used, what it says, then the text
+// in English, French, Italian, German, Spanish and Japanese. Blank lines and
+// lines starting with '#' are skipped; the first other line is the header.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+constexpr int kLanguageCount = 6;
+constexpr int kMenuStringCount = 538;
+// The game's loader refuses longer strings and cuts longer texts.
+constexpr std::size_t kMaxStringBytes = 1022;
+constexpr std::size_t kMaxStringChars = 512;
+
+struct StringEntry
+{
+    std::string use;
+    std::string meaning;
+    std::array<std::string, kLanguageCount> texts;
+};
+
+struct StringTable
+{
+    std::vector<StringEntry> entries; // indexed by string index
+};
+
+// Language ids run English, French, Italian, German, Spanish, Japanese.
+// Returns the file below data/, e.g. "texts/menustr_jp.bin".
+std::string stringFileName(int language);
+
+// Reads the table; every index from 0 to expectedCount - 1 must appear once
+// with a text in every language that the game can load and show.
+bool parseStringTable(const std::string& source, int expectedCount, StringTable& table, std::string& error);
+
+// A u32 count, then per string an s16 byte length and its UTF-8 bytes.
+std::vector<std::uint8_t> encodeStringFile(const StringTable& table, int language);
+
+} // namespace contentgen
