@@ -175,26 +175,26 @@ int SDLAudioPlayer::load(const char* path, int slot)
         return -1;
     }
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wavFormat, &data, &length)) {
         std::fprintf(stderr, "Can't open file %s: %s\n", path, SDL_GetError());
         return -1;
     }
-    if (spec.freq != FREQUENCY) {
-        std::fprintf(stderr, "Freq is %d, not 16000\n", spec.freq);
+    if (wavFormat.freq != FREQUENCY) {
+        std::fprintf(stderr, "Freq is %d, not 16000\n", wavFormat.freq);
         SDL_FreeWAV(data);
         return -1;
     }
-    if (spec.channels != 1) {
-        std::fprintf(stderr, "Channels is %d, not mono\n", spec.channels);
+    if (wavFormat.channels != 1) {
+        std::fprintf(stderr, "Channels is %d, not mono\n", wavFormat.channels);
         SDL_FreeWAV(data);
         return -1;
     }
     // The device takes 16-bit signed samples as they are; anything else would play as noise.
-    if (spec.format != AUDIO_S16LSB) {
-        std::fprintf(stderr, "Format is 0x%x, not S16LSB\n", static_cast<unsigned>(spec.format));
+    if (wavFormat.format != AUDIO_S16LSB) {
+        std::fprintf(stderr, "Format is 0x%x, not S16LSB\n", static_cast<unsigned>(wavFormat.format));
         SDL_FreeWAV(data);
         return -1;
     }

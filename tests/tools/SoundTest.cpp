@@ -46,14 +46,14 @@ TEST(Wav, HeaderDescribesSixteenKilohertzMonoSixteenBitPcm)
 TEST(Wav, TheMixersDecoderTakesTheFile)
 {
     const std::vector<std::uint8_t> bytes = encodeWav(synthesiseEffect("SFX/BROWSE", 90));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    ASSERT_NE(SDL_LoadWAV_RW(source, 1, &spec, &data, &length), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 16000);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV_RW(source, 1, &wavFormat, &data, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(wavFormat.freq, 16000);
+    EXPECT_EQ(wavFormat.channels, 1);
+    EXPECT_EQ(wavFormat.format, AUDIO_S16LSB);
     EXPECT_EQ(length, 90u * 16u * 2u);
     SDL_FreeWAV(data);
 }
