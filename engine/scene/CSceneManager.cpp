@@ -3,6 +3,10 @@
 #include "gui/ICursorControl.h"
 #include "gui/IGUIEnvironment.h"
 #include "io/IFileSystem.h"
+#include "scene/CDefaultSceneNodeAnimatorFactory.h"
+#include "scene/CDefaultSceneNodeFactory.h"
+#include "scene/ISceneNodeAnimatorFactory.h"
+#include "scene/ISceneNodeFactory.h"
 #include "video/IVideoDriver.h"
 
 namespace vuz {
@@ -10,11 +14,10 @@ namespace scene {
 
 namespace {
 template <class T>
-T* grabbed(T* object)
+void grabIfSet(T* object)
 {
     if (object)
         object->grab();
-    return object;
 }
 
 template <class T>
@@ -23,31 +26,132 @@ void dropIfSet(T* object)
     if (object)
         object->drop();
 }
+
+template <class T>
+void dropAll(core::array<T*>& list)
+{
+    for (u32 i = 0; i < list.size(); ++i)
+        list[i]->drop();
+    list.clear();
+}
 } // namespace
 
+// The manager makes no mesh cache of its own until meshes exist, so the cache
+// argument is not kept.
 CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl* cursorControl,
                              IMeshCache*, gui::IGUIEnvironment* guiEnvironment)
-    : Driver(grabbed(driver)), FileSystem(grabbed(fs)), CursorControl(grabbed(cursorControl)),
-      GUIEnvironment(grabbed(guiEnvironment))
+    : ISceneNode(nullptr, nullptr, -1, core::vector3df(0.0f, 0.0f, 0.0f), core::quaternion(0.0f, 0.0f, 0.0f, 1.0f),
+                 core::vector3df(1.0f, 1.0f, 1.0f)),
+      Driver(driver), FileSystem(fs), GUIEnvironment(guiEnvironment), CursorControl(cursorControl)
 {
+    ISceneNode::SceneManager = this;
+
+    grabIfSet(Driver);
+    grabIfSet(FileSystem);
+    grabIfSet(CursorControl);
+    grabIfSet(GUIEnvironment);
+
+    // Factory 0 of each list; the game's come after them.
+    ISceneNodeFactory* nodeFactory = new CDefaultSceneNodeFactory(this);
+    registerSceneNodeFactory(nodeFactory);
+    nodeFactory->drop();
+
+    ISceneNodeAnimatorFactory* animatorFactory = new CDefaultSceneNodeAnimatorFactory(this, CursorControl);
+    registerSceneNodeAnimatorFactory(animatorFactory);
+    animatorFactory->drop();
 }
 
 CSceneManager::~CSceneManager()
 {
-    dropIfSet(GUIEnvironment);
-    dropIfSet(CursorControl);
     dropIfSet(FileSystem);
+    dropIfSet(CursorControl);
+    dropIfSet(GUIEnvironment);
+
+    dropAll(SceneNodeFactoryList);
+    dropAll(SceneNodeAnimatorFactoryList);
+
+    removeAll();
+    removeAnimators();
+
+    // Last: nodes may still use it while they go.
     dropIfSet(Driver);
 }
 
-// The manager keeps no nodes of its own.
-void CSceneManager::clear() {}
+ISceneNode* CSceneManager::getRootSceneNode()
+{
+    return this;
+}
 
-ISceneNodeFactory* CSceneManager::getSceneNodeFactory(u32) { return nullptr; }
+ICameraSceneNode* CSceneManager::getActiveCamera()
+{
+    // No camera node type exists yet, so none can be active.
+    return nullptr;
+}
 
-ICameraSceneNode* CSceneManager::getActiveCamera() { return nullptr; }
+void CSceneManager::clear()
+{
+    removeAll();
+}
 
-bool CSceneManager::postEventFromUser(const SEvent&) { return false; }
+bool CSceneManager::postEventFromUser(const SEvent&)
+{
+    return false;
+}
+
+ISceneNodeFactory* CSceneManager::getDefaultSceneNodeFactory()
+{
+    return getSceneNodeFactory(0);
+}
+
+void CSceneManager::registerSceneNodeFactory(ISceneNodeFactory* factory)
+{
+    if (!factory)
+        return;
+    factory->grab();
+    SceneNodeFactoryList.push_back(factory);
+}
+
+u32 CSceneManager::getRegisteredSceneNodeFactoryCount() const
+{
+    return SceneNodeFactoryList.size();
+}
+
+ISceneNodeFactory* CSceneManager::getSceneNodeFactory(u32 index)
+{
+    return index < SceneNodeFactoryList.size() ? SceneNodeFactoryList[index] : nullptr;
+}
+
+ISceneNodeAnimatorFactory* CSceneManager::getDefaultSceneNodeAnimatorFactory()
+{
+    return getSceneNodeAnimatorFactory(0);
+}
+
+void CSceneManager::registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factory)
+{
+    if (!factory)
+        return;
+    factory->grab();
+    SceneNodeAnimatorFactoryList.push_back(factory);
+}
+
+u32 CSceneManager::getRegisteredSceneNodeAnimatorFactoryCount() const
+{
+    return SceneNodeAnimatorFactoryList.size();
+}
+
+ISceneNodeAnimatorFactory* CSceneManager::getSceneNodeAnimatorFactory(u32 index)
+{
+    return index < SceneNodeAnimatorFactoryList.size() ? SceneNodeAnimatorFactoryList[index] : nullptr;
+}
+
+void CSceneManager::render(void*) {}
+
+const core::aabbox3df& CSceneManager::getBoundingBox() const
+{
+    // Nothing asks for the root's box.
+    static const core::aabbox3df empty(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    return empty;
+}
 
 } // namespace scene
 } // namespace vuz

@@ -169,6 +169,7 @@ void ProgramShutDown()
     vuz::VuzDevice* device = root->m_device;
     CApplication* application = root->m_application;
 
+    SaveGameOptions();
     application->ShutDown();
     ReleaseAllSingleton();
     SAFE_DELETE(application);

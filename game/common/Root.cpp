@@ -1,15 +1,22 @@
 #include "common/Root.h"
 
+#include "ai/framework/Physics.h"
 #include "app/Game.h"
+#include "common/ASpriteManager.h"
 #include "common/BinaryPackageManager.h"
 #include "common/CSoundManager.h"
+#include "common/FontManager.h"
+#include "common/Graphics.h"
 #include "common/InGameMediaPlayer.h"
 #include "common/IPhonePad.h"
 #include "common/InputManager.h"
 #include "common/Keyboard.h"
 #include "common/Mouse.h"
 #include "common/SafeDelete.h"
+#include "common/TextureCache.h"
 #include "common/TouchPad.h"
+#include "nodes/BCSceneNodeAnimatorFactory.h"
+#include "nodes/BCSceneNodeFactory.h"
 #include "scene/ISceneManager.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
@@ -25,7 +32,37 @@ Root::Root() : m_device(nullptr), m_driver(nullptr), m_graphics(nullptr), m_keyb
 void Root::RegisterSceneManager(vuz::scene::ISceneManager* sceneManager)
 {
     m_sceneManager = sceneManager;
-    m_camera = sceneManager ? sceneManager->getActiveCamera() : nullptr;
+    if (!sceneManager) {
+        m_camera = nullptr;
+        return;
+    }
+    InitSceneNodeFactory(sceneManager);
+    InitSceneNodeAnimatorFactory(sceneManager);
+    m_camera = sceneManager->getActiveCamera();
+}
+
+void GFX_Start2DRender(float x, float y)
+{
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->Start2DRender(x, y);
+}
+
+void GFX_End2DRender()
+{
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->End2DRender();
+}
+
+void GFX_StartUIRender()
+{
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->StartUIRender();
+}
+
+void GFX_EndUIRender()
+{
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->EndUIRender();
 }
 
 namespace {
@@ -115,7 +152,11 @@ void ReleaseAllSingleton()
 {
     SAFE_DELETE(CSoundManager::Instance());
     SAFE_DELETE(InputManager::Instance());
+    SAFE_DELETE(ASpriteManager::Instance());
+    SAFE_DELETE(FontManager::Instance());
+    SAFE_DELETE(Physics::Instance());
     SAFE_DELETE(BinaryPackageManager::Instance());
+    SAFE_DELETE(TextureCache::Instance());
     SAFE_DELETE(Root::Instance());
     SAFE_DELETE(InGameMediaPlayer::Instance());
 }

@@ -52,6 +52,13 @@ public:
     InputDevice* m_touchPad;
 };
 
+// Drawing brackets of the 2D object; nothing happens without one. World
+// drawing goes between the first pair, screen-space drawing between the second.
+void GFX_Start2DRender(float x, float y);
+void GFX_End2DRender();
+void GFX_StartUIRender();
+void GFX_EndUIRender();
+
 // The application lost (true) or regained (false) the foreground.
 void SetInterrupt(bool interrupted);
 

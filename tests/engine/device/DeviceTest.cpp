@@ -76,7 +76,7 @@ TEST_F(DeviceCreation, MakesItsParts)
     EXPECT_TRUE(Device->isWindowFocused());
     EXPECT_FALSE(Device->isWindowMinimized());
     EXPECT_EQ(Device->getSceneManager()->getActiveCamera(), nullptr);
-    EXPECT_EQ(Device->getSceneManager()->getSceneNodeFactory(0), nullptr);
+    EXPECT_NE(Device->getSceneManager()->getSceneNodeFactory(0), nullptr) << "the manager's own factory";
 }
 
 TEST_F(DeviceCreation, KeepsACopyOfTheParametersWithTheEngineVersion)

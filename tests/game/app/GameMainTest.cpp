@@ -1,5 +1,16 @@
+#include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/Physics.h"
 #include "app/CApplication.h"
 #include "app/GameMain.h"
+#include "common/ASpriteManager.h"
+#include "common/BinaryPackageManager.h"
+#include "common/CSoundManager.h"
+#include "common/FontManager.h"
+#include "common/InGameMediaPlayer.h"
+#include "common/InputManager.h"
+#include "common/TextureCache.h"
+#include "states/GSManager.h"
+#include "states/GameState.h"
 #include "common/GameGlobals.h"
 #include "common/Root.h"
 #include "common/UniqueTimer.h"
@@ -10,12 +21,14 @@
 #include "pdl.h"
 
 #include "DrivenClock.h"
+#include "NothingAlive.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +75,31 @@ TEST_F(FrameLoop, StartUpWiresRootAndTurnsThePicture)
     EXPECT_EQ(g_fps_limit, 33u);
     EXPECT_NE(std::string(appPath).find_last_of('/'), std::string::npos);
     EXPECT_EQ(appPath[std::string(appPath).size() - 1], '/');
+}
+
+TEST_F(FrameLoop, StartUpEndsOnTheLogoScreen)
+{
+    GSManager* states = GSManager::Instance();
+    ASSERT_NE(states, nullptr);
+    ASSERT_NE(states->GetCurrentState(), nullptr);
+    EXPECT_EQ(states->GetCurrentState()->GetStateId(), GSManager::GS_LOGO);
+}
+
+// CApplication is deleted after Root: a destructor that reached Root would
+// quietly bring it back.
+TEST_F(FrameLoop, ShutDownSavesTheOptionsAndLeavesNoSingletonAlive)
+{
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    const std::string optionFile = std::string(appPath) + "option.sav";
+    CAttachActorManager::GetSingleton();
+    Physics::GetSingleton();
+    ASpriteManager::GetSingleton();
+    FontManager::GetSingleton();
+    BinaryPackageManager::GetSingleton();
+    ProgramShutDown();
+    test::expectNothingAlive();
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(optionFile, error), 15u);
 }
 
 TEST_F(FrameLoop, FirstPassIsAFrameAndAnEarlyPassOnlySleeps)

@@ -1,0 +1,5 @@
+#include "ai/framework/CAttachActorManager.h"
+
+CAttachActorManager::CAttachActorManager() {}
+
+CAttachActorManager::~CAttachActorManager() {}

@@ -1,0 +1,5 @@
+#include "ai/framework/Physics.h"
+
+Physics::Physics() {}
+
+Physics::~Physics() {}

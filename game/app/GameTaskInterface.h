@@ -1,0 +1,41 @@
+#pragma once
+
+class tqDialogBox;
+
+// A small modal job run before the game states each frame; while it says so,
+// the game states are not updated.
+class GameTaskInterface
+{
+public:
+    enum GameTaskName {
+        TASK_NONE = -1,
+        TASK_SAVE = 1,
+        TASK_LOAD = 2,
+        TASK_SAVE_ERROR = 3,
+    };
+
+    enum GameTaskType {
+        TASK_TYPE_NORMAL = 0,
+        TASK_TYPE_ERROR = 1,
+        TASK_TYPE_WARNING = 2,
+    };
+
+    explicit GameTaskInterface(GameTaskName tag) : m_tag(tag), m_dialog(nullptr) {}
+
+    // True once the task is finished.
+    virtual bool DoWork() = 0;
+    virtual void Draw() = 0;
+    virtual int GetTaskType() = 0;
+    // True while the game must not be updated.
+    virtual bool StopGame() = 0;
+    virtual ~GameTaskInterface() {}
+
+    GameTaskName GetTag() const { return m_tag; }
+
+    GameTaskInterface(const GameTaskInterface&) = delete;
+    GameTaskInterface& operator=(const GameTaskInterface&) = delete;
+
+protected:
+    GameTaskName m_tag;
+    tqDialogBox* m_dialog;
+};
