@@ -5,8 +5,8 @@
 namespace vuz {
 namespace io {
 
-// Archive records are little-endian on disk whatever the machine; they are
-// always decoded byte by byte, never by overlaying a struct.
+// File records are little-endian on disk whatever the machine; they are
+// always coded byte by byte, never by overlaying a struct.
 inline u16 readLE16(const u8* bytes)
 {
     return static_cast<u16>(bytes[0] | (bytes[1] << 8));
@@ -19,6 +19,20 @@ inline u32 readLE32(const u8* bytes)
 }
 
 inline s32 readLE32s(const u8* bytes) { return static_cast<s32>(readLE32(bytes)); }
+
+inline void writeLE16(u8* bytes, u16 value)
+{
+    bytes[0] = static_cast<u8>(value);
+    bytes[1] = static_cast<u8>(value >> 8);
+}
+
+inline void writeLE32(u8* bytes, u32 value)
+{
+    bytes[0] = static_cast<u8>(value);
+    bytes[1] = static_cast<u8>(value >> 8);
+    bytes[2] = static_cast<u8>(value >> 16);
+    bytes[3] = static_cast<u8>(value >> 24);
+}
 
 } // namespace io
 } // namespace vuz
