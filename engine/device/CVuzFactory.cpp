@@ -3,11 +3,26 @@
 #include "gui/CGUIEnvironment.h"
 #include "io/CFileSystem.h"
 #include "scene/CSceneManager.h"
+#include "video/CNullDriver.h"
 #include "video/CTextureManager.h"
 
 namespace vuz {
 
 CVuzFactory* CVuzFactory::s_instance = nullptr;
+
+namespace {
+
+video::CTextureManager* createTextureManagerThroughFactory(video::CNullDriver* driver)
+{
+    return CVuzFactory::getInstance()->createTextureManager(driver);
+}
+
+// The video library lies below this one and cannot reach the factory itself:
+// it asks through a hook, installed wherever the factory is linked in.
+[[maybe_unused]] const bool s_textureManagerHookInstalled =
+    (video::setTextureManagerCreator(&createTextureManagerThroughFactory), true);
+
+} // namespace
 
 CVuzFactory::CVuzFactory() { s_instance = this; }
 

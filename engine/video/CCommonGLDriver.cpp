@@ -28,7 +28,7 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
     const c8* version = reinterpret_cast<const c8*>(glGetString(GL_VERSION));
     if (version)
         Name += core::stringw(version);
-    os::Printer::log((core::stringw(L"Using renderer: ") + Name).c_str(), ELL_INFORMATION);
+    printVersion();
 
     const c8* renderer = reinterpret_cast<const c8*>(glGetString(GL_RENDERER));
     const c8* vendor = reinterpret_cast<const c8*>(glGetString(GL_VENDOR));

@@ -39,7 +39,7 @@ public:
     E_ORTHO_ORIENTATION getOrientation3D() const override { return Orientation3D; }
 
     // The GL_VENDOR text read at start-up.
-    core::stringc getVendorInfo() const { return VendorName; }
+    core::stringc getVendorInfo() override { return VendorName; }
 
 protected:
     // The window and the context come from the device.

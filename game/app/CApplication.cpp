@@ -1,5 +1,8 @@
 #include "app/CApplication.h"
 
+#include "video/CNullDriver.h"
+#include "video/SMaterial.h"
+
 #include "ai/framework/CAttachActorManager.h"
 #include "app/Game.h"
 #include "app/IGMEditor.h"
@@ -163,6 +166,9 @@ bool CApplication::StartUp()
     if (!device)
         return false;
     vuz::video::IVideoDriver* driver = root->m_driver;
+    // Textures are known by the names the game asks for, not by their full paths.
+    if (vuz::video::CNullDriver* base = dynamic_cast<vuz::video::CNullDriver*>(driver))
+        base->setTextureFullPathMode(false);
 
     vuz::io::IFileSystem* fileSystem = device->getFileSystem();
     if (!fileSystem)
@@ -286,6 +292,11 @@ void CApplication::Render()
 
     if (g_bShowFPS)
         DrawFrameCounter();
+
+    if (isInIGP())
+        return;
+    static const vuz::video::SMaterial s_defaultMaterial;
+    Root::GetSingleton()->m_driver->setMaterial(s_defaultMaterial);
 }
 
 void CApplication::ShutDown()

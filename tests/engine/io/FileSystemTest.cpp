@@ -527,24 +527,17 @@ TEST_F(FileSystem, XmlWritersByNameTruncateOrFail)
     detached->drop();
 }
 
-TEST_F(FileSystem, EmptyAttributesKeepTheDriver)
+TEST_F(FileSystem, EmptyAttributesStartEmpty)
 {
-    // Only the pointer is kept, so any address stands in for a driver.
-    int stand_in = 0;
-    video::IVideoDriver* driver = reinterpret_cast<video::IVideoDriver*>(&stand_in);
-
-    for (video::IVideoDriver* given : {driver, static_cast<video::IVideoDriver*>(nullptr)}) {
-        IAttributes* attributes = fs->createEmptyAttributes(given);
-        ASSERT_NE(attributes, nullptr);
-        EXPECT_EQ(attributes->getAttributeCount(), 0u);
-        EXPECT_EQ(attributes->getReferenceCount(), 1);
-        CAttributes* concrete = dynamic_cast<CAttributes*>(attributes);
-        ASSERT_NE(concrete, nullptr);
-        EXPECT_EQ(concrete->getVideoDriver(), given);
-        attributes->clear();
-        EXPECT_EQ(attributes->getAttributeCount(), 0u);
-        attributes->drop();
-    }
+    // Lists holding a real driver are tested with the video driver.
+    IAttributes* attributes = fs->createEmptyAttributes(nullptr);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->getAttributeCount(), 0u);
+    EXPECT_EQ(attributes->getReferenceCount(), 1);
+    CAttributes* concrete = dynamic_cast<CAttributes*>(attributes);
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_EQ(concrete->getVideoDriver(), nullptr);
+    attributes->drop();
 }
 
 } // namespace

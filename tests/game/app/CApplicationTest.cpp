@@ -1,4 +1,6 @@
 #include "NothingAlive.h"
+#include "video/CNullDriver.h"
+#include "video/CTextureManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
 #include "app/CApplication.h"
@@ -157,6 +159,9 @@ TEST_F(Application, StartUpBringsEveryManagerUp)
     startUp();
     Root* root = Root::GetSingleton();
     EXPECT_NE(TextureCache::Instance(), nullptr);
+    auto* driver = dynamic_cast<vuz::video::CNullDriver*>(root->m_driver);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FALSE(driver->getTextureManager()->getFullPathMode());
     EXPECT_EQ(Device->getEventReceiver(), App->m_eventReceiver);
     EXPECT_NE(root->m_graphics, nullptr);
     EXPECT_NE(L, nullptr);

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared by the attribute list tests: an in-memory XML target, the expected
+// byte form of written text, and a reader over written bytes.
+
+#include "io/CXMLWriter.h"
+#include "io/IWriteFile.h"
+
+#include "XmlTestSupport.h"
+
+#include <string>
+
+namespace attrtest {
+
+// Keeps every byte written.
+class MemoryWriteFile : public vuz::io::IWriteFile
+{
+public:
+    vuz::s32 write(const void* buffer, vuz::u32 sizeToWrite) override
+    {
+        Bytes.append(static_cast<const char*>(buffer), sizeToWrite);
+        return static_cast<vuz::s32>(sizeToWrite);
+    }
+    bool seek(vuz::s32, bool) override { return false; }
+    vuz::s32 getPos() const override { return static_cast<vuz::s32>(Bytes.size()); }
+    const vuz::c8* getFileName() const override { return "attributes.xml"; }
+
+    std::string Bytes;
+};
+
+// The writer's form of a text: each character as a 32-bit little-endian unit.
+inline std::string utf32le(const std::u32string& text)
+{
+    std::string bytes;
+    for (char32_t c : text)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((c >> shift) & 0xFF);
+    return bytes;
+}
+
+// Writes through a real XML writer and hands back the bytes.
+template <class WriteFn>
+std::string writtenBytes(WriteFn&& write)
+{
+    MemoryWriteFile* file = new MemoryWriteFile;
+    vuz::io::CXMLWriter* writer = new vuz::io::CXMLWriter(file);
+    write(writer);
+    writer->drop();
+    std::string bytes = file->Bytes;
+    file->drop();
+    return bytes;
+}
+
+} // namespace attrtest
