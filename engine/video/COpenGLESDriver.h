@@ -22,7 +22,13 @@ public:
     // The owner of the GL context, kept (grabbed) for the buffer swap.
     void setContextPresenter(IContextPresenter* presenter);
 
+    void drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail = true) override;
+    void drawStencilShadow(bool clearStencilBuffer = false, SColor leftUpEdge = SColor(0, 0, 0, 0),
+                           SColor rightUpEdge = SColor(0, 0, 0, 0), SColor leftDownEdge = SColor(0, 0, 0, 0),
+                           SColor rightDownEdge = SColor(0, 0, 0, 0)) override;
+
 protected:
+    void createMaterialRenderers() override;
     bool initWindowsDriver(const core::dimension2d<s32>& screenSize, u32 windowId, u32 bits, bool vsync,
                            bool stencilBuffer) override;
 

@@ -208,6 +208,8 @@ public:
 
 protected:
     bool initWindowsDriver(const core::dimension2d<s32>&, u32, u32, bool, bool) override { return WindowResult; }
+    // Nothing here draws: an empty registry is enough.
+    void createMaterialRenderers() override {}
 };
 
 TEST(CommonGLDriver, SwapClearsWithTheGivenFlagsAndReturnsFalse)

@@ -1,0 +1,385 @@
+#include "GLESContext.h"
+#include "GLPixels.h"
+#include "TestTexture.h"
+
+#include "video/COpenGLESDriver.h"
+#include "video/CProcessBufferHeap.h"
+#include "scene/IMeshBuffer.h"
+#include "video/GLCallCounter.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace vuz;
+using video::SColor;
+
+const core::dimension2d<s32> SCREEN(320, 480);
+const SColor RED(0xFF0000FF);
+
+class PrimitiveDriver : public video::COpenGLESDriver
+{
+public:
+    PrimitiveDriver() : COpenGLESDriver(SCREEN, 0, false, nullptr, false) {}
+};
+
+using test::isRed;
+using test::Pixel;
+using test::readPixel;
+
+// Lines on a pixel boundary may land on either side of it.
+bool redAround(int x, int y)
+{
+    return isRed(readPixel(x, y)) || isRed(readPixel(x - 1, y)) || isRed(readPixel(x, y - 1));
+}
+
+// A square over the middle half of the window in clip space (identity
+// matrices), as two triangles wound clockwise on screen.
+const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+const f32 QUAD_XY[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+
+// Just enough of a mesh buffer for the driver to draw it.
+class QuadMeshBuffer : public scene::IMeshBuffer
+{
+public:
+    explicit QuadMeshBuffer(std::vector<video::S3DVertex> vertices) : Vertices(std::move(vertices)) {}
+    video::E_PRIMITIVE_TYPE getPrimitiveType() const override { return video::EPT_TRIANGLES; }
+    video::SMaterial& getMaterial() override { return Material; }
+    const video::SMaterial& getMaterial() const override { return Material; }
+    video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_STANDARD; }
+    const void* getVertices() const override { return Vertices.data(); }
+    void* getVertices() override { return Vertices.data(); }
+    u32 getVertexCount() const override { return static_cast<u32>(Vertices.size()); }
+    video::E_INDEX_TYPE getIndexType() const override { return video::EIT_16BIT; }
+    const void* getIndices() const override { return QUAD_INDICES; }
+    void* getIndices() override { return nullptr; }
+    u32 getIndexCount() const override { return 6; }
+    const core::aabbox3df& getBoundingBox() const override { return Box; }
+    void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
+    void recalculateBoundingBox() override {}
+    const core::vector3df* getPosition(u32 i) const override { return &Vertices[i].Pos; }
+    core::vector3df* getPosition(u32 i) override { return &Vertices[i].Pos; }
+    const core::vector3df* getNormal(u32 i) const override { return &Vertices[i].Normal; }
+    core::vector3df* getNormal(u32 i) override { return &Vertices[i].Normal; }
+    const core::vector2df* getTCoords(u32 i, u32) const override { return &Vertices[i].TCoords; }
+    core::vector2df* getTCoords(u32 i, u32) override { return &Vertices[i].TCoords; }
+    void append(const void* const, u32, const u16* const, u32) override {}
+    void append(const IMeshBuffer* const) override {}
+    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return scene::EHM_NEVER; }
+    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return scene::EHM_NEVER; }
+    void setHardwareMappingHint(scene::E_HARDWARE_MAPPING, scene::E_BUFFER_TYPE) override {}
+    void setDirty(scene::E_BUFFER_TYPE) override {}
+    u32 getChangedID_Vertex() const override { return 0; }
+    u32 getChangedID_Index() const override { return 0; }
+
+private:
+    std::vector<video::S3DVertex> Vertices;
+    video::SMaterial Material;
+    core::aabbox3df Box;
+};
+
+class GLPrimitives : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Context.isCurrent())
+            GTEST_SKIP() << "no EGL surfaceless display";
+        setProcessBufferHeapSize(0x4000);
+        Driver = new PrimitiveDriver();
+        ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));
+        Material.setMaterialType(video::EMT_SOLID);
+        Material.setFlag(video::EMF_LIGHTING, false);
+        Material.setFlag(video::EMF_ZBUFFER, false);
+        Material.setFlag(video::EMF_BACK_FACE_CULLING, false);
+        Driver->setMaterial(Material);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void TearDown() override
+    {
+        if (Driver)
+            Driver->drop();
+    }
+
+    std::vector<video::S3DVertex> quadVertices(SColor color = RED) const
+    {
+        std::vector<video::S3DVertex> v;
+        for (const auto& xy : QUAD_XY)
+            v.emplace_back(xy[0], xy[1], 0, 0, 0, 1, color, 0, 0);
+        return v;
+    }
+
+    void drawQuad(const void* vertices, video::E_VERTEX_TYPE type)
+    {
+        Driver->drawVertexPrimitiveList(vertices, QUAD_INDICES, 0, 4, 2, type, video::EPT_TRIANGLES,
+                                        video::EIT_16BIT, nullptr);
+    }
+
+    void clear()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    test::GLESContext Context{SCREEN.Width, SCREEN.Height};
+    PrimitiveDriver* Driver = nullptr;
+    video::SMaterial Material;
+};
+
+TEST_F(GLPrimitives, FourVerticesAsTwoTrianglesAreOneDrawAndGiveTheHeapBack)
+{
+    const std::vector<video::S3DVertex> v = quadVertices();
+    const s32 available = getProcessBufferHeapAvailableMemory();
+    ASSERT_GT(available, 0);
+    video::glCallCounter().reset();
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    EXPECT_EQ(getProcessBufferHeapAvailableMemory(), available);
+    EXPECT_TRUE(isRed(readPixel(160, 240)));
+    EXPECT_FALSE(isRed(readPixel(10, 10)));
+    // Unlit solid material without a texture: positions and colours.
+    EXPECT_EQ(Driver->getEnabledClientArrays(), static_cast<u32>(video::EVA_POSITION | video::EVA_COLOR0));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+}
+
+TEST_F(GLPrimitives, EveryVertexLayoutDraws)
+{
+    std::vector<video::S3DVertex> standard = quadVertices();
+    std::vector<video::S3DVertex2TCoords> twoCoords;
+    std::vector<video::S3DVertexTangents> tangents;
+    for (const auto& xy : QUAD_XY) {
+        twoCoords.emplace_back(xy[0], xy[1], 0, 0, 0, 1, RED, 0, 0, 0, 0);
+        tangents.emplace_back(core::vector3df(xy[0], xy[1], 0), core::vector3df(0, 0, 1), RED,
+                              core::vector2df(0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 1, 0));
+    }
+
+    // Free arrays: float positions, and short positions decoded by scale and offset.
+    const f32 floatPositions[4][3] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    const s16 shortPositions[4][3] = {{-50, -50, 0}, {-50, 50, 0}, {50, 50, 0}, {50, -50, 0}};
+    const u8 colors[4][4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    video::S3DVertexComponentArrays floatArrays;
+    floatArrays.Position = {video::ECT_FLOAT, const_cast<u8*>(reinterpret_cast<const u8*>(floatPositions)), 12};
+    floatArrays.Color0 = {video::ECT_UNSIGNED_BYTE, const_cast<u8*>(&colors[0][0]), 4};
+    video::S3DVertexComponentArrays shortArrays = floatArrays;
+    shortArrays.Position = {video::ECT_SHORT, const_cast<u8*>(reinterpret_cast<const u8*>(shortPositions)), 6};
+    shortArrays.PositionScale = core::vector3df(0.01f, 0.01f, 0.01f);
+    shortArrays.PositionOffset = core::vector3df(0, 0, 0);
+
+    struct Case
+    {
+        const char* name;
+        const void* vertices;
+        video::E_VERTEX_TYPE type;
+    };
+    const Case cases[] = {
+        {"S3DVertex", standard.data(), video::EVT_STANDARD},
+        {"S3DVertex2TCoords", twoCoords.data(), video::EVT_2TCOORDS},
+        {"S3DVertexTangents", tangents.data(), video::EVT_TANGENTS},
+        {"float arrays", &floatArrays, video::EVT_COMPONENT_ARRAYS},
+        {"short arrays", &shortArrays, video::EVT_COMPONENT_ARRAYS},
+    };
+    const s32 available = getProcessBufferHeapAvailableMemory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        video::glCallCounter().reset();
+        drawQuad(c.vertices, c.type);
+        EXPECT_EQ(video::glCallCounter().draws, 1u);
+        EXPECT_TRUE(isRed(readPixel(160, 240)));
+        EXPECT_TRUE(isRed(readPixel(90, 130)));
+        EXPECT_FALSE(isRed(readPixel(70, 110)));
+        EXPECT_EQ(getProcessBufferHeapAvailableMemory(), available);
+        // The dequantisation push is popped by the same draw.
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
+    }
+}
+
+TEST_F(GLPrimitives, UnchangedArraysAreNotToggledAgain)
+{
+    const std::vector<video::S3DVertex> v = quadVertices();
+    drawQuad(v.data(), video::EVT_STANDARD);
+    video::glCallCounter().reset();
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_EQ(video::glCallCounter().clientStateToggles, 0u);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+
+    // A line needs positions only: the colour array goes off, and back on at the next quad.
+    Driver->draw3DLine(core::vector3df(-1, 0, 0), core::vector3df(1, 0, 0), RED);
+    EXPECT_EQ(video::glCallCounter().clientStateToggles, 1u);
+    EXPECT_EQ(video::glCallCounter().draws, 2u);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_EQ(Driver->getEnabledClientArrays(), static_cast<u32>(video::EVA_POSITION));
+    EXPECT_TRUE(redAround(5, 240));
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_EQ(video::glCallCounter().clientStateToggles, 2u);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+}
+
+TEST_F(GLPrimitives, WireframeAndPointCloudChangeTheDraws)
+{
+    const std::vector<video::S3DVertex> v = quadVertices();
+    const u16 fan[5] = {0, 1, 2, 3, 0};
+    struct Case
+    {
+        const char* name;
+        u32 flag;
+        video::E_PRIMITIVE_TYPE type;
+        u32 primitives;
+        const u16* indices;
+        u32 draws;
+        bool centreFilled;
+    };
+    const Case cases[] = {
+        {"wireframe triangles", video::EMF_WIREFRAME, video::EPT_TRIANGLES, 2, QUAD_INDICES, 2, false},
+        {"wireframe fan", video::EMF_WIREFRAME, video::EPT_TRIANGLE_FAN, 3, fan, 3, false},
+        {"point cloud triangles", video::EMF_POINTCLOUD, video::EPT_TRIANGLES, 2, QUAD_INDICES, 1, false},
+        {"wireframe wins", video::EMF_WIREFRAME | video::EMF_POINTCLOUD, video::EPT_TRIANGLES, 2, QUAD_INDICES, 2,
+         false},
+        {"filled fan", 0, video::EPT_TRIANGLE_FAN, 2, fan, 1, true},
+        {"quads", 0, video::EPT_QUADS, 1, fan, 1, true},
+        {"wireframe quads", video::EMF_WIREFRAME, video::EPT_QUADS, 1, fan, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        video::SMaterial m = Material;
+        m.setFlag(video::EMF_WIREFRAME, (c.flag & video::EMF_WIREFRAME) != 0);
+        m.setFlag(video::EMF_POINTCLOUD, (c.flag & video::EMF_POINTCLOUD) != 0);
+        Driver->setMaterial(m);
+        clear();
+        video::glCallCounter().reset();
+        Driver->drawVertexPrimitiveList(v.data(), c.indices, 0, 4, c.primitives, video::EVT_STANDARD, c.type,
+                                        video::EIT_16BIT, nullptr);
+        EXPECT_EQ(video::glCallCounter().draws, c.draws);
+        // Off the diagonal edge, inside the square.
+        EXPECT_EQ(isRed(readPixel(120, 300)), c.centreFilled);
+    }
+    // The outline of the wireframe quad lies on the square's left edge.
+    EXPECT_TRUE(redAround(80, 240));
+}
+
+TEST_F(GLPrimitives, PointsIgnoreIndicesAndUseTheThickness)
+{
+    video::SMaterial m = Material;
+    m.setThickness(5.0f);
+    Driver->setMaterial(m);
+    const std::vector<video::S3DVertex> v = quadVertices();
+    video::glCallCounter().reset();
+    Driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, 4, video::EVT_STANDARD, video::EPT_POINTS,
+                                    video::EIT_16BIT, nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 5.0f);
+    // (-0.5, -0.5) is window pixel (80, 120).
+    EXPECT_TRUE(isRed(readPixel(80, 120)));
+    EXPECT_FALSE(isRed(readPixel(160, 240)));
+    EXPECT_EQ(Driver->getEnabledClientArrays() & (video::EVA_NORMAL | video::EVA_TEXCOORD0), 0u);
+}
+
+TEST_F(GLPrimitives, MissingNormalsDrawWithTheConstantNormal)
+{
+    video::SMaterial m = Material;
+    m.setFlag(video::EMF_LIGHTING, true);
+    Driver->setMaterial(m);
+    const f32 positions[4][3] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    video::S3DVertexComponentArrays arrays;
+    arrays.Position = {video::ECT_FLOAT, const_cast<u8*>(reinterpret_cast<const u8*>(positions)), 12};
+    glNormal3f(1, 0, 0);
+    video::glCallCounter().reset();
+    drawQuad(&arrays, video::EVT_COMPONENT_ARRAYS);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+    GLfloat normal[4] = {};
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    EXPECT_EQ(normal[0], 0.0f);
+    EXPECT_EQ(normal[1], 0.0f);
+    EXPECT_EQ(normal[2], 1.0f);
+    EXPECT_EQ(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
+
+    // With normals present the array is used.
+    const std::vector<video::S3DVertex> v = quadVertices();
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_NE(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
+}
+
+TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
+{
+    test::TestTexture* texture = new test::TestTexture("t", {4, 4});
+    video::SMaterial m = Material;
+    m.setTexture(0, texture);
+    Driver->setMaterial(m);
+    Driver->setTextureGeneration(0, 2);
+    const std::vector<video::S3DVertex> v = quadVertices();
+    const s32 available = getProcessBufferHeapAvailableMemory();
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_EQ(getProcessBufferHeapAvailableMemory(), available);
+    EXPECT_NE(Driver->getEnabledClientArrays() & video::EVA_TEXCOORD0, 0u);
+    glClientActiveTexture(GL_TEXTURE0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    GLint stride = 0;
+    glGetIntegerv(GL_TEXTURE_COORD_ARRAY_STRIDE, &stride);
+    EXPECT_EQ(stride, 8);
+    void* pointer = nullptr;
+    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &pointer);
+    EXPECT_NE(pointer, static_cast<const void*>(&v[0].TCoords));
+
+    // Without generation the vertices' own coordinates are used.
+    Driver->setTextureGeneration(0, 0);
+    drawQuad(v.data(), video::EVT_STANDARD);
+    glGetIntegerv(GL_TEXTURE_COORD_ARRAY_STRIDE, &stride);
+    EXPECT_EQ(stride, 36);
+    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<const void*>(&v[0].TCoords));
+
+    Driver->setMaterial(Material);
+    texture->drop();
+}
+
+TEST_F(GLPrimitives, MeshBufferDrawsItsIndicesAsTriangles)
+{
+    QuadMeshBuffer* buffer = new QuadMeshBuffer(quadVertices());
+    video::glCallCounter().reset();
+    Driver->drawMeshBuffer(nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 0u);
+    Driver->drawMeshBuffer(buffer);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    EXPECT_TRUE(isRed(readPixel(160, 240)));
+    buffer->drop();
+}
+
+TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
+{
+    const std::vector<video::S3DVertex> v = quadVertices();
+    video::glCallCounter().reset();
+    Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 2, 2, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, nullptr);
+    Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 0, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, nullptr);
+    Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 70000, video::EVT_STANDARD,
+                                    video::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+    // Missing lists are refused rather than handed to GL.
+    Driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, nullptr);
+    Driver->drawVertexPrimitiveList(nullptr, QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 0u);
+    EXPECT_FALSE(isRed(readPixel(160, 240)));
+
+    const u32 indices32[6] = {0, 1, 2, 0, 2, 3};
+    Driver->drawVertexPrimitiveList(v.data(), indices32, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_32BIT, nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(isRed(readPixel(160, 240)));
+}
+
+} // namespace
