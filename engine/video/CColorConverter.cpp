@@ -1,5 +1,6 @@
 #include "video/CColorConverter.h"
 
+#include "video/CProcessBufferHeap.h"
 #include "video/PixelWords.h"
 
 #include <cstring>
@@ -463,6 +464,21 @@ void CColorConverter::convert_R5G6B5toA1R5G5B5(const void* sP, s32 sN, void* dP)
         const u16 v = loadPixel16(s);
         storePixel16(d, static_cast<u16>(0x8000u | ((v & 0xFFC0u) >> 1) | (v & 0x1Fu)));
     }
+}
+
+void CColorConverter::flipRows(u8* pixels, u32 pitch, s32 height)
+{
+    void* row = vuz::allocProcessBuffer(pitch);
+    if (!row)
+        return;
+    for (s32 i = 0; 2 * i < height - 1; ++i) {
+        u8* top = pixels + i * pitch;
+        u8* bottom = pixels + (height - 1 - i) * pitch;
+        std::memcpy(row, top, pitch);
+        std::memcpy(top, bottom, pitch);
+        std::memcpy(bottom, row, pitch);
+    }
+    vuz::releaseProcessBuffer(row);
 }
 
 } // namespace video

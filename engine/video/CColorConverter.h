@@ -25,6 +25,10 @@ public:
 
     // Set bits give 0xFFFF, clear bits 0x8000, most significant bit first; a
     // row ending inside a byte skips the rest of it.
+    // Turns rows upside down in place (GL reads bottom-up, images are top-down),
+    // through one row of process-buffer scratch memory.
+    static void flipRows(u8* pixels, u32 pitch, s32 height);
+
     static void convert1BitTo16Bit(const u8* in, s16* out, s32 width, s32 height, s32 linepad = 0,
                                    bool flip = false);
     // High nibble first; a row ending on a high nibble skips the low one.

@@ -1,5 +1,8 @@
 #include "video/CCommonGLDriver.h"
 
+#include "video/CColorConverter.h"
+#include "video/CCommonGLTexture.h"
+
 #include "core/os.h"
 #include "core/vuzMath.h"
 #include "video/CProcessBufferHeap.h"
@@ -107,6 +110,7 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 bool CCommonGLDriver::beginScene()
 {
     CNullDriver::beginScene();
+    allocateDynamicBatch(DynamicVertexBytes, DynamicIndexBytes);
     return true;
 }
 
@@ -115,6 +119,7 @@ bool CCommonGLDriver::endScene()
     flush();
     glFlush();
     CNullDriver::endScene();
+    releaseDynamicBatch();
     return true;
 }
 
@@ -339,17 +344,24 @@ bool CCommonGLDriver::setRenderTarget(ITexture* texture, s32 clearFlags)
         os::Printer::log("Fatal Error: Tried to set a texture not owned by this driver.", ELL_ERROR);
         return false;
     }
-    // Rendering into a texture needs the GL texture class, which this driver
-    // does not have yet: such a request fails without touching any state.
-    if (texture)
-        return false;
 
     setTexture(0, nullptr);
     ResetRenderStates = true;
-    RenderTargetTexture = nullptr;
-    RenderTargetSize = core::dimension2d<s32>(0, 0);
-    glViewport(0, 0, ScreenSize.Width, ScreenSize.Height);
-    ++glCallCounter().viewports;
+    if (CCommonGLTexture* previous = static_cast<CCommonGLTexture*>(RenderTargetTexture))
+        previous->unbindRTT();
+    if (texture) {
+        // Only this driver's textures pass the type check above.
+        CCommonGLTexture* target = static_cast<CCommonGLTexture*>(texture);
+        RenderTargetTexture = texture;
+        target->bindRTT();
+        target->setIsRenderTarget(true);
+        RenderTargetSize = texture->getSize();
+    } else {
+        RenderTargetTexture = nullptr;
+        RenderTargetSize = core::dimension2d<s32>(0, 0);
+        glViewport(0, 0, ScreenSize.Width, ScreenSize.Height);
+        ++glCallCounter().viewports;
+    }
     if (clearFlags)
         clearBuffers(clearFlags);
     return true;
@@ -363,8 +375,10 @@ ITexture* CCommonGLDriver::addRenderTargetTexture(const core::dimension2d<s32>& 
     if (!name)
         name = "rt";
     ITexture* texture = CNullDriver::addTexture(size, name, ECF_A8R8G8B8);
-    if (texture)
+    if (texture) {
         texture->grab();
+        static_cast<CCommonGLTexture*>(texture)->setIsRenderTarget(true);
+    }
     CNullDriver::setOption(OPTION_TEXTURE_MIPMAPS, mipmaps);
     return texture;
 }
@@ -398,17 +412,7 @@ IImage* CCommonGLDriver::createScreenShot()
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 
     // GL reads bottom-up; the image is top-down.
-    void* row = vuz::allocProcessBuffer(pitch);
-    if (row) {
-        for (s32 i = 0; i < height / 2; ++i) {
-            u8* top = pixels + i * pitch;
-            u8* bottom = pixels + (height - 1 - i) * pitch;
-            std::memcpy(row, top, pitch);
-            std::memcpy(top, bottom, pitch);
-            std::memcpy(bottom, row, pitch);
-        }
-        vuz::releaseProcessBuffer(row);
-    }
+    CColorConverter::flipRows(pixels, pitch, height);
     image->unlock();
     return image;
 }

@@ -1,13 +1,31 @@
 #pragma once
 
 #include "core/vuzString.h"
+#include "video/CBatchBuffer.h"
 #include "video/CCommonGLExtensionHandler.h"
 #include "video/CNullDriver.h"
+#include "video/IDriverBinding.h"
 #include "video/IMaterialRendererServices.h"
 #include "video/S3DVertexComponentArrays.h"
 
 namespace vuz {
 namespace video {
+
+// Process buffers, driver bindings and hardware buffers
+// Base of a binding that may hold a process buffer of its driver. Derived
+// calls releaseHeldBuffer() from its own destructor, while its fields are
+// still alive; Derived has Buffer and Driver members.
+template <class Derived, class Interface>
+struct SProcessBufferBindingBase : public Interface
+{
+protected:
+    void releaseHeldBuffer()
+    {
+        Derived* self = static_cast<Derived*>(this);
+        if (self->Buffer && self->Driver)
+            self->Driver->releaseProcessBuffer(EPBT_BINDING, static_cast<IDriverBinding*>(self), 0, 0);
+    }
+};
 
 // The fixed-function OpenGL ES 1.x renderer under the GL ES leaf. Every GL
 // call of the driver is made in this class or in the leaf.
@@ -64,6 +82,51 @@ public:
     // The GL_VENDOR text read at start-up.
     core::stringc getVendorInfo() override { return VendorName; }
 
+    // 2D drawing and batching
+    bool beginScene2D() override;
+    bool endScene2D() override;
+    void set2DMaterial(SMaterial& material) override;
+    void set2DTexture(const ITexture* texture, bool useAlphaChannel) override;
+    void set2DUseVertexAlpha(bool use) override;
+    void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos) override
+    {
+        CNullDriver::draw2DImage(texture, destPos);
+    }
+    void draw2DImage(const ITexture* texture, const core::position2d<s32>& position, const core::rect<s32>& sourceRect,
+                     const core::rect<s32>* clipRect = nullptr, SColor color = SColor(0xFFFFFFFF),
+                     bool useAlphaChannel = false) override;
+    void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
+                     const core::rect<s32>* clipRect = nullptr, const SColor* colors = nullptr,
+                     bool useAlphaChannel = false) override;
+    void draw2DImage(const ITexture* texture, const core::position2d<s32>& position,
+                     const core::array<core::rect<s32>>& sourceRects, const core::array<s32>& indices,
+                     const core::rect<s32>* clipRect, SColor color, bool useAlphaChannel);
+    void draw2DImage(const ITexture* texture, const core::position2d<s32>& pos,
+                     const core::array<core::rect<s32>>& sourceRects, const core::array<s32>& indices,
+                     s32 kerningWidth = 0, const core::rect<s32>* clipRect = nullptr,
+                     SColor color = SColor(0xFFFFFFFF), bool useAlphaChannelOfTexture = false) override
+    {
+        CNullDriver::draw2DImage(texture, pos, sourceRects, indices, kerningWidth, clipRect, color,
+                                 useAlphaChannelOfTexture);
+    }
+    void draw2DRectangle(SColor color, const core::rect<s32>& rect, const core::rect<s32>* clipRect = nullptr) override;
+    void draw2DRectangle(const core::rect<s32>& rect, SColor c0, SColor c1, SColor c2, SColor c3,
+                         const core::rect<s32>* clipRect = nullptr) override;
+    // The textured-quad routine every 2D image and rectangle ends in.
+    void draw2DRectangle(const core::rect<s32>& destRect, const core::rect<s32>& sourceRect, const SColor* colors,
+                         const core::rect<s32>* clipRect = nullptr) override;
+    void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
+                    SColor color = SColor(0xFFFFFFFF)) override;
+    void allocateDynamicBatch(u32 vertexBytes, u32 indexBytes);
+    void releaseDynamicBatch(u32* vertexCapacity = nullptr, u32* indexCapacity = nullptr);
+    void setDynamicBatchCapatity(u32 vertexBytes, u32 indexBytes)
+    {
+        DynamicVertexBytes = vertexBytes;
+        DynamicIndexBytes = indexBytes;
+    }
+    void setMaxBatchSegmentSize(u32 vertices) { MaxBatchSegmentSize = vertices; }
+    const scene::CBatchBuffer* getBatchBuffer() const { return Batch.Buffer; }
+
     // Core state setters, features and screenshots
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     void setOption(u32 option, bool value) override;
@@ -87,9 +150,8 @@ public:
     u32 getMaximalPrimitiveCount() const override { return 65535; }
     ECOLOR_FORMAT getColorFormat() const override { return ColorFormat; }
     IImage* createScreenShot() override;
-    // Draws the pending 2D batch. Until the batch buffer exists nothing is
-    // ever pending, so there is nothing to draw yet.
-    void flush() {}
+    // Draws the pending 2D batch (see the 2D drawing and batching section).
+    void flush();
     // Software texture-coordinate generation per unit (1 sphere map, 2
     // simple sphere map, 0 off), set by the reflective material renderers.
     void setTextureGeneration(u32 unit, s32 mode);
@@ -126,6 +188,56 @@ public:
     bool disableTextures(u32 fromUnit = 0);
     const SMaterial& getCurrentMaterial() const { return CurrentMaterial; }
     const SMaterial& getLastMaterial() const { return LastMaterial; }
+
+    // GL textures
+    // The texture the driver has recorded as bound on a unit (null when none).
+    ITexture* getCurrentTexture(u32 unit) const { return unit < 4 ? CurrentTexture[unit] : nullptr; }
+    // A render target backed by a frame buffer; only the leaf makes them.
+    virtual ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>&, const c8*, bool, bool)
+    {
+        return nullptr;
+    }
+
+    // Process buffers, driver bindings and hardware buffers
+    // The driver's per-mesh-buffer record; deleted by the mesh buffer.
+    struct SBinding : public SProcessBufferBindingBase<SBinding, IBatchBinding>
+    {
+        explicit SBinding(CCommonGLDriver* driver) : Driver(driver) {}
+        ~SBinding() override { releaseHeldBuffer(); }
+        E_DRIVER_TYPE getDriverType() const override { return EDT_COMMON_GL; }
+
+        // Set by batched draws in compile mode.
+        void* CompileTarget = nullptr;
+        s32 SegmentId = 0;
+        s32 SubRangeId = 0;
+        // Where vertex 0 would be: vertex i of the range is at Buffer + i * Stride.
+        u8* Buffer = nullptr;
+        u32 VertexStart = 0;
+        u32 VertexEnd = 0;
+        u32 Mask = 0;
+        u32 Stride = 0;
+        CCommonGLDriver* Driver;
+    };
+    class SHWBufferLink_opengl : public SHWBufferLink
+    {
+    public:
+        explicit SHWBufferLink_opengl(const scene::IMeshBuffer* meshBuffer) : SHWBufferLink(meshBuffer) {}
+        u32 VertexBufferName = 0;
+        u32 IndexBufferName = 0;
+        u32 VertexBufferSize = 0;
+        u32 IndexBufferSize = 0;
+    };
+    s32 getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 componentMask, E_PROCESS_BUFFER_TYPE type,
+                         S3DVertexComponentArrays& arrays, IDriverBinding** binding, bool allowCreate) override;
+    void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, void* buffer, u32 vertexStart, u32 stride) override;
+    IDriverBinding* createBinding() override;
+    IDriverBinding* ensureBinding(IDriverBinding** binding);
+    SHWBufferLink* createHardwareBuffer(const scene::IMeshBuffer* mb) override;
+    bool updateHardwareBuffer(SHWBufferLink* link) override;
+    bool updateVertexHardwareBuffer(SHWBufferLink_opengl* link);
+    bool updateIndexHardwareBuffer(SHWBufferLink_opengl* link);
+    void drawHardwareBuffer(SHWBufferLink* link) override;
+    void deleteHardwareBuffer(SHWBufferLink* link) override;
 
 protected:
     // The window and the context come from the device.
@@ -165,6 +277,25 @@ protected:
     S3DVertexComponentArrays ConversionArrays;
     u32 EnabledClientArrays = EVA_POSITION;
 
+    // 2D drawing and batching
+    // Appends the draw to the batch when it qualifies (true); otherwise
+    // flushes what is pending so the direct draw keeps its order.
+    bool batchDraw(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd, u32 primitiveCount,
+                   E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
+    void drawQuads(const core::rect<s32>& destRect, const core::rect<f32>& textureRect, const SColor* colors);
+    // The vertex layout follows the material; a pending batch keeps the old one.
+    void commitBatchMask(u32 mask);
+    bool SavedBatchOption = false;
+    // Projection, world and view as they were before beginScene2D.
+    core::matrix4 Saved2DProjection;
+    core::matrix4 Saved2DWorld;
+    core::matrix4 Saved2DView;
+    u32 MaxBatchSegmentSize = 16;
+    u32 DynamicVertexBytes = 8192;
+    u32 DynamicIndexBytes = 1024;
+    void* DynamicVertexStorage = nullptr;
+    void* DynamicIndexStorage = nullptr;
+
     // Core state setters, features and screenshots
     // The leaf registers the built-in renderers, ids 0 to 26.
     virtual void createMaterialRenderers() = 0;
@@ -181,8 +312,16 @@ protected:
     void applyCurrentMaterial();
     u32 getMaterialVertexMask(const SMaterial& material);
     void updateTextureParameters(ITexture* texture);
-    // Held by the batch buffer once it exists.
-    SMaterial CurrentMaterial;
+    // 2D batching: the batch buffer owns the current material, so it must
+    // come first. The holder drops the buffer with the driver.
+    struct SBatchBufferHolder
+    {
+        scene::CBatchBuffer* Buffer;
+        ~SBatchBufferHolder() { Buffer->drop(); }
+    };
+    SBatchBufferHolder Batch{new scene::CBatchBuffer(this)};
+    // The batch buffer's material.
+    SMaterial& CurrentMaterial = Batch.Buffer->getMaterial();
     SMaterial LastMaterial;
     bool ResetRenderStates = true;
     ITexture* CurrentTexture[4] = {nullptr, nullptr, nullptr, nullptr};

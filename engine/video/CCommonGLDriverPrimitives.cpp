@@ -72,6 +72,8 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
                                               u32 vertexEnd, u32 primitiveCount, E_VERTEX_TYPE vType,
                                               E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType, IDriverBinding**)
 {
+    if (batchDraw(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType))
+        return;
     drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, false);
 }
 

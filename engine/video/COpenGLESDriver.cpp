@@ -1,6 +1,7 @@
 #include "video/COpenGLESDriver.h"
 
 #include "video/CCommonGLMaterialRenderer.h"
+#include "video/COpenGLESTexture.h"
 #include "video/GLCallCounter.h"
 #include "video/IContextPresenter.h"
 
@@ -37,6 +38,27 @@ int COpenGLESDriver::swapBuffers(int)
     if (Presenter)
         Presenter->present();
     return 0;
+}
+
+ITexture* COpenGLESDriver::createDeviceDependentTexture(IImage* image, const c8* name)
+{
+    return new COpenGLESTexture(image, name, this);
+}
+
+ITexture* COpenGLESDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool)
+{
+    COpenGLESTexture* texture = new COpenGLESTexture(file, name, this);
+    if (!texture->isValid()) {
+        texture->drop();
+        return nullptr;
+    }
+    return texture;
+}
+
+ITexture* COpenGLESDriver::createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const c8* name, bool,
+                                                          bool)
+{
+    return new COpenGLESTexture(size, name, this, false);
 }
 
 bool COpenGLESDriver::initWindowsDriver(const core::dimension2d<s32>&, u32, u32, bool, bool) { return true; }

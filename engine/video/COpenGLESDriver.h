@@ -27,7 +27,13 @@ public:
                            SColor rightUpEdge = SColor(0, 0, 0, 0), SColor leftDownEdge = SColor(0, 0, 0, 0),
                            SColor rightDownEdge = SColor(0, 0, 0, 0)) override;
 
+    // GL textures
+    ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const c8* name, bool,
+                                             bool) override;
+
 protected:
+    ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
+    ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool) override;
     void createMaterialRenderers() override;
     bool initWindowsDriver(const core::dimension2d<s32>& screenSize, u32 windowId, u32 bits, bool vsync,
                            bool stencilBuffer) override;

@@ -54,6 +54,9 @@ unsigned long windowPixel(int x, int y)
         return ~0ul;
     ::Display* display = info.info.x11.display;
     info.info.x11.lock_func();
+    // The swap went out on SDL's drawing connection: let the server finish it
+    // before asking for pixels on the other one.
+    XSync(info.info.x11.gfxdisplay, False);
     XSync(display, False);
     XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
     unsigned long pixel = ~0ul;
@@ -78,11 +81,14 @@ TEST_F(DeviceWindow, DrawsIntoSDLsWindow)
 
     video::IVideoDriver* driver = Device->getVideoDriver();
     driver->setClearColor(video::SColor(0xFF20C0E0));
-    driver->beginScene();
-    driver->clearBuffers(video::ECB_COLOR);
-    driver->endScene();
-    EXPECT_EQ(driver->swapBuffers(0), 0);
-    glFinish();
+    // A new window may not be on screen for the very first frame.
+    for (int frame = 0; frame < 5 && windowPixel(10, 10) != 0xE0C020ul; ++frame) {
+        driver->beginScene();
+        driver->clearBuffers(video::ECB_COLOR);
+        driver->endScene();
+        EXPECT_EQ(driver->swapBuffers(0), 0);
+        glFinish();
+    }
     EXPECT_EQ(windowPixel(10, 10), 0xE0C020ul);
     EXPECT_EQ(windowPixel(319, 479), 0xE0C020ul);
     EXPECT_TRUE(Device->run());

@@ -188,9 +188,18 @@ TEST_F(GLCore, RenderTargetTextureKeepsTheMipMapOption)
     for (bool mipmaps : {true, false}) {
         Driver->setOption(video::OPTION_TEXTURE_MIPMAPS, mipmaps);
         video::ITexture* texture = Driver->addRenderTargetTexture({64, 64});
-        // No GL texture class yet: nothing can be made.
-        EXPECT_EQ(texture, nullptr);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isRenderTarget());
+        EXPECT_FALSE(texture->hasMipMaps());
         EXPECT_EQ(Driver->getOption(video::OPTION_TEXTURE_MIPMAPS), mipmaps);
+
+        // Drawing goes into it until the screen is the target again.
+        EXPECT_TRUE(Driver->setRenderTarget(texture, 0));
+        EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(64, 64));
+        EXPECT_TRUE(Driver->setRenderTarget(nullptr, 0));
+        EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(320, 480));
+        Driver->removeTexture(texture);
+        texture->drop();
     }
 }
 
