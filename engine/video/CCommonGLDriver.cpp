@@ -176,8 +176,12 @@ bool CCommonGLDriver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
 void CCommonGLDriver::setOption(u32 option, bool value)
 {
     CNullDriver::setOption(option, value);
-    if (option == OPTION_BATCH_2D && !value)
+    if (option == OPTION_BATCH_2D && !value) {
         flush();
+        // A compile records batched draws only, so batching stays on.
+        if (CompileTarget)
+            CNullDriver::setOption(OPTION_BATCH_2D, true);
+    }
 }
 
 void CCommonGLDriver::setViewPort(const core::rect<s32>& area)

@@ -4,6 +4,7 @@
 #include "video/CBatchBuffer.h"
 #include "video/CCommonGLExtensionHandler.h"
 #include "video/CNullDriver.h"
+#include "video/IBatchCompileTarget.h"
 #include "video/IDriverBinding.h"
 #include "video/IMaterialRendererServices.h"
 #include "video/S3DVertexComponentArrays.h"
@@ -126,6 +127,10 @@ public:
     }
     void setMaxBatchSegmentSize(u32 vertices) { MaxBatchSegmentSize = vertices; }
     const scene::CBatchBuffer* getBatchBuffer() const { return Batch.Buffer; }
+    // Compile mode: batched draws go to the target instead of GL.
+    void beginCompile(const SBatchCompileData& data);
+    void endCompile();
+    bool isCompiling() const { return CompileTarget != nullptr; }
 
     // Core state setters, features and screenshots
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
@@ -281,7 +286,8 @@ protected:
     // Appends the draw to the batch when it qualifies (true); otherwise
     // flushes what is pending so the direct draw keeps its order.
     bool batchDraw(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd, u32 primitiveCount,
-                   E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
+                   E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
+                   IDriverBinding** binding = nullptr);
     void drawQuads(const core::rect<s32>& destRect, const core::rect<f32>& textureRect, const SColor* colors);
     // The vertex layout follows the material; a pending batch keeps the old one.
     void commitBatchMask(u32 mask);
@@ -295,6 +301,14 @@ protected:
     u32 DynamicIndexBytes = 1024;
     void* DynamicVertexStorage = nullptr;
     void* DynamicIndexStorage = nullptr;
+    // Compile state
+    IBatchCompileTarget* CompileTarget = nullptr;
+    s32 CompileSegmentId = -1;
+    s32 CompileSubRangeId = -1;
+    u32 SavedSegmentSize = 16;
+    u32 SavedDynamicVertexBytes = 0;
+    u32 SavedDynamicIndexBytes = 0;
+    bool SavedCompileBatchOption = false;
 
     // Core state setters, features and screenshots
     // The leaf registers the built-in renderers, ids 0 to 26.

@@ -37,6 +37,17 @@ void CCommonGLDriver::flush()
     scene::CBatchBuffer* batch = Batch.Buffer;
     if (batch->getIndexCount() == 0)
         return;
+    if (CompileTarget) {
+        // The target keeps its own copy of the segment; GL sees nothing.
+        if (CompileTarget->hasData(CompileSegmentId)) {
+            scene::CBatchBuffer* copy = new scene::CBatchBuffer(batch);
+            CompileTarget->setBatchBuffer(CompileSegmentId, copy);
+            copy->drop();
+            CompileSegmentId = -1;
+        }
+        batch->clear();
+        return;
+    }
     Flushing = true;
     // The batch itself must take the direct path.
     const bool batching = getOption(OPTION_BATCH_2D);
@@ -92,7 +103,8 @@ void CCommonGLDriver::releaseDynamicBatch(u32* vertexCapacity, u32* indexCapacit
 }
 
 bool CCommonGLDriver::batchDraw(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
-                                u32 primitiveCount, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType)
+                                u32 primitiveCount, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
+                                IDriverBinding** binding)
 {
     if (!getOption(OPTION_BATCH_2D))
         return false;
@@ -114,6 +126,9 @@ bool CCommonGLDriver::batchDraw(const void* vertices, const void* indexList, u32
         batchable = count < segmentLimit && count * stride <= vertexCapacity && 3 * primitiveCount <= indexSlots;
     }
     if (!batchable) {
+        // A compile records batched draws only; the rest is dropped.
+        if (CompileTarget)
+            return true;
         // Keep the unbatched draw after the batched ones.
         if (!getOption(OPTION_SOLID_PASS))
             flush();
@@ -138,10 +153,57 @@ bool CCommonGLDriver::batchDraw(const void* vertices, const void* indexList, u32
         }
         arrays = ConversionArrays;
     }
-    batch->append(static_cast<const u16*>(indexList), vertexStart, primitiveCount, pType);
-    batch->append(arrays, vertexStart, vertexEnd);
+    if (CompileTarget && CompileSegmentId == -1)
+        CompileSegmentId = CompileTarget->beginSegment();
+    const u32 firstIndex = batch->append(static_cast<const u16*>(indexList), vertexStart, primitiveCount, pType);
+    const u32 firstVertex = batch->append(arrays, vertexStart, vertexEnd);
     vuz::releaseProcessBuffer(colorArray);
+    if (CompileTarget) {
+        CompileSubRangeId = CompileTarget->addRange(CompileSegmentId, firstVertex, firstVertex + count, firstIndex,
+                                                    firstIndex + 3 * primitiveCount);
+        if (binding) {
+            IDriverBinding* made = ensureBinding(binding);
+            if (made && made->getDriverType() == EDT_COMMON_GL) {
+                SBinding* held = static_cast<SBinding*>(made);
+                held->CompileTarget = CompileTarget;
+                held->SegmentId = CompileSegmentId;
+                held->SubRangeId = CompileSubRangeId;
+            }
+        }
+    }
     return true;
+}
+
+void CCommonGLDriver::beginCompile(const SBatchCompileData& data)
+{
+    // Nested compiles would lose the saved state; a null target compiles nothing.
+    if (CompileTarget || !data.Target)
+        return;
+    flush();
+    SavedCompileBatchOption = getOption(OPTION_BATCH_2D);
+    CNullDriver::setOption(OPTION_BATCH_2D, true);
+    CompileTarget = data.Target;
+    CompileSegmentId = -1;
+    CompileSubRangeId = -1;
+    releaseDynamicBatch(&SavedDynamicVertexBytes, &SavedDynamicIndexBytes);
+    allocateDynamicBatch(data.VertexBytes, data.IndexBytes);
+    SavedSegmentSize = MaxBatchSegmentSize;
+    MaxBatchSegmentSize = Batch.Buffer->getVertexCapacity() / 12;
+}
+
+void CCommonGLDriver::endCompile()
+{
+    // Without a compile there is no saved state to restore.
+    if (!CompileTarget)
+        return;
+    flush();
+    CompileTarget = nullptr;
+    CompileSegmentId = -1;
+    CompileSubRangeId = -1;
+    releaseDynamicBatch();
+    allocateDynamicBatch(SavedDynamicVertexBytes, SavedDynamicIndexBytes);
+    MaxBatchSegmentSize = SavedSegmentSize;
+    CNullDriver::setOption(OPTION_BATCH_2D, SavedCompileBatchOption);
 }
 
 bool CCommonGLDriver::beginScene2D()

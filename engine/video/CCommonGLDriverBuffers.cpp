@@ -15,6 +15,7 @@ namespace {
 
 // Result codes of getProcessBuffer.
 const s32 PB_LAID_OUT = 4;
+const s32 PB_COMPILED = 5;
 const s32 PB_EMPTY = 8;
 const s32 PB_MISMATCH = 9;
 const s32 PB_REFUSED = 16;
@@ -69,10 +70,40 @@ s32 CCommonGLDriver::getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 compon
         return PB_REFUSED;
 
     if (held->CompileTarget) {
-        // The compile target's stored batch buffer is not readable yet (its
-        // interface belongs to compile mode); give up our own copy and refuse.
+        // The compiled vertices live in the target's batch buffer; an own
+        // copy would only go stale.
         releaseProcessBuffer(EPBT_BINDING, static_cast<IDriverBinding*>(held), 0, 0);
-        return PB_REFUSED;
+        const IBatchCompileTarget* target = static_cast<const IBatchCompileTarget*>(held->CompileTarget);
+        const scene::CBatchBuffer* stored = target->getBatchBuffer(held->SegmentId);
+        u32 first = 0;
+        u32 end = 0;
+        // The segment may not have been handed over yet.
+        if (!stored || !target->getRange(held->SegmentId, held->SubRangeId, first, end))
+            return PB_REFUSED;
+        const S3DVertexComponentArrays& source =
+            *static_cast<const S3DVertexComponentArrays*>(stored->getVertices());
+        // Vertex vertexStart of the request is the draw's first batch vertex.
+        const u32 mask = componentMask & stored->getVertexMask();
+        auto point = [&](S3DVertexComponentArrays::SArray& to, const S3DVertexComponentArrays::SArray& from) {
+            to.Type = from.Type;
+            to.Stride = from.Stride;
+            to.Pointer = offsetAddress(offsetAddress(from.Pointer, first, from.Stride, false), vertexStart,
+                                       from.Stride, true);
+        };
+        if (mask & EVA_POSITION)
+            point(arrays.Position, source.Position);
+        if (mask & EVA_NORMAL)
+            point(arrays.Normal, source.Normal);
+        if (mask & EVA_COLOR0)
+            point(arrays.Color0, source.Color0);
+        for (u32 i = 0; i < VERTEX_TEXCOORD_SETS; ++i) {
+            if (mask & (EVA_TEXCOORD0 << i)) {
+                point(arrays.TexCoord[i], source.TexCoord[i]);
+                arrays.TexCoord[i].Scale = source.TexCoord[i].Scale;
+                arrays.TexCoord[i].Offset = source.TexCoord[i].Offset;
+            }
+        }
+        return PB_COMPILED;
     }
 
     if (held->Buffer && held->VertexStart == vertexStart && held->VertexEnd == vertexEnd &&

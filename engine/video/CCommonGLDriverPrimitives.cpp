@@ -70,9 +70,9 @@ u32 readIndex(const void* indices, E_INDEX_TYPE type, u32 i)
 
 void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart,
                                               u32 vertexEnd, u32 primitiveCount, E_VERTEX_TYPE vType,
-                                              E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType, IDriverBinding**)
+                                              E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType, IDriverBinding** binding)
 {
-    if (batchDraw(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType))
+    if (batchDraw(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, binding))
         return;
     drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, false);
 }
@@ -468,14 +468,21 @@ void CCommonGLDriver::drawMeshBuffer(const scene::IMeshBuffer* mb)
 {
     if (!mb)
         return;
-    SHWBufferLink* link = getBufferLink(mb);
-    if (link) {
-        drawHardwareBuffer(link);
-        return;
+    if (CompileTarget) {
+        // A draw the compile drops must not report the previous draw's ids.
+        CompileSubRangeId = -1;
+    } else {
+        SHWBufferLink* link = getBufferLink(mb);
+        if (link) {
+            drawHardwareBuffer(link);
+            return;
+        }
     }
     drawVertexPrimitiveList(mb->getVertices(), mb->getIndices(), mb->getVertexIndexStart(), mb->getVertexIndexEnd(),
                             mb->getIndexCount() / 3, mb->getVertexType(), mb->getPrimitiveType(),
                             mb->getIndexType(), mb->getDriverBinding());
+    if (CompileTarget)
+        CompileTarget->addMeshBuffer(mb, CompileSegmentId, CompileSubRangeId);
 }
 
 void CCommonGLDriver::draw3DLine(const core::vector3df& start, const core::vector3df& end, SColor color)

@@ -1,0 +1,303 @@
+#include "GLDriverFixture.h"
+
+#include "scene/IMeshBuffer.h"
+#include "video/CBatchBuffer.h"
+#include "video/IBatchCompileTarget.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace vuz;
+using scene::CBatchBuffer;
+using video::glCallCounter;
+using video::S3DVertexComponentArrays;
+using video::SColor;
+
+const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+
+std::vector<video::S3DVertex> quadAt(f32 x)
+{
+    const SColor white(0xFFFFFFFF);
+    return {video::S3DVertex(x, 0, 0, 0, 0, 1, white, 0, 0), video::S3DVertex(x, 1, 0, 0, 0, 1, white, 0, 1),
+            video::S3DVertex(x + 1, 1, 0, 0, 0, 1, white, 1, 1), video::S3DVertex(x + 1, 0, 0, 0, 0, 1, white, 1, 0)};
+}
+
+// Just enough of a mesh buffer for the driver to draw it (and to own a binding).
+class QuadMeshBuffer : public scene::IMeshBuffer
+{
+public:
+    explicit QuadMeshBuffer(std::vector<video::S3DVertex> vertices) : Vertices(std::move(vertices)) {}
+    video::E_PRIMITIVE_TYPE getPrimitiveType() const override { return video::EPT_TRIANGLES; }
+    video::SMaterial& getMaterial() override { return Material; }
+    const video::SMaterial& getMaterial() const override { return Material; }
+    video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_STANDARD; }
+    const void* getVertices() const override { return Vertices.data(); }
+    void* getVertices() override { return Vertices.data(); }
+    u32 getVertexCount() const override { return static_cast<u32>(Vertices.size()); }
+    video::E_INDEX_TYPE getIndexType() const override { return video::EIT_16BIT; }
+    const void* getIndices() const override { return QUAD_INDICES; }
+    void* getIndices() override { return nullptr; }
+    u32 getIndexCount() const override { return 6; }
+    const core::aabbox3df& getBoundingBox() const override { return Box; }
+    void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
+    void recalculateBoundingBox() override {}
+    const core::vector3df* getPosition(u32 i) const override { return &Vertices[i].Pos; }
+    core::vector3df* getPosition(u32 i) override { return &Vertices[i].Pos; }
+    const core::vector3df* getNormal(u32 i) const override { return &Vertices[i].Normal; }
+    core::vector3df* getNormal(u32 i) override { return &Vertices[i].Normal; }
+    const core::vector2df* getTCoords(u32 i, u32) const override { return &Vertices[i].TCoords; }
+    core::vector2df* getTCoords(u32 i, u32) override { return &Vertices[i].TCoords; }
+    void append(const void* const, u32, const u16* const, u32) override {}
+    void append(const IMeshBuffer* const) override {}
+    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return scene::EHM_NEVER; }
+    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return scene::EHM_NEVER; }
+    void setHardwareMappingHint(scene::E_HARDWARE_MAPPING, scene::E_BUFFER_TYPE) override {}
+    void setDirty(scene::E_BUFFER_TYPE) override {}
+    u32 getChangedID_Vertex() const override { return 0; }
+    u32 getChangedID_Index() const override { return 0; }
+
+private:
+    std::vector<video::S3DVertex> Vertices;
+    video::SMaterial Material;
+    core::aabbox3df Box;
+};
+
+struct Range
+{
+    s32 Segment;
+    u32 VertexStart, VertexEnd, IndexStart, IndexEnd;
+};
+
+struct MeshReport
+{
+    const scene::IMeshBuffer* Buffer;
+    s32 Segment, SubRange;
+};
+
+// Records everything the driver hands it.
+class RecordingTarget : public video::IBatchCompileTarget
+{
+public:
+    ~RecordingTarget() override
+    {
+        for (auto& stored : Stored)
+            stored.second->drop();
+    }
+
+    s32 beginSegment() override { return Segments++ + 10; }
+    s32 addRange(s32 segmentId, u32 vertexStart, u32 vertexEnd, u32 indexStart, u32 indexEnd) override
+    {
+        Ranges.push_back({segmentId, vertexStart, vertexEnd, indexStart, indexEnd});
+        return static_cast<s32>(Ranges.size()) - 1;
+    }
+    bool hasData(s32 segmentId) const override
+    {
+        for (const Range& r : Ranges)
+            if (r.Segment == segmentId)
+                return true;
+        return false;
+    }
+    void setBatchBuffer(s32 segmentId, CBatchBuffer* buffer) override
+    {
+        buffer->grab();
+        if (Stored.count(segmentId))
+            Stored[segmentId]->drop();
+        Stored[segmentId] = buffer;
+    }
+    const CBatchBuffer* getBatchBuffer(s32 segmentId) const override
+    {
+        auto it = Stored.find(segmentId);
+        return it == Stored.end() ? nullptr : it->second;
+    }
+    bool getRange(s32 segmentId, s32 subRangeId, u32& vertexStart, u32& vertexEnd) const override
+    {
+        if (subRangeId < 0 || subRangeId >= static_cast<s32>(Ranges.size()) ||
+            Ranges[subRangeId].Segment != segmentId)
+            return false;
+        vertexStart = Ranges[subRangeId].VertexStart;
+        vertexEnd = Ranges[subRangeId].VertexEnd;
+        return true;
+    }
+    void addMeshBuffer(const scene::IMeshBuffer* meshBuffer, s32 segmentId, s32 subRangeId) override
+    {
+        Meshes.push_back({meshBuffer, segmentId, subRangeId});
+    }
+
+    s32 Segments = 0;
+    std::vector<Range> Ranges;
+    std::map<s32, CBatchBuffer*> Stored;
+    std::vector<MeshReport> Meshes;
+};
+
+class GLCompile : public test::GLDriverTest
+{
+protected:
+    void drawQuad(f32 x, video::IDriverBinding** binding = nullptr)
+    {
+        const std::vector<video::S3DVertex> v = quadAt(x);
+        Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                        video::EIT_16BIT, binding);
+    }
+
+    // n vertices of one triangle list (n a multiple of 3).
+    void drawVertices(u32 n)
+    {
+        std::vector<video::S3DVertex> v(n, video::S3DVertex(0, 0, 0, 0, 0, 1, SColor(0xFFFFFFFF), 0, 0));
+        std::vector<u16> indices(n);
+        for (u32 i = 0; i < n; ++i)
+            indices[i] = static_cast<u16>(i);
+        Driver->drawVertexPrimitiveList(v.data(), indices.data(), 0, n, n / 3, video::EVT_STANDARD,
+                                        video::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+    }
+
+    RecordingTarget Target;
+};
+
+TEST_F(GLCompile, DrawsGoToTheTargetAsRangesAndACopyNotToGL)
+{
+    Driver->beginScene();
+    Driver->setOption(video::OPTION_BATCH_2D, false);
+    glCallCounter().reset();
+
+    Driver->beginCompile({&Target, 4096, 512});
+    EXPECT_TRUE(Driver->getOption(video::OPTION_BATCH_2D));
+    EXPECT_EQ(Driver->getBatchBuffer()->getVertexCapacity(), 4096u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCapacity(), 512u);
+
+    // Switching batching off is refused while compiling; its flush hands the
+    // segment over instead of drawing it.
+    drawQuad(0);
+    Driver->setOption(video::OPTION_BATCH_2D, false);
+    EXPECT_TRUE(Driver->getOption(video::OPTION_BATCH_2D));
+    ASSERT_NE(Target.getBatchBuffer(10), nullptr);
+    EXPECT_EQ(Target.getBatchBuffer(10)->getIndexCount(), 6u);
+    drawQuad(2);
+    // 30 vertices: above the default limit of 16, below 4096 / 12.
+    drawVertices(30);
+    // Unbatched draws (lines) are dropped.
+    const std::vector<video::S3DVertex> v = quadAt(0);
+    Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_LINES,
+                                    video::EIT_16BIT, nullptr);
+    EXPECT_EQ(glCallCounter().draws, 0u);
+
+    ASSERT_EQ(Target.Segments, 2);
+    ASSERT_EQ(Target.Ranges.size(), 3u);
+    const Range expected[3] = {{10, 0, 4, 0, 6}, {11, 0, 4, 0, 6}, {11, 4, 34, 6, 36}};
+    for (u32 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Target.Ranges[i].Segment, expected[i].Segment);
+        EXPECT_EQ(Target.Ranges[i].VertexStart, expected[i].VertexStart);
+        EXPECT_EQ(Target.Ranges[i].VertexEnd, expected[i].VertexEnd);
+        EXPECT_EQ(Target.Ranges[i].IndexStart, expected[i].IndexStart);
+        EXPECT_EQ(Target.Ranges[i].IndexEnd, expected[i].IndexEnd);
+    }
+
+    Driver->endCompile();
+    EXPECT_EQ(glCallCounter().draws, 0u);
+    ASSERT_EQ(Target.Stored.size(), 2u);
+    const CBatchBuffer* stored = Target.getBatchBuffer(11);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, Driver->getBatchBuffer());
+    EXPECT_EQ(stored->getVertexCount(), 34u);
+    EXPECT_EQ(stored->getIndexCount(), 36u);
+    EXPECT_EQ(stored->getIndexStorage()[6], 4u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCount(), 0u);
+
+    // Option, storage and segment limit are as before the compile.
+    EXPECT_FALSE(Driver->getOption(video::OPTION_BATCH_2D));
+    EXPECT_EQ(Driver->getBatchBuffer()->getVertexCapacity(), 8192u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCapacity(), 1024u);
+    Driver->setOption(video::OPTION_BATCH_2D, true);
+    drawVertices(30);
+    EXPECT_EQ(glCallCounter().draws, 1u);
+    drawQuad(0);
+    EXPECT_EQ(glCallCounter().draws, 1u);
+    Driver->setOption(video::OPTION_BATCH_2D, false);
+    EXPECT_EQ(glCallCounter().draws, 2u);
+    Driver->endScene();
+}
+
+TEST_F(GLCompile, EndCompileKeepsBatchingOnWhenItWasOnAndFullBatchStartsANewSegment)
+{
+    Driver->beginScene();
+    Driver->setOption(video::OPTION_BATCH_2D, true);
+    // Ending a compile that never began, or beginning one without a target,
+    // leaves the frame's storage alone.
+    Driver->endCompile();
+    Driver->beginCompile({nullptr, 4096, 24});
+    EXPECT_FALSE(Driver->isCompiling());
+    EXPECT_EQ(Driver->getBatchBuffer()->getVertexCapacity(), 8192u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCapacity(), 1024u);
+    glCallCounter().reset();
+    // Index room for two quads: the third flushes, which closes the segment.
+    Driver->beginCompile({&Target, 4096, 24});
+    drawQuad(0);
+    drawQuad(2);
+    drawQuad(4);
+    EXPECT_EQ(glCallCounter().draws, 0u);
+    ASSERT_EQ(Target.Segments, 2);
+    ASSERT_EQ(Target.Ranges.size(), 3u);
+    EXPECT_EQ(Target.Ranges[2].Segment, 11);
+    EXPECT_EQ(Target.Ranges[2].VertexStart, 0u);
+    ASSERT_NE(Target.getBatchBuffer(10), nullptr);
+    EXPECT_EQ(Target.getBatchBuffer(10)->getIndexCount(), 12u);
+    EXPECT_EQ(Target.getBatchBuffer(11), nullptr);
+    Driver->endCompile();
+    ASSERT_NE(Target.getBatchBuffer(11), nullptr);
+    EXPECT_EQ(Target.getBatchBuffer(11)->getIndexCount(), 6u);
+    EXPECT_TRUE(Driver->getOption(video::OPTION_BATCH_2D));
+    EXPECT_EQ(glCallCounter().draws, 0u);
+    Driver->endScene();
+}
+
+TEST_F(GLCompile, MeshBuffersAreReportedAndTheirBindingsReadBackFromTheTarget)
+{
+    Driver->beginScene();
+    QuadMeshBuffer* mesh = new QuadMeshBuffer(quadAt(5));
+    Driver->beginCompile({&Target, 4096, 512});
+    drawQuad(0);
+    Driver->drawMeshBuffer(mesh);
+    ASSERT_EQ(Target.Meshes.size(), 1u);
+    EXPECT_EQ(Target.Meshes[0].Buffer, mesh);
+    EXPECT_EQ(Target.Meshes[0].Segment, 10);
+    EXPECT_EQ(Target.Meshes[0].SubRange, 1);
+
+    video::IDriverBinding** binding = mesh->getDriverBinding();
+    ASSERT_NE(*binding, nullptr);
+    auto* held = static_cast<video::CCommonGLDriver::SBinding*>(*binding);
+    EXPECT_EQ(held->CompileTarget, &Target);
+    EXPECT_EQ(held->SegmentId, 10);
+    EXPECT_EQ(held->SubRangeId, 1);
+
+    // Before the segment is handed over there is nothing to point into.
+    S3DVertexComponentArrays arrays;
+    EXPECT_EQ(Driver->getProcessBuffer(0, 4, video::EVA_POSITION, video::EPBT_BINDING, arrays, binding, true), 16);
+    Driver->endCompile();
+
+    const CBatchBuffer* stored = Target.getBatchBuffer(10);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Driver->getProcessBuffer(0, 4, video::EVA_POSITION, video::EPBT_BINDING, arrays, binding, true), 5);
+    EXPECT_EQ(held->Buffer, nullptr);
+    const u32 stride = stored->getStride();
+    EXPECT_EQ(arrays.Position.Stride, stride);
+    EXPECT_EQ(arrays.Position.Pointer, stored->getVertexStorage() + 4 * stride);
+    // The mesh's vertices, as they were appended after the first quad.
+    for (u32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const f32* p = reinterpret_cast<const f32*>(arrays.Position.Pointer + i * arrays.Position.Stride);
+        EXPECT_FLOAT_EQ(p[0], mesh->getPosition(i)->X);
+        EXPECT_FLOAT_EQ(p[1], mesh->getPosition(i)->Y);
+    }
+
+    // Outside the compile a mesh buffer is drawn and reported to nobody.
+    glCallCounter().reset();
+    Driver->drawMeshBuffer(mesh);
+    EXPECT_EQ(glCallCounter().draws, 1u);
+    EXPECT_EQ(Target.Meshes.size(), 1u);
+    mesh->drop();
+    Driver->endScene();
+}
+
+} // namespace
