@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +195,21 @@ TEST_F(FrameLoop, SingleStepHoldsTheGameUntilAStepIsAsked)
     gSingleStepEnabled = false;
 }
 
+// Whether the process has its own handler for the signal (the caught-signal
+// mask in /proc/<pid>/status).
+bool catchesSignal(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (signal - 1)) & 1;
+        }
+    }
+    return false;
+}
+
 // The whole program: it runs until a signal asks it to quit, then shuts down
 // in order and ends with status 0.
 int runGameUntil(int signal, const char* videoDriver)
@@ -208,7 +224,11 @@ int runGameUntil(int signal, const char* videoDriver)
         execl(GAME_EXECUTABLE, GAME_EXECUTABLE, static_cast<char*>(nullptr));
         _exit(127);
     }
-    usleep(700 * 1000);
+    // Signal only once SDL catches it (on a busy machine start-up takes a while);
+    // from then on the quit waits in SDL's queue for the frame loop.
+    for (int tries = 0; tries < 500 && !catchesSignal(pid, signal); ++tries)
+        usleep(20 * 1000);
+    usleep(200 * 1000);
     kill(pid, signal);
     int status = 0;
     waitpid(pid, &status, 0);
