@@ -315,7 +315,8 @@ void CAttributes::addString(const char* attributeName, const char* value, bool e
 }
 
 // A null text removes the attribute instead of setting it.
-void CAttributes::setAttribute(const char* attributeName, const char* value)
+template <typename T>
+void CAttributes::setText(const char* attributeName, const T* value)
 {
     const s32 index = findAttribute(attributeName);
     if (index >= 0) {
@@ -329,6 +330,8 @@ void CAttributes::setAttribute(const char* attributeName, const char* value)
         append(new CStringAttribute(attributeName, value, false));
     }
 }
+
+void CAttributes::setAttribute(const char* attributeName, const char* value) { setText(attributeName, value); }
 
 core::stringc CAttributes::getAttributeAsString(const char* attributeName)
 {
@@ -364,20 +367,7 @@ void CAttributes::addString(const char* attributeName, const wchar_t* value, boo
     append(new CStringAttribute(attributeName, value, extraFlag));
 }
 
-void CAttributes::setAttribute(const char* attributeName, const wchar_t* value)
-{
-    const s32 index = findAttribute(attributeName);
-    if (index >= 0) {
-        if (value) {
-            Items[static_cast<u32>(index)]->setString(value);
-        } else {
-            Items[static_cast<u32>(index)]->drop();
-            Items.erase(static_cast<u32>(index));
-        }
-    } else if (value) {
-        append(new CStringAttribute(attributeName, value, false));
-    }
-}
+void CAttributes::setAttribute(const char* attributeName, const wchar_t* value) { setText(attributeName, value); }
 
 core::stringw CAttributes::getAttributeAsStringW(const char* attributeName)
 {

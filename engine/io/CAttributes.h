@@ -182,6 +182,9 @@ private:
     // Null for an index outside the list.
     IAttribute* getAttributeAt(s32 index) const;
     void append(IAttribute* attribute);
+    // Sets or adds a text attribute; a null text removes it.
+    template <typename T>
+    void setText(const char* attributeName, const T* value);
     // Dispatches one XML element to the kind it names; other names add nothing.
     void readAttributeFromXML(IXMLReader* reader);
 

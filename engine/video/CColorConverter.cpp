@@ -224,50 +224,23 @@ void CColorConverter::convert16bitToA8R8G8B8andResize(const s16* in, s32* out, s
 
 void CColorConverter::convert_viaFormat(const void* sP, ECOLOR_FORMAT sF, s32 sN, void* dP, ECOLOR_FORMAT dF)
 {
-    if (!sP || !dP)
+    typedef void (*Converter)(const void*, s32, void*);
+    // Rows: source A1R5G5B5, R5G6B5, R8G8B8, A8R8G8B8; columns: the target
+    // format in enum order. Pairs without a converter do nothing.
+    static const Converter table[4][5] = {
+        {convert_A1R5G5B5toA1R5G5B5, convert_A1R5G5B5toR5G6B5, convert_A1R5G5B5toR8G8B8,
+         convert_A1R5G5B5toA8R8G8B8, nullptr},
+        {convert_R5G6B5toA1R5G5B5, convert_R5G6B5toR5G6B5, convert_R5G6B5toR8G8B8, convert_R5G6B5toA8R8G8B8,
+         nullptr},
+        {convert_R8G8B8toA1R5G5B5, convert_R8G8B8toR5G6B5, convert_R8G8B8toR8G8B8, convert_R8G8B8toA8R8G8B8,
+         nullptr},
+        {convert_A8R8G8B8toA1R5G5B5, convert_A8R8G8B8toR5G6B5, convert_A8R8G8B8toR8G8B8,
+         convert_A8R8G8B8toA8R8G8B8, convert_A8R8G8B8toR8G8B8A8},
+    };
+    if (!sP || !dP || sF < 0 || sF > ECF_A8R8G8B8 || dF < 0 || dF > ECF_R8G8B8A8)
         return;
-
-    switch (sF) {
-    case ECF_A1R5G5B5:
-        switch (dF) {
-        case ECF_A1R5G5B5: convert_A1R5G5B5toA1R5G5B5(sP, sN, dP); break;
-        case ECF_R5G6B5: convert_A1R5G5B5toR5G6B5(sP, sN, dP); break;
-        case ECF_R8G8B8: convert_A1R5G5B5toR8G8B8(sP, sN, dP); break;
-        case ECF_A8R8G8B8: convert_A1R5G5B5toA8R8G8B8(sP, sN, dP); break;
-        default: break;
-        }
-        break;
-    case ECF_R5G6B5:
-        switch (dF) {
-        case ECF_A1R5G5B5: convert_R5G6B5toA1R5G5B5(sP, sN, dP); break;
-        case ECF_R5G6B5: convert_R5G6B5toR5G6B5(sP, sN, dP); break;
-        case ECF_R8G8B8: convert_R5G6B5toR8G8B8(sP, sN, dP); break;
-        case ECF_A8R8G8B8: convert_R5G6B5toA8R8G8B8(sP, sN, dP); break;
-        default: break;
-        }
-        break;
-    case ECF_R8G8B8:
-        switch (dF) {
-        case ECF_A1R5G5B5: convert_R8G8B8toA1R5G5B5(sP, sN, dP); break;
-        case ECF_R5G6B5: convert_R8G8B8toR5G6B5(sP, sN, dP); break;
-        case ECF_R8G8B8: convert_R8G8B8toR8G8B8(sP, sN, dP); break;
-        case ECF_A8R8G8B8: convert_R8G8B8toA8R8G8B8(sP, sN, dP); break;
-        default: break;
-        }
-        break;
-    case ECF_A8R8G8B8:
-        switch (dF) {
-        case ECF_A1R5G5B5: convert_A8R8G8B8toA1R5G5B5(sP, sN, dP); break;
-        case ECF_R5G6B5: convert_A8R8G8B8toR5G6B5(sP, sN, dP); break;
-        case ECF_R8G8B8: convert_A8R8G8B8toR8G8B8(sP, sN, dP); break;
-        case ECF_A8R8G8B8: convert_A8R8G8B8toA8R8G8B8(sP, sN, dP); break;
-        case ECF_R8G8B8A8: convert_A8R8G8B8toR8G8B8A8(sP, sN, dP); break;
-        default: break;
-        }
-        break;
-    default:
-        break;
-    }
+    if (const Converter convert = table[sF][dF])
+        convert(sP, sN, dP);
 }
 
 void CColorConverter::convert_A1R5G5B5toR8G8B8(const void* sP, s32 sN, void* dP)
