@@ -1,11 +1,15 @@
 # Helpers shared by every folder of the build.
 
-# A static library for one area; its folder's parent is on the include path,
-# so code includes "core/vuzString.h", "common/GameAssert.h" and so on.
+# A static library for one area; its folder's parent (or INCLUDE_ROOT) is on
+# the include path, so code includes "core/vuzString.h", "common/base/GameAssert.h"
+# and so on. DEPS are the lower libraries it needs, and only those.
 # An area whose code is all in headers so far is an interface library.
 function(vuz_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;DEPS" ${ARGN})
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  if(ARG_INCLUDE_ROOT)
+    set(parent ${ARG_INCLUDE_ROOT})
+  endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${parent})
@@ -48,7 +52,11 @@ function(vuz_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# The sources of a folder, picked up as files are added.
+# The sources of a folder (and of the named subfolders), picked up as files are added.
 macro(vuz_glob_sources var)
   file(GLOB ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_dir ${ARGN})
+    file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+    list(APPEND ${var} ${_found})
+  endforeach()
 endmacro()

@@ -1,6 +1,6 @@
 #include "app/IGMEditor.h"
 
-#include "common/SafeDelete.h"
+#include "common/base/SafeDelete.h"
 
 IGMEditor* g_editor = nullptr;
 

@@ -1,8 +1,8 @@
 #include "app/tqDialogBox.h"
 
-#include "common/AnimObject2D.h"
-#include "common/GameGlobals.h"
-#include "common/SafeDelete.h"
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/runtime/GameGlobals.h"
 
 tqDialogBox g_HelpDialog;
 

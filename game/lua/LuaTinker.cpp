@@ -1,6 +1,6 @@
 #include "lua/LuaTinker.h"
 
-#include "common/GameAssert.h"
+#include "common/base/GameAssert.h"
 
 #include <cinttypes>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #include "nodes/BCSceneNodeAnimatorFactory.h"
 
-#include "common/GameAssert.h"
+#include "common/base/GameAssert.h"
 #include "scene/ISceneManager.h"
 
 using vuz::scene::ESCENE_NODE_ANIMATOR_TYPE;

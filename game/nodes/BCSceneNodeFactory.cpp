@@ -1,6 +1,6 @@
 #include "nodes/BCSceneNodeFactory.h"
 
-#include "common/GameAssert.h"
+#include "common/base/GameAssert.h"
 #include "nodes/BCTextSceneNode.h"
 #include "scene/ISceneManager.h"
 

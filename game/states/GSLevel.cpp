@@ -1,6 +1,6 @@
 #include "states/GSLevel.h"
 
-#include "app/Game.h"
+#include "states/Game.h"
 
 GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr) {}
 

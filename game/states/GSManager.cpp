@@ -1,6 +1,6 @@
 #include "states/GSManager.h"
 
-#include "common/GameAssert.h"
+#include "common/base/GameAssert.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSLevel.h"
 #include "states/GSLogo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/base/Singleton.h"
 #include "core/vuzArray.h"
 
 class GameState;

@@ -1,6 +1,6 @@
 #include "utility/Math.h"
 
-#include "common/GameAssert.h"
+#include "common/base/GameAssert.h"
 
 #include <climits>
 

@@ -4,8 +4,8 @@
 // null driver gives the engine file system, and a temporary folder holds the
 // files the test writes.
 
-#include "common/Root.h"
-#include "common/SafeDelete.h"
+#include "common/base/SafeDelete.h"
+#include "common/runtime/Root.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/base/Singleton.h"
 
 // The process-wide pool of the small short-lived actors that others throw,
 // shoot or drop. Created on first use, deleted at shut-down after the game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Singleton.h"
+#include "common/base/Singleton.h"
 
 // Owns the level's contact world. Created on first use, deleted at program
 // exit; the world itself arrives with the level's physics.

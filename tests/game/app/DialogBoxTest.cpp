@@ -1,5 +1,5 @@
 #include "app/tqDialogBox.h"
-#include "common/AnimObject2D.h"
+#include "common/draw2d/AnimObject2D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "app/CApplication.h"
+#include "app/ExampleEventReceiver.h"
 #include "app/GameMain.h"
-#include "common/ExampleEventReceiver.h"
-#include "common/InputManager.h"
-#include "common/Root.h"
-#include "common/TouchEventListener.h"
-#include "common/TouchPad.h"
-#include "common/UniqueTimer.h"
+#include "common/input/InputManager.h"
+#include "common/input/TouchEventListener.h"
+#include "common/input/TouchPad.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
 
 #include "DrivenClock.h"
 

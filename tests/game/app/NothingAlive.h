@@ -5,18 +5,18 @@
 
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
-#include "app/Game.h"
 #include "app/IGMEditor.h"
-#include "common/ASpriteManager.h"
-#include "common/BinaryPackageManager.h"
-#include "common/CSoundManager.h"
-#include "common/FontManager.h"
-#include "common/InGameMediaPlayer.h"
-#include "common/InputManager.h"
-#include "common/LuaScript.h"
-#include "common/Root.h"
-#include "common/TextureCache.h"
+#include "common/draw2d/ASpriteManager.h"
+#include "common/draw2d/TextureCache.h"
+#include "common/files/BinaryPackageManager.h"
+#include "common/input/InputManager.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "common/text/FontManager.h"
 #include "states/GSManager.h"
+#include "states/Game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/Game.h"
-#include "common/SafeDelete.h"
+#include "common/base/SafeDelete.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
+#include "states/Game.h"
 #include "states/GameState.h"
 
 #include <gtest/gtest.h>

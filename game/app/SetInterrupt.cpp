@@ -1,0 +1,68 @@
+#include "app/SetInterrupt.h"
+
+#include "common/input/IPhonePad.h"
+#include "common/input/Keyboard.h"
+#include "common/input/Mouse.h"
+#include "common/input/TouchPad.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "states/GSLevel.h"
+#include "states/GSManager.h"
+#include "states/Game.h"
+
+bool g_pausedByInterruption = false;
+bool isBGMPlayingWhenInterrupt = false;
+
+namespace {
+// A key held when the application lost the foreground would stay down after
+// it came back, because its release never arrives.
+void ReleaseHeldKeys()
+{
+    Root* root = Root::GetSingleton();
+    Keyboard* keyboard = root->GetKeyBoard();
+    Mouse* mouse = root->GetMouse();
+    if (!keyboard)
+        return;
+    for (const KeyListEntry& entry : KEY_LIST) {
+        if (keyboard->IsKeyDown(entry.mask))
+            keyboard->ReleaseKey(entry.rawCode);
+    }
+    keyboard->ClearAllKeys();
+    if (mouse)
+        mouse->ClearAllButtons();
+}
+
+// A level that is being played (not loading, not showing its tutorial, not the
+// ending) is paused when the application loses the foreground.
+void PauseRunningLevel(GSManager* manager)
+{
+    GSLevel* level = Game::m_Curlevel;
+    if (manager->GetCurrentState()->GetStateId() != GSManager::GS_LEVEL || !level || !level->HasLoadingFinished()
+        || level->m_bTutorialShowing || Game::m_curLevelType == Game::LEVEL_TYPE_ENDING)
+        return;
+    manager->PushGameState(GSManager::GS_IGM_MENU);
+    g_pausedByInterruption = true;
+    if (level->m_pad)
+        level->m_pad->ClearAllKeys();
+    if (TouchPad* touchPad = Root::GetSingleton()->GetTouchPad())
+        touchPad->reset();
+}
+} // namespace
+
+void SetInterrupt(bool interrupted)
+{
+    ReleaseHeldKeys();
+
+    if (!interrupted) {
+        if (isBGMPlayingWhenInterrupt)
+            CSoundManager::GetSingleton()->ResumeSoundAll();
+        return;
+    }
+
+    GSManager* manager = GSManager::GetSingleton();
+    if (!manager->GetCurrentState())
+        return;
+    PauseRunningLevel(manager);
+    isBGMPlayingWhenInterrupt = CSoundManager::GetSingleton()->IsBGMPlaying();
+    CSoundManager::GetSingleton()->PauseSoundALl();
+}

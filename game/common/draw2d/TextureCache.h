@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/base/Singleton.h"
+#include "core/vuzArray.h"
+
+namespace vuz {
+namespace video {
+class ITexture;
+} // namespace video
+} // namespace vuz
+
+// The game's 2D code gets its textures by file name through this. It keeps no
+// textures of its own: the driver keeps them by name.
+class TextureCache : public Singleton<TextureCache>
+{
+public:
+    TextureCache();
+    ~TextureCache();
+
+private:
+    vuz::core::array<vuz::video::ITexture*> m_textures;
+};

@@ -1,0 +1,83 @@
+#include "common/runtime/GameGlobals.h"
+
+#include "pdl.h"
+
+namespace {
+const unsigned DEFAULT_TICK_PER_FRAME = 33;
+const unsigned LOADING_TICK_PER_FRAME = 70;
+const float MOTION_SENSOR_LIMIT = 0.5f;
+} // namespace
+
+int LOGIC_SCREEN_WIDTH = 480;
+int LOGIC_SCREEN_HEIGHT = 320;
+int SCREEN_WIDTH = 1280;
+int SCREEN_HEIGHT = 720;
+int CAMERA_WIDTH = LOGIC_SCREEN_WIDTH * SCREEN_HEIGHT / LOGIC_SCREEN_HEIGHT;
+int CAMERA_HEIGHT = SCREEN_HEIGHT;
+
+unsigned g_fps_limit = DEFAULT_TICK_PER_FRAME;
+bool g_isInterrupted = false;
+bool g_resourceError = false;
+float s_motionSensor = 0.0f;
+bool g_reorientationEnabled = true;
+bool g_BannerMessageEnabled = true;
+SDL_Joystick* g_joystick = nullptr;
+char appPath[1024] = "";
+int gFrameElapsed = 0;
+int gFrameTimeElapsed = 0;
+int gRealTimeInterval = 0;
+float gFps = 0.0f;
+bool gSingleStepEnabled = false;
+bool gStepForward = true;
+
+void SetMotionSensor(float value)
+{
+    if (value < -MOTION_SENSOR_LIMIT)
+        value = -MOTION_SENSOR_LIMIT;
+    else if (value > MOTION_SENSOR_LIMIT)
+        value = MOTION_SENSOR_LIMIT;
+    s_motionSensor = value;
+}
+
+float GetMotionSensor() { return s_motionSensor; }
+bool IsResourceError() { return g_resourceError; }
+void SetResourceError() { g_resourceError = true; }
+int GetLogicScreenWidth() { return LOGIC_SCREEN_WIDTH; }
+int GetLogicScreenHeight() { return LOGIC_SCREEN_HEIGHT; }
+void StartLoading() { g_fps_limit = LOADING_TICK_PER_FRAME; }
+void EndLoading() { g_fps_limit = DEFAULT_TICK_PER_FRAME; }
+void ResetTickPerFrame() { g_fps_limit = DEFAULT_TICK_PER_FRAME; }
+void SetTickPerFrame(int ms) { g_fps_limit = static_cast<unsigned>(ms); }
+int GetDefaultTickPerFrame() { return DEFAULT_TICK_PER_FRAME; }
+void SetReorientationEnabled(bool enabled) { g_reorientationEnabled = enabled; }
+bool IsReorientationEnabled() { return g_reorientationEnabled; }
+
+void SetBannerMessageEnabled(bool enabled)
+{
+    g_BannerMessageEnabled = enabled;
+    PDL_BannerMessagesEnable(enabled);
+}
+
+bool IsBannerMessageEnabled() { return g_BannerMessageEnabled; }
+void EnableAccelerometer(bool) {}
+void SetIdleTimer(bool) {}
+bool isInIGP() { return false; }
+
+void GetDeviceLanguage(char* buffer)
+{
+    if (PDL_GetLanguage(buffer, 16) == PDL_NOERROR)
+        buffer[2] = 0; // "de_DE" keeps "de"; shorter texts are already terminated
+    else
+        buffer[0] = 0;
+}
+
+void GetAccelerometerParams(float* x, float* y, float* z)
+{
+    if (!g_joystick) {
+        *x = *y = *z = 0.0f;
+        return;
+    }
+    *x = SDL_JoystickGetAxis(g_joystick, 0) / 32768.0f;
+    *y = -SDL_JoystickGetAxis(g_joystick, 1) / 32768.0f;
+    *z = SDL_JoystickGetAxis(g_joystick, 2) / 32768.0f;
+}

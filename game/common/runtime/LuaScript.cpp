@@ -1,0 +1,132 @@
+#include "common/runtime/LuaScript.h"
+
+#include "common/base/GameAssert.h"
+#include "common/runtime/Root.h"
+#include "device/VuzDevice.h"
+#include "io/IFileSystem.h"
+#include "io/IReadFile.h"
+#include "lua/LuaTinker.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+
+lua_State* L = nullptr;
+char g_scriptBuffer[MAX_SCRIPT_BUFFER];
+
+bool InitLua()
+{
+    L = luaL_newstate();
+    luaL_openlibs(L);
+    return RefreshLua();
+}
+
+bool RefreshLua()
+{
+    static const char* const scripts[] = {"data/game_config.lua", "data/level_config.lua", "data/sound_config.lua"};
+    for (const char* script : scripts) {
+        if (!ExecuteLua(L, script))
+            return false;
+    }
+    return true;
+}
+
+bool ExecuteLua(lua_State* state, const char* fileName)
+{
+    vuz::VuzDevice* device = Root::GetSingleton()->m_device;
+    vuz::io::IFileSystem* fileSystem = device ? device->getFileSystem() : nullptr;
+    if (!fileSystem) {
+        GAME_ASSERT(false);
+        return false;
+    }
+
+    vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
+    if (!file) {
+        GAME_ASSERT(0 && "Script not found.");
+        return false;
+    }
+
+    const vuz::s32 sz = file->getSize();
+    GAME_ASSERT(((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && "Script is too large.");
+
+    std::memset(g_scriptBuffer, 0, sizeof g_scriptBuffer);
+    const vuz::s32 count = file->read(g_scriptBuffer, static_cast<vuz::u32>(std::max<vuz::s32>(sz, 0)));
+    if (count != sz || count <= 0) {
+        file->drop();
+        GAME_ASSERT(false);
+        return false;
+    }
+
+    lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count));
+    file->drop();
+    return true;
+}
+
+void ReleaseLua()
+{
+    if (L) {
+        lua_close(L);
+        L = nullptr;
+    }
+}
+
+namespace {
+
+// Stores one result through the caller's pointer.
+void storeParam(char conversion, int width, int slot, va_list* pointers)
+{
+    switch (conversion) {
+    case 'd':
+        *va_arg(*pointers, int*) = lua_tinker::read<int>(L, slot);
+        break;
+    case 'f':
+        *va_arg(*pointers, float*) = lua_tinker::read<float>(L, slot);
+        break;
+    case 'x':
+        *va_arg(*pointers, unsigned int*) = lua_tinker::read<unsigned int>(L, slot);
+        break;
+    case 's': {
+        // Bounded copy: the caller's buffer size comes from the width.
+        char* buffer = va_arg(*pointers, char*);
+        const char* text = lua_tostring(L, slot);
+        const size_t capacity = width > 0 ? static_cast<size_t>(width) + 1 : SCRIPT_PARAM_TEXT_SIZE;
+        const size_t length = text ? std::min(std::strlen(text), capacity - 1) : 0;
+        if (length)
+            std::memcpy(buffer, text, length);
+        buffer[length] = '\0';
+        break;
+    }
+    default:
+        GAME_ASSERT(0);
+    }
+}
+
+} // namespace
+
+int GetParamsFromScript(const char* function, const char* format, ...)
+{
+    const int base = lua_gettop(L);
+    GAME_ASSERT(lua_checkstack(L, 1));
+    lua_getglobal(L, function);
+    lua_call(L, 0, LUA_MULTRET);
+    const int n = lua_gettop(L) - base;
+
+    va_list pointers;
+    va_start(pointers, format);
+    int i = 1;
+    for (const char* p = format; *p && i <= n; ++p) {
+        if (*p != '%')
+            continue;
+        int width = 0;
+        while (p[1] >= '0' && p[1] <= '9')
+            width = std::min(width * 10 + (*++p - '0'), 1 << 20);
+        if (!*++p)
+            break;
+        storeParam(*p, width, base + i, &pointers);
+        ++i;
+    }
+    va_end(pointers);
+
+    lua_settop(L, base);
+    return n;
+}

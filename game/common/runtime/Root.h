@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/base/Singleton.h"
+
+#include <cstdint>
+
+namespace vuz {
+class VuzDevice;
+namespace video {
+class IVideoDriver;
+}
+namespace scene {
+class ISceneManager;
+class ICameraSceneNode;
+}
+} // namespace vuz
+
+class CApplication;
+class Graphics;
+class InputDevice;
+class Keyboard;
+class Mouse;
+class TouchPad;
+
+// The game's hub: every part of the game reaches the engine through it. It
+// holds plain pointers and no references.
+class Root : public Singleton<Root>
+{
+public:
+    Root();
+
+    // Keeps the manager and its camera of the moment.
+    void RegisterSceneManager(vuz::scene::ISceneManager* sceneManager);
+
+    // The standard devices "KEYBOARD_0", "MOUSE_0" and "TOUCHPAD_0", looked up
+    // by name on first use and kept. A failed lookup is not kept, so it is
+    // tried again until the devices exist. Null also when the name belongs to
+    // a device of another type.
+    Keyboard* GetKeyBoard();
+    Mouse* GetMouse();
+    TouchPad* GetTouchPad();
+
+    vuz::VuzDevice* m_device;
+    vuz::video::IVideoDriver* m_driver;
+    std::int32_t m_unused;
+    Graphics* m_graphics;
+    CApplication* m_application;
+    vuz::scene::ISceneManager* m_sceneManager;
+    vuz::scene::ICameraSceneNode* m_camera;
+    InputDevice* m_keyboard;
+    InputDevice* m_mouse;
+    InputDevice* m_touchPad;
+};
+
+// Drawing brackets of the 2D object; nothing happens without one. World
+// drawing goes between the first pair, screen-space drawing between the second.
+void GFX_Start2DRender(float x, float y);
+void GFX_End2DRender();
+void GFX_StartUIRender();
+void GFX_EndUIRender();

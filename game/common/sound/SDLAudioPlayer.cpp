@@ -1,0 +1,387 @@
+#include "common/sound/SDLAudioPlayer.h"
+
+#include "io/LittleEndian.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using vuz::u32;
+using vuz::u8;
+
+SDLAudioPlayer* SDLPlayer = nullptr;
+
+namespace {
+
+const u32 RIFF_HEADER_SIZE = 12;
+const u32 CHUNK_HEADER_SIZE = 8;
+const u32 WAVE_FORMAT_SIZE = 16; // the fields SDL reads from "fmt "
+
+bool hasTag(const u8* bytes, const char* tag)
+{
+    return std::memcmp(bytes, tag, 4) == 0;
+}
+
+// SDL 1.2 reads the format fields without checking the chunk's length, so a
+// damaged file is refused here before SDL sees it. The walk follows SDL's
+// own: "fact" and "LIST" may precede "fmt ", and any chunk may precede
+// "data". Chunks SDL would refuse anyway are left for SDL to report.
+const char* checkWaveLayout(const u8* file, size_t size)
+{
+    if (size < RIFF_HEADER_SIZE || !hasTag(file, "RIFF") || !hasTag(file + 8, "WAVE"))
+        return "Unrecognized file type (not WAVE)";
+
+    size_t offset = RIFF_HEADER_SIZE;
+    bool formatSeen = false;
+    for (;;) {
+        if (size - offset < CHUNK_HEADER_SIZE)
+            return "Truncated WAVE file";
+        const u8* header = file + offset;
+        const u32 length = vuz::io::readLE32(header + 4);
+        offset += CHUNK_HEADER_SIZE;
+        if (size - offset < length)
+            return "Truncated WAVE file";
+        offset += length;
+
+        if (!formatSeen) {
+            if (hasTag(header, "fact") || hasTag(header, "LIST"))
+                continue;
+            if (!hasTag(header, "fmt "))
+                return nullptr;
+            if (length < WAVE_FORMAT_SIZE)
+                return "Truncated WAVE format chunk";
+            formatSeen = true;
+            continue;
+        }
+        if (hasTag(header, "data"))
+            return nullptr;
+    }
+}
+
+// The whole file, or false with SDL's error set.
+bool readWholeFile(const char* path, std::vector<u8>& bytes)
+{
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (!file)
+        return false;
+    const int size = SDL_RWseek(file, 0, RW_SEEK_END);
+    bool ok = size >= 0 && SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
+    if (ok && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = SDL_RWread(file, bytes.data(), size, 1) == 1;
+        if (!ok)
+            SDL_SetError("Error reading %s", path);
+    }
+    SDL_RWclose(file);
+    return ok;
+}
+
+// v x 100 truncated toward zero, kept within 0..100.
+int toVoiceVolume(float v)
+{
+    const float scaled = v * 100.0f;
+    if (!(scaled > 0.0f))
+        return 0;
+    if (scaled >= 100.0f)
+        return 100;
+    return static_cast<int>(scaled);
+}
+
+} // namespace
+
+SDLAudioPlayer::SDLAudioPlayer()
+{
+    SDL_AudioSpec wanted;
+    std::memset(&wanted, 0, sizeof(wanted));
+    wanted.freq = FREQUENCY;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 1;
+    wanted.samples = BUFFER_SAMPLES;
+    wanted.callback = mixAudio;
+    wanted.userdata = this;
+    if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+        std::printf("Can't open audio device");
+        std::exit(1);
+    }
+
+    std::memset(voices, 0, sizeof(voices));
+    std::memset(slots, 0, sizeof(slots));
+    slotsUsed = 0;
+    for (SDLAudioVoice& v : voices) {
+        v.slot = -1;
+        v.volume = 100;
+        v.slots = slots;
+    }
+
+    SDL_PauseAudio(0);
+}
+
+SDLAudioPlayer::~SDLAudioPlayer()
+{
+    SDL_CloseAudio();
+    freeAll();
+}
+
+int SDLAudioPlayer::findVoice(int slot) const
+{
+    for (int i = 0; i < VOICE_COUNT; ++i)
+        if (voices[i].slot == slot)
+            return i;
+    return -1;
+}
+
+int SDLAudioPlayer::findFreeSlot() const
+{
+    for (int i = 1; i < SLOT_COUNT; ++i)
+        if (!slots[i].data)
+            return i;
+    return -1;
+}
+
+// Only after the voice playing the slot has been stopped.
+void SDLAudioPlayer::releaseSlot(int slot)
+{
+    if (slots[slot].data)
+        SDL_FreeWAV(slots[slot].data);
+    slots[slot].data = nullptr;
+    slots[slot].length = 0;
+}
+
+int SDLAudioPlayer::load(const char* path, int slot)
+{
+    if (slot >= SLOT_COUNT)
+        return -1;
+    if (slot >= 0) {
+        if (slots[slot].data) {
+            stop(slot);
+            releaseSlot(slot);
+        }
+    } else {
+        slot = findFreeSlot();
+        if (slot < 0)
+            return -1;
+    }
+
+    std::vector<u8> file;
+    if (!readWholeFile(path, file)) {
+        std::fprintf(stderr, "Can't open file %s: %s\n", path ? path : "(null)", SDL_GetError());
+        return -1;
+    }
+    if (const char* damage = checkWaveLayout(file.data(), file.size())) {
+        std::fprintf(stderr, "Can't open file %s: %s\n", path, damage);
+        return -1;
+    }
+
+    SDL_AudioSpec wavFormat;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wavFormat, &data, &length)) {
+        std::fprintf(stderr, "Can't open file %s: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    if (wavFormat.freq != FREQUENCY) {
+        std::fprintf(stderr, "Freq is %d, not 16000\n", wavFormat.freq);
+        SDL_FreeWAV(data);
+        return -1;
+    }
+    if (wavFormat.channels != 1) {
+        std::fprintf(stderr, "Channels is %d, not mono\n", wavFormat.channels);
+        SDL_FreeWAV(data);
+        return -1;
+    }
+    // The device takes 16-bit signed samples as they are; anything else would play as noise.
+    if (wavFormat.format != AUDIO_S16LSB) {
+        std::fprintf(stderr, "Format is 0x%x, not S16LSB\n", static_cast<unsigned>(wavFormat.format));
+        SDL_FreeWAV(data);
+        return -1;
+    }
+
+    if (slotsUsed < slot + 1)
+        slotsUsed = slot + 1;
+    slots[slot].data = data;
+    slots[slot].length = length;
+    return slot;
+}
+
+int SDLAudioPlayer::play(int slot, int volume, int loop)
+{
+    if (!isSlotInRange(slot) || !slots[slot].data)
+        return 0;
+    stop(slot);
+
+    SDL_LockAudio();
+    const int index = findVoice(-1);
+    if (index >= 0) {
+        SDLAudioVoice& v = voices[index];
+        v.slot = slot;
+        v.active = true;
+        v.loop = loop != 0;
+        v.position = slots[slot].data;
+        v.volume = volume;
+    }
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::stop(int slot)
+{
+    SDL_LockAudio();
+    const int index = findVoice(slot);
+    if (index >= 0) {
+        voices[index].slot = -1;
+        voices[index].active = false;
+    }
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::stopAll()
+{
+    SDL_LockAudio();
+    for (SDLAudioVoice& v : voices) {
+        v.slot = -1;
+        v.active = false;
+    }
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::pause(int slot)
+{
+    SDL_LockAudio();
+    const int index = findVoice(slot);
+    if (index >= 0)
+        voices[index].active = false;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::pauseAll()
+{
+    SDL_LockAudio();
+    for (SDLAudioVoice& v : voices)
+        v.active = false;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::resume(int slot)
+{
+    SDL_LockAudio();
+    const int index = findVoice(slot);
+    if (index >= 0)
+        voices[index].active = true;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::resumeAll()
+{
+    SDL_LockAudio();
+    for (SDLAudioVoice& v : voices)
+        v.active = true;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+// Locked although the main thread only reads: the callback writes the same
+// fields, and an unlocked read would be a data race.
+int SDLAudioPlayer::isPlaying(int slot)
+{
+    SDL_LockAudio();
+    const int index = findVoice(slot);
+    const int playing = index >= 0 && voices[index].active ? 1 : 0;
+    SDL_UnlockAudio();
+    return playing;
+}
+
+int SDLAudioPlayer::setVolume(int slot, float v)
+{
+    const int volume = toVoiceVolume(v);
+    SDL_LockAudio();
+    const int index = findVoice(slot);
+    if (index >= 0)
+        voices[index].volume = volume;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::setVolumeSFX(float v)
+{
+    const int volume = toVoiceVolume(v);
+    SDL_LockAudio();
+    for (SDLAudioVoice& voice : voices)
+        if (voice.slot != 0)
+            voice.volume = volume;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::setVolumeAll(float v)
+{
+    const int volume = toVoiceVolume(v);
+    SDL_LockAudio();
+    for (SDLAudioVoice& voice : voices)
+        voice.volume = volume;
+    SDL_UnlockAudio();
+    return 1;
+}
+
+int SDLAudioPlayer::freeSound(int slot)
+{
+    if (!isSlotInRange(slot))
+        return 1;
+    stop(slot);
+    releaseSlot(slot);
+    return 1;
+}
+
+int SDLAudioPlayer::freeAll()
+{
+    stopAll();
+    for (int i = 0; i < slotsUsed; ++i)
+        releaseSlot(i);
+    return 1;
+}
+
+int SDLAudioPlayer::getNumberPlayingFiles()
+{
+    return VOICE_COUNT;
+}
+
+int SDLAudioPlayer::setChannel(int, int)
+{
+    return 1;
+}
+
+void SDLAudioPlayer::mixVoice(SDLAudioVoice& v, unsigned char* stream, int len)
+{
+    const SDLAudioSlot& slot = v.slots[v.slot];
+    const u8* end = slot.data + slot.length;
+    const long remaining = end - v.position;
+    const int n = remaining < len ? static_cast<int>(remaining) : len;
+
+    SDL_MixAudio(stream, v.position, static_cast<Uint32>(n), v.volume);
+    v.position += n;
+
+    // The rest of this buffer stays silent: a loop restarts at the next callback.
+    if (v.position >= end) {
+        if (v.loop) {
+            v.position = slot.data;
+        } else {
+            v.slot = -1;
+            v.active = false;
+        }
+    }
+}
+
+void SDLAudioPlayer::mixAudio(void* userData, unsigned char* stream, int len)
+{
+    SDLAudioPlayer* player = static_cast<SDLAudioPlayer*>(userData);
+    for (SDLAudioVoice& v : player->voices)
+        if (v.active && v.slot >= 0)
+            player->mixVoice(v, stream, len);
+}

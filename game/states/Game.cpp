@@ -1,0 +1,295 @@
+#include "states/Game.h"
+
+#include "common/base/SafeDelete.h"
+#include "common/files/CFileStream.h"
+#include "common/files/CMemoryStream.h"
+#include "common/input/TouchPad.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
+#include "common/sound/CSoundManager.h"
+#include "common/text/LangMgr.h"
+#include "lua/LuaTinker.h"
+#include "states/TaskSaveError.h"
+#include "states/signin.h"
+
+GSLevel* Game::m_Curlevel = nullptr;
+Game::LEVEL_TYPE Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+int Game::m_curLevelId = -1;
+
+int Game::m_totalLevelNumber = 0;
+vuz::core::stringw* Game::m_pAllLevelNames = nullptr;
+vuz::core::stringw* Game::m_pAllLevelMenuTitles = nullptr;
+int* Game::m_pAllLevelMenuAnimIDs = nullptr;
+int Game::m_mainLevelCount = 0;
+int* Game::m_mainLevelStartIndex = nullptr;
+
+SAVEDATA Game::m_saveData[Game::SAVE_RECORD_COUNT] = {};
+
+Game::TaskList Game::m_tasks;
+Game::TaskList Game::m_tasksError;
+Game::TaskList Game::m_tasksWarning;
+GameTaskInterface* Game::m_pCurrentTask = nullptr;
+Game::TaskList* Game::m_pCurrentTaskList = nullptr;
+
+namespace {
+
+const char* const SAVE_CONTENT = "save";
+const char* const OPTION_FILE_NAME = "option.sav";
+const unsigned char OPTION_FILE_VERSION = 1;
+// The version byte and the seven values.
+const unsigned OPTION_FILE_SIZE = 15;
+const int OPTION_STREAM_CAPACITY = 1024;
+
+const float VOLUME_SCALE = 1000.0f;
+const float MOTION_SCALE = 1000.0f;
+const float MOTION_OFFSET = 0.5f;
+const vuz::s16 DEFAULT_MOTION_VALUE = 500;
+const float DEFAULT_VOLUME = 1.0f;
+
+// A level whose name starts with this belongs to the main level before it.
+const wchar_t SUB_LEVEL_MARK = L'@';
+
+bool IsLuaFunction(const char* name)
+{
+    if (!L)
+        return false;
+    lua_getglobal(L, name);
+    const bool found = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
+
+vuz::core::stringw WideText(const char* text) { return vuz::core::stringw(text ? text : ""); }
+
+// The seven values in file order.
+vuz::s16 OPTION_DATA::* const OPTION_FIELDS[] = {
+    &OPTION_DATA::sfxVolume,    &OPTION_DATA::bgmVolume,     &OPTION_DATA::touchpadMode,   &OPTION_DATA::language,
+    &OPTION_DATA::motionSensor, &OPTION_DATA::reorientation, &OPTION_DATA::bannerMessages,
+};
+
+void ApplyOptions(const OPTION_DATA& data)
+{
+    touchpad_mode = data.touchpadMode;
+    LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(data.language));
+    LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), LangMgr::TEXT_MENU,
+                           LangMgr::MENU_STRING_COUNT);
+    SetMotionSensor(data.motionSensor / MOTION_SCALE - MOTION_OFFSET);
+    SetReorientationEnabled(data.reorientation != 0);
+    SetBannerMessageEnabled(data.bannerMessages != 0);
+    // The sound manager takes volumes only once started.
+    if (CSoundManager* sound = CSoundManager::Instance()) {
+        sound->SetSFXVolume(data.sfxVolume / VOLUME_SCALE);
+        sound->SetBGMVolume(data.bgmVolume / VOLUME_SCALE);
+    }
+}
+
+// First run: the language stays the one taken from the device.
+void ApplyDefaultOptions(OPTION_DATA& data)
+{
+    data.sfxVolume = 0;
+    data.bgmVolume = 0;
+    data.touchpadMode = 0;
+    touchpad_mode = 0;
+    data.motionSensor = DEFAULT_MOTION_VALUE;
+    data.reorientation = 1;
+    data.bannerMessages = 1;
+    SetBannerMessageEnabled(true);
+    if (CSoundManager* sound = CSoundManager::Instance()) {
+        sound->SetSFXVolume(DEFAULT_VOLUME);
+        sound->SetBGMVolume(DEFAULT_VOLUME);
+    }
+}
+
+} // namespace
+
+int Game::InitLevelInfo()
+{
+    if (m_curLevelId >= 0 || !IsLuaFunction("GetLevelNumber"))
+        return 0;
+    m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
+    if (m_pAllLevelNames || m_totalLevelNumber <= 0)
+        return 0;
+
+    const int count = m_totalLevelNumber;
+    m_pAllLevelNames = new vuz::core::stringw[count];
+    m_pAllLevelMenuTitles = new vuz::core::stringw[count];
+    m_pAllLevelMenuAnimIDs = new int[count];
+    m_mainLevelStartIndex = new int[count];
+    m_mainLevelCount = 0;
+    for (int i = 0; i < count; ++i) {
+        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", i + 1);
+        m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
+        m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
+        m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
+        if (m_pAllLevelNames[i].size() == 0 || m_pAllLevelNames[i][0] != SUB_LEVEL_MARK)
+            m_mainLevelStartIndex[m_mainLevelCount++] = i;
+    }
+    return 0;
+}
+
+void Game::ReleaseLevelInfo()
+{
+    SAFE_DELETE_ARRAY(m_pAllLevelNames);
+    SAFE_DELETE_ARRAY(m_pAllLevelMenuTitles);
+    SAFE_DELETE_ARRAY(m_pAllLevelMenuAnimIDs);
+    SAFE_DELETE_ARRAY(m_mainLevelStartIndex);
+}
+
+void Game::ReadOptionData()
+{
+    if (!signin::open_content_read(0, SAVE_CONTENT, nullptr))
+        return;
+
+    OPTION_DATA& record = m_saveData[0].m_option;
+    CFileStream file;
+    // A file cut short is taken as no file: its missing values would mute
+    // the game or reset the language.
+    if (file.RequestRead(OPTION_FILE_NAME) && file.GetLength() >= OPTION_FILE_SIZE) {
+        CMemoryStream stream(nullptr, 0);
+        stream.Attach(file);
+        if (stream.ReadUChar() == OPTION_FILE_VERSION) {
+            for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
+                record.*field = stream.ReadShort();
+            ApplyOptions(record);
+        }
+    } else {
+        ApplyDefaultOptions(record);
+    }
+
+    signin::close_content(SAVE_CONTENT, nullptr);
+}
+
+void Game::SaveOptionData(const OPTION_DATA& data)
+{
+    if (!signin::open_content_write(0, SAVE_CONTENT, nullptr, false)) {
+        SaveError("[save]option:content_write");
+        return;
+    }
+
+    m_saveData[0].m_option = data;
+    m_saveData[0].m_bOptionSaved = true;
+
+    char buffer[OPTION_STREAM_CAPACITY] = {};
+    CMemoryStream stream(buffer, sizeof buffer);
+    stream.WriteUChar(OPTION_FILE_VERSION);
+    for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
+        stream.WriteShort(m_saveData[0].m_option.*field);
+    if (!CFileStream::RequestWrite(OPTION_FILE_NAME, buffer, stream.GetPosition()))
+        SaveError("[save]option:write");
+
+    signin::close_content(SAVE_CONTENT, nullptr);
+}
+
+void Game::ReadSaveGameData()
+{
+    if (!signin::open_content_read(0, SAVE_CONTENT, nullptr))
+        return;
+    CleanGameData(0);
+    signin::close_content(SAVE_CONTENT, nullptr);
+}
+
+void Game::CleanGameData(int row)
+{
+    if (row < 0 || row >= SAVE_RECORD_COUNT)
+        return;
+    m_saveData[row].m_bHasData = false;
+}
+
+GameTaskInterface* Game::PushTask(GameTaskInterface* task)
+{
+    if (!task)
+        return nullptr;
+    switch (task->GetTaskType()) {
+    case GameTaskInterface::TASK_TYPE_ERROR:
+        m_tasksError.push_back(task);
+        break;
+    case GameTaskInterface::TASK_TYPE_WARNING:
+        m_tasksWarning.push_back(task);
+        break;
+    case GameTaskInterface::TASK_TYPE_NORMAL:
+        m_tasks.push_back(task);
+        break;
+    default:
+        break;
+    }
+    return task;
+}
+
+bool Game::UpdateTask()
+{
+    if (IsResourceError())
+        return false;
+    if (!m_pCurrentTask) {
+        TaskList* const queues[] = {&m_tasksError, &m_tasksWarning, &m_tasks};
+        for (TaskList* queue : queues) {
+            if (!queue->empty()) {
+                m_pCurrentTaskList = queue;
+                m_pCurrentTask = *queue->begin();
+                break;
+            }
+        }
+        if (!m_pCurrentTask)
+            return false;
+    }
+    // The game runs in the frame in which a task finishes.
+    if (m_pCurrentTask->DoWork()) {
+        RemoveCurrentGameTask();
+        return false;
+    }
+    return m_pCurrentTask->StopGame();
+}
+
+void Game::RenderTask()
+{
+    if (IsResourceError() || !m_pCurrentTask)
+        return;
+    m_pCurrentTask->Draw();
+}
+
+GameTaskInterface* Game::FindTaskByTag(GameTaskInterface::GameTaskName tag)
+{
+    TaskList* const queues[] = {&m_tasks, &m_tasksError, &m_tasksWarning};
+    for (TaskList* queue : queues) {
+        for (TaskList::Iterator it = queue->begin(); it != queue->end(); ++it) {
+            if ((*it)->GetTag() == tag)
+                return *it;
+        }
+    }
+    return nullptr;
+}
+
+void Game::RemoveCurrentGameTask()
+{
+    if (!m_pCurrentTask)
+        return;
+    if (m_pCurrentTaskList) {
+        for (TaskList::Iterator it = m_pCurrentTaskList->begin(); it != m_pCurrentTaskList->end(); ++it) {
+            if (*it == m_pCurrentTask) {
+                m_pCurrentTaskList->erase(it);
+                break;
+            }
+        }
+    }
+    delete m_pCurrentTask;
+    m_pCurrentTask = nullptr;
+    m_pCurrentTaskList = nullptr;
+}
+
+void Game::ReleaseAllTasks()
+{
+    m_pCurrentTask = nullptr;
+    m_pCurrentTaskList = nullptr;
+    TaskList* const queues[] = {&m_tasks, &m_tasksError, &m_tasksWarning};
+    for (TaskList* queue : queues) {
+        for (TaskList::Iterator it = queue->begin(); it != queue->end(); ++it)
+            delete *it;
+        queue->clear();
+    }
+}
+
+GameTaskInterface* SaveError(const char* text)
+{
+    if (GameTaskInterface* queued = Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR))
+        return queued;
+    return Game::PushTask(new TaskSaveError(text));
+}

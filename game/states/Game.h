@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/vuzList.h"
+#include "core/vuzString.h"
+#include "core/vuzTypes.h"
+#include "states/GameTaskInterface.h"
+
+class GSLevel;
+
+// The player's settings as the option file keeps them.
+struct OPTION_DATA
+{
+    vuz::s16 sfxVolume;      // effects volume x 1000
+    vuz::s16 bgmVolume;      // music volume x 1000
+    vuz::s16 touchpadMode;   // the on-screen pad's control scheme
+    vuz::s16 language;       // language id
+    vuz::s16 motionSensor;   // (motion setting + 0.5) x 1000
+    vuz::s16 reorientation;  // 0 off, other on
+    vuz::s16 bannerMessages; // 0 off, other on
+};
+
+// One player's save data. Only record 0 goes to the files.
+struct SAVEDATA
+{
+    // Every progress operation does nothing while this is clear.
+    bool m_bHasData;
+    // Set whenever the options are saved; nothing reads it.
+    bool m_bOptionSaved;
+    OPTION_DATA m_option;
+};
+
+// What outlives a single level: the level table, the current level's values,
+// the save data and the modal tasks. Static members only.
+class Game
+{
+public:
+    enum LEVEL_TYPE {
+        LEVEL_TYPE_NONE = 0,
+        LEVEL_TYPE_NORMAL = 1,
+        LEVEL_TYPE_SPACE_RACE = 2,
+        LEVEL_TYPE_BUNGEE = 3,
+        LEVEL_TYPE_FALLING = 4,
+        LEVEL_TYPE_ENDING = 5,
+    };
+
+    static const int SAVE_RECORD_COUNT = 2;
+
+    static void RegisterCurrentLevel(GSLevel* level) { m_Curlevel = level; }
+    static GSLevel* GetCurLevel() { return m_Curlevel; }
+    static int GetCurLevelId() { return m_curLevelId; }
+
+    // Reads the level table from the Lua state once at start-up, when the
+    // level script defines it.
+    static int InitLevelInfo();
+    static void ReleaseLevelInfo();
+
+    // The option file: read at start-up and applied to the live settings;
+    // written whenever the settings change and at exit.
+    static void ReadOptionData();
+    static void SaveOptionData(const OPTION_DATA& data);
+    static const OPTION_DATA* GetOptionData() { return &m_saveData[0].m_option; }
+    static int GetSFXVolumeFromSave() { return m_saveData[0].m_option.sfxVolume; }
+    static int GetBGMVolumeFromSave() { return m_saveData[0].m_option.bgmVolume; }
+
+    // The progress file is not kept yet: the record starts without progress.
+    static void ReadSaveGameData();
+    static void CleanGameData(int row);
+    static bool HasSaveGameData() { return m_saveData[0].m_bHasData; }
+
+    // Modal tasks: three queues (normal, error, warning) and the task running.
+    static GameTaskInterface* PushTask(GameTaskInterface* task);
+    static bool UpdateTask();
+    static void RenderTask();
+    static GameTaskInterface* FindTaskByTag(GameTaskInterface::GameTaskName tag);
+    static void RemoveCurrentGameTask();
+    static void ReleaseAllTasks();
+
+    static GSLevel* m_Curlevel;
+    static LEVEL_TYPE m_curLevelType;
+    static int m_curLevelId;
+
+    static int m_totalLevelNumber;
+    static vuz::core::stringw* m_pAllLevelNames;
+    static vuz::core::stringw* m_pAllLevelMenuTitles;
+    static int* m_pAllLevelMenuAnimIDs;
+    static int m_mainLevelCount;
+    static int* m_mainLevelStartIndex;
+
+    static SAVEDATA m_saveData[SAVE_RECORD_COUNT];
+
+    typedef vuz::core::list<GameTaskInterface*> TaskList;
+    static TaskList m_tasks;
+    static TaskList m_tasksError;
+    static TaskList m_tasksWarning;
+    static GameTaskInterface* m_pCurrentTask;
+    static TaskList* m_pCurrentTaskList;
+};
+
+// Queues the save-error notice unless one is queued already; returns it.
+GameTaskInterface* SaveError(const char* text);

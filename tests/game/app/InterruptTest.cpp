@@ -1,0 +1,155 @@
+#include "app/ReleaseAllSingleton.h"
+#include "app/SetInterrupt.h"
+#include "common/base/SafeDelete.h"
+#include "common/input/InputManager.h"
+#include "common/input/Keyboard.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "lua/LuaTinker.h"
+#include "states/GSLevel.h"
+#include "states/GSManager.h"
+#include "states/Game.h"
+#include "states/GameState.h"
+
+#include "DrivenClock.h"
+#include "TempDir.h"
+#include "game/common/sound/WavTestFiles.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The application losing and regaining the foreground, with real sounds and
+// the real game-state manager.
+class Interrupt : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::useHeadlessSDL();
+        std::strncpy(savedAppPath, appPath, sizeof savedAppPath);
+        std::snprintf(appPath, sizeof appPath, "%s/", dir.root().c_str());
+        dir.write("data/sounds/MUSIC/m_menu.wav", test::wavFile(test::tone(4000, 1, 1)));
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_tinker::dostring(L, "function GetSFXCount(b) return 0 end");
+        isPausing = false;
+        g_pausedByInterruption = false;
+        isBGMPlayingWhenInterrupt = false;
+        CSoundManager::GetSingleton()->StartUp();
+        SDL_PauseAudio(1);
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(GSManager::Instance());
+        SAFE_DELETE(CSoundManager::Instance());
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        ReleaseAllSingleton();
+        lua_close(L);
+        L = nullptr;
+        std::strncpy(appPath, savedAppPath, sizeof appPath);
+        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        isPausing = false;
+    }
+
+    static GSLevel* startLevel(bool loaded)
+    {
+        GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+        GSLevel* level = Game::m_Curlevel;
+        level->m_loadingStep = loaded ? GSLevel::LOADING_OVER : 3;
+        return level;
+    }
+
+    static GSManager::GameStateName current()
+    {
+        return GSManager::GetSingleton()->GetCurrentState()->GetStateId();
+    }
+
+    test::TempDir dir;
+    char savedAppPath[1024];
+};
+
+TEST_F(Interrupt, BeforeAnyStateNothingIsPausedOrRecorded)
+{
+    CSoundManager::GetSingleton()->PlaySoundAsBG("MUSIC/m_menu", -1);
+    SetInterrupt(true);
+    EXPECT_TRUE(CSoundManager::GetSingleton()->IsBGMPlaying());
+    EXPECT_FALSE(isBGMPlayingWhenInterrupt);
+    EXPECT_FALSE(isPausing);
+}
+
+TEST_F(Interrupt, OutsideALevelSoundsPauseButNoPauseMenuIsPushed)
+{
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    CSoundManager::GetSingleton()->PlaySoundAsBG("MUSIC/m_menu", -1);
+    SetInterrupt(true);
+    EXPECT_EQ(current(), GSManager::GS_LOGO);
+    EXPECT_TRUE(isBGMPlayingWhenInterrupt);
+    EXPECT_FALSE(CSoundManager::GetSingleton()->IsBGMPlaying());
+    SetInterrupt(false);
+    EXPECT_TRUE(CSoundManager::GetSingleton()->IsBGMPlaying());
+}
+
+TEST_F(Interrupt, ARunningLevelGetsThePauseMenu)
+{
+    struct Case {
+        bool loaded;
+        bool tutorial;
+        Game::LEVEL_TYPE type;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {true, false, Game::LEVEL_TYPE_NORMAL, true},
+        {false, false, Game::LEVEL_TYPE_NORMAL, false},
+        {true, true, Game::LEVEL_TYPE_NORMAL, false},
+        {true, false, Game::LEVEL_TYPE_ENDING, false},
+        {true, false, Game::LEVEL_TYPE_FALLING, true},
+    };
+    for (const Case& c : cases) {
+        GSLevel* level = startLevel(c.loaded);
+        level->m_bTutorialShowing = c.tutorial;
+        Game::m_curLevelType = c.type;
+        g_pausedByInterruption = false;
+        SetInterrupt(true);
+        EXPECT_EQ(current() == GSManager::GS_IGM_MENU, c.pushed) << "loaded " << c.loaded << " type " << c.type;
+        EXPECT_EQ(g_pausedByInterruption, c.pushed);
+        EXPECT_TRUE(isPausing) << "sounds pause in every case";
+        if (c.pushed)
+            GSManager::GetSingleton()->PopGameState();
+        SetInterrupt(false);
+        isPausing = false;
+    }
+}
+
+TEST_F(Interrupt, HeldGameKeysAreReleased)
+{
+    InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
+    Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard();
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->PressKey(KEY_LIST[0].rawCode);
+    keyboard->Update();
+    ASSERT_TRUE(keyboard->IsKeyDown(KEY_LIST[0].mask));
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    SetInterrupt(true);
+    keyboard->Update();
+    EXPECT_FALSE(keyboard->IsKeyDown(KEY_LIST[0].mask));
+}
+
+TEST_F(Interrupt, ReactivationWithoutMusicResumesNothing)
+{
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    SetInterrupt(true);
+    EXPECT_FALSE(isBGMPlayingWhenInterrupt);
+    SetInterrupt(false);
+    EXPECT_TRUE(isPausing) << "nothing resumed the sounds";
+    EXPECT_FALSE(CSoundManager::GetSingleton()->IsBGMPlaying());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "common/files/CFileStream.h"
+#include "common/files/CMemoryStream.h"
+
+#include "game/GameFileSystemFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using CFileStreamTest = test::GameFileSystemFixture;
+
+TEST_F(CFileStreamTest, ReadRoundsTheBufferUpWithZeros)
+{
+    CFileStream file;
+    ASSERT_TRUE(file.RequestRead(Dir.write("five.bin", "\x01\x02\x03\x04\x05").c_str()));
+    ASSERT_NE(file.GetData(), nullptr);
+    EXPECT_EQ(file.GetLength(), 5u);
+    // Five bytes take eight: the last three are zero.
+    EXPECT_EQ(std::string(file.GetData(), 8), std::string("\x01\x02\x03\x04\x05\0\0\0", 8));
+
+    ASSERT_TRUE(file.RequestRead(Dir.write("eight.bin", "ABCDEFGH").c_str()));
+    EXPECT_EQ(file.GetLength(), 8u);
+    EXPECT_EQ(std::string(file.GetData(), 8), "ABCDEFGH");
+}
+
+TEST_F(CFileStreamTest, FailedReadsAndTheBuffer)
+{
+    CFileStream file;
+    ASSERT_TRUE(file.RequestRead(Dir.write("data.bin", "keep").c_str()));
+
+    // A file that cannot be opened leaves the previous buffer.
+    EXPECT_FALSE(file.RequestRead(Dir.path("missing.bin").c_str()));
+    EXPECT_EQ(file.GetLength(), 4u);
+    EXPECT_EQ(std::string(file.GetData(), 4), "keep");
+
+    // An empty file opens but fails.
+    EXPECT_FALSE(file.RequestRead(Dir.write("empty.bin", "").c_str()));
+    EXPECT_EQ(file.GetLength(), 0u);
+
+    file.Clean();
+    EXPECT_EQ(file.GetData(), nullptr);
+    EXPECT_EQ(file.GetLength(), 0u);
+}
+
+TEST_F(CFileStreamTest, MemoryStreamTakesTheBufferOver)
+{
+    CFileStream file;
+    ASSERT_TRUE(file.RequestRead(Dir.write("values.bin", std::string("\x07\xFE\xFF\x04\x03\x02\x01", 7)).c_str()));
+
+    CMemoryStream stream(nullptr, 0);
+    stream.Attach(file);
+    EXPECT_EQ(file.GetData(), nullptr);
+    EXPECT_EQ(file.GetLength(), 0u);
+    EXPECT_EQ(stream.GetLength(), 7u);
+    EXPECT_EQ(stream.GetPosition(), 0u);
+
+    EXPECT_EQ(stream.ReadUChar(), 7);
+    EXPECT_EQ(stream.ReadShort(), -2);
+    EXPECT_EQ(stream.ReadInt(), 0x01020304);
+
+    // A second attach frees the first buffer and starts over.
+    ASSERT_TRUE(file.RequestRead(Dir.write("second.bin", "\x2A").c_str()));
+    stream.Attach(file);
+    EXPECT_EQ(stream.GetPosition(), 0u);
+    EXPECT_EQ(stream.ReadUChar(), 42);
+}
+
+TEST_F(CFileStreamTest, WriteReplacesTheFile)
+{
+    const std::string target = Dir.write("option.sav", "old contents that are longer");
+    char data[] = {1, 0, 2, 0, 3};
+    EXPECT_TRUE(CFileStream::RequestWrite(target.c_str(), data, sizeof data));
+    EXPECT_EQ(readAll(target), std::string(data, sizeof data));
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+
+    const std::string fresh = Dir.path("game.sav");
+    EXPECT_TRUE(CFileStream::RequestWrite(fresh.c_str(), data, 3));
+    EXPECT_EQ(readAll(fresh), std::string(data, 3));
+
+    // Only the bytes asked for; none is an empty file.
+    EXPECT_TRUE(CFileStream::RequestWrite(fresh.c_str(), data, 0));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_EQ(readAll(fresh), "");
+}
+
+TEST_F(CFileStreamTest, FailedWriteLeavesTheOldFile)
+{
+    const std::string target = Dir.write("option.sav", "old");
+    const std::string temporary = target + ".tmp";
+    std::string small(16, 'n');
+    std::string large(1 << 20, 'N');
+
+    // A full disk: the temporary file lands on /dev/full. Small writes fail
+    // when the file is closed, large ones while writing.
+    std::filesystem::create_symlink("/dev/full", temporary);
+    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), small.data(), small.size()));
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+
+    std::filesystem::create_symlink("/dev/full", temporary);
+    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), large.data(), large.size()));
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+
+    // The temporary file cannot be made.
+    std::filesystem::create_directory(temporary);
+    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), small.data(), small.size()));
+    EXPECT_EQ(readAll(target), "old");
+    std::filesystem::remove(temporary);
+
+    // The target cannot be replaced: a folder stands in its place.
+    const std::string folder = Dir.path("taken");
+    std::filesystem::create_directories(folder + "/inside");
+    EXPECT_FALSE(CFileStream::RequestWrite(folder.c_str(), small.data(), small.size()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
+
+    // A folder that does not exist.
+    EXPECT_FALSE(CFileStream::RequestWrite(Dir.path("nowhere/option.sav").c_str(), small.data(), small.size()));
+}
+
+TEST_F(CFileStreamTest, ExistAsksTheFileSystem)
+{
+    EXPECT_TRUE(CFileStream::Exist(Dir.write("here.bin", "x").c_str()));
+    EXPECT_FALSE(CFileStream::Exist(Dir.path("gone.bin").c_str()));
+}
+
+TEST(CFileStreamWithoutDevice, NothingWithoutAFileSystem)
+{
+    char data[] = {1};
+    CFileStream file;
+    EXPECT_FALSE(file.RequestRead("anything.bin"));
+    EXPECT_FALSE(CFileStream::RequestWrite("anything.bin", data, 1));
+    EXPECT_FALSE(CFileStream::Exist("anything.bin"));
+    SAFE_DELETE(Root::Instance());
+}
+
+using CFileStreamDeathTest = test::GameFileSystemFixture;
+
+TEST_F(CFileStreamDeathTest, WriteWithoutDataStops)
+{
+    const std::string target = Dir.write("option.sav", "old");
+    EXPECT_DEATH(CFileStream::RequestWrite(target.c_str(), nullptr, 4), "Assertion `data != __null' failed");
+    EXPECT_EQ(readAll(target), "old");
+}
+
+} // namespace

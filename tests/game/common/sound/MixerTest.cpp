@@ -1,0 +1,406 @@
+#include "common/sound/SDLAudioPlayer.h"
+
+#include "DrivenClock.h"
+#include "TempDir.h"
+#include "game/common/sound/WavTestFiles.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const int BUFFER_BYTES = SDLAudioPlayer::BUFFER_SAMPLES * 2;
+
+// SDL's mixing of one 16-bit sample: the source scaled by volume/128 with C
+// division, added, and the sum clipped.
+std::int16_t mixedSample(int dst, int src, int volume)
+{
+    const int sum = dst + (src * volume) / 128;
+    return static_cast<std::int16_t>(std::min(32767, std::max(-32768, sum)));
+}
+
+class MixerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::useHeadlessSDL();
+        player.reset(new SDLAudioPlayer());
+        // The device thread stays out of the way; the tests run the callback themselves.
+        SDL_PauseAudio(1);
+        SDL_Delay(40);
+        SDL_LockAudio();
+        SDL_UnlockAudio();
+    }
+
+    void TearDown() override { player.reset(); }
+
+    std::string writeWav(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
+
+    int load(const std::string& name, const std::vector<std::int16_t>& samples, int slot = -1)
+    {
+        return player->load(writeWav(name + ".wav", test::wavFile(samples)).c_str(), slot);
+    }
+
+    // One callback on a silent buffer of the given size.
+    std::vector<std::int16_t> mix(int bytes = BUFFER_BYTES)
+    {
+        std::vector<unsigned char> buffer(static_cast<size_t>(bytes), 0);
+        SDLAudioPlayer::mixAudio(player.get(), buffer.data(), bytes);
+        std::vector<std::int16_t> out;
+        for (int i = 0; i + 1 < bytes; i += 2)
+            out.push_back(static_cast<std::int16_t>(buffer[i] | (buffer[i + 1] << 8)));
+        return out;
+    }
+
+    int voiceOf(int slot) const
+    {
+        for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i)
+            if (player->voice(i).slot == slot)
+                return i;
+        return -1;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<SDLAudioPlayer> player;
+};
+
+TEST_F(MixerTest, AutomaticLoadsTakeEffectSlotsAndNeverSlotZero)
+{
+    const auto samples = test::constant(64, 1000);
+    EXPECT_EQ(load("a", samples), 1);
+    EXPECT_EQ(load("b", samples), 2);
+    EXPECT_EQ(load("music", samples, 0), 0);
+    EXPECT_EQ(player->slotCount(), 3);
+
+    // A freed slot is the first one taken again.
+    player->freeSound(1);
+    EXPECT_EQ(player->slotEntry(1).data, nullptr);
+    EXPECT_EQ(load("c", samples), 1);
+    EXPECT_EQ(load("d", samples), 3);
+    EXPECT_EQ(player->slotCount(), 4);
+
+    // A slot beyond the table is refused instead of written past its end.
+    EXPECT_EQ(load("e", samples, SDLAudioPlayer::SLOT_COUNT), -1);
+}
+
+TEST_F(MixerTest, LoadFailsWhenEveryEffectSlotIsTaken)
+{
+    const std::string path = writeWav("s.wav", test::wavFile(test::constant(4, 1)));
+    for (int i = 1; i < SDLAudioPlayer::SLOT_COUNT; ++i)
+        ASSERT_EQ(player->load(path.c_str(), -1), i);
+    EXPECT_EQ(player->load(path.c_str(), -1), -1);
+    EXPECT_EQ(player->load(path.c_str(), 0), 0);
+    EXPECT_EQ(player->slotCount(), SDLAudioPlayer::SLOT_COUNT);
+}
+
+struct RefusedFile
+{
+    const char* name;
+    std::string bytes;
+    std::string message; // the path stands for "@"
+};
+
+std::vector<RefusedFile> refusedFiles()
+{
+    test::WavFormat wrongRate;
+    wrongRate.rate = 22050;
+    test::WavFormat stereo;
+    stereo.channels = 2;
+    test::WavFormat eightBit;
+    eightBit.bits = 8;
+    test::WavFormat floats;
+    floats.tag = 3;
+    floats.bits = 32;
+
+    const std::string good = test::wavFile(test::constant(100, 5));
+    std::string shortFormat = good.substr(0, 12) + "fmt " + std::string("\x08\0\0\0", 4) + good.substr(20, 8);
+    shortFormat += "data" + std::string("\x02\0\0\0", 4) + "ab";
+    std::string hugeData = good.substr(0, 40);
+    hugeData += std::string("\xF0\xFF\xFF\x7F", 4) + "abcd";
+
+    return {
+        {"rate", test::wavFile(test::pcm16(test::constant(100, 5)), wrongRate), "Freq is 22050, not 16000\n"},
+        {"stereo", test::wavFile(test::pcm16(test::constant(100, 5)), stereo), "Channels is 2, not mono\n"},
+        {"eight", test::wavFile(std::string(100, '\x80'), eightBit), "Format is 0x8, not S16LSB\n"},
+        {"float", test::wavFile(std::string(400, '\0'), floats), "Can't open file @: Unknown WAVE data format: 0x0003\n"},
+        {"truncated", good.substr(0, good.size() - 10), "Can't open file @: Truncated WAVE file\n"},
+        {"hugedata", hugeData, "Can't open file @: Truncated WAVE file\n"},
+        {"headeronly", good.substr(0, 30), "Can't open file @: Truncated WAVE file\n"},
+        {"shortfmt", shortFormat, "Can't open file @: Truncated WAVE format chunk\n"},
+        {"nodata", good.substr(0, 36), "Can't open file @: Truncated WAVE file\n"},
+        {"text", "this is not a sound at all, just some text", "Can't open file @: Unrecognized file type (not WAVE)\n"},
+        {"empty", "", "Can't open file @: Unrecognized file type (not WAVE)\n"},
+    };
+}
+
+std::string withPath(std::string message, const std::string& path)
+{
+    const size_t at = message.find('@');
+    if (at != std::string::npos)
+        message.replace(at, 1, path);
+    return message;
+}
+
+TEST_F(MixerTest, WrongFilesAreRefusedWithTheirMessage)
+{
+    for (const RefusedFile& file : refusedFiles()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = writeWav(std::string(file.name) + ".wav", file.bytes);
+        testing::internal::CaptureStderr();
+        const int slot = player->load(path.c_str(), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(slot, -1);
+        EXPECT_EQ(err, withPath(file.message, path));
+    }
+    // An automatic choice leaves every slot as it was.
+    EXPECT_EQ(player->slotCount(), 0);
+    EXPECT_EQ(player->slotEntry(1).data, nullptr);
+    EXPECT_EQ(load("fine", test::constant(8, 1)), 1);
+}
+
+TEST_F(MixerTest, MissingFileIsRefusedWithSDLsReason)
+{
+    const std::string path = dir.path("none.wav");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player->load(path.c_str(), 3), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Can't open file " + path + ": ", 0), 0u) << err;
+    EXPECT_GT(err.size(), path.size() + 18);
+    EXPECT_EQ(err.back(), '\n');
+}
+
+TEST_F(MixerTest, RefusedFileInANumberedSlotLeavesItEmptyAndStopsItsVoice)
+{
+    ASSERT_EQ(load("music", test::constant(2000, 100), 0), 0);
+    player->play(0, 100, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player->load(writeWav("bad.wav", "nonsense").c_str(), 0), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player->slotEntry(0).data, nullptr);
+    EXPECT_EQ(voiceOf(0), -1);
+    EXPECT_EQ(player->play(0, 100, 0), 0);
+}
+
+TEST_F(MixerTest, OneToneIsScaledByItsVolume)
+{
+    const auto samples = test::tone(SDLAudioPlayer::BUFFER_SAMPLES, -32768, 257);
+    ASSERT_EQ(load("t", samples), 1);
+    for (int volume : {128, 100, 64, 1}) {
+        SCOPED_TRACE(volume);
+        player->play(1, volume, 1);
+        const auto out = mix();
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(out[i], mixedSample(0, samples[i], volume)) << "sample " << i;
+    }
+    player->play(1, 0, 0);
+    const auto silent = mix();
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST_F(MixerTest, TwoTonesAddSampleBySampleAndClip)
+{
+    const auto a = test::tone(SDLAudioPlayer::BUFFER_SAMPLES, 20000, 1000);
+    const auto b = test::tone(SDLAudioPlayer::BUFFER_SAMPLES, -30000, -3001);
+    ASSERT_EQ(load("a", a), 1);
+    ASSERT_EQ(load("b", b), 2);
+    player->play(1, 128, 0);
+    player->play(2, 100, 0);
+
+    const auto out = mix();
+    int clippedHigh = 0;
+    int clippedLow = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        // Voice 0 first, then voice 1 onto its result, as SDL clips each addition.
+        const std::int16_t expected = mixedSample(mixedSample(0, a[i], 128), b[i], 100);
+        ASSERT_EQ(out[i], expected) << "sample " << i;
+        clippedHigh += expected == 32767;
+        clippedLow += expected == -32768;
+    }
+    EXPECT_GT(clippedHigh, 0);
+    EXPECT_GT(clippedLow, 0);
+}
+
+TEST_F(MixerTest, OneShotVoiceFreesItselfAfterItsLastSample)
+{
+    // Ends exactly at a buffer's end.
+    ASSERT_EQ(load("exact", test::constant(SDLAudioPlayer::BUFFER_SAMPLES, 1280)), 1);
+    player->play(1, 100, 0);
+    EXPECT_EQ(player->isPlaying(1), 1);
+    EXPECT_EQ(mix()[SDLAudioPlayer::BUFFER_SAMPLES - 1], 1000);
+    EXPECT_EQ(player->isPlaying(1), 0);
+    EXPECT_EQ(voiceOf(1), -1);
+    EXPECT_FALSE(player->voice(0).active);
+
+    // Ends inside a buffer: the rest of it stays silent.
+    ASSERT_EQ(load("longer", test::constant(SDLAudioPlayer::BUFFER_SAMPLES + 100, 1280)), 2);
+    player->play(2, 128, 0);
+    mix();
+    EXPECT_EQ(player->isPlaying(2), 1);
+    const auto tail = mix();
+    EXPECT_EQ(tail[99], 1280);
+    EXPECT_EQ(tail[100], 0);
+    EXPECT_EQ(player->isPlaying(2), 0);
+    EXPECT_EQ(player->slotEntry(2).length, static_cast<vuz::u32>((SDLAudioPlayer::BUFFER_SAMPLES + 100) * 2));
+}
+
+TEST_F(MixerTest, LoopingVoiceRestartsAtTheNextCallbackAfterAGap)
+{
+    ASSERT_EQ(load("loop", test::tone(600, 1, 1)), 1);
+    player->play(1, 128, 1);
+    EXPECT_EQ(mix()[0], 1);
+    const auto second = mix();
+    EXPECT_EQ(second[87], 600);
+    EXPECT_EQ(second[88], 0);
+    EXPECT_EQ(player->isPlaying(1), 1);
+    const auto third = mix();
+    EXPECT_EQ(third[0], 1);
+    EXPECT_EQ(third[511], 512);
+}
+
+TEST_F(MixerTest, SeventhSoundIsDroppedWhileSixPlay)
+{
+    for (int i = 1; i <= 7; ++i)
+        ASSERT_EQ(load("s" + std::to_string(i), test::constant(4000, static_cast<std::int16_t>(i))), i);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(player->play(i, 100, 0), 1);
+    EXPECT_EQ(player->play(7, 100, 0), 1);
+    EXPECT_EQ(player->isPlaying(7), 0);
+    EXPECT_EQ(voiceOf(7), -1);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(voiceOf(i), i - 1);
+    EXPECT_EQ(player->getNumberPlayingFiles(), 6);
+}
+
+TEST_F(MixerTest, PlayingAPlayingSlotRestartsItOnOneVoice)
+{
+    ASSERT_EQ(load("a", test::tone(3000, 0, 1)), 1);
+    ASSERT_EQ(load("b", test::constant(3000, 0)), 2);
+    player->play(1, 128, 0);
+    player->play(2, 128, 0);
+    mix();
+    EXPECT_EQ(mix()[0], 512);
+    player->stop(2);
+
+    EXPECT_EQ(player->play(1, 64, 0), 1);
+    EXPECT_EQ(voiceOf(1), 0);
+    int holders = 0;
+    for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i)
+        holders += player->voice(i).slot == 1;
+    EXPECT_EQ(holders, 1);
+    EXPECT_EQ(player->voice(0).volume, 64);
+    EXPECT_EQ(player->voice(0).position, player->slotEntry(1).data);
+}
+
+TEST_F(MixerTest, PausedVoiceKeepsItsSlotAndResumesWhereItStopped)
+{
+    ASSERT_EQ(load("a", test::tone(3000, 0, 1)), 1);
+    player->play(1, 128, 0);
+    mix();
+    player->pause(1);
+    EXPECT_EQ(player->isPlaying(1), 0);
+    EXPECT_EQ(voiceOf(1), 0);
+    EXPECT_EQ(mix()[5], 0);
+    player->resume(1);
+    EXPECT_EQ(player->isPlaying(1), 1);
+    EXPECT_EQ(mix()[0], 512);
+
+    // The whole-mixer forms touch free voices too.
+    player->pauseAll();
+    EXPECT_EQ(player->isPlaying(1), 0);
+    player->resumeAll();
+    EXPECT_EQ(player->isPlaying(1), 1);
+    EXPECT_TRUE(player->voice(5).active);
+    EXPECT_EQ(player->voice(5).slot, -1);
+    EXPECT_EQ(mix()[0], 1024);
+}
+
+TEST_F(MixerTest, VolumeSettersTruncateAndClamp)
+{
+    ASSERT_EQ(load("m", test::constant(3000, 1), 0), 0);
+    player->play(0, 100, 1);
+    const struct
+    {
+        float v;
+        int volume;
+    } cases[] = {{2.0f, 100}, {-1.0f, 0}, {0.999f, 99}, {0.5f, 50}, {0.0f, 0}, {1.0f, 100}, {0.014f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        player->setVolume(0, c.v);
+        EXPECT_EQ(player->voice(0).volume, c.volume);
+    }
+    // play keeps its argument as given.
+    player->play(0, 150, 1);
+    EXPECT_EQ(player->voice(0).volume, 150);
+}
+
+TEST_F(MixerTest, EffectVolumeSkipsTheMusicVoiceOnly)
+{
+    ASSERT_EQ(load("m", test::constant(3000, 1), 0), 0);
+    ASSERT_EQ(load("e", test::constant(3000, 1)), 1);
+    player->play(0, 80, 1);
+    player->play(1, 80, 0);
+    player->setVolumeSFX(0.25f);
+    EXPECT_EQ(player->voice(0).volume, 80);
+    for (int i = 1; i < SDLAudioPlayer::VOICE_COUNT; ++i)
+        EXPECT_EQ(player->voice(i).volume, 25) << "voice " << i;
+    player->setVolumeAll(0.75f);
+    for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i)
+        EXPECT_EQ(player->voice(i).volume, 75) << "voice " << i;
+}
+
+TEST_F(MixerTest, EmptyOrNegativeSlotsDoNotPlay)
+{
+    for (int slot : {-1, 0, 5, SDLAudioPlayer::SLOT_COUNT})
+        EXPECT_EQ(player->play(slot, 100, 0), 0) << slot;
+    for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i)
+        EXPECT_EQ(player->voice(i).slot, -1);
+    EXPECT_EQ(player->isPlaying(3), 0);
+}
+
+TEST_F(MixerTest, FreeingStopsTheVoiceBeforeTheData)
+{
+    ASSERT_EQ(load("a", test::constant(3000, 1)), 1);
+    ASSERT_EQ(load("m", test::constant(3000, 1), 0), 0);
+    player->play(1, 100, 0);
+    player->play(0, 100, 1);
+    player->freeSound(1);
+    EXPECT_EQ(voiceOf(1), -1);
+    EXPECT_EQ(player->slotEntry(1).data, nullptr);
+    EXPECT_EQ(player->isPlaying(0), 1);
+    player->freeAll();
+    EXPECT_EQ(voiceOf(0), -1);
+    EXPECT_EQ(player->slotEntry(0).data, nullptr);
+    EXPECT_EQ(mix()[0], 0);
+}
+
+TEST_F(MixerTest, DeviceThreadRunsTheCallback)
+{
+    ASSERT_EQ(load("short", test::constant(SDLAudioPlayer::BUFFER_SAMPLES * 3, 10)), 1);
+    player->play(1, 100, 0);
+    SDL_PauseAudio(0);
+    for (int waited = 0; waited < 3000 && player->isPlaying(1); waited += 10)
+        SDL_Delay(10);
+    EXPECT_EQ(player->isPlaying(1), 0);
+    EXPECT_EQ(voiceOf(1), -1);
+}
+
+TEST(MixerDeathTest, NoAudioDeviceEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            // The message goes to standard output; the check reads standard error.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            SDLAudioPlayer player;
+        },
+        testing::ExitedWithCode(1), "Can't open audio device$");
+}
+
+} // namespace
