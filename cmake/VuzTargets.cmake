@@ -45,6 +45,8 @@ function(vuz_test name)
   vuz_executable(${name} SOURCES ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/HeadlessEnvironment.cpp
     DEPS ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Files a test writes stay inside the build tree.
+  target_compile_definitions(${name} PRIVATE VUZ_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/tests/output")
   # Tests that need a real window run under a virtual X server instead (tests/CMakeLists.txt).
   gtest_discover_tests(${name}
     TEST_FILTER "-*Window.*:*.*InAWindow"

@@ -1,6 +1,8 @@
 #pragma once
 
 // A folder of its own for one test, removed with everything in it afterwards.
+// Tests write only inside the build tree: every folder lies below
+// VUZ_TEST_OUTPUT_DIR, which the build sets for each test executable.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +16,12 @@ class TempDir
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vuztest-XXXXXX").string();
+        std::filesystem::create_directories(outputDir());
+        std::string pattern = outputDir() + "/vuztest-XXXXXX";
         Root = ::mkdtemp(pattern.data());
     }
+
+    static std::string outputDir() { return VUZ_TEST_OUTPUT_DIR; }
     ~TempDir()
     {
         std::error_code ec;

@@ -1,22 +1,21 @@
 #include "common/files/CStream.h"
 
+#include "io/LittleEndian.h"
+
 #include <cstring>
 
+// size is 1, 2 or 4: the bytes not read stay zero.
 std::uint32_t CStream::ReadLittleEndian(size_t size)
 {
-    unsigned char bytes[4] = {};
+    vuz::u8 bytes[4] = {};
     Read(bytes, size);
-    std::uint32_t value = 0;
-    for (size_t i = size; i-- > 0;)
-        value = (value << 8) | bytes[i];
-    return value;
+    return vuz::io::readLE32(bytes);
 }
 
 size_t CStream::WriteLittleEndian(std::uint32_t value, size_t size)
 {
-    unsigned char bytes[4];
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    vuz::u8 bytes[4];
+    vuz::io::writeLE32(bytes, value);
     return Write(bytes, size);
 }
 

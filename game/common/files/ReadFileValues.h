@@ -4,6 +4,7 @@
 // game's readers. Without a file every read gives 0.
 
 #include "io/IReadFile.h"
+#include "io/LittleEndian.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,12 +16,9 @@ inline std::uint32_t ReadLittleEndian(vuz::io::IReadFile* file, unsigned size)
 {
     if (!file)
         return 0;
-    unsigned char bytes[4] = {};
+    vuz::u8 bytes[4] = {};
     file->read(bytes, size);
-    std::uint32_t value = 0;
-    for (unsigned i = size; i-- > 0;)
-        value = (value << 8) | bytes[i];
-    return value;
+    return vuz::io::readLE32(bytes);
 }
 
 inline float ReadFloat(vuz::io::IReadFile* file)

@@ -1,6 +1,7 @@
 #include "GLESContext.h"
 #include "GLPixels.h"
 #include "ImageFileFixtures.h"
+#include "TempDir.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
@@ -8,6 +9,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -179,7 +181,7 @@ TEST_F(GLTransforms, DriverDrawOfTheLogicalTopLeftLightsTheTopRightUnderOrientat
 }
 
 // The whole frame as a reviewer sees it: a screenshot written as PNG next to
-// the test (screenshot_orientation3.png). The landscape picture lies on its
+// the test (tests/output/screenshot_orientation3.png in the build tree). The landscape picture lies on its
 // side in the portrait window: the logical top-left (red) at the window's
 // top-right, the logical bottom-right (green) at its bottom-left.
 TEST_F(GLTransforms, ScreenshotShowsTheLandscapePictureTurnedOntoThePortraitWindow)
@@ -238,7 +240,8 @@ TEST_F(GLTransforms, ScreenshotShowsTheLandscapePictureTurnedOntoThePortraitWind
 
     const imagefile::Bytes file = imagefile::makePng(png);
     ASSERT_FALSE(file.empty());
-    std::ofstream("screenshot_orientation3.png", std::ios::binary)
+    std::filesystem::create_directories(test::TempDir::outputDir());
+    std::ofstream(test::TempDir::outputDir() + "/screenshot_orientation3.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
