@@ -127,9 +127,11 @@ public:
     }
     void setMaxBatchSegmentSize(u32 vertices) { MaxBatchSegmentSize = vertices; }
     const scene::CBatchBuffer* getBatchBuffer() const { return Batch.Buffer; }
-    // Compile mode: batched draws go to the target instead of GL.
+    // Compile mode: batched draws go to the target instead of GL. Through
+    // the interface only SBatchCompileData starts a compile.
+    void beginCompile(ICompileData* data) override;
     void beginCompile(const SBatchCompileData& data);
-    void endCompile();
+    void endCompile() override;
     bool isCompiling() const { return CompileTarget != nullptr; }
 
     // Core state setters, features and screenshots
