@@ -26,6 +26,14 @@ std::vector<video::S3DVertex> quadAt(f32 x)
             video::S3DVertex(x + 1, 1, 0, 0, 0, 1, white, 1, 1), video::S3DVertex(x + 1, 0, 0, 0, 0, 1, white, 1, 0)};
 }
 
+// Two triangles at x, through whatever driver is given.
+void drawQuadVia(video::IVideoDriver* driver, f32 x, video::IDriverBinding** binding = nullptr)
+{
+    const std::vector<video::S3DVertex> v = quadAt(x);
+    driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, binding);
+}
+
 using test::QuadMeshBuffer;
 
 struct Range
@@ -98,12 +106,7 @@ public:
 class GLCompile : public test::GLDriverTest
 {
 protected:
-    void drawQuad(f32 x, video::IDriverBinding** binding = nullptr)
-    {
-        const std::vector<video::S3DVertex> v = quadAt(x);
-        Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
-                                        video::EIT_16BIT, binding);
-    }
+    void drawQuad(f32 x, video::IDriverBinding** binding = nullptr) { drawQuadVia(Driver, x, binding); }
 
     // n vertices of one triangle list (n a multiple of 3).
     void drawVertices(u32 n)
@@ -274,9 +277,7 @@ TEST_F(GLCompile, TheDriverInterfaceReachesCompileMode)
     video::SBatchCompileData data(&Target, 4096, 512);
     driver->beginCompile(&data);
     EXPECT_TRUE(driver->getOption(video::OPTION_BATCH_2D));
-    const std::vector<video::S3DVertex> v = quadAt(0);
-    driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
-                                    video::EIT_16BIT, nullptr);
+    drawQuadVia(driver, 0);
     driver->endCompile();
 
     EXPECT_EQ(glCallCounter().draws, 0u);
@@ -328,9 +329,7 @@ TEST(NullDriverCompile, BeginsNoCompileAndReportsNothing)
     video::SBatchCompileData data(&target, 4096, 512);
     driver->beginCompile(&data);
     EXPECT_FALSE(driver->getOption(video::OPTION_BATCH_2D));
-    const std::vector<video::S3DVertex> v = quadAt(0);
-    driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
-                                    video::EIT_16BIT, nullptr);
+    drawQuadVia(driver, 0);
     QuadMeshBuffer* mesh = new QuadMeshBuffer(quadAt(5));
     driver->drawMeshBuffer(mesh);
     driver->endCompile();
