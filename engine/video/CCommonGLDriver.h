@@ -127,9 +127,11 @@ public:
     }
     void setMaxBatchSegmentSize(u32 vertices) { MaxBatchSegmentSize = vertices; }
     const scene::CBatchBuffer* getBatchBuffer() const { return Batch.Buffer; }
-    // Compile mode: batched draws go to the target instead of GL.
+    // Compile mode: batched draws go to the target instead of GL. Through
+    // the interface only SBatchCompileData starts a compile.
+    void beginCompile(ICompileData* data) override;
     void beginCompile(const SBatchCompileData& data);
-    void endCompile();
+    void endCompile() override;
     bool isCompiling() const { return CompileTarget != nullptr; }
 
     // Core state setters, features and screenshots
@@ -171,6 +173,15 @@ public:
     void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1);
     IVideoDriver* getVideoDriver() { return this; }
     bool testGLError() { return false; }
+    // Accepted and ignored: there is no post-process pass and no stencil
+    // shadow state to reset; the pending batch and GL are left as they are.
+    virtual void beginPostProcess() {}
+    virtual void endPostProcess() {}
+    virtual void createPostProcess() {}
+    virtual void destroyPostProcess() {}
+    // No post-process object ever exists.
+    virtual void* getPostProcess() { return nullptr; }
+    virtual void resetSShadowState() {}
     s32 addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
                           IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                           s32 userData) override;

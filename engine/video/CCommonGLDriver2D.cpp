@@ -1,5 +1,6 @@
 #include "video/CCommonGLDriver.h"
 
+#include "core/os.h"
 #include "video/CBatchBuffer.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
@@ -172,6 +173,16 @@ bool CCommonGLDriver::batchDraw(const void* vertices, const void* indexList, u32
         }
     }
     return true;
+}
+
+void CCommonGLDriver::beginCompile(ICompileData* data)
+{
+    const SBatchCompileData* batchData = dynamic_cast<const SBatchCompileData*>(data);
+    if (!batchData) {
+        os::Printer::log("beginCompile: the compile data holds no batch compile target", ELL_WARNING);
+        return;
+    }
+    beginCompile(*batchData);
 }
 
 void CCommonGLDriver::beginCompile(const SBatchCompileData& data)

@@ -346,7 +346,11 @@ u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& sourc
     if (mask & EVA_COLOR0) {
         const S3DVertexComponentArrays::SArray& color = arrays->Color0;
         const bool noArray = !color.Pointer && !isHardwareBuffer;
-        if (noArray || (CurrentMaterial.getFlag(EMF_LIGHTING) && !CurrentMaterial.isColorMaterial())) {
+        // The batch's rule: a lit material takes vertex colours only when it
+        // asks for them, whatever the derived colour-material state says.
+        const bool lightingWithoutVertexColor =
+            CurrentMaterial.getFlag(EMF_LIGHTING) && !CurrentMaterial.getFlag(EMF_COLOR_MATERIAL);
+        if (noArray || lightingWithoutVertexColor) {
             if (EnabledClientArrays & EVA_COLOR0)
                 setClientState(GL_COLOR_ARRAY, false);
             const SColor diffuse = CurrentMaterial.getDiffuseColor();

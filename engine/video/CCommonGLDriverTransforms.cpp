@@ -77,9 +77,9 @@ void CCommonGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::mat
         break;
     case ETS_WORLD:
         Matrices[ETS_WORLD] = mat;
-        // 2D draws carry the world transform in their vertices.
-        if (RenderMode != ERM_2D)
-            MatrixDirty |= DIRTY_WORLD;
+        // Dirty in 2D too: batched draws carry the world in their vertices
+        // and a flush loads the view alone, but direct draws need it in GL.
+        MatrixDirty |= DIRTY_WORLD;
         break;
     case ETS_PROJECTION:
         flush();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vuzTypes.h"
+#include "video/IVideoDriver.h"
 
 namespace vuz {
 namespace scene {
@@ -35,11 +36,24 @@ public:
 };
 
 // What beginCompile takes: the target and the batch storage to compile into.
-struct SBatchCompileData
+struct SBatchCompileData : public IVideoDriver::ICompileData
 {
-    IBatchCompileTarget* Target = nullptr;
-    u32 VertexBytes = 0;
-    u32 IndexBytes = 0;
+    SBatchCompileData(IBatchCompileTarget* target = nullptr, u32 vertexBytes = 0, u32 indexBytes = 0)
+        : Target(target), VertexBytes(vertexBytes), IndexBytes(indexBytes)
+    {
+    }
+
+    // Forgets the target: a compile begun with the data records nothing.
+    void clear() override
+    {
+        Target = nullptr;
+        VertexBytes = 0;
+        IndexBytes = 0;
+    }
+
+    IBatchCompileTarget* Target;
+    u32 VertexBytes;
+    u32 IndexBytes;
 };
 
 } // namespace video

@@ -230,6 +230,50 @@ TEST_F(GLBatch, AnUnbatchedLineComesAfterThePendingQuadsUnlessInTheSolidPass)
     Driver->setOption(video::OPTION_SOLID_PASS, false);
 }
 
+TEST_F(GLBatch, DirectDrawsOfA2DSceneFollowEveryWorldMatrix)
+{
+    // A red 20 x 20 square at the origin: as a quad list the triangle-list
+    // batch cannot hold it, so it is drawn directly, as lines always are.
+    const f32 square[4][3] = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+    const u32 red[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+    const u16 quad[4] = {0, 1, 2, 3};
+    S3DVertexComponentArrays arrays;
+    arrays.Position = {video::ECT_FLOAT, reinterpret_cast<u8*>(const_cast<f32*>(&square[0][0])), 12};
+    arrays.Color0 = {video::ECT_UNSIGNED_BYTE, reinterpret_cast<u8*>(const_cast<u32*>(red)), 4};
+    const std::pair<const char*, std::function<void()>> draws[] = {
+        {"quad list",
+         [&] {
+             Driver->drawVertexPrimitiveList(&arrays, quad, 0, 4, 1, video::EVT_COMPONENT_ARRAYS, video::EPT_QUADS,
+                                             video::EIT_16BIT, static_cast<video::IDriverBinding**>(nullptr));
+         }},
+        {"line", [&] { Driver->draw2DLine({0, 10}, {20, 10}, SColor(0xFF0000FF)); }},
+    };
+    const core::position2d<s32> places[2] = {{20, 20}, {200, 300}};
+    for (const auto& draw : draws) {
+        SCOPED_TRACE(draw.first);
+        Driver->setClearColor(SColor(0xFF000000));
+        Driver->beginScene();
+        Driver->clearBuffers(video::ECB_COLOR);
+        Driver->beginScene2D();
+        Driver->set2DTexture(nullptr, false);
+        for (const core::position2d<s32>& place : places) {
+            core::matrix4 world;
+            world.setTranslation(core::vector3df(static_cast<f32>(place.X), static_cast<f32>(place.Y), 0));
+            Driver->setTransform(video::ETS_WORLD, world);
+            draw.second();
+        }
+        Driver->endScene2D();
+        Driver->endScene();
+        // Logical (x, y + 10) is GL pixel (x, 479 - y - 10); a line may fall a row off.
+        for (const core::position2d<s32>& place : places) {
+            const int x = place.X + 10;
+            const int y = 479 - place.Y - 10;
+            EXPECT_TRUE(test::isRed(test::readPixel(x, y)) || test::isRed(test::readPixel(x, y + 1)))
+                << place.X << ", " << place.Y;
+        }
+    }
+}
+
 TEST_F(GLBatch, StripsAndFansAppendAsTriangleLists)
 {
     std::vector<u8> vertexStorage(1024);

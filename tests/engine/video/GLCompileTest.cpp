@@ -6,6 +6,7 @@
 #include "video/IBatchCompileTarget.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,14 @@ std::vector<video::S3DVertex> quadAt(f32 x)
     const SColor white(0xFFFFFFFF);
     return {video::S3DVertex(x, 0, 0, 0, 0, 1, white, 0, 0), video::S3DVertex(x, 1, 0, 0, 0, 1, white, 0, 1),
             video::S3DVertex(x + 1, 1, 0, 0, 0, 1, white, 1, 1), video::S3DVertex(x + 1, 0, 0, 0, 0, 1, white, 1, 0)};
+}
+
+// Two triangles at x, through whatever driver is given.
+void drawQuadVia(video::IVideoDriver* driver, f32 x, video::IDriverBinding** binding = nullptr)
+{
+    const std::vector<video::S3DVertex> v = quadAt(x);
+    driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                    video::EIT_16BIT, binding);
 }
 
 using test::QuadMeshBuffer;
@@ -97,12 +106,7 @@ public:
 class GLCompile : public test::GLDriverTest
 {
 protected:
-    void drawQuad(f32 x, video::IDriverBinding** binding = nullptr)
-    {
-        const std::vector<video::S3DVertex> v = quadAt(x);
-        Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
-                                        video::EIT_16BIT, binding);
-    }
+    void drawQuad(f32 x, video::IDriverBinding** binding = nullptr) { drawQuadVia(Driver, x, binding); }
 
     // n vertices of one triangle list (n a multiple of 3).
     void drawVertices(u32 n)
@@ -261,6 +265,81 @@ TEST_F(GLCompile, MeshBuffersAreReportedAndTheirBindingsReadBackFromTheTarget)
     EXPECT_EQ(Target.Meshes.size(), 1u);
     mesh->drop();
     Driver->endScene();
+}
+
+TEST_F(GLCompile, TheDriverInterfaceReachesCompileMode)
+{
+    video::IVideoDriver* driver = Driver;
+    driver->beginScene();
+    driver->setOption(video::OPTION_BATCH_2D, false);
+    glCallCounter().reset();
+
+    video::SBatchCompileData data(&Target, 4096, 512);
+    driver->beginCompile(&data);
+    EXPECT_TRUE(driver->getOption(video::OPTION_BATCH_2D));
+    drawQuadVia(driver, 0);
+    driver->endCompile();
+
+    EXPECT_EQ(glCallCounter().draws, 0u);
+    ASSERT_EQ(Target.Ranges.size(), 1u);
+    ASSERT_NE(Target.getBatchBuffer(10), nullptr);
+    EXPECT_EQ(Target.getBatchBuffer(10)->getIndexCount(), 6u);
+    EXPECT_FALSE(driver->getOption(video::OPTION_BATCH_2D));
+    EXPECT_EQ(Driver->getBatchBuffer()->getVertexCapacity(), 8192u);
+    driver->endScene();
+}
+
+TEST_F(GLCompile, DataWithoutABatchTargetStartsNoCompile)
+{
+    class OtherData : public video::IVideoDriver::ICompileData
+    {
+    public:
+        void clear() override {}
+    };
+    OtherData other;
+    video::SBatchCompileData cleared(&Target, 4096, 512);
+    cleared.clear();
+    const std::pair<const char*, video::IVideoDriver::ICompileData*> refused[] = {
+        {"other kind", &other}, {"none", nullptr}, {"cleared", &cleared}};
+
+    video::IVideoDriver* driver = Driver;
+    driver->beginScene();
+    for (const auto& data : refused) {
+        SCOPED_TRACE(data.first);
+        glCallCounter().reset();
+        driver->beginCompile(data.second);
+        EXPECT_FALSE(Driver->isCompiling());
+        EXPECT_FALSE(driver->getOption(video::OPTION_BATCH_2D));
+        // Batching stays off, so the quad reaches GL at once.
+        drawQuad(0);
+        EXPECT_EQ(glCallCounter().draws, 1u);
+        driver->endCompile();
+    }
+    EXPECT_EQ(Target.Segments, 0);
+    EXPECT_TRUE(Target.Ranges.empty());
+    driver->endScene();
+}
+
+// The null driver draws nothing, so it has nothing to compile either.
+TEST(NullDriverCompile, BeginsNoCompileAndReportsNothing)
+{
+    video::IVideoDriver* driver = video::createNullDriver(nullptr, {320, 480});
+    ASSERT_NE(driver, nullptr);
+    RecordingTarget target;
+    video::SBatchCompileData data(&target, 4096, 512);
+    driver->beginCompile(&data);
+    EXPECT_FALSE(driver->getOption(video::OPTION_BATCH_2D));
+    drawQuadVia(driver, 0);
+    QuadMeshBuffer* mesh = new QuadMeshBuffer(quadAt(5));
+    driver->drawMeshBuffer(mesh);
+    driver->endCompile();
+    EXPECT_EQ(target.Segments, 0);
+    EXPECT_TRUE(target.Ranges.empty());
+    EXPECT_TRUE(target.Stored.empty());
+    EXPECT_TRUE(target.Meshes.empty());
+    EXPECT_EQ(*mesh->getDriverBinding(), nullptr);
+    mesh->drop();
+    driver->drop();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "video/IImage.h"
 #include "video/SLight.h"
 
+#include <vector>
+
 namespace {
 
 using namespace vuz;
@@ -366,6 +368,50 @@ TEST_F(GLCore, RefusesShaders)
                                                  video::EMT_SOLID, 0),
               0);
     EXPECT_EQ(Driver->getMaterialRendererCount(), 27u);
+}
+
+TEST_F(GLCore, PostProcessAndShadowStateCallsLeaveTheBatchAndGLAlone)
+{
+    Driver->beginScene();
+    Driver->beginScene2D();
+    Driver->draw2DRectangle(SColor(0xFFFFFFFF), core::rect<s32>(0, 0, 5, 5));
+    ASSERT_EQ(Driver->getBatchBuffer()->getIndexCount(), 6u);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 3, 0x7);
+    glStencilOp(GL_KEEP, GL_INCR, GL_DECR);
+    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+    const GLenum states[] = {GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL,
+                             GL_STENCIL_PASS_DEPTH_FAIL, GL_MATRIX_MODE, GL_TEXTURE_BINDING_2D, GL_DEPTH_FUNC,
+                             GL_BLEND_SRC, GL_BLEND_DST, GL_CULL_FACE_MODE};
+    std::vector<GLint> before;
+    for (GLenum state : states)
+        before.push_back(getInt(state));
+    video::glCallCounter().reset();
+
+    Driver->beginPostProcess();
+    Driver->createPostProcess();
+    EXPECT_EQ(Driver->getPostProcess(), nullptr);
+    Driver->endPostProcess();
+    Driver->destroyPostProcess();
+    Driver->resetSShadowState();
+
+    EXPECT_EQ(Driver->getPostProcess(), nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 0u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCount(), 6u);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(getInt(states[i]), before[i]) << "state 0x" << std::hex << states[i];
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[1], GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The batch is still whole and drawn at the end of the scene.
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Driver->endScene2D();
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    Driver->endScene();
 }
 
 TEST_F(GLCore, StencilShadowsDrawNothingWithoutAStencilBuffer)

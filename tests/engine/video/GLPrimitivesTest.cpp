@@ -274,6 +274,45 @@ TEST_F(GLPrimitives, MissingNormalsDrawWithTheConstantNormal)
     EXPECT_NE(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
 }
 
+TEST_F(GLPrimitives, LitDrawsTakeTheSameColoursDirectAndBatched)
+{
+    // Lit, diffuse equal to ambient: GL colour material is on, yet vertex
+    // colours were not asked for, so both paths draw the material's colour.
+    const SColor green(0xFF00FF00);
+    video::SMaterial lit = Material;
+    lit.setFlag(video::EMF_LIGHTING, true);
+    lit.setFlag(video::EMF_COLOR_MATERIAL, false);
+    lit.setAmbientColor(green);
+    lit.setDiffuseColor(green);
+    ASSERT_TRUE(lit.isColorMaterial());
+    ASSERT_FALSE(lit.getFlag(video::EMF_COLOR_MATERIAL));
+    // Full ambient light and no lamps: the lit colour is the material's ambient.
+    Driver->setAmbientLight(video::SColorf(1, 1, 1, 1));
+    Driver->beginScene();
+    struct Case
+    {
+        bool batched;
+        f32 centreX;
+        int pixelX;
+    };
+    for (const Case& c : {Case{false, -0.5f, 80}, Case{true, 0.5f, 240}}) {
+        Driver->setOption(video::OPTION_BATCH_2D, c.batched);
+        Driver->setMaterial(lit);
+        std::vector<video::S3DVertex> v = quadVertices(RED);
+        for (video::S3DVertex& vertex : v)
+            vertex.Pos.X = c.centreX + vertex.Pos.X * 0.8f;
+        drawQuad(v.data(), video::EVT_STANDARD);
+    }
+    Driver->setOption(video::OPTION_BATCH_2D, false);
+    Driver->endScene();
+    for (const Case& c : {Case{false, -0.5f, 80}, Case{true, 0.5f, 240}}) {
+        SCOPED_TRACE(c.batched ? "batched" : "direct");
+        const Pixel p = readPixel(c.pixelX, 240);
+        EXPECT_LT(p.r, 8);
+        EXPECT_GT(p.g, 247);
+    }
+}
+
 TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
 {
     test::TestTexture* texture = new test::TestTexture("t", {4, 4});

@@ -302,14 +302,16 @@ TEST_F(GLTransforms, MatricesReachGLOnlyWhenDirty)
     const core::matrix4 product = view * world;
     expectGLMatrix(GL_MODELVIEW_MATRIX, product.pointer());
 
-    // In 2D the world matrix sets no dirty bit and is not uploaded.
+    // In 2D too: direct draws take the world from GL, only batched ones
+    // carry it in their vertices.
     Driver->enter2D();
     core::matrix4 other;
     other.setTranslation(core::vector3df(9, 9, 9));
     Driver->setTransform(video::ETS_WORLD, other);
-    EXPECT_EQ(Driver->dirtyMask() & 0x7f, 0);
+    EXPECT_EQ(Driver->dirtyMask() & 0x7f, 0x2);
     Driver->applyMatricesChanges(false);
-    expectGLMatrix(GL_MODELVIEW_MATRIX, product.pointer());
+    const core::matrix4 product2D = view * other;
+    expectGLMatrix(GL_MODELVIEW_MATRIX, product2D.pointer());
 }
 
 TEST_F(GLTransforms, TextureMatricesAreConvertedAndFlippedForRenderTargets)
