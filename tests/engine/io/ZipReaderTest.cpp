@@ -253,13 +253,21 @@ TEST_F(ZipReaderTest, ArchivesWrittenByTheZipToolRead)
     ASSERT_EQ(std::system((cd + "zip -0 -X -q ../plain.zip Data/Level.xml readme").c_str()), 0);
     // Written to a pipe, the tool flags every entry with a trailing data descriptor.
     ASSERT_EQ(std::system((cd + "zip -0 -X -q -fz- - Data/Level.xml readme | cat > ../streamed.zip").c_str()), 0);
+    // Data from standard input, entry "-", gets Zip64 sizes, which are not read.
+    ASSERT_EQ(std::system((cd + "printf 'hi\\n' | zip -0 -X -q ../stdin.zip - Data/Level.xml readme").c_str()), 0);
 
-    for (const char* name : {"plain.zip", "streamed.zip"}) {
-        SCOPED_TRACE(name);
-        Ref<IReadFile> file(createReadFile(dir.path(name).c_str()));
+    const struct
+    {
+        const char* name;
+        s32 entries;
+    } archives[] = {{"plain.zip", 2}, {"streamed.zip", 2}, {"stdin.zip", 3}};
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.name);
+        Ref<IReadFile> file(createReadFile(dir.path(archive.name).c_str()));
         ASSERT_TRUE(file);
         Ref<CZipReader> reader(new CZipReader(file.get(), true, false));
-        EXPECT_EQ(reader->getFileCount(), 2);
+        EXPECT_EQ(reader->getFileCount(), archive.entries);
+        EXPECT_EQ(openAndRead(reader.get(), "-"), NONE);
         EXPECT_EQ(openAndRead(reader.get(), "DATA/LEVEL.XML"), "<level/>");
         EXPECT_EQ(openAndRead(reader.get(), "readme"), "read me");
     }
@@ -444,6 +452,52 @@ TEST_F(ZipReaderTest, DataDescriptorEntriesAreSizedFromTheCentralDirectory)
     EXPECT_EQ(cut->getFileCount(), 1);
     EXPECT_EQ(openAndRead(cut.get(), "first.txt"), "first");
     EXPECT_EQ(cut->findFile("signed.txt"), -1);
+}
+
+TEST_F(ZipReaderTest, Zip64EntriesAreListedUnopenableAndHideNothingAfterThem)
+{
+    // As the zip tool writes data it reads from a pipe.
+    auto piped = [](const std::string& name, uint16_t flags, bool signature) {
+        ZipEntry e;
+        e.name = name;
+        e.data = "hi\n";
+        e.zip64 = true;
+        e.flags = flags;
+        e.descriptorSignature = signature;
+        return e;
+    };
+    const struct
+    {
+        const char* why;
+        uint16_t flags;
+        bool signature;
+    } cases[] = {
+        {"sizes in the extra field", 0, true},
+        {"sizes in a 64-bit descriptor", ZipBuilder::DATA_DESCRIPTOR, true},
+        {"64-bit descriptor without its signature", ZipBuilder::DATA_DESCRIPTOR, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ZipBuilder builder;
+        builder.add(piped("-", c.flags, c.signature))
+            .add("good.txt", "good")
+            .add(piped("again.bin", c.flags, c.signature))
+            .add("last.txt", "last");
+
+        Ref<CZipReader> reader = mount(builder.build());
+        EXPECT_EQ(reader->getFileCount(), 4);
+        EXPECT_GE(reader->findFile("-"), 0);
+        EXPECT_EQ(openAndRead(reader.get(), "-"), NONE);
+        EXPECT_EQ(openAndRead(reader.get(), "again.bin"), NONE);
+        EXPECT_EQ(openAndRead(reader.get(), "good.txt"), "good");
+        EXPECT_EQ(openAndRead(reader.get(), "last.txt"), "last");
+
+        // Without a central directory nothing says where the next entry starts.
+        Ref<CZipReader> cut = mount(builder.build(false));
+        EXPECT_EQ(cut->getFileCount(), 1);
+        EXPECT_EQ(openAndRead(cut.get(), "-"), NONE);
+        EXPECT_EQ(cut->findFile("good.txt"), -1);
+    }
 }
 
 TEST_F(ZipReaderTest, InputsOnceFoundByFuzzingStayHarmless)
