@@ -1,6 +1,7 @@
 #include "io/CZipReader.h"
 
 #include "ArchiveTestSupport.h"
+#include "RecordingLogger.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
 
@@ -227,6 +228,35 @@ TEST_F(ZipReaderTest, CompressedEntriesAreListedButDoNotOpen)
     EXPECT_EQ(openAndRead(reader.get(), "packed.txt"), NONE);
     EXPECT_EQ(openAndRead(reader.get(), "odd.txt"), NONE);
     EXPECT_EQ(openAndRead(reader.get(), "plain.txt"), "plain");
+}
+
+TEST_F(ZipReaderTest, OnlyUnknownMethodsAreLoggedByTheirLookUpName)
+{
+    ZipEntry piped;
+    piped.name = "-";
+    piped.data = "hi\n";
+    piped.zip64 = true;
+    const std::string zip = ZipBuilder()
+                                .add("Deflated.txt", "\x78\x9c garbage", 8)
+                                .add("sub/Odd.BIN", "method twelve", 12)
+                                .add("other/LZMA.txt", "method fourteen", 14)
+                                .add("plain.txt", "plain")
+                                .add(piped)
+                                .build();
+    Ref<CZipReader> reader = mount(zip, true, true);
+
+    test::AttachedLogger log;
+    for (const char* name : {"deflated.txt", "odd.bin", "lzma.txt", "plain.txt", "-", "absent.txt"})
+        openAndRead(reader.get(), name);
+
+    const char* const logged[] = {"odd.bin", "lzma.txt"};
+    ASSERT_EQ(log.lines().size(), std::size(logged));
+    for (size_t i = 0; i < std::size(logged); ++i) {
+        SCOPED_TRACE(logged[i]);
+        EXPECT_EQ(log.lines()[i].text, "file has unsupported compression method.");
+        EXPECT_EQ(log.lines()[i].hint, logged[i]);
+        EXPECT_EQ(log.lines()[i].level, ELL_ERROR);
+    }
 }
 
 TEST_F(ZipReaderTest, ArchiveInsideAnArchiveReadsThroughTheWindow)
