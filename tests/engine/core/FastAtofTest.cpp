@@ -22,6 +22,21 @@ struct AtofCase
     u32 consumed;
 };
 
+// Both forms give the value (a NaN equals nothing); the moving form stops
+// after the characters it read.
+template <std::size_t N>
+void expectReadings(const AtofCase (&cases)[N])
+{
+    for (const AtofCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        f32 value = -99.f;
+        const c8* end = fast_atof_move(c.text, value);
+        EXPECT_FLOAT_EQ(value, c.expected);
+        EXPECT_EQ(static_cast<u32>(end - c.text), c.consumed);
+        EXPECT_FLOAT_EQ(fast_atof(c.text), c.expected);
+    }
+}
+
 TEST(FastAtof, ReadsTheSpecifiedSubsetOfDecimalText)
 {
     const AtofCase cases[] = {
@@ -47,14 +62,7 @@ TEST(FastAtof, ReadsTheSpecifiedSubsetOfDecimalText)
         {"2.5e-3,", 0.0025f, 6},
         {"1.5e+2", 1.5f, 4},
     };
-    for (const AtofCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        f32 value = -99.f;
-        const c8* end = fast_atof_move(c.text, value);
-        EXPECT_FLOAT_EQ(value, c.expected);
-        EXPECT_EQ(static_cast<u32>(end - c.text), c.consumed);
-        EXPECT_FLOAT_EQ(fast_atof(c.text), c.expected);
-    }
+    expectReadings(cases);
 }
 
 TEST(FastAtof, DecimalsBeyondFifteenAreReadButIgnored)
@@ -66,13 +74,7 @@ TEST(FastAtof, DecimalsBeyondFifteenAreReadButIgnored)
         // The exponent after the long decimals still applies.
         {"7.00000000000000000000e2", 700.f, 24},
     };
-    for (const AtofCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        f32 value = -99.f;
-        const c8* end = fast_atof_move(c.text, value);
-        EXPECT_FLOAT_EQ(value, c.expected);
-        EXPECT_EQ(static_cast<u32>(end - c.text), c.consumed);
-    }
+    expectReadings(cases);
 }
 
 TEST(FastAtof, LongNumbersComeOutRightToFloatPrecision)
@@ -95,13 +97,7 @@ TEST(FastAtof, LongNumbersComeOutRightToFloatPrecision)
         {"123456789012345678901234567890", largest, 30},
         {"18446744073709551616.5", largest, 22},
     };
-    for (const AtofCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        f32 value = -99.f;
-        const c8* end = fast_atof_move(c.text, value);
-        EXPECT_FLOAT_EQ(value, c.expected);
-        EXPECT_EQ(static_cast<u32>(end - c.text), c.consumed);
-    }
+    expectReadings(cases);
 }
 
 TEST(FastAtof, ExponentExtremesGiveZeroOrInfinityNeverNaN)
@@ -124,14 +120,7 @@ TEST(FastAtof, ExponentExtremesGiveZeroOrInfinityNeverNaN)
         {"1.0e4294967297", inf, 14},
         {"2.0e-4294967297", 0.f, 15},
     };
-    for (const AtofCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        f32 value = -99.f;
-        const c8* end = fast_atof_move(c.text, value);
-        EXPECT_FALSE(std::isnan(value));
-        EXPECT_FLOAT_EQ(value, c.expected);
-        EXPECT_EQ(static_cast<u32>(end - c.text), c.consumed);
-    }
+    expectReadings(cases);
 }
 
 TEST(FastAtof, NullTextReadsAsZero)
