@@ -1,6 +1,7 @@
 #include "core/fast_atof.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vuz {
 namespace core {
@@ -27,18 +28,30 @@ const f32 fast_atof_table[16] = {
 namespace {
 
 const u32 MAX_DECIMALS = 15;
+const u64 MAX_ACCUMULATOR = ~u64(0);
 
 bool isDigit(c8 c) { return c >= '0' && c <= '9'; }
 
-// Wraps silently on overflow: the reader has no error path.
-const c8* readUnsigned(const c8* in, u32& value)
+// Saturates rather than wrapping: a number too long for the accumulator reads
+// as the largest one it holds, never as whatever the wrap leaves behind.
+const c8* readUnsigned(const c8* in, u64& value)
 {
     value = 0;
-    while (isDigit(*in)) {
-        value = value * 10 + static_cast<u32>(*in - '0');
-        ++in;
+    for (; isDigit(*in); ++in) {
+        const u64 digit = static_cast<u64>(*in - '0');
+        value = value > (MAX_ACCUMULATOR - digit) / 10 ? MAX_ACCUMULATOR : value * 10 + digit;
     }
     return in;
+}
+
+// Out-of-range doubles have no defined float conversion; they become infinity.
+f32 toF32(f64 value)
+{
+    if (value > std::numeric_limits<f32>::max())
+        return std::numeric_limits<f32>::infinity();
+    if (value < -std::numeric_limits<f32>::max())
+        return -std::numeric_limits<f32>::infinity();
+    return static_cast<f32>(value);
 }
 
 } // namespace
@@ -55,18 +68,19 @@ const c8* fast_atof_move(const c8* in, f32& out)
         ++in;
     }
 
-    u32 whole;
+    u64 whole;
     in = readUnsigned(in, whole);
     f32 value = static_cast<f32>(whole);
 
     if (*in == '.') {
         ++in;
-        // Digits past what the table can scale are read but ignored.
-        u32 decimals = 0;
+        // Fifteen decimals always fit the accumulator; digits past what the
+        // table can scale are read but ignored.
+        u64 decimals = 0;
         u32 count = 0;
         for (; isDigit(*in); ++in) {
             if (count < MAX_DECIMALS) {
-                decimals = decimals * 10 + static_cast<u32>(*in - '0');
+                decimals = decimals * 10 + static_cast<u64>(*in - '0');
                 ++count;
             }
         }
@@ -79,12 +93,16 @@ const c8* fast_atof_move(const c8* in, f32& out)
                 negativeExponent = true;
                 ++in;
             }
-            u32 digits;
+            u64 digits;
             in = readUnsigned(in, digits);
-            f32 exponent = static_cast<f32>(digits);
+            f64 exponent = static_cast<f64>(digits);
             if (negativeExponent)
                 exponent = -exponent;
-            value *= static_cast<f32>(std::pow(10.0, static_cast<f64>(exponent)));
+            // Zero stays zero whatever the exponent (0 times infinity is not a
+            // number); the product is formed in double so that a small mantissa
+            // with a large exponent does not overflow on the way.
+            if (value != 0.f)
+                value = toF32(static_cast<f64>(value) * std::pow(10.0, exponent));
         }
     }
 

@@ -30,10 +30,27 @@ f32 Byteswap::byteswap(f32 num)
 
 ILogger* Printer::Logger = nullptr;
 
+// The log is silent unless a logger is attached, which the program never
+// does; print stays silent, since the logger itself prints through it.
 void Printer::print(const c8*) {}
-void Printer::log(const c8*, ELOG_LEVEL) {}
-void Printer::log(const c8*, const c8*, ELOG_LEVEL) {}
-void Printer::log(const wchar_t*, ELOG_LEVEL) {}
+
+void Printer::log(const c8* message, ELOG_LEVEL level)
+{
+    if (Logger)
+        Logger->log(message, level);
+}
+
+void Printer::log(const c8* message, const c8* hint, ELOG_LEVEL level)
+{
+    if (Logger)
+        Logger->log(message, hint, level);
+}
+
+void Printer::log(const wchar_t* message, ELOG_LEVEL level)
+{
+    if (Logger)
+        Logger->log(message, level);
+}
 void Printer::setLogLevel(ELOG_LEVEL) {}
 ELOG_LEVEL Printer::getLogLevel() { return ELL_NONE; }
 

@@ -19,7 +19,8 @@ public:
     static f32 byteswap(f32 num);
 };
 
-// The engine log is silent: nothing is printed and no logger is installed.
+// The engine log is silent: nothing is printed, and the lines reach a logger
+// only when one is attached as Logger, which the program never does.
 class Printer
 {
 public:

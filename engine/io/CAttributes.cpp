@@ -182,10 +182,9 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
 
     if (sameText(element, L"stringwarray")) {
         s32 count = reader->getAttributeValueAsInt(L"count");
-        // An element cannot hold more values than XML attributes; a larger
-        // count would only add empty strings, by the billion if the file says so.
-        if (count > reader->getAttributeCount())
-            count = reader->getAttributeCount();
+        // Values the element lacks read as empty strings, up to the limit.
+        if (count > MAX_STRING_ARRAY_COUNT)
+            count = MAX_STRING_ARRAY_COUNT;
         core::array<core::stringw> strings;
         for (s32 i = 0; i < count; ++i) {
             const core::stringw valueName = core::stringw(L"value") + core::stringw(static_cast<int>(i));

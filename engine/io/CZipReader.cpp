@@ -12,7 +12,6 @@ namespace {
 const u32 LOCAL_HEADER_SIGNATURE = 0x04034b50;
 const u32 CENTRAL_HEADER_SIGNATURE = 0x02014b50;
 const u32 END_OF_CENTRAL_SIGNATURE = 0x06054b50;
-const u32 DATA_DESCRIPTOR_SIGNATURE = 0x08074b50;
 
 const u32 LOCAL_HEADER_SIZE = 30;
 const u32 CENTRAL_HEADER_SIZE = 46;
@@ -44,19 +43,28 @@ void decodeLocalHeader(const u8* raw, SZIPFileHeader& header)
     header.extraFieldLength = readLE16(raw + 28);
 }
 
+// The true sizes are in a Zip64 extra field, which this reader does not read:
+// such an entry is listed but cannot be opened.
+const u32 ZIP64_SIZE_MARK = 0xFFFFFFFF;
+
+bool hasZip64Sizes(const SZIPFileHeader& header)
+{
+    return header.compressedSize == ZIP64_SIZE_MARK || header.uncompressedSize == ZIP64_SIZE_MARK;
+}
+
 s64 minimum(s64 a, s64 b) { return a < b ? a : b; }
 
 } // namespace
 
 CZipReader::CZipReader(IReadFile* file, bool foldCase, bool dropPaths)
-    : File(file), foldCase(foldCase), dropPaths(dropPaths), centralDirectoryRead(false)
+    : File(file), foldCase(foldCase), dropPaths(dropPaths), centralDirectoryStart(-1), centralDirectoryRead(false)
 {
     if (!File)
         return;
     File->grab();
     while (scanLocalHeader()) {
     }
-    centralSizes.clear();
+    centralRecords.clear();
     entries.sort();
 }
 
@@ -94,23 +102,23 @@ bool CZipReader::scanLocalHeader()
     // Positions are worked out in 64 bits from the header's start rather than
     // by relative seeks, so a size with its top bit set cannot walk backwards.
     const s64 dataStart = headerStart + LOCAL_HEADER_SIZE + nameLength + entry.header.extraFieldLength;
-    s64 next = dataStart;
+    s64 next = dataStart + entry.header.compressedSize;
+    bool more = true;
 
-    if (entry.header.generalBitFlag & FLAG_DATA_DESCRIPTOR) {
+    const bool zip64 = hasZip64Sizes(entry.header);
+    if (zip64 || (entry.header.generalBitFlag & FLAG_DATA_DESCRIPTOR)) {
         u32 compressedSize = 0;
-        if (!sizeFromCentralDirectory(headerStart, compressedSize))
+        s64 nextHeader = 0;
+        if (findCentralRecord(headerStart, compressedSize, nextHeader) && nextHeader >= dataStart) {
+            if (!zip64)
+                entry.header.compressedSize = compressedSize;
+            next = nextHeader;
+        } else if (zip64) {
+            // Listed, so that it hides no loose file, but nothing after it can be found.
+            more = false;
+        } else {
             return false;
-        entry.header.compressedSize = compressedSize;
-        next += compressedSize;
-        if (next + 4 <= fileSize) {
-            u8 mark[4] = {};
-            File->seek(static_cast<s32>(next));
-            File->read(mark, 4);
-            // The descriptor's own signature is optional.
-            next += readLE32(mark) == DATA_DESCRIPTOR_SIGNATURE ? 16 : 12;
         }
-    } else {
-        next += entry.header.compressedSize;
     }
 
     // Data cut short by the end of the file still makes an entry (its reads
@@ -118,19 +126,26 @@ bool CZipReader::scanLocalHeader()
     entry.dataPosition = static_cast<s32>(minimum(dataStart, fileSize));
     entries.push_back(entry);
     File->seek(static_cast<s32>(minimum(next, fileSize)));
-    return true;
+    return more;
 }
 
-bool CZipReader::sizeFromCentralDirectory(s64 localHeaderOffset, u32& compressedSize)
+bool CZipReader::findCentralRecord(s64 localHeaderOffset, u32& compressedSize, s64& nextHeader)
 {
     if (!centralDirectoryRead)
         readCentralDirectory();
 
-    SCentralSize probe = {static_cast<u32>(localHeaderOffset), 0};
-    const s32 found = centralSizes.binary_search(probe);
+    SCentralRecord probe = {static_cast<u32>(localHeaderOffset), 0};
+    const s32 found = centralRecords.binary_search(probe);
     if (found < 0)
         return false;
-    compressedSize = centralSizes[static_cast<u32>(found)].compressedSize;
+    compressedSize = centralRecords[static_cast<u32>(found)].compressedSize;
+
+    // The next entry starts at the next recorded header, the last one before
+    // the central directory; this steps over descriptors of either width.
+    u32 after = static_cast<u32>(found) + 1;
+    while (after < centralRecords.size() && centralRecords[after].localHeaderOffset <= localHeaderOffset)
+        ++after;
+    nextHeader = after < centralRecords.size() ? centralRecords[after].localHeaderOffset : centralDirectoryStart;
     return true;
 }
 
@@ -168,17 +183,18 @@ void CZipReader::readCentralDirectory()
     const u8* end = tail.pointer() + record;
     const u32 count = readLE16(end + 10);
     s64 pos = readLE32(end + 16);
+    centralDirectoryStart = pos;
     for (u32 i = 0; i < count && pos + CENTRAL_HEADER_SIZE <= fileSize; ++i) {
         u8 raw[CENTRAL_HEADER_SIZE] = {};
         File->seek(static_cast<s32>(pos));
         if (File->read(raw, CENTRAL_HEADER_SIZE) != static_cast<s32>(CENTRAL_HEADER_SIZE)
             || readLE32(raw) != CENTRAL_HEADER_SIGNATURE)
             break;
-        SCentralSize size = {readLE32(raw + 42), readLE32(raw + 20)};
-        centralSizes.push_back(size);
+        SCentralRecord entry = {readLE32(raw + 42), readLE32(raw + 20)};
+        centralRecords.push_back(entry);
         pos += CENTRAL_HEADER_SIZE + readLE16(raw + 28) + readLE16(raw + 30) + readLE16(raw + 32);
     }
-    centralSizes.sort();
+    centralRecords.sort();
     File->seek(resume);
 }
 
@@ -217,7 +233,8 @@ IReadFile* CZipReader::openFile(s32 index)
     switch (entry.header.compressionMethod) {
     case METHOD_STORED:
         // A window must end inside the 32-bit range its reads are addressed in.
-        if (entry.dataPosition + static_cast<s64>(entry.header.compressedSize) > MAX_WINDOW_END
+        if (hasZip64Sizes(entry.header)
+            || entry.dataPosition + static_cast<s64>(entry.header.compressedSize) > MAX_WINDOW_END
             || !File->seek(entry.dataPosition))
             return nullptr;
         return createLimitReadFile(entry.lookupName.c_str(), File, static_cast<s32>(entry.header.compressedSize));

@@ -68,19 +68,20 @@ protected:
     core::array<SZipFileEntry> entries;
 
 private:
-    // Entries flagged with a trailing data descriptor carry no sizes in their
-    // local header; the central directory has them.
-    struct SCentralSize
+    // Entries whose local header lacks their sizes (a trailing data
+    // descriptor, or Zip64 fields) are placed by the central directory.
+    struct SCentralRecord
     {
         u32 localHeaderOffset;
         u32 compressedSize;
-        bool operator<(const SCentralSize& other) const { return localHeaderOffset < other.localHeaderOffset; }
+        bool operator<(const SCentralRecord& other) const { return localHeaderOffset < other.localHeaderOffset; }
     };
 
-    bool sizeFromCentralDirectory(s64 localHeaderOffset, u32& compressedSize);
+    bool findCentralRecord(s64 localHeaderOffset, u32& compressedSize, s64& nextHeader);
     void readCentralDirectory();
 
-    core::array<SCentralSize> centralSizes;
+    core::array<SCentralRecord> centralRecords;
+    s64 centralDirectoryStart;
     bool centralDirectoryRead;
 };
 

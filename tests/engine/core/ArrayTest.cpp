@@ -1,13 +1,9 @@
 #include "core/vuzArray.h"
 #include "core/vuzAlloc.h"
+#include "HeapUsage.h"
 #include "engine/core/ContainerTestTypes.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 #include <algorithm>
 #include <functional>
@@ -52,17 +48,6 @@ std::string tags(const array<Tagged>& a)
     for (u32 i = 0; i < a.size(); ++i)
         out += std::to_string(a[i].key) + a[i].tag + " ";
     return out;
-}
-
-// Under the address sanitizer malloc's own statistics stand still.
-size_t heapBytesInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
 }
 
 class ArrayLifetime : public ::testing::Test
@@ -291,9 +276,9 @@ TEST_F(ArrayLifetime, ClearDestroysAndReleasesEvenWithoutOwnership)
     array<u8> a;
     a.set_free_when_destroyed(false);
     a.reallocate(bytes);
-    const size_t held = heapBytesInUse();
+    const long long held = test::heapBytesInUse();
     a.clear();
-    EXPECT_GE(held - heapBytesInUse(), bytes);
+    EXPECT_GE(held - test::heapBytesInUse(), bytes);
 }
 
 TEST_F(ArrayLifetime, DestructionLeavesABlockItDoesNotOwn)

@@ -1,6 +1,8 @@
 #include "core/CTimer.h"
 #include "core/os.h"
 
+#include "RecordingLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,6 +55,30 @@ TEST(Printer, IsSilent)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(vuz::os::Printer::getLogLevel(), vuz::ELL_NONE);
     EXPECT_EQ(vuz::os::Printer::Logger, nullptr);
+}
+
+TEST(Printer, PassesLogLinesOnlyToAnAttachedLogger)
+{
+    std::vector<test::RecordingLogger::Line> lines;
+    {
+        test::AttachedLogger log;
+        EXPECT_NE(vuz::os::Printer::Logger, nullptr);
+        vuz::os::Printer::print("printed");
+        vuz::os::Printer::log("warning", vuz::ELL_WARNING);
+        vuz::os::Printer::log("error", "hint", vuz::ELL_ERROR);
+        vuz::os::Printer::log(L"wide", vuz::ELL_INFORMATION);
+        lines = log.lines();
+    }
+    EXPECT_EQ(vuz::os::Printer::Logger, nullptr);
+
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "warning");
+    EXPECT_EQ(lines[0].level, vuz::ELL_WARNING);
+    EXPECT_EQ(lines[1].text, "error");
+    EXPECT_EQ(lines[1].hint, "hint");
+    EXPECT_EQ(lines[1].level, vuz::ELL_ERROR);
+    EXPECT_EQ(lines[2].text, "wide");
+    EXPECT_EQ(lines[2].level, vuz::ELL_INFORMATION);
 }
 
 // The virtual timer reads a clock the test moves by hand.

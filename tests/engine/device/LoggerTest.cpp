@@ -106,11 +106,14 @@ TEST_F(DeviceLogger, TheDeviceSharesTheGlobalLogger)
     EXPECT_EQ(Device->getLogger(), logger);
     EXPECT_EQ(logger->getReferenceCount(), 2);
 
-    logger->log("to the first", ELL_ERROR);
+    // The engine log now reaches it: the device's version line came first.
     ASSERT_EQ(first.Events.size(), 1u);
+    EXPECT_EQ(first.Events[0].logLevel, ELL_INFORMATION);
+    logger->log("to the first", ELL_ERROR);
+    ASSERT_EQ(first.Events.size(), 2u);
     Device->setEventReceiver(&second);
     logger->log("to the second", ELL_ERROR);
-    EXPECT_EQ(first.Events.size(), 1u);
+    EXPECT_EQ(first.Events.size(), 2u);
     EXPECT_EQ(second.Events.size(), 1u);
 
     // The device's drop destroys it now, and the global pointer goes with it.

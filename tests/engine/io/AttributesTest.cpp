@@ -638,29 +638,50 @@ TEST_F(Attributes, MalformedValuesConvertAsFarAsTheyGo)
     EXPECT_FALSE(list->getAttributeAsBool("b"));
 }
 
-TEST_F(Attributes, StringArrayCountIsBoundedByTheElement)
+TEST_F(Attributes, StringArrayHonoursItsCountUpToALimit)
 {
+    const s32 limit = CAttributes::MAX_STRING_ARRAY_COUNT;
+    const std::string last = "value" + std::to_string(limit - 1);
+    const std::string beyond = "value" + std::to_string(limit);
     ASSERT_TRUE(readText("<attributes>"
                          "<stringwarray name=\"gaps\" count=\"4\" value0=\"a\" value2=\"c\" value3=\"d\" />"
+                         "<stringwarray name=\"short\" count=\"5\" value0=\"a\" />"
+                         "<stringwarray name=\"far\" count=\"7\" value6=\"g\" />"
+                         "<stringwarray name=\"full\" count=\"" + std::to_string(limit) + "\" "
+                         + last + "=\"end\" />"
+                         "<stringwarray name=\"over\" count=\"" + std::to_string(limit + 1) + "\" "
+                         + beyond + "=\"x\" />"
                          "<stringwarray name=\"huge\" count=\"2000000000\" value0=\"only\" />"
                          "<stringwarray name=\"negative\" count=\"-5\" value0=\"x\" />"
                          "<stringwarray name=\"none\" />"
                          "</attributes>"));
-    const core::array<core::stringw> gaps = list->getAttributeAsArray("gaps");
-    ASSERT_EQ(gaps.size(), 4u);
-    EXPECT_EQ(gaps[0], L"a");
-    EXPECT_TRUE(gaps[1].empty());
-    EXPECT_EQ(gaps[3], L"d");
 
-    // A count beyond the element's attributes cannot name more values.
-    const core::array<core::stringw> huge = list->getAttributeAsArray("huge");
-    ASSERT_LE(huge.size(), 3u);
-    ASSERT_GE(huge.size(), 1u);
-    EXPECT_EQ(huge[0], L"only");
-
-    EXPECT_TRUE(list->getAttributeAsArray("negative").empty());
-    EXPECT_EQ(list->getAttributeType("none"), EAT_STRINGWARRAY);
-    EXPECT_TRUE(list->getAttributeAsArray("none").empty());
+    // Missing values read as empty strings; the count decides the size.
+    struct Case
+    {
+        const char* name;
+        u32 size;
+        std::vector<std::pair<u32, const wchar_t*>> present;
+    };
+    const Case cases[] = {
+        {"gaps", 4, {{0, L"a"}, {1, L""}, {2, L"c"}, {3, L"d"}}},
+        {"short", 5, {{0, L"a"}, {1, L""}, {4, L""}}},
+        {"far", 7, {{0, L""}, {5, L""}, {6, L"g"}}},
+        {"full", static_cast<u32>(limit), {{0, L""}, {static_cast<u32>(limit - 1), L"end"}}},
+        // Counts past the limit are cut to it; a hostile one allocates no more.
+        {"over", static_cast<u32>(limit), {{static_cast<u32>(limit - 1), L""}}},
+        {"huge", static_cast<u32>(limit), {{0, L"only"}, {1, L""}}},
+        {"negative", 0, {}},
+        {"none", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(list->getAttributeType(c.name), EAT_STRINGWARRAY);
+        const core::array<core::stringw> strings = list->getAttributeAsArray(c.name);
+        ASSERT_EQ(strings.size(), c.size);
+        for (const auto& p : c.present)
+            EXPECT_EQ(strings[p.first], p.second) << "at " << p.first;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "io/IXMLWriter.h"
 
 #include "CurrentDirectory.h"
+#include "RecordingLogger.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
 
@@ -236,6 +237,33 @@ TEST_F(FileSystem, MountingMissingArchivesFailsAndPlainFilesMountEmpty)
     EXPECT_TRUE(fs->removeFileArchive("notes.txt"));
     EXPECT_TRUE(fs->removeFileArchive("notes.txt"));
     EXPECT_FALSE(fs->removeFileArchive("notes.txt"));
+}
+
+TEST_F(FileSystem, MountFailuresAreLoggedWithTheArchiveName)
+{
+    test::AttachedLogger log;
+    EXPECT_FALSE(fs->addZipFileArchive("missing.zip", true, false));
+    EXPECT_FALSE(fs->addPakFileArchive("gone/missing.pak", false, true));
+    // Mounts that succeed, even of files that are no archive, say nothing.
+    dir.write("notes.txt", "just text");
+    EXPECT_TRUE(fs->addZipFileArchive("notes.txt", true, false));
+    EXPECT_TRUE(fs->addPakFileArchive("notes.txt", true, false));
+
+    const struct
+    {
+        const char* text;
+        const char* hint;
+    } expected[] = {
+        {"Could not open file. Zipfile not added", "missing.zip"},
+        {"Could not open file. Pakfile not added", "gone/missing.pak"},
+    };
+    ASSERT_EQ(log.lines().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.lines()[i].text, expected[i].text);
+        EXPECT_EQ(log.lines()[i].hint, expected[i].hint);
+        EXPECT_EQ(log.lines()[i].level, ELL_ERROR);
+    }
 }
 
 TEST_F(FileSystem, ArchiveMountedFromInsideAnotherArchive)

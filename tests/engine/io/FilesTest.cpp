@@ -4,6 +4,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 
+#include "HeapUsage.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -128,15 +129,24 @@ TEST(MemoryFile, ReadsAndSeeksStayInsideTheBlock)
 
 TEST(MemoryFile, OwningFileReleasesItsBlock)
 {
-    // The block must come from the array form; leak checkers see a miss here.
-    char* owned = new char[64];
-    IReadFile* f = createMemoryReadFile(owned, 64, "owned", true);
-    EXPECT_TRUE(f->drop());
+    // Large enough that its release outweighs the file object's own bytes.
+    const s32 bytes = 64 * 1024;
 
-    char stackBlock[8] = {1, 2, 3};
-    IReadFile* g = createMemoryReadFile(stackBlock, 8, "borrowed", false);
+    // The block must come from the array form.
+    char* owned = new char[bytes];
+    IReadFile* f = createMemoryReadFile(owned, bytes, "owned", true);
+    long long held = test::heapBytesInUse();
+    EXPECT_TRUE(f->drop());
+    EXPECT_GE(held - test::heapBytesInUse(), bytes);
+
+    char* lent = new char[bytes];
+    lent[bytes - 1] = 7;
+    IReadFile* g = createMemoryReadFile(lent, bytes, "borrowed", false);
+    held = test::heapBytesInUse();
     EXPECT_TRUE(g->drop());
-    EXPECT_EQ(stackBlock[2], 3);
+    EXPECT_LT(held - test::heapBytesInUse(), bytes);
+    EXPECT_EQ(lent[bytes - 1], 7);
+    delete[] lent;
 }
 
 TEST(LimitFile, WindowClampsSeeksAndReadsOnlyItsStretch)

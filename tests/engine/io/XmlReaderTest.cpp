@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -365,7 +364,7 @@ TYPED_TEST(XmlReaderAttributes, LookupByIndexAndByName)
 TYPED_TEST(XmlReaderAttributes, NumbersGoThroughFastAtofAndTruncate)
 {
     auto* r = this->open("<n a='-2.7' b='16777217' c='1e3' d='1.5e2' e='abc' f='3000000000' g='-3000000000' "
-                         "h='1.0e40' i='0.0e99' j='7' k='\xC1\x31'/>");
+                         "h='1.0e40' i='0.0e99' j='7' k='\xC1\x31' l='0.30000000001'/>");
     ASSERT_TRUE(r->read());
     const auto asInt = [&](const char* n) { return r->getAttributeValueAsInt(text<TypeParam>(n).c_str()); };
     const auto asFloat = [&](const char* n) { return r->getAttributeValueAsFloat(text<TypeParam>(n).c_str()); };
@@ -379,18 +378,19 @@ TYPED_TEST(XmlReaderAttributes, NumbersGoThroughFastAtofAndTruncate)
     EXPECT_EQ(asInt("missing"), 0);
     EXPECT_EQ(asFloat("missing"), 0.f);
     EXPECT_EQ(r->getAttributeValueAsInt(static_cast<const TypeParam*>(nullptr)), 0);
-    // Beyond s32 the conversion saturates; not-a-number gives 0.
+    // Beyond s32 the conversion saturates; a zero mantissa stays zero.
     EXPECT_EQ(asInt("f"), 2147483647);
     EXPECT_EQ(asInt("g"), -2147483647 - 1);
     EXPECT_EQ(asInt("h"), 2147483647);
-    EXPECT_TRUE(std::isnan(asFloat("i")));
+    EXPECT_EQ(asFloat("i"), 0.f);
     EXPECT_EQ(asInt("i"), 0);
     // Digits are read from the low byte only: 0xC1 is not a digit.
     EXPECT_EQ(asInt("k"), 0);
+    EXPECT_FLOAT_EQ(asFloat("l"), 0.3f);
 
     EXPECT_EQ(r->getAttributeValueAsInt(9), 7);
     EXPECT_FLOAT_EQ(r->getAttributeValueAsFloat(0), -2.7f);
-    EXPECT_EQ(r->getAttributeValueAsInt(11), 0);
+    EXPECT_EQ(r->getAttributeValueAsInt(12), 0);
     EXPECT_EQ(r->getAttributeValueAsFloat(-1), 0.f);
     r->drop();
 }

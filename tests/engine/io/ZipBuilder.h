@@ -2,7 +2,10 @@
 
 // Writes small ZIP archives for the tests: stored entries by default, any
 // method number (the data is never compressed), trailing data descriptors,
-// and header fields that lie, for damaged archives.
+// Zip64 size fields as the zip tool writes for data from a pipe, and header
+// fields that lie, for damaged archives.
+
+#include "io/LittleEndian.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,14 +16,22 @@ namespace test {
 
 inline void putLE16(std::string& out, uint32_t v)
 {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
+    vuz::u8 bytes[2];
+    vuz::io::writeLE16(bytes, static_cast<vuz::u16>(v));
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 inline void putLE32(std::string& out, uint32_t v)
 {
-    putLE16(out, v & 0xFFFF);
-    putLE16(out, v >> 16);
+    vuz::u8 bytes[4];
+    vuz::io::writeLE32(bytes, v);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline void putLE64(std::string& out, uint64_t v)
+{
+    putLE32(out, static_cast<uint32_t>(v));
+    putLE32(out, static_cast<uint32_t>(v >> 32));
 }
 
 inline uint32_t crc32(const std::string& data)
@@ -46,6 +57,10 @@ struct ZipEntry
     std::optional<uint32_t> compressedSize;
     // With flag bit 3: whether the descriptor starts with its optional signature.
     bool descriptorSignature = true;
+    // Local sizes marked 0xFFFFFFFF, the real ones in a Zip64 extra field (or,
+    // with flag bit 3, in a descriptor with 64-bit sizes); the central
+    // directory keeps 32-bit sizes, as the zip tool does for small data.
+    bool zip64 = false;
 };
 
 class ZipBuilder
@@ -77,26 +92,39 @@ public:
             const bool descriptor = (e.flags & DATA_DESCRIPTOR) != 0;
             const uint32_t crc = crc32(e.data);
             const uint32_t size = static_cast<uint32_t>(e.data.size());
+            std::string extra;
+            if (e.zip64) {
+                putLE16(extra, 0x0001);
+                putLE16(extra, 16);
+                putLE64(extra, descriptor ? 0 : size);
+                putLE64(extra, descriptor ? 0 : size);
+            }
+            extra += e.extra;
             putLE32(out, 0x04034b50);
-            putLE16(out, 10);
+            putLE16(out, e.zip64 ? 45 : 10);
             putLE16(out, e.flags);
             putLE16(out, e.method);
             putLE16(out, 0);
             putLE16(out, 0x21);
             putLE32(out, descriptor ? 0 : crc);
-            putLE32(out, e.compressedSize.value_or(descriptor ? 0 : size));
-            putLE32(out, descriptor ? 0 : size);
+            putLE32(out, e.zip64 ? 0xFFFFFFFFu : e.compressedSize.value_or(descriptor ? 0 : size));
+            putLE32(out, e.zip64 ? 0xFFFFFFFFu : descriptor ? 0 : size);
             putLE16(out, e.nameLength.value_or(static_cast<uint16_t>(e.name.size())));
-            putLE16(out, static_cast<uint16_t>(e.extra.size()));
+            putLE16(out, static_cast<uint16_t>(extra.size()));
             out += e.name;
-            out += e.extra;
+            out += extra;
             out += e.data;
             if (descriptor) {
                 if (e.descriptorSignature)
                     putLE32(out, 0x08074b50);
                 putLE32(out, crc);
-                putLE32(out, size);
-                putLE32(out, size);
+                if (e.zip64) {
+                    putLE64(out, size);
+                    putLE64(out, size);
+                } else {
+                    putLE32(out, size);
+                    putLE32(out, size);
+                }
             }
         }
         if (!withCentralDirectory)

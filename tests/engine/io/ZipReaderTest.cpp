@@ -1,6 +1,7 @@
 #include "io/CZipReader.h"
 
 #include "ArchiveTestSupport.h"
+#include "RecordingLogger.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
 
@@ -229,6 +230,35 @@ TEST_F(ZipReaderTest, CompressedEntriesAreListedButDoNotOpen)
     EXPECT_EQ(openAndRead(reader.get(), "plain.txt"), "plain");
 }
 
+TEST_F(ZipReaderTest, OnlyUnknownMethodsAreLoggedByTheirLookUpName)
+{
+    ZipEntry piped;
+    piped.name = "-";
+    piped.data = "hi\n";
+    piped.zip64 = true;
+    const std::string zip = ZipBuilder()
+                                .add("Deflated.txt", "\x78\x9c garbage", 8)
+                                .add("sub/Odd.BIN", "method twelve", 12)
+                                .add("other/LZMA.txt", "method fourteen", 14)
+                                .add("plain.txt", "plain")
+                                .add(piped)
+                                .build();
+    Ref<CZipReader> reader = mount(zip, true, true);
+
+    test::AttachedLogger log;
+    for (const char* name : {"deflated.txt", "odd.bin", "lzma.txt", "plain.txt", "-", "absent.txt"})
+        openAndRead(reader.get(), name);
+
+    const char* const logged[] = {"odd.bin", "lzma.txt"};
+    ASSERT_EQ(log.lines().size(), std::size(logged));
+    for (size_t i = 0; i < std::size(logged); ++i) {
+        SCOPED_TRACE(logged[i]);
+        EXPECT_EQ(log.lines()[i].text, "file has unsupported compression method.");
+        EXPECT_EQ(log.lines()[i].hint, logged[i]);
+        EXPECT_EQ(log.lines()[i].level, ELL_ERROR);
+    }
+}
+
 TEST_F(ZipReaderTest, ArchiveInsideAnArchiveReadsThroughTheWindow)
 {
     const std::string inner = ZipBuilder().add("deep.txt", "from inside").add("x.txt", "x").build();
@@ -253,13 +283,21 @@ TEST_F(ZipReaderTest, ArchivesWrittenByTheZipToolRead)
     ASSERT_EQ(std::system((cd + "zip -0 -X -q ../plain.zip Data/Level.xml readme").c_str()), 0);
     // Written to a pipe, the tool flags every entry with a trailing data descriptor.
     ASSERT_EQ(std::system((cd + "zip -0 -X -q -fz- - Data/Level.xml readme | cat > ../streamed.zip").c_str()), 0);
+    // Data from standard input, entry "-", gets Zip64 sizes, which are not read.
+    ASSERT_EQ(std::system((cd + "printf 'hi\\n' | zip -0 -X -q ../stdin.zip - Data/Level.xml readme").c_str()), 0);
 
-    for (const char* name : {"plain.zip", "streamed.zip"}) {
-        SCOPED_TRACE(name);
-        Ref<IReadFile> file(createReadFile(dir.path(name).c_str()));
+    const struct
+    {
+        const char* name;
+        s32 entries;
+    } archives[] = {{"plain.zip", 2}, {"streamed.zip", 2}, {"stdin.zip", 3}};
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.name);
+        Ref<IReadFile> file(createReadFile(dir.path(archive.name).c_str()));
         ASSERT_TRUE(file);
         Ref<CZipReader> reader(new CZipReader(file.get(), true, false));
-        EXPECT_EQ(reader->getFileCount(), 2);
+        EXPECT_EQ(reader->getFileCount(), archive.entries);
+        EXPECT_EQ(openAndRead(reader.get(), "-"), NONE);
         EXPECT_EQ(openAndRead(reader.get(), "DATA/LEVEL.XML"), "<level/>");
         EXPECT_EQ(openAndRead(reader.get(), "readme"), "read me");
     }
@@ -444,6 +482,52 @@ TEST_F(ZipReaderTest, DataDescriptorEntriesAreSizedFromTheCentralDirectory)
     EXPECT_EQ(cut->getFileCount(), 1);
     EXPECT_EQ(openAndRead(cut.get(), "first.txt"), "first");
     EXPECT_EQ(cut->findFile("signed.txt"), -1);
+}
+
+TEST_F(ZipReaderTest, Zip64EntriesAreListedUnopenableAndHideNothingAfterThem)
+{
+    // As the zip tool writes data it reads from a pipe.
+    auto piped = [](const std::string& name, uint16_t flags, bool signature) {
+        ZipEntry e;
+        e.name = name;
+        e.data = "hi\n";
+        e.zip64 = true;
+        e.flags = flags;
+        e.descriptorSignature = signature;
+        return e;
+    };
+    const struct
+    {
+        const char* why;
+        uint16_t flags;
+        bool signature;
+    } cases[] = {
+        {"sizes in the extra field", 0, true},
+        {"sizes in a 64-bit descriptor", ZipBuilder::DATA_DESCRIPTOR, true},
+        {"64-bit descriptor without its signature", ZipBuilder::DATA_DESCRIPTOR, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ZipBuilder builder;
+        builder.add(piped("-", c.flags, c.signature))
+            .add("good.txt", "good")
+            .add(piped("again.bin", c.flags, c.signature))
+            .add("last.txt", "last");
+
+        Ref<CZipReader> reader = mount(builder.build());
+        EXPECT_EQ(reader->getFileCount(), 4);
+        EXPECT_GE(reader->findFile("-"), 0);
+        EXPECT_EQ(openAndRead(reader.get(), "-"), NONE);
+        EXPECT_EQ(openAndRead(reader.get(), "again.bin"), NONE);
+        EXPECT_EQ(openAndRead(reader.get(), "good.txt"), "good");
+        EXPECT_EQ(openAndRead(reader.get(), "last.txt"), "last");
+
+        // Without a central directory nothing says where the next entry starts.
+        Ref<CZipReader> cut = mount(builder.build(false));
+        EXPECT_EQ(cut->getFileCount(), 1);
+        EXPECT_EQ(openAndRead(cut.get(), "-"), NONE);
+        EXPECT_EQ(cut->findFile("good.txt"), -1);
+    }
 }
 
 TEST_F(ZipReaderTest, InputsOnceFoundByFuzzingStayHarmless)
