@@ -239,6 +239,15 @@ TEST_F(GLStateCache, FiltersAndWrapsAreSentOnceAndOnlyWhenChanged)
     EXPECT_EQ(counter().texParameters, 5u);
     EXPECT_EQ(counter().textureBinds, 1u);
     EXPECT_EQ(getTexParameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+
+    // Codes outside the tables are dropped, not read past them.
+    texture.setMinFilter(6);
+    texture.setWrapV(5);
+    ASSERT_TRUE(Driver->setTexture(0, &texture));
+    EXPECT_EQ(counter().texParameters, 5u);
+    EXPECT_EQ(texture.Flags & video::ETF_CHANGE_BITS, 0u);
+    EXPECT_EQ(getTexParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(getTexParameter(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
 }
 
 TEST_F(GLStateCache, ChangedParametersReachTheirOwnTextureWhileAnotherUnitIsActive)
