@@ -1,9 +1,9 @@
 #include "GLDriverFixture.h"
 #include "GLPixels.h"
+#include "GLTestTexture.h"
 
 #include "video/CBatchBuffer.h"
 #include "video/CProcessBufferHeap.h"
-#include "video/IGLTexture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,39 +18,8 @@ using namespace vuz;
 using scene::CBatchBuffer;
 using video::glCallCounter;
 using video::S3DVertexComponentArrays;
+using test::GLTestTexture;
 using video::SColor;
-
-// A solid-colour texture with a real GL object, sampled nearest.
-class SolidGLTexture : public video::IGLTexture
-{
-public:
-    explicit SolidGLTexture(u32 rgba, s32 side = 4) : IGLTexture("solid"), Size(side, side)
-    {
-        glGenTextures(1, &GLName);
-        glBindTexture(GL_TEXTURE_2D, GLName);
-        std::vector<u32> pixels(static_cast<std::size_t>(side * side), rgba);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        setMagFilter(video::ETFILTER_NEAREST);
-    }
-    ~SolidGLTexture() override { glDeleteTextures(1, &GLName); }
-
-    void* lock(bool) override { return nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_OPENGLES1_DRIVER; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    u32 getOpenGLTextureName() const override { return GLName; }
-
-private:
-    core::dimension2d<s32> Size;
-    GLuint GLName = 0;
-};
 
 // n float positions on a line, with colours, drawn as an indexed triangle list.
 struct LooseVertices
@@ -85,8 +54,8 @@ protected:
         test::GLDriverTest::SetUp();
         if (!Driver)
             return;
-        Red = new SolidGLTexture(0xFF0000FF);
-        Blue = new SolidGLTexture(0xFFFF0000);
+        Red = GLTestTexture::solid(0xFF0000FF);
+        Blue = GLTestTexture::solid(0xFFFF0000);
     }
     void TearDown() override
     {
@@ -111,8 +80,8 @@ protected:
                                         static_cast<video::IDriverBinding**>(nullptr));
     }
 
-    SolidGLTexture* Red = nullptr;
-    SolidGLTexture* Blue = nullptr;
+    GLTestTexture* Red = nullptr;
+    GLTestTexture* Blue = nullptr;
     const core::rect<s32> Whole{0, 0, 4, 4};
 };
 

@@ -16,8 +16,6 @@ using video::glCallCounter;
 using video::S3DVertexComponentArrays;
 using video::SColor;
 
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-
 std::vector<video::S3DVertex> quadAt(f32 x)
 {
     const SColor white(0xFFFFFFFF);
@@ -25,6 +23,7 @@ std::vector<video::S3DVertex> quadAt(f32 x)
             video::S3DVertex(x + 1, 1, 0, 0, 0, 1, white, 1, 1), video::S3DVertex(x + 1, 0, 0, 0, 0, 1, white, 1, 0)};
 }
 
+using test::QUAD_INDICES;
 using test::QuadMeshBuffer;
 
 struct Range

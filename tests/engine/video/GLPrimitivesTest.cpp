@@ -37,11 +37,9 @@ bool redAround(int x, int y)
     return isRed(readPixel(x, y)) || isRed(readPixel(x - 1, y)) || isRed(readPixel(x, y - 1));
 }
 
-// A square over the middle half of the window in clip space (identity
-// matrices), as two triangles wound clockwise on screen.
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-const f32 QUAD_XY[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
-
+using test::clipSpaceQuad;
+using test::QUAD_INDICES;
+using test::QUAD_XY;
 using test::QuadMeshBuffer;
 
 class GLPrimitives : public ::testing::Test
@@ -69,14 +67,6 @@ protected:
             Driver->drop();
     }
 
-    std::vector<video::S3DVertex> quadVertices(SColor color = RED) const
-    {
-        std::vector<video::S3DVertex> v;
-        for (const auto& xy : QUAD_XY)
-            v.emplace_back(xy[0], xy[1], 0, 0, 0, 1, color, 0, 0);
-        return v;
-    }
-
     void drawQuad(const void* vertices, video::E_VERTEX_TYPE type)
     {
         Driver->drawVertexPrimitiveList(vertices, QUAD_INDICES, 0, 4, 2, type, video::EPT_TRIANGLES,
@@ -96,7 +86,7 @@ protected:
 
 TEST_F(GLPrimitives, FourVerticesAsTwoTrianglesAreOneDrawAndGiveTheHeapBack)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const s32 available = getProcessBufferHeapAvailableMemory();
     ASSERT_GT(available, 0);
     video::glCallCounter().reset();
@@ -113,7 +103,7 @@ TEST_F(GLPrimitives, FourVerticesAsTwoTrianglesAreOneDrawAndGiveTheHeapBack)
 
 TEST_F(GLPrimitives, EveryVertexLayoutDraws)
 {
-    std::vector<video::S3DVertex> standard = quadVertices();
+    std::vector<video::S3DVertex> standard = clipSpaceQuad();
     std::vector<video::S3DVertex2TCoords> twoCoords;
     std::vector<video::S3DVertexTangents> tangents;
     for (const auto& xy : QUAD_XY) {
@@ -167,7 +157,7 @@ TEST_F(GLPrimitives, EveryVertexLayoutDraws)
 
 TEST_F(GLPrimitives, UnchangedArraysAreNotToggledAgain)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     drawQuad(v.data(), video::EVT_STANDARD);
     video::glCallCounter().reset();
     drawQuad(v.data(), video::EVT_STANDARD);
@@ -188,7 +178,7 @@ TEST_F(GLPrimitives, UnchangedArraysAreNotToggledAgain)
 
 TEST_F(GLPrimitives, WireframeAndPointCloudChangeTheDraws)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const u16 fan[5] = {0, 1, 2, 3, 0};
     struct Case
     {
@@ -233,7 +223,7 @@ TEST_F(GLPrimitives, PointsIgnoreIndicesAndUseTheThickness)
     video::SMaterial m = Material;
     m.setThickness(5.0f);
     Driver->setMaterial(m);
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     video::glCallCounter().reset();
     Driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, 4, video::EVT_STANDARD, video::EPT_POINTS,
                                     video::EIT_16BIT, nullptr);
@@ -268,7 +258,7 @@ TEST_F(GLPrimitives, MissingNormalsDrawWithTheConstantNormal)
     EXPECT_EQ(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
 
     // With normals present the array is used.
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     drawQuad(v.data(), video::EVT_STANDARD);
     EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
     EXPECT_NE(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
@@ -281,7 +271,7 @@ TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
     m.setTexture(0, texture);
     Driver->setMaterial(m);
     Driver->setTextureGeneration(0, 2);
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const s32 available = getProcessBufferHeapAvailableMemory();
     drawQuad(v.data(), video::EVT_STANDARD);
     EXPECT_EQ(getProcessBufferHeapAvailableMemory(), available);
@@ -309,7 +299,7 @@ TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
 
 TEST_F(GLPrimitives, MeshBufferDrawsItsIndicesAsTriangles)
 {
-    QuadMeshBuffer* buffer = new QuadMeshBuffer(quadVertices());
+    QuadMeshBuffer* buffer = new QuadMeshBuffer(clipSpaceQuad());
     video::glCallCounter().reset();
     Driver->drawMeshBuffer(nullptr);
     EXPECT_EQ(video::glCallCounter().draws, 0u);
@@ -321,7 +311,7 @@ TEST_F(GLPrimitives, MeshBufferDrawsItsIndicesAsTriangles)
 
 TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     video::glCallCounter().reset();
     Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 2, 2, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
                                     video::EIT_16BIT, nullptr);

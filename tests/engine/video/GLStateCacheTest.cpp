@@ -1,9 +1,9 @@
 #include "GLESContext.h"
+#include "GLTestTexture.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
 #include "video/GLCallCounter.h"
-#include "video/IGLTexture.h"
 #include "video/IMaterialRenderer.h"
 #include "video/IMaterialRendererServices.h"
 
@@ -21,32 +21,7 @@ using video::SMaterial;
 
 const core::dimension2d<s32> SCREEN(320, 480);
 
-// A texture with a real GL object, reporting whichever driver type it is told.
-class GLTestTexture : public video::IGLTexture
-{
-public:
-    explicit GLTestTexture(video::E_DRIVER_TYPE type = video::EDT_OPENGLES1_DRIVER)
-        : IGLTexture("gl test"), Type(type)
-    {
-        glGenTextures(1, &GLName);
-    }
-    ~GLTestTexture() override { glDeleteTextures(1, &GLName); }
-
-    void* lock(bool) override { return nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return Type; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    u32 getOpenGLTextureName() const override { return GLName; }
-
-private:
-    core::dimension2d<s32> Size{4, 4};
-    video::E_DRIVER_TYPE Type;
-    GLuint GLName = 0;
-};
+using test::GLTestTexture;
 
 // Records the registry's calls and, like the built-in renderers, sends the
 // basic states through the services.
