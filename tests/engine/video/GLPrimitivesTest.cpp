@@ -1,4 +1,5 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "QuadMeshBuffer.h"
 #include "TestTexture.h"
@@ -47,8 +48,7 @@ class GLPrimitives : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         setProcessBufferHeapSize(0x4000);
         Driver = new PrimitiveDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));

@@ -2,6 +2,7 @@
 // driver, on a headless GL ES 1 context.
 
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "QuadMeshBuffer.h"
 
@@ -50,8 +51,7 @@ class GLProcessBuffer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         setProcessBufferHeapSize(0x4000);
         Driver = new BufferDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));

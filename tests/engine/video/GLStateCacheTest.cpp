@@ -1,4 +1,5 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLTestTexture.h"
 #include "TestTexture.h"
 
@@ -96,8 +97,7 @@ class GLStateCache : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         Driver = new StateDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, false, false));
         Solid = new RecordingRenderer(false);
