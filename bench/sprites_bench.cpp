@@ -3,11 +3,11 @@
 // array per texture, one draw each). Runs on a headless context.
 
 #include "GLESContext.h"
+#include "GLTestTexture.h"
 
 #include "video/COpenGLESDriver.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
-#include "video/IGLTexture.h"
 
 #include <GLES/gl.h>
 
@@ -26,37 +26,6 @@ const u32 TEXTURES = 4;
 const s32 SPRITE_SIDE = 16;
 const u32 WARMUP_FRAMES = 20;
 const u32 FRAMES = 300;
-
-class BenchTexture : public video::IGLTexture
-{
-public:
-    explicit BenchTexture(u32 rgba) : IGLTexture("bench"), Size(SPRITE_SIDE, SPRITE_SIDE)
-    {
-        glGenTextures(1, &Name);
-        glBindTexture(GL_TEXTURE_2D, Name);
-        std::vector<u32> pixels(SPRITE_SIDE * SPRITE_SIDE, rgba);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SPRITE_SIDE, SPRITE_SIDE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    ~BenchTexture() override { glDeleteTextures(1, &Name); }
-
-    void* lock(bool) override { return nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_OPENGLES1_DRIVER; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    u32 getOpenGLTextureName() const override { return Name; }
-
-private:
-    core::dimension2d<s32> Size;
-    GLuint Name = 0;
-};
 
 struct Sprite
 {
@@ -134,10 +103,10 @@ int main()
     }
 
     const u32 colours[TEXTURES] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FFFF};
-    std::vector<BenchTexture*> textures;
+    std::vector<test::GLTestTexture*> textures;
     std::vector<std::vector<Sprite>> sprites;
     for (u32 t = 0; t < TEXTURES; ++t) {
-        textures.push_back(new BenchTexture(colours[t]));
+        textures.push_back(test::GLTestTexture::solid(colours[t], SPRITE_SIDE));
         sprites.push_back(makeSprites(t + 1));
     }
     const core::rect<s32> source(0, 0, SPRITE_SIDE, SPRITE_SIDE);
@@ -213,7 +182,7 @@ int main()
     std::printf("ratio engine / raw:    CPU %.2fx, wall %.2fx, draws %.2fx\n", engine.cpuMs / raw.cpuMs,
                 engine.wallMs / raw.wallMs, engine.draws / raw.draws);
 
-    for (BenchTexture* t : textures)
+    for (test::GLTestTexture* t : textures)
         t->drop();
     driver->drop();
     return 0;

@@ -1,6 +1,7 @@
 #include "device/CVuzDeviceWin32.h"
 
 #include "core/ITimer.h"
+#include "core/orientation.h"
 #include "core/os.h"
 #include "core/vuzList.h"
 #include "device/CEGLContext.h"
@@ -184,34 +185,12 @@ void CVuzDeviceWin32::postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32
     event.eventType = EET_MOUSE_INPUT_EVENT;
     event.mouseEvent = kind;
     event.pointerIndex = which;
-    mapMouseByOrientation(x, y);
+    // The window shows the picture turned by the driver's 2D orientation.
+    core::orientPoint(VideoDriver ? VideoDriver->getOrthoOrientation() : video::EOO_0,
+                      CreationParams.windowSize.Width, CreationParams.windowSize.Height, x, y);
     event.mouseX = x;
     event.mouseY = y;
     Device->postEventFromUser(event);
-}
-
-void CVuzDeviceWin32::mapMouseByOrientation(s32& x, s32& y) const
-{
-    const s32 w = CreationParams.windowSize.Width;
-    const s32 h = CreationParams.windowSize.Height;
-    const s32 oldX = x;
-    const s32 oldY = y;
-    switch (VideoDriver ? VideoDriver->getOrthoOrientation() : video::EOO_0) {
-    case video::EOO_MINUS_90:
-        x = h - oldY;
-        y = oldX;
-        break;
-    case video::EOO_180:
-        x = w - oldX;
-        y = h - oldY;
-        break;
-    case video::EOO_90:
-        x = oldY;
-        y = w - oldX;
-        break;
-    default:
-        break;
-    }
 }
 
 void CVuzDeviceWin32::yield() { SDL_Delay(1); }

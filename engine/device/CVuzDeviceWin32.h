@@ -80,7 +80,6 @@ public:
 private:
     void createDriver();
     void postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32 kind);
-    void mapMouseByOrientation(s32& x, s32& y) const;
 
     CVuzDeviceWin32* Device;
     bool Active;

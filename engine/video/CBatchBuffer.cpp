@@ -12,6 +12,11 @@ using video::S3DVertexComponentArrays;
 
 namespace {
 
+u8* elementAt(const S3DVertexComponentArrays::SArray& array, u32 i)
+{
+    return array.Pointer + static_cast<std::size_t>(i) * array.Stride;
+}
+
 core::vector3df readVector3(const u8* p)
 {
     core::vector3df v;
@@ -28,6 +33,12 @@ void writeVector3(u8* p, const core::vector3df& v)
     std::memcpy(p + 8, &v.Z, 4);
 }
 
+void writeVector2(u8* p, const core::vector2df& v)
+{
+    std::memcpy(p, &v.X, 4);
+    std::memcpy(p + 4, &v.Y, 4);
+}
+
 template <class T>
 core::vector3df readIntVector3(const u8* p)
 {
@@ -35,6 +46,59 @@ core::vector3df readIntVector3(const u8* p)
     std::memcpy(v, p, sizeof(v));
     return core::vector3df(static_cast<f32>(v[0]), static_cast<f32>(v[1]), static_cast<f32>(v[2]));
 }
+
+// A texture coordinate as stored: floats, or shorts still to be scaled.
+core::vector2df readStoredTexCoord(const S3DVertexComponentArrays::SScaledArray& array, u32 i)
+{
+    const u8* p = elementAt(array, i);
+    core::vector2df uv;
+    if (array.Type == video::ECT_SHORT) {
+        s16 q[2];
+        std::memcpy(q, p, 4);
+        uv.X = q[0];
+        uv.Y = q[1];
+    } else {
+        std::memcpy(&uv.X, p, 4);
+        std::memcpy(&uv.Y, p + 4, 4);
+    }
+    return uv;
+}
+
+core::vector2df dequantise(const S3DVertexComponentArrays::SScaledArray& array, const core::vector2df& stored)
+{
+    return core::vector2df(array.Offset.X + array.Scale.X * stored.X, array.Offset.Y + array.Scale.Y * stored.Y);
+}
+
+// A texture coordinate as its value, whatever it is stored as.
+core::vector2df readTexCoord(const S3DVertexComponentArrays::SScaledArray& array, u32 i)
+{
+    const core::vector2df stored = readStoredTexCoord(array, i);
+    return array.Type == video::ECT_SHORT ? dequantise(array, stored) : stored;
+}
+
+// The part of a texture matrix that moves 2D coordinates.
+struct TexCoordTransform
+{
+    explicit TexCoordTransform(const core::matrix4& t) : M0(t[0]), M1(t[1]), M4(t[4]), M5(t[5]), M8(t[8]), M9(t[9]) {}
+
+    // So that stored shorts go through the matrix without being scaled first.
+    void foldDequantisation(const S3DVertexComponentArrays::SScaledArray& array)
+    {
+        M8 += M0 * array.Offset.X + M4 * array.Offset.Y;
+        M9 += M1 * array.Offset.X + M5 * array.Offset.Y;
+        M0 *= array.Scale.X;
+        M1 *= array.Scale.X;
+        M4 *= array.Scale.Y;
+        M5 *= array.Scale.Y;
+    }
+
+    core::vector2df apply(const core::vector2df& uv) const
+    {
+        return core::vector2df(M0 * uv.X + M4 * uv.Y + M8, M1 * uv.X + M5 * uv.Y + M9);
+    }
+
+    f32 M0, M1, M4, M5, M8, M9;
+};
 
 // Applies m's 3x3 part scaled per column by s, plus m's translation moved by
 // m applied to the offset o: the matrix that maps quantised q to m(o + s q).
@@ -262,128 +326,119 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& arrays, u32 vertexS
                              u32 destination, u32 componentMask, video::SMaterial* material)
 {
     const u32 mask = componentMask & Mask;
-    const u32 count = vertexEnd - vertexStart;
-
-    if ((mask & video::EVA_POSITION) && arrays.Position.Pointer) {
-        const core::matrix4& world = Driver->getTransform(video::ETS_WORLD);
-        const bool identity = world.getDefinitelyIdentityMatrix();
-        if (arrays.Position.Type == video::ECT_FLOAT) {
-            for (u32 i = 0; i < count; ++i) {
-                core::vector3df v = readVector3(vertexAt(vertexStart + i, arrays.Position));
-                if (!identity)
-                    world.transformVect(v);
-                writeVector3(vertexAt(destination + i, Vertices.Position), v);
-            }
-        } else if (arrays.Position.Type == video::ECT_SHORT) {
-            const core::vector3df& s = arrays.PositionScale;
-            const core::vector3df& o = arrays.PositionOffset;
-            const core::matrix4 folded = identity ? world : foldScaleOffset(world, s, o, true);
-            for (u32 i = 0; i < count; ++i) {
-                core::vector3df q = readIntVector3<s16>(vertexAt(vertexStart + i, arrays.Position));
-                if (identity)
-                    q = o + s * q;
-                else
-                    folded.transformVect(q);
-                writeVector3(vertexAt(destination + i, Vertices.Position), q);
-            }
-        }
-    }
-
-    if ((mask & video::EVA_NORMAL) && arrays.Normal.Pointer) {
-        const core::matrix4& world = Driver->getTransform(video::ETS_WORLD);
-        const bool identity = world.getDefinitelyIdentityMatrix();
-        const u32 type = arrays.Normal.Type;
-        const f32 unit = type == video::ECT_SHORT ? 1.0f / 32767.0f : 1.0f / 127.0f;
-        const core::matrix4 scaled =
-            foldScaleOffset(world, core::vector3df(unit, unit, unit), core::vector3df(), false);
-        for (u32 i = 0; i < count; ++i) {
-            const u8* in = vertexAt(vertexStart + i, arrays.Normal);
-            core::vector3df n;
-            if (type == video::ECT_FLOAT) {
-                n = readVector3(in);
-                if (!identity)
-                    world.rotateVect(n);
-            } else if (type == video::ECT_SHORT || type == video::ECT_BYTE) {
-                n = type == video::ECT_SHORT ? readIntVector3<s16>(in) : readIntVector3<s8>(in);
-                scaled.rotateVect(n);
-            } else {
-                continue;
-            }
-            writeVector3(vertexAt(destination + i, Vertices.Normal), n);
-        }
-    }
-
-    if (mask & video::EVA_COLOR0) {
-        video::SMaterial* m = material ? material : &Material;
-        const bool lightingWithoutVertexColor =
-            m->getFlag(video::EMF_LIGHTING) && !m->getFlag(video::EMF_COLOR_MATERIAL);
-        if (arrays.Color0.Pointer && !lightingWithoutVertexColor) {
-            for (u32 i = 0; i < count; ++i)
-                std::memcpy(vertexAt(destination + i, Vertices.Color0), vertexAt(vertexStart + i, arrays.Color0), 4);
-        } else {
-            const u32 diffuse = m->getDiffuseColor().color;
-            for (u32 i = 0; i < count; ++i) {
-                u8* out = vertexAt(destination + i, Vertices.Color0);
-                out[0] = static_cast<u8>(diffuse);
-                out[1] = static_cast<u8>(diffuse >> 8);
-                out[2] = static_cast<u8>(diffuse >> 16);
-                out[3] = static_cast<u8>(diffuse >> 24);
-            }
-            // The diffuse colour now lives in the vertices.
-            if (m == &Material && !m->getFlag(video::EMF_COLOR_MATERIAL))
-                m->setFlag(video::EMF_COLOR_MATERIAL, true);
-        }
-    }
-
+    const SVertexCopy copy{arrays, vertexStart, destination, vertexEnd - vertexStart};
+    if ((mask & video::EVA_POSITION) && arrays.Position.Pointer)
+        overwritePositions(copy);
+    if ((mask & video::EVA_NORMAL) && arrays.Normal.Pointer)
+        overwriteNormals(copy);
+    if (mask & video::EVA_COLOR0)
+        overwriteColors(copy, material ? material : &Material);
     for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
-        if (!(mask & (video::EVA_TEXCOORD0 << set)) || !arrays.TexCoord[set].Pointer)
-            continue;
-        core::matrix4 t;
-        if (material == &Material)
-            t = Driver->getTransform(static_cast<video::E_TRANSFORMATION_STATE>(video::ETS_TEXTURE_0 + set));
-        else if (material && material->getTextureMatrixPointer(set))
-            t = *material->getTextureMatrixPointer(set);
-        const bool identity = t.getDefinitelyIdentityMatrix();
-        const auto& source = arrays.TexCoord[set];
-        const u32 type = source.Type;
-        if (type != video::ECT_FLOAT && type != video::ECT_SHORT)
-            continue;
-        f32 m0 = t[0], m1 = t[1], m4 = t[4], m5 = t[5], m8 = t[8], m9 = t[9];
-        if (type == video::ECT_SHORT && !identity) {
-            // Fold the dequantisation into the matrix.
-            m8 += m0 * source.Offset.X + m4 * source.Offset.Y;
-            m9 += m1 * source.Offset.X + m5 * source.Offset.Y;
-            m0 *= source.Scale.X;
-            m1 *= source.Scale.X;
-            m4 *= source.Scale.Y;
-            m5 *= source.Scale.Y;
+        if ((mask & (video::EVA_TEXCOORD0 << set)) && arrays.TexCoord[set].Pointer)
+            overwriteTexCoords(copy, set, textureMatrixFor(set, material));
+    }
+}
+
+void CBatchBuffer::overwritePositions(const SVertexCopy& copy)
+{
+    const core::matrix4& world = Driver->getTransform(video::ETS_WORLD);
+    const bool identity = world.getDefinitelyIdentityMatrix();
+    const auto& source = copy.Source.Position;
+    if (source.Type == video::ECT_FLOAT) {
+        for (u32 i = 0; i < copy.Count; ++i) {
+            core::vector3df v = readVector3(elementAt(source, copy.From + i));
+            if (!identity)
+                world.transformVect(v);
+            writeVector3(elementAt(Vertices.Position, copy.To + i), v);
         }
-        for (u32 i = 0; i < count; ++i) {
-            const u8* in = vertexAt(vertexStart + i, source);
-            f32 u, v;
-            if (type == video::ECT_FLOAT) {
-                std::memcpy(&u, in, 4);
-                std::memcpy(&v, in + 4, 4);
-            } else {
-                s16 q[2];
-                std::memcpy(q, in, 4);
-                u = q[0];
-                v = q[1];
-                if (identity) {
-                    u = source.Offset.X + source.Scale.X * u;
-                    v = source.Offset.Y + source.Scale.Y * v;
-                }
-            }
-            if (!identity) {
-                const f32 tu = m0 * u + m4 * v + m8;
-                const f32 tv = m1 * u + m5 * v + m9;
-                u = tu;
-                v = tv;
-            }
-            u8* out = vertexAt(destination + i, Vertices.TexCoord[set]);
-            std::memcpy(out, &u, 4);
-            std::memcpy(out + 4, &v, 4);
+    } else if (source.Type == video::ECT_SHORT) {
+        const core::vector3df& s = copy.Source.PositionScale;
+        const core::vector3df& o = copy.Source.PositionOffset;
+        const core::matrix4 folded = identity ? world : foldScaleOffset(world, s, o, true);
+        for (u32 i = 0; i < copy.Count; ++i) {
+            core::vector3df q = readIntVector3<s16>(elementAt(source, copy.From + i));
+            if (identity)
+                q = o + s * q;
+            else
+                folded.transformVect(q);
+            writeVector3(elementAt(Vertices.Position, copy.To + i), q);
         }
+    }
+}
+
+void CBatchBuffer::overwriteNormals(const SVertexCopy& copy)
+{
+    const core::matrix4& world = Driver->getTransform(video::ETS_WORLD);
+    const bool identity = world.getDefinitelyIdentityMatrix();
+    const auto& source = copy.Source.Normal;
+    const u32 type = source.Type;
+    const f32 unit = type == video::ECT_SHORT ? 1.0f / 32767.0f : 1.0f / 127.0f;
+    const core::matrix4 scaled = foldScaleOffset(world, core::vector3df(unit, unit, unit), core::vector3df(), false);
+    for (u32 i = 0; i < copy.Count; ++i) {
+        const u8* in = elementAt(source, copy.From + i);
+        core::vector3df n;
+        if (type == video::ECT_FLOAT) {
+            n = readVector3(in);
+            if (!identity)
+                world.rotateVect(n);
+        } else if (type == video::ECT_SHORT || type == video::ECT_BYTE) {
+            n = type == video::ECT_SHORT ? readIntVector3<s16>(in) : readIntVector3<s8>(in);
+            scaled.rotateVect(n);
+        } else {
+            continue;
+        }
+        writeVector3(elementAt(Vertices.Normal, copy.To + i), n);
+    }
+}
+
+void CBatchBuffer::overwriteColors(const SVertexCopy& copy, video::SMaterial* material)
+{
+    const bool lightingWithoutVertexColor =
+        material->getFlag(video::EMF_LIGHTING) && !material->getFlag(video::EMF_COLOR_MATERIAL);
+    if (copy.Source.Color0.Pointer && !lightingWithoutVertexColor) {
+        for (u32 i = 0; i < copy.Count; ++i)
+            std::memcpy(elementAt(Vertices.Color0, copy.To + i), elementAt(copy.Source.Color0, copy.From + i), 4);
+        return;
+    }
+    const u32 diffuse = material->getDiffuseColor().color;
+    for (u32 i = 0; i < copy.Count; ++i) {
+        u8* out = elementAt(Vertices.Color0, copy.To + i);
+        out[0] = static_cast<u8>(diffuse);
+        out[1] = static_cast<u8>(diffuse >> 8);
+        out[2] = static_cast<u8>(diffuse >> 16);
+        out[3] = static_cast<u8>(diffuse >> 24);
+    }
+    // The diffuse colour now lives in the vertices.
+    if (material == &Material && !material->getFlag(video::EMF_COLOR_MATERIAL))
+        material->setFlag(video::EMF_COLOR_MATERIAL, true);
+}
+
+core::matrix4 CBatchBuffer::textureMatrixFor(u32 set, const video::SMaterial* material) const
+{
+    if (material == &Material)
+        return Driver->getTransform(static_cast<video::E_TRANSFORMATION_STATE>(video::ETS_TEXTURE_0 + set));
+    if (material && material->getTextureMatrixPointer(set))
+        return *material->getTextureMatrixPointer(set);
+    return core::matrix4();
+}
+
+void CBatchBuffer::overwriteTexCoords(const SVertexCopy& copy, u32 set, const core::matrix4& matrix)
+{
+    const auto& source = copy.Source.TexCoord[set];
+    if (source.Type != video::ECT_FLOAT && source.Type != video::ECT_SHORT)
+        return;
+    const bool identity = matrix.getDefinitelyIdentityMatrix();
+    const bool quantised = source.Type == video::ECT_SHORT;
+    TexCoordTransform transform(matrix);
+    if (quantised && !identity)
+        transform.foldDequantisation(source);
+    for (u32 i = 0; i < copy.Count; ++i) {
+        core::vector2df uv = readStoredTexCoord(source, copy.From + i);
+        if (quantised && identity)
+            uv = dequantise(source, uv);
+        if (!identity)
+            uv = transform.apply(uv);
+        writeVector2(elementAt(Vertices.TexCoord[set], copy.To + i), uv);
     }
 }
 
@@ -397,7 +452,7 @@ void CBatchBuffer::getBoundingBox(u32 start, u32 end, core::aabbox3df& box) cons
     }
     const bool quantised = Vertices.Position.Type == video::ECT_SHORT;
     auto position = [&](u32 i) {
-        const u8* p = vertexAt(i, Vertices.Position);
+        const u8* p = elementAt(Vertices.Position, i);
         return quantised ? readIntVector3<s16>(p) : readVector3(p);
     };
     box.reset(position(start));
@@ -411,6 +466,29 @@ void CBatchBuffer::getBoundingBox(u32 start, u32 end, core::aabbox3df& box) cons
 
 namespace {
 
+// Where each attribute sits in a quantised vertex, and which ones it keeps.
+struct QuantizedLayout
+{
+    bool PositionsToShort;
+    bool NormalsToShort;
+    bool HasNormal;
+    bool HasColor;
+    bool HasTex[video::VERTEX_TEXCOORD_SETS];
+    u32 NormalOffset;
+    u32 ColorOffset;
+    u32 TexOffset[video::VERTEX_TEXCOORD_SETS];
+    u32 Stride;
+};
+
+// Centre and step per axis of the positions and of each texture set.
+struct QuantizedRanges
+{
+    core::vector3df PositionCentre;
+    core::vector3df PositionScale{1.0f, 1.0f, 1.0f};
+    f32 TexCentre[video::VERTEX_TEXCOORD_SETS][2] = {};
+    f32 TexScale[video::VERTEX_TEXCOORD_SETS][2] = {};
+};
+
 // Centre and scale that map [min, max] onto the signed 16-bit range.
 void quantizeRange(f32 minValue, f32 maxValue, f32& centre, f32& scale)
 {
@@ -423,42 +501,45 @@ s16 quantize(f32 value, f32 centre, f32 scale)
     return scale != 0.0f ? static_cast<s16>((value - centre) / scale) : static_cast<s16>(0);
 }
 
-} // namespace
-
-u32 CBatchBuffer::quantizeComponents(bool normalsToShort, bool positionsToShort)
+QuantizedLayout quantizedLayout(const S3DVertexComponentArrays& vertices, u32 mask, bool normalsToShort,
+                                bool positionsToShort)
 {
-    const u32 n = getVertexCount();
-    const bool hasNormal = (Mask & video::EVA_NORMAL) && Vertices.Normal.Pointer;
-    const bool hasColor = (Mask & video::EVA_COLOR0) && Vertices.Color0.Pointer;
-    bool hasTex[video::VERTEX_TEXCOORD_SETS];
-
+    QuantizedLayout layout;
+    layout.PositionsToShort = positionsToShort;
+    layout.NormalsToShort = normalsToShort;
+    layout.HasNormal = (mask & video::EVA_NORMAL) && vertices.Normal.Pointer;
+    layout.HasColor = (mask & video::EVA_COLOR0) && vertices.Color0.Pointer;
     u32 offset = positionsToShort ? 6 : 12;
-    const u32 normalOffset = offset;
-    if (hasNormal)
+    layout.NormalOffset = offset;
+    if (layout.HasNormal)
         offset += normalsToShort ? 6 : 4;
-    const u32 colorOffset = offset;
-    if (hasColor)
+    layout.ColorOffset = offset;
+    if (layout.HasColor)
         offset += 4;
-    u32 texOffset[video::VERTEX_TEXCOORD_SETS] = {0, 0};
     for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
-        hasTex[set] = (Mask & (video::EVA_TEXCOORD0 << set)) && Vertices.TexCoord[set].Pointer;
-        texOffset[set] = offset;
-        if (hasTex[set])
+        layout.HasTex[set] = (mask & (video::EVA_TEXCOORD0 << set)) && vertices.TexCoord[set].Pointer;
+        layout.TexOffset[set] = offset;
+        if (layout.HasTex[set])
             offset += 4;
     }
-    const u32 stride = offset;
-    u8* storage = n ? new u8[static_cast<std::size_t>(stride) * n] : nullptr;
+    layout.Stride = offset;
+    return layout;
+}
 
-    // Positions, read back as floats whatever they are stored as now.
-    auto position = [&](u32 i) {
-        const u8* p = vertexAt(i, Vertices.Position);
-        if (Vertices.Position.Type == video::ECT_SHORT)
-            return Vertices.PositionOffset + Vertices.PositionScale * readIntVector3<s16>(p);
-        return readVector3(p);
-    };
+// A position as its value, whatever it is stored as now.
+core::vector3df readPosition(const S3DVertexComponentArrays& vertices, u32 i)
+{
+    const u8* p = elementAt(vertices.Position, i);
+    if (vertices.Position.Type == video::ECT_SHORT)
+        return vertices.PositionOffset + vertices.PositionScale * readIntVector3<s16>(p);
+    return readVector3(p);
+}
+
+void measurePositions(const S3DVertexComponentArrays& vertices, u32 count, QuantizedRanges& ranges)
+{
     core::vector3df minP, maxP;
-    for (u32 i = 0; i < n; ++i) {
-        const core::vector3df v = position(i);
+    for (u32 i = 0; i < count; ++i) {
+        const core::vector3df v = readPosition(vertices, i);
         if (i == 0) {
             minP = maxP = v;
             continue;
@@ -470,111 +551,124 @@ u32 CBatchBuffer::quantizeComponents(bool normalsToShort, bool positionsToShort)
         maxP.Y = std::max(maxP.Y, v.Y);
         maxP.Z = std::max(maxP.Z, v.Z);
     }
-    core::vector3df centre, scale(1.0f, 1.0f, 1.0f);
-    if (positionsToShort) {
-        quantizeRange(minP.X, maxP.X, centre.X, scale.X);
-        quantizeRange(minP.Y, maxP.Y, centre.Y, scale.Y);
-        quantizeRange(minP.Z, maxP.Z, centre.Z, scale.Z);
-    }
+    quantizeRange(minP.X, maxP.X, ranges.PositionCentre.X, ranges.PositionScale.X);
+    quantizeRange(minP.Y, maxP.Y, ranges.PositionCentre.Y, ranges.PositionScale.Y);
+    quantizeRange(minP.Z, maxP.Z, ranges.PositionCentre.Z, ranges.PositionScale.Z);
+}
 
-    f32 texCentre[video::VERTEX_TEXCOORD_SETS][2] = {}, texScale[video::VERTEX_TEXCOORD_SETS][2] = {};
-    auto texCoord = [&](u32 set, u32 i, f32& u, f32& v) {
-        const auto& array = Vertices.TexCoord[set];
-        const u8* p = vertexAt(i, array);
-        if (array.Type == video::ECT_SHORT) {
-            s16 q[2];
-            std::memcpy(q, p, 4);
-            u = array.Offset.X + array.Scale.X * q[0];
-            v = array.Offset.Y + array.Scale.Y * q[1];
-        } else {
-            std::memcpy(&u, p, 4);
-            std::memcpy(&v, p + 4, 4);
-        }
-    };
+void measureTexCoords(const S3DVertexComponentArrays::SScaledArray& array, u32 count, f32 centre[2], f32 scale[2])
+{
+    f32 minU = 0, maxU = 0, minV = 0, maxV = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const core::vector2df uv = readTexCoord(array, i);
+        minU = i ? std::min(minU, uv.X) : uv.X;
+        maxU = i ? std::max(maxU, uv.X) : uv.X;
+        minV = i ? std::min(minV, uv.Y) : uv.Y;
+        maxV = i ? std::max(maxV, uv.Y) : uv.Y;
+    }
+    quantizeRange(minU, maxU, centre[0], scale[0]);
+    quantizeRange(minV, maxV, centre[1], scale[1]);
+}
+
+void writeQuantizedNormal(const S3DVertexComponentArrays::SArray& array, u32 i, bool toShort, u8* out)
+{
+    const u8* in = elementAt(array, i);
+    core::vector3df normal;
+    if (array.Type == video::ECT_SHORT)
+        normal = readIntVector3<s16>(in) * (1.0f / 32767.0f);
+    else if (array.Type == video::ECT_BYTE)
+        normal = readIntVector3<s8>(in) * (1.0f / 127.0f);
+    else
+        normal = readVector3(in);
+    if (toShort) {
+        const s16 q[3] = {static_cast<s16>(normal.X * 32767.0f), static_cast<s16>(normal.Y * 32767.0f),
+                          static_cast<s16>(normal.Z * 32767.0f)};
+        std::memcpy(out, q, 6);
+    } else {
+        const s8 q[4] = {static_cast<s8>(normal.X * 127.0f), static_cast<s8>(normal.Y * 127.0f),
+                         static_cast<s8>(normal.Z * 127.0f), 0};
+        std::memcpy(out, q, 4);
+    }
+}
+
+void writeQuantizedVertex(const S3DVertexComponentArrays& vertices, u32 i, const QuantizedLayout& layout,
+                          const QuantizedRanges& ranges, u8* out)
+{
+    const core::vector3df p = readPosition(vertices, i);
+    if (layout.PositionsToShort) {
+        const core::vector3df& c = ranges.PositionCentre;
+        const core::vector3df& s = ranges.PositionScale;
+        const s16 q[3] = {quantize(p.X, c.X, s.X), quantize(p.Y, c.Y, s.Y), quantize(p.Z, c.Z, s.Z)};
+        std::memcpy(out, q, 6);
+    } else {
+        writeVector3(out, p);
+    }
+    if (layout.HasNormal)
+        writeQuantizedNormal(vertices.Normal, i, layout.NormalsToShort, out + layout.NormalOffset);
+    if (layout.HasColor)
+        std::memcpy(out + layout.ColorOffset, elementAt(vertices.Color0, i), 4);
     for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
-        if (!hasTex[set])
+        if (!layout.HasTex[set])
             continue;
-        f32 minU = 0, maxU = 0, minV = 0, maxV = 0;
-        for (u32 i = 0; i < n; ++i) {
-            f32 u, v;
-            texCoord(set, i, u, v);
-            minU = i ? std::min(minU, u) : u;
-            maxU = i ? std::max(maxU, u) : u;
-            minV = i ? std::min(minV, v) : v;
-            maxV = i ? std::max(maxV, v) : v;
-        }
-        quantizeRange(minU, maxU, texCentre[set][0], texScale[set][0]);
-        quantizeRange(minV, maxV, texCentre[set][1], texScale[set][1]);
+        const core::vector2df uv = readTexCoord(vertices.TexCoord[set], i);
+        const s16 q[2] = {quantize(uv.X, ranges.TexCentre[set][0], ranges.TexScale[set][0]),
+                          quantize(uv.Y, ranges.TexCentre[set][1], ranges.TexScale[set][1])};
+        std::memcpy(out + layout.TexOffset[set], q, 4);
     }
+}
 
-    for (u32 i = 0; i < n; ++i) {
-        u8* out = storage + static_cast<std::size_t>(i) * stride;
-        const core::vector3df p = position(i);
-        if (positionsToShort) {
-            const s16 q[3] = {quantize(p.X, centre.X, scale.X), quantize(p.Y, centre.Y, scale.Y),
-                              quantize(p.Z, centre.Z, scale.Z)};
-            std::memcpy(out, q, 6);
-        } else {
-            writeVector3(out, p);
-        }
-        if (hasNormal) {
-            const u8* in = vertexAt(i, Vertices.Normal);
-            core::vector3df normal;
-            if (Vertices.Normal.Type == video::ECT_SHORT)
-                normal = readIntVector3<s16>(in) * (1.0f / 32767.0f);
-            else if (Vertices.Normal.Type == video::ECT_BYTE)
-                normal = readIntVector3<s8>(in) * (1.0f / 127.0f);
-            else
-                normal = readVector3(in);
-            if (normalsToShort) {
-                const s16 q[3] = {static_cast<s16>(normal.X * 32767.0f), static_cast<s16>(normal.Y * 32767.0f),
-                                  static_cast<s16>(normal.Z * 32767.0f)};
-                std::memcpy(out + normalOffset, q, 6);
-            } else {
-                const s8 q[4] = {static_cast<s8>(normal.X * 127.0f), static_cast<s8>(normal.Y * 127.0f),
-                                 static_cast<s8>(normal.Z * 127.0f), 0};
-                std::memcpy(out + normalOffset, q, 4);
-            }
-        }
-        if (hasColor)
-            std::memcpy(out + colorOffset, vertexAt(i, Vertices.Color0), 4);
-        for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
-            if (!hasTex[set])
-                continue;
-            f32 u, v;
-            texCoord(set, i, u, v);
-            const s16 q[2] = {quantize(u, texCentre[set][0], texScale[set][0]),
-                              quantize(v, texCentre[set][1], texScale[set][1])};
-            std::memcpy(out + texOffset[set], q, 4);
-        }
-    }
-
+// The description of quantised vertices laid out in storage.
+S3DVertexComponentArrays quantizedArrays(const QuantizedLayout& layout, const QuantizedRanges& ranges, u8* storage)
+{
+    const u32 stride = layout.Stride;
     S3DVertexComponentArrays arrays;
-    arrays.Position = {positionsToShort ? u32(video::ECT_SHORT) : u32(video::ECT_FLOAT), storage, stride};
-    arrays.PositionScale = scale;
-    arrays.PositionOffset = positionsToShort ? centre : core::vector3df();
-    arrays.Normal = {normalsToShort ? u32(video::ECT_SHORT) : u32(video::ECT_BYTE),
-                     hasNormal && storage ? storage + normalOffset : nullptr, stride};
-    arrays.Color0 = {video::ECT_UNSIGNED_BYTE, hasColor && storage ? storage + colorOffset : nullptr, stride};
+    arrays.Position = {layout.PositionsToShort ? u32(video::ECT_SHORT) : u32(video::ECT_FLOAT), storage, stride};
+    arrays.PositionScale = ranges.PositionScale;
+    arrays.PositionOffset = layout.PositionsToShort ? ranges.PositionCentre : core::vector3df();
+    arrays.Normal = {layout.NormalsToShort ? u32(video::ECT_SHORT) : u32(video::ECT_BYTE),
+                     layout.HasNormal && storage ? storage + layout.NormalOffset : nullptr, stride};
+    arrays.Color0 = {video::ECT_UNSIGNED_BYTE, layout.HasColor && storage ? storage + layout.ColorOffset : nullptr,
+                     stride};
     arrays.Color1 = {video::ECT_UNSIGNED_BYTE, nullptr, stride};
     for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
         auto& tex = arrays.TexCoord[set];
         tex.Type = video::ECT_SHORT;
-        tex.Pointer = hasTex[set] && storage ? storage + texOffset[set] : nullptr;
+        tex.Pointer = layout.HasTex[set] && storage ? storage + layout.TexOffset[set] : nullptr;
         tex.Stride = stride;
-        tex.Scale = core::vector3df(texScale[set][0], texScale[set][1], 1.0f);
-        tex.Offset = core::vector3df(texCentre[set][0], texCentre[set][1], 0.0f);
+        tex.Scale = core::vector3df(ranges.TexScale[set][0], ranges.TexScale[set][1], 1.0f);
+        tex.Offset = core::vector3df(ranges.TexCentre[set][0], ranges.TexCentre[set][1], 0.0f);
     }
-    Vertices = arrays;
-    NormalOffset = normalOffset;
-    ColorOffset = colorOffset;
-    TexOffset[0] = texOffset[0];
-    TexOffset[1] = texOffset[1];
+    return arrays;
+}
 
+} // namespace
+
+u32 CBatchBuffer::quantizeComponents(bool normalsToShort, bool positionsToShort)
+{
+    const u32 n = getVertexCount();
+    const QuantizedLayout layout = quantizedLayout(Vertices, Mask, normalsToShort, positionsToShort);
+    QuantizedRanges ranges;
+    if (positionsToShort)
+        measurePositions(Vertices, n, ranges);
+    for (u32 set = 0; set < video::VERTEX_TEXCOORD_SETS; ++set) {
+        if (layout.HasTex[set])
+            measureTexCoords(Vertices.TexCoord[set], n, ranges.TexCentre[set], ranges.TexScale[set]);
+    }
+
+    const std::size_t bytes = static_cast<std::size_t>(layout.Stride) * n;
+    u8* storage = n ? new u8[bytes] : nullptr;
+    for (u32 i = 0; i < n; ++i)
+        writeQuantizedVertex(Vertices, i, layout, ranges, storage + static_cast<std::size_t>(i) * layout.Stride);
+
+    Vertices = quantizedArrays(layout, ranges, storage);
+    NormalOffset = layout.NormalOffset;
+    ColorOffset = layout.ColorOffset;
+    TexOffset[0] = layout.TexOffset[0];
+    TexOffset[1] = layout.TexOffset[1];
     if (Buffers.OwnsVertices)
         delete[] Buffers.VertexStart;
     Buffers.VertexStart = storage;
-    Buffers.VertexEnd = storage ? storage + static_cast<std::size_t>(stride) * n : nullptr;
+    Buffers.VertexEnd = storage ? storage + bytes : nullptr;
     Buffers.VertexLimit = Buffers.VertexEnd;
     Buffers.OwnsVertices = storage != nullptr;
     return n;
@@ -598,7 +692,7 @@ void CBatchBuffer::transferToHardwareBuffer(E_HARDWARE_MAPPING mapping)
 const core::vector3df* CBatchBuffer::getPosition(u32 i) const
 {
     return Vertices.Position.Type == video::ECT_FLOAT && Vertices.Position.Pointer
-               ? reinterpret_cast<const core::vector3df*>(vertexAt(i, Vertices.Position))
+               ? reinterpret_cast<const core::vector3df*>(elementAt(Vertices.Position, i))
                : nullptr;
 }
 
@@ -610,7 +704,7 @@ core::vector3df* CBatchBuffer::getPosition(u32 i)
 const core::vector3df* CBatchBuffer::getNormal(u32 i) const
 {
     return Vertices.Normal.Type == video::ECT_FLOAT && Vertices.Normal.Pointer
-               ? reinterpret_cast<const core::vector3df*>(vertexAt(i, Vertices.Normal))
+               ? reinterpret_cast<const core::vector3df*>(elementAt(Vertices.Normal, i))
                : nullptr;
 }
 
@@ -624,7 +718,7 @@ const core::vector2df* CBatchBuffer::getTCoords(u32 i, u32 set) const
     if (set >= video::VERTEX_TEXCOORD_SETS || Vertices.TexCoord[set].Type != video::ECT_FLOAT ||
         !Vertices.TexCoord[set].Pointer)
         return nullptr;
-    return reinterpret_cast<const core::vector2df*>(vertexAt(i, Vertices.TexCoord[set]));
+    return reinterpret_cast<const core::vector2df*>(elementAt(Vertices.TexCoord[set], i));
 }
 
 core::vector2df* CBatchBuffer::getTCoords(u32 i, u32 set)

@@ -106,11 +106,24 @@ private:
         bool OwnsIndices = false;
     };
 
-    u8* vertexAt(u32 i, const video::S3DVertexComponentArrays::SArray& array) const
+    // Source vertices From.. written over batch vertices To.., Count of them.
+    struct SVertexCopy
     {
-        return array.Pointer + static_cast<std::size_t>(i) * array.Stride;
-    }
+        const video::S3DVertexComponentArrays& Source;
+        u32 From;
+        u32 To;
+        u32 Count;
+    };
+
     void relayout(u8* start);
+    // The steps of overwrite, one attribute each.
+    void overwritePositions(const SVertexCopy& copy);
+    void overwriteNormals(const SVertexCopy& copy);
+    void overwriteColors(const SVertexCopy& copy, video::SMaterial* material);
+    void overwriteTexCoords(const SVertexCopy& copy, u32 set, const core::matrix4& matrix);
+    // The driver's texture matrix for the batch's own material, the layer's
+    // matrix for another one, none without a material.
+    core::matrix4 textureMatrixFor(u32 set, const video::SMaterial* material) const;
 
     video::IVideoDriver* Driver;
     video::SMaterial Material;

@@ -336,7 +336,6 @@ protected:
     // Render-state cache and materials
     void applyCurrentMaterial();
     u32 getMaterialVertexMask(const SMaterial& material);
-    void updateTextureParameters(ITexture* texture);
     // 2D batching: the batch buffer owns the current material, so it must
     // come first. The holder drops the buffer with the driver.
     struct SBatchBufferHolder

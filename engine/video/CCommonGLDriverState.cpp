@@ -2,6 +2,7 @@
 
 #include "core/os.h"
 #include "video/GLCallCounter.h"
+#include "video/GLTextureParameters.h"
 #include "video/IGLTexture.h"
 #include "video/IMaterialRenderer.h"
 #include "video/S3DVertexComponentArrays.h"
@@ -15,15 +16,6 @@ namespace {
 
 const GLenum ZBufferFuncMap[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-
-const GLint FilterMap[6] = {GL_NEAREST,
-                            GL_LINEAR,
-                            GL_NEAREST_MIPMAP_NEAREST,
-                            GL_LINEAR_MIPMAP_NEAREST,
-                            GL_NEAREST_MIPMAP_LINEAR,
-                            GL_LINEAR_MIPMAP_LINEAR};
-
-const GLint WrapModeMap[5] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_REPEAT};
 
 const u32 TEXTURE_UNIT_SLOTS = 4;
 
@@ -216,7 +208,7 @@ bool CCommonGLDriver::setTexture(u32 unit, ITexture* texture)
         if (texture && (texture->Flags & ETF_CHANGE_BITS)) {
             // The parameters go to whatever is bound on the active unit.
             glActiveTexture(GL_TEXTURE0 + unit);
-            updateTextureParameters(texture);
+            sendChangedTextureParameters(*texture);
         }
         return true;
     }
@@ -241,7 +233,7 @@ bool CCommonGLDriver::setTexture(u32 unit, ITexture* texture)
     glBindTexture(GL_TEXTURE_2D, glTexture->getOpenGLTextureName());
     ++glCallCounter().textureBinds;
     if (texture->Flags & ETF_CHANGE_BITS)
-        updateTextureParameters(texture);
+        sendChangedTextureParameters(*texture);
     return true;
 }
 
@@ -251,29 +243,6 @@ bool CCommonGLDriver::disableTextures(u32 fromUnit)
     for (u32 unit = fromUnit; unit < MaxTextureUnits; ++unit)
         result &= setTexture(unit, nullptr);
     return result;
-}
-
-void CCommonGLDriver::updateTextureParameters(ITexture* texture)
-{
-    // Codes outside the tables are left unsent rather than read past them.
-    const u32 changed = texture->Flags;
-    if ((changed & ETF_MIN_FILTER_CHANGED) && texture->MinFilter < 6) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterMap[texture->MinFilter]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_MAG_FILTER_CHANGED) && texture->MagFilter < 6) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterMap[texture->MagFilter]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_WRAP_U_CHANGED) && texture->WrapU < 5) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapModeMap[texture->WrapU]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_WRAP_V_CHANGED) && texture->WrapV < 5) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapModeMap[texture->WrapV]);
-        ++glCallCounter().texParameters;
-    }
-    texture->Flags &= ~static_cast<u32>(ETF_CHANGE_BITS);
 }
 
 } // namespace video

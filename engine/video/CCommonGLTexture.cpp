@@ -8,6 +8,7 @@
 #include "video/CImage.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
+#include "video/GLTextureParameters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,14 +17,6 @@ namespace vuz {
 namespace video {
 
 namespace {
-
-const GLint TextureFilterMap[6] = {GL_NEAREST,
-                                   GL_LINEAR,
-                                   GL_NEAREST_MIPMAP_NEAREST,
-                                   GL_LINEAR_MIPMAP_NEAREST,
-                                   GL_NEAREST_MIPMAP_LINEAR,
-                                   GL_LINEAR_MIPMAP_LINEAR};
-const GLint TextureWrapModeMap[5] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_REPEAT};
 
 s32 nextPowerOfTwo(s32 value)
 {
@@ -268,27 +261,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
     Image->unlock();
 }
 
-void CCommonGLTexture::updateParameters()
-{
-    const u32 changed = Flags;
-    if ((changed & ETF_MIN_FILTER_CHANGED) && MinFilter < 6) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, TextureFilterMap[MinFilter]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_MAG_FILTER_CHANGED) && MagFilter < 6) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, TextureFilterMap[MagFilter]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_WRAP_U_CHANGED) && WrapU < 5) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, TextureWrapModeMap[WrapU]);
-        ++glCallCounter().texParameters;
-    }
-    if ((changed & ETF_WRAP_V_CHANGED) && WrapV < 5) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, TextureWrapModeMap[WrapV]);
-        ++glCallCounter().texParameters;
-    }
-    Flags &= ~static_cast<u32>(ETF_CHANGE_BITS);
-}
+void CCommonGLTexture::updateParameters() { sendChangedTextureParameters(*this); }
 
 void* CCommonGLTexture::lock(bool readOnly)
 {

@@ -1,6 +1,7 @@
 // The driver base's screen orientation maths, 2D clipping and software
 // texture tools.
 
+#include "core/orientation.h"
 #include "core/os.h"
 #include "core/vector3d.h"
 #include "video/CNullDriver.h"
@@ -106,50 +107,12 @@ void CNullDriver::Orientation3DProjectionTransform(f32* m, E_ORTHO_ORIENTATION o
 
 void CNullDriver::Orientation3D_ScreenPos2Internal(s32& x, s32& y)
 {
-    const s32 w = getViewPort().getWidth();
-    const s32 h = getViewPort().getHeight();
-    const s32 sx = x;
-    const s32 sy = y;
-    switch (getOrientation3D()) {
-    case EOO_MINUS_90:
-        x = sy;
-        y = h - sx;
-        break;
-    case EOO_180:
-        x = w - sx;
-        y = h - sy;
-        break;
-    case EOO_90:
-        x = w - sy;
-        y = sx;
-        break;
-    default:
-        break;
-    }
+    core::orientPointBack(getOrientation3D(), getViewPort().getWidth(), getViewPort().getHeight(), x, y);
 }
 
 void CNullDriver::Orientation3D_Internal2ScreenPos(s32& x, s32& y)
 {
-    const s32 w = getViewPort().getWidth();
-    const s32 h = getViewPort().getHeight();
-    const s32 ix = x;
-    const s32 iy = y;
-    switch (getOrientation3D()) {
-    case EOO_MINUS_90:
-        x = h - iy;
-        y = ix;
-        break;
-    case EOO_180:
-        x = w - ix;
-        y = h - iy;
-        break;
-    case EOO_90:
-        x = iy;
-        y = w - ix;
-        break;
-    default:
-        break;
-    }
+    core::orientPoint(getOrientation3D(), getViewPort().getWidth(), getViewPort().getHeight(), x, y);
 }
 
 // 2D clipping.

@@ -9,6 +9,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
+#include "core/orientation.h"
 #include "pdl.h"
 #include "video/IVideoDriver.h"
 
@@ -170,25 +171,7 @@ void ConvertDeviceScreen2Game(int& x, int& y)
     GAME_ASSERT(pdriver);
     const int w = pdriver->getScreenSize().Width;
     const int h = pdriver->getScreenSize().Height;
-    const int ox = x;
-    const int oy = y;
-    switch (pdriver->getOrientation3D()) {
-    case 0:
-        break;
-    case 1:
-        x = h - oy;
-        y = ox;
-        break;
-    case 2:
-        x = w - ox;
-        y = h - oy;
-        break;
-    case 3:
-        x = oy;
-        y = w - ox;
-        break;
-    default:
+    // Only the four quarter turns exist.
+    if (!vuz::core::orientPoint(pdriver->getOrientation3D(), w, h, x, y))
         GAME_ASSERT(0);
-        break;
-    }
 }

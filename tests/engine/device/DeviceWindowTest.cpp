@@ -1,8 +1,9 @@
 // The device on a real X11 window. Needs a display, e.g.
 //   xvfb-run -a -s '-screen 0 640x480x24' test_engine_device --gtest_filter='DeviceWindow.*'
-// and is skipped without one.
+// and fails without one (see GraphicsRequired.h).
 
 #include "DeviceTestSupport.h"
+#include "GraphicsRequired.h"
 
 #include "video/IVideoDriver.h"
 
@@ -23,11 +24,11 @@ class DeviceWindow : public test::DeviceFixture
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        // Saved first: TearDown puts it back even when the display is missing.
         const char* previous = std::getenv("SDL_VIDEODRIVER");
         HadDriver = previous != nullptr;
         SavedDriver = previous ? previous : "";
+        VUZ_REQUIRE_DISPLAY();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         DeviceFixture::SetUp();
     }

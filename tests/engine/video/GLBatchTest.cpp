@@ -1,9 +1,9 @@
 #include "GLDriverFixture.h"
 #include "GLPixels.h"
+#include "GLTestTexture.h"
 
 #include "video/CBatchBuffer.h"
 #include "video/CProcessBufferHeap.h"
-#include "video/IGLTexture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,39 +18,8 @@ using namespace vuz;
 using scene::CBatchBuffer;
 using video::glCallCounter;
 using video::S3DVertexComponentArrays;
+using test::GLTestTexture;
 using video::SColor;
-
-// A solid-colour texture with a real GL object, sampled nearest.
-class SolidGLTexture : public video::IGLTexture
-{
-public:
-    explicit SolidGLTexture(u32 rgba, s32 side = 4) : IGLTexture("solid"), Size(side, side)
-    {
-        glGenTextures(1, &GLName);
-        glBindTexture(GL_TEXTURE_2D, GLName);
-        std::vector<u32> pixels(static_cast<std::size_t>(side * side), rgba);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        setMagFilter(video::ETFILTER_NEAREST);
-    }
-    ~SolidGLTexture() override { glDeleteTextures(1, &GLName); }
-
-    void* lock(bool) override { return nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_OPENGLES1_DRIVER; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    u32 getOpenGLTextureName() const override { return GLName; }
-
-private:
-    core::dimension2d<s32> Size;
-    GLuint GLName = 0;
-};
 
 // n float positions on a line, with colours, drawn as an indexed triangle list.
 struct LooseVertices
@@ -85,8 +54,8 @@ protected:
         test::GLDriverTest::SetUp();
         if (!Driver)
             return;
-        Red = new SolidGLTexture(0xFF0000FF);
-        Blue = new SolidGLTexture(0xFFFF0000);
+        Red = GLTestTexture::solid(0xFF0000FF);
+        Blue = GLTestTexture::solid(0xFFFF0000);
     }
     void TearDown() override
     {
@@ -111,8 +80,8 @@ protected:
                                         static_cast<video::IDriverBinding**>(nullptr));
     }
 
-    SolidGLTexture* Red = nullptr;
-    SolidGLTexture* Blue = nullptr;
+    GLTestTexture* Red = nullptr;
+    GLTestTexture* Blue = nullptr;
     const core::rect<s32> Whole{0, 0, 4, 4};
 };
 
@@ -433,6 +402,71 @@ TEST_F(GLBatch, QuantisingKeepsPositionsWithinOneStepAndAFlatAxisAtZero)
     EXPECT_NEAR(other->getTCoords(1, 0)->Y, 1.0f, 0.001f);
     other->drop();
     batch->drop();
+}
+
+TEST_F(GLBatch, QuantisingKeepsNormalsAndBothTextureSetsWithinOneStep)
+{
+    std::vector<f32> positions = {-1.0f, 2.0f, 3.0f, 4.0f, -5.0f, 6.0f, 0.5f, 0.25f, -8.0f};
+    std::vector<f32> normals = {0.6f, -0.8f, 0.0f, 0.0f, 0.0f, 1.0f, -0.48f, 0.6f, 0.64f};
+    std::vector<f32> uv0 = {0.0f, 0.0f, 0.5f, 1.0f, 1.0f, 0.25f};
+    std::vector<f32> uv1 = {-2.0f, 3.0f, 4.0f, 3.5f, 1.0f, -1.0f};
+    S3DVertexComponentArrays source;
+    source.Position = {video::ECT_FLOAT, reinterpret_cast<u8*>(positions.data()), 12};
+    source.Normal = {video::ECT_FLOAT, reinterpret_cast<u8*>(normals.data()), 12};
+    std::vector<f32>* uvs[2] = {&uv0, &uv1};
+    for (u32 set = 0; set < 2; ++set) {
+        source.TexCoord[set].Type = video::ECT_FLOAT;
+        source.TexCoord[set].Pointer = reinterpret_cast<u8*>(uvs[set]->data());
+        source.TexCoord[set].Stride = 8;
+    }
+
+    const struct
+    {
+        bool normalsToShort, positionsToShort;
+        u32 stride;
+    } cases[] = {{false, false, 12 + 4 + 4 + 4}, {true, false, 12 + 6 + 4 + 4}, {false, true, 6 + 4 + 4 + 4},
+                 {true, true, 6 + 6 + 4 + 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "normals to short " << c.normalsToShort << ", positions to short "
+                                          << c.positionsToShort);
+        std::vector<u8> storage(1024);
+        CBatchBuffer* batch = new CBatchBuffer(Driver);
+        batch->setVertexBuffer(storage.data(), 1024, false, false);
+        batch->commitMaterialChanges(0x1 | 0x2 | 0x10 | 0x20);
+        batch->append(source, 0, 3);
+        ASSERT_EQ(batch->quantizeComponents(c.normalsToShort, c.positionsToShort), 3u);
+
+        const auto* arrays = static_cast<const S3DVertexComponentArrays*>(batch->getVertices());
+        EXPECT_EQ(batch->getStride(), c.stride);
+        EXPECT_EQ(arrays->Normal.Type, c.normalsToShort ? video::ECT_SHORT : video::ECT_BYTE);
+        const f32 normalStep = c.normalsToShort ? 1.0f / 32767.0f : 1.0f / 127.0f;
+        for (u32 i = 0; i < 3; ++i) {
+            const u8* n = arrays->Normal.Pointer + i * arrays->Normal.Stride;
+            for (u32 axis = 0; axis < 3; ++axis) {
+                f32 decoded;
+                if (c.normalsToShort) {
+                    s16 q;
+                    std::memcpy(&q, n + 2 * axis, 2);
+                    decoded = q * normalStep;
+                } else {
+                    decoded = static_cast<s8>(n[axis]) * normalStep;
+                }
+                EXPECT_NEAR(decoded, normals[i * 3 + axis], normalStep * 1.01f) << i << " " << axis;
+            }
+            if (!c.positionsToShort) {
+                EXPECT_EQ(*batch->getPosition(i),
+                          core::vector3df(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
+            }
+            for (u32 set = 0; set < 2; ++set) {
+                const auto& tex = arrays->TexCoord[set];
+                s16 q[2];
+                std::memcpy(q, tex.Pointer + i * tex.Stride, 4);
+                EXPECT_NEAR(tex.Offset.X + tex.Scale.X * q[0], (*uvs[set])[i * 2], tex.Scale.X * 1.01f) << set;
+                EXPECT_NEAR(tex.Offset.Y + tex.Scale.Y * q[1], (*uvs[set])[i * 2 + 1], tex.Scale.Y * 1.01f) << set;
+            }
+        }
+        batch->drop();
+    }
 }
 
 TEST_F(GLBatch, ACopyOwnsItsVerticesAndIndices)

@@ -17,14 +17,14 @@ using video::glCallCounter;
 using video::S3DVertexComponentArrays;
 using video::SColor;
 
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-
 std::vector<video::S3DVertex> quadAt(f32 x)
 {
     const SColor white(0xFFFFFFFF);
     return {video::S3DVertex(x, 0, 0, 0, 0, 1, white, 0, 0), video::S3DVertex(x, 1, 0, 0, 0, 1, white, 0, 1),
             video::S3DVertex(x + 1, 1, 0, 0, 0, 1, white, 1, 1), video::S3DVertex(x + 1, 0, 0, 0, 0, 1, white, 1, 0)};
 }
+
+using test::QUAD_INDICES;
 
 // Two triangles at x, through whatever driver is given.
 void drawQuadVia(video::IVideoDriver* driver, f32 x, video::IDriverBinding** binding = nullptr)

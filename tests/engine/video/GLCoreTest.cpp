@@ -450,8 +450,7 @@ public:
 TEST(GLStencilShadows, PassesPutBackTheStateTheyChange)
 {
     test::GLESContext context(320, 480);
-    if (!context.isCurrent())
-        GTEST_SKIP() << "no EGL surfaceless display";
+    VUZ_REQUIRE_GL_CONTEXT(context);
     StencilGLDriver* driver = new StencilGLDriver();
     ASSERT_TRUE(driver->initDriver({320, 480}, 0, 32, false, true));
     driver->claimStencilBuffer();

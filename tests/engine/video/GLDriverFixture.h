@@ -4,6 +4,7 @@
 // state and pixels it leaves behind.
 
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 
 #include "video/CCommonGLDriver.h"
 #include "video/COpenGLESDriver.h"
@@ -19,8 +20,7 @@ class GLDriverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         Driver = static_cast<vuz::video::CCommonGLDriver*>(
             vuz::video::createOpenGLES1Driver({320, 480}, 0, 32, false, nullptr, false, false));
         ASSERT_NE(Driver, nullptr);

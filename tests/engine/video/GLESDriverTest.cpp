@@ -1,4 +1,5 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 
 #include "video/CCommonGLDriver.h"
 #include "video/COpenGLESDriver.h"
@@ -56,8 +57,7 @@ class GLESDriver : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         Driver = video::createOpenGLES1Driver(SCREEN, 0xF000, 32, false, nullptr, true, true, &Presenter);
         ASSERT_NE(Driver, nullptr);
     }
@@ -191,8 +191,7 @@ TEST_F(GLESDriver, OrientationsAreStoredApart)
 TEST(GLESDriverWithoutPresenter, SwapsNothingAndReturnsZero)
 {
     test::GLESContext context(SCREEN.Width, SCREEN.Height);
-    if (!context.isCurrent())
-        GTEST_SKIP() << "no EGL surfaceless display";
+    VUZ_REQUIRE_GL_CONTEXT(context);
     IVideoDriver* driver = video::createOpenGLES1Driver(SCREEN, 0, 16, false, nullptr, false, false);
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->swapBuffers(1), 0);
@@ -215,8 +214,7 @@ protected:
 TEST(CommonGLDriver, SwapClearsWithTheGivenFlagsAndReturnsFalse)
 {
     test::GLESContext context(SCREEN.Width, SCREEN.Height);
-    if (!context.isCurrent())
-        GTEST_SKIP() << "no EGL surfaceless display";
+    VUZ_REQUIRE_GL_CONTEXT(context);
     PlainGLDriver* driver = new PlainGLDriver();
     ASSERT_TRUE(driver->initDriver(SCREEN, 0, 32, false, false));
     EXPECT_EQ(driver->getDriverType(), video::EDT_COMMON_GL);
@@ -231,8 +229,7 @@ TEST(CommonGLDriver, SwapClearsWithTheGivenFlagsAndReturnsFalse)
 TEST(CommonGLDriver, AFailedWindowPartStopsTheStartUp)
 {
     test::GLESContext context(SCREEN.Width, SCREEN.Height);
-    if (!context.isCurrent())
-        GTEST_SKIP() << "no EGL surfaceless display";
+    VUZ_REQUIRE_GL_CONTEXT(context);
     glDepthFunc(GL_ALWAYS);
     PlainGLDriver* driver = new PlainGLDriver();
     driver->WindowResult = false;

@@ -1,4 +1,5 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "QuadMeshBuffer.h"
 #include "TestTexture.h"
@@ -37,11 +38,9 @@ bool redAround(int x, int y)
     return isRed(readPixel(x, y)) || isRed(readPixel(x - 1, y)) || isRed(readPixel(x, y - 1));
 }
 
-// A square over the middle half of the window in clip space (identity
-// matrices), as two triangles wound clockwise on screen.
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-const f32 QUAD_XY[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
-
+using test::clipSpaceQuad;
+using test::QUAD_INDICES;
+using test::QUAD_XY;
 using test::QuadMeshBuffer;
 
 class GLPrimitives : public ::testing::Test
@@ -49,8 +48,7 @@ class GLPrimitives : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         setProcessBufferHeapSize(0x4000);
         Driver = new PrimitiveDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));
@@ -67,14 +65,6 @@ protected:
     {
         if (Driver)
             Driver->drop();
-    }
-
-    std::vector<video::S3DVertex> quadVertices(SColor color = RED) const
-    {
-        std::vector<video::S3DVertex> v;
-        for (const auto& xy : QUAD_XY)
-            v.emplace_back(xy[0], xy[1], 0, 0, 0, 1, color, 0, 0);
-        return v;
     }
 
     void drawQuad(const void* vertices, video::E_VERTEX_TYPE type)
@@ -96,7 +86,7 @@ protected:
 
 TEST_F(GLPrimitives, FourVerticesAsTwoTrianglesAreOneDrawAndGiveTheHeapBack)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const s32 available = getProcessBufferHeapAvailableMemory();
     ASSERT_GT(available, 0);
     video::glCallCounter().reset();
@@ -113,7 +103,7 @@ TEST_F(GLPrimitives, FourVerticesAsTwoTrianglesAreOneDrawAndGiveTheHeapBack)
 
 TEST_F(GLPrimitives, EveryVertexLayoutDraws)
 {
-    std::vector<video::S3DVertex> standard = quadVertices();
+    std::vector<video::S3DVertex> standard = clipSpaceQuad();
     std::vector<video::S3DVertex2TCoords> twoCoords;
     std::vector<video::S3DVertexTangents> tangents;
     for (const auto& xy : QUAD_XY) {
@@ -167,7 +157,7 @@ TEST_F(GLPrimitives, EveryVertexLayoutDraws)
 
 TEST_F(GLPrimitives, UnchangedArraysAreNotToggledAgain)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     drawQuad(v.data(), video::EVT_STANDARD);
     video::glCallCounter().reset();
     drawQuad(v.data(), video::EVT_STANDARD);
@@ -188,7 +178,7 @@ TEST_F(GLPrimitives, UnchangedArraysAreNotToggledAgain)
 
 TEST_F(GLPrimitives, WireframeAndPointCloudChangeTheDraws)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const u16 fan[5] = {0, 1, 2, 3, 0};
     struct Case
     {
@@ -233,7 +223,7 @@ TEST_F(GLPrimitives, PointsIgnoreIndicesAndUseTheThickness)
     video::SMaterial m = Material;
     m.setThickness(5.0f);
     Driver->setMaterial(m);
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     video::glCallCounter().reset();
     Driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, 4, video::EVT_STANDARD, video::EPT_POINTS,
                                     video::EIT_16BIT, nullptr);
@@ -268,7 +258,7 @@ TEST_F(GLPrimitives, MissingNormalsDrawWithTheConstantNormal)
     EXPECT_EQ(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
 
     // With normals present the array is used.
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     drawQuad(v.data(), video::EVT_STANDARD);
     EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
     EXPECT_NE(Driver->getEnabledClientArrays() & video::EVA_NORMAL, 0u);
@@ -298,7 +288,7 @@ TEST_F(GLPrimitives, LitDrawsTakeTheSameColoursDirectAndBatched)
     for (const Case& c : {Case{false, -0.5f, 80}, Case{true, 0.5f, 240}}) {
         Driver->setOption(video::OPTION_BATCH_2D, c.batched);
         Driver->setMaterial(lit);
-        std::vector<video::S3DVertex> v = quadVertices(RED);
+        std::vector<video::S3DVertex> v = clipSpaceQuad(RED);
         for (video::S3DVertex& vertex : v)
             vertex.Pos.X = c.centreX + vertex.Pos.X * 0.8f;
         drawQuad(v.data(), video::EVT_STANDARD);
@@ -320,7 +310,7 @@ TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
     m.setTexture(0, texture);
     Driver->setMaterial(m);
     Driver->setTextureGeneration(0, 2);
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     const s32 available = getProcessBufferHeapAvailableMemory();
     drawQuad(v.data(), video::EVT_STANDARD);
     EXPECT_EQ(getProcessBufferHeapAvailableMemory(), available);
@@ -348,7 +338,7 @@ TEST_F(GLPrimitives, SoftwareTexGenFeedsGeneratedCoordinatesFromTheHeap)
 
 TEST_F(GLPrimitives, MeshBufferDrawsItsIndicesAsTriangles)
 {
-    QuadMeshBuffer* buffer = new QuadMeshBuffer(quadVertices());
+    QuadMeshBuffer* buffer = new QuadMeshBuffer(clipSpaceQuad());
     video::glCallCounter().reset();
     Driver->drawMeshBuffer(nullptr);
     EXPECT_EQ(video::glCallCounter().draws, 0u);
@@ -360,7 +350,7 @@ TEST_F(GLPrimitives, MeshBufferDrawsItsIndicesAsTriangles)
 
 TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
 {
-    const std::vector<video::S3DVertex> v = quadVertices();
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
     video::glCallCounter().reset();
     Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 2, 2, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
                                     video::EIT_16BIT, nullptr);

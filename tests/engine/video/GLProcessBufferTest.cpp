@@ -2,7 +2,9 @@
 // driver, on a headless GL ES 1 context.
 
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLPixels.h"
+#include "QuadMeshBuffer.h"
 
 #include "scene/IMeshBuffer.h"
 #include "video/COpenGLESDriver.h"
@@ -42,62 +44,14 @@ public:
     u32 BindingReleases = 0;
 };
 
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-
-class TestMeshBuffer : public scene::IMeshBuffer
-{
-public:
-    TestMeshBuffer(scene::E_HARDWARE_MAPPING vertexHint, scene::E_HARDWARE_MAPPING indexHint)
-        : VertexHint(vertexHint), IndexHint(indexHint)
-    {
-        const f32 xy[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
-        for (const auto& p : xy)
-            Vertices.emplace_back(p[0], p[1], 0, 0, 0, 1, video::SColor(0xFF0000FF), 0, 0);
-    }
-    video::E_PRIMITIVE_TYPE getPrimitiveType() const override { return video::EPT_TRIANGLES; }
-    video::SMaterial& getMaterial() override { return Material; }
-    const video::SMaterial& getMaterial() const override { return Material; }
-    video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_STANDARD; }
-    const void* getVertices() const override { return Vertices.data(); }
-    void* getVertices() override { return Vertices.data(); }
-    u32 getVertexCount() const override { return static_cast<u32>(Vertices.size()); }
-    video::E_INDEX_TYPE getIndexType() const override { return video::EIT_16BIT; }
-    const void* getIndices() const override { return QUAD_INDICES; }
-    void* getIndices() override { return nullptr; }
-    u32 getIndexCount() const override { return 6; }
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-    void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
-    void recalculateBoundingBox() override {}
-    const core::vector3df* getPosition(u32 i) const override { return &Vertices[i].Pos; }
-    core::vector3df* getPosition(u32 i) override { return &Vertices[i].Pos; }
-    const core::vector3df* getNormal(u32 i) const override { return &Vertices[i].Normal; }
-    core::vector3df* getNormal(u32 i) override { return &Vertices[i].Normal; }
-    const core::vector2df* getTCoords(u32 i, u32) const override { return &Vertices[i].TCoords; }
-    core::vector2df* getTCoords(u32 i, u32) override { return &Vertices[i].TCoords; }
-    void append(const void* const, u32, const u16* const, u32) override {}
-    void append(const IMeshBuffer* const) override {}
-    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return VertexHint; }
-    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return IndexHint; }
-    void setHardwareMappingHint(scene::E_HARDWARE_MAPPING, scene::E_BUFFER_TYPE) override {}
-    void setDirty(scene::E_BUFFER_TYPE) override {}
-    u32 getChangedID_Vertex() const override { return 3; }
-    u32 getChangedID_Index() const override { return 5; }
-
-private:
-    std::vector<video::S3DVertex> Vertices;
-    video::SMaterial Material;
-    core::aabbox3df Box;
-    scene::E_HARDWARE_MAPPING VertexHint;
-    scene::E_HARDWARE_MAPPING IndexHint;
-};
+using test::QuadMeshBuffer;
 
 class GLProcessBuffer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         setProcessBufferHeapSize(0x4000);
         Driver = new BufferDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));
@@ -291,7 +245,7 @@ TEST_F(GLProcessBuffer, CreatedBindingIsEmptyAndEnsureKeepsAnExistingOne)
 
 TEST_F(GLProcessBuffer, MeshBufferDeletesItsBindingAndItsBuffer)
 {
-    auto* mb = new TestMeshBuffer(scene::EHM_NEVER, scene::EHM_NEVER);
+    auto* mb = new QuadMeshBuffer(scene::EHM_NEVER, scene::EHM_NEVER);
     S3DVertexComponentArrays arrays;
     ASSERT_EQ(Driver->getProcessBuffer(0, 4, 0x37, EPBT_BINDING, arrays, mb->getDriverBinding(), true), 4);
     ASSERT_NE(*mb->getDriverBinding(), nullptr);
@@ -300,7 +254,7 @@ TEST_F(GLProcessBuffer, MeshBufferDeletesItsBindingAndItsBuffer)
     EXPECT_EQ(Driver->BindingReleases, 1u);
 
     // A binding that holds nothing has nothing to give back.
-    auto* bare = new TestMeshBuffer(scene::EHM_NEVER, scene::EHM_NEVER);
+    auto* bare = new QuadMeshBuffer(scene::EHM_NEVER, scene::EHM_NEVER);
     *bare->getDriverBinding() = Driver->createBinding();
     Driver->BindingReleases = 0;
     bare->drop();
@@ -318,7 +272,7 @@ TEST_F(GLProcessBuffer, HardwareBuffersAreNeverCreated)
         {scene::EHM_NEVER, scene::EHM_NEVER},   {scene::EHM_STATIC, scene::EHM_NEVER},
         {scene::EHM_NEVER, scene::EHM_DYNAMIC}, {scene::EHM_STREAM, scene::EHM_STATIC}};
     for (const auto& h : hints) {
-        auto* mb = new TestMeshBuffer(h[0], h[1]);
+        auto* mb = new QuadMeshBuffer(h[0], h[1]);
         EXPECT_EQ(Driver->createHardwareBuffer(mb), nullptr);
         EXPECT_EQ(Driver->linkCount(), 0u);
         // The failed link gave its reference back.
@@ -338,7 +292,7 @@ TEST_F(GLProcessBuffer, MeshBufferAskingForHardwareIsDrawnFromClientMemory)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    auto* mb = new TestMeshBuffer(scene::EHM_STATIC, scene::EHM_STATIC);
+    auto* mb = new QuadMeshBuffer(scene::EHM_STATIC, scene::EHM_STATIC);
     Driver->drawMeshBuffer(mb);
     glFinish();
     EXPECT_TRUE(test::isRed(test::readPixel(160, 240)));

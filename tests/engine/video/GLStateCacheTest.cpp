@@ -1,9 +1,10 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
+#include "GLTestTexture.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
 #include "video/GLCallCounter.h"
-#include "video/IGLTexture.h"
 #include "video/IMaterialRenderer.h"
 #include "video/IMaterialRendererServices.h"
 
@@ -21,32 +22,7 @@ using video::SMaterial;
 
 const core::dimension2d<s32> SCREEN(320, 480);
 
-// A texture with a real GL object, reporting whichever driver type it is told.
-class GLTestTexture : public video::IGLTexture
-{
-public:
-    explicit GLTestTexture(video::E_DRIVER_TYPE type = video::EDT_OPENGLES1_DRIVER)
-        : IGLTexture("gl test"), Type(type)
-    {
-        glGenTextures(1, &GLName);
-    }
-    ~GLTestTexture() override { glDeleteTextures(1, &GLName); }
-
-    void* lock(bool) override { return nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return Type; }
-    video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-    u32 getPitch() const override { return 0; }
-    void regenerateMipMapLevels() override {}
-    u32 getOpenGLTextureName() const override { return GLName; }
-
-private:
-    core::dimension2d<s32> Size{4, 4};
-    video::E_DRIVER_TYPE Type;
-    GLuint GLName = 0;
-};
+using test::GLTestTexture;
 
 // Records the registry's calls and, like the built-in renderers, sends the
 // basic states through the services.
@@ -121,8 +97,7 @@ class GLStateCache : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         Driver = new StateDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, false, false));
         Solid = new RecordingRenderer(false);
@@ -239,6 +214,15 @@ TEST_F(GLStateCache, FiltersAndWrapsAreSentOnceAndOnlyWhenChanged)
     EXPECT_EQ(counter().texParameters, 5u);
     EXPECT_EQ(counter().textureBinds, 1u);
     EXPECT_EQ(getTexParameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+
+    // Codes outside the tables are dropped, not read past them.
+    texture.setMinFilter(6);
+    texture.setWrapV(5);
+    ASSERT_TRUE(Driver->setTexture(0, &texture));
+    EXPECT_EQ(counter().texParameters, 5u);
+    EXPECT_EQ(texture.Flags & video::ETF_CHANGE_BITS, 0u);
+    EXPECT_EQ(getTexParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(getTexParameter(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
 }
 
 TEST_F(GLStateCache, ChangedParametersReachTheirOwnTextureWhileAnotherUnitIsActive)

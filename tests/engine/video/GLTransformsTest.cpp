@@ -1,4 +1,5 @@
 #include "GLESContext.h"
+#include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "ImageFileFixtures.h"
 #include "TempDir.h"
@@ -69,8 +70,7 @@ class GLTransforms : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!Context.isCurrent())
-            GTEST_SKIP() << "no EGL surfaceless display";
+        VUZ_REQUIRE_GL_CONTEXT(Context);
         Driver = new TransformDriver();
         ASSERT_TRUE(Driver->initDriver(SCREEN, 0, 32, true, false));
     }

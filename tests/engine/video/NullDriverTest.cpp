@@ -1,4 +1,5 @@
 #include "ImageFileFixtures.h"
+#include "QuadMeshBuffer.h"
 #include "TempDir.h"
 #include "TestTexture.h"
 
@@ -51,63 +52,7 @@ private:
     bool* Destroyed;
 };
 
-// Four vertices drawn as two triangles, with the mapping hints a test asks for.
-class TestMeshBuffer : public scene::IMeshBuffer
-{
-public:
-    explicit TestMeshBuffer(scene::E_HARDWARE_MAPPING vertexHint = scene::EHM_NEVER,
-                            scene::E_HARDWARE_MAPPING indexHint = scene::EHM_NEVER)
-        : VertexHint(vertexHint), IndexHint(indexHint)
-    {
-    }
-
-    video::E_PRIMITIVE_TYPE getPrimitiveType() const override { return video::EPT_TRIANGLES; }
-    video::SMaterial& getMaterial() override { return Material; }
-    const video::SMaterial& getMaterial() const override { return Material; }
-    video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_STANDARD; }
-    const void* getVertices() const override { return Vertices; }
-    void* getVertices() override { return Vertices; }
-    u32 getVertexCount() const override { return 4; }
-    video::E_INDEX_TYPE getIndexType() const override { return video::EIT_16BIT; }
-    const void* getIndices() const override { return Indices; }
-    void* getIndices() override { return Indices; }
-    u32 getIndexCount() const override { return 6; }
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-    void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
-    void recalculateBoundingBox() override {}
-    const core::vector3df* getPosition(u32 i) const override { return i < 4 ? &Vertices[i].Pos : nullptr; }
-    core::vector3df* getPosition(u32 i) override { return i < 4 ? &Vertices[i].Pos : nullptr; }
-    const core::vector3df* getNormal(u32 i) const override { return i < 4 ? &Vertices[i].Normal : nullptr; }
-    core::vector3df* getNormal(u32 i) override { return i < 4 ? &Vertices[i].Normal : nullptr; }
-    const core::vector2df* getTCoords(u32 i, u32 set) const override
-    {
-        return i < 4 && set == 0 ? &Vertices[i].TCoords : nullptr;
-    }
-    core::vector2df* getTCoords(u32 i, u32 set) override { return i < 4 && set == 0 ? &Vertices[i].TCoords : nullptr; }
-    void append(const void* const, u32, const u16* const, u32) override {}
-    void append(const IMeshBuffer* const) override {}
-    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return VertexHint; }
-    scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return IndexHint; }
-    void setHardwareMappingHint(scene::E_HARDWARE_MAPPING hint, scene::E_BUFFER_TYPE buffer) override
-    {
-        if (buffer & scene::EBT_VERTEX)
-            VertexHint = hint;
-        if (buffer & scene::EBT_INDEX)
-            IndexHint = hint;
-    }
-    void setDirty(scene::E_BUFFER_TYPE) override {}
-    u32 getChangedID_Vertex() const override { return 0; }
-    u32 getChangedID_Index() const override { return 0; }
-
-    video::S3DVertex Vertices[4];
-    u16 Indices[6] = {0, 1, 2, 2, 1, 3};
-
-private:
-    scene::E_HARDWARE_MAPPING VertexHint;
-    scene::E_HARDWARE_MAPPING IndexHint;
-    video::SMaterial Material;
-    core::aabbox3df Box;
-};
+using test::QuadMeshBuffer;
 
 struct PrimitiveListCall
 {
@@ -596,7 +541,7 @@ TEST(NullDriverHardwareBuffers, BuffersWithoutMappingHintsAreDrawnFromClientMemo
 {
     RecordingDriver driver;
     driver.MakeLinks = true;
-    TestMeshBuffer* mb = new TestMeshBuffer();
+    QuadMeshBuffer* mb = new QuadMeshBuffer();
 
     EXPECT_FALSE(driver.isHardwareBufferRecommend(mb));
     EXPECT_FALSE(driver.isHardwareBufferRecommend(nullptr));
@@ -623,7 +568,7 @@ TEST(NullDriverHardwareBuffers, BuffersWithoutMappingHintsAreDrawnFromClientMemo
 TEST(NullDriverHardwareBuffers, AMappedBufferGetsOneLinkThatIsDrawnInstead)
 {
     RecordingDriver driver;
-    TestMeshBuffer* mb = new TestMeshBuffer(scene::EHM_NEVER, scene::EHM_STATIC);
+    QuadMeshBuffer* mb = new QuadMeshBuffer(scene::EHM_NEVER, scene::EHM_STATIC);
     EXPECT_TRUE(driver.isHardwareBufferRecommend(mb));
 
     // As in the null driver itself, no link can be made: the buffer is drawn directly.
@@ -652,8 +597,8 @@ TEST(NullDriverHardwareBuffers, ALinkLeftUndrawnForTwentyThousandAndOneFramesIsD
 {
     RecordingDriver driver;
     driver.MakeLinks = true;
-    TestMeshBuffer* idle = new TestMeshBuffer(scene::EHM_STATIC);
-    TestMeshBuffer* busy = new TestMeshBuffer(scene::EHM_STATIC);
+    QuadMeshBuffer* idle = new QuadMeshBuffer(scene::EHM_STATIC);
+    QuadMeshBuffer* busy = new QuadMeshBuffer(scene::EHM_STATIC);
     ASSERT_NE(driver.getBufferLink(idle), nullptr);
     ASSERT_NE(driver.getBufferLink(busy), nullptr);
 
@@ -683,8 +628,8 @@ TEST(NullDriverHardwareBuffers, TheWalkStartsAgainAfterADeletion)
 {
     RecordingDriver driver;
     driver.MakeLinks = true;
-    TestMeshBuffer* first = new TestMeshBuffer(scene::EHM_STATIC);
-    TestMeshBuffer* second = new TestMeshBuffer(scene::EHM_STATIC);
+    QuadMeshBuffer* first = new QuadMeshBuffer(scene::EHM_STATIC);
+    QuadMeshBuffer* second = new QuadMeshBuffer(scene::EHM_STATIC);
     // The first link made is the root of the map and is visited first.
     CNullDriver::SHWBufferLink* root = driver.getBufferLink(first);
     CNullDriver::SHWBufferLink* child = driver.getBufferLink(second);
@@ -702,13 +647,13 @@ TEST(NullDriverHardwareBuffers, TheWalkStartsAgainAfterADeletion)
 
 TEST(NullDriverHardwareBuffers, RemovingBuffers)
 {
-    TestMeshBuffer* buffers[3] = {new TestMeshBuffer(scene::EHM_STATIC), new TestMeshBuffer(scene::EHM_DYNAMIC),
-                                  new TestMeshBuffer(scene::EHM_NEVER, scene::EHM_STREAM)};
-    TestMeshBuffer* unlinked = new TestMeshBuffer(scene::EHM_STATIC);
+    QuadMeshBuffer* buffers[3] = {new QuadMeshBuffer(scene::EHM_STATIC), new QuadMeshBuffer(scene::EHM_DYNAMIC),
+                                  new QuadMeshBuffer(scene::EHM_NEVER, scene::EHM_STREAM)};
+    QuadMeshBuffer* unlinked = new QuadMeshBuffer(scene::EHM_STATIC);
     {
         RecordingDriver driver;
         driver.MakeLinks = true;
-        for (TestMeshBuffer* mb : buffers)
+        for (QuadMeshBuffer* mb : buffers)
             ASSERT_NE(driver.getBufferLink(mb), nullptr);
 
         // Buffers without a link are left alone.
@@ -729,7 +674,7 @@ TEST(NullDriverHardwareBuffers, RemovingBuffers)
         ASSERT_NE(driver.getBufferLink(buffers[0]), nullptr);
         EXPECT_EQ(buffers[0]->getReferenceCount(), 2);
     }
-    for (TestMeshBuffer* mb : buffers) {
+    for (QuadMeshBuffer* mb : buffers) {
         EXPECT_EQ(mb->getReferenceCount(), 1);
         mb->drop();
     }

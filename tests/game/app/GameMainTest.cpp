@@ -21,6 +21,7 @@
 #include "pdl.h"
 
 #include "DrivenClock.h"
+#include "GraphicsRequired.h"
 #include "NothingAlive.h"
 
 #include <GLES/gl.h>
@@ -243,8 +244,7 @@ TEST(Program, EndsCleanlyOnInterruptOrTermination)
 
 TEST(Program, RunsInAWindow)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "no display; run under xvfb-run";
+    VUZ_REQUIRE_DISPLAY();
     EXPECT_EQ(runGameUntil(SIGTERM, "x11"), 0);
 }
 
