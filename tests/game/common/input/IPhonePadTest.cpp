@@ -9,9 +9,9 @@
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "game/common/input/InputTestSupport.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -598,10 +598,7 @@ protected:
         SFXVolume = 1.0f;
 
         CSoundManager* sound = CSoundManager::GetSingleton();
-        SDL_PauseAudio(1);
-        SDL_Delay(40);
-        SDL_LockAudio();
-        SDL_UnlockAudio();
+        test::pauseMixerThread();
         sound->StartUp();
         sound->LoadSound("ALL_LEVEL");
     }
@@ -635,11 +632,7 @@ protected:
         return nullptr;
     }
 
-    void Mix()
-    {
-        std::vector<unsigned char> bytes(SDLAudioPlayer::BUFFER_SAMPLES * 2);
-        SDLAudioPlayer::mixAudio(SDLPlayer, bytes.data(), static_cast<int>(bytes.size()));
-    }
+    void Mix() { test::mixBuffers(); }
 
     test::TempDir dir;
     char savedAppPath[sizeof appPath];

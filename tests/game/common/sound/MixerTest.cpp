@@ -2,6 +2,7 @@
 
 #include "DrivenClock.h"
 #include "TempDir.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <SDL.h>
@@ -31,11 +32,7 @@ protected:
     {
         test::useHeadlessSDL();
         player.reset(new SDLAudioPlayer());
-        // The device thread stays out of the way; the tests run the callback themselves.
-        SDL_PauseAudio(1);
-        SDL_Delay(40);
-        SDL_LockAudio();
-        SDL_UnlockAudio();
+        test::pauseMixerThread();
     }
 
     void TearDown() override { player.reset(); }
