@@ -93,7 +93,7 @@ int toVoiceVolume(float v)
 
 } // namespace
 
-SDLAudioPlayer::SDLAudioPlayer()
+bool SDLAudioPlayer::openDevice(SDLAudioPlayer* mixer)
 {
     SDL_AudioSpec wanted;
     std::memset(&wanted, 0, sizeof(wanted));
@@ -102,8 +102,13 @@ SDLAudioPlayer::SDLAudioPlayer()
     wanted.channels = 1;
     wanted.samples = BUFFER_SAMPLES;
     wanted.callback = mixAudio;
-    wanted.userdata = this;
-    if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+    wanted.userdata = mixer;
+    return SDL_OpenAudio(&wanted, nullptr) == 0;
+}
+
+SDLAudioPlayer::SDLAudioPlayer()
+{
+    if (!openDevice(this)) {
         std::printf("Can't open audio device");
         std::exit(1);
     }
@@ -370,6 +375,8 @@ void SDLAudioPlayer::mixVoice(SDLAudioVoice& v, unsigned char* stream, int len)
 void SDLAudioPlayer::mixAudio(void* userData, unsigned char* stream, int len)
 {
     SDLAudioPlayer* player = static_cast<SDLAudioPlayer*>(userData);
+    if (!player)
+        return;
     for (SDLAudioVoice& v : player->voices)
         if (v.active && v.slot >= 0)
             player->mixVoice(v, stream, len);
