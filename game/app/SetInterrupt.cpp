@@ -6,12 +6,15 @@
 #include "common/input/TouchPad.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
+#include "common/sound/InGameMediaPlayer.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
 
 bool g_pausedByInterruption = false;
 bool isBGMPlayingWhenInterrupt = false;
+bool isPausingWhenInterrupt = false;
+bool g_soundsRecordedAtInterrupt = false;
 
 namespace {
 // A key held when the application lost the foreground would stay down after
@@ -47,15 +50,42 @@ void PauseRunningLevel(GSManager* manager)
     if (TouchPad* touchPad = Root::GetSingleton()->GetTouchPad())
         touchPad->reset();
 }
+
+// Only the first deactivation of an interruption records the sounds: a
+// repeated one would find the music already paused and forget it played.
+void PauseSounds()
+{
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    if (!g_soundsRecordedAtInterrupt) {
+        isBGMPlayingWhenInterrupt = sound->IsBGMPlaying();
+        isPausingWhenInterrupt = sound->IsBGMPaused();
+        g_soundsRecordedAtInterrupt = true;
+    }
+    sound->PauseSoundALl();
+}
+
+// Back to the sounds' state before the interruption. Left paused without
+// music, the manager would never forget an ended effect again.
+void RestoreSounds()
+{
+    if (!g_soundsRecordedAtInterrupt)
+        return;
+    g_soundsRecordedAtInterrupt = false;
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    if (isBGMPlayingWhenInterrupt)
+        sound->ResumeSoundAll();
+    else if (!isPausingWhenInterrupt)
+        sound->Reset();
+}
 } // namespace
 
 void SetInterrupt(bool interrupted)
 {
+    InGameMediaPlayer::GetSingleton();
     ReleaseHeldKeys();
 
     if (!interrupted) {
-        if (isBGMPlayingWhenInterrupt)
-            CSoundManager::GetSingleton()->ResumeSoundAll();
+        RestoreSounds();
         return;
     }
 
@@ -63,6 +93,5 @@ void SetInterrupt(bool interrupted)
     if (!manager->GetCurrentState())
         return;
     PauseRunningLevel(manager);
-    isBGMPlayingWhenInterrupt = CSoundManager::GetSingleton()->IsBGMPlaying();
-    CSoundManager::GetSingleton()->PauseSoundALl();
+    PauseSounds();
 }

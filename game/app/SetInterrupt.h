@@ -4,4 +4,8 @@
 void SetInterrupt(bool interrupted);
 
 extern bool g_pausedByInterruption;
+// The sounds as the first deactivation of the current interruption found
+// them; the reactivation restores them and clears the recorded flag.
 extern bool isBGMPlayingWhenInterrupt;
+extern bool isPausingWhenInterrupt;
+extern bool g_soundsRecordedAtInterrupt;

@@ -5,6 +5,7 @@
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/input/TouchPad.h"
+#include "common/sound/InGameMediaPlayer.h"
 #include "nodes/BCSceneNodeAnimatorFactory.h"
 #include "nodes/BCSceneNodeFactory.h"
 #include "scene/ISceneManager.h"
@@ -48,6 +49,16 @@ void GFX_EndUIRender()
 {
     if (Graphics* graphics = Root::GetSingleton()->m_graphics)
         graphics->EndUIRender();
+}
+
+void StopInGameMediaPlayer()
+{
+    InGameMediaPlayer::GetSingleton();
+}
+
+void ShutDownInGameMediaPlayer()
+{
+    InGameMediaPlayer::GetSingleton();
 }
 
 namespace {

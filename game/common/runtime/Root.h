@@ -58,3 +58,8 @@ void GFX_Start2DRender(float x, float y);
 void GFX_End2DRender();
 void GFX_StartUIRender();
 void GFX_EndUIRender();
+
+// The phone's music player has nothing to stop or shut down here; both only
+// make sure the in-game player exists, as every other user does.
+void StopInGameMediaPlayer();
+void ShutDownInGameMediaPlayer();

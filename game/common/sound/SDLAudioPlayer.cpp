@@ -1,5 +1,6 @@
 #include "common/sound/SDLAudioPlayer.h"
 
+#include "common/sound/AudioLock.h"
 #include "io/LittleEndian.h"
 
 #include <SDL.h>
@@ -92,7 +93,7 @@ int toVoiceVolume(float v)
 
 } // namespace
 
-SDLAudioPlayer::SDLAudioPlayer()
+bool SDLAudioPlayer::openDevice(SDLAudioPlayer* mixer)
 {
     SDL_AudioSpec wanted;
     std::memset(&wanted, 0, sizeof(wanted));
@@ -101,8 +102,13 @@ SDLAudioPlayer::SDLAudioPlayer()
     wanted.channels = 1;
     wanted.samples = BUFFER_SAMPLES;
     wanted.callback = mixAudio;
-    wanted.userdata = this;
-    if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+    wanted.userdata = mixer;
+    return SDL_OpenAudio(&wanted, nullptr) == 0;
+}
+
+SDLAudioPlayer::SDLAudioPlayer()
+{
+    if (!openDevice(this)) {
         std::printf("Can't open audio device");
         std::exit(1);
     }
@@ -212,7 +218,7 @@ int SDLAudioPlayer::play(int slot, int volume, int loop)
         return 0;
     stop(slot);
 
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(-1);
     if (index >= 0) {
         SDLAudioVoice& v = voices[index];
@@ -222,68 +228,61 @@ int SDLAudioPlayer::play(int slot, int volume, int loop)
         v.position = slots[slot].data;
         v.volume = volume;
     }
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::stop(int slot)
 {
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(slot);
     if (index >= 0) {
         voices[index].slot = -1;
         voices[index].active = false;
     }
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::stopAll()
 {
-    SDL_LockAudio();
+    AudioLock lock;
     for (SDLAudioVoice& v : voices) {
         v.slot = -1;
         v.active = false;
     }
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::pause(int slot)
 {
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(slot);
     if (index >= 0)
         voices[index].active = false;
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::pauseAll()
 {
-    SDL_LockAudio();
+    AudioLock lock;
     for (SDLAudioVoice& v : voices)
         v.active = false;
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::resume(int slot)
 {
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(slot);
     if (index >= 0)
         voices[index].active = true;
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::resumeAll()
 {
-    SDL_LockAudio();
+    AudioLock lock;
     for (SDLAudioVoice& v : voices)
         v.active = true;
-    SDL_UnlockAudio();
     return 1;
 }
 
@@ -291,42 +290,37 @@ int SDLAudioPlayer::resumeAll()
 // fields, and an unlocked read would be a data race.
 int SDLAudioPlayer::isPlaying(int slot)
 {
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(slot);
-    const int playing = index >= 0 && voices[index].active ? 1 : 0;
-    SDL_UnlockAudio();
-    return playing;
+    return index >= 0 && voices[index].active ? 1 : 0;
 }
 
 int SDLAudioPlayer::setVolume(int slot, float v)
 {
     const int volume = toVoiceVolume(v);
-    SDL_LockAudio();
+    AudioLock lock;
     const int index = findVoice(slot);
     if (index >= 0)
         voices[index].volume = volume;
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::setVolumeSFX(float v)
 {
     const int volume = toVoiceVolume(v);
-    SDL_LockAudio();
+    AudioLock lock;
     for (SDLAudioVoice& voice : voices)
         if (voice.slot != 0)
             voice.volume = volume;
-    SDL_UnlockAudio();
     return 1;
 }
 
 int SDLAudioPlayer::setVolumeAll(float v)
 {
     const int volume = toVoiceVolume(v);
-    SDL_LockAudio();
+    AudioLock lock;
     for (SDLAudioVoice& voice : voices)
         voice.volume = volume;
-    SDL_UnlockAudio();
     return 1;
 }
 
@@ -381,6 +375,8 @@ void SDLAudioPlayer::mixVoice(SDLAudioVoice& v, unsigned char* stream, int len)
 void SDLAudioPlayer::mixAudio(void* userData, unsigned char* stream, int len)
 {
     SDLAudioPlayer* player = static_cast<SDLAudioPlayer*>(userData);
+    if (!player)
+        return;
     for (SDLAudioVoice& v : player->voices)
         if (v.active && v.slot >= 0)
             player->mixVoice(v, stream, len);

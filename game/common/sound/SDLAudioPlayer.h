@@ -57,7 +57,11 @@ public:
     int getNumberPlayingFiles();
     int setChannel(int, int);
 
-    // SDL's audio callback; userData is the mixer.
+    // Opens SDL's audio device in the mixer's format with mixAudio as the
+    // callback, left paused; false when no device takes that format.
+    static bool openDevice(SDLAudioPlayer* mixer);
+
+    // SDL's audio callback; userData is the mixer (null mixes nothing).
     static void mixAudio(void* userData, unsigned char* stream, int len);
 
     // Read-only views for diagnostics and tests.

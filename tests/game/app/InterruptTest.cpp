@@ -1,3 +1,4 @@
+#include "app/ExampleEventReceiver.h"
 #include "app/ReleaseAllSingleton.h"
 #include "app/SetInterrupt.h"
 #include "common/base/SafeDelete.h"
@@ -8,6 +9,7 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
@@ -16,6 +18,7 @@
 
 #include "DrivenClock.h"
 #include "TempDir.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <SDL.h>
@@ -36,14 +39,21 @@ protected:
         std::strncpy(savedAppPath, appPath, sizeof savedAppPath);
         std::snprintf(appPath, sizeof appPath, "%s/", dir.root().c_str());
         dir.write("data/sounds/MUSIC/m_menu.wav", test::wavFile(test::tone(4000, 1, 1)));
+        dir.write("data/sounds/" + std::string(EFFECT) + ".wav",
+                  test::wavFile(test::constant(2 * SDLAudioPlayer::BUFFER_SAMPLES, 1000)));
         L = luaL_newstate();
         luaL_openlibs(L);
-        lua_tinker::dostring(L, "function GetSFXCount(b) return 0 end");
+        lua_tinker::dostring(L, "function GetSFXCount(b) return 1 end\n"
+                                "function GetSFXFileNames(b, i) return 'SFX/BROWSE' end\n");
         isPausing = false;
+        g_isInterrupted = false;
         g_pausedByInterruption = false;
         isBGMPlayingWhenInterrupt = false;
+        isPausingWhenInterrupt = false;
+        g_soundsRecordedAtInterrupt = false;
+        SFXVolume = 1.0f;
         CSoundManager::GetSingleton()->StartUp();
-        SDL_PauseAudio(1);
+        test::pauseMixerThread();
     }
 
     void TearDown() override
@@ -57,6 +67,8 @@ protected:
         std::strncpy(appPath, savedAppPath, sizeof appPath);
         Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
         isPausing = false;
+        g_isInterrupted = false;
+        g_soundsRecordedAtInterrupt = false;
     }
 
     static GSLevel* startLevel(bool loaded)
@@ -72,6 +84,7 @@ protected:
         return GSManager::GetSingleton()->GetCurrentState()->GetStateId();
     }
 
+    static constexpr const char* EFFECT = "SFX/BROWSE";
     test::TempDir dir;
     char savedAppPath[1024];
 };
@@ -82,6 +95,10 @@ TEST_F(Interrupt, BeforeAnyStateNothingIsPausedOrRecorded)
     SetInterrupt(true);
     EXPECT_TRUE(CSoundManager::GetSingleton()->IsBGMPlaying());
     EXPECT_FALSE(isBGMPlayingWhenInterrupt);
+    EXPECT_FALSE(g_soundsRecordedAtInterrupt);
+    EXPECT_FALSE(isPausing);
+    SetInterrupt(false);
+    EXPECT_TRUE(CSoundManager::GetSingleton()->IsBGMPlaying());
     EXPECT_FALSE(isPausing);
 }
 
@@ -142,14 +159,82 @@ TEST_F(Interrupt, HeldGameKeysAreReleased)
     EXPECT_FALSE(keyboard->IsKeyDown(KEY_LIST[0].mask));
 }
 
-TEST_F(Interrupt, ReactivationWithoutMusicResumesNothing)
+TEST_F(Interrupt, ReactivationRestoresTheSoundsOfBeforeTheInterruption)
 {
+    enum Before { MUSIC_PLAYING, MUSIC_PAUSED_BY_THE_GAME, NO_MUSIC };
+    const struct
+    {
+        Before before;
+        int deactivations;
+        bool musicPlaysAfter;
+        bool pausedAfter;
+    } cases[] = {
+        {MUSIC_PLAYING, 1, true, false},
+        // A minimised window can report its deactivation twice.
+        {MUSIC_PLAYING, 2, true, false},
+        {MUSIC_PAUSED_BY_THE_GAME, 1, false, true},
+        {MUSIC_PAUSED_BY_THE_GAME, 2, false, true},
+        {NO_MUSIC, 1, false, false},
+        {NO_MUSIC, 2, false, false},
+    };
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+    ExampleEventReceiver receiver;
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "before " << c.before << ", deactivations " << c.deactivations);
+        sound->StopSound(0, -1);
+        isPausing = false;
+        if (c.before != NO_MUSIC)
+            sound->PlaySoundAsBG("MUSIC/m_menu", -1);
+        if (c.before == MUSIC_PAUSED_BY_THE_GAME)
+            sound->PauseSoundALl();
+
+        vuz::SEvent event{};
+        event.eventType = vuz::EET_USER_EVENT;
+        event.activation = 0;
+        for (int i = 0; i < c.deactivations; ++i)
+            receiver.OnEvent(event);
+        EXPECT_FALSE(sound->IsBGMPlaying());
+        EXPECT_TRUE(isPausing);
+        event.activation = 1;
+        receiver.OnEvent(event);
+
+        EXPECT_EQ(sound->IsBGMPlaying(), c.musicPlaysAfter);
+        EXPECT_EQ(isPausing, c.pausedAfter);
+    }
+}
+
+TEST_F(Interrupt, AfterAnInterruptionWithoutMusicEffectsPlayEveryTime)
+{
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    sound->LoadSound("ALL_LEVEL");
     GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
     SetInterrupt(true);
     EXPECT_FALSE(isBGMPlayingWhenInterrupt);
     SetInterrupt(false);
-    EXPECT_TRUE(isPausing) << "nothing resumed the sounds";
-    EXPECT_FALSE(CSoundManager::GetSingleton()->IsBGMPlaying());
+    EXPECT_FALSE(sound->IsBGMPlaying()) << "there was no music to resume";
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const CSoundHandel effect = sound->PlaySound(EFFECT, 0, false);
+        const SDLAudioVoice* voice = test::voiceOf(effect);
+        ASSERT_NE(voice, nullptr);
+        EXPECT_TRUE(voice->active);
+        EXPECT_EQ(voice->position, SDLPlayer->slotEntry(effect).data);
+        // Played to its end, the effect is forgotten by the next frame.
+        test::mixBuffers(2);
+        sound->Update();
+        EXPECT_TRUE(sound->IsFinishedPlay(effect));
+    }
+}
+
+TEST_F(Interrupt, BothDirectionsMakeTheMediaPlayer)
+{
+    for (bool interrupted : {true, false}) {
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        SetInterrupt(interrupted);
+        EXPECT_NE(InGameMediaPlayer::Instance(), nullptr) << interrupted;
+    }
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "game/common/input/InputTestSupport.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -598,10 +598,7 @@ protected:
         SFXVolume = 1.0f;
 
         CSoundManager* sound = CSoundManager::GetSingleton();
-        SDL_PauseAudio(1);
-        SDL_Delay(40);
-        SDL_LockAudio();
-        SDL_UnlockAudio();
+        test::pauseMixerThread();
         sound->StartUp();
         sound->LoadSound("ALL_LEVEL");
     }
@@ -635,11 +632,7 @@ protected:
         return nullptr;
     }
 
-    void Mix()
-    {
-        std::vector<unsigned char> bytes(SDLAudioPlayer::BUFFER_SAMPLES * 2);
-        SDLAudioPlayer::mixAudio(SDLPlayer, bytes.data(), static_cast<int>(bytes.size()));
-    }
+    void Mix() { test::mixBuffers(); }
 
     test::TempDir dir;
     char savedAppPath[sizeof appPath];
@@ -696,17 +689,66 @@ TEST(IPhonePad, PointInCircleAreaIsOpen)
     EXPECT_FALSE(IPhonePad::pointInCircleArea(V(10, 10), V(10, 10), 0));
 }
 
-TEST(IPhonePad, WorksWithoutInputDevices)
+// The pad made before any input device, as a level could be.
+class IPhonePadWithoutDevices : public test::InputFixture
 {
-    // Without a keyboard or touch pad the pad reads nothing and sends nothing.
+protected:
+    void ExpectNothingHeld(const IPhonePad& pad)
     {
-        IPhonePad pad;
-        pad.Update();
-        pad.ClearAllKeys();
-        pad.Draw();
+        for (int flag = 0; flag < PAD_FLAG_COUNT; ++flag) {
+            EXPECT_FALSE(pad.IsHeld(static_cast<PadFlag>(flag))) << "flag " << flag;
+            EXPECT_FALSE(pad.WasHeld(static_cast<PadFlag>(flag))) << "flag " << flag;
+        }
+        EXPECT_EQ(pad.GetStickDisplacementX(), 0);
+        EXPECT_EQ(pad.GetStickDisplacementY(), 0);
     }
-    SAFE_DELETE(InputManager::Instance());
-    SAFE_DELETE(Root::Instance());
+};
+
+TEST_F(IPhonePadWithoutDevices, WorksWithoutInputDevices)
+{
+    IPhonePad pad;
+    EXPECT_TRUE(pad.IsInitialised());
+    for (int frame = 0; frame < 3; ++frame)
+        pad.Update();
+    pad.ClearAllKeys();
+    ExpectNothingHeld(pad);
+
+    // It draws the idle pad: neutral stick, then pause, shoot, jump and whip released.
+    PadFramePaint paints[IPhonePad::MAX_FRAME_PAINTS];
+    const int expected[] = {6, 22, 2, 4, 0};
+    ASSERT_EQ(pad.GetFramePaints(paints), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(paints[i].frame, expected[i]) << "paint " << i;
+    pad.Draw();
+
+    // Nothing was made on the pad's behalf: no device, no sound manager.
+    InputManager* manager = InputManager::GetSingleton();
+    for (const char* name : {KEYBOARD_NAMES[0], TOUCHPAD_NAME})
+        EXPECT_EQ(manager->GetInputDevice(name), nullptr) << name;
+    EXPECT_EQ(CSoundManager::Instance(), nullptr);
+
+    // A keyboard alone: no finger, so no key is ever sent.
+    manager->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
+    Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard();
+    ASSERT_NE(keyboard, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        manager->Update();
+        pad.Update();
+    }
+    manager->Update();
+    for (int key : ALL_KEYS) {
+        EXPECT_FALSE(keyboard->IsKeyDown(key)) << KeyNames(key);
+        EXPECT_FALSE(keyboard->WasKeyPressed(key)) << KeyNames(key);
+    }
+    ExpectNothingHeld(pad);
+
+    // Once the touch pad exists too, the same pad reads it.
+    manager->CreateInputDevice(INPUT_DEVICE_TOUCHPAD, TOUCHPAD_NAME);
+    Root::GetSingleton()->GetTouchPad()->touchBegan(423.0f, 300.0f, 0.0, 1, 0.0f, 0.0f, 0);
+    pad.Update();
+    manager->Update();
+    EXPECT_TRUE(pad.IsHeld(PAD_JUMP));
+    EXPECT_TRUE(keyboard->IsKeyDown(JUMP));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/base/SafeDelete.h"
+#include "common/runtime/Root.h"
 #include "common/sound/InGameMediaPlayer.h"
 #include "common/sound/cMediaPlayer.h"
 
@@ -78,6 +79,19 @@ TEST(InGameMediaPlayer, CreatedOnFirstUse)
     EXPECT_EQ(InGameMediaPlayer::GetSingleton(), player);
     SAFE_DELETE(InGameMediaPlayer::Instance());
     EXPECT_EQ(InGameMediaPlayer::Instance(), nullptr);
+}
+
+TEST(InGameMediaPlayer, StopAndShutDownOnlyMakeSureItExists)
+{
+    for (void (*call)() : {StopInGameMediaPlayer, ShutDownInGameMediaPlayer}) {
+        ASSERT_EQ(InGameMediaPlayer::Instance(), nullptr);
+        call();
+        InGameMediaPlayer* player = InGameMediaPlayer::Instance();
+        EXPECT_NE(player, nullptr);
+        call();
+        EXPECT_EQ(InGameMediaPlayer::Instance(), player);
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DrivenClock.h"
 #include "TempDir.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -31,11 +33,7 @@ protected:
     {
         test::useHeadlessSDL();
         player.reset(new SDLAudioPlayer());
-        // The device thread stays out of the way; the tests run the callback themselves.
-        SDL_PauseAudio(1);
-        SDL_Delay(40);
-        SDL_LockAudio();
-        SDL_UnlockAudio();
+        test::pauseMixerThread();
     }
 
     void TearDown() override { player.reset(); }
@@ -388,6 +386,26 @@ TEST_F(MixerTest, DeviceThreadRunsTheCallback)
         SDL_Delay(10);
     EXPECT_EQ(player->isPlaying(1), 0);
     EXPECT_EQ(voiceOf(1), -1);
+}
+
+TEST(MixerDevice, OpeningReportsWhetherADeviceTookTheFormat)
+{
+    test::useHeadlessSDL();
+    const std::string driver = getenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(SDLAudioPlayer::openDevice(nullptr));
+    // Paused until the mixer is ready: a probe that passes no mixer is never called back.
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    SDL_CloseAudio();
+    std::vector<unsigned char> buffer(BUFFER_BYTES, 7);
+    SDLAudioPlayer::mixAudio(nullptr, buffer.data(), BUFFER_BYTES);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 7), BUFFER_BYTES);
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(SDLAudioPlayer::openDevice(nullptr));
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+    // SDL keeps its audio part started without a driver; later opens need it restarted.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 TEST(MixerDeathTest, NoAudioDeviceEndsTheProcess)

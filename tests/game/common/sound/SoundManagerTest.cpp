@@ -9,6 +9,7 @@
 
 #include "DrivenClock.h"
 #include "TempDir.h"
+#include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <SDL.h>
@@ -43,6 +44,7 @@ end
 )";
 
 const int BUFFER = SDLAudioPlayer::BUFFER_SAMPLES;
+using test::voiceOf;
 
 class SoundManagerTest : public ::testing::Test
 {
@@ -67,11 +69,7 @@ protected:
         g_isInterrupted = false;
 
         manager = CSoundManager::GetSingleton();
-        // The tests run the mixer's callback themselves.
-        SDL_PauseAudio(1);
-        SDL_Delay(40);
-        SDL_LockAudio();
-        SDL_UnlockAudio();
+        test::pauseMixerThread();
         manager->StartUp();
     }
 
@@ -100,26 +98,7 @@ protected:
     }
 
     // Runs the mixer callback over n silent buffers; returns the last.
-    std::vector<std::int16_t> mix(int buffers = 1)
-    {
-        std::vector<unsigned char> bytes(BUFFER * 2);
-        for (int i = 0; i < buffers; ++i) {
-            std::fill(bytes.begin(), bytes.end(), 0);
-            SDLAudioPlayer::mixAudio(SDLPlayer, bytes.data(), static_cast<int>(bytes.size()));
-        }
-        std::vector<std::int16_t> out;
-        for (size_t i = 0; i < bytes.size(); i += 2)
-            out.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
-        return out;
-    }
-
-    const SDLAudioVoice* voiceOf(int slot) const
-    {
-        for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i)
-            if (SDLPlayer->voice(i).slot == slot)
-                return &SDLPlayer->voice(i);
-        return nullptr;
-    }
+    std::vector<std::int16_t> mix(int buffers = 1) { return test::mixBuffers(buffers); }
 
     int voicesPlaying(int slot) const
     {
