@@ -1,3 +1,5 @@
+#include "RecordingLogger.h"
+
 #include "core/os.h"
 #include "video/CProcessBufferHeap.h"
 
@@ -12,32 +14,10 @@
 
 namespace {
 
+using test::RecordingLogger;
 using vuz::CProcessBufferHeap;
 using vuz::s32;
 using vuz::u32;
-
-// Keeps every line it is given, with its level.
-class RecordingLogger : public vuz::ILogger
-{
-public:
-    struct Line
-    {
-        std::string text;
-        vuz::ELOG_LEVEL level;
-    };
-
-    vuz::ELOG_LEVEL getLogLevel() const override { return vuz::ELL_INFORMATION; }
-    void setLogLevel(vuz::ELOG_LEVEL) override {}
-    void log(const vuz::c8* text, vuz::ELOG_LEVEL level) override { lines.push_back({text, level}); }
-    void log(const vuz::c8* text, const vuz::c8* hint, vuz::ELOG_LEVEL level) override
-    {
-        lines.push_back({std::string(text) + " " + hint, level});
-    }
-    void log(const wchar_t*, const wchar_t*, vuz::ELOG_LEVEL level) override { lines.push_back({"<wide>", level}); }
-    void log(const wchar_t*, vuz::ELOG_LEVEL level) override { lines.push_back({"<wide>", level}); }
-
-    std::vector<Line> lines;
-};
 
 const s32* words(const void* p) { return static_cast<const s32*>(p); }
 s32 headerOf(const void* p) { return words(p)[-1]; }
