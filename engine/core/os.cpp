@@ -51,6 +51,23 @@ void Printer::log(const wchar_t* message, ELOG_LEVEL level)
     if (Logger)
         Logger->log(message, level);
 }
+
+void Printer::logTo(ILogger* logger, const c8* message, ELOG_LEVEL level)
+{
+    if (logger)
+        logger->log(message, level);
+    else
+        log(message, level);
+}
+
+void Printer::logTo(ILogger* logger, const c8* message, const c8* hint, ELOG_LEVEL level)
+{
+    if (logger)
+        logger->log(message, hint, level);
+    else
+        log(message, hint, level);
+}
+
 void Printer::setLogLevel(ELOG_LEVEL) {}
 ELOG_LEVEL Printer::getLogLevel() { return ELL_NONE; }
 

@@ -28,6 +28,9 @@ public:
     static void log(const c8* message, ELOG_LEVEL level = ELL_INFORMATION);
     static void log(const c8* message, const c8* hint, ELOG_LEVEL level = ELL_INFORMATION);
     static void log(const wchar_t* message, ELOG_LEVEL level = ELL_INFORMATION);
+    // To the given logger, or to the engine log without one.
+    static void logTo(ILogger* logger, const c8* message, ELOG_LEVEL level);
+    static void logTo(ILogger* logger, const c8* message, const c8* hint, ELOG_LEVEL level);
     static void setLogLevel(ELOG_LEVEL level);
     static ELOG_LEVEL getLogLevel();
 

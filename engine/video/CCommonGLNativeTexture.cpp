@@ -143,9 +143,14 @@ GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, s32& in
                 break;
             }
             u8* rgba = static_cast<u8*>(VuzAlloc(size_t(w) * h * 4, EMH_DEFAULT));
-            decodePVRTC(data, w, h, twoBits, rgba);
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            const bool decoded = decodePVRTC(data, w, h, twoBits, rgba);
+            if (decoded)
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             VuzFree(rgba);
+            if (!decoded) {
+                failed = true;
+                break;
+            }
         } else if (compressed) {
             glCompressedTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, static_cast<GLsizei>(levelSize), data);
         } else {

@@ -17,10 +17,22 @@ namespace {
 const u32 PNG_SIGNATURE_SIZE = 8;
 const png_byte TRNS_CHUNK[5] = {'t', 'R', 'N', 'S', '\0'};
 
+// libpng's own messages go to the engine log instead of standard error.
 void pngError(png_structp png, png_const_charp message)
 {
     os::Printer::log("PNG FATAL ERROR", message, ELL_ERROR);
     png_longjmp(png, 1);
+}
+
+// Only the first warning of a file is logged: a damaged file can raise
+// thousands. The error pointer is that file's "already warned" flag.
+void pngWarning(png_structp png, png_const_charp message)
+{
+    bool* warned = static_cast<bool*>(png_get_error_ptr(png));
+    if (*warned)
+        return;
+    *warned = true;
+    os::Printer::log("PNG WARNING", message, ELL_WARNING);
 }
 
 void pngRead(png_structp png, png_bytep data, png_size_t length)
@@ -140,7 +152,8 @@ IImage* CImageLoaderPng::loadImage(io::IReadFile* file) const
         return nullptr;
     }
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr);
+    bool warned = false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &warned, pngError, pngWarning);
     if (!png) {
         os::Printer::log("LOAD PNG: Internal PNG create read struct failure\n", file->getFileName(), ELL_ERROR);
         return nullptr;

@@ -16,21 +16,12 @@ CProcessBufferHeap processBufferHeap;
 // Words of a block for a request: the data words plus header and trailer.
 std::size_t blockWords(u32 bytes) { return (static_cast<std::size_t>(bytes) + 3) / 4 + 2; }
 
-// Without a logger the line goes to the engine log.
-void logLine(ILogger* logger, const c8* text, ELOG_LEVEL level)
-{
-    if (logger)
-        logger->log(text, level);
-    else
-        os::Printer::log(text, level);
-}
-
 } // namespace
 
 CProcessBufferHeap::~CProcessBufferHeap()
 {
     if (setSize(0) == 1) {
-        logLine(os::Printer::Logger, "Destroying process buffer heap with allocated blocks:", ELL_ERROR);
+        os::Printer::logTo(os::Printer::Logger, "Destroying process buffer heap with allocated blocks:", ELL_ERROR);
         dump(os::Printer::Logger, ELL_ERROR);
         freeStorage();
     }
@@ -137,7 +128,7 @@ s32 CProcessBufferHeap::dump(ILogger* logger, ELOG_LEVEL level) const
             c8 line[64];
             std::snprintf(line, sizeof line, "0x%08" PRIxPTR ": %8d", reinterpret_cast<std::uintptr_t>(block + 1),
                           (n - 2) * 4);
-            logLine(logger, line, level);
+            os::Printer::logTo(logger, line, level);
             ++count;
         }
         // A zero word means the blocks were overwritten; stop rather than loop.

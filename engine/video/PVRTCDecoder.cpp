@@ -5,20 +5,165 @@
 namespace vuz {
 namespace video {
 
+const s32 PVRTC_MODULATION_WEIGHTS[4] = {0, 3, 5, 8};
+
 namespace {
 
-struct SBlockColour
+// Value 2 of the punch-through mode is the half mix with alpha 0.
+const s32 PunchThroughWeights[4] = {0, 4, 4, 8};
+
+// How a texel without a stored value in the 2 bpp interpolated mode is filled.
+enum EGapFill : u8 { GAP_NONE = 0, GAP_BOTH, GAP_HORIZONTAL, GAP_VERTICAL };
+
+struct STexelModulation
 {
-    s32 c[4]; // r, g, b, a, each 0-255
+    s32 weight; // out of 8
+    u8 gap;
+    bool punch;
 };
 
-s32 expand5(u32 v) { return static_cast<s32>((v << 3) | (v >> 2)); }
-s32 expand4(u32 v) { return static_cast<s32>(v * 17); }
-s32 expand3(u32 v) { return static_cast<s32>((v * 255 + 3) / 7); }
+// A field of `from` bits made `to` bits wide (to <= 2 * from) by repeating its top bits.
+u32 widen(u32 value, u32 from, u32 to) { return (value << (to - from)) | (value >> (2 * from - to)); }
+
+void opaqueColour(u32 r5, u32 g5, u32 b5, u8 out[4])
+{
+    out[0] = static_cast<u8>(widen(r5, 5, 8));
+    out[1] = static_cast<u8>(widen(g5, 5, 8));
+    out[2] = static_cast<u8>(widen(b5, 5, 8));
+    out[3] = 255;
+}
+
+// Translucent colours pass through 5 bits a colour channel and 4 bits of
+// alpha on their way to 8, so alpha 7 stands for 238, not 255.
+void translucentColour(u32 a3, u32 r4, u32 g4, u32 b5, u8 out[4])
+{
+    out[0] = static_cast<u8>(widen(widen(r4, 4, 5), 5, 8));
+    out[1] = static_cast<u8>(widen(widen(g4, 4, 5), 5, 8));
+    out[2] = static_cast<u8>(widen(b5, 5, 8));
+    out[3] = static_cast<u8>(widen(a3 << 1, 4, 8));
+}
+
+void unpack4bpp(u32 mod, bool punchThrough, STexelModulation* texels, u32 stride)
+{
+    for (u32 y = 0; y < 4; ++y) {
+        for (u32 x = 0; x < 4; ++x) {
+            const u32 v = (mod >> ((y * 4 + x) * 2)) & 3;
+            STexelModulation& t = texels[y * stride + x];
+            t.weight = punchThrough ? PunchThroughWeights[v] : PVRTC_MODULATION_WEIGHTS[v];
+            t.punch = punchThrough && v == 2;
+        }
+    }
+}
+
+void unpack2bppDirect(u32 mod, STexelModulation* texels, u32 stride)
+{
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 8; ++x)
+            texels[y * stride + x].weight = ((mod >> (y * 8 + x)) & 1) ? 8 : 0;
+}
+
+// Values are stored for the texels whose x + y is even, the others are
+// gaps. Bit 0, and bit 20 when bit 0 is set, say how gaps are filled: the
+// two texels those bits belong to keep only their high bit, repeated.
+void unpack2bppInterpolated(u32 mod, STexelModulation* texels, u32 stride)
+{
+    u8 gap = GAP_BOTH;
+    if (mod & 1) {
+        gap = (mod & (1u << 20)) ? GAP_VERTICAL : GAP_HORIZONTAL;
+        mod = (mod & ~(1u << 20)) | ((mod >> 1) & (1u << 20));
+    }
+    mod = (mod & ~1u) | ((mod >> 1) & 1u);
+    for (u32 y = 0; y < 4; ++y) {
+        for (u32 x = 0; x < 8; ++x) {
+            STexelModulation& t = texels[y * stride + x];
+            if (((x + y) & 1) == 0) {
+                t.weight = PVRTC_MODULATION_WEIGHTS[mod & 3];
+                mod >>= 2;
+            } else {
+                t.gap = gap;
+            }
+        }
+    }
+}
+
+// Gaps take their neighbours' values, which are all stored ones; the level wraps.
+void fillGaps(STexelModulation* texels, u32 areaW, u32 areaH)
+{
+    for (u32 y = 0; y < areaH; ++y) {
+        for (u32 x = 0; x < areaW; ++x) {
+            STexelModulation& t = texels[y * areaW + x];
+            if (t.gap == GAP_NONE)
+                continue;
+            const s32 left = texels[y * areaW + (x + areaW - 1) % areaW].weight;
+            const s32 right = texels[y * areaW + (x + 1) % areaW].weight;
+            const s32 up = texels[((y + areaH - 1) % areaH) * areaW + x].weight;
+            const s32 down = texels[((y + 1) % areaH) * areaW + x].weight;
+            if (t.gap == GAP_HORIZONTAL)
+                t.weight = (left + right + 1) / 2;
+            else if (t.gap == GAP_VERTICAL)
+                t.weight = (up + down + 1) / 2;
+            else
+                t.weight = (left + right + up + down + 2) / 4;
+        }
+    }
+}
+
+struct SLevelShape
+{
+    u32 blockW, blockH;
+    u32 blocksX, blocksY;
+};
+
+SLevelShape levelShape(u32 width, u32 height, bool twoBitsPerPixel)
+{
+    SLevelShape s;
+    s.blockW = twoBitsPerPixel ? 8 : 4;
+    s.blockH = 4;
+    s.blocksX = width / s.blockW < 2 ? 2 : width / s.blockW;
+    s.blocksY = height / s.blockH < 2 ? 2 : height / s.blockH;
+    return s;
+}
+
+// The two base colours are low-resolution images sampled at block centres
+// and stretched bilinearly over the pixels; colours holds A and B a block.
+void stretchColours(const u8 (*colours)[2][4], const SLevelShape& s, u32 px, u32 py, s32 a[4], s32 b[4])
+{
+    const s32 blockW = static_cast<s32>(s.blockW);
+    const s32 blockH = static_cast<s32>(s.blockH);
+    const u32 sy = py + s.blocksY * s.blockH - s.blockH / 2;
+    const u32 y0 = (sy / s.blockH) % s.blocksY;
+    const u32 y1 = (y0 + 1) % s.blocksY;
+    const s32 fy = static_cast<s32>(sy % s.blockH);
+    const u32 sx = px + s.blocksX * s.blockW - s.blockW / 2;
+    const u32 x0 = (sx / s.blockW) % s.blocksX;
+    const u32 x1 = (x0 + 1) % s.blocksX;
+    const s32 fx = static_cast<s32>(sx % s.blockW);
+    const s32 w00 = (blockW - fx) * (blockH - fy);
+    const s32 w10 = fx * (blockH - fy);
+    const s32 w01 = (blockW - fx) * fy;
+    const s32 w11 = fx * fy;
+    const s32 total = blockW * blockH;
+    for (u32 k = 0; k < 2; ++k) {
+        s32* out = k == 0 ? a : b;
+        for (u32 c = 0; c < 4; ++c) {
+            const s32 sum = colours[y0 * s.blocksX + x0][k][c] * w00 + colours[y0 * s.blocksX + x1][k][c] * w10
+                            + colours[y1 * s.blocksX + x0][k][c] * w01 + colours[y1 * s.blocksX + x1][k][c] * w11;
+            out[c] = (sum + total / 2) / total;
+        }
+    }
+}
+
+} // namespace
+
+u32 getPVRTCLevelSize(u32 width, u32 height, bool twoBitsPerPixel)
+{
+    const SLevelShape s = levelShape(width, height, twoBitsPerPixel);
+    return s.blocksX * s.blocksY * 8;
+}
 
 // Morton order: bits of y in the even positions, x in the odd ones, and the
 // longer side's remaining bits on top.
-u32 twiddle(u32 blocksX, u32 blocksY, u32 x, u32 y)
+u32 getPVRTCBlockIndex(u32 blocksX, u32 blocksY, u32 x, u32 y)
 {
     const u32 minSide = blocksX < blocksY ? blocksX : blocksY;
     u32 result = 0;
@@ -33,168 +178,76 @@ u32 twiddle(u32 blocksX, u32 blocksY, u32 x, u32 y)
     return result | (rest << shift);
 }
 
-SBlockColour colourA(u32 word)
+// Colour B's half of the word has colour A's layout with one more bit of blue.
+void decodePVRTCColours(u32 colourWord, u8 colourA[4], u8 colourB[4])
 {
-    if (word & 0x8000)
-        return {{expand5((word >> 10) & 31), expand5((word >> 5) & 31),
-                 expand5(((word >> 1) & 15) << 1 | ((word >> 4) & 1)), 255}};
-    return {{expand4((word >> 8) & 15), expand4((word >> 4) & 15), expand3((word >> 1) & 7),
-             expand3((word >> 12) & 7)}};
+    const u32 a = colourWord & 0xFFFF;
+    if (a & 0x8000)
+        opaqueColour((a >> 10) & 31, (a >> 5) & 31, widen((a >> 1) & 15, 4, 5), colourA);
+    else
+        translucentColour((a >> 12) & 7, (a >> 8) & 15, (a >> 4) & 15, widen((a >> 1) & 7, 3, 5), colourA);
+    const u32 b = colourWord >> 16;
+    if (b & 0x8000)
+        opaqueColour((b >> 10) & 31, (b >> 5) & 31, b & 31, colourB);
+    else
+        translucentColour((b >> 12) & 7, (b >> 8) & 15, (b >> 4) & 15, widen(b & 15, 4, 5), colourB);
 }
 
-SBlockColour colourB(u32 word)
-{
-    if (word & 0x80000000u)
-        return {{expand5((word >> 26) & 31), expand5((word >> 21) & 31), expand5((word >> 16) & 31), 255}};
-    return {{expand4((word >> 24) & 15), expand4((word >> 20) & 15), expand4((word >> 16) & 15),
-             expand3((word >> 28) & 7)}};
-}
-
-const s32 ModulationWeights[4] = {0, 3, 5, 8};
-const s32 PunchThroughWeights[4] = {0, 4, 4, 8};
-
-// Interpolation kinds of the 2 bpp checkerboard mode.
-enum { INTERP_NONE = 0, INTERP_BOTH, INTERP_HORIZONTAL, INTERP_VERTICAL };
-
-} // namespace
-
-u32 getPVRTCLevelSize(u32 width, u32 height, bool twoBitsPerPixel)
-{
-    const u32 blockW = twoBitsPerPixel ? 8 : 4;
-    u32 bx = width / blockW;
-    u32 by = height / 4;
-    if (bx < 2)
-        bx = 2;
-    if (by < 2)
-        by = 2;
-    return bx * by * 8;
-}
-
-void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBitsPerPixel, u8* rgba)
+bool decodePVRTC(const u8* data, u32 width, u32 height, bool twoBitsPerPixel, u8* rgba)
 {
     if (!data || !rgba || !width || !height)
-        return;
-    const u32 blockW = twoBitsPerPixel ? 8 : 4;
-    const u32 blockH = 4;
-    u32 blocksX = width / blockW;
-    u32 blocksY = height / blockH;
-    if (blocksX < 2)
-        blocksX = 2;
-    if (blocksY < 2)
-        blocksY = 2;
-    const u32 blockCount = blocksX * blocksY;
-    const u32 areaW = blocksX * blockW;
-    const u32 areaH = blocksY * blockH;
+        return false;
+    const SLevelShape s = levelShape(width, height, twoBitsPerPixel);
+    const u32 blockCount = s.blocksX * s.blocksY;
+    const u32 areaW = s.blocksX * s.blockW;
+    const u32 areaH = s.blocksY * s.blockH;
 
-    SBlockColour* colours = new SBlockColour[blockCount * 2];
-    s32* modulation = new s32[areaW * areaH];
-    u8* punch = new u8[areaW * areaH];
-    u8* interp = new u8[areaW * areaH];
+    u8 (*colours)[2][4] = new u8[blockCount][2][4];
+    STexelModulation* texels = new STexelModulation[areaW * areaH]();
+    if (!colours || !texels) {
+        delete[] texels;
+        delete[] colours;
+        return false;
+    }
 
-    for (u32 by = 0; by < blocksY; ++by) {
-        for (u32 bx = 0; bx < blocksX; ++bx) {
-            u32 index = twiddle(blocksX, blocksY, bx, by);
+    for (u32 by = 0; by < s.blocksY; ++by) {
+        for (u32 bx = 0; bx < s.blocksX; ++bx) {
+            u32 index = getPVRTCBlockIndex(s.blocksX, s.blocksY, bx, by);
             // Only for sides that are not powers of two.
             if (index >= blockCount)
                 index = blockCount - 1;
             const u8* block = data + index * 8;
-            u32 mod = io::readLE32(block);
+            const u32 mod = io::readLE32(block);
             const u32 col = io::readLE32(block + 4);
-            colours[(by * blocksX + bx) * 2] = colourA(col);
-            colours[(by * blocksX + bx) * 2 + 1] = colourB(col);
+            decodePVRTCColours(col, colours[by * s.blocksX + bx][0], colours[by * s.blocksX + bx][1]);
             const bool modeBit = (col & 1) != 0;
-
-            u8 kind = INTERP_NONE;
-            if (twoBitsPerPixel && modeBit) {
-                kind = INTERP_BOTH;
-                if (mod & 1) {
-                    kind = (mod & (1u << 20)) ? INTERP_VERTICAL : INTERP_HORIZONTAL;
-                    // The first stored value lends its low bit to the mode.
-                    mod = (mod & ~1u) | ((mod >> 21) & 1);
-                }
-            }
-            for (u32 y = 0; y < blockH; ++y) {
-                for (u32 x = 0; x < blockW; ++x) {
-                    const u32 at = (by * blockH + y) * areaW + bx * blockW + x;
-                    punch[at] = 0;
-                    interp[at] = INTERP_NONE;
-                    if (!twoBitsPerPixel) {
-                        const u32 v = (mod >> ((y * 4 + x) * 2)) & 3;
-                        modulation[at] = modeBit ? PunchThroughWeights[v] : ModulationWeights[v];
-                        punch[at] = modeBit && v == 2;
-                    } else if (!modeBit) {
-                        modulation[at] = ((mod >> (y * 8 + x)) & 1) ? 8 : 0;
-                    } else if (((x ^ y) & 1) == 0) {
-                        modulation[at] = ModulationWeights[mod & 3];
-                        mod >>= 2;
-                    } else {
-                        modulation[at] = 0;
-                        interp[at] = kind;
-                    }
-                }
-            }
-        }
-    }
-
-    // Checkerboard gaps take their neighbours' values, which are all stored ones.
-    for (u32 y = 0; y < areaH; ++y) {
-        for (u32 x = 0; x < areaW; ++x) {
-            const u32 at = y * areaW + x;
-            if (interp[at] == INTERP_NONE)
-                continue;
-            const s32 left = modulation[y * areaW + (x + areaW - 1) % areaW];
-            const s32 right = modulation[y * areaW + (x + 1) % areaW];
-            const s32 up = modulation[((y + areaH - 1) % areaH) * areaW + x];
-            const s32 down = modulation[((y + 1) % areaH) * areaW + x];
-            if (interp[at] == INTERP_HORIZONTAL)
-                modulation[at] = (left + right + 1) / 2;
-            else if (interp[at] == INTERP_VERTICAL)
-                modulation[at] = (up + down + 1) / 2;
+            STexelModulation* first = texels + by * s.blockH * areaW + bx * s.blockW;
+            if (!twoBitsPerPixel)
+                unpack4bpp(mod, modeBit, first, areaW);
+            else if (modeBit)
+                unpack2bppInterpolated(mod, first, areaW);
             else
-                modulation[at] = (left + right + up + down + 2) / 4;
+                unpack2bppDirect(mod, first, areaW);
         }
     }
+    fillGaps(texels, areaW, areaH);
 
-    // The two base colours are low-resolution images sampled at block
-    // centres and stretched bilinearly over the pixels.
     for (u32 py = 0; py < height; ++py) {
-        const u32 sy = py + blocksY * blockH - blockH / 2;
-        const u32 y0 = (sy / blockH) % blocksY;
-        const u32 y1 = (y0 + 1) % blocksY;
-        const s32 fy = static_cast<s32>(sy % blockH);
         for (u32 px = 0; px < width; ++px) {
-            const u32 sx = px + blocksX * blockW - blockW / 2;
-            const u32 x0 = (sx / blockW) % blocksX;
-            const u32 x1 = (x0 + 1) % blocksX;
-            const s32 fx = static_cast<s32>(sx % blockW);
-            const s32 w00 = (static_cast<s32>(blockW) - fx) * (static_cast<s32>(blockH) - fy);
-            const s32 w10 = fx * (static_cast<s32>(blockH) - fy);
-            const s32 w01 = (static_cast<s32>(blockW) - fx) * fy;
-            const s32 w11 = fx * fy;
-            const s32 total = static_cast<s32>(blockW * blockH);
-            const u32 at = (py % areaH) * areaW + (px % areaW);
-            const s32 m = modulation[at];
+            s32 a[4], b[4];
+            stretchColours(colours, s, px, py, a, b);
+            const STexelModulation& t = texels[(py % areaH) * areaW + (px % areaW)];
             u8* out = rgba + (py * width + px) * 4;
-            for (u32 c = 0; c < 4; ++c) {
-                s32 value[2];
-                for (u32 k = 0; k < 2; ++k) {
-                    const s32 sum = colours[(y0 * blocksX + x0) * 2 + k].c[c] * w00
-                                    + colours[(y0 * blocksX + x1) * 2 + k].c[c] * w10
-                                    + colours[(y1 * blocksX + x0) * 2 + k].c[c] * w01
-                                    + colours[(y1 * blocksX + x1) * 2 + k].c[c] * w11;
-                    value[k] = (sum + total / 2) / total;
-                }
-                out[c] = static_cast<u8>((value[0] * (8 - m) + value[1] * m + 4) / 8);
-            }
-            if (punch[at])
+            for (u32 c = 0; c < 4; ++c)
+                out[c] = static_cast<u8>(modulatePVRTC(a[c], b[c], t.weight));
+            if (t.punch)
                 out[3] = 0;
         }
     }
 
-    delete[] interp;
-    delete[] punch;
-    delete[] modulation;
+    delete[] texels;
     delete[] colours;
+    return true;
 }
 
 } // namespace video

@@ -214,9 +214,12 @@ TEST(NativeTextureWriter, PVRTCFlatColoursDecodeClose)
         {true, 8, 32, {17, 240, 128, 255}},
         {false, 4, 4, {60, 70, 80, 255}}, // smaller than the 2 x 2 block minimum
         {true, 2, 2, {60, 70, 80, 255}},
-        // Translucent blocks keep 3 alpha bits: 146 is one of their values.
-        {false, 16, 16, {100, 150, 200, 146}},
-        {true, 16, 16, {100, 150, 200, 146}},
+        // Translucent colours keep 3 alpha bits, widened through 4: 136 is
+        // one of their values, 230 lies 8 from 238, the highest.
+        {false, 16, 16, {100, 150, 200, 136}},
+        {true, 16, 16, {100, 150, 200, 136}},
+        {false, 16, 16, {90, 200, 30, 230}},
+        {true, 16, 16, {90, 200, 30, 230}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.twoBits << " " << c.width << "x" << c.height);
@@ -224,6 +227,29 @@ TEST(NativeTextureWriter, PVRTCFlatColoursDecodeClose)
         const std::vector<std::uint8_t> file =
             writeNativeTexture(image, c.twoBits ? NativeTextureFormat::PVRTC2 : NativeTextureFormat::PVRTC4);
         EXPECT_LE(worstDifference(decodeLevel0(file, c.width, c.height, c.twoBits), image), 9);
+    }
+}
+
+TEST(NativeTextureWriter, PVRTCOpaqueAreasOfTranslucentPicturesStayOpaque)
+{
+    // Translucent colours reach alpha 238 at most: a picture with see-through
+    // parts must still store its solid parts in opaque colours.
+    const RgbaImage picture = makeImage(32, 32, [](std::uint32_t x, std::uint32_t y) {
+        return x < 16 ? Rgba{0, 0, 0, 0} : Rgba{static_cast<int>(x * 8), static_cast<int>(y * 8), 90, 255};
+    });
+    for (bool twoBits : {false, true}) {
+        SCOPED_TRACE(twoBits);
+        const std::vector<std::uint8_t> file =
+            writeNativeTexture(picture, twoBits ? NativeTextureFormat::PVRTC2 : NativeTextureFormat::PVRTC4);
+        EXPECT_EQ(le32(file, 24) & kPvrAlphaFlag, kPvrAlphaFlag);
+        const std::vector<std::uint8_t> rgba = decodeLevel0(file, 32, 32, twoBits);
+        // Away from the edge, whose blocks the stretching blends with the clear half.
+        for (std::uint32_t y = 0; y < 32; ++y) {
+            for (std::uint32_t x = 20; x < 28; ++x) {
+                EXPECT_EQ(rgba[(y * 32 + x) * 4 + 3], 255) << x << "," << y;
+                EXPECT_EQ(rgba[(y * 32 + x - 16) * 4 + 3], 0) << x - 16 << "," << y;
+            }
+        }
     }
 }
 

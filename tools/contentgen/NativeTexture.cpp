@@ -2,6 +2,9 @@
 
 #include "ByteWriter.h"
 
+#include "io/LittleEndian.h"
+#include "video/PVRTCDecoder.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -18,82 +21,184 @@ bool isPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::uint32_t scale(std::uint8_t value, std::uint32_t maxOut) { return (value * maxOut + 127) / 255; }
 
-int expand5(std::uint32_t v) { return static_cast<int>((v << 3) | (v >> 2)); }
-int expand4(std::uint32_t v) { return static_cast<int>(v * 17); }
-int expand3(std::uint32_t v) { return static_cast<int>((v * 255 + 3) / 7); }
-
-// Picks the stored value whose expansion the decoder turns into the closest 8-bit value.
-std::uint32_t nearest(int value, std::uint32_t bits, int (*expand)(std::uint32_t))
-{
-    std::uint32_t best = 0;
-    int bestError = 1 << 30;
-    for (std::uint32_t v = 0; v < (1u << bits); ++v) {
-        const int error = std::abs(expand(v) - value);
-        if (error < bestError) {
-            bestError = error;
-            best = v;
-        }
-    }
-    return best;
-}
-
-// Opaque blue of colour A keeps 4 bits; the decoder widens it by repeating its top bit.
-int expandBlue4(std::uint32_t v) { return expand5((v << 1) | (v >> 3)); }
-
 struct Colour
 {
-    int c[4];
+    int c[4]; // r, g, b, a
 };
 
-// Quantises a base colour; returns its 16 stored bits and sets what the decoder reads back.
-std::uint32_t packBase(const Colour& in, bool opaque, bool isB, Colour& decoded)
+// One field of a base colour's 16 bits: the channel it holds, where, how wide.
+struct Field
 {
-    if (opaque) {
-        const std::uint32_t r = nearest(in.c[0], 5, expand5);
-        const std::uint32_t g = nearest(in.c[1], 5, expand5);
-        decoded.c[0] = expand5(r);
-        decoded.c[1] = expand5(g);
-        decoded.c[3] = 255;
-        if (isB) {
-            const std::uint32_t b = nearest(in.c[2], 5, expand5);
-            decoded.c[2] = expand5(b);
-            return 0x8000 | r << 10 | g << 5 | b;
-        }
-        const std::uint32_t b = nearest(in.c[2], 4, expandBlue4);
-        decoded.c[2] = expandBlue4(b);
-        return 0x8000 | r << 10 | g << 5 | b << 1;
-    }
-    const std::uint32_t a = nearest(in.c[3], 3, expand3);
-    const std::uint32_t r = nearest(in.c[0], 4, expand4);
-    const std::uint32_t g = nearest(in.c[1], 4, expand4);
-    decoded.c[0] = expand4(r);
-    decoded.c[1] = expand4(g);
-    decoded.c[3] = expand3(a);
-    if (isB) {
-        const std::uint32_t b = nearest(in.c[2], 4, expand4);
-        decoded.c[2] = expand4(b);
-        return a << 12 | r << 8 | g << 4 | b;
-    }
-    const std::uint32_t b = nearest(in.c[2], 3, expand3);
-    decoded.c[2] = expand3(b);
-    return a << 12 | r << 8 | g << 4 | b << 1;
+    int channel;
+    std::uint32_t shift, bits;
+};
+
+const Field OpaqueA[] = {{0, 10, 5}, {1, 5, 5}, {2, 1, 4}};
+const Field OpaqueB[] = {{0, 10, 5}, {1, 5, 5}, {2, 0, 5}};
+const Field TranslucentA[] = {{3, 12, 3}, {0, 8, 4}, {1, 4, 4}, {2, 1, 3}};
+const Field TranslucentB[] = {{3, 12, 3}, {0, 8, 4}, {1, 4, 4}, {2, 0, 4}};
+const std::uint32_t OpaqueBit = 0x8000;
+
+// What the engine's decoder makes of one half of a colour word.
+Colour decodeBase(std::uint32_t half, bool isB)
+{
+    std::uint8_t a[4], b[4];
+    vuz::video::decodePVRTCColours(isB ? half << 16 : half, a, b);
+    const std::uint8_t* c = isB ? b : a;
+    return Colour{{c[0], c[1], c[2], c[3]}};
 }
 
-// Morton order of blocks, y in the even bits, as the decoder reads them.
-std::uint32_t twiddle(std::uint32_t blocksX, std::uint32_t blocksY, std::uint32_t x, std::uint32_t y)
+int squaredError(const Colour& x, const Colour& y)
 {
-    const std::uint32_t minSide = std::min(blocksX, blocksY);
-    std::uint32_t result = 0;
-    std::uint32_t shift = 0;
-    for (std::uint32_t bit = 1; bit < minSide; bit <<= 1, shift += 2) {
-        if (y & bit)
-            result |= 1u << shift;
-        if (x & bit)
-            result |= 1u << (shift + 1);
-    }
-    const std::uint32_t rest = (blocksY < blocksX ? x : y) >> (shift / 2);
-    return result | (rest << shift);
+    int sum = 0;
+    for (int c = 0; c < 4; ++c)
+        sum += (x.c[c] - y.c[c]) * (x.c[c] - y.c[c]);
+    return sum;
 }
+
+// Each field takes the value the decoder turns into the closest 8-bit channel.
+std::uint32_t quantiseBase(const Colour& in, bool opaque, bool isB)
+{
+    const Field* fields = opaque ? (isB ? OpaqueB : OpaqueA) : (isB ? TranslucentB : TranslucentA);
+    const int count = opaque ? 3 : 4;
+    std::uint32_t half = opaque ? OpaqueBit : 0;
+    for (int i = 0; i < count; ++i) {
+        const Field& f = fields[i];
+        std::uint32_t best = 0;
+        int bestError = 1 << 30;
+        for (std::uint32_t v = 0; v < (1u << f.bits); ++v) {
+            const int error = std::abs(decodeBase(half | v << f.shift, isB).c[f.channel] - in.c[f.channel]);
+            if (error < bestError) {
+                bestError = error;
+                best = v;
+            }
+        }
+        half |= best << f.shift;
+    }
+    return half;
+}
+
+// A base colour's 16 stored bits. Opaque colours have finer channels but no
+// alpha below 255, translucent ones no alpha above 238: the closer one wins.
+std::uint32_t packBase(const Colour& in, bool isB)
+{
+    const std::uint32_t opaque = quantiseBase(in, true, isB);
+    const std::uint32_t translucent = quantiseBase(in, false, isB);
+    return squaredError(in, decodeBase(opaque, isB)) <= squaredError(in, decodeBase(translucent, isB)) ? opaque
+                                                                                                     : translucent;
+}
+
+// One PVRTC level being encoded: its blocks in stored order.
+class PvrtcLevel
+{
+public:
+    PvrtcLevel(const RgbaImage& image, bool twoBitsPerPixel)
+        : Image(image), TwoBits(twoBitsPerPixel), BlockW(twoBitsPerPixel ? 8 : 4),
+          BlocksX(std::max(image.Width / BlockW, 2u)), BlocksY(std::max(image.Height / BlockH, 2u)),
+          AreaW(BlocksX * BlockW), AreaH(BlocksY * BlockH), Data(static_cast<std::size_t>(BlocksX) * BlocksY * 8)
+    {
+    }
+
+    // The darkest and the brightest pixel of each block become its colours A and B.
+    void chooseBaseColours()
+    {
+        for (std::uint32_t by = 0; by < BlocksY; ++by) {
+            for (std::uint32_t bx = 0; bx < BlocksX; ++bx) {
+                Colour low{}, high{};
+                int lowKey = 1 << 30, highKey = -1;
+                for (std::uint32_t y = 0; y < BlockH; ++y) {
+                    for (std::uint32_t x = 0; x < BlockW; ++x) {
+                        const Colour c = source(bx * BlockW + x, by * BlockH + y);
+                        const int key = (c.c[0] + c.c[1] + c.c[2]) * 4 + c.c[3];
+                        if (key < lowKey) {
+                            lowKey = key;
+                            low = c;
+                        }
+                        if (key > highKey) {
+                            highKey = key;
+                            high = c;
+                        }
+                    }
+                }
+                vuz::io::writeLE32(block(bx, by) + 4, packBase(low, false) | packBase(high, true) << 16);
+            }
+        }
+    }
+
+    // Every pixel shows colour A alone where all modulation values are 0 and
+    // colour B alone where all are 1 (3 at 4 bits): the decoder's own
+    // stretching of the base colours gives what each pixel can mix.
+    bool decodeBaseImages(std::vector<std::uint8_t>& imageA, std::vector<std::uint8_t>& imageB)
+    {
+        imageA.resize(static_cast<std::size_t>(AreaW) * AreaH * 4);
+        imageB.resize(imageA.size());
+        setAllModulation(0);
+        if (!vuz::video::decodePVRTC(Data.data(), AreaW, AreaH, TwoBits, imageA.data()))
+            return false;
+        setAllModulation(0xFFFFFFFFu);
+        return vuz::video::decodePVRTC(Data.data(), AreaW, AreaH, TwoBits, imageB.data());
+    }
+
+    std::vector<std::uint8_t> take() { return std::move(Data); }
+
+    // Each pixel takes the weight whose mix of its A and B comes closest.
+    void chooseModulation(const std::vector<std::uint8_t>& imageA, const std::vector<std::uint8_t>& imageB)
+    {
+        static const int weights2[2] = {0, 8};
+        const int* weights = TwoBits ? weights2 : vuz::video::PVRTC_MODULATION_WEIGHTS;
+        const int weightCount = TwoBits ? 2 : 4;
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(BlocksX) * BlocksY, 0);
+        for (std::uint32_t py = 0; py < AreaH; ++py) {
+            for (std::uint32_t px = 0; px < AreaW; ++px) {
+                const Colour want = source(px, py);
+                const std::uint8_t* a = &imageA[(static_cast<std::size_t>(py) * AreaW + px) * 4];
+                const std::uint8_t* b = &imageB[(static_cast<std::size_t>(py) * AreaW + px) * 4];
+                std::uint32_t best = 0;
+                int bestError = -1;
+                for (int v = 0; v < weightCount; ++v) {
+                    Colour mixed{};
+                    for (int c = 0; c < 4; ++c)
+                        mixed.c[c] = vuz::video::modulatePVRTC(a[c], b[c], weights[v]);
+                    const int error = squaredError(mixed, want);
+                    if (bestError < 0 || error < bestError) {
+                        bestError = error;
+                        best = static_cast<std::uint32_t>(v);
+                    }
+                }
+                const std::uint32_t x = px % BlockW, y = py % BlockH;
+                words[(py / BlockH) * BlocksX + px / BlockW] |= best << (TwoBits ? y * 8 + x : (y * 4 + x) * 2);
+            }
+        }
+        for (std::uint32_t by = 0; by < BlocksY; ++by)
+            for (std::uint32_t bx = 0; bx < BlocksX; ++bx)
+                vuz::io::writeLE32(block(bx, by), words[by * BlocksX + bx]);
+    }
+
+private:
+    // Levels smaller than the minimum block area repeat, as the decoder wraps.
+    Colour source(std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint8_t* p = &Image.Pixels[((y % Image.Height) * Image.Width + (x % Image.Width)) * 4];
+        return Colour{{p[0], p[1], p[2], p[3]}};
+    }
+
+    std::uint8_t* block(std::uint32_t bx, std::uint32_t by)
+    {
+        return &Data[vuz::video::getPVRTCBlockIndex(BlocksX, BlocksY, bx, by) * 8];
+    }
+
+    void setAllModulation(std::uint32_t word)
+    {
+        for (std::size_t at = 0; at < Data.size(); at += 8)
+            vuz::io::writeLE32(&Data[at], word);
+    }
+
+    const RgbaImage& Image;
+    const bool TwoBits;
+    static constexpr std::uint32_t BlockH = 4;
+    const std::uint32_t BlockW, BlocksX, BlocksY, AreaW, AreaH;
+    std::vector<std::uint8_t> Data;
+};
 
 // Why the image cannot be stored, or null when it can.
 const char* imageProblem(const RgbaImage& image)
@@ -151,125 +256,20 @@ std::uint32_t nativeTextureLevelSize(NativeTextureFormat format, std::uint32_t w
     const std::uint32_t bits = nativeTextureBitCount(format);
     if (!isPVRTC(format))
         return bits * width * height / 8;
-    const std::uint32_t blockW = format == NativeTextureFormat::PVRTC2 ? 8 : 4;
-    const std::uint32_t blockH = 4;
-    return bits * blockW * blockH * std::max(width / blockW, 2u) * std::max(height / blockH, 2u) / 8;
+    return vuz::video::getPVRTCLevelSize(width, height, format == NativeTextureFormat::PVRTC2);
 }
 
 std::vector<std::uint8_t> encodePVRTC(const RgbaImage& image, bool twoBitsPerPixel)
 {
     if (imageProblem(image) || !isPowerOfTwo(image.Width) || !isPowerOfTwo(image.Height))
         return {};
-    const std::uint32_t blockW = twoBitsPerPixel ? 8 : 4;
-    const std::uint32_t blockH = 4;
-    const std::uint32_t blocksX = std::max(image.Width / blockW, 2u);
-    const std::uint32_t blocksY = std::max(image.Height / blockH, 2u);
-    const std::uint32_t areaW = blocksX * blockW;
-    const std::uint32_t areaH = blocksY * blockH;
-    const bool opaque = !hasTranslucency(image);
-
-    // Levels smaller than the minimum block area repeat, as the decoder wraps.
-    auto source = [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint8_t* p = &image.Pixels[((y % image.Height) * image.Width + (x % image.Width)) * 4];
-        return Colour{{p[0], p[1], p[2], p[3]}};
-    };
-
-    // The darkest and the brightest pixel of each block become its colours A and B.
-    std::vector<Colour> decodedA(blocksX * blocksY), decodedB(blocksX * blocksY);
-    std::vector<std::uint32_t> colourWords(blocksX * blocksY);
-    for (std::uint32_t by = 0; by < blocksY; ++by) {
-        for (std::uint32_t bx = 0; bx < blocksX; ++bx) {
-            Colour low{}, high{};
-            int lowKey = 1 << 30, highKey = -1;
-            for (std::uint32_t y = 0; y < blockH; ++y) {
-                for (std::uint32_t x = 0; x < blockW; ++x) {
-                    const Colour c = source(bx * blockW + x, by * blockH + y);
-                    const int key = (c.c[0] + c.c[1] + c.c[2]) * 4 + c.c[3];
-                    if (key < lowKey) {
-                        lowKey = key;
-                        low = c;
-                    }
-                    if (key > highKey) {
-                        highKey = key;
-                        high = c;
-                    }
-                }
-            }
-            const std::uint32_t at = by * blocksX + bx;
-            colourWords[at] = packBase(low, opaque, false, decodedA[at])
-                              | packBase(high, opaque, true, decodedB[at]) << 16;
-        }
-    }
-
-    std::vector<std::uint32_t> modWords(blocksX * blocksY, 0);
-    static const int weights4[4] = {0, 3, 5, 8};
-    static const int weights2[2] = {0, 8};
-    const int* weights = twoBitsPerPixel ? weights2 : weights4;
-    const int weightCount = twoBitsPerPixel ? 2 : 4;
-    const int total = static_cast<int>(blockW * blockH);
-    // Each pixel sees A and B blended from the four nearest block centres,
-    // so modulation is chosen against those blended colours.
-    for (std::uint32_t py = 0; py < areaH; ++py) {
-        const std::uint32_t sy = py + areaH - blockH / 2;
-        const std::uint32_t y0 = (sy / blockH) % blocksY;
-        const std::uint32_t y1 = (y0 + 1) % blocksY;
-        const int fy = static_cast<int>(sy % blockH);
-        for (std::uint32_t px = 0; px < areaW; ++px) {
-            const std::uint32_t sx = px + areaW - blockW / 2;
-            const std::uint32_t x0 = (sx / blockW) % blocksX;
-            const std::uint32_t x1 = (x0 + 1) % blocksX;
-            const int fx = static_cast<int>(sx % blockW);
-            const int w00 = (static_cast<int>(blockW) - fx) * (static_cast<int>(blockH) - fy);
-            const int w10 = fx * (static_cast<int>(blockH) - fy);
-            const int w01 = (static_cast<int>(blockW) - fx) * fy;
-            const int w11 = fx * fy;
-            Colour a{}, b{};
-            for (int c = 0; c < 4; ++c) {
-                auto blend = [&](const std::vector<Colour>& base) {
-                    const int sum = base[y0 * blocksX + x0].c[c] * w00 + base[y0 * blocksX + x1].c[c] * w10
-                                    + base[y1 * blocksX + x0].c[c] * w01 + base[y1 * blocksX + x1].c[c] * w11;
-                    return (sum + total / 2) / total;
-                };
-                a.c[c] = blend(decodedA);
-                b.c[c] = blend(decodedB);
-            }
-            const Colour want = source(px, py);
-            int best = 0;
-            long bestError = -1;
-            for (int v = 0; v < weightCount; ++v) {
-                const int m = weights[v];
-                long error = 0;
-                for (int c = 0; c < 4; ++c) {
-                    const int d = (a.c[c] * (8 - m) + b.c[c] * m + 4) / 8 - want.c[c];
-                    error += d * d;
-                }
-                if (bestError < 0 || error < bestError) {
-                    bestError = error;
-                    best = v;
-                }
-            }
-            const std::uint32_t x = px % blockW, y = py % blockH;
-            std::uint32_t& word = modWords[(py / blockH) * blocksX + px / blockW];
-            if (twoBitsPerPixel)
-                word |= static_cast<std::uint32_t>(best) << (y * 8 + x);
-            else
-                word |= static_cast<std::uint32_t>(best) << ((y * 4 + x) * 2);
-        }
-    }
-
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(blocksX) * blocksY * 8);
-    for (std::uint32_t by = 0; by < blocksY; ++by) {
-        for (std::uint32_t bx = 0; bx < blocksX; ++bx) {
-            std::uint8_t* block = &data[twiddle(blocksX, blocksY, bx, by) * 8];
-            const std::uint32_t mod = modWords[by * blocksX + bx];
-            const std::uint32_t col = colourWords[by * blocksX + bx];
-            for (int i = 0; i < 4; ++i) {
-                block[i] = static_cast<std::uint8_t>(mod >> (8 * i));
-                block[4 + i] = static_cast<std::uint8_t>(col >> (8 * i));
-            }
-        }
-    }
-    return data;
+    PvrtcLevel level(image, twoBitsPerPixel);
+    level.chooseBaseColours();
+    std::vector<std::uint8_t> imageA, imageB;
+    if (!level.decodeBaseImages(imageA, imageB))
+        return {};
+    level.chooseModulation(imageA, imageB);
+    return level.take();
 }
 
 std::vector<std::uint8_t> encodeNativeTextureLevel(const RgbaImage& image, NativeTextureFormat format)
@@ -366,8 +366,14 @@ std::vector<std::uint8_t> writeNativeTexture(const RgbaImage& image, NativeTextu
         }
     }
     std::uint32_t dataSize = 0;
-    for (const auto& level : levels)
+    for (const auto& level : levels) {
+        if (level.empty()) {
+            if (error)
+                *error = "texture level could not be encoded";
+            return {};
+        }
         dataSize += static_cast<std::uint32_t>(level.size());
+    }
 
     bool alpha = false;
     if (isPVRTC(format))

@@ -3,7 +3,9 @@
 // (the sanitizer build checks the latter).
 
 #include "ImageFileFixtures.h"
+#include "RecordingLogger.h"
 
+#include "core/os.h"
 #include "fuzz/FuzzReadFile.h"
 #include "video/CImageLoaderBMP.h"
 #include "video/CImageLoaderPng.h"
@@ -285,6 +287,45 @@ TEST(BadImageInput, BrokenPngChunks)
     for (const Case& c : badPngFiles())
         expectRefused(loader, c.file, c.what);
     EXPECT_FALSE(loader.loadImage(nullptr));
+}
+
+// libpng's messages reach a logger installed as the engine's global one and
+// never stderr, and a file raising a warning a chunk logs one of them.
+TEST(BadImageInput, PngMessagesGoToTheEngineLoggerOnceAFile)
+{
+    // tRNS is meaningless beside an alpha channel: three of them warn three times.
+    const Bytes warns = brokenPng([](std::vector<Chunk>& c) {
+        Chunk trns;
+        trns.type = "tRNS";
+        trns.data = {0, 1, 0, 2, 0, 3};
+        c.insert(c.begin() + 1, 3, trns);
+    });
+    const Bytes fails = brokenPng([](std::vector<Chunk>& c) { chunk(c, "IDAT").keepCrc = false; });
+
+    test::RecordingLogger logger;
+    os::Printer::Logger = &logger;
+    testing::internal::CaptureStderr();
+    for (int load = 0; load < 2; ++load) {
+        Held<io::IReadFile> file(openBytes(warns));
+        EXPECT_TRUE(Held<video::IImage>(video::CImageLoaderPng().loadImage(file.get())));
+    }
+    const size_t warnings = logger.lines.size();
+    Held<io::IReadFile> file(openBytes(fails));
+    EXPECT_FALSE(Held<video::IImage>(video::CImageLoaderPng().loadImage(file.get())));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    os::Printer::Logger = nullptr;
+
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(warnings, 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(logger.lines[i].level, ELL_WARNING);
+        EXPECT_EQ(logger.lines[i].text, "PNG WARNING");
+        EXPECT_NE(logger.lines[i].hint.find("tRNS"), std::string::npos) << logger.lines[i].hint;
+    }
+    ASSERT_EQ(logger.lines.size(), 3u);
+    EXPECT_EQ(logger.lines[2].level, ELL_ERROR);
+    EXPECT_EQ(logger.lines[2].text, "PNG FATAL ERROR");
+    EXPECT_NE(logger.lines[2].hint, "");
 }
 
 long peakResidentKilobytes()

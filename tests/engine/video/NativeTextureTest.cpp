@@ -454,8 +454,9 @@ TEST_F(NativeTextureTest, Pvrtc2bppDecodesDirectAndInterpolatedModulation)
         EXPECT_TRUE(pixelIs(x, 3, x % 2 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255}, 1)) << x;
     texture->drop();
 
-    // Checkerboard mode, vertical only (bits 0 and 20 set, bit 21 standing
-    // in for bit 0): stored values all 3 (full B), so the gaps are full B too.
+    // Checkerboard mode, vertical only (bits 0 and 20 set, their texels
+    // keeping their high bits): stored values all 3 (full B), so the gaps
+    // are full B too.
     const std::vector<PvrtcBlock> full(4, PvrtcBlock{0xFFFFFFFFu, colours | 1u});
     texture = load(makeNative(pvrtcFile(16, 8, true, full)));
     ASSERT_TRUE(texture->isValid());

@@ -1,3 +1,5 @@
+#include "RecordingLogger.h"
+
 #include "core/os.h"
 #include "video/CProcessBufferHeap.h"
 
@@ -14,10 +16,10 @@
 
 namespace {
 
+using test::RecordingLogger;
 using vuz::CProcessBufferHeap;
 using vuz::s32;
 using vuz::u32;
-using test::RecordingLogger;
 
 const s32* words(const void* p) { return static_cast<const s32*>(p); }
 s32 headerOf(const void* p) { return words(p)[-1]; }
