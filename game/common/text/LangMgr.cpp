@@ -1,5 +1,6 @@
 #include "common/text/LangMgr.h"
 
+#include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
 #include "common/files/GameFileSystem.h"
 #include "io/IReadFile.h"
@@ -164,9 +165,11 @@ const wchar_t* LangMgr::GetString(TextContent content, int index)
 {
     if (index == -1)
         return EMPTY_STRING;
-    // The diagnostic print of the bad parameters prints nothing in this game.
-    if (index < -1 || (content == TEXT_MENU && index >= MENU_STRING_COUNT))
+    if (index < -1 || (content == TEXT_MENU && index >= MENU_STRING_COUNT)) {
+        debug_printf("param textContent = %d\n", static_cast<int>(content));
+        debug_printf("param idx = %d\n", index);
         return nullptr;
+    }
     if (!IsValidContent(content) || !s_pIsStringLoaded[content][s_idLang])
         return nullptr;
     // Also bounds the contents that have no fixed string count.
