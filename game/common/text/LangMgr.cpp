@@ -91,7 +91,7 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     }
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
     if (!file) {
-        GAME_ASSERT(false);
+        GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
@@ -101,16 +101,16 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     if (count != size || count <= 0) {
         delete[] data;
         file->drop();
-        GAME_ASSERT(false);
+        GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
     int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
-    GAME_ASSERT(stringCount == expectCount);
+    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
     // A string cut off by the end of the file, or with a negative length, is
     // not there: the file then holds too few strings.
     stringCount = CountWholeStrings(data, size, stringCount);
-    GAME_ASSERT(stringCount == expectCount);
+    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
 
     int* offsets = stringCount > 0 ? new int[stringCount] : nullptr;
     wchar_t scratch[buffersize];
@@ -118,10 +118,10 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int position = 4;
     for (int i = 0; i < stringCount; ++i) {
         const int nLength = ReadStringLength(data, position);
-        GAME_ASSERT(nLength < buffersize - 1);
+        GAME_ASSERT_FILE(nLength < buffersize - 1, fileName);
         const int nUnicodeLen = UTF8ToUnicode(reinterpret_cast<const char*>(data + position + 2), nLength, scratch,
                                               buffersize);
-        GAME_ASSERT(nUnicodeLen < buffersize);
+        GAME_ASSERT_FILE(nUnicodeLen < buffersize, fileName);
         offsets[i] = total;
         total += nUnicodeLen;
         position += 2 + nLength;
