@@ -188,6 +188,7 @@ void Game::ReadOptionData()
     } else {
         ApplyDefaultOptions(record);
     }
+    m_saveData[0].m_bOptionRead = true;
 
     signin::close_content(SAVE_CONTENT, nullptr);
 }

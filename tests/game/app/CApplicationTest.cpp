@@ -635,6 +635,16 @@ TEST_F(Application, HalfDoneStartUpStillShutsDownCleanly)
     test::expectNothingAlive();
 }
 
+TEST_F(Application, AStartUpThatFailsBeforeTheOptionsLeavesTheirFileAlone)
+{
+    const std::string saved = test::optionFile({350, 700, 1, LangMgr::LANG_FR, 250, 0, 1});
+    Dir.write("option.sav", saved);
+    Root::GetSingleton()->m_driver = nullptr;
+    ASSERT_FALSE(App->StartUp());
+    shutDown();
+    EXPECT_EQ(readFile(Dir.path("option.sav")), saved);
+}
+
 TEST_F(Application, FullShutDownLeavesNothingAlive)
 {
     startUp();
