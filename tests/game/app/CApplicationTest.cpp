@@ -32,13 +32,16 @@
 #include "states/Game.h"
 #include "states/GameState.h"
 #include "states/TaskSaveError.h"
+#include "video/CCommonGLDriver.h"
 #include "video/CNullDriver.h"
 #include "video/CTextureManager.h"
 #include "video/IVideoDriver.h"
+#include "video/SMaterial.h"
 
 #include "pdl.h"
 
 #include "AppTestData.h"
+#include "StepRecorder.h"
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "engine/io/ZipBuilder.h"
@@ -481,6 +484,48 @@ TEST_F(Application, AfterAResourceErrorNothingIsDrawnNorUpdated)
     App->Update(33);
     EXPECT_EQ(App->GetTimer()->GetCurrentTime(), clock + 33) << "the clock still ticks";
     EXPECT_FALSE(Device->run()) << "the device was asked to close";
+}
+
+// The modal task and the editor report when they are drawn.
+class DrawnTask : public GameTaskInterface
+{
+public:
+    DrawnTask() : GameTaskInterface(TASK_NONE) {}
+    bool DoWork() override { return false; }
+    void Draw() override { test::StepRecorder::report("task"); }
+    int GetTaskType() override { return TASK_TYPE_NORMAL; }
+    bool StopGame() override { return true; }
+};
+
+class DrawnEditor : public IGMEditor
+{
+public:
+    void Render() override { test::StepRecorder::report("editor"); }
+};
+
+TEST_F(Application, RenderDrawsTheTaskThenTheEditorThenTheFadeAndEndsOnTheDefaultMaterial)
+{
+    startUp();
+    Game::PushTask(new DrawnTask());
+    App->m_fader->fadeOut(1000);
+    App->Update(33);
+    ASSERT_NE(Game::m_pCurrentTask, nullptr) << "the update made the task current";
+    g_editor = new DrawnEditor();
+    auto* driver = dynamic_cast<vuz::video::CCommonGLDriver*>(Root::GetSingleton()->m_driver);
+    ASSERT_NE(driver, nullptr);
+    vuz::video::SMaterial thick;
+    thick.setThickness(7.0f);
+    driver->setMaterial(thick);
+
+    const vuz::s32 fadeLeft = App->m_fader->m_timeLeft;
+    test::StepRecorder recorder({
+        {"fade", [&] { return App->m_fader->m_timeLeft != fadeLeft; }},
+        {"default material", [&] { return driver->getCurrentMaterial() == vuz::video::SMaterial(); }},
+    });
+    driver->beginScene();
+    App->Render();
+    driver->endScene();
+    EXPECT_EQ(recorder.steps(), (std::vector<std::string>{"task", "editor", "fade", "default material"}));
 }
 
 struct SavedOptionsCase

@@ -1,30 +1,42 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
 #include "app/CApplication.h"
+#include "app/ExampleEventReceiver.h"
 #include "app/GameMain.h"
+#include "app/IGMEditor.h"
+#include "app/tqDialogBox.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/Graphics.h"
 #include "common/draw2d/TextureCache.h"
 #include "common/files/BinaryPackageManager.h"
 #include "common/input/InputManager.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
 #include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
 #include "core/os.h"
 #include "device/VuzDevice.h"
+#include "scene/ISceneManager.h"
 #include "states/GSManager.h"
+#include "states/Game.h"
 #include "states/GameState.h"
+#include "states/GameTaskInterface.h"
 #include "video/IVideoDriver.h"
 
 #include "pdl.h"
 
 #include "DrivenClock.h"
 #include "NothingAlive.h"
+#include "StepRecorder.h"
+#include "engine/scene/SceneTestNodes.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -33,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -105,6 +118,78 @@ TEST_F(FrameLoop, ShutDownSavesTheOptionsAndLeavesNoSingletonAlive)
     test::expectNothingAlive();
     std::error_code error;
     EXPECT_EQ(std::filesystem::file_size(optionFile, error), 15u);
+}
+
+// A task that waits for nothing; it stands for the game's modal tasks.
+class IdleTask : public GameTaskInterface
+{
+public:
+    IdleTask() : GameTaskInterface(TASK_NONE) {}
+    bool DoWork() override { return false; }
+    void Draw() override {}
+    int GetTaskType() override { return TASK_TYPE_NORMAL; }
+    bool StopGame() override { return false; }
+};
+
+bool deviceDropped()
+{
+    const auto& calls = platform::pdlCalls();
+    return std::find(calls.begin(), calls.end(), platform::PdlCall{"ScreenTimeoutEnable", 1, ""}) != calls.end();
+}
+
+// Probes stand in for what each step deletes; the other steps are seen by
+// their effect.
+TEST_F(FrameLoop, ShutDownGoesInItsFixedOrder)
+{
+    using test::DeletionProbe;
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    Root* root = Root::GetSingleton();
+    CApplication* app = root->m_application;
+
+    SAFE_DELETE(GSManager::Instance());
+    new DeletionProbe<GSManager>("game states");
+    SAFE_DELETE(CAttachActorManager::Instance());
+    new DeletionProbe<CAttachActorManager>("attach actors");
+    ASSERT_EQ(g_editor, nullptr);
+    g_editor = new DeletionProbe<IGMEditor>("editor");
+    ASSERT_EQ(g_HelpDialog.m_pMenuSprite, nullptr);
+    g_HelpDialog.m_pMenuSprite = new DeletionProbe<AnimObject2D>("help dialog");
+    SAFE_DELETE(root->m_graphics);
+    root->m_graphics = new DeletionProbe<Graphics>("graphics");
+    Game::PushTask(new DeletionProbe<IdleTask>("tasks"));
+    // The first and the last of the singletons.
+    SAFE_DELETE(CSoundManager::Instance());
+    (new DeletionProbe<CSoundManager>("sound manager"))->StartUp();
+    SAFE_DELETE(InGameMediaPlayer::Instance());
+    app->m_mediaPlayer = new DeletionProbe<InGameMediaPlayer>("media player");
+    delete app->m_eventReceiver;
+    app->m_eventReceiver = new DeletionProbe<ExampleEventReceiver>("application");
+    root->m_device->setEventReceiver(app->m_eventReceiver);
+    (new DeletionProbe<test::ProbeNode>("scene", root->m_sceneManager->getRootSceneNode(), root->m_sceneManager))
+        ->drop();
+    SAFE_DELETE(g_pLumoraObj);
+    g_pLumoraObj = new DeletionProbe<CLumoraobject>("online bridge");
+
+    const std::string optionFile = std::string(appPath) + "option.sav";
+    std::filesystem::remove(optionFile);
+    ASSERT_NE(LangMgr::GetString(LangMgr::TEXT_MENU, 0), nullptr);
+    if (!Game::m_pAllLevelNames)
+        Game::m_pAllLevelNames = new vuz::core::stringw[1];
+    platform::pdlClearCalls();
+    test::StepRecorder recorder({
+        {"options saved", [&] { return std::filesystem::exists(optionFile); }},
+        {"strings unloaded", [] { return LangMgr::GetString(LangMgr::TEXT_MENU, 0) == nullptr; }},
+        {"lua closed", [] { return L == nullptr; }},
+        {"level table released", [] { return Game::m_pAllLevelNames == nullptr; }},
+        {"device dropped", deviceDropped},
+    });
+    ProgramShutDown();
+    EXPECT_EQ(recorder.steps(), (std::vector<std::string>{
+                                    "options saved", "game states", "attach actors", "editor", "strings unloaded",
+                                    "help dialog", "graphics", "lua closed", "level table released", "tasks",
+                                    "sound manager", "media player", "application", "scene", "device dropped",
+                                    "online bridge"}));
+    test::expectNothingAlive();
 }
 
 TEST_F(FrameLoop, FirstPassIsAFrameAndAnEarlyPassOnlySleeps)
