@@ -315,6 +315,10 @@ void CApplication::ShutDown()
 
 void SaveGameOptions()
 {
+    // A start-up that failed before reading the options has none of the
+    // player's settings: saving would put silence over the player's file.
+    if (!Game::IsOptionDataRead())
+        return;
     OPTION_DATA data = *Game::GetOptionData();
     CSoundManager* sound = CSoundManager::GetSingleton();
     data.sfxVolume = StoredOption(sound->GetSFXVolume() * 1000.0f);

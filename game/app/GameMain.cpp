@@ -4,6 +4,8 @@
 #include "app/ReleaseAllSingleton.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
+#include "common/input/InputManager.h"
+#include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
@@ -71,11 +73,39 @@ vuz::SVuzCreationParameters GameCreationParameters()
 
 CApplication* Application() { return Root::GetSingleton()->m_application; }
 
-void OnlineTouches(CLumoraobject* bridge)
+// The finger on the touch screen.
+const unsigned char FINGER_BUTTON = 0;
+
+// The touch of this frame's snapshot, if any. The landscape cursor is turned
+// back into the portrait window's coordinates; a press and a release in the
+// same frame end the touch.
+void ForwardTouch(CLumoraobject* bridge)
 {
-    // Without input devices yet, the client only gets frames; touches come
-    // through the mouse device once it exists.
-    (void)bridge;
+    Mouse* mouse = Root::GetSingleton()->GetMouse();
+    if (!mouse)
+        return;
+    const float x = static_cast<float>(LOGIC_SCREEN_HEIGHT - mouse->m_cursorY);
+    const float y = static_cast<float>(mouse->m_cursorX);
+    if (mouse->WasButtonReleased(FINGER_BUTTON))
+        bridge->touchesEnded(x, y);
+    else if (mouse->WasButtonPressed(FINGER_BUTTON))
+        bridge->touchesBegan(x, y);
+    else if (mouse->IsButtonDown(FINGER_BUTTON))
+        bridge->touchesMove(x, y);
+}
+
+// The online client takes the whole frame; the game is neither updated nor drawn.
+void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* driver)
+{
+    if (bridge->isTerminal()) {
+        bridge->stopRun();
+        bridge->removeLumora();
+        return;
+    }
+    InputManager::GetSingleton()->Update();
+    ForwardTouch(bridge);
+    bridge->update();
+    driver->swapBuffers(1);
 }
 
 } // namespace
@@ -132,18 +162,15 @@ EFramePass RunFramePass()
     vuz::video::IVideoDriver* driver = root->m_driver;
 
     if (g_pLumoraObj && g_pLumoraObj->m_isRun) {
-        if (!g_pLumoraObj->m_lumora) {
+        if (!g_pLumoraObj->hasClient()) {
             g_pLumoraObj->createLumora(nullptr, nullptr, nullptr, 0, nullptr);
+            // Without a client the run would retry on every pass at full
+            // speed; it ends instead, and the game takes the next pass.
+            if (!g_pLumoraObj->hasClient())
+                g_pLumoraObj->stopRun();
             return EFP_ONLINE_CREATED;
         }
-        if (g_pLumoraObj->isTerminal()) {
-            g_pLumoraObj->stopRun();
-            g_pLumoraObj->removeLumora();
-        } else {
-            OnlineTouches(g_pLumoraObj);
-            g_pLumoraObj->update();
-            driver->swapBuffers(1);
-        }
+        RunOnlineClientFrame(g_pLumoraObj, driver);
         result = EFP_ONLINE_FRAME;
     } else if (!g_isInterrupted) {
         Application()->Update(static_cast<int>(interval));

@@ -8,7 +8,8 @@ enum EFramePass {
     EFP_SLEPT,         // too early for a frame: slept the rest of the frame limit
     EFP_FRAME,         // a game frame (or an interrupted one, counted but not drawn)
     EFP_ONLINE_FRAME,  // the online client had the frame
-    EFP_ONLINE_CREATED // the online client was created; no time was counted
+    EFP_ONLINE_CREATED // the pass went to creating the online client (the run ends
+                       // when none could be made); no time was counted
 };
 
 // Start-up up to the first frame; false when no device could be made.

@@ -9,7 +9,7 @@ public:
     virtual ~IGMEditor() {}
 
     // Draws the editor's debug drawing and GUI while it is shown.
-    void Render();
+    virtual void Render();
 
     bool IsShown() const { return m_bShown; }
 

@@ -188,10 +188,40 @@ var_base* boundVariable(lua_State* L, int index)
     return isVariable ? *static_cast<var_base**>(lua_touserdata(L, index)) : nullptr;
 }
 
-void runLoaded(lua_State* L, int handler, int loadResult)
+// Reports the error value on top of the stack and stops; the report starts
+// with the script's name when the chunk came from a named script.
+[[noreturn]] void reportError(lua_State* L, const char* scriptName)
+{
+    const char* prefix = scriptName ? scriptName : "";
+    const char* separator = scriptName ? ": " : "";
+    if (const char* message = lua_tostring(L, -1))
+        print_error(L, "%s%s%s", prefix, separator, message);
+    print_error(L, "%s%s(error value of type %s)", prefix, separator, luaL_typename(L, -1));
+}
+
+// The handler of a named script's chunk; the name is its upvalue.
+int onErrorInScript(lua_State* L)
+{
+    reportError(L, lua_tostring(L, lua_upvalueindex(1)));
+}
+
+// Pushes the handler for a chunk; returns its slot.
+int pushHandler(lua_State* L, const char* scriptName)
+{
+    reserve(L, 3);
+    if (scriptName) {
+        lua_pushstring(L, scriptName);
+        lua_pushcclosure(L, onErrorInScript, 1);
+    } else {
+        lua_pushcfunction(L, on_error);
+    }
+    return lua_gettop(L);
+}
+
+void runLoaded(lua_State* L, int handler, int loadResult, const char* scriptName)
 {
     if (loadResult != 0)
-        print_error(L, "%s", lua_tostring(L, -1));
+        reportError(L, scriptName);
     // The handler stops every error it sees; a message can only be left by
     // failures that bypass it (out of memory).
     lua_pcall(L, 0, 0, handler);
@@ -229,10 +259,7 @@ void print_error(lua_State* L, const char* format, ...)
 
 int on_error(lua_State* L)
 {
-    const char* message = lua_tostring(L, -1);
-    if (message)
-        print_error(L, "%s", message);
-    print_error(L, "(error value of type %s)", luaL_typename(L, -1));
+    reportError(L, nullptr);
 }
 
 void init(lua_State* L)
@@ -241,12 +268,10 @@ void init(lua_State* L)
     registerMetatable64(L, "__u64", u64ToString);
 }
 
-void dobuffer(lua_State* L, const char* buffer, unsigned size)
+void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName)
 {
-    reserve(L, 2);
-    lua_pushcfunction(L, on_error);
-    const int handler = lua_gettop(L);
-    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"));
+    const int handler = pushHandler(L, scriptName);
+    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"), scriptName);
 }
 
 void dostring(lua_State* L, const char* text)
@@ -256,10 +281,8 @@ void dostring(lua_State* L, const char* text)
 
 void dofile(lua_State* L, const char* path)
 {
-    reserve(L, 2);
-    lua_pushcfunction(L, on_error);
-    const int handler = lua_gettop(L);
-    runLoaded(L, handler, luaL_loadfile(L, path));
+    const int handler = pushHandler(L, nullptr);
+    runLoaded(L, handler, luaL_loadfile(L, path), nullptr);
 }
 
 void enum_stack(lua_State* L)

@@ -23,7 +23,9 @@ int on_error(lua_State* L);
 // Registers the global metatables "__s64" and "__u64" of the 64-bit values.
 void init(lua_State* L);
 
-void dobuffer(lua_State* L, const char* buffer, unsigned size);
+// Runs a chunk. Given a script's name, every report of an error in the chunk
+// starts with that name, so a damaged file can be found.
+void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName = nullptr);
 void dostring(lua_State* L, const char* text);
 void dofile(lua_State* L, const char* path);
 

@@ -8,6 +8,7 @@
 #include "common/runtime/LuaScript.h"
 #include "common/sound/CSoundManager.h"
 #include "common/text/LangMgr.h"
+#include "core/vuzMath.h"
 #include "lua/LuaTinker.h"
 #include "states/TaskSaveError.h"
 #include "states/signin.h"
@@ -46,6 +47,11 @@ const float MOTION_OFFSET = 0.5f;
 const vuz::s16 DEFAULT_MOTION_VALUE = 500;
 const float DEFAULT_VOLUME = 1.0f;
 
+// What a stored value may be; a file from elsewhere is held to these.
+const vuz::s16 STORED_VOLUME_MAX = 1000; // a volume of 1.0
+const vuz::s16 STORED_MOTION_MAX = 1000; // a motion setting of 0.5
+const vuz::s16 TOUCHPAD_MODE_MAX = 1;    // 0 fixed stick, 1 floating stick
+
 // A level whose name starts with this belongs to the main level before it.
 const wchar_t SUB_LEVEL_MARK = L'@';
 
@@ -66,6 +72,36 @@ vuz::s16 OPTION_DATA::* const OPTION_FIELDS[] = {
     &OPTION_DATA::sfxVolume,    &OPTION_DATA::bgmVolume,     &OPTION_DATA::touchpadMode,   &OPTION_DATA::language,
     &OPTION_DATA::motionSensor, &OPTION_DATA::reorientation, &OPTION_DATA::bannerMessages,
 };
+
+// Out-of-range values are held to their ranges, flags become 0 or 1, and an
+// unknown language keeps the one in use.
+void HoldOptionsInRange(OPTION_DATA& data)
+{
+    const vuz::s16 zero = 0;
+    data.sfxVolume = vuz::core::clamp(data.sfxVolume, zero, STORED_VOLUME_MAX);
+    data.bgmVolume = vuz::core::clamp(data.bgmVolume, zero, STORED_VOLUME_MAX);
+    data.touchpadMode = vuz::core::clamp(data.touchpadMode, zero, TOUCHPAD_MODE_MAX);
+    if (data.language < 0 || data.language >= LangMgr::LANG_COUNT)
+        data.language = static_cast<vuz::s16>(LangMgr::GetLangId());
+    data.motionSensor = vuz::core::clamp(data.motionSensor, zero, STORED_MOTION_MAX);
+    data.reorientation = data.reorientation != 0 ? 1 : 0;
+    data.bannerMessages = data.bannerMessages != 0 ? 1 : 0;
+}
+
+// Only a file as SaveOptionData writes it counts: its size and its version.
+bool ReadOptionFile(OPTION_DATA& data)
+{
+    CFileStream file;
+    if (!file.RequestRead(OPTION_FILE_NAME) || file.GetLength() != OPTION_FILE_SIZE)
+        return false;
+    CMemoryStream stream(nullptr, 0);
+    stream.Attach(file);
+    if (stream.ReadUChar() != OPTION_FILE_VERSION)
+        return false;
+    for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
+        data.*field = stream.ReadShort();
+    return true;
+}
 
 void ApplyOptions(const OPTION_DATA& data)
 {
@@ -140,21 +176,19 @@ void Game::ReadOptionData()
     if (!signin::open_content_read(0, SAVE_CONTENT, nullptr))
         return;
 
+    // A file that is not ours (cut short, another version, garbage) is taken
+    // as no file: applying nothing would leave the game muted, and the muted
+    // values would be saved over it at exit.
     OPTION_DATA& record = m_saveData[0].m_option;
-    CFileStream file;
-    // A file cut short is taken as no file: its missing values would mute
-    // the game or reset the language.
-    if (file.RequestRead(OPTION_FILE_NAME) && file.GetLength() >= OPTION_FILE_SIZE) {
-        CMemoryStream stream(nullptr, 0);
-        stream.Attach(file);
-        if (stream.ReadUChar() == OPTION_FILE_VERSION) {
-            for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
-                record.*field = stream.ReadShort();
-            ApplyOptions(record);
-        }
+    OPTION_DATA fromFile = {};
+    if (ReadOptionFile(fromFile)) {
+        HoldOptionsInRange(fromFile);
+        record = fromFile;
+        ApplyOptions(record);
     } else {
         ApplyDefaultOptions(record);
     }
+    m_saveData[0].m_bOptionRead = true;
 
     signin::close_content(SAVE_CONTENT, nullptr);
 }

@@ -26,6 +26,9 @@ struct SAVEDATA
     bool m_bHasData;
     // Set whenever the options are saved; nothing reads it.
     bool m_bOptionSaved;
+    // Set once the options were read (or defaulted): until then the record
+    // holds no settings of the player's.
+    bool m_bOptionRead;
     OPTION_DATA m_option;
 };
 
@@ -59,6 +62,7 @@ public:
     static void ReadOptionData();
     static void SaveOptionData(const OPTION_DATA& data);
     static const OPTION_DATA* GetOptionData() { return &m_saveData[0].m_option; }
+    static bool IsOptionDataRead() { return m_saveData[0].m_bOptionRead; }
     static int GetSFXVolumeFromSave() { return m_saveData[0].m_option.sfxVolume; }
     static int GetBGMVolumeFromSave() { return m_saveData[0].m_option.bgmVolume; }
 

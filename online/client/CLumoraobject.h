@@ -3,22 +3,29 @@
 class CLumora;
 
 // The game's bridge to the online community client. While the run flag is
-// set, the frame loop hands the client whole frames and the touches.
+// set, the frame loop hands the client whole frames and the touches. The
+// operations the frame loop uses are virtual so a test can stand in for the
+// client.
 class CLumoraobject
 {
 public:
     CLumoraobject();
-    ~CLumoraobject();
+    virtual ~CLumoraobject();
 
-    void createLumora(void* a, void* b, void* c, int d, char* e);
-    bool isTerminal() const;
+    virtual void createLumora(void* a, void* b, void* c, int d, char* e);
+    virtual bool hasClient() const { return m_lumora != nullptr; }
+    virtual bool isTerminal() const;
     void stopRun() { m_isRun = false; }
-    void removeLumora();
+    virtual void removeLumora();
 
-    void touchesBegan(float x, float y);
-    void touchesMove(float x, float y);
-    void touchesEnded(float x, float y);
-    void update();
+    // A touch in the portrait window's coordinates.
+    virtual void touchesBegan(float x, float y);
+    virtual void touchesMove(float x, float y);
+    virtual void touchesEnded(float x, float y);
+    virtual void update();
+
+    CLumoraobject(const CLumoraobject&) = delete;
+    CLumoraobject& operator=(const CLumoraobject&) = delete;
 
     bool m_isRun;
     CLumora* m_lumora;

@@ -9,5 +9,5 @@ class CAttachActorManager : public Singleton<CAttachActorManager>
 {
 public:
     CAttachActorManager();
-    ~CAttachActorManager();
+    virtual ~CAttachActorManager();
 };

@@ -5,6 +5,7 @@
 // stops the program.
 
 #include <assert.h>
+#include <stdio.h>
 
 #define GAME_ASSERT(expr) \
     ((expr) ? static_cast<void>(0) : __assert_fail(#expr, __FILE__, __LINE__, __extension__ __PRETTY_FUNCTION__))
@@ -12,3 +13,10 @@
 // For checks whose reported line is fixed by the report format callers expect.
 #define GAME_ASSERT_AT(expr, line) \
     ((expr) ? static_cast<void>(0) : __assert_fail(#expr, __FILE__, (line), __extension__ __PRETTY_FUNCTION__))
+
+// For checks on a data file: the report above, preceded by the file's name so
+// that a damaged or missing file can be found.
+#define GAME_ASSERT_FILE(expr, fileName)                                                            \
+    ((expr) ? static_cast<void>(0)                                                                  \
+            : (fprintf(stderr, "%s: ", (fileName) ? static_cast<const char*>(fileName) : "(unnamed)"), \
+               __assert_fail(#expr, __FILE__, __LINE__, __extension__ __PRETTY_FUNCTION__)))

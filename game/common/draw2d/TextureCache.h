@@ -15,7 +15,7 @@ class TextureCache : public Singleton<TextureCache>
 {
 public:
     TextureCache();
-    ~TextureCache();
+    virtual ~TextureCache();
 
 private:
     vuz::core::array<vuz::video::ITexture*> m_textures;

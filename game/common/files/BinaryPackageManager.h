@@ -12,7 +12,7 @@
 class BinaryPackageManager : public Singleton<BinaryPackageManager>
 {
 public:
-    ~BinaryPackageManager() { RemoveAllPackages(); }
+    virtual ~BinaryPackageManager() { RemoveAllPackages(); }
 
     // Loading a name twice stops the program.
     BinPackPtr LoadPackage(const char* name);

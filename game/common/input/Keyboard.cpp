@@ -1,5 +1,6 @@
 #include "common/input/Keyboard.h"
 
+#include "common/base/DebugPrint.h"
 #include "common/input/InputManager.h"
 
 const KeyListEntry KEY_LIST[KEY_LIST_COUNT] = {
@@ -19,9 +20,6 @@ const KeyListEntry KEY_LIST[KEY_LIST_COUNT] = {
 
 namespace {
 const unsigned ALL_KEYS = 0xFFFFFFFFu;
-
-// The game's debug print; silent in every build.
-void DebugPrint(const char*, unsigned) {}
 } // namespace
 
 Keyboard::Keyboard(const std::string& name)
@@ -106,10 +104,10 @@ void Keyboard::ReleaseAllKeys()
 
 void Keyboard::Dump() const
 {
-    DebugPrint("mKeyState    = 0x%x\n", mKeyState);
-    DebugPrint("mKeyPressed  = 0x%x\n", mKeyPressed);
-    DebugPrint("mKeyReleased = 0x%x\n", mKeyReleased);
-    DebugPrint("mKeyStateRec    = 0x%x\n", mKeyStateRec);
-    DebugPrint("mKeyPressedRec  = 0x%x\n", mKeyPressedRec);
-    DebugPrint("mKeyReleasedRec = 0x%x\n", mKeyReleasedRec);
+    debug_printf("mKeyState    = 0x%x\n", mKeyState);
+    debug_printf("mKeyPressed  = 0x%x\n", mKeyPressed);
+    debug_printf("mKeyReleased = 0x%x\n", mKeyReleased);
+    debug_printf("mKeyStateRec    = 0x%x\n", mKeyStateRec);
+    debug_printf("mKeyPressedRec  = 0x%x\n", mKeyPressedRec);
+    debug_printf("mKeyReleasedRec = 0x%x\n", mKeyReleasedRec);
 }

@@ -42,22 +42,22 @@ bool ExecuteLua(lua_State* state, const char* fileName)
 
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
     if (!file) {
-        GAME_ASSERT(0 && "Script not found.");
+        GAME_ASSERT_FILE(0 && "Script not found.", fileName);
         return false;
     }
 
     const vuz::s32 sz = file->getSize();
-    GAME_ASSERT(((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && "Script is too large.");
+    GAME_ASSERT_FILE(((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && "Script is too large.", fileName);
 
     std::memset(g_scriptBuffer, 0, sizeof g_scriptBuffer);
     const vuz::s32 count = file->read(g_scriptBuffer, static_cast<vuz::u32>(std::max<vuz::s32>(sz, 0)));
     if (count != sz || count <= 0) {
         file->drop();
-        GAME_ASSERT(false);
+        GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
-    lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count));
+    lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count), fileName);
     file->drop();
     return true;
 }

@@ -28,6 +28,7 @@ class Root : public Singleton<Root>
 {
 public:
     Root();
+    virtual ~Root() = default;
 
     // Keeps the manager and its camera of the moment.
     void RegisterSceneManager(vuz::scene::ISceneManager* sceneManager);

@@ -1,5 +1,6 @@
 #include "common/sound/CSoundManager.h"
 
+#include "common/base/DebugPrint.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/LuaScript.h"
 #include "common/sound/InGameMediaPlayer.h"
@@ -15,12 +16,6 @@ bool isPausing = false;
 namespace {
 
 const char* const SOUND_FILES_PATH = "data/sounds/";
-
-// The game's diagnostics go nowhere; the texts are kept for a debugger.
-void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void debugPrint(const char*, ...)
-{
-}
 
 std::string soundPath(const char* name, const char* extension)
 {
@@ -63,7 +58,7 @@ int CSoundManager::StartUpIfNecessary()
 {
     if (m_started)
         return 0;
-    debugPrint("It is NECESSARY to start up sound manager.\n");
+    debug_printf("It is NECESSARY to start up sound manager.\n");
     return StartUp() == 1 ? 1 : -1;
 }
 
@@ -80,7 +75,7 @@ int CSoundManager::ShutDown()
 int CSoundManager::LoadSound(const char* bank)
 {
     if (!m_started) {
-        debugPrint("Load sound %s skipped because NOT started up.", bank ? bank : "");
+        debug_printf("Load sound %s skipped because NOT started up.", bank ? bank : "");
         return 1;
     }
     if (!bank)
@@ -104,11 +99,11 @@ int CSoundManager::LoadSound(const char* bank)
 CSoundHandel CSoundManager::PlaySound(const char* name, int, bool force)
 {
     if (!m_started) {
-        debugPrint("Play sound %s skipped because NOT started up.", name ? name : "");
+        debug_printf("Play sound %s skipped because NOT started up.", name ? name : "");
         return -1;
     }
     if (g_isInterrupted) {
-        debugPrint("Play sfx %s failed because game is interrupted.\n", name ? name : "");
+        debug_printf("Play sfx %s failed because game is interrupted.\n", name ? name : "");
         return -1;
     }
     if (!name)
@@ -136,11 +131,11 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool force)
 int CSoundManager::PlaySoundAsBG(const char* name, int loopCount)
 {
     if (g_isInterrupted) {
-        debugPrint("Play sound %s as BG failed because game is interrupted.\n", name ? name : "");
+        debug_printf("Play sound %s as BG failed because game is interrupted.\n", name ? name : "");
         return 1;
     }
     if (!m_started) {
-        debugPrint("Play sound %s as BGM skipped because NOT started up.", name ? name : "");
+        debug_printf("Play sound %s as BGM skipped because NOT started up.", name ? name : "");
         return 1;
     }
     if (!m_enabled || !name)
@@ -157,7 +152,7 @@ int CSoundManager::PlaySoundAsBG(const char* name, int loopCount)
 int CSoundManager::StopSound(CSoundHandel handle)
 {
     if (!m_started) {
-        debugPrint("Stop sound handle skipped because NOT started up.");
+        debug_printf("Stop sound handle skipped because NOT started up.");
         return 1;
     }
     if (!m_enabled)
@@ -175,7 +170,7 @@ int CSoundManager::StopSound(CSoundHandel handle)
 int CSoundManager::StopSound(int sound, int selector)
 {
     if (!m_started) {
-        debugPrint("Stop sound %d skipped because NOT started up.", sound);
+        debug_printf("Stop sound %d skipped because NOT started up.", sound);
         return 1;
     }
     if (m_enabled && selector == -1)
@@ -196,7 +191,7 @@ void CSoundManager::StopAllAndForget()
 int CSoundManager::StopSound(const char* name)
 {
     if (!m_started) {
-        debugPrint("Stop sound %s skipped because NOT started up.", name ? name : "");
+        debug_printf("Stop sound %s skipped because NOT started up.", name ? name : "");
         return 1;
     }
     if (!m_enabled || !name)
@@ -215,7 +210,7 @@ int CSoundManager::StopSound(const char* name)
 int CSoundManager::ReleaseSound(int sound)
 {
     if (!m_started) {
-        debugPrint("Release sound %d skipped because NOT started up.", sound);
+        debug_printf("Release sound %d skipped because NOT started up.", sound);
         return 1;
     }
     StopSound(0, -1);
@@ -225,7 +220,7 @@ int CSoundManager::ReleaseSound(int sound)
 int CSoundManager::PauseSoundALl()
 {
     if (!m_started) {
-        debugPrint("Pause all sounds skipped because NOT started up.");
+        debug_printf("Pause all sounds skipped because NOT started up.");
         return 1;
     }
     if (isPausing)
@@ -244,7 +239,7 @@ int CSoundManager::PauseSoundALl()
 int CSoundManager::ResumeSoundAll()
 {
     if (!m_started) {
-        debugPrint("Resume all sounds skipped because NOT started up.");
+        debug_printf("Resume all sounds skipped because NOT started up.");
         return 1;
     }
     if (isPausing) {
@@ -257,7 +252,7 @@ int CSoundManager::ResumeSoundAll()
 int CSoundManager::Reset()
 {
     if (!m_started) {
-        debugPrint("Reset sound manager skipped because NOT started up.");
+        debug_printf("Reset sound manager skipped because NOT started up.");
         return 1;
     }
     isPausing = false;

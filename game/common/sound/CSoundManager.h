@@ -28,7 +28,7 @@ public:
 
     // Creates the mixer, which opens the audio device.
     CSoundManager();
-    ~CSoundManager();
+    virtual ~CSoundManager();
 
     int StartUp();
     int StartUpIfNecessary();

@@ -7,4 +7,6 @@
 // It has nothing to do on this platform.
 class InGameMediaPlayer : public Singleton<InGameMediaPlayer>
 {
+public:
+    virtual ~InGameMediaPlayer() = default;
 };

@@ -1,5 +1,6 @@
 #include "common/text/LangMgr.h"
 
+#include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
 #include "common/files/GameFileSystem.h"
 #include "io/IReadFile.h"
@@ -90,7 +91,7 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     }
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
     if (!file) {
-        GAME_ASSERT(false);
+        GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
@@ -100,16 +101,16 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     if (count != size || count <= 0) {
         delete[] data;
         file->drop();
-        GAME_ASSERT(false);
+        GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
     int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
-    GAME_ASSERT(stringCount == expectCount);
+    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
     // A string cut off by the end of the file, or with a negative length, is
     // not there: the file then holds too few strings.
     stringCount = CountWholeStrings(data, size, stringCount);
-    GAME_ASSERT(stringCount == expectCount);
+    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
 
     int* offsets = stringCount > 0 ? new int[stringCount] : nullptr;
     wchar_t scratch[buffersize];
@@ -117,10 +118,10 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int position = 4;
     for (int i = 0; i < stringCount; ++i) {
         const int nLength = ReadStringLength(data, position);
-        GAME_ASSERT(nLength < buffersize - 1);
+        GAME_ASSERT_FILE(nLength < buffersize - 1, fileName);
         const int nUnicodeLen = UTF8ToUnicode(reinterpret_cast<const char*>(data + position + 2), nLength, scratch,
                                               buffersize);
-        GAME_ASSERT(nUnicodeLen < buffersize);
+        GAME_ASSERT_FILE(nUnicodeLen < buffersize, fileName);
         offsets[i] = total;
         total += nUnicodeLen;
         position += 2 + nLength;
@@ -164,9 +165,11 @@ const wchar_t* LangMgr::GetString(TextContent content, int index)
 {
     if (index == -1)
         return EMPTY_STRING;
-    // The diagnostic print of the bad parameters prints nothing in this game.
-    if (index < -1 || (content == TEXT_MENU && index >= MENU_STRING_COUNT))
+    if (index < -1 || (content == TEXT_MENU && index >= MENU_STRING_COUNT)) {
+        debug_printf("param textContent = %d\n", static_cast<int>(content));
+        debug_printf("param idx = %d\n", index);
         return nullptr;
+    }
     if (!IsValidContent(content) || !s_pIsStringLoaded[content][s_idLang])
         return nullptr;
     // Also bounds the contents that have no fixed string count.

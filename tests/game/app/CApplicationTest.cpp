@@ -32,13 +32,16 @@
 #include "states/Game.h"
 #include "states/GameState.h"
 #include "states/TaskSaveError.h"
+#include "video/CCommonGLDriver.h"
 #include "video/CNullDriver.h"
 #include "video/CTextureManager.h"
 #include "video/IVideoDriver.h"
+#include "video/SMaterial.h"
 
 #include "pdl.h"
 
 #include "AppTestData.h"
+#include "StepRecorder.h"
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "engine/io/ZipBuilder.h"
@@ -258,11 +261,11 @@ TEST_F(Application, DeviceLanguagePicksTheStringFile)
 TEST_F(Application, OptionFileIsReadAfterTheDeviceLanguage)
 {
     platform::pdlSetLanguage("de_DE");
-    Dir.write("option.sav", test::optionFile({350, 700, 2, LangMgr::LANG_FR, 1000, 0, 0}));
+    Dir.write("option.sav", test::optionFile({350, 700, 1, LangMgr::LANG_FR, 1000, 0, 0}));
     startUp();
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR);
     EXPECT_EQ(menuString(0), L"lang-fr");
-    EXPECT_EQ(touchpad_mode, 2);
+    EXPECT_EQ(touchpad_mode, 1);
     EXPECT_FLOAT_EQ(GetMotionSensor(), 0.5f);
     EXPECT_FALSE(IsReorientationEnabled());
     EXPECT_FALSE(IsBannerMessageEnabled());
@@ -297,26 +300,93 @@ TEST_F(Application, FirstRunTakesTheDefaultOptions)
     EXPECT_FALSE(Game::HasSaveGameData());
 }
 
-TEST_F(Application, OptionFileOfAnotherVersionOrCutShortIsNotApplied)
+std::vector<std::int16_t> storedOptions()
 {
+    const OPTION_DATA* r = Game::GetOptionData();
+    return {r->sfxVolume, r->bgmVolume, r->touchpadMode, r->language, r->motionSensor, r->reorientation,
+            r->bannerMessages};
+}
+
+// Anything but a file as the game writes it gives the first-run defaults:
+// ignoring it would leave the game muted, and the silence would be saved
+// over the player's file at exit.
+TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
+{
+    const std::string good = test::optionFile({350, 700, 1, LangMgr::LANG_FR, 1000, 0, 0});
+    const std::pair<const char*, std::string> files[] = {
+        {"another version", test::optionFile({350, 700, 1, LangMgr::LANG_FR, 1000, 0, 0}, 2)},
+        {"version 0", test::optionFile({350, 700, 1, LangMgr::LANG_FR, 1000, 0, 0}, 0)},
+        {"cut short", good.substr(0, 9)},
+        {"one byte", good.substr(0, 1)},
+        {"a byte too long", good + "x"},
+        {"garbage", std::string("\xff\x13\x80\x00\x7f\xfe\x01\x02\x03\x04\x05\x06\x07\x08\x09", 15)},
+    };
     startUp();
-    SetMotionSensor(0.1f);
-    touchpad_mode = 1;
-    Game::m_saveData[0].m_option.motionSensor = 123;
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    for (const auto& [what, content] : files) {
+        SCOPED_TRACE(what);
+        sound->SetSFXVolume(0.0f);
+        sound->SetBGMVolume(0.0f);
+        SetMotionSensor(0.1f);
+        SetReorientationEnabled(false);
+        SetBannerMessageEnabled(false);
+        touchpad_mode = 1;
+        Dir.write("option.sav", content);
 
-    Dir.write("option.sav", test::optionFile({350, 700, 2, LangMgr::LANG_FR, 1000, 0, 0}, 2));
-    Game::ReadOptionData();
-    EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
-    EXPECT_EQ(touchpad_mode, 1);
-    EXPECT_FLOAT_EQ(GetMotionSensor(), 0.1f);
-    EXPECT_EQ(Game::GetOptionData()->motionSensor, 123) << "the record keeps its contents";
+        Game::ReadOptionData();
+        EXPECT_FLOAT_EQ(sound->GetSFXVolume(), 1.0f);
+        EXPECT_FLOAT_EQ(sound->GetBGMVolume(), 1.0f);
+        EXPECT_EQ(touchpad_mode, 0);
+        EXPECT_TRUE(IsBannerMessageEnabled());
+        EXPECT_EQ(storedOptions(), (std::vector<std::int16_t>{0, 0, 0, LangMgr::LANG_EN, 500, 1, 1}));
+        // As on a first run: the language, the motion setting and reorientation stay.
+        EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
+        EXPECT_FLOAT_EQ(GetMotionSensor(), 0.1f);
+        EXPECT_FALSE(IsReorientationEnabled());
 
-    // Cut short: taken as no file at all, so the defaults apply.
-    Dir.write("option.sav", test::optionFile({350, 700, 2, LangMgr::LANG_FR, 1000, 0, 0}).substr(0, 9));
-    Game::ReadOptionData();
-    EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
-    EXPECT_EQ(touchpad_mode, 0);
-    EXPECT_EQ(Game::GetOptionData()->motionSensor, 500);
+        SaveGameOptions();
+        EXPECT_EQ(readFile(Dir.path("option.sav")), test::optionFile({1000, 1000, 0, LangMgr::LANG_EN, 600, 0, 1}));
+    }
+}
+
+struct OptionRangeCase
+{
+    const char* what;
+    std::vector<std::int16_t> inFile;
+    std::vector<std::int16_t> kept;
+    float sfx, bgm, motion;
+};
+
+// Values from a file reach the mixer and the controls only within their ranges.
+TEST_F(Application, OptionValuesAreHeldToTheirRanges)
+{
+    const OptionRangeCase cases[] = {
+        {"below", {-500, -1, -3, -1, -20, 0, 0}, {0, 0, 0, LangMgr::LANG_DE, 0, 0, 0}, 0.0f, 0.0f, -0.5f},
+        {"above", {30000, 1001, 127, 6, 1001, 7, -1}, {1000, 1000, 1, LangMgr::LANG_DE, 1000, 1, 1}, 1.0f, 1.0f, 0.5f},
+        {"at the ends", {0, 1000, 1, LangMgr::LANG_JP, 1000, 1, 0}, {0, 1000, 1, LangMgr::LANG_JP, 1000, 1, 0}, 0.0f,
+         1.0f, 0.5f},
+        {"inside", {250, 999, 0, LangMgr::LANG_IT, 1, 0, 1}, {250, 999, 0, LangMgr::LANG_IT, 1, 0, 1}, 0.25f, 0.999f,
+         -0.499f},
+    };
+    platform::pdlSetLanguage("de_DE");
+    startUp();
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    for (const OptionRangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An unknown language keeps the one in use.
+        LangMgr::SetLangId(LangMgr::LANG_DE);
+        Dir.write("option.sav", test::optionFile(c.inFile));
+        Game::ReadOptionData();
+        EXPECT_EQ(storedOptions(), c.kept);
+        EXPECT_FLOAT_EQ(sound->GetSFXVolume(), c.sfx);
+        EXPECT_FLOAT_EQ(sound->GetBGMVolume(), c.bgm);
+        EXPECT_NEAR(GetMotionSensor(), c.motion, 1e-6f);
+        EXPECT_EQ(touchpad_mode, c.kept[2]);
+        EXPECT_EQ(LangMgr::GetLangId(), c.kept[3]);
+        EXPECT_NE(LangMgr::GetString(LangMgr::TEXT_MENU, 0), nullptr) << "the strings of the language are loaded";
+        EXPECT_EQ(IsReorientationEnabled(), c.kept[5] == 1);
+        EXPECT_EQ(IsBannerMessageEnabled(), c.kept[6] == 1);
+    }
 }
 
 TEST_F(Application, UpdateArchivesAreMountedInReverseNameOrder)
@@ -416,6 +486,48 @@ TEST_F(Application, AfterAResourceErrorNothingIsDrawnNorUpdated)
     EXPECT_FALSE(Device->run()) << "the device was asked to close";
 }
 
+// The modal task and the editor report when they are drawn.
+class DrawnTask : public GameTaskInterface
+{
+public:
+    DrawnTask() : GameTaskInterface(TASK_NONE) {}
+    bool DoWork() override { return false; }
+    void Draw() override { test::StepRecorder::report("task"); }
+    int GetTaskType() override { return TASK_TYPE_NORMAL; }
+    bool StopGame() override { return true; }
+};
+
+class DrawnEditor : public IGMEditor
+{
+public:
+    void Render() override { test::StepRecorder::report("editor"); }
+};
+
+TEST_F(Application, RenderDrawsTheTaskThenTheEditorThenTheFadeAndEndsOnTheDefaultMaterial)
+{
+    startUp();
+    Game::PushTask(new DrawnTask());
+    App->m_fader->fadeOut(1000);
+    App->Update(33);
+    ASSERT_NE(Game::m_pCurrentTask, nullptr) << "the update made the task current";
+    g_editor = new DrawnEditor();
+    auto* driver = dynamic_cast<vuz::video::CCommonGLDriver*>(Root::GetSingleton()->m_driver);
+    ASSERT_NE(driver, nullptr);
+    vuz::video::SMaterial thick;
+    thick.setThickness(7.0f);
+    driver->setMaterial(thick);
+
+    const vuz::s32 fadeLeft = App->m_fader->m_timeLeft;
+    test::StepRecorder recorder({
+        {"fade", [&] { return App->m_fader->m_timeLeft != fadeLeft; }},
+        {"default material", [&] { return driver->getCurrentMaterial() == vuz::video::SMaterial(); }},
+    });
+    driver->beginScene();
+    App->Render();
+    driver->endScene();
+    EXPECT_EQ(recorder.steps(), (std::vector<std::string>{"task", "editor", "fade", "default material"}));
+}
+
 struct SavedOptionsCase
 {
     float sfx, bgm, motion;
@@ -468,7 +580,7 @@ TEST_F(Application, SavedOptionsComeBackOnTheNextRead)
     sound->SetSFXVolume(0.35f);
     sound->SetBGMVolume(0.8f);
     SetMotionSensor(-0.25f);
-    touchpad_mode = 5;
+    touchpad_mode = 1;
     LangMgr::SetLangId(LangMgr::LANG_IT);
     SetReorientationEnabled(false);
     SetBannerMessageEnabled(false);
@@ -486,7 +598,7 @@ TEST_F(Application, SavedOptionsComeBackOnTheNextRead)
     EXPECT_FLOAT_EQ(sound->GetSFXVolume(), 0.35f);
     EXPECT_FLOAT_EQ(sound->GetBGMVolume(), 0.8f);
     EXPECT_FLOAT_EQ(GetMotionSensor(), -0.25f);
-    EXPECT_EQ(touchpad_mode, 5);
+    EXPECT_EQ(touchpad_mode, 1);
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_IT);
     EXPECT_EQ(menuString(0), L"lang-it") << "the strings of the saved language are loaded";
     EXPECT_FALSE(IsReorientationEnabled());
@@ -566,6 +678,16 @@ TEST_F(Application, HalfDoneStartUpStillShutsDownCleanly)
     EXPECT_NE(TextureCache::Instance(), nullptr);
     shutDown();
     test::expectNothingAlive();
+}
+
+TEST_F(Application, AStartUpThatFailsBeforeTheOptionsLeavesTheirFileAlone)
+{
+    const std::string saved = test::optionFile({350, 700, 1, LangMgr::LANG_FR, 250, 0, 1});
+    Dir.write("option.sav", saved);
+    Root::GetSingleton()->m_driver = nullptr;
+    ASSERT_FALSE(App->StartUp());
+    shutDown();
+    EXPECT_EQ(readFile(Dir.path("option.sav")), saved);
 }
 
 TEST_F(Application, FullShutDownLeavesNothingAlive)

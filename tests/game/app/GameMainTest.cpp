@@ -1,21 +1,34 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
 #include "app/CApplication.h"
+#include "app/ExampleEventReceiver.h"
 #include "app/GameMain.h"
+#include "app/IGMEditor.h"
+#include "app/tqDialogBox.h"
+#include "client/CLumoraobject.h"
+#include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/Graphics.h"
 #include "common/draw2d/TextureCache.h"
 #include "common/files/BinaryPackageManager.h"
 #include "common/input/InputManager.h"
+#include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
 #include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
 #include "core/os.h"
 #include "device/VuzDevice.h"
+#include "scene/ISceneManager.h"
 #include "states/GSManager.h"
+#include "states/Game.h"
 #include "states/GameState.h"
+#include "states/GameTaskInterface.h"
 #include "video/IVideoDriver.h"
 
 #include "pdl.h"
@@ -23,6 +36,8 @@
 #include "DrivenClock.h"
 #include "GraphicsRequired.h"
 #include "NothingAlive.h"
+#include "StepRecorder.h"
+#include "engine/scene/SceneTestNodes.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -31,7 +46,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +119,78 @@ TEST_F(FrameLoop, ShutDownSavesTheOptionsAndLeavesNoSingletonAlive)
     test::expectNothingAlive();
     std::error_code error;
     EXPECT_EQ(std::filesystem::file_size(optionFile, error), 15u);
+}
+
+// A task that waits for nothing; it stands for the game's modal tasks.
+class IdleTask : public GameTaskInterface
+{
+public:
+    IdleTask() : GameTaskInterface(TASK_NONE) {}
+    bool DoWork() override { return false; }
+    void Draw() override {}
+    int GetTaskType() override { return TASK_TYPE_NORMAL; }
+    bool StopGame() override { return false; }
+};
+
+bool deviceDropped()
+{
+    const auto& calls = platform::pdlCalls();
+    return std::find(calls.begin(), calls.end(), platform::PdlCall{"ScreenTimeoutEnable", 1, ""}) != calls.end();
+}
+
+// Probes stand in for what each step deletes; the other steps are seen by
+// their effect.
+TEST_F(FrameLoop, ShutDownGoesInItsFixedOrder)
+{
+    using test::DeletionProbe;
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    Root* root = Root::GetSingleton();
+    CApplication* app = root->m_application;
+
+    SAFE_DELETE(GSManager::Instance());
+    new DeletionProbe<GSManager>("game states");
+    SAFE_DELETE(CAttachActorManager::Instance());
+    new DeletionProbe<CAttachActorManager>("attach actors");
+    ASSERT_EQ(g_editor, nullptr);
+    g_editor = new DeletionProbe<IGMEditor>("editor");
+    ASSERT_EQ(g_HelpDialog.m_pMenuSprite, nullptr);
+    g_HelpDialog.m_pMenuSprite = new DeletionProbe<AnimObject2D>("help dialog");
+    SAFE_DELETE(root->m_graphics);
+    root->m_graphics = new DeletionProbe<Graphics>("graphics");
+    Game::PushTask(new DeletionProbe<IdleTask>("tasks"));
+    // The first and the last of the singletons.
+    SAFE_DELETE(CSoundManager::Instance());
+    (new DeletionProbe<CSoundManager>("sound manager"))->StartUp();
+    SAFE_DELETE(InGameMediaPlayer::Instance());
+    app->m_mediaPlayer = new DeletionProbe<InGameMediaPlayer>("media player");
+    delete app->m_eventReceiver;
+    app->m_eventReceiver = new DeletionProbe<ExampleEventReceiver>("application");
+    root->m_device->setEventReceiver(app->m_eventReceiver);
+    (new DeletionProbe<test::ProbeNode>("scene", root->m_sceneManager->getRootSceneNode(), root->m_sceneManager))
+        ->drop();
+    SAFE_DELETE(g_pLumoraObj);
+    g_pLumoraObj = new DeletionProbe<CLumoraobject>("online bridge");
+
+    const std::string optionFile = std::string(appPath) + "option.sav";
+    std::filesystem::remove(optionFile);
+    ASSERT_NE(LangMgr::GetString(LangMgr::TEXT_MENU, 0), nullptr);
+    if (!Game::m_pAllLevelNames)
+        Game::m_pAllLevelNames = new vuz::core::stringw[1];
+    platform::pdlClearCalls();
+    test::StepRecorder recorder({
+        {"options saved", [&] { return std::filesystem::exists(optionFile); }},
+        {"strings unloaded", [] { return LangMgr::GetString(LangMgr::TEXT_MENU, 0) == nullptr; }},
+        {"lua closed", [] { return L == nullptr; }},
+        {"level table released", [] { return Game::m_pAllLevelNames == nullptr; }},
+        {"device dropped", deviceDropped},
+    });
+    ProgramShutDown();
+    EXPECT_EQ(recorder.steps(), (std::vector<std::string>{
+                                    "options saved", "game states", "attach actors", "editor", "strings unloaded",
+                                    "help dialog", "graphics", "lua closed", "level table released", "tasks",
+                                    "sound manager", "media player", "application", "scene", "device dropped",
+                                    "online bridge"}));
+    test::expectNothingAlive();
 }
 
 TEST_F(FrameLoop, FirstPassIsAFrameAndAnEarlyPassOnlySleeps)
@@ -194,6 +283,163 @@ TEST_F(FrameLoop, SingleStepHoldsTheGameUntilAStepIsAsked)
     EXPECT_EQ(gameTimer()->GetCurrentTime(), 33u);
     EXPECT_FALSE(gStepForward);
     gSingleStepEnabled = false;
+}
+
+// Stands in for the online client behind the bridge and records what the
+// frame loop asks of it.
+class FakeClientBridge : public CLumoraobject
+{
+public:
+    explicit FakeClientBridge(std::vector<std::string>& log) : Log(log) {}
+
+    void createLumora(void*, void*, void*, int, char*) override
+    {
+        Log.push_back("create");
+        Client = CreateSucceeds;
+    }
+    bool hasClient() const override { return Client; }
+    bool isTerminal() const override { return Terminal; }
+    void removeLumora() override
+    {
+        Log.push_back("remove");
+        Client = false;
+    }
+    void touchesBegan(float x, float y) override { touch("began", x, y); }
+    void touchesMove(float x, float y) override { touch("move", x, y); }
+    void touchesEnded(float x, float y) override { touch("ended", x, y); }
+    void update() override { Log.push_back("update"); }
+
+    bool CreateSucceeds = true;
+    bool Client = false;
+    bool Terminal = false;
+
+private:
+    void touch(const char* what, float x, float y)
+    {
+        Log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(x)) + "," +
+                      std::to_string(static_cast<int>(y)));
+    }
+
+    std::vector<std::string>& Log;
+};
+
+// The frame loop while the online client runs, after one game frame.
+class OnlineFrameLoop : public FrameLoop
+{
+protected:
+    void SetUp() override
+    {
+        FrameLoop::SetUp();
+        ASSERT_EQ(RunFramePass(), EFP_FRAME);
+        SAFE_DELETE(g_pLumoraObj);
+        g_pLumoraObj = Bridge = new FakeClientBridge(Log);
+        Bridge->m_isRun = true;
+    }
+
+    // A pass one frame limit after the last.
+    EFramePass nextFrame()
+    {
+        now += 33;
+        return RunFramePass();
+    }
+
+    static Mouse* mouse() { return Root::GetSingleton()->GetMouse(); }
+
+    std::vector<std::string> Log;
+    FakeClientBridge* Bridge = nullptr;
+};
+
+TEST_F(OnlineFrameLoop, TheClientIsCreatedOnAPassThatCountsNoTime)
+{
+    const int timeCounted = gFrameTimeElapsed;
+    now += 40;
+    EXPECT_EQ(RunFramePass(), EFP_ONLINE_CREATED);
+    EXPECT_EQ(gFrameTimeElapsed, timeCounted);
+    EXPECT_EQ(Log, (std::vector<std::string>{"create"}));
+
+    // The next pass measures from the last frame, not from the creation.
+    EXPECT_EQ(RunFramePass(), EFP_ONLINE_FRAME);
+    EXPECT_EQ(gRealTimeInterval, 40);
+    EXPECT_EQ(Log, (std::vector<std::string>{"create", "update"}));
+}
+
+struct OnlineTouchCase
+{
+    const char* what;
+    bool heldBefore;
+    bool press, release;
+    const char* touch; // what the client gets, or null
+};
+
+TEST_F(OnlineFrameLoop, TouchesReachTheClientInPortraitCoordinatesAndAReleaseWins)
+{
+    const OnlineTouchCase cases[] = {
+        {"pressed", false, true, false, "began 280,100"},
+        {"pressed and released in one frame", false, true, true, "ended 280,100"},
+        {"held from an earlier frame", true, false, false, "move 280,100"},
+        {"released", true, false, true, "ended 280,100"},
+        {"untouched", false, false, false, nullptr},
+    };
+    ASSERT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    ASSERT_NE(mouse(), nullptr);
+    const unsigned clock = gameTimer()->GetCurrentTime();
+    for (const OnlineTouchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        mouse()->ReleaseButton(0);
+        if (c.heldBefore)
+            mouse()->PressButton(0);
+        ASSERT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+        Log.clear();
+
+        // A landscape cursor at (100, 40) is (320 - 40, 100) on the portrait window.
+        mouse()->m_cursorX = 100;
+        mouse()->m_cursorY = 40;
+        if (c.press)
+            mouse()->PressButton(0);
+        if (c.release)
+            mouse()->ReleaseButton(0);
+        ASSERT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+        std::vector<std::string> expected;
+        if (c.touch)
+            expected.push_back(c.touch);
+        expected.push_back("update");
+        EXPECT_EQ(Log, expected);
+    }
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clock) << "the game is not updated while the client runs";
+}
+
+TEST_F(OnlineFrameLoop, AClientThatAsksToEndIsRemovedAndTheGameComesBack)
+{
+    ASSERT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    ASSERT_EQ(RunFramePass(), EFP_ONLINE_FRAME);
+    Bridge->Terminal = true;
+    const unsigned clock = gameTimer()->GetCurrentTime();
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+    EXPECT_FALSE(Bridge->m_isRun);
+    EXPECT_EQ(Log, (std::vector<std::string>{"create", "update", "remove"}));
+
+    EXPECT_EQ(nextFrame(), EFP_FRAME);
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clock + 33);
+}
+
+// A run that gets no client ends at once instead of retrying on every pass
+// without sleeping; the game takes the next pass.
+TEST_F(OnlineFrameLoop, WithoutAClientTheRunEndsInsteadOfSpinning)
+{
+    Bridge->CreateSucceeds = false;
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    EXPECT_FALSE(Bridge->m_isRun);
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_EQ(RunFramePass(), EFP_SLEPT);
+    EXPECT_EQ(Log, (std::vector<std::string>{"create"}));
+
+    // The bridge of this build makes no client yet.
+    SAFE_DELETE(g_pLumoraObj);
+    g_pLumoraObj = new CLumoraobject();
+    g_pLumoraObj->m_isRun = true;
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    EXPECT_FALSE(g_pLumoraObj->m_isRun);
+    EXPECT_EQ(RunFramePass(), EFP_FRAME);
 }
 
 // Whether the process has its own handler for the signal (the caught-signal

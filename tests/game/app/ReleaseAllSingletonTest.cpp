@@ -1,10 +1,16 @@
+#include "ai/framework/Physics.h"
 #include "app/ReleaseAllSingleton.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/TextureCache.h"
+#include "common/files/BinaryPackageManager.h"
 #include "common/input/InputDevice.h"
 #include "common/input/InputManager.h"
 #include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/sound/InGameMediaPlayer.h"
 #include "common/text/FontManager.h"
+
+#include "StepRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +51,31 @@ public:
 };
 
 } // namespace
+
+TEST(ReleaseAllSingleton, DeletesAllNineInOrder)
+{
+    using test::DeletionProbe;
+    test::StepRecorder recorder;
+    // Made in another order than they go.
+    new DeletionProbe<InGameMediaPlayer>("media player");
+    new DeletionProbe<Root>("root");
+    new DeletionProbe<TextureCache>("texture cache");
+    new DeletionProbe<BinaryPackageManager>("packages");
+    new DeletionProbe<Physics>("physics");
+    new DeletionProbe<FontManager>("fonts");
+    new DeletionProbe<ASpriteManager>("sprites");
+    new DeletionProbe<InputManager>("input");
+    new DeletionProbe<CSoundManager>("sound");
+
+    ReleaseAllSingleton();
+    EXPECT_EQ(recorder.steps(), (std::vector<std::string>{"sound", "input", "sprites", "fonts", "physics", "packages",
+                                                          "texture cache", "root", "media player"}));
+    EXPECT_EQ(CSoundManager::Instance(), nullptr);
+    EXPECT_EQ(Physics::Instance(), nullptr);
+    EXPECT_EQ(BinaryPackageManager::Instance(), nullptr);
+    EXPECT_EQ(InGameMediaPlayer::Instance(), nullptr);
+    EXPECT_EQ(Survivors(), "");
+}
 
 TEST(SpriteSingletons, GoAfterTheInputAndBeforeTheTextureCacheAndRoot)
 {

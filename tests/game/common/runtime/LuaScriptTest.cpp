@@ -112,7 +112,7 @@ TEST_F(LuaScriptTest, ScriptBeyondTheLimitStops)
     for (size_t size : {131069u, 131072u, 300000u}) {
         SCOPED_TRACE(size);
         dir.write("data/big.lua", scriptOfSize(size));
-        EXPECT_DEATH(ExecuteLua(L, "data/big.lua"), HasSubstr(kTooLarge));
+        EXPECT_DEATH(ExecuteLua(L, "data/big.lua"), AllOf(HasSubstr("data/big.lua: "), HasSubstr(kTooLarge)));
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(LuaScriptTest, RefusedFilesStop)
 {
     newState();
     dir.write("data/empty.lua", "");
-    EXPECT_DEATH(ExecuteLua(L, "data/missing.lua"), HasSubstr(kNotFound));
-    EXPECT_DEATH(ExecuteLua(L, "data/empty.lua"), HasSubstr(kFalse));
+    EXPECT_DEATH(ExecuteLua(L, "data/missing.lua"), AllOf(HasSubstr("data/missing.lua: "), HasSubstr(kNotFound)));
+    EXPECT_DEATH(ExecuteLua(L, "data/empty.lua"), AllOf(HasSubstr("data/empty.lua: "), HasSubstr(kFalse)));
 }
 
 TEST_F(LuaScriptTest, NoDeviceStops)
@@ -133,17 +133,32 @@ TEST_F(LuaScriptTest, NoDeviceStops)
     Root::GetSingleton()->m_device = device;
 }
 
-TEST_F(LuaScriptTest, ScriptErrorStops)
+// The report names the script before Lua's own message.
+TEST_F(LuaScriptTest, ScriptErrorStopsNamingTheScript)
 {
+    struct Case {
+        const char* file;
+        const char* script;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"data/bad.lua", "x = 1\nlocal t = nil\nprint(t.field)",
+         "data/bad.lua: [string \"lua_tinker::dobuffer()\"]:3: attempt to index local 't' (a nil value)"},
+        {"data/broken.lua", "x = = 1",
+         "data/broken.lua: [string \"lua_tinker::dobuffer()\"]:1: unexpected symbol near '='"},
+        {"data/thrown.lua", "error({})", "data/thrown.lua: (error value of type table)"},
+    };
     newState();
-    dir.write("data/bad.lua", "x = 1\nlocal t = nil\nprint(t.field)");
-    EXPECT_DEATH(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            ExecuteLua(L, "data/bad.lua");
-        },
-        AllOf(HasSubstr("[string \"lua_tinker::dobuffer()\"]:3: attempt to index local 't' (a nil value)"),
-              HasSubstr("Assertion `lua tinker error.' failed")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.write(c.file, c.script);
+        EXPECT_DEATH(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                ExecuteLua(L, c.file);
+            },
+            AllOf(HasSubstr(c.report), HasSubstr("Assertion `lua tinker error.' failed")));
+    }
 }
 
 // The previous, longer script must not leak into the next one.

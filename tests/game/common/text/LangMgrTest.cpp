@@ -270,7 +270,8 @@ TEST(LangMgrNumbers, ThousandsSeparatorPerLanguage)
 
 using LangMgrDeathTest = LangMgrTest;
 
-TEST_F(LangMgrDeathTest, MalformedFilesStopTheProgram)
+// The report names the file before the check, so the damaged one can be found.
+TEST_F(LangMgrDeathTest, MalformedFilesStopTheProgramNamingTheFile)
 {
     struct Case {
         const char* what;
@@ -290,10 +291,11 @@ TEST_F(LangMgrDeathTest, MalformedFilesStopTheProgram)
         {"empty file", "", 0, "false"},
     };
     for (const Case& c : cases)
-        EXPECT_DEATH(load(c.content, c.expectCount), std::string("Assertion `") + c.check + "' failed") << c.what;
+        EXPECT_DEATH(load(c.content, c.expectCount), std::string("/menustr\\.bin: .*Assertion `") + c.check + "' failed")
+            << c.what;
 
     EXPECT_DEATH(LangMgr::LoadStringRes(Dir.path("missing.bin").c_str(), LangMgr::TEXT_MENU, 1),
-                 "Assertion `false' failed");
+                 "/missing\\.bin: .*Assertion `false' failed");
 }
 
 TEST_F(LangMgrTest, LongestAllowedStringLoads)
