@@ -21,6 +21,9 @@ class IMeshBuffer : public virtual IReferenceCounted
 {
 public:
     IMeshBuffer() : DriverBinding(nullptr) {}
+    // A copy draws through bindings of its own: the original's stays with it.
+    IMeshBuffer(const IMeshBuffer&) : IReferenceCounted(), DriverBinding(nullptr) {}
+    IMeshBuffer& operator=(const IMeshBuffer&) = delete;
 
     ~IMeshBuffer() override
     {
@@ -46,8 +49,8 @@ public:
     virtual u32 getVertexIndexEnd() const { return getVertexCount(); }
 
     virtual video::E_INDEX_TYPE getIndexType() const = 0;
-    virtual const void* getIndices() const = 0;
-    virtual void* getIndices() = 0;
+    virtual const u16* getIndices() const = 0;
+    virtual u16* getIndices() = 0;
     virtual u32 getIndexCount() const = 0;
 
     virtual const core::aabbox3df& getBoundingBox() const = 0;

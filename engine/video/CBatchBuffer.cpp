@@ -318,7 +318,7 @@ void CBatchBuffer::append(const IMeshBuffer* const other)
     else
         arrays.assign(other->getVertices(), other->getVertexType());
     if (other->getIndices())
-        append(static_cast<const u16*>(other->getIndices()), 0, other->getIndexCount() / 3, video::EPT_TRIANGLES);
+        append(other->getIndices(), 0, other->getIndexCount() / 3, video::EPT_TRIANGLES);
     append(arrays, 0, other->getVertexCount());
 }
 

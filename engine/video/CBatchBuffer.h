@@ -30,8 +30,8 @@ public:
     void* getVertices() override { return &Vertices; }
     u32 getVertexCount() const override;
     video::E_INDEX_TYPE getIndexType() const override { return video::EIT_16BIT; }
-    const void* getIndices() const override { return Buffers.IndexStart; }
-    void* getIndices() override { return Buffers.IndexStart; }
+    const u16* getIndices() const override { return Buffers.IndexStart; }
+    u16* getIndices() override { return Buffers.IndexStart; }
     u32 getIndexCount() const override { return static_cast<u32>(Buffers.IndexEnd - Buffers.IndexStart); }
 
     const core::aabbox3df& getBoundingBox() const override { return BoundingBox; }
