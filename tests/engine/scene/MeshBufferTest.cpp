@@ -110,20 +110,23 @@ TYPED_TEST(MeshBufferOf, AppendingItsOwnVertexArrayChangesNothing)
 
 TEST(MeshBuffer, AppendFromInsideItsOwnVerticesCopiesThemBeforeGrowing)
 {
-    // Freed blocks are scribbled over, so a read from the old block shows.
+    // Freed blocks are scribbled over (blocks this large skip the allocator's
+    // per-thread cache, which would not be), so a read from the old block shows.
     mallopt(M_PERTURB, 0xA5);
     CMeshBuffer<video::S3DVertex> buffer;
-    const std::vector<video::S3DVertex> v = quad<video::S3DVertex>();
-    buffer.append(v.data(), 4, QUAD, 6);
-    buffer.Vertices.reallocate(4);
+    std::vector<video::S3DVertex> v;
+    for (u32 i = 0; i < 40; ++i)
+        v.push_back(vertexAt<video::S3DVertex>(static_cast<f32>(i), 1, 2));
+    buffer.append(v.data(), 40, QUAD, 6);
+    ASSERT_EQ(buffer.Vertices.allocated_size(), 40u);
 
-    buffer.append(&buffer.Vertices[2], 2, QUAD, 3);
+    buffer.append(&buffer.Vertices[30], 10, QUAD, 3);
     mallopt(M_PERTURB, 0);
 
-    ASSERT_EQ(buffer.getVertexCount(), 6u);
-    EXPECT_EQ(*buffer.getPosition(4), v[2].Pos);
-    EXPECT_EQ(*buffer.getPosition(5), v[3].Pos);
-    EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(buffer.getVertexCount(), 50u);
+    for (u32 i = 0; i < 10; ++i)
+        EXPECT_EQ(*buffer.getPosition(40 + i), v[30 + i].Pos);
+    EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 40, 41, 42}));
 }
 
 TEST(MeshBuffer, RecalculatedBoxFitsTheVerticesExactly)

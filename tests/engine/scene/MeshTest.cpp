@@ -50,6 +50,7 @@ TEST(Mesh, HoldsAReferenceOnEachBufferAndIgnoresNull)
     ASSERT_EQ(mesh.getMeshBufferCount(), 1u);
     EXPECT_EQ(mesh.getMeshBuffer(0u), buffer);
     EXPECT_EQ(mesh.getMeshBuffer(1u), nullptr) << "past the end";
+    EXPECT_EQ(mesh.getMeshBuffer(0x40000000u), nullptr) << "far past the end";
     EXPECT_EQ(mesh.getBoundingBox(), core::aabbox3df(-1, -1, -1, 1, 1, 1)) << "adding leaves the box alone";
     EXPECT_TRUE(mesh.getUserProperty().empty());
     buffer->drop();
