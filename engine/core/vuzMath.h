@@ -3,6 +3,7 @@
 #include "core/vuzTypes.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace vuz {
@@ -73,6 +74,25 @@ template <class T>
 inline const T clamp(const T& value, const T& low, const T& high)
 {
     return min_(max_(value, low), high);
+}
+
+// Truncation toward zero that is defined for every value, the way the 32-bit
+// ARM target converts: values beyond the integer type's range saturate and
+// NaN gives 0.
+template <class I>
+inline I truncateSaturated(f64 value)
+{
+    static_assert(std::is_integral<I>::value, "an integer type");
+    if (value != value)
+        return 0;
+    const f64 low = static_cast<f64>(std::numeric_limits<I>::min());
+    // max + 1 is a power of two, so it is exact where max itself might not be.
+    const f64 high = static_cast<f64>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
+    if (value <= low)
+        return std::numeric_limits<I>::min();
+    if (value >= high)
+        return std::numeric_limits<I>::max();
+    return static_cast<I>(value);
 }
 
 // Scalars a vector may be scaled by (int, float, double...).

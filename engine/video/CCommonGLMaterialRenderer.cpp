@@ -1,7 +1,9 @@
 #include "video/CCommonGLMaterialRenderer.h"
 
 #include "core/os.h"
+#include "core/vuzMath.h"
 #include "video/CCommonGLDriver.h"
+#include "video/GLRendererCalls.h"
 #include "video/SMaterial.h"
 
 #include <GLES/gl.h>
@@ -11,9 +13,13 @@ namespace video {
 
 namespace {
 
-void envMode(GLint mode) { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode); }
-void env(GLenum name, GLint value) { glTexEnvi(GL_TEXTURE_ENV, name, value); }
-void envScale(GLfloat scale) { glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, scale); }
+using glr::blendFunc;
+using glr::disableBlend;
+using glr::enableBlend;
+
+void envMode(GLint mode) { glr::texEnvi(GL_TEXTURE_ENV_MODE, mode); }
+void env(GLenum name, GLint value) { glr::texEnvi(name, value); }
+void envScale(GLfloat scale) { glr::texEnvf(GL_RGB_SCALE, scale); }
 void unit(u32 index) { glActiveTexture(GL_TEXTURE0 + index); }
 
 // The texel-alpha combiner of the alpha-channel types.
@@ -49,6 +55,12 @@ GLenum blendFactor(u32 factor)
 bool CCommonGLMaterialRenderer::typeChanged(const SMaterial& material, const SMaterial& lastMaterial, bool resetAll)
 {
     return resetAll || material.getMaterialType() != lastMaterial.getMaterialType();
+}
+
+bool CCommonGLMaterialRenderer::materialChanged(const SMaterial& material, const SMaterial& lastMaterial,
+                                                bool resetAll)
+{
+    return resetAll || material != lastMaterial;
 }
 
 void CCommonGLMaterialRenderer::setTexturesAndBasicStates(const SMaterial& material, const SMaterial& lastMaterial,
@@ -225,13 +237,13 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::onSetMaterial(const SMater
 {
     setTexturesAndBasicStates(material, lastMaterial, resetAll, 1, services);
     if (typeChanged(material, lastMaterial, resetAll)) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        blendFunc(GL_SRC_ALPHA, GL_ONE);
         envMode(GL_MODULATE);
-        glEnable(GL_BLEND);
+        enableBlend();
     }
 }
 
-void CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::onUnsetMaterial() { glDisable(GL_BLEND); }
+void CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::onUnsetMaterial() { disableBlend(); }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onSetMaterial(const SMaterial& material,
                                                                         const SMaterial& lastMaterial,
@@ -241,12 +253,12 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onSetMaterial(const SM
     setTexturesAndBasicStates(material, lastMaterial, resetAll, 1, services);
     if (typeChanged(material, lastMaterial, resetAll) || material.getParam1() != lastMaterial.getParam1()) {
         setAlphaChannelCombiner();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
+        blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlend();
     }
 }
 
-void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onUnsetMaterial() { glDisable(GL_BLEND); }
+void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onUnsetMaterial() { disableBlend(); }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::onSetMaterial(const SMaterial& material,
                                                                             const SMaterial& lastMaterial,
@@ -274,8 +286,8 @@ void CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onSetMaterial(const SMa
         env(GL_COMBINE_RGB, GL_MODULATE);
         env(GL_SRC0_RGB, GL_PRIMARY_COLOR);
         env(GL_SRC1_RGB, GL_TEXTURE);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
+        blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlend();
     }
 }
 
@@ -288,7 +300,7 @@ void CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onUnsetMaterial()
     env(GL_COMBINE_RGB, GL_MODULATE);
     env(GL_SRC0_RGB, GL_TEXTURE);
     env(GL_SRC1_RGB, GL_PREVIOUS);
-    glDisable(GL_BLEND);
+    disableBlend();
 }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onSetMaterial(const SMaterial& material,
@@ -299,15 +311,15 @@ void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onSetMaterial(con
     setTexturesAndBasicStates(material, lastMaterial, resetAll, 2, services);
     if (typeChanged(material, lastMaterial, resetAll)) {
         setReflectionUnit();
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-        glEnable(GL_BLEND);
+        blendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        enableBlend();
     }
 }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onUnsetMaterial()
 {
     unsetReflectionUnit();
-    glDisable(GL_BLEND);
+    disableBlend();
 }
 
 void CCommonGLMaterialRenderer_UNSUPPORTED::onSetMaterial(const SMaterial&, const SMaterial&, bool,
@@ -324,8 +336,7 @@ void CCommonGLMaterialRenderer_ONETEXTURE_BLEND::onSetMaterial(const SMaterial& 
 
     // Negative values give 0 and values past the 32-bit range saturate,
     // instead of the undefined float-to-integer conversion.
-    const f32 param = material.getParam1();
-    const u32 p = !(param > 0.0f) ? 0u : param >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<u32>(param);
+    const u32 p = core::truncateSaturated<u32>(material.getParam1());
     const u32 dst = p & 0xFF;
     const u32 src = (p >> 8) & 0xFF;
     const u32 scale = (p >> 16) & 0xFF;
@@ -334,8 +345,8 @@ void CCommonGLMaterialRenderer_ONETEXTURE_BLEND::onSetMaterial(const SMaterial& 
     env(GL_COMBINE_RGB, GL_MODULATE);
     env(GL_SRC0_RGB, GL_TEXTURE);
     envScale(static_cast<GLfloat>(scale));
-    glBlendFunc(blendFactor(src), blendFactor(dst));
-    glEnable(GL_BLEND);
+    blendFunc(blendFactor(src), blendFactor(dst));
+    enableBlend();
 
     const auto readsTexelAlpha = [](u32 factor) { return factor >= 6 && factor <= 10; };
     if (readsTexelAlpha(src) || readsTexelAlpha(dst)) {
@@ -352,7 +363,7 @@ void CCommonGLMaterialRenderer_ONETEXTURE_BLEND::onUnsetMaterial()
     envMode(GL_MODULATE);
     envScale(1.0f);
     env(GL_SRC1_RGB, GL_PREVIOUS);
-    glDisable(GL_BLEND);
+    disableBlend();
 }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onSetMaterial(const SMaterial& material,
@@ -363,18 +374,18 @@ void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onSetMaterial(c
     setTexturesAndBasicStates(material, lastMaterial, resetAll, 1, services);
     if (typeChanged(material, lastMaterial, resetAll)) {
         envMode(GL_MODULATE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
+        blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        enableBlend();
     }
 }
 
-void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onUnsetMaterial() { glDisable(GL_BLEND); }
+void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onUnsetMaterial() { disableBlend(); }
 
 void CCommonGLMaterialRenderer_2D_ALPHA::onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
                                                        bool resetAll, IMaterialRendererServices* services)
 {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    enableBlend();
+    blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     Driver->setTexture(0, material.getTexture(0));
     services->setBasicRenderStates(material, lastMaterial, resetAll);
     unit(0);
@@ -395,7 +406,7 @@ void CCommonGLMaterialRenderer_2D_ALPHA::onSetMaterial(const SMaterial& material
 
 void CCommonGLMaterialRenderer_2D_ALPHA::onUnsetMaterial()
 {
-    glDisable(GL_BLEND);
+    disableBlend();
     envMode(GL_MODULATE);
 }
 

@@ -18,6 +18,8 @@ protected:
     // The texture-environment and blend state is only set again when the
     // type changed or everything must be sent.
     static bool typeChanged(const SMaterial& material, const SMaterial& lastMaterial, bool resetAll);
+    // For renderers whose state follows the whole material, not only its type.
+    static bool materialChanged(const SMaterial& material, const SMaterial& lastMaterial, bool resetAll);
     // Unbinds units from `used` on, binds the used layers (unit 1 first) and
     // sends the basic render states.
     void setTexturesAndBasicStates(const SMaterial& material, const SMaterial& lastMaterial, bool resetAll,

@@ -1,6 +1,7 @@
 #include "lua/LuaTinker.h"
 
 #include "common/base/GameAssert.h"
+#include "core/vuzMath.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -23,24 +24,8 @@ void reserve(lua_State* L, int slots)
         print_error(L, "lua_tinker: no room for %d more values on the Lua stack", slots);
 }
 
-// Double to integer the way the game's 32-bit ARM target converts: truncated
-// towards zero, saturated at the type's limits, NaN giving 0.
-template <typename I>
-I saturate(double value)
-{
-    if (value != value)
-        return 0;
-    const double low = static_cast<double>(std::numeric_limits<I>::min());
-    // max + 1 is a power of two, so it is exact where max itself might not be.
-    const double high = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
-    if (value <= low)
-        return std::numeric_limits<I>::min();
-    if (value >= high)
-        return std::numeric_limits<I>::max();
-    return static_cast<I>(value);
-}
-
-int toInt(lua_State* L, int index) { return saturate<std::int32_t>(lua_tonumber(L, index)); }
+// Numbers become integers the way the game's 32-bit ARM target converts them.
+int toInt(lua_State* L, int index) { return vuz::core::truncateSaturated<std::int32_t>(lua_tonumber(L, index)); }
 
 // `long` is 32 bits on the ARM target; game values never need more.
 double clampLong(long value)
@@ -556,7 +541,7 @@ template <> int read<int>(lua_State* L, int index)
 
 template <> unsigned int read<unsigned int>(lua_State* L, int index)
 {
-    return saturate<std::uint32_t>(lua_tonumber(L, index));
+    return vuz::core::truncateSaturated<std::uint32_t>(lua_tonumber(L, index));
 }
 
 template <> long read<long>(lua_State* L, int index)
@@ -566,7 +551,7 @@ template <> long read<long>(lua_State* L, int index)
 
 template <> unsigned long read<unsigned long>(lua_State* L, int index)
 {
-    return saturate<std::uint32_t>(lua_tonumber(L, index));
+    return vuz::core::truncateSaturated<std::uint32_t>(lua_tonumber(L, index));
 }
 
 template <> float read<float>(lua_State* L, int index)
@@ -582,14 +567,14 @@ template <> double read<double>(lua_State* L, int index)
 template <> long long read<long long>(lua_State* L, int index)
 {
     if (lua_isnumber(L, index))
-        return saturate<long long>(lua_tonumber(L, index));
+        return vuz::core::truncateSaturated<long long>(lua_tonumber(L, index));
     return static_cast<long long>(userdataBytes(L, index));
 }
 
 template <> unsigned long long read<unsigned long long>(lua_State* L, int index)
 {
     if (lua_isnumber(L, index))
-        return saturate<unsigned long long>(lua_tonumber(L, index));
+        return vuz::core::truncateSaturated<unsigned long long>(lua_tonumber(L, index));
     return userdataBytes(L, index);
 }
 

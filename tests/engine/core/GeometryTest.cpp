@@ -90,6 +90,30 @@ TEST(MathTest, MinMaxClamp)
     EXPECT_EQ(0.25f, clamp(0.25f, 0.0f, 1.0f));
 }
 
+TEST(MathTest, TruncationSaturatesAndNaNGivesZero)
+{
+    struct Case
+    {
+        f64 value;
+        u32 asU32;
+        s32 asS32;
+    };
+    const Case cases[] = {
+        {19660.8, 19660u, 19660},
+        {-0.5, 0u, 0},
+        {-3.9, 0u, -3},
+        {4294967295.5, 0xFFFFFFFFu, 0x7FFFFFFF},
+        {1e30, 0xFFFFFFFFu, 0x7FFFFFFF},
+        {-1e30, 0u, static_cast<s32>(0x80000000u)},
+        {std::nan(""), 0u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(truncateSaturated<u32>(c.value), c.asU32);
+        EXPECT_EQ(truncateSaturated<s32>(c.value), c.asS32);
+    }
+}
+
 // ---- vectors -----------------------------------------------------------------
 
 TEST(VectorTest, ComponentwiseArithmetic)
