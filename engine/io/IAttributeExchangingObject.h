@@ -6,7 +6,15 @@ namespace vuz {
 namespace io {
 
 class IAttributes;
-struct SAttributeReadWriteOptions;
+
+// Flags value of lists written for and read from the editor.
+const s32 ATTRIBUTE_FLAGS_EDITOR = 2;
+
+// What a caller tells an object about the list it writes or reads.
+struct SAttributeReadWriteOptions
+{
+    s32 Flags = 0;
+};
 
 // An object that can write its settings to an attribute list and read them
 // back. Objects without settings keep the empty base versions.

@@ -5,10 +5,13 @@
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace test {
+
+typedef std::vector<std::string> EventLog;
 
 class ProbeNode : public vuz::scene::ISceneNode
 {
@@ -23,34 +26,133 @@ public:
     {
         if (Destroyed)
             *Destroyed = true;
+        record("destroyed");
+    }
+
+    // Walk events go to the log as "label:event" once a log is given.
+    ProbeNode* logTo(EventLog* log, const std::string& label)
+    {
+        Log = log;
+        Label = label;
+        setName(label.c_str());
+        return this;
     }
 
     void render(void*) override {}
     const vuz::core::aabbox3df& getBoundingBox() const override { return Box; }
     void onChangedSceneManager() override { ++ManagerChanges; }
 
+    void OnRegisterSceneNode() override
+    {
+        record("register");
+        ISceneNode::OnRegisterSceneNode();
+    }
+    void OnAnimate(vuz::u32 timeMs) override
+    {
+        ISceneNode::OnAnimate(timeMs);
+        record("animated");
+    }
+
+    const vuz::core::matrix4& getRelativeTransformation() const override
+    {
+        ++RelativeRequests;
+        return ISceneNode::getRelativeTransformation();
+    }
+
+    vuz::u32 getMaterialCount() const override { return static_cast<vuz::u32>(Materials.size()); }
+    vuz::video::SMaterial& getMaterial(vuz::u32 i) override
+    {
+        return Materials.empty() ? ISceneNode::getMaterial(i) : Materials[i];
+    }
+
+    // A copy made through cloneMembers, or null when CloneGivesNull or the
+    // shared budget of copies is spent.
+    ISceneNode* clone() override
+    {
+        if (CloneGivesNull || (CloneBudget && (*CloneBudget)-- <= 0))
+            return nullptr;
+        ProbeNode* copy = new ProbeNode();
+        copy->CloneBudget = CloneBudget;
+        copy->cloneMembers(this);
+        return copy;
+    }
+
     vuz::scene::ISceneManager* manager() const { return SceneManager; }
     vuz::s32 flags() const { return NodeFlags; }
     void setFlags(vuz::s32 flags) { NodeFlags = flags; }
+    vuz::core::stringc lineOfLogTree(vuz::s32 depth) const { return logTreeLine(depth); }
 
     bool* Destroyed;
     int ManagerChanges = 0;
+    mutable int RelativeRequests = 0;
+    bool CloneGivesNull = false;
+    int* CloneBudget = nullptr;
     vuz::core::aabbox3df Box;
+    std::vector<vuz::video::SMaterial> Materials;
+
+private:
+    void record(const char* event)
+    {
+        if (Log)
+            Log->push_back(Label + ":" + event);
+    }
+
+    EventLog* Log = nullptr;
+    std::string Label;
 };
 
-// Appends "bind", "unbind" and "destroyed" to a shared log.
+// Appends "bind", "unbind" and "destroyed" to a shared log; with a label, also
+// "label:animate" and "label:time", and every entry gets the label in front.
 class ProbeAnimator : public vuz::scene::ISceneNodeAnimator
 {
 public:
-    explicit ProbeAnimator(std::vector<std::string>* log) : Log(log) {}
-    ~ProbeAnimator() override { Log->push_back("destroyed"); }
+    explicit ProbeAnimator(EventLog* log, const std::string& label = std::string()) : Log(log), Label(label) {}
+    ~ProbeAnimator() override { record("destroyed"); }
 
-    void animateNode(vuz::scene::ISceneNode*, vuz::u32) override {}
-    vuz::scene::ISceneNodeAnimator* createClone() override { return nullptr; }
-    void onBind(vuz::scene::ISceneNode*) override { Log->push_back("bind"); }
-    void onUnbind(vuz::scene::ISceneNode*) override { Log->push_back("unbind"); }
+    void animateNode(vuz::scene::ISceneNode* node, vuz::u32 timeMs) override
+    {
+        record("animate");
+        if (OnAnimateNode)
+            OnAnimateNode(node, timeMs);
+    }
+    void updateTime(vuz::u32 timeMs) override
+    {
+        record("time");
+        LastTime = timeMs;
+        if (OnUpdateTime)
+            OnUpdateTime(timeMs);
+    }
+    // A copy when Clonable and the shared budget of copies allows, otherwise null.
+    vuz::scene::ISceneNodeAnimator* createClone() override
+    {
+        if (!Clonable || (CloneBudget && (*CloneBudget)-- <= 0))
+            return nullptr;
+        ProbeAnimator* copy = new ProbeAnimator(Log, Label + "'");
+        copy->Clonable = true;
+        copy->CloneBudget = CloneBudget;
+        return copy;
+    }
+    void onBind(vuz::scene::ISceneNode*) override { record("bind"); }
+    void onUnbind(vuz::scene::ISceneNode*) override { record("unbind"); }
 
-    std::vector<std::string>* Log;
+    EventLog* Log;
+    std::string Label;
+    bool Clonable = false;
+    int* CloneBudget = nullptr;
+    vuz::u32 LastTime = 0;
+    std::function<void(vuz::scene::ISceneNode*, vuz::u32)> OnAnimateNode;
+    std::function<void(vuz::u32)> OnUpdateTime;
+
+private:
+    void record(const char* event)
+    {
+        if (Label.empty()) {
+            if (std::string(event) != "animate" && std::string(event) != "time")
+                Log->push_back(event);
+        } else {
+            Log->push_back(Label + ":" + event);
+        }
+    }
 };
 
 } // namespace test
