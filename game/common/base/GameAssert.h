@@ -12,3 +12,7 @@
 // For checks whose reported line is fixed by the report format callers expect.
 #define GAME_ASSERT_AT(expr, line) \
     ((expr) ? static_cast<void>(0) : __assert_fail(#expr, __FILE__, (line), __extension__ __PRETTY_FUNCTION__))
+
+// For checks that report a fixed text in place of the expression tested.
+#define GAME_ASSERT_TEXT_AT(expr, text, line) \
+    ((expr) ? static_cast<void>(0) : __assert_fail((text), __FILE__, (line), __extension__ __PRETTY_FUNCTION__))
