@@ -51,6 +51,24 @@ int CountWholeStrings(const unsigned char* data, int size, int declared)
     return whole;
 }
 
+// The whole file, or null when it is missing, empty or cannot be read whole.
+unsigned char* ReadWholeFile(const char* fileName, int& size)
+{
+    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
+    vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
+    if (!file)
+        return nullptr;
+    size = file->getSize();
+    unsigned char* data = size > 0 ? new unsigned char[size] : nullptr;
+    const int count = data ? file->read(data, static_cast<vuz::u32>(size)) : 0;
+    file->drop();
+    if (count != size) {
+        delete[] data;
+        return nullptr;
+    }
+    return data;
+}
+
 } // namespace
 
 LangMgr::LangMgr()
@@ -83,33 +101,34 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     if (s_pIsStringLoaded[content][s_idLang])
         UnloadStringRes(content);
 
-    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
-    if (!fileSystem) {
-        GAME_ASSERT(false);
-        return false;
-    }
-    vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file) {
+    int size = 0;
+    unsigned char* data = ReadWholeFile(fileName, size);
+    if (!data) {
         GAME_ASSERT(false);
         return false;
     }
 
-    const int size = file->getSize();
-    unsigned char* data = size > 0 ? new unsigned char[size] : nullptr;
-    const int count = data ? file->read(data, static_cast<vuz::u32>(size)) : 0;
-    if (count != size || count <= 0) {
-        delete[] data;
-        file->drop();
-        GAME_ASSERT(false);
-        return false;
-    }
-
-    int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
-    GAME_ASSERT(stringCount == expectCount);
+    // Each failed check lets go of the bytes first, so that a check handler
+    // which keeps the program running (the fuzzers') is left with nothing.
     // A string cut off by the end of the file, or with a negative length, is
     // not there: the file then holds too few strings.
-    stringCount = CountWholeStrings(data, size, stringCount);
-    GAME_ASSERT(stringCount == expectCount);
+    int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
+    if (stringCount == expectCount)
+        stringCount = CountWholeStrings(data, size, stringCount);
+    if (stringCount != expectCount) {
+        delete[] data;
+        GAME_ASSERT(stringCount == expectCount);
+        return false;
+    }
+    for (int i = 0, position = 4; i < stringCount; ++i) {
+        const int nLength = ReadStringLength(data, position);
+        if (nLength >= buffersize - 1) {
+            delete[] data;
+            GAME_ASSERT(nLength < buffersize - 1);
+            return false;
+        }
+        position += 2 + nLength;
+    }
 
     int* offsets = stringCount > 0 ? new int[stringCount] : nullptr;
     wchar_t scratch[buffersize];
@@ -117,7 +136,6 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int position = 4;
     for (int i = 0; i < stringCount; ++i) {
         const int nLength = ReadStringLength(data, position);
-        GAME_ASSERT(nLength < buffersize - 1);
         const int nUnicodeLen = UTF8ToUnicode(reinterpret_cast<const char*>(data + position + 2), nLength, scratch,
                                               buffersize);
         GAME_ASSERT(nUnicodeLen < buffersize);
@@ -143,7 +161,6 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     s_pIsStringLoaded[content][s_idLang] = true;
 
     delete[] data;
-    file->drop();
     return true;
 }
 
