@@ -76,7 +76,7 @@ LangMgr::LangMgr()
     std::memset(s_pIsStringLoaded, 0, sizeof s_pIsStringLoaded);
 }
 
-void LangMgr::SetLangId(MULTILANG id)
+void LangMgr::SetLangId(int id)
 {
     if (id < 0 || id >= LANG_COUNT)
         return;
@@ -84,10 +84,10 @@ void LangMgr::SetLangId(MULTILANG id)
         if (s_pIsStringLoaded[content][s_idLang])
             UnloadStringRes(static_cast<TextContent>(content));
     }
-    s_idLang = id;
+    s_idLang = static_cast<MULTILANG>(id);
 }
 
-const char* LangMgr::GetLangResPath(MULTILANG id)
+const char* LangMgr::GetLangResPath(int id)
 {
     if (id < 0 || id >= LANG_COUNT)
         return LANG_RES_PATHS[LANG_EN];
