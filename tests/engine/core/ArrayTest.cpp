@@ -5,7 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+// GCC names the address sanitizer with a macro, clang only as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+#if defined(UNDER_ASAN)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -57,7 +65,7 @@ std::string tags(const array<Tagged>& a)
 // Under the address sanitizer malloc's own statistics stand still.
 size_t heapBytesInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(UNDER_ASAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
     struct mallinfo2 info = mallinfo2();
