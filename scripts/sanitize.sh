@@ -2,7 +2,11 @@
 # Builds the whole project and its tests with the address and undefined-
 # behaviour sanitizers into san-build/ and runs every test under them: any
 # finding fails its test. Only third-party findings are suppressed, in
-# scripts/sanitize.supp. The compiler is CMake's choice (CC/CXX to change it).
+# scripts/sanitize.supp. The compiler is the build's own (GCC): clang 14 has
+# no -fcheck-new, so it drops the null tests after zero-byte new-expressions
+# that the allocator's null answer relies on. Clang's UBSan checks more (enum
+# loads, null pointer arithmetic): CC=clang CXX=clang++ into a fresh san-build/
+# is worth a look, where the tests of zero-byte allocations then fail.
 #   bash scripts/sanitize.sh             # JOBS=3 to share the machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
