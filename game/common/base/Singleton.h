@@ -7,7 +7,8 @@
 //
 // While T is being built its object does not exist yet, so the constructor
 // registers the instance by its base; the first lookup after construction
-// converts it to T (with the right offset under multiple inheritance).
+// converts it to T (with the right offset under multiple inheritance), so
+// T's own constructor must not look the singleton up.
 template <typename T>
 class Singleton
 {
