@@ -3,7 +3,7 @@
 # runs each for FUZZ_SECONDS (default 300). Crashing inputs land in
 # fuzz-build/artifacts/<fuzzer>/; keep them as regression cases in tests/.
 #   bash scripts/fuzz.sh                 # every fuzzer
-#   bash scripts/fuzz.sh zip_fuzzer      # one of them
+#   bash scripts/fuzz.sh zip_fuzzer      # one of them; JOBS=3 to share the machine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --fuzz
@@ -12,14 +12,15 @@ cmake -S . -B fuzz-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" \
   -DVUZ_BUILD_TESTS=OFF -DVUZ_FUZZ=ON >/dev/null
-cmake --build fuzz-build
+cmake --build fuzz-build -- -j "${JOBS:-$(nproc)}"
 SECONDS_EACH=${FUZZ_SECONDS:-300}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in tests/fuzz/*_fuzzer.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 for t in "${targets[@]}"; do
-  corpus="fuzz-build/corpus/$t"; artifacts="fuzz-build/artifacts/$t/"
+  # Absolute: a fuzzer may change its working folder as the game does.
+  corpus="$PWD/fuzz-build/corpus/$t"; artifacts="$PWD/fuzz-build/artifacts/$t/"
   mkdir -p "$corpus" "$artifacts"
   seeds="tests/fuzz/seeds/$t"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true

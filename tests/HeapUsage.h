@@ -8,7 +8,15 @@
 
 #include <cstddef>
 
+// GCC names the address sanitizer with a macro, clang only as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VUZ_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VUZ_UNDER_ASAN 1
+#endif
+#endif
+#if defined(VUZ_UNDER_ASAN)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -16,7 +24,7 @@ namespace test {
 
 inline long long heapBytesInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VUZ_UNDER_ASAN)
     // Under the address sanitizer malloc's own statistics stand still.
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else

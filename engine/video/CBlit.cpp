@@ -52,7 +52,9 @@ void forEachRow(const SBlitJob* job, F rowFunction)
     u8* dst = job->dst;
     for (s32 y = 0; y < job->height; ++y) {
         rowFunction(src, dst);
-        src += job->srcPitch;
+        // Fills have no source: stepping a null pointer is undefined.
+        if (src)
+            src += job->srcPitch;
         dst += job->dstPitch;
     }
 }

@@ -106,7 +106,7 @@ bool ReadOptionFile(OPTION_DATA& data)
 void ApplyOptions(const OPTION_DATA& data)
 {
     touchpad_mode = data.touchpadMode;
-    LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(data.language));
+    LangMgr::SetLangId(data.language);
     LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), LangMgr::TEXT_MENU,
                            LangMgr::MENU_STRING_COUNT);
     SetMotionSensor(data.motionSensor / MOTION_SCALE - MOTION_OFFSET);

@@ -20,3 +20,7 @@
     ((expr) ? static_cast<void>(0)                                                                  \
             : (fprintf(stderr, "%s: ", (fileName) ? static_cast<const char*>(fileName) : "(unnamed)"), \
                __assert_fail(#expr, __FILE__, __LINE__, __extension__ __PRETTY_FUNCTION__)))
+
+// For checks that report a fixed text in place of the expression tested.
+#define GAME_ASSERT_TEXT_AT(expr, text, line) \
+    ((expr) ? static_cast<void>(0) : __assert_fail((text), __FILE__, (line), __extension__ __PRETTY_FUNCTION__))

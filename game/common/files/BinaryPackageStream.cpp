@@ -18,10 +18,14 @@ bool BinaryPackageStream::Open(const char* name)
     if (!m_package)
         GAME_ASSERT(!"BinaryPackageStream: Create stream from package failed. Package not found.");
 
-    // The package keeps its bytes: the memory file must not free them.
+    // The package keeps its bytes: the memory file must not free them. An
+    // empty package has none (zero bytes allocate to null), yet a memory file
+    // needs an address even for nothing.
+    static char s_noBytes[1];
+    char* bytes = m_package->GetData() ? m_package->GetData() : s_noBytes;
     vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
-    m_file = fileSystem ? fileSystem->createMemoryReadFile(m_package->GetData(), m_package->GetSize(),
-                                                           m_package->GetName().c_str(), false)
+    m_file = fileSystem ? fileSystem->createMemoryReadFile(bytes, m_package->GetSize(), m_package->GetName().c_str(),
+                                                           false)
                         : nullptr;
     if (!m_file)
         GAME_ASSERT(!"BinaryPackageStream: create memory read file failed.");

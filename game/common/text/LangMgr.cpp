@@ -52,6 +52,24 @@ int CountWholeStrings(const unsigned char* data, int size, int declared)
     return whole;
 }
 
+// The whole file, or null when it is missing, empty or cannot be read whole.
+unsigned char* ReadWholeFile(const char* fileName, int& size)
+{
+    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
+    vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
+    if (!file)
+        return nullptr;
+    size = file->getSize();
+    unsigned char* data = size > 0 ? new unsigned char[size] : nullptr;
+    const int count = data ? file->read(data, static_cast<vuz::u32>(size)) : 0;
+    file->drop();
+    if (count != size) {
+        delete[] data;
+        return nullptr;
+    }
+    return data;
+}
+
 } // namespace
 
 LangMgr::LangMgr()
@@ -59,7 +77,7 @@ LangMgr::LangMgr()
     std::memset(s_pIsStringLoaded, 0, sizeof s_pIsStringLoaded);
 }
 
-void LangMgr::SetLangId(MULTILANG id)
+void LangMgr::SetLangId(int id)
 {
     if (id < 0 || id >= LANG_COUNT)
         return;
@@ -67,10 +85,10 @@ void LangMgr::SetLangId(MULTILANG id)
         if (s_pIsStringLoaded[content][s_idLang])
             UnloadStringRes(static_cast<TextContent>(content));
     }
-    s_idLang = id;
+    s_idLang = static_cast<MULTILANG>(id);
 }
 
-const char* LangMgr::GetLangResPath(MULTILANG id)
+const char* LangMgr::GetLangResPath(int id)
 {
     if (id < 0 || id >= LANG_COUNT)
         return LANG_RES_PATHS[LANG_EN];
@@ -84,33 +102,34 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     if (s_pIsStringLoaded[content][s_idLang])
         UnloadStringRes(content);
 
-    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
-    if (!fileSystem) {
-        GAME_ASSERT(false);
-        return false;
-    }
-    vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file) {
+    int size = 0;
+    unsigned char* data = ReadWholeFile(fileName, size);
+    if (!data) {
         GAME_ASSERT_FILE(false, fileName);
         return false;
     }
 
-    const int size = file->getSize();
-    unsigned char* data = size > 0 ? new unsigned char[size] : nullptr;
-    const int count = data ? file->read(data, static_cast<vuz::u32>(size)) : 0;
-    if (count != size || count <= 0) {
-        delete[] data;
-        file->drop();
-        GAME_ASSERT_FILE(false, fileName);
-        return false;
-    }
-
-    int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
-    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
+    // Each failed check lets go of the bytes first, so that a check handler
+    // which keeps the program running (the fuzzers') is left with nothing.
     // A string cut off by the end of the file, or with a negative length, is
     // not there: the file then holds too few strings.
-    stringCount = CountWholeStrings(data, size, stringCount);
-    GAME_ASSERT_FILE(stringCount == expectCount, fileName);
+    int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
+    if (stringCount == expectCount)
+        stringCount = CountWholeStrings(data, size, stringCount);
+    if (stringCount != expectCount) {
+        delete[] data;
+        GAME_ASSERT_FILE(stringCount == expectCount, fileName);
+        return false;
+    }
+    for (int i = 0, position = 4; i < stringCount; ++i) {
+        const int nLength = ReadStringLength(data, position);
+        if (nLength >= buffersize - 1) {
+            delete[] data;
+            GAME_ASSERT_FILE(nLength < buffersize - 1, fileName);
+            return false;
+        }
+        position += 2 + nLength;
+    }
 
     int* offsets = stringCount > 0 ? new int[stringCount] : nullptr;
     wchar_t scratch[buffersize];
@@ -118,7 +137,6 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int position = 4;
     for (int i = 0; i < stringCount; ++i) {
         const int nLength = ReadStringLength(data, position);
-        GAME_ASSERT_FILE(nLength < buffersize - 1, fileName);
         const int nUnicodeLen = UTF8ToUnicode(reinterpret_cast<const char*>(data + position + 2), nLength, scratch,
                                               buffersize);
         GAME_ASSERT_FILE(nUnicodeLen < buffersize, fileName);
@@ -144,7 +162,6 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     s_pIsStringLoaded[content][s_idLang] = true;
 
     delete[] data;
-    file->drop();
     return true;
 }
 

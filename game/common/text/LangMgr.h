@@ -43,8 +43,9 @@ public:
 
     static MULTILANG GetLangId() { return s_idLang; }
     // Unloads whatever the current language had loaded; the caller loads the
-    // new language's strings afterwards. Unknown ids are ignored.
-    static void SetLangId(MULTILANG id);
+    // new language's strings afterwards. Unknown ids are ignored. Ids come
+    // from files too, so they are taken as int: an enum cannot hold them all.
+    static void SetLangId(int id);
 
     static bool IsEnglish() { return s_idLang == LANG_EN; }
     static bool IsFranch() { return s_idLang == LANG_FR; }
@@ -54,7 +55,7 @@ public:
     static bool IsJapanese() { return s_idLang == LANG_JP; }
 
     // The language's file; English for any unknown id.
-    static const char* GetLangResPath(MULTILANG id);
+    static const char* GetLangResPath(int id);
 
     // Loads the file into the content's table of the current language. A file
     // that is missing, unreadable or malformed stops the program.

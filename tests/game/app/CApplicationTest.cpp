@@ -389,6 +389,18 @@ TEST_F(Application, OptionValuesAreHeldToTheirRanges)
     }
 }
 
+TEST_F(Application, OptionFileWithAnUnknownLanguageLeavesAKnownOne)
+{
+    startUp();
+    for (std::int16_t language : {6, 5120, -1, -32768}) {
+        Dir.write("option.sav", test::optionFile({350, 700, 0, language, 500, 1, 1}));
+        Game::ReadOptionData();
+        EXPECT_GE(LangMgr::GetLangId(), LangMgr::LANG_EN) << language;
+        EXPECT_LT(LangMgr::GetLangId(), LangMgr::LANG_COUNT) << language;
+        EXPECT_NE(menuString(0), L"<none>") << language;
+    }
+}
+
 TEST_F(Application, UpdateArchivesAreMountedInReverseNameOrder)
 {
     Dir.write("data/update/b.zip", test::ZipBuilder().add("shared.txt", "from b").add("onlyb.txt", "b").build());

@@ -14,6 +14,23 @@ public:
     int value = 7;
 };
 
+// Singleton second among polymorphic bases, as managers with an interface are:
+// the registered pointer must be the whole object's, not its base's address.
+class Listener
+{
+public:
+    virtual ~Listener() {}
+    virtual int Heard() const { return 0; }
+    int pad[3] = {};
+};
+
+class Mixed : public Listener, public Singleton<Mixed>
+{
+public:
+    int Heard() const override { return heard; }
+    int heard = 5;
+};
+
 class State : public NoParamSingleton<State>
 {
 public:
@@ -41,6 +58,13 @@ TEST(SingletonDeathTest, SecondInstanceAndDoubleDeletionFailTheirChecks)
             new Manager();
         },
         "Singleton\\.h:17: .*Assertion `!msSingleton' failed");
+    // Two plain new-expressions, the first never looked up.
+    EXPECT_DEATH(
+        {
+            new Mixed();
+            new Mixed();
+        },
+        "Singleton\\.h:17: .*Assertion `!msSingleton' failed");
     EXPECT_DEATH(
         {
             Manager* m = Manager::GetSingleton();
@@ -48,6 +72,27 @@ TEST(SingletonDeathTest, SecondInstanceAndDoubleDeletionFailTheirChecks)
             delete m;
         },
         "Singleton\\.h:22: .*Assertion `msSingleton' failed");
+}
+
+TEST(Singleton, PolymorphicSecondBaseRegistersTheWholeObject)
+{
+    Mixed* made = Mixed::GetSingleton();
+    EXPECT_EQ(made->Heard(), 5);
+    EXPECT_EQ(Mixed::Instance(), made);
+    EXPECT_EQ(static_cast<Listener*>(Mixed::GetSingletonPtr())->Heard(), 5);
+    SAFE_DELETE(Mixed::Instance());
+    EXPECT_EQ(Mixed::Instance(), nullptr);
+
+    // Built by a plain new-expression, as the application builds its media player.
+    Mixed* direct = new Mixed();
+    EXPECT_EQ(Mixed::GetSingleton(), direct);
+    SAFE_DELETE(Mixed::Instance());
+
+    // Deleted before anyone looked it up: a later use builds a new one.
+    delete new Mixed();
+    EXPECT_EQ(Mixed::Instance(), nullptr);
+    EXPECT_EQ(Mixed::GetSingleton()->heard, 5);
+    SAFE_DELETE(Mixed::Instance());
 }
 
 TEST(NoParamSingleton, OneObjectForTheWholeProcess)

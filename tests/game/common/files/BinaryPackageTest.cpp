@@ -115,6 +115,23 @@ TEST_F(BinaryPackageTest, StreamReadsAPackageLittleEndian)
     EXPECT_EQ(stream.Tell(), -1);
 }
 
+TEST_F(BinaryPackageTest, EmptyPackageStreamsNothing)
+{
+    const std::string name = Dir.write("empty.bin", "");
+    BinPackPtr package = BinaryPackageManager::GetSingleton()->LoadPackage(name.c_str());
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->GetSize(), 0);
+
+    BinaryPackageStream stream;
+    ASSERT_TRUE(stream.Open(name.c_str()));
+    EXPECT_EQ(stream.Tell(), 0);
+    EXPECT_EQ(stream.ReadU32(), 0u);
+    EXPECT_EQ(stream.ReadS8(), 0);
+    stream.Seek(0, 2);
+    stream.Seek(1, 0);
+    EXPECT_EQ(stream.Tell(), 0);
+}
+
 using BinaryPackageDeathTest = BinaryPackageTest;
 
 TEST_F(BinaryPackageDeathTest, MissingAndDuplicatePackagesStop)

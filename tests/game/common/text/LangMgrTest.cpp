@@ -174,9 +174,9 @@ TEST_F(LangMgrTest, LanguageChangeUnloadsTheOldLanguage)
 {
     ASSERT_TRUE(load(languageFile({"hello"}), 1));
 
-    // Unknown ids change nothing.
-    LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(7));
-    LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(-1));
+    // Unknown ids change nothing; an option file may hold any 16-bit id.
+    for (int id : {6, 7, -1, 5120, 32767, -32768})
+        LangMgr::SetLangId(id);
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
     EXPECT_STREQ(LangMgr::GetString(LangMgr::TEXT_MENU, 0), L"hello");
 
@@ -221,8 +221,8 @@ TEST(LangMgrLanguages, IdsFilesAndPredicates)
     }
     LangMgr::SetLangId(LangMgr::LANG_EN);
 
-    for (int id : {6, 7, 100, -1})
-        EXPECT_STREQ(LangMgr::GetLangResPath(static_cast<LangMgr::MULTILANG>(id)), "data/texts/menustr_en.bin") << id;
+    for (int id : {6, 7, 100, -1, 5120, -32768})
+        EXPECT_STREQ(LangMgr::GetLangResPath(id), "data/texts/menustr_en.bin") << id;
 }
 
 TEST(LangMgrNumbers, ThousandsSeparatorPerLanguage)

@@ -1,0 +1,66 @@
+// Any bytes as a language table: loading ends in a table or in the loader's
+// own check, never in a crash or a read outside the file, and a loaded table
+// hands out every string it declares.
+
+#include "GameFuzz.h"
+
+#include "common/text/LangMgr.h"
+#include "io/LittleEndian.h"
+
+#include <assert.h>
+#include <csetjmp>
+#include <cwchar>
+
+namespace {
+
+std::string s_tablePath;
+std::jmp_buf s_checkReturn;
+bool s_checkArmed = false;
+
+} // namespace
+
+// A failed check is the loader's answer to a malformed table: it ends the
+// input, not the run. The loader lets go of what it holds before each check,
+// so jumping out of it loses nothing. Checks elsewhere stop as they should.
+extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                              const char* function) noexcept
+{
+    if (s_checkArmed) {
+        s_checkArmed = false;
+        std::longjmp(s_checkReturn, 1);
+    }
+    std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, assertion);
+    std::abort();
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    s_tablePath = fuzz::startGame("langtable_fuzzer") + "menustr.bin";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::writeFile(s_tablePath, data, size);
+    // The caller expects the count the table declares, so that inputs get
+    // past the count to the strings themselves.
+    const int declared = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
+
+    if (setjmp(s_checkReturn) != 0)
+        return 0;
+    s_checkArmed = true;
+    const bool loaded = LangMgr::LoadStringRes(s_tablePath.c_str(), LangMgr::TEXT_CONTENT_1, declared);
+    s_checkArmed = false;
+
+    if (loaded) {
+        for (int i = 0; i < declared; ++i) {
+            const wchar_t* text = LangMgr::GetString(LangMgr::TEXT_CONTENT_1, i);
+            if (!text || std::wcslen(text) > 512)
+                __builtin_trap();
+        }
+        if (LangMgr::GetString(LangMgr::TEXT_CONTENT_1, declared) != nullptr)
+            __builtin_trap();
+    }
+    LangMgr::UnloadStringRes(LangMgr::TEXT_CONTENT_1);
+    return 0;
+}
