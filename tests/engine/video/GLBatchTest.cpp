@@ -454,8 +454,10 @@ TEST_F(GLBatch, QuantisingKeepsNormalsAndBothTextureSetsWithinOneStep)
                 EXPECT_NEAR(decoded, normals[i * 3 + axis], normalStep * 1.01f) << i << " " << axis;
             }
             if (!c.positionsToShort) {
-                EXPECT_EQ(*batch->getPosition(i),
-                          core::vector3df(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
+                // Packed after byte normals, a position need not be 4-byte aligned.
+                core::vector3df position;
+                std::memcpy(&position, batch->getPosition(i), sizeof position);
+                EXPECT_EQ(position, core::vector3df(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
             }
             for (u32 set = 0; set < 2; ++set) {
                 const auto& tex = arrays->TexCoord[set];
