@@ -2,15 +2,13 @@
 
 #include "common/base/DebugSwitches.h"
 #include "io/IAttributes.h"
-#include "scene/ISceneManager.h"
+#include "nodes/AutomaticPass.h"
 #include "video/IVideoDriver.h"
 
 using vuz::s32;
 using vuz::video::SColor;
 
 namespace {
-// Stands for the node's own rendering layer.
-const s32 OWN_LAYER = 0x7FFFFFFF;
 const vuz::u16 QUAD_INDICES[6] = {0, 2, 3, 0, 1, 2};
 const SColor OPAQUE_WHITE(0xFFFFFFFF);
 const char* const COLOR_KEYS[BC2DSceneNode::CORNER_COUNT] = {"Color0", "Color1", "Color2", "Color3"};
@@ -55,9 +53,7 @@ void BC2DSceneNode::OnRegisterSceneNode()
 {
     if (!isVisible())
         return;
-    if (SceneManager)
-        SceneManager->registerNodeForRendering(this, nullptr, nullptr, vuz::scene::RENDER_PASS_AUTOMATIC, nullptr,
-                                               OWN_LAYER);
+    RegisterInAutomaticPass(this, SceneManager);
     ISceneNode::OnRegisterSceneNode();
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/base/GameAssert.h"
 #include "core/os.h"
-#include "scene/ISceneManager.h"
+#include "nodes/AutomaticPass.h"
 #include "video/IVideoDriver.h"
 
 using vuz::u16;
@@ -11,8 +11,6 @@ using vuz::video::S3DVertex;
 using vuz::video::SMaterial;
 
 namespace {
-// Stands for the node's own rendering layer.
-const vuz::s32 OWN_LAYER = 0x7FFFFFFF;
 // Each quad lies a little in front of the one before it.
 const float QUAD_Z_STEP = 0.01f;
 
@@ -137,9 +135,7 @@ void BCTextSceneNode::OnRegisterSceneNode()
 {
     if (!isVisible())
         return;
-    if (SceneManager)
-        SceneManager->registerNodeForRendering(this, nullptr, nullptr, vuz::scene::RENDER_PASS_AUTOMATIC, nullptr,
-                                               OWN_LAYER);
+    RegisterInAutomaticPass(this, SceneManager);
     ISceneNode::OnRegisterSceneNode();
 }
 

@@ -1,9 +1,8 @@
 #include "RecordingSceneManager.h"
 #include "SceneTestNodes.h"
 
-#include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
-#include "engine/video/GLTestTexture.h"
+#include "SceneDrawingFixture.h"
+
 #include "engine/video/QuadMeshBuffer.h"
 #include "engine/video/RecordingVideoDriver.h"
 
@@ -546,47 +545,16 @@ TEST_F(MeshSceneNode, DerivedNodesJoinTheirParentOnConstruction)
 
 namespace {
 
-using test::GLTestTexture;
-using test::readPixel;
-
-// The mesh node drawn by the GL ES 1 driver: a clip-space quad at the centre.
-class MeshSceneNodeDrawing : public test::GLDriverTest
+// The mesh node drawn by the GL ES 1 driver: clip-space quads at the centre.
+class MeshSceneNodeDrawing : public test::SceneDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
-            return;
-        const core::matrix4 identity;
-        Driver->setTransform(video::ETS_VIEW, identity);
-        Driver->setTransform(video::ETS_PROJECTION, identity);
-        Manager = new RecordingSceneManager(Driver);
-        Red = GLTestTexture::solid(0xFF0000FF);
-        Green = GLTestTexture::solid(0xFF00FF00);
-    }
-    void TearDown() override
-    {
-        if (Manager)
-            Manager->drop();
-        if (Red)
-            Red->drop();
-        if (Green)
-            Green->drop();
-        test::GLDriverTest::TearDown();
-    }
-
     test::Pixel centreAfterFrame()
     {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearTo(0, 0, 0);
         Manager->drawFrame();
-        return readPixel(160, 240);
+        return test::readPixel(160, 240);
     }
-
-    RecordingSceneManager* Manager = nullptr;
-    GLTestTexture* Red = nullptr;
-    GLTestTexture* Green = nullptr;
 };
 
 } // namespace
@@ -595,7 +563,8 @@ TEST_F(MeshSceneNodeDrawing, ShowsTheNodesTextureAndInReadOnlyModeTheMeshs)
 {
     QuadMeshBuffer* buffer = new QuadMeshBuffer(test::clipSpaceQuad(video::SColor(0xFFFFFFFF)));
     buffer->getMaterial().setFlag(video::EMF_LIGHTING, false);
-    buffer->getMaterial().setTexture(0, Red);
+    video::ITexture* red = solidTexture(0xFF0000FF);
+    buffer->getMaterial().setTexture(0, red);
     SMesh* mesh = new SMesh();
     mesh->addMeshBuffer(buffer);
     buffer->drop();
@@ -607,11 +576,11 @@ TEST_F(MeshSceneNodeDrawing, ShowsTheNodesTextureAndInReadOnlyModeTheMeshs)
     test::Pixel p = centreAfterFrame();
     EXPECT_TRUE(test::isRed(p)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
 
-    node->getMaterial(0).setTexture(0, Green);
+    node->getMaterial(0).setTexture(0, solidTexture(0xFF00FF00));
     p = centreAfterFrame();
     EXPECT_EQ(p.g, 255) << "the card's new picture";
     EXPECT_EQ(p.r, 0);
-    EXPECT_EQ(buffer->getMaterial().getTexture(0), Red) << "the shared mesh is untouched";
+    EXPECT_EQ(buffer->getMaterial().getTexture(0), red) << "the shared mesh is untouched";
 
     node->setReadOnlyMaterials(true);
     p = centreAfterFrame();

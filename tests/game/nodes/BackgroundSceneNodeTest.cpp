@@ -1,11 +1,9 @@
+#include "GameNodesDrawing.h"
+
 #include "nodes/CSpaceLevelSceneNode.h"
 #include "nodes/CThornLevelSceneNode.h"
-#include "nodes/TVQMaterials.h"
 
 #include "engine/scene/RecordingSceneManager.h"
-#include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
-#include "engine/video/GLTestTexture.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
 
@@ -202,54 +200,34 @@ TEST_F(BackgroundSceneNode, ThornDriftsAndStretchesOverTheView)
 
 namespace {
 
-using test::GLTestTexture;
-using test::readPixel;
-
-// Backgrounds drawn by the GL ES 1 driver through an orthographic view of
-// the 1080 x 920 area the thorn quad covers.
-class BackgroundDrawing : public test::GLDriverTest
+// Backgrounds seen through an orthographic view of the 1080 x 920 area the
+// thorn quad covers.
+class BackgroundDrawing : public test::GameNodesDrawingTest
 {
 protected:
     void SetUp() override
     {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
+        test::GameNodesDrawingTest::SetUp();
+        if (!Manager)
             return;
-        ASSERT_TRUE(InitVideoDriver(Driver));
         core::matrix4 projection;
         projection[0] = 1.0f / 540.0f;
         projection[5] = 1.0f / 460.0f;
         projection[10] = 0.01f;
-        Driver->setTransform(video::ETS_VIEW, core::matrix4());
         Driver->setTransform(video::ETS_PROJECTION, projection);
-        Manager = new RecordingSceneManager(Driver);
 
         // Two columns: red on the left half of the texture, green on the right.
-        Stripes = GLTestTexture::solid(0xFF0000FF, 2);
+        Stripes = solidTexture(0xFF0000FF, 2);
         const u32 texels[4] = {0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00};
         glBindTexture(GL_TEXTURE_2D, Stripes->getOpenGLTextureName());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    void TearDown() override
-    {
-        if (Manager)
-            Manager->drop();
-        if (Stripes)
-            Stripes->drop();
-        test::GLDriverTest::TearDown();
-    }
 
     static bool isGreen(const test::Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
+    static void clear() { clearTo(0, 0, 0); }
 
-    void clear()
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
-    RecordingSceneManager* Manager = nullptr;
-    GLTestTexture* Stripes = nullptr;
+    test::GLTestTexture* Stripes = nullptr;
 };
 
 } // namespace
@@ -268,16 +246,16 @@ TEST_F(BackgroundDrawing, ThornLightningRepeatsAcrossTheViewAsItDrifts)
     clear();
     thorn->render(nullptr);
     // u runs from -0.17 at the left edge to 0.83 at the right.
-    EXPECT_TRUE(isGreen(readPixel(10, 240))) << "u just below 0 repeats into the green half";
-    EXPECT_TRUE(test::isRed(readPixel(160, 240)));
-    EXPECT_TRUE(isGreen(readPixel(310, 240)));
-    EXPECT_TRUE(test::isRed(readPixel(160, 5))) << "stretched over the whole height";
+    EXPECT_TRUE(isGreen(test::readPixel(10, 240))) << "u just below 0 repeats into the green half";
+    EXPECT_TRUE(test::isRed(test::readPixel(160, 240)));
+    EXPECT_TRUE(isGreen(test::readPixel(310, 240)));
+    EXPECT_TRUE(test::isRed(test::readPixel(160, 5))) << "stretched over the whole height";
 
     clear();
     thorn->render(nullptr);
     // Now from -0.54: green from 0.04 to 0.54 of the width, red after it.
-    EXPECT_TRUE(isGreen(readPixel(80, 240)));
-    EXPECT_TRUE(test::isRed(readPixel(240, 240)));
+    EXPECT_TRUE(isGreen(test::readPixel(80, 240)));
+    EXPECT_TRUE(test::isRed(test::readPixel(240, 240)));
 }
 
 TEST_F(BackgroundDrawing, SpaceShowsTheSamePictureFrameAfterFrame)
@@ -295,12 +273,12 @@ TEST_F(BackgroundDrawing, SpaceShowsTheSamePictureFrameAfterFrame)
     clear();
     space->render(nullptr);
     for (int x : columns)
-        first.push_back(test::isRed(readPixel(x, 240)));
+        first.push_back(test::isRed(test::readPixel(x, 240)));
     EXPECT_EQ(first, std::vector<bool>({true, true, false, false})) << "one texture width across";
     for (int frame = 0; frame < 3; ++frame) {
         clear();
         space->render(nullptr);
         for (size_t i = 0; i < first.size(); ++i)
-            EXPECT_EQ(test::isRed(readPixel(columns[i], 240)), first[i]) << "frame " << frame;
+            EXPECT_EQ(test::isRed(test::readPixel(columns[i], 240)), first[i]) << "frame " << frame;
     }
 }

@@ -1,12 +1,10 @@
+#include "GameNodesDrawing.h"
+
 #include "common/base/DebugSwitches.h"
 #include "nodes/BC2DSceneNode.h"
-#include "nodes/TVQMaterials.h"
 
 #include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
-#include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
-#include "engine/video/GLTestTexture.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "io/CAttributes.h"
@@ -136,22 +134,6 @@ TEST_F(QuadSceneNode, DrawsWhiteWithItsAlphaAndCullsBackFaces)
     EXPECT_EQ(node->GetCornerColor(BC2DSceneNode::TOP_RIGHT).color, 0xFF123456u) << "the corner is remembered";
 }
 
-TEST_F(QuadSceneNode, RegistersForTheAutomaticPassWhenVisible)
-{
-    BC2DSceneNode* node = addNode(10, 10);
-    Manager->drawFrame();
-    const std::vector<test::Registration> entries = Manager->registrationsOf(node);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].pass, RENDER_PASS_AUTOMATIC);
-    EXPECT_EQ(entries[0].material, nullptr);
-    EXPECT_EQ(entries[0].userData, nullptr);
-    EXPECT_EQ(entries[0].sortPosition, nullptr);
-    EXPECT_EQ(entries[0].layer, 0x7FFFFFFF);
-    node->setVisible(false);
-    Manager->drawFrame();
-    EXPECT_TRUE(Manager->Registrations.empty());
-}
-
 TEST_F(QuadSceneNode, AttributesCarryTheSizeAndCorners)
 {
     BC2DSceneNode* node = addNode(30, 20);
@@ -229,42 +211,15 @@ TEST_F(QuadSceneNode, ANodeCopiedWithItsParentSurvives)
 
 namespace {
 
-using test::readPixel;
-
-class QuadSceneNodeDrawing : public test::GLDriverTest
+class QuadSceneNodeDrawing : public test::GameNodesDrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
-            return;
-        ASSERT_TRUE(InitVideoDriver(Driver));
-        const core::matrix4 identity;
-        Driver->setTransform(video::ETS_VIEW, identity);
-        Driver->setTransform(video::ETS_PROJECTION, identity);
-        Manager = new RecordingSceneManager(Driver);
-        White = test::GLTestTexture::solid(0xFFFFFFFF);
-    }
-    void TearDown() override
-    {
-        if (Manager)
-            Manager->drop();
-        if (White)
-            White->drop();
-        test::GLDriverTest::TearDown();
-    }
-
     test::Pixel pixelAfterFrame(int x, int y)
     {
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearTo(0, 0, 1);
         Manager->drawFrame();
-        return readPixel(x, y);
+        return test::readPixel(x, y);
     }
-
-    RecordingSceneManager* Manager = nullptr;
-    test::GLTestTexture* White = nullptr;
 };
 
 } // namespace
@@ -281,12 +236,12 @@ TEST_F(QuadSceneNodeDrawing, ShowsAWhiteRectangleThatItsAlphaCanHide)
     EXPECT_EQ(centre.r, 255);
     EXPECT_EQ(centre.g, 255);
     EXPECT_EQ(centre.b, 255);
-    EXPECT_EQ(readPixel(60, 100).r, 0) << "outside the rectangle";
-    EXPECT_EQ(readPixel(60, 100).b, 255);
+    EXPECT_EQ(test::readPixel(60, 100).r, 0) << "outside the rectangle";
+    EXPECT_EQ(test::readPixel(60, 100).b, 255);
 
     // The game's blending takes the vertex alpha.
     node->getMaterial(0).setMaterialType(static_cast<video::E_MATERIAL_TYPE>(GMT_VERTEX_ALPHA_TRANS));
-    node->getMaterial(0).setTexture(0, White);
+    node->getMaterial(0).setTexture(0, solidTexture(0xFFFFFFFF));
     node->getMaterial(0).setConstantAlpha(1.0f);
     node->setAlpha(0);
     centre = pixelAfterFrame(160, 240);

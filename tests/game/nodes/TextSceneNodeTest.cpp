@@ -1,14 +1,10 @@
+#include "GameNodesDrawing.h"
+
 #include "nodes/BCTextSceneNode.h"
-#include "nodes/TVQMaterials.h"
 
 #include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
-#include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
-#include "engine/video/GLTestTexture.h"
 #include "engine/video/RecordingVideoDriver.h"
-
-#include "scene/CSceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -290,22 +286,6 @@ TEST_F(TextSceneNode, DrawsEveryBatchWithItsAlphaAndDepthWrites)
     EXPECT_TRUE(Driver->Calls.empty()) << "keeping mode draws only as a whole";
 }
 
-TEST_F(TextSceneNode, RegistersForTheAutomaticPassWhenVisible)
-{
-    Manager->drawFrame();
-    const std::vector<test::Registration> entries = Manager->registrationsOf(Node);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].pass, RENDER_PASS_AUTOMATIC);
-    EXPECT_EQ(entries[0].material, nullptr);
-    EXPECT_EQ(entries[0].userData, nullptr);
-    EXPECT_EQ(entries[0].sortPosition, nullptr);
-    EXPECT_EQ(entries[0].layer, 0x7FFFFFFF);
-
-    Node->setVisible(false);
-    Manager->drawFrame();
-    EXPECT_TRUE(Manager->Registrations.empty());
-}
-
 TEST_F(TextSceneNode, ClearingInBatchingModeStopsOnSeveralBatches)
 {
     append(A);
@@ -355,45 +335,25 @@ TEST_F(TextSceneNode, ANodeCopiedWithItsParentSurvives)
 
 namespace {
 
-using test::GLTestTexture;
-using test::readPixel;
-
-// The text node drawn by the GL ES 1 driver with the game's renderers.
-class TextSceneNodeDrawing : public test::GLDriverTest
+// A text node under the root, drawing clip-space quads.
+class TextSceneNodeDrawing : public test::GameNodesDrawingTest
 {
 protected:
     void SetUp() override
     {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
+        test::GameNodesDrawingTest::SetUp();
+        if (!Manager)
             return;
-        ASSERT_TRUE(InitVideoDriver(Driver));
-        const core::matrix4 identity;
-        Driver->setTransform(video::ETS_VIEW, identity);
-        Driver->setTransform(video::ETS_PROJECTION, identity);
-        Manager = new CSceneManager(Driver, nullptr, nullptr, nullptr, nullptr);
         Node = new BCTextSceneNode(Manager->getRootSceneNode(), Manager, -1, core::vector3df(), core::quaternion(),
                                    core::vector3df(1, 1, 1));
         Node->drop();
-        Red = GLTestTexture::solid(0xFF0000FF);
-        Green = GLTestTexture::solid(0xFF00FF00);
-    }
-    void TearDown() override
-    {
-        if (Manager)
-            Manager->drop();
-        if (Red)
-            Red->drop();
-        if (Green)
-            Green->drop();
-        test::GLDriverTest::TearDown();
     }
 
-    SMaterial textured(video::ITexture* texture)
+    SMaterial textured(u32 rgba)
     {
         SMaterial m = materialOfType(GMT_VERTEX_ALPHA_TRANS);
         m.setFlag(video::EMF_LIGHTING, false);
-        m.setTexture(0, texture);
+        m.setTexture(0, solidTexture(rgba));
         return m;
     }
 
@@ -408,65 +368,58 @@ protected:
         Node->AppendQuad(m, quad, 4, QUAD_INDICES, 6);
     }
 
-    static void clear()
-    {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    static void clear() { clearTo(0, 0, 0); }
 
-    CSceneManager* Manager = nullptr;
     BCTextSceneNode* Node = nullptr;
-    GLTestTexture* Red = nullptr;
-    GLTestTexture* Green = nullptr;
 };
 
 } // namespace
 
 TEST_F(TextSceneNodeDrawing, KeptQuadsOfTwoMaterialsAppearWhenTheNodeIsDrawn)
 {
-    SMaterial red = textured(Red);
-    SMaterial green = textured(Green);
+    SMaterial red = textured(0xFF0000FF);
+    SMaterial green = textured(0xFF00FF00);
     appendAt(red, -0.75f);
     appendAt(green, 0.25f);
     clear();
-    EXPECT_EQ(readPixel(80, 240).r, 0) << "kept, not drawn yet";
+    EXPECT_EQ(test::readPixel(80, 240).r, 0) << "kept, not drawn yet";
     Node->render(nullptr);
-    EXPECT_TRUE(test::isRed(readPixel(80, 240)));
-    const test::Pixel right = readPixel(240, 240);
+    EXPECT_TRUE(test::isRed(test::readPixel(80, 240)));
+    const test::Pixel right = test::readPixel(240, 240);
     EXPECT_EQ(right.g, 255);
     EXPECT_EQ(right.r, 0);
-    EXPECT_EQ(readPixel(160, 240).g, 0) << "nothing between the quads";
+    EXPECT_EQ(test::readPixel(160, 240).g, 0) << "nothing between the quads";
 }
 
 TEST_F(TextSceneNodeDrawing, BatchedQuadsAppearAsTheMaterialChangesAndAtTheFlush)
 {
     Node->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_BATCH);
-    SMaterial red = textured(Red);
-    SMaterial green = textured(Green);
+    SMaterial red = textured(0xFF0000FF);
+    SMaterial green = textured(0xFF00FF00);
     clear();
     appendAt(red, -0.75f);
-    EXPECT_EQ(readPixel(80, 240).r, 0);
+    EXPECT_EQ(test::readPixel(80, 240).r, 0);
     appendAt(green, 0.25f);
-    EXPECT_TRUE(test::isRed(readPixel(80, 240))) << "the red batch was drawn when green arrived";
-    EXPECT_EQ(readPixel(240, 240).g, 0);
+    EXPECT_TRUE(test::isRed(test::readPixel(80, 240))) << "the red batch was drawn when green arrived";
+    EXPECT_EQ(test::readPixel(240, 240).g, 0);
     Node->renderIMM();
     Node->ClearMeshBuffers();
-    EXPECT_EQ(readPixel(240, 240).g, 255);
+    EXPECT_EQ(test::readPixel(240, 240).g, 255);
 
     clear();
     Node->renderIMM();
-    EXPECT_EQ(readPixel(240, 240).g, 0) << "a flushed layer draws nothing again";
+    EXPECT_EQ(test::readPixel(240, 240).g, 0) << "a flushed layer draws nothing again";
 }
 
 TEST_F(TextSceneNodeDrawing, TheNodesAlphaFadesItsQuads)
 {
-    SMaterial red = textured(Red);
+    SMaterial red = textured(0xFF0000FF);
     appendAt(red, -0.25f);
     Node->setAlpha(0);
     clear();
     Node->render(nullptr);
-    EXPECT_EQ(readPixel(160, 240).r, 0);
+    EXPECT_EQ(test::readPixel(160, 240).r, 0);
     Node->setAlpha(255);
     Node->render(nullptr);
-    EXPECT_EQ(readPixel(160, 240).r, 255);
+    EXPECT_EQ(test::readPixel(160, 240).r, 255);
 }

@@ -1,14 +1,12 @@
-// The game's nodes and the mesh node when the tree changes under a frame, and
-// when they hold nothing to draw.
+// The game's nodes and the mesh node in a frame: how they register, what
+// they do when the tree changes under the frame, and when they hold nothing.
 
 #include "nodes/BC2DSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "nodes/CSpaceLevelSceneNode.h"
 #include "nodes/CThornLevelSceneNode.h"
 
-#include "engine/scene/RecordingSceneManager.h"
-#include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
+#include "engine/scene/SceneDrawingFixture.h"
 #include "engine/video/QuadMeshBuffer.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
@@ -59,12 +57,17 @@ struct NodeKind
     std::function<ISceneNode*(ISceneNode*, ISceneManager*, video::ITexture*)> make;
 };
 
-void paintQuad(BCTextSceneNode* node, video::ITexture* texture)
+// A text node or background with one textured quad in it.
+template <class Node>
+ISceneNode* makePainted(ISceneNode* parent, ISceneManager* manager, video::ITexture* texture)
 {
+    Node* node = new Node(parent, manager, -1, core::vector3df(), core::quaternion(), core::vector3df(1, 1, 1));
+    node->drop();
     video::SMaterial material;
     material.setTexture(0, texture);
     video::S3DVertex quad[4];
     node->AppendQuad(material, quad, 4, QUAD_INDICES, 6);
+    return node;
 }
 
 const NodeKind KINDS[] = {
@@ -81,14 +84,7 @@ const NodeKind KINDS[] = {
          node->drop();
          return node;
      }},
-    {"text",
-     [](ISceneNode* parent, ISceneManager* manager, video::ITexture* texture) -> ISceneNode* {
-         BCTextSceneNode* node =
-             new BCTextSceneNode(parent, manager, -1, core::vector3df(), core::quaternion(), core::vector3df(1, 1, 1));
-         node->drop();
-         paintQuad(node, texture);
-         return node;
-     }},
+    {"text", makePainted<BCTextSceneNode>},
     {"quad",
      [](ISceneNode* parent, ISceneManager* manager, video::ITexture*) -> ISceneNode* {
          BC2DSceneNode* node = new BC2DSceneNode(parent, manager, -1, 10, 10, core::vector3df(), core::quaternion(),
@@ -96,25 +92,11 @@ const NodeKind KINDS[] = {
          node->drop();
          return node;
      }},
-    {"space",
-     [](ISceneNode* parent, ISceneManager* manager, video::ITexture* texture) -> ISceneNode* {
-         CSpaceLevelSceneNode* node = new CSpaceLevelSceneNode(parent, manager, -1, core::vector3df(),
-                                                               core::quaternion(), core::vector3df(1, 1, 1));
-         node->drop();
-         paintQuad(node, texture);
-         return node;
-     }},
-    {"thorn",
-     [](ISceneNode* parent, ISceneManager* manager, video::ITexture* texture) -> ISceneNode* {
-         CThornLevelSceneNode* node = new CThornLevelSceneNode(parent, manager, -1, core::vector3df(),
-                                                               core::quaternion(), core::vector3df(1, 1, 1));
-         node->drop();
-         paintQuad(node, texture);
-         return node;
-     }},
+    {"space", makePainted<CSpaceLevelSceneNode>},
+    {"thorn", makePainted<CThornLevelSceneNode>},
 };
 
-class NodesInAPass : public testing::Test
+class NodesInAFrame : public testing::Test
 {
 protected:
     void TearDown() override
@@ -131,7 +113,30 @@ protected:
 
 } // namespace
 
-TEST_F(NodesInAPass, ANodeTakenOutOfTheTreeBeforeItsTurnDrawsNothing)
+TEST_F(NodesInAFrame, TheGameNodesRegisterForTheAutomaticPassWhenVisible)
+{
+    for (const NodeKind& kind : KINDS) {
+        if (std::string(kind.name) == "mesh")
+            continue;
+        SCOPED_TRACE(kind.name);
+        ISceneNode* node = kind.make(Manager->getRootSceneNode(), Manager, Texture);
+        Manager->drawFrame();
+        const std::vector<test::Registration> entries = Manager->registrationsOf(node);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].pass, RENDER_PASS_AUTOMATIC);
+        EXPECT_EQ(entries[0].material, nullptr);
+        EXPECT_EQ(entries[0].userData, nullptr);
+        EXPECT_EQ(entries[0].sortPosition, nullptr);
+        EXPECT_EQ(entries[0].layer, 0x7FFFFFFF) << "the node's own layer";
+
+        node->setVisible(false);
+        Manager->drawFrame();
+        EXPECT_TRUE(Manager->Registrations.empty());
+        node->remove();
+    }
+}
+
+TEST_F(NodesInAFrame, ANodeTakenOutOfTheTreeBeforeItsTurnDrawsNothing)
 {
     for (const NodeKind& kind : KINDS) {
         SCOPED_TRACE(kind.name);
@@ -157,7 +162,7 @@ TEST_F(NodesInAPass, ANodeTakenOutOfTheTreeBeforeItsTurnDrawsNothing)
     }
 }
 
-TEST_F(NodesInAPass, ANodeMovedToAnotherParentDuringThePassStillDraws)
+TEST_F(NodesInAFrame, ANodeMovedToAnotherParentDuringThePassStillDraws)
 {
     for (const NodeKind& kind : KINDS) {
         SCOPED_TRACE(kind.name);
@@ -179,24 +184,8 @@ TEST_F(NodesInAPass, ANodeMovedToAnotherParentDuringThePassStillDraws)
 
 namespace {
 
-class EmptyNodesDrawing : public test::GLDriverTest
+class EmptyNodesDrawing : public test::SceneDrawingTest
 {
-protected:
-    void SetUp() override
-    {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
-            return;
-        Manager = new RecordingSceneManager(Driver);
-    }
-    void TearDown() override
-    {
-        if (Manager)
-            Manager->drop();
-        test::GLDriverTest::TearDown();
-    }
-
-    RecordingSceneManager* Manager = nullptr;
 };
 
 } // namespace
@@ -229,8 +218,7 @@ TEST_F(EmptyNodesDrawing, NodesWithNothingInThemLeaveTheFrameAsItWas)
     (new CThornLevelSceneNode(root, Manager, -1, at, turn, one))->drop();
     (new BC2DSceneNode(root, Manager, -1, 0, 0, at, turn, one))->drop();
 
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearTo(0, 1, 0);
     Manager->drawFrame();
     text->renderIMM();
     for (ISceneNode* node : root->getChildren())
