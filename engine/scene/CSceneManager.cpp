@@ -144,6 +144,37 @@ ISceneNodeAnimatorFactory* CSceneManager::getSceneNodeAnimatorFactory(u32 index)
     return index < SceneNodeAnimatorFactoryList.size() ? SceneNodeAnimatorFactoryList[index] : nullptr;
 }
 
+video::IVideoDriver* CSceneManager::getVideoDriver()
+{
+    return Driver;
+}
+
+IMeshCache* CSceneManager::getMeshCache()
+{
+    return nullptr;
+}
+
+IAnimatedMesh* CSceneManager::getMesh(const c8*)
+{
+    return nullptr;
+}
+
+IAnimatedMesh* CSceneManager::addArrowMesh(const c8*, video::SColor, video::SColor, u32, u32, f32, f32, f32, f32)
+{
+    return nullptr;
+}
+
+bool CSceneManager::registerNodeForRendering(ISceneNode*, const video::SMaterial*, void*, E_SCENE_NODE_RENDER_PASS,
+                                             const core::vector3df*, s32)
+{
+    return false;
+}
+
+E_SCENE_NODE_RENDER_PASS CSceneManager::getSceneNodeRenderPass() const
+{
+    return RENDER_PASS_NONE;
+}
+
 void CSceneManager::render(void*) {}
 
 const core::aabbox3df& CSceneManager::getBoundingBox() const

@@ -48,6 +48,19 @@ public:
     u32 getRegisteredSceneNodeAnimatorFactoryCount() const override;
     ISceneNodeAnimatorFactory* getSceneNodeAnimatorFactory(u32 index) override;
 
+    video::IVideoDriver* getVideoDriver() override;
+    // The manager holds no meshes yet: no cache, no readers, no geometry.
+    IMeshCache* getMeshCache() override;
+    IAnimatedMesh* getMesh(const c8* filename) override;
+    IAnimatedMesh* addArrowMesh(const c8* name, video::SColor vtxColor0, video::SColor vtxColor1,
+                                u32 tesselationCylinder, u32 tesselationCone, f32 height, f32 cylinderHeight,
+                                f32 width0, f32 width1) override;
+    // No frame is drawn yet, so every registration is refused.
+    bool registerNodeForRendering(ISceneNode* node, const video::SMaterial* material, void* userData,
+                                  E_SCENE_NODE_RENDER_PASS pass, const core::vector3df* sortPosition,
+                                  s32 layer) override;
+    E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const override;
+
     // The root side.
     void render(void* userData) override;
     const core::aabbox3df& getBoundingBox() const override;

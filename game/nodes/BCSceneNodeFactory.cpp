@@ -1,6 +1,7 @@
 #include "nodes/BCSceneNodeFactory.h"
 
 #include "common/base/GameAssert.h"
+#include "nodes/BC2DSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "scene/ISceneManager.h"
 
@@ -10,10 +11,8 @@ using vuz::scene::ESCENE_NODE_TYPE;
 using vuz::scene::ISceneNode;
 
 namespace {
-// The quad node's code and name; they move to its class when it is built.
-constexpr ESCENE_NODE_TYPE BC2D_SCENE_NODE_ID =
-    static_cast<ESCENE_NODE_TYPE>(vuz::scene::makeSceneNodeTypeCode('b', 'c', '2', 'd'));
-constexpr const char* BC2D_SCENE_NODE_TYPE_NAME = "BC2DSceneNode";
+// The quad node's size when the factory makes it.
+const vuz::s32 QUAD_NODE_SIZE = 100;
 } // namespace
 
 BCSceneNodeFactory::BCSceneNodeFactory(vuz::scene::ISceneManager* manager) : Manager(manager)
@@ -25,13 +24,17 @@ ISceneNode* BCSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* 
     if (!parent)
         parent = Manager->getRootSceneNode();
 
-    // The quad node is not built yet: its code makes nothing for now.
-    if (type != BCTextSceneNode::SCENE_NODE_ID)
+    const vuz::core::vector3df position(0.0f, 0.0f, 0.0f);
+    const vuz::core::quaternion rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    const vuz::core::vector3df scale(1.0f, 1.0f, 1.0f);
+    ISceneNode* node = nullptr;
+    if (type == BC2DSceneNode::SCENE_NODE_ID)
+        node = new BC2DSceneNode(parent, Manager, -1, QUAD_NODE_SIZE, QUAD_NODE_SIZE, position, rotation, scale);
+    else if (type == BCTextSceneNode::SCENE_NODE_ID)
+        node = new BCTextSceneNode(parent, Manager, -1, position, rotation, scale);
+    else
         return nullptr;
 
-    ISceneNode* node = new BCTextSceneNode(parent, Manager, -1, vuz::core::vector3df(0.0f, 0.0f, 0.0f),
-                                           vuz::core::quaternion(0.0f, 0.0f, 0.0f, 1.0f),
-                                           vuz::core::vector3df(1.0f, 1.0f, 1.0f));
     // The parent keeps the only reference.
     node->drop();
     return node;
@@ -49,24 +52,24 @@ vuz::u32 BCSceneNodeFactory::getCreatableSceneNodeTypeCount() const
 
 ESCENE_NODE_TYPE BCSceneNodeFactory::getCreateableSceneNodeType(vuz::u32 index) const
 {
-    return index == 0 ? BC2D_SCENE_NODE_ID : vuz::scene::ESNT_UNKNOWN;
+    return index == 0 ? BC2DSceneNode::SCENE_NODE_ID : vuz::scene::ESNT_UNKNOWN;
 }
 
 const char* BCSceneNodeFactory::getCreateableSceneNodeTypeName(vuz::u32 index) const
 {
-    return index == 0 ? BC2D_SCENE_NODE_TYPE_NAME : nullptr;
+    return index == 0 ? BC2DSceneNode::SceneNodeTypeName : nullptr;
 }
 
 const char* BCSceneNodeFactory::getCreateableSceneNodeTypeName(ESCENE_NODE_TYPE type) const
 {
-    return type == BC2D_SCENE_NODE_ID ? BC2D_SCENE_NODE_TYPE_NAME : nullptr;
+    return type == BC2DSceneNode::SCENE_NODE_ID ? BC2DSceneNode::SceneNodeTypeName : nullptr;
 }
 
 ESCENE_NODE_TYPE BCSceneNodeFactory::getTypeFromName(const char* name) const
 {
     if (name) {
-        if (std::strcmp(name, BC2D_SCENE_NODE_TYPE_NAME) == 0)
-            return BC2D_SCENE_NODE_ID;
+        if (std::strcmp(name, BC2DSceneNode::SceneNodeTypeName) == 0)
+            return BC2DSceneNode::SCENE_NODE_ID;
         if (std::strcmp(name, BCTextSceneNode::SceneNodeTypeName) == 0)
             return BCTextSceneNode::SCENE_NODE_ID;
     }

@@ -219,6 +219,7 @@ TEST_F(Application, TextLayersHangUnderTheSceneRoot)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(kept, static_cast<vuz::scene::ISceneNode*>(App->m_textLayer));
     EXPECT_EQ(App->m_textLayer->GetCacheMode(), BCTextSceneNode::CACHE_MODE_BATCH);
+    EXPECT_EQ(static_cast<BCTextSceneNode*>(other)->GetCacheMode(), BCTextSceneNode::CACHE_MODE_KEEP);
     EXPECT_EQ(kept->getReferenceCount(), 2) << "the scene's reference and the application's";
     EXPECT_EQ(other->getReferenceCount(), 1);
     for (vuz::scene::ISceneNode* node : {kept, other}) {

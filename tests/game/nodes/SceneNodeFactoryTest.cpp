@@ -1,3 +1,4 @@
+#include "nodes/BC2DSceneNode.h"
 #include "nodes/BCSceneNodeFactory.h"
 #include "nodes/BCTextSceneNode.h"
 #include "scene/CSceneManager.h"
@@ -58,6 +59,24 @@ TEST_F(GameSceneNodeFactory, MakesATextNodeUnderTheRootThatTheRootOwns)
     node->drop();
 }
 
+TEST_F(GameSceneNodeFactory, MakesAQuadNodeOfAHundredPixels)
+{
+    ISceneNodeFactory* factory = registered();
+    for (ISceneNode* node : {factory->addSceneNode("BC2DSceneNode", nullptr), factory->addSceneNode(BC2D, nullptr)}) {
+        BC2DSceneNode* quad = dynamic_cast<BC2DSceneNode*>(node);
+        ASSERT_NE(quad, nullptr);
+        EXPECT_EQ(node->getParent(), Manager->getRootSceneNode());
+        EXPECT_EQ(node->getReferenceCount(), 1) << "the parent holds the only reference";
+        EXPECT_EQ(node->getID(), -1);
+        EXPECT_EQ(quad->GetWidth(), 100);
+        EXPECT_EQ(quad->GetHeight(), 100);
+        EXPECT_EQ(node->getBoundingBox(), core::aabbox3df(-50.0f, -50.0f, 0.0f, 50.0f, 50.0f, 0.0f));
+        EXPECT_EQ(node->getPosition(), core::vector3df(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(node->getRotation(), core::quaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    EXPECT_EQ(Manager->getRootSceneNode()->getChildren().size(), 2u);
+}
+
 TEST_F(GameSceneNodeFactory, PutsTheNodeUnderAGivenParent)
 {
     ISceneNodeFactory* factory = registered();
@@ -65,6 +84,9 @@ TEST_F(GameSceneNodeFactory, PutsTheNodeUnderAGivenParent)
     ISceneNode* child = factory->addSceneNode(BCTextSceneNode::SCENE_NODE_ID, parent);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->getParent(), parent);
+    ISceneNode* quad = factory->addSceneNode(BC2D, parent);
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->getParent(), parent);
     EXPECT_EQ(Manager->getRootSceneNode()->getChildren().size(), 1u);
 }
 
@@ -74,6 +96,7 @@ TEST_F(GameSceneNodeFactory, ListsOnlyTheQuadNode)
     factory.grab(); // lives on the stack: never let a drop delete it
     EXPECT_EQ(factory.getCreatableSceneNodeTypeCount(), 1u);
     EXPECT_EQ(factory.getCreateableSceneNodeType(0), BC2D);
+    EXPECT_EQ(BC2D, BC2DSceneNode::SCENE_NODE_ID);
     EXPECT_EQ(factory.getCreateableSceneNodeType(1), ESNT_UNKNOWN);
     EXPECT_STREQ(factory.getCreateableSceneNodeTypeName(0u), "BC2DSceneNode");
     EXPECT_EQ(factory.getCreateableSceneNodeTypeName(1u), nullptr);

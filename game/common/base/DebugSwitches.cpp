@@ -1,0 +1,3 @@
+#include "common/base/DebugSwitches.h"
+
+bool g_bWireMode = false;

@@ -1,0 +1,116 @@
+#pragma once
+
+// A scene manager that records registrations and draws a frame the way the
+// manager's drawAll does for the passes nodes use: every node registers, then
+// the solid entries (automatic ones without a material included) and the
+// transparent entries are rendered, each pass in registration order.
+
+#include "scene/CMeshCache.h"
+#include "scene/CSceneManager.h"
+#include "scene/IAnimatedMesh.h"
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct Registration
+{
+    vuz::scene::ISceneNode* node;
+    const vuz::video::SMaterial* material;
+    void* userData;
+    vuz::scene::E_SCENE_NODE_RENDER_PASS pass;
+    const vuz::core::vector3df* sortPosition;
+    vuz::s32 layer;
+};
+
+class RecordingSceneManager : public vuz::scene::CSceneManager
+{
+public:
+    explicit RecordingSceneManager(vuz::video::IVideoDriver* driver)
+        : CSceneManager(driver, nullptr, nullptr, nullptr, nullptr), Cache(new vuz::scene::CMeshCache())
+    {
+    }
+    ~RecordingSceneManager() override { Cache->drop(); }
+
+    bool registerNodeForRendering(vuz::scene::ISceneNode* node, const vuz::video::SMaterial* material,
+                                  void* userData, vuz::scene::E_SCENE_NODE_RENDER_PASS pass,
+                                  const vuz::core::vector3df* sortPosition, vuz::s32 layer) override
+    {
+        Registrations.push_back({node, material, userData, pass, sortPosition, layer});
+        return true;
+    }
+    vuz::scene::E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const override { return Pass; }
+    vuz::scene::IMeshCache* getMeshCache() override { return Cache; }
+
+    vuz::scene::IAnimatedMesh* getMesh(const vuz::c8* filename) override
+    {
+        MeshRequests.push_back(filename ? filename : "");
+        return Cache->getMeshByFilename(filename);
+    }
+
+    // Answers from the cache only when AddArrowMeshAnswers, so that the
+    // fallback to getMesh can be seen.
+    vuz::scene::IAnimatedMesh* addArrowMesh(const vuz::c8* name, vuz::video::SColor colour0,
+                                            vuz::video::SColor colour1, vuz::u32 cylinderTesselation,
+                                            vuz::u32 coneTesselation, vuz::f32 height, vuz::f32 cylinderHeight,
+                                            vuz::f32 width0, vuz::f32 width1) override
+    {
+        ArrowRequest = {name, colour0.color, colour1.color, cylinderTesselation, coneTesselation,
+                        height, cylinderHeight, width0, width1};
+        ++ArrowRequests;
+        return AddArrowMeshAnswers ? Cache->getMeshByFilename(name) : nullptr;
+    }
+
+    void drawFrame()
+    {
+        Registrations.clear();
+        OnRegisterSceneNode();
+        drawPass(vuz::scene::RENDER_PASS_SOLID);
+        drawPass(vuz::scene::RENDER_PASS_TRANSPARENT);
+        Pass = vuz::scene::RENDER_PASS_NONE;
+    }
+
+    std::vector<Registration> registrationsOf(const vuz::scene::ISceneNode* node) const
+    {
+        std::vector<Registration> found;
+        for (const Registration& r : Registrations)
+            if (r.node == node)
+                found.push_back(r);
+        return found;
+    }
+
+    struct ArrowArguments
+    {
+        std::string name;
+        vuz::u32 colour0, colour1, cylinderTesselation, coneTesselation;
+        vuz::f32 height, cylinderHeight, width0, width1;
+    };
+
+    vuz::scene::CMeshCache* Cache;
+    std::vector<Registration> Registrations;
+    vuz::scene::E_SCENE_NODE_RENDER_PASS Pass = vuz::scene::RENDER_PASS_NONE;
+    std::vector<std::string> MeshRequests;
+    bool AddArrowMeshAnswers = true;
+    int ArrowRequests = 0;
+    ArrowArguments ArrowRequest{};
+
+private:
+    static vuz::scene::E_SCENE_NODE_RENDER_PASS drawnIn(const Registration& r)
+    {
+        // Entries of the automatic pass without a material are solid.
+        return r.pass == vuz::scene::RENDER_PASS_AUTOMATIC && !r.material ? vuz::scene::RENDER_PASS_SOLID : r.pass;
+    }
+
+    void drawPass(vuz::scene::E_SCENE_NODE_RENDER_PASS pass)
+    {
+        Pass = pass;
+        // Registrations made while drawing wait for the next frame.
+        const std::vector<Registration> entries = Registrations;
+        for (const Registration& r : entries)
+            if (drawnIn(r) == pass)
+                r.node->render(r.userData);
+    }
+};
+
+} // namespace test
