@@ -78,6 +78,8 @@ protected:
     {
         Driver = new LightingDriver();
         Manager = new CSceneManager(Driver, nullptr, nullptr);
+        // The counters are program-wide: other tests may have left some.
+        CSceneManager::Stats = CSceneManager::SStats{0, 0};
     }
     void TearDown() override
     {
