@@ -420,31 +420,30 @@ ICameraSceneNode* CSceneManager::addCameraSceneNodeTargetTraker(ISceneNode* pare
     return adoptCamera(new CCameraTargetTrackerSceneNode(id, position, target), parent);
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed,
-                                                        f32 translationSpeed, s32 id)
+ICameraSceneNode* CSceneManager::addControlledCamera(ISceneNode* parent, s32 id, ISceneNodeAnimator* controller)
 {
     ICameraSceneNode* camera =
         adopt(new CCameraSceneNode(id, core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(0.0f, 0.0f, 100.0f)), parent);
-    ISceneNodeAnimator* controller =
-        new CSceneNodeAnimatorCameraMaya(CursorControl, rotateSpeed, zoomSpeed, translationSpeed);
     camera->addAnimator(controller);
     controller->drop();
     setActiveCamera(camera);
     return camera;
 }
 
+ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed,
+                                                        f32 translationSpeed, s32 id)
+{
+    return addControlledCamera(
+        parent, id, new CSceneNodeAnimatorCameraMaya(CursorControl, rotateSpeed, zoomSpeed, translationSpeed));
+}
+
 ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode* parent, f32 rotateSpeed, f32 moveSpeed, s32 id,
                                                        SKeyMap* keyMapArray, s32 keyMapSize, bool noVerticalMovement,
                                                        f32 jumpSpeed)
 {
-    ICameraSceneNode* camera =
-        adopt(new CCameraSceneNode(id, core::vector3df(0.0f, 0.0f, 0.0f), core::vector3df(0.0f, 0.0f, 100.0f)), parent);
-    ISceneNodeAnimator* controller = new CSceneNodeAnimatorCameraFPS(CursorControl, rotateSpeed, moveSpeed, jumpSpeed,
-                                                                     keyMapArray, keyMapSize, noVerticalMovement);
-    camera->addAnimator(controller);
-    controller->drop();
-    setActiveCamera(camera);
-    return camera;
+    return addControlledCamera(parent, id,
+                               new CSceneNodeAnimatorCameraFPS(CursorControl, rotateSpeed, moveSpeed, jumpSpeed,
+                                                               keyMapArray, keyMapSize, noVerticalMovement));
 }
 
 ISceneNode* CSceneManager::addLightSceneNode(ISceneNode* parent, const core::vector3df& position, video::SColorf color,

@@ -298,6 +298,9 @@ protected:
     template <class Node>
     Node* adopt(Node* node, ISceneNode* parent);
     ICameraSceneNode* adoptCamera(ICameraSceneNode* camera, ISceneNode* parent);
+    // A camera at the origin looking along +z, steered by the controller
+    // (whose creation reference it takes), made the active one.
+    ICameraSceneNode* addControlledCamera(ISceneNode* parent, s32 id, ISceneNodeAnimator* controller);
     // The mesh cached under name, or the static mesh build() makes, wrapped
     // and cached under name.
     template <class Build>
