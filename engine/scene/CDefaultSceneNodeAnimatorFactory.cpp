@@ -1,6 +1,11 @@
 #include "scene/CDefaultSceneNodeAnimatorFactory.h"
 
 #include "gui/ICursorControl.h"
+#include "scene/CSceneNodeAnimatorCameraFPS.h"
+#include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/ISceneManager.h"
+#include "scene/ISceneNode.h"
+#include "scene/ISceneNodeAnimator.h"
 
 #include <cstring>
 
@@ -12,8 +17,8 @@ const u32 ANIMATOR_TYPE_COUNT = 9;
 
 // Indexed by type, ended by a null entry.
 const c8* const SceneNodeAnimatorTypeNames[] = {
-    "flyCircle", "flyStraight", "followSpline", "rotation", "texture",
-    "deletion", "collisionResponse", "cameraFPS", "cameraMaya", nullptr,
+    "flyCircle", "flyStraight",       "followSpline", "rotation",   "texture",
+    "deletion",  "collisionResponse", "cameraFPS",    "cameraMaya", nullptr,
 };
 } // namespace
 
@@ -31,17 +36,51 @@ CDefaultSceneNodeAnimatorFactory::~CDefaultSceneNodeAnimatorFactory()
         CursorControl->drop();
 }
 
-// Each type is built by one of the manager's create functions or a camera
-// controller's constructor; none of the standard animator classes exists
-// yet, so no type can be made.
-ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE,
-                                                                              ISceneNode*)
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::build(ESCENE_NODE_ANIMATOR_TYPE type, ISceneNode* target)
 {
-    return nullptr;
+    const core::vector3df zero(0.0f, 0.0f, 0.0f);
+    switch (type) {
+    case ESNAT_FLY_CIRCLE:
+        return Manager->createFlyCircleAnimator(zero, 10.0f, 0.001f, core::vector3df(0.0f, 1.0f, 0.0f));
+    case ESNAT_FLY_STRAIGHT:
+        return Manager->createFlyStraightAnimator(zero, core::vector3df(100.0f, 100.0f, 100.0f), 10000, true);
+    case ESNAT_FOLLOW_SPLINE: {
+        core::array<core::vector3df> points;
+        points.push_back(zero);
+        points.push_back(core::vector3df(10.0f, 5.0f, 10.0f));
+        return Manager->createFollowSplineAnimator(0, points, 1.0f, 0.5f);
+    }
+    case ESNAT_ROTATION:
+        return Manager->createRotationAnimator(core::vector3df(0.3f, 0.0f, 0.0f));
+    case ESNAT_TEXTURE:
+        return Manager->createTextureAnimator(core::array<video::ITexture*>(), 250, true);
+    case ESNAT_DELETION:
+        return Manager->createDeleteAnimator(5000);
+    case ESNAT_COLLISION_RESPONSE:
+        return Manager->createCollisionResponseAnimator(nullptr, target, core::vector3df(30.0f, 60.0f, 30.0f),
+                                                        core::vector3df(0.0f, -100.0f, 0.0f), zero, 0.0005f);
+    case ESNAT_CAMERA_FPS:
+        return new CSceneNodeAnimatorCameraFPS(CursorControl, 100.0f, 500.0f, 0.0f, nullptr, 0, false);
+    case ESNAT_CAMERA_MAYA:
+        return new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.0f, 200.0f, 1500.0f);
+    default:
+        return nullptr;
+    }
 }
 
-ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(const c8* typeName,
+// The caller gets the creation reference; the target holds its own.
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE type,
                                                                               ISceneNode* target)
+{
+    if (!Manager)
+        return nullptr;
+    ISceneNodeAnimator* animator = build(type, target);
+    if (animator && target)
+        target->addAnimator(animator);
+    return animator;
+}
+
+ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::createSceneNodeAnimator(const c8* typeName, ISceneNode* target)
 {
     return createSceneNodeAnimator(getTypeFromName(typeName), target);
 }
@@ -65,8 +104,7 @@ const c8* CDefaultSceneNodeAnimatorFactory::getCreateableSceneNodeAnimatorTypeNa
     return nullptr;
 }
 
-const c8* CDefaultSceneNodeAnimatorFactory::getCreateableSceneNodeAnimatorTypeName(
-    ESCENE_NODE_ANIMATOR_TYPE type) const
+const c8* CDefaultSceneNodeAnimatorFactory::getCreateableSceneNodeAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type) const
 {
     return getCreateableSceneNodeAnimatorTypeName(static_cast<u32>(type));
 }

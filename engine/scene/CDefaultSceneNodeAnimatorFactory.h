@@ -34,6 +34,9 @@ public:
     ESCENE_NODE_ANIMATOR_TYPE getTypeFromName(const c8* name) const;
 
 protected:
+    // The animator of one type, or null.
+    ISceneNodeAnimator* build(ESCENE_NODE_ANIMATOR_TYPE type, ISceneNode* target);
+
     ISceneManager* Manager;
     gui::ICursorControl* CursorControl;
 };

@@ -1,5 +1,9 @@
 #include "scene/CDefaultSceneNodeFactory.h"
 
+#include "scene/ICameraSceneNode.h"
+#include "scene/IMeshSceneNode.h"
+#include "scene/ISceneManager.h"
+
 namespace vuz {
 namespace scene {
 
@@ -33,11 +37,55 @@ CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Man
         SupportedSceneNodeTypes.push_back(SSceneNodeTypePair(entry.type, entry.name));
 }
 
-// Each type is made by one of the manager's add functions; none of the
-// standard node classes exists yet, so no type can be made.
-ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE, ISceneNode*)
+// One call of the manager's add functions per type, with fixed defaults.
+ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent)
 {
-    return nullptr;
+    if (!Manager)
+        return nullptr;
+    const core::vector3df zero(0.0f, 0.0f, 0.0f);
+    const core::vector3df one(1.0f, 1.0f, 1.0f);
+    switch (type) {
+    case ESNT_CUBE:
+        return Manager->addCubeSceneNode(10.0f, parent, -1, zero, zero, one);
+    case ESNT_SPHERE:
+        return Manager->addSphereSceneNode(5.0f, 16, parent, -1, zero, zero, one);
+    case ESNT_TEXT:
+        // The manager makes no text node without a font.
+        return Manager->addTextSceneNode(nullptr, L"example", video::SColor(0x64ffffff), nullptr, zero, -1);
+    case ESNT_WATER_SURFACE:
+        return Manager->addWaterSurfaceSceneNode(nullptr, 2.0f, 300.0f, 10.0f, parent, -1, zero, zero, one);
+    case ESNT_TERRAIN:
+        return Manager->addTerrainSceneNode(static_cast<const c8*>(nullptr), parent, -1, zero, zero, one,
+                                            video::SColor(0xffffffff), 4, ETPS_17, 0, true);
+    case ESNT_SKY_BOX:
+        return Manager->addSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, parent, -1);
+    case ESNT_OCT_TREE:
+        return Manager->addOctTreeSceneNode(static_cast<IMesh*>(nullptr), parent, -1, 128, true);
+    case ESNT_MESH:
+        return Manager->addMeshSceneNode(nullptr, parent, -1, zero, zero, one, true);
+    case ESNT_LIGHT:
+        return Manager->addLightSceneNode(parent, zero, video::SColorf(1.0f, 1.0f, 1.0f, 1.0f), 100.0f, -1);
+    case ESNT_EMPTY:
+        return Manager->addEmptySceneNode(parent, -1);
+    case ESNT_DUMMY_TRANSFORMATION:
+        return Manager->addDummyTransformationSceneNode(parent, -1);
+    case ESNT_CAMERA:
+        return Manager->addCameraSceneNode(parent, zero, core::vector3df(0.0f, 0.0f, 100.0f), -1);
+    case ESNT_BILLBOARD:
+        return Manager->addBillboardSceneNode(parent, core::dimension2d<f32>(10.0f, 10.0f), zero, -1,
+                                              video::SColor(0xffffffff), video::SColor(0xffffffff));
+    case ESNT_ANIMATED_MESH:
+        return Manager->addAnimatedMeshSceneNode(nullptr, parent, -1, zero, zero, one, true);
+    case ESNT_PARTICLE_SYSTEM:
+        return Manager->addParticleSystemSceneNode(true, parent, -1, zero, zero, one);
+    case ESNT_CAMERA_MAYA:
+        return Manager->addCameraSceneNodeMaya(parent, -1500.0f, 200.0f, 1500.0f, -1);
+    case ESNT_CAMERA_FPS:
+        return Manager->addCameraSceneNodeFPS(parent, 100.0f, 500.0f, -1, nullptr, 0, false, 0.0f);
+    default:
+        // Shadow volumes and unknown types cannot be made here.
+        return nullptr;
+    }
 }
 
 ISceneNode* CDefaultSceneNodeFactory::addSceneNode(const c8* typeName, ISceneNode* parent)

@@ -1,0 +1,30 @@
+#include "scene/CCameraTargetTrackerSceneNode.h"
+
+namespace vuz {
+namespace scene {
+
+CCameraTargetTrackerSceneNode::CCameraTargetTrackerSceneNode(s32 id, const core::vector3df& position,
+                                                             const ISceneNode* target)
+    : CCameraSceneNode(id, position, core::vector3df(0.0f, 0.0f, 100.0f)),
+      // Held, not changed: the camera only reads where the node is.
+      TargetNode(const_cast<ISceneNode*>(target))
+{
+    if (TargetNode)
+        TargetNode->grab();
+}
+
+CCameraTargetTrackerSceneNode::~CCameraTargetTrackerSceneNode()
+{
+    if (TargetNode)
+        TargetNode->drop();
+}
+
+void CCameraTargetTrackerSceneNode::OnRegisterSceneNode()
+{
+    if (TargetNode)
+        setTarget(TargetNode->getAbsolutePosition());
+    CCameraSceneNode::OnRegisterSceneNode();
+}
+
+} // namespace scene
+} // namespace vuz

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "scene/IMeshLoader.h"
+
+namespace vuz {
+
+namespace scene {
+
+// Reads tagged keyframe model files (".md3").
+class CMD3MeshFileLoader : public IMeshLoader
+{
+public:
+    CMD3MeshFileLoader();
+
+    bool isALoadableFileExtension(const c8* fileName) const override;
+    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+};
+
+} // namespace scene
+} // namespace vuz

@@ -1,0 +1,45 @@
+#include "scene/SViewFrustum.h"
+
+namespace vuz {
+namespace scene {
+
+namespace {
+// The full product, a's transformation first: no identity shortcut.
+core::matrix4 product(const core::matrix4& a, const core::matrix4& b)
+{
+    core::matrix4 out(core::matrix4::EM4CONST_NOTHING);
+    for (u32 r = 0; r < 4; ++r) {
+        for (u32 c = 0; c < 4; ++c) {
+            out[4 * r + c] =
+                a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] + a[4 * r + 3] * b[12 + c];
+        }
+    }
+    out.setDefinitelyIdentityMatrix(false);
+    return out;
+}
+} // namespace
+
+void SViewFrustum::setTransformState(video::E_TRANSFORMATION_STATE state)
+{
+    switch (state) {
+    case video::ETS_VIEW:
+        Matrices[ETS_VIEW_PROJECTION] = product(Matrices[video::ETS_VIEW], Matrices[video::ETS_PROJECTION]);
+        // A singular view leaves its copy in place.
+        Matrices[ETS_VIEW_INVERSE] = Matrices[video::ETS_VIEW];
+        Matrices[ETS_VIEW_INVERSE].makeInverse();
+        break;
+    case video::ETS_WORLD:
+        if (Matrices[ETS_VIEW_PROJECTION].getDefinitelyIdentityMatrix())
+            Matrices[ETS_CURRENT] = Matrices[video::ETS_WORLD];
+        else if (Matrices[video::ETS_WORLD].getDefinitelyIdentityMatrix())
+            Matrices[ETS_CURRENT] = Matrices[ETS_VIEW_PROJECTION];
+        else
+            Matrices[ETS_CURRENT] = product(Matrices[video::ETS_WORLD], Matrices[ETS_VIEW_PROJECTION]);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace scene
+} // namespace vuz

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/aabbox3d.h"
+#include "core/matrix4.h"
+#include "core/plane3d.h"
+#include "core/vector3d.h"
+#include "video/IVideoDriver.h"
+
+namespace vuz {
+namespace scene {
+
+// What a camera sees: six planes with normals pointing out of the volume, a
+// box around it, and the camera's matrices.
+struct SViewFrustum
+{
+    enum VFPLANES {
+        VF_FAR_PLANE = 0,
+        VF_NEAR_PLANE,
+        VF_LEFT_PLANE,
+        VF_RIGHT_PLANE,
+        VF_BOTTOM_PLANE,
+        VF_TOP_PLANE,
+        VF_PLANE_COUNT
+    };
+
+    // Matrices past the driver's three: view times projection, the inverse
+    // view, and world times view-projection.
+    enum E_FRUSTUM_STATE { ETS_VIEW_PROJECTION = 3, ETS_VIEW_INVERSE = 4, ETS_CURRENT = 5, ETS_COUNT_FRUSTUM = 6 };
+
+    // Recomputes the matrices that follow from the given state: the view
+    // refreshes view-projection and the inverse view, the world the current
+    // matrix; other states change nothing.
+    void setTransformState(video::E_TRANSFORMATION_STATE state);
+
+    core::vector3df cameraPosition;
+    core::plane3df planes[VF_PLANE_COUNT];
+    core::aabbox3df boundingBox;
+    core::matrix4 Matrices[ETS_COUNT_FRUSTUM];
+};
+
+} // namespace scene
+} // namespace vuz
