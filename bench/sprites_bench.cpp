@@ -1,91 +1,13 @@
 // 2,000 textured sprites from 4 textures per frame: the driver's draw2DImage
-// with 2D batching against the plainest GL ES 1 loop (one prebuilt vertex
-// array per texture, one draw each). Runs on a headless context.
+// with 2D batching against the plainest GL ES 1 loop. Runs on a headless context.
 
+#include "BenchSupport.h"
 #include "GLESContext.h"
-#include "GLTestTexture.h"
 
 #include "video/COpenGLESDriver.h"
 #include "video/CProcessBufferHeap.h"
-#include "video/GLCallCounter.h"
 
-#include <GLES/gl.h>
-
-#include <cstdio>
-#include <ctime>
-#include <vector>
-
-namespace {
-
-using namespace vuz;
-
-const s32 WIDTH = 320;
-const s32 HEIGHT = 480;
-const u32 SPRITES = 2000;
-const u32 TEXTURES = 4;
-const s32 SPRITE_SIDE = 16;
-const u32 WARMUP_FRAMES = 20;
-const u32 FRAMES = 300;
-
-struct Sprite
-{
-    s32 X, Y;
-};
-
-// The sprites of one texture, grouped as a game draws a layer.
-std::vector<Sprite> makeSprites(u32 seed)
-{
-    std::vector<Sprite> sprites(SPRITES / TEXTURES);
-    for (Sprite& s : sprites) {
-        seed = seed * 1103515245u + 12345u;
-        s.X = static_cast<s32>((seed >> 8) % (WIDTH - SPRITE_SIDE));
-        seed = seed * 1103515245u + 12345u;
-        s.Y = static_cast<s32>((seed >> 8) % (HEIGHT - SPRITE_SIDE));
-    }
-    return sprites;
-}
-
-f64 threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<f64>(t.tv_sec) + static_cast<f64>(t.tv_nsec) * 1e-9;
-}
-
-f64 wallSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<f64>(t.tv_sec) + static_cast<f64>(t.tv_nsec) * 1e-9;
-}
-
-struct Result
-{
-    f64 cpuMs;  // main thread, per frame
-    f64 wallMs; // per frame, including glFinish
-    f64 draws;  // GL draws per frame
-};
-
-template <class Frame>
-Result measure(Frame frame, bool countDraws)
-{
-    for (u32 i = 0; i < WARMUP_FRAMES; ++i)
-        frame();
-    glFinish();
-    video::glCallCounter().reset();
-    const f64 cpu0 = threadSeconds();
-    const f64 wall0 = wallSeconds();
-    u32 rawDraws = 0;
-    for (u32 i = 0; i < FRAMES; ++i)
-        rawDraws += frame();
-    glFinish();
-    const f64 cpu = threadSeconds() - cpu0;
-    const f64 wall = wallSeconds() - wall0;
-    const f64 draws = countDraws ? video::glCallCounter().draws : rawDraws;
-    return {cpu * 1000.0 / FRAMES, wall * 1000.0 / FRAMES, draws / FRAMES};
-}
-
-} // namespace
+using namespace bench;
 
 int main()
 {
@@ -102,88 +24,24 @@ int main()
         return 1;
     }
 
-    const u32 colours[TEXTURES] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FFFF};
-    std::vector<test::GLTestTexture*> textures;
-    std::vector<std::vector<Sprite>> sprites;
-    for (u32 t = 0; t < TEXTURES; ++t) {
-        textures.push_back(test::GLTestTexture::solid(colours[t], SPRITE_SIDE));
-        sprites.push_back(makeSprites(t + 1));
-    }
+    Scene scene;
     const core::rect<s32> source(0, 0, SPRITE_SIDE, SPRITE_SIDE);
-
     auto engineFrame = [&]() -> u32 {
         driver->beginScene();
         driver->clearBuffers(video::ECB_COLOR);
         driver->beginScene2D();
         for (u32 t = 0; t < TEXTURES; ++t)
-            for (const Sprite& s : sprites[t])
-                driver->draw2DImage(textures[t], core::position2d<s32>(s.X, s.Y), source, nullptr,
+            for (const Sprite& s : scene.sprites[t])
+                driver->draw2DImage(scene.textures[t], core::position2d<s32>(s.X, s.Y), source, nullptr,
                                     video::SColor(0xFFFFFFFF), false);
         driver->endScene2D();
         driver->endScene();
         return 0;
     };
     const Result engine = measure(engineFrame, true);
+    const Result raw = measureRawLoop(scene);
+    printResults("engine draw2DImage", engine, raw);
 
-    // The raw loop: interleaved x, y, u, v and colour, two triangles a sprite.
-    struct RawVertex
-    {
-        f32 X, Y, U, V;
-        u32 Color;
-    };
-    std::vector<std::vector<RawVertex>> arrays(TEXTURES);
-    for (u32 t = 0; t < TEXTURES; ++t) {
-        for (const Sprite& s : sprites[t]) {
-            const f32 l = static_cast<f32>(s.X), r = static_cast<f32>(s.X + SPRITE_SIDE);
-            const f32 top = static_cast<f32>(s.Y), b = static_cast<f32>(s.Y + SPRITE_SIDE);
-            const RawVertex quad[6] = {{l, b, 0, 1, 0xFFFFFFFF}, {l, top, 0, 0, 0xFFFFFFFF},
-                                       {r, b, 1, 1, 0xFFFFFFFF}, {r, b, 1, 1, 0xFFFFFFFF},
-                                       {l, top, 0, 0, 0xFFFFFFFF}, {r, top, 1, 0, 0xFFFFFFFF}};
-            arrays[t].insert(arrays[t].end(), quad, quad + 6);
-        }
-    }
-    auto rawFrame = [&]() -> u32 {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthof(0, WIDTH, HEIGHT, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        u32 draws = 0;
-        for (u32 t = 0; t < TEXTURES; ++t) {
-            glBindTexture(GL_TEXTURE_2D, textures[t]->getOpenGLTextureName());
-            const RawVertex* v = arrays[t].data();
-            glVertexPointer(2, GL_FLOAT, sizeof(RawVertex), &v->X);
-            glTexCoordPointer(2, GL_FLOAT, sizeof(RawVertex), &v->U);
-            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(RawVertex), &v->Color);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(arrays[t].size()));
-            ++draws;
-        }
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glFlush();
-        return draws;
-    };
-    const Result raw = measure(rawFrame, false);
-
-    std::printf("%u sprites, %u textures, %u frames (after %u warm-up), %s\n", SPRITES, TEXTURES, FRAMES,
-                WARMUP_FRAMES, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%-22s %14s %14s %12s\n", "", "CPU ms/frame", "wall ms/frame", "draws/frame");
-    std::printf("%-22s %14.3f %14.3f %12.1f\n", "engine draw2DImage", engine.cpuMs, engine.wallMs, engine.draws);
-    std::printf("%-22s %14.3f %14.3f %12.1f\n", "raw GL ES loop", raw.cpuMs, raw.wallMs, raw.draws);
-    std::printf("ratio engine / raw:    CPU %.2fx, wall %.2fx, draws %.2fx\n", engine.cpuMs / raw.cpuMs,
-                engine.wallMs / raw.wallMs, engine.draws / raw.draws);
-
-    for (test::GLTestTexture* t : textures)
-        t->drop();
     driver->drop();
     return 0;
 }
