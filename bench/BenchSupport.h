@@ -5,8 +5,11 @@
 // loop they are measured against (one prebuilt vertex array per texture, one
 // draw each).
 
+#include "GLESContext.h"
 #include "GLTestTexture.h"
 
+#include "video/COpenGLESDriver.h"
+#include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
 
 #include <GLES/gl.h>
@@ -85,6 +88,22 @@ Result measure(Frame frame, bool countDraws)
     const f64 wall = wallSeconds() - wall0;
     const f64 draws = countDraws ? video::glCallCounter().draws : rawDraws;
     return {cpu * 1000.0 / FRAMES, wall * 1000.0 / FRAMES, draws / FRAMES};
+}
+
+// The GL ES 1 driver on the context, with the game's scratch heap; null, and
+// a line on standard error, when either is missing.
+inline video::IVideoDriver* startDriver(const test::GLESContext& context)
+{
+    if (!context.isCurrent()) {
+        std::fprintf(stderr, "no EGL surfaceless display\n");
+        return nullptr;
+    }
+    vuz::setProcessBufferHeapSize(128 * 1024);
+    video::IVideoDriver* driver =
+        video::createOpenGLES1Driver({WIDTH, HEIGHT}, 0, 32, false, nullptr, false, false);
+    if (!driver)
+        std::fprintf(stderr, "no driver\n");
+    return driver;
 }
 
 // The textures and their sprites, made on the current context.

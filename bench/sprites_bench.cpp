@@ -2,27 +2,15 @@
 // with 2D batching against the plainest GL ES 1 loop. Runs on a headless context.
 
 #include "BenchSupport.h"
-#include "GLESContext.h"
-
-#include "video/COpenGLESDriver.h"
-#include "video/CProcessBufferHeap.h"
 
 using namespace bench;
 
 int main()
 {
     test::GLESContext context(WIDTH, HEIGHT);
-    if (!context.isCurrent()) {
-        std::fprintf(stderr, "no EGL surfaceless display\n");
+    video::IVideoDriver* driver = startDriver(context);
+    if (!driver)
         return 1;
-    }
-    vuz::setProcessBufferHeapSize(128 * 1024);
-    video::IVideoDriver* driver =
-        video::createOpenGLES1Driver({WIDTH, HEIGHT}, 0, 32, false, nullptr, false, false);
-    if (!driver) {
-        std::fprintf(stderr, "no driver\n");
-        return 1;
-    }
 
     Scene scene;
     const core::rect<s32> source(0, 0, SPRITE_SIDE, SPRITE_SIDE);

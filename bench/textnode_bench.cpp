@@ -4,14 +4,11 @@
 // GL ES 1 loop. Runs on a headless context.
 
 #include "BenchSupport.h"
-#include "GLESContext.h"
 
 #include "nodes/BCTextSceneNode.h"
 #include "nodes/TVQMaterials.h"
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"
-#include "video/COpenGLESDriver.h"
-#include "video/CProcessBufferHeap.h"
 
 using namespace bench;
 
@@ -47,15 +44,11 @@ void appendSprite(BCTextSceneNode* node, video::SMaterial& material, const Sprit
 int main()
 {
     test::GLESContext context(WIDTH, HEIGHT);
-    if (!context.isCurrent()) {
-        std::fprintf(stderr, "no EGL surfaceless display\n");
+    video::IVideoDriver* driver = startDriver(context);
+    if (!driver)
         return 1;
-    }
-    vuz::setProcessBufferHeapSize(128 * 1024);
-    video::IVideoDriver* driver =
-        video::createOpenGLES1Driver({WIDTH, HEIGHT}, 0, 32, false, nullptr, false, false);
-    if (!driver || !InitVideoDriver(driver)) {
-        std::fprintf(stderr, "no driver\n");
+    if (!InitVideoDriver(driver)) {
+        std::fprintf(stderr, "the game's materials could not be registered\n");
         return 1;
     }
     scene::ISceneManager* manager = new scene::CSceneManager(driver, nullptr, nullptr);
