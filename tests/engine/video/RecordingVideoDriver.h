@@ -106,7 +106,9 @@ public:
         const auto* v = static_cast<const vuz::video::S3DVertex*>(vertices);
         const auto* i = static_cast<const vuz::u16*>(indices);
         call.vertices.assign(v, v + vertexCount);
-        call.indices.assign(i, i + primitiveCount * 3);
+        // Lines take two indices each, triangles three.
+        const vuz::u32 perPrimitive = type == vuz::video::EPT_LINES ? 2 : 3;
+        call.indices.assign(i, i + primitiveCount * perPrimitive);
         call.primitiveCount = primitiveCount;
         call.primitiveType = type;
         Calls.push_back(call);
