@@ -48,7 +48,8 @@ const char* const UPDATE_FOLDER = "data/update";
 const char* const UPDATE_ARCHIVE_EXTENSION = "zip";
 
 const char* const TEXT_NODE_TYPE = "BCTextSceneNode";
-const char* const TEXT_LAYER_NAMES[] = {"TEXT_NODE_LAYER_00", "TEXT_NODE_LAYER_01"};
+// The first is the layer every 2D pass batches into.
+const char* const TEXT_LAYER_NAMES[] = {Graphics::BATCH_LAYER_NAME, "TEXT_NODE_LAYER_01"};
 const float TEXT_LAYER_Z = 330.0f;
 // The game's own node factory comes after the scene manager's.
 const unsigned GAME_NODE_FACTORY = 1;
