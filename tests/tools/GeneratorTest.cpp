@@ -36,13 +36,17 @@ TEST(Generator, WritesTheProjectDataFolder)
     ASSERT_TRUE(generateContent(CONTENT_DIR, dir.path("data"), report, error)) << error;
 
     for (const char* file : {"texts/menustr_en.bin", "texts/menustr_jp.bin", "game_config.lua", "level_config.lua",
-                             "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav"})
+                             "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav",
+                             "2d/stick_buttons.bsprite", "2d/stick_buttons.png"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
     EXPECT_GT(report.effectFiles, 0);
     EXPECT_GT(report.musicFiles, 0);
-    EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles);
+    EXPECT_GT(report.spriteFiles, 0);
+    EXPECT_GE(report.spriteImages, report.spriteFiles);
+    EXPECT_EQ(report.writtenFiles,
+              6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles + report.spriteImages);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
 }
 
@@ -115,6 +119,9 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
          "from 1 to 10000 ms"},
         {"fractional length", "content/scripts/sound_config.lua", "SOUND_FILES = { { \"SFX/A\", 10.5 } }",
          "whole length"},
+        {"sprite recipe placing a missing frame", "content/sprites/lv02/pad.sprite",
+         "image pad.png 16 16\nmodule m 0 0 4 4\nframe 0 f\n  place frame g 0 0\n",
+         "sprites/lv02/pad.sprite:4: unknown frame 'g'"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -126,6 +133,31 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         EXPECT_FALSE(fs::exists(dir.path("data"))) << c.name;
     }
+}
+
+// content/sprites/<path>.sprite becomes data/2d/<path>.bsprite with its
+// sheets beside it; sheets of one folder must not share a name.
+TEST(Generator, SpritesKeepTheirFoldersAndTheirSheetsApart)
+{
+    const std::string recipe = "image sheet.png 16 16\nmodule m 0 0 4 4\n  box 0 0 4 4 fill #ffffff\n";
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    dir.write("content/sprites/top.sprite", recipe);
+    dir.write("content/sprites/lv02/bg_space.sprite", recipe);
+    dir.write("content/sprites/lv02/notes.txt", "not a recipe");
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    for (const char* file : {"2d/top.bsprite", "2d/sheet.png", "2d/lv02/bg_space.bsprite", "2d/lv02/sheet.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
+    EXPECT_FALSE(fs::exists(dir.path("data/2d/lv02/notes.txt")));
+    EXPECT_EQ(report.spriteFiles, 2);
+    EXPECT_EQ(report.spriteImages, 2);
+
+    dir.write("content/sprites/lv02/other.sprite", recipe);
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("other.sprite: image sheet.png is written by another sprite too"), std::string::npos)
+        << error;
 }
 
 TEST(Generator, MissingContentIsReported)

@@ -109,6 +109,40 @@ TEST(SpriteWriter, EqualDescriptionsShareOnePlace)
     EXPECT_EQ(at32(file, frameOffset + 24), at32(file, frameOffset + 28 + 24));
 }
 
+// A child frame placed with flags is painted mirrored and turned about its
+// origin, so its box in the parent is the child's box under those flags.
+TEST(SpriteWriter, FittedBoxesFollowTheFlagsOfChildFrames)
+{
+    struct Case
+    {
+        std::uint8_t flags;
+        std::int32_t minX, maxX, minY, maxY;
+    };
+    const Case cases[] = {
+        {0x00, 100, 110, 50, 70}, {0x01, 90, 100, 50, 70}, {0x02, 100, 110, 30, 50},
+        {0x04, 80, 100, 50, 60},  {0x05, 80, 100, 40, 50}, {0x07, 100, 120, 40, 50},
+    };
+    for (const Case& c : cases) {
+        SpriteData s;
+        SpriteModule m;
+        m.SizeX = 10;
+        m.SizeY = 20;
+        s.Images = {{"a.png", 16, 32}};
+        s.Modules = {m};
+        SpriteFrame child, parent;
+        child.FModules = {{0, 0, 0, 0}};
+        parent.FModules = {{0, 100, 50, static_cast<std::uint8_t>(0x10 | c.flags)}};
+        s.Frames = {child, parent};
+        fitFrameBox(s, 0);
+        fitFrameBox(s, 1);
+        const SpriteFrame& f = s.Frames[1];
+        EXPECT_EQ(f.MinX, c.minX) << "flags " << int(c.flags);
+        EXPECT_EQ(f.MaxX, c.maxX) << "flags " << int(c.flags);
+        EXPECT_EQ(f.MinY, c.minY) << "flags " << int(c.flags);
+        EXPECT_EQ(f.MaxY, c.maxY) << "flags " << int(c.flags);
+    }
+}
+
 TEST(SpriteWriter, RefusesWhatTheLoaderCouldNotSurvive)
 {
     struct Case

@@ -1,7 +1,10 @@
 #include "contentgen/Generator.h"
 
 #include "contentgen/LuaScripts.h"
+#include "contentgen/PngFile.h"
 #include "contentgen/SoundSynth.h"
+#include "contentgen/SpriteRecipe.h"
+#include "contentgen/SpriteWriter.h"
 #include "contentgen/StringTable.h"
 #include "contentgen/Wav.h"
 
@@ -103,6 +106,70 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
     return true;
 }
 
+// content/sprites/<path>.sprite becomes data/2d/<path>.bsprite, its sheets
+// beside it under the names the recipe gives.
+bool addSprite(const fs::path& source, const std::string& folder, const std::string& stem, DataFiles& files,
+               GenerateReport& report, std::string& error)
+{
+    std::string text;
+    if (!readFile(source, text)) {
+        error = "cannot read " + source.string();
+        return false;
+    }
+    SpriteRecipe recipe;
+    if (!parseSpriteRecipe(text, source.string(), recipe, error))
+        return false;
+    std::string fault;
+    std::vector<std::uint8_t> sprite = writeSprite(recipe.Data, &fault);
+    if (sprite.empty()) {
+        error = source.string() + ": " + fault;
+        return false;
+    }
+    const std::vector<RgbaImage> sheets = drawSpriteSheets(recipe);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::string name = folder + recipe.Data.Images[i].Name;
+        if (files.count(name)) {
+            error = source.string() + ": image " + recipe.Data.Images[i].Name + " is written by another sprite too";
+            return false;
+        }
+        files[name] = encodePng(sheets[i], &fault);
+        if (files[name].empty()) {
+            error = source.string() + ": " + fault;
+            return false;
+        }
+        ++report.spriteImages;
+    }
+    files[folder + stem + ".bsprite"] = std::move(sprite);
+    ++report.spriteFiles;
+    return true;
+}
+
+// A content folder without sprites/ makes no sprites.
+bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path root = content / "sprites";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+        return true;
+    std::vector<fs::path> recipes;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".sprite")
+            recipes.push_back(entry.path());
+    if (ec) {
+        error = "cannot list " + root.string();
+        return false;
+    }
+    std::sort(recipes.begin(), recipes.end());
+    for (const fs::path& source : recipes) {
+        std::string folder = "2d/" + source.parent_path().lexically_relative(root).generic_string() + "/";
+        if (folder == "2d/./")
+            folder = "2d/";
+        if (!addSprite(source, folder, source.stem().string(), files, report, error))
+            return false;
+    }
+    return true;
+}
+
 std::set<std::string> readManifest(const fs::path& data)
 {
     std::set<std::string> listed;
@@ -128,7 +195,8 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         error = "no content folder at " + contentDir;
         return false;
     }
-    return addStringFiles(content, files, report, error) && addScriptsAndSounds(content, files, report, error);
+    return addStringFiles(content, files, report, error) && addScriptsAndSounds(content, files, report, error)
+        && addSprites(content, files, report, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

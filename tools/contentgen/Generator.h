@@ -24,6 +24,8 @@ struct GenerateReport
     int scriptFiles = 0;
     int effectFiles = 0;
     int musicFiles = 0;
+    int spriteFiles = 0;
+    int spriteImages = 0;
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;

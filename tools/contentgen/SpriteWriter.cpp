@@ -285,9 +285,29 @@ std::vector<std::uint8_t> writeSprite(const SpriteData& sprite, std::string* err
 
 namespace {
 
-// The box of one placed item, widened into box; a quarter turn swaps the
-// sides, the mirrors keep the box where the module is placed. A child frame
-// counts with the box it has now.
+// A child frame is painted mirrored and turned about its origin by its
+// item's flags: mirror x, then y, then a quarter turn clockwise.
+void transformBox(std::uint8_t flags, std::int32_t& minX, std::int32_t& maxX, std::int32_t& minY, std::int32_t& maxY)
+{
+    if (flags & 0x01) {
+        const std::int32_t left = -maxX;
+        maxX = -minX;
+        minX = left;
+    }
+    if (flags & 0x02) {
+        const std::int32_t top = -maxY;
+        maxY = -minY;
+        minY = top;
+    }
+    if (flags & 0x04) {
+        const std::int32_t left = -maxY, top = minX, right = -minY, bottom = maxX;
+        minX = left, minY = top, maxX = right, maxY = bottom;
+    }
+}
+
+// The box of one placed item, widened into box; a quarter turn swaps a
+// module's sides, the mirrors keep it where it is placed. A child frame
+// counts with the box it has now, under its item's flags.
 void growBox(const SpriteData& sprite, const SpriteFModule& item, std::int32_t box[4], bool& any)
 {
     std::int32_t minX, maxX, minY, maxY;
@@ -295,10 +315,9 @@ void growBox(const SpriteData& sprite, const SpriteFModule& item, std::int32_t b
         const SpriteFrame& child = sprite.Frames[item.Index];
         if (child.MinX == child.MaxX && child.MinY == child.MaxY)
             return;
-        minX = item.X + child.MinX;
-        maxX = item.X + child.MaxX;
-        minY = item.Y + child.MinY;
-        maxY = item.Y + child.MaxY;
+        minX = child.MinX, maxX = child.MaxX, minY = child.MinY, maxY = child.MaxY;
+        transformBox(item.Flags, minX, maxX, minY, maxY);
+        minX += item.X, maxX += item.X, minY += item.Y, maxY += item.Y;
     } else {
         const SpriteModule& module = sprite.Modules[item.Index];
         const bool turned = item.Flags & 0x04;

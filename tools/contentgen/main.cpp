@@ -17,9 +17,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("contentgen: %d string files, %d scripts, %d effects, %d music tracks, %ju bytes"
-                " (%d files written, %d stale removed)\n",
-                report.stringFiles, report.scriptFiles, report.effectFiles, report.musicFiles, report.totalBytes,
-                report.writtenFiles, report.removedFiles);
+    std::printf("contentgen: %d string files, %d scripts, %d effects, %d music tracks, %d sprites with %d sheets,"
+                " %ju bytes (%d files written, %d stale removed)\n",
+                report.stringFiles, report.scriptFiles, report.effectFiles, report.musicFiles, report.spriteFiles,
+                report.spriteImages, report.totalBytes, report.writtenFiles, report.removedFiles);
     return 0;
 }
