@@ -226,6 +226,8 @@ TEST_F(ASpriteLoad, ASpriteLoadsOnce)
     ASprite sprite;
     ASSERT_TRUE(sprite.Load(name.c_str()));
     EXPECT_DEATH(sprite.Load(name.c_str()), "m_data == __null");
+    // The pattern freed memory is filled with never becomes sprite data.
+    EXPECT_DEATH(ASprite().SetPtr(reinterpret_cast<void*>(0xfeeefeee)), "\\(unsigned int\\)ptr != 0xfeeefeee");
 }
 
 TEST_F(ASpriteLoad, AFileThatCannotBeReadIsFatal)
