@@ -3,35 +3,18 @@
 // hands out every string it declares.
 
 #include "GameFuzz.h"
+#include "LoaderChecks.h"
 
 #include "common/text/LangMgr.h"
 #include "io/LittleEndian.h"
 
-#include <assert.h>
-#include <csetjmp>
 #include <cwchar>
 
 namespace {
 
 std::string s_tablePath;
-std::jmp_buf s_checkReturn;
-bool s_checkArmed = false;
 
 } // namespace
-
-// A failed check is the loader's answer to a malformed table: it ends the
-// input, not the run. The loader lets go of what it holds before each check,
-// so jumping out of it loses nothing. Checks elsewhere stop as they should.
-extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
-                              const char* function) noexcept
-{
-    if (s_checkArmed) {
-        s_checkArmed = false;
-        std::longjmp(s_checkReturn, 1);
-    }
-    std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, assertion);
-    std::abort();
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -46,11 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // past the count to the strings themselves.
     const int declared = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
 
-    if (setjmp(s_checkReturn) != 0)
+    // A failed check is the loader's answer to a malformed table. The loader
+    // lets go of what it holds before each check.
+    if (setjmp(fuzz::checkReturn) != 0)
         return 0;
-    s_checkArmed = true;
+    fuzz::checkArmed = true;
     const bool loaded = LangMgr::LoadStringRes(s_tablePath.c_str(), LangMgr::TEXT_CONTENT_1, declared);
-    s_checkArmed = false;
+    fuzz::checkArmed = false;
 
     if (loaded) {
         for (int i = 0; i < declared; ++i) {

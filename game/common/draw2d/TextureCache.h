@@ -17,6 +17,12 @@ public:
     TextureCache();
     virtual ~TextureCache();
 
+    // The driver's texture of that file (Root's driver); null when it cannot
+    // be loaded or there is no driver.
+    vuz::video::ITexture* getTexture(const char* name);
+    // Whether the name holds "qel_all_".
+    bool needCache(const char* name);
+
 private:
     vuz::core::array<vuz::video::ITexture*> m_textures;
 };
