@@ -1,6 +1,7 @@
 #include "common/draw2d/ASprite.h"
 
 #include "common/base/GameAssert.h"
+#include "common/draw2d/Graphics.h"
 #include "common/draw2d/TextureCache.h"
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
@@ -24,11 +25,6 @@ namespace {
 const int BUFFER_SIZE = 256;
 // Room for the report of a malformed file.
 const std::size_t FAULT_SIZE = 200;
-
-float DimScale(int designHeight)
-{
-    return static_cast<float>(SCREEN_HEIGHT) / static_cast<float>(designHeight);
-}
 
 } // namespace
 
@@ -171,7 +167,7 @@ void ASprite::ReadDesignSize()
         if (height > 0) {
             m_designWidth = width;
             m_designHeight = height;
-            m_dimScaleX = m_dimScaleY = DimScale(height);
+            m_dimScaleX = m_dimScaleY = Graphics::GetDimScale(vuz::core::dimension2d<int>(width, height));
             return;
         }
     }

@@ -79,7 +79,7 @@ public:
     bool ZoomBungee(float unused1, float span, float unused3, float maxSpan);
     float GetMinWorldScale();
     // The scale that fits a sprite's design height into the design screen.
-    float GetDimScale(const vuz::core::dimension2d<int>& designSize);
+    static float GetDimScale(const vuz::core::dimension2d<int>& designSize);
 
     // One textured quad (vertices 0 to 3 clockwise from the top left) in
     // world or design coordinates by the pass. The vertices are converted to
