@@ -487,6 +487,7 @@ TEST_F(MeshSceneNode, AttributesNameTheCachedMesh)
     again->drop();
     attributes->drop();
     loose->drop();
+    cached->drop();
 }
 
 TEST_F(MeshSceneNode, ACopyCarriesTheRetexturedMaterialsAndNoParent)
