@@ -6,6 +6,8 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 
+#include <limits>
+
 namespace {
 const vuz::u32 ALPHA_OPAQUE = 0xFF;
 const vuz::u32 ALPHA_CLEAR = 0x00;
@@ -14,6 +16,22 @@ unsigned LastFrameInterval()
 {
     CApplication* application = Root::GetSingleton()->m_application;
     return application && application->GetTimer() ? application->GetTimer()->GetIntervalTime() : 0;
+}
+
+// Lengths beyond the time a fade can count are as long as it can count.
+vuz::s32 ClampedLength(unsigned ms)
+{
+    const unsigned longest = static_cast<unsigned>(std::numeric_limits<vuz::s32>::max());
+    return static_cast<vuz::s32>(ms > longest ? longest : ms);
+}
+
+// A fade out keeps counting down while it covers the screen: stop at the
+// bottom instead of wrapping round into a fade that starts again.
+vuz::s32 TimeLeftAfter(vuz::s32 timeLeft, unsigned interval)
+{
+    const vuz::s64 left = static_cast<vuz::s64>(timeLeft) - interval;
+    const vuz::s64 lowest = std::numeric_limits<vuz::s32>::min();
+    return static_cast<vuz::s32>(left < lowest ? lowest : left);
 }
 
 vuz::u32 Blend(vuz::u32 from, vuz::u32 to, float h)
@@ -48,13 +66,13 @@ void FadeInOut::setColor(vuz::video::SColor c)
 
 void FadeInOut::fadeIn(unsigned int ms)
 {
-    m_duration = m_timeLeft = static_cast<vuz::s32>(ms);
+    m_duration = m_timeLeft = ClampedLength(ms);
     m_mode = MODE_FADE_IN;
 }
 
 void FadeInOut::fadeOut(unsigned int ms)
 {
-    m_duration = m_timeLeft = static_cast<vuz::s32>(ms);
+    m_duration = m_timeLeft = ClampedLength(ms);
     m_mode = MODE_FADE_OUT;
 }
 
@@ -74,7 +92,7 @@ void FadeInOut::draw()
 {
     if (m_mode == MODE_IDLE)
         return;
-    m_timeLeft -= static_cast<vuz::s32>(LastFrameInterval());
+    m_timeLeft = TimeLeftAfter(m_timeLeft, LastFrameInterval());
     if (m_timeLeft < 0 && m_mode == MODE_FADE_IN) {
         m_mode = MODE_IDLE;
         return;

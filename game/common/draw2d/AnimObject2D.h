@@ -1,9 +1,15 @@
 #pragma once
 
 #include "core/vuzArray.h"
+#include "core/vuzTypes.h"
+
+#include <memory>
+
+class ASprite;
 
 // A drawable, animated instance of a shared sprite. For now it holds what the
-// on-screen pad needs: loading by name and painting one frame.
+// on-screen pad and the conveyor belt need: loading by name, painting one
+// frame, and the sprite, aframe and flags the belt reads.
 class AnimObject2D
 {
 public:
@@ -18,4 +24,9 @@ public:
 
     // Each pointer once, compared by address: names are looked up by pointer.
     vuz::core::array<const char*> m_loadedNames;
+    std::shared_ptr<ASprite> m_pSprite;
+    // 0-based within the current animation.
+    vuz::s32 m_curAFrame = 0;
+    // Transform flags of the drawing; bit 0 mirrors horizontally.
+    vuz::s32 m_drawFlags = 0;
 };

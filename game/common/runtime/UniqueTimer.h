@@ -1,24 +1,26 @@
 #pragma once
 
+#include "common/base/IFrameClock.h"
+
 namespace vuz {
 class ITimer;
 }
 
 // The application timer: turns each measured frame interval into a clamped
 // game step and sums the steps into the game clock.
-class UniqueTimer
+class UniqueTimer : public IFrameClock
 {
 public:
     // Borrows the device's engine timer through Root.
     UniqueTimer();
-    virtual ~UniqueTimer() {}
+    ~UniqueTimer() override {}
 
     // One frame: the measured interval, clamped to 60 ms.
     void Tick(int interval);
     // One frame measured by the engine timer itself.
     void Tick();
 
-    unsigned GetIntervalTime() const { return m_intervalTime; }
+    unsigned GetIntervalTime() const override { return m_intervalTime; }
     unsigned GetCurrentTime() const { return m_currentTime; }
     unsigned GetRealTime() const;
     void SetCurrentTime(unsigned time) { m_currentTime = time; }

@@ -19,5 +19,7 @@ inline Pixel readPixel(int x, int y)
 }
 
 inline bool isRed(const Pixel& p) { return p.r == 255 && p.g == 0 && p.b == 0; }
+inline bool isGreen(const Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
+inline bool isBlack(const Pixel& p) { return p.r == 0 && p.g == 0 && p.b == 0; }
 
 } // namespace test

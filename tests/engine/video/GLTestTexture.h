@@ -28,11 +28,17 @@ public:
     // side x side texels of one colour (bytes red first), sampled nearest.
     static GLTestTexture* solid(vuz::u32 rgba, vuz::s32 side = 4)
     {
+        const std::vector<vuz::u32> texels(static_cast<std::size_t>(side) * side, rgba);
+        return fromTexels(side, side, texels.data());
+    }
+
+    // width x height texels (bytes red first), rows from v = 0, sampled nearest.
+    static GLTestTexture* fromTexels(vuz::s32 width, vuz::s32 height, const vuz::u32* rgba)
+    {
         GLTestTexture* texture = new GLTestTexture();
-        texture->Size = vuz::core::dimension2d<vuz::s32>(side, side);
+        texture->Size = vuz::core::dimension2d<vuz::s32>(width, height);
         glBindTexture(GL_TEXTURE_2D, texture->Name);
-        std::vector<vuz::u32> pixels(static_cast<std::size_t>(side) * side, rgba);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindTexture(GL_TEXTURE_2D, 0);

@@ -217,14 +217,11 @@ protected:
         Driver->setTransform(video::ETS_PROJECTION, projection);
 
         // Two columns: red on the left half of the texture, green on the right.
-        Stripes = solidTexture(0xFF0000FF, 2);
         const u32 texels[4] = {0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00};
-        glBindTexture(GL_TEXTURE_2D, Stripes->getOpenGLTextureName());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        Stripes = test::GLTestTexture::fromTexels(2, 2, texels);
+        Textures.push_back(Stripes);
     }
 
-    static bool isGreen(const test::Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
     static void clear() { clearTo(0, 0, 0); }
 
     test::GLTestTexture* Stripes = nullptr;
@@ -246,15 +243,15 @@ TEST_F(BackgroundDrawing, ThornLightningRepeatsAcrossTheViewAsItDrifts)
     clear();
     thorn->render(nullptr);
     // u runs from -0.17 at the left edge to 0.83 at the right.
-    EXPECT_TRUE(isGreen(test::readPixel(10, 240))) << "u just below 0 repeats into the green half";
+    EXPECT_TRUE(test::isGreen(test::readPixel(10, 240))) << "u just below 0 repeats into the green half";
     EXPECT_TRUE(test::isRed(test::readPixel(160, 240)));
-    EXPECT_TRUE(isGreen(test::readPixel(310, 240)));
+    EXPECT_TRUE(test::isGreen(test::readPixel(310, 240)));
     EXPECT_TRUE(test::isRed(test::readPixel(160, 5))) << "stretched over the whole height";
 
     clear();
     thorn->render(nullptr);
     // Now from -0.54: green from 0.04 to 0.54 of the width, red after it.
-    EXPECT_TRUE(isGreen(test::readPixel(80, 240)));
+    EXPECT_TRUE(test::isGreen(test::readPixel(80, 240)));
     EXPECT_TRUE(test::isRed(test::readPixel(240, 240)));
 }
 

@@ -15,9 +15,6 @@ namespace {
 
 const vuz::u32 RED = 0xFF0000FFu;
 
-bool isGreen(const Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
-bool isBlack(const Pixel& p) { return p.r == 0 && p.g == 0 && p.b == 0; }
-
 // The window is 320 x 480 (GL rows from the bottom) and shows the design
 // screen turned a quarter: design x from 100 to 1180 runs down the window,
 // design y from 0 to 720 runs from its right edge to its left, 2.25 design
