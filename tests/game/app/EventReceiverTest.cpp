@@ -2,6 +2,7 @@
 
 #include "app/ExampleEventReceiver.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/sound/InGameMediaPlayer.h"
 #include "engine/device/DeviceTestSupport.h"
 #include "video/CNullDriver.h"
 
@@ -98,6 +99,8 @@ protected:
         g_isInterrupted = false;
         gSingleStepEnabled = false;
         gStepForward = true;
+        // An interruption makes the media player, as the application's would.
+        SAFE_DELETE(InGameMediaPlayer::Instance());
         test::InputFixture::TearDown();
     }
 
