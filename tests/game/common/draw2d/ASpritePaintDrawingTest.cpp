@@ -16,21 +16,13 @@
 
 #include <filesystem>
 
+using test::designPixel;
 using test::Pixel;
-using test::readPixel;
 
 namespace {
 
 bool isGreen(const Pixel& p) { return p.r == 0 && p.g == 255 && p.b == 0; }
 bool isBlack(const Pixel& p) { return p.r == 0 && p.g == 0 && p.b == 0; }
-
-// The window shows the design screen turned a quarter, 2.25 design pixels
-// to a window pixel: design x runs down the window, design y from its right
-// edge to its left.
-Pixel designPixel(float x, float y)
-{
-    return readPixel(static_cast<int>(319 - y / 2.25f), static_cast<int>(479 - (x - 100) / 2.25f));
-}
 
 class SpritePaintDrawing : public test::GraphicsDrawingTest
 {

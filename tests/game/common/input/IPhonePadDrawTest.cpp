@@ -291,11 +291,10 @@ protected:
         test::GraphicsDrawingTest::TearDown();
     }
 
-    // The window pixel under a touch point, for the screen turned as the game turns it.
+    // The window pixel under a touch point.
     static test::Pixel touchPixel(float x, float y)
     {
-        const float designX = 100 + DESIGN_PER_TOUCH * x, designY = DESIGN_PER_TOUCH * y;
-        return test::readPixel(static_cast<int>(319 - designY / 2.25f), static_cast<int>(479 - (designX - 100) / 2.25f));
+        return test::designPixel(100 + DESIGN_PER_TOUCH * x, DESIGN_PER_TOUCH * y);
     }
 
     void drawFrame()
