@@ -128,6 +128,17 @@ struct Scene
     std::vector<std::vector<Sprite>> sprites;
 };
 
+// A measure of nothing drawn would be no measure: after one frame, the
+// first sprite of the scene must show on the screen.
+inline bool firstSpriteDrawn(const Scene& scene)
+{
+    const Sprite& first = scene.sprites[0][0];
+    u8 pixel[4] = {};
+    glReadPixels(first.X + SPRITE_SIDE / 2, HEIGHT - 1 - (first.Y + SPRITE_SIDE / 2), 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixel);
+    return pixel[0] + pixel[1] + pixel[2] != 0;
+}
+
 // The raw loop: interleaved x, y, u, v and colour, two triangles a sprite.
 inline Result measureRawLoop(const Scene& scene)
 {

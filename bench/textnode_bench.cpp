@@ -80,13 +80,8 @@ int main()
         return 0;
     };
 
-    // A measure of nothing drawn would be no measure: the first sprite must show.
     engineFrame();
-    const Sprite& first = scene.sprites[0][0];
-    u8 pixel[4] = {};
-    glReadPixels(first.X + SPRITE_SIDE / 2, HEIGHT - 1 - (first.Y + SPRITE_SIDE / 2), 1, 1, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixel);
-    if (pixel[0] + pixel[1] + pixel[2] == 0) {
+    if (!firstSpriteDrawn(scene)) {
         std::fprintf(stderr, "the text node drew nothing where the first sprite lies\n");
         return 1;
     }

@@ -8,6 +8,7 @@
 // from it by offset on each access, and only the descriptions are widened to
 // wchar_t so that callers get them as wide strings.
 
+#include "core/rect.h"
 #include "core/vuzString.h"
 #include "core/vuzTypes.h"
 
@@ -20,6 +21,8 @@ namespace video {
 class ITexture;
 } // namespace video
 } // namespace vuz
+
+class RenderFX;
 
 // The 64-byte file header: counts and byte offsets of the tables.
 struct ASpriteData
@@ -119,6 +122,14 @@ public:
         vuz::s32 flags;
     };
 
+    // Transform flags of every paint and rectangle query, applied in this
+    // order about the item's origin (screen y grows downward).
+    static constexpr int FLAG_MIRROR_X = 0x01;
+    static constexpr int FLAG_MIRROR_Y = 0x02;
+    // A quarter turn clockwise: (x, y) becomes (-y, x).
+    static constexpr int FLAG_TURN = 0x04;
+    static constexpr int TRANSFORM_FLAGS = FLAG_MIRROR_X | FLAG_MIRROR_Y | FLAG_TURN;
+
     // FModule flag: the index names a frame, placed recursively.
     static constexpr vuz::u8 FLAG_CHILD_FRAME = 0x10;
     // Deepest chain of child frames a file may hold: frames are painted by
@@ -168,6 +179,84 @@ public:
     // Null outside the slots.
     vuz::video::ITexture* GetTex(int id) const;
 
+    // Painting, through Graphics into the current 2D pass. Positions are in
+    // the pass's coordinates; a null fx paints with g_rfx. The two pointer
+    // arguments are not used. A sprite without images paints nothing, and an
+    // index outside its table is fatal.
+    //
+    // One quad with its top-left screen corner at (x, y).
+    void PaintModule(int module, float x, float y, int flags, void* unused1 = nullptr, void* unused2 = nullptr,
+                     const RenderFX* fx = nullptr);
+    // Item `item` of the frame, the frame's origin at (x, y).
+    void PaintFModule(int frame, int item, float x, float y, int flags, void* unused1 = nullptr,
+                      void* unused2 = nullptr, const RenderFX* fx = nullptr);
+    // Every item of the frame in record order: later items cover earlier ones.
+    void PaintFrame(int frame, float x, float y, int flags, void* unused1 = nullptr, void* unused2 = nullptr,
+                    const RenderFX* fx = nullptr);
+    // Step `aframe` (0-based within the animation) of the animation.
+    void PaintAFrame(int anim, int aframe, float x, float y, int flags, void* unused1 = nullptr,
+                     void* unused2 = nullptr, const RenderFX* fx = nullptr);
+
+    // Which texture modules are painted with. By default each module takes
+    // its own image's; a chosen slot or a forced texture replaces it for
+    // every module. The choice belongs to the shared sprite, so it changes
+    // the drawing of every holder.
+    int GetTexIdByName(const vuz::core::stringc& name) const;
+    bool SetCurTexIdByName(const vuz::core::stringc& name);
+    bool SetCurTexIdById(int id);
+    void EnableAutoManage();
+    bool SetCurTexForce(vuz::video::ITexture* tex);
+    vuz::video::ITexture* GetCurTexPrt() const { return m_curTex; }
+    int GetCurTexId() const { return m_curTexId; }
+
+    int GetNumberOfFModules(int frame) const;
+    int GetNumberOfAFrames(int anim) const;
+    int GetImageWidth(int image) const;
+    int GetImageHeight(int image) const;
+    // Sprite units, unscaled.
+    int GetModuleWidth(int module) const;
+    int GetModuleHeight(int module) const;
+    void GetModuleRect(int module, int& w, int& h) const;
+
+    // Steps are addressed within their animation; a step outside it is fatal.
+    int GetFrameFromAFrame(int anim, int aframe) const;
+    // In animation ticks.
+    int GetAFrameTime(int anim, int aframe) const;
+    int GetAnimDuration(int anim) const;
+    // The step whose time span holds `time` (ticks), with its flags; the last
+    // step past the end. An animation without steps gives -1 and leaves flags.
+    int GetAFrame(int anim, int time, unsigned& flags) const;
+
+    // Collision and attack rectangles and bounding boxes, transformed by the
+    // flags. A frame, animation or step out of range is fatal; a rectangle
+    // index out of range gives false and leaves the output alone.
+    int GetFrameRectCount(int frame) const;
+    int GetAnimFrameRectCount(int anim, int aframe) const;
+    bool GetFrameRect(vuz::core::rect<int>& out, int frame, int r, int flags) const;
+    bool GetAnimFrameRect(vuz::core::rect<int>& out, int anim, int aframe, int r, int flags) const;
+    bool GetFrameBoundingRect(vuz::core::rect<int>& out, int frame, int flags) const;
+    vuz::core::rect<int> GetFrameBoundingRect(int frame, int flags) const;
+    bool GetAnimFrameBoundingRect(vuz::core::rect<int>& out, int anim, int aframe, int flags) const;
+    vuz::core::rect<int> GetAnimFrameBoundingRect(int anim, int aframe, int flags) const;
+    static void TransformRectByFlags(vuz::core::rect<int>& r, int flags);
+
+    // Where PaintFModule and PaintAFrame would put an item's top-left,
+    // truncated to whole units of the pass; attach points of the actors.
+    void GetModulePosInFrame(int& outX, int& outY, int frame, int item, int x, int y, int flags,
+                             const RenderFX* fx) const;
+    void GetModulePosInAFrame(int& outX, int& outY, int anim, int aframe, int item, int x, int y, int flags,
+                              const RenderFX* fx) const;
+    int GetModuleIndexInFrame(int frame, int item) const;
+    // Swaps a module item's module in the loaded data, for every holder;
+    // returns the old one.
+    int ChangeModuleInFrame(int frame, int item, int newModule);
+
+    void SetDefaultScale(float x, float y);
+    static int GetTransformFromFlags(unsigned flags);
+    // The flags an item with its own flags is painted with under the
+    // caller's: the item's transform first, then the caller's.
+    static int ComposeFlags(int own, int caller);
+
     vuz::s32 m_designWidth;
     vuz::s32 m_designHeight;
     vuz::f32 m_dimScaleX;
@@ -202,6 +291,21 @@ private:
     vuz::s32 WidenedDescOffset(vuz::s32 desc) const;
     wchar_t* DescAt(vuz::s32 offset) const;
     const std::uint8_t* Record(vuz::s32 tableOffset, int index, vuz::u32 size) const;
+
+    // The texture the next module of that image is painted with.
+    void SelectTexture(int image);
+    // The record of step `aframe` of the animation; fatal outside it.
+    AFrame StepOfAnim(int anim, int aframe) const;
+    // The item's record; fatal when the frame has no such item.
+    FModule ItemOfFrame(int frame, int item) const;
+    // Where an item is painted from, in sprite units from the frame origin
+    // under the caller's flags: a child frame's origin, or a module's
+    // top-left corner. False for a module of no area, which paints nothing.
+    bool ItemOrigin(const FModule& item, int flags, float& ox, float& oy) const;
+    void PaintItem(const FModule& item, float x, float y, int flags, const RenderFX* fx);
+    // Sprite units to the pass's units for positions, by this fx.
+    float PositionScaleX(const RenderFX* fx) const;
+    float PositionScaleY(const RenderFX* fx) const;
 
     // The loaded file and its widened descriptions; owned.
     std::uint8_t* m_data;

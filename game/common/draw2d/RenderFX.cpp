@@ -101,6 +101,10 @@ float RenderFX::GetScaleX() const { return fromFixedScale(m_scaleX); }
 
 float RenderFX::GetScaleY() const { return fromFixedScale(m_scaleY); }
 
+float RenderFX::GetMultipliedScaleX(float kx) const { return fromFixedScale(multipliedScale(m_scaleX, kx)); }
+
+float RenderFX::GetMultipliedScaleY(float ky) const { return fromFixedScale(multipliedScale(m_scaleY, ky)); }
+
 void RenderFX::SetTexCoordOffset(const float* offsets)
 {
     GAME_ASSERT(offsets);

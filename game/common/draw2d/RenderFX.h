@@ -36,6 +36,10 @@ public:
     void MultiplyScale(float kx, float ky);
     float GetScaleX() const;
     float GetScaleY() const;
+    // What GetScaleX and GetScaleY would give after MultiplyScale(kx, ky),
+    // without changing this object.
+    float GetMultipliedScaleX(float kx) const;
+    float GetMultipliedScaleY(float ky) const;
 
     // Four offsets added to the v coordinate of vertices 0 to 3.
     void SetTexCoordOffset(const float* offsets);

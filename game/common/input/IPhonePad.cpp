@@ -14,7 +14,6 @@ namespace {
 
 using vector2df = vuz::core::vector2d<float>;
 
-const char* const PAD_SPRITE_FILE = "data/2d/stick_buttons.bsprite";
 const char* const PAUSE_EFFECT = "SFX/BROWSE";
 
 // Touch areas, in pixels of the 480 x 320 landscape touch space.
@@ -99,7 +98,7 @@ void IPhonePad::Init()
         return;
     m_initialised = true;
     m_pSprite = new AnimObject2D();
-    m_pSprite->Load(PAD_SPRITE_FILE, true);
+    m_pSprite->Load(SPRITE_FILE, true);
     ResetFlags();
     m_buttonMode = BUTTON_MODE_DEFAULT;
     ResetDevices();

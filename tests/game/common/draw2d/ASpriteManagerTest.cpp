@@ -5,7 +5,7 @@
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
-#include "engine/video/TestTexture.h"
+#include "engine/video/TexturingNullDriver.h"
 #include "video/CNullDriver.h"
 #include "video/IImage.h"
 
@@ -15,25 +15,13 @@ using namespace test;
 
 namespace {
 
-// The null driver, with textures that remember the image they were made from.
-class TexturingDriver : public vuz::video::CNullDriver
-{
-public:
-    explicit TexturingDriver(vuz::io::IFileSystem* files) : CNullDriver(files, {320, 480}) {}
-
-    vuz::video::ITexture* createDeviceDependentTexture(vuz::video::IImage* image, const vuz::c8* name) override
-    {
-        return new TestTexture(name, image->getDimension());
-    }
-};
-
 class ASpriteManagerTest : public SpriteFileTest
 {
 protected:
     void SetUp() override
     {
         SpriteFileTest::SetUp();
-        Driver = new TexturingDriver(Device->getFileSystem());
+        Driver = new TexturingNullDriver(Device->getFileSystem());
         Root::GetSingleton()->m_driver = Driver;
     }
 
@@ -66,7 +54,7 @@ protected:
 
     ASpriteManager& manager() { return *ASpriteManager::GetSingleton(); }
 
-    TexturingDriver* Driver = nullptr;
+    TexturingNullDriver* Driver = nullptr;
 };
 
 TEST_F(ASpriteManagerTest, ASpriteIsSharedByItsName)

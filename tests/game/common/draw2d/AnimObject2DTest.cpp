@@ -1,24 +1,455 @@
+// The animated sprite object: its clock in ticks, passes and endings, how
+// it takes and shares sprites, and what it paints.
+
+#include "SpritePaintFixtures.h"
+
 #include "common/draw2d/AnimObject2D.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+using test::PaintedQuad;
+using test::SpritePaintTest;
+
 namespace {
 
-TEST(AnimObject2D, LoadKeepsEachNamePointerOnce)
+// Frames 0 to 3 paint module 0 (8 x 8) at x = 10 x frame, so a painted
+// quad tells its frame.
+enum Anims
 {
-    // Names are told apart by address: equal texts at two addresses are two names.
-    static const char first[] = "data/2d/stick_buttons.bsprite";
-    static const char second[] = "data/2d/stick_buttons.bsprite";
-    AnimObject2D sprite;
-    EXPECT_TRUE(sprite.Load(first, true));
-    EXPECT_TRUE(sprite.Load(first, false));
-    EXPECT_TRUE(sprite.Load(second, true));
-    ASSERT_EQ(sprite.m_loadedNames.size(), 2u);
-    EXPECT_EQ(sprite.m_loadedNames[0], first);
-    EXPECT_EQ(sprite.m_loadedNames[1], second);
+    // 2, 1 and 3 ticks: 93.75, 46.875 and 140.625 ms.
+    STEPS,
+    // A first step of no time.
+    HELD,
+    // A step of no time between two others.
+    SKIPS,
+    // Frame 3 at (0, 5), mirrored.
+    MOVED,
+    ANIM_COUNT
+};
+const float TICK_MS = 46.875f;
+const float STEPS_MS = 6 * TICK_MS;
 
-    // Without a sprite, painting does nothing.
-    sprite.PaintFrame(0, 96.0f, 0.0f, 0);
+contentgen::SpriteData animatedSprite()
+{
+    contentgen::SpriteData s;
+    s.Images = {{"a.png", 16, 16}};
+    s.Modules = {test::spriteModule(0, 8, 8)};
+    for (std::uint16_t f = 0; f < 4; ++f) {
+        contentgen::SpriteFrame frame;
+        frame.FModules = {{0, static_cast<std::int16_t>(10 * f), 0, 0}};
+        s.Frames.push_back(frame);
+        contentgen::fitFrameBox(s, f);
+    }
+    s.Anims.resize(ANIM_COUNT);
+    s.Anims[STEPS].AFrames = {{0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 3, 0, 0, 0}};
+    s.Anims[HELD].AFrames = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}};
+    s.Anims[SKIPS].AFrames = {{0, 2, 0, 0, 0}, {1, 0, 0, 0, 0}, {2, 1, 0, 0, 0}};
+    s.Anims[MOVED].AFrames = {{3, 1, 0, 5, 1}};
+    return s;
 }
 
+const char SPRITE_NAME[] = "anim.bsprite";
+
+class AnimObject2DTest : public SpritePaintTest
+{
+protected:
+    void SetUp() override
+    {
+        SpritePaintTest::SetUp();
+        const test::Bytes bytes = test::spriteBytes(animatedSprite());
+        Dir.write(SPRITE_NAME, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // Loaded and playing `anim` for `loops` passes.
+    void start(AnimObject2D& object, int anim, int loops)
+    {
+        object.Load(SPRITE_NAME, false);
+        object.SetAnimation(anim, loops, false);
+        object.m_playing = true;
+    }
+
+    // The frames painted by one Draw, told by where their module lands.
+    std::vector<int> drawnFrames(AnimObject2D& object)
+    {
+        std::vector<int> frames;
+        for (const PaintedQuad& quad : quadsOf([&] { object.Draw(); }))
+            frames.push_back(static_cast<int>(quad.left() - object.m_pos.X) / 10);
+        return frames;
+    }
+};
+
 } // namespace
+
+TEST_F(AnimObject2DTest, AStepLastsItsTicksAndAnUpdateCarriesTheRestIntoTheNext)
+{
+    AnimObject2D object;
+    start(object, STEPS, -1);
+    EXPECT_FLOAT_EQ(object.GetCurrentAnimationTotalTime(), STEPS_MS);
+
+    object.Update(100.0f);
+    EXPECT_EQ(object.m_curAFrame, 1);
+    EXPECT_FLOAT_EQ(object.m_timeInAFrame, 6.25f) << "100 - 93.75";
+    EXPECT_FLOAT_EQ(object.m_curAFrameDuration, TICK_MS);
+    EXPECT_EQ(object.m_nextAFrame, 2);
+    EXPECT_FLOAT_EQ(object.m_animTime, 100.0f);
+
+    // Round the end of an endless animation: the next step wraps to 0.
+    object.Update(60.0f);
+    EXPECT_EQ(object.m_curAFrame, 2);
+    EXPECT_EQ(object.m_nextAFrame, 0);
+
+    object.SetFps(0.0f);
+    EXPECT_FLOAT_EQ(object.m_fps, 21.333334f);
+    EXPECT_FLOAT_EQ(object.m_msPerTick, TICK_MS);
+    object.SetFps(10.0f);
+    EXPECT_FLOAT_EQ(object.m_msPerTick, 100.0f);
+}
+
+TEST_F(AnimObject2DTest, TheClockMovesOnlyWhilePlayingAndNeverBackwards)
+{
+    AnimObject2D object;
+    start(object, STEPS, -1);
+    object.m_playing = false;
+    object.Update(100.0f);
+    EXPECT_EQ(object.m_animTime, 0.0f);
+    object.m_playing = true;
+    for (float bad : {-50.0f, NAN, -INFINITY, INFINITY})
+        object.Update(bad);
+    EXPECT_EQ(object.m_animTime, 0.0f);
+    EXPECT_EQ(object.m_timeInAFrame, 0.0f);
+    EXPECT_EQ(object.m_curAFrame, 0);
+}
+
+TEST_F(AnimObject2DTest, APassEndsOnTheLastStepWithTheTimeLeftOver)
+{
+    AnimObject2D object;
+    start(object, STEPS, 1);
+    EXPECT_FALSE(object.HasEnded());
+    object.Update(STEPS_MS + 18.75f);
+    EXPECT_TRUE(object.HasEnded());
+    EXPECT_EQ(object.m_curAFrame, 2);
+    EXPECT_EQ(object.m_nextAFrame, 2);
+    EXPECT_FLOAT_EQ(object.m_animTime, 18.75f);
+    EXPECT_EQ(object.m_timeInAFrame, 0.0f);
+    EXPECT_FLOAT_EQ(object.m_curAFrameDuration, 3 * TICK_MS) << "the step that just finished";
+
+    object.Update(500.0f);
+    EXPECT_EQ(object.m_curAFrame, 2);
+    EXPECT_FLOAT_EQ(object.m_animTime, 18.75f);
+
+    // Asked again, the ended animation starts over.
+    object.SetAnimation(STEPS, 1, false);
+    EXPECT_FALSE(object.HasEnded());
+    EXPECT_EQ(object.m_curAFrame, 0);
+    EXPECT_EQ(object.m_animTime, 0.0f);
+}
+
+TEST_F(AnimObject2DTest, OneUpdateCanPassSeveralStepsAndPasses)
+{
+    AnimObject2D object;
+    start(object, STEPS, 2);
+    object.Update(STEPS_MS + 3 * TICK_MS);
+    EXPECT_EQ(object.m_loops, 1);
+    EXPECT_EQ(object.m_curAFrame, 2);
+    EXPECT_FLOAT_EQ(object.m_timeInAFrame, 0.0f);
+    EXPECT_FALSE(object.HasEnded());
+}
+
+TEST_F(AnimObject2DTest, SettingTheRunningAnimationOnlyRaisesItsPasses)
+{
+    struct Case
+    {
+        const char* what;
+        int loopsBefore, anim, loops;
+        bool force;
+        int loopsAfter;
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"more passes", 1, STEPS, 3, false, 3, false},
+        {"fewer passes", 5, STEPS, 3, false, 5, false},
+        {"endless", 1, STEPS, -1, false, -1, false},
+        {"already endless", -1, STEPS, 3, false, -1, false},
+        {"forced", 5, STEPS, -1, true, -1, true},
+        {"another animation", 5, HELD, 2, false, 2, true},
+        {"no such animation", 5, ANIM_COUNT, 2, true, 5, false},
+        {"a negative one", 5, -1, 2, true, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimObject2D object;
+        start(object, STEPS, c.loopsBefore);
+        object.Update(100.0f);
+        object.SetAnimation(c.anim, c.loops, c.force);
+        EXPECT_EQ(object.m_loops, c.loopsAfter);
+        EXPECT_EQ(object.m_curAnim, c.restarted ? c.anim : STEPS);
+        EXPECT_EQ(object.m_curAFrame, c.restarted ? 0 : 1);
+        EXPECT_FLOAT_EQ(object.m_animTime, c.restarted ? 0.0f : 100.0f);
+        EXPECT_EQ(object.m_frameId, -1);
+        EXPECT_TRUE(object.m_playing) << "the owner's to stop";
+    }
+
+    AnimObject2D unloaded;
+    unloaded.SetAnimation(0, 1, true);
+    EXPECT_EQ(unloaded.m_curAnim, -1);
+    EXPECT_FALSE(unloaded.HasEnded());
+}
+
+TEST_F(AnimObject2DTest, StepsOfNoTimeHoldTheAnimationFirstAndArePassedLater)
+{
+    AnimObject2D held;
+    start(held, HELD, -1);
+    for (int i = 0; i < 3; ++i)
+        held.Update(1000.0f);
+    EXPECT_EQ(held.m_curAFrame, 0);
+    EXPECT_EQ(held.m_animTime, 0.0f);
+
+    AnimObject2D skipping;
+    start(skipping, SKIPS, -1);
+    skipping.Update(2 * TICK_MS);
+    EXPECT_EQ(skipping.m_curAFrame, 2);
+    EXPECT_EQ(skipping.m_timeInAFrame, 0.0f);
+}
+
+TEST_F(AnimObject2DTest, AnIntervalOfManyPassesEndsWithoutSteppingThroughThem)
+{
+    // Far past where one step's length still changes a float of the time.
+    const float huge = 1e12f;
+    AnimObject2D endless;
+    start(endless, STEPS, -1);
+    endless.Update(huge);
+    const double into = std::fmod(static_cast<double>(huge), static_cast<double>(STEPS_MS));
+    const int expected = into < 2 * TICK_MS ? 0 : into < 3 * TICK_MS ? 1 : 2;
+    EXPECT_EQ(endless.m_curAFrame, expected) << into << " ms into a pass";
+    EXPECT_LT(endless.m_timeInAFrame, endless.m_curAFrameDuration);
+    EXPECT_EQ(endless.m_loops, -1);
+
+    AnimObject2D counted;
+    start(counted, STEPS, 3);
+    counted.Update(huge);
+    EXPECT_TRUE(counted.HasEnded());
+    EXPECT_EQ(counted.m_curAFrame, 2);
+}
+
+TEST_F(AnimObject2DTest, SettingAnEarlierTimeReplaysFromTheFirstStep)
+{
+    AnimObject2D object;
+    start(object, STEPS, -1);
+    object.Update(200.0f);
+    ASSERT_EQ(object.m_curAFrame, 2);
+    object.SetAnimationTime(100.0f);
+    EXPECT_EQ(object.m_curAFrame, 1);
+    EXPECT_FLOAT_EQ(object.m_timeInAFrame, 6.25f);
+    object.SetAnimationTime(150.0f);
+    EXPECT_EQ(object.m_curAFrame, 2);
+    EXPECT_FLOAT_EQ(object.m_timeInAFrame, 150.0f - 3 * TICK_MS);
+
+    // An ended animation goes back to its first step and stays ended.
+    AnimObject2D ended;
+    start(ended, STEPS, 1);
+    ended.Update(1000.0f);
+    ended.SetAnimationTime(0.0f);
+    EXPECT_EQ(ended.m_curAFrame, 0);
+    EXPECT_TRUE(ended.HasEnded());
+}
+
+TEST_F(AnimObject2DTest, DrawPaintsTheCurrentStepOrTheFixedFrameAtItsPosition)
+{
+    AnimObject2D object;
+    object.Load(SPRITE_NAME, false);
+    object.m_pos = vuz::core::vector3df(200.0f, 100.0f, 0.0f);
+    object.SetCurrentFrameID(2);
+    EXPECT_EQ(drawnFrames(object), std::vector<int>{2});
+
+    object.SetAnimation(STEPS, -1, false);
+    object.m_playing = true;
+    object.Update(100.0f);
+    EXPECT_EQ(drawnFrames(object), std::vector<int>{1});
+    object.m_curAFrame = 7;
+    EXPECT_EQ(drawnFrames(object), std::vector<int>{2}) << "past the end: the last step";
+
+    // The step's offset and flags, the object's flags and effects.
+    object.SetAnimation(MOVED, -1, false);
+    object.m_drawFlags = 0x01;
+    object.GetRenderFX()->SetScale(2.0f, 2.0f);
+    object.GetRenderFX()->m_depth = 3.0f;
+    const auto quads = quadsOf([&] { object.Draw(); });
+    ASSERT_EQ(quads.size(), 1u);
+    // Mirrored twice, the module lies at 2 x 30 right of the step's origin, 2 x 5 down.
+    EXPECT_FLOAT_EQ(quads[0].left(), 260.0f);
+    EXPECT_FLOAT_EQ(quads[0].top(), 110.0f);
+    EXPECT_FLOAT_EQ(quads[0].right(), 276.0f);
+    EXPECT_EQ(quads[0].v[0].Pos.Z, 3.0f);
+
+    object.m_visible = false;
+    EXPECT_TRUE(drawnFrames(object).empty());
+
+    // Whoever paints next rebuilds the shared quad material.
+    Gfx->mMaterialMode = 2;
+    object.Draw();
+    EXPECT_EQ(Gfx->mMaterialMode, 2) << "an invisible object touches nothing";
+    object.m_visible = true;
+    object.Draw();
+    EXPECT_EQ(Gfx->mMaterialMode, 1);
+}
+
+TEST_F(AnimObject2DTest, AnAnimationWithoutStepsDrawsAndAdvancesNothing)
+{
+    test::Bytes bytes = test::spriteBytes(animatedSprite());
+    test::set16(bytes, test::recordAt(bytes, test::ANIM_OFFSET, HELD, ASprite::Anim::SIZE), 0);
+    Dir.write("empty.bsprite", std::string(bytes.begin(), bytes.end()));
+    AnimObject2D object;
+    object.Load("empty.bsprite", false);
+    object.SetAnimation(HELD, -1, false);
+    object.m_playing = true;
+    object.Update(100.0f);
+    EXPECT_EQ(object.m_curAFrame, 0);
+    EXPECT_TRUE(drawnFrames(object).empty());
+    EXPECT_EQ(object.GetCurrentAnimationTotalTime(), 0.0f);
+}
+
+TEST_F(AnimObject2DTest, ObjectsShareTheSpriteOfAFileAndKeepEachNamePointerOnce)
+{
+    // Names are told apart by address: equal texts at two addresses are two names.
+    static const char first[] = "anim.bsprite";
+    static const char second[] = "anim.bsprite";
+    static const char unused[] = "anim.bsprite";
+    AnimObject2D a, b;
+    EXPECT_TRUE(a.Load(first, false));
+    EXPECT_TRUE(a.Load(first, true));
+    EXPECT_TRUE(a.Load(second, false));
+    ASSERT_EQ(a.m_loadedNames.size(), 2u);
+    EXPECT_EQ(a.m_loadedNames[0], first);
+    EXPECT_EQ(a.m_loadedNames[1], second);
+    EXPECT_EQ(a.GetNumAnimations(), ANIM_COUNT);
+
+    b.Load(second, false);
+    EXPECT_EQ(a.GetASpritePtr(), b.GetASpritePtr());
+    EXPECT_EQ(a.GetASpritePtrByName(second), a.GetASpritePtr());
+    EXPECT_EQ(a.GetASpritePtrByName(unused), nullptr) << "never given to this object";
+
+    // Unloading gives up the registry entry only: a keeps its sprite, the
+    // next load makes another.
+    const std::shared_ptr<ASprite> old = a.GetASpritePtr();
+    a.Unload();
+    EXPECT_EQ(a.m_loadedNames.size(), 0u);
+    EXPECT_EQ(a.GetASpritePtr(), old);
+    EXPECT_EQ(ASpriteManager::GetSingleton()->GetASprite(first), nullptr);
+    AnimObject2D c;
+    c.Load(first, false);
+    EXPECT_NE(c.GetASpritePtr(), old);
+    EXPECT_EQ(b.GetASpritePtr(), old);
+    EXPECT_EQ(b.GetASpritePtrByName(second), c.GetASpritePtr());
+}
+
+TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadStopsTheProgram)
+{
+    AnimObject2D object;
+    EXPECT_DEATH(object.Load("missing.bsprite", false), "AnimObject2D's bsprite not found.");
+    // The file is there but its texture is not.
+    EXPECT_DEATH(object.Load(SPRITE_NAME, true), "AnimObject2D's bsprite not found.");
+}
+
+TEST_F(AnimObject2DTest, CopiesShareTheSpriteButNotTheirState)
+{
+    AnimObject2D original;
+    start(original, STEPS, -1);
+    original.Update(100.0f);
+    const long holders = original.GetASpritePtr().use_count();
+    AnimObject2D copy(original);
+    EXPECT_EQ(copy.GetASpritePtr(), original.GetASpritePtr());
+    EXPECT_EQ(original.GetASpritePtr().use_count(), holders + 1);
+    EXPECT_EQ(copy.m_curAFrame, 1);
+    EXPECT_EQ(copy.m_loadedNames.size(), 1u);
+    copy.GetRenderFX()->m_alpha = 0.5f;
+    copy.Update(100.0f);
+    EXPECT_EQ(original.GetRenderFX()->m_alpha, 1.0f);
+    EXPECT_EQ(original.m_curAFrame, 1);
+}
+
+TEST_F(AnimObject2DTest, SizesUseTheObjectsOwnScaleOnly)
+{
+    contentgen::SpriteData data = animatedSprite();
+    // Drawn for 640 x 360: painted at twice the size, measured without it.
+    data.Modules[0].Desc = u"DIM_640_360";
+    const test::Bytes bytes = test::spriteBytes(data);
+    Dir.write("big.bsprite", std::string(bytes.begin(), bytes.end()));
+    AnimObject2D object;
+    EXPECT_EQ(object.GetModuleWidth(0), 0) << "no sprite yet";
+    object.Load("big.bsprite", false);
+    object.GetRenderFX()->SetScale(1.5f, 0.5f);
+    EXPECT_EQ(object.GetModuleWidth(0), 12);
+    EXPECT_EQ(object.GetModuleHeight(0), 4);
+    EXPECT_EQ(object.GetFrameWidth(3), 12);
+    EXPECT_EQ(object.GetFrameHeight(3), 4);
+    // Frame 3's box is (30, 0) to (38, 8); mirrored, it starts at -38.
+    EXPECT_EQ(object.GetFrameOffsetX(3), 45);
+    object.m_drawFlags = 0x01;
+    EXPECT_EQ(object.GetFrameOffsetX(3), -57);
+    EXPECT_EQ(object.GetFrameOffsetY(3), 0);
+}
+
+TEST_F(AnimObject2DTest, SetImageChoosesTheTextureOfEveryHolder)
+{
+    vuz::video::ITexture* other = addTexture("other.png");
+    AnimObject2D object, neighbour;
+    EXPECT_FALSE(object.SetImage(other)) << "no sprite yet";
+    EXPECT_EQ(object.GetTexture(), nullptr);
+    object.Load(SPRITE_NAME, false);
+    neighbour.Load(SPRITE_NAME, false);
+    EXPECT_FALSE(object.SetImage(static_cast<vuz::video::ITexture*>(nullptr)));
+    EXPECT_TRUE(object.SetImage(other));
+    EXPECT_EQ(neighbour.GetTexture(), other);
+    const auto quads = quadsOf([&] { neighbour.PaintFrame(0, 0, 0, 0); });
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, other);
+    EXPECT_FALSE(object.SetImage(1)) << "one image slot";
+    EXPECT_TRUE(object.SetImage(0));
+    EXPECT_FALSE(object.SetImage(vuz::core::stringc("b.png")));
+    EXPECT_TRUE(object.SetImage(vuz::core::stringc("a.png")));
+}
+
+TEST_F(AnimObject2DTest, TheTrailRepaintsTheOldestCachedStepFaded)
+{
+    AnimObject2D object;
+    start(object, STEPS, -1);
+    object.m_trail = true;
+    object.Update(100.0f);
+    ASSERT_EQ(object.m_trailCache.size(), 1u);
+    const auto quads = quadsOf([&] { object.Draw(); });
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].left(), 0.0f) << "the step cached before the update";
+    EXPECT_EQ(quads[1].left(), 10.0f) << "then the current one";
+    // 100 ms rounds down to 96; (96 - 93.75) / 46.875 of full alpha.
+    EXPECT_EQ(quads[0].v[0].Color.getAlpha(), 12u);
+    EXPECT_EQ(quads[1].v[0].Color.getAlpha(), 255u);
+
+    for (int i = 0; i < 5; ++i)
+        object.Update(10.0f);
+    EXPECT_EQ(object.m_trailCache.size(), 3u) << "the three newest";
+
+    object.m_trail = false;
+    object.CacheCurrentFrame();
+    EXPECT_EQ(object.m_trailCache.size(), 3u);
+}
+
+TEST_F(AnimObject2DTest, QuadsCanBeRoutedIntoAnotherBatchNode)
+{
+    BCTextSceneNode* node = test::addBatchLayer(Manager);
+    AnimObject2D object;
+    object.BeginOnNode(node);
+    EXPECT_FALSE(Gfx->mCacheEnabled) << "nothing to route without a sprite";
+    object.Load(SPRITE_NAME, false);
+    Gfx->mMaterialMode = 0;
+    object.BeginOnNode(node);
+    EXPECT_TRUE(Gfx->mCacheEnabled);
+    EXPECT_EQ(Gfx->mCacheNode, node);
+    EXPECT_EQ(Gfx->mMaterialMode, 1);
+    object.EndOnNode();
+    EXPECT_FALSE(Gfx->mCacheEnabled);
+    EXPECT_EQ(Gfx->mCacheNode, nullptr);
+    EXPECT_EQ(Gfx->mMaterialMode, 0);
+    EXPECT_DEATH(object.BeginOnNode(nullptr), "pTextNode != __null");
+}

@@ -42,6 +42,14 @@ struct Quad
     vuz::video::S3DVertex v[4];
 };
 
+// The window pixel showing a design point when the window is turned as the
+// game turns it (GraphicsDrawingTest): design x runs down the 480 rows,
+// design y from the right edge to the left, 2.25 design pixels to a pixel.
+inline Pixel designPixel(float x, float y)
+{
+    return readPixel(static_cast<int>(319 - y / 2.25f), static_cast<int>(479 - (x - 100) / 2.25f));
+}
+
 // A recording driver whose screen orientation and type a test chooses.
 class TurnableRecordingDriver : public RecordingVideoDriver
 {

@@ -9,6 +9,7 @@
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "game/common/input/InputTestSupport.h"
+#include "game/common/input/PadSprite.h"
 #include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
@@ -54,12 +55,14 @@ protected:
         test::createStandardInputDevices();
         keyboard = Root::GetSingleton()->GetKeyBoard();
         touchPad = Root::GetSingleton()->GetTouchPad();
+        padSprite.Register();
         pad.reset(new IPhonePad());
     }
 
     void TearDown() override
     {
         pad.reset();
+        padSprite.Release();
         touchpad_mode = 0;
         SAFE_DELETE(CSoundManager::Instance());
         test::InputFixture::TearDown();
@@ -140,6 +143,7 @@ protected:
 
     Keyboard* keyboard = nullptr;
     TouchPad* touchPad = nullptr;
+    test::PadSprite padSprite;
     std::unique_ptr<IPhonePad> pad;
 };
 
@@ -693,6 +697,13 @@ TEST(IPhonePad, PointInCircleAreaIsOpen)
 class IPhonePadWithoutDevices : public test::InputFixture
 {
 protected:
+    void SetUp() override { padSprite.Register(); }
+
+    void TearDown() override
+    {
+        padSprite.Release();
+        test::InputFixture::TearDown();
+    }
     void ExpectNothingHeld(const IPhonePad& pad)
     {
         for (int flag = 0; flag < PAD_FLAG_COUNT; ++flag) {
@@ -702,6 +713,8 @@ protected:
         EXPECT_EQ(pad.GetStickDisplacementX(), 0);
         EXPECT_EQ(pad.GetStickDisplacementY(), 0);
     }
+
+    test::PadSprite padSprite;
 };
 
 TEST_F(IPhonePadWithoutDevices, WorksWithoutInputDevices)
