@@ -5,8 +5,6 @@
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
-#include "engine/video/TestTexture.h"
-#include "video/CNullDriver.h"
 #include "video/IImage.h"
 
 #include <memory>
@@ -15,36 +13,9 @@ using namespace test;
 
 namespace {
 
-// The null driver, with textures that remember the image they were made from.
-class TexturingDriver : public vuz::video::CNullDriver
-{
-public:
-    explicit TexturingDriver(vuz::io::IFileSystem* files) : CNullDriver(files, {320, 480}) {}
-
-    vuz::video::ITexture* createDeviceDependentTexture(vuz::video::IImage* image, const vuz::c8* name) override
-    {
-        return new TestTexture(name, image->getDimension());
-    }
-};
-
-class ASpriteManagerTest : public SpriteFileTest
+class ASpriteManagerTest : public TexturingSpriteTest
 {
 protected:
-    void SetUp() override
-    {
-        SpriteFileTest::SetUp();
-        Driver = new TexturingDriver(Device->getFileSystem());
-        Root::GetSingleton()->m_driver = Driver;
-    }
-
-    void TearDown() override
-    {
-        SAFE_DELETE(ASpriteManager::Instance());
-        if (Driver)
-            Driver->drop();
-        SpriteFileTest::TearDown();
-    }
-
     // A picture file the driver can load, width x 2 pixels.
     void writeTexture(const std::string& name, int width)
     {
@@ -63,10 +34,6 @@ protected:
         setDescription0(bytes, description0);
         return write("2d/" + name, bytes);
     }
-
-    ASpriteManager& manager() { return *ASpriteManager::GetSingleton(); }
-
-    TexturingDriver* Driver = nullptr;
 };
 
 TEST_F(ASpriteManagerTest, ASpriteIsSharedByItsName)

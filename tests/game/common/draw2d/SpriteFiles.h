@@ -10,7 +10,10 @@
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/TextureCache.h"
 #include "contentgen/SpriteWriter.h"
+#include "engine/video/TestTexture.h"
 #include "io/LittleEndian.h"
+#include "video/CNullDriver.h"
+#include "video/IImage.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,43 @@ protected:
     }
 
     char PreviousDirectory[4096] = {};
+};
+
+// The null driver, with textures that remember the image they were made from.
+class TexturingDriver : public vuz::video::CNullDriver
+{
+public:
+    explicit TexturingDriver(vuz::io::IFileSystem* files) : CNullDriver(files, {320, 480}) {}
+
+    vuz::video::ITexture* createDeviceDependentTexture(vuz::video::IImage* image, const vuz::c8* name) override
+    {
+        return new TestTexture(name, image->getDimension());
+    }
+};
+
+// Sprite files with their textures: the sprite manager over a driver that
+// loads pictures.
+class TexturingSpriteTest : public SpriteFileTest
+{
+protected:
+    void SetUp() override
+    {
+        SpriteFileTest::SetUp();
+        Driver = new TexturingDriver(Device->getFileSystem());
+        Root::GetSingleton()->m_driver = Driver;
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(ASpriteManager::Instance());
+        if (Driver)
+            Driver->drop();
+        SpriteFileTest::TearDown();
+    }
+
+    ASpriteManager& manager() { return *ASpriteManager::GetSingleton(); }
+
+    TexturingDriver* Driver = nullptr;
 };
 
 } // namespace test
