@@ -31,6 +31,15 @@ bool readFile(const fs::path& path, std::string& text)
     return !in.bad();
 }
 
+// A content source, or why it cannot be read.
+bool readSource(const fs::path& source, std::string& text, std::string& error)
+{
+    if (readFile(source, text))
+        return true;
+    error = "cannot read " + source.string();
+    return false;
+}
+
 bool sameContent(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::error_code ec;
@@ -66,10 +75,8 @@ bool readStringTable(const fs::path& content, StringTable& table, std::string& e
 {
     const fs::path source = content / "texts" / "menustr.tsv";
     std::string text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
+    if (!readSource(source, text, error))
         return false;
-    }
     if (!parseStringTable(text, kMenuStringCount, table, error)) {
         error = source.string() + ": " + error;
         return false;
@@ -91,10 +98,8 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
     for (const char* name : kScriptNames) {
         const fs::path source = content / "scripts" / name;
         std::string text;
-        if (!readFile(source, text)) {
-            error = "cannot read " + source.string();
+        if (!readSource(source, text, error))
             return false;
-        }
         if (!runner.run(name, text, error))
             return false;
         files[name] = toBytes(text);
@@ -116,10 +121,8 @@ bool addSprite(const fs::path& source, const std::string& folder, const std::str
                GenerateReport& report, std::string& error)
 {
     std::string text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
+    if (!readSource(source, text, error))
         return false;
-    }
     SpriteRecipe recipe;
     if (!parseSpriteRecipe(text, source.string(), recipe, error))
         return false;
@@ -188,10 +191,8 @@ bool addFont(const fs::path& source, const StringTable& strings, DataFiles& file
              std::string& error)
 {
     std::string text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
+    if (!readSource(source, text, error))
         return false;
-    }
     FontRecipe recipe;
     if (!parseFontRecipe(text, source.string(), recipe, error))
         return false;
