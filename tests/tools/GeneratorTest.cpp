@@ -37,7 +37,8 @@ TEST(Generator, WritesTheProjectDataFolder)
 
     for (const char* file : {"texts/menustr_en.bin", "texts/menustr_jp.bin", "game_config.lua", "level_config.lua",
                              "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav",
-                             "2d/stick_buttons.bsprite", "2d/stick_buttons.png"})
+                             "2d/stick_buttons.bsprite", "2d/stick_buttons.png", "2d/font_m.bsprite", "2d/font_m.png",
+                             "2d/jpfont.bsprite", "2d/jpfont.png", "2d/botton.bsprite", "2d/menu_resource.bsprite"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -45,8 +46,9 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.musicFiles, 0);
     EXPECT_GT(report.spriteFiles, 0);
     EXPECT_GE(report.spriteImages, report.spriteFiles);
-    EXPECT_EQ(report.writtenFiles,
-              6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles + report.spriteImages);
+    EXPECT_EQ(report.fontFiles, 5);
+    EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
+                                       + report.spriteImages + 2 * report.fontFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
 }
 
@@ -122,6 +124,9 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
         {"sprite recipe placing a missing frame", "content/sprites/lv02/pad.sprite",
          "image pad.png 16 16\nmodule m 0 0 4 4\nframe 0 f\n  place frame g 0 0\n",
          "sprites/lv02/pad.sprite:4: unknown frame 'g'"},
+        {"font recipe without a size", "content/fonts/small.font", "face DejaVuSans.ttf\n", "small.font: a font needs"},
+        {"font face not installed", "content/fonts/small.font", "face NoSuchFace.ttf\nsize 12\n",
+         "face NoSuchFace.ttf is not installed"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -157,6 +162,27 @@ TEST(Generator, SpritesKeepTheirFoldersAndTheirSheetsApart)
     dir.write("content/sprites/lv02/other.sprite", recipe);
     EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
     EXPECT_NE(error.find("other.sprite: image sheet.png is written by another sprite too"), std::string::npos)
+        << error;
+}
+
+// content/fonts/<name>.font becomes data/2d/<name>.bsprite and <name>.png,
+// which no sprite may write as well.
+TEST(Generator, FontsLandBesideTheSpritesWithoutTakingTheirFiles)
+{
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    dir.write("content/fonts/small.font", "face DejaVuSans.ttf\nsize 12\ncharacters text \"0123\"\n");
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    EXPECT_EQ(report.fontFiles, 1);
+    EXPECT_TRUE(fs::is_regular_file(dir.path("data/2d/small.bsprite")));
+    EXPECT_TRUE(fs::is_regular_file(dir.path("data/2d/small.png")));
+
+    dir.write("content/sprites/small.sprite", "image other.png 16 16\nmodule m 0 0 4 4\n  box 0 0 4 4 fill #ffffff\n");
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("small.font: 2d/small.bsprite or 2d/small.png is written by another sprite or font"),
+              std::string::npos)
         << error;
 }
 

@@ -2,11 +2,10 @@
 // content: a file the game's loader takes, and frames that, painted where the
 // pad paints them, cover the pad's touch areas and nothing beyond them.
 
-#include "contentgen/Generator.h"
 #include "contentgen/SpriteRecipe.h"
 #include "contentgen/SpriteWriter.h"
 
-#include "SpriteTestSupport.h"
+#include "ProjectSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -59,28 +58,10 @@ bool inside(const Circle& c, float x, float y, float margin = 0)
     return std::hypot(x - c.x, y - c.y) < c.r + margin;
 }
 
-struct PadSprite
-{
-    SpriteData sprite;
-    std::vector<RgbaImage> sheets;
-    std::vector<std::uint8_t> file;
-};
-
 // The generated files, read back the way the game reads them.
-const PadSprite& pad()
+const test::LoadedSprite& pad()
 {
-    static const PadSprite built = [] {
-        PadSprite out;
-        DataFiles files;
-        GenerateReport report;
-        std::string error;
-        EXPECT_TRUE(buildDataFiles(CONTENT_DIR, files, report, error)) << error;
-        out.file = files["2d/stick_buttons.bsprite"];
-        EXPECT_TRUE(test::readSpriteFile(out.file, out.sprite));
-        if (out.sprite.Images.size() == 1)
-            out.sheets.push_back(test::decodePng(files["2d/" + out.sprite.Images[0].Name]));
-        return out;
-    }();
+    static const test::LoadedSprite built = test::loadProjectSprite("2d/stick_buttons.bsprite");
     return built;
 }
 
@@ -88,7 +69,7 @@ const PadSprite& pad()
 test::Canvas paint(int frame)
 {
     test::Canvas canvas(-20, -20, 520, 360, kDensity);
-    test::SoftwarePainter(pad().sprite, pad().sheets).paintFrame(canvas, frame, 0, 0, 0);
+    test::SoftwarePainter(pad().Sprite, pad().Sheets).paintFrame(canvas, frame, 0, 0, 0);
     return canvas;
 }
 
@@ -113,17 +94,17 @@ const int kPaintedFrames[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12
 
 TEST(StickButtons, TheGameLoadsTheFileAndItsSheet)
 {
-    const PadSprite& p = pad();
-    ASSERT_FALSE(p.file.empty());
-    EXPECT_EQ(checkSprite(p.sprite), "");
-    EXPECT_EQ(writeSprite(p.sprite), p.file) << "the file reads back into the same sprite";
-    ASSERT_EQ(p.sprite.Images.size(), 1u);
-    EXPECT_EQ(p.sprite.Images[0].Name, "stick_buttons.png");
-    ASSERT_EQ(p.sheets.size(), 1u);
-    EXPECT_EQ(p.sheets[0].Width, static_cast<std::uint32_t>(p.sprite.Images[0].Width));
-    EXPECT_EQ(p.sheets[0].Height, static_cast<std::uint32_t>(p.sprite.Images[0].Height));
-    EXPECT_EQ(p.sprite.Modules[0].Desc, u"DIM_480_320") << "a unit is a touch pixel";
-    EXPECT_GE(p.sprite.Frames.size(), 43u);
+    const test::LoadedSprite& p = pad();
+    ASSERT_FALSE(p.File.empty());
+    EXPECT_EQ(checkSprite(p.Sprite), "");
+    EXPECT_EQ(writeSprite(p.Sprite), p.File) << "the file reads back into the same sprite";
+    ASSERT_EQ(p.Sprite.Images.size(), 1u);
+    EXPECT_EQ(p.Sprite.Images[0].Name, "stick_buttons.png");
+    ASSERT_EQ(p.Sheets.size(), 1u);
+    EXPECT_EQ(p.Sheets[0].Width, static_cast<std::uint32_t>(p.Sprite.Images[0].Width));
+    EXPECT_EQ(p.Sheets[0].Height, static_cast<std::uint32_t>(p.Sprite.Images[0].Height));
+    EXPECT_EQ(p.Sprite.Modules[0].Desc, u"DIM_480_320") << "a unit is a touch pixel";
+    EXPECT_GE(p.Sprite.Frames.size(), 43u);
 
     // The sheet read back holds the same pixels the recipe draws.
     SpriteRecipe recipe;
@@ -131,14 +112,14 @@ TEST(StickButtons, TheGameLoadsTheFileAndItsSheet)
     std::ifstream in(std::string(CONTENT_DIR) + "/sprites/stick_buttons.sprite");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(parseSpriteRecipe(text, "stick_buttons.sprite", recipe, error)) << error;
-    EXPECT_TRUE(drawSpriteSheets(recipe)[0].Pixels == p.sheets[0].Pixels);
+    EXPECT_TRUE(drawSpriteSheets(recipe)[0].Pixels == p.Sheets[0].Pixels);
 }
 
 TEST(StickButtons, EveryPaintedFrameShowsArtInsideItsBox)
 {
     for (int frame : kPaintedFrames) {
         const test::Canvas canvas = paint(frame);
-        const SpriteFrame& f = pad().sprite.Frames[frame];
+        const SpriteFrame& f = pad().Sprite.Frames[frame];
         int covered = 0;
         forCovered(canvas, [&](float tx, float ty, const std::uint8_t*) {
             ++covered;

@@ -1,5 +1,6 @@
 #include "contentgen/Generator.h"
 
+#include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
 #include "contentgen/PngFile.h"
 #include "contentgen/SoundSynth.h"
@@ -28,6 +29,15 @@ bool readFile(const fs::path& path, std::string& text)
         return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// A content source, or why it cannot be read.
+bool readSource(const fs::path& source, std::string& text, std::string& error)
+{
+    if (readFile(source, text))
+        return true;
+    error = "cannot read " + source.string();
+    return false;
 }
 
 bool sameContent(const fs::path& path, const std::vector<std::uint8_t>& bytes)
@@ -61,24 +71,25 @@ std::vector<std::uint8_t> toBytes(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-bool addStringFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+bool readStringTable(const fs::path& content, StringTable& table, std::string& error)
 {
     const fs::path source = content / "texts" / "menustr.tsv";
     std::string text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
+    if (!readSource(source, text, error))
         return false;
-    }
-    StringTable table;
     if (!parseStringTable(text, kMenuStringCount, table, error)) {
         error = source.string() + ": " + error;
         return false;
     }
+    return true;
+}
+
+void addStringFiles(const StringTable& table, DataFiles& files, GenerateReport& report)
+{
     for (int language = 0; language < kLanguageCount; ++language) {
         files[stringFileName(language)] = encodeStringFile(table, language);
         ++report.stringFiles;
     }
-    return true;
 }
 
 bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
@@ -87,10 +98,8 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
     for (const char* name : kScriptNames) {
         const fs::path source = content / "scripts" / name;
         std::string text;
-        if (!readFile(source, text)) {
-            error = "cannot read " + source.string();
+        if (!readSource(source, text, error))
             return false;
-        }
         if (!runner.run(name, text, error))
             return false;
         files[name] = toBytes(text);
@@ -112,10 +121,8 @@ bool addSprite(const fs::path& source, const std::string& folder, const std::str
                GenerateReport& report, std::string& error)
 {
     std::string text;
-    if (!readFile(source, text)) {
-        error = "cannot read " + source.string();
+    if (!readSource(source, text, error))
         return false;
-    }
     SpriteRecipe recipe;
     if (!parseSpriteRecipe(text, source.string(), recipe, error))
         return false;
@@ -144,22 +151,30 @@ bool addSprite(const fs::path& source, const std::string& folder, const std::str
     return true;
 }
 
-// A content folder without sprites/ makes no sprites.
-bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+// The files of one kind below a content folder, sorted; none when the folder
+// does not exist.
+bool listRecipes(const fs::path& root, const char* extension, std::vector<fs::path>& recipes, std::string& error)
 {
-    const fs::path root = content / "sprites";
     std::error_code ec;
     if (!fs::is_directory(root, ec))
         return true;
-    std::vector<fs::path> recipes;
     for (const auto& entry : fs::recursive_directory_iterator(root, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".sprite")
+        if (entry.is_regular_file() && entry.path().extension() == extension)
             recipes.push_back(entry.path());
     if (ec) {
         error = "cannot list " + root.string();
         return false;
     }
     std::sort(recipes.begin(), recipes.end());
+    return true;
+}
+
+bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path root = content / "sprites";
+    std::vector<fs::path> recipes;
+    if (!listRecipes(root, ".sprite", recipes, error))
+        return false;
     for (const fs::path& source : recipes) {
         std::string folder = "2d/" + source.parent_path().lexically_relative(root).generic_string() + "/";
         if (folder == "2d/./")
@@ -167,6 +182,64 @@ bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& repor
         if (!addSprite(source, folder, source.stem().string(), files, report, error))
             return false;
     }
+    return true;
+}
+
+// content/fonts/<name>.font becomes data/2d/<name>.bsprite and its sheet
+// data/2d/<name>.png.
+bool addFont(const fs::path& source, const StringTable& strings, DataFiles& files, GenerateReport& report,
+             std::string& error)
+{
+    std::string text;
+    if (!readSource(source, text, error))
+        return false;
+    FontRecipe recipe;
+    if (!parseFontRecipe(text, source.string(), recipe, error))
+        return false;
+    const std::vector<std::string> folders = fontFolders();
+    std::vector<std::string> faces;
+    for (const std::string& name : recipe.Faces) {
+        faces.push_back(findFontFace(name, folders));
+        if (faces.back().empty()) {
+            error = source.string() + ": face " + name
+                + " is not installed (scripts/install-deps.sh installs fonts-dejavu-core and fonts-vlgothic)";
+            return false;
+        }
+    }
+    const std::string stem = source.stem().string();
+    const std::string imageName = stem + ".png";
+    FontSprite font;
+    std::string fault;
+    if (!buildFontSprite(recipe, faces, fontCharacters(recipe, strings), imageName, font, fault)) {
+        error = source.string() + ": " + fault;
+        return false;
+    }
+    const std::string spriteFile = "2d/" + stem + ".bsprite", imageFile = "2d/" + imageName;
+    if (files.count(spriteFile) || files.count(imageFile)) {
+        error = source.string() + ": " + spriteFile + " or " + imageFile
+            + " is written by another sprite or font";
+        return false;
+    }
+    files[spriteFile] = writeSprite(font.Data, &fault);
+    files[imageFile] = encodePng(font.Sheet, &fault);
+    if (files[spriteFile].empty() || files[imageFile].empty()) {
+        error = source.string() + ": " + fault;
+        return false;
+    }
+    ++report.fontFiles;
+    return true;
+}
+
+// A content folder without fonts/ makes no fonts.
+bool addFonts(const fs::path& content, const StringTable& strings, DataFiles& files, GenerateReport& report,
+              std::string& error)
+{
+    std::vector<fs::path> recipes;
+    if (!listRecipes(content / "fonts", ".font", recipes, error))
+        return false;
+    for (const fs::path& source : recipes)
+        if (!addFont(source, strings, files, report, error))
+            return false;
     return true;
 }
 
@@ -195,8 +268,12 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         error = "no content folder at " + contentDir;
         return false;
     }
-    return addStringFiles(content, files, report, error) && addScriptsAndSounds(content, files, report, error)
-        && addSprites(content, files, report, error);
+    StringTable strings;
+    if (!readStringTable(content, strings, error))
+        return false;
+    addStringFiles(strings, files, report);
+    return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
+        && addFonts(content, strings, files, report, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

@@ -26,6 +26,7 @@ struct GenerateReport
     int musicFiles = 0;
     int spriteFiles = 0;
     int spriteImages = 0;
+    int fontFiles = 0; // each with its sheet
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;

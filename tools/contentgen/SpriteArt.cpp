@@ -217,24 +217,6 @@ Colour paintAt(const Paint& paint, const Geometry& geometry, float x, float y)
             mix(paint.From.A, paint.To.A)};
 }
 
-// Fill and outline cover separate parts of a pixel, so they add up (in
-// premultiplied form) before the sum goes over what is there.
-void blend(std::uint8_t* pixel, const Colour& fill, float fillCover, const Colour& outline, float outlineCover)
-{
-    const float fa = fill.A * fillCover, oa = outline.A * outlineCover;
-    const float sa = fa + oa;
-    if (sa <= 0)
-        return;
-    const float da = pixel[3] / 255.0f;
-    const float outA = sa + da * (1 - sa);
-    const float source[3] = {fill.R * fa + outline.R * oa, fill.G * fa + outline.G * oa, fill.B * fa + outline.B * oa};
-    for (int c = 0; c < 3; ++c) {
-        const float value = (source[c] + pixel[c] / 255.0f * da * (1 - sa)) / outA;
-        pixel[c] = static_cast<std::uint8_t>(std::lround(clamp01(value) * 255));
-    }
-    pixel[3] = static_cast<std::uint8_t>(std::lround(clamp01(outA) * 255));
-}
-
 void drawShape(RgbaImage& image, const PixelRect& rect, int density, const PlacedShape& placed)
 {
     const Shape& shape = placed.Form;
@@ -271,12 +253,29 @@ void drawShape(RgbaImage& image, const PixelRect& rect, int density, const Place
             const bool filled = shape.Fill.Kind != PaintKind::None;
             const Colour fill = filled ? paintAt(shape.Fill, geometry, x, y) : Colour();
             std::uint8_t* pixel = &image.Pixels[(std::size_t(py) * image.Width + px) * 4];
-            blend(pixel, fill, filled ? inside : 0, shape.Outline, shape.OutlineWidth > 0 ? withOutline - inside : 0);
+            blendPixel(pixel, fill, filled ? inside : 0, shape.Outline,
+                       shape.OutlineWidth > 0 ? withOutline - inside : 0);
         }
     }
 }
 
 } // namespace
+
+void blendPixel(std::uint8_t* pixel, const Colour& fill, float fillCover, const Colour& outline, float outlineCover)
+{
+    const float fa = fill.A * fillCover, oa = outline.A * outlineCover;
+    const float sa = fa + oa;
+    if (sa <= 0)
+        return;
+    const float da = pixel[3] / 255.0f;
+    const float outA = sa + da * (1 - sa);
+    const float source[3] = {fill.R * fa + outline.R * oa, fill.G * fa + outline.G * oa, fill.B * fa + outline.B * oa};
+    for (int c = 0; c < 3; ++c) {
+        const float value = (source[c] + pixel[c] / 255.0f * da * (1 - sa)) / outA;
+        pixel[c] = static_cast<std::uint8_t>(std::lround(clamp01(value) * 255));
+    }
+    pixel[3] = static_cast<std::uint8_t>(std::lround(clamp01(outA) * 255));
+}
 
 Placement combinePlacements(const Placement& outer, const Placement& inner)
 {

@@ -6,6 +6,7 @@
 
 #include "NativeTexture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct PixelRect
 
 // Signed distance from the point (x, y) to the shape's edge, in its units.
 float shapeDistance(const Shape& shape, float x, float y);
+
+// Lays a fill and an outline over one RGBA pixel (straight alpha). They cover
+// separate parts of the pixel, so they add up (in premultiplied form) before
+// the sum goes over what is there.
+void blendPixel(std::uint8_t* pixel, const Colour& fill, float fillCover, const Colour& outline, float outlineCover);
 
 // Draws the shapes in order over the image, inside `rect` only. One unit is
 // `density` pixels; unit (0, 0) is the rectangle's top-left corner.

@@ -73,9 +73,14 @@ bool checkText(const std::string& text, std::string& error)
 
 } // namespace
 
+const char* languageSuffix(int language)
+{
+    return kLanguageSuffixes[language];
+}
+
 std::string stringFileName(int language)
 {
-    return std::string("texts/menustr_") + kLanguageSuffixes[language] + ".bin";
+    return std::string("texts/menustr_") + languageSuffix(language) + ".bin";
 }
 
 bool parseStringTable(const std::string& source, int expectedCount, StringTable& table, std::string& error)

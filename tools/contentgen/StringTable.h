@@ -32,7 +32,10 @@ struct StringTable
     std::vector<StringEntry> entries; // indexed by string index
 };
 
-// Language ids run English, French, Italian, German, Spanish, Japanese.
+// Language ids run English, French, Italian, German, Spanish, Japanese; their
+// short names are "en", "fr", "it", "de", "es" and "jp".
+const char* languageSuffix(int language);
+
 // Returns the file below data/, e.g. "texts/menustr_jp.bin".
 std::string stringFileName(int language);
 

@@ -5,8 +5,6 @@
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
-#include "engine/video/TexturingNullDriver.h"
-#include "video/CNullDriver.h"
 #include "video/IImage.h"
 
 #include <memory>
@@ -15,24 +13,9 @@ using namespace test;
 
 namespace {
 
-class ASpriteManagerTest : public SpriteFileTest
+class ASpriteManagerTest : public TexturingSpriteTest
 {
 protected:
-    void SetUp() override
-    {
-        SpriteFileTest::SetUp();
-        Driver = new TexturingNullDriver(Device->getFileSystem());
-        Root::GetSingleton()->m_driver = Driver;
-    }
-
-    void TearDown() override
-    {
-        SAFE_DELETE(ASpriteManager::Instance());
-        if (Driver)
-            Driver->drop();
-        SpriteFileTest::TearDown();
-    }
-
     // A picture file the driver can load, width x 2 pixels.
     void writeTexture(const std::string& name, int width)
     {
@@ -51,10 +34,6 @@ protected:
         setDescription0(bytes, description0);
         return write("2d/" + name, bytes);
     }
-
-    ASpriteManager& manager() { return *ASpriteManager::GetSingleton(); }
-
-    TexturingNullDriver* Driver = nullptr;
 };
 
 TEST_F(ASpriteManagerTest, ASpriteIsSharedByItsName)

@@ -10,7 +10,10 @@
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/TextureCache.h"
 #include "contentgen/SpriteWriter.h"
+#include "engine/video/TexturingNullDriver.h"
 #include "io/LittleEndian.h"
+#include "video/CNullDriver.h"
+#include "video/IImage.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,31 @@ protected:
     }
 
     char PreviousDirectory[4096] = {};
+};
+
+// Sprite files with their textures: the sprite manager over a driver that
+// loads pictures.
+class TexturingSpriteTest : public SpriteFileTest
+{
+protected:
+    void SetUp() override
+    {
+        SpriteFileTest::SetUp();
+        Driver = new TexturingNullDriver(Device->getFileSystem());
+        Root::GetSingleton()->m_driver = Driver;
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(ASpriteManager::Instance());
+        if (Driver)
+            Driver->drop();
+        SpriteFileTest::TearDown();
+    }
+
+    ASpriteManager& manager() { return *ASpriteManager::GetSingleton(); }
+
+    TexturingNullDriver* Driver = nullptr;
 };
 
 } // namespace test
