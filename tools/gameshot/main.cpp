@@ -1,0 +1,129 @@
+// Pictures of the running game for review: starts the game as main() does,
+// runs some frames, and writes the window's picture as a PNG file. With --pad
+// the last frame also shows the on-screen pad, painted from its generated
+// sprite the way the level paints it, over whatever the game state drew.
+//
+//   gameshot OUTPUT.png [--frames N] [--pad]
+//
+// It lives beside the game so that the game's data/ folder is its own.
+
+#include "app/CApplication.h"
+#include "app/GameMain.h"
+#include "common/input/IPhonePad.h"
+#include "common/runtime/Root.h"
+#include "contentgen/PngFile.h"
+#include "video/IImage.h"
+#include "video/IVideoDriver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Options
+{
+    std::string output;
+    int frames = 3;
+    bool pad = false;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pad") == 0)
+            options.pad = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            options.frames = std::atoi(argv[++i]);
+        else if (argv[i][0] != '-' && options.output.empty())
+            options.output = argv[i];
+        else
+            return false;
+    }
+    return !options.output.empty() && options.frames >= 1;
+}
+
+// The window's pixels, top row first, as 8-bit red, green, blue, alpha.
+contentgen::RgbaImage windowPicture(vuz::video::IVideoDriver* driver)
+{
+    contentgen::RgbaImage picture;
+    vuz::video::IImage* shot = driver->createScreenShot();
+    if (!shot)
+        return picture;
+    const vuz::core::dimension2d<vuz::s32> size = shot->getDimension();
+    picture.Width = static_cast<std::uint32_t>(size.Width);
+    picture.Height = static_cast<std::uint32_t>(size.Height);
+    for (vuz::s32 y = 0; y < size.Height; ++y) {
+        for (vuz::s32 x = 0; x < size.Width; ++x) {
+            const vuz::video::SColor c = shot->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y));
+            picture.Pixels.insert(picture.Pixels.end(), {static_cast<std::uint8_t>(c.getRed()),
+                                                         static_cast<std::uint8_t>(c.getGreen()),
+                                                         static_cast<std::uint8_t>(c.getBlue()), 255});
+        }
+    }
+    shot->drop();
+    return picture;
+}
+
+// The last frame drawn again, with the pad on top, as the level draws it
+// after its world: inside a screen-space pass.
+void drawFrameWithPad(vuz::video::IVideoDriver* driver, IPhonePad& pad)
+{
+    driver->beginScene();
+    driver->clearBuffers(vuz::video::ECB_COLOR | vuz::video::ECB_DEPTH);
+    Root::GetSingleton()->m_application->Render();
+    GFX_StartUIRender();
+    pad.Update();
+    pad.Draw();
+    GFX_EndUIRender();
+    driver->endScene();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: gameshot OUTPUT.png [--frames N] [--pad]\n");
+        return 2;
+    }
+    if (!ProgramStartUp()) {
+        std::fprintf(stderr, "gameshot: the game did not start\n");
+        return 1;
+    }
+    int frames = 0;
+    while (frames < options.frames) {
+        const EFramePass pass = RunFramePass();
+        if (pass == EFP_QUIT)
+            break;
+        if (pass == EFP_FRAME)
+            ++frames;
+    }
+    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
+    int status = 0;
+    if (frames < options.frames || !driver) {
+        std::fprintf(stderr, "gameshot: the game ended after %d frames\n", frames);
+        status = 1;
+    } else {
+        if (options.pad) {
+            IPhonePad pad;
+            drawFrameWithPad(driver, pad);
+        }
+        std::string error;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(options.output).parent_path(), ignored);
+        const std::vector<std::uint8_t> png = contentgen::encodePng(windowPicture(driver), &error);
+        std::ofstream file(options.output, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (png.empty() || !file) {
+            std::fprintf(stderr, "gameshot: cannot write %s %s\n", options.output.c_str(), error.c_str());
+            status = 1;
+        }
+    }
+    ProgramShutDown();
+    return status;
+}
