@@ -100,26 +100,16 @@ bool readBackgroundFile(const std::vector<std::uint8_t>& bytes, BackgroundData& 
     return at == bytes.size();
 }
 
-BackgroundQuad gameQuad(float x, float y, float w, float h)
-{
-    BackgroundQuad quad;
-    quad.Corners[0] = {x, -y, 0, 0};
-    quad.Corners[1] = {x + w, -y, 1, 0};
-    quad.Corners[2] = {x + w, -(y + h), 1, 1};
-    quad.Corners[3] = {x, -(y + h), 0, 1};
-    return quad;
-}
-
 BackgroundData twoBlocks()
 {
     BackgroundData background;
     background.Materials = {"data/level/a.png", "data/b.png"};
     BackgroundBlock first;
     first.Material = 1;
-    first.Quads = {gameQuad(0, 0, 100, 50), gameQuad(300, 20, 10, 10)};
+    first.Quads = {gameRectQuad(0, 0, 100, 50), gameRectQuad(300, 20, 10, 10)};
     BackgroundBlock second;
     second.Layer = 1;
-    second.Quads = {gameQuad(-50, 400, 30, 30)};
+    second.Quads = {gameRectQuad(-50, 400, 30, 30)};
     background.Blocks = {first, second};
     background.Extent[0] = 1.5f;
     background.Extent[3] = -2;
@@ -230,7 +220,7 @@ TEST(BackgroundWriter, CellsListEveryQuadInViewFromAnywhereInThem)
         return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
     };
     for (int i = 0; i < 60; ++i)
-        block.Quads.push_back(gameQuad(next(3000000) / 1000.0f - 500, next(2000000) / 1000.0f - 300,
+        block.Quads.push_back(gameRectQuad(next(3000000) / 1000.0f - 500, next(2000000) / 1000.0f - 300,
                                        1 + next(200000) / 1000.0f, 1 + next(150000) / 1000.0f));
     background.Blocks = {block, block};
     background.Blocks[1].Quads.resize(10);
@@ -317,15 +307,15 @@ TEST(BackgroundWriter, RefusesGridsTheGameCouldNotHold)
     BackgroundData crowded;
     crowded.Materials = {"data/t.png"};
     crowded.Blocks.resize(2);
-    crowded.Blocks[0].Quads.assign(10000, gameQuad(0, 0, 8, 8));
-    crowded.Blocks[1].Quads.assign(6385, gameQuad(0, 0, 8, 8));
+    crowded.Blocks[0].Quads.assign(10000, gameRectQuad(0, 0, 8, 8));
+    crowded.Blocks[1].Quads.assign(6385, gameRectQuad(0, 0, 8, 8));
     EXPECT_NE(fillBackgroundGrid(crowded, GridOptions()).find("16385 quads, more than 16384: make the cells smaller"),
               std::string::npos);
     crowded.Blocks[1].Quads.pop_back();
     EXPECT_EQ(fillBackgroundGrid(crowded, GridOptions()), "");
 
     BackgroundData wide = twoBlocks();
-    wide.Blocks[0].Quads.push_back(gameQuad(900000, 900000, 1, 1));
+    wide.Blocks[0].Quads.push_back(gameRectQuad(900000, 900000, 1, 1));
     GridOptions small;
     small.CellWidth = small.CellHeight = 16;
     EXPECT_NE(fillBackgroundGrid(wide, small).find("make the cells larger"), std::string::npos);

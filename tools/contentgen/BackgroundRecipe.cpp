@@ -1,10 +1,9 @@
 #include "BackgroundRecipe.h"
 
+#include "RecipeLines.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace contentgen {
 
@@ -14,88 +13,29 @@ namespace {
 const float kMaxCoordinate = 1000000;
 const long kMaxTiles = 4096;
 
-class DescriptionParser
+class DescriptionParser : public RecipeLines
 {
 public:
     DescriptionParser(const std::string& fileName, const std::string& textureFolder, const ReadContentFile& readFile,
                       BackgroundRecipe& recipe)
-        : FileName(fileName), TextureFolder(textureFolder), ReadFile(readFile), Recipe(recipe)
+        : RecipeLines(fileName, kMaxCoordinate), TextureFolder(textureFolder), ReadFile(readFile), Recipe(recipe)
     {
     }
 
-    bool parse(const std::string& text, std::string& error)
-    {
-        std::istringstream in(text);
-        std::string line;
-        bool ok = true;
-        while (ok && std::getline(in, line)) {
-            ++Line;
-            split(line);
-            if (!Args.empty())
-                ok = parseLine();
-        }
-        ok = ok && finish();
-        if (!ok)
-            error = Error;
-        return ok;
-    }
+    bool parse(const std::string& text, std::string& error) { return parseText(text, error); }
 
 private:
-    bool fail(const std::string& reason)
-    {
-        Error = FileName + (Line > 0 ? ":" + std::to_string(Line) : std::string()) + ": " + reason;
-        return false;
-    }
-
-    // Words up to a '#'.
-    void split(const std::string& line)
-    {
-        Args.clear();
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string word;
-        while (words >> word)
-            Args.push_back(word);
-    }
-
+    // Exactly count words.
     bool needs(std::size_t count, const char* what)
     {
         if (Args.size() < count)
-            return fail("'" + Args[0] + "' needs " + what);
-        if (Args.size() > count)
-            return fail("unexpected '" + Args[count] + "' after '" + Args[0] + "'");
-        return true;
+            return fail("'" + Args[0].Text + "' needs " + what);
+        return noMoreThan(count);
     }
 
-    bool number(std::size_t index, float& value, const char* what)
+    bool parseLine() override
     {
-        const std::string& text = Args[index];
-        char* end = nullptr;
-        value = std::strtof(text.c_str(), &end);
-        if (*end != '\0' || !std::isfinite(value))
-            return fail(std::string(what) + " should be a number, not '" + text + "'");
-        if (std::fabs(value) > kMaxCoordinate)
-            return fail(std::string(what) + " " + text + " lies beyond +-1000000");
-        return true;
-    }
-
-    bool positive(std::size_t index, float& value, const char* what)
-    {
-        return number(index, value, what) && (value > 0 || fail(std::string(what) + " must be above 0"));
-    }
-
-    bool count(std::size_t index, long& value, const char* what)
-    {
-        const std::string& text = Args[index];
-        char* end = nullptr;
-        value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || value < 1 || value > kMaxTiles)
-            return fail(std::string(what) + " should be a whole number from 1 to 4096, not '" + text + "'");
-        return true;
-    }
-
-    bool parseLine()
-    {
-        const std::string& word = Args[0];
+        const std::string& word = Args[0].Text;
         if (word == "art")
             return parseArt();
         if (word == "cell")
@@ -125,9 +65,9 @@ private:
         if (ArtLine)
             return fail("the art was given on line " + std::to_string(ArtLine));
         std::string text, error;
-        if (!ReadFile(Args[1], text))
-            return fail("cannot read the art '" + Args[1] + "'");
-        if (!parseSpriteRecipe(text, Args[1], Recipe.Art, error))
+        if (!ReadFile(Args[1].Text, text))
+            return fail("cannot read the art '" + Args[1].Text + "'");
+        if (!parseSpriteRecipe(text, Args[1].Text, Recipe.Art, error))
             return fail(error);
         ArtLine = Line;
         return true;
@@ -153,17 +93,13 @@ private:
     bool parseLayer()
     {
         long layer;
-        if (!needs(2, "its number"))
+        if (!needs(2, "its number") || !wholeNumber(1, 0, 255, layer, "a layer"))
             return false;
-        char* end = nullptr;
-        layer = std::strtol(Args[1].c_str(), &end, 10);
         const long next = Layer < 0 ? 0 : Layer + 1;
-        if (*end != '\0' || layer != next)
-            return fail("layer '" + Args[1] + "' comes where layer " + std::to_string(next) + " is next");
+        if (layer != next)
+            return fail("layer " + Args[1].Text + " comes where layer " + std::to_string(next) + " is next");
         if (Layer >= 0 && !LayerHasBlocks)
             return fail("layer " + std::to_string(Layer) + " has no blocks");
-        if (layer > 255)
-            return fail("a background holds at most 256 layers");
         Layer = static_cast<int>(layer);
         LayerHasBlocks = false;
         LayerLine = Line;
@@ -180,13 +116,13 @@ private:
             return fail("'block' comes before the 'art' line that gives its images");
         std::int32_t image = -1;
         for (std::size_t i = 0; i < Recipe.Art.Data.Images.size(); ++i)
-            if (Recipe.Art.Data.Images[i].Name == Args[1])
+            if (Recipe.Art.Data.Images[i].Name == Args[1].Text)
                 image = static_cast<std::int32_t>(i);
         if (image < 0)
-            return fail("the art has no image '" + Args[1] + "'");
+            return fail("the art has no image '" + Args[1].Text + "'");
         if (!Materials.count(image)) {
             Materials[image] = static_cast<std::int32_t>(Recipe.Data.Materials.size());
-            Recipe.Data.Materials.push_back(TextureFolder + Args[1]);
+            Recipe.Data.Materials.push_back(TextureFolder + Args[1].Text);
         }
         if (Layer < 0)
             Layer = 0;
@@ -203,29 +139,22 @@ private:
     bool module(std::size_t index, const SpriteModule*& found)
     {
         found = nullptr;
-        const std::u16string name(Args[index].begin(), Args[index].end());
+        const std::u16string name(Args[index].Text.begin(), Args[index].Text.end());
         for (const SpriteModule& m : Recipe.Art.Data.Modules)
             if (m.Desc == name)
                 found = &m;
         if (!found)
-            return fail("the art has no module '" + Args[index] + "'");
+            return fail("the art has no module '" + Args[index].Text + "'");
         if (found->Image != BlockImage)
-            return fail("module '" + Args[index] + "' is not cut from the block's image");
+            return fail("module '" + Args[index].Text + "' is not cut from the block's image");
         return true;
     }
 
-    // The module's texture rectangle over the game rectangle at (x, y) of size
-    // (w, h), y down; background y is negated.
+    // The module's texture rectangle over the game rectangle, mirrored as asked.
     void addQuad(const SpriteModule& m, float x, float y, float w, float h, bool flipX, bool flipY)
     {
-        const float u0 = flipX ? m.UMax : m.UMin, u1 = flipX ? m.UMin : m.UMax;
-        const float v0 = flipY ? m.VMax : m.VMin, v1 = flipY ? m.VMin : m.VMax;
-        BackgroundQuad quad;
-        quad.Corners[0] = {x, -y, u0, v0};
-        quad.Corners[1] = {x + w, -y, u1, v0};
-        quad.Corners[2] = {x + w, -(y + h), u1, v1};
-        quad.Corners[3] = {x, -(y + h), u0, v1};
-        Block->Quads.push_back(quad);
+        Block->Quads.push_back(gameRectQuad(x, y, w, h, flipX ? m.UMax : m.UMin, flipY ? m.VMax : m.VMin,
+                                            flipX ? m.UMin : m.UMax, flipY ? m.VMin : m.VMax));
     }
 
     // quad <module> <x> <y> [<w> <h>] [flip-x] [flip-y]
@@ -239,7 +168,7 @@ private:
             return false;
         float w = m->SizeX, h = m->SizeY;
         std::size_t next = 4;
-        if (next < Args.size() && Args[next] != "flip-x" && Args[next] != "flip-y") {
+        if (next < Args.size() && Args[next].Text != "flip-x" && Args[next].Text != "flip-y") {
             if (next + 1 >= Args.size())
                 return fail("a quad's size needs a width and a height");
             if (!positive(next, w, "a width") || !positive(next + 1, h, "a height"))
@@ -248,12 +177,12 @@ private:
         }
         bool flipX = false, flipY = false;
         for (; next < Args.size(); ++next) {
-            if (Args[next] == "flip-x")
+            if (Args[next].Text == "flip-x")
                 flipX = true;
-            else if (Args[next] == "flip-y")
+            else if (Args[next].Text == "flip-y")
                 flipY = true;
             else
-                return fail("'" + Args[next] + "' is not flip-x or flip-y");
+                return fail("'" + Args[next].Text + "' is not flip-x or flip-y");
         }
         addQuad(*m, x, y, w, h, flipX, flipY);
         return true;
@@ -266,7 +195,8 @@ private:
         float x, y;
         long columns, rows;
         if (!needs(6, "a module, an x, a y, columns and rows") || !module(1, m) || !number(2, x, "an x")
-            || !number(3, y, "a y") || !count(4, columns, "a column count") || !count(5, rows, "a row count"))
+            || !number(3, y, "a y") || !wholeNumber(4, 1, kMaxTiles, columns, "a column count")
+            || !wholeNumber(5, 1, kMaxTiles, rows, "a row count"))
             return false;
         for (long r = 0; r < rows; ++r)
             for (long c = 0; c < columns; ++c)
@@ -275,7 +205,7 @@ private:
     }
 
     // Faults of the whole description name no line.
-    bool finish()
+    bool finish() override
     {
         Line = 0;
         if (!ArtLine)
@@ -308,13 +238,9 @@ private:
         return fault.empty() || fail(fault);
     }
 
-    const std::string& FileName;
     const std::string& TextureFolder;
     const ReadContentFile& ReadFile;
     BackgroundRecipe& Recipe;
-    std::string Error;
-    int Line = 0;
-    std::vector<std::string> Args;
 
     int ArtLine = 0;
     int Layer = -1;

@@ -121,6 +121,17 @@ GameBounds quadBounds(const BackgroundQuad& quad)
     return bounds;
 }
 
+// Background y is game y negated.
+BackgroundQuad gameRectQuad(float x, float y, float w, float h, float u0, float v0, float u1, float v1)
+{
+    BackgroundQuad quad;
+    quad.Corners[0] = {x, -y, u0, v0};
+    quad.Corners[1] = {x + w, -y, u1, v0};
+    quad.Corners[2] = {x + w, -(y + h), u1, v1};
+    quad.Corners[3] = {x, -(y + h), u0, v1};
+    return quad;
+}
+
 std::string fillBackgroundGrid(BackgroundData& background, const GridOptions& options)
 {
     if (!(options.CellWidth > 0) || !(options.CellHeight > 0) || !(options.ViewWidth >= 0)

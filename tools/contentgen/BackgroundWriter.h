@@ -38,6 +38,11 @@ struct GameBounds
 };
 GameBounds quadBounds(const BackgroundQuad& quad);
 
+// The texture rectangle (u0, v0)-(u1, v1) over the game rectangle at (x, y)
+// of size w x h.
+BackgroundQuad gameRectQuad(float x, float y, float w, float h, float u0 = 0, float v0 = 0, float u1 = 1,
+                            float v1 = 1);
+
 // Lays the grid over every camera centre from which some quad can be seen and
 // fills the cell lists. Empty, or the reason it cannot.
 std::string fillBackgroundGrid(BackgroundData& background, const GridOptions& options);

@@ -1,14 +1,13 @@
 #include "SpriteRecipe.h"
 
+#include "RecipeLines.h"
 #include "SpriteWriter.h"
 #include "StrokeFont.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace contentgen {
 
@@ -22,53 +21,6 @@ const std::size_t kMaxModules = 65536;
 // near the float range.
 const float kMaxCoordinate = 100000;
 const float kMinScale = 0.01f, kMaxScale = 100;
-
-struct Token
-{
-    std::string Text;
-    bool Quoted = false;
-};
-
-// Words and "quoted text"; '#' starts a comment, except '#' and a hex digit,
-// which is a colour.
-bool tokenise(const std::string& line, std::vector<Token>& tokens, std::string& reason)
-{
-    tokens.clear();
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const char c = line[at];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++at;
-        } else if (c == '#' && !(at + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[at + 1])))) {
-            break;
-        } else if (c == '"') {
-            const std::size_t end = line.find('"', at + 1);
-            if (end == std::string::npos) {
-                reason = "text without its closing quote";
-                return false;
-            }
-            tokens.push_back({line.substr(at + 1, end - at - 1), true});
-            at = end + 1;
-        } else {
-            std::size_t end = at;
-            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
-                ++end;
-            tokens.push_back({line.substr(at, end - at), false});
-            at = end;
-        }
-    }
-    return true;
-}
-
-bool isName(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    for (unsigned char c : text)
-        if (!std::isalnum(c) && c != '_' && c != '-')
-            return false;
-    return !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
 
 bool isImageFileName(const std::string& text)
 {
@@ -110,29 +62,15 @@ struct PendingStep
     int Line = 0;
 };
 
-class RecipeParser
+class RecipeParser : public RecipeLines
 {
 public:
-    RecipeParser(const std::string& fileName, SpriteRecipe& recipe) : FileName(fileName), Recipe(recipe) {}
-
-    bool parse(const std::string& text, std::string& error)
+    RecipeParser(const std::string& fileName, SpriteRecipe& recipe)
+        : RecipeLines(fileName, kMaxCoordinate), Recipe(recipe)
     {
-        std::istringstream in(text);
-        std::string line;
-        bool ok = true;
-        while (ok && std::getline(in, line)) {
-            ++Line;
-            std::string reason;
-            if (!tokenise(line, Args, reason))
-                ok = fail(reason);
-            else if (!Args.empty())
-                ok = parseLine();
-        }
-        ok = ok && finish();
-        if (!ok)
-            error = Error;
-        return ok;
     }
+
+    bool parse(const std::string& text, std::string& error) { return parseText(text, error); }
 
 private:
     enum class Block
@@ -143,70 +81,6 @@ private:
         Frame,
         Anim
     };
-
-    bool fail(const std::string& reason)
-    {
-        Error = FileName + ":" + std::to_string(Line) + ": " + reason;
-        return false;
-    }
-
-    bool failAt(int line, const std::string& reason)
-    {
-        Line = line;
-        return fail(reason);
-    }
-
-    // ---- numbers and words of the current line
-
-    bool wholeNumber(std::size_t index, long low, long high, long& value, const char* what)
-    {
-        if (index >= Args.size())
-            return fail(std::string("'") + Args[0].Text + "' needs " + what);
-        const std::string& text = Args[index].Text;
-        char* end = nullptr;
-        value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || Args[index].Quoted)
-            return fail(std::string(what) + " should be a whole number, not '" + text + "'");
-        if (value < low || value > high)
-            return fail(std::string(what) + " " + text + " is outside " + std::to_string(low) + " to "
-                        + std::to_string(high));
-        return true;
-    }
-
-    bool number(std::size_t index, float& value, const char* what)
-    {
-        if (index >= Args.size())
-            return fail(std::string("'") + Args[0].Text + "' needs " + what);
-        const std::string& text = Args[index].Text;
-        char* end = nullptr;
-        value = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || Args[index].Quoted || !std::isfinite(value))
-            return fail(std::string(what) + " should be a number, not '" + text + "'");
-        if (std::fabs(value) > kMaxCoordinate)
-            return fail(std::string(what) + " " + text + " lies beyond +-100000");
-        return true;
-    }
-
-    bool positive(std::size_t index, float& value, const char* what)
-    {
-        if (!number(index, value, what))
-            return false;
-        return value > 0 || fail(std::string(what) + " must be above 0");
-    }
-
-    bool name(std::size_t index, std::string& value, const char* what)
-    {
-        if (index >= Args.size())
-            return fail(std::string("'") + Args[0].Text + "' needs " + what);
-        value = Args[index].Text;
-        return isName(value)
-            || fail(std::string(what) + " '" + value + "' should be letters, digits, '_' or '-' (not only digits)");
-    }
-
-    bool noMoreThan(std::size_t count)
-    {
-        return Args.size() <= count || fail("unexpected '" + Args[count].Text + "' after '" + Args[0].Text + "'");
-    }
 
     bool colour(std::size_t index, Colour& value)
     {
@@ -241,7 +115,7 @@ private:
 
     // ---- lines
 
-    bool parseLine()
+    bool parseLine() override
     {
         const std::string& word = Args[0].Text;
         if (word == "design")
@@ -726,7 +600,7 @@ private:
 
     // ---- the end: names resolved, boxes fitted, the whole sprite checked
 
-    bool finish()
+    bool finish() override
     {
         if (Recipe.Data.Modules.empty()) {
             Error = FileName + ": a sprite needs at least one module (module 0 carries the design size)";
@@ -847,11 +721,7 @@ private:
         fitFrameBox(Recipe.Data, frame);
     }
 
-    const std::string& FileName;
     SpriteRecipe& Recipe;
-    std::string Error;
-    int Line = 0;
-    std::vector<Token> Args;
     Block Current = Block::None;
 
     std::string Design;

@@ -34,18 +34,6 @@ public:
     vuz::core::vector2df Camera;
 };
 
-// The whole texture (or the given part) over the game rectangle (y down).
-inline contentgen::BackgroundQuad gameQuad(float x, float y, float w, float h, float u0 = 0, float v0 = 0,
-                                           float u1 = 1, float v1 = 1)
-{
-    contentgen::BackgroundQuad quad;
-    quad.Corners[0] = {x, -y, u0, v0};
-    quad.Corners[1] = {x + w, -y, u1, v0};
-    quad.Corners[2] = {x + w, -(y + h), u1, v1};
-    quad.Corners[3] = {x, -(y + h), u0, v1};
-    return quad;
-}
-
 // One block per layer given, each with one 100 x 100 quad at the origin, all
 // with texture 0; the grid derived for the default view.
 inline contentgen::BackgroundData blocksInLayers(const std::vector<int>& layers)
@@ -55,7 +43,7 @@ inline contentgen::BackgroundData blocksInLayers(const std::vector<int>& layers)
     for (int layer : layers) {
         contentgen::BackgroundBlock block;
         block.Layer = layer;
-        block.Quads = {gameQuad(0, 0, 100, 100)};
+        block.Quads = {contentgen::gameRectQuad(0, 0, 100, 100)};
         background.Blocks.push_back(block);
     }
     contentgen::fillBackgroundGrid(background, contentgen::GridOptions());

@@ -165,7 +165,7 @@ TEST_F(LevelSceneNode, KeepsWhatTheFileSays)
     BackgroundData background = test::blocksInLayers({0, 0, 1});
     background.Materials = {"data/a.png", "data/b.png"};
     background.Blocks[1].Material = 1;
-    background.Blocks[2].Quads.push_back(test::gameQuad(20, 30, 5, 6, 0.25f, 0.5f, 0.75f, 1));
+    background.Blocks[2].Quads.push_back(contentgen::gameRectQuad(20, 30, 5, 6, 0.25f, 0.5f, 0.75f, 1));
     background.Extent[0] = -3.5f;
     background.Extent[2] = 12.25f;
     contentgen::fillBackgroundGrid(background, contentgen::GridOptions());
@@ -307,7 +307,7 @@ TEST_F(LevelSceneNode, DrawsTheQuadsListedForTheCameraCell)
     // Three quads; cell 0 lists quads 2 and 0 of the block, cell 1 none, cell
     // 2 quad 1; outside the grid nothing is drawn but the level is called.
     BackgroundData background = test::blocksInLayers({0});
-    background.Blocks[0].Quads = {test::gameQuad(0, 0, 1, 1), test::gameQuad(10, 0, 1, 1), test::gameQuad(20, 0, 1, 1)};
+    background.Blocks[0].Quads = {contentgen::gameRectQuad(0, 0, 1, 1), contentgen::gameRectQuad(10, 0, 1, 1), contentgen::gameRectQuad(20, 0, 1, 1)};
     background.Grid = {3, 1, 0, 0, 100, 100};
     background.Cells = {{{2, 0}, {}, {1}}};
     ASSERT_TRUE(load(test::backgroundBytes(background)));
@@ -414,7 +414,7 @@ TEST_F(LevelSceneNode, RefusesDamagedFilesAndIsLeftEmpty)
         {damaged([nan](BackgroundData& b) { b.Grid.CellWidth = nan; }), cellSize},
         {damaged([](BackgroundData& b) { b.Grid.OriginX = std::numeric_limits<f32>::infinity(); }), cellSize},
         {damaged([](BackgroundData& b) {
-             b.Blocks[0].Quads.assign(16384, test::gameQuad(0, 0, 1, 1));
+             b.Blocks[0].Quads.assign(16384, contentgen::gameRectQuad(0, 0, 1, 1));
              b.Cells[0][0].resize(16384);
              b.Cells[1][0] = {0};
          }),
@@ -454,8 +454,11 @@ TEST_F(LevelSceneNode, LoadsNothingForNoPath)
     EXPECT_EQ(frame(), "");
 }
 
-TEST_F(LevelSceneNode, StopsOnAMissingFileOrTexture)
+TEST_F(LevelSceneNode, StopsOnAMissingFileTextureOrLevel)
 {
+    EXPECT_DEATH(new BCLevelSceneNode(nullptr, Manager, -1, nullptr, core::vector3df(), core::quaternion(),
+                                      core::vector3df(1, 1, 1)),
+                 "Assertion `level' failed");
     const std::string missingFile = Dir.path("none.bin");
     EXPECT_DEATH(Node->LoadLevelData(missingFile.c_str()), "none.bin: .*file != nullptr");
     Driver->Missing.insert("data/bg.png");
@@ -506,7 +509,7 @@ TEST_F(LevelSceneNode, ClonesAnEmptyNodeOfTheSameLevel)
 TEST_F(LevelSceneNode, IsCoveredWhereAShownQuadOfTheCellLies)
 {
     BackgroundData background = test::blocksInLayers({0, 1});
-    background.Blocks[1].Quads = {test::gameQuad(200, 0, 10, 10)};
+    background.Blocks[1].Quads = {contentgen::gameRectQuad(200, 0, 10, 10)};
     contentgen::fillBackgroundGrid(background, contentgen::GridOptions());
     ASSERT_TRUE(load(test::backgroundBytes(background)));
     EXPECT_FALSE(Node->BeCovered(50, -50)) << "no cell yet";

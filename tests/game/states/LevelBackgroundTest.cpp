@@ -107,15 +107,8 @@ TEST_F(LevelBackgroundPass, TheCameraCentreShowsTheBackgroundUnderIt)
     contentgen::BackgroundData background;
     background.Materials = {"data/bg.png"};
     contentgen::BackgroundBlock block;
-    auto quad = [](float x, float y, float v0, float v1) {
-        contentgen::BackgroundQuad q;
-        q.Corners[0] = {x - 50, -(y - 50), 0, v0};
-        q.Corners[1] = {x + 50, -(y - 50), 1, v0};
-        q.Corners[2] = {x + 50, -(y + 50), 1, v1};
-        q.Corners[3] = {x - 50, -(y + 50), 0, v1};
-        return q;
-    };
-    block.Quads = {quad(700, 400, 0.1f, 0.4f), quad(700, -400, 0.6f, 0.9f)};
+    block.Quads = {contentgen::gameRectQuad(650, 350, 100, 100, 0, 0.1f, 1, 0.4f),
+                   contentgen::gameRectQuad(650, -450, 100, 100, 0, 0.6f, 1, 0.9f)};
     background.Blocks = {block};
     ASSERT_EQ(contentgen::fillBackgroundGrid(background, contentgen::GridOptions()), "");
     const std::vector<std::uint8_t> bytes = contentgen::writeBackground(background);

@@ -1,0 +1,131 @@
+#include "RecipeLines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace contentgen {
+
+bool tokenise(const std::string& line, std::vector<Token>& tokens, std::string& reason)
+{
+    tokens.clear();
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const char c = line[at];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at;
+        } else if (c == '#' && !(at + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[at + 1])))) {
+            break;
+        } else if (c == '"') {
+            const std::size_t end = line.find('"', at + 1);
+            if (end == std::string::npos) {
+                reason = "text without its closing quote";
+                return false;
+            }
+            tokens.push_back({line.substr(at + 1, end - at - 1), true});
+            at = end + 1;
+        } else {
+            std::size_t end = at;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+                ++end;
+            tokens.push_back({line.substr(at, end - at), false});
+            at = end;
+        }
+    }
+    return true;
+}
+
+bool isName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && c != '_' && c != '-')
+            return false;
+    return !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool RecipeLines::parseText(const std::string& text, std::string& error)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool ok = true;
+    while (ok && std::getline(in, line)) {
+        ++Line;
+        std::string reason;
+        if (!tokenise(line, Args, reason))
+            ok = fail(reason);
+        else if (!Args.empty())
+            ok = parseLine();
+    }
+    ok = ok && finish();
+    if (!ok)
+        error = Error;
+    return ok;
+}
+
+bool RecipeLines::fail(const std::string& reason)
+{
+    Error = FileName + (Line > 0 ? ":" + std::to_string(Line) : std::string()) + ": " + reason;
+    return false;
+}
+
+bool RecipeLines::failAt(int line, const std::string& reason)
+{
+    Line = line;
+    return fail(reason);
+}
+
+bool RecipeLines::wholeNumber(std::size_t index, long low, long high, long& value, const char* what)
+{
+    if (index >= Args.size())
+        return fail(std::string("'") + Args[0].Text + "' needs " + what);
+    const std::string& text = Args[index].Text;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || Args[index].Quoted)
+        return fail(std::string(what) + " should be a whole number, not '" + text + "'");
+    if (value < low || value > high)
+        return fail(std::string(what) + " " + text + " is outside " + std::to_string(low) + " to "
+                    + std::to_string(high));
+    return true;
+}
+
+bool RecipeLines::number(std::size_t index, float& value, const char* what)
+{
+    if (index >= Args.size())
+        return fail(std::string("'") + Args[0].Text + "' needs " + what);
+    const std::string& text = Args[index].Text;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || Args[index].Quoted || !std::isfinite(value))
+        return fail(std::string(what) + " should be a number, not '" + text + "'");
+    if (std::fabs(value) > MaxNumber)
+        return fail(std::string(what) + " " + text + " lies beyond +-" + std::to_string(static_cast<long>(MaxNumber)));
+    return true;
+}
+
+bool RecipeLines::positive(std::size_t index, float& value, const char* what)
+{
+    if (!number(index, value, what))
+        return false;
+    return value > 0 || fail(std::string(what) + " must be above 0");
+}
+
+bool RecipeLines::name(std::size_t index, std::string& value, const char* what)
+{
+    if (index >= Args.size())
+        return fail(std::string("'") + Args[0].Text + "' needs " + what);
+    value = Args[index].Text;
+    return isName(value)
+        || fail(std::string(what) + " '" + value + "' should be letters, digits, '_' or '-' (not only digits)");
+}
+
+bool RecipeLines::noMoreThan(std::size_t count)
+{
+    return Args.size() <= count || fail("unexpected '" + Args[count].Text + "' after '" + Args[0].Text + "'");
+}
+
+} // namespace contentgen
