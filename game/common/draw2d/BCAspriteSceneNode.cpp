@@ -1,7 +1,6 @@
 #include "common/draw2d/BCAspriteSceneNode.h"
 
 #include "common/base/DebugSwitches.h"
-#include "common/base/GameAssert.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/Root.h"

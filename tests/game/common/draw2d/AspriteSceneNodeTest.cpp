@@ -7,7 +7,6 @@
 #include "common/base/DebugSwitches.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/BCAspriteSceneNode.h"
-#include "video/IImage.h"
 
 #include "engine/scene/RecordingSceneManager.h"
 
@@ -301,14 +300,7 @@ protected:
         Driver->setOrthoOrientation(video::EOO_0);
         Driver->setOrientation3D(video::EOO_0);
         ASSERT_TRUE(Here.change(Dir.root()));
-        // 4 x 4 texels: the left half red, the right half green.
-        video::IImage* sheet = Driver->createImage(video::ECF_A8R8G8B8, {4, 4});
-        ASSERT_NE(sheet, nullptr);
-        for (u32 x = 0; x < 4; ++x)
-            for (u32 y = 0; y < 4; ++y)
-                sheet->setPixel(x, y, x < 2 ? video::SColor(255, 255, 0, 0) : video::SColor(255, 0, 255, 0));
-        ASSERT_TRUE(Driver->writeImageToFile(sheet, "sheet.bmp"));
-        sheet->drop();
+        ASSERT_TRUE(writeRedGreenSheet("sheet.bmp"));
         const test::Bytes bytes = test::spriteBytes(nodeSprite());
         Dir.write("node.bsprite", std::string(bytes.begin(), bytes.end()));
     }
@@ -357,7 +349,10 @@ protected:
     }
 
     // The pixel at world point (x, y).
-    static test::Pixel at(float x, float y) { return test::readPixel(static_cast<int>(160 + x), static_cast<int>(240 + y)); }
+    static test::Pixel at(float x, float y)
+    {
+        return test::readPixel(static_cast<int>(160 + x), static_cast<int>(240 + y));
+    }
 
     test::TempDir Dir;
     test::CurrentDirectory Here;
