@@ -1,21 +1,15 @@
 #include "ai/framework/CMySoundManager.h"
 
-#include "common/base/SafeDelete.h"
-#include "common/runtime/GameGlobals.h"
-#include "common/runtime/LuaScript.h"
-#include "common/sound/InGameMediaPlayer.h"
 #include "common/sound/SDLAudioPlayer.h"
-#include "lua/LuaTinker.h"
 
-#include "TempDir.h"
 #include "game/ai/framework/ActorTestSupport.h"
 #include "game/common/sound/MixerTestSupport.h"
+#include "game/common/sound/StartedSoundManager.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,27 +31,16 @@ protected:
     void SetUp() override
     {
         ActorFrameTest::SetUp();
-        std::strncpy(savedAppPath, appPath, sizeof savedAppPath);
-        std::snprintf(appPath, sizeof appPath, "%s/", Dir.root().c_str());
         for (const char* name : {"SFX/A", "SFX/B", "SFX/C", "SFX/D"})
             Dir.write(std::string("data/sounds/") + name + ".wav", test::wavFile(test::constant(4 * BUFFER, 1000)));
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        lua_tinker::dostring(L, SOUND_CONFIG);
-        g_isInterrupted = false;
-        manager = CSoundManager::GetSingleton();
-        test::pauseMixerThread();
-        manager->StartUp();
+        sound.reset(new test::StartedSoundManager(Dir.root(), SOUND_CONFIG));
+        manager = sound->manager;
         manager->LoadSound("ALL_LEVEL");
     }
 
     void TearDown() override
     {
-        SAFE_DELETE(CSoundManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        lua_close(L);
-        L = nullptr;
-        std::strncpy(appPath, savedAppPath, sizeof appPath);
+        sound.reset();
         ActorFrameTest::TearDown();
     }
 
@@ -76,7 +59,7 @@ protected:
         return out;
     }
 
-    char savedAppPath[sizeof appPath];
+    std::unique_ptr<test::StartedSoundManager> sound;
     CSoundManager* manager = nullptr;
     CMySoundManager sounds;
 };
