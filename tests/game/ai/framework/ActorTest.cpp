@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +25,12 @@ struct MotionCase
     float v, a, low, high, ms;
     float endV, moved;
 };
+
+// Names each case by what it shows.
+std::ostream& operator<<(std::ostream& os, const MotionCase& c)
+{
+    return os << c.what;
+}
 
 class ActorMotion : public testing::TestWithParam<MotionCase>
 {

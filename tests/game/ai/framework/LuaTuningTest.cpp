@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 using testing::AllOf;
@@ -136,6 +137,12 @@ struct MaxHPCase
     const char* key;
     int expected;
 };
+
+// Names each case by what it shows.
+std::ostream& operator<<(std::ostream& os, const MaxHPCase& c)
+{
+    return os << c.what;
+}
 
 class MaxHP : public LuaTuning, public testing::WithParamInterface<MaxHPCase>
 {

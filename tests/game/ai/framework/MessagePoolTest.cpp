@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 TQ_MESSAGE_TAG Tag(std::uint32_t value)
@@ -25,6 +27,12 @@ struct TagCase
     std::uint32_t tag;
     bool matches;
 };
+
+// Names each case by what it shows.
+std::ostream& operator<<(std::ostream& os, const TagCase& c)
+{
+    return os << c.what;
+}
 
 class MessageTagMatching : public testing::TestWithParam<TagCase>
 {
