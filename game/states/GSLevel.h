@@ -1,33 +1,65 @@
 #pragma once
 
 #include "ai/framework/IActorLevel.h"
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
 #include "nodes/ILevelBackgroundOwner.h"
 #include "states/Camera.h"
 #include "states/GameState.h"
 
+class AnimObject2D;
+class BCLevelSceneNode;
+class BonusManager;
+class CActor;
+class CEffectManager;
+class CTrigger;
 class IPhonePad;
+class UInterface;
 
 // Set once the actors were drawn in the current frame; the level clears it
 // right before its background draws.
 extern bool g_Renderlayer_once;
+// The tutorial picture closed in this frame: the next drawing is skipped.
+extern bool sJustQuitFromTutor;
 
-// The game state in which one level is played. The actors reach it as
-// their IActorLevel.
+// The game state in which one level is played. It loads its files in
+// thirteen steps, one per frame, behind the loading screen, fades in, shows
+// the level's tutorial picture and then plays. The actors reach it as their
+// IActorLevel.
 class GSLevel : public GameState, public ILevelBackgroundOwner, public IActorLevel
 {
 public:
-    // Loading steps count up; a negative step means loading is over.
-    static const int LOADING_OVER = -1;
+    // From the end of loading until the tutorial is over; -1 while playing.
+    static const int LOADING_OVER = -2;
+    static const int LOAD_PHASE_OVER = 2;
+    // The step that waits for the loading screen, and the last step.
+    static const int LOADING_STEP_WAIT_SCREEN = 11;
+    static const int LOADING_STEP_COUNT = 13;
+    static const unsigned FADE_IN_TIME = 1500;
 
     GSLevel();
     ~GSLevel() override;
 
     void Enter() override;
     void Exit() override;
-    void Update() override {}
-    void Draw() const override {}
+    void Update() override;
+    void Draw() const override;
+    void Resume() override {}
 
     bool HasLoadingFinished() const { return m_loadingStep < 0; }
+
+    // Performs the step m_loadingStep and moves to the next; false when the
+    // step failed.
+    bool UpdateLoading();
+    void DrawLoading() const;
+
+    bool LoadPhyEnv();
+    bool LoadTriggers();
+    bool LoadBonusManager();
+    bool LoadBackground();
+    bool LoadLayers(const char* name);
+    void ActorTriggerBanded();
+    void RePositionCamera();
 
     // The actors go in the slot after layer group 4, or after the last group
     // of a background with fewer; every call then draws the text layer's
@@ -45,8 +77,36 @@ public:
     // The sprite id of an actor class (a CLASS_ID), -1 for none.
     static int GetSpriteID(int classId);
 
-    int m_loadingStep;
+    // The tutorial picture of a level, by its name and type; empty for none.
+    static const char* GetTutorialPicture(const char* levelName, int levelType);
+
     bool m_bTutorialShowing;
-    IPhonePad* m_pad;
+    bool m_bTutorialDone;
+    vuz::core::stringc m_tutorialPicture;
+    int m_loadPhase;
+    AnimObject2D* m_textEffect;
+    bool m_bMusicStarted;
+    AnimObject2D* m_cow;
     Camera m_camera;
+    BCLevelSceneNode* m_levelNode;
+    vuz::core::array<CActor*> m_actors;
+    vuz::core::array<CTrigger*> m_triggers;
+    vuz::core::array<CActor*> m_mainPlayers;
+    bool m_bDepthSort;
+    BonusManager* m_bonusManager;
+    int m_loadingStep;
+    IPhonePad* m_pad;
+    vuz::core::array<UInterface*> m_huds;
+    CEffectManager* m_effects;
+    AnimObject2D* m_trophyIcons;
+    AnimObject2D* m_menuSprite;
+    int m_maxTriggerId;
+
+private:
+    // The tutorial after loading; true when the play frame may run.
+    bool UpdateTutorial();
+    void ClearInput();
+    void DeleteTriggers();
+    bool LoadEffects();
+    void LoadTrophySprites();
 };

@@ -144,7 +144,11 @@ void ApplyDefaultOptions(OPTION_DATA& data)
 
 int Game::InitLevelInfo()
 {
-    if (m_curLevelId >= 0 || !IsLuaFunction("GetLevelNumber"))
+    if (m_curLevelId >= 0) {
+        ReadCurLevelEntry();
+        return 0;
+    }
+    if (!IsLuaFunction("GetLevelNumber"))
         return 0;
     m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
     if (m_pAllLevelNames || m_totalLevelNumber <= 0)

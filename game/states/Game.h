@@ -97,9 +97,25 @@ public:
     static void RemoveCurrentGameTask();
     static void ReleaseAllTasks();
 
+    // Makes the next level current and reads its entry of the level table.
+    static int EnterNextLevel();
+    // The current level's English name; empty outside a level.
+    static vuz::core::stringc GetCurLevelName();
+
     static GSLevel* m_Curlevel;
     static LEVEL_TYPE m_curLevelType;
     static int m_curLevelId;
+    static int m_nextLevelId;
+
+    // The current level's files and sounds from its level-table entry.
+    static vuz::core::stringc m_curLevelPhyFile;
+    static vuz::core::stringc m_curLevelTriggersFile;
+    static vuz::core::stringc m_curLevelLayerFile;
+    static vuz::core::stringc m_curLevelSceneNodeFile;
+    static vuz::core::stringc m_curLevelBonusFile;
+    static vuz::core::stringc m_curLevelBG_Sound;
+    static vuz::core::stringc m_curLevel_SoundBank;
+    static int m_curLevelCameraTargetOffsetY;
 
     static int m_totalLevelNumber;
     static vuz::core::stringw* m_pAllLevelNames;
@@ -118,6 +134,10 @@ public:
     static TaskList m_tasksWarning;
     static GameTaskInterface* m_pCurrentTask;
     static TaskList* m_pCurrentTaskList;
+
+private:
+    // Fills the current level's values from its level-table entry.
+    static void ReadCurLevelEntry();
 };
 
 // Queues the save-error notice unless one is queued already; returns it.

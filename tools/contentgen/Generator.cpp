@@ -302,6 +302,36 @@ bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& r
     return true;
 }
 
+// The level files the game reads as they are written: the trigger and pickup
+// XML of each folder of content/levels go to data/level/<name>/ unchanged.
+bool addLevelXmlFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path root = content / "levels";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+        return true;
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        if (!entry.is_directory())
+            continue;
+        for (const char* name : {"triggers.xml", "bonus.xml"}) {
+            const fs::path source = entry.path() / name;
+            if (!fs::is_regular_file(source))
+                continue;
+            std::string text;
+            if (!readSource(source, text, error))
+                return false;
+            const std::string target = "level/" + entry.path().filename().string() + "/" + name;
+            files[target] = std::vector<std::uint8_t>(text.begin(), text.end());
+            ++report.levelXmlFiles;
+        }
+    }
+    if (ec) {
+        error = "cannot list " + root.string();
+        return false;
+    }
+    return true;
+}
+
 std::set<std::string> readManifest(const fs::path& data)
 {
     std::set<std::string> listed;
@@ -332,7 +362,8 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         return false;
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
-        && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error);
+        && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
+        && addLevelXmlFiles(content, files, report, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,
