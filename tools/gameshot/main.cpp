@@ -9,17 +9,14 @@
 
 #include "app/CApplication.h"
 #include "app/GameMain.h"
+#include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/Root.h"
-#include "contentgen/PngFile.h"
-#include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -44,28 +41,6 @@ bool parse(int argc, char** argv, Options& options)
             return false;
     }
     return !options.output.empty() && options.frames >= 1;
-}
-
-// The window's pixels, top row first, as 8-bit red, green, blue, alpha.
-contentgen::RgbaImage windowPicture(vuz::video::IVideoDriver* driver)
-{
-    contentgen::RgbaImage picture;
-    vuz::video::IImage* shot = driver->createScreenShot();
-    if (!shot)
-        return picture;
-    const vuz::core::dimension2d<vuz::s32> size = shot->getDimension();
-    picture.Width = static_cast<std::uint32_t>(size.Width);
-    picture.Height = static_cast<std::uint32_t>(size.Height);
-    for (vuz::s32 y = 0; y < size.Height; ++y) {
-        for (vuz::s32 x = 0; x < size.Width; ++x) {
-            const vuz::video::SColor c = shot->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y));
-            picture.Pixels.insert(picture.Pixels.end(), {static_cast<std::uint8_t>(c.getRed()),
-                                                         static_cast<std::uint8_t>(c.getGreen()),
-                                                         static_cast<std::uint8_t>(c.getBlue()), 255});
-        }
-    }
-    shot->drop();
-    return picture;
 }
 
 // The last frame drawn again, with the pad on top, as the level draws it
@@ -114,13 +89,8 @@ int main(int argc, char** argv)
             drawFrameWithPad(driver, pad);
         }
         std::string error;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(options.output).parent_path(), ignored);
-        const std::vector<std::uint8_t> png = contentgen::encodePng(windowPicture(driver), &error);
-        std::ofstream file(options.output, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !file) {
-            std::fprintf(stderr, "gameshot: cannot write %s %s\n", options.output.c_str(), error.c_str());
+        if (!WriteScreenShot(driver, options.output, error)) {
+            std::fprintf(stderr, "gameshot: %s\n", error.c_str());
             status = 1;
         }
     }
