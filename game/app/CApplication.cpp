@@ -7,7 +7,6 @@
 #include "app/ExampleEventReceiver.h"
 #include "app/FadeInOut.h"
 #include "app/IGMEditor.h"
-#include "app/tqDialogBox.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/Graphics.h"
@@ -34,12 +33,14 @@
 #include "scene/ISceneNodeFactory.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/tqDialogBox.h"
 
 #include <cstring>
 #include <cwchar>
 
 bool gSysLangNotSupport = false;
 bool g_bShowFPS = false;
+tqDialogBox g_HelpDialog;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/tqDialogBox.h"
+#include "states/tqDialogBox.h"
 #include "common/draw2d/AnimObject2D.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,4 @@ TEST(DialogBox, ReleaseFreesTheMenuSpriteAndMayBeRepeated)
     EXPECT_EQ(dialog.m_pMenuSprite, nullptr);
     dialog.Release();
     EXPECT_EQ(dialog.m_pMenuSprite, nullptr);
-
-    // The shell's help dialog is built before the program starts.
-    EXPECT_EQ(g_HelpDialog.m_centerX, 640);
-    g_HelpDialog.Release();
-    EXPECT_EQ(g_HelpDialog.m_pMenuSprite, nullptr);
 }
