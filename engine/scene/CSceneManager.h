@@ -33,6 +33,7 @@ public:
     ISceneNode* loadColladaScene(io::IReadFile* file) override;
     IMeshCache* getMeshCache() override { return MeshCache; }
     video::IVideoDriver* getVideoDriver() override { return Driver; }
+    io::IFileSystem* getFileSystem() override { return FileSystem; }
     gui::IGUIEnvironment* getGUIEnvironment() override { return GUIEnvironment; }
 
     ISceneNode* addVolumeLightSceneNode(ISceneNode* parent, s32 id, u32 subdivU, u32 subdivV, video::SColor foot,

@@ -105,6 +105,8 @@ public:
     virtual ISceneNode* loadColladaScene(io::IReadFile* file) = 0;
     virtual IMeshCache* getMeshCache() = 0;
     virtual video::IVideoDriver* getVideoDriver() = 0;
+    // The file system the manager loads meshes and scenes through; borrowed.
+    virtual io::IFileSystem* getFileSystem() = 0;
     virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
 
     // Node creation: the new node is owned by its parent (the root when the

@@ -1,8 +1,21 @@
 #include "states/GSLevel.h"
 
+#include "common/draw2d/Graphics.h"
+#include "common/runtime/Root.h"
+#include "nodes/BCTextSceneNode.h"
 #include "states/Game.h"
 
-GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr) {}
+bool g_Renderlayer_once = false;
+
+namespace {
+// The layer group after which the actors are drawn.
+const int ACTOR_LAYER = 4;
+} // namespace
+
+GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr)
+{
+    g_Renderlayer_once = false;
+}
 
 GSLevel::~GSLevel()
 {
@@ -13,3 +26,23 @@ GSLevel::~GSLevel()
 void GSLevel::Enter() { Game::RegisterCurrentLevel(this); }
 
 void GSLevel::Exit() {}
+
+void GSLevel::RenderLayer(int layer, bool last) const
+{
+    // A background of fewer groups gets the actors after its last one.
+    if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
+        g_Renderlayer_once = true;
+        // The level holds no actors, effects or pickups yet: nothing else to draw here.
+    }
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    BCTextSceneNode* textLayer = graphics ? graphics->BatchLayer() : nullptr;
+    if (textLayer) {
+        textLayer->renderIMM();
+        textLayer->ClearMeshBuffers();
+    }
+}
+
+vuz::core::vector2df GSLevel::GetCameraCentre() const
+{
+    return vuz::core::vector2df(m_camera.m_x, m_camera.m_y);
+}

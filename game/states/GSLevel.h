@@ -1,11 +1,17 @@
 #pragma once
 
+#include "nodes/ILevelBackgroundOwner.h"
+#include "states/Camera.h"
 #include "states/GameState.h"
 
 class IPhonePad;
 
+// Set once the actors were drawn in the current frame; the level clears it
+// right before its background draws.
+extern bool g_Renderlayer_once;
+
 // The game state in which one level is played.
-class GSLevel : public GameState
+class GSLevel : public GameState, public ILevelBackgroundOwner
 {
 public:
     // Loading steps count up; a negative step means loading is over.
@@ -21,7 +27,14 @@ public:
 
     bool HasLoadingFinished() const { return m_loadingStep < 0; }
 
+    // The actors go in the slot after layer group 4, or after the last group
+    // of a background with fewer; every call then draws the text layer's
+    // queued quads, so that they lie under the following groups.
+    void RenderLayer(int layer, bool last) const override;
+    vuz::core::vector2df GetCameraCentre() const override;
+
     int m_loadingStep;
     bool m_bTutorialShowing;
     IPhonePad* m_pad;
+    Camera m_camera;
 };

@@ -38,7 +38,8 @@ TEST(Generator, WritesTheProjectDataFolder)
     for (const char* file : {"texts/menustr_en.bin", "texts/menustr_jp.bin", "game_config.lua", "level_config.lua",
                              "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav",
                              "2d/stick_buttons.bsprite", "2d/stick_buttons.png", "2d/font_m.bsprite", "2d/font_m.png",
-                             "2d/jpfont.bsprite", "2d/jpfont.png", "2d/botton.bsprite", "2d/menu_resource.bsprite"})
+                             "2d/jpfont.bsprite", "2d/jpfont.png", "2d/botton.bsprite", "2d/menu_resource.bsprite",
+                             "level/demo/background.bin", "level/demo/demo_scenery.png"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -47,8 +48,11 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.spriteFiles, 0);
     EXPECT_GE(report.spriteImages, report.spriteFiles);
     EXPECT_EQ(report.fontFiles, 5);
+    EXPECT_GT(report.backgroundFiles, 0);
+    EXPECT_GE(report.backgroundImages, report.backgroundFiles);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
-                                       + report.spriteImages + 2 * report.fontFiles);
+                                       + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
+                                       + report.backgroundImages);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
 }
 

@@ -4,6 +4,7 @@
 // so values are written byte by byte, never by dumping a struct.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ public:
     {
         put16(static_cast<std::uint16_t>(value & 0xFFFF));
         put16(static_cast<std::uint16_t>(value >> 16));
+    }
+
+    // IEEE single precision, as the game reads floats.
+    void putFloat(float value)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(bits);
     }
 
     void putText(const std::string& text) { Bytes.insert(Bytes.end(), text.begin(), text.end()); }

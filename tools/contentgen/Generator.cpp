@@ -1,5 +1,6 @@
 #include "contentgen/Generator.h"
 
+#include "contentgen/BackgroundRecipe.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
 #include "contentgen/PngFile.h"
@@ -243,6 +244,64 @@ bool addFonts(const fs::path& content, const StringTable& strings, DataFiles& fi
     return true;
 }
 
+// content/levels/<name>/background.txt becomes data/level/<name>/background.bin,
+// the images of its art beside it.
+bool addBackground(const fs::path& folder, const std::string& name, DataFiles& files, GenerateReport& report,
+                   std::string& error)
+{
+    const fs::path source = folder / "background.txt";
+    std::string text;
+    if (!readSource(source, text, error))
+        return false;
+    const std::string dataFolder = "level/" + name + "/";
+    const ReadContentFile readBeside = [&](const std::string& file, std::string& content) {
+        return readFile(folder / file, content);
+    };
+    BackgroundRecipe recipe;
+    if (!parseBackgroundRecipe(text, source.string(), "data/" + dataFolder, readBeside, recipe, error))
+        return false;
+    std::string fault;
+    const std::vector<RgbaImage> sheets = drawSpriteSheets(recipe.Art);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        std::vector<std::uint8_t>& png = files[dataFolder + recipe.Art.Data.Images[i].Name];
+        png = encodePng(sheets[i], &fault);
+        if (png.empty()) {
+            error = source.string() + ": " + fault;
+            return false;
+        }
+        ++report.backgroundImages;
+    }
+    files[dataFolder + "background.bin"] = writeBackground(recipe.Data, &fault);
+    if (files[dataFolder + "background.bin"].empty()) {
+        error = source.string() + ": " + fault;
+        return false;
+    }
+    ++report.backgroundFiles;
+    return true;
+}
+
+// Every folder of content/levels with a background.txt; none without the folder.
+bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path root = content / "levels";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+        return true;
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+        if (entry.is_directory() && fs::is_regular_file(entry.path() / "background.txt"))
+            levels.push_back(entry.path());
+    if (ec) {
+        error = "cannot list " + root.string();
+        return false;
+    }
+    std::sort(levels.begin(), levels.end());
+    for (const fs::path& level : levels)
+        if (!addBackground(level, level.filename().string(), files, report, error))
+            return false;
+    return true;
+}
+
 std::set<std::string> readManifest(const fs::path& data)
 {
     std::set<std::string> listed;
@@ -273,7 +332,7 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         return false;
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
-        && addFonts(content, strings, files, report, error);
+        && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

@@ -27,6 +27,8 @@ struct GenerateReport
     int spriteFiles = 0;
     int spriteImages = 0;
     int fontFiles = 0; // each with its sheet
+    int backgroundFiles = 0;
+    int backgroundImages = 0;
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;

@@ -12,7 +12,6 @@ namespace {
 
 // Drawing coordinates and sizes, in units: far beyond any sheet, yet never
 // near the float range.
-const float kMaxCoordinate = 100000;
 
 } // namespace
 
@@ -76,7 +75,7 @@ bool RecipeLineReader::readAll(const std::string& text, std::string& error)
 
 bool RecipeLineReader::fail(const std::string& reason)
 {
-    Error = FileName + ":" + std::to_string(Line) + ": " + reason;
+    Error = FileName + (Line > 0 ? ":" + std::to_string(Line) : std::string()) + ": " + reason;
     return false;
 }
 
@@ -116,8 +115,8 @@ bool RecipeLineReader::number(std::size_t index, float& value, const char* what)
     value = std::strtof(text.c_str(), &end);
     if (text.empty() || *end != '\0' || Args[index].Quoted || !std::isfinite(value))
         return fail(std::string(what) + " should be a number, not '" + text + "'");
-    if (std::fabs(value) > kMaxCoordinate)
-        return fail(std::string(what) + " " + text + " lies beyond +-100000");
+    if (std::fabs(value) > MaxNumber)
+        return fail(std::string(what) + " " + text + " lies beyond +-" + std::to_string(static_cast<long>(MaxNumber)));
     return true;
 }
 

@@ -27,7 +27,11 @@ bool isRecipeName(const std::string& text);
 class RecipeLineReader
 {
 public:
-    explicit RecipeLineReader(const std::string& fileName) : FileName(fileName) {}
+    // Numbers beyond +-maxNumber are refused.
+    explicit RecipeLineReader(const std::string& fileName, float maxNumber = 100000)
+        : FileName(fileName), MaxNumber(maxNumber)
+    {
+    }
     virtual ~RecipeLineReader() = default;
 
     // Every line with words goes to parseLine, then finish runs; false with
@@ -38,6 +42,7 @@ protected:
     virtual bool parseLine() = 0;
     virtual bool finish() = 0;
 
+    // The fault at the current line, or of the whole file while Line is 0.
     bool fail(const std::string& reason);
     bool failAt(int line, const std::string& reason);
     // A fault of the whole file, with no line.
@@ -58,6 +63,7 @@ protected:
 
 private:
     std::string Error;
+    float MaxNumber;
 };
 
 } // namespace contentgen

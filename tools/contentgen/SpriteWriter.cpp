@@ -3,7 +3,6 @@
 #include "ByteWriter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <map>
 
@@ -12,13 +11,6 @@ namespace contentgen {
 namespace {
 
 const std::int32_t kMaxTableStart = std::numeric_limits<std::int16_t>::max();
-
-std::uint32_t floatBits(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 std::string checkImageNames(const SpriteData& sprite)
 {
@@ -169,7 +161,7 @@ void writeModules(ByteWriter& out, const SpriteData& sprite, const std::vector<s
         out.put32(0);
         out.put32(static_cast<std::uint32_t>(module.Image));
         for (float value : {module.UMin, module.VMin, module.UMax, module.VMax})
-            out.put32(floatBits(value));
+            out.putFloat(value);
         out.put16(static_cast<std::uint16_t>(module.SizeX));
         out.put16(static_cast<std::uint16_t>(module.SizeY));
         out.put32(descs[m]);

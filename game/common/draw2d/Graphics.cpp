@@ -393,10 +393,35 @@ float Graphics::GetDimScale(const vuz::core::dimension2d<int>& designSize)
     return static_cast<float>(SCREEN_HEIGHT) / static_cast<float>(designSize.Height);
 }
 
+namespace {
+
+// Every quad's material but its texture: built once per depth setting with
+// its key worked out, so that a quad's material only needs its texture part
+// of the key again when the text layer compares it with its batches.
+SMaterial QuadMaterialWithoutTexture(bool depth)
+{
+    SMaterial material;
+    material.setParam1(QUAD_PARAM1);
+    material.setParam2(0.0f);
+    material.setConstantAlpha(0.0f);
+    material.setParam4(0.0f);
+    material.setMaterialType(static_cast<vuz::video::E_MATERIAL_TYPE>(GMT_VERTEX_ALPHA_TRANS));
+    material.setFlag(vuz::video::EMF_LIGHTING, false);
+    material.setFlag(vuz::video::EMF_ZBUFFER, depth);
+    material.setFlag(vuz::video::EMF_ZWRITE_ENABLE, depth);
+    material.setFlag(vuz::video::EMF_BACK_FACE_CULLING, false);
+    material.refreshSortKey();
+    return material;
+}
+
+} // namespace
+
 void Graphics::PrepareQuadMaterial(vuz::video::ITexture* texture, bool depth)
 {
+    static const SMaterial withDepth = QuadMaterialWithoutTexture(true);
+    static const SMaterial withoutDepth = QuadMaterialWithoutTexture(false);
     // The new texture is held before the old material lets go of its own.
-    SMaterial material;
+    SMaterial material = depth ? withDepth : withoutDepth;
     material.setTexture(0, texture);
     if (texture) {
         if (gRenderingLevelEndRock) {
@@ -409,15 +434,6 @@ void Graphics::PrepareQuadMaterial(vuz::video::ITexture* texture, bool depth)
             texture->setMagFilter(vuz::video::ETFILTER_LINEAR);
         }
     }
-    material.setParam1(QUAD_PARAM1);
-    material.setParam2(0.0f);
-    material.setConstantAlpha(0.0f);
-    material.setParam4(0.0f);
-    material.setMaterialType(static_cast<vuz::video::E_MATERIAL_TYPE>(GMT_VERTEX_ALPHA_TRANS));
-    material.setFlag(vuz::video::EMF_LIGHTING, false);
-    material.setFlag(vuz::video::EMF_ZBUFFER, depth);
-    material.setFlag(vuz::video::EMF_ZWRITE_ENABLE, depth);
-    material.setFlag(vuz::video::EMF_BACK_FACE_CULLING, false);
     mMaterial = material;
 }
 

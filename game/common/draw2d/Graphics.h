@@ -64,6 +64,9 @@ public:
     void EndUIRender();
     // Draws and empties the batch node when it batches between flushes.
     void Flush2DCache();
+    // The application's batch layer, kept (with a reference) once found;
+    // null while the scene has none.
+    BCTextSceneNode* BatchLayer();
 
     // The distance at which one design pixel is one view unit for the
     // camera's FOV; null means the device's scene manager. 0 without a camera.
@@ -138,8 +141,6 @@ public:
 private:
     // The scene manager's active camera, kept once found.
     vuz::scene::ICameraSceneNode* Camera(vuz::scene::ISceneManager* smgr);
-    // The application's batch layer, kept (with a reference) once found.
-    BCTextSceneNode* BatchLayer();
     void SetViewRect(float x, float y);
     void SetViewTransform(float x, float y);
     void PrepareQuadMaterial(vuz::video::ITexture* texture, bool depth);

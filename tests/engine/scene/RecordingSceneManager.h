@@ -27,8 +27,9 @@ struct Registration
 class RecordingSceneManager : public vuz::scene::CSceneManager
 {
 public:
-    explicit RecordingSceneManager(vuz::video::IVideoDriver* driver)
-        : CSceneManager(driver, nullptr, nullptr, nullptr, nullptr), Cache(new vuz::scene::CMeshCache())
+    // The file system, when given, is what the nodes load their files through.
+    explicit RecordingSceneManager(vuz::video::IVideoDriver* driver, vuz::io::IFileSystem* fileSystem = nullptr)
+        : CSceneManager(driver, fileSystem, nullptr, nullptr, nullptr), Cache(new vuz::scene::CMeshCache())
     {
     }
     ~RecordingSceneManager() override { Cache->drop(); }
