@@ -91,10 +91,9 @@ LangMgr::MULTILANG LanguageOfDevice()
 {
     char code[16] = {};
     GetDeviceLanguage(code);
-    for (const DeviceLanguage& language : DEVICE_LANGUAGES) {
-        if (std::strcmp(code, language.code) == 0)
-            return language.id;
-    }
+    const int id = LanguageOfCode(code);
+    if (id >= 0)
+        return static_cast<LangMgr::MULTILANG>(id);
     gSysLangNotSupport = true;
     return LangMgr::LANG_EN;
 }
@@ -331,4 +330,13 @@ void SaveGameOptions()
     data.reorientation = IsReorientationEnabled() ? 1 : 0;
     data.bannerMessages = IsBannerMessageEnabled() ? 1 : 0;
     Game::SaveOptionData(data);
+}
+
+int LanguageOfCode(const char* code)
+{
+    for (const DeviceLanguage& language : DEVICE_LANGUAGES) {
+        if (code && std::strcmp(code, language.code) == 0)
+            return language.id;
+    }
+    return -1;
 }

@@ -68,5 +68,8 @@ void SaveGameOptions();
 extern bool gSysLangNotSupport;
 // Draws the frame counter; nothing sets it.
 extern bool g_bShowFPS;
+// The language of a device's two-letter code ("ja"); -1 for one the game
+// does not have.
+int LanguageOfCode(const char* code);
 // The shell's help dialog, released at shut-down; nothing shows it.
 extern tqDialogBox g_HelpDialog;

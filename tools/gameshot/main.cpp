@@ -2,19 +2,28 @@
 // runs some frames, and writes the window's picture as a PNG file. With --pad
 // the last frame also shows the on-screen pad, painted from its generated
 // sprite the way the level paints it, over whatever the game state drew.
+// With --dialog the last frame is the pause menu's quit question over the
+// demo level's background instead. --lang switches the game to a language
+// (en, fr, it, de, es, ja) for the picture, as its language menu would, and
+// back before the game saves its settings; --landscape writes the picture
+// turned the way the player holds the phone.
 //
-//   gameshot OUTPUT.png [--frames N] [--pad]
+//   gameshot OUTPUT.png [--frames N] [--pad] [--dialog] [--lang CODE] [--landscape]
 //
 // It lives beside the game so that the game's data/ folder is its own.
+
+#include "DialogOverLevel.h"
 
 #include "app/CApplication.h"
 #include "app/GameMain.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/Root.h"
+#include "common/text/LangMgr.h"
 #include "contentgen/PngFile.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +38,9 @@ struct Options
     std::string output;
     int frames = 3;
     bool pad = false;
+    bool dialog = false;
+    bool landscape = false;
+    std::string language;
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -36,6 +48,12 @@ bool parse(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pad") == 0)
             options.pad = true;
+        else if (std::strcmp(argv[i], "--dialog") == 0)
+            options.dialog = true;
+        else if (std::strcmp(argv[i], "--landscape") == 0)
+            options.landscape = true;
+        else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
+            options.language = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             options.frames = std::atoi(argv[++i]);
         else if (argv[i][0] != '-' && options.output.empty())
@@ -68,6 +86,24 @@ contentgen::RgbaImage windowPicture(vuz::video::IVideoDriver* driver)
     return picture;
 }
 
+// The window shows the landscape game turned a quarter: its first row is the
+// game's left edge, its last column the game's top.
+contentgen::RgbaImage turnedToLandscape(const contentgen::RgbaImage& window)
+{
+    contentgen::RgbaImage picture;
+    picture.Width = window.Height;
+    picture.Height = window.Width;
+    picture.Pixels.resize(window.Pixels.size());
+    for (std::uint32_t y = 0; y < picture.Height; ++y) {
+        for (std::uint32_t x = 0; x < picture.Width; ++x) {
+            const std::size_t from = (std::size_t(x) * window.Width + (window.Width - 1 - y)) * 4;
+            const std::size_t to = (std::size_t(y) * picture.Width + x) * 4;
+            std::copy_n(window.Pixels.begin() + std::ptrdiff_t(from), 4, picture.Pixels.begin() + std::ptrdiff_t(to));
+        }
+    }
+    return picture;
+}
+
 // The last frame drawn again, with the pad on top, as the level draws it
 // after its world: inside a screen-space pass.
 void drawFrameWithPad(vuz::video::IVideoDriver* driver, IPhonePad& pad)
@@ -82,13 +118,51 @@ void drawFrameWithPad(vuz::video::IVideoDriver* driver, IPhonePad& pad)
     driver->endScene();
 }
 
+void switchLanguage(int language)
+{
+    LangMgr::SetLangId(language);
+    LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU, LangMgr::MENU_STRING_COUNT);
+}
+
+bool drawDialogOverLevel(vuz::video::IVideoDriver* driver)
+{
+    DialogOverLevel scene;
+    if (!scene.SetUp())
+        return false;
+    driver->beginScene();
+    driver->clearBuffers(vuz::video::ECB_COLOR | vuz::video::ECB_DEPTH);
+    scene.Draw();
+    driver->endScene();
+    return true;
+}
+
+bool writePicture(const contentgen::RgbaImage& picture, const std::string& output)
+{
+    std::string error;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(output).parent_path(), ignored);
+    const std::vector<std::uint8_t> png = contentgen::encodePng(picture, &error);
+    std::ofstream file(output, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (png.empty() || !file) {
+        std::fprintf(stderr, "gameshot: cannot write %s %s\n", output.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gameshot OUTPUT.png [--frames N] [--pad]\n");
+        std::fprintf(stderr, "usage: gameshot OUTPUT.png [--frames N] [--pad] [--dialog] [--lang CODE] [--landscape]\n");
+        return 2;
+    }
+    const int language = options.language.empty() ? -1 : LanguageOfCode(options.language.c_str());
+    if (!options.language.empty() && language < 0) {
+        std::fprintf(stderr, "gameshot: the game has no language %s\n", options.language.c_str());
         return 2;
     }
     if (!ProgramStartUp()) {
@@ -113,16 +187,17 @@ int main(int argc, char** argv)
             IPhonePad pad;
             drawFrameWithPad(driver, pad);
         }
-        std::string error;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(options.output).parent_path(), ignored);
-        const std::vector<std::uint8_t> png = contentgen::encodePng(windowPicture(driver), &error);
-        std::ofstream file(options.output, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !file) {
-            std::fprintf(stderr, "gameshot: cannot write %s %s\n", options.output.c_str(), error.c_str());
+        const int previousLanguage = LangMgr::GetLangId();
+        if (language >= 0)
+            switchLanguage(language);
+        if (options.dialog && !drawDialogOverLevel(driver))
             status = 1;
-        }
+        // The settings saved at exit keep the player's language.
+        if (language >= 0)
+            switchLanguage(previousLanguage);
+        const contentgen::RgbaImage window = windowPicture(driver);
+        if (status == 0 && !writePicture(options.landscape ? turnedToLandscape(window) : window, options.output))
+            status = 1;
     }
     ProgramShutDown();
     return status;
