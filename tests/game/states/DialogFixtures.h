@@ -1,52 +1,33 @@
 #pragma once
 
-// Dialogs and menu buttons as the game shows them, on the recording driver:
-// the generated fonts and pictures are read from the game's folder, their
-// sheets are textures the driver hands out by name, the English strings are
-// loaded and the standard input devices exist. Graphics has no batch layer,
-// so every quad reaches the driver as it is painted, with the texture that
-// tells which sprite painted it.
+// Dialogs and menu buttons as the game shows them, on the recording driver
+// with the generated fonts and pictures: the English strings are loaded and
+// the standard input devices exist.
 
-#include "game/GeneratedData.h"
-#include "game/common/draw2d/SpritePaintFixtures.h"
+#include "game/GeneratedDataRecording.h"
 #include "game/common/input/InputTestSupport.h"
 
-#include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
-#include "common/draw2d/ASpriteManager.h"
-#include "common/draw2d/TextureCache.h"
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
-#include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace test {
 
-class DialogRecordingTest : public GraphicsRecordingTest
+class DialogRecordingTest : public GeneratedDataRecordingTest
 {
 protected:
-    static constexpr const char* MENU_SHEET = "data/2d/menu_resource.png";
-    static constexpr const char* MENU_FONT_SHEET = "data/2d/font_m.png";
-    static constexpr const char* TITLE_FONT_SHEET = "data/2d/font_t.png";
-
     void SetUp() override
     {
-        GraphicsRecordingTest::SetUp();
-        ASSERT_TRUE(Here.change(gameFolder())) << gameFolder();
-        for (const char* sheet : {MENU_SHEET, MENU_FONT_SHEET, TITLE_FONT_SHEET, "data/2d/jpfont.png",
-                                  "data/2d/font_free.png", "data/2d/botton.png"})
-            Sheets.push_back(addTexture(sheet));
-        makeGraphics(false);
+        GeneratedDataRecordingTest::SetUp();
         createStandardInputDevices();
         ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
                                            LangMgr::MENU_STRING_COUNT));
@@ -56,45 +37,9 @@ protected:
     {
         LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
         LangMgr::SetLangId(LangMgr::LANG_EN);
-        SAFE_DELETE(FontManager::Instance());
         SAFE_DELETE(CSoundManager::Instance());
         SAFE_DELETE(InputManager::Instance());
-        SAFE_DELETE(ASpriteManager::Instance());
-        SAFE_DELETE(TextureCache::Instance());
-        GraphicsRecordingTest::TearDown();
-    }
-
-    vuz::video::ITexture* addTexture(const char* name)
-    {
-        TestTexture& texture = makeTexture(name, {512, 512});
-        Driver->addTexture(&texture);
-        return &texture;
-    }
-
-    vuz::video::ITexture* sheet(const char* name) const
-    {
-        for (vuz::video::ITexture* texture : Sheets)
-            if (texture->getName() == name)
-                return texture;
-        return nullptr;
-    }
-
-    // The quads that the drawing inside draw() handed to the driver.
-    template <class Draw>
-    std::vector<PaintedQuad> quadsOf(Draw draw)
-    {
-        const std::size_t first = Driver->Calls.size();
-        draw();
-        return paintedQuads(*Driver, first);
-    }
-
-    std::vector<PaintedQuad> withTexture(const std::vector<PaintedQuad>& quads, const char* sheetName) const
-    {
-        std::vector<PaintedQuad> found;
-        for (const PaintedQuad& quad : quads)
-            if (quad.texture == sheet(sheetName))
-                found.push_back(quad);
-        return found;
+        GeneratedDataRecordingTest::TearDown();
     }
 
     // The menu sprite's frame that a one-module quad shows, told by its
@@ -127,9 +72,6 @@ protected:
         mouse().m_cursorX = x;
         mouse().m_cursorY = y;
     }
-
-    CurrentDirectory Here;
-    std::vector<vuz::video::ITexture*> Sheets;
 };
 
 // Raw key codes of the on-screen pad.

@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "game/GeneratedData.h"
+#include "game/GeneratedDataRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,45 @@ TEST(MissingFonts, AFontWhoseFileIsMissingIsUnavailableAndStaysInItsSlot)
     SAFE_DELETE(FontManager::Instance());
     folder.Leave();
     SAFE_DELETE(Root::Instance());
+}
+
+namespace {
+
+class GeneratedFontsPainting : public test::GeneratedDataRecordingTest
+{
+protected:
+    std::vector<test::PaintedQuad> drawText(Font& font, const wchar_t* text)
+    {
+        return quadsOf([&] {
+            Gfx().StartUIRender();
+            font.DrawText(text, 300, 200, Font::ALIGN_LEFT, -1, nullptr, 0);
+            Gfx().EndUIRender();
+        });
+    }
+
+    static Graphics& Gfx() { return *Root::GetSingleton()->m_graphics; }
+};
+
+} // namespace
+
+TEST_F(GeneratedFontsPainting, ACharacterNoFontHoldsDrawsTheQuestionMark)
+{
+    for (int type = 0; type < FontManager::FONT_TYPE_COUNT; ++type) {
+        SCOPED_TRACE(type);
+        Font* font = FontManager::GetSingleton()->GetFontEn(static_cast<FontManager::FontType>(type));
+        ASSERT_NE(font, nullptr);
+        const std::vector<test::PaintedQuad> question = drawText(*font, L"??");
+        const std::vector<test::PaintedQuad> missing = drawText(*font, L"\u2603\U0001F600");
+        ASSERT_FALSE(question.empty());
+        ASSERT_EQ(missing.size(), question.size());
+        for (std::size_t q = 0; q < question.size(); ++q) {
+            EXPECT_EQ(missing[q].texture, question[q].texture) << q;
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_FLOAT_EQ(missing[q].v[k].Pos.X, question[q].v[k].Pos.X) << q << " " << k;
+                EXPECT_FLOAT_EQ(missing[q].v[k].Pos.Y, question[q].v[k].Pos.Y) << q << " " << k;
+                EXPECT_FLOAT_EQ(missing[q].v[k].TCoords.X, question[q].v[k].TCoords.X) << q << " " << k;
+                EXPECT_FLOAT_EQ(missing[q].v[k].TCoords.Y, question[q].v[k].TCoords.Y) << q << " " << k;
+            }
+        }
+    }
 }
