@@ -27,6 +27,8 @@ protected:
     {
         ASSERT_TRUE(Here.change(test::gameFolder()));
         test::GraphicsDrawingTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         test::createStandardInputDevices();
         ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
                                            LangMgr::MENU_STRING_COUNT));
