@@ -45,11 +45,9 @@ const int BORDER = 15;
 const int BORDER_SLANT = 45;
 const int BORDER_BOTTOM = 30;
 
-// Colours of the panel's vertices (SColor numbers) and of the title.
+// Colours of the panel's vertices, as SColor numbers.
 const vuz::u32 PANEL_COLOR = 0xC0000000;
 const vuz::u32 BORDER_COLOR = 0xFFFFFFFF;
-const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
-const vuz::u32 COLOR_INDEX_COUNT = 16;
 
 // The prompt blinks half a second on, half off; its delay runs down in the
 // off half.
@@ -62,17 +60,6 @@ const BossHint* FindHint(int id)
         if (hint.bossId == id)
             return &hint;
     return nullptr;
-}
-
-const wchar_t* MenuString(int id)
-{
-    return LangMgr::GetString(LangMgr::TEXT_MENU, id);
-}
-
-Font* GetFont(FontManager::FontType type)
-{
-    Font* font = FontManager::GetSingleton()->GetFont(type);
-    return font && font->IsLoaded() ? font : nullptr;
 }
 
 void RenderQuad(Graphics& graphics, const vuz::core::vector2df (&corners)[4], vuz::u32 color)
@@ -152,7 +139,7 @@ void tqBossHintDialog::DrawPanel()
 
 int tqBossHintDialog::DrawTexts(int titleRows)
 {
-    Font* font = GetFont(FontManager::FONT_TITLE);
+    Font* font = LoadedFont(FontManager::FONT_TITLE);
     if (!font)
         return TITLE_ROW_HEIGHT;
     const int top = m_boxRect.UpperLeftCorner.Y;
@@ -181,14 +168,14 @@ void tqBossHintDialog::DrawPrompt(int lineHeight)
     }
     if (now % BLINK_PERIOD_MS >= BLINK_HALF_MS || m_promptDelay != 0)
         return;
-    if (Font* font = GetFont(FontManager::FONT_TITLE))
+    if (Font* font = LoadedFont(FontManager::FONT_TITLE))
         font->DrawText(MenuString(PROMPT_STRING), SCREEN_WIDTH / 2, SCREEN_HEIGHT - PROMPT_LINES_ABOVE_BOTTOM * lineHeight,
                        Font::ALIGN_CENTER, -1, nullptr, COLOR_INDEX_COUNT);
 }
 
 void tqBossHintDialog::Draw()
 {
-    Font* titleFont = GetFont(FontManager::FONT_MENU);
+    Font* titleFont = LoadedFont(FontManager::FONT_MENU);
     GFX_StartUIRender();
     const int width = m_sideLayout ? SCREEN_WIDTH / 2 + SIDE_WIDTH_FROM_CENTRE : SCREEN_WIDTH - SINGLE_WIDTH_MARGIN;
     int titleRows = titleFont ? titleFont->GetPageRow(m_title.c_str(), width) : 0;

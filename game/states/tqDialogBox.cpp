@@ -55,12 +55,9 @@ const int BUTTON_ABOVE_LABEL = 35;
 const int BUTTON_BELOW_LABEL = 70;
 const int BUTTON_PICTURE_ABOVE_LABEL = 30;
 // Colour words, alpha first.
-const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
 const vuz::u32 MESSAGE_COLOR = 0xFFFFFFFF;
 const vuz::u32 BUTTON_COLOR = 0xFFFFFF00;
 const vuz::u32 RESTING_COLOR = 0xFFFFFFFF;
-// Passed with no colour indices: unused.
-const vuz::u32 COLOR_INDEX_COUNT = 16;
 
 // Frames of the confirmation after a release on the selected button; the
 // answer comes when the counter passes the last.
@@ -75,11 +72,6 @@ void PlayEffect(const char* name)
     CSoundManager::GetSingleton()->PlaySound(name, 0, true);
 }
 
-const wchar_t* MenuString(int id)
-{
-    return LangMgr::GetString(LangMgr::TEXT_MENU, id);
-}
-
 // Font 0 as the dialog's title and buttons take it: the Latin menu font
 // even in Japanese.
 Font* LabelFont()
@@ -88,12 +80,18 @@ Font* LabelFont()
     return LangMgr::IsJapanese() ? fonts->GetFontEn(FontManager::FONT_MENU) : fonts->GetFont(FontManager::FONT_MENU);
 }
 
-Font* LoadedFont(Font* font)
+} // namespace
+
+const wchar_t* tqDialogBox::MenuString(int id)
 {
-    return font && font->IsLoaded() ? font : nullptr;
+    return LangMgr::GetString(LangMgr::TEXT_MENU, id);
 }
 
-} // namespace
+Font* tqDialogBox::LoadedFont(int type)
+{
+    Font* font = FontManager::GetSingleton()->GetFont(static_cast<FontManager::FontType>(type));
+    return font && font->IsLoaded() ? font : nullptr;
+}
 
 tqDialogBox::tqDialogBox()
     : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
@@ -212,7 +210,7 @@ void tqDialogBox::SetText(const wchar_t* text)
 
     int rows = 0;
     int rowHeight = 0;
-    if (Font* font = LoadedFont(FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE))) {
+    if (Font* font = LoadedFont(FontManager::FONT_TITLE)) {
         const float savedScale = font->GetScale();
         rowHeight = font->GetCharHeight(L'H') + PANEL_ROW_GAP;
         font->SetScale(m_textScale);
@@ -236,7 +234,7 @@ void tqDialogBox::SetText(const wchar_t* title, const wchar_t* text, const wchar
 
     int rows = 0;
     int rowHeight = 0;
-    if (Font* font = LoadedFont(FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE))) {
+    if (Font* font = LoadedFont(FontManager::FONT_TITLE)) {
         const float savedScale = font->GetScale();
         rowHeight = font->GetCharHeight(L'H');
         font->SetScale(m_textScale);

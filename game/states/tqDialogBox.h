@@ -5,6 +5,7 @@
 #include "core/vuzTypes.h"
 
 class AnimObject2D;
+class Font;
 
 // What a dialog answers.
 enum E_DIALOGBOX : vuz::s32 {
@@ -125,6 +126,17 @@ public:
 
     tqDialogBox(const tqDialogBox&) = delete;
     tqDialogBox& operator=(const tqDialogBox&) = delete;
+
+protected:
+    // Colour word of the titles, alpha first.
+    static const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
+    // Passed with no colour indices: unused.
+    static const vuz::u32 COLOR_INDEX_COUNT = 16;
+
+    // A string of the menu table; null when the language lacks it.
+    static const wchar_t* MenuString(int id);
+    // The font manager's font of that type once loaded; null otherwise.
+    static Font* LoadedFont(int type);
 
 private:
     // The first button whose touch rectangle holds the design point; -1.

@@ -74,14 +74,23 @@ protected:
     }
 };
 
-// Raw key codes of the on-screen pad.
-const unsigned char RAW_UP = 0;
-const unsigned char RAW_DOWN = 1;
-const unsigned char RAW_LEFT = 2;
-const unsigned char RAW_RIGHT = 3;
-const unsigned char RAW_JUMP = 10;
-const unsigned char RAW_WHIP = 11;
-const unsigned char RAW_PAUSE = 12;
+// The raw code that presses exactly that game key, from the keyboard's table.
+inline unsigned char rawKey(int gameKey)
+{
+    for (const KeyListEntry& entry : KEY_LIST)
+        if (entry.mask == gameKey)
+            return entry.rawCode;
+    ADD_FAILURE() << "no raw code for game key " << gameKey;
+    return 0;
+}
+
+const unsigned char RAW_UP = rawKey(GAME_KEY_UP);
+const unsigned char RAW_DOWN = rawKey(GAME_KEY_DOWN);
+const unsigned char RAW_LEFT = rawKey(GAME_KEY_LEFT);
+const unsigned char RAW_RIGHT = rawKey(GAME_KEY_RIGHT);
+const unsigned char RAW_JUMP = rawKey(GAME_KEY_JUMP);
+const unsigned char RAW_WHIP = rawKey(GAME_KEY_WHIP);
+const unsigned char RAW_PAUSE = rawKey(GAME_KEY_PAUSE);
 
 // The logic point that maps onto a design point.
 inline int logicX(float designX)
