@@ -286,13 +286,12 @@ int Format(Output& out, const wchar_t* format, va_list* args)
     return out.Finish();
 }
 
-} // namespace
-
-int GL_vsprintf(wchar_t* buffer, const wchar_t* format, va_list args)
+// At most capacity characters with the terminator.
+int FormatInto(wchar_t* buffer, std::size_t capacity, const wchar_t* format, va_list args)
 {
-    if (!buffer)
+    if (!buffer || capacity == 0)
         return 0;
-    Output out(buffer, std::numeric_limits<std::size_t>::max());
+    Output out(buffer, capacity);
     if (!format)
         return out.Finish();
     va_list copy;
@@ -300,6 +299,13 @@ int GL_vsprintf(wchar_t* buffer, const wchar_t* format, va_list args)
     const int written = Format(out, format, &copy);
     va_end(copy);
     return written;
+}
+
+} // namespace
+
+int GL_vsprintf(wchar_t* buffer, const wchar_t* format, va_list args)
+{
+    return FormatInto(buffer, std::numeric_limits<std::size_t>::max(), format, args);
 }
 
 int sprintfW(wchar_t* buffer, const wchar_t* format, ...)
@@ -315,14 +321,9 @@ int sprintfW(wchar_t* buffer, const wchar_t* format, ...)
 // local buffers.
 int Font::Vswprintf(wchar_t* buffer, vuz::u32 size, const wchar_t* format, ...)
 {
-    if (!buffer || size == 0)
-        return 0;
-    Output out(buffer, size);
-    if (!format)
-        return out.Finish();
     va_list args;
     va_start(args, format);
-    const int written = Format(out, format, &args);
+    const int written = FormatInto(buffer, size, format, args);
     va_end(args);
     return written;
 }
