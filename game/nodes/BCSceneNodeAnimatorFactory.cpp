@@ -1,8 +1,12 @@
 #include "nodes/BCSceneNodeAnimatorFactory.h"
 
 #include "common/base/GameAssert.h"
+#include "core/ITimer.h"
+#include "nodes/BCSceneNodeAnimatorUV.h"
 #include "scene/ISceneManager.h"
+#include "scene/ISceneNode.h"
 
+using vuz::core::vector2df;
 using vuz::scene::ESCENE_NODE_ANIMATOR_TYPE;
 using vuz::scene::ISceneNodeAnimator;
 
@@ -13,16 +17,33 @@ const char* const BCSceneNodeAnimatorTypeNames[] = {"UV", nullptr};
 const vuz::u32 TYPE_COUNT = EBCSNAT_UV + 1;
 } // namespace
 
-BCSceneNodeAnimatorFactory::BCSceneNodeAnimatorFactory(vuz::scene::ISceneManager* manager) : Manager(manager)
+BCSceneNodeAnimatorFactory::BCSceneNodeAnimatorFactory(vuz::scene::ISceneManager* manager, const vuz::ITimer* timer)
+    : Manager(manager), Timer(timer)
 {
+    if (Timer)
+        Timer->grab();
 }
 
-// Type 11 is the texture-coordinate animator, which is not built yet: no type
-// makes anything for now.
-ISceneNodeAnimator* BCSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE,
-                                                                        vuz::scene::ISceneNode*)
+BCSceneNodeAnimatorFactory::~BCSceneNodeAnimatorFactory()
 {
-    return nullptr;
+    if (Timer)
+        Timer->drop();
+}
+
+vuz::u32 BCSceneNodeAnimatorFactory::Now() const
+{
+    return Timer ? Timer->getTime() : 0;
+}
+
+ISceneNodeAnimator* BCSceneNodeAnimatorFactory::createSceneNodeAnimator(ESCENE_NODE_ANIMATOR_TYPE type,
+                                                                        vuz::scene::ISceneNode* target)
+{
+    if (type != static_cast<ESCENE_NODE_ANIMATOR_TYPE>(EBCSNAT_UV))
+        return nullptr;
+    BCSceneNodeAnimatorUV* animator = new BCSceneNodeAnimatorUV(Now());
+    if (target)
+        target->addAnimator(animator);
+    return animator;
 }
 
 ISceneNodeAnimator* BCSceneNodeAnimatorFactory::createSceneNodeAnimator(const char*, vuz::scene::ISceneNode*)
@@ -58,12 +79,30 @@ const char* BCSceneNodeAnimatorFactory::getCreateableSceneNodeAnimatorTypeName(E
     return getCreateableSceneNodeAnimatorTypeName(static_cast<vuz::u32>(idx));
 }
 
-void InitSceneNodeAnimatorFactory(vuz::scene::ISceneManager* mgr)
+BCSceneNodeAnimatorUV* BCSceneNodeAnimatorFactory::createAnimatorUV(vuz::f32 rotationSpeed, const vector2df& center,
+                                                                    const vector2df& translationSpeed,
+                                                                    const vector2df& scaleSpeed)
+{
+    return new BCSceneNodeAnimatorUV(Now(), rotationSpeed, center, translationSpeed, scaleSpeed);
+}
+
+void BCSceneNodeAnimatorFactory::addAnimatorUV(vuz::scene::ISceneNode* node, vuz::f32 rotationSpeed,
+                                               const vector2df& center, const vector2df& translationSpeed,
+                                               const vector2df& scaleSpeed)
+{
+    if (!node)
+        return;
+    BCSceneNodeAnimatorUV* animator = createAnimatorUV(rotationSpeed, center, translationSpeed, scaleSpeed);
+    node->addAnimator(animator);
+    animator->drop();
+}
+
+void InitSceneNodeAnimatorFactory(vuz::scene::ISceneManager* mgr, const vuz::ITimer* timer)
 {
     if (!mgr)
         GAME_ASSERT(0);
     GAME_ASSERT(mgr->getRegisteredSceneNodeAnimatorFactoryCount() < 2);
-    BCSceneNodeAnimatorFactory* factory = new BCSceneNodeAnimatorFactory(mgr);
+    BCSceneNodeAnimatorFactory* factory = new BCSceneNodeAnimatorFactory(mgr, timer);
     mgr->registerSceneNodeAnimatorFactory(factory);
     factory->drop();
 }

@@ -6,6 +6,7 @@
 #include "common/input/Mouse.h"
 #include "common/input/TouchPad.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "device/VuzDevice.h"
 #include "nodes/BCSceneNodeAnimatorFactory.h"
 #include "nodes/BCSceneNodeFactory.h"
 #include "scene/ISceneManager.h"
@@ -23,7 +24,7 @@ void Root::RegisterSceneManager(vuz::scene::ISceneManager* sceneManager)
         return;
     }
     InitSceneNodeFactory(sceneManager);
-    InitSceneNodeAnimatorFactory(sceneManager);
+    InitSceneNodeAnimatorFactory(sceneManager, m_device ? m_device->getTimer() : nullptr);
     m_camera = sceneManager->getActiveCamera();
 }
 

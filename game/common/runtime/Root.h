@@ -30,7 +30,9 @@ public:
     Root();
     virtual ~Root() = default;
 
-    // Keeps the manager and its camera of the moment.
+    // Keeps the manager and its camera of the moment, and registers the
+    // game's factories with it; set m_device first, whose timer stamps new
+    // animators.
     void RegisterSceneManager(vuz::scene::ISceneManager* sceneManager);
 
     // The standard devices "KEYBOARD_0", "MOUSE_0" and "TOUCHPAD_0", looked up

@@ -10,7 +10,6 @@
 #include "common/draw2d/RenderFX.h"
 #include "common/draw2d/TextureCache.h"
 #include "engine/io/CurrentDirectory.h"
-#include "video/IImage.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +29,8 @@ protected:
         if (!Gfx)
             return;
         ASSERT_TRUE(Here.change(Dir.root()));
-        // 4 x 4 texels: the left half red, the right half green.
-        vuz::video::IImage* sheet = Driver->createImage(vuz::video::ECF_A8R8G8B8, {4, 4});
-        ASSERT_NE(sheet, nullptr);
-        for (vuz::u32 x = 0; x < 4; ++x)
-            for (vuz::u32 y = 0; y < 4; ++y)
-                sheet->setPixel(x, y, x < 2 ? vuz::video::SColor(255, 255, 0, 0) : vuz::video::SColor(255, 0, 255, 0));
         std::filesystem::create_directories(Dir.path("2d"));
-        ASSERT_TRUE(Driver->writeImageToFile(sheet, "2d/sheet.bmp"));
-        sheet->drop();
+        ASSERT_TRUE(writeRedGreenSheet("2d/sheet.bmp"));
 
         // One module of the whole sheet, 200 x 100 design pixels; frame 0
         // places it as it is, frame 1 mirrored.

@@ -13,6 +13,7 @@
 #include "nodes/BCTextSceneNode.h"
 #include "nodes/TVQMaterials.h"
 #include "scene/ISceneManager.h"
+#include "video/IImage.h"
 #include "video/S3DVertex.h"
 
 #include "DrivenClock.h"
@@ -178,6 +179,21 @@ protected:
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // A picture of 4 x 4 texels, the left half red, the right half green,
+    // for sprites to show which way round they are drawn.
+    bool writeRedGreenSheet(const char* path)
+    {
+        vuz::video::IImage* sheet = Driver->createImage(vuz::video::ECF_A8R8G8B8, {4, 4});
+        if (!sheet)
+            return false;
+        for (vuz::u32 x = 0; x < 4; ++x)
+            for (vuz::u32 y = 0; y < 4; ++y)
+                sheet->setPixel(x, y, x < 2 ? vuz::video::SColor(255, 255, 0, 0) : vuz::video::SColor(255, 0, 255, 0));
+        const bool written = Driver->writeImageToFile(sheet, path);
+        sheet->drop();
+        return written;
     }
 
     vuz::VuzDevice* Device = nullptr;

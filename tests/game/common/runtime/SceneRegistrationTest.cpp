@@ -1,10 +1,14 @@
 #include "common/base/SafeDelete.h"
 #include "common/runtime/Root.h"
+#include "core/ITimer.h"
 #include "nodes/BCSceneNodeAnimatorFactory.h"
+#include "nodes/BCSceneNodeAnimatorUV.h"
 #include "nodes/BCSceneNodeFactory.h"
 #include "scene/CDefaultSceneNodeAnimatorFactory.h"
 #include "scene/CDefaultSceneNodeFactory.h"
 #include "scene/CSceneManager.h"
+
+#include "game/common/draw2d/GraphicsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,4 +32,22 @@ TEST(SceneRegistration, GameFactoriesComeAfterTheEnginesAndTheCameraIsKept)
 
     SAFE_DELETE(Root::Instance());
     manager->drop();
+}
+
+TEST(SceneRegistration, TheGameAnimatorsStartAtTheDeviceTimersTime)
+{
+    test::RecordingDevice* device = new test::RecordingDevice();
+    Root* root = Root::GetSingleton();
+    root->m_device = device;
+    root->RegisterSceneManager(device->getSceneManager());
+
+    device->getTimer()->setTime(4321);
+    ISceneNodeAnimator* animator = device->getSceneManager()->getSceneNodeAnimatorFactory(1)->createSceneNodeAnimator(
+        static_cast<ESCENE_NODE_ANIMATOR_TYPE>(EBCSNAT_UV), nullptr);
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(static_cast<BCSceneNodeAnimatorUV*>(animator)->GetLastTime(), 4321u);
+    animator->drop();
+
+    SAFE_DELETE(Root::Instance());
+    device->drop();
 }
