@@ -24,6 +24,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   seeds="tests/fuzz/seeds/$t"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  # Seeds a writer of the engine or the generator makes, where there is one.
+  maker="fuzz-build/tests/fuzz/make_${t%_fuzzer}_seeds"
+  [ -x "$maker" ] && "$maker" "$corpus"
   echo "== $t for ${SECONDS_EACH}s"
   ASAN_OPTIONS=detect_leaks=1 "fuzz-build/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" 2>&1 | tail -n 20

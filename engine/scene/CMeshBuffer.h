@@ -28,6 +28,33 @@ struct VertexTypeOf<video::S3DVertexTangents>
     static constexpr video::E_VERTEX_TYPE value = video::EVT_TANGENTS;
 };
 
+// Names a vertex record type, for code written once for all of them.
+template <class T>
+struct VertexRecord
+{
+    typedef T type;
+};
+
+// Calls visit(VertexRecord<T>()) with the record type of a vertex type
+// number; false, without a call, for a type that has no record of its own.
+template <class Visit>
+bool visitVertexRecord(video::E_VERTEX_TYPE type, Visit&& visit)
+{
+    switch (type) {
+    case video::EVT_STANDARD:
+        visit(VertexRecord<video::S3DVertex>());
+        return true;
+    case video::EVT_2TCOORDS:
+        visit(VertexRecord<video::S3DVertex2TCoords>());
+        return true;
+    case video::EVT_TANGENTS:
+        visit(VertexRecord<video::S3DVertexTangents>());
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The engine's mesh buffer: a triangle list over vertex records of type T.
 // The arrays are open to their users; writes through the accessors neither
 // raise a change id nor move the box.

@@ -816,27 +816,5 @@ ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)
     return manager;
 }
 
-// Scene files come with their own reader and writer; until then nothing is
-// written or read.
-bool CSceneManager::saveScene(const c8*)
-{
-    return false;
-}
-
-bool CSceneManager::saveScene(io::IWriteFile*)
-{
-    return false;
-}
-
-bool CSceneManager::loadScene(const c8*)
-{
-    return false;
-}
-
-bool CSceneManager::loadScene(io::IReadFile*)
-{
-    return false;
-}
-
 } // namespace scene
 } // namespace vuz

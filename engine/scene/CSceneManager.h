@@ -3,6 +3,7 @@
 #include "core/vuzArray.h"
 #include "core/vuzSortedArray.h"
 #include "core/vuzUnsortedArray.h"
+#include "io/IXMLReader.h"
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 
@@ -10,6 +11,7 @@ namespace vuz {
 
 namespace io {
 class CAttributes;
+class IXMLWriter;
 } // namespace io
 
 namespace gui {
@@ -176,10 +178,13 @@ public:
 
     ISceneManager* createNewSceneManager(bool cloneContent) override;
 
-    bool saveScene(const c8* filename) override;
-    bool saveScene(io::IWriteFile* file) override;
-    bool loadScene(const c8* filename) override;
-    bool loadScene(io::IReadFile* file) override;
+    // False also when a write fell short.
+    bool saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+    bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+    // A file without the document element is refused and changes nothing; one
+    // that ends early keeps what was read until then and counts as loaded.
+    bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
+    bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) override;
     IMeshWriter* createMeshWriter(EMESH_WRITER_TYPE type) override;
 
     void setAmbientLight(const video::SColorf& ambientColor) override { AmbientLight = ambientColor; }
@@ -201,10 +206,20 @@ public:
     // Also forgets the active camera.
     void removeAll() override;
     ESCENE_NODE_TYPE getType() const override { return ESNT_SCENE_MANAGER; }
+    // The document element of a scene file: "Name", "Id" and "AmbientLight".
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Takes those three (a missing or unusable one keeps its setting) and
+    // puts the root back at the origin, unrotated, unscaled and shown.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
     void onDelete() override;
 
     // Animator factories are asked oldest first.
     virtual const c8* getAnimatorTypeName(ESCENE_NODE_ANIMATOR_TYPE type) const;
+
+    // How deep nodes of a scene file may nest; deeper ones are left out with
+    // everything inside them, so that neither loading nor the tree walks
+    // that follow can run out of stack.
+    enum { MAX_SCENE_FILE_DEPTH = 256 };
 
     // Registration calls and refusals since the last drawAll of any manager.
     struct SStats
@@ -308,6 +323,23 @@ protected:
     IAnimatedMesh* addProceduralMesh(const c8* name, Build build);
     IAnimatedMesh* loadMesh(io::IReadFile* file, const c8* name);
     void clearDeletionList();
+
+    // Scene files. The reader stands on the item that decides the node; depth
+    // counts the nodes enclosing it. True when the root was read in there.
+    bool readSceneNode(io::IXMLReader* reader, ISceneNode* parent, ISceneUserDataSerializer* userDataSerializer,
+                       u32 depth);
+    void readMaterials(io::IXMLReader* reader, ISceneNode* node);
+    void readAnimators(io::IXMLReader* reader, ISceneNode* node);
+    void readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer);
+    // What the current item stands for: the root, a new node under parent, or null.
+    ISceneNode* createSceneFileNode(io::IXMLReader* reader, ISceneNode* parent);
+    // A list read from the "attributes" element the reader stands on; the
+    // caller drops it.
+    io::IAttributes* readAttributeList(io::IXMLReader* reader, bool currentElementOnly);
+    void writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer);
+    void writeMaterials(io::IXMLWriter* writer, ISceneNode* node);
+    void writeAnimators(io::IXMLWriter* writer, ISceneNode* node, io::IAttributes* attributes);
+    void writeUserData(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer);
 
     video::IVideoDriver* Driver;
     io::IFileSystem* FileSystem;

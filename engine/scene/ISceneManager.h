@@ -54,6 +54,7 @@ class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class ISceneUserDataSerializer;
 class ITriangleSelector;
 
 // The passes drawAll draws, in this order (the automatic pass picks the
@@ -329,11 +330,12 @@ public:
     // caller owns it.
     virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
 
-    // Scene files.
-    virtual bool saveScene(const c8* filename) = 0;
-    virtual bool saveScene(io::IWriteFile* file) = 0;
-    virtual bool loadScene(const c8* filename) = 0;
-    virtual bool loadScene(io::IReadFile* file) = 0;
+    // Scene files: the whole tree as XML. Loading adds the file's nodes under
+    // the root; the serializer, when given, keeps its own data with each node.
+    virtual bool saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+    virtual bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+    virtual bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
+    virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = nullptr) = 0;
     virtual IMeshWriter* createMeshWriter(EMESH_WRITER_TYPE type) = 0;
 
     virtual void setAmbientLight(const video::SColorf& ambientColor) = 0;

@@ -3,6 +3,7 @@
 #include "core/os.h"
 #include "io/IAttributes.h"
 #include "scene/ISceneNodeAnimator.h"
+#include "scene/NodeAttributeReader.h"
 #include "scene/ITriangleSelector.h"
 
 #include <cmath>
@@ -174,11 +175,6 @@ s32 cullingIndex(E_CULLING_TYPE type)
     return 1;
 }
 
-bool finite(const core::vector3df& v)
-{
-    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
 // A rotation needs a direction: finite and not the zero quaternion.
 bool usableRotation(const core::quaternion& q)
 {
@@ -186,36 +182,11 @@ bool usableRotation(const core::quaternion& q)
            && (q.X != 0.0f || q.Y != 0.0f || q.Z != 0.0f || q.W != 0.0f);
 }
 
-const auto anyValue = [](const auto&) { return true; };
-
-// Reads a node's keys, each only when it is present with the kind the node
-// writes and a usable value; anything else keeps the node's setting and is logged.
-class AttributeReader
+// The base node's keys beyond the plain kinds.
+class AttributeReader : public NodeAttributeReader
 {
 public:
-    explicit AttributeReader(io::IAttributes* in) : In(in) {}
-
-    bool readString(const c8* name, core::stringc& out) const
-    {
-        return take(name, io::EAT_STRING, [&] { return In->getAttributeAsString(name); }, anyValue, out);
-    }
-    bool readInt(const c8* name, s32& out) const
-    {
-        return take(name, io::EAT_INT, [&] { return In->getAttributeAsInt(name); }, anyValue, out);
-    }
-    bool readBool(const c8* name, bool& out) const
-    {
-        return take(name, io::EAT_BOOL, [&] { return In->getAttributeAsBool(name); }, anyValue, out);
-    }
-    bool readFloat(const c8* name, f32& out) const
-    {
-        return take(name, io::EAT_FLOAT, [&] { return In->getAttributeAsFloat(name); },
-                    [](f32 v) { return std::isfinite(v); }, out);
-    }
-    bool readVector(const c8* name, core::vector3df& out) const
-    {
-        return take(name, io::EAT_VECTOR3D, [&] { return In->getAttributeAsVector3d(name); }, finite, out);
-    }
+    explicit AttributeReader(io::IAttributes* in) : NodeAttributeReader(in) {}
 
     // A quaternion, or a vector of Euler angles in degrees.
     bool readRotation(const c8* name, core::quaternion& out) const
@@ -239,27 +210,6 @@ public:
         out = CULLING_BY_INDEX[index];
         return true;
     }
-
-private:
-    // False, silently, when the key is absent.
-    template <class T, class Get, class Valid>
-    bool take(const c8* name, io::E_ATTRIBUTE_TYPE kind, const Get& get, const Valid& valid, T& out) const
-    {
-        const io::E_ATTRIBUTE_TYPE found = In->getAttributeType(name);
-        if (found == io::EAT_UNKNOWN)
-            return false;
-        if (found == kind) {
-            const T value = get();
-            if (valid(value)) {
-                out = value;
-                return true;
-            }
-        }
-        os::Printer::log("Scene node attribute of the wrong kind or out of range ignored", name, ELL_WARNING);
-        return false;
-    }
-
-    io::IAttributes* In;
 };
 
 bool forEditor(const io::SAttributeReadWriteOptions* options)

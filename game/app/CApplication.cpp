@@ -143,11 +143,15 @@ CApplication::CApplication()
       m_eventReceiver(new ExampleEventReceiver()), m_textLayer(nullptr), m_mediaPlayer(nullptr),
       m_stream(new CMemoryStream(new char[STREAM_BUFFER_SIZE], STREAM_BUFFER_SIZE))
 {
+    Root::GetSingleton()->m_timer = m_timer;
 }
 
 // Runs after Root is gone: nothing here may reach Root, or it would come back.
 CApplication::~CApplication()
 {
+    Root* root = Root::Instance();
+    if (root && root->m_timer == m_timer)
+        root->m_timer = nullptr;
     SAFE_DELETE(m_igpSendInfo);
     SAFE_DELETE(m_timer);
     SAFE_DROP(m_textLayer);

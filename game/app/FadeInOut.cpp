@@ -1,22 +1,14 @@
 #include "app/FadeInOut.h"
 
-#include "app/CApplication.h"
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
-#include "common/runtime/UniqueTimer.h"
 
 #include <limits>
 
 namespace {
 const vuz::u32 ALPHA_OPAQUE = 0xFF;
 const vuz::u32 ALPHA_CLEAR = 0x00;
-
-unsigned LastFrameInterval()
-{
-    CApplication* application = Root::GetSingleton()->m_application;
-    return application && application->GetTimer() ? application->GetTimer()->GetIntervalTime() : 0;
-}
 
 // Lengths beyond the time a fade can count are as long as it can count.
 vuz::s32 ClampedLength(unsigned ms)
@@ -92,7 +84,7 @@ void FadeInOut::draw()
 {
     if (m_mode == MODE_IDLE)
         return;
-    m_timeLeft = TimeLeftAfter(m_timeLeft, LastFrameInterval());
+    m_timeLeft = TimeLeftAfter(m_timeLeft, FrameIntervalTime());
     if (m_timeLeft < 0 && m_mode == MODE_FADE_IN) {
         m_mode = MODE_IDLE;
         return;

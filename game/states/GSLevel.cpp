@@ -1,5 +1,6 @@
 #include "states/GSLevel.h"
 
+#include "ai/framework/ActorSprites.h"
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/Root.h"
 #include "nodes/BCTextSceneNode.h"
@@ -20,7 +21,7 @@ GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutori
 GSLevel::~GSLevel()
 {
     Exit();
-    Game::m_Curlevel = nullptr;
+    Game::RegisterCurrentLevel(nullptr);
 }
 
 void GSLevel::Enter() { Game::RegisterCurrentLevel(this); }
@@ -45,4 +46,29 @@ void GSLevel::RenderLayer(int layer, bool last) const
 vuz::core::vector2df GSLevel::GetCameraCentre() const
 {
     return vuz::core::vector2df(m_camera.m_x, m_camera.m_y);
+}
+
+int GSLevel::GetDifficulty() const
+{
+    return Game::GetDifficulty();
+}
+
+float GSLevel::GetLevelDifficultyFactor() const
+{
+    return Game::GetCurLevelDifficulty();
+}
+
+void GSLevel::AddScore(int score, int player)
+{
+    Game::AddScore_Achievement(score, player);
+}
+
+void GSLevel::CountKill(int player, int classId, int count)
+{
+    Game::SetKillEnemyStats_Achievement(player, classId, count);
+}
+
+int GSLevel::GetSpriteID(int classId)
+{
+    return GetClassSpriteID(classId);
 }

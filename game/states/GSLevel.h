@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/IActorLevel.h"
 #include "nodes/ILevelBackgroundOwner.h"
 #include "states/Camera.h"
 #include "states/GameState.h"
@@ -10,8 +11,9 @@ class IPhonePad;
 // right before its background draws.
 extern bool g_Renderlayer_once;
 
-// The game state in which one level is played.
-class GSLevel : public GameState, public ILevelBackgroundOwner
+// The game state in which one level is played. The actors reach it as
+// their IActorLevel.
+class GSLevel : public GameState, public ILevelBackgroundOwner, public IActorLevel
 {
 public:
     // Loading steps count up; a negative step means loading is over.
@@ -32,6 +34,16 @@ public:
     // queued quads, so that they lie under the following groups.
     void RenderLayer(int layer, bool last) const override;
     vuz::core::vector2df GetCameraCentre() const override;
+
+    int GetCameraWidth() const override { return m_camera.GetCameraWidth(); }
+    int GetCameraHeight() const override { return m_camera.GetCameraHeight(); }
+    int GetDifficulty() const override;
+    float GetLevelDifficultyFactor() const override;
+    void AddScore(int score, int player) override;
+    void CountKill(int player, int classId, int count) override;
+
+    // The sprite id of an actor class (a CLASS_ID), -1 for none.
+    static int GetSpriteID(int classId);
 
     int m_loadingStep;
     bool m_bTutorialShowing;

@@ -1,5 +1,6 @@
 #include "states/Game.h"
 
+#include "ai/framework/IActorLevel.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
@@ -10,6 +11,7 @@
 #include "common/text/LangMgr.h"
 #include "core/vuzMath.h"
 #include "lua/LuaTinker.h"
+#include "states/GSLevel.h"
 #include "states/TaskSaveError.h"
 #include "states/signin.h"
 
@@ -25,6 +27,8 @@ int Game::m_mainLevelCount = 0;
 int* Game::m_mainLevelStartIndex = nullptr;
 
 SAVEDATA Game::m_saveData[Game::SAVE_RECORD_COUNT] = {};
+float Game::m_curLevelDifficulty[Game::DIFFICULTY_COUNT] = {};
+Achievement Game::playersAchievement[Game::MAX_MAIN_PLAYERS];
 
 Game::TaskList Game::m_tasks;
 Game::TaskList Game::m_tasksError;
@@ -220,6 +224,38 @@ void Game::ReadSaveGameData()
         return;
     CleanGameData(0);
     signin::close_content(SAVE_CONTENT, nullptr);
+}
+
+void Game::RegisterCurrentLevel(GSLevel* level)
+{
+    m_Curlevel = level;
+    IActorLevel::SetCurrent(level);
+}
+
+float Game::GetCurLevelDifficulty()
+{
+    const int difficulty = GetDifficulty();
+    return difficulty >= 0 && difficulty < DIFFICULTY_COUNT ? m_curLevelDifficulty[difficulty] : 0.0f;
+}
+
+int Game::AddScore_Achievement(int score, int player)
+{
+    if (player < 0 || player >= MAX_MAIN_PLAYERS)
+        return 0;
+    Achievement& stats = playersAchievement[player];
+    stats.m_totalScore += score;
+    stats.m_levelScore += score;
+    return stats.m_levelScore;
+}
+
+int Game::GetCurScores_Achievement(int player)
+{
+    return player >= 0 && player < MAX_MAIN_PLAYERS ? playersAchievement[player].m_levelScore : 0;
+}
+
+int Game::GetTotalScores_Achievement(int player)
+{
+    return player >= 0 && player < MAX_MAIN_PLAYERS ? playersAchievement[player].m_totalScore : 0;
 }
 
 void Game::CleanGameData(int row)

@@ -3,6 +3,7 @@
 #include "core/vuzList.h"
 #include "core/vuzString.h"
 #include "core/vuzTypes.h"
+#include "states/Achievement.h"
 #include "states/GameTaskInterface.h"
 
 class GSLevel;
@@ -30,6 +31,8 @@ struct SAVEDATA
     // holds no settings of the player's.
     bool m_bOptionRead;
     OPTION_DATA m_option;
+    // 0 easy, 1 normal, 2 hard, 3 original.
+    int m_difficulty;
 };
 
 // What outlives a single level: the level table, the current level's values,
@@ -47,8 +50,11 @@ public:
     };
 
     static const int SAVE_RECORD_COUNT = 2;
+    static const int DIFFICULTY_COUNT = 4;
+    static const int MAX_MAIN_PLAYERS = 2;
 
-    static void RegisterCurrentLevel(GSLevel* level) { m_Curlevel = level; }
+    // The level being played, which the actors reach as well; null between levels.
+    static void RegisterCurrentLevel(GSLevel* level);
     static GSLevel* GetCurLevel() { return m_Curlevel; }
     static int GetCurLevelId() { return m_curLevelId; }
 
@@ -70,6 +76,18 @@ public:
     static void ReadSaveGameData();
     static void CleanGameData(int row);
     static bool HasSaveGameData() { return m_saveData[0].m_bHasData; }
+    static int GetDifficulty() { return m_saveData[0].m_difficulty; }
+    // The current level's hit-point factor for the saved difficulty; 0 for
+    // a difficulty outside the four.
+    static float GetCurLevelDifficulty();
+
+    // A main player's statistics; players outside 0..1 have none.
+    // Returns the player's new level score.
+    static int AddScore_Achievement(int score, int player);
+    static int GetCurScores_Achievement(int player);
+    static int GetTotalScores_Achievement(int player);
+    // The kill statistics are not kept: nothing here.
+    static void SetKillEnemyStats_Achievement(int, int, int) {}
 
     // Modal tasks: three queues (normal, error, warning) and the task running.
     static GameTaskInterface* PushTask(GameTaskInterface* task);
@@ -91,6 +109,8 @@ public:
     static int* m_mainLevelStartIndex;
 
     static SAVEDATA m_saveData[SAVE_RECORD_COUNT];
+    static float m_curLevelDifficulty[DIFFICULTY_COUNT];
+    static Achievement playersAchievement[MAX_MAIN_PLAYERS];
 
     typedef vuz::core::list<GameTaskInterface*> TaskList;
     static TaskList m_tasks;

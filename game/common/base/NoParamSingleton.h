@@ -1,7 +1,8 @@
 #pragma once
 
 // A process-wide object built on first use and destroyed at exit. Every actor
-// state is one, so states never hold per-actor data.
+// state is one, so states never hold per-actor data. T's Init() runs once,
+// when the object is built.
 template <typename T>
 class NoParamSingleton
 {
@@ -10,10 +11,18 @@ public:
 
     static T* GetSingletonPtr()
     {
-        static T s_instance;
-        return &s_instance;
+        static T* const s_instance = Create();
+        return s_instance;
     }
 
 protected:
     NoParamSingleton() {}
+
+private:
+    static T* Create()
+    {
+        static T s_object;
+        s_object.Init();
+        return &s_object;
+    }
 };

@@ -5,6 +5,7 @@
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/input/TouchPad.h"
+#include "common/runtime/UniqueTimer.h"
 #include "common/sound/InGameMediaPlayer.h"
 #include "device/VuzDevice.h"
 #include "nodes/BCSceneNodeAnimatorFactory.h"
@@ -12,8 +13,16 @@
 #include "scene/ISceneManager.h"
 
 // The other fields start at zero: every allocation is zero-filled.
-Root::Root() : m_device(nullptr), m_driver(nullptr), m_graphics(nullptr), m_keyboard(nullptr), m_mouse(nullptr), m_touchPad(nullptr)
+Root::Root()
+    : m_device(nullptr), m_driver(nullptr), m_graphics(nullptr), m_keyboard(nullptr), m_mouse(nullptr),
+      m_touchPad(nullptr), m_timer(nullptr)
 {
+}
+
+unsigned FrameIntervalTime()
+{
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    return timer ? timer->GetIntervalTime() : 0;
 }
 
 void Root::RegisterSceneManager(vuz::scene::ISceneManager* sceneManager)

@@ -21,6 +21,7 @@ class InputDevice;
 class Keyboard;
 class Mouse;
 class TouchPad;
+class UniqueTimer;
 
 // The game's hub: every part of the game reaches the engine through it. It
 // holds plain pointers and no references.
@@ -53,7 +54,13 @@ public:
     InputDevice* m_keyboard;
     InputDevice* m_mouse;
     InputDevice* m_touchPad;
+    // The application's timer while the application exists (it registers
+    // it), so that the layers below the application read the frame time.
+    UniqueTimer* m_timer;
 };
+
+// The last frame's step of the application timer in ms; 0 without one.
+unsigned FrameIntervalTime();
 
 // Drawing brackets of the 2D object; nothing happens without one. World
 // drawing goes between the first pair, screen-space drawing between the second.

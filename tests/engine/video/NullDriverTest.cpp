@@ -7,6 +7,7 @@
 #include "io/IFileSystem.h"
 #include "scene/IMeshBuffer.h"
 #include "scene/IMeshManipulator.h"
+#include "scene/SMesh.h"
 #include "video/CImage.h"
 #include "video/CNullDriver.h"
 #include "video/CNullMaterialRenderer.h"
@@ -190,6 +191,23 @@ TEST(NullDriver, ReportsTypeSizeAndDefaults)
     EXPECT_EQ(driver->getExposedVideoData().Display, nullptr);
     ASSERT_NE(driver->getMeshManipulator(), nullptr);
     EXPECT_EQ(driver->getMeshManipulator()->getReferenceCount(), 1);
+    driver->drop();
+}
+
+// The driver's library holds the manipulator's code and the meshes it makes:
+// this executable links no scene library.
+TEST(NullDriver, ItsMeshManipulatorWorksWithoutTheSceneLibrary)
+{
+    IVideoDriver* driver = video::createNullDriver(nullptr, SCREEN);
+    scene::SMesh mesh;
+    test::QuadMeshBuffer* quad = new test::QuadMeshBuffer();
+    mesh.addMeshBuffer(quad);
+    quad->drop();
+
+    scene::SMesh* copy = driver->getMeshManipulator()->createMeshCopy(&mesh);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(driver->getMeshManipulator()->getPolyCount(copy), 2u);
+    copy->drop();
     driver->drop();
 }
 

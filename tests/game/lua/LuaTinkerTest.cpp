@@ -1,6 +1,7 @@
 #include "lua/LuaTinker.h"
 
 #include "TempDir.h"
+#include "game/lua/LuaTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,14 +18,9 @@ using testing::HasSubstr;
 
 namespace {
 
-// Script errors go to standard output; death tests read standard error.
-void stdoutToStderr()
-{
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
+using test::stdoutToStderr;
 
-const char* const kFatal = "Assertion `lua tinker error.' failed";
+const char* const kFatal = test::kLuaFatal;
 
 class LuaTinkerTest : public testing::Test
 {

@@ -34,7 +34,14 @@ public:
 class State : public NoParamSingleton<State>
 {
 public:
+    bool Init()
+    {
+        ++inits;
+        hits = 10;
+        return true;
+    }
     int hits = 0;
+    int inits = 0;
 };
 
 TEST(Singleton, CreatedOnFirstUseAndDeletedExplicitly)
@@ -95,11 +102,12 @@ TEST(Singleton, PolymorphicSecondBaseRegistersTheWholeObject)
     SAFE_DELETE(Mixed::Instance());
 }
 
-TEST(NoParamSingleton, OneObjectForTheWholeProcess)
+TEST(NoParamSingleton, OneObjectForTheWholeProcessInitialisedOnce)
 {
     State::GetSingletonPtr()->hits++;
     State::GetSingletonPtr()->hits++;
-    EXPECT_EQ(State::GetSingletonPtr()->hits, 2);
+    EXPECT_EQ(State::GetSingletonPtr()->hits, 12);
+    EXPECT_EQ(State::GetSingletonPtr()->inits, 1);
 }
 
 TEST(SafeDelete, EachHelperLeavesThePointerNull)

@@ -10,6 +10,7 @@
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "game/common/sound/MixerTestSupport.h"
+#include "game/common/sound/StartedSoundManager.h"
 #include "game/common/sound/WavTestFiles.h"
 
 #include <SDL.h>
@@ -51,36 +52,21 @@ class SoundManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        test::useHeadlessSDL();
-        std::strncpy(savedAppPath, appPath, sizeof savedAppPath);
-        std::snprintf(appPath, sizeof appPath, "%s/", dir.root().c_str());
         writeSound("SFX/BROWSE", test::constant(2 * BUFFER, 1000));
         writeSound("SFX/JUMP", test::constant(3 * BUFFER, 2000));
         writeSound("SFX/HIT", test::constant(BUFFER, 3000));
         writeSound("MUSIC/m_menu", test::tone(2 * BUFFER, 1, 1));
 
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        lua_tinker::dostring(L, SOUND_CONFIG);
-
         BGMVolume = 1.0f;
         SFXVolume = 1.0f;
         isPausing = false;
-        g_isInterrupted = false;
-
-        manager = CSoundManager::GetSingleton();
-        test::pauseMixerThread();
-        manager->StartUp();
+        sound.reset(new test::StartedSoundManager(dir.root(), SOUND_CONFIG));
+        manager = sound->manager;
     }
 
     void TearDown() override
     {
-        SAFE_DELETE(CSoundManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        lua_close(L);
-        L = nullptr;
-        std::strncpy(appPath, savedAppPath, sizeof appPath);
-        g_isInterrupted = false;
+        sound.reset();
         isPausing = false;
     }
 
@@ -116,7 +102,7 @@ protected:
     }
 
     test::TempDir dir;
-    char savedAppPath[sizeof appPath];
+    std::unique_ptr<test::StartedSoundManager> sound;
     CSoundManager* manager = nullptr;
     std::string missingMessage;
 };

@@ -1,0 +1,3 @@
+#include "ai/framework/IActorLevel.h"
+
+IActorLevel* IActorLevel::s_current = nullptr;

@@ -1,0 +1,70 @@
+#include "ai/framework/LuaTuning.h"
+
+#include "ai/framework/IActorLevel.h"
+#include "common/runtime/LuaScript.h"
+#include "core/vuzMath.h"
+#include "lua/LuaTinkerExt.h"
+
+bool g_bForceRefreshLua = false;
+
+namespace {
+
+template <typename T>
+T ReadConfigValue(const char* key, const char* function)
+{
+    lua_tinker::table config = lua_tinker_ext::call<lua_tinker::table>(L, function);
+    return config.get<T>(key);
+}
+
+const char* DifficultyName(int difficulty)
+{
+    switch (difficulty) {
+    case 1:
+        return "normal";
+    case 2:
+        return "hard";
+    case 3:
+        return "original";
+    default:
+        return "easy";
+    }
+}
+
+float MaxHPFactor()
+{
+    const IActorLevel* level = IActorLevel::Current();
+    const float factor = level ? level->GetLevelDifficultyFactor() : 0.0f;
+    if (factor != 0.0f)
+        return factor;
+    return getConfigValue<float>(DifficultyName(level ? level->GetDifficulty() : 0), "maxhp_reduce_percent");
+}
+
+} // namespace
+
+template <> int getConfigValue<int>(const char* key, const char* function)
+{
+    return ReadConfigValue<int>(key, function);
+}
+
+template <> float getConfigValue<float>(const char* key, const char* function)
+{
+    return ReadConfigValue<float>(key, function);
+}
+
+template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function)
+{
+    return ReadConfigValue<lua_tinker::table>(key, function);
+}
+
+template <> int GetMaxHPFromLua<int>(const char* key)
+{
+    const float factor = MaxHPFactor();
+    const float base = static_cast<float>(getConfigValue<int>(key, "actor_maxhp"));
+    return vuz::core::truncateSaturated<int>(base * factor);
+}
+
+template <> float GetMaxHPFromLua<float>(const char* key)
+{
+    const float factor = MaxHPFactor();
+    return getConfigValue<float>(key, "actor_maxhp") * factor;
+}

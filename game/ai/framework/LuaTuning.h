@@ -1,0 +1,43 @@
+#pragma once
+
+// The game objects' tuning numbers, read from the tables that the functions
+// of data/game_config.lua return. A missing key, or a function that returns
+// no table, reads as 0; a missing function or an error in it stops the program
+// with the Lua binding's report.
+
+#include "lua/LuaTinker.h"
+
+// When set, every class reads its class-wide tuning again at its next
+// construction. Nothing in the game sets it.
+extern bool g_bForceRefreshLua;
+
+// Field `key` of the table the global function `function` returns, as T.
+// int truncates towards zero; a table gives a handle on the sub-table.
+// The function runs anew for every value read.
+template <typename T>
+T getConfigValue(const char* key, const char* function);
+
+template <> int getConfigValue<int>(const char* key, const char* function);
+template <> float getConfigValue<float>(const char* key, const char* function);
+template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function);
+
+// An actor kind's maximum hit points: its entry of "actor_maxhp" times the
+// running level's factor for the difficulty, or, when the level has none,
+// the difficulty's entry of "maxhp_reduce_percent".
+template <typename T>
+T GetMaxHPFromLua(const char* key);
+
+template <> int GetMaxHPFromLua<int>(const char* key);
+template <> float GetMaxHPFromLua<float>(const char* key);
+
+// Each class reads its class-wide tuning once per run, at its first
+// construction, with a flag of its own: runs read() then, or again whenever
+// g_bForceRefreshLua is set.
+template <typename Read>
+void ReadClassTuning(bool& loaded, Read read)
+{
+    if (loaded && !g_bForceRefreshLua)
+        return;
+    read();
+    loaded = true;
+}

@@ -1,0 +1,73 @@
+#include "lua/LuaTinkerExt.h"
+
+#include <cstring>
+#include <string>
+
+namespace lua_tinker_ext {
+
+namespace detail {
+
+bool is_table_path(const char* path)
+{
+    return path && (std::strchr(path, '.') || std::strchr(path, ':'));
+}
+
+int begin_call(lua_State* L, const char* path, int& argumentCount)
+{
+    std::string names(path);
+    const bool method = names.find(':') != std::string::npos;
+    for (char& c : names)
+        if (c == ':')
+            c = '.';
+    const std::size_t last = names.rfind('.');
+    const std::string function = names.substr(last + 1);
+    names.resize(last);
+
+    // The handler, one slot per table, the function and its argument.
+    int tables = 1;
+    for (char c : names)
+        tables += c == '.' ? 1 : 0;
+    if (!lua_checkstack(L, tables + 3))
+        lua_tinker::print_error(L, "lua_tinker_ext::call() no room on the Lua stack for `%s'", path);
+
+    lua_pushcfunction(L, lua_tinker::on_error);
+    const int handler = lua_gettop(L);
+    std::size_t start = 0;
+    for (int i = 0; i < tables; ++i) {
+        const std::size_t end = names.find('.', start);
+        const std::string name = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (i == 0)
+            lua_getglobal(L, name.c_str());
+        else
+            lua_getfield(L, -1, name.c_str());
+        if (!lua_istable(L, -1))
+            lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (table not found)", path);
+        start = end + 1;
+    }
+    lua_getfield(L, -1, function.c_str());
+    if (!lua_isfunction(L, -1))
+        lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (not a function)", path);
+    argumentCount = 0;
+    if (method) {
+        lua_pushvalue(L, -2);
+        argumentCount = 1;
+    }
+    return handler;
+}
+
+void end_call(lua_State* L, int handler, int argumentCount)
+{
+    // The handler stops every error it sees; only failures that bypass it
+    // (out of memory) come back, and the result then reads as nil.
+    if (lua_pcall(L, argumentCount, 1, handler) != 0) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    // The handler and the tables go; the result moves down into their place.
+    while (lua_gettop(L) > handler)
+        lua_remove(L, handler);
+}
+
+} // namespace detail
+
+} // namespace lua_tinker_ext

@@ -1,0 +1,61 @@
+#pragma once
+
+// A scene manager for scene files in a fuzzer and its seed writer: file names
+// in a scene never reach the disk. Textures resolve to one texture in memory,
+// and meshes come only from the cache, which holds "quads.mesh" (two quads).
+
+#include "engine/video/QuadMeshBuffer.h"
+#include "engine/video/TestTexture.h"
+#include "io/IFileSystem.h"
+#include "scene/CSceneManager.h"
+#include "scene/IMeshCache.h"
+#include "scene/SAnimatedMesh.h"
+#include "scene/SMesh.h"
+#include "video/CNullDriver.h"
+
+namespace fuzz {
+
+const char* const SCENE_MESH_NAME = "quads.mesh";
+
+class SceneDriver : public vuz::video::CNullDriver
+{
+public:
+    explicit SceneDriver(vuz::io::IFileSystem* files)
+        : CNullDriver(files, vuz::core::dimension2d<vuz::s32>(320, 480)), Texture("any")
+    {
+    }
+
+    using CNullDriver::getTexture;
+    vuz::video::ITexture* getTexture(const vuz::c8*) override { return &Texture; }
+    vuz::video::ITexture* getTexture(const vuz::core::stringc&) override { return &Texture; }
+
+    test::TestTexture Texture;
+};
+
+class SceneManager : public vuz::scene::CSceneManager
+{
+public:
+    SceneManager(vuz::video::IVideoDriver* driver, vuz::io::IFileSystem* files)
+        : CSceneManager(driver, files, nullptr)
+    {
+        vuz::scene::SMesh* mesh = new vuz::scene::SMesh();
+        for (int i = 0; i < 2; ++i) {
+            test::QuadMeshBuffer* buffer = new test::QuadMeshBuffer();
+            mesh->addMeshBuffer(buffer);
+            buffer->drop();
+        }
+        vuz::scene::SAnimatedMesh* animated = new vuz::scene::SAnimatedMesh(mesh);
+        mesh->drop();
+        getMeshCache()->addMesh(SCENE_MESH_NAME, animated);
+        animated->drop();
+    }
+
+    vuz::scene::IAnimatedMesh* getMesh(const vuz::c8* filename) override
+    {
+        return getMeshCache()->getMeshByFilename(filename);
+    }
+
+    vuz::scene::IMesh* quads() { return getMesh(SCENE_MESH_NAME)->getMesh(0, 255, -1, -1); }
+};
+
+} // namespace fuzz
