@@ -12,5 +12,8 @@ class IVideoDriver;
 
 // Writes the frame the driver has drawn (read before it is shown) as a PNG
 // file of the window, making the folders on the way; false, with the reason,
-// when there is no picture or the file cannot be written.
-bool WriteScreenShot(vuz::video::IVideoDriver* driver, const std::string& path, std::string& error);
+// when there is no picture or the file cannot be written. With `landscape`
+// the picture is turned the way the player holds the phone (the window shows
+// the game a quarter turn round).
+bool WriteScreenShot(vuz::video::IVideoDriver* driver, const std::string& path, std::string& error,
+                     bool landscape = false);

@@ -4,7 +4,7 @@
 #include "app/ExampleEventReceiver.h"
 #include "app/GameMain.h"
 #include "app/IGMEditor.h"
-#include "app/tqDialogBox.h"
+#include "states/tqDialogBox.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
