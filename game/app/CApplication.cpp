@@ -7,7 +7,6 @@
 #include "app/ExampleEventReceiver.h"
 #include "common/draw2d/FadeInOut.h"
 #include "app/IGMEditor.h"
-#include "app/tqDialogBox.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/Graphics.h"
@@ -34,12 +33,14 @@
 #include "scene/ISceneNodeFactory.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/tqDialogBox.h"
 
 #include <cstring>
 #include <cwchar>
 
 bool gSysLangNotSupport = false;
 bool g_bShowFPS = false;
+tqDialogBox g_HelpDialog;
 
 namespace {
 
@@ -90,10 +91,9 @@ LangMgr::MULTILANG LanguageOfDevice()
 {
     char code[16] = {};
     GetDeviceLanguage(code);
-    for (const DeviceLanguage& language : DEVICE_LANGUAGES) {
-        if (std::strcmp(code, language.code) == 0)
-            return language.id;
-    }
+    const int id = LanguageOfCode(code);
+    if (id >= 0)
+        return static_cast<LangMgr::MULTILANG>(id);
     gSysLangNotSupport = true;
     return LangMgr::LANG_EN;
 }
@@ -337,4 +337,13 @@ void SaveGameOptions()
     data.reorientation = IsReorientationEnabled() ? 1 : 0;
     data.bannerMessages = IsBannerMessageEnabled() ? 1 : 0;
     Game::SaveOptionData(data);
+}
+
+int LanguageOfCode(const char* code)
+{
+    for (const DeviceLanguage& language : DEVICE_LANGUAGES) {
+        if (code && std::strcmp(code, language.code) == 0)
+            return language.id;
+    }
+    return -1;
 }

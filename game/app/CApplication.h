@@ -6,6 +6,7 @@ class ExampleEventReceiver;
 class FadeInOut;
 class InGameMediaPlayer;
 class UniqueTimer;
+class tqDialogBox;
 
 // What the promotion screen reports; nothing fills it on this platform.
 struct IGPSendInfo
@@ -67,3 +68,8 @@ void SaveGameOptions();
 extern bool gSysLangNotSupport;
 // Draws the frame counter; nothing sets it.
 extern bool g_bShowFPS;
+// The language of a device's two-letter code ("ja"); -1 for one the game
+// does not have.
+int LanguageOfCode(const char* code);
+// The shell's help dialog, released at shut-down; nothing shows it.
+extern tqDialogBox g_HelpDialog;

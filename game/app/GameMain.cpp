@@ -1,7 +1,10 @@
 #include "app/GameMain.h"
 
 #include "app/CApplication.h"
+#include "app/GameOptions.h"
 #include "app/ReleaseAllSingleton.h"
+#include "app/ScriptPlayer.h"
+#include "app/StartInLevel.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/InputManager.h"
@@ -20,14 +23,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
 const unsigned PROCESS_BUFFER_HEAP_SIZE = 0x20000;
 
+// Exit statuses besides 0 and the -1 of a missing device.
+const int EXIT_RUN_FAILED = 1;
+const int EXIT_BAD_REQUEST = 2;
+
 bool s_startUpResult = false;
 unsigned s_lastFrameTime = 0;
+IFrameObserver* s_frameObserver = nullptr;
 
 // The program's folder with its trailing separator, or empty.
 void ReadAppPath()
@@ -177,7 +188,11 @@ EFramePass RunFramePass()
         driver->beginScene();
         driver->clearBuffers(3);
         Application()->Render();
+        if (s_frameObserver)
+            s_frameObserver->DrawOverFrame();
         driver->endScene();
+        if (s_frameObserver)
+            s_frameObserver->FrameDrawn();
         driver->swapBuffers(3);
     }
 
@@ -210,12 +225,47 @@ void ProgramShutDown()
     SAFE_DELETE(g_pLumoraObj);
 }
 
-int GameMain()
+void SetFrameObserver(IFrameObserver* observer) { s_frameObserver = observer; }
+
+int GameMain(int argc, const char* const* argv)
 {
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return EXIT_BAD_REQUEST;
+    }
+    // Read before start-up, which changes the current folder.
+    std::unique_ptr<ScriptPlayer> player;
+    if (!options.scriptFile.empty()) {
+        std::vector<RunScriptAction> actions;
+        if (!LoadRunScript(options.scriptFile, actions, error)) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            return EXIT_BAD_REQUEST;
+        }
+        player.reset(new ScriptPlayer(options.scriptFile, std::move(actions)));
+    }
+
     if (!ProgramStartUp())
         return -1;
-    while (RunFramePass() != EFP_QUIT) {
+    int status = 0;
+    if (!options.levelName.empty() && !StartInLevel(options.levelName, error)) {
+        std::fprintf(stderr, "game: cannot start in level '%s': %s\n", options.levelName.c_str(), error.c_str());
+        status = EXIT_RUN_FAILED;
+    } else {
+        if (player)
+            player->Start();
+        SetFrameObserver(player.get());
+        while (RunFramePass() != EFP_QUIT) {
+        }
+        SetFrameObserver(nullptr);
     }
+    if (player && player->HasFailed()) {
+        std::fprintf(stderr, "game: %s\n", player->GetError().c_str());
+        status = EXIT_RUN_FAILED;
+    }
+    // The player's pad lets go of the game's input devices while they live.
+    player.reset();
     ProgramShutDown();
-    return 0;
+    return status;
 }

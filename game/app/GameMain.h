@@ -21,5 +21,23 @@ EFramePass RunFramePass();
 // The shut-down in its fixed order.
 void ProgramShutDown();
 
-// main(): 0 after a normal shut-down, -1 without a device.
-int GameMain();
+// Tooling that follows the frame loop (the scripted runs); a normal run has none.
+class IFrameObserver
+{
+public:
+    virtual ~IFrameObserver() {}
+    // Inside the frame's scene, after the game drew it.
+    virtual void DrawOverFrame() = 0;
+    // After the frame is complete, before it is shown.
+    virtual void FrameDrawn() = 0;
+};
+
+// The observer of the following game frames; null for none. Not owned.
+void SetFrameObserver(IFrameObserver* observer);
+
+// main(): 0 after a normal shut-down, -1 without a device, 1 when the run
+// asked for on the command line failed, 2 for a command line or script that
+// is wrong (then nothing starts). Options:
+//   --script FILE   play a run script (common/runtime/RunScript.h)
+//   --level NAME    start in the named level of the level table
+int GameMain(int argc, const char* const* argv);

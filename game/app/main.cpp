@@ -1,3 +1,3 @@
 #include "app/GameMain.h"
 
-int main() { return GameMain(); }
+int main(int argc, char** argv) { return GameMain(argc, argv); }

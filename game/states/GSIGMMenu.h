@@ -1,9 +1,11 @@
 #pragma once
 
+#include "states/CMenuStateMachine.h"
 #include "states/GameState.h"
 
-// The pause menu, pushed over a running level.
-class GSIGMMenu : public GameState
+// The pause menu, pushed over a running level; also the machine of its
+// menu pages.
+class GSIGMMenu : public GameState, public CMenuStateMachine
 {
 public:
     GSIGMMenu();

@@ -2,24 +2,30 @@
 // runs some frames, and writes the window's picture as a PNG file. With --pad
 // the last frame also shows the on-screen pad, painted from its generated
 // sprite the way the level paints it, over whatever the game state drew.
+// With --dialog the last frame is the pause menu's quit question over the
+// demo level's background instead. --lang switches the game to a language
+// (en, fr, it, de, es, ja) for the picture, as its language menu would, and
+// back before the game saves its settings; --landscape writes the picture
+// turned the way the player holds the phone.
 //
-//   gameshot OUTPUT.png [--frames N] [--pad]
+//   gameshot OUTPUT.png [--frames N] [--pad] [--dialog] [--lang CODE] [--landscape]
 //
 // It lives beside the game so that the game's data/ folder is its own.
 
+#include "DialogOverLevel.h"
+
 #include "app/CApplication.h"
 #include "app/GameMain.h"
+#include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/Root.h"
-#include "contentgen/PngFile.h"
-#include "video/IImage.h"
+#include "common/text/LangMgr.h"
 #include "video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -29,6 +35,9 @@ struct Options
     std::string output;
     int frames = 3;
     bool pad = false;
+    bool dialog = false;
+    bool landscape = false;
+    std::string language;
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -36,6 +45,12 @@ bool parse(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pad") == 0)
             options.pad = true;
+        else if (std::strcmp(argv[i], "--dialog") == 0)
+            options.dialog = true;
+        else if (std::strcmp(argv[i], "--landscape") == 0)
+            options.landscape = true;
+        else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
+            options.language = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             options.frames = std::atoi(argv[++i]);
         else if (argv[i][0] != '-' && options.output.empty())
@@ -44,28 +59,6 @@ bool parse(int argc, char** argv, Options& options)
             return false;
     }
     return !options.output.empty() && options.frames >= 1;
-}
-
-// The window's pixels, top row first, as 8-bit red, green, blue, alpha.
-contentgen::RgbaImage windowPicture(vuz::video::IVideoDriver* driver)
-{
-    contentgen::RgbaImage picture;
-    vuz::video::IImage* shot = driver->createScreenShot();
-    if (!shot)
-        return picture;
-    const vuz::core::dimension2d<vuz::s32> size = shot->getDimension();
-    picture.Width = static_cast<std::uint32_t>(size.Width);
-    picture.Height = static_cast<std::uint32_t>(size.Height);
-    for (vuz::s32 y = 0; y < size.Height; ++y) {
-        for (vuz::s32 x = 0; x < size.Width; ++x) {
-            const vuz::video::SColor c = shot->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y));
-            picture.Pixels.insert(picture.Pixels.end(), {static_cast<std::uint8_t>(c.getRed()),
-                                                         static_cast<std::uint8_t>(c.getGreen()),
-                                                         static_cast<std::uint8_t>(c.getBlue()), 255});
-        }
-    }
-    shot->drop();
-    return picture;
 }
 
 // The last frame drawn again, with the pad on top, as the level draws it
@@ -82,13 +75,36 @@ void drawFrameWithPad(vuz::video::IVideoDriver* driver, IPhonePad& pad)
     driver->endScene();
 }
 
+void switchLanguage(int language)
+{
+    LangMgr::SetLangId(language);
+    LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU, LangMgr::MENU_STRING_COUNT);
+}
+
+bool drawDialogOverLevel(vuz::video::IVideoDriver* driver)
+{
+    DialogOverLevel scene;
+    if (!scene.SetUp())
+        return false;
+    driver->beginScene();
+    driver->clearBuffers(vuz::video::ECB_COLOR | vuz::video::ECB_DEPTH);
+    scene.Draw();
+    driver->endScene();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gameshot OUTPUT.png [--frames N] [--pad]\n");
+        std::fprintf(stderr, "usage: gameshot OUTPUT.png [--frames N] [--pad] [--dialog] [--lang CODE] [--landscape]\n");
+        return 2;
+    }
+    const int language = options.language.empty() ? -1 : LanguageOfCode(options.language.c_str());
+    if (!options.language.empty() && language < 0) {
+        std::fprintf(stderr, "gameshot: the game has no language %s\n", options.language.c_str());
         return 2;
     }
     if (!ProgramStartUp()) {
@@ -113,14 +129,17 @@ int main(int argc, char** argv)
             IPhonePad pad;
             drawFrameWithPad(driver, pad);
         }
+        const int previousLanguage = LangMgr::GetLangId();
+        if (language >= 0)
+            switchLanguage(language);
+        if (options.dialog && !drawDialogOverLevel(driver))
+            status = 1;
+        // The settings saved at exit keep the player's language.
+        if (language >= 0)
+            switchLanguage(previousLanguage);
         std::string error;
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(options.output).parent_path(), ignored);
-        const std::vector<std::uint8_t> png = contentgen::encodePng(windowPicture(driver), &error);
-        std::ofstream file(options.output, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !file) {
-            std::fprintf(stderr, "gameshot: cannot write %s %s\n", options.output.c_str(), error.c_str());
+        if (status == 0 && !WriteScreenShot(driver, options.output, error, options.landscape)) {
+            std::fprintf(stderr, "gameshot: %s\n", error.c_str());
             status = 1;
         }
     }

@@ -4,7 +4,8 @@
 
 class Font;
 
-// Owns the game's five fonts and loads each on first use.
+// Owns the game's five fonts and loads each on first use. In Japanese the
+// Japanese font stands in for the menu and title fonts.
 class FontManager : public Singleton<FontManager>
 {
 public:
@@ -20,9 +21,24 @@ public:
     FontManager();
     virtual ~FontManager();
 
-    // Borrowed; null for a type outside 0 to 4 or when the font cannot be loaded.
+    // Creates and loads the font of that type unless its slot holds one;
+    // false for an unknown type or a sprite that cannot be had. A font that
+    // failed stays in its slot, unloaded.
+    bool AddFont(FontType type);
+    // Every type in order; false at the first failure.
+    bool LoadAllFonts();
+    // Borrowed; null for a type outside 0 to 4 or when the font cannot be
+    // loaded.
     Font* GetFont(FontType type);
+    // The same without the Japanese substitution.
+    Font* GetFontEn(FontType type);
+    void DeleteFont(FontType type);
+    void Destory();
 
 private:
+    // Loads the sprite into the font, with the button pictures when asked,
+    // and makes it white.
+    static bool LoadInto(Font* font, const char* path, bool withPictures);
+
     Font* m_fonts[FONT_TYPE_COUNT];
 };

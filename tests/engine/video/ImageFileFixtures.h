@@ -5,10 +5,12 @@
 
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
+#include "video/CImage.h"
 #include "video/IImage.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -208,6 +210,16 @@ inline Bytes imageBytes(video::IImage* image)
     Bytes out(data, data + image->getImageDataSizeInBytes());
     image->unlock();
     return out;
+}
+
+// A software image of the format holding the bytes, rows top first.
+inline video::CImage* imageWith(video::ECOLOR_FORMAT format, s32 w, s32 h, const Bytes& pixels)
+{
+    video::CImage* image = new video::CImage(format, core::dimension2d<s32>(w, h));
+    u8* data = static_cast<u8*>(image->lock());
+    std::copy(pixels.begin(), pixels.end(), data);
+    image->unlock();
+    return image;
 }
 
 inline std::vector<u16> imageWords(video::IImage* image)

@@ -12,15 +12,6 @@ using namespace vuz;
 using namespace imagefile;
 using video::CImage;
 
-CImage* imageWith(video::ECOLOR_FORMAT format, s32 w, s32 h, const Bytes& pixels)
-{
-    CImage* image = new CImage(format, core::dimension2d<s32>(w, h));
-    u8* data = static_cast<u8*>(image->lock());
-    std::copy(pixels.begin(), pixels.end(), data);
-    image->unlock();
-    return image;
-}
-
 Bytes bmpHeader(u32 w, u32 h, u32 dataSize)
 {
     ByteWriter b;

@@ -4,7 +4,7 @@
 #include "app/ExampleEventReceiver.h"
 #include "app/GameMain.h"
 #include "app/IGMEditor.h"
-#include "app/tqDialogBox.h"
+#include "states/tqDialogBox.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -34,6 +34,7 @@
 #include "pdl.h"
 
 #include "DrivenClock.h"
+#include "FrameLoopFixture.h"
 #include "GraphicsRequired.h"
 #include "NothingAlive.h"
 #include "StepRecorder.h"
@@ -54,31 +55,7 @@
 
 namespace {
 
-// The frame loop on a headless device, with a clock the test moves by hand.
-class FrameLoop : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::useHeadlessSDL();
-        gFrameElapsed = gFrameTimeElapsed = gRealTimeInterval = 0;
-        gFps = 0.0f;
-        platform::pdlClearCalls();
-        ASSERT_TRUE(ProgramStartUp());
-    }
-
-    void TearDown() override
-    {
-        if (Root::Instance())
-            ProgramShutDown();
-        g_resourceError = false;
-    }
-
-    static UniqueTimer* gameTimer() { return Root::GetSingleton()->m_application->GetTimer(); }
-
-    test::DrivenClock clock{5000};
-    vuz::u32& now = test::DrivenClock::now();
-};
+using test::FrameLoop;
 
 TEST_F(FrameLoop, StartUpWiresRootAndTurnsThePicture)
 {

@@ -19,13 +19,6 @@ TEST(SpriteSingletons, AreCreatedOnFirstUseOnly)
     SAFE_DELETE(TextureCache::Instance());
 }
 
-TEST(SpriteSingletons, NoFontIsAvailableYet)
-{
-    for (int type = 0; type < FontManager::FONT_TYPE_COUNT; ++type)
-        EXPECT_EQ(FontManager::GetSingleton()->GetFont(static_cast<FontManager::FontType>(type)), nullptr) << type;
-    SAFE_DELETE(FontManager::Instance());
-}
-
 TEST(SpriteSingletons, ASecondInstanceIsAnError)
 {
     TextureCache::GetSingleton();

@@ -1,0 +1,152 @@
+#include "app/ScriptPlayer.h"
+
+#include "app/CApplication.h"
+#include "app/ScreenShot.h"
+#include "common/input/IPhonePad.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "core/orientation.h"
+#include "device/VuzDevice.h"
+#include "video/IVideoDriver.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+unsigned GameClock() { return Root::GetSingleton()->m_application->GetTimer()->GetCurrentTime(); }
+
+// The window pixel the device turns back into the logical point: the
+// driver's 2D orientation undone on the window. (Logical y 0 lies one past
+// the window's edge; the device still turns it back exactly.)
+void WindowPixel(const RunScriptAction& action, vuz::s32& x, vuz::s32& y)
+{
+    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
+    const vuz::core::dimension2d<vuz::s32>& window = driver->getScreenSize();
+    x = action.x;
+    y = action.y;
+    vuz::core::orientPointBack(driver->getOrthoOrientation(), window.Width, window.Height, x, y);
+}
+
+// The finger as the phone's SDL reports one: a left-button mouse event whose
+// device field is the finger.
+bool PushFinger(const RunScriptAction& action)
+{
+    vuz::s32 x = 0;
+    vuz::s32 y = 0;
+    WindowPixel(action, x, y);
+    SDL_Event event = {};
+    if (action.kind == RunScriptAction::FINGER_MOVE) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.which = static_cast<Uint8>(action.finger);
+        event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        const bool down = action.kind == RunScriptAction::FINGER_DOWN;
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.which = static_cast<Uint8>(action.finger);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    return SDL_PushEvent(&event) == 0;
+}
+
+} // namespace
+
+ScriptPlayer::ScriptPlayer(const std::string& scriptFile, std::vector<RunScriptAction> actions)
+    : m_scriptFile(scriptFile), m_actions(std::move(actions)), m_next(0), m_framesAfterLast(0), m_ended(false)
+{
+    for (RunScriptAction& action : m_actions) {
+        if (action.kind != RunScriptAction::SCREENSHOT)
+            continue;
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(action.file, ignored);
+        if (!absolute.empty())
+            action.file = absolute.string();
+    }
+}
+
+ScriptPlayer::~ScriptPlayer() {}
+
+void ScriptPlayer::Start() { Play(false); }
+
+void ScriptPlayer::DrawOverFrame()
+{
+    if (!m_pad)
+        return;
+    // As a level draws its pad: on top, in the screen pass.
+    GFX_StartUIRender();
+    m_pad->Update();
+    m_pad->Draw();
+    GFX_EndUIRender();
+}
+
+void ScriptPlayer::FrameDrawn() { Play(true); }
+
+void ScriptPlayer::Play(bool frameDrawn)
+{
+    if (m_ended)
+        return;
+    const unsigned now = GameClock();
+    bool played = false;
+    while (m_next < m_actions.size()) {
+        const RunScriptAction& action = m_actions[m_next];
+        if (action.time > now || (action.kind == RunScriptAction::SCREENSHOT && !frameDrawn))
+            return;
+        ++m_next;
+        played = true;
+        if (!PlayAction(action) || m_ended)
+            return;
+    }
+    // The last inputs get a few frames to show.
+    if (frameDrawn && !played && ++m_framesAfterLast >= GRACE_FRAMES)
+        EndRun();
+}
+
+bool ScriptPlayer::PlayAction(const RunScriptAction& action)
+{
+    std::string reason;
+    switch (action.kind) {
+    case RunScriptAction::FINGER_DOWN:
+    case RunScriptAction::FINGER_MOVE:
+    case RunScriptAction::FINGER_UP:
+        if (!PushFinger(action))
+            return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
+        return true;
+    case RunScriptAction::SHOW_PAD:
+        if (!m_pad)
+            m_pad.reset(new IPhonePad());
+        return true;
+    case RunScriptAction::SCREENSHOT:
+        if (!WriteScreenShot(Root::GetSingleton()->m_driver, action.file, reason))
+            return Fail(action, reason);
+        return true;
+    case RunScriptAction::QUIT:
+        EndRun();
+        return true;
+    }
+    return true;
+}
+
+bool ScriptPlayer::Fail(const RunScriptAction& action, const std::string& reason)
+{
+    m_error = m_scriptFile + ":" + std::to_string(action.line) + ": " + reason;
+    EndRun();
+    return false;
+}
+
+// Ends the run the way closing the window does; should SDL's queue be full,
+// the device is closed instead, which ends the loop too.
+void ScriptPlayer::EndRun()
+{
+    m_ended = true;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 0)
+        Root::GetSingleton()->m_device->closeDevice();
+}

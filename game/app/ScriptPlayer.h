@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/GameMain.h"
+#include "common/runtime/RunScript.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IPhonePad;
+
+// Plays a run script into the running game. Fingers enter as SDL mouse
+// events carrying the finger in the device field, at window pixels, so they
+// take the device's own way to the touch pad and its listeners.
+//
+// Actions play in script order once the game clock has reached their time,
+// checked before the first frame and after each drawn frame, before it is
+// shown: a finger is seen by the next frame, a screenshot shows the frame just
+// drawn (one due before the first frame waits for it). After the last action
+// the run ends a few frames later unless the script quit; an action that
+// cannot be played ends it at once.
+class ScriptPlayer : public IFrameObserver
+{
+public:
+    // Frames drawn after the last action before a script without quit ends.
+    static const int GRACE_FRAMES = 3;
+
+    // Relative screenshot names are taken from the current folder now, before
+    // start-up changes it. scriptFile names the script in messages.
+    ScriptPlayer(const std::string& scriptFile, std::vector<RunScriptAction> actions);
+    ~ScriptPlayer() override;
+
+    // After start-up, before the first frame.
+    void Start();
+
+    void DrawOverFrame() override;
+    void FrameDrawn() override;
+
+    // Set when an action could not be played: the script line and why.
+    bool HasFailed() const { return !m_error.empty(); }
+    const std::string& GetError() const { return m_error; }
+
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+private:
+    void Play(bool frameDrawn);
+    bool PlayAction(const RunScriptAction& action);
+    bool Fail(const RunScriptAction& action, const std::string& reason);
+    void EndRun();
+
+    std::string m_scriptFile;
+    std::vector<RunScriptAction> m_actions;
+    size_t m_next;
+    int m_framesAfterLast;
+    bool m_ended;
+    // The on-screen pad over every frame, once the script shows it.
+    std::unique_ptr<IPhonePad> m_pad;
+    std::string m_error;
+};

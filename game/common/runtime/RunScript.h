@@ -1,0 +1,60 @@
+#pragma once
+
+// A run script: timed inputs and actions that tests and demos play into the
+// running game (game --script FILE). One action a line:
+//
+//   at <ms> down <finger> <x> <y>    a finger touches the screen
+//   at <ms> move <finger> <x> <y>    a finger that is down moves there
+//   at <ms> up <finger> <x> <y>      a finger that is down lifts there
+//   at <ms> pad                      from now on the on-screen pad reads the
+//                                    fingers and is drawn over every frame
+//   at <ms> screenshot <file.png>    a picture of the frame, as a PNG file
+//   at <ms> quit                     the run ends
+//
+// <ms> is the game clock in milliseconds (the application timer: the sum of
+// the frames' clamped steps, so a run plays the same under load); times never
+// go back. Fingers are 0 to 255; <x> <y> are whole pixels of the game's
+// 480 x 320 landscape screen. The file name is the rest of the line; a
+// relative one is relative to the folder the game was started in. Words are
+// separated by spaces or tabs; blank lines and lines whose first word starts
+// with '#' are ignored.
+//
+// Example: press the jump button for half a second and take a picture.
+//
+//   at 0 pad
+//   at 100 down 1 423 290
+//   at 400 screenshot jump.png
+//   at 600 up 1 423 290
+//   at 700 quit
+
+#include <string>
+#include <vector>
+
+struct RunScriptAction
+{
+    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT };
+
+    Kind kind = QUIT;
+    unsigned time = 0;
+    int finger = 0;
+    int x = 0;
+    int y = 0;
+    std::string file;
+    int line = 0; // where it stands in the script, for messages
+};
+
+struct RunScriptError
+{
+    int line = 0;
+    std::string message;
+};
+
+// The actions of a whole script in playing order; false, with the first
+// fault and its line, for anything the format does not allow, and for what
+// could never play: a finger pressed twice or moved while up, an action after
+// quit.
+bool ParseRunScript(const std::string& text, std::vector<RunScriptAction>& actions, RunScriptError& error);
+
+// Reads and parses a script file; false, with a one-line message naming the
+// file, and the line of a fault in it.
+bool LoadRunScript(const std::string& path, std::vector<RunScriptAction>& actions, std::string& message);

@@ -1,0 +1,3 @@
+#include "states/CMenuStateMachine.h"
+
+int g_isSlideBarDragging = 0;

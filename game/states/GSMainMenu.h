@@ -1,0 +1,32 @@
+#pragma once
+
+#include "states/CMenuStateMachine.h"
+#include "states/GameState.h"
+
+class AnimObject2D;
+
+// The main menu: a game state that is also the machine of its menu pages.
+class GSMainMenu : public GameState, public CMenuStateMachine
+{
+public:
+    GSMainMenu();
+    ~GSMainMenu() override;
+
+    void Enter() override {}
+    void Exit() override;
+    void Update() override {}
+    void Draw() const override {}
+
+    // The menu's backdrop, in the caller's UI pass: the background, with
+    // withHint the hint overlay, and the bottom-left figure. Sprites not
+    // loaded are left out.
+    void DrawBackGround(bool withHint);
+
+    // Owned.
+    AnimObject2D* m_pBackground;
+    AnimObject2D* m_pHintIconA;
+    AnimObject2D* m_pBottomLeftFigure;
+};
+
+// The main menu while it exists.
+extern GSMainMenu* g_gsMainMenu;

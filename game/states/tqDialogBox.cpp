@@ -1,0 +1,450 @@
+#include "states/tqDialogBox.h"
+
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/ASprite.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/input/Keyboard.h"
+#include "common/input/Mouse.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/text/Font.h"
+#include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
+#include "states/GSIGMMenu.h"
+#include "states/GSMainMenu.h"
+
+vuz::s32 tqDialogBox::m_nDlgOnTopNum = 0;
+
+namespace {
+
+// Language strings of the button labels.
+const int STRING_OK = 2;
+const int STRING_CANCEL = 4;
+const int STRING_YES = 7;
+const int STRING_NO = 8;
+
+// Game keys that confirm the selection and that go back.
+const int CONFIRM_KEYS = GAME_KEY_JUMP | GAME_KEY_PAUSE;
+const int BACK_KEYS = GAME_KEY_WHIP | 0x200;
+
+const char* const BROWSE_SOUND = "SFX/BROWSE";
+const char* const CONFIRM_SOUND = "SFX/WORMHOP2";
+
+// Layout, in design pixels.
+const int BUTTON_ROW_OFFSETS[3][3] = {{130}, {0, 150}, {50, 130, 210}};
+const int BUTTON_X_FROM_CENTRE = -20;
+const int TEXT_MARGIN = 400;
+const int PANEL_SIDE = 190;
+const int PANEL_TOP_ABOVE_CENTRE = 100;
+const int PANEL_BOTTOM_BELOW_CENTRE = 20;
+const int PANEL_LEAST_HEIGHT = 60;
+const int PANEL_ROW_GAP = 3;
+// The boss hint's side layout.
+const int SIDE_TEXT_MARGIN = 100;
+const int SIDE_PANEL_RIGHT_FROM_CENTRE = 110;
+const int SIDE_PANEL_TOP_ABOVE_THIRD = 10;
+const int SIDE_PANEL_EXTRA_HEIGHT = 20;
+
+const int TITLE_X_MAIN_MENU = 105;
+const int TITLE_Y_IN_MENUS = 54;
+const int MESSAGE_Y = 150;
+const int MESSAGE_MARGIN = 200;
+const int BUTTON_HALF_WIDTH = 150;
+const int BUTTON_ABOVE_LABEL = 35;
+const int BUTTON_BELOW_LABEL = 70;
+const int BUTTON_PICTURE_ABOVE_LABEL = 30;
+// Colour words, alpha first.
+const vuz::u32 MESSAGE_COLOR = 0xFFFFFFFF;
+const vuz::u32 BUTTON_COLOR = 0xFFFFFF00;
+const vuz::u32 RESTING_COLOR = 0xFFFFFFFF;
+
+// Frames of the confirmation after a release on the selected button; the
+// answer comes when the counter passes the last.
+const int TOUCH_CONFIRM_START = 2;
+const int TOUCH_CONFIRM_LAST = 29;
+// While confirming, the selected picture blinks: shown when counter mod 10 > 7.
+const int BLINK_PERIOD = 10;
+const int BLINK_SHOWN_ABOVE = 7;
+
+void PlayEffect(const char* name)
+{
+    CSoundManager::GetSingleton()->PlaySound(name, 0, true);
+}
+
+// Font 0 as the dialog's title and buttons take it: the Latin menu font
+// even in Japanese.
+Font* LabelFont()
+{
+    FontManager* fonts = FontManager::GetSingleton();
+    return LangMgr::IsJapanese() ? fonts->GetFontEn(FontManager::FONT_MENU) : fonts->GetFont(FontManager::FONT_MENU);
+}
+
+} // namespace
+
+const wchar_t* tqDialogBox::MenuString(int id)
+{
+    return LangMgr::GetString(LangMgr::TEXT_MENU, id);
+}
+
+Font* tqDialogBox::LoadedFont(int type)
+{
+    Font* font = FontManager::GetSingleton()->GetFont(static_cast<FontManager::FontType>(type));
+    return font && font->IsLoaded() ? font : nullptr;
+}
+
+tqDialogBox::tqDialogBox()
+    : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
+      m_textScale(1.0f), m_unusedScales{0.6f, 0.8f}, m_btnLabel{L"", L"", L""},
+      m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0), m_align(1),
+      m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
+      m_centerY(SCREEN_HEIGHT / 2), m_btnLayout(0)
+{
+    for (vuz::core::rect<float>& r : m_btnRect)
+        r = vuz::core::rect<float>(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// Hidden first: a shown dialog deleted would stay counted, and
+// IsAnyDialogOnTop would stay true for ever.
+tqDialogBox::~tqDialogBox()
+{
+    Hide();
+    Release();
+}
+
+void tqDialogBox::Release()
+{
+    SAFE_DELETE(m_pMenuSprite);
+}
+
+bool tqDialogBox::Init(const wchar_t* title, const wchar_t* text, unsigned int type, int buttonLayout)
+{
+    m_title = title ? title : L"";
+    m_text = text ? text : L"";
+    m_type = type;
+    m_btnLayout = buttonLayout;
+    for (const wchar_t*& label : m_btnLabel)
+        label = nullptr;
+    m_selected = 0;
+    m_btnNum = 0;
+    m_touchCounter = -1;
+
+    // A sprite that failed stays, so that a later Init does not try again.
+    if (!m_pMenuSprite) {
+        m_pMenuSprite = new AnimObject2D();
+        if (!m_pMenuSprite->Load(MENU_SPRITE_FILE, true))
+            return false;
+    }
+
+    switch (type) {
+    case TYPE_ACKNOWLEDGE:
+        // The action stays what an earlier Init or SetBtn made it.
+        m_btnNum = 1;
+        m_btnLabel[0] = MenuString(STRING_OK);
+        break;
+    case TYPE_OK_CANCEL:
+        m_btnNum = 2;
+        m_btnLabel[0] = MenuString(STRING_OK);
+        m_btnAction[0] = DIALOGBOX_OK;
+        m_btnLabel[1] = MenuString(STRING_CANCEL);
+        m_btnAction[1] = DIALOGBOX_CANCEL;
+        m_selected = 1;
+        break;
+    case TYPE_YES_NO_CANCEL:
+        m_btnNum = 3;
+        m_btnLabel[2] = MenuString(STRING_CANCEL);
+        m_btnAction[2] = DIALOGBOX_CANCEL;
+        [[fallthrough]];
+    case TYPE_YES_NO_ONLY:
+    case TYPE_YES_NO:
+        if (m_btnNum == 0)
+            m_btnNum = 2;
+        m_btnLabel[0] = MenuString(STRING_YES);
+        m_btnAction[0] = DIALOGBOX_YES;
+        m_btnLabel[1] = MenuString(STRING_NO);
+        m_btnAction[1] = DIALOGBOX_NO;
+        m_selected = 1;
+        break;
+    default:
+        break;
+    }
+    SetText(text);
+    return true;
+}
+
+bool tqDialogBox::Init(const wchar_t* title, const wchar_t* text, const wchar_t* text2, unsigned int type,
+                       int buttonLayout)
+{
+    m_type = type;
+    m_btnLayout = buttonLayout;
+    for (const wchar_t*& label : m_btnLabel)
+        label = nullptr;
+    m_selected = 0;
+    m_btnNum = 0;
+    SetText(title, text, text2);
+    return true;
+}
+
+// Kept within the three buttons the arrays hold.
+void tqDialogBox::SetBtnNum(int n)
+{
+    m_btnNum = n < 0 ? 0 : n > MAX_BUTTONS ? MAX_BUTTONS : n;
+}
+
+void tqDialogBox::SetBtn(const wchar_t* label, int index, E_DIALOGBOX action)
+{
+    if (index < 0 || index >= m_btnNum)
+        return;
+    m_btnLabel[index] = label ? label : L"NNN";
+    m_btnAction[index] = action;
+}
+
+void tqDialogBox::SetText(const wchar_t* text)
+{
+    m_text = text ? text : L"";
+    const int centreY = SCREEN_HEIGHT / 2;
+    if (m_btnNum >= 1 && m_btnNum <= MAX_BUTTONS)
+        for (int i = 0; i < m_btnNum; ++i)
+            m_btnY[i] = centreY + BUTTON_ROW_OFFSETS[m_btnNum - 1][i];
+    m_btnX = SCREEN_WIDTH / 2 + BUTTON_X_FROM_CENTRE;
+
+    int rows = 0;
+    int rowHeight = 0;
+    if (Font* font = LoadedFont(FontManager::FONT_TITLE)) {
+        const float savedScale = font->GetScale();
+        rowHeight = font->GetCharHeight(L'H') + PANEL_ROW_GAP;
+        font->SetScale(m_textScale);
+        rows = font->GetPageRow(m_text.c_str(), SCREEN_WIDTH - TEXT_MARGIN);
+        font->SetScale(savedScale);
+    }
+    int height = rows * rowHeight;
+    if (height < PANEL_LEAST_HEIGHT)
+        height = PANEL_LEAST_HEIGHT;
+    const int half = height / 2;
+    m_boxRect = vuz::core::rect<int>(PANEL_SIDE, centreY - PANEL_TOP_ABOVE_CENTRE - half, SCREEN_WIDTH - PANEL_SIDE,
+                                     centreY + PANEL_BOTTOM_BELOW_CENTRE + half);
+}
+
+void tqDialogBox::SetText(const wchar_t* title, const wchar_t* text, const wchar_t* text2)
+{
+    m_title = title ? title : L"";
+    m_text = text ? text : L"";
+    m_text2 = text2 ? text2 : L"";
+    const int width = SCREEN_WIDTH / 2 - SIDE_TEXT_MARGIN;
+
+    int rows = 0;
+    int rowHeight = 0;
+    if (Font* font = LoadedFont(FontManager::FONT_TITLE)) {
+        const float savedScale = font->GetScale();
+        rowHeight = font->GetCharHeight(L'H');
+        font->SetScale(m_textScale);
+        rows = font->GetPageRow(m_text.c_str(), width) + font->GetPageRow(m_text2.c_str(), width);
+        font->SetScale(savedScale);
+    }
+    int height = rowHeight * rows;
+    if (height < PANEL_LEAST_HEIGHT)
+        height = PANEL_LEAST_HEIGHT;
+    const int top = SCREEN_HEIGHT / 3 - SIDE_PANEL_TOP_ABOVE_THIRD - height / 2;
+    m_boxRect = vuz::core::rect<int>(PANEL_SIDE, top, SCREEN_WIDTH / 2 + SIDE_PANEL_RIGHT_FROM_CENTRE,
+                                     top + height + SIDE_PANEL_EXTRA_HEIGHT);
+}
+
+void tqDialogBox::Show()
+{
+    if (m_show)
+        return;
+    m_show = true;
+    ++m_nDlgOnTopNum;
+}
+
+void tqDialogBox::Hide()
+{
+    if (!m_show)
+        return;
+    m_show = false;
+    --m_nDlgOnTopNum;
+}
+
+void tqDialogBox::SetScale(float textScale, float unused1, float unused2)
+{
+    m_textScale = textScale;
+    m_unusedScales[0] = unused1;
+    m_unusedScales[1] = unused2;
+}
+
+void tqDialogBox::SetCenterPos(int x, int y)
+{
+    m_centerX = x;
+    m_centerY = y;
+}
+
+void tqDialogBox::SetMaxWidthHeight(int w, int h)
+{
+    m_maxWidth = w;
+    m_maxHeight = h;
+}
+
+int tqDialogBox::ButtonAt(float x, float y) const
+{
+    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS; ++i) {
+        const vuz::core::rect<float>& r = m_btnRect[i];
+        if (r.UpperLeftCorner.X <= x && x <= r.LowerRightCorner.X && r.UpperLeftCorner.Y <= y &&
+            y <= r.LowerRightCorner.Y)
+            return i;
+    }
+    return -1;
+}
+
+E_DIALOGBOX tqDialogBox::UpdateAction()
+{
+    Hide();
+    if (m_selected < 0 || m_selected >= MAX_BUTTONS || m_selected >= m_btnNum)
+        return DIALOGBOX_NONE;
+    return m_btnAction[m_selected];
+}
+
+// Keys answer at once; a touch answers only when pressed and released on the
+// same button, TOUCH_CONFIRM_LAST - TOUCH_CONFIRM_START + 1 frames after the
+// release, while the button blinks.
+E_DIALOGBOX tqDialogBox::Update()
+{
+    if (!m_show)
+        return DIALOGBOX_NONE;
+    Root* root = Root::GetSingleton();
+    const Keyboard* keys = root->GetKeyBoard();
+    const Mouse* mouse = root->GetMouse();
+
+    const int previousKey = m_btnLayout == 0 ? GAME_KEY_LEFT : GAME_KEY_UP;
+    const int nextKey = m_btnLayout == 0 ? GAME_KEY_RIGHT : GAME_KEY_DOWN;
+    if (keys && keys->WasKeyPressed(previousKey)) {
+        if (m_btnNum > 1) {
+            m_selected = (m_selected + m_btnNum - 1) % m_btnNum;
+            PlayEffect(BROWSE_SOUND);
+        }
+    } else if (keys && keys->WasKeyPressed(nextKey)) {
+        if (m_btnNum > 1) {
+            m_selected = (m_selected + 1) % m_btnNum;
+            PlayEffect(BROWSE_SOUND);
+        }
+    }
+
+    E_DIALOGBOX result = DIALOGBOX_NONE;
+    if (keys && keys->WasKeyPressed(CONFIRM_KEYS))
+        result = UpdateAction();
+    else if (m_type == TYPE_ACKNOWLEDGE || m_type == TYPE_YES_NO_ONLY)
+        result = DIALOGBOX_NONE;
+    else if (keys && keys->WasKeyPressed(BACK_KEYS))
+        result = DIALOGBOX_CANCEL;
+
+    if (!mouse)
+        return result;
+    const float x = mouse->GetLogicCursorX();
+    const float y = static_cast<float>(mouse->m_cursorY) * static_cast<float>(SCREEN_HEIGHT) /
+                    static_cast<float>(LOGIC_SCREEN_HEIGHT);
+
+    if (mouse->IsButtonDown(0) && m_touchCounter <= 0 && m_btnNum > 0) {
+        const int touched = ButtonAt(x, y);
+        if (touched >= 0) {
+            m_selected = touched;
+            m_touchCounter = 0;
+        } else {
+            m_touchCounter = -1;
+        }
+    }
+    if (mouse->WasButtonReleased(0)) {
+        if (m_touchCounter > 0) {
+            ++m_touchCounter;
+        } else {
+            const int released = ButtonAt(x, y);
+            if (released < 0) {
+                m_touchCounter = -1;
+                return result;
+            }
+            if (released == m_selected) {
+                PlayEffect(BROWSE_SOUND);
+                PlayEffect(CONFIRM_SOUND);
+                m_touchCounter = TOUCH_CONFIRM_START;
+            }
+        }
+    } else if (m_touchCounter > 0) {
+        ++m_touchCounter;
+    }
+    if (m_touchCounter > TOUCH_CONFIRM_LAST) {
+        m_touchCounter = -1;
+        result = UpdateAction();
+    }
+    return result;
+}
+
+bool tqDialogBox::ShowsSelected(int i) const
+{
+    if (i != m_selected)
+        return false;
+    return m_touchCounter == 0 || (m_touchCounter > 0 && m_touchCounter % BLINK_PERIOD > BLINK_SHOWN_ABOVE);
+}
+
+// Keyboard selection changes no picture: only touch shows the selected button.
+void tqDialogBox::DrawButtons()
+{
+    Font* font = LabelFont();
+    if (!font)
+        return;
+    font->SetScale(1.0f);
+    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS; ++i) {
+        if (!m_btnLabel[i])
+            continue;
+        const int y = m_btnY[i];
+        font->SetFontColor(BUTTON_COLOR);
+        vuz::core::rect<float>& r = m_btnRect[i];
+        r = vuz::core::rect<float>(static_cast<float>(m_btnX - BUTTON_HALF_WIDTH),
+                                   static_cast<float>(y - BUTTON_ABOVE_LABEL),
+                                   static_cast<float>(m_btnX + BUTTON_HALF_WIDTH),
+                                   static_cast<float>(y + BUTTON_BELOW_LABEL));
+        // Mirrored, the picture extends left of the rectangle's right edge.
+        if (m_pMenuSprite)
+            m_pMenuSprite->PaintFrame(ShowsSelected(i) ? BUTTON_SELECTED_FRAME : BUTTON_FRAME,
+                                      r.LowerRightCorner.X, static_cast<float>(y - BUTTON_PICTURE_ABOVE_LABEL),
+                                      ASprite::FLAG_MIRROR_X);
+        font->DrawText(m_btnLabel[i], m_btnX, y, Font::ALIGN_CENTER, -1, nullptr, COLOR_INDEX_COUNT);
+    }
+    font->SetFontColor(RESTING_COLOR);
+}
+
+void tqDialogBox::Draw()
+{
+    if (!m_show)
+        return;
+    GFX_StartUIRender();
+    if (g_gsMainMenu)
+        g_gsMainMenu->DrawBackGround(true);
+
+    int titleX = 0;
+    int titleY = 0;
+    Font::FontAlign titleAlign = Font::ALIGN_CENTER;
+    if (g_gsMainMenu) {
+        titleX = TITLE_X_MAIN_MENU;
+        titleY = TITLE_Y_IN_MENUS;
+        titleAlign = Font::ALIGN_LEFT;
+    }
+    if (g_gsIGMMenu) {
+        titleX = SCREEN_WIDTH / 2;
+        titleY = TITLE_Y_IN_MENUS;
+    }
+    if (Font* font = LabelFont()) {
+        font->SetFontColor(TITLE_COLOR);
+        font->DrawText(m_title.c_str(), titleX, titleY, titleAlign, -1, nullptr, COLOR_INDEX_COUNT);
+        font->SetFontColor(RESTING_COLOR);
+    }
+
+    // Where the message goes does not depend on the panel.
+    if (Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU)) {
+        font->SetScale(1.0f);
+        font->SetFontColor(MESSAGE_COLOR);
+        int unused = 0;
+        font->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2, MESSAGE_Y, Font::ALIGN_CENTER, SCREEN_WIDTH - MESSAGE_MARGIN,
+                       0, unused);
+    }
+
+    DrawButtons();
+    GFX_EndUIRender();
+}

@@ -1,0 +1,246 @@
+// The real game program playing run scripts: its command line, and two
+// fingers on the on-screen pad seen in the pictures the run takes, headless
+// and in a window.
+
+#include "core/orientation.h"
+#include "io/IReadFile.h"
+#include "video/CImageLoaderPng.h"
+#include "video/IImage.h"
+#include "video/IVideoDriver.h"
+
+#include "GraphicsRequired.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct GameRun
+{
+    int status = -1;
+    std::string errors; // what it wrote to standard error
+};
+
+// Runs the game in folder with the arguments; one that is still running
+// after a minute is killed and reported with status -1.
+GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver)
+{
+    int errorPipe[2];
+    if (pipe(errorPipe) != 0)
+        return GameRun();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errorPipe[1], STDERR_FILENO);
+        close(errorPipe[0]);
+        close(errorPipe[1]);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv = {const_cast<char*>(GAME_EXECUTABLE)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(GAME_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    GameRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    pollfd errors = {errorPipe[0], POLLIN, 0};
+    char buffer[512];
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll(&errors, 1, 100) <= 0)
+            continue;
+        const ssize_t got = read(errorPipe[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        run.errors.append(buffer, static_cast<size_t>(got));
+    }
+    close(errorPipe[0]);
+    int status = 0;
+    if (std::chrono::steady_clock::now() >= deadline)
+        kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string writeFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// A driver nobody has: a run that got as far as start-up would end with -1.
+const char* const NO_VIDEO = "no-such-driver";
+const int BAD_REQUEST = 2;
+const int RUN_FAILED = 1;
+
+TEST(ScriptedRun, WrongRequestsEndBeforeStartUpWithOneLine)
+{
+    test::TempDir dir;
+    const std::string bad = writeFile(dir.path("bad.run"), "at 0 pad\nat 10 down 0 500 10\n");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "game: unknown option '--bogus' (usage: game [--script FILE] [--level NAME])\n"},
+        {{"--script"}, "game: --script needs a file\n"},
+        {{"--script", "missing.run"}, "game: cannot read script missing.run: No such file or directory\n"},
+        {{"--script", "bad.run"}, "game: bad.run:2: x '500' is not a pixel of the screen (0 to 479)\n"},
+        {{"--level", "demo", "--script", "bad.run"}, "game: bad.run:2: x '500' is not a pixel of the screen (0 to 479)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const GameRun run = runGame(c.arguments, dir.root(), NO_VIDEO);
+        EXPECT_EQ(run.status, BAD_REQUEST);
+        EXPECT_EQ(run.errors, c.line);
+    }
+}
+
+// Starting in a level waits for the level table; until then the run says so.
+TEST(ScriptedRun, ANamedLevelIsReportedUnavailable)
+{
+    test::TempDir dir;
+    const GameRun run = runGame({"--level", "demo"}, dir.root(), "dummy");
+    EXPECT_EQ(run.status, RUN_FAILED);
+    EXPECT_NE(run.errors.find("game: cannot start in level 'demo': levels are not available\n"), std::string::npos)
+        << run.errors;
+}
+
+TEST(ScriptedRun, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    test::TempDir dir;
+    writeFile(dir.path("file"), "x");
+    writeFile(dir.path("shot.run"), "at 0 screenshot file/shot.png\nat 10 quit\n");
+    const GameRun run = runGame({"--script", "shot.run"}, dir.root(), "dummy");
+    EXPECT_EQ(run.status, RUN_FAILED);
+    EXPECT_NE(run.errors.find("game: shot.run:1: cannot write " + dir.path("file/shot.png") + ": Not a directory\n"),
+              std::string::npos)
+        << run.errors;
+}
+
+// Two fingers: the stick pushed right and the jump button, then the stick
+// turned down, then both lifted; a picture of each.
+const char* const PAD_SCRIPT = "# Two fingers on the on-screen pad.\n"
+                               "at 0 pad\n"
+                               "at 100 down 0 140 235\n"
+                               "at 100 down 1 423 290\n"
+                               "at 400 screenshot scripted_pad.png\n"
+                               "at 500 move 0 83 300\n"
+                               "at 800 screenshot scripted_pad_moved.png\n"
+                               "at 900 up 0 83 300\n"
+                               "at 900 up 1 423 290\n"
+                               "at 1200 screenshot scripted_pad_released.png\n"
+                               "at 1300 quit\n";
+
+// The controls of the pad, in the landscape screen, and how far they reach.
+struct Control
+{
+    const char* name;
+    int x, y, radius;
+};
+const Control STICK = {"stick", 83, 235, 45};
+const Control JUMP = {"jump", 443, 285, 25};
+const Control SHOOT = {"shoot", 380, 250, 25};
+const Control WHIP = {"whip", 443, 215, 25};
+const Control PAUSE = {"pause", 449, 30, 15};
+
+vuz::video::IImage* loadPicture(const std::string& path)
+{
+    vuz::io::IReadFile* file = vuz::io::createReadFile(path.c_str());
+    if (!file)
+        return nullptr;
+    vuz::video::IImage* picture = vuz::video::CImageLoaderPng().loadImage(file);
+    file->drop();
+    return picture;
+}
+
+// Pixels of the control that differ between the two window pictures.
+int changedPixels(vuz::video::IImage* a, vuz::video::IImage* b, const Control& control)
+{
+    int changed = 0;
+    for (int dy = -control.radius; dy <= control.radius; ++dy) {
+        for (int dx = -control.radius; dx <= control.radius; ++dx) {
+            if (dx * dx + dy * dy > control.radius * control.radius)
+                continue;
+            vuz::s32 x = control.x + dx;
+            vuz::s32 y = control.y + dy;
+            vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, x, y);
+            const vuz::u32 px = static_cast<vuz::u32>(x);
+            const vuz::u32 py = static_cast<vuz::u32>(y);
+            if (a->getPixel(px, py).color != b->getPixel(px, py).color)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+void expectPadPictures(const std::string& folder, const char* videoDriver)
+{
+    std::filesystem::create_directories(folder);
+    const char* const pictures[] = {"scripted_pad.png", "scripted_pad_moved.png", "scripted_pad_released.png"};
+    for (const char* picture : pictures)
+        std::filesystem::remove(folder + "/" + picture);
+    writeFile(folder + "/scripted_pad.run", PAD_SCRIPT);
+
+    const GameRun run = runGame({"--script", "scripted_pad.run"}, folder, videoDriver);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    vuz::video::IImage* pressed = loadPicture(folder + "/" + pictures[0]);
+    vuz::video::IImage* moved = loadPicture(folder + "/" + pictures[1]);
+    vuz::video::IImage* released = loadPicture(folder + "/" + pictures[2]);
+    ASSERT_TRUE(pressed && moved && released);
+    EXPECT_EQ(pressed->getDimension(), vuz::core::dimension2d<vuz::s32>(320, 480)) << "the portrait window";
+
+    // Only the controls under a finger change, and each change shows.
+    const struct
+    {
+        vuz::video::IImage* other;
+        const char* what;
+        std::vector<Control> changed;
+        std::vector<Control> same;
+    } comparisons[] = {
+        {released, "pressed and released", {STICK, JUMP}, {SHOOT, WHIP, PAUSE}},
+        {moved, "stick turned", {STICK}, {JUMP, SHOOT, WHIP, PAUSE}},
+    };
+    for (const auto& comparison : comparisons) {
+        SCOPED_TRACE(comparison.what);
+        for (const Control& control : comparison.changed)
+            EXPECT_GT(changedPixels(pressed, comparison.other, control), 100) << control.name;
+        for (const Control& control : comparison.same)
+            EXPECT_EQ(changedPixels(pressed, comparison.other, control), 0) << control.name;
+    }
+    pressed->drop();
+    moved->drop();
+    released->drop();
+}
+
+TEST(ScriptedRun, TwoFingersShowOnThePadHeadless)
+{
+    expectPadPictures(test::TempDir::outputDir() + "/headless", "dummy");
+}
+
+// Run under a virtual X server by ctest: build/tests/output/scripted_pad.png.
+TEST(ScriptedRun, TwoFingersShowOnThePadInAWindow)
+{
+    VUZ_REQUIRE_DISPLAY();
+    expectPadPictures(test::TempDir::outputDir(), "x11");
+}
+
+} // namespace
