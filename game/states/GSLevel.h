@@ -30,12 +30,12 @@ class GSLevel : public GameState, public ILevelBackgroundOwner, public IActorLev
 {
 public:
     // From the end of loading until the tutorial is over; -1 while playing.
-    static const int LOADING_OVER = -2;
-    static const int LOAD_PHASE_OVER = 2;
+    static constexpr int LOADING_OVER = -2;
+    static constexpr int LOAD_PHASE_OVER = 2;
     // The step that waits for the loading screen, and the last step.
-    static const int LOADING_STEP_WAIT_SCREEN = 11;
-    static const int LOADING_STEP_COUNT = 13;
-    static const unsigned FADE_IN_TIME = 1500;
+    static constexpr int LOADING_STEP_WAIT_SCREEN = 11;
+    static constexpr int LOADING_STEP_COUNT = 13;
+    static constexpr unsigned FADE_IN_TIME = 1500;
 
     GSLevel();
     ~GSLevel() override;

@@ -113,13 +113,14 @@ TEST(ScriptedRun, WrongRequestsEndBeforeStartUpWithOneLine)
     }
 }
 
-// Starting in a level waits for the level table; until then the run says so.
-TEST(ScriptedRun, ANamedLevelIsReportedUnavailable)
+// A level the level table does not name ends the run with one line.
+TEST(ScriptedRun, ALevelTheTableLacksIsReported)
 {
     test::TempDir dir;
-    const GameRun run = runGame({"--level", "demo"}, dir.root(), "dummy");
+    const GameRun run = runGame({"--level", "noSuchLevel"}, dir.root(), "dummy");
     EXPECT_EQ(run.status, RUN_FAILED);
-    EXPECT_NE(run.errors.find("game: cannot start in level 'demo': levels are not available\n"), std::string::npos)
+    EXPECT_NE(run.errors.find("game: cannot start in level 'noSuchLevel': the level table has no level of that name\n"),
+              std::string::npos)
         << run.errors;
 }
 
