@@ -18,6 +18,8 @@
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
+#include "states/tqDialogBox.h"
 #include "video/IVideoDriver.h"
 
 bool g_Renderlayer_once = false;
@@ -26,13 +28,15 @@ bool sJustQuitFromTutor = false;
 namespace {
 // The layer group after which the actors are drawn.
 const int ACTOR_LAYER = 4;
+const int DIALOG_MAX_WIDTH = 700;
+const int DIALOG_MAX_HEIGHT = 400;
 } // namespace
 
 GSLevel::GSLevel()
     : GameState(GSManager::GS_LEVEL), m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0),
       m_textEffect(nullptr), m_bMusicStarted(false), m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false),
       m_bonusManager(nullptr), m_loadingStep(0), m_pad(nullptr), m_effects(nullptr), m_trophyIcons(nullptr),
-      m_menuSprite(nullptr), m_maxTriggerId(0)
+      m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr), m_bHintShown(false), m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -70,6 +74,12 @@ void GSLevel::Enter()
     m_effects = new CEffectManager();
     m_bonusManager = new BonusManager();
     m_textEffect = new AnimObject2D();
+
+    m_dialog = new tqDialogBox();
+    m_dialog->SetAutoResize(false);
+    m_dialog->SetMaxWidthHeight(DIALOG_MAX_WIDTH, DIALOG_MAX_HEIGHT);
+    m_dialog->Init(L"", L"", 1, 0);
+    m_dialog->Show();
     ClearInput();
 }
 
@@ -117,7 +127,11 @@ void GSLevel::Exit()
     SAFE_DELETE(m_effects);
     SAFE_DELETE(m_bonusManager);
     SAFE_DELETE(m_textEffect);
+    if (m_bossHint && m_bossHint->IsShow())
+        m_bossHint->Hide();
+    SAFE_DELETE(m_bossHint);
     m_bMusicStarted = false;
+    SAFE_DELETE(m_dialog);
 }
 
 void GSLevel::Update()

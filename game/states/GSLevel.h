@@ -15,6 +15,8 @@ class CEffectManager;
 class CTrigger;
 class IPhonePad;
 class UInterface;
+class tqBossHintDialog;
+class tqDialogBox;
 
 // Set once the actors were drawn in the current frame; the level clears it
 // right before its background draws.
@@ -101,6 +103,10 @@ public:
     AnimObject2D* m_trophyIcons;
     AnimObject2D* m_menuSprite;
     int m_maxTriggerId;
+    tqBossHintDialog* m_bossHint;
+    bool m_bHintShown;
+    // Made and shown on entry with empty texts, deleted on exit.
+    tqDialogBox* m_dialog;
 
 private:
     // The tutorial after loading; true when the play frame may run.

@@ -23,6 +23,7 @@
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
 #include "video/IVideoDriver.h"
 
 #include <cstdio>
@@ -55,6 +56,7 @@ const LevelEffects LEVEL_EFFECTS[] = {
 const int BONUS_FIELD_COUNT = 3;
 
 const unsigned char TOUCH_BUTTON = 0;
+const int HINT_ALIGN = 2;
 
 bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name)
 {
@@ -110,6 +112,11 @@ bool GSLevel::UpdateLoading()
         break;
     case 7:
         RePositionCamera();
+        m_bHintShown = false;
+        delete m_bossHint;
+        m_bossHint = new tqBossHintDialog();
+        m_bossHint->SetAlign(HINT_ALIGN);
+        ok = m_bossHint->Init(L"", L"", 0, 0);
         break;
     case 8:
         for (unsigned i = 0; i < m_huds.size() && ok; ++i)

@@ -20,6 +20,8 @@
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
+#include "states/tqDialogBox.h"
 
 #include "game/states/GameDataFixture.h"
 
@@ -164,6 +166,10 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     EXPECT_FALSE(Level->m_textEffect->m_visible);
     EXPECT_NE(Level->m_trophyIcons, nullptr);
     EXPECT_NE(Level->m_menuSprite, nullptr);
+    ASSERT_NE(Level->m_bossHint, nullptr);
+    EXPECT_FALSE(Level->m_bossHint->IsShow());
+    ASSERT_NE(Level->m_dialog, nullptr);
+    EXPECT_TRUE(Level->m_dialog->IsShow());
 }
 
 TEST_F(LevelLoading, AMissingTriggerFileFailsStepFourWithTheResourceError)
