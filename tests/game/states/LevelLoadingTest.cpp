@@ -4,6 +4,7 @@
 
 #include "states/GSLevel.h"
 
+#include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CTrigger.h"
@@ -398,6 +399,36 @@ TEST_F(LevelFiles, ALevelWithoutPickupsLoadsAndAMissingPickupFileFails)
     EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 0u);
     Game::m_curLevelBonusFile = "data/level/scrapvale/no_bonus.xml";
     EXPECT_FALSE(level().LoadBonusManager());
+}
+
+TEST_F(LevelFiles, ActorsAreLinkedToTheTriggersTheyNameAndLoseTheIdsOfOthers)
+{
+    Game::m_curLevelTriggersFile =
+        Files.write("banded.xml", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,10,10\" id=\"2\"/></Trigger>"
+                                  "<Trigger Type=\"65536\"><Box data=\"20,0,30,10\" id=\"4\"/></Trigger></Triggers>")
+            .c_str();
+    ASSERT_TRUE(level().LoadTriggers());
+    CActor* actor = new CActor();
+    actor->m_spawnPos = vuz::core::vector2df(300, 580);
+    for (int id : {4, 7, 2})
+        actor->BandTriggerID(id);
+    level().m_actors.push_back(actor);
+    level().ActorTriggerBanded();
+    EXPECT_EQ(actor->m_bandTriggerIds.size(), 2u);
+    EXPECT_LT(actor->m_bandTriggerIds.linear_search(7), 0) << "no trigger has id 7";
+    ASSERT_EQ(actor->m_bandTriggers.size(), 2u);
+    EXPECT_EQ(actor->m_bandTriggers[0], level().m_triggers[1]);
+    EXPECT_EQ(actor->m_bandTriggers[1], level().m_triggers[0]);
+    EXPECT_EQ(level().m_triggers[0]->m_pinRect, vuz::core::rect<int>(295, 577, 305, 583));
+
+    // A level without triggers unlinks every id.
+    level().Exit();
+    CActor* alone = new CActor();
+    alone->BandTriggerID(3);
+    level().m_actors.push_back(alone);
+    level().ActorTriggerBanded();
+    EXPECT_EQ(alone->m_bandTriggerIds.size(), 0u);
+    EXPECT_EQ(alone->m_bandTriggers.size(), 0u);
 }
 
 } // namespace
