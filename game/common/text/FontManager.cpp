@@ -7,7 +7,9 @@ FontManager::FontManager() : m_fonts()
 {
 }
 
-FontManager::~FontManager()
+FontManager::~FontManager() { DestroyAllFonts(); }
+
+void FontManager::DestroyAllFonts()
 {
     for (Font*& font : m_fonts)
         SAFE_DELETE(font);

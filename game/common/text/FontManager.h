@@ -22,6 +22,8 @@ public:
 
     // Borrowed; null for a type outside 0 to 4 or when the font cannot be loaded.
     Font* GetFont(FontType type);
+    // Later requests load them again.
+    void DestroyAllFonts();
 
 private:
     Font* m_fonts[FONT_TYPE_COUNT];
