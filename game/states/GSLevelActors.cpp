@@ -20,6 +20,7 @@ enum ClassId
 {
     CLASS_WORM = 1,
     CLASS_FLY_WORM = 29,
+    CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_BUNGEE_WORM = 48,
 };
 
@@ -93,7 +94,7 @@ bool GSLevel::LoadLayers(const char* name)
     if (!loaded)
         return false;
     for (vuz::u32 i = 0; i < m_actors.size(); ++i) {
-        if (m_actors[i]->m_classId == 34) {
+        if (m_actors[i]->m_classId == CLASS_SPACE_OBJECT_MANAGER) {
             m_spaceObjectManagerIndex = static_cast<int>(i);
             break;
         }

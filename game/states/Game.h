@@ -125,8 +125,26 @@ public:
     // text layer's batches go.
     static void ReleaseAllResource();
 
+    // Hooks of features this game does not have: callers call them at their
+    // places, and they answer as a single local game without extras would.
+    static void AddBubblesCounter(int) {}
+    static void AddAtomCounter(int) {}
+    static void SetAchievementCaribouMeet(int) {}
+    static void SetAchievementWhipBanker(int) {}
+    static void SetAchievementFinishAllLevel(int) {}
+    static void InitAchivementLevel1upNum() {}
+    static void AchivementLevel1up(int) {}
+    static void AddCurLevel1upCollected_Achievement(int, int) {}
+    static int GetCurLevel1upCollected_Achievement(int) { return 0; }
+    static int IsCleanAll1UpInCurrentLevel(int) { return 0; }
+    static void FlushAchieveData() {}
+    static void FlushCleanAllSaveData() {}
+    static void SaveGameFinishSubLevel(int, int, float) {}
     static int GetMaxLocalLoadPlayers() { return 1; }
     static bool CanUpdateLevel() { return true; }
+    static bool HasInputPackageForCurrentFrame() { return false; }
+    static bool NeedSpeedUpLevelUpdating() { return false; }
+    static bool IsSaveDone() { return true; }
     static int GetCurGameMode() { return 0; }
 
     // The option file: read at start-up and applied to the live settings;

@@ -1,6 +1,14 @@
 #include "common/runtime/LuaScript.h"
+#include "common/text/LangMgr.h"
 #include "lua/LuaTinker.h"
 #include "states/Game.h"
+#include "video/CNullDriver.h"
+#include "video/IVideoDriver.h"
+
+#include "contentgen/StringTable.h"
+
+#include "engine/video/TestTexture.h"
+#include "game/GameFileSystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +55,14 @@ end
 function GetForegroundProperty(i, k) return LEVELS[i].foreground[k] end
 )";
 
-// The game's Lua state with the test's level table, read as at start-up.
-class LevelTable : public testing::Test
+// The game's Lua state with the test's level table, read as at start-up;
+// files through a device.
+class LevelTable : public test::GameFileSystemFixture
 {
 protected:
     void SetUp() override
     {
+        GameFileSystemFixture::SetUp();
         L = luaL_newstate();
         luaL_openlibs(L);
         lua_tinker::dostring(L, kLevelTable);
@@ -76,6 +86,8 @@ protected:
         Game::CleanStartPosition();
         lua_close(L);
         L = nullptr;
+        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
+        GameFileSystemFixture::TearDown();
     }
 
     static void enter(int index)
@@ -268,6 +280,49 @@ TEST_F(LevelTable, TheStartPositionIsKeptUntilCleaned)
     Game::CleanStartPosition();
     EXPECT_FALSE(Game::GetStartPosition(out));
     EXPECT_EQ(out, vuz::core::position2df(300.0f, 580.0f)) << "the position itself stays";
+}
+
+TEST_F(LevelTable, TheFirstLevelsTakeTheirMenuTitlesFromTheMenuStrings)
+{
+    contentgen::StringTable table;
+    table.entries.resize(LangMgr::MENU_STRING_COUNT);
+    for (std::size_t i = 0; i < table.entries.size(); ++i)
+        table.entries[i].texts.fill("s" + std::to_string(i));
+    const std::vector<std::uint8_t> bytes = contentgen::encodeStringFile(table, LangMgr::GetLangId());
+    const std::string file = Dir.write("menustr.bin", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(LangMgr::LoadStringRes(file.c_str(), LangMgr::TEXT_MENU, LangMgr::MENU_STRING_COUNT));
+
+    // Thirty levels: the ones past 27 show their own titles.
+    Game::ReleaseLevelInfo();
+    lua_tinker::dostring(L, "for i = 6, 30 do LEVELS[i] = { en_name = 'x' .. i, menu_title = '@T' .. i } end");
+    Game::InitLevelInfo();
+    ASSERT_EQ(Game::m_totalLevelNumber, 30);
+
+    const struct
+    {
+        int index;
+        const wchar_t* title;
+    } cases[] = {{0, L"s117"}, {1, L"s118"}, {2, L"s120"}, {3, L"s121"}, {27, L"s145"}, {28, L"T29"}, {29, L"T30"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(Game::GetLevelMenuTitle(c.index), c.title) << c.index;
+}
+
+TEST_F(LevelTable, ReleasingBetweenStatesDropsTheTextures)
+{
+    vuz::video::IVideoDriver* driver = Device->getVideoDriver();
+    Root::GetSingleton()->m_driver = driver;
+    bool destroyed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        test::TestTexture* texture = new test::TestTexture(i == 0 ? "a" : "b", {4, 4}, vuz::video::ECF_A8R8G8B8,
+                                                           &destroyed[i]);
+        // The null driver makes no textures of its own.
+        static_cast<vuz::video::CNullDriver*>(driver)->addTexture(texture);
+        texture->drop();
+    }
+    ASSERT_EQ(driver->getTextureCount(), 2u);
+    Game::ReleaseAllResource();
+    EXPECT_EQ(driver->getTextureCount(), 0u);
+    EXPECT_TRUE(destroyed[0] && destroyed[1]);
 }
 
 } // namespace
