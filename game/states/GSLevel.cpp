@@ -13,7 +13,8 @@ namespace {
 const int ACTOR_LAYER = 4;
 } // namespace
 
-GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr)
+GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr), m_maxPosZ(-1),
+      m_spaceObjectManagerIndex(-1)
 {
     g_Renderlayer_once = false;
 }
@@ -26,7 +27,7 @@ GSLevel::~GSLevel()
 
 void GSLevel::Enter() { Game::RegisterCurrentLevel(this); }
 
-void GSLevel::Exit() {}
+void GSLevel::Exit() { ReleaseActors(); }
 
 void GSLevel::RenderLayer(int layer, bool last) const
 {

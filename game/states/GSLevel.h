@@ -4,6 +4,9 @@
 #include "nodes/ILevelBackgroundOwner.h"
 #include "states/Camera.h"
 #include "states/GameState.h"
+#include "core/vuzArray.h"
+
+class CActor;
 
 class IPhonePad;
 
@@ -44,6 +47,35 @@ public:
 
     // The sprite id of an actor class (a CLASS_ID), -1 for none.
     static int GetSpriteID(int classId);
+
+    // The actor file: null means the level's. False when a record is bad or
+    // its actor cannot be loaded; a packed file that cannot be read stops
+    // the program.
+    bool LoadLayers(const char* name);
+    // Builds, initialises and files one actor; a record of a class that is
+    // not played is skipped (true).
+    bool LoadActor(short* record);
+    // Activation flags of a record (EX_FLAGS): bits 0..3 the smallest
+    // player count, bits 4..7 the difficulties (none set: all).
+    static bool CheckFlagCanLoadActor(unsigned short) { return true; }
+    static bool CheckFlagPlayerCount(unsigned short flags, int players);
+    static bool CheckFlagDifficult(unsigned short flags, int difficulty);
+    // With useMaximum the game's player count, otherwise the main players
+    // still in the game.
+    bool CheckFlagCanActivateActor(unsigned short flags, bool useMaximum);
+    void ActivateActor(CActor* actor, bool force);
+    // Deletes every actor of the level.
+    void ReleaseActors();
+
+    // Files an actor into m_actors by its depth (the order rule of levels).
+    void FileActor(CActor* actor);
+
+    // Update and draw order.
+    vuz::core::array<CActor*> m_actors;
+    vuz::core::array<CActor*> m_mainPlayers;
+    vuz::core::array<float> m_rebirthTimers;
+    int m_maxPosZ;
+    int m_spaceObjectManagerIndex;
 
     int m_loadingStep;
     bool m_bTutorialShowing;

@@ -39,7 +39,8 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "sound_config.lua", "sounds/SFX/BROWSE.wav", "sounds/MUSIC/m_menu.wav",
                              "2d/stick_buttons.bsprite", "2d/stick_buttons.png", "2d/font_m.bsprite", "2d/font_m.png",
                              "2d/jpfont.bsprite", "2d/jpfont.png", "2d/botton.bsprite", "2d/menu_resource.bsprite",
-                             "level/demo/background.bin", "level/demo/demo_scenery.png"})
+                             "level/demo/background.bin", "level/demo/demo_scenery.png",
+                             "level/scrapvale/actors.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -50,9 +51,10 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_EQ(report.fontFiles, 5);
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
+    EXPECT_GT(report.actorFiles, 0);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
                                        + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
-                                       + report.backgroundImages);
+                                       + report.backgroundImages + report.actorFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
 }
 
@@ -128,6 +130,8 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
         {"sprite recipe placing a missing frame", "content/sprites/lv02/pad.sprite",
          "image pad.png 16 16\nmodule m 0 0 4 4\nframe 0 f\n  place frame g 0 0\n",
          "sprites/lv02/pad.sprite:4: unknown frame 'g'"},
+        {"actor with an unknown field", "content/levels/town/actors.txt", "actor\nCLASS_ID 1\nSPEED 4\n",
+         "levels/town/actors.txt:3: unknown field 'SPEED'"},
         {"font recipe without a size", "content/fonts/small.font", "face DejaVuSans.ttf\n", "small.font: a font needs"},
         {"font face not installed", "content/fonts/small.font", "face NoSuchFace.ttf\nsize 12\n",
          "face NoSuchFace.ttf is not installed"},
