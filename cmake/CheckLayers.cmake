@@ -12,6 +12,7 @@ set(LAYERS
   "game/nodes|nodes/"
   "game/common|common/"
   "game/ai/framework|ai/framework/"
+  "game/ai/hero|ai/hero/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")

@@ -3,10 +3,21 @@
 // A folder of its own for one test, removed with everything in it afterwards.
 // Tests write only inside the build tree: every folder lies below
 // VUZ_TEST_OUTPUT_DIR, which the build sets for each test executable.
+//
+// A death test run in the "threadsafe" style runs its test again in a child
+// process that dies without cleaning up; the child therefore takes the very
+// folder its parent made for the same place in the test, and leaves it to the
+// parent.
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace test {
@@ -14,16 +25,27 @@ namespace test {
 class TempDir
 {
 public:
-    TempDir()
+    TempDir() : InDeathTestChild(!GTEST_FLAG_GET(internal_run_death_test).empty())
     {
-        std::filesystem::create_directories(outputDir());
-        std::string pattern = outputDir() + "/vuztest-XXXXXX";
-        Root = ::mkdtemp(pattern.data());
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string testName = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+        // The n-th folder of this test in the parent is the n-th in the child.
+        static std::map<std::string, int> madeInTest;
+        const int number = madeInTest[testName]++;
+        const long owner = InDeathTestChild ? static_cast<long>(::getppid()) : static_cast<long>(::getpid());
+        Root = outputDir() + "/vuztest-" + std::to_string(owner) + "-" + std::to_string(number) + "-" +
+               sanitized(testName);
+        std::error_code ec;
+        if (!InDeathTestChild)
+            std::filesystem::remove_all(Root, ec);
+        std::filesystem::create_directories(Root, ec);
     }
 
     static std::string outputDir() { return VUZ_TEST_OUTPUT_DIR; }
     ~TempDir()
     {
+        if (InDeathTestChild)
+            return;
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
@@ -44,6 +66,15 @@ public:
     }
 
 private:
+    static std::string sanitized(std::string name)
+    {
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_')
+                c = '_';
+        return name;
+    }
+
+    bool InDeathTestChild;
     std::string Root;
 };
 

@@ -8,7 +8,42 @@
 -- sound_file, rightFringe, bottomFringe, pass_time_threshold, settings), plus
 -- difficulty = { easy, normal, hard, original } and an optional list
 -- foreground of foreground animations.
-LEVELS = {}
+local SCRAPVALE = "data/level/scrapvale/"
+
+-- Difficulty factors multiply the enemies' hit points.
+local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
+
+LEVELS = {
+    {
+        en_name = "newScrapvale",
+        menu_title = "Scrapvale",
+        menu_animID = 0,
+        ltype = 1,
+        phy_map = SCRAPVALE .. "physics.bin",
+        trigger = SCRAPVALE .. "triggers.xml",
+        actor = SCRAPVALE .. "actors.bin",
+        bg = SCRAPVALE .. "background.bin",
+        far_bg = "",
+        far_bg_type = 0,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = SCRAPVALE .. "bonus.xml",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
+        rightFringe = 4000,
+        bottomFringe = 1000,
+        pass_time_threshold = 180000,
+        settings = {
+            easy = { hurt_box_damage_reduce_percent = 0 },
+            normal = { hurt_box_damage_reduce_percent = 0 },
+            hard = { hurt_box_damage_reduce_percent = 0 },
+            original = { hurt_box_damage_reduce_percent = 0 },
+        },
+        difficulty = EVEN_DIFFICULTY,
+    },
+}
 
 function GetLevelNumber()
     return #LEVELS

@@ -33,10 +33,11 @@ const int DIALOG_MAX_HEIGHT = 400;
 } // namespace
 
 GSLevel::GSLevel()
-    : GameState(GSManager::GS_LEVEL), m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0),
-      m_textEffect(nullptr), m_bMusicStarted(false), m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false),
-      m_bonusManager(nullptr), m_loadingStep(0), m_pad(nullptr), m_effects(nullptr), m_trophyIcons(nullptr),
-      m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr), m_bHintShown(false), m_dialog(nullptr)
+    : GameState(GSManager::GS_LEVEL), m_maxPosZ(-1), m_spaceObjectManagerIndex(-1), m_loadingStep(0),
+      m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0), m_textEffect(nullptr), m_bMusicStarted(false),
+      m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
+      m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
+      m_bHintShown(false), m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -112,10 +113,7 @@ void GSLevel::Exit()
     }
     SAFE_DELETE(m_cow);
 
-    for (unsigned i = 0; i < m_actors.size(); ++i)
-        delete m_actors[i];
-    m_actors.clear();
-    m_mainPlayers.clear();
+    ReleaseActors();
     DeleteTriggers();
 
     if (Physics* physics = Physics::Instance())

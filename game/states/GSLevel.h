@@ -82,6 +82,35 @@ public:
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);
 
+    // The actor file: null means the level's. False when a record is bad or
+    // its actor cannot be loaded; a packed file that cannot be read stops
+    // the program.
+    // Builds, initialises and files one actor; a record of a class that is
+    // not played is skipped (true).
+    bool LoadActor(short* record);
+    // Activation flags of a record (EX_FLAGS): bits 0..3 the smallest
+    // player count, bits 4..7 the difficulties (none set: all).
+    static bool CheckFlagCanLoadActor(unsigned short) { return true; }
+    static bool CheckFlagPlayerCount(unsigned short flags, int players);
+    static bool CheckFlagDifficult(unsigned short flags, int difficulty);
+    // With useMaximum the game's player count, otherwise the main players
+    // still in the game.
+    bool CheckFlagCanActivateActor(unsigned short flags, bool useMaximum);
+    void ActivateActor(CActor* actor, bool force);
+    // Deletes every actor of the level.
+    void ReleaseActors();
+
+    // Files an actor into m_actors by its depth (the order rule of levels).
+    void FileActor(CActor* actor);
+
+    // Update and draw order.
+    vuz::core::array<CActor*> m_actors;
+    vuz::core::array<CActor*> m_mainPlayers;
+    vuz::core::array<float> m_rebirthTimers;
+    int m_maxPosZ;
+    int m_spaceObjectManagerIndex;
+
+    int m_loadingStep;
     bool m_bTutorialShowing;
     bool m_bTutorialDone;
     vuz::core::stringc m_tutorialPicture;
@@ -91,12 +120,9 @@ public:
     AnimObject2D* m_cow;
     Camera m_camera;
     BCLevelSceneNode* m_levelNode;
-    vuz::core::array<CActor*> m_actors;
     vuz::core::array<CTrigger*> m_triggers;
-    vuz::core::array<CActor*> m_mainPlayers;
     bool m_bDepthSort;
     BonusManager* m_bonusManager;
-    int m_loadingStep;
     IPhonePad* m_pad;
     vuz::core::array<UInterface*> m_huds;
     CEffectManager* m_effects;

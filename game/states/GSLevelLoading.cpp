@@ -71,6 +71,14 @@ int DataValue(vuz::io::IXMLReader* reader)
     return value;
 }
 
+// The current level's name as the table gives it, in 8-bit characters.
+vuz::core::stringc CurrentLevelName()
+{
+    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
+        return vuz::core::stringc();
+    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
+}
+
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
     vuz::io::IFileSystem* files = GetGameFileSystem();
@@ -157,12 +165,6 @@ bool GSLevel::UpdateLoading()
 bool GSLevel::LoadPhyEnv()
 {
     return Physics::GetSingleton()->Create(Game::m_curLevelPhyFile.c_str());
-}
-
-bool GSLevel::LoadLayers(const char*)
-{
-    // The level's actors arrive with the actor loader.
-    return true;
 }
 
 bool GSLevel::LoadTriggers()
@@ -286,7 +288,7 @@ bool GSLevel::LoadEffects()
     for (int kind : COMMON_EFFECTS)
         if (!m_effects->Push(kind))
             return false;
-    const vuz::core::stringc level = Game::GetCurLevelName();
+    const vuz::core::stringc level = CurrentLevelName();
     for (const LevelEffects& entry : LEVEL_EFFECTS) {
         if (level != entry.level)
             continue;
@@ -366,7 +368,7 @@ bool GSLevel::UpdateTutorial()
         return false;
     }
     if (!m_bTutorialDone) {
-        m_tutorialPicture = GetTutorialPicture(Game::GetCurLevelName().c_str(), Game::m_curLevelType);
+        m_tutorialPicture = GetTutorialPicture(CurrentLevelName().c_str(), Game::m_curLevelType);
         if (m_tutorialPicture.size() > 0)
             m_bTutorialShowing = true;
         else

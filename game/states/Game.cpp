@@ -6,28 +6,14 @@
 #include "common/files/CMemoryStream.h"
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
-#include "common/runtime/LuaScript.h"
 #include "common/sound/CSoundManager.h"
 #include "common/text/LangMgr.h"
 #include "core/vuzMath.h"
-#include "lua/LuaTinker.h"
 #include "states/GSLevel.h"
 #include "states/TaskSaveError.h"
 #include "states/signin.h"
 
-GSLevel* Game::m_Curlevel = nullptr;
-Game::LEVEL_TYPE Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
-int Game::m_curLevelId = -1;
-
-int Game::m_totalLevelNumber = 0;
-vuz::core::stringw* Game::m_pAllLevelNames = nullptr;
-vuz::core::stringw* Game::m_pAllLevelMenuTitles = nullptr;
-int* Game::m_pAllLevelMenuAnimIDs = nullptr;
-int Game::m_mainLevelCount = 0;
-int* Game::m_mainLevelStartIndex = nullptr;
-
 SAVEDATA Game::m_saveData[Game::SAVE_RECORD_COUNT] = {};
-float Game::m_curLevelDifficulty[Game::DIFFICULTY_COUNT] = {};
 Achievement Game::playersAchievement[Game::MAX_MAIN_PLAYERS];
 
 Game::TaskList Game::m_tasks;
@@ -55,21 +41,6 @@ const float DEFAULT_VOLUME = 1.0f;
 const vuz::s16 STORED_VOLUME_MAX = 1000; // a volume of 1.0
 const vuz::s16 STORED_MOTION_MAX = 1000; // a motion setting of 0.5
 const vuz::s16 TOUCHPAD_MODE_MAX = 1;    // 0 fixed stick, 1 floating stick
-
-// A level whose name starts with this belongs to the main level before it.
-const wchar_t SUB_LEVEL_MARK = L'@';
-
-bool IsLuaFunction(const char* name)
-{
-    if (!L)
-        return false;
-    lua_getglobal(L, name);
-    const bool found = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return found;
-}
-
-vuz::core::stringw WideText(const char* text) { return vuz::core::stringw(text ? text : ""); }
 
 // The seven values in file order.
 vuz::s16 OPTION_DATA::* const OPTION_FIELDS[] = {
@@ -141,43 +112,6 @@ void ApplyDefaultOptions(OPTION_DATA& data)
 }
 
 } // namespace
-
-int Game::InitLevelInfo()
-{
-    if (m_curLevelId >= 0) {
-        ReadCurLevelEntry();
-        return 0;
-    }
-    if (!IsLuaFunction("GetLevelNumber"))
-        return 0;
-    m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
-    if (m_pAllLevelNames || m_totalLevelNumber <= 0)
-        return 0;
-
-    const int count = m_totalLevelNumber;
-    m_pAllLevelNames = new vuz::core::stringw[count];
-    m_pAllLevelMenuTitles = new vuz::core::stringw[count];
-    m_pAllLevelMenuAnimIDs = new int[count];
-    m_mainLevelStartIndex = new int[count];
-    m_mainLevelCount = 0;
-    for (int i = 0; i < count; ++i) {
-        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", i + 1);
-        m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
-        m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
-        m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
-        if (m_pAllLevelNames[i].size() == 0 || m_pAllLevelNames[i][0] != SUB_LEVEL_MARK)
-            m_mainLevelStartIndex[m_mainLevelCount++] = i;
-    }
-    return 0;
-}
-
-void Game::ReleaseLevelInfo()
-{
-    SAFE_DELETE_ARRAY(m_pAllLevelNames);
-    SAFE_DELETE_ARRAY(m_pAllLevelMenuTitles);
-    SAFE_DELETE_ARRAY(m_pAllLevelMenuAnimIDs);
-    SAFE_DELETE_ARRAY(m_mainLevelStartIndex);
-}
 
 void Game::ReadOptionData()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/position2d.h"
+#include "core/vuzArray.h"
 #include "core/vuzList.h"
+#include "core/vuzMap.h"
 #include "core/vuzString.h"
 #include "core/vuzTypes.h"
 #include "states/Achievement.h"
@@ -35,6 +38,15 @@ struct SAVEDATA
     int m_difficulty;
 };
 
+// The current level's settings that depend on the difficulty.
+struct LEVEL_SETTINGS
+{
+    // Percent of the hurt boxes' damage that reaches the hero.
+    int hurtBoxDamagePercent;
+    void Reset() { hurtBoxDamagePercent = 100; }
+};
+extern LEVEL_SETTINGS g_levelSettings;
+
 // What outlives a single level: the level table, the current level's values,
 // the save data and the modal tasks. Static members only.
 class Game
@@ -53,15 +65,87 @@ public:
     static const int DIFFICULTY_COUNT = 4;
     static const int MAX_MAIN_PLAYERS = 2;
 
+    // One foreground animation of the current level.
+    struct FOREGROUND_PROPERTY
+    {
+        int ground_type;
+        vuz::core::stringc anim;
+        int animID;
+        int initAnimNum;
+        int layer;
+        float vx_near;
+        float vy;
+        float pos_min;
+        float pos_max;
+        float pos_v_0;
+        float interval_time_min;
+        float interval_time_max;
+    };
+
     // The level being played, which the actors reach as well; null between levels.
     static void RegisterCurrentLevel(GSLevel* level);
     static GSLevel* GetCurLevel() { return m_Curlevel; }
     static int GetCurLevelId() { return m_curLevelId; }
 
-    // Reads the level table from the Lua state once at start-up, when the
-    // level script defines it.
+    // Outside a level (m_curLevelId < 0): reads the table of all levels once,
+    // when the level script defines it. In a level: reads that level's values.
     static int InitLevelInfo();
     static void ReleaseLevelInfo();
+    // The level change: m_nextLevelId becomes the current level.
+    static int EnterNextLevel();
+    static void ExitCurLevel();
+
+    // Level numbering. A level whose name starts with '@' belongs to the main
+    // level before it. Indices come from the table: callers pass valid ones.
+    static int IsLevelSelectable(int index);
+    static int IsCurrnLevelSelectable() { return IsLevelSelectable(m_curLevelId); }
+    // The first selectable index from `from` on; the level count when none.
+    static int GetNextSelectableLevelId(int from);
+    // The name without its '@'.
+    static const wchar_t* GetLevelName(int index);
+    // -1 when no level has that name (or for null).
+    static int GetLevelIdxByName(const wchar_t* name);
+    // Indices 0..27 have menu strings of their own; later ones their table title.
+    static const wchar_t* GetLevelMenuTitle(int index);
+    static int GetLevelMenuAnimID(int index) { return m_pAllLevelMenuAnimIDs[index]; }
+    // -1 for a main level id outside the table.
+    static int GetMainLevelStartIndex(int mainLevel);
+    // -1 outside the table or before the first main level. Index 0 counts
+    // as part of the main level of m_preLevelId.
+    static int GetMainLevelIdByLevel(int index);
+    // One animation per language, in language-id order.
+    static int AdjustAnimByLanguage(int anim);
+
+    static void SetStartPosition(const vuz::core::position2df& position);
+    static void SetStartPosition(float x, float y);
+    static bool GetStartPosition(vuz::core::position2df& out);
+    static void CleanStartPosition() { m_isStartPosition = false; }
+
+    // Between states: the pools, sounds, fonts, sprites, textures and the
+    // text layer's batches go.
+    static void ReleaseAllResource();
+
+    // Hooks of features this game does not have: callers call them at their
+    // places, and they answer as a single local game without extras would.
+    static void AddBubblesCounter(int) {}
+    static void AddAtomCounter(int) {}
+    static void SetAchievementCaribouMeet(int) {}
+    static void SetAchievementWhipBanker(int) {}
+    static void SetAchievementFinishAllLevel(int) {}
+    static void InitAchivementLevel1upNum() {}
+    static void AchivementLevel1up(int) {}
+    static void AddCurLevel1upCollected_Achievement(int, int) {}
+    static int GetCurLevel1upCollected_Achievement(int) { return 0; }
+    static int IsCleanAll1UpInCurrentLevel(int) { return 0; }
+    static void FlushAchieveData() {}
+    static void FlushCleanAllSaveData() {}
+    static void SaveGameFinishSubLevel(int, int, float) {}
+    static int GetMaxLocalLoadPlayers() { return 1; }
+    static bool CanUpdateLevel() { return true; }
+    static bool HasInputPackageForCurrentFrame() { return false; }
+    static bool NeedSpeedUpLevelUpdating() { return false; }
+    static bool IsSaveDone() { return true; }
+    static int GetCurGameMode() { return 0; }
 
     // The option file: read at start-up and applied to the live settings;
     // written whenever the settings change and at exit.
@@ -97,25 +181,41 @@ public:
     static void RemoveCurrentGameTask();
     static void ReleaseAllTasks();
 
-    // Makes the next level current and reads its entry of the level table.
-    static int EnterNextLevel();
-    // The current level's English name; empty outside a level.
-    static vuz::core::stringc GetCurLevelName();
-
     static GSLevel* m_Curlevel;
     static LEVEL_TYPE m_curLevelType;
     static int m_curLevelId;
+    static int m_preLevelId;
     static int m_nextLevelId;
+    // Main players of the game being played: 1 single, 2 multiplayer.
+    static int m_playerCount;
 
-    // The current level's files and sounds from its level-table entry.
+    // The current level's values from the table.
     static vuz::core::stringc m_curLevelPhyFile;
     static vuz::core::stringc m_curLevelTriggersFile;
     static vuz::core::stringc m_curLevelLayerFile;
     static vuz::core::stringc m_curLevelSceneNodeFile;
+    static vuz::core::stringc m_curLevelBackGroundFile;
+    static int m_curLevelBackGroundType;
+    static vuz::core::stringc m_curLevelBackGroundAnim;
+    // At least one name; "*" when the level gives none.
+    static vuz::core::array<vuz::core::stringc> m_curLevelQelTexturesNames;
     static vuz::core::stringc m_curLevelBonusFile;
     static vuz::core::stringc m_curLevelBG_Sound;
     static vuz::core::stringc m_curLevel_SoundBank;
     static int m_curLevelCameraTargetOffsetY;
+    static int m_curLevelWormJumpSpeedModifierX;
+    static int m_curLevelRightFringe;
+    static int m_curLevelBottomFringe;
+    // Kept from an earlier level when a level gives none.
+    static int m_curLevelPassTimeThres;
+    static LEVEL_SETTINGS* const m_curLevelSettings;
+    static vuz::core::array<FOREGROUND_PROPERTY> m_foregroundProperties;
+    // Enemies of the level by type tag; the level state fills and clears it.
+    static vuz::core::map<int, int> m_curLevelEnemyCount;
+    static bool m_isStartPosition;
+    static vuz::core::position2df m_startPosition;
+    static int m_continueTimes;
+    static int m_mainLevelTimeForRecord;
 
     static int m_totalLevelNumber;
     static vuz::core::stringw* m_pAllLevelNames;
@@ -134,10 +234,6 @@ public:
     static TaskList m_tasksWarning;
     static GameTaskInterface* m_pCurrentTask;
     static TaskList* m_pCurrentTaskList;
-
-private:
-    // Fills the current level's values from its level-table entry.
-    static void ReadCurLevelEntry();
 };
 
 // Queues the save-error notice unless one is queued already; returns it.

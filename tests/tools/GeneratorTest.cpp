@@ -42,7 +42,8 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/demo/background.bin", "level/demo/demo_scenery.png",
                              "level/scrapvale/background.bin", "level/scrapvale/triggers.xml",
                              "level/scrapvale/bonus.xml", "2d/font_big.bsprite", "2d/cow.bsprite",
-                             "2d/lumora.bsprite", "2d/tutorial_01.png"})
+                             "2d/lumora.bsprite", "2d/tutorial_01.png",
+                             "level/scrapvale/actors.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -53,10 +54,11 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_EQ(report.fontFiles, 5);
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
+    EXPECT_GT(report.actorFiles, 0);
     EXPECT_EQ(report.levelXmlFiles, 2);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
                                        + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
-                                       + report.backgroundImages + report.levelXmlFiles);
+                                       + report.backgroundImages + report.actorFiles + report.levelXmlFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
     // The level's XML files go over unchanged.
     for (const char* file : {"triggers.xml", "bonus.xml"}) {
@@ -141,6 +143,8 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
         {"sprite recipe placing a missing frame", "content/sprites/lv02/pad.sprite",
          "image pad.png 16 16\nmodule m 0 0 4 4\nframe 0 f\n  place frame g 0 0\n",
          "sprites/lv02/pad.sprite:4: unknown frame 'g'"},
+        {"actor with an unknown field", "content/levels/town/actors.txt", "actor\nCLASS_ID 1\nSPEED 4\n",
+         "levels/town/actors.txt:3: unknown field 'SPEED'"},
         {"font recipe without a size", "content/fonts/small.font", "face DejaVuSans.ttf\n", "small.font: a font needs"},
         {"font face not installed", "content/fonts/small.font", "face NoSuchFace.ttf\nsize 12\n",
          "face NoSuchFace.ttf is not installed"},

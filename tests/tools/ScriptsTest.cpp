@@ -234,3 +234,57 @@ TEST_F(GeneratedScripts, EverySoundTheGamePlaysIsInABankWithAFile)
         EXPECT_GE(info.duration, 1000) << music;
     }
 }
+
+// Level 0 names the level files under data/level/scrapvale/, the generated
+// actor file among them, a sound bank the sound script defines and music
+// that has a file.
+TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
+{
+    lua_getglobal(L, "GetLevelInfo");
+    lua_pushinteger(L, 1);
+    ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_istable(L, -1));
+    const auto text = [this](const char* key) {
+        lua_getfield(L, -1, key);
+        const std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(not a string)";
+        lua_pop(L, 1);
+        return value;
+    };
+    const auto number = [this](const char* key) {
+        lua_getfield(L, -1, key);
+        const lua_Number value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
+        lua_pop(L, 1);
+        return value;
+    };
+    int keys = 0;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TSTRING && std::string(lua_tostring(L, -1)) != "difficulty")
+            ++keys;
+    }
+    EXPECT_EQ(keys, 21);
+    EXPECT_EQ(text("en_name"), "newScrapvale");
+    EXPECT_EQ(number("ltype"), 1);
+    EXPECT_EQ(number("rightFringe"), 4000);
+    EXPECT_EQ(number("bottomFringe"), 1000);
+    const struct
+    {
+        const char* key;
+        const char* file;
+    } files[] = {{"actor", "actors.bin"},     {"phy_map", "physics.bin"}, {"trigger", "triggers.xml"},
+                 {"bonus", "bonus.xml"},      {"bg", "background.bin"}};
+    for (const auto& f : files)
+        EXPECT_EQ(text(f.key), std::string("data/level/scrapvale/") + f.file) << f.key;
+    EXPECT_EQ(projectData().count("level/scrapvale/actors.bin"), 1u);
+    EXPECT_GT(sfxCount(text("sound_file")), 0) << text("sound_file");
+    EXPECT_EQ(projectData().count("sounds/MUSIC/" + text("bg_sound") + ".wav"), 1u) << text("bg_sound");
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "GetLevelDifficulty");
+    lua_pushinteger(L, 1);
+    ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+    for (const char* name : {"easy", "normal", "hard", "original"})
+        EXPECT_EQ(number(name), 1.0) << name;
+    lua_pop(L, 1);
+}

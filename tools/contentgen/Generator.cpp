@@ -1,5 +1,6 @@
 #include "contentgen/Generator.h"
 
+#include "contentgen/ActorRecipe.h"
 #include "contentgen/BackgroundRecipe.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
@@ -280,54 +281,75 @@ bool addBackground(const fs::path& folder, const std::string& name, DataFiles& f
     return true;
 }
 
-// Every folder of content/levels with a background.txt; none without the folder.
-bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+// Every folder of content/levels holding `source`, in name order; none
+// without the folder.
+bool listLevelFolders(const fs::path& content, const char* source, std::vector<fs::path>& levels, std::string& error)
 {
     const fs::path root = content / "levels";
     std::error_code ec;
     if (!fs::is_directory(root, ec))
         return true;
-    std::vector<fs::path> levels;
     for (const auto& entry : fs::directory_iterator(root, ec))
-        if (entry.is_directory() && fs::is_regular_file(entry.path() / "background.txt"))
+        if (entry.is_directory() && fs::is_regular_file(entry.path() / source))
             levels.push_back(entry.path());
     if (ec) {
         error = "cannot list " + root.string();
         return false;
     }
     std::sort(levels.begin(), levels.end());
+    return true;
+}
+
+bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    std::vector<fs::path> levels;
+    if (!listLevelFolders(content, "background.txt", levels, error))
+        return false;
     for (const fs::path& level : levels)
         if (!addBackground(level, level.filename().string(), files, report, error))
             return false;
     return true;
 }
 
+// content/levels/<name>/actors.txt becomes data/level/<name>/actors.bin.
+bool addActorFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    std::vector<fs::path> levels;
+    if (!listLevelFolders(content, "actors.txt", levels, error))
+        return false;
+    for (const fs::path& level : levels) {
+        const fs::path source = level / "actors.txt";
+        std::string text;
+        std::vector<ActorRecordFields> records;
+        if (!readSource(source, text, error) || !parseActorRecipe(text, source.string(), records, error))
+            return false;
+        std::string fault;
+        std::vector<std::uint8_t> bytes = writeActorFile(records, &fault);
+        if (!fault.empty()) {
+            error = source.string() + ": " + fault;
+            return false;
+        }
+        files["level/" + level.filename().string() + "/actors.bin"] = std::move(bytes);
+        ++report.actorFiles;
+    }
+    return true;
+}
+
 // The level files the game reads as they are written: the trigger and pickup
-// XML of each folder of content/levels go to data/level/<name>/ unchanged.
+// XML of content/levels/<name>/ go to data/level/<name>/ unchanged.
 bool addLevelXmlFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
 {
-    const fs::path root = content / "levels";
-    std::error_code ec;
-    if (!fs::is_directory(root, ec))
-        return true;
-    for (const auto& entry : fs::directory_iterator(root, ec)) {
-        if (!entry.is_directory())
-            continue;
-        for (const char* name : {"triggers.xml", "bonus.xml"}) {
-            const fs::path source = entry.path() / name;
-            if (!fs::is_regular_file(source))
-                continue;
+    for (const char* name : {"triggers.xml", "bonus.xml"}) {
+        std::vector<fs::path> levels;
+        if (!listLevelFolders(content, name, levels, error))
+            return false;
+        for (const fs::path& level : levels) {
             std::string text;
-            if (!readSource(source, text, error))
+            if (!readSource(level / name, text, error))
                 return false;
-            const std::string target = "level/" + entry.path().filename().string() + "/" + name;
-            files[target] = std::vector<std::uint8_t>(text.begin(), text.end());
+            files["level/" + level.filename().string() + "/" + name] = std::vector<std::uint8_t>(text.begin(), text.end());
             ++report.levelXmlFiles;
         }
-    }
-    if (ec) {
-        error = "cannot list " + root.string();
-        return false;
     }
     return true;
 }
@@ -363,6 +385,7 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
         && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
+        && addActorFiles(content, files, report, error)
         && addLevelXmlFiles(content, files, report, error);
 }
 

@@ -302,6 +302,11 @@ void Graphics::End2DRender()
 {
     Flush2DCache();
     mUIMode = false;
+    Forget2DRender();
+}
+
+void Graphics::Forget2DRender()
+{
     mCacheNode = nullptr;
     mCacheEnabled = false;
 }

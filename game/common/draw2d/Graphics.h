@@ -58,6 +58,9 @@ public:
     void Start2DRender(float x, float y);
     // Flushes the batch and ends the pass.
     void End2DRender();
+    // Forgets the pass's batch node without drawing it (its meshes are
+    // going away).
+    void Forget2DRender();
     // A world pass at the origin with world scale 1, in design coordinates.
     void StartUIRender();
     // Ends a UI pass and restores the world scale and zoom.

@@ -28,10 +28,7 @@ FontManager::FontManager() : m_fonts()
 {
 }
 
-FontManager::~FontManager()
-{
-    Destory();
-}
+FontManager::~FontManager() { Destory(); }
 
 bool FontManager::LoadInto(Font* font, const char* path, bool withPictures)
 {

@@ -52,6 +52,7 @@ protected:
         Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
         Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
         Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
+        Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
         // The world is read from the map later; so far the map must be there.
         Game::m_curLevelPhyFile = Files.write("physics.bin", "map").c_str();
         Root::GetSingleton()->m_fader = &Fader;
@@ -143,6 +144,10 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
 {
     enterLevel();
     ASSERT_TRUE(loadFully());
+    // The camera starts on the hero.
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    EXPECT_EQ(Level->m_camera.m_x, 300.0f);
+    EXPECT_EQ(Level->m_camera.m_y, 580.0f);
     ASSERT_EQ(Level->m_triggers.size(), 1u);
     const CTrigger* end = Level->m_triggers[0];
     EXPECT_EQ(end->m_tag, TQ_MESSAGE_TAG_LEVEL_END);

@@ -1,0 +1,33 @@
+#pragma once
+
+// Level records: 128 signed 16-bit fields per actor, and the two forms of
+// a level's actor file (packed and XML) that hold them.
+
+#include "core/vuzTypes.h"
+#include "io/IXMLReader.h"
+#include "states/ActorRecordFields.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace ActorRecords {
+
+// The index of a named field 0..66, or -1.
+int FieldIndex(const wchar_t* name);
+
+// Takes each record read; false stops reading (the reader then fails).
+typedef std::function<bool(short* record)> RecordSink;
+
+// A record that does not fit 128 fields, is cut short, or claims more
+// trigger ids than it has room for fails the read with a message in
+// *error; records before it have been passed on.
+//
+// Packed: one buffer for all records, preset to -1 once, so that a short
+// record keeps the fields after its own from the one before.
+bool ReadPacked(const vuz::u8* data, std::size_t size, short* record, const RecordSink& sink, std::string* error);
+
+// XML: "Actors" holding "Actor" elements with ParamNum field elements each.
+bool ReadXml(vuz::io::IXMLReader* reader, short* record, const RecordSink& sink, std::string* error);
+
+} // namespace ActorRecords

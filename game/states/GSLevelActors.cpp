@@ -1,0 +1,193 @@
+// The level's actors: the actor file, one actor per record, the order in
+// which they are updated and drawn, and the heroes as main players.
+#include "states/GSLevel.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/hero/CWorm.h"
+#include "common/base/GameAssert.h"
+#include "common/base/SafeDelete.h"
+#include "common/files/CFileStream.h"
+#include "common/files/GameFileSystem.h"
+#include "core/os.h"
+#include "states/ActorRecords.h"
+#include "states/Game.h"
+
+#include <cstring>
+
+namespace {
+
+enum ClassId
+{
+    CLASS_WORM = 1,
+    CLASS_FLY_WORM = 29,
+    CLASS_SPACE_OBJECT_MANAGER = 34,
+    CLASS_BUNGEE_WORM = 48,
+};
+
+const char* const XML_MARK = ".xml";
+const unsigned short PLAYER_COUNT_BITS = 0x0F;
+const unsigned short DIFFICULTY_BITS = 0xF0;
+const int FIRST_DIFFICULTY_BIT = 4;
+const int DIFFICULTY_COUNT = 4;
+
+bool IsMainPlayerClass(int classId)
+{
+    return classId == CLASS_WORM || classId == CLASS_FLY_WORM || classId == CLASS_BUNGEE_WORM;
+}
+
+// The classes the level can build; null for an id that makes no actor.
+CActor* CreateActor(int classId)
+{
+    switch (classId) {
+    case CLASS_WORM:
+        return new CWorm();
+    default:
+        return nullptr;
+    }
+}
+
+bool IsXmlFile(vuz::io::IFileSystem* files, const char* name)
+{
+    const vuz::core::stringc base = files->getFileBasename(vuz::core::stringc(name), true);
+    return base.size() >= std::strlen(XML_MARK) && std::strstr(base.c_str(), XML_MARK) != nullptr;
+}
+
+void ReportBadFile(const char* name, const std::string& error)
+{
+    if (!error.empty())
+        vuz::os::Printer::log(("Actor file refused: " + error).c_str(), name, vuz::ELL_ERROR);
+}
+
+} // namespace
+
+bool GSLevel::LoadLayers(const char* name)
+{
+    short record[ActorRecords::FIELD_COUNT];
+    m_maxPosZ = -1;
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    if (!files)
+        return false;
+    if (!name)
+        name = Game::m_curLevelLayerFile.c_str();
+
+    const ActorRecords::RecordSink load = [this](short* r) { return LoadActor(r); };
+    std::string error;
+    if (!IsXmlFile(files, name)) {
+        CFileStream file;
+        // The level cannot be built without its actors.
+        GAME_ASSERT_FILE(file.RequestRead(name), name);
+        const bool loaded = ActorRecords::ReadPacked(reinterpret_cast<const vuz::u8*>(file.GetData()),
+                                                     file.GetLength(), record, load, &error);
+        ReportBadFile(name, error);
+        if (!loaded)
+            return false;
+        Game::CleanStartPosition();
+        return true;
+    }
+
+    vuz::io::IXMLReader* reader = files->createXMLReader(name);
+    if (!reader)
+        return false;
+    const bool loaded = ActorRecords::ReadXml(reader, record, load, &error);
+    reader->drop();
+    ReportBadFile(name, error);
+    if (!loaded)
+        return false;
+    for (vuz::u32 i = 0; i < m_actors.size(); ++i) {
+        if (m_actors[i]->m_classId == CLASS_SPACE_OBJECT_MANAGER) {
+            m_spaceObjectManagerIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    return true;
+}
+
+bool GSLevel::LoadActor(short* record)
+{
+    const unsigned short flags = CActor::GetActorSysFlag(record);
+    if (!CheckFlagCanLoadActor(flags))
+        return true;
+    const int classId = record[CActor::RECORD_CLASS_ID];
+    CActor* actor = CreateActor(classId);
+    if (!actor)
+        return true;
+    if (!actor->Init(record) || !actor->LoadRes()) {
+        delete actor;
+        return false;
+    }
+
+    if (actor->m_killScore > 0) {
+        const int tag = static_cast<int>(actor->GetType());
+        Game::m_curLevelEnemyCount[tag] = Game::m_curLevelEnemyCount[tag] + 1;
+    }
+    if (IsMainPlayerClass(classId) && CheckFlagCanActivateActor(flags, true)) {
+        m_mainPlayers.push_back(actor);
+        m_rebirthTimers.push_back(0.0f);
+        ActivateActor(actor, true);
+    }
+
+    // Children first, each where its own depth puts it.
+    for (CActor* child : actor->m_childActors) {
+        GAME_ASSERT(child);
+        FileActor(child);
+    }
+    FileActor(actor);
+    return true;
+}
+
+void GSLevel::FileActor(CActor* actor)
+{
+    const float z = actor->m_posZ;
+    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE) {
+        m_actors.push_back(actor);
+    } else if (z > static_cast<float>(m_maxPosZ)) {
+        m_actors.push_back(actor);
+        m_maxPosZ = static_cast<int>(z);
+    } else if (z <= -1.0f) {
+        m_actors.push_front(actor);
+    } else {
+        vuz::u32 at = 0;
+        while (at < m_actors.size() && m_actors[at]->m_posZ > z)
+            ++at;
+        m_actors.insert(actor, at);
+    }
+}
+
+bool GSLevel::CheckFlagPlayerCount(unsigned short flags, int players)
+{
+    return static_cast<int>(flags & PLAYER_COUNT_BITS) < players;
+}
+
+bool GSLevel::CheckFlagDifficult(unsigned short flags, int difficulty)
+{
+    if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT)
+        return false;
+    unsigned short difficulties = flags & DIFFICULTY_BITS;
+    if (difficulties == 0)
+        difficulties = DIFFICULTY_BITS;
+    return (difficulties & (1u << (FIRST_DIFFICULTY_BIT + difficulty))) != 0;
+}
+
+bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool useMaximum)
+{
+    // No main player is out of the game before rounds are kept.
+    const int players = useMaximum ? Game::m_playerCount : static_cast<int>(m_mainPlayers.size());
+    return CheckFlagPlayerCount(flags, players) && CheckFlagDifficult(flags, Game::GetDifficulty());
+}
+
+void GSLevel::ActivateActor(CActor* actor, bool)
+{
+    if (actor && !actor->m_bActive)
+        actor->Activate();
+}
+
+void GSLevel::ReleaseActors()
+{
+    for (vuz::u32 i = 0; i < m_actors.size(); ++i)
+        delete m_actors[i];
+    m_actors.clear();
+    m_mainPlayers.clear();
+    m_rebirthTimers.clear();
+    m_spaceObjectManagerIndex = -1;
+    m_maxPosZ = -1;
+}

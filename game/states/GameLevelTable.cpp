@@ -1,0 +1,322 @@
+// The level table of the level script, the current level's values, level
+// numbering and the release of what the states share.
+#include "states/Game.h"
+
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/ASpriteManager.h"
+#include "common/draw2d/Graphics.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
+#include "lua/LuaTinker.h"
+#include "nodes/BCTextSceneNode.h"
+#include "video/IVideoDriver.h"
+
+#include <cstring>
+#include <cwchar>
+
+LEVEL_SETTINGS g_levelSettings = {100};
+
+GSLevel* Game::m_Curlevel = nullptr;
+Game::LEVEL_TYPE Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+int Game::m_curLevelId = -1;
+int Game::m_preLevelId = 1;
+int Game::m_nextLevelId = -1;
+int Game::m_playerCount = 1;
+
+int Game::m_totalLevelNumber = 0;
+vuz::core::stringw* Game::m_pAllLevelNames = nullptr;
+vuz::core::stringw* Game::m_pAllLevelMenuTitles = nullptr;
+int* Game::m_pAllLevelMenuAnimIDs = nullptr;
+int Game::m_mainLevelCount = 0;
+int* Game::m_mainLevelStartIndex = nullptr;
+
+vuz::core::stringc Game::m_curLevelPhyFile;
+vuz::core::stringc Game::m_curLevelTriggersFile;
+vuz::core::stringc Game::m_curLevelLayerFile;
+vuz::core::stringc Game::m_curLevelSceneNodeFile;
+vuz::core::stringc Game::m_curLevelBackGroundFile;
+int Game::m_curLevelBackGroundType = 0;
+vuz::core::stringc Game::m_curLevelBackGroundAnim;
+vuz::core::array<vuz::core::stringc> Game::m_curLevelQelTexturesNames;
+vuz::core::stringc Game::m_curLevelBonusFile;
+vuz::core::stringc Game::m_curLevelBG_Sound;
+vuz::core::stringc Game::m_curLevel_SoundBank;
+int Game::m_curLevelCameraTargetOffsetY = 0;
+int Game::m_curLevelWormJumpSpeedModifierX = 0;
+int Game::m_curLevelRightFringe = 0;
+int Game::m_curLevelBottomFringe = 0;
+int Game::m_curLevelPassTimeThres = 0;
+float Game::m_curLevelDifficulty[Game::DIFFICULTY_COUNT] = {};
+LEVEL_SETTINGS* const Game::m_curLevelSettings = &g_levelSettings;
+vuz::core::array<Game::FOREGROUND_PROPERTY> Game::m_foregroundProperties;
+vuz::core::map<int, int> Game::m_curLevelEnemyCount;
+bool Game::m_isStartPosition = false;
+vuz::core::position2df Game::m_startPosition(0.0f, 0.0f);
+int Game::m_continueTimes = 0;
+int Game::m_mainLevelTimeForRecord = 0;
+
+namespace {
+
+// A level whose name starts with this belongs to the main level before it.
+const wchar_t SUB_LEVEL_MARK = L'@';
+const char* const DIFFICULTY_NAMES[Game::DIFFICULTY_COUNT] = {"easy", "normal", "hard", "original"};
+const char* const ANY_TEXTURES = "*";
+
+// Levels 0..27 take their menu titles from the menu strings 117.., where
+// string 119 belongs to something else.
+const int MENU_TITLE_STRING_COUNT = 28;
+const int FIRST_MENU_TITLE_STRING = 117;
+
+bool IsLuaFunction(const char* name)
+{
+    if (!L)
+        return false;
+    lua_getglobal(L, name);
+    const bool found = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
+
+vuz::core::stringw WideText(const char* text) { return vuz::core::stringw(text ? text : ""); }
+vuz::core::stringc Text(const char* text) { return vuz::core::stringc(text ? text : ""); }
+
+const wchar_t* WithoutSubLevelMark(const vuz::core::stringw& name)
+{
+    const wchar_t* text = name.c_str();
+    return text[0] == SUB_LEVEL_MARK ? text + 1 : text;
+}
+
+void ReadTextureNames(const char* list, vuz::core::array<vuz::core::stringc>& names)
+{
+    names.clear();
+    const char* piece = list ? list : "";
+    while (*piece) {
+        const size_t length = std::strcspn(piece, ",;");
+        if (length > 0)
+            names.push_back(vuz::core::stringc(piece, static_cast<vuz::u32>(length)));
+        piece += length;
+        if (*piece)
+            ++piece;
+    }
+    if (names.empty())
+        names.push_back(vuz::core::stringc(ANY_TEXTURES));
+}
+
+void ReadForeground(int luaIndex, vuz::core::array<Game::FOREGROUND_PROPERTY>& properties)
+{
+    properties.clear();
+    const int count = lua_tinker::call<int>(L, "GetForegroundAnimNum", luaIndex);
+    for (int k = 1; k <= count; ++k) {
+        lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, "GetForegroundProperty", luaIndex, k);
+        Game::FOREGROUND_PROPERTY p;
+        p.ground_type = t.get<int>("ground_type");
+        p.anim = Text(t.get<const char*>("anim"));
+        p.animID = t.get<int>("animID");
+        p.initAnimNum = t.get<int>("initAnimNum");
+        p.layer = t.get<int>("layer");
+        p.vx_near = t.get<float>("vx_near");
+        p.vy = t.get<float>("vy");
+        p.pos_min = t.get<float>("pos_min");
+        p.pos_max = t.get<float>("pos_max");
+        p.pos_v_0 = t.get<float>("pos_v_0");
+        p.interval_time_min = t.get<float>("interval_time_min");
+        p.interval_time_max = t.get<float>("interval_time_max");
+        properties.push_back(p);
+    }
+}
+
+// 100 minus the reduction the level gives for the saved difficulty.
+void ReadSettings(lua_tinker::table& level)
+{
+    g_levelSettings.Reset();
+    const int difficulty = Game::GetDifficulty();
+    if (difficulty < 0 || difficulty >= Game::DIFFICULTY_COUNT)
+        return;
+    lua_tinker::table settings = level.get<lua_tinker::table>("settings");
+    lua_tinker::table forDifficulty = settings.get<lua_tinker::table>(DIFFICULTY_NAMES[difficulty]);
+    g_levelSettings.hurtBoxDamagePercent -= forDifficulty.get<int>("hurt_box_damage_reduce_percent");
+}
+
+void ReadAllLevels()
+{
+    const int count = Game::m_totalLevelNumber;
+    Game::m_pAllLevelNames = new vuz::core::stringw[count];
+    Game::m_pAllLevelMenuTitles = new vuz::core::stringw[count];
+    Game::m_pAllLevelMenuAnimIDs = new int[count];
+    Game::m_mainLevelStartIndex = new int[count];
+    Game::m_mainLevelCount = 0;
+    for (int i = 0; i < count; ++i) {
+        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", i + 1);
+        Game::m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
+        Game::m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
+        Game::m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
+        if (Game::IsLevelSelectable(i))
+            Game::m_mainLevelStartIndex[Game::m_mainLevelCount++] = i;
+    }
+}
+
+void ReadCurrentLevel()
+{
+    const int luaIndex = Game::m_curLevelId + 1;
+    lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", luaIndex);
+    Game::m_curLevelPhyFile = Text(t.get<const char*>("phy_map"));
+    Game::m_curLevelTriggersFile = Text(t.get<const char*>("trigger"));
+    Game::m_curLevelLayerFile = Text(t.get<const char*>("actor"));
+    Game::m_curLevelSceneNodeFile = Text(t.get<const char*>("bg"));
+    Game::m_curLevelBackGroundFile = Text(t.get<const char*>("far_bg"));
+    Game::m_curLevelBackGroundType = t.get<int>("far_bg_type");
+    Game::m_curLevelBackGroundAnim = Text(t.get<const char*>("far_bg_anim"));
+    ReadTextureNames(t.get<const char*>("qel_textures"), Game::m_curLevelQelTexturesNames);
+    ReadForeground(luaIndex, Game::m_foregroundProperties);
+    Game::m_curLevelType = static_cast<Game::LEVEL_TYPE>(t.get<int>("ltype"));
+
+    lua_tinker::table factors = lua_tinker::call<lua_tinker::table>(L, "GetLevelDifficulty", luaIndex);
+    if (factors.is_valid()) {
+        for (int d = 0; d < Game::DIFFICULTY_COUNT; ++d)
+            Game::m_curLevelDifficulty[d] = factors.get<float>(DIFFICULTY_NAMES[d]);
+    }
+
+    Game::m_curLevelBonusFile = Text(t.get<const char*>("bonus"));
+    Game::m_curLevelCameraTargetOffsetY = t.get<int>("camera_offset_y");
+    Game::m_curLevelWormJumpSpeedModifierX = t.get<int>("worm_jump_modifier_x");
+    Game::m_curLevelBG_Sound = Text(t.get<const char*>("bg_sound"));
+    Game::m_curLevel_SoundBank = Text(t.get<const char*>("sound_file"));
+    Game::m_curLevelRightFringe = t.get<int>("rightFringe");
+    Game::m_curLevelBottomFringe = t.get<int>("bottomFringe");
+    // The time bonus of a level without its own keeps the one before.
+    if (const int threshold = t.get<int>("pass_time_threshold"))
+        Game::m_curLevelPassTimeThres = threshold;
+    ReadSettings(t);
+}
+
+} // namespace
+
+int Game::InitLevelInfo()
+{
+    if (!IsLuaFunction("GetLevelNumber"))
+        return 0;
+    m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
+    if (m_curLevelId < 0) {
+        if (!m_pAllLevelNames && m_totalLevelNumber > 0)
+            ReadAllLevels();
+    } else if (m_curLevelId < m_totalLevelNumber) {
+        ReadCurrentLevel();
+    }
+    return 0;
+}
+
+void Game::ReleaseLevelInfo()
+{
+    SAFE_DELETE_ARRAY(m_pAllLevelNames);
+    SAFE_DELETE_ARRAY(m_pAllLevelMenuTitles);
+    SAFE_DELETE_ARRAY(m_pAllLevelMenuAnimIDs);
+    SAFE_DELETE_ARRAY(m_mainLevelStartIndex);
+    m_mainLevelCount = 0;
+}
+
+int Game::EnterNextLevel()
+{
+    m_curLevelId = m_nextLevelId;
+    m_nextLevelId = -1;
+    return InitLevelInfo();
+}
+
+void Game::ExitCurLevel()
+{
+    m_curLevelId = -1;
+    m_curLevelType = LEVEL_TYPE_NONE;
+}
+
+int Game::IsLevelSelectable(int index)
+{
+    const vuz::core::stringw& name = m_pAllLevelNames[index];
+    return name.size() == 0 || name[0] != SUB_LEVEL_MARK;
+}
+
+int Game::GetNextSelectableLevelId(int from)
+{
+    for (int index = from < 0 ? 0 : from; index < m_totalLevelNumber; ++index) {
+        if (IsLevelSelectable(index))
+            return index;
+    }
+    return m_totalLevelNumber;
+}
+
+const wchar_t* Game::GetLevelName(int index) { return WithoutSubLevelMark(m_pAllLevelNames[index]); }
+
+int Game::GetLevelIdxByName(const wchar_t* name)
+{
+    if (!name || !m_pAllLevelNames)
+        return -1;
+    for (int index = 0; index < m_totalLevelNumber; ++index) {
+        if (std::wcscmp(GetLevelName(index), name) == 0)
+            return index;
+    }
+    return -1;
+}
+
+const wchar_t* Game::GetLevelMenuTitle(int index)
+{
+    if (index >= 0 && index < MENU_TITLE_STRING_COUNT)
+        return LangMgr::GetString(LangMgr::TEXT_MENU, FIRST_MENU_TITLE_STRING + index + (index > 1 ? 1 : 0));
+    return WithoutSubLevelMark(m_pAllLevelMenuTitles[index]);
+}
+
+int Game::GetMainLevelStartIndex(int mainLevel)
+{
+    if (mainLevel < 0 || mainLevel >= m_mainLevelCount)
+        return -1;
+    return m_mainLevelStartIndex[mainLevel];
+}
+
+int Game::GetMainLevelIdByLevel(int index)
+{
+    if (index < 0 || index >= m_totalLevelNumber)
+        return -1;
+    // Level 0 counts as part of the race lost last.
+    const int level = index == 0 ? m_preLevelId : index;
+    int started = 0;
+    while (started < m_mainLevelCount && m_mainLevelStartIndex[started] <= level)
+        ++started;
+    return started - 1;
+}
+
+int Game::AdjustAnimByLanguage(int anim) { return anim + LangMgr::GetLangId(); }
+
+void Game::SetStartPosition(const vuz::core::position2df& position)
+{
+    m_startPosition = position;
+    m_isStartPosition = true;
+}
+
+void Game::SetStartPosition(float x, float y) { SetStartPosition(vuz::core::position2df(x, y)); }
+
+bool Game::GetStartPosition(vuz::core::position2df& out)
+{
+    out = m_startPosition;
+    return m_isStartPosition;
+}
+
+void Game::ReleaseAllResource()
+{
+    if (CSoundManager* sound = CSoundManager::Instance()) {
+        sound->ReleaseSound(-1);
+        sound->Reset();
+    }
+    if (FontManager* fonts = FontManager::Instance())
+        fonts->Destory();
+    if (ASpriteManager* sprites = ASpriteManager::Instance())
+        sprites->RemoveAllASprites();
+    Root* root = Root::GetSingleton();
+    if (root->m_driver)
+        root->m_driver->removeAllTextures();
+    if (Graphics* graphics = root->m_graphics) {
+        if (BCTextSceneNode* textLayer = graphics->BatchLayer())
+            textLayer->ClearMeshBuffers();
+        graphics->Forget2DRender();
+    }
+}

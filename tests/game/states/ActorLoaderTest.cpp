@@ -1,0 +1,264 @@
+#include "ai/framework/CActor.h"
+#include "ai/hero/CWorm.h"
+#include "common/base/SafeDelete.h"
+#include "states/ActorRecords.h"
+#include "states/GSLevel.h"
+#include "states/Game.h"
+
+#include "contentgen/ActorRecipe.h"
+
+#include "RecordingLogger.h"
+#include "game/GameFileSystemFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using contentgen::ActorRecordFields;
+
+ActorRecordFields record(short classId, short exFlags = 0, short posZ = -1, short killScore = -1)
+{
+    ActorRecordFields fields(ActorRecords::NAMED_FIELD_COUNT, -1);
+    fields[0] = classId;
+    fields[2] = 300;
+    fields[3] = 580;
+    fields[5] = exFlags;
+    fields[15] = posZ;
+    fields[16] = killScore;
+    fields[ActorRecords::FIELD_BANDED_TRIGGERS] = 0;
+    return fields;
+}
+
+// A level whose actor files the test writes.
+class LevelActors : public test::GameFileSystemFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFileSystemFixture::SetUp();
+        Level = new GSLevel();
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        Game::m_playerCount = 1;
+        Game::m_saveData[0].m_difficulty = 0;
+        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelEnemyCount.clear();
+        Game::m_curLevelLayerFile = "";
+        Game::CleanStartPosition();
+        GameFileSystemFixture::TearDown();
+    }
+
+    std::string writePacked(const std::string& name, const std::vector<ActorRecordFields>& records)
+    {
+        std::string error;
+        const std::vector<std::uint8_t> bytes = contentgen::writeActorFile(records, &error);
+        EXPECT_TRUE(error.empty()) << error;
+        return Dir.write(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A fresh level for each case of a table.
+    void renewLevel()
+    {
+        SAFE_DELETE(Level);
+        Level = new GSLevel();
+    }
+
+    GSLevel* Level = nullptr;
+};
+
+TEST_F(LevelActors, TheGeneratedLevelsHeroIsItsMainPlayer)
+{
+    ASSERT_TRUE(Level->LoadLayers(GAME_DATA_DIR "/level/scrapvale/actors.bin"));
+    ASSERT_EQ(Level->m_actors.size(), 1u);
+    CActor* hero = Level->m_actors[0];
+    ASSERT_NE(dynamic_cast<CWorm*>(hero), nullptr);
+    EXPECT_EQ(hero->m_params[ActorRecords::FIELD_GIVEN_COUNT], 68);
+    EXPECT_EQ(hero->GetType(), TQ_MESSAGE_TAG_WORM);
+    EXPECT_EQ(hero->m_spawnPos, vuz::core::vector2df(300.0f, 580.0f));
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    EXPECT_EQ(Level->m_mainPlayers[0], hero);
+    EXPECT_EQ(Level->m_rebirthTimers.size(), 1u);
+    EXPECT_TRUE(hero->m_bActive);
+    EXPECT_EQ(dynamic_cast<CWorm*>(hero)->GetPlayerIndex(), 0);
+}
+
+TEST_F(LevelActors, AHeroIsAMainPlayerOnlyWhereItsFlagsLetItExist)
+{
+    const struct
+    {
+        unsigned short exFlags;
+        int players;
+        int difficulty;
+        bool mainPlayer;
+    } cases[] = {
+        {0x0000, 1, 0, true},  {0x0001, 1, 0, false}, {0x0001, 2, 0, true},  {0x0002, 2, 3, false},
+        {0x0020, 1, 1, true},  {0x0020, 1, 0, false}, {0x0020, 1, 2, false}, {0x00F0, 1, 3, true},
+        {0x0080, 1, 3, true},  {0x0080, 1, 2, false}, {0x0000, 1, 7, false},
+    };
+    for (const auto& c : cases) {
+        renewLevel();
+        Game::m_playerCount = c.players;
+        Game::m_saveData[0].m_difficulty = c.difficulty;
+        const std::string file = writePacked("hero.bin", {record(1, static_cast<short>(c.exFlags))});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+        const std::string what = "flags " + std::to_string(c.exFlags) + ", " + std::to_string(c.players) +
+                                 " players, difficulty " + std::to_string(c.difficulty);
+        ASSERT_EQ(Level->m_actors.size(), 1u) << what << ": loaded either way";
+        EXPECT_EQ(Level->m_mainPlayers.size(), c.mainPlayer ? 1u : 0u) << what;
+        EXPECT_EQ(Level->m_actors[0]->m_bActive, c.mainPlayer) << what;
+    }
+}
+
+TEST_F(LevelActors, ActivationFlagsCountPlayersAndDifficulties)
+{
+    const struct
+    {
+        unsigned short flags;
+        bool difficulties[4];
+    } difficultyCases[] = {
+        {0x0000, {true, true, true, true}},   {0x00F0, {true, true, true, true}},
+        {0x0020, {false, true, false, false}}, {0x0090, {true, false, false, true}},
+        {0x0F4F, {false, false, true, false}},
+    };
+    for (const auto& c : difficultyCases) {
+        for (int d = 0; d < 4; ++d)
+            EXPECT_EQ(GSLevel::CheckFlagDifficult(c.flags, d), c.difficulties[d]) << c.flags << " on " << d;
+        EXPECT_FALSE(GSLevel::CheckFlagDifficult(c.flags, -1)) << c.flags;
+        EXPECT_FALSE(GSLevel::CheckFlagDifficult(c.flags, 4)) << c.flags;
+    }
+    const struct
+    {
+        unsigned short flags;
+        int players;
+        bool exists;
+    } playerCases[] = {{0x00, 1, true}, {0x01, 1, false}, {0x01, 2, true}, {0xF1, 2, true}, {0x0F, 15, false},
+                       {0x00, 0, false}};
+    for (const auto& c : playerCases)
+        EXPECT_EQ(GSLevel::CheckFlagPlayerCount(c.flags, c.players), c.exists) << c.flags << " " << c.players;
+}
+
+TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
+{
+    std::vector<ActorRecordFields> records;
+    for (short classId : {0, 13, 16, 22, 23, 34, 46, 80, 148, -3, 2000})
+        records.push_back(record(classId));
+    records.push_back(record(1));
+    const std::string file = writePacked("mixed.bin", records);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u);
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1);
+    EXPECT_EQ(Level->m_spaceObjectManagerIndex, -1);
+}
+
+TEST_F(LevelActors, ActorsAreFiledByTheirDepth)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<float> depths;
+        std::vector<int> order; // indices into depths
+        int maxPosZ;
+    } cases[] = {
+        {"rising depths append", {1, 2, 3}, {0, 1, 2}, 3},
+        {"an equal depth goes before the earlier actor", {5, 5}, {1, 0}, 5},
+        {"no depth goes to the front", {3, 4, -1}, {2, 0, 1}, 4},
+        {"below -1 to the front too", {3, -7}, {1, 0}, 3},
+        {"before the first one not deeper", {2, 8, 6, 4}, {2, 3, 0, 1}, 8},
+        {"shallower than all: the end", {8, 6, 2}, {0, 1, 2}, 8},
+        {"the first actor at depth 0", {0}, {0}, 0},
+        {"fractions are cut for the maximum", {2.5f, 2.7f}, {0, 1}, 2},
+        {"no depth into an empty list", {-1, 0}, {0, 1}, 0},
+    };
+    for (const auto& c : cases) {
+        renewLevel();
+        std::vector<CActor*> actors;
+        for (float depth : c.depths) {
+            CActor* actor = new CActor();
+            actor->m_posZ = depth;
+            actors.push_back(actor);
+            Level->FileActor(actor);
+        }
+        ASSERT_EQ(Level->m_actors.size(), c.order.size()) << c.what;
+        for (std::size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(Level->m_actors[i], actors[c.order[i]]) << c.what << ", place " << i;
+        EXPECT_EQ(Level->m_maxPosZ, c.maxPosZ) << c.what;
+    }
+
+    renewLevel();
+    Game::m_curLevelType = Game::LEVEL_TYPE_SPACE_RACE;
+    std::vector<CActor*> raced;
+    for (float depth : {5.0f, -1.0f, 5.0f, 2.0f}) {
+        raced.push_back(new CActor());
+        raced.back()->m_posZ = depth;
+        Level->FileActor(raced.back());
+    }
+    for (std::size_t i = 0; i < raced.size(); ++i)
+        EXPECT_EQ(Level->m_actors[i], raced[i]) << "the space race keeps the file's order";
+}
+
+TEST_F(LevelActors, ActorsWithAKillScoreCountAsEnemies)
+{
+    const std::string file =
+        writePacked("enemies.bin", {record(1, 0, -1, 5), record(1, 1, -1, 0), record(1, 1, -1, 20), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    EXPECT_EQ(Level->m_actors.size(), 4u);
+    EXPECT_EQ(Game::m_curLevelEnemyCount.size(), 1u);
+    EXPECT_EQ(Game::m_curLevelEnemyCount[static_cast<int>(TQ_MESSAGE_TAG_WORM)], 2);
+}
+
+TEST_F(LevelActors, ABadPackedFileFailsAndKeepsTheActorsBefore)
+{
+    std::string bytes;
+    {
+        std::string error;
+        const std::vector<std::uint8_t> good = contentgen::writeActorFile({record(1), record(1)}, &error);
+        bytes.assign(good.begin(), good.end());
+    }
+    const std::string file = Dir.write("cut.bin", bytes + std::string("\x05\x01\x00", 3));
+    test::AttachedLogger log;
+    EXPECT_FALSE(Level->LoadLayers(file.c_str()));
+    EXPECT_EQ(Level->m_actors.size(), 2u);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().text.find("cut short"), std::string::npos) << log.lines().back().text;
+    EXPECT_NE(log.lines().back().hint.find("cut.bin"), std::string::npos) << log.lines().back().hint;
+}
+
+TEST_F(LevelActors, TheFormIsChosenByTheFilesBaseName)
+{
+    const std::string xml = R"(<Actors><Actor ParamNum="4"><CLASS_ID data="1"/><POSX data="40"/>
+        <POSY data="50"/><EX_FLAGS data="0"/></Actor></Actors>)";
+    Game::SetStartPosition(1.0f, 2.0f);
+    ASSERT_TRUE(Level->LoadLayers(Dir.write("level.xml", xml).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u);
+    EXPECT_EQ(Level->m_actors[0]->m_spawnPos, vuz::core::vector2df(40.0f, 50.0f));
+    vuz::core::position2df start;
+    EXPECT_TRUE(Game::GetStartPosition(start)) << "the XML form keeps the start position";
+
+    renewLevel();
+    ASSERT_TRUE(Level->LoadLayers(Dir.write("level.xml.old", xml).c_str())) << "\".xml\" anywhere in the name";
+    EXPECT_EQ(Level->m_actors.size(), 1u);
+
+    renewLevel();
+    EXPECT_FALSE(Level->LoadLayers(Dir.path("missing.xml").c_str())) << "no reader: the step fails";
+
+    renewLevel();
+    Game::m_curLevelLayerFile = writePacked("level.bin", {record(1)}).c_str();
+    ASSERT_TRUE(Level->LoadLayers(nullptr)) << "the level table's file";
+    EXPECT_EQ(Level->m_actors.size(), 1u);
+    EXPECT_FALSE(Game::GetStartPosition(start)) << "the packed form clears the start position";
+}
+
+TEST_F(LevelActors, AMissingPackedFileStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string missing = Dir.path("missing.bin");
+    EXPECT_DEATH(Level->LoadLayers(missing.c_str()), "missing.bin");
+}
+
+} // namespace
