@@ -1,6 +1,7 @@
 #include "contentgen/Generator.h"
 
 #include "contentgen/BackgroundRecipe.h"
+#include "contentgen/PhysicsMap.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
 #include "contentgen/PngFile.h"
@@ -302,6 +303,40 @@ bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& r
     return true;
 }
 
+// content/levels/<name>/physics.txt becomes data/level/<name>/physics.bin.
+bool addPhysicsMaps(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    const fs::path root = content / "levels";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+        return true;
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+        if (entry.is_directory() && fs::is_regular_file(entry.path() / "physics.txt"))
+            levels.push_back(entry.path());
+    if (ec) {
+        error = "cannot list " + root.string();
+        return false;
+    }
+    std::sort(levels.begin(), levels.end());
+    for (const fs::path& level : levels) {
+        const fs::path source = level / "physics.txt";
+        std::string text;
+        PhysicsMapData map;
+        if (!readSource(source, text, error) || !parsePhysicsRecipe(text, source.string(), map, error))
+            return false;
+        std::string fault;
+        std::vector<std::uint8_t>& bytes = files["level/" + level.filename().string() + "/physics.bin"];
+        bytes = writePhysicsMap(map, &fault);
+        if (bytes.empty()) {
+            error = source.string() + ": " + fault;
+            return false;
+        }
+        ++report.physicsFiles;
+    }
+    return true;
+}
+
 std::set<std::string> readManifest(const fs::path& data)
 {
     std::set<std::string> listed;
@@ -332,7 +367,8 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         return false;
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
-        && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error);
+        && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
+        && addPhysicsMaps(content, files, report, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

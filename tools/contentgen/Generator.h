@@ -29,6 +29,7 @@ struct GenerateReport
     int fontFiles = 0; // each with its sheet
     int backgroundFiles = 0;
     int backgroundImages = 0;
+    int physicsFiles = 0;
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;

@@ -18,9 +18,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("contentgen: %d string files, %d scripts, %d effects, %d music tracks, %d sprites with %d sheets,"
-                " %d fonts, %d backgrounds with %d textures, %ju bytes (%d files written, %d stale removed)\n",
+                " %d fonts, %d backgrounds with %d textures, %d physics maps, %ju bytes (%d files written, %d stale removed)\n",
                 report.stringFiles, report.scriptFiles, report.effectFiles, report.musicFiles, report.spriteFiles,
                 report.spriteImages, report.fontFiles, report.backgroundFiles, report.backgroundImages,
-                report.totalBytes, report.writtenFiles, report.removedFiles);
+                report.physicsFiles, report.totalBytes, report.writtenFiles, report.removedFiles);
     return 0;
 }
