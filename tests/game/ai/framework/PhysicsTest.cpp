@@ -370,6 +370,30 @@ TEST_F(PhysicsWorld, TheEditorsSavedMapReadsBackTheSame)
     EXPECT_EQ(saved.substr(4 + 10 + 2 + 16), bytesOf(written).substr(4 + 10 + 2 + 16));
 }
 
+// The generated first level: a hero standing on the left floor touches the
+// floor only; over the pit it touches nothing.
+TEST_F(PhysicsWorld, TheFirstLevelsGroundHoldsItsFloorsAndHangLine)
+{
+    Physics& physics = *Physics::GetSingleton();
+    ASSERT_TRUE(physics.Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+    EXPECT_EQ(physics.GetMapName(), "physics");
+    EXPECT_GE(physics.GetGroundBoxCount(), 5) << "no box of the level may be skipped";
+    ASSERT_GE(level.Lines.GetLineInfoPoolSize(), 1);
+    EXPECT_EQ(level.Lines.GetLine(0)->type, 4);
+
+    TouchActor hero;
+    activate(hero, 300.0f, 605.0f);
+    setFrame(33);
+    physics.Update();
+    ASSERT_EQ(hero.Touches.size(), 1u);
+    EXPECT_EQ(hero.Touches[0].other->GetFilterData().categoryBits, PHY_BOX_TYPE_GROUND);
+    hero.Touches.clear();
+    hero.SetPosition(1950.0f, 605.0f, 0.0f);
+    physics.Update();
+    EXPECT_TRUE(hero.Touches.empty()) << "the pit";
+    physics.RemoveActor(&hero);
+}
+
 TEST(ShapePropertiesDirections, AWishIsKeptBetweenAllowedDirectionsOrTurnedToTheNearestAllowed)
 {
     const float d = 0.70710677f;
