@@ -281,22 +281,31 @@ bool addBackground(const fs::path& folder, const std::string& name, DataFiles& f
     return true;
 }
 
-// Every folder of content/levels with a background.txt; none without the folder.
-bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+// The folders of content/levels holding the source, in name order; none
+// without the folder.
+bool listLevelFolders(const fs::path& content, const char* source, std::vector<fs::path>& levels, std::string& error)
 {
     const fs::path root = content / "levels";
     std::error_code ec;
     if (!fs::is_directory(root, ec))
         return true;
-    std::vector<fs::path> levels;
     for (const auto& entry : fs::directory_iterator(root, ec))
-        if (entry.is_directory() && fs::is_regular_file(entry.path() / "background.txt"))
+        if (entry.is_directory() && fs::is_regular_file(entry.path() / source))
             levels.push_back(entry.path());
     if (ec) {
         error = "cannot list " + root.string();
         return false;
     }
     std::sort(levels.begin(), levels.end());
+    return true;
+}
+
+// Every folder of content/levels with a background.txt.
+bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    std::vector<fs::path> levels;
+    if (!listLevelFolders(content, "background.txt", levels, error))
+        return false;
     for (const fs::path& level : levels)
         if (!addBackground(level, level.filename().string(), files, report, error))
             return false;
@@ -306,19 +315,9 @@ bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& r
 // content/levels/<name>/physics.txt becomes data/level/<name>/physics.bin.
 bool addPhysicsMaps(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
 {
-    const fs::path root = content / "levels";
-    std::error_code ec;
-    if (!fs::is_directory(root, ec))
-        return true;
     std::vector<fs::path> levels;
-    for (const auto& entry : fs::directory_iterator(root, ec))
-        if (entry.is_directory() && fs::is_regular_file(entry.path() / "physics.txt"))
-            levels.push_back(entry.path());
-    if (ec) {
-        error = "cannot list " + root.string();
+    if (!listLevelFolders(content, "physics.txt", levels, error))
         return false;
-    }
-    std::sort(levels.begin(), levels.end());
     for (const fs::path& level : levels) {
         const fs::path source = level / "physics.txt";
         std::string text;
