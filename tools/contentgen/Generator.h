@@ -30,6 +30,7 @@ struct GenerateReport
     int backgroundFiles = 0;
     int backgroundImages = 0;
     int actorFiles = 0;
+    int physicsFiles = 0;
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;
