@@ -3,6 +3,12 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace b2compat {
 
 namespace {
@@ -30,7 +36,52 @@ Vec2 own(const ::b2Vec2& v) { return Vec2(v.x, v.y); }
     return out;
 }
 
+Shape* shapeOf(::b2Fixture* fixture) { return reinterpret_cast<Shape*>(fixture->GetUserData().pointer); }
+
 } // namespace
+
+// ---- Polygon validity ----------------------------------------------------
+
+bool IsValidPolygon(const Vec2* vertices, int count)
+{
+    if (count <= 2)
+        return true;
+    if (!vertices)
+        return false;
+    std::vector<Vec2> normals(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vec2& a = vertices[i];
+        const Vec2& b = vertices[(i + 1) % count];
+        Vec2 n(b.y - a.y, -(b.x - a.x));
+        const float length = std::sqrt(n.x * n.x + n.y * n.y);
+        if (length >= 1.1920929e-7f) {
+            n.x /= length;
+            n.y /= length;
+        }
+        normals[static_cast<size_t>(i)] = n;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Vec2& n = normals[static_cast<size_t>(i)];
+        for (int j = 0; j < count; ++j) {
+            if (j == i || j == (i + 1) % count)
+                continue;
+            const float dot = (vertices[j].x - vertices[i].x) * n.x + (vertices[j].y - vertices[i].y) * n.y;
+            // NaN fails too.
+            if (!(dot <= -0.005f))
+                return false;
+        }
+    }
+    for (int i = 1; i < count; ++i) {
+        const Vec2& a = normals[static_cast<size_t>(i - 1)];
+        const Vec2& b = normals[static_cast<size_t>(i)];
+        const float cross = a.x * b.y - a.y * b.x;
+        if (cross >= 1.0f)
+            continue;
+        if (!(cross >= -1.0f) || !(std::asin(cross) >= 0.03490659f))
+            return false;
+    }
+    return true;
+}
 
 // ---- Shape ---------------------------------------------------------------
 
@@ -64,10 +115,24 @@ Vec2 CircleShape::GetLocalPosition() const
 
 float CircleShape::GetRadius() const { return fixtureOf(m_native)->GetShape()->m_radius; }
 
+int PolygonShape::GetVertexCount() const
+{
+    return static_cast<const ::b2PolygonShape*>(fixtureOf(m_native)->GetShape())->m_count;
+}
+
+Vec2 PolygonShape::GetVertex(int index) const
+{
+    const ::b2PolygonShape* polygon = static_cast<const ::b2PolygonShape*>(fixtureOf(m_native)->GetShape());
+    if (index < 0 || index >= polygon->m_count)
+        return Vec2();
+    return own(polygon->m_vertices[index]);
+}
+
 // ---- Body ----------------------------------------------------------------
 
 Body::Body(World* world, void* native, void* userData)
-    : m_world(world), m_native(native), m_next(nullptr), m_prev(nullptr), m_shapes(nullptr), m_userData(userData)
+    : m_world(world), m_native(native), m_next(nullptr), m_prev(nullptr), m_shapes(nullptr), m_userData(userData),
+      m_doomed(false)
 {
 }
 
@@ -83,17 +148,35 @@ Body::~Body()
 
 Shape* Body::CreateShape(const ShapeDef* def)
 {
-    if (!def || def->type != e_circleShape)
+    if (!def)
         return nullptr;
-    const CircleDef& circle = static_cast<const CircleDef&>(*def);
-    ::b2CircleShape geometry;
-    geometry.m_p = native(circle.localPosition);
-    geometry.m_radius = circle.radius;
     ::b2FixtureDef fixture = fixtureDef(*def);
-    fixture.shape = &geometry;
+    ::b2CircleShape circleGeometry;
+    ::b2PolygonShape polygonGeometry;
+    if (def->type == e_circleShape) {
+        const CircleDef& circle = static_cast<const CircleDef&>(*def);
+        circleGeometry.m_p = native(circle.localPosition);
+        circleGeometry.m_radius = circle.radius;
+        fixture.shape = &circleGeometry;
+    } else if (def->type == e_polygonShape) {
+        const PolygonDef& polygon = static_cast<const PolygonDef&>(*def);
+        // Set would make a hull of anything; only a polygon that is already
+        // valid goes to it.
+        if (polygon.vertexCount < 3 || polygon.vertexCount > MAX_POLYGON_VERTICES
+            || !IsValidPolygon(polygon.vertices, polygon.vertexCount))
+            return nullptr;
+        ::b2Vec2 points[MAX_POLYGON_VERTICES];
+        for (int i = 0; i < polygon.vertexCount; ++i)
+            points[i] = native(polygon.vertices[i]);
+        polygonGeometry.Set(points, polygon.vertexCount);
+        fixture.shape = &polygonGeometry;
+    } else {
+        return nullptr;
+    }
     ::b2Fixture* made = bodyOf(m_native)->CreateFixture(&fixture);
-    CircleShape* shape = new CircleShape(this, made, def->userData);
-    made->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Shape*>(shape));
+    Shape* shape = def->type == e_circleShape ? static_cast<Shape*>(new CircleShape(this, made, def->userData))
+                                              : static_cast<Shape*>(new PolygonShape(this, made, def->userData));
+    made->GetUserData().pointer = reinterpret_cast<uintptr_t>(shape);
     shape->m_next = m_shapes;
     m_shapes = shape;
     return shape;
@@ -105,6 +188,7 @@ void Body::DestroyShape(Shape* shape)
         if (*link != shape)
             continue;
         *link = shape->m_next;
+        m_world->ForgetContactsOf(shape);
         bodyOf(m_native)->DestroyFixture(fixtureOf(shape->m_native));
         delete shape;
         return;
@@ -147,17 +231,305 @@ bool Body::IsAllowSleeping() const { return bodyOf(m_native)->IsSleepingAllowed(
 
 // ---- World ---------------------------------------------------------------
 
+// ---- Contacts --------------------------------------------------------------
+
+namespace {
+
+struct Known
+{
+    Shape* shape1;
+    Shape* shape2;
+    ::b2Manifold manifold;
+};
+
+struct Event
+{
+    enum Kind
+    {
+        ADD,
+        PERSIST,
+        REMOVE,
+        RESULT,
+    };
+    Kind kind;
+    ContactPoint point;
+    ContactResult result;
+};
+
+// Box2D gives sensors no manifold; the same collision functions it uses for
+// solid shapes give one. The library orders a polygon before a circle.
+::b2Manifold sensorManifold(const ::b2Contact* contact)
+{
+    ::b2Manifold manifold;
+    manifold.pointCount = 0;
+    const ::b2Fixture* a = contact->GetFixtureA();
+    const ::b2Fixture* b = contact->GetFixtureB();
+    const ::b2Transform& xfA = a->GetBody()->GetTransform();
+    const ::b2Transform& xfB = b->GetBody()->GetTransform();
+    const ::b2Shape::Type typeA = a->GetType();
+    const ::b2Shape::Type typeB = b->GetType();
+    if (typeA == ::b2Shape::e_circle && typeB == ::b2Shape::e_circle)
+        ::b2CollideCircles(&manifold, static_cast<const ::b2CircleShape*>(a->GetShape()), xfA,
+                           static_cast<const ::b2CircleShape*>(b->GetShape()), xfB);
+    else if (typeA == ::b2Shape::e_polygon && typeB == ::b2Shape::e_circle)
+        ::b2CollidePolygonAndCircle(&manifold, static_cast<const ::b2PolygonShape*>(a->GetShape()), xfA,
+                                    static_cast<const ::b2CircleShape*>(b->GetShape()), xfB);
+    else if (typeA == ::b2Shape::e_polygon && typeB == ::b2Shape::e_polygon)
+        ::b2CollidePolygons(&manifold, static_cast<const ::b2PolygonShape*>(a->GetShape()), xfA,
+                            static_cast<const ::b2PolygonShape*>(b->GetShape()), xfB);
+    return manifold;
+}
+
+} // namespace
+
+// Gathers the step's contact points as events; they reach the game's
+// listener once the library's step is over, so that a listener may place,
+// create or destroy bodies.
+struct World::Contacts : public ::b2ContactListener
+{
+    void EndContact(::b2Contact* contact) override
+    {
+        auto found = known.find(contact);
+        if (found == known.end())
+            return;
+        if (stepping)
+            queueAll(found->second, Event::REMOVE);
+        known.erase(found);
+    }
+
+    void PreSolve(::b2Contact* contact, const ::b2Manifold* oldManifold) override
+    {
+        Shape* shape1 = shapeOf(contact->GetFixtureA());
+        Shape* shape2 = shapeOf(contact->GetFixtureB());
+        const ::b2Manifold& now = *contact->GetManifold();
+        // A bullet's contact may be solved again in the same step; it is
+        // reported once.
+        if (solved.insert(contact).second) {
+            ::b2PointState before[b2_maxManifoldPoints];
+            ::b2PointState after[b2_maxManifoldPoints];
+            ::b2GetPointStates(before, after, oldManifold, &now);
+            queueStates(shape1, shape2, *oldManifold, before, now, after);
+        }
+        if (now.pointCount > 0)
+            known[contact] = Known{shape1, shape2, now};
+        else
+            known.erase(contact);
+    }
+
+    void PostSolve(::b2Contact* contact, const ::b2ContactImpulse* impulse) override
+    {
+        const ::b2Manifold& manifold = *contact->GetManifold();
+        if (manifold.pointCount == 0)
+            return;
+        Shape* shape1 = shapeOf(contact->GetFixtureA());
+        Shape* shape2 = shapeOf(contact->GetFixtureB());
+        const ::b2WorldManifold world = worldManifold(shape1, shape2, manifold);
+        for (int i = 0; i < manifold.pointCount && i < impulse->count; ++i) {
+            Event event{Event::RESULT, ContactPoint(), ContactResult()};
+            event.result.shape1 = shape1;
+            event.result.shape2 = shape2;
+            event.result.position = own(world.points[i]);
+            event.result.normal = own(world.normal);
+            event.result.normalImpulse = impulse->normalImpulses[i];
+            event.result.tangentImpulse = impulse->tangentImpulses[i];
+            events.push_back(event);
+        }
+    }
+
+    // After the library's step: the sensor contacts' points, and the points
+    // of contacts the library dropped without a word.
+    void collectSensors(::b2Contact* list)
+    {
+        std::unordered_set<const ::b2Contact*> live;
+        for (::b2Contact* contact = list; contact; contact = contact->GetNext()) {
+            live.insert(contact);
+            if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor())
+                continue;
+            Shape* shape1 = shapeOf(contact->GetFixtureA());
+            Shape* shape2 = shapeOf(contact->GetFixtureB());
+            const ::b2Manifold now = sensorManifold(contact);
+            auto found = known.find(contact);
+            ::b2Manifold before;
+            before.pointCount = 0;
+            if (found != known.end())
+                before = found->second.manifold;
+            ::b2PointState beforeStates[b2_maxManifoldPoints];
+            ::b2PointState afterStates[b2_maxManifoldPoints];
+            ::b2GetPointStates(beforeStates, afterStates, &before, &now);
+            queueStates(shape1, shape2, before, beforeStates, now, afterStates);
+            if (now.pointCount > 0)
+                known[contact] = Known{shape1, shape2, now};
+            else if (found != known.end())
+                known.erase(found);
+        }
+        for (auto it = known.begin(); it != known.end();) {
+            if (live.count(it->first)) {
+                ++it;
+                continue;
+            }
+            queueAll(it->second, Event::REMOVE);
+            it = known.erase(it);
+        }
+    }
+
+    void forget(const Shape* shape)
+    {
+        for (auto it = known.begin(); it != known.end();) {
+            if (it->second.shape1 == shape || it->second.shape2 == shape)
+                it = known.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    static ::b2Fixture* nativeFixture(const Shape* shape) { return fixtureOf(World::NativeOf(shape)); }
+
+    static ::b2WorldManifold worldManifold(const Shape* shape1, const Shape* shape2, const ::b2Manifold& manifold)
+    {
+        const ::b2Fixture* a = nativeFixture(shape1);
+        const ::b2Fixture* b = nativeFixture(shape2);
+        ::b2WorldManifold world;
+        world.Initialize(&manifold, a->GetBody()->GetTransform(), a->GetShape()->m_radius,
+                         b->GetBody()->GetTransform(), b->GetShape()->m_radius);
+        return world;
+    }
+
+    void queuePoint(Event::Kind kind, Shape* shape1, Shape* shape2, const ::b2WorldManifold& world, int i)
+    {
+        const ::b2Fixture* a = nativeFixture(shape1);
+        const ::b2Fixture* b = nativeFixture(shape2);
+        Event event{kind, ContactPoint(), ContactResult()};
+        ContactPoint& point = event.point;
+        point.shape1 = shape1;
+        point.shape2 = shape2;
+        point.position = own(world.points[i]);
+        point.velocity = own(b->GetBody()->GetLinearVelocityFromWorldPoint(world.points[i])
+                             - a->GetBody()->GetLinearVelocityFromWorldPoint(world.points[i]));
+        point.normal = own(world.normal);
+        point.separation = world.separations[i];
+        point.friction = std::sqrt(a->GetFriction() * b->GetFriction());
+        point.restitution = std::max(a->GetRestitution(), b->GetRestitution());
+        events.push_back(event);
+    }
+
+    void queueStates(Shape* shape1, Shape* shape2, const ::b2Manifold& before, const ::b2PointState* beforeStates,
+                     const ::b2Manifold& now, const ::b2PointState* nowStates)
+    {
+        if (before.pointCount > 0) {
+            const ::b2WorldManifold world = worldManifold(shape1, shape2, before);
+            for (int i = 0; i < before.pointCount; ++i)
+                if (beforeStates[i] == ::b2_removeState)
+                    queuePoint(Event::REMOVE, shape1, shape2, world, i);
+        }
+        if (now.pointCount > 0) {
+            const ::b2WorldManifold world = worldManifold(shape1, shape2, now);
+            for (int i = 0; i < now.pointCount; ++i) {
+                if (nowStates[i] == ::b2_addState)
+                    queuePoint(Event::ADD, shape1, shape2, world, i);
+                else if (nowStates[i] == ::b2_persistState)
+                    queuePoint(Event::PERSIST, shape1, shape2, world, i);
+            }
+        }
+    }
+
+    void queueAll(const Known& entry, Event::Kind kind)
+    {
+        if (entry.manifold.pointCount == 0)
+            return;
+        const ::b2WorldManifold world = worldManifold(entry.shape1, entry.shape2, entry.manifold);
+        for (int i = 0; i < entry.manifold.pointCount; ++i)
+            queuePoint(kind, entry.shape1, entry.shape2, world, i);
+    }
+
+    std::unordered_map<const ::b2Contact*, Known> known;
+    std::unordered_set<const ::b2Contact*> solved;
+    std::vector<Event> events;
+    std::vector<Body*> doomed;
+    bool stepping = false;
+    bool dispatching = false;
+};
+
 World::World(const AABB& worldAABB, const Vec2& gravity, bool doSleep)
-    : m_bounds(worldAABB), m_native(new ::b2World(native(gravity))), m_bodies(nullptr), m_bodyCount(0)
+    : m_bounds(worldAABB), m_native(new ::b2World(native(gravity))), m_bodies(nullptr), m_bodyCount(0),
+      m_listener(nullptr), m_debugDraw(nullptr), m_contacts(new Contacts())
 {
     worldOf(m_native)->SetAllowSleeping(doSleep);
+    worldOf(m_native)->SetContactListener(m_contacts);
 }
 
 World::~World()
 {
+    m_contacts->dispatching = false;
     while (m_bodies)
         DestroyBody(m_bodies);
     delete worldOf(m_native);
+    delete m_contacts;
+}
+
+void World::ForgetContactsOf(const Shape* shape) { m_contacts->forget(shape); }
+
+void World::Step(float timeStep, int velocityIterations, int positionIterations)
+{
+    Contacts& contacts = *m_contacts;
+    if (contacts.stepping || contacts.dispatching)
+        return;
+    contacts.stepping = true;
+    contacts.solved.clear();
+    worldOf(m_native)->Step(timeStep, velocityIterations, positionIterations);
+    contacts.collectSensors(worldOf(m_native)->GetContactList());
+    contacts.stepping = false;
+
+    contacts.dispatching = true;
+    for (const Event& event : contacts.events) {
+        if (!m_listener)
+            break;
+        const Shape* shape1 = event.kind == Event::RESULT ? event.result.shape1 : event.point.shape1;
+        const Shape* shape2 = event.kind == Event::RESULT ? event.result.shape2 : event.point.shape2;
+        if (shape1->GetBody()->m_doomed || shape2->GetBody()->m_doomed)
+            continue;
+        switch (event.kind) {
+        case Event::ADD: m_listener->Add(&event.point); break;
+        case Event::PERSIST: m_listener->Persist(&event.point); break;
+        case Event::REMOVE: m_listener->Remove(&event.point); break;
+        case Event::RESULT: m_listener->Result(&event.result); break;
+        }
+    }
+    contacts.events.clear();
+    contacts.dispatching = false;
+    std::vector<Body*> doomed;
+    doomed.swap(contacts.doomed);
+    for (Body* body : doomed)
+        DestroyBody(body);
+
+    DrawShapes();
+}
+
+void World::DrawShapes()
+{
+    if (!m_debugDraw || !(m_debugDraw->GetFlags() & DebugDraw::e_shapeBit))
+        return;
+    for (Body* body = m_bodies; body; body = body->m_next) {
+        const ::b2Body* nativeBody = bodyOf(body->m_native);
+        const ::b2Transform& xf = nativeBody->GetTransform();
+        Color color(0.9f, 0.9f, 0.9f);
+        if (nativeBody->GetType() == ::b2_staticBody)
+            color = Color(0.5f, 0.9f, 0.5f);
+        else if (!nativeBody->IsAwake())
+            color = Color(0.5f, 0.5f, 0.9f);
+        for (const ::b2Fixture* f = nativeBody->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->GetType() == ::b2Shape::e_polygon) {
+                const ::b2PolygonShape* polygon = static_cast<const ::b2PolygonShape*>(f->GetShape());
+                Vec2 vertices[MAX_POLYGON_VERTICES];
+                for (int i = 0; i < polygon->m_count; ++i)
+                    vertices[i] = own(::b2Mul(xf, polygon->m_vertices[i]));
+                m_debugDraw->DrawSolidPolygon(vertices, polygon->m_count, color);
+            } else if (f->GetType() == ::b2Shape::e_circle) {
+                const ::b2CircleShape* circle = static_cast<const ::b2CircleShape*>(f->GetShape());
+                m_debugDraw->DrawSolidCircle(own(::b2Mul(xf, circle->m_p)), circle->m_radius, own(xf.q.GetXAxis()),
+                                             color);
+            }
+        }
+    }
 }
 
 Body* World::CreateBody(const BodyDef* def)
@@ -189,6 +561,14 @@ void World::DestroyBody(Body* body)
 {
     if (!body || body->m_world != this)
         return;
+    if (m_contacts->dispatching) {
+        if (!body->m_doomed)
+            m_contacts->doomed.push_back(body);
+        body->m_doomed = true;
+        return;
+    }
+    for (Shape* shape = body->m_shapes; shape; shape = shape->m_next)
+        m_contacts->forget(shape);
     if (body->m_prev)
         body->m_prev->m_next = body->m_next;
     else

@@ -55,10 +55,12 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
     EXPECT_GT(report.actorFiles, 0);
+    EXPECT_GT(report.physicsFiles, 0);
     EXPECT_EQ(report.levelXmlFiles, 2);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
                                        + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
-                                       + report.backgroundImages + report.actorFiles + report.levelXmlFiles);
+                                       + report.backgroundImages + report.actorFiles + report.physicsFiles
+                                       + report.levelXmlFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
     // The level's XML files go over unchanged.
     for (const char* file : {"triggers.xml", "bonus.xml"}) {

@@ -4,6 +4,7 @@
 #include "contentgen/BackgroundRecipe.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
+#include "contentgen/PhysicsMap.h"
 #include "contentgen/PngFile.h"
 #include "contentgen/SoundSynth.h"
 #include "contentgen/SpriteRecipe.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -300,6 +302,7 @@ bool listLevelFolders(const fs::path& content, const char* source, std::vector<f
     return true;
 }
 
+// Every folder of content/levels with a background.txt.
 bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
 {
     std::vector<fs::path> levels;
@@ -311,45 +314,63 @@ bool addBackgrounds(const fs::path& content, DataFiles& files, GenerateReport& r
     return true;
 }
 
-// content/levels/<name>/actors.txt becomes data/level/<name>/actors.bin.
-bool addActorFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+// Compiles one level source into the bytes of its data file; false with the
+// reason, which names the source, when it cannot.
+using LevelFileCompiler = std::function<bool(const std::string& text, const std::string& sourceName,
+                                             std::vector<std::uint8_t>& bytes, std::string& error)>;
+
+// content/levels/<name>/<source> becomes data/level/<name>/<target>.
+bool addLevelFiles(const fs::path& content, const char* source, const char* target, const LevelFileCompiler& compile,
+                   DataFiles& files, int& count, std::string& error)
 {
     std::vector<fs::path> levels;
-    if (!listLevelFolders(content, "actors.txt", levels, error))
+    if (!listLevelFolders(content, source, levels, error))
         return false;
     for (const fs::path& level : levels) {
-        const fs::path source = level / "actors.txt";
+        const fs::path path = level / source;
         std::string text;
-        std::vector<ActorRecordFields> records;
-        if (!readSource(source, text, error) || !parseActorRecipe(text, source.string(), records, error))
+        std::vector<std::uint8_t> bytes;
+        if (!readSource(path, text, error) || !compile(text, path.string(), bytes, error))
             return false;
-        std::string fault;
-        std::vector<std::uint8_t> bytes = writeActorFile(records, &fault);
-        if (!fault.empty()) {
-            error = source.string() + ": " + fault;
-            return false;
-        }
-        files["level/" + level.filename().string() + "/actors.bin"] = std::move(bytes);
-        ++report.actorFiles;
+        files["level/" + level.filename().string() + "/" + target] = std::move(bytes);
+        ++count;
     }
     return true;
 }
 
-// The level files the game reads as they are written: the trigger and pickup
-// XML of content/levels/<name>/ go to data/level/<name>/ unchanged.
-bool addLevelXmlFiles(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+// The trigger and pickup XML files go over as they are written.
+bool copyLevelFile(const std::string& text, const std::string&, std::vector<std::uint8_t>& bytes, std::string&)
 {
-    for (const char* name : {"triggers.xml", "bonus.xml"}) {
-        std::vector<fs::path> levels;
-        if (!listLevelFolders(content, name, levels, error))
-            return false;
-        for (const fs::path& level : levels) {
-            std::string text;
-            if (!readSource(level / name, text, error))
-                return false;
-            files["level/" + level.filename().string() + "/" + name] = std::vector<std::uint8_t>(text.begin(), text.end());
-            ++report.levelXmlFiles;
-        }
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
+bool compileActorFile(const std::string& text, const std::string& sourceName, std::vector<std::uint8_t>& bytes,
+                      std::string& error)
+{
+    std::vector<ActorRecordFields> records;
+    if (!parseActorRecipe(text, sourceName, records, error))
+        return false;
+    std::string fault;
+    bytes = writeActorFile(records, &fault);
+    if (!fault.empty()) {
+        error = sourceName + ": " + fault;
+        return false;
+    }
+    return true;
+}
+
+bool compilePhysicsMap(const std::string& text, const std::string& sourceName, std::vector<std::uint8_t>& bytes,
+                       std::string& error)
+{
+    PhysicsMapData map;
+    if (!parsePhysicsRecipe(text, sourceName, map, error))
+        return false;
+    std::string fault;
+    bytes = writePhysicsMap(map, &fault);
+    if (bytes.empty()) {
+        error = sourceName + ": " + fault;
+        return false;
     }
     return true;
 }
@@ -385,8 +406,10 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
         && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
-        && addActorFiles(content, files, report, error)
-        && addLevelXmlFiles(content, files, report, error);
+        && addLevelFiles(content, "actors.txt", "actors.bin", compileActorFile, files, report.actorFiles, error)
+        && addLevelFiles(content, "physics.txt", "physics.bin", compilePhysicsMap, files, report.physicsFiles, error)
+        && addLevelFiles(content, "triggers.xml", "triggers.xml", copyLevelFile, files, report.levelXmlFiles, error)
+        && addLevelFiles(content, "bonus.xml", "bonus.xml", copyLevelFile, files, report.levelXmlFiles, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

@@ -2,6 +2,8 @@
 
 #include "core/vector2d.h"
 
+class CLinePhysics;
+
 // What the actors ask of the level they play in and of the game around it.
 // The level state implements it and is registered while it runs; the actors
 // lie below the game states and never see them directly.
@@ -24,6 +26,10 @@ public:
     // A hero's kill: the score for its player, and one more kill of a class.
     virtual void AddScore(int score, int player) = 0;
     virtual void CountKill(int player, int classId, int count) = 0;
+
+    // The level's lines, which its physics map fills; null for a level
+    // without them, whose map's lines are then passed over.
+    virtual CLinePhysics* GetLinePhysics() { return nullptr; }
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

@@ -1,20 +1,589 @@
 #include "ai/framework/Physics.h"
 
-#include "common/files/GameFileSystem.h"
+#include "ai/framework/CActor.h"
+#include "ai/framework/CLinePhysics.h"
+#include "ai/framework/IActorLevel.h"
+#include "common/base/GameAssert.h"
+#include "common/draw2d/Graphics.h"
+#include "common/files/CFileStream.h"
+#include "common/runtime/Root.h"
+#include "device/VuzDevice.h"
+#include "io/IFileSystem.h"
+#include "io/IReadFile.h"
+#include "io/LittleEndian.h"
 
-Physics::Physics() : m_bCreated(false) {}
+#include <cmath>
+#include <vector>
 
-Physics::~Physics() {}
+bool g_vaildCallBack = false;
 
-bool Physics::Create(const char* mapFile)
+namespace {
+
+// The editor's order of box types and of line types.
+const int BOX_TYPES[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 4096, 1024, 2048};
+const int LINE_TYPES[] = {1, 2, 4, 8, 16, 64};
+
+const int VALUES_READ = 4;
+const int DEFAULT_LINE_TYPE = 4;
+
+void dispatch(const b2ContactPoint* point)
 {
-    Destroy();
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    m_bCreated = files && mapFile && files->existFile(mapFile);
-    return m_bCreated;
+    if (!g_vaildCallBack || !point || !(point->separation < 0.0f))
+        return;
+    ShapeProperties* first = static_cast<ShapeProperties*>(point->shape1->GetUserData());
+    ShapeProperties* second = static_cast<ShapeProperties*>(point->shape2->GetUserData());
+    if (first && first->m_owner)
+        first->m_owner->CheckCollision(point->shape2, point);
+    if (second && second->m_owner)
+        second->m_owner->CheckCollision(point->shape1, point);
+}
+
+int indexIn(const int* list, int count, int value)
+{
+    for (int i = 0; i < count; ++i)
+        if (list[i] == value)
+            return i;
+    return -1;
+}
+
+int roundToInt(float value) { return static_cast<int>(std::lround(value)); }
+
+// The map's values in order. Every read is checked against the file's size
+// first; a map shorter than its counts stops the program with its name.
+class MapReader
+{
+public:
+    MapReader(const std::uint8_t* data, std::uint32_t size, const char* path) : m_data(data), m_size(size), m_path(path)
+    {
+    }
+
+    bool Has(std::uint64_t bytes) const { return bytes <= static_cast<std::uint64_t>(m_size - m_at); }
+    void Need(std::uint64_t bytes) const
+    {
+        const bool mapHoldsWhatItsCountsSay = Has(bytes);
+        GAME_ASSERT_FILE(mapHoldsWhatItsCountsSay, m_path);
+    }
+    std::int16_t S16()
+    {
+        Need(2);
+        const std::int16_t value = static_cast<std::int16_t>(vuz::io::readLE16(m_data + m_at));
+        m_at += 2;
+        return value;
+    }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(S16()); }
+    void Skip(std::uint64_t bytes)
+    {
+        Need(bytes);
+        m_at += static_cast<std::uint32_t>(bytes);
+    }
+    std::uint32_t At() const { return m_at; }
+    void Seek(std::uint32_t at) { m_at = at; }
+
+private:
+    const std::uint8_t* m_data;
+    std::uint32_t m_size;
+    std::uint32_t m_at = 0;
+    const char* m_path;
+};
+
+// v[0..3] of a record, values beyond P counting as 0; the reader moves past
+// all P.
+void readValues(MapReader& reader, int valueCount, std::int16_t* values)
+{
+    for (int i = 0; i < VALUES_READ; ++i)
+        values[i] = 0;
+    for (int i = 0; i < valueCount; ++i) {
+        const std::int16_t value = reader.S16();
+        if (i < VALUES_READ)
+            values[i] = value;
+    }
+}
+
+bool isLine(int valueCount, const std::int16_t* values) { return valueCount >= 2 && values[1] == 0; }
+
+} // namespace
+
+// ---- ContactListener --------------------------------------------------------
+
+void ContactListener::Add(const b2ContactPoint* point) { dispatch(point); }
+
+void ContactListener::Persist(const b2ContactPoint* point) { dispatch(point); }
+
+// ---- DebugDraw --------------------------------------------------------------
+
+DebugDraw::DebugDraw() : m_vertices(), m_counts(), m_polygonCount(0) { SetFlags(e_shapeBit); }
+
+int DebugDraw::GetVertexCount(int polygon) const
+{
+    return polygon >= 0 && polygon < m_polygonCount ? m_counts[polygon] : 0;
+}
+
+int DebugDraw::GetVertexX(int polygon, int vertex) const
+{
+    if (vertex < 0 || vertex >= GetVertexCount(polygon))
+        return 0;
+    return static_cast<std::int16_t>(m_vertices[polygon][vertex] >> 16);
+}
+
+int DebugDraw::GetVertexY(int polygon, int vertex) const
+{
+    if (vertex < 0 || vertex >= GetVertexCount(polygon))
+        return 0;
+    return static_cast<std::int16_t>(m_vertices[polygon][vertex] & 0xFFFF);
+}
+
+void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int vertexCount, const b2Color&)
+{
+    if (!g_vaildCallBack || m_polygonCount >= MAX_POLYGONS || !vertices)
+        return;
+    if (vertexCount > b2_maxPolygonVertices)
+        vertexCount = b2_maxPolygonVertices;
+    for (int i = 0; i < vertexCount; ++i) {
+        const std::uint32_t x = static_cast<std::uint16_t>(roundToInt(vertices[i].x));
+        const std::uint32_t y = static_cast<std::uint16_t>(roundToInt(vertices[i].y));
+        m_vertices[m_polygonCount][i] = (x << 16) | y;
+    }
+    m_counts[m_polygonCount] = vertexCount < 0 ? 0 : vertexCount;
+    ++m_polygonCount;
+}
+
+// ---- Physics ----------------------------------------------------------------
+
+DebugDraw& Physics::GetDebugDraw()
+{
+    static DebugDraw draw;
+    return draw;
+}
+
+Physics::Physics()
+    : m_world(nullptr), m_contactListener(new ContactListener()), m_editMode(0), m_selectedBox(-1),
+      m_selectedLine(-1), m_propertyCount(0), m_groundBody(nullptr), m_shapePropertiesPool(),
+      m_shapePropertiesUsed(), m_nextShapeProperties(0)
+{
+}
+
+Physics::~Physics()
+{
+    delete m_world;
+    m_world = nullptr;
+    m_groundBody = nullptr;
+    delete m_contactListener;
+}
+
+void Physics::MakeGroundBody()
+{
+    b2BodyDef def;
+    def.position.Set(0.0f, 0.0f);
+    def.angle = 0.0f;
+    def.allowSleep = true;
+    def.fixedRotation = false;
+    def.isBullet = false;
+    m_groundBody = m_world->CreateBody(&def);
+}
+
+bool Physics::Create(const char* path)
+{
+    // A level that did not leave the last one's world behind still gets a new one.
+    if (m_world)
+        Destroy();
+    b2AABB bounds;
+    bounds.lowerBound.Set(-1000000.0f, -1000000.0f);
+    bounds.upperBound.Set(1000000.0f, 1000000.0f);
+    m_world = new b2World(bounds, b2Vec2(0.0f, 0.0f), false);
+    m_world->SetDebugDraw(&GetDebugDraw());
+    m_world->SetContactListener(m_contactListener);
+    if (!m_groundBody) {
+        MakeGroundBody();
+        ResetPropertiesBuffer();
+    }
+    ReadMap(path, 8);
+    return true;
+}
+
+bool Physics::CreateGround(const char* path)
+{
+    if (!m_world)
+        return false;
+    DeleteMyWorld();
+    ReadMap(path, 7);
+    return true;
+}
+
+void Physics::DeleteMyWorld()
+{
+    if (!m_world)
+        return;
+    if (m_groundBody)
+        m_world->DestroyBody(m_groundBody);
+    MakeGroundBody();
+    ResetPropertiesBuffer();
+    m_properties.clear();
+    IActorLevel* level = IActorLevel::Current();
+    if (CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr)
+        lines->releaseLines();
+}
+
+// The whole map is checked before anything is made of it, so that a damaged
+// map stops the program before a half-built ground exists.
+void Physics::ReadMap(const char* path, int maxVertices)
+{
+    vuz::VuzDevice* device = Root::GetSingleton()->m_device;
+    vuz::io::IFileSystem* files = device ? device->getFileSystem() : nullptr;
+    GAME_ASSERT_FILE(files != nullptr, path);
+    m_mapName = files->getFileBasename(vuz::core::stringc(path ? path : ""), false);
+
+    vuz::io::IReadFile* file = path ? files->createAndOpenFile(path) : nullptr;
+    GAME_ASSERT_FILE(file != nullptr, path);
+    const long size = file->getSize();
+    m_mapBytes.set_used(size > 0 ? static_cast<vuz::u32>(size) : 0);
+    const long read = size > 0 ? file->read(m_mapBytes.pointer(), static_cast<vuz::u32>(size)) : 0;
+    file->drop();
+    const bool mapRead = size >= 4 && read == size;
+    GAME_ASSERT_FILE(mapRead, path);
+
+    MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size(), path);
+    const int recordCount = reader.S16();
+    const int valueCount = reader.S16();
+    GAME_ASSERT_FILE(recordCount >= 0 && valueCount >= 0, path);
+    const std::uint32_t recordsStart = reader.At();
+
+    std::int16_t v[VALUES_READ];
+    for (int record = 0; record < recordCount; ++record) {
+        readValues(reader, valueCount, v);
+        const int incnt = reader.S16();
+        if (isLine(valueCount, v)) {
+            GAME_ASSERT_FILE(incnt >= 0, path);
+        } else if (maxVertices == 8) {
+            GAME_ASSERT_FILE(incnt < 9 && incnt >= 3, path);
+        } else {
+            GAME_ASSERT_FILE(incnt < 8 && incnt >= 3, path);
+        }
+        reader.Skip(4ull * static_cast<std::uint64_t>(incnt));
+    }
+
+    m_propertyCount = valueCount;
+    m_properties.clear();
+    IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
+    reader.Seek(recordsStart);
+    for (int record = 0; record < recordCount; ++record) {
+        const std::uint32_t valuesAt = reader.At();
+        readValues(reader, valueCount, v);
+        const int count = reader.S16();
+        if (isLine(valueCount, v)) {
+            Line2DInfo* line = lines ? lines->CreateLine(v[2] != 0 ? v[2] : DEFAULT_LINE_TYPE) : nullptr;
+            for (int i = 0; i < count; ++i) {
+                const float x = reader.U16();
+                const float y = reader.U16();
+                if (line)
+                    lines->AddPoint(x, y, i, line);
+            }
+            if (line)
+                lines->AddLine(line);
+            continue;
+        }
+
+        b2PolygonDef def;
+        def.vertexCount = count;
+        for (int i = 0; i < count; ++i) {
+            const float x = reader.U16();
+            const float y = reader.U16();
+            def.vertices[i].Set(x, y);
+        }
+        bool valid = true;
+        for (int j = 0; j < count && valid; ++j)
+            valid = TestIsContex(count, def.vertices, static_cast<int>(def.vertices[j].x),
+                                 static_cast<int>(def.vertices[j].y), j);
+        if (!valid)
+            continue;
+        ShapeProperties* properties = AllocShapeProperties();
+        properties->m_direction = v[0];
+        properties->m_damage = v[3];
+        def.friction = 0.2f;
+        def.restitution = 0.0f;
+        def.density = 0.0f;
+        def.isSensor = true;
+        def.filter.categoryBits = static_cast<std::uint16_t>(v[2]);
+        def.filter.maskBits = 0xFFFF;
+        def.filter.groupIndex = 0;
+        def.userData = properties;
+        if (!m_groundBody->CreateShape(&def)) {
+            FreeShapeProperties(properties);
+            continue;
+        }
+        const std::uint32_t after = reader.At();
+        reader.Seek(valuesAt);
+        for (int i = 0; i < valueCount; ++i)
+            m_properties.push_back(reader.S16());
+        reader.Seek(after);
+    }
+}
+
+void Physics::Update()
+{
+    if (!m_world)
+        return;
+    for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+        CActor* actor = static_cast<CActor*>(body->GetUserData());
+        if (!actor)
+            continue;
+        const vuz::core::vector2df at = actor->GetPhysicsPos();
+        body->SetXForm(b2Vec2(at.X, at.Y), actor->m_angle);
+    }
+    GetDebugDraw().Reset();
+    g_vaildCallBack = true;
+    m_world->Step(static_cast<float>(FrameIntervalTime()) / 1000.0f, 10, 10);
+}
+
+void Physics::AddActor(CActor* actor)
+{
+    if (actor)
+        actor->CreatePhysics(m_world);
+}
+
+void Physics::RemoveActor(CActor* actor)
+{
+    if (actor)
+        actor->DestroyPhysics(m_world);
 }
 
 void Physics::Destroy()
 {
-    m_bCreated = false;
+    m_groundBody = nullptr;
+    delete m_world;
+    m_world = nullptr;
+    g_vaildCallBack = false;
+    ResetPropertiesBuffer();
+    IActorLevel* level = IActorLevel::Current();
+    if (CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr)
+        lines->Release();
+}
+
+ShapeProperties* Physics::AllocShapeProperties()
+{
+    for (int tried = 0; tried < SHAPE_PROPERTIES_POOL_SIZE; ++tried) {
+        const int index = (m_nextShapeProperties + tried) % SHAPE_PROPERTIES_POOL_SIZE;
+        if (m_shapePropertiesUsed[index])
+            continue;
+        m_shapePropertiesUsed[index] = true;
+        ShapeProperties& entry = m_shapePropertiesPool[index];
+        entry.m_owner = nullptr;
+        entry.m_direction = 0;
+        entry.m_damage = 0;
+        m_nextShapeProperties = index;
+        return &entry;
+    }
+    GAME_ASSERT(false);
+    return nullptr;
+}
+
+void Physics::FreeShapeProperties(ShapeProperties* properties)
+{
+    if (properties < m_shapePropertiesPool || properties >= m_shapePropertiesPool + SHAPE_PROPERTIES_POOL_SIZE)
+        return;
+    m_shapePropertiesUsed[properties - m_shapePropertiesPool] = false;
+}
+
+void Physics::ResetPropertiesBuffer()
+{
+    for (bool& used : m_shapePropertiesUsed)
+        used = false;
+    m_nextShapeProperties = 0;
+}
+
+bool Physics::TestIsContex(int count, const b2Vec2* vertices, int x, int y, int index)
+{
+    if (count <= 2)
+        return true;
+    if (!vertices)
+        return false;
+    std::vector<b2Vec2> polygon(vertices, vertices + count);
+    if (index >= 0 && index < count)
+        polygon[static_cast<size_t>(index)].Set(static_cast<float>(x), static_cast<float>(y));
+    return b2compat::IsValidPolygon(polygon.data(), count);
+}
+
+int Physics::PhyBoxTypeToIndex(int type) { return indexIn(BOX_TYPES, 12, type); }
+
+int Physics::PhyBoxIndexToType(int index) { return index >= 0 && index < 12 ? BOX_TYPES[index] : -1; }
+
+int Physics::PhyLineTypeToIndex(int type) { return indexIn(LINE_TYPES, 6, type); }
+
+int Physics::PhyLineIndexToType(int index) { return index >= 0 && index < 6 ? LINE_TYPES[index] : -1; }
+
+int Physics::GetGroundBoxCount() const
+{
+    int count = 0;
+    for (b2Shape* shape = m_groundBody ? m_groundBody->GetShapeList() : nullptr; shape; shape = shape->GetNext())
+        ++count;
+    return count;
+}
+
+// The body lists its newest shape first.
+b2Shape* Physics::GetGroundBox(int index) const
+{
+    const int count = GetGroundBoxCount();
+    if (index < 0 || index >= count)
+        return nullptr;
+    b2Shape* shape = m_groundBody->GetShapeList();
+    for (int i = count - 1; i > index; --i)
+        shape = shape->GetNext();
+    return shape;
+}
+
+void Physics::GetGroundBoxProperty(short* values) const
+{
+    b2Shape* box = GetGroundBox(m_selectedBox);
+    if (!values || !box)
+        return;
+    const ShapeProperties* properties = static_cast<const ShapeProperties*>(box->GetUserData());
+    values[0] = properties ? properties->m_direction : 0;
+    values[1] = static_cast<short>(PhyBoxTypeToIndex(box->GetFilterData().categoryBits));
+    values[2] = properties ? properties->m_damage : 0;
+}
+
+void Physics::SetSelectedGroundBoxDirection(short on, short bit)
+{
+    b2Shape* box = GetGroundBox(m_selectedBox);
+    ShapeProperties* properties = box ? static_cast<ShapeProperties*>(box->GetUserData()) : nullptr;
+    if (!properties || bit < 0 || bit > 7)
+        return;
+    if (on)
+        properties->m_direction = static_cast<std::int16_t>(properties->m_direction | (1 << bit));
+    else
+        properties->m_direction = static_cast<std::int16_t>(properties->m_direction & ~(1 << bit));
+}
+
+void Physics::SetSelectedGroundBoxProperty(short typeIndex)
+{
+    b2Shape* box = GetGroundBox(m_selectedBox);
+    const int type = PhyBoxIndexToType(typeIndex);
+    if (!box || type < 0 || m_propertyCount < 3)
+        return;
+    m_properties[static_cast<vuz::u32>(m_selectedBox * m_propertyCount + 2)] = static_cast<std::int16_t>(type);
+}
+
+void Physics::SetSelectedGroundBoxDamage(short damage)
+{
+    b2Shape* box = GetGroundBox(m_selectedBox);
+    ShapeProperties* properties = box ? static_cast<ShapeProperties*>(box->GetUserData()) : nullptr;
+    if (properties)
+        properties->m_damage = damage;
+}
+
+void Physics::GetLineProperty(short* values) const
+{
+    IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
+    Line2DInfo* line = lines ? lines->GetLine(m_selectedLine) : nullptr;
+    if (values && line)
+        values[0] = static_cast<short>(PhyLineTypeToIndex(line->type));
+}
+
+void Physics::SetSelectedLineProperty(short typeIndex)
+{
+    IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
+    Line2DInfo* line = lines ? lines->GetLine(m_selectedLine) : nullptr;
+    const int type = PhyLineIndexToType(typeIndex);
+    if (line && type >= 0)
+        line->type = type;
+}
+
+bool Physics::SaveEditorData(const char* folder)
+{
+    if (m_editMode != 0 || !m_groundBody)
+        return false;
+    IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
+    const int boxCount = GetGroundBoxCount();
+    const int lineCount = lines ? lines->GetLineInfoPoolSize() : 0;
+    const int valueCount = m_propertyCount > 0 ? m_propertyCount : 0;
+
+    std::vector<std::uint8_t> bytes;
+    auto put = [&bytes](int value) {
+        std::uint8_t two[2];
+        vuz::io::writeLE16(two, static_cast<std::uint16_t>(value));
+        bytes.push_back(two[0]);
+        bytes.push_back(two[1]);
+    };
+    put(boxCount + lineCount);
+    put(m_propertyCount);
+    for (int box = 0; box < boxCount; ++box) {
+        const b2PolygonShape* shape = static_cast<const b2PolygonShape*>(GetGroundBox(box));
+        const ShapeProperties* properties = static_cast<const ShapeProperties*>(shape->GetUserData());
+        for (int i = 0; i < valueCount; ++i) {
+            const vuz::u32 stored = static_cast<vuz::u32>(box * valueCount + i);
+            int value = stored < m_properties.size() ? m_properties[stored] : 0;
+            if (i == 0)
+                value = properties ? properties->m_direction : 0;
+            else if (i == 2)
+                value = shape->GetFilterData().categoryBits;
+            else if (i == 3)
+                value = properties ? properties->m_damage : 0;
+            put(value);
+        }
+        put(shape->GetVertexCount());
+        for (int i = 0; i < shape->GetVertexCount(); ++i) {
+            const b2Vec2 vertex = shape->GetVertex(i);
+            put(static_cast<int>(vertex.x));
+            put(static_cast<int>(vertex.y));
+        }
+    }
+    for (int index = 0; index < lineCount; ++index) {
+        const Line2DInfo* line = lines->GetLine(index);
+        for (int i = 0; i < valueCount; ++i)
+            put(i == 2 ? line->type : 0);
+        put(static_cast<int>(line->points.size()));
+        for (auto point = line->points.begin(); point != line->points.end(); ++point) {
+            put(static_cast<int>(point->x));
+            put(static_cast<int>(point->y));
+        }
+    }
+    vuz::core::stringc name(folder ? folder : "");
+    if (name.size() > 0 && name[name.size() - 1] != '/')
+        name += "/";
+    name += m_mapName;
+    name += "_saved.bin";
+    return CFileStream::RequestWrite(name.c_str(), bytes.data(), bytes.size());
+}
+
+// The polygons the last step drew, outlined in the world pass.
+void Physics::Draw()
+{
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    if (!graphics)
+        return;
+    const DebugDraw& draw = GetDebugDraw();
+    const vuz::video::SColor colour(255, 0, 255, 0);
+    for (int polygon = 0; polygon < draw.GetPolygonCount(); ++polygon) {
+        const int count = draw.GetVertexCount(polygon);
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            graphics->DrawLine(vuz::core::position2d<int>(draw.GetVertexX(polygon, i), draw.GetVertexY(polygon, i)),
+                               vuz::core::position2d<int>(draw.GetVertexX(polygon, j), draw.GetVertexY(polygon, j)),
+                               colour);
+        }
+    }
+}
+
+void Physics::DrawLine()
+{
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
+    if (!graphics || !lines)
+        return;
+    const vuz::video::SColor colour(255, 255, 255, 0);
+    for (int index = 0; index < lines->GetLineInfoPoolSize(); ++index) {
+        const Line2DInfo* line = lines->GetLine(index);
+        const Point2DInfo* previous = nullptr;
+        for (auto point = line->points.begin(); point != line->points.end(); ++point) {
+            if (previous)
+                graphics->DrawLine(vuz::core::position2d<int>(static_cast<int>(previous->x), static_cast<int>(previous->y)),
+                                   vuz::core::position2d<int>(static_cast<int>(point->x), static_cast<int>(point->y)),
+                                   colour);
+            previous = &*point;
+        }
+    }
 }

@@ -1,23 +1,154 @@
 #pragma once
 
+#include "ai/framework/ShapeProperties.h"
 #include "common/base/Singleton.h"
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
 
-// Owns the level's contact world. Created on first use, deleted at program
-// exit; the world itself arrives with the level's physics.
+#include "b2Compat.h"
+
+#include <cstdint>
+
+class CActor;
+class CLinePhysics;
+
+// The category bits of a ground box; what each means belongs to the actors
+// that test it.
+enum PHY_BOX_TYPE
+{
+    PHY_BOX_TYPE_GROUND = 2,
+    PHY_BOX_TYPE_TYRE = 4,
+    PHY_BOX_TYPE_SLIDE = 8,
+    PHY_BOX_TYPE_SOLID = 16,
+    PHY_BOX_TYPE_SLIDE_DOWN = 32,
+    PHY_BOX_TYPE_HURT = 64,
+    PHY_BOX_TYPE_COVER = 128,
+    PHY_BOX_TYPE_TRANSFER = 256,
+    PHY_BOX_TYPE_SLIDE_FAST = 512,
+    PHY_BOX_TYPE_MOVING = 1024,
+    PHY_BOX_TYPE_STOP_X = 2048,
+    PHY_BOX_TYPE_ROLLER = 4096,
+};
+
+// Contacts reach their owners only while this is set; each step sets it.
+extern bool g_vaildCallBack;
+
+// Hands every overlapping contact point to both shapes' owners.
+class ContactListener : public b2ContactListener
+{
+public:
+    void Add(const b2ContactPoint* point) override;
+    void Persist(const b2ContactPoint* point) override;
+};
+
+// Keeps the solid polygons a step draws, for Physics::Draw to show later.
+class DebugDraw : public b2DebugDraw
+{
+public:
+    static const int MAX_POLYGONS = 1024;
+
+    DebugDraw();
+
+    void Reset() { m_polygonCount = 0; }
+    int GetPolygonCount() const { return m_polygonCount; }
+    int GetVertexCount(int polygon) const;
+    // Rounded x and y of a recorded vertex.
+    int GetVertexX(int polygon, int vertex) const;
+    int GetVertexY(int polygon, int vertex) const;
+
+    void DrawPolygon(const b2Vec2*, int, const b2Color&) override {}
+    void DrawSolidPolygon(const b2Vec2* vertices, int vertexCount, const b2Color& color) override;
+    void DrawCircle(const b2Vec2&, float, const b2Color&) override {}
+    void DrawSolidCircle(const b2Vec2&, float, const b2Vec2&, const b2Color&) override {}
+    void DrawSegment(const b2Vec2&, const b2Vec2&, const b2Color&) override {}
+
+private:
+    // Each vertex packed as rounded x in the high and rounded y in the low
+    // 16 bits.
+    std::uint32_t m_vertices[MAX_POLYGONS][b2_maxPolygonVertices];
+    int m_counts[MAX_POLYGONS];
+    int m_polygonCount;
+};
+
+// The level's contact world and its ground, read from the level's physics
+// map. Every shape is a sensor and every actor body is placed where its actor
+// is before the step, so the world only reports who touches whom.
 class Physics : public Singleton<Physics>
 {
 public:
+    static const int SHAPE_PROPERTIES_POOL_SIZE = 1024;
+
     Physics();
     virtual ~Physics();
 
-    // Builds the level's world from its physics map; false when the map
-    // cannot be read. So far only the map's presence is checked.
-    bool Create(const char* mapFile);
-    // Forgets the level's world.
+    // A new world with the map's ground boxes and lines. A map that cannot
+    // be read or does not hold what its counts say is a content error: the
+    // program stops with the file's name.
+    bool Create(const char* path);
+    virtual void Update();
+    void AddActor(CActor* actor);
+    void RemoveActor(CActor* actor);
     void Destroy();
 
-    bool HasWorld() const { return m_bCreated; }
+    ShapeProperties* AllocShapeProperties();
+    void FreeShapeProperties(ShapeProperties* properties);
+    void ResetPropertiesBuffer();
+
+    // Whether the polygon, vertex `index` replaced by (x, y), may become a
+    // shape.
+    static bool TestIsContex(int count, const b2Vec2* vertices, int x, int y, int index);
+
+    // The editor's lists of box and line types; -1 for a value not listed.
+    static int PhyBoxTypeToIndex(int type);
+    static int PhyBoxIndexToType(int index);
+    static int PhyLineTypeToIndex(int type);
+    static int PhyLineIndexToType(int index);
+
+    // The debug editor's: the map read again into the current world, with
+    // vertex counts 3 to 7.
+    bool CreateGround(const char* path);
+    void DeleteMyWorld();
+    // Writes "<map name>_saved.bin" in the working folder; nothing while an
+    // editing mode is on. False when nothing was written.
+    bool SaveEditorData(const char* folder = nullptr);
+    void GetGroundBoxProperty(short* values) const;
+    void SetSelectedGroundBoxDirection(short on, short bit);
+    void SetSelectedGroundBoxProperty(short typeIndex);
+    void SetSelectedGroundBoxDamage(short damage);
+    void GetLineProperty(short* values) const;
+    void SetSelectedLineProperty(short typeIndex);
+
+    virtual void Draw();
+    void DrawLine();
+
+    b2World* GetWorld() const { return m_world; }
+    b2Body* GetGroundBody() const { return m_groundBody; }
+    int GetPropertyCount() const { return m_propertyCount; }
+    const vuz::core::stringc& GetMapName() const { return m_mapName; }
+    const vuz::core::array<std::int16_t>& GetProperties() const { return m_properties; }
+    // The ground boxes in the order the map made them.
+    int GetGroundBoxCount() const;
+    b2Shape* GetGroundBox(int index) const;
+    static DebugDraw& GetDebugDraw();
+
+    b2World* m_world;
+    ContactListener* m_contactListener;
+    int m_editMode;
+    int m_selectedBox;
+    int m_selectedLine;
+    int m_propertyCount;
+    vuz::core::stringc m_mapName;
+    vuz::core::array<std::int16_t> m_properties;
+    b2Body* m_groundBody;
+    ShapeProperties m_shapePropertiesPool[SHAPE_PROPERTIES_POOL_SIZE];
+    bool m_shapePropertiesUsed[SHAPE_PROPERTIES_POOL_SIZE];
+    int m_nextShapeProperties;
 
 private:
-    bool m_bCreated;
+    void ReadMap(const char* path, int maxVertices);
+    void MakeGroundBody();
+
+    // The map file's bytes, kept so that a stop in the middle of reading
+    // leaves nothing behind.
+    vuz::core::array<std::uint8_t> m_mapBytes;
 };

@@ -53,8 +53,7 @@ protected:
         Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
         Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
         Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
-        // The world is read from the map later; so far the map must be there.
-        Game::m_curLevelPhyFile = Files.write("physics.bin", "map").c_str();
+        Game::m_curLevelPhyFile = std::string(LEVEL_FOLDER).append("physics.bin").c_str();
         Root::GetSingleton()->m_fader = &Fader;
         UInterface::ms_bDrawLoadingOver = false;
     }

@@ -4,6 +4,7 @@
 // difficulty and the scores it was given) and small actor classes.
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "common/base/SafeDelete.h"
@@ -39,6 +40,7 @@ public:
     float GetLevelDifficultyFactor() const override { return Factor; }
     void AddScore(int score, int player) override { Scores.push_back({player, score, 0}); }
     void CountKill(int player, int classId, int count) override { Kills.push_back({player, count, classId}); }
+    CLinePhysics* GetLinePhysics() override { return &Lines; }
 
     vuz::core::vector2df Centre{0.0f, 0.0f};
     int Width = 1080;
@@ -47,6 +49,7 @@ public:
     float Factor = 0.0f;
     std::vector<Call> Scores;
     std::vector<Call> Kills;
+    CLinePhysics Lines;
 };
 
 // An actor of a given kind, with a class's CastPointer.

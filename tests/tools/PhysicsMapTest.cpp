@@ -1,0 +1,185 @@
+#include "contentgen/Generator.h"
+#include "contentgen/PhysicsMap.h"
+
+#include "tools/ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace contentgen;
+
+namespace {
+
+// A record of a generated map, read from the format itself.
+struct ReadRecord
+{
+    std::vector<std::int16_t> values;
+    std::vector<std::pair<int, int>> points;
+};
+
+bool readMap(const std::vector<std::uint8_t>& bytes, int& valueCount, std::vector<ReadRecord>& records)
+{
+    if (bytes.size() < 4)
+        return false;
+    const int count = static_cast<std::int16_t>(test::le16(bytes, 0));
+    valueCount = static_cast<std::int16_t>(test::le16(bytes, 2));
+    std::size_t at = 4;
+    for (int r = 0; r < count; ++r) {
+        ReadRecord record;
+        for (int v = 0; v < valueCount + 1; ++v, at += 2) {
+            if (at + 2 > bytes.size())
+                return false;
+            record.values.push_back(static_cast<std::int16_t>(test::le16(bytes, at)));
+        }
+        const int points = record.values.back();
+        record.values.pop_back();
+        for (int p = 0; p < points; ++p, at += 4) {
+            if (at + 4 > bytes.size())
+                return false;
+            record.points.emplace_back(test::le16(bytes, at), test::le16(bytes, at + 2));
+        }
+        records.push_back(record);
+    }
+    return at == bytes.size();
+}
+
+std::vector<std::pair<int, int>> rect(int left, int top, int right, int bottom)
+{
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+TEST(PhysicsMap, RecipeLinesBecomeBoxAndLineRecords)
+{
+    PhysicsMapData map;
+    std::string error;
+    ASSERT_TRUE(parsePhysicsRecipe("values 5\n"
+                                   "rect solid 255 7  10 20 30 40   # a wall\n"
+                                   "box slide-fast 3 900  0 0 10 0 10 10\n"
+                                   "line 16  1 2 3 4 5 6\n",
+                                   "p.txt", map, error))
+        << error;
+    int valueCount = 0;
+    std::vector<ReadRecord> records;
+    ASSERT_TRUE(readMap(writePhysicsMap(map, &error), valueCount, records)) << error;
+    EXPECT_EQ(valueCount, 5);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].values, (std::vector<std::int16_t>{255, 1, 16, 7, 0}));
+    EXPECT_EQ(records[0].points, rect(10, 20, 30, 40));
+    EXPECT_EQ(records[1].values, (std::vector<std::int16_t>{3, 1, 512, 900, 0}));
+    EXPECT_EQ(records[1].points, (std::vector<std::pair<int, int>>{{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_EQ(records[2].values, (std::vector<std::int16_t>{0, 0, 16, 0, 0}));
+    EXPECT_EQ(records[2].points, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 6}}));
+}
+
+TEST(PhysicsMap, RecipeMistakesNameTheFileAndLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"rect ground 64 0 0 0 10 10\nwall 1 2\n", "p.txt:2: unknown word 'wall'"},
+        {"rect lava 64 0 0 0 10 10\n", "p.txt:1: unknown box type 'lava'"},
+        {"\nbox ground 64 0 0 0 0 10 10 10 10 0\n", "p.txt:2: the box is not convex and clockwise"},
+        {"box ground 64 0 0 0 10 0 3 3 0 10\n", "p.txt:1: the box is not convex and clockwise"},
+        {"box ground 64 0 0 0 10 0\n", "p.txt:1: a box has 3 to 8 vertices, not 2"},
+        {"box ground 64 0 0 0 10 0 10\n", "p.txt:1: 'box' needs x and y for every point"},
+        {"rect ground 64 0 0 0 70000 10\n", "p.txt:1: right 70000 is outside 0 to 65535"},
+        {"rect ground 64 0 10 0 5 10\n", "p.txt:1: the rectangle needs left < right"},
+        {"rect ground 300 0 0 0 10 10\n", "p.txt:1: the direction mask 300 is outside 0 to 255"},
+        {"line 3 0 0 10 0\n", "p.txt:1: the line type should be one of"},
+        {"line 4 0 0\n", "p.txt:1: a line needs two points or more"},
+        {"rect ground 64 0 0 0 10 10\nvalues 4\n", "p.txt:2: 'values' must come before"},
+        {"values 2\n", "p.txt:1: the value count 2 is outside 4 to 64"},
+        {"# nothing\n", "p.txt: no box and no line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PhysicsMapData map;
+        std::string error;
+        EXPECT_FALSE(parsePhysicsRecipe(c.text, "p.txt", map, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(PhysicsMap, TheWriterRefusesWhatTheGameCouldNotRead)
+{
+    PhysicsRecord twoVertices = physicsBox(2, 64, 0, {PhysicsPoint(), PhysicsPoint()});
+    PhysicsRecord fiveValues = physicsRect(2, 64, 0, 0, 0, 10, 10);
+    fiveValues.Values.push_back(1);
+    const struct
+    {
+        const char* name;
+        int valueCount;
+        PhysicsRecord record;
+        const char* error;
+    } cases[] = {
+        {"a box of two vertices", 4, twoVertices, "record 0: a box has 3 to 8 vertices, not 2"},
+        {"more values than the map has", 4, fiveValues, "record 0 has more values than the map's 4"},
+        {"a negative value count", -1, physicsRect(2, 64, 0, 0, 0, 10, 10), "the value count -1 is outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsMapData map;
+        map.ValueCount = c.valueCount;
+        map.Records = {c.record};
+        std::string error;
+        EXPECT_TRUE(writePhysicsMap(map, &error).empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// The first level's ground: floors with a pit between them, a platform, the
+// wall at the left end, a tyre and a hang line.
+TEST(PhysicsMap, TheFirstLevelHasItsGround)
+{
+    DataFiles files;
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(buildDataFiles(CONTENT_DIR, files, report, error)) << error;
+    EXPECT_GE(report.physicsFiles, 1);
+    int valueCount = 0;
+    std::vector<ReadRecord> records;
+    ASSERT_TRUE(readMap(files["level/scrapvale/physics.bin"], valueCount, records));
+    EXPECT_EQ(valueCount, 4);
+
+    auto boxes = [&](int type) {
+        std::vector<std::vector<std::pair<int, int>>> found;
+        for (const ReadRecord& r : records)
+            if (r.values[1] != 0 && r.values[2] == type)
+                found.push_back(r.points);
+        return found;
+    };
+    const auto ground = boxes(2);
+    EXPECT_NE(std::find(ground.begin(), ground.end(), rect(0, 600, 1800, 700)), ground.end());
+    EXPECT_NE(std::find(ground.begin(), ground.end(), rect(2100, 600, 4000, 700)), ground.end());
+    EXPECT_GE(ground.size(), 3u) << "and a platform";
+    const auto solid = boxes(16);
+    ASSERT_EQ(solid.size(), 1u);
+    EXPECT_EQ(solid[0].front().first, 0);
+    EXPECT_EQ(solid[0][1].first, 40);
+    EXPECT_EQ(boxes(4).size(), 1u) << "a tyre";
+    const bool hangLine = std::any_of(records.begin(), records.end(), [](const ReadRecord& r) {
+        return r.values[1] == 0 && r.values[2] == 4 && r.points.size() >= 2;
+    });
+    EXPECT_TRUE(hangLine);
+}
+
+TEST(PhysicsMap, TheGeneratorWritesMapsIntoTheirLevelFolders)
+{
+    test::TempDir dir;
+    test::writeContent(dir, "SOUND_FILES = { { \"SFX/A\", 100 } }\n");
+    dir.write("content/levels/one/physics.txt", "rect ground 64 0 0 600 100 700\n");
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path("data/level/one/physics.bin")));
+    EXPECT_EQ(report.physicsFiles, 1);
+
+    dir.write("content/levels/one/physics.txt", "rect ground 64 0 0 600 100 700\nrect grass 64 0 0 0 1 1\n");
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("levels/one/physics.txt:2: unknown box type 'grass'"), std::string::npos) << error;
+}
+
+} // namespace
