@@ -30,6 +30,9 @@ namespace {
 const int ACTOR_LAYER = 4;
 const int DIALOG_MAX_WIDTH = 700;
 const int DIALOG_MAX_HEIGHT = 400;
+// Level area factors: three levels have backgrounds of a coarser scale.
+const float AREA_FACTOR = 16.0f / 7.0f;
+const float WIDE_AREA_FACTOR = 3.0f;
 } // namespace
 
 GSLevel::GSLevel()
@@ -48,6 +51,53 @@ GSLevel::~GSLevel()
     Exit();
     if (Game::GetCurLevel() == this)
         Game::RegisterCurrentLevel(nullptr);
+    Game::ExitCurLevel();
+}
+
+void GSLevel::Resume()
+{
+    if (m_bossHint)
+        m_bossHint->Refresh();
+}
+
+void GSLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const
+{
+    // The background's extents are stored divided by the level's area factor.
+    const vuz::core::stringc name = Game::m_curLevelId >= 0 && Game::m_curLevelId < Game::m_totalLevelNumber
+                                        ? vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId))
+                                        : vuz::core::stringc();
+    const float factor =
+        (name == "fyrn_1" || name == "fyrn_2" || name == "skarnixBoss") ? WIDE_AREA_FACTOR : AREA_FACTOR;
+    left = m_levelNode ? m_levelNode->GetExtent(0) * factor : 0.0f;
+    top = m_levelNode ? m_levelNode->GetExtent(2) * factor : 0.0f;
+    right = static_cast<float>(Game::m_curLevelRightFringe);
+    bottom = static_cast<float>(Game::m_curLevelBottomFringe);
+}
+
+int GSLevel::GetForgroundLayerNum() const
+{
+    return m_levelNode ? m_levelNode->GetLayerCount() : 0;
+}
+
+bool GSLevel::GetForgroundLayerViewStatus(int layer) const
+{
+    return m_levelNode && m_levelNode->GetLayerViewStatus(layer);
+}
+
+void GSLevel::SetForgroundLayerViewStatus(int layer, bool shown)
+{
+    if (m_levelNode)
+        m_levelNode->SetLayerViewStatus(layer, shown);
+}
+
+float GSLevel::GetWormJumpSpeedModifier() const
+{
+    return static_cast<float>(Game::m_curLevelWormJumpSpeedModifierX);
+}
+
+int GSLevel::GetHurtBoxDamagePercent() const
+{
+    return Game::m_curLevelSettings->hurtBoxDamagePercent;
 }
 
 void GSLevel::Enter()

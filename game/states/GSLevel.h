@@ -46,7 +46,8 @@ public:
     void Exit() override;
     void Update() override;
     void Draw() const override;
-    void Resume() override {}
+    // The pause menu was popped: the boss hint's text may be in another language.
+    void Resume() override;
 
     bool HasLoadingFinished() const { return m_loadingStep < 0; }
 
@@ -78,6 +79,16 @@ public:
 
     // The sprite id of an actor class (a CLASS_ID), -1 for none.
     static int GetSpriteID(int classId);
+
+    // The level area, left, top, right and bottom: left and top from the
+    // background's extents, right and bottom the level table's fringes.
+    void GetLevelArea(float& left, float& top, float& right, float& bottom) const;
+    // The background's layer groups; 0 without a background.
+    int GetForgroundLayerNum() const;
+    bool GetForgroundLayerViewStatus(int layer) const;
+    void SetForgroundLayerViewStatus(int layer, bool shown);
+    float GetWormJumpSpeedModifier() const;
+    int GetHurtBoxDamagePercent() const;
 
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);

@@ -54,6 +54,8 @@ protected:
         Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
         Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
         Game::m_curLevelPhyFile = std::string(LEVEL_FOLDER).append("physics.bin").c_str();
+        Game::m_curLevelRightFringe = 4000;
+        Game::m_curLevelBottomFringe = 1000;
         Root::GetSingleton()->m_fader = &Fader;
         UInterface::ms_bDrawLoadingOver = false;
     }
@@ -161,7 +163,10 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     ASSERT_NE(Level->m_levelNode, nullptr);
     EXPECT_EQ(Level->m_levelNode->GetLayerCount(), 6);
     EXPECT_EQ(Level->m_levelNode->GetExtent(0), 0.0f);
-    EXPECT_EQ(Level->m_levelNode->GetExtent(2), 0.0f) << "the level area's top";
+    float area[4];
+    Level->GetLevelArea(area[0], area[1], area[2], area[3]);
+    EXPECT_EQ(std::vector<float>(area, area + 4), std::vector<float>({0, 0, 4000, 1000}));
+    EXPECT_EQ(Level->GetForgroundLayerNum(), 6);
     ASSERT_NE(Level->m_cow, nullptr);
     EXPECT_EQ(Level->m_cow->m_curAnim, 4);
     EXPECT_TRUE(Level->m_cow->m_playing);
@@ -175,6 +180,10 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     EXPECT_FALSE(Level->m_bossHint->IsShow());
     ASSERT_NE(Level->m_dialog, nullptr);
     EXPECT_TRUE(Level->m_dialog->IsShow());
+
+    SAFE_DELETE(Level);
+    EXPECT_EQ(Game::m_curLevelId, -1) << "no level is current after the level";
+    EXPECT_EQ(Game::GetCurLevel(), nullptr);
 }
 
 TEST_F(LevelLoading, AMissingTriggerFileFailsStepFourWithTheResourceError)
