@@ -5,7 +5,7 @@
 
 #include "ai/framework/CAttachActorManager.h"
 #include "app/ExampleEventReceiver.h"
-#include "app/FadeInOut.h"
+#include "common/draw2d/FadeInOut.h"
 #include "app/IGMEditor.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -144,6 +144,7 @@ CApplication::CApplication()
       m_stream(new CMemoryStream(new char[STREAM_BUFFER_SIZE], STREAM_BUFFER_SIZE))
 {
     Root::GetSingleton()->m_timer = m_timer;
+    Root::GetSingleton()->m_fader = m_fader;
 }
 
 // Runs after Root is gone: nothing here may reach Root, or it would come back.
@@ -152,6 +153,8 @@ CApplication::~CApplication()
     Root* root = Root::Instance();
     if (root && root->m_timer == m_timer)
         root->m_timer = nullptr;
+    if (root && root->m_fader == m_fader)
+        root->m_fader = nullptr;
     SAFE_DELETE(m_igpSendInfo);
     SAFE_DELETE(m_timer);
     SAFE_DROP(m_textLayer);

@@ -256,7 +256,11 @@ int GameMain(int argc, const char* const* argv)
         if (player)
             player->Start();
         SetFrameObserver(player.get());
-        while (RunFramePass() != EFP_QUIT) {
+        LevelLoadTrace trace;
+        EFramePass pass;
+        while ((pass = RunFramePass()) != EFP_QUIT) {
+            if (pass == EFP_FRAME && !options.levelName.empty())
+                trace.FrameDrawn();
         }
         SetFrameObserver(nullptr);
     }

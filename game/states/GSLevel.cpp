@@ -1,40 +1,258 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/ActorSprites.h"
+#include "ai/framework/CActor.h"
+#include "ai/framework/CEffectManager.h"
+#include "ai/framework/CTrigger.h"
+#include "ai/framework/Physics.h"
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/Graphics.h"
+#include "common/input/IPhonePad.h"
+#include "common/input/Keyboard.h"
+#include "common/input/TouchPad.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
+#include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
+#include "states/tqDialogBox.h"
+#include "video/IVideoDriver.h"
 
 bool g_Renderlayer_once = false;
+bool sJustQuitFromTutor = false;
 
 namespace {
 // The layer group after which the actors are drawn.
 const int ACTOR_LAYER = 4;
+const int DIALOG_MAX_WIDTH = 700;
+const int DIALOG_MAX_HEIGHT = 400;
+// Level area factors: three levels have backgrounds of a coarser scale.
+const float AREA_FACTOR = 16.0f / 7.0f;
+const float WIDE_AREA_FACTOR = 3.0f;
 } // namespace
 
-GSLevel::GSLevel() : GameState(GSManager::GS_LEVEL), m_loadingStep(0), m_bTutorialShowing(false), m_pad(nullptr), m_maxPosZ(-1),
-      m_spaceObjectManagerIndex(-1)
+GSLevel::GSLevel()
+    : GameState(GSManager::GS_LEVEL), m_maxPosZ(-1), m_spaceObjectManagerIndex(-1), m_loadingStep(0),
+      m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0), m_textEffect(nullptr), m_bMusicStarted(false),
+      m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
+      m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
+      m_bHintShown(false), m_dialog(nullptr)
 {
+    Game::EnterNextLevel();
     g_Renderlayer_once = false;
 }
 
 GSLevel::~GSLevel()
 {
     Exit();
-    Game::RegisterCurrentLevel(nullptr);
+    if (Game::GetCurLevel() == this)
+        Game::RegisterCurrentLevel(nullptr);
+    Game::ExitCurLevel();
 }
 
-void GSLevel::Enter() { Game::RegisterCurrentLevel(this); }
+void GSLevel::Resume()
+{
+    if (m_bossHint)
+        m_bossHint->Refresh();
+}
 
-void GSLevel::Exit() { ReleaseActors(); }
+void GSLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const
+{
+    // The background's extents are stored divided by the level's area factor.
+    const vuz::core::stringc name = Game::m_curLevelId >= 0 && Game::m_curLevelId < Game::m_totalLevelNumber
+                                        ? vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId))
+                                        : vuz::core::stringc();
+    const float factor =
+        (name == "fyrn_1" || name == "fyrn_2" || name == "skarnixBoss") ? WIDE_AREA_FACTOR : AREA_FACTOR;
+    left = m_levelNode ? m_levelNode->GetExtent(0) * factor : 0.0f;
+    top = m_levelNode ? m_levelNode->GetExtent(2) * factor : 0.0f;
+    right = static_cast<float>(Game::m_curLevelRightFringe);
+    bottom = static_cast<float>(Game::m_curLevelBottomFringe);
+}
+
+int GSLevel::GetForgroundLayerNum() const
+{
+    return m_levelNode ? m_levelNode->GetLayerCount() : 0;
+}
+
+bool GSLevel::GetForgroundLayerViewStatus(int layer) const
+{
+    return m_levelNode && m_levelNode->GetLayerViewStatus(layer);
+}
+
+void GSLevel::SetForgroundLayerViewStatus(int layer, bool shown)
+{
+    if (m_levelNode)
+        m_levelNode->SetLayerViewStatus(layer, shown);
+}
+
+float GSLevel::GetWormJumpSpeedModifier() const
+{
+    return static_cast<float>(Game::m_curLevelWormJumpSpeedModifierX);
+}
+
+int GSLevel::GetHurtBoxDamagePercent() const
+{
+    return Game::m_curLevelSettings->hurtBoxDamagePercent;
+}
+
+void GSLevel::Enter()
+{
+    Game::RegisterCurrentLevel(this);
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->ResetWorldScale();
+    m_loadingStep = 0;
+    m_loadPhase = 0;
+    m_pad = new IPhonePad();
+
+    // One display per main player; the space race and the ending share one.
+    m_huds.push_back(new UInterface(0));
+    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == Game::LEVEL_TYPE_ENDING)
+        m_pad->SetButtonMode(BUTTON_MODE_FLYING);
+    else if (Game::m_curLevelType == Game::LEVEL_TYPE_BUNGEE)
+        m_pad->SetButtonMode(BUTTON_MODE_LEVEL_TYPE_3);
+
+    UInterface::RefreshLua();
+    if (!UInterface::InitLoading()) {
+        SetResourceError();
+        return;
+    }
+
+    m_effects = new CEffectManager();
+    m_bonusManager = new BonusManager();
+    m_textEffect = new AnimObject2D();
+
+    m_dialog = new tqDialogBox();
+    m_dialog->SetAutoResize(false);
+    m_dialog->SetMaxWidthHeight(DIALOG_MAX_WIDTH, DIALOG_MAX_HEIGHT);
+    m_dialog->Init(L"", L"", 1, 0);
+    m_dialog->Show();
+    ClearInput();
+}
+
+void GSLevel::ClearInput()
+{
+    if (Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard()) {
+        keyboard->ReleaseAllKeys();
+        keyboard->ClearAllKeys();
+    }
+    if (m_pad)
+        m_pad->ClearAllKeys();
+}
+
+void GSLevel::DeleteTriggers()
+{
+    for (unsigned i = 0; i < m_triggers.size(); ++i)
+        delete m_triggers[i];
+    m_triggers.clear();
+}
+
+void GSLevel::Exit()
+{
+    ResetTickPerFrame();
+    SAFE_DELETE(m_trophyIcons);
+    SAFE_DELETE(m_menuSprite);
+    if (m_levelNode) {
+        m_levelNode->remove();
+        m_levelNode->drop();
+        m_levelNode = nullptr;
+    }
+    SAFE_DELETE(m_cow);
+
+    ReleaseActors();
+    DeleteTriggers();
+
+    if (Physics* physics = Physics::Instance())
+        physics->Destroy();
+    SAFE_DELETE(m_pad);
+    for (unsigned i = 0; i < m_huds.size(); ++i)
+        delete m_huds[i];
+    m_huds.clear();
+    SAFE_DELETE(m_effects);
+    SAFE_DELETE(m_bonusManager);
+    SAFE_DELETE(m_textEffect);
+    if (m_bossHint && m_bossHint->IsShow())
+        m_bossHint->Hide();
+    SAFE_DELETE(m_bossHint);
+    m_bMusicStarted = false;
+    SAFE_DELETE(m_dialog);
+}
+
+void GSLevel::Update()
+{
+    if (IsResourceError())
+        return;
+    if (m_loadPhase != LOAD_PHASE_OVER) {
+        UInterface::UpdateLoading();
+        StartLoading();
+        if (!UpdateLoading()) {
+            SetResourceError();
+            m_loadPhase = LOAD_PHASE_OVER;
+            return;
+        }
+        if (m_loadingStep < 0)
+            m_loadPhase = LOAD_PHASE_OVER;
+        m_bTutorialShowing = false;
+        m_bTutorialDone = false;
+        sJustQuitFromTutor = false;
+        m_tutorialPicture = "";
+        return;
+    }
+    if (Game::GetDifficulty() == 3)
+        m_bTutorialDone = true;
+    if ((m_loadingStep == LOADING_OVER || m_bTutorialShowing) && !UpdateTutorial())
+        return;
+    // The play frame (actors, triggers, pickups, camera) arrives with the
+    // level's actors.
+}
+
+void GSLevel::Draw() const
+{
+    if (IsResourceError())
+        return;
+    if (m_loadingStep >= 0) {
+        DrawLoading();
+        return;
+    }
+    if (sJustQuitFromTutor) {
+        sJustQuitFromTutor = false;
+        return;
+    }
+    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
+    if (m_bTutorialShowing) {
+        // A picture that cannot be read leaves the screen as it is.
+        vuz::video::ITexture* picture = driver ? driver->getTexture(m_tutorialPicture) : nullptr;
+        if (picture) {
+            driver->beginScene2D();
+            driver->draw2DImage(picture, vuz::core::position2d<vuz::s32>(0, 0));
+            driver->endScene2D();
+        }
+        return;
+    }
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    if (m_levelNode && graphics) {
+        g_Renderlayer_once = false;
+        graphics->Start2DRender(m_camera.m_x, -m_camera.m_y);
+        m_levelNode->render(nullptr);
+        graphics->End2DRender();
+    }
+}
+
+void GSLevel::DrawLoading() const
+{
+    UInterface::DrawLoading(m_loadingStep / 11.0f);
+}
 
 void GSLevel::RenderLayer(int layer, bool last) const
 {
     // A background of fewer groups gets the actors after its last one.
     if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
         g_Renderlayer_once = true;
-        // The level holds no actors, effects or pickups yet: nothing else to draw here.
+        // The level draws no actors, effects or pickups yet: nothing else to draw here.
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
     BCTextSceneNode* textLayer = graphics ? graphics->BatchLayer() : nullptr;

@@ -1,36 +1,68 @@
 #pragma once
 
 #include "ai/framework/IActorLevel.h"
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
 #include "nodes/ILevelBackgroundOwner.h"
 #include "states/Camera.h"
 #include "states/GameState.h"
-#include "core/vuzArray.h"
 
+class AnimObject2D;
+class BCLevelSceneNode;
+class BonusManager;
 class CActor;
-
+class CEffectManager;
+class CTrigger;
 class IPhonePad;
+class UInterface;
+class tqBossHintDialog;
+class tqDialogBox;
 
 // Set once the actors were drawn in the current frame; the level clears it
 // right before its background draws.
 extern bool g_Renderlayer_once;
+// The tutorial picture closed in this frame: the next drawing is skipped.
+extern bool sJustQuitFromTutor;
 
-// The game state in which one level is played. The actors reach it as
-// their IActorLevel.
+// The game state in which one level is played. It loads its files in
+// thirteen steps, one per frame, behind the loading screen, fades in, shows
+// the level's tutorial picture and then plays. The actors reach it as their
+// IActorLevel.
 class GSLevel : public GameState, public ILevelBackgroundOwner, public IActorLevel
 {
 public:
-    // Loading steps count up; a negative step means loading is over.
-    static const int LOADING_OVER = -1;
+    // From the end of loading until the tutorial is over; -1 while playing.
+    static constexpr int LOADING_OVER = -2;
+    static constexpr int LOAD_PHASE_OVER = 2;
+    // The step that waits for the loading screen, and the last step.
+    static constexpr int LOADING_STEP_WAIT_SCREEN = 11;
+    static constexpr int LOADING_STEP_COUNT = 13;
+    static constexpr unsigned FADE_IN_TIME = 1500;
 
     GSLevel();
     ~GSLevel() override;
 
     void Enter() override;
     void Exit() override;
-    void Update() override {}
-    void Draw() const override {}
+    void Update() override;
+    void Draw() const override;
+    // The pause menu was popped: the boss hint's text may be in another language.
+    void Resume() override;
 
     bool HasLoadingFinished() const { return m_loadingStep < 0; }
+
+    // Performs the step m_loadingStep and moves to the next; false when the
+    // step failed.
+    bool UpdateLoading();
+    void DrawLoading() const;
+
+    bool LoadPhyEnv();
+    bool LoadTriggers();
+    bool LoadBonusManager();
+    bool LoadBackground();
+    bool LoadLayers(const char* name);
+    void ActorTriggerBanded();
+    void RePositionCamera();
 
     // The actors go in the slot after layer group 4, or after the last group
     // of a background with fewer; every call then draws the text layer's
@@ -48,10 +80,22 @@ public:
     // The sprite id of an actor class (a CLASS_ID), -1 for none.
     static int GetSpriteID(int classId);
 
+    // The level area, left, top, right and bottom: left and top from the
+    // background's extents, right and bottom the level table's fringes.
+    void GetLevelArea(float& left, float& top, float& right, float& bottom) const;
+    // The background's layer groups; 0 without a background.
+    int GetForgroundLayerNum() const;
+    bool GetForgroundLayerViewStatus(int layer) const;
+    void SetForgroundLayerViewStatus(int layer, bool shown);
+    float GetWormJumpSpeedModifier() const;
+    int GetHurtBoxDamagePercent() const;
+
+    // The tutorial picture of a level, by its name and type; empty for none.
+    static const char* GetTutorialPicture(const char* levelName, int levelType);
+
     // The actor file: null means the level's. False when a record is bad or
     // its actor cannot be loaded; a packed file that cannot be read stops
     // the program.
-    bool LoadLayers(const char* name);
     // Builds, initialises and files one actor; a record of a class that is
     // not played is skipped (true).
     bool LoadActor(short* record);
@@ -79,6 +123,33 @@ public:
 
     int m_loadingStep;
     bool m_bTutorialShowing;
-    IPhonePad* m_pad;
+    bool m_bTutorialDone;
+    vuz::core::stringc m_tutorialPicture;
+    int m_loadPhase;
+    AnimObject2D* m_textEffect;
+    bool m_bMusicStarted;
+    AnimObject2D* m_cow;
     Camera m_camera;
+    BCLevelSceneNode* m_levelNode;
+    vuz::core::array<CTrigger*> m_triggers;
+    bool m_bDepthSort;
+    BonusManager* m_bonusManager;
+    IPhonePad* m_pad;
+    vuz::core::array<UInterface*> m_huds;
+    CEffectManager* m_effects;
+    AnimObject2D* m_trophyIcons;
+    AnimObject2D* m_menuSprite;
+    int m_maxTriggerId;
+    tqBossHintDialog* m_bossHint;
+    bool m_bHintShown;
+    // Made and shown on entry with empty texts, deleted on exit.
+    tqDialogBox* m_dialog;
+
+private:
+    // The tutorial after loading; true when the play frame may run.
+    bool UpdateTutorial();
+    void ClearInput();
+    void DeleteTriggers();
+    bool LoadEffects();
+    void LoadTrophySprites();
 };

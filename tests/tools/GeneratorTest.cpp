@@ -40,6 +40,9 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "2d/stick_buttons.bsprite", "2d/stick_buttons.png", "2d/font_m.bsprite", "2d/font_m.png",
                              "2d/jpfont.bsprite", "2d/jpfont.png", "2d/botton.bsprite", "2d/menu_resource.bsprite",
                              "level/demo/background.bin", "level/demo/demo_scenery.png",
+                             "level/scrapvale/background.bin", "level/scrapvale/triggers.xml",
+                             "level/scrapvale/bonus.xml", "2d/font_big.bsprite", "2d/cow.bsprite",
+                             "2d/lumora.bsprite", "2d/tutorial_01.png",
                              "level/scrapvale/actors.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
@@ -53,10 +56,21 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
     EXPECT_GT(report.actorFiles, 0);
     EXPECT_GT(report.physicsFiles, 0);
+    EXPECT_EQ(report.levelXmlFiles, 2);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
                                        + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
-                                       + report.backgroundImages + report.actorFiles + report.physicsFiles);
+                                       + report.backgroundImages + report.actorFiles + report.physicsFiles
+                                       + report.levelXmlFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
+    // The level's XML files go over unchanged.
+    for (const char* file : {"triggers.xml", "bonus.xml"}) {
+        std::ifstream source(std::string(CONTENT_DIR) + "/levels/scrapvale/" + file, std::ios::binary);
+        std::ifstream written(dir.path("data/level/scrapvale/") + file, std::ios::binary);
+        const std::string a((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        const std::string b((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(a, b) << file;
+    }
 }
 
 TEST(Generator, ScriptsAreCopiedByteForByte)

@@ -338,6 +338,13 @@ bool addLevelFiles(const fs::path& content, const char* source, const char* targ
     return true;
 }
 
+// The trigger and pickup XML files go over as they are written.
+bool copyLevelFile(const std::string& text, const std::string&, std::vector<std::uint8_t>& bytes, std::string&)
+{
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
 bool compileActorFile(const std::string& text, const std::string& sourceName, std::vector<std::uint8_t>& bytes,
                       std::string& error)
 {
@@ -400,7 +407,9 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
         && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
         && addLevelFiles(content, "actors.txt", "actors.bin", compileActorFile, files, report.actorFiles, error)
-        && addLevelFiles(content, "physics.txt", "physics.bin", compilePhysicsMap, files, report.physicsFiles, error);
+        && addLevelFiles(content, "physics.txt", "physics.bin", compilePhysicsMap, files, report.physicsFiles, error)
+        && addLevelFiles(content, "triggers.xml", "triggers.xml", copyLevelFile, files, report.levelXmlFiles, error)
+        && addLevelFiles(content, "bonus.xml", "bonus.xml", copyLevelFile, files, report.levelXmlFiles, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

@@ -31,6 +31,7 @@ struct GenerateReport
     int backgroundImages = 0;
     int actorFiles = 0;
     int physicsFiles = 0;
+    int levelXmlFiles = 0; // trigger and pickup files
     int writtenFiles = 0;  // new or changed
     int removedFiles = 0;  // stale files of an earlier run
     std::uintmax_t totalBytes = 0;

@@ -15,7 +15,7 @@
 // The other fields start at zero: every allocation is zero-filled.
 Root::Root()
     : m_device(nullptr), m_driver(nullptr), m_graphics(nullptr), m_keyboard(nullptr), m_mouse(nullptr),
-      m_touchPad(nullptr), m_timer(nullptr)
+      m_touchPad(nullptr), m_timer(nullptr), m_fader(nullptr)
 {
 }
 

@@ -16,6 +16,7 @@ class ICameraSceneNode;
 } // namespace vuz
 
 class CApplication;
+class FadeInOut;
 class Graphics;
 class InputDevice;
 class Keyboard;
@@ -57,6 +58,9 @@ public:
     // The application's timer while the application exists (it registers
     // it), so that the layers below the application read the frame time.
     UniqueTimer* m_timer;
+    // The application's screen fader while the application exists, for the
+    // level's fade-in.
+    FadeInOut* m_fader;
 };
 
 // The last frame's step of the application timer in ms; 0 without one.

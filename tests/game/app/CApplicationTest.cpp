@@ -3,7 +3,7 @@
 #include "ai/framework/Physics.h"
 #include "app/CApplication.h"
 #include "app/ExampleEventReceiver.h"
-#include "app/FadeInOut.h"
+#include "common/draw2d/FadeInOut.h"
 #include "app/IGMEditor.h"
 #include "app/ReleaseAllSingleton.h"
 #include "common/base/SafeDelete.h"

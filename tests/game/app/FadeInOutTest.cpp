@@ -1,5 +1,5 @@
 #include "app/CApplication.h"
-#include "app/FadeInOut.h"
+#include "common/draw2d/FadeInOut.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"

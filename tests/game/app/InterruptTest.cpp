@@ -21,7 +21,13 @@
 #include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
 
+#include "GraphicsRequired.h"
+
+#include "device/SVuzCreationParameters.h"
+#include "device/VuzDevice.h"
+
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,7 +120,38 @@ TEST_F(Interrupt, OutsideALevelSoundsPauseButNoPauseMenuIsPushed)
     EXPECT_TRUE(CSoundManager::GetSingleton()->IsBGMPlaying());
 }
 
-TEST_F(Interrupt, ARunningLevelGetsThePauseMenu)
+// A level makes its on-screen pad, whose sprite comes from the game's
+// generated data and needs a GL driver for its textures.
+class InterruptInLevel : public Interrupt
+{
+protected:
+    void SetUp() override
+    {
+        Interrupt::SetUp();
+        ASSERT_NE(::getcwd(previousDirectory, sizeof previousDirectory), nullptr);
+        ASSERT_EQ(::chdir(GAME_DIR), 0);
+        vuz::SVuzCreationParameters parameters;
+        parameters.driverType = vuz::video::EDT_OPENGLES1;
+        parameters.windowSize = vuz::core::dimension2d<vuz::s32>(320, 480);
+        device = vuz::createDeviceEx(parameters);
+        VUZ_REQUIRE_GRAPHICS(device != nullptr, "no GL ES device");
+        Root::GetSingleton()->m_device = device;
+        Root::GetSingleton()->m_driver = device->getVideoDriver();
+    }
+
+    void TearDown() override
+    {
+        Interrupt::TearDown();
+        if (device)
+            device->drop();
+        ASSERT_EQ(::chdir(previousDirectory), 0);
+    }
+
+    vuz::VuzDevice* device = nullptr;
+    char previousDirectory[4096] = {};
+};
+
+TEST_F(InterruptInLevel, ARunningLevelGetsThePauseMenu)
 {
     struct Case {
         bool loaded;

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,8 @@ struct GameRun
 
 // Runs the game in folder with the arguments; one that is still running
 // after a minute is killed and reported with status -1.
-GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver)
+GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver,
+                const char* executable = GAME_EXECUTABLE)
 {
     int errorPipe[2];
     if (pipe(errorPipe) != 0)
@@ -48,11 +51,11 @@ GameRun runGame(const std::vector<std::string>& arguments, const std::string& fo
             _exit(126);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv = {const_cast<char*>(GAME_EXECUTABLE)};
+        std::vector<char*> argv = {const_cast<char*>(executable)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(GAME_EXECUTABLE, argv.data());
+        execv(executable, argv.data());
         _exit(127);
     }
     close(errorPipe[1]);
@@ -113,13 +116,14 @@ TEST(ScriptedRun, WrongRequestsEndBeforeStartUpWithOneLine)
     }
 }
 
-// Starting in a level waits for the level table; until then the run says so.
-TEST(ScriptedRun, ANamedLevelIsReportedUnavailable)
+// A level the level table does not name ends the run with one line.
+TEST(ScriptedRun, ALevelTheTableLacksIsReported)
 {
     test::TempDir dir;
-    const GameRun run = runGame({"--level", "demo"}, dir.root(), "dummy");
+    const GameRun run = runGame({"--level", "noSuchLevel"}, dir.root(), "dummy");
     EXPECT_EQ(run.status, RUN_FAILED);
-    EXPECT_NE(run.errors.find("game: cannot start in level 'demo': levels are not available\n"), std::string::npos)
+    EXPECT_NE(run.errors.find("game: cannot start in level 'noSuchLevel': the level table has no level of that name\n"),
+              std::string::npos)
         << run.errors;
 }
 
@@ -229,6 +233,103 @@ void expectPadPictures(const std::string& folder, const char* videoDriver)
     pressed->drop();
     moved->drop();
     released->drop();
+}
+
+// One line of the level's loading trace.
+struct LevelFrame
+{
+    int frame = 0;
+    int interval = 0;
+    unsigned limit = 0;
+    int nextStep = 0;
+    int fadeMode = 0;
+    int fadeTime = 0;
+    bool playing = false;
+};
+
+std::vector<LevelFrame> levelTrace(const std::string& errors)
+{
+    std::vector<LevelFrame> frames;
+    size_t at = 0;
+    while ((at = errors.find("level: frame ", at)) != std::string::npos) {
+        LevelFrame f;
+        const char* line = errors.c_str() + at;
+        if (std::sscanf(line, "level: frame %d interval %d limit %u next-step %d fade %d/%d", &f.frame, &f.interval,
+                        &f.limit, &f.nextStep, &f.fadeMode, &f.fadeTime) == 6) {
+            frames.push_back(f);
+        } else if (std::sscanf(line, "level: frame %d playing, limit %u", &f.frame, &f.limit) == 2) {
+            f.playing = true;
+            frames.push_back(f);
+        }
+        ++at;
+    }
+    return frames;
+}
+
+const int LOADING_LIMIT = 70;
+const int PLAY_LIMIT = 33;
+const int LOADING_OVER = -2;
+const int FADE_IN = 1;
+
+// The first level started by name: thirteen steps one per frame at the
+// loading limit, the fade-in, the tutorial until a tap, then play at the
+// normal limit; pictures of the tutorial and of the loaded level.
+TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
+{
+    const std::string folder = test::TempDir::outputDir();
+    std::filesystem::create_directories(folder);
+    for (const char* picture : {"level0_tutorial.png", "level0_loaded.png"})
+        std::filesystem::remove(folder + "/" + picture);
+    writeFile(folder + "/level0.run", "at 1200 screenshot level0_tutorial.png\n"
+                                      "at 1300 down 0 240 160\n"
+                                      "at 1400 up 0 240 160\n"
+                                      "at 3600 screenshot level0_loaded.png\n"
+                                      "at 3700 quit\n");
+    const GameRun run = runGame({"--level", "newScrapvale", "--script", "level0.run"}, folder, "dummy");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<LevelFrame> frames = levelTrace(run.errors);
+    ASSERT_GE(frames.size(), 16u) << run.errors;
+    for (int step = 1; step <= 13; ++step) {
+        const LevelFrame& f = frames[static_cast<size_t>(step - 1)];
+        EXPECT_EQ(f.nextStep, step) << "frame " << f.frame;
+        EXPECT_EQ(f.limit, static_cast<unsigned>(LOADING_LIMIT)) << "frame " << f.frame;
+        if (step > 1)
+            EXPECT_GE(f.interval, LOADING_LIMIT) << "frame " << f.frame;
+        EXPECT_NE(f.fadeMode, FADE_IN) << "frame " << f.frame;
+    }
+    const LevelFrame& loaded = frames[13];
+    EXPECT_EQ(loaded.nextStep, LOADING_OVER);
+    EXPECT_EQ(loaded.fadeMode, FADE_IN);
+    EXPECT_EQ(loaded.fadeTime, 1500);
+    // The tutorial holds the level at the loading limit until the tap.
+    size_t i = 14;
+    for (; i < frames.size() && !frames[i].playing; ++i) {
+        EXPECT_EQ(frames[i].nextStep, LOADING_OVER);
+        EXPECT_EQ(frames[i].limit, static_cast<unsigned>(LOADING_LIMIT));
+    }
+    EXPECT_GT(i, 20u) << "the tutorial waited for the tap";
+    ASSERT_LT(i, frames.size()) << run.errors;
+    EXPECT_EQ(frames[i].limit, static_cast<unsigned>(PLAY_LIMIT));
+    for (const char* picture : {"level0_tutorial.png", "level0_loaded.png"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+}
+
+// Without its trigger file the first level stops at step 4 with the
+// resource error, and the program ends by itself.
+TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
+{
+    test::TempDir dir;
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    ASSERT_TRUE(std::filesystem::remove(dir.path("data/level/scrapvale/triggers.xml")));
+    const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<LevelFrame> frames = levelTrace(run.errors);
+    ASSERT_GE(frames.size(), 5u) << run.errors;
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].nextStep, std::min<int>(static_cast<int>(i) + 1, 5)) << "frame " << frames[i].frame;
+    EXPECT_LE(frames.size(), 6u) << "the program ended after the failed step";
 }
 
 TEST(ScriptedRun, TwoFingersShowOnThePadHeadless)

@@ -5,14 +5,20 @@
 #include "states/Game.h"
 #include "states/GameState.h"
 
+#include "game/states/GameDataFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class GSManagerTest : public testing::Test
+class GSManagerTest : public test::GameDataFixture
 {
 protected:
-    void TearDown() override { SAFE_DELETE(GSManager::Instance()); }
+    void TearDown() override
+    {
+        SAFE_DELETE(GSManager::Instance());
+        GameDataFixture::TearDown();
+    }
     GSManager* manager = GSManager::GetSingleton();
 };
 

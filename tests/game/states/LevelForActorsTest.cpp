@@ -5,17 +5,20 @@
 #include "states/GSLevel.h"
 #include "states/Game.h"
 
+#include "game/states/GameDataFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // The level state is what the actors see as their level; the game's
 // statics answer for it.
-class LevelForActors : public testing::Test
+class LevelForActors : public test::GameDataFixture
 {
 protected:
     void TearDown() override
     {
+        GameDataFixture::TearDown();
         Game::m_saveData[0].m_difficulty = 0;
         for (float& factor : Game::m_curLevelDifficulty)
             factor = 0.0f;

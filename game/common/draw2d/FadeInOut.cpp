@@ -1,4 +1,4 @@
-#include "app/FadeInOut.h"
+#include "common/draw2d/FadeInOut.h"
 
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/GameGlobals.h"

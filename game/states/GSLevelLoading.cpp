@@ -1,0 +1,389 @@
+// The level's stepped loading, one step per frame behind the loading screen,
+// and the tutorial picture that follows it.
+
+#include "states/GSLevel.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/CEffectManager.h"
+#include "ai/framework/CTrigger.h"
+#include "ai/framework/Physics.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/FadeInOut.h"
+#include "common/draw2d/RenderFX.h"
+#include "common/files/GameFileSystem.h"
+#include "common/input/IPhonePad.h"
+#include "common/input/Mouse.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "nodes/BCLevelSceneNode.h"
+#include "scene/ISceneManager.h"
+#include "states/BonusManager.h"
+#include "states/Game.h"
+#include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
+#include "video/IVideoDriver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+const char* const TEXT_EFFECT_SPRITE = "data/2d/font_big.bsprite";
+const char* const TROPHY_SPRITE = "data/2d/lumora.bsprite";
+const char* const MENU_SPRITE = "data/2d/menu_resource.bsprite";
+const char* const COW_SPRITE = "data/2d/cow.bsprite";
+const int COW_ANIMATION = 4;
+const float COW_SCALE = 0.5f;
+const char* const MUSIC_PREFIX = "MUSIC/";
+
+// Every level's effects, then those of particular levels.
+const int COMMON_EFFECTS[] = {3, 4, 2, 11, 13};
+struct LevelEffects
+{
+    const char* level;
+    int kinds[3];
+};
+const LevelEffects LEVEL_EFFECTS[] = {
+    {"newScrapvale", {7, 6, 0}}, {"fyrn_2", {16, 8, 9}}, {"fyrn_1", {16, 0, 0}},     {"underWater_1", {15, 0, 0}},
+    {"underWater_2", {15, 0, 0}}, {"thorn_02", {17, 0, 0}}, {"lab_01", {14, 0, 0}}, {"lab_03", {14, 0, 0}},
+};
+
+// The pickup file names three fields of a record, each by its own element.
+const int BONUS_FIELD_COUNT = 3;
+
+const unsigned char TOUCH_BUTTON = 0;
+const int HINT_ALIGN = 2;
+
+bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name)
+{
+    return reader->getNodeType() == vuz::io::XN_ELEMENT && std::wcscmp(reader->getNodeName(), name) == 0;
+}
+
+// The "data" attribute read with "%d"; 0 when it cannot be read.
+int DataValue(vuz::io::IXMLReader* reader)
+{
+    int value = 0;
+    std::swscanf(reader->getAttributeValueSafe(L"data"), L"%d", &value);
+    return value;
+}
+
+// The current level's name as the table gives it, in 8-bit characters.
+vuz::core::stringc CurrentLevelName()
+{
+    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
+        return vuz::core::stringc();
+    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
+}
+
+vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
+{
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    if (!files || file.size() == 0 || !files->existFile(file))
+        return nullptr;
+    return files->createXMLReader(file.c_str());
+}
+
+} // namespace
+
+bool GSLevel::UpdateLoading()
+{
+    bool ok = true;
+    switch (m_loadingStep) {
+    case 0:
+        InGameMediaPlayer::GetSingleton();
+        break;
+    case 1: {
+        CSoundManager* sound = CSoundManager::GetSingleton();
+        ok = sound->LoadSound("ALL_LEVEL") != 0 && sound->LoadSound(Game::m_curLevel_SoundBank.c_str()) != 0;
+        break;
+    }
+    case 2:
+        ok = LoadBonusManager();
+        break;
+    case 3:
+        ok = LoadPhyEnv();
+        break;
+    case 4:
+        ok = LoadTriggers();
+        break;
+    case 5:
+        // The pool is made here for the level's actors; it holds nothing to reset yet.
+        CAttachActorManager::GetSingleton();
+        ok = LoadLayers(nullptr);
+        break;
+    case 6:
+        ActorTriggerBanded();
+        break;
+    case 7:
+        RePositionCamera();
+        m_bHintShown = false;
+        delete m_bossHint;
+        m_bossHint = new tqBossHintDialog();
+        m_bossHint->SetAlign(HINT_ALIGN);
+        ok = m_bossHint->Init(L"", L"", 0, 0);
+        break;
+    case 8:
+        for (unsigned i = 0; i < m_huds.size() && ok; ++i)
+            ok = m_huds[i]->Load();
+        break;
+    case 9:
+        ok = LoadEffects();
+        break;
+    case 10:
+        LoadTrophySprites();
+        ok = LoadBackground();
+        break;
+    case LOADING_STEP_WAIT_SCREEN:
+        // Stays at this step until the loading screen has been drawn once.
+        if (!UInterface::ms_bDrawLoadingOver)
+            --m_loadingStep;
+        break;
+    case 12: {
+        const vuz::core::stringc music = vuz::core::stringc(MUSIC_PREFIX) + Game::m_curLevelBG_Sound;
+        CSoundManager::GetSingleton()->PlaySoundAsBG(music.c_str(), -1);
+        m_bMusicStarted = true;
+        break;
+    }
+    default:
+        // Loading is over: the level fades in while the increment below
+        // leaves LOADING_OVER.
+        m_loadingStep = LOADING_OVER - 1;
+        if (FadeInOut* fader = Root::GetSingleton()->m_fader) {
+            fader->setColor(vuz::video::SColor(0xFF000000), vuz::video::SColor(0x00000000));
+            fader->fadeIn(FADE_IN_TIME);
+        }
+        break;
+    }
+    ++m_loadingStep;
+    return ok;
+}
+
+bool GSLevel::LoadPhyEnv()
+{
+    return Physics::GetSingleton()->Create(Game::m_curLevelPhyFile.c_str());
+}
+
+bool GSLevel::LoadTriggers()
+{
+    DeleteTriggers();
+    vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelTriggersFile);
+    if (!reader)
+        return false;
+    m_maxTriggerId = 0;
+    bool more = reader->read();
+    while (more) {
+        if (!IsElement(reader, L"Trigger")) {
+            more = reader->read();
+            continue;
+        }
+        // A Type that names no kind builds nothing: its elements are passed over.
+        CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
+        const bool empty = reader->isEmptyElement();
+        more = reader->read();
+        while (more && !empty) {
+            if (reader->getNodeType() == vuz::io::XN_ELEMENT_END && std::wcscmp(reader->getNodeName(), L"Trigger") == 0)
+                break;
+            if (trigger && reader->getNodeType() == vuz::io::XN_ELEMENT) {
+                trigger->Load(reader);
+                if (trigger->m_id > m_maxTriggerId)
+                    m_maxTriggerId = trigger->m_id;
+            }
+            more = reader->read();
+        }
+        if (trigger)
+            m_triggers.push_back(trigger);
+        if (more && !empty)
+            more = reader->read();
+    }
+    reader->drop();
+    return true;
+}
+
+bool GSLevel::LoadBonusManager()
+{
+    if (!m_bonusManager->Init())
+        return false;
+    if (Game::m_curLevelBonusFile.size() == 0)
+        return true;
+    vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelBonusFile);
+    if (!reader)
+        return false;
+    bool more = reader->read();
+    while (more) {
+        if (!IsElement(reader, L"Bonus")) {
+            more = reader->read();
+            continue;
+        }
+        stBonus bonus = {0, 0, 0, 1};
+        int fields = 0;
+        while (fields < BONUS_FIELD_COUNT && (more = reader->read())) {
+            if (reader->getNodeType() != vuz::io::XN_ELEMENT)
+                continue;
+            ++fields;
+            const wchar_t* name = reader->getNodeName();
+            if (std::wcscmp(name, L"CLASS_ID") == 0)
+                bonus.type = DataValue(reader);
+            else if (std::wcscmp(name, L"POSX") == 0)
+                bonus.x = DataValue(reader);
+            else if (std::wcscmp(name, L"POSY") == 0)
+                bonus.y = DataValue(reader);
+        }
+        // A record cut short by the end of the file is not a pickup.
+        if (fields == BONUS_FIELD_COUNT)
+            m_bonusManager->Add(bonus);
+        if (more)
+            more = reader->read();
+    }
+    reader->drop();
+    return true;
+}
+
+void GSLevel::ActorTriggerBanded()
+{
+    for (unsigned a = 0; a < m_actors.size(); ++a) {
+        CActor* actor = m_actors[a];
+        // Unlinking shortens the list: walk a copy.
+        const vuz::core::array<int> ids = actor->m_bandTriggerIds;
+        for (unsigned j = 0; j < ids.size(); ++j) {
+            CTrigger* found = nullptr;
+            for (unsigned t = 0; t < m_triggers.size() && !found; ++t)
+                if (m_triggers[t]->m_id == ids[j])
+                    found = m_triggers[t];
+            if (!found) {
+                actor->UnBandTriggerID(ids[j]);
+                continue;
+            }
+            found->debug_SetLinkerPinPos(static_cast<int>(actor->m_spawnPos.X), static_cast<int>(actor->m_spawnPos.Y));
+            actor->BandTrigger(found);
+        }
+    }
+}
+
+void GSLevel::RePositionCamera()
+{
+    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE) {
+        m_camera.m_x = 0.0f;
+        m_camera.m_y = 0.0f;
+        m_bDepthSort = true;
+        return;
+    }
+    if (Game::m_curLevelType == Game::LEVEL_TYPE_BUNGEE) {
+        m_camera.m_x = 800.0f;
+        m_camera.m_y = 350.0f;
+        return;
+    }
+    if (m_mainPlayers.size() > 0) {
+        m_camera.m_x = m_mainPlayers[0]->m_pos.X;
+        m_camera.m_y = m_mainPlayers[0]->m_pos.Y;
+    }
+    m_bDepthSort = false;
+}
+
+bool GSLevel::LoadEffects()
+{
+    for (int kind : COMMON_EFFECTS)
+        if (!m_effects->Push(kind))
+            return false;
+    const vuz::core::stringc level = CurrentLevelName();
+    for (const LevelEffects& entry : LEVEL_EFFECTS) {
+        if (level != entry.level)
+            continue;
+        for (int kind : entry.kinds)
+            if (kind != 0 && !m_effects->Push(kind))
+                return false;
+    }
+    m_textEffect->Load(TEXT_EFFECT_SPRITE, true);
+    m_textEffect->m_playing = false;
+    m_textEffect->m_visible = false;
+    if (m_pad)
+        m_pad->Init();
+    return true;
+}
+
+void GSLevel::LoadTrophySprites()
+{
+    m_trophyIcons = new AnimObject2D();
+    m_trophyIcons->Load(TROPHY_SPRITE, true);
+    m_menuSprite = new AnimObject2D();
+    m_menuSprite->Load(MENU_SPRITE, true);
+}
+
+bool GSLevel::LoadBackground()
+{
+    vuz::scene::ISceneManager* scene = Root::GetSingleton()->m_sceneManager;
+    if (!scene)
+        return false;
+    m_levelNode = new BCLevelSceneNode(scene->getRootSceneNode(), scene, -1, this, vuz::core::vector3df(),
+                                       vuz::core::quaternion(), vuz::core::vector3df(1, 1, 1));
+    if (!m_levelNode->LoadLevelData(Game::m_curLevelSceneNodeFile.c_str()))
+        return false;
+
+    m_cow = new AnimObject2D();
+    m_cow->Load(COW_SPRITE, true);
+    m_cow->m_playing = true;
+    m_cow->m_visible = true;
+    m_cow->GetRenderFX()->SetScale(COW_SCALE, COW_SCALE);
+    m_cow->SetAnimation(COW_ANIMATION, 1, false);
+    return true;
+}
+
+const char* GSLevel::GetTutorialPicture(const char* levelName, int levelType)
+{
+    const struct
+    {
+        const char* level;
+        int type;
+        const char* picture;
+    } pictures[] = {
+        {"newScrapvale", -1, "data/2d/tutorial_01.png"}, {"newScrapvale2", -1, "data/2d/tutorial_02.png"},
+        {nullptr, Game::LEVEL_TYPE_SPACE_RACE, "data/2d/tutorial_03.png"}, {"fyrn_1", -1, "data/2d/tutorial_04.png"},
+        {"underWater_1", -1, "data/2d/tutorial_05.png"}, {"underWater_2", -1, "data/2d/tutorial_05.png"},
+        {nullptr, Game::LEVEL_TYPE_BUNGEE, "data/2d/tutorial_06.png"}, {"tibbet", -1, "data/2d/tutorial_07.png"},
+        {"lab_01", -1, "data/2d/tutorial_08.png"},
+    };
+    for (const auto& entry : pictures) {
+        if (entry.level ? (levelName && std::strcmp(levelName, entry.level) == 0) : levelType == entry.type)
+            return entry.picture;
+    }
+    return "";
+}
+
+bool GSLevel::UpdateTutorial()
+{
+    if (m_bTutorialShowing) {
+        Mouse* mouse = Root::GetSingleton()->GetMouse();
+        if (mouse && mouse->WasButtonReleased(TOUCH_BUTTON)) {
+            m_bTutorialShowing = false;
+            m_bTutorialDone = true;
+            sJustQuitFromTutor = true;
+            CSoundManager* sound = CSoundManager::GetSingleton();
+            sound->PlaySound("SFX/BROWSE", 0, false);
+            sound->PlaySound("SFX/WORMHOP2", 0, false);
+            ClearInput();
+        }
+        return false;
+    }
+    if (!m_bTutorialDone) {
+        m_tutorialPicture = GetTutorialPicture(CurrentLevelName().c_str(), Game::m_curLevelType);
+        if (m_tutorialPicture.size() > 0)
+            m_bTutorialShowing = true;
+        else
+            m_bTutorialDone = true;
+        if (vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver)
+            if (m_bTutorialShowing)
+                driver->getTexture(m_tutorialPicture);
+        return false;
+    }
+    if (m_loadingStep == LOADING_OVER) {
+        UInterface::ReleaseLoading();
+        if (g_isInterrupted)
+            GSManager::GetSingleton()->PushGameState(GSManager::GS_IGM_MENU);
+        EndLoading();
+        m_loadingStep = -1;
+    }
+    return true;
+}

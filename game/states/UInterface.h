@@ -1,0 +1,32 @@
+#pragma once
+
+// A main player's head-up display, and the level's loading screen (statics).
+// The HUD's icons and gauges arrive with the heroes; the loading screen so
+// far is a black screen with a progress bar.
+class UInterface
+{
+public:
+    explicit UInterface(int id) : m_id(id) {}
+    virtual ~UInterface() {}
+
+    // Loads the display's sprites for the level type.
+    bool Load();
+    int GetId() const { return m_id; }
+
+    // Reads the layout table once per run.
+    static void RefreshLua();
+    // The loading screen: made when a level is entered, updated and drawn
+    // while it loads, released when loading is over.
+    static bool InitLoading();
+    static void UpdateLoading();
+    // Progress 0..1 of the loading steps; sets ms_bDrawLoadingOver once the
+    // screen has been drawn.
+    static void DrawLoading(float progress);
+    static void ReleaseLoading();
+
+    // The loading screen has been drawn since InitLoading.
+    static bool ms_bDrawLoadingOver;
+
+private:
+    int m_id;
+};

@@ -1,0 +1,447 @@
+// The level loading its files step by step behind the loading screen, one
+// step per frame at the loading frame limit, then fading in and showing its
+// tutorial picture; and the trigger and pickup files it reads on the way.
+
+#include "states/GSLevel.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/CEffectManager.h"
+#include "ai/framework/CTrigger.h"
+#include "ai/framework/Physics.h"
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/FadeInOut.h"
+#include "common/input/InputDevice.h"
+#include "common/input/InputManager.h"
+#include "common/input/Mouse.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "nodes/BCLevelSceneNode.h"
+#include "states/BonusManager.h"
+#include "states/Game.h"
+#include "states/UInterface.h"
+#include "states/tqBossHintDialog.h"
+#include "states/tqDialogBox.h"
+
+#include "game/states/GameDataFixture.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const LEVEL_FOLDER = "data/level/scrapvale/";
+
+class LevelLoading : public test::GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        // The level table's entry for the first level, as the table gives it.
+        Game::m_totalLevelNumber = 1;
+        Game::m_pAllLevelNames = new vuz::core::stringw[1];
+        Game::m_pAllLevelNames[0] = L"newScrapvale";
+        Game::m_nextLevelId = 0;
+        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+        Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
+        Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
+        Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
+        Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
+        Game::m_curLevelPhyFile = std::string(LEVEL_FOLDER).append("physics.bin").c_str();
+        Game::m_curLevelRightFringe = 4000;
+        Game::m_curLevelBottomFringe = 1000;
+        Root::GetSingleton()->m_fader = &Fader;
+        UInterface::ms_bDrawLoadingOver = false;
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 0;
+        Game::m_curLevelId = -1;
+        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_saveData[0].m_difficulty = 0;
+        g_resourceError = false;
+        g_isInterrupted = false;
+        ResetTickPerFrame();
+        SAFE_DELETE(Physics::Instance());
+        SAFE_DELETE(CAttachActorManager::Instance());
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        SAFE_DELETE(InputManager::Instance());
+        GameDataFixture::TearDown();
+    }
+
+    GSLevel* enterLevel()
+    {
+        Level = new GSLevel();
+        Level->Enter();
+        return Level;
+    }
+
+    // One frame of the game: the level updates, then draws.
+    void frame()
+    {
+        Level->Update();
+        Level->Draw();
+    }
+
+    // Frames until loading is over; false when that takes too long.
+    bool loadFully()
+    {
+        for (int i = 0; i < 40 && Level->m_loadingStep >= 0; ++i)
+            frame();
+        return Level->m_loadingStep == GSLevel::LOADING_OVER;
+    }
+
+    test::TempDir Files;
+    FadeInOut Fader;
+    GSLevel* Level = nullptr;
+};
+
+TEST_F(LevelLoading, StepsRunOnePerFrameAtTheLoadingLimitAndStepElevenWaitsForTheScreen)
+{
+    enterLevel();
+    std::vector<int> steps;
+    for (int i = 0; i < 11; ++i) {
+        Level->Update();
+        steps.push_back(Level->m_loadingStep);
+        EXPECT_EQ(g_fps_limit, 70u) << "frame " << i;
+    }
+    EXPECT_EQ(steps, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    // Nothing has drawn the loading screen yet: step 11 runs again and again.
+    for (int i = 0; i < 3; ++i) {
+        Level->Update();
+        EXPECT_EQ(Level->m_loadingStep, GSLevel::LOADING_STEP_WAIT_SCREEN);
+    }
+    Level->Draw();
+    EXPECT_TRUE(UInterface::ms_bDrawLoadingOver);
+    Level->Update();
+    EXPECT_EQ(Level->m_loadingStep, 12);
+    Level->Update();
+    EXPECT_EQ(Level->m_loadingStep, 13);
+    EXPECT_TRUE(Level->m_bMusicStarted);
+    EXPECT_FALSE(Level->HasLoadingFinished());
+    Level->Update();
+    EXPECT_EQ(Level->m_loadingStep, GSLevel::LOADING_OVER);
+    EXPECT_TRUE(Level->HasLoadingFinished());
+    EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+    EXPECT_EQ(Fader.m_mode, FadeInOut::MODE_FADE_IN);
+    EXPECT_EQ(Fader.m_duration, 1500);
+    EXPECT_EQ(Fader.m_color1.color, 0xFF000000u);
+    EXPECT_EQ(Fader.m_color2.color, 0x00000000u);
+    EXPECT_EQ(g_fps_limit, 70u) << "the limit stays until the tutorial is over";
+    EXPECT_FALSE(IsResourceError());
+}
+
+TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
+{
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    // The camera starts on the hero.
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    EXPECT_EQ(Level->m_camera.m_x, 300.0f);
+    EXPECT_EQ(Level->m_camera.m_y, 580.0f);
+    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    const CTrigger* end = Level->m_triggers[0];
+    EXPECT_EQ(end->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
+    EXPECT_EQ(end->m_rect, vuz::core::rect<int>(3800, 300, 4000, 600));
+    EXPECT_EQ(Level->m_maxTriggerId, end->m_id);
+    EXPECT_EQ(Level->m_bonusManager->GetBonusCount(), 3u);
+
+    for (int kind : {3, 4, 2, 11, 13, 7, 6})
+        EXPECT_TRUE(Level->m_effects->HasEffect(kind)) << kind;
+    EXPECT_EQ(Level->m_effects->GetEffectCount(), 7u);
+
+    ASSERT_NE(Level->m_levelNode, nullptr);
+    EXPECT_EQ(Level->m_levelNode->GetLayerCount(), 6);
+    EXPECT_EQ(Level->m_levelNode->GetExtent(0), 0.0f);
+    float area[4];
+    Level->GetLevelArea(area[0], area[1], area[2], area[3]);
+    EXPECT_EQ(std::vector<float>(area, area + 4), std::vector<float>({0, 0, 4000, 1000}));
+    EXPECT_EQ(Level->GetForgroundLayerNum(), 6);
+    ASSERT_NE(Level->m_cow, nullptr);
+    EXPECT_EQ(Level->m_cow->m_curAnim, 4);
+    EXPECT_TRUE(Level->m_cow->m_playing);
+    EXPECT_FLOAT_EQ(Level->m_cow->GetRenderFX()->GetScaleX(), 0.5f);
+    ASSERT_NE(Level->m_textEffect, nullptr);
+    EXPECT_FALSE(Level->m_textEffect->m_playing);
+    EXPECT_FALSE(Level->m_textEffect->m_visible);
+    EXPECT_NE(Level->m_trophyIcons, nullptr);
+    EXPECT_NE(Level->m_menuSprite, nullptr);
+    ASSERT_NE(Level->m_bossHint, nullptr);
+    EXPECT_FALSE(Level->m_bossHint->IsShow());
+    ASSERT_NE(Level->m_dialog, nullptr);
+    EXPECT_TRUE(Level->m_dialog->IsShow());
+
+    SAFE_DELETE(Level);
+    EXPECT_EQ(Game::m_curLevelId, -1) << "no level is current after the level";
+    EXPECT_EQ(Game::GetCurLevel(), nullptr);
+}
+
+TEST_F(LevelLoading, AMissingTriggerFileFailsStepFourWithTheResourceError)
+{
+    Game::m_curLevelTriggersFile = "data/level/scrapvale/no_triggers.xml";
+    enterLevel();
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_FALSE(IsResourceError());
+    frame();
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+    const int step = Level->m_loadingStep;
+    EXPECT_EQ(step, 5);
+    // The level is neither updated nor drawn any more.
+    frame();
+    EXPECT_EQ(Level->m_loadingStep, step);
+    EXPECT_EQ(Level->m_levelNode, nullptr);
+}
+
+// The touch of the tutorial: the finger lifted from the screen.
+void tap(Mouse* mouse)
+{
+    mouse->PressButton(0);
+    mouse->Update();
+    mouse->ReleaseButton(0);
+    mouse->Update();
+}
+
+TEST_F(LevelLoading, TheTutorialWaitsForATapThenTheLevelPlaysAtTheNormalLimit)
+{
+    Mouse* mouse = static_cast<Mouse*>(
+        InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_MOUSE, "MOUSE_0"));
+    ASSERT_NE(mouse, nullptr);
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    frame();
+    EXPECT_TRUE(Level->m_bTutorialShowing);
+    EXPECT_EQ(std::string(Level->m_tutorialPicture.c_str()), "data/2d/tutorial_01.png");
+    for (int i = 0; i < 5; ++i) {
+        mouse->Update();
+        frame();
+        EXPECT_TRUE(Level->m_bTutorialShowing) << "no tap yet";
+        EXPECT_EQ(Level->m_loadingStep, GSLevel::LOADING_OVER);
+    }
+    tap(mouse);
+    Level->Update();
+    EXPECT_FALSE(Level->m_bTutorialShowing);
+    EXPECT_TRUE(Level->m_bTutorialDone);
+    EXPECT_TRUE(sJustQuitFromTutor);
+    mouse->Update();
+    frame();
+    EXPECT_EQ(Level->m_loadingStep, -1);
+    EXPECT_EQ(g_fps_limit, 33u);
+}
+
+TEST_F(LevelLoading, NoTutorialOnTheOriginalDifficultyOrInLevelsWithoutOne)
+{
+    const struct
+    {
+        int difficulty;
+        const wchar_t* level;
+    } cases[] = {{3, L"newScrapvale"}, {1, L"junkyard_3"}};
+    for (const auto& c : cases) {
+        Game::m_saveData[0].m_difficulty = c.difficulty;
+        Game::m_pAllLevelNames[0] = c.level;
+        Game::m_nextLevelId = 0;
+        UInterface::ms_bDrawLoadingOver = false;
+        SAFE_DELETE(Level);
+        enterLevel();
+        ASSERT_TRUE(loadFully());
+        // A frame finds no picture to show, the next one starts the level.
+        for (int i = 0; i < 2; ++i) {
+            frame();
+            EXPECT_FALSE(Level->m_bTutorialShowing) << c.difficulty;
+        }
+        EXPECT_EQ(Level->m_loadingStep, -1) << c.difficulty;
+        EXPECT_EQ(g_fps_limit, 33u);
+    }
+}
+
+TEST_F(LevelLoading, TutorialPicturesByLevelNameThenType)
+{
+    const struct
+    {
+        const char* level;
+        int type;
+        const char* picture;
+    } cases[] = {
+        {"newScrapvale", 1, "data/2d/tutorial_01.png"}, {"newScrapvale2", 1, "data/2d/tutorial_02.png"},
+        {"race", 2, "data/2d/tutorial_03.png"},         {"fyrn_1", 1, "data/2d/tutorial_04.png"},
+        {"underWater_2", 1, "data/2d/tutorial_05.png"}, {"bungee_02", 3, "data/2d/tutorial_06.png"},
+        {"tibbet", 1, "data/2d/tutorial_07.png"},       {"lab_01", 1, "data/2d/tutorial_08.png"},
+        {"newScrapvale", 2, "data/2d/tutorial_01.png"}, {"lab_02", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(GSLevel::GetTutorialPicture(c.level, c.type)), c.picture) << c.level;
+}
+
+TEST_F(LevelLoading, AMissingTutorialPictureIsNotDrawn)
+{
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    Level->Update();
+    ASSERT_TRUE(Level->m_bTutorialShowing);
+    Level->m_tutorialPicture = "data/2d/tutorial_missing.png";
+    clearScreen();
+    Level->Draw();
+    const test::Pixel centre = test::readPixel(160, 240);
+    EXPECT_EQ(centre.r + centre.g + centre.b, 0) << "nothing over the cleared screen";
+    Level->m_tutorialPicture = "data/2d/tutorial_01.png";
+    Level->Draw();
+    const test::Pixel shown = test::readPixel(160, 240);
+    EXPECT_GT(shown.r + shown.g + shown.b, 0) << "the picture covers the screen";
+}
+
+// Trigger and pickup files written for one case each.
+class LevelFiles : public LevelLoading
+{
+protected:
+    GSLevel& level()
+    {
+        if (!Level)
+            Level = new GSLevel();
+        return *Level;
+    }
+};
+
+TEST_F(LevelFiles, TriggerFilesKeepTheKindsTheyKnow)
+{
+    const struct
+    {
+        const char* name;
+        const char* xml;
+        std::vector<vuz::core::rect<int>> rects;
+        std::vector<int> ids;
+        int maxId;
+    } cases[] = {
+        {"one level end",
+         "<Triggers>\n<Trigger Type=\"65536\">\n<Box data=\"3800,300,4000,600\" id=\"4\"/>\n"
+         "<Flag flag=\"17\"/>\n</Trigger>\n</Triggers>\n",
+         {{3800, 300, 4000, 600}}, {4}, 4},
+        {"an unknown Type is skipped with its elements",
+         "<Triggers><Trigger Type=\"12345\"><Box data=\"1,2,3,4\" id=\"9\"/></Trigger>"
+         "<Trigger Type=\"65536\"><Box data=\"5,6,7,8\" id=\"2\"/></Trigger></Triggers>",
+         {{5, 6, 7, 8}}, {2}, 2},
+        {"compact XML keeps its first element",
+         "<Triggers><Trigger Type=\"65536\"><Box data=\"10,20,30,40\" id=\"3\"/></Trigger></Triggers>",
+         {{10, 20, 30, 40}}, {3}, 3},
+        {"two boxes: the second wins, the larger id counts",
+         "<Triggers><Trigger Type=\"65536\"><Box data=\"1,1,2,2\" id=\"8\"/><Box data=\"3,3,4,4\" id=\"5\"/>"
+         "</Trigger></Triggers>",
+         {{3, 3, 4, 4}}, {5}, 8},
+        {"a short rectangle and no id",
+         "<Triggers><Trigger Type=\"65536\"><Box data=\"10,20\"/></Trigger></Triggers>", {{10, 20, 0, 0}}, {0}, 0},
+        {"an empty trigger element", "<Triggers><Trigger Type=\"65536\"/><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"6\"/></Trigger></Triggers>",
+         {{0, 0, 0, 0}, {1, 2, 3, 4}}, {0, 6}, 6},
+        {"a file cut inside a trigger", "<Triggers><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"7\"/>",
+         {{1, 2, 3, 4}}, {7}, 7},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::m_curLevelTriggersFile = Files.write("triggers" + std::to_string(n++) + ".xml", c.xml).c_str();
+        ASSERT_TRUE(level().LoadTriggers());
+        ASSERT_EQ(level().m_triggers.size(), c.rects.size());
+        for (unsigned i = 0; i < c.rects.size(); ++i) {
+            EXPECT_EQ(level().m_triggers[i]->m_rect, c.rects[i]);
+            EXPECT_EQ(level().m_triggers[i]->m_id, c.ids[i]);
+            EXPECT_EQ(level().m_triggers[i]->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
+        }
+        EXPECT_EQ(level().m_maxTriggerId, c.maxId);
+    }
+    EXPECT_EQ(CTrigger::CreateByType(12345), nullptr);
+}
+
+TEST_F(LevelFiles, PickupFilesGiveOneRecordPerCompleteBonus)
+{
+    struct Record
+    {
+        int type, x, y;
+    };
+    const struct
+    {
+        const char* name;
+        const char* xml;
+        std::vector<Record> records;
+    } cases[] = {
+        {"lines", "<Bonuses>\n<Bonus>\n<CLASS_ID data=\"2\"/>\n<POSX data=\"100\"/>\n<POSY data=\"200\"/>\n</Bonus>\n</Bonuses>\n",
+         {{2, 100, 200}}},
+        {"compact", "<Bonuses><Bonus><POSY data=\"7\"/><CLASS_ID data=\"3\"/><POSX data=\"5\"/></Bonus>"
+                    "<Bonus><CLASS_ID data=\"1\"/><POSX data=\"9\"/><POSY data=\"8\"/></Bonus></Bonuses>",
+         {{3, 5, 7}, {1, 9, 8}}},
+        {"an unknown child counts as one of the three",
+         "<Bonuses><Bonus><CLASS_ID data=\"4\"/><NOTE data=\"1\"/><POSY data=\"6\"/></Bonus></Bonuses>", {{4, 0, 6}}},
+        {"a bonus cut short by the end of the file is dropped",
+         "<Bonuses><Bonus><CLASS_ID data=\"1\"/><POSX data=\"2\"/><POSY data=\"3\"/></Bonus>"
+         "<Bonus><CLASS_ID data=\"5\"/><POSX data=\"6\"/>",
+         {{1, 2, 3}}},
+        {"unreadable data reads 0", "<Bonuses><Bonus><CLASS_ID data=\"x\"/><POSX/><POSY data=\"12\"/></Bonus></Bonuses>",
+         {{0, 0, 12}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::m_curLevelBonusFile = Files.write("bonus" + std::to_string(n++) + ".xml", c.xml).c_str();
+        delete level().m_bonusManager;
+        level().m_bonusManager = new BonusManager();
+        ASSERT_TRUE(level().LoadBonusManager());
+        ASSERT_EQ(level().m_bonusManager->GetBonusCount(), c.records.size());
+        for (unsigned i = 0; i < c.records.size(); ++i) {
+            const stBonus& got = level().m_bonusManager->GetBonus(i);
+            EXPECT_EQ(got.type, c.records[i].type);
+            EXPECT_EQ(got.x, c.records[i].x);
+            EXPECT_EQ(got.y, c.records[i].y);
+            EXPECT_EQ(got.available, 1);
+        }
+    }
+}
+
+TEST_F(LevelFiles, ALevelWithoutPickupsLoadsAndAMissingPickupFileFails)
+{
+    level().m_bonusManager = new BonusManager();
+    Game::m_curLevelBonusFile = "";
+    EXPECT_TRUE(level().LoadBonusManager());
+    EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 0u);
+    Game::m_curLevelBonusFile = "data/level/scrapvale/no_bonus.xml";
+    EXPECT_FALSE(level().LoadBonusManager());
+}
+
+TEST_F(LevelFiles, ActorsAreLinkedToTheTriggersTheyNameAndLoseTheIdsOfOthers)
+{
+    Game::m_curLevelTriggersFile =
+        Files.write("banded.xml", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,10,10\" id=\"2\"/></Trigger>"
+                                  "<Trigger Type=\"65536\"><Box data=\"20,0,30,10\" id=\"4\"/></Trigger></Triggers>")
+            .c_str();
+    ASSERT_TRUE(level().LoadTriggers());
+    CActor* actor = new CActor();
+    actor->m_spawnPos = vuz::core::vector2df(300, 580);
+    for (int id : {4, 7, 2})
+        actor->BandTriggerID(id);
+    level().m_actors.push_back(actor);
+    level().ActorTriggerBanded();
+    EXPECT_EQ(actor->m_bandTriggerIds.size(), 2u);
+    EXPECT_LT(actor->m_bandTriggerIds.linear_search(7), 0) << "no trigger has id 7";
+    ASSERT_EQ(actor->m_bandTriggers.size(), 2u);
+    EXPECT_EQ(actor->m_bandTriggers[0], level().m_triggers[1]);
+    EXPECT_EQ(actor->m_bandTriggers[1], level().m_triggers[0]);
+    EXPECT_EQ(level().m_triggers[0]->m_pinRect, vuz::core::rect<int>(295, 577, 305, 583));
+
+    // A level without triggers unlinks every id.
+    level().Exit();
+    CActor* alone = new CActor();
+    alone->BandTriggerID(3);
+    level().m_actors.push_back(alone);
+    level().ActorTriggerBanded();
+    EXPECT_EQ(alone->m_bandTriggerIds.size(), 0u);
+    EXPECT_EQ(alone->m_bandTriggers.size(), 0u);
+}
+
+} // namespace
