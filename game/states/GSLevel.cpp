@@ -178,6 +178,7 @@ void GSLevel::Exit()
     if (m_bossHint && m_bossHint->IsShow())
         m_bossHint->Hide();
     SAFE_DELETE(m_bossHint);
+    Game::ReleaseAllResource();
     m_bMusicStarted = false;
     SAFE_DELETE(m_dialog);
 }
