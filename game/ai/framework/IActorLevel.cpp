@@ -1,3 +1,11 @@
 #include "ai/framework/IActorLevel.h"
 
 IActorLevel* IActorLevel::s_current = nullptr;
+
+vuz::core::rectf IActorLevel::GetCameraRect() const
+{
+    const vuz::core::vector2df centre = GetCameraCentre();
+    const float halfWidth = static_cast<float>(GetCameraWidth()) / 2.0f;
+    const float halfHeight = static_cast<float>(GetCameraHeight()) / 2.0f;
+    return vuz::core::rectf(centre.X - halfWidth, centre.Y - halfHeight, centre.X + halfWidth, centre.Y + halfHeight);
+}

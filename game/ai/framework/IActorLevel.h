@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rect.h"
 #include "core/vector2d.h"
 
 class CLinePhysics;
@@ -17,6 +18,9 @@ public:
     // The visible world size in whole pixels; zooming changes it.
     virtual int GetCameraWidth() const = 0;
     virtual int GetCameraHeight() const = 0;
+    // The visible world rectangle (left, top, right, bottom); by default
+    // the camera's size around its centre.
+    virtual vuz::core::rectf GetCameraRect() const;
 
     // The saved difficulty: 0 easy, 1 normal, 2 hard, 3 original.
     virtual int GetDifficulty() const = 0;

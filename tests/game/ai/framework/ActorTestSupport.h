@@ -7,6 +7,7 @@
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
+#include "ai/framework/TQMessagePack.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
@@ -62,6 +63,41 @@ public:
     {
         return CActor::CastPointer<TaggedActor>(machine, TQ_MESSAGE_TAG_DOG, __FILE__, __LINE__, __PRETTY_FUNCTION__);
     }
+};
+
+// An actor on the line physics: a collision box from 10 px left to 10 px
+// right and 20 px above to 5 px below its position, a key point offset from
+// its position, and the messages it received.
+class LineActor : public TaggedActor
+{
+public:
+    LineActor(float x, float y, vuz::core::vector2df keyOffset = vuz::core::vector2df(0.0f, 0.0f))
+        : m_keyOffset(keyOffset)
+    {
+        SetPosition(x, y, 0.0f);
+    }
+
+    vuz::core::rect<int> GetActorColBoxInWorld() override
+    {
+        const vuz::core::vector2df p = GetWorldPos();
+        return vuz::core::rect<int>(static_cast<int>(p.X) - 10, static_cast<int>(p.Y) - 20, static_cast<int>(p.X) + 10,
+                                    static_cast<int>(p.Y) + 5);
+    }
+    vuz::core::position2df GetKeyPoint(LINE_TYPE) override
+    {
+        const vuz::core::vector2df p = GetWorldPos() + m_keyOffset;
+        return vuz::core::position2df(p.X, p.Y);
+    }
+    vuz::core::position2df ConvertKeyPoint2ActorPoint(LINE_TYPE, vuz::core::position2df point) override
+    {
+        return vuz::core::position2df(point.X - m_keyOffset.X, point.Y - m_keyOffset.Y);
+    }
+    void ReceiveMsg(TQ_MESSAGE_PACK& pack) override { Messages.push_back(pack); }
+
+    std::vector<TQ_MESSAGE_PACK> Messages;
+
+private:
+    vuz::core::vector2df m_keyOffset;
 };
 
 // A hero playing for a main player.

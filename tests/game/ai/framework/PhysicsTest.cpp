@@ -394,6 +394,26 @@ TEST_F(PhysicsWorld, TheFirstLevelsGroundHoldsItsFloorsAndHangLine)
     physics.RemoveActor(&hero);
 }
 
+// The generated first level's slope line reaches the line physics: a walker
+// falling 3 px above it is told so.
+TEST_F(PhysicsWorld, TheFirstLevelsSlopeLineCarriesAWalker)
+{
+    ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+    ASSERT_EQ(level.Lines.GetLineInfoPoolSize(), 2);
+    EXPECT_EQ(level.Lines.GetLine(1)->type, 8);
+
+    level.Centre = vuz::core::vector2df(3000.0f, 450.0f);
+    test::LineActor walker(3000.0f, 567.0f);
+    walker.SetV(0.0f, 1.0f);
+    ASSERT_TRUE(level.Lines.AddActor(&walker, false, true));
+    level.Lines.Update();
+    ASSERT_EQ(walker.Messages.size(), 1u);
+    EXPECT_EQ(walker.Messages[0].sub, 8);
+    EXPECT_EQ(walker.Messages[0].param1, 3);
+    EXPECT_EQ(walker.Messages[0].param2, 2);
+    level.Lines.RemoveActor(&walker);
+}
+
 TEST(ShapePropertiesDirections, AWishIsKeptBetweenAllowedDirectionsOrTurnedToTheNearestAllowed)
 {
     const float d = 0.70710677f;
