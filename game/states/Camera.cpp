@@ -500,12 +500,14 @@ bool Camera::IsInCamera(CActor* actor) const
 
 vector2df Camera::GetScreenPosition(const vector2df& p) const
 {
-    return vector2df(p.X - m_x + static_cast<float>(CAMERA_WIDTH / 2), p.Y - m_y + static_cast<float>(CAMERA_HEIGHT / 2));
+    return vector2df(p.X - m_x + static_cast<float>(CAMERA_WIDTH / 2),
+                     p.Y - m_y + static_cast<float>(CAMERA_HEIGHT / 2));
 }
 
 vector2df Camera::GetWorldPosition(const vector2df& p) const
 {
-    return vector2df(p.X + m_x - static_cast<float>(CAMERA_WIDTH / 2), p.Y + m_y - static_cast<float>(CAMERA_HEIGHT / 2));
+    return vector2df(p.X + m_x - static_cast<float>(CAMERA_WIDTH / 2),
+                     p.Y + m_y - static_cast<float>(CAMERA_HEIGHT / 2));
 }
 
 vector2df Camera::GetWorldPosition(const vuz::core::position2d<int>& p) const

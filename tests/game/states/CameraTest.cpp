@@ -10,6 +10,7 @@
 #include "states/ICameraLevel.h"
 
 #include "game/common/draw2d/GraphicsFixtures.h"
+#include "game/common/draw2d/SpriteFiles.h"
 #include "lua/LuaTinker.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ public:
     CActor* GetMainPlayer(int i) const override { return Players[i]; }
     bool IsMainPlayerAlive(int i) const override { return !Players[i]->IsDead(); }
     bool IsMainPlayerGameOver(int i) const override { return GameOver.count(i) != 0; }
-    CameraRope GetMainPlayerRope(int i) const override { return i < static_cast<int>(Ropes.size()) ? Ropes[i] : CameraRope(); }
+    CameraRope GetMainPlayerRope(int i) const override
+    {
+        return i < static_cast<int>(Ropes.size()) ? Ropes[i] : CameraRope();
+    }
     rect<float> GetLevelArea() const override { return Area; }
 
     // Places a new hero, alive and facing right.
@@ -562,6 +566,54 @@ TEST_F(CameraFrames, AnActorWithoutAFrameIsSeenAsItsPosition)
     actor.m_pos.X = 540.9f;
     EXPECT_FALSE(camera.IsInCamera(&actor)) << "truncated to 540: on the edge";
     EXPECT_FALSE(camera.IsInCamera(static_cast<CActor*>(nullptr)));
+}
+
+// An actor showing one 40 x 40 frame standing on its position.
+class CameraSeesActors : public test::TexturingSpriteTest
+{
+protected:
+    void SetUp() override
+    {
+        TexturingSpriteTest::SetUp();
+        contentgen::SpriteData sprite;
+        sprite.Images = {{"box.bmp", 64, 64}};
+        sprite.Modules = {test::spriteModule(0, 40, 40)};
+        contentgen::SpriteFrame stand;
+        stand.FModules = {{0, -20, -40, 0}};
+        sprite.Frames = {stand};
+        contentgen::fitFrameBox(sprite, 0);
+        write("box.bsprite", test::spriteBytes(sprite));
+        actor.Load("box.bsprite", false);
+        actor.SetCurrentFrameID(0);
+    }
+
+    void TearDown() override
+    {
+        actor.m_pSprite.reset();
+        TexturingSpriteTest::TearDown();
+    }
+
+    CActor actor;
+};
+
+TEST_F(CameraSeesActors, TheShownFrameAtTheTruncatedPositionMustOverlapTheView)
+{
+    // The view of a camera at the origin spans -540..540 and -360..360.
+    const struct
+    {
+        float x, y;
+        bool seen;
+    } cases[] = {
+        {0.0f, 0.0f, true},     {559.9f, 0.0f, true}, {560.0f, 0.0f, false}, {-559.0f, 0.0f, true},
+        {-560.0f, 0.0f, false}, {0.0f, 399.9f, true}, {0.0f, 400.0f, false}, {0.0f, -360.0f, false},
+        {0.0f, -359.0f, true},  {2000.0f, 0.0f, false},
+    };
+    Camera camera;
+    for (const auto& c : cases) {
+        actor.m_pos.X = c.x;
+        actor.m_pos.Y = c.y;
+        EXPECT_EQ(camera.IsInCamera(&actor), c.seen) << c.x << "," << c.y;
+    }
 }
 
 // ---- through the game's root -------------------------------------------------
