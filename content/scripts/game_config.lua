@@ -17,3 +17,23 @@ end
 function actor_maxhp()
     return {}
 end
+
+-- The level camera. SHAKE_INTERVAL in ms between shake steps;
+-- CAMERA_TARGET_OFFSET_Y in px: the view centre sits this far above the
+-- followed hero, and several heroes spread higher than the view keep their
+-- top one this far below the view's top. Speeds in px/s; the coefficients
+-- (1/s) turn the distance to the target into speed.
+function CameraCfg()
+    return {
+        SHAKE_INTERVAL = 50,
+        CAMERA_TARGET_OFFSET_Y = 120,
+        CAMERA_SPEED_MAX_X = 1000,
+        CAMERA_SPEED_MAX_Y = 900,
+        CAMERA_SPEED_MIN_X = 100,
+        CAMERA_SPEED_MIN_Y = 60,
+        CAMERA_SPEED_COEFFICIENT_X = 2,
+        CAMERA_SPEED_COEFFICIENT_Y = 4,
+        CAMERA_SPEED_FOLLOW_ACTOR_X = 600,
+        CAMERA_SPEED_FOLLOW_ACTOR_Y = 600,
+    }
+end

@@ -168,6 +168,23 @@ TEST_F(GeneratedScripts, LevelTableFunctionsAreDefined)
     lua_pop(L, 1);
 }
 
+TEST_F(GeneratedScripts, TheCameraTuningGivesEveryKeyANonZeroNumber)
+{
+    // A zero speed or shake interval would leave the camera still.
+    lua_getglobal(L, "CameraCfg");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_istable(L, -1));
+    for (const char* key : {"SHAKE_INTERVAL", "CAMERA_TARGET_OFFSET_Y", "CAMERA_SPEED_MAX_X", "CAMERA_SPEED_MAX_Y",
+                            "CAMERA_SPEED_MIN_X", "CAMERA_SPEED_MIN_Y", "CAMERA_SPEED_COEFFICIENT_X",
+                            "CAMERA_SPEED_COEFFICIENT_Y", "CAMERA_SPEED_FOLLOW_ACTOR_X", "CAMERA_SPEED_FOLLOW_ACTOR_Y"}) {
+        lua_getfield(L, -1, key);
+        EXPECT_TRUE(lua_isnumber(L, -1)) << key;
+        EXPECT_NE(lua_tonumber(L, -1), 0.0) << key;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 TEST_F(GeneratedScripts, AllLevelBankCountMatchesItsFileNames)
 {
     const std::vector<std::string> names = bankNames("ALL_LEVEL");

@@ -167,6 +167,8 @@ public:
     // Boxes of the frame being shown, relative to the actor's position.
     vuz::core::rect<int> GetActorColBox();
     vuz::core::rect<int> GetAttackBox();
+    // The bounding box of the frame being shown; empty without one.
+    vuz::core::rect<int> GetFrameBoundingBox();
     vuz::core::rect<int> GetAttackBoxInWorld();
     bool HasAttackBox();
 

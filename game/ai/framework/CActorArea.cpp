@@ -81,6 +81,21 @@ rect<int> CActor::FrameBox(int r)
     return box;
 }
 
+rect<int> CActor::GetFrameBoundingBox()
+{
+    rect<int> box(0, 0, 0, 0);
+    if (!m_pSprite)
+        return box;
+    if (m_curAnim >= 0) {
+        const int step = ShownAnimStep();
+        if (step >= 0)
+            m_pSprite->GetAnimFrameBoundingRect(box, m_curAnim, step, m_drawFlags);
+    } else if (m_frameId >= 0 && m_frameId < m_pSprite->GetNumberOfFrames()) {
+        m_pSprite->GetFrameBoundingRect(box, m_frameId, m_drawFlags);
+    }
+    return box;
+}
+
 int CActor::FrameRectCount()
 {
     if (!m_pSprite)

@@ -50,7 +50,9 @@ protected:
         L = luaL_newstate();
         luaL_openlibs(L);
         lua_tinker::dostring(L, "function GetSFXCount(b) return 1 end\n"
-                                "function GetSFXFileNames(b, i) return 'SFX/BROWSE' end\n");
+                                "function GetSFXFileNames(b, i) return 'SFX/BROWSE' end\n"
+                                // A level's camera reads its tuning; zeros keep it still.
+                                "function CameraCfg() return {} end\n");
         isPausing = false;
         g_isInterrupted = false;
         g_pausedByInterruption = false;

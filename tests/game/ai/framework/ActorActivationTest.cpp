@@ -177,6 +177,7 @@ TEST_F(ActorActivation, BoxesFollowTheFrameShownAndItsMirroring)
     EXPECT_EQ(actor.GetActorColBox(), rect<int>(-5, -30, 15, 0));
     EXPECT_EQ(actor.GetAttackBox(), rect<int>(5, -20, 40, -10));
     EXPECT_TRUE(actor.HasAttackBox());
+    EXPECT_EQ(actor.GetFrameBoundingBox(), rect<int>(-15, -40, 25, 0)) << "the whole frame, not one of its boxes";
     actor.SetFace2(false);
     EXPECT_EQ(actor.GetAttackBox(), rect<int>(-40, -20, -5, -10));
 
@@ -195,14 +196,17 @@ TEST_F(ActorActivation, AFrameOrAnimationTheSpriteLacksHasNoBox)
     for (int frame : {-1, 3, 1000}) {
         actor.SetCurrentFrameID(frame);
         EXPECT_EQ(actor.GetActorColBox(), none) << frame;
+        EXPECT_EQ(actor.GetFrameBoundingBox(), none) << frame;
         EXPECT_FALSE(actor.HasAttackBox()) << frame;
     }
     actor.m_curAnim = 7;
     EXPECT_EQ(actor.GetAttackBox(), none);
+    EXPECT_EQ(actor.GetFrameBoundingBox(), none);
     EXPECT_FALSE(actor.HasAttackBox());
 
     test::TaggedActor spriteless;
     EXPECT_EQ(spriteless.GetActorColBox(), none);
+    EXPECT_EQ(spriteless.GetFrameBoundingBox(), none);
     EXPECT_FALSE(spriteless.HasAttackBox());
 }
 
