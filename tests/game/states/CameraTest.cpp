@@ -11,6 +11,7 @@
 
 #include "game/common/draw2d/GraphicsFixtures.h"
 #include "game/common/draw2d/SpriteFiles.h"
+#include "game/states/GameDataFixture.h"
 #include "lua/LuaTinker.h"
 
 #include <gtest/gtest.h>
@@ -618,37 +619,76 @@ TEST_F(CameraSeesActors, TheShownFrameAtTheTruncatedPositionMustOverlapTheView)
 
 // ---- through the game's root -------------------------------------------------
 
-class CameraInTheGame : public test::GraphicsRecordingTest
+// The tuning and the application timer the camera reads in the game.
+class CameraTuningScope
 {
-protected:
-    void SetUp() override
+public:
+    CameraTuningScope()
     {
-        GraphicsRecordingTest::SetUp();
         Camera::ResetFollowState();
         Camera::CAMERA_SPEED_MAX_X = 1000.0f;
         Camera::CAMERA_SPEED_COEFFICIENT_X = 2.0f;
         Camera::CAMERA_SPEED_MIN_X = 100.0f;
-        Timer = new UniqueTimer();
-        Root::GetSingleton()->m_timer = Timer;
+        Root::GetSingleton()->m_timer = &Timer;
     }
 
-    void TearDown() override
+    ~CameraTuningScope()
     {
         Root::GetSingleton()->m_timer = nullptr;
-        delete Timer;
         Camera::CAMERA_SPEED_MAX_X = 0.0f;
         Camera::CAMERA_SPEED_COEFFICIENT_X = 0.0f;
         Camera::CAMERA_SPEED_MIN_X = 0.0f;
         Game::m_curLevelRightFringe = 0;
         Game::m_curLevelBottomFringe = 0;
         Camera::ResetFollowState();
+    }
+
+    UniqueTimer Timer;
+};
+
+class CameraInTheGame : public test::GraphicsRecordingTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsRecordingTest::SetUp();
+        Tuning = std::make_unique<CameraTuningScope>();
+        Timer = &Tuning->Timer;
+    }
+
+    void TearDown() override
+    {
+        Tuning.reset();
         GraphicsRecordingTest::TearDown();
     }
 
+    std::unique_ptr<CameraTuningScope> Tuning;
     UniqueTimer* Timer = nullptr;
 };
 
-TEST_F(CameraInTheGame, TheRunningLevelsHeroesTimerAndFringesDriveTheCamera)
+// A real level state entered in the generated game data (its pad loads its
+// sprite there).
+class CameraInARunningLevel : public test::GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        Tuning = std::make_unique<CameraTuningScope>();
+        Timer = &Tuning->Timer;
+    }
+
+    void TearDown() override
+    {
+        Tuning.reset();
+        GameDataFixture::TearDown();
+    }
+
+    std::unique_ptr<CameraTuningScope> Tuning;
+    UniqueTimer* Timer = nullptr;
+};
+
+TEST_F(CameraInARunningLevel, TheRunningLevelsHeroesTimerAndFringesDriveTheCamera)
 {
     Game::m_curLevelRightFringe = 5000;
     Game::m_curLevelBottomFringe = 3000;
