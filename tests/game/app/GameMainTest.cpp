@@ -28,6 +28,32 @@
 #include "states/GSManager.h"
 #include "states/Game.h"
 #include "states/GameState.h"
+
+#include "TempDir.h"
+
+#include <unistd.h>
+
+namespace {
+
+// The program saves its options in the current folder: the test makes that a
+// folder of its own until the end of the scope.
+class SavingIn
+{
+public:
+    explicit SavingIn(const std::string& folder)
+    {
+        EXPECT_NE(::getcwd(Previous, sizeof Previous), nullptr);
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+    }
+    ~SavingIn() { EXPECT_EQ(::chdir(Previous), 0); }
+    SavingIn(const SavingIn&) = delete;
+    SavingIn& operator=(const SavingIn&) = delete;
+
+private:
+    char Previous[4096] = {};
+};
+
+} // namespace
 #include "states/GameTaskInterface.h"
 #include "video/IVideoDriver.h"
 
@@ -86,7 +112,11 @@ TEST_F(FrameLoop, StartUpEndsOnTheLogoScreen)
 TEST_F(FrameLoop, ShutDownSavesTheOptionsAndLeavesNoSingletonAlive)
 {
     ASSERT_EQ(RunFramePass(), EFP_FRAME);
-    const std::string optionFile = std::string(appPath) + "option.sav";
+    // The options are saved in the current folder, the program's; other test
+    // processes save theirs beside the tests too.
+    test::TempDir dir;
+    const SavingIn saving(dir.root());
+    const std::string optionFile = dir.path("option.sav");
     CAttachActorManager::GetSingleton();
     Physics::GetSingleton();
     ASpriteManager::GetSingleton();
@@ -148,8 +178,10 @@ TEST_F(FrameLoop, ShutDownGoesInItsFixedOrder)
     SAFE_DELETE(g_pLumoraObj);
     g_pLumoraObj = new DeletionProbe<CLumoraobject>("online bridge");
 
-    const std::string optionFile = std::string(appPath) + "option.sav";
-    std::filesystem::remove(optionFile);
+    // Other test processes save their options beside the tests too.
+    test::TempDir dir;
+    const SavingIn saving(dir.root());
+    const std::string optionFile = dir.path("option.sav");
     ASSERT_NE(LangMgr::GetString(LangMgr::TEXT_MENU, 0), nullptr);
     if (!Game::m_pAllLevelNames)
         Game::m_pAllLevelNames = new vuz::core::stringw[1];
