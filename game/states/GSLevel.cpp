@@ -40,7 +40,9 @@ GSLevel::GSLevel()
       m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0), m_textEffect(nullptr), m_bMusicStarted(false),
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
-      m_bHintShown(false), m_dialog(nullptr)
+      m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
+      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_swingTime(0.0f), m_farBackground(nullptr),
+      m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -63,9 +65,7 @@ void GSLevel::Resume()
 void GSLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const
 {
     // The background's extents are stored divided by the level's area factor.
-    const vuz::core::stringc name = Game::m_curLevelId >= 0 && Game::m_curLevelId < Game::m_totalLevelNumber
-                                        ? vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId))
-                                        : vuz::core::stringc();
+    const vuz::core::stringc name = CurrentLevelName();
     const float factor =
         (name == "fyrn_1" || name == "fyrn_2" || name == "skarnixBoss") ? WIDE_AREA_FACTOR : AREA_FACTOR;
     left = m_levelNode ? m_levelNode->GetExtent(0) * factor : 0.0f;
@@ -162,6 +162,9 @@ void GSLevel::Exit()
         m_levelNode = nullptr;
     }
     SAFE_DELETE(m_cow);
+    SAFE_DELETE(m_farBackground);
+    m_hintBoss = nullptr;
+    m_bHintOpened = false;
 
     ReleaseActors();
     DeleteTriggers();
@@ -207,8 +210,7 @@ void GSLevel::Update()
         m_bTutorialDone = true;
     if ((m_loadingStep == LOADING_OVER || m_bTutorialShowing) && !UpdateTutorial())
         return;
-    // The play frame (actors, triggers, pickups, camera) arrives with the
-    // level's actors.
+    UpdatePlay();
 }
 
 void GSLevel::Draw() const

@@ -71,13 +71,6 @@ int DataValue(vuz::io::IXMLReader* reader)
     return value;
 }
 
-// The current level's name as the table gives it, in 8-bit characters.
-vuz::core::stringc CurrentLevelName()
-{
-    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
-        return vuz::core::stringc();
-    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
-}
 
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
@@ -88,6 +81,13 @@ vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 }
 
 } // namespace
+
+vuz::core::stringc GSLevel::CurrentLevelName()
+{
+    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
+        return vuz::core::stringc();
+    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
+}
 
 bool GSLevel::UpdateLoading()
 {

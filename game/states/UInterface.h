@@ -12,6 +12,8 @@ public:
     // Loads the display's sprites for the level type.
     bool Load();
     int GetId() const { return m_id; }
+    // One frame of the display; its gauges arrive with the heroes.
+    void Update(float) {}
 
     // Reads the layout table once per run.
     static void RefreshLua();
