@@ -31,6 +31,8 @@ public:
     // One frame of the pickups; collecting them arrives with the heroes,
     // so nothing moves yet.
     void Update(float) {}
+    // The pickups' sprites arrive with the heroes' collecting.
+    void Draw() const {}
     unsigned GetBonusCount() const { return m_static.size(); }
     const stBonus& GetBonus(unsigned index) const { return m_static[index]; }
     unsigned GetDynamicBonusCount() const { return m_dynamic.size(); }

@@ -16,6 +16,7 @@
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "states/BonusManager.h"
+#include "states/GSIGMMenu.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
 #include "states/tqBossHintDialog.h"
@@ -237,11 +238,45 @@ void GSLevel::Draw() const
         return;
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
-    if (m_levelNode && graphics) {
+    if (!graphics)
+        return;
+    graphics->Start2DRender(0.0f, 0.0f);
+    DrawBackGround();
+    graphics->End2DRender();
+
+    const float cameraX = static_cast<float>(static_cast<int>(m_camera.m_x));
+    const float cameraY = static_cast<float>(static_cast<int>(-m_camera.m_y));
+    if (m_levelNode) {
         g_Renderlayer_once = false;
-        graphics->Start2DRender(m_camera.m_x, -m_camera.m_y);
+        graphics->Start2DRender(cameraX, cameraY);
+        if (Root::GetSingleton()->m_sceneManager)
+            graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
         m_levelNode->render(nullptr);
         graphics->End2DRender();
+    }
+
+    // The pause menu and the shown hint cover the HUD and the pad.
+    const bool covered = g_gsIGMMenu || m_bHintShown;
+    if (!covered) {
+        graphics->StartUIRender();
+        for (unsigned i = 0; i < m_huds.size(); ++i)
+            m_huds[i]->Draw();
+        DrawTextEffect();
+        graphics->EndUIRender();
+    }
+    graphics->Start2DRender(0.0f, 0.0f);
+    if (m_pad && !covered && CurrentLevelName() != "end")
+        m_pad->Draw();
+    graphics->End2DRender();
+    if (m_bHintShown && m_bossHint)
+        m_bossHint->Draw();
+}
+
+void GSLevel::DrawBackGround() const
+{
+    if (m_farBackground) {
+        m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
+        m_farBackground->Draw();
     }
 }
 
@@ -255,7 +290,18 @@ void GSLevel::RenderLayer(int layer, bool last) const
     // A background of fewer groups gets the actors after its last one.
     if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
         g_Renderlayer_once = true;
-        // The level draws no actors, effects or pickups yet: nothing else to draw here.
+        if (m_bDepthSort) {
+            for (unsigned i = 0; i < m_drawList.size(); ++i)
+                m_drawList[i]->Draw();
+        } else {
+            for (unsigned i = 0; i < m_actors.size(); ++i)
+                if (m_actors[i]->m_bActive)
+                    m_actors[i]->Draw();
+        }
+        if (m_effects)
+            m_effects->Draw();
+        if (m_bonusManager)
+            m_bonusManager->Draw();
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
     BCTextSceneNode* textLayer = graphics ? graphics->BatchLayer() : nullptr;

@@ -135,6 +135,8 @@ public:
     void UpdatePlay();
     // Moves the far background by the camera (once per frame).
     void UpdateBackGround();
+    // The far background, in a world pass at the origin.
+    void DrawBackGround() const;
     void SetTextEffect(int id);
     bool HasTextEffectEnded() const;
     void UpdateTextEffect(float ms);

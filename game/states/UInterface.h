@@ -14,6 +14,7 @@ public:
     int GetId() const { return m_id; }
     // One frame of the display; its gauges arrive with the heroes.
     void Update(float) {}
+    void Draw() const {}
 
     // Reads the layout table once per run.
     static void RefreshLua();

@@ -13,6 +13,8 @@ public:
     bool Push(int kind);
     // One frame of the running effects; they hold no clock of their own yet.
     void Update(float) {}
+    // Between the background's groups, after the actors.
+    void Draw() const {}
     bool HasEffect(int kind) const { return m_kinds.linear_search(kind) >= 0; }
     unsigned GetEffectCount() const { return m_kinds.size(); }
 
