@@ -117,8 +117,8 @@ public:
     // still in the game.
     bool CheckFlagCanActivateActor(unsigned short flags, bool useMaximum);
     // Brings an actor into play: its box, its activation and its body. False
-    // when its flags do not fit or it has no body; a null or active actor
-    // is left alone.
+    // when its flags do not fit or its body has no world to join; a null or
+    // active actor is left alone (false).
     bool ActivateActor(CActor* actor, bool useMaximum);
     void InActivateActor(CActor* actor);
     // The activation passes by the camera's position; each empties

@@ -147,7 +147,7 @@ bool GSLevel::ActivateActor(CActor* actor, bool useMaximum)
     actor->InitActorColBox();
     actor->Activate();
     if (!actor->HasCollision())
-        return false;
+        return true;
     Physics* physics = Physics::Instance();
     if (!physics)
         return false;

@@ -149,9 +149,14 @@ TEST_F(LevelFrame, ActivationRefusesActorsWhoseFlagsDoNotFit)
     EXPECT_FALSE(forTwo->m_bActive);
     EXPECT_EQ(frame(), (Log{"hero"})) << "asked again each frame, refused again";
     EXPECT_FALSE(Level->ActivateActor(nullptr, false));
+    FrameActor* plain = addActor("plain", false);
+    EXPECT_TRUE(Level->ActivateActor(plain, false)) << "no body to add";
+    EXPECT_TRUE(plain->m_bActive);
+    EXPECT_FALSE(Level->ActivateActor(plain, false)) << "already active";
+    Level->InActivateActor(plain);
+    EXPECT_FALSE(plain->m_bActive);
 
-    Level->GetActiveActorList();
-    EXPECT_EQ(Level->m_activeActors.size(), 1u);
+    EXPECT_EQ(Level->GetActiveActorList().size(), 1u);
     Level->InactivateAll();
     EXPECT_FALSE(Hero->m_bActive);
     EXPECT_EQ(Level->GetActiveActorList().size(), 0u);
