@@ -322,6 +322,15 @@ bool GSLevel::LoadBackground()
     if (!m_levelNode->LoadLevelData(Game::m_curLevelSceneNodeFile.c_str()))
         return false;
 
+    if (Game::m_curLevelBackGroundFile.size() > 0) {
+        m_farBackground = new AnimObject2D();
+        if (!m_farBackground->Load(Game::m_curLevelBackGroundFile.c_str(), true))
+            return false;
+        m_farBackground->m_playing = true;
+        m_farBackground->m_visible = true;
+        m_farBackground->SetAnimation(0, -1, false);
+    }
+
     m_cow = new AnimObject2D();
     m_cow->Load(COW_SPRITE, true);
     m_cow->m_playing = true;
