@@ -28,6 +28,11 @@ public:
     // Every static record becomes available again; the dynamic list is emptied.
     void Reset();
 
+    // One frame of the pickups; collecting them arrives with the heroes,
+    // so nothing moves yet.
+    void Update(float) {}
+    // The pickups' sprites arrive with the heroes' collecting.
+    void Draw() const {}
     unsigned GetBonusCount() const { return m_static.size(); }
     const stBonus& GetBonus(unsigned index) const { return m_static[index]; }
     unsigned GetDynamicBonusCount() const { return m_dynamic.size(); }

@@ -16,6 +16,7 @@
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "states/BonusManager.h"
+#include "states/GSIGMMenu.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
 #include "states/tqBossHintDialog.h"
@@ -40,7 +41,9 @@ GSLevel::GSLevel()
       m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0), m_textEffect(nullptr), m_bMusicStarted(false),
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
-      m_bHintShown(false), m_dialog(nullptr)
+      m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
+      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_swingTime(0.0f), m_farBackground(nullptr),
+      m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -63,9 +66,7 @@ void GSLevel::Resume()
 void GSLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const
 {
     // The background's extents are stored divided by the level's area factor.
-    const vuz::core::stringc name = Game::m_curLevelId >= 0 && Game::m_curLevelId < Game::m_totalLevelNumber
-                                        ? vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId))
-                                        : vuz::core::stringc();
+    const vuz::core::stringc name = CurrentLevelName();
     const float factor =
         (name == "fyrn_1" || name == "fyrn_2" || name == "skarnixBoss") ? WIDE_AREA_FACTOR : AREA_FACTOR;
     left = m_levelNode ? m_levelNode->GetExtent(0) * factor : 0.0f;
@@ -162,6 +163,9 @@ void GSLevel::Exit()
         m_levelNode = nullptr;
     }
     SAFE_DELETE(m_cow);
+    SAFE_DELETE(m_farBackground);
+    m_hintBoss = nullptr;
+    m_bHintOpened = false;
 
     ReleaseActors();
     DeleteTriggers();
@@ -207,8 +211,7 @@ void GSLevel::Update()
         m_bTutorialDone = true;
     if ((m_loadingStep == LOADING_OVER || m_bTutorialShowing) && !UpdateTutorial())
         return;
-    // The play frame (actors, triggers, pickups, camera) arrives with the
-    // level's actors.
+    UpdatePlay();
 }
 
 void GSLevel::Draw() const
@@ -235,11 +238,45 @@ void GSLevel::Draw() const
         return;
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
-    if (m_levelNode && graphics) {
+    if (!graphics)
+        return;
+    graphics->Start2DRender(0.0f, 0.0f);
+    DrawBackGround();
+    graphics->End2DRender();
+
+    const float cameraX = static_cast<float>(static_cast<int>(m_camera.m_x));
+    const float cameraY = static_cast<float>(static_cast<int>(-m_camera.m_y));
+    if (m_levelNode) {
         g_Renderlayer_once = false;
-        graphics->Start2DRender(m_camera.m_x, -m_camera.m_y);
+        graphics->Start2DRender(cameraX, cameraY);
+        if (Root::GetSingleton()->m_sceneManager)
+            graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
         m_levelNode->render(nullptr);
         graphics->End2DRender();
+    }
+
+    // The pause menu and the shown hint cover the HUD and the pad.
+    const bool covered = g_gsIGMMenu || m_bHintShown;
+    if (!covered) {
+        graphics->StartUIRender();
+        for (unsigned i = 0; i < m_huds.size(); ++i)
+            m_huds[i]->Draw();
+        DrawTextEffect();
+        graphics->EndUIRender();
+    }
+    graphics->Start2DRender(0.0f, 0.0f);
+    if (m_pad && !covered && CurrentLevelName() != "end")
+        m_pad->Draw();
+    graphics->End2DRender();
+    if (m_bHintShown && m_bossHint)
+        m_bossHint->Draw();
+}
+
+void GSLevel::DrawBackGround() const
+{
+    if (m_farBackground) {
+        m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
+        m_farBackground->Draw();
     }
 }
 
@@ -253,7 +290,18 @@ void GSLevel::RenderLayer(int layer, bool last) const
     // A background of fewer groups gets the actors after its last one.
     if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
         g_Renderlayer_once = true;
-        // The level draws no actors, effects or pickups yet: nothing else to draw here.
+        if (m_bDepthSort) {
+            for (unsigned i = 0; i < m_drawList.size(); ++i)
+                m_drawList[i]->Draw();
+        } else {
+            for (unsigned i = 0; i < m_actors.size(); ++i)
+                if (m_actors[i]->m_bActive)
+                    m_actors[i]->Draw();
+        }
+        if (m_effects)
+            m_effects->Draw();
+        if (m_bonusManager)
+            m_bonusManager->Draw();
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
     BCTextSceneNode* textLayer = graphics ? graphics->BatchLayer() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
@@ -80,6 +81,14 @@ public:
     // The sprite id of an actor class (a CLASS_ID), -1 for none.
     static int GetSpriteID(int classId);
 
+    // The current level's name as the table gives it; empty outside it.
+    static vuz::core::stringc CurrentLevelName();
+    // The far background's horizontal shift across the level area; 0 for
+    // an area without width.
+    static float ParallaxOffset(float cameraX, float left, float right, float spriteWidth, float worldScale);
+    // The swinging background's shift; swingTime runs on by ms.
+    static float SwingOffset(float& swingTime, float ms);
+
     // The level area, left, top, right and bottom: left and top from the
     // background's extents, right and bottom the level table's fringes.
     void GetLevelArea(float& left, float& top, float& right, float& bottom) const;
@@ -107,7 +116,36 @@ public:
     // With useMaximum the game's player count, otherwise the main players
     // still in the game.
     bool CheckFlagCanActivateActor(unsigned short flags, bool useMaximum);
-    void ActivateActor(CActor* actor, bool force);
+    // Brings an actor into play: its box, its activation and its body. False
+    // when its flags do not fit or its body has no world to join; a null or
+    // active actor is left alone (false).
+    bool ActivateActor(CActor* actor, bool useMaximum);
+    void InActivateActor(CActor* actor);
+    // The activation passes by the camera's position; each empties
+    // m_activeActors.
+    void CheckAndActivateActors();
+    void CheckAndInActivateActors();
+    void InactivateAll();
+    // Rebuilt on each call: the active actors in list order.
+    vuz::core::array<CActor*>& GetActiveActorList();
+    bool CheckCanUpdateTrigger(const CTrigger* trigger);
+    CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
+
+    // One frame of play, after loading and the tutorial.
+    void UpdatePlay();
+    // Moves the far background by the camera (once per frame).
+    void UpdateBackGround();
+    // The far background, in a world pass at the origin.
+    void DrawBackGround() const;
+    void SetTextEffect(int id);
+    bool HasTextEffectEnded() const;
+    void UpdateTextEffect(float ms);
+    void DrawTextEffect() const;
+
+    // The boss hint: the boss is the first actor of the class and record.
+    void StartHintDialog(int bossClassId, int recordId);
+    void EndHintDialog();
+    bool IsHintDialogReady() const;
     // Deletes every actor of the level.
     void ReleaseActors();
 
@@ -142,12 +180,33 @@ public:
     int m_maxTriggerId;
     tqBossHintDialog* m_bossHint;
     bool m_bHintShown;
+    bool m_bHintOpened;
+    // The boss the hint is about, its countdown (ms) and whether it opens by
+    // itself once the countdown is low.
+    CActor* m_hintBoss;
+    float m_hintCountdown;
+    bool m_bHintAutoOpen;
+    vuz::core::array<CActor*> m_activeActors;
+    vuz::core::array<CActor*> m_drawList;
+    CLinePhysics m_linePhysics;
+    // The editor has the level: actors and triggers stand still.
+    bool m_bEditMode;
+    // The death sequence and the level's end (their steps come with the heroes).
+    bool m_bDying;
+    bool m_bLevelEnded;
+    float m_swingTime;
+    AnimObject2D* m_farBackground;
     // Made and shown on entry with empty texts, deleted on exit.
     tqDialogBox* m_dialog;
 
 private:
     // The tutorial after loading; true when the play frame may run.
     bool UpdateTutorial();
+    // The boss hint's step of the frame; false while it holds the level.
+    bool UpdateHintDialog();
+    // The pause key; true when it ended the frame.
+    bool HandlePauseKey();
+    void SortDrawList();
     void ClearInput();
     void DeleteTriggers();
     bool LoadEffects();

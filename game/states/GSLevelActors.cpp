@@ -175,14 +175,12 @@ bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool useMaximum)
     return CheckFlagPlayerCount(flags, players) && CheckFlagDifficult(flags, Game::GetDifficulty());
 }
 
-void GSLevel::ActivateActor(CActor* actor, bool)
-{
-    if (actor && !actor->m_bActive)
-        actor->Activate();
-}
-
 void GSLevel::ReleaseActors()
 {
+    m_activeActors.clear();
+    m_drawList.clear();
+    for (vuz::u32 i = 0; i < m_mainPlayers.size(); ++i)
+        InActivateActor(m_mainPlayers[i]);
     for (vuz::u32 i = 0; i < m_actors.size(); ++i)
         delete m_actors[i];
     m_actors.clear();

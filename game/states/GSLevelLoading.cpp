@@ -71,13 +71,6 @@ int DataValue(vuz::io::IXMLReader* reader)
     return value;
 }
 
-// The current level's name as the table gives it, in 8-bit characters.
-vuz::core::stringc CurrentLevelName()
-{
-    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
-        return vuz::core::stringc();
-    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
-}
 
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
@@ -88,6 +81,13 @@ vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 }
 
 } // namespace
+
+vuz::core::stringc GSLevel::CurrentLevelName()
+{
+    if (Game::m_curLevelId < 0 || Game::m_curLevelId >= Game::m_totalLevelNumber)
+        return vuz::core::stringc();
+    return vuz::core::stringc(Game::GetLevelName(Game::m_curLevelId));
+}
 
 bool GSLevel::UpdateLoading()
 {
@@ -321,6 +321,15 @@ bool GSLevel::LoadBackground()
                                        vuz::core::quaternion(), vuz::core::vector3df(1, 1, 1));
     if (!m_levelNode->LoadLevelData(Game::m_curLevelSceneNodeFile.c_str()))
         return false;
+
+    if (Game::m_curLevelBackGroundFile.size() > 0) {
+        m_farBackground = new AnimObject2D();
+        if (!m_farBackground->Load(Game::m_curLevelBackGroundFile.c_str(), true))
+            return false;
+        m_farBackground->m_playing = true;
+        m_farBackground->m_visible = true;
+        m_farBackground->SetAnimation(0, -1, false);
+    }
 
     m_cow = new AnimObject2D();
     m_cow->Load(COW_SPRITE, true);

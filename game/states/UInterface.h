@@ -12,6 +12,9 @@ public:
     // Loads the display's sprites for the level type.
     bool Load();
     int GetId() const { return m_id; }
+    // One frame of the display; its gauges arrive with the heroes.
+    void Update(float) {}
+    void Draw() const {}
 
     // Reads the layout table once per run.
     static void RefreshLua();

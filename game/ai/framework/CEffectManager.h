@@ -11,6 +11,10 @@ public:
     // True when the kind is present afterwards; a number that names no kind
     // adds nothing.
     bool Push(int kind);
+    // One frame of the running effects; they hold no clock of their own yet.
+    void Update(float) {}
+    // Between the background's groups, after the actors.
+    void Draw() const {}
     bool HasEffect(int kind) const { return m_kinds.linear_search(kind) >= 0; }
     unsigned GetEffectCount() const { return m_kinds.size(); }
 

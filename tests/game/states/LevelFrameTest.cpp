@@ -1,0 +1,318 @@
+// One frame of play in the level state: which actors and triggers run and in
+// what order, the boss hint's pacing, the pause key and the editor's hold.
+#include "DialogFixtures.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/CTrigger.h"
+#include "common/base/SafeDelete.h"
+#include "common/runtime/UniqueTimer.h"
+#include "states/GSLevel.h"
+#include "states/GSManager.h"
+#include "states/Game.h"
+#include "states/tqBossHintDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// An actor that enters and leaves play when told to and logs its updates.
+class FrameActor : public CActor
+{
+public:
+    explicit FrameActor(const char* name) : Name(name) { m_hp = 10; }
+    bool CheckActivate(float, float) override { return WantIn; }
+    bool CheckInActivate(float, float) override { return WantOut; }
+    void Update() override { g_log.push_back(Name); }
+
+    std::string Name;
+    bool WantIn = false;
+    bool WantOut = false;
+};
+
+class FrameTrigger : public CTrigger
+{
+public:
+    FrameTrigger(const char* name, int flags) : Name(name) { m_sysFlag = flags; }
+    void Update() override { g_log.push_back(Name); }
+    std::string Name;
+};
+
+// A boss class with hint texts.
+const int BOSS_CLASS = 24;
+const int BOSS_RECORD = 7;
+const unsigned FRAME_MS = 50;
+
+class LevelFrame : public test::DialogRecordingTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DialogRecordingTest::SetUp();
+        g_log.clear();
+        Timer.reset(new UniqueTimer());
+        Timer->SetIntervalTime(FRAME_MS);
+        Root::GetSingleton()->m_timer = Timer.get();
+        Level.reset(new GSLevel());
+        Hero = addActor("hero", true);
+        Level->m_mainPlayers.push_back(Hero);
+    }
+
+    void TearDown() override
+    {
+        Level.reset();
+        SAFE_DELETE(GSManager::Instance());
+        Root::GetSingleton()->m_timer = nullptr;
+        Timer.reset();
+        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelBackGroundType = 0;
+        Game::m_mainLevelTimeForRecord = 0;
+        test::DialogRecordingTest::TearDown();
+    }
+
+    FrameActor* addActor(const char* name, bool active)
+    {
+        FrameActor* actor = new FrameActor(name);
+        if (active)
+            actor->Activate();
+        Level->m_actors.push_back(actor);
+        return actor;
+    }
+
+    FrameActor* addBoss()
+    {
+        FrameActor* boss = addActor("boss", true);
+        boss->m_classId = BOSS_CLASS;
+        boss->m_id = BOSS_RECORD;
+        Level->m_bossHint = new tqBossHintDialog();
+        return boss;
+    }
+
+    static void tapAt(int x, int y)
+    {
+        fingerAt(x, y);
+        mouse().PressButton(0);
+        nextFrame();
+        mouse().ReleaseButton(0);
+        nextFrame();
+    }
+
+    // The frame, its log alone.
+    std::vector<std::string> frame()
+    {
+        g_log.clear();
+        Level->UpdatePlay();
+        nextFrame();
+        return g_log;
+    }
+
+    std::unique_ptr<UniqueTimer> Timer;
+    std::unique_ptr<GSLevel> Level;
+    FrameActor* Hero = nullptr;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(LevelFrame, ActorsActivatedThisFrameRunAndTriggersFollowEveryActor)
+{
+    FrameActor* waking = addActor("waking", false);
+    waking->WantIn = true;
+    FrameActor* sleeping = addActor("sleeping", false);
+    FrameActor* leaving = addActor("leaving", true);
+    leaving->WantOut = true;
+    Level->m_triggers.push_back(new FrameTrigger("trigger-any", 0));
+    // One player is in the game: a trigger for two or more, and one only for
+    // difficulty 1, stand still.
+    Level->m_triggers.push_back(new FrameTrigger("trigger-two-players", 1));
+    Level->m_triggers.push_back(new FrameTrigger("trigger-hard", 0x20));
+    Level->m_triggers.push_back(new FrameTrigger("trigger-last", 0));
+
+    EXPECT_EQ(frame(), (Log{"hero", "waking", "leaving", "trigger-any", "trigger-last"}));
+    EXPECT_TRUE(waking->m_bActive);
+    EXPECT_FALSE(sleeping->m_bActive);
+    EXPECT_FALSE(leaving->m_bActive) << "taken out after its update";
+    EXPECT_EQ(frame(), (Log{"hero", "waking", "trigger-any", "trigger-last"}));
+    EXPECT_EQ(Game::m_mainLevelTimeForRecord, static_cast<int>(2 * FRAME_MS));
+}
+
+TEST_F(LevelFrame, ActivationRefusesActorsWhoseFlagsDoNotFit)
+{
+    FrameActor* forTwo = addActor("two", false);
+    forTwo->m_params[CActor::RECORD_EX_FLAGS] = 1;
+    forTwo->WantIn = true;
+    EXPECT_FALSE(Level->ActivateActor(forTwo, false));
+    EXPECT_FALSE(forTwo->m_bActive);
+    EXPECT_EQ(frame(), (Log{"hero"})) << "asked again each frame, refused again";
+    EXPECT_FALSE(Level->ActivateActor(nullptr, false));
+    FrameActor* plain = addActor("plain", false);
+    EXPECT_TRUE(Level->ActivateActor(plain, false)) << "no body to add";
+    EXPECT_TRUE(plain->m_bActive);
+    EXPECT_FALSE(Level->ActivateActor(plain, false)) << "already active";
+    Level->InActivateActor(plain);
+    EXPECT_FALSE(plain->m_bActive);
+
+    EXPECT_EQ(Level->GetActiveActorList().size(), 1u);
+    Level->InactivateAll();
+    EXPECT_FALSE(Hero->m_bActive);
+    EXPECT_EQ(Level->GetActiveActorList().size(), 0u);
+}
+
+TEST_F(LevelFrame, ATapOnTheHintButtonOpensTheHintAndTheNextTapClosesIt)
+{
+    addBoss();
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD);
+    ASSERT_TRUE(Level->IsHintDialogReady());
+    Level->m_bHintAutoOpen = false;
+
+    // Just left of the button, and its top edge: nothing.
+    for (auto point : {std::pair<int, int>(372, 12), std::pair<int, int>(373, 11)}) {
+        tapAt(point.first, point.second);
+        EXPECT_EQ(frame(), (Log{"hero", "boss"})) << point.first << "," << point.second;
+        EXPECT_FALSE(Level->m_bHintShown);
+    }
+
+    tapAt(373, 12);
+    EXPECT_EQ(frame(), Log{}) << "the level holds";
+    EXPECT_TRUE(Level->m_bHintShown);
+    EXPECT_EQ(Level->m_hintCountdown, 0.0f);
+    EXPECT_EQ(frame(), Log{});
+
+    tapAt(10, 300);
+    EXPECT_EQ(frame(), (Log{"hero", "boss"}));
+    EXPECT_FALSE(Level->m_bHintShown);
+}
+
+TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
+{
+    addBoss();
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD);
+    ASSERT_TRUE(Level->m_bHintAutoOpen);
+    ASSERT_EQ(Level->m_hintCountdown, 1000.0f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), (Log{"hero", "boss"})) << "frame " << i;
+    EXPECT_EQ(frame(), Log{});
+    EXPECT_TRUE(Level->m_bHintShown);
+    EXPECT_LE(Level->m_hintCountdown, 750.0f);
+}
+
+TEST_F(LevelFrame, TheDeathSequenceClosesTheHint)
+{
+    addBoss();
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD);
+    Level->m_bHintShown = true;
+    Level->m_bDying = true;
+    frame();
+    EXPECT_FALSE(Level->m_bHintShown);
+    EXPECT_FALSE(Level->m_bHintOpened);
+    EXPECT_FALSE(Level->m_bossHint->IsShow());
+}
+
+TEST_F(LevelFrame, APeriodWithoutABossOrOfADeadBossHasNoHint)
+{
+    FrameActor* boss = addBoss();
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD + 1);
+    EXPECT_FALSE(Level->IsHintDialogReady()) << "no actor of that record";
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD);
+    EXPECT_TRUE(Level->IsHintDialogReady());
+    boss->m_hp = 0;
+    EXPECT_FALSE(Level->IsHintDialogReady());
+    EXPECT_EQ(frame(), (Log{"hero", "boss"}));
+}
+
+TEST_F(LevelFrame, ThePauseKeyOpensThePauseMenuExceptInTheEndingAndClearsTheKeys)
+{
+    struct Case
+    {
+        Game::LEVEL_TYPE type;
+        unsigned states;
+    };
+    for (const Case& c : {Case{Game::LEVEL_TYPE_NORMAL, 1u}, Case{Game::LEVEL_TYPE_ENDING, 0u}}) {
+        Game::m_curLevelType = c.type;
+        keys().PressKey(test::RAW_LEFT);
+        keys().PressKey(test::RAW_PAUSE);
+        nextFrame();
+        keys().ReleaseKey(test::RAW_PAUSE);
+        nextFrame();
+        EXPECT_EQ(frame(), Log{}) << "the frame ends; type " << c.type;
+        EXPECT_EQ(GSManager::GetSingleton()->GetStackSize(), c.states) << c.type;
+        if (c.states)
+            EXPECT_EQ(GSManager::GetSingleton()->GetCurrentState()->GetStateId(), GSManager::GS_IGM_MENU);
+        EXPECT_FALSE(keys().IsAnyKeyDown()) << c.type;
+        EXPECT_EQ(frame(), (Log{"hero"})) << "the next frame runs; type " << c.type;
+        SAFE_DELETE(GSManager::Instance());
+    }
+}
+
+TEST_F(LevelFrame, InTheEditorActorsAndTriggersStandStillWhileCameraAndBackgroundRun)
+{
+    FrameActor* waking = addActor("waking", false);
+    waking->WantIn = true;
+    Level->m_triggers.push_back(new FrameTrigger("trigger", 0));
+    Level->m_bEditMode = true;
+    Game::m_curLevelBackGroundType = 2;
+    Level->m_camera.ShakeMe(Camera::SHAKE_LONG);
+    const unsigned shakeBefore = Level->m_camera.m_shakeTimer;
+
+    EXPECT_EQ(frame(), Log{});
+    EXPECT_FALSE(waking->m_bActive);
+    EXPECT_EQ(Level->m_swingTime, static_cast<float>(FRAME_MS)) << "the background swings on";
+    EXPECT_NE(Level->m_camera.m_shakeTimer, shakeBefore) << "the camera shakes on";
+}
+
+TEST_F(LevelFrame, TheDepthSortOrdersActiveActorsByTheirDepth)
+{
+    Level->m_bDepthSort = true;
+    Hero->m_pos.Z = 5.0f;
+    const float depths[] = {3.0f, 9.0f, -1.0f, 5.0f, 7.0f};
+    for (float z : depths)
+        addActor("a", true)->m_pos.Z = z;
+    addActor("asleep", false)->m_pos.Z = 0.0f;
+    frame();
+    ASSERT_EQ(Level->m_drawList.size(), 6u);
+    for (unsigned i = 1; i < Level->m_drawList.size(); ++i)
+        EXPECT_LE(Level->m_drawList[i - 1]->m_pos.Z, Level->m_drawList[i]->m_pos.Z) << i;
+}
+
+TEST(LevelBackground, TheParallaxShiftSpansTheLevelAreaAndNeedsAWidth)
+{
+    struct Case
+    {
+        float cameraX, left, right, width, scale, expected;
+    };
+    // Across the area the sprite moves by its width less one screen.
+    const float travel = 3000.0f - SCREEN_WIDTH;
+    const Case cases[] = {
+        {100.0f, 100.0f, 1100.0f, 3000.0f, 1.0f, 0.0f},
+        {1100.0f, 100.0f, 1100.0f, 3000.0f, 1.0f, -travel},
+        {600.0f, 100.0f, 1100.0f, 3000.0f, 1.0f, -travel / 2},
+        {600.0f, 100.0f, 1100.0f, 3000.0f, 2.0f, -(1500.0f - SCREEN_WIDTH / 2.0f) / 2},
+        // No width: no shift rather than a division by zero.
+        {600.0f, 540.0f, 540.0f, 3000.0f, 1.0f, 0.0f},
+        {540.0f, 540.0f, 540.0f, 3000.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const float x = GSLevel::ParallaxOffset(c.cameraX, c.left, c.right, c.width, c.scale);
+        EXPECT_TRUE(std::isfinite(x)) << c.cameraX << " " << c.left << " " << c.right;
+        EXPECT_NEAR(x, c.expected, 1e-2f) << c.cameraX << " " << c.left << " " << c.right;
+    }
+}
+
+TEST(LevelBackground, TheSwingRunsInPeriodsAndRestartsAfterALongGap)
+{
+    float time = 0.0f;
+    EXPECT_NEAR(GSLevel::SwingOffset(time, 750.0f), -20.0f, 1e-3f);
+    EXPECT_NEAR(GSLevel::SwingOffset(time, 3000.0f), -20.0f, 1e-3f) << "a whole period later";
+    EXPECT_EQ(time, 750.0f);
+    EXPECT_NEAR(GSLevel::SwingOffset(time, 40000.0f), 0.0f, 1e-3f);
+    EXPECT_EQ(time, 0.0f);
+    time = 100.0f;
+    GSLevel::SwingOffset(time, -500.0f);
+    EXPECT_EQ(time, 0.0f);
+}
+
+} // namespace
