@@ -268,18 +268,24 @@ void GSLevel::RePositionCamera()
     if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE) {
         m_camera.m_x = 0.0f;
         m_camera.m_y = 0.0f;
+        m_camera.SetCameraMode(Camera::MODE_FIXED);
+        m_camera.ShakeMe(Camera::SHAKE_NONE);
         m_bDepthSort = true;
         return;
     }
     if (Game::m_curLevelType == Game::LEVEL_TYPE_BUNGEE) {
         m_camera.m_x = 800.0f;
         m_camera.m_y = 350.0f;
+        m_camera.SetCameraMode(Camera::MODE_BUNGEE);
+        m_camera.ShakeMe(Camera::SHAKE_NONE);
         return;
     }
     if (m_mainPlayers.size() > 0) {
         m_camera.m_x = m_mainPlayers[0]->m_pos.X;
         m_camera.m_y = m_mainPlayers[0]->m_pos.Y;
     }
+    m_camera.SetCameraMode(Camera::MODE_FOLLOW_PLAYERS);
+    m_camera.ShakeMe(Camera::SHAKE_NONE);
     m_bDepthSort = false;
 }
 

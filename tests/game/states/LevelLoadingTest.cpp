@@ -149,6 +149,8 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
     EXPECT_EQ(Level->m_camera.m_x, 300.0f);
     EXPECT_EQ(Level->m_camera.m_y, 580.0f);
+    EXPECT_EQ(Level->m_camera.m_mode, Camera::MODE_FOLLOW_PLAYERS);
+    EXPECT_EQ(Level->m_camera.m_shakeMode, Camera::SHAKE_NONE);
     ASSERT_EQ(Level->m_triggers.size(), 1u);
     const CTrigger* end = Level->m_triggers[0];
     EXPECT_EQ(end->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
