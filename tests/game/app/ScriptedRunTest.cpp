@@ -312,6 +312,27 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     EXPECT_EQ(frames[i].limit, static_cast<unsigned>(PLAY_LIMIT));
     for (const char* picture : {"level0_tutorial.png", "level0_loaded.png"})
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+
+    // The hero starts 300 px from the level's left edge, nearer than half a
+    // view: the camera stops at the edge, so the screen's left strip shows the
+    // level, not the black beyond it (a dark outline in the art may touch it).
+    vuz::video::IImage* loadedPicture = loadPicture(folder + "/level0_loaded.png");
+    ASSERT_NE(loadedPicture, nullptr);
+    const int STRIP = 20;
+    int black = 0;
+    for (vuz::s32 logicalX = 0; logicalX < STRIP; ++logicalX) {
+        for (vuz::s32 logicalY = 0; logicalY < 320; ++logicalY) {
+            vuz::s32 x = logicalX;
+            vuz::s32 y = logicalY;
+            vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, x, y);
+            const vuz::video::SColor c =
+                loadedPicture->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y));
+            if (c.getRed() + c.getGreen() + c.getBlue() == 0)
+                ++black;
+        }
+    }
+    loadedPicture->drop();
+    EXPECT_LT(black, STRIP * 320 / 20) << "black pixels in the screen's left strip";
 }
 
 // Without its trigger file the first level stops at step 4 with the
