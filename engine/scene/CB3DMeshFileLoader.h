@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
@@ -10,13 +10,10 @@ class ISceneManager;
 
 // Reads skinned binary model files (".b3d"). The manager owns the loader and
 // outlives it, so the loader holds neither the manager nor its file system.
-class CB3DMeshFileLoader : public IMeshLoader
+class CB3DMeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    explicit CB3DMeshFileLoader(ISceneManager* manager);
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    explicit CB3DMeshFileLoader(ISceneManager* manager) : CExtensionMeshLoader(".b3d"), Manager(manager) {}
 
 private:
     ISceneManager* Manager;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
@@ -14,13 +14,12 @@ class ISceneManager;
 
 // Reads level files with binary space partitions (".bsp"). The manager owns the loader and
 // outlives it, so the loader holds neither the manager nor its file system.
-class CBSPMeshFileLoader : public IMeshLoader
+class CBSPMeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    CBSPMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem);
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    CBSPMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+        : CExtensionMeshLoader(".bsp"), Manager(manager), FileSystem(fileSystem)
+    {}
 
 private:
     ISceneManager* Manager;

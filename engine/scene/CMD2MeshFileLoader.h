@@ -1,19 +1,16 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
 namespace scene {
 
 // Reads keyframe-animated model files (".md2").
-class CMD2MeshFileLoader : public IMeshLoader
+class CMD2MeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    CMD2MeshFileLoader();
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    CMD2MeshFileLoader() : CExtensionMeshLoader(".md2") {}
 };
 
 } // namespace scene

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
 namespace scene {
 
 // Reads tagged keyframe model files (".md3").
-class CMD3MeshFileLoader : public IMeshLoader
+class CMD3MeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    CMD3MeshFileLoader();
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    CMD3MeshFileLoader() : CExtensionMeshLoader(".md3") {}
 };
 
 } // namespace scene

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
@@ -14,13 +14,12 @@ class ISceneManager;
 
 // Reads text object files (".obj"). The manager owns the loader and
 // outlives it, so the loader holds neither the manager nor its file system.
-class COBJMeshFileLoader : public IMeshLoader
+class COBJMeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    COBJMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem);
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    COBJMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+        : CExtensionMeshLoader(".obj"), Manager(manager), FileSystem(fileSystem)
+    {}
 
 private:
     ISceneManager* Manager;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
@@ -14,13 +14,12 @@ class ISceneManager;
 
 // Reads the engine's own XML mesh files (".vmesh"). The manager owns the loader and
 // outlives it, so the loader holds neither the manager nor its file system.
-class CVuzMeshFileLoader : public IMeshLoader
+class CVuzMeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    CVuzMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem);
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    CVuzMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+        : CExtensionMeshLoader(".vmesh"), Manager(manager), FileSystem(fileSystem)
+    {}
 
 private:
     ISceneManager* Manager;

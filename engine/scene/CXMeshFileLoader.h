@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshLoader.h"
+#include "scene/CExtensionMeshLoader.h"
 
 namespace vuz {
 
@@ -14,13 +14,12 @@ class ISceneManager;
 
 // Reads text and binary scene-description mesh files (".x"). The manager owns the loader and
 // outlives it, so the loader holds neither the manager nor its file system.
-class CXMeshFileLoader : public IMeshLoader
+class CXMeshFileLoader : public CExtensionMeshLoader
 {
 public:
-    CXMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem);
-
-    bool isALoadableFileExtension(const c8* fileName) const override;
-    IAnimatedMesh* createMesh(io::IReadFile* file) override;
+    CXMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+        : CExtensionMeshLoader(".x"), Manager(manager), FileSystem(fileSystem)
+    {}
 
 private:
     ISceneManager* Manager;
