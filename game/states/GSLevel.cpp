@@ -264,9 +264,13 @@ void GSLevel::Draw() const
         DrawTextEffect();
         graphics->EndUIRender();
     }
+    // The pad paints in screen coordinates inside a world pass: the overlay
+    // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
+    graphics->mUIMode = true;
     if (m_pad && !covered && CurrentLevelName() != "end")
         m_pad->Draw();
+    graphics->mUIMode = false;
     graphics->End2DRender();
     if (m_bHintShown && m_bossHint)
         m_bossHint->Draw();

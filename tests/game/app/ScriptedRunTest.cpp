@@ -331,6 +331,14 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
                 ++black;
         }
     }
+    // The level draws its on-screen pad over the play field: the jump
+    // button's green shows at its place.
+    vuz::s32 jumpX = JUMP.x;
+    vuz::s32 jumpY = JUMP.y;
+    vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, jumpX, jumpY);
+    const vuz::video::SColor jump = loadedPicture->getPixel(static_cast<vuz::u32>(jumpX), static_cast<vuz::u32>(jumpY));
+    EXPECT_GT(jump.getGreen(), jump.getRed() + 40);
+    EXPECT_GT(jump.getGreen(), jump.getBlue() + 40);
     loadedPicture->drop();
     EXPECT_LT(black, STRIP * 320 / 20) << "black pixels in the screen's left strip";
 }
