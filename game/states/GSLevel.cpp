@@ -18,10 +18,13 @@
 #include "states/BonusManager.h"
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
+#include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
 #include "states/tqBossHintDialog.h"
 #include "states/tqDialogBox.h"
 #include "video/IVideoDriver.h"
+
+#include <string>
 
 bool g_Renderlayer_once = false;
 bool sJustQuitFromTutor = false;
@@ -42,8 +45,8 @@ GSLevel::GSLevel()
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
-      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_swingTime(0.0f), m_farBackground(nullptr),
-      m_dialog(nullptr)
+      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_bRoundTitle(false), m_roundTitleTime(0),
+      m_swingTime(0.0f), m_farBackground(nullptr), m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -258,9 +261,11 @@ void GSLevel::Draw() const
     // The pause menu and the shown hint cover the HUD and the pad.
     const bool covered = g_gsIGMMenu || m_bHintShown;
     if (!covered) {
+        LevelFrameTrace::Step("draw huds");
         graphics->StartUIRender();
         for (unsigned i = 0; i < m_huds.size(); ++i)
             m_huds[i]->Draw();
+        LevelFrameTrace::Step("draw text-effect");
         DrawTextEffect();
         graphics->EndUIRender();
     }
@@ -268,17 +273,22 @@ void GSLevel::Draw() const
     // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
     graphics->mUIMode = true;
-    if (m_pad && !covered && CurrentLevelName() != "end")
+    if (m_pad && !covered && CurrentLevelName() != "end") {
+        LevelFrameTrace::Step("draw pad");
         m_pad->Draw();
+    }
     graphics->mUIMode = false;
     graphics->End2DRender();
-    if (m_bHintShown && m_bossHint)
+    if (m_bHintShown && m_bossHint) {
+        LevelFrameTrace::Step("draw hint-dialog");
         m_bossHint->Draw();
+    }
 }
 
 void GSLevel::DrawBackGround() const
 {
     if (m_farBackground) {
+        LevelFrameTrace::Step("draw far-background");
         m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
         m_farBackground->Draw();
     }
@@ -291,9 +301,12 @@ void GSLevel::DrawLoading() const
 
 void GSLevel::RenderLayer(int layer, bool last) const
 {
+    if (LevelFrameTrace::IsOn())
+        LevelFrameTrace::Step(("draw layer " + std::to_string(layer) + (last ? " last" : "")).c_str());
     // A background of fewer groups gets the actors after its last one.
     if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
         g_Renderlayer_once = true;
+        LevelFrameTrace::Step("draw actors");
         if (m_bDepthSort) {
             for (unsigned i = 0; i < m_drawList.size(); ++i)
                 m_drawList[i]->Draw();
@@ -302,8 +315,10 @@ void GSLevel::RenderLayer(int layer, bool last) const
                 if (m_actors[i]->m_bActive)
                     m_actors[i]->Draw();
         }
+        LevelFrameTrace::Step("draw effects");
         if (m_effects)
             m_effects->Draw();
+        LevelFrameTrace::Step("draw pickups");
         if (m_bonusManager)
             m_bonusManager->Draw();
     }
