@@ -267,6 +267,16 @@ std::vector<LevelFrame> levelTrace(const std::string& errors)
     return frames;
 }
 
+// Runs the game in the first level with this script, headless, in the tests'
+// output folder, where the pictures it takes stay to be looked at.
+GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+{
+    const std::string folder = test::TempDir::outputDir();
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/" + scriptName, script);
+    return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
+}
+
 const int LOADING_LIMIT = 70;
 const int PLAY_LIMIT = 33;
 const int LOADING_OVER = -2;
@@ -281,12 +291,11 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     std::filesystem::create_directories(folder);
     for (const char* picture : {"level0_tutorial.png", "level0_loaded.png"})
         std::filesystem::remove(folder + "/" + picture);
-    writeFile(folder + "/level0.run", "at 1200 screenshot level0_tutorial.png\n"
-                                      "at 1300 down 0 240 160\n"
-                                      "at 1400 up 0 240 160\n"
-                                      "at 3600 screenshot level0_loaded.png\n"
-                                      "at 3700 quit\n");
-    const GameRun run = runGame({"--level", "newScrapvale", "--script", "level0.run"}, folder, "dummy");
+    const GameRun run = runLevelZero("level0.run", "at 1200 screenshot level0_tutorial.png\n"
+                                                   "at 1300 down 0 240 160\n"
+                                                   "at 1400 up 0 240 160\n"
+                                                   "at 3600 screenshot level0_loaded.png\n"
+                                                   "at 3700 quit\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<LevelFrame> frames = levelTrace(run.errors);
     ASSERT_GE(frames.size(), 16u) << run.errors;
@@ -390,12 +399,9 @@ std::vector<PlayFrame> playTrace(const std::string& errors)
 // shows the hero where he starts.
 TEST(ScriptedRun, LevelZeroPlaysItsStepsInOrderAndDrawsItsGroupsAroundTheActors)
 {
-    const std::string folder = test::TempDir::outputDir();
-    std::filesystem::create_directories(folder);
-    writeFile(folder + "/level0_frame.run", "at 1300 down 0 240 160\n"
-                                            "at 1400 up 0 240 160\n"
-                                            "at 2500 quit\n");
-    const GameRun run = runGame({"--level", "newScrapvale", "--script", "level0_frame.run"}, folder, "dummy");
+    const GameRun run = runLevelZero("level0_frame.run", "at 1300 down 0 240 160\n"
+                                                         "at 1400 up 0 240 160\n"
+                                                         "at 2500 quit\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<PlayFrame> frames = playTrace(run.errors);
     ASSERT_GE(frames.size(), 10u) << run.errors;

@@ -7,12 +7,8 @@
 #include "game/states/GameDataFixture.h"
 
 #include "ai/framework/CActor.h"
-#include "ai/framework/CAttachActorManager.h"
-#include "ai/framework/Physics.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/IPhonePad.h"
-#include "common/input/InputManager.h"
-#include "common/sound/InGameMediaPlayer.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "states/Game.h"
 
@@ -133,33 +129,20 @@ TEST_F(LevelDrawing, OnlyActiveActorsAreDrawnAndTheDepthListWhenSorted)
 
 // A level entered in the generated game data, so that its pad loads its
 // sprite, and drawn on the GL driver of a headless device.
-class LevelDrawnOnScreen : public test::GameDataFixture
+class LevelDrawnOnScreen : public test::OneLevelFixture
 {
 protected:
     void TearDown() override
     {
         SAFE_DELETE(Level);
-        Game::ReleaseLevelInfo();
-        Game::m_totalLevelNumber = 0;
-        Game::m_curLevelId = -1;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
-        SAFE_DELETE(Physics::Instance());
-        SAFE_DELETE(CAttachActorManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        SAFE_DELETE(InputManager::Instance());
-        GameDataFixture::TearDown();
+        OneLevelFixture::TearDown();
     }
 
     // Enters the level of this name, loaded and played, with nothing else to draw.
     void enterLevel(const wchar_t* name)
     {
         SAFE_DELETE(Level);
-        Game::ReleaseLevelInfo();
-        Game::m_totalLevelNumber = 1;
-        Game::m_pAllLevelNames = new vuz::core::stringw[1];
-        Game::m_pAllLevelNames[0] = name;
-        Game::m_nextLevelId = 0;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+        useLevel(name);
         Level = new GSLevel();
         Level->Enter();
         Level->m_loadingStep = -1;

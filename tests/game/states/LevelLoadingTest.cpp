@@ -37,18 +37,14 @@ namespace {
 
 const char* const LEVEL_FOLDER = "data/level/scrapvale/";
 
-class LevelLoading : public test::GameDataFixture
+class LevelLoading : public test::OneLevelFixture
 {
 protected:
     void SetUp() override
     {
-        GameDataFixture::SetUp();
+        OneLevelFixture::SetUp();
         // The level table's entry for the first level, as the table gives it.
-        Game::m_totalLevelNumber = 1;
-        Game::m_pAllLevelNames = new vuz::core::stringw[1];
-        Game::m_pAllLevelNames[0] = L"newScrapvale";
-        Game::m_nextLevelId = 0;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+        useLevel(L"newScrapvale");
         Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
         Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
         Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
@@ -63,19 +59,11 @@ protected:
     void TearDown() override
     {
         SAFE_DELETE(Level);
-        Game::ReleaseLevelInfo();
-        Game::m_totalLevelNumber = 0;
-        Game::m_curLevelId = -1;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
         Game::m_saveData[0].m_difficulty = 0;
         g_resourceError = false;
         g_isInterrupted = false;
         ResetTickPerFrame();
-        SAFE_DELETE(Physics::Instance());
-        SAFE_DELETE(CAttachActorManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        SAFE_DELETE(InputManager::Instance());
-        GameDataFixture::TearDown();
+        OneLevelFixture::TearDown();
     }
 
     GSLevel* enterLevel()
