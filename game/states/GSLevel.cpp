@@ -13,6 +13,10 @@
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "common/text/Font.h"
+#include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "states/BonusManager.h"
@@ -37,6 +41,31 @@ const int DIALOG_MAX_HEIGHT = 400;
 // Level area factors: three levels have backgrounds of a coarser scale.
 const float AREA_FACTOR = 16.0f / 7.0f;
 const float WIDE_AREA_FACTOR = 3.0f;
+// The prompt under the tutorial picture shows in the second half of every
+// second.
+const int TAP_PROMPT_STRING = 35;
+const unsigned TAP_PROMPT_BLINK_MS = 1000;
+const unsigned TAP_PROMPT_HIDDEN_MS = 500;
+const float TAP_PROMPT_SCALE = 0.8f;
+const int TAP_PROMPT_BELOW_CENTRE = 200;
+// No colour indices are passed.
+const vuz::u32 NO_COLOR_INDICES = 0;
+
+void DrawTapPrompt(Graphics* graphics)
+{
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    const unsigned now = timer ? timer->GetCurrentTime() : 0;
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE);
+    const wchar_t* prompt = LangMgr::GetString(LangMgr::TEXT_MENU, TAP_PROMPT_STRING);
+    graphics->StartUIRender();
+    if (now % TAP_PROMPT_BLINK_MS > TAP_PROMPT_HIDDEN_MS && font && font->IsLoaded() && prompt) {
+        font->SetScale(TAP_PROMPT_SCALE);
+        font->DrawText(prompt, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TAP_PROMPT_BELOW_CENTRE, Font::ALIGN_CENTER, -1,
+                       nullptr, NO_COLOR_INDICES);
+        font->SetScale(1.0f);
+    }
+    graphics->EndUIRender();
+}
 } // namespace
 
 GSLevel::GSLevel()
@@ -238,6 +267,8 @@ void GSLevel::Draw() const
             driver->draw2DImage(picture, vuz::core::position2d<vuz::s32>(0, 0));
             driver->endScene2D();
         }
+        if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+            DrawTapPrompt(graphics);
         return;
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
