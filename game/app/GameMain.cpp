@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/GameOptions.h"
 #include "app/ReleaseAllSingleton.h"
+#include "app/LevelRunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/StartInLevel.h"
 #include "client/CLumoraobject.h"
@@ -256,7 +257,7 @@ int GameMain(int argc, const char* const* argv)
         if (player)
             player->Start();
         SetFrameObserver(player.get());
-        LevelLoadTrace trace;
+        LevelRunTrace trace(player != nullptr && !options.levelName.empty());
         EFramePass pass;
         while ((pass = RunFramePass()) != EFP_QUIT) {
             if (pass == EFP_FRAME && !options.levelName.empty())

@@ -13,15 +13,22 @@
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "common/text/Font.h"
+#include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
 #include "states/BonusManager.h"
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
+#include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
 #include "states/tqBossHintDialog.h"
 #include "states/tqDialogBox.h"
 #include "video/IVideoDriver.h"
+
+#include <string>
 
 bool g_Renderlayer_once = false;
 bool sJustQuitFromTutor = false;
@@ -34,6 +41,31 @@ const int DIALOG_MAX_HEIGHT = 400;
 // Level area factors: three levels have backgrounds of a coarser scale.
 const float AREA_FACTOR = 16.0f / 7.0f;
 const float WIDE_AREA_FACTOR = 3.0f;
+// The prompt under the tutorial picture shows in the second half of every
+// second.
+const int TAP_PROMPT_STRING = 35;
+const unsigned TAP_PROMPT_BLINK_MS = 1000;
+const unsigned TAP_PROMPT_HIDDEN_MS = 500;
+const float TAP_PROMPT_SCALE = 0.8f;
+const int TAP_PROMPT_BELOW_CENTRE = 200;
+// No colour indices are passed.
+const vuz::u32 NO_COLOR_INDICES = 0;
+
+void DrawTapPrompt(Graphics* graphics)
+{
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    const unsigned now = timer ? timer->GetCurrentTime() : 0;
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE);
+    const wchar_t* prompt = LangMgr::GetString(LangMgr::TEXT_MENU, TAP_PROMPT_STRING);
+    graphics->StartUIRender();
+    if (now % TAP_PROMPT_BLINK_MS > TAP_PROMPT_HIDDEN_MS && font && font->IsLoaded() && prompt) {
+        font->SetScale(TAP_PROMPT_SCALE);
+        font->DrawText(prompt, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TAP_PROMPT_BELOW_CENTRE, Font::ALIGN_CENTER, -1,
+                       nullptr, NO_COLOR_INDICES);
+        font->SetScale(1.0f);
+    }
+    graphics->EndUIRender();
+}
 } // namespace
 
 GSLevel::GSLevel()
@@ -42,8 +74,8 @@ GSLevel::GSLevel()
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
-      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_swingTime(0.0f), m_farBackground(nullptr),
-      m_dialog(nullptr)
+      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_bRoundTitle(false), m_roundTitleTime(0),
+      m_swingTime(0.0f), m_farBackground(nullptr), m_dialog(nullptr)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -235,6 +267,8 @@ void GSLevel::Draw() const
             driver->draw2DImage(picture, vuz::core::position2d<vuz::s32>(0, 0));
             driver->endScene2D();
         }
+        if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+            DrawTapPrompt(graphics);
         return;
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
@@ -258,9 +292,11 @@ void GSLevel::Draw() const
     // The pause menu and the shown hint cover the HUD and the pad.
     const bool covered = g_gsIGMMenu || m_bHintShown;
     if (!covered) {
+        LevelFrameTrace::Step("draw huds");
         graphics->StartUIRender();
         for (unsigned i = 0; i < m_huds.size(); ++i)
             m_huds[i]->Draw();
+        LevelFrameTrace::Step("draw text-effect");
         DrawTextEffect();
         graphics->EndUIRender();
     }
@@ -268,17 +304,22 @@ void GSLevel::Draw() const
     // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
     graphics->mUIMode = true;
-    if (m_pad && !covered && CurrentLevelName() != "end")
+    if (m_pad && !covered && CurrentLevelName() != "end") {
+        LevelFrameTrace::Step("draw pad");
         m_pad->Draw();
+    }
     graphics->mUIMode = false;
     graphics->End2DRender();
-    if (m_bHintShown && m_bossHint)
+    if (m_bHintShown && m_bossHint) {
+        LevelFrameTrace::Step("draw hint-dialog");
         m_bossHint->Draw();
+    }
 }
 
 void GSLevel::DrawBackGround() const
 {
     if (m_farBackground) {
+        LevelFrameTrace::Step("draw far-background");
         m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
         m_farBackground->Draw();
     }
@@ -291,9 +332,12 @@ void GSLevel::DrawLoading() const
 
 void GSLevel::RenderLayer(int layer, bool last) const
 {
+    if (LevelFrameTrace::IsOn())
+        LevelFrameTrace::Step(("draw layer " + std::to_string(layer) + (last ? " last" : "")).c_str());
     // A background of fewer groups gets the actors after its last one.
     if (layer == ACTOR_LAYER || (last && layer < ACTOR_LAYER && !g_Renderlayer_once)) {
         g_Renderlayer_once = true;
+        LevelFrameTrace::Step("draw actors");
         if (m_bDepthSort) {
             for (unsigned i = 0; i < m_drawList.size(); ++i)
                 m_drawList[i]->Draw();
@@ -302,8 +346,10 @@ void GSLevel::RenderLayer(int layer, bool last) const
                 if (m_actors[i]->m_bActive)
                     m_actors[i]->Draw();
         }
+        LevelFrameTrace::Step("draw effects");
         if (m_effects)
             m_effects->Draw();
+        LevelFrameTrace::Step("draw pickups");
         if (m_bonusManager)
             m_bonusManager->Draw();
     }

@@ -194,6 +194,9 @@ public:
     // The death sequence and the level's end (their steps come with the heroes).
     bool m_bDying;
     bool m_bLevelEnded;
+    // A bungee round's title shows for a while after the round starts.
+    bool m_bRoundTitle;
+    int m_roundTitleTime;
     float m_swingTime;
     AnimObject2D* m_farBackground;
     // Made and shown on entry with empty texts, deleted on exit.
@@ -206,6 +209,12 @@ private:
     bool UpdateHintDialog();
     // The pause key; true when it ended the frame.
     bool HandlePauseKey();
+    // The free-movement cheat keeps the living heroes at the camera.
+    void MoveMainPlayersToCamera();
+    void UpdateRoundTitle(float ms);
+    // Pickups, pad, HUDs and effects, in this order.
+    void UpdateHudsAndEffects(float ms);
+    void UpdateActorsAndTriggers();
     void SortDrawList();
     void ClearInput();
     void DeleteTriggers();

@@ -16,6 +16,7 @@
 #include "common/text/LangMgr.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
 #include "states/tqBossHintDialog.h"
 
@@ -37,6 +38,8 @@ const float SWING_PERIOD_MS = 3000.0f;
 const float SWING_RESET_MS = 30000.0f;
 const float SWING_AMPLITUDE = 20.0f;
 const float PI = 3.14159265358979f;
+// How long a bungee round's title shows.
+const int ROUND_TITLE_MS = 1500;
 
 float FrameInterval()
 {
@@ -47,51 +50,110 @@ float FrameInterval()
 
 void GSLevel::UpdatePlay()
 {
+    LevelFrameTrace::Step("end-loading");
+    EndLoading();
+    m_loadingStep = -1;
     if (!UpdateHintDialog())
         return;
     const float ms = FrameInterval();
-    if (!m_bLevelEnded)
+    if (!m_bLevelEnded) {
+        LevelFrameTrace::Step("level-time");
         Game::m_mainLevelTimeForRecord += static_cast<int>(ms);
+    }
     // The end transition and the death sequence hold the level; both are
     // driven by the heroes' checks, which come with the heroes.
-    if (m_bLevelEnded || m_bDying)
+    if (m_bLevelEnded)
         return;
+    if (g_bMoveWormFreely)
+        MoveMainPlayersToCamera();
+    if (m_bDying)
+        return;
+    if (m_bRoundTitle)
+        UpdateRoundTitle(ms);
 
-    if (m_bonusManager)
-        m_bonusManager->Update(ms);
-    if (m_pad)
-        m_pad->Update();
-    for (unsigned i = 0; i < m_huds.size(); ++i)
-        m_huds[i]->Update(ms);
-    if (m_effects)
-        m_effects->Update(ms);
+    UpdateHudsAndEffects(ms);
     if (HandlePauseKey())
         return;
-
-    if (!m_bEditMode) {
-        CheckAndActivateActors();
-        for (unsigned i = 0; i < m_actors.size(); ++i)
-            if (m_actors[i]->m_bActive)
-                m_actors[i]->Update();
-        CheckAndInActivateActors();
-        for (unsigned i = 0; i < m_triggers.size(); ++i)
-            if (CheckCanUpdateTrigger(m_triggers[i]))
-                m_triggers[i]->Update();
-    }
-    if (m_bDepthSort)
+    if (m_bEditMode)
+        LevelFrameTrace::Step("editor");
+    else
+        UpdateActorsAndTriggers();
+    if (m_bDepthSort) {
+        LevelFrameTrace::Step("depth-sort");
         SortDrawList();
+    }
+    LevelFrameTrace::Step("physics");
     if (Physics* physics = Physics::Instance())
         physics->Update();
+    LevelFrameTrace::Step("line-physics");
     m_linePhysics.Update();
+    LevelFrameTrace::Step("camera");
     m_camera.Update();
+    LevelFrameTrace::Step("background");
     UpdateBackGround();
+    LevelFrameTrace::Step("text-effect");
     UpdateTextEffect(ms);
+}
+
+void GSLevel::MoveMainPlayersToCamera()
+{
+    LevelFrameTrace::Step("free-movement");
+    for (unsigned i = 0; i < m_mainPlayers.size(); ++i) {
+        CActor* player = m_mainPlayers[i];
+        if (player && !player->IsDead())
+            player->SetPosition(m_camera.m_x, m_camera.m_y, player->m_pos.Z);
+    }
+}
+
+void GSLevel::UpdateRoundTitle(float ms)
+{
+    LevelFrameTrace::Step("round-title");
+    m_roundTitleTime += static_cast<int>(ms);
+    if (m_roundTitleTime > ROUND_TITLE_MS) {
+        m_bRoundTitle = false;
+        m_roundTitleTime = 0;
+    }
+}
+
+void GSLevel::UpdateHudsAndEffects(float ms)
+{
+    LevelFrameTrace::Step("pickups");
+    if (m_bonusManager)
+        m_bonusManager->Update(ms);
+    // The pad's keys reach the heroes in the next frame.
+    LevelFrameTrace::Step("pad");
+    if (m_pad)
+        m_pad->Update();
+    LevelFrameTrace::Step("huds");
+    for (unsigned i = 0; i < m_huds.size(); ++i)
+        m_huds[i]->Update(ms);
+    LevelFrameTrace::Step("effects");
+    if (m_effects)
+        m_effects->Update(ms);
+}
+
+void GSLevel::UpdateActorsAndTriggers()
+{
+    // An actor activated here is updated in the same frame.
+    LevelFrameTrace::Step("activation");
+    CheckAndActivateActors();
+    LevelFrameTrace::Step("actor-updates");
+    for (unsigned i = 0; i < m_actors.size(); ++i)
+        if (m_actors[i]->m_bActive)
+            m_actors[i]->Update();
+    LevelFrameTrace::Step("deactivation");
+    CheckAndInActivateActors();
+    LevelFrameTrace::Step("triggers");
+    for (unsigned i = 0; i < m_triggers.size(); ++i)
+        if (CheckCanUpdateTrigger(m_triggers[i]))
+            m_triggers[i]->Update();
 }
 
 bool GSLevel::UpdateHintDialog()
 {
     if (!IsHintDialogReady())
         return true;
+    LevelFrameTrace::Step("hint-dialog");
     if (m_bHintAutoOpen) {
         if (m_hintCountdown > HINT_AUTO_OPEN_MS) {
             m_bHintShown = false;
@@ -127,6 +189,7 @@ bool GSLevel::UpdateHintDialog()
 
 bool GSLevel::HandlePauseKey()
 {
+    LevelFrameTrace::Step("pause-key");
     Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard();
     if (!keyboard || !keyboard->WasKeyReleased(KEY_PAUSE))
         return false;

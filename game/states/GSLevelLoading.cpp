@@ -393,12 +393,12 @@ bool GSLevel::UpdateTutorial()
                 driver->getTexture(m_tutorialPicture);
         return false;
     }
+    // The play frame ends the loading on every frame from now on.
     if (m_loadingStep == LOADING_OVER) {
         UInterface::ReleaseLoading();
+        Game::InitAchivementLevel1upNum();
         if (g_isInterrupted)
             GSManager::GetSingleton()->PushGameState(GSManager::GS_IGM_MENU);
-        EndLoading();
-        m_loadingStep = -1;
     }
     return true;
 }

@@ -24,6 +24,9 @@ extern int gFrameElapsed;
 extern int gFrameTimeElapsed;
 extern int gRealTimeInterval;
 extern float gFps;
+// A debug option: the camera moves freely and the level keeps the living
+// heroes at its position.
+extern bool g_bMoveWormFreely;
 
 // Development single-stepping: while enabled, the application updates only
 // in a frame whose step flag is set, and clears it.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -266,6 +267,16 @@ std::vector<LevelFrame> levelTrace(const std::string& errors)
     return frames;
 }
 
+// Runs the game in the first level with this script, headless, in the tests'
+// output folder, where the pictures it takes stay to be looked at.
+GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+{
+    const std::string folder = test::TempDir::outputDir();
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/" + scriptName, script);
+    return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
+}
+
 const int LOADING_LIMIT = 70;
 const int PLAY_LIMIT = 33;
 const int LOADING_OVER = -2;
@@ -280,12 +291,11 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     std::filesystem::create_directories(folder);
     for (const char* picture : {"level0_tutorial.png", "level0_loaded.png"})
         std::filesystem::remove(folder + "/" + picture);
-    writeFile(folder + "/level0.run", "at 1200 screenshot level0_tutorial.png\n"
-                                      "at 1300 down 0 240 160\n"
-                                      "at 1400 up 0 240 160\n"
-                                      "at 3600 screenshot level0_loaded.png\n"
-                                      "at 3700 quit\n");
-    const GameRun run = runGame({"--level", "newScrapvale", "--script", "level0.run"}, folder, "dummy");
+    const GameRun run = runLevelZero("level0.run", "at 1200 screenshot level0_tutorial.png\n"
+                                                   "at 1300 down 0 240 160\n"
+                                                   "at 1400 up 0 240 160\n"
+                                                   "at 3600 screenshot level0_loaded.png\n"
+                                                   "at 3700 quit\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<LevelFrame> frames = levelTrace(run.errors);
     ASSERT_GE(frames.size(), 16u) << run.errors;
@@ -341,6 +351,80 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     EXPECT_GT(jump.getGreen(), jump.getBlue() + 40);
     loadedPicture->drop();
     EXPECT_LT(black, STRIP * 320 / 20) << "black pixels in the screen's left strip";
+}
+
+// One line of the play trace: the steps a frame ran and where the camera stood.
+struct PlayFrame
+{
+    int frame = 0;
+    std::vector<std::string> update;
+    std::vector<std::string> draw;
+    float cameraX = 0, cameraY = 0;
+    int viewWidth = 0, viewHeight = 0;
+};
+
+std::vector<PlayFrame> playTrace(const std::string& errors)
+{
+    std::vector<PlayFrame> frames;
+    const std::string lead = "level: frame ";
+    size_t at = 0;
+    while ((at = errors.find(lead, at)) != std::string::npos) {
+        const size_t end = errors.find('\n', at);
+        const std::string line = errors.substr(at, end - at);
+        at = end;
+        const size_t steps = line.find(" steps: ");
+        const size_t camera = line.find("; camera ");
+        PlayFrame f;
+        if (steps == std::string::npos || camera == std::string::npos
+            || std::sscanf(line.c_str() + camera, "; camera %f %f view %d %d", &f.cameraX, &f.cameraY, &f.viewWidth,
+                           &f.viewHeight) != 4)
+            continue;
+        f.frame = std::atoi(line.c_str() + lead.size());
+        const std::string list = line.substr(steps + 8, camera - steps - 8) + ", ";
+        for (size_t from = 0, comma; (comma = list.find(", ", from)) != std::string::npos; from = comma + 2) {
+            const std::string step = list.substr(from, comma - from);
+            if (step.compare(0, 5, "draw ") == 0)
+                f.draw.push_back(step.substr(5));
+            else
+                f.update.push_back(step);
+        }
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// Every frame of play in the first level runs the frame's steps in order and
+// draws the far background, then the six background groups with the actors
+// after the fifth; the first frame's view stops at the level's left edge and
+// shows the hero where he starts.
+TEST(ScriptedRun, LevelZeroPlaysItsStepsInOrderAndDrawsItsGroupsAroundTheActors)
+{
+    const GameRun run = runLevelZero("level0_frame.run", "at 1300 down 0 240 160\n"
+                                                         "at 1400 up 0 240 160\n"
+                                                         "at 2500 quit\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<PlayFrame> frames = playTrace(run.errors);
+    ASSERT_GE(frames.size(), 10u) << run.errors;
+
+    const std::vector<std::string> update = {"end-loading", "level-time", "pickups", "pad", "huds", "effects",
+                                             "pause-key", "activation", "actor-updates", "deactivation", "triggers",
+                                             "physics", "line-physics", "camera", "background", "text-effect"};
+    const std::vector<std::string> draw = {"far-background", "layer 0", "layer 1", "layer 2", "layer 3",
+                                           "layer 4", "actors", "effects", "pickups", "layer 5 last",
+                                           "huds", "text-effect", "pad"};
+    for (const PlayFrame& f : frames) {
+        EXPECT_EQ(f.update, update) << "frame " << f.frame;
+        EXPECT_EQ(f.draw, draw) << "frame " << f.frame;
+    }
+    // Frames follow one another without a gap from the first frame of play.
+    EXPECT_EQ(frames.back().frame - frames.front().frame + 1, static_cast<int>(frames.size()));
+
+    const PlayFrame& first = frames.front();
+    const float SPAWN_X = 300.0f, SPAWN_Y = 580.0f;
+    EXPECT_EQ(first.cameraX, 540.0f);
+    EXPECT_EQ(first.cameraX - first.viewWidth / 2, 0.0f) << "nothing left of x 0 in view";
+    EXPECT_LT(std::abs(first.cameraY - SPAWN_Y), first.viewHeight / 2) << "the hero's start in view";
+    EXPECT_LT(std::abs(first.cameraX - SPAWN_X), first.viewWidth / 2) << "the hero's start in view";
 }
 
 // Without its trigger file the first level stops at step 4 with the

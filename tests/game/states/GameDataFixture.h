@@ -2,7 +2,15 @@
 
 // Level-state tests: a headless GL device standing in the folder the build
 // generates the game's data into, so that the level's sprites, the on-screen
-// pad's among them, load and draw as in the game.
+// pad's among them, load and draw as in the game. OneLevelFixture adds a
+// level table of one level to enter.
+
+#include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/Physics.h"
+#include "common/base/SafeDelete.h"
+#include "common/input/InputManager.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "states/Game.h"
 
 #include "game/common/draw2d/GraphicsFixtures.h"
 
@@ -28,6 +36,36 @@ protected:
     }
 
     char PreviousDirectory[4096] = {};
+};
+
+// The level table holds one normal level, the next to be entered; the table
+// and what an entered level leaves behind are released afterwards (delete
+// the level before).
+class OneLevelFixture : public GameDataFixture
+{
+protected:
+    void useLevel(const wchar_t* name)
+    {
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 1;
+        Game::m_pAllLevelNames = new vuz::core::stringw[1];
+        Game::m_pAllLevelNames[0] = name;
+        Game::m_nextLevelId = 0;
+        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+    }
+
+    void TearDown() override
+    {
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 0;
+        Game::m_curLevelId = -1;
+        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        SAFE_DELETE(Physics::Instance());
+        SAFE_DELETE(CAttachActorManager::Instance());
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        SAFE_DELETE(InputManager::Instance());
+        GameDataFixture::TearDown();
+    }
 };
 
 } // namespace test

@@ -4,8 +4,10 @@
 
 #include "game/common/draw2d/GraphicsFixtures.h"
 #include "game/nodes/LevelBackgroundFiles.h"
+#include "game/states/GameDataFixture.h"
 
 #include "ai/framework/CActor.h"
+#include "common/base/SafeDelete.h"
 #include "common/input/IPhonePad.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "states/Game.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace vuz;
 
@@ -122,6 +125,54 @@ TEST_F(LevelDrawing, OnlyActiveActorsAreDrawnAndTheDepthListWhenSorted)
     Level.m_drawList.push_back(asleep);
     Level.m_drawList.push_back(asleep);
     EXPECT_EQ(frame().second, 2) << "the sorted list as it stands";
+}
+
+// A level entered in the generated game data, so that its pad loads its
+// sprite, and drawn on the GL driver of a headless device.
+class LevelDrawnOnScreen : public test::OneLevelFixture
+{
+protected:
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        OneLevelFixture::TearDown();
+    }
+
+    // Enters the level of this name, loaded and played, with nothing else to draw.
+    void enterLevel(const wchar_t* name)
+    {
+        SAFE_DELETE(Level);
+        useLevel(name);
+        Level = new GSLevel();
+        Level->Enter();
+        Level->m_loadingStep = -1;
+    }
+
+    // The pixels of the level's drawing that are not black.
+    int litPixels()
+    {
+        clearScreen();
+        Level->Draw();
+        std::vector<test::Pixel> pixels(320 * 480);
+        glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int lit = 0;
+        for (const test::Pixel& p : pixels)
+            lit += !test::isBlack(p);
+        return lit;
+    }
+
+    GSLevel* Level = nullptr;
+};
+
+TEST_F(LevelDrawnOnScreen, ThePadIsNeverDrawnInTheLevelEnd)
+{
+    // The same level type in both, so only the name decides.
+    enterLevel(L"newScrapvale");
+    ASSERT_EQ(GSLevel::CurrentLevelName(), "newScrapvale");
+    EXPECT_GT(litPixels(), 2000) << "the pad shows";
+    enterLevel(L"end");
+    ASSERT_EQ(GSLevel::CurrentLevelName(), "end");
+    EXPECT_EQ(litPixels(), 0) << "nothing at all is drawn";
 }
 
 } // namespace

@@ -1,19 +1,24 @@
 // One frame of play in the level state: which actors and triggers run and in
-// what order, the boss hint's pacing, the pause key and the editor's hold.
+// what order, the steps of the frame as its trace names them, the boss hint's
+// pacing, the pause key, the editor's hold, free movement and the round title.
 #include "DialogFixtures.h"
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CTrigger.h"
 #include "common/base/SafeDelete.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/UniqueTimer.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/LevelFrameTrace.h"
 #include "states/tqBossHintDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,9 @@ protected:
         Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
         Game::m_curLevelBackGroundType = 0;
         Game::m_mainLevelTimeForRecord = 0;
+        g_bMoveWormFreely = false;
+        LevelFrameTrace::SetObserver(nullptr);
+        ResetTickPerFrame();
         test::DialogRecordingTest::TearDown();
     }
 
@@ -316,3 +324,89 @@ TEST(LevelBackground, TheSwingRunsInPeriodsAndRestartsAfterALongGap)
 }
 
 } // namespace
+
+TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)
+{
+    Level->m_triggers.push_back(new FrameTrigger("trigger", 0));
+    LevelFrameTrace::SetObserver([](const char* step) { g_log.push_back(step); });
+    const Log tail = {"physics", "line-physics", "camera", "background", "text-effect"};
+    const Log actors = {"activation", "actor-updates", "hero", "deactivation", "triggers", "trigger"};
+    const Log hudsAndEffects = {"end-loading", "level-time", "pickups", "pad", "huds", "effects", "pause-key"};
+    const auto join = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        Log steps;
+    } cases[] = {
+        {"play", [] {}, join({hudsAndEffects, actors, tail})},
+        {"editor", [&] { Level->m_bEditMode = true; }, join({hudsAndEffects, {"editor"}, tail})},
+        {"depth sort", [&] { Level->m_bDepthSort = true; }, join({hudsAndEffects, actors, {"depth-sort"}, tail})},
+        {"round title", [&] { Level->m_bRoundTitle = true; },
+         join({{"end-loading", "level-time", "round-title"}, Log(hudsAndEffects.begin() + 2, hudsAndEffects.end()),
+               actors, tail})},
+        {"free movement", [] { g_bMoveWormFreely = true; },
+         join({{"end-loading", "level-time", "free-movement"}, Log(hudsAndEffects.begin() + 2, hudsAndEffects.end()),
+               actors, tail})},
+        {"dying", [&] { Level->m_bDying = true; }, {"end-loading", "level-time"}},
+        {"ended", [&] { Level->m_bLevelEnded = true; }, {"end-loading"}},
+    };
+    for (const Case& c : cases) {
+        Level->m_bEditMode = Level->m_bDepthSort = Level->m_bRoundTitle = false;
+        Level->m_bDying = Level->m_bLevelEnded = g_bMoveWormFreely = false;
+        c.arrange();
+        EXPECT_EQ(frame(), c.steps) << c.what;
+    }
+    // The pause key ends the frame.
+    Level->m_bDying = Level->m_bLevelEnded = false;
+    keys().PressKey(test::RAW_PAUSE);
+    nextFrame();
+    keys().ReleaseKey(test::RAW_PAUSE);
+    nextFrame();
+    EXPECT_EQ(frame(), Log(hudsAndEffects.begin(), hudsAndEffects.end()));
+}
+
+TEST_F(LevelFrame, EveryFrameEndsTheLoadingPace)
+{
+    SetTickPerFrame(70);
+    Level->m_loadingStep = GSLevel::LOADING_OVER;
+    frame();
+    EXPECT_EQ(g_fps_limit, static_cast<unsigned>(GetDefaultTickPerFrame()));
+    EXPECT_EQ(Level->m_loadingStep, -1);
+}
+
+TEST_F(LevelFrame, FreeMovementKeepsTheLivingHeroesAtTheCameraWithTheirDepth)
+{
+    FrameActor* fallen = new FrameActor("fallen");
+    fallen->m_hp = 0;
+    fallen->m_pos = vuz::core::vector3df(10.0f, 20.0f, 3.0f);
+    Level->m_actors.push_back(fallen);
+    Level->m_mainPlayers.push_back(fallen);
+    Hero->m_pos = vuz::core::vector3df(100.0f, 200.0f, 7.0f);
+    Level->m_camera.m_x = 640.0f;
+    Level->m_camera.m_y = 480.0f;
+
+    frame();
+    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(100.0f, 200.0f, 7.0f)) << "only while the cheat is on";
+    g_bMoveWormFreely = true;
+    frame();
+    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(640.0f, 480.0f, 7.0f));
+    EXPECT_EQ(fallen->m_pos, vuz::core::vector3df(10.0f, 20.0f, 3.0f)) << "a dead hero stays";
+}
+
+TEST_F(LevelFrame, TheRoundTitleShowsUntilMoreThan1500MsHavePassed)
+{
+    Level->m_bRoundTitle = true;
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_TRUE(Level->m_bRoundTitle) << "1500 ms";
+    EXPECT_EQ(Level->m_roundTitleTime, 1500);
+    frame();
+    EXPECT_FALSE(Level->m_bRoundTitle);
+    EXPECT_EQ(Level->m_roundTitleTime, 0);
+}

@@ -16,7 +16,10 @@
 #include "common/input/InputManager.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "common/text/LangMgr.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
@@ -37,18 +40,14 @@ namespace {
 
 const char* const LEVEL_FOLDER = "data/level/scrapvale/";
 
-class LevelLoading : public test::GameDataFixture
+class LevelLoading : public test::OneLevelFixture
 {
 protected:
     void SetUp() override
     {
-        GameDataFixture::SetUp();
+        OneLevelFixture::SetUp();
         // The level table's entry for the first level, as the table gives it.
-        Game::m_totalLevelNumber = 1;
-        Game::m_pAllLevelNames = new vuz::core::stringw[1];
-        Game::m_pAllLevelNames[0] = L"newScrapvale";
-        Game::m_nextLevelId = 0;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+        useLevel(L"newScrapvale");
         Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
         Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
         Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
@@ -63,19 +62,12 @@ protected:
     void TearDown() override
     {
         SAFE_DELETE(Level);
-        Game::ReleaseLevelInfo();
-        Game::m_totalLevelNumber = 0;
-        Game::m_curLevelId = -1;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
         Game::m_saveData[0].m_difficulty = 0;
         g_resourceError = false;
         g_isInterrupted = false;
         ResetTickPerFrame();
-        SAFE_DELETE(Physics::Instance());
-        SAFE_DELETE(CAttachActorManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        SAFE_DELETE(InputManager::Instance());
-        GameDataFixture::TearDown();
+        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
+        OneLevelFixture::TearDown();
     }
 
     GSLevel* enterLevel()
@@ -300,6 +292,42 @@ TEST_F(LevelLoading, AMissingTutorialPictureIsNotDrawn)
     Level->Draw();
     const test::Pixel shown = test::readPixel(160, 240);
     EXPECT_GT(shown.r + shown.g + shown.b, 0) << "the picture covers the screen";
+}
+
+// "TAP TO CONTINUE" under the picture, in the second half of every second
+// of the application's time.
+TEST_F(LevelLoading, TheTapPromptBlinksUnderTheTutorialPicture)
+{
+    ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
+                                       LangMgr::MENU_STRING_COUNT));
+    UniqueTimer timer;
+    Root::GetSingleton()->m_timer = &timer;
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    Level->Update();
+    ASSERT_TRUE(Level->m_bTutorialShowing);
+    // The band of the prompt around its centre, a little below the middle of the picture.
+    const auto band = [&](unsigned time) {
+        timer.SetCurrentTime(time);
+        clearScreen();
+        Level->Draw();
+        std::vector<test::Pixel> pixels;
+        for (float y = 520; y < 620; y += 2.25f)
+            for (float x = 300; x < 780; x += 2.25f)
+                pixels.push_back(test::designPixel(x, y));
+        return pixels;
+    };
+    const auto differing = [](const std::vector<test::Pixel>& a, const std::vector<test::Pixel>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            count += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+        return count;
+    };
+    const std::vector<test::Pixel> hidden = band(2400);
+    EXPECT_GT(differing(band(2600), hidden), 200) << "shown at 600 ms into the second";
+    EXPECT_EQ(differing(band(2500), hidden), 0) << "hidden up to the half second";
+    EXPECT_EQ(differing(band(3000), hidden), 0) << "hidden at the second";
+    Root::GetSingleton()->m_timer = nullptr;
 }
 
 // Trigger and pickup files written for one case each.

@@ -1,0 +1,50 @@
+#include "app/LevelRunTrace.h"
+
+#include "common/draw2d/FadeInOut.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "states/GSLevel.h"
+#include "states/Game.h"
+#include "states/LevelFrameTrace.h"
+
+#include <cstdio>
+
+LevelRunTrace::LevelRunTrace(bool playTrace) : m_frame(0), m_playing(false), m_playTrace(playTrace)
+{
+    if (!m_playTrace)
+        return;
+    LevelFrameTrace::SetObserver([this](const char* step) {
+        if (!m_steps.empty())
+            m_steps += ", ";
+        m_steps += step;
+    });
+}
+
+LevelRunTrace::~LevelRunTrace()
+{
+    if (m_playTrace)
+        LevelFrameTrace::SetObserver(nullptr);
+}
+
+void LevelRunTrace::FrameDrawn()
+{
+    const GSLevel* level = Game::GetCurLevel();
+    std::string steps;
+    steps.swap(m_steps);
+    if (!level)
+        return;
+    ++m_frame;
+    if (!m_playing && level->m_loadingStep == -1) {
+        std::fprintf(stderr, "level: frame %d playing, limit %u\n", m_frame, g_fps_limit);
+        m_playing = true;
+    } else if (!m_playing) {
+        const FadeInOut* fader = Root::GetSingleton()->m_fader;
+        std::fprintf(stderr, "level: frame %d interval %d limit %u next-step %d fade %d/%d\n", m_frame,
+                     gRealTimeInterval, g_fps_limit, level->m_loadingStep, fader ? fader->m_mode : -1,
+                     fader ? fader->m_duration : -1);
+        return;
+    }
+    if (m_playTrace && !steps.empty())
+        std::fprintf(stderr, "level: frame %d steps: %s; camera %.1f %.1f view %d %d\n", m_frame, steps.c_str(),
+                     level->m_camera.m_x, level->m_camera.m_y, level->GetCameraWidth(), level->GetCameraHeight());
+}

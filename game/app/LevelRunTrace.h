@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The run's trace of a level started by name, on standard error: one line
+// per frame while the level loads and shows its tutorial, with the frame's
+// step, frame limit and measured interval, and a line when play begins.
+// With the play trace on (scripted runs), every frame of play after that gets
+// a line naming the steps its update and drawing ran, in order, and where the
+// camera stands.
+class LevelRunTrace
+{
+public:
+    explicit LevelRunTrace(bool playTrace);
+    ~LevelRunTrace();
+    LevelRunTrace(const LevelRunTrace&) = delete;
+    LevelRunTrace& operator=(const LevelRunTrace&) = delete;
+
+    // After each drawn frame.
+    void FrameDrawn();
+
+private:
+    int m_frame;
+    bool m_playing;
+    bool m_playTrace;
+    // The steps run since the last drawn frame, comma-separated.
+    std::string m_steps;
+};
