@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +223,40 @@ TEST(HeroSprites, EveryShotStartsAtTheGunsMouthInItsDirection)
     float x, y;
     EXPECT_TRUE(muzzleOf(s, 99, x, y));
     EXPECT_TRUE(muzzleOf(s, 96, x, y));
+}
+
+// A number of the hero's tuning table as the generated script gives it.
+double heroTuning(const char* key)
+{
+    lua_State* L = luaL_newstate();
+    const std::vector<std::uint8_t>& script = test::projectData().at("game_config.lua");
+    double value = 0;
+    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.data()), script.size(), "game_config.lua") == 0
+        && lua_pcall(L, 0, 0, 0) == 0) {
+        lua_getglobal(L, "wormcfg01");
+        if (lua_pcall(L, 0, 1, 0) == 0 && lua_istable(L, -1)) {
+            lua_getfield(L, -1, key);
+            value = lua_tonumber(L, -1);
+        }
+    }
+    lua_close(L);
+    return value;
+}
+
+TEST(HeroSprites, TheHandHoldsTheBarWhereTheTuningPutsTheHangingHero)
+{
+    // A hanging hero's feet are WORM_KEY_POINT_Y_OFFSET_SLOPE below the line he
+    // holds; the swing pins the hand box to the bar, so the box is that high.
+    const double lift = heroTuning("WORM_KEY_POINT_Y_OFFSET_SLOPE");
+    ASSERT_GT(lift, 0);
+    const SpriteData& s = hero().Sprite;
+    for (const SpriteAFrame& step : s.Anims[65].AFrames) {
+        const SpriteFrame& frame = s.Frames[step.Frame];
+        ASSERT_EQ(frame.Rects.size(), 2u);
+        EXPECT_EQ((frame.Rects[1].Top + frame.Rects[1].Bottom) / 2, -lift) << "frame " << step.Frame;
+        // The collision box hangs below the hand.
+        EXPECT_GT(frame.Rects[0].Bottom, -lift);
+    }
 }
 
 // Paints an animation's first frame with the hero at (x, y) of the canvas.

@@ -20,6 +20,19 @@ namespace {
 class GeneratedSprites : public TexturingSpriteTest
 {
 protected:
+    // The project's data, built once for the tests here.
+    static const contentgen::DataFiles& generatedFiles()
+    {
+        static const contentgen::DataFiles files = [] {
+            contentgen::DataFiles built;
+            contentgen::GenerateReport report;
+            std::string error;
+            EXPECT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, built, report, error)) << error;
+            return built;
+        }();
+        return files;
+    }
+
     // The generated file and its sheet, written where the game looks for them.
     void writeGenerated(const contentgen::DataFiles& files, const std::string& stem)
     {
@@ -33,10 +46,8 @@ protected:
 
 TEST_F(GeneratedSprites, TheFontsAndButtonPicturesLoadWithTheirSheets)
 {
-    contentgen::DataFiles files;
-    contentgen::GenerateReport report;
-    std::string error;
-    ASSERT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, files, report, error)) << error;
+    const contentgen::DataFiles& files = generatedFiles();
+    ASSERT_FALSE(files.empty());
     const struct
     {
         const char* stem;
@@ -111,10 +122,8 @@ std::vector<std::string> firstLevelHeroTextures(const contentgen::DataFiles& fil
 
 TEST_F(GeneratedSprites, TheHeroSpritesLoadAndTheHeroGetsHisSheetInTheFirstLevel)
 {
-    contentgen::DataFiles files;
-    contentgen::GenerateReport report;
-    std::string error;
-    ASSERT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, files, report, error)) << error;
+    const contentgen::DataFiles& files = generatedFiles();
+    ASSERT_FALSE(files.empty());
     const struct
     {
         const char* stem;
