@@ -428,8 +428,9 @@ TEST_F(GeneratedScripts, TheDamageTableHoldsEveryKeyOfItsSixTables)
             // A zero reads like a missing key: no damage, or a shot band of no size.
             EXPECT_GT(table.at(key), 0) << name << "." << key;
             // The damage tables are 16-bit whole numbers.
-            if (t >= 2)
+            if (t >= 2) {
                 EXPECT_EQ(table.at(key), std::trunc(table.at(key))) << name << "." << key;
+            }
         }
     }
     lua_pop(L, 1);
