@@ -200,14 +200,15 @@ TEST(HeroSprites, EveryShotStartsAtTheGunsMouthInItsDirection)
             const SpriteModule& muzzle = s.Modules[firstFrame(s, shots.anims[d]).FModules[0].Index];
             EXPECT_LE(muzzle.SizeX, 4);
             EXPECT_LE(muzzle.SizeY, 4);
-            // From the shoulder the mouth lies along the shot, an arm and a gun away.
+            // From the shoulder the mouth lies along the shot, nearer to it than to
+            // the next direction (45 degrees off), an arm and a gun away.
             const float dx = x - shots.shoulderX, dy = y - shots.shoulderY;
             const float length = std::hypot(dx, dy);
             EXPECT_GT(length, 35);
             EXPECT_LT(length, 60);
             const float ox = kOrientX[d], oy = kOrientY[d];
             const float cosine = (dx * ox + dy * oy) / (length * std::hypot(ox, oy));
-            EXPECT_GT(cosine, std::cos(15 * 3.14159265f / 180)) << "the mouth at " << x << ", " << y;
+            EXPECT_GT(cosine, std::cos(22 * 3.14159265f / 180)) << "the mouth at " << x << ", " << y;
             if (shots.flashAnims[d] < 0)
                 continue;
             // The flash, placed at the hero's feet, blazes from the same mouth.
