@@ -42,7 +42,8 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/demo/background.bin", "level/demo/demo_scenery.png",
                              "level/scrapvale/background.bin", "level/scrapvale/triggers.xml",
                              "level/scrapvale/bonus.xml", "2d/font_big.bsprite", "2d/cow.bsprite",
-                             "2d/lumora.bsprite", "2d/tutorial_01.png",
+                             "2d/lumora.bsprite", "2d/tutorial_01.png", "2d/qel_all.bsprite", "2d/qel_all.png",
+                             "2d/indicator.bsprite", "2d/qel_shoot_effect.bsprite", "2d/qel_hurt_05.bsprite",
                              "level/scrapvale/actors.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
