@@ -91,7 +91,7 @@ public:
 
     // The level area, left, top, right and bottom: left and top from the
     // background's extents, right and bottom the level table's fringes.
-    void GetLevelArea(float& left, float& top, float& right, float& bottom) const;
+    void GetLevelArea(float& left, float& top, float& right, float& bottom) const override;
     // The background's layer groups; 0 without a background.
     int GetForgroundLayerNum() const;
     bool GetForgroundLayerViewStatus(int layer) const;

@@ -1,0 +1,7 @@
+#include "ai/hero/states/CWormStateInit.h"
+
+bool CWormStateInit::Init()
+{
+    m_stateId = 0;
+    return true;
+}
