@@ -177,6 +177,13 @@ public:
     // The hero's effects (kinds 5 and 1), for the weapons and the states.
     CEffectManager* GetEffectManager() const { return m_effects; }
 
+    // The muzzle flash shows and plays; or hides, stopped on animation 5.
+    void StartShootFire();
+    void EndShootFire();
+    // The ring around the hero in view, the arrow at the view's edge out of it.
+    void UpdateIndicator(float ms);
+    void DrawIndicator();
+
     bool m_bWhipAgain;
     bool m_bInvincibleAfterHurt;
     int m_noStandFrames;
@@ -240,6 +247,8 @@ public:
     bool m_bSuperJumpSound;
 
 private:
+    // Deletes the mailbox, the effects, the shells and the sprites it owns.
+    void ReleaseParts();
     void ApplyPendingHealth(float ms);
     void ProcessAttacks(float ms);
     void KeepInView(float ms);
