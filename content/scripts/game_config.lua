@@ -37,3 +37,220 @@ function CameraCfg()
         CAMERA_SPEED_FOLLOW_ACTOR_Y = 600,
     }
 end
+
+-- The hero's tuning, read once by every walking hero. Level pixels with y
+-- growing downward (a negative y speed rises): speeds in px/s, accelerations
+-- in px/s^2, times in ms unless a key says otherwise. The hero is about 100 px
+-- tall and the view 1080 x 720 px.
+function wormcfg01()
+    return {
+        -- Gravity and the fall limit: a jump of 1000 px/s rises about 210 px.
+        WORM_G = 2400,
+        WORM_MAX_FALL_SPEED_Y = 1200,
+        -- Ground layers 1 to 3 of layered Ground boxes; 0 would make every
+        -- Ground box a layer switch.
+        WORM_GROUND_LAYER_RANGE = 3,
+        WORM_RUN_SPEED = 380,
+        WORM_BARE_MOVE_SPEED = 300,
+        WORM_HANG_SPEED_X = 200,
+        -- px: the hand of the hanging hero is this far above its feet.
+        WORM_KEY_POINT_Y_OFFSET_SLOPE = 118,
+        -- Seconds of blinking invincibility after a hit.
+        WORM_INVINCIBLE_TIME = 2,
+        -- px from the vehicle's position to the riding hero's feet.
+        WORM_SUBMARINE_STAND_OFFSET_X = 0,
+        WORM_SUBMARINE_STAND_OFFSET_Y = -60,
+        -- Thrown by the muscle cat: away and up, braked and pulled down.
+        WORM_HERCULES_PUNCH_OUT_SPEED_X = 700,
+        WORM_HERCULES_PUNCH_OUT_SPEED_Y = -600,
+        WORM_HERCULES_PUNCH_OUT_ACCE_X = -700,
+        WORM_HERCULES_PUNCH_OUT_ACCE_Y = 2400,
+        -- ms standing still before an idle fidget.
+        WORM_START_IDLE_ANIM_MIN_TIME = 4000,
+        WORM_START_IDLE_ANIM_MAX_TIME = 8000,
+        -- Bounces: off a Hurt box; off a Tyre box (the factor times the
+        -- box normal, at least 700 up); INC_X and DEC_X are px/s per frame
+        -- (DEC_X brakes, so it is negative); INC_Y is added to the bounce
+        -- when jump is held.
+        WORM_BOUNCE_HURT_SPEED = 700,
+        WORM_BOUNCE_SPEED_MOD = 1100,
+        WORM_BOUNCE_SPEED_INC_X = 30,
+        WORM_BOUNCE_SPEED_INC_Y = -300,
+        WORM_BOUNCE_SPEED_DEC_X = -15,
+        WORM_BOUNCE_SPEED_X_MAX = 450,
+        -- Take-off speeds (negative: up).
+        WORM_JUMP_SPEED_Y = -1000,
+        WORM_BARE_JUMP_SPEED_Y = -850,
+        WORM_SUPER_JUMP_SPEED_Y = -1800,
+        WORM_SUPER_JUMP_SPEED_Y_NORMAL = -1400,
+        WORM_SUPER_JUMP_SPEED_Y_FAST = -1900,
+        -- Steering in the air.
+        WORM_RUN_JUMP_SPEED_X = 380,
+        WORM_JUMP_SPEED_X = 300,
+        WORM_BARE_JUMP_SPEED_X = 260,
+        -- The glide starts once falling faster than this, and sinks slowly.
+        WORM_HELICOPTER_START_SPEED_Y = 100,
+        WORM_HELICOPTER_SPEED_Y = 140,
+        -- The speed carried through a jump and the steering bound around it;
+        -- the rates are px/s^2.
+        WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_DEFAULT = 400,
+        WORM_JUMP_CENTER_SPEED_CONSTANT = 50,
+        WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_START = 120,
+        WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_A = 300,
+        WORM_JUMP_LINEAR_ADJUST_AX_SLOW = 200,
+        WORM_JUMP_LINEAR_ADJUST_AX_NORMAL = 600,
+        WORM_JUMP_LINEAR_ADJUST_AX_FAST = 1500,
+        WORM_JUMP_SLIDE_FAST_SPEED_X = 500,
+        WORM_JUMP_SLIDE_FAST_SPEED_Y = -900,
+        WORM_JUMP_SLIDE_FAST_OFFSET_LIMIT = 150,
+        -- Slides: working up and being knocked down (HIT_DOWN_TIME in ms).
+        WORM_SLIDE_UP_MAX_SPEED = 150,
+        WORM_SLIDE_UP_A = 1200,
+        WORM_SLIDE_HIT_DOWN_SPEED = 600,
+        WORM_SLIDE_HIT_DOWN_TIME = 500,
+        WORM_SLIDE_X_SPEED = 150,
+        -- Slide Down ground: running, and the friction (plain factors).
+        WORM_SLIDE_GROUND_RUN_ACCELERATE = 1500,
+        WORM_SLIDE_FRICTION_COEFFICIENT_BASE = 1.0,
+        WORM_SLIDE_FRICTION_COEFFICIENT_MAX = 2.0,
+        WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_A = 100,
+        WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_B = 100,
+        WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_MAX = 1.0,
+        WORM_SLIDE_PAUSE_SLIDE_TIME = 300,
+        WORM_SLIDE_PAUSE_MAX_SPEED_Y = 200,
+        -- Fast slides.
+        WORM_SLIDE_FAST_DEFAULT_SPEED_OFFSET_LIMIT = 200,
+        WORM_SLIDE_FAST_DEFAULT_ACCELERATE = 1500,
+        WORM_SLIDE_FAST_OFFSET_LIMIT_A = 100,
+        WORM_SLIDE_FAST_RUN_A = 600,
+        WORM_BARE_SLIDE_FAST_RUN_A = 400,
+        -- Letting go of a swing.
+        WORM_SWING_LEAVING_SPEED_X = 500,
+        WORM_SWING_LEAVING_SPEED_OFFSET_LIMIT = 200,
+        WORM_SWING_LEAVING_SPEED_Y_NORMAL = -700,
+        WORM_SWING_LEAVING_SPEED_Y_FAST = -1000,
+        -- ms between two gun bullets.
+        WORM_SHOOT_INTERVAL = 80,
+        -- Hit points: 100 x 10 = 1000; a small HP pickup gives 40.
+        WORM_MAX_HP = 100,
+        WORM_MAX_HP_MULTIPLE = 10,
+        -- Kept in the table; nothing reads them.
+        WORM_HELICOPTER_START_CHECK_KEY_TIME = 200,
+        WORM_SLIDE_START_FALL_SPEED = 300,
+        WORM_VALVE_SPEED_Y = -600,
+    }
+end
+
+-- Damage. general: the gun's shot band, shoot_h its half thickness in px and
+-- shoot_w its length as a share of the 1280 px screen width. damageparam:
+-- the enemies' damage factor per difficulty, a whole-number factor on every
+-- hero damage and a factor on every enemy damage. whip, shoot and plasma:
+-- hero damage per hit (a gun bullet, a lash, a plasma ball), general for
+-- every enemy without its own key. attackhero: the hero's HP (1000 at full)
+-- taken by each enemy attack kind.
+function weapon_damage_table()
+    return {
+        general = {
+            shoot_h = 8,
+            shoot_w = 0.6,
+        },
+        damageparam = {
+            easy = 0.5,
+            normal = 1.0,
+            hard = 1.5,
+            original = 2.0,
+            hero_multiple = 1,
+            enemy_multiple = 1.0,
+        },
+        whip = {
+            general = 30,
+            crow = 40,
+            dog = 30,
+            centipede = 25,
+            maggot = 40,
+            shadow = 20,
+            queen = 25,
+            machine = 20,
+            snowman = 30,
+            dvdtower = 20,
+            granny = 25,
+            organboss = 25,
+            music_cat = 25,
+            locust = 40,
+        },
+        shoot = {
+            general = 6,
+            crow = 8,
+            dog = 6,
+            centipede = 5,
+            maggot = 8,
+            queen = 5,
+            machine = 4,
+            snowman = 6,
+            granny = 5,
+            organboss = 5,
+            locust = 8,
+        },
+        plasma = {
+            general = 80,
+            crow = 100,
+            dog = 80,
+            garbagetruck = 60,
+            centipede = 70,
+            maggot = 100,
+            shadow = 80,
+            queen = 60,
+            machine = 60,
+            snowman = 80,
+            officework = 80,
+            granny = 60,
+            organboss = 60,
+            locust = 100,
+        },
+        attackhero = {
+            doghop = 100,
+            crowattack = 100,
+            general = 100,
+            ground_hurtbox = 100,
+            dogbite = 150,
+            crowpeck = 150,
+            chunk = 150,
+            trump = 100,
+            fish = 100,
+            hook = 100,
+            mindrook = 150,
+            officework = 100,
+            garbage_shake = 150,
+            gate = 150,
+            convey_belt_stuff = 100,
+            fire = 120,
+            shadow = 120,
+            skarnix = 200,
+            hercules = 150,
+            squirrel = 120,
+            shitball = 80,
+            organboss_attack = 150,
+            organboss_acid = 100,
+            longtongue = 120,
+            swarm = 60,
+            electric = 150,
+            machine = 150,
+            tower = 120,
+            egg = 80,
+            chickenbomb = 120,
+            plant = 100,
+            rock_medium = 100,
+            rock_big = 200,
+            woffel = 100,
+            ufo = 120,
+            spider = 100,
+            venom = 80,
+            electbee = 100,
+            granny = 150,
+            granny_silk = 60,
+            granny_needle = 80,
+            locust = 80,
+            space_rock = 150,
+        },
+    }
+end

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace contentgen;
 
@@ -303,5 +308,129 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
     ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
     for (const char* name : {"easy", "normal", "hard", "original"})
         EXPECT_EQ(number(name), 1.0) << name;
+    lua_pop(L, 1);
+}
+
+namespace {
+
+// Every key the hero reads from its tuning table, and the three it keeps
+// without reading.
+const char* const kWormKeys[] = {
+    "WORM_G", "WORM_RUN_SPEED", "WORM_BARE_MOVE_SPEED", "WORM_HANG_SPEED_X", "WORM_KEY_POINT_Y_OFFSET_SLOPE",
+    "WORM_INVINCIBLE_TIME", "WORM_MAX_FALL_SPEED_Y", "WORM_GROUND_LAYER_RANGE", "WORM_SUBMARINE_STAND_OFFSET_X",
+    "WORM_SUBMARINE_STAND_OFFSET_Y", "WORM_HERCULES_PUNCH_OUT_SPEED_X", "WORM_HERCULES_PUNCH_OUT_SPEED_Y",
+    "WORM_HERCULES_PUNCH_OUT_ACCE_X", "WORM_HERCULES_PUNCH_OUT_ACCE_Y", "WORM_START_IDLE_ANIM_MIN_TIME",
+    "WORM_START_IDLE_ANIM_MAX_TIME", "WORM_BOUNCE_HURT_SPEED", "WORM_BOUNCE_SPEED_MOD", "WORM_BOUNCE_SPEED_INC_X",
+    "WORM_BOUNCE_SPEED_INC_Y", "WORM_BOUNCE_SPEED_DEC_X", "WORM_BOUNCE_SPEED_X_MAX", "WORM_JUMP_SPEED_Y",
+    "WORM_BARE_JUMP_SPEED_Y", "WORM_SUPER_JUMP_SPEED_Y", "WORM_SUPER_JUMP_SPEED_Y_NORMAL",
+    "WORM_SUPER_JUMP_SPEED_Y_FAST", "WORM_RUN_JUMP_SPEED_X", "WORM_JUMP_SPEED_X", "WORM_BARE_JUMP_SPEED_X",
+    "WORM_HELICOPTER_START_SPEED_Y", "WORM_HELICOPTER_SPEED_Y", "WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_DEFAULT",
+    "WORM_JUMP_CENTER_SPEED_CONSTANT", "WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_START",
+    "WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_A", "WORM_JUMP_LINEAR_ADJUST_AX_SLOW", "WORM_JUMP_LINEAR_ADJUST_AX_NORMAL",
+    "WORM_JUMP_LINEAR_ADJUST_AX_FAST", "WORM_JUMP_SLIDE_FAST_SPEED_X", "WORM_JUMP_SLIDE_FAST_SPEED_Y",
+    "WORM_JUMP_SLIDE_FAST_OFFSET_LIMIT", "WORM_SLIDE_UP_MAX_SPEED", "WORM_SLIDE_UP_A", "WORM_SLIDE_HIT_DOWN_SPEED",
+    "WORM_SLIDE_HIT_DOWN_TIME", "WORM_SLIDE_X_SPEED", "WORM_SLIDE_GROUND_RUN_ACCELERATE",
+    "WORM_SLIDE_FRICTION_COEFFICIENT_BASE", "WORM_SLIDE_FRICTION_COEFFICIENT_MAX",
+    "WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_A", "WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_B",
+    "WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_MAX", "WORM_SLIDE_PAUSE_SLIDE_TIME", "WORM_SLIDE_PAUSE_MAX_SPEED_Y",
+    "WORM_SLIDE_FAST_DEFAULT_SPEED_OFFSET_LIMIT", "WORM_SLIDE_FAST_DEFAULT_ACCELERATE",
+    "WORM_SLIDE_FAST_OFFSET_LIMIT_A", "WORM_SLIDE_FAST_RUN_A", "WORM_BARE_SLIDE_FAST_RUN_A",
+    "WORM_SWING_LEAVING_SPEED_X", "WORM_SWING_LEAVING_SPEED_OFFSET_LIMIT", "WORM_SWING_LEAVING_SPEED_Y_NORMAL",
+    "WORM_SWING_LEAVING_SPEED_Y_FAST", "WORM_SHOOT_INTERVAL", "WORM_MAX_HP", "WORM_MAX_HP_MULTIPLE",
+    "WORM_HELICOPTER_START_CHECK_KEY_TIME", "WORM_SLIDE_START_FALL_SPEED", "WORM_VALVE_SPEED_Y"};
+
+// The damage table's sub-tables and the keys the weapon rules read from each.
+const std::vector<std::pair<const char*, std::vector<const char*>>> kDamageTables = {
+    {"general", {"shoot_h", "shoot_w"}},
+    {"damageparam", {"easy", "normal", "hard", "original", "hero_multiple", "enemy_multiple"}},
+    {"whip", {"general", "crow", "dog", "centipede", "maggot", "shadow", "queen", "machine", "snowman", "dvdtower",
+              "granny", "organboss", "music_cat", "locust"}},
+    {"shoot", {"general", "crow", "dog", "centipede", "maggot", "queen", "machine", "snowman", "granny", "organboss",
+               "locust"}},
+    {"plasma", {"general", "crow", "dog", "garbagetruck", "centipede", "maggot", "shadow", "queen", "machine",
+                "snowman", "officework", "granny", "organboss", "locust"}},
+    {"attackhero", {"doghop", "crowattack", "general", "ground_hurtbox", "dogbite", "crowpeck", "chunk", "trump",
+                    "fish", "hook", "mindrook", "officework", "garbage_shake", "gate", "convey_belt_stuff", "fire",
+                    "shadow", "skarnix", "hercules", "squirrel", "shitball", "organboss_attack", "organboss_acid",
+                    "longtongue", "swarm", "electric", "machine", "tower", "egg", "chickenbomb", "plant",
+                    "rock_medium", "rock_big", "woffel", "ufo", "spider", "venom", "electbee", "granny",
+                    "granny_silk", "granny_needle", "locust", "space_rock"}},
+};
+
+// The numbers of a table on top of the stack, by key; keys that are not
+// numbers are left out.
+std::map<std::string, lua_Number> numbersOf(lua_State* L)
+{
+    std::map<std::string, lua_Number> out;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TNUMBER)
+            out[lua_tostring(L, -2)] = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(GeneratedScripts, TheHeroTuningHoldsEveryKeyAndNoTrapZeros)
+{
+    EXPECT_EQ(std::size(kWormKeys), 70u);
+    lua_getglobal(L, "wormcfg01");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_istable(L, -1));
+    const std::map<std::string, lua_Number> cfg = numbersOf(L);
+    lua_pop(L, 1);
+    for (const char* key : kWormKeys)
+        EXPECT_EQ(cfg.count(key), 1u) << key << " is missing or not a number";
+    EXPECT_EQ(cfg.size(), std::size(kWormKeys)) << "a key the hero does not know";
+    if (::testing::Test::HasFailure())
+        return;
+
+    // Zero HP kills the hero at once and the HUD divides by it; a zero fall
+    // limit or gravity keeps him in the air or up; a zero steering bound
+    // takes the air control; layer range 0 makes every Ground box a switch.
+    for (const char* key : {"WORM_MAX_HP", "WORM_MAX_HP_MULTIPLE", "WORM_G", "WORM_MAX_FALL_SPEED_Y",
+                            "WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_DEFAULT", "WORM_GROUND_LAYER_RANGE",
+                            "WORM_SHOOT_INTERVAL", "WORM_INVINCIBLE_TIME"})
+        EXPECT_GT(cfg.at(key), 0) << key;
+    EXPECT_EQ(cfg.at("WORM_GROUND_LAYER_RANGE"), 3);
+    // The game truncates the int keys: whole numbers keep their meaning.
+    for (const char* key : {"WORM_MAX_HP", "WORM_MAX_HP_MULTIPLE", "WORM_INVINCIBLE_TIME", "WORM_G"})
+        EXPECT_EQ(cfg.at(key), std::trunc(cfg.at(key))) << key;
+    // Take-offs rise (y grows downward) and a jump rises above the hero.
+    for (const char* key : {"WORM_JUMP_SPEED_Y", "WORM_BARE_JUMP_SPEED_Y", "WORM_SUPER_JUMP_SPEED_Y",
+                            "WORM_SUPER_JUMP_SPEED_Y_NORMAL", "WORM_SUPER_JUMP_SPEED_Y_FAST",
+                            "WORM_SWING_LEAVING_SPEED_Y_NORMAL", "WORM_SWING_LEAVING_SPEED_Y_FAST"})
+        EXPECT_LT(cfg.at(key), 0) << key;
+    const lua_Number v = cfg.at("WORM_JUMP_SPEED_Y"), g = cfg.at("WORM_G");
+    EXPECT_GT(v * v / (2 * g), 150) << "a jump should clear more than the hero's height";
+    EXPECT_GT(cfg.at("WORM_MAX_FALL_SPEED_Y"), cfg.at("WORM_HELICOPTER_SPEED_Y"));
+    EXPECT_LE(cfg.at("WORM_START_IDLE_ANIM_MIN_TIME"), cfg.at("WORM_START_IDLE_ANIM_MAX_TIME"));
+}
+
+TEST_F(GeneratedScripts, TheDamageTableHoldsEveryKeyOfItsSixTables)
+{
+    lua_getglobal(L, "weapon_damage_table");
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_istable(L, -1));
+    const std::size_t counts[] = {2, 6, 14, 11, 14, 43};
+    for (std::size_t t = 0; t < kDamageTables.size(); ++t) {
+        const auto& [name, keys] = kDamageTables[t];
+        EXPECT_EQ(keys.size(), counts[t]) << name;
+        lua_getfield(L, -1, name);
+        ASSERT_TRUE(lua_istable(L, -1)) << name;
+        const std::map<std::string, lua_Number> table = numbersOf(L);
+        lua_pop(L, 1);
+        EXPECT_EQ(table.size(), keys.size()) << name << " holds a key the game does not read";
+        for (const char* key : keys) {
+            ASSERT_EQ(table.count(key), 1u) << name << "." << key;
+            // A zero reads like a missing key: no damage, or a shot band of no size.
+            EXPECT_GT(table.at(key), 0) << name << "." << key;
+            // The damage tables are 16-bit whole numbers.
+            if (t >= 2)
+                EXPECT_EQ(table.at(key), std::trunc(table.at(key))) << name << "." << key;
+        }
+    }
     lua_pop(L, 1);
 }

@@ -7,6 +7,9 @@
 #include "common/draw2d/ASprite.h"
 #include "contentgen/Generator.h"
 
+#include <lua.hpp>
+
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -76,6 +79,69 @@ TEST_F(GeneratedSprites, TheFontsAndButtonPicturesLoadWithTheirSheets)
         for (const auto& [frame, character] : c.fixed) {
             ASSERT_LT(frame, sprite->GetNumberOfFrames());
             EXPECT_EQ(sprite->GetFrameDesc(frame)[0], character);
+        }
+    }
+}
+
+// The image patterns of the first level's hero textures, split where the
+// level table splits them.
+std::vector<std::string> firstLevelHeroTextures(const contentgen::DataFiles& files)
+{
+    lua_State* L = luaL_newstate();
+    const std::vector<std::uint8_t>& script = files.at("level_config.lua");
+    std::vector<std::string> patterns;
+    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.data()), script.size(), "level_config.lua") == 0
+        && lua_pcall(L, 0, 0, 0) == 0) {
+        lua_getglobal(L, "GetLevelInfo");
+        lua_pushinteger(L, 1);
+        if (lua_pcall(L, 1, 1, 0) == 0 && lua_istable(L, -1)) {
+            lua_getfield(L, -1, "qel_textures");
+            std::string list = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+            for (std::size_t start = 0; start <= list.size();) {
+                const std::size_t end = std::min(list.find_first_of(",;", start), list.size());
+                if (end > start)
+                    patterns.push_back(list.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+    }
+    lua_close(L);
+    return patterns;
+}
+
+TEST_F(GeneratedSprites, TheHeroSpritesLoadAndTheHeroGetsHisSheetInTheFirstLevel)
+{
+    contentgen::DataFiles files;
+    contentgen::GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, files, report, error)) << error;
+    const struct
+    {
+        const char* stem;
+        int anims;
+    } cases[] = {{"qel_all", 102}, {"indicator", 4}, {"qel_shoot_effect", 12}, {"qel_hurt_05", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        writeGenerated(files, c.stem);
+        const std::string path = std::string("data/2d/") + c.stem + ".bsprite";
+        const std::shared_ptr<ASprite> sprite = manager().CreateASprite(path.c_str(), path.c_str(), c.anims != 102);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->GetNumberOfAnims(), c.anims);
+        EXPECT_FLOAT_EQ(sprite->m_dimScaleX, 1) << "a unit is a level pixel";
+        if (c.anims != 102)
+            continue;
+        // The hero loads his sprite bare and his pictures through the level's
+        // patterns: every image slot must match one of them.
+        const std::vector<std::string> patterns = firstLevelHeroTextures(files);
+        ASSERT_FALSE(patterns.empty());
+        vuz::core::array<vuz::core::stringc> names;
+        for (const std::string& pattern : patterns)
+            names.push_back(vuz::core::stringc(pattern.c_str()));
+        EXPECT_TRUE(manager().LoadSpriteImage(sprite, names));
+        ASSERT_GE(sprite->GetNumberOfImages(), 1);
+        for (int slot = 0; slot < sprite->GetNumberOfImages(); ++slot) {
+            ASSERT_NE(sprite->GetTex(slot), nullptr) << sprite->GetTexNameById(slot).c_str();
+            EXPECT_EQ(sprite->GetTex(slot)->getOriginalSize().Width, sprite->GetImage(slot).width);
         }
     }
 }
