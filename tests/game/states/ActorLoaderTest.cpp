@@ -8,7 +8,8 @@
 #include "contentgen/ActorRecipe.h"
 
 #include "RecordingLogger.h"
-#include "game/GameFileSystemFixture.h"
+#include "TempDir.h"
+#include "game/states/GameDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,14 @@ ActorRecordFields record(short classId, short exFlags = 0, short posZ = -1, shor
     return fields;
 }
 
-// A level whose actor files the test writes.
-class LevelActors : public test::GameFileSystemFixture
+// A level whose actor files the test writes, in the game's data folder,
+// where the hero finds its sprites.
+class LevelActors : public test::GameDataFixture
 {
 protected:
     void SetUp() override
     {
-        GameFileSystemFixture::SetUp();
+        GameDataFixture::SetUp();
         Level = new GSLevel();
     }
 
@@ -51,7 +53,7 @@ protected:
         Game::m_curLevelEnemyCount.clear();
         Game::m_curLevelLayerFile = "";
         Game::CleanStartPosition();
-        GameFileSystemFixture::TearDown();
+        GameDataFixture::TearDown();
     }
 
     std::string writePacked(const std::string& name, const std::vector<ActorRecordFields>& records)
@@ -70,6 +72,7 @@ protected:
     }
 
     GSLevel* Level = nullptr;
+    test::TempDir Dir;
 };
 
 TEST_F(LevelActors, TheGeneratedLevelsHeroIsItsMainPlayer)
