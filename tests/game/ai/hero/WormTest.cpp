@@ -346,6 +346,33 @@ TEST_F(Hero, KeyPointsAreLiftedOnTheSlopeLines)
     EXPECT_EQ(hero->GetWorldPos(), vector2df(103.5f, 160.0f)) << "only a submarine carries the hero";
 }
 
+TEST_F(Hero, TheIndicatorRingsTheHeroInViewAndPointsAtItFromTheViewsEdge)
+{
+    std::unique_ptr<CWorm> hero = activeHero(100.0f, 50.0f);
+    Level->InCamera = true;
+    hero->UpdateIndicator(60.0f);
+    EXPECT_EQ(hero->m_indicator->m_pos, vuz::core::vector3df(100.0f, 50.0f, 0.0f));
+
+    // The view spans -540..540 and -360..360 around the origin.
+    Level->InCamera = false;
+    const struct
+    {
+        vector2df hero;
+        vector2df edge;
+    } cases[] = {
+        {{0.0f, 1000.0f}, {0.0f, 360.0f}},
+        {{720.0f, 720.0f}, {360.0f, 360.0f}},
+        {{-1080.0f, 0.0f}, {-540.0f, 0.0f}},
+        {{270.0f, -720.0f}, {135.0f, -360.0f}},
+    };
+    for (const auto& c : cases) {
+        hero->SetPosition(c.hero.X, c.hero.Y, 0.0f);
+        hero->UpdateIndicator(60.0f);
+        EXPECT_FLOAT_EQ(hero->m_indicator->m_pos.X, c.edge.X) << c.hero.X << " " << c.hero.Y;
+        EXPECT_FLOAT_EQ(hero->m_indicator->m_pos.Y, c.edge.Y) << c.hero.X << " " << c.hero.Y;
+    }
+}
+
 TEST_F(Hero, InTheEndingTheHeroDoesNothing)
 {
     std::unique_ptr<CWorm> hero = activeHero();
