@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // A kind of short visual effect: a small pool of sprites that gameplay fires
 // at a position and forgets. The manager updates and draws the active ones.
 class CEffect
@@ -37,7 +39,22 @@ public:
     virtual void SetScale(float, float) {}
     virtual void ClearAll() {}
 
+    // One request to play: where, and the flags (bit 0 mirrors).
+    struct PlayRequest
+    {
+        float x;
+        float y;
+        float z;
+        int flags;
+    };
+    // The requests kept by the kinds whose sprites are not built yet, so
+    // that what gameplay fired can be seen; empty for the others.
+    const std::vector<PlayRequest>& GetRequests() const { return m_requests; }
+
     TQ_EFFECT_TYPE m_type;
     // Some of its sprites are playing.
     bool m_bActive;
+
+protected:
+    std::vector<PlayRequest> m_requests;
 };

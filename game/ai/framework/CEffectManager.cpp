@@ -1,6 +1,9 @@
 #include "ai/framework/CEffectManager.h"
 
 #include "ai/framework/CBigShootEffect.h"
+#include "ai/framework/CGeneralEffect.h"
+#include "ai/framework/CShootEffect.h"
+#include "ai/framework/CTyreEffect.h"
 
 namespace {
 // Kinds 1 to 18 exist, but for 10 and 12.
@@ -17,9 +20,25 @@ CEffectManager::~CEffectManager()
 
 CEffect* CEffectManager::CreateEffect(int kind)
 {
+    // The sprite-name table's entries arrive with the general effects' pools.
+    const int NO_SPRITE_YET = -1;
+    const int PICKUP_SPARKLE_ANIM = 6;
     switch (kind) {
     case CEffect::TQ_EFFECT_BIG_SHOOT:
         return new CBigShootEffect();
+    case CEffect::TQ_EFFECT_SHOOT:
+    case CEffect::TQ_EFFECT_SNOWMAN_SHOOT:
+        return new CShootEffect(static_cast<CEffect::TQ_EFFECT_TYPE>(kind));
+    case CEffect::TQ_EFFECT_TYRE:
+        return new CTyreEffect();
+    case CEffect::TQ_EFFECT_PICKUP:
+        return new CGeneralEffect(CEffect::TQ_EFFECT_PICKUP, NO_SPRITE_YET, PICKUP_SPARKLE_ANIM);
+    case CEffect::TQ_EFFECT_SMOKE:
+    case CEffect::TQ_EFFECT_DIE:
+    case CEffect::TQ_EFFECT_DUST:
+    case CEffect::TQ_EFFECT_BOMB:
+    case CEffect::TQ_EFFECT_DUST_2:
+        return new CGeneralEffect(static_cast<CEffect::TQ_EFFECT_TYPE>(kind), NO_SPRITE_YET, 0);
     default:
         return nullptr;
     }

@@ -4,8 +4,9 @@
 #include "core/vuzArray.h"
 
 // Holds at most one effect of each kind, which gameplay asks for by kind.
-// Only the big shot has its pool built so far; the other kinds are recorded
-// as pushed and answer GetEffect with null until their classes come.
+// The big shot has its pool; the sparks, tyres and general effects keep
+// their requests until theirs come; the other kinds are recorded as pushed
+// and answer GetEffect with null until their classes come.
 class CEffectManager
 {
 public:

@@ -486,8 +486,9 @@ CState* CWormStaticFunc::IsCanHang(CStateMachine* machine)
             return CWormStateHang::GetSingletonPtr();
     }
     if (hero->GetV().Y > FALLING) {
+        CActor* sender = SenderOf(Message(hero, TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_IN_REACH));
         IHangAnchor* pulley =
-            dynamic_cast<IHangAnchor*>(SenderOf(Message(hero, TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_IN_REACH)));
+            sender && sender->GetType() == TQ_MESSAGE_TAG_WHEEL ? dynamic_cast<IHangAnchor*>(sender) : nullptr;
         if (pulley && pulley->IsCanHang())
             return CWormStateHang::GetSingletonPtr();
     }
