@@ -9,3 +9,8 @@ vuz::core::rectf IActorLevel::GetCameraRect() const
     const float halfHeight = static_cast<float>(GetCameraHeight()) / 2.0f;
     return vuz::core::rectf(centre.X - halfWidth, centre.Y - halfHeight, centre.X + halfWidth, centre.Y + halfHeight);
 }
+
+void IActorLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const
+{
+    left = top = right = bottom = 0.0f;
+}

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/position2d.h"
 #include "core/rect.h"
 #include "core/vector2d.h"
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
 
+class CActor;
+class CEffectManager;
 class CLinePhysics;
 
 // What the actors ask of the level they play in and of the game around it.
@@ -34,6 +39,32 @@ public:
     // The level's lines, which its physics map fills; null for a level
     // without them, whose map's lines are then passed over.
     virtual CLinePhysics* GetLinePhysics() { return nullptr; }
+
+    // What the heroes ask. The defaults answer for a level without them.
+    // The level table's type: 4 a falling level, 5 the ending.
+    virtual int GetLevelType() const { return 0; }
+    virtual int GetMainPlayerCount() const { return 0; }
+    // i from 0 to the count - 1.
+    virtual CActor* GetMainPlayer(int) const { return nullptr; }
+    // Left, top, right and bottom edges of the level in world pixels.
+    virtual void GetLevelArea(float& left, float& top, float& right, float& bottom) const;
+    // The camera is zooming, or free (not following the heroes).
+    virtual bool IsCameraZooming() const { return false; }
+    virtual bool IsCameraFree() const { return false; }
+    virtual bool IsInCamera(CActor*) const { return false; }
+    // The level's own effects (dust, hits, bounces); null without them.
+    virtual CEffectManager* GetEffectManager() { return nullptr; }
+    // Which buttons the on-screen pad shows (its BUTTON_MODE).
+    virtual void SetPadButtonMode(int) {}
+    // The image names the hero's sprite takes its textures from.
+    virtual const vuz::core::array<vuz::core::stringc>* GetQelTexturesNames() const { return nullptr; }
+    // The stored start position of the level, when there is one.
+    virtual bool GetStartPosition(vuz::core::position2df&) const { return false; }
+    // A player's last rebirth point and when it was taken (0: none).
+    virtual unsigned GetRebirthPointTime(int) const { return 0; }
+    virtual vuz::core::vector2df GetRebirthPoint(int) const { return vuz::core::vector2df(); }
+    // One more 1-up collected by the player, for its achievement.
+    virtual void Count1UP(int, int) {}
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

@@ -24,7 +24,8 @@ const unsigned ALL_KEYS = 0xFFFFFFFFu;
 
 Keyboard::Keyboard(const std::string& name)
     : InputDevice(name), mKeyState(0), mKeyPressed(0), mKeyReleased(0), mKeyStateRec(0), mKeyPressedRec(0),
-      mKeyReleasedRec(0), mKeyboardId(0), mEnabled(true)
+      mKeyReleasedRec(0), mKeyboardId(0), mEnabled(true),
+      mLocalPlayer(false)
 {
     for (int i = 0; i < KEYBOARD_COUNT; ++i) {
         if (name == KEYBOARD_NAMES[i]) {

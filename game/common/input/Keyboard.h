@@ -71,6 +71,10 @@ public:
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool IsEnabled() const { return mEnabled; }
 
+    // Whether the hero it steers plays on this device.
+    void SetLocalPlayer(bool local) { mLocalPlayer = local; }
+    bool IsLocalPlayer() const { return mLocalPlayer; }
+
 private:
     unsigned mKeyState;
     unsigned mKeyPressed;
@@ -81,4 +85,5 @@ private:
     std::map<unsigned char, int> mKeyMap;
     int mKeyboardId;
     bool mEnabled;
+    bool mLocalPlayer;
 };

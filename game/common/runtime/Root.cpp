@@ -25,6 +25,12 @@ unsigned FrameIntervalTime()
     return timer ? timer->GetIntervalTime() : 0;
 }
 
+unsigned FrameCurrentTime()
+{
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    return timer ? timer->GetCurrentTime() : 0;
+}
+
 void Root::RegisterSceneManager(vuz::scene::ISceneManager* sceneManager)
 {
     m_sceneManager = sceneManager;

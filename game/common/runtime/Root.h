@@ -65,6 +65,9 @@ public:
 
 // The last frame's step of the application timer in ms; 0 without one.
 unsigned FrameIntervalTime();
+// The game clock of the application timer in ms (its clamped steps summed);
+// 0 without one.
+unsigned FrameCurrentTime();
 
 // Drawing brackets of the 2D object; nothing happens without one. World
 // drawing goes between the first pair, screen-space drawing between the second.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+// A kind of short visual effect: a small pool of sprites that gameplay fires
+// at a position and forgets. The manager updates and draws the active ones.
+class CEffect
+{
+public:
+    enum TQ_EFFECT_TYPE
+    {
+        TQ_EFFECT_WHIP = 1,
+        TQ_EFFECT_SMOKE = 2,
+        TQ_EFFECT_SHOOT = 3,
+        TQ_EFFECT_PICKUP = 4,
+        TQ_EFFECT_BIG_SHOOT = 5,
+        TQ_EFFECT_DOG_HP_BONUS = 6,
+        TQ_EFFECT_TYRE = 7,
+        TQ_EFFECT_SNOWMAN_SHOOT = 8,
+        TQ_EFFECT_SNOWMAN_WHIP = 9,
+        TQ_EFFECT_DIE = 11,
+        TQ_EFFECT_DUST = 13,
+        TQ_EFFECT_BOMB = 14,
+        TQ_EFFECT_BUBBLES = 15,
+        TQ_EFFECT_STONE = 16,
+        TQ_EFFECT_MAGGOT_SHOOT = 17,
+        TQ_EFFECT_DUST_2 = 18,
+    };
+
+    explicit CEffect(TQ_EFFECT_TYPE type) : m_type(type), m_bActive(false) {}
+    virtual ~CEffect() {}
+
+    // False when a sprite file fails to load.
+    virtual bool LoadEffect() = 0;
+    virtual void UnloadEffect() = 0;
+    virtual void Update(float ms) = 0;
+    virtual void Draw() = 0;
+    virtual void Play(float, float, float, int) {}
+    virtual void SetScale(float, float) {}
+    virtual void ClearAll() {}
+
+    // One request to play: where, and the flags (bit 0 mirrors).
+    struct PlayRequest
+    {
+        float x;
+        float y;
+        float z;
+        int flags;
+    };
+    // The requests kept by the kinds whose sprites are not built yet, so
+    // that what gameplay fired can be seen; empty for the others.
+    const std::vector<PlayRequest>& GetRequests() const { return m_requests; }
+
+    TQ_EFFECT_TYPE m_type;
+    // Some of its sprites are playing.
+    bool m_bActive;
+
+protected:
+    std::vector<PlayRequest> m_requests;
+};

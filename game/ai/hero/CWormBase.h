@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/IMainPlayer.h"
+#include "ai/hero/CWeaponInfo.h"
+
+#include <cstdint>
+
+class Keyboard;
+
+// A rebirth point of one player: where and when it was taken.
+struct MAINPLAYER_REBIRTH_POINT
+{
+    // ms of the game timer; 0 for none.
+    std::uint32_t time;
+    float x;
+    float y;
+};
+
+// What every hero kind has: its place among the level's main players, its
+// lives, its weapons and the keyboard; and how the level reborns and drags it.
+class CWormBase : public CActor, public IMainPlayer
+{
+public:
+    static const int START_LIVES = 9;
+
+    CWormBase();
+    ~CWormBase() override;
+
+    // A hero is never an aim target and never (de)activated by the camera.
+    bool IsAutoAimingTarget(int weaponKind) override;
+    bool CheckActivate(float cx, float cy) override;
+    bool CheckInActivate(float cx, float cy) override;
+    bool Init() override;
+    bool Release() override;
+    using CActor::Init;
+
+    virtual void Rebirth();
+    // Null unless forced, on an active hero, with a point to fill.
+    virtual MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool force);
+    // Moves the hero unless its state refuses; false while inactive or stateless.
+    virtual bool Drag(float x, float y);
+    virtual bool IsDieAnimNeeded();
+
+    // Counts a 1-up for the player, then adds n lives, never below 0.
+    void AddLife(int n);
+    static Keyboard* GetKeyboard();
+    void SetLocalPlayer(bool local);
+
+    int GetPlayerIndex() const override { return m_playerIndex; }
+
+    int m_playerIndex;
+    bool m_bLocalPlayer;
+    int m_lives;
+    CWeaponInfo m_weaponInfo;
+    // The player that scores and achievements count for.
+    int m_statPlayer;
+};

@@ -1,0 +1,6 @@
+#include "ai/hero/states/CQelFallStateFly.h"
+
+bool CQelFallStateFly::Init()
+{
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "ai/hero/states/CWormState.h"
+
+#include "ai/framework/CAttackable.h"
+#include "ai/framework/CEffectManager.h"
+#include "ai/framework/CShootEffect.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/hero/CWorm.h"
+
+namespace {
+
+// The side code of a shot entering the target's left edge.
+const int HIT_FROM_LEFT = 1;
+
+bool IsShotWeapon(int weapon)
+{
+    return weapon == WORM_ATTACK_WHIP || weapon == WORM_ATTACK_SHOOT || weapon == WORM_ATTACK_PLASMA;
+}
+
+// Sparks where the hit landed. The snowman's own sparks sit inside its body,
+// away from the side the shot came in by. The hit code is the answer, also
+// when the level has no such effect.
+int PlayHitEffect(CAttackable* target, int hit, const vuz::core::vector2df& point)
+{
+    IActorLevel* level = IActorLevel::Current();
+    CEffectManager* effects = level ? level->GetEffectManager() : nullptr;
+    if (target->GetType() == TQ_MESSAGE_TAG_SNOWMAN) {
+        const vuz::core::rect<int> box = target->GetActorColBoxInWorld();
+        const float along = 0.75f * static_cast<float>(box.getWidth());
+        const vuz::core::vector2df at(point.X + (hit == HIT_FROM_LEFT ? along : -along),
+                                      point.Y + static_cast<float>(box.getHeight()) / 3.0f);
+        CShootEffect* sparks =
+            effects ? dynamic_cast<CShootEffect*>(effects->GetEffect(CEffect::TQ_EFFECT_SNOWMAN_SHOOT)) : nullptr;
+        return sparks ? sparks->Play(hit, at, hit == HIT_FROM_LEFT ? 1 : 0) : hit;
+    }
+    CShootEffect* sparks = effects ? dynamic_cast<CShootEffect*>(effects->GetEffect(CEffect::TQ_EFFECT_SHOOT)) : nullptr;
+    return sparks ? sparks->Play(hit, point, 0) : hit;
+}
+
+} // namespace
+
+int CWormState::CheckAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon)
+{
+    CWorm* worm = dynamic_cast<CWorm*>(hero);
+    if (!worm || !target || !IsShotWeapon(weapon))
+        return 0;
+    vuz::core::vector2df point;
+    const int hit = worm->m_weaponInfo.CheckAttackedShoot(worm, target, point, weapon);
+    if (hit == 0)
+        return 0;
+    const int damage = CWeaponInfo::GetDamage(weapon, target);
+    // The sweep resolves the whip's and the gun's list afterwards.
+    if (weapon != WORM_ATTACK_PLASMA)
+        return worm->m_weaponInfo.AddToHitList(target, point) ? 1 : 0;
+    // Plasma passes through: each target is hurt once per list.
+    if (worm->m_weaponInfo.AddToHitList(target, point))
+        target->AddAttacker(hero, damageFactor * damage, WORM_ATTACK_PLASMA);
+    return PlayHitEffect(target, hit, point);
+}
+
+int CWormState::DoAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon)
+{
+    CWorm* worm = dynamic_cast<CWorm*>(hero);
+    if (!worm || !target || !IsShotWeapon(weapon))
+        return 0;
+    vuz::core::vector2df point;
+    const int hit = worm->m_weaponInfo.CheckAttackedShoot(worm, target, point, weapon);
+    if (hit == 0)
+        return 0;
+    target->AddAttacker(hero, damageFactor * CWeaponInfo::GetDamage(weapon, target), weapon);
+    return PlayHitEffect(target, hit, point);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ai/framework/CActorState.h"
+
+class CActor;
+class CAttackable;
+
+// A state of the hero: an actor state with the hero's hooks for weapon hits,
+// rebirth points and being dragged into view.
+class CWormState : public CActorState
+{
+public:
+    // Tests a weapon (0 whip, 1 gun, 2 plasma) against one target; whip and
+    // gun hits only go into the hit list, plasma hurts at once.
+    virtual int CheckAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon);
+    // Tests and applies a hit at once.
+    virtual int DoAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon);
+    virtual bool CanCreateCheckPoint(CActor*) { return false; }
+    // True refuses the drag (or handles it).
+    virtual bool DragCallBack(CActor*, float, float) { return false; }
+};

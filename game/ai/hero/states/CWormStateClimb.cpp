@@ -1,0 +1,6 @@
+#include "ai/hero/states/CWormStateClimb.h"
+
+bool CWormStateClimb::Init()
+{
+    return true;
+}

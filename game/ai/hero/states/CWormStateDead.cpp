@@ -1,0 +1,6 @@
+#include "ai/hero/states/CWormStateDead.h"
+
+bool CWormStateDead::Init()
+{
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "ai/hero/states/CWormStateExit.h"
+
+bool CWormStateExit::Init()
+{
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "ai/hero/states/CWormStateHurt.h"
+
+bool CWormStateHurt::Init()
+{
+    m_stateId = 13;
+    return true;
+}

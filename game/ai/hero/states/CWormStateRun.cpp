@@ -1,0 +1,7 @@
+#include "ai/hero/states/CWormStateRun.h"
+
+bool CWormStateRun::Init()
+{
+    m_stateId = 3;
+    return true;
+}

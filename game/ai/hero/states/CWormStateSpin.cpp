@@ -1,0 +1,7 @@
+#include "ai/hero/states/CWormStateSpin.h"
+
+bool CWormStateSpin::Init()
+{
+    m_stateId = 14;
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "ai/hero/states/CWormStateTransfer.h"
+
+bool CWormStateTransfer::Init()
+{
+    m_stateId = 7;
+    return true;
+}
