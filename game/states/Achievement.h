@@ -6,4 +6,6 @@ struct Achievement
     // Score of the whole run, and of the current level.
     int m_totalScore = 0;
     int m_levelScore = 0;
+    // Extra lives gained.
+    int m_oneUps = 0;
 };

@@ -131,6 +131,22 @@ public:
     bool CheckCanUpdateTrigger(const CTrigger* trigger);
     CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
 
+    // What the heroes ask of the level and of the game.
+    int GetLevelType() const override;
+    int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
+    // Null for an index without a main player.
+    CActor* GetMainPlayer(int i) const override;
+    bool IsCameraZooming() const override { return m_camera.m_bZoomState; }
+    bool IsCameraFree() const override { return m_camera.GetCameraMode() == Camera::MODE_FREE; }
+    bool IsInCamera(CActor* actor) const override { return m_camera.IsInCamera(actor); }
+    CEffectManager* GetEffectManager() override { return m_effects; }
+    void SetPadButtonMode(int mode) override;
+    const vuz::core::array<vuz::core::stringc>* GetQelTexturesNames() const override;
+    bool GetStartPosition(vuz::core::position2df& out) const override;
+    unsigned GetRebirthPointTime(int player) const override;
+    vuz::core::vector2df GetRebirthPoint(int player) const override;
+    void Count1UP(int n, int player) override;
+
     // One frame of play, after loading and the tutorial.
     void UpdatePlay();
     // Moves the far background by the camera (once per frame).

@@ -8,6 +8,7 @@
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
+#include "common/input/IPhonePad.h"
 #include "core/os.h"
 #include "states/ActorRecords.h"
 #include "states/Game.h"
@@ -188,4 +189,47 @@ void GSLevel::ReleaseActors()
     m_rebirthTimers.clear();
     m_spaceObjectManagerIndex = -1;
     m_maxPosZ = -1;
+}
+
+int GSLevel::GetLevelType() const
+{
+    return static_cast<int>(Game::m_curLevelType);
+}
+
+CActor* GSLevel::GetMainPlayer(int i) const
+{
+    if (i < 0 || static_cast<vuz::u32>(i) >= m_mainPlayers.size())
+        return nullptr;
+    return m_mainPlayers[static_cast<vuz::u32>(i)];
+}
+
+void GSLevel::SetPadButtonMode(int mode)
+{
+    if (m_pad && mode >= BUTTON_MODE_DEFAULT && mode <= BUTTON_MODE_BARE)
+        m_pad->SetButtonMode(static_cast<BUTTON_MODE>(mode));
+}
+
+const vuz::core::array<vuz::core::stringc>* GSLevel::GetQelTexturesNames() const
+{
+    return &Game::m_curLevelQelTexturesNames;
+}
+
+bool GSLevel::GetStartPosition(vuz::core::position2df& out) const
+{
+    return Game::GetStartPosition(out);
+}
+
+unsigned GSLevel::GetRebirthPointTime(int player) const
+{
+    return Game::GetRebirthPointTime(player);
+}
+
+vuz::core::vector2df GSLevel::GetRebirthPoint(int player) const
+{
+    return Game::GetRebirthPoint(player);
+}
+
+void GSLevel::Count1UP(int n, int player)
+{
+    Game::Get1UP_Achievement(n, player);
 }

@@ -1,6 +1,8 @@
 #include "states/Game.h"
 
 #include "ai/framework/IActorLevel.h"
+#include "ai/hero/CWormBase.h"
+#include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
@@ -184,6 +186,53 @@ int Game::AddScore_Achievement(int score, int player)
     stats.m_totalScore += score;
     stats.m_levelScore += score;
     return stats.m_levelScore;
+}
+
+void Game::Get1UP_Achievement(int n, int player)
+{
+    if (player >= 0 && player < MAX_MAIN_PLAYERS)
+        playersAchievement[player].m_oneUps += n;
+}
+
+namespace {
+// Record 0's rebirth points and their flag.
+vuz::core::array<MAINPLAYER_REBIRTH_POINT> s_rebirthPoints;
+bool s_bRebirthPointSaved = false;
+
+const MAINPLAYER_REBIRTH_POINT* StoredRebirthPoint(int player)
+{
+    if (!s_bRebirthPointSaved || player < 0 || static_cast<vuz::u32>(player) >= s_rebirthPoints.size())
+        return nullptr;
+    return &s_rebirthPoints[static_cast<vuz::u32>(player)];
+}
+} // namespace
+
+void Game::SaveRebirthPoint(int player, const MAINPLAYER_REBIRTH_POINT* data)
+{
+    GAME_ASSERT_TEXT_AT(player >= 0, "mainPlayerID >= 0", __LINE__);
+    GAME_ASSERT_TEXT_AT(data != nullptr, "data != __null", __LINE__);
+    while (s_rebirthPoints.size() <= static_cast<vuz::u32>(player))
+        s_rebirthPoints.push_back(*data);
+    s_rebirthPoints[static_cast<vuz::u32>(player)] = *data;
+    s_bRebirthPointSaved = true;
+}
+
+unsigned Game::GetRebirthPointTime(int player)
+{
+    const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(player);
+    return point ? point->time : 0;
+}
+
+vuz::core::vector2df Game::GetRebirthPoint(int player)
+{
+    const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(player);
+    return point ? vuz::core::vector2df(point->x, point->y) : vuz::core::vector2df(0.0f, 0.0f);
+}
+
+void Game::CleanRebirthPointData()
+{
+    s_rebirthPoints.clear();
+    s_bRebirthPointSaved = false;
 }
 
 int Game::GetCurScores_Achievement(int player)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/position2d.h"
+#include "core/vector2d.h"
 #include "core/vuzArray.h"
 #include "core/vuzList.h"
 #include "core/vuzMap.h"
@@ -10,6 +11,7 @@
 #include "states/GameTaskInterface.h"
 
 class GSLevel;
+struct MAINPLAYER_REBIRTH_POINT;
 
 // The player's settings as the option file keeps them.
 struct OPTION_DATA
@@ -121,6 +123,14 @@ public:
     static bool GetStartPosition(vuz::core::position2df& out);
     static void CleanStartPosition() { m_isStartPosition = false; }
 
+    // The players' last rebirth points, one entry per main player; a store
+    // past the end fills the entries before it with the same point.
+    static void SaveRebirthPoint(int player, const MAINPLAYER_REBIRTH_POINT* data);
+    // 0 and (0, 0) with none stored or for a player without an entry.
+    static unsigned GetRebirthPointTime(int player);
+    static vuz::core::vector2df GetRebirthPoint(int player);
+    static void CleanRebirthPointData();
+
     // Between states: the pools, sounds, fonts, sprites, textures and the
     // text layer's batches go.
     static void ReleaseAllResource();
@@ -169,6 +179,8 @@ public:
     // Returns the player's new level score.
     static int AddScore_Achievement(int score, int player);
     static int GetCurScores_Achievement(int player);
+    // One more extra life gained by the player.
+    static void Get1UP_Achievement(int n, int player);
     static int GetTotalScores_Achievement(int player);
     // The kill statistics are not kept: nothing here.
     static void SetKillEnemyStats_Achievement(int, int, int) {}

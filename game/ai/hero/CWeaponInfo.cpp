@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 float m_nDifficultyTable[4] = {};
 std::uint16_t m_nActorAttackTable[ACTOR_ATTACK_NUM] = {};
@@ -218,9 +219,49 @@ bool SpansY(const Segment& s, float y, const Box& box)
     return s.a.X > box.left && s.a.X < box.right && lo < y && y < hi;
 }
 
-bool EitherCrosses(const Segment& l1, const Segment& l2, const Segment& edge, Point& point)
+Segment Edge(const Box& box, int side)
 {
-    return Intersect(l1, edge, point) || Intersect(l2, edge, point);
+    switch (side) {
+    case SHOT_SIDE_LEFT:
+        return box.Left();
+    case SHOT_SIDE_RIGHT:
+        return box.Right();
+    case SHOT_SIDE_TOP:
+        return box.Top();
+    default:
+        return box.Bottom();
+    }
+}
+
+// The first side in the order that L1 or L2 crosses (L1 first), or 0.
+int FirstCrossing(const Segment& l1, const Segment& l2, const Box& box, std::initializer_list<int> order, Point& point)
+{
+    for (int side : order) {
+        const Segment edge = Edge(box, side);
+        if (Intersect(l1, edge, point) || Intersect(l2, edge, point))
+            return side;
+    }
+    return 0;
+}
+
+// A level band: the near edge it runs across, or else the far one, where it
+// counts at the box's centre.
+int HorizontalSide(const Segment& l1, const Segment& l2, const Box& box, bool rightwards, Point& point)
+{
+    const float nearX = rightwards ? box.left : box.right;
+    const float farX = rightwards ? box.right : box.left;
+    for (const Segment* s : {&l1, &l2}) {
+        if (SpansX(*s, nearX, box, rightwards)) {
+            // A shot to the left reports L1's height on either of its edges.
+            point = Point(nearX, rightwards ? s->a.Y : l1.a.Y);
+            return rightwards ? SHOT_SIDE_LEFT : SHOT_SIDE_RIGHT;
+        }
+    }
+    if (SpansX(l1, farX, box, rightwards) || SpansX(l2, farX, box, rightwards)) {
+        point = box.Centre();
+        return rightwards ? SHOT_SIDE_RIGHT : SHOT_SIDE_LEFT;
+    }
+    return 0;
 }
 
 // The side the band enters, or 0; see CheckAttackedShoot.
@@ -231,74 +272,18 @@ int BandSide(const Segment& l1, const Segment& l2, const Box& box, const Point& 
     const bool up = d.Y < -DIRECTION_EPSILON;
     const bool down = d.Y > DIRECTION_EPSILON;
     if (d.X > DIRECTION_EPSILON) {
-        if (horizontal) {
-            if (SpansX(l1, box.left, box, true)) {
-                point = Point(box.left, l1.a.Y);
-                return SHOT_SIDE_LEFT;
-            }
-            if (SpansX(l2, box.left, box, true)) {
-                point = Point(box.left, l2.a.Y);
-                return SHOT_SIDE_LEFT;
-            }
-            if (SpansX(l1, box.right, box, true) || SpansX(l2, box.right, box, true)) {
-                point = box.Centre();
-                return SHOT_SIDE_RIGHT;
-            }
-            return 0;
-        }
-        if (up) {
-            if (EitherCrosses(l1, l2, box.Left(), point))
-                return SHOT_SIDE_LEFT;
-            if (EitherCrosses(l1, l2, box.Bottom(), point))
-                return SHOT_SIDE_BOTTOM;
-            if (EitherCrosses(l1, l2, box.Top(), point))
-                return SHOT_SIDE_TOP;
-            if (EitherCrosses(l1, l2, box.Right(), point))
-                return SHOT_SIDE_RIGHT;
-            return 0;
-        }
-        if (EitherCrosses(l1, l2, box.Top(), point))
-            return SHOT_SIDE_TOP;
-        if (EitherCrosses(l1, l2, box.Left(), point))
-            return SHOT_SIDE_LEFT;
-        if (EitherCrosses(l1, l2, box.Bottom(), point))
-            return SHOT_SIDE_BOTTOM;
-        if (EitherCrosses(l1, l2, box.Right(), point))
-            return SHOT_SIDE_RIGHT;
-        return 0;
+        if (horizontal)
+            return HorizontalSide(l1, l2, box, true, point);
+        if (up)
+            return FirstCrossing(l1, l2, box, {SHOT_SIDE_LEFT, SHOT_SIDE_BOTTOM, SHOT_SIDE_TOP, SHOT_SIDE_RIGHT}, point);
+        return FirstCrossing(l1, l2, box, {SHOT_SIDE_TOP, SHOT_SIDE_LEFT, SHOT_SIDE_BOTTOM, SHOT_SIDE_RIGHT}, point);
     }
     if (d.X < -DIRECTION_EPSILON) {
-        if (horizontal) {
-            if (SpansX(l1, box.right, box, false) || SpansX(l2, box.right, box, false)) {
-                point = Point(box.right, l1.a.Y);
-                return SHOT_SIDE_RIGHT;
-            }
-            if (SpansX(l1, box.left, box, false) || SpansX(l2, box.left, box, false)) {
-                point = box.Centre();
-                return SHOT_SIDE_LEFT;
-            }
-            return 0;
-        }
-        if (up) {
-            if (EitherCrosses(l1, l2, box.Bottom(), point))
-                return SHOT_SIDE_BOTTOM;
-            if (EitherCrosses(l1, l2, box.Right(), point))
-                return SHOT_SIDE_RIGHT;
-            if (EitherCrosses(l1, l2, box.Top(), point))
-                return SHOT_SIDE_TOP;
-            if (EitherCrosses(l1, l2, box.Left(), point))
-                return SHOT_SIDE_LEFT;
-            return 0;
-        }
-        if (EitherCrosses(l1, l2, box.Top(), point))
-            return SHOT_SIDE_TOP;
-        if (EitherCrosses(l1, l2, box.Right(), point))
-            return SHOT_SIDE_RIGHT;
-        if (EitherCrosses(l1, l2, box.Bottom(), point))
-            return SHOT_SIDE_BOTTOM;
-        if (EitherCrosses(l1, l2, box.Left(), point))
-            return SHOT_SIDE_LEFT;
-        return 0;
+        if (horizontal)
+            return HorizontalSide(l1, l2, box, false, point);
+        if (up)
+            return FirstCrossing(l1, l2, box, {SHOT_SIDE_BOTTOM, SHOT_SIDE_RIGHT, SHOT_SIDE_TOP, SHOT_SIDE_LEFT}, point);
+        return FirstCrossing(l1, l2, box, {SHOT_SIDE_TOP, SHOT_SIDE_RIGHT, SHOT_SIDE_BOTTOM, SHOT_SIDE_LEFT}, point);
     }
     if (vertical && (up || down)) {
         const float first = up ? box.bottom : box.top;

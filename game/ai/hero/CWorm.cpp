@@ -8,6 +8,8 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/hero/states/CWormState.h"
+#include "ai/hero/states/CWormStateExit.h"
+#include "ai/hero/states/CWormStateInit.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/files/GameFileSystem.h"
@@ -405,6 +407,7 @@ void CWorm::Activate()
 
     if (level && level->GetLinePhysics())
         level->GetLinePhysics()->AddActor(this, true, true);
+    ChangeState(CWormStateInit::GetSingletonPtr());
 }
 
 void CWorm::InActivate()
@@ -579,7 +582,7 @@ bool CWorm::IsDieAnimNeeded()
 
 bool CWorm::IsFlyAway()
 {
-    return false;
+    return m_currentState == CWormStateExit::GetSingletonPtr() && HasEnded() && !m_visible;
 }
 
 void CWorm::ResetToInitPos()
@@ -617,7 +620,7 @@ MAINPLAYER_REBIRTH_POINT* CWorm::CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT
     if (!point || !m_bActive)
         return nullptr;
     if (!force) {
-        CWormState* state = static_cast<CWormState*>(m_currentState);
+        CWormState* state = dynamic_cast<CWormState*>(m_currentState);
         if (!state || !state->CanCreateCheckPoint(this))
             return nullptr;
         if (!m_bSafeStand) {

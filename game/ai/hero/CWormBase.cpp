@@ -62,9 +62,8 @@ bool CWormBase::Drag(float x, float y)
 {
     if (!m_bActive || !m_currentState)
         return false;
-    // Every state of a hero's machine is a hero state.
-    CWormState* state = static_cast<CWormState*>(m_currentState);
-    if (!state->DragCallBack(this, x, y))
+    CWormState* state = dynamic_cast<CWormState*>(m_currentState);
+    if (!state || !state->DragCallBack(this, x, y))
         SetPosition(x, y, 0.0f);
     return true;
 }

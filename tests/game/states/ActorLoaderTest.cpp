@@ -1,6 +1,8 @@
 #include "ai/framework/CActor.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/ASprite.h"
+#include "common/draw2d/ASpriteManager.h"
 #include "states/ActorRecords.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
@@ -8,7 +10,8 @@
 #include "contentgen/ActorRecipe.h"
 
 #include "RecordingLogger.h"
-#include "game/GameFileSystemFixture.h"
+#include "TempDir.h"
+#include "game/states/GameDataFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +35,14 @@ ActorRecordFields record(short classId, short exFlags = 0, short posZ = -1, shor
     return fields;
 }
 
-// A level whose actor files the test writes.
-class LevelActors : public test::GameFileSystemFixture
+// A level whose actor files the test writes, in the game's data folder,
+// where the hero finds its sprites.
+class LevelActors : public test::GameDataFixture
 {
 protected:
     void SetUp() override
     {
-        GameFileSystemFixture::SetUp();
+        GameDataFixture::SetUp();
         Level = new GSLevel();
     }
 
@@ -51,7 +55,7 @@ protected:
         Game::m_curLevelEnemyCount.clear();
         Game::m_curLevelLayerFile = "";
         Game::CleanStartPosition();
-        GameFileSystemFixture::TearDown();
+        GameDataFixture::TearDown();
     }
 
     std::string writePacked(const std::string& name, const std::vector<ActorRecordFields>& records)
@@ -70,6 +74,7 @@ protected:
     }
 
     GSLevel* Level = nullptr;
+    test::TempDir Dir;
 };
 
 TEST_F(LevelActors, TheGeneratedLevelsHeroIsItsMainPlayer)
@@ -86,6 +91,42 @@ TEST_F(LevelActors, TheGeneratedLevelsHeroIsItsMainPlayer)
     EXPECT_EQ(Level->m_rebirthTimers.size(), 1u);
     EXPECT_TRUE(hero->m_bActive);
     EXPECT_EQ(dynamic_cast<CWorm*>(hero)->GetPlayerIndex(), 0);
+}
+
+TEST_F(LevelActors, TheHeroTakesItsSpriteAndTheLevelsHeroTextures)
+{
+    const struct
+    {
+        const char* pattern;
+        bool textured;
+    } cases[] = {{"*", true}, {"data/2d/qel_all.*", true}, {"data/2d/qel_other*", false}};
+    for (const auto& c : cases) {
+        renewLevel();
+        Game::RegisterCurrentLevel(Level);
+        Game::m_curLevelQelTexturesNames.clear();
+        Game::m_curLevelQelTexturesNames.push_back(c.pattern);
+        ASSERT_TRUE(Level->LoadLayers(GAME_DATA_DIR "/level/scrapvale/actors.bin")) << c.pattern;
+        Game::RegisterCurrentLevel(nullptr);
+        ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+        CWorm* hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(hero->m_pSprite, nullptr);
+        EXPECT_EQ(hero->m_pSprite->GetNumberOfAnims(), 102);
+        EXPECT_EQ(hero->m_pSprite->GetTex(0) != nullptr, c.textured) << c.pattern;
+        EXPECT_NE(hero->m_indicator->m_pSprite, nullptr);
+        EXPECT_NE(hero->m_shootFire->m_pSprite, nullptr);
+        EXPECT_TRUE(hero->m_bActive);
+        EXPECT_EQ(hero->GetPlayerIndex(), 0);
+        EXPECT_EQ(Level->GetMainPlayerCount(), 1);
+        EXPECT_EQ(Level->GetMainPlayer(0), hero);
+        EXPECT_EQ(Level->GetMainPlayer(1), nullptr) << "no main player past the list";
+        EXPECT_EQ(Level->GetMainPlayer(-1), nullptr);
+        ASSERT_NE(hero->GetCurrentState(), nullptr) << "activated into its init state";
+        // The sprite is shared: the next case gets it anew.
+        ASSERT_NE(ASpriteManager::GetSingleton(), nullptr);
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
+    Game::m_curLevelQelTexturesNames.clear();
 }
 
 TEST_F(LevelActors, AHeroIsAMainPlayerOnlyWhereItsFlagsLetItExist)
