@@ -11,17 +11,14 @@
 #include "ai/framework/IRideableVehicle.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
-#include "ai/hero/states/CWormStateInit.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
-#include "lua/LuaTinker.h"
 
-#include "game/ai/framework/ActorTestSupport.h"
+#include "game/ai/hero/HeroTestSupport.h"
 #include "game/common/draw2d/SpriteFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +28,19 @@
 
 namespace test {
 
-// The level's answers that the hero's states ask for, and the level's
-// effects (smoke, hit sparks, tyres, the snowman's sparks).
-class HeroLevel : public FakeLevel
+// The hero's level, with the level's effects that the hero's states play
+// (smoke, hit sparks, tyres, the snowman's sparks).
+class HeroStateLevel : public HeroTestLevel
 {
 public:
-    HeroLevel()
+    HeroStateLevel()
     {
+        AreaBottom = 10000.0f;
         for (int kind : {CEffect::TQ_EFFECT_SMOKE, CEffect::TQ_EFFECT_SHOOT, CEffect::TQ_EFFECT_TYRE,
                          CEffect::TQ_EFFECT_SNOWMAN_SHOOT})
             Effects.Push(kind);
     }
 
-    int GetLevelType() const override { return LevelType; }
-    void GetLevelArea(float& left, float& top, float& right, float& bottom) const override
-    {
-        left = 0.0f;
-        top = 0.0f;
-        right = AreaRight;
-        bottom = AreaBottom;
-    }
     CEffectManager* GetEffectManager() override { return WithEffects ? &Effects : nullptr; }
 
     // Every request the effect of the kind was given; none without the effect.
@@ -60,9 +50,6 @@ public:
         return effect ? effect->GetRequests() : std::vector<CEffect::PlayRequest>();
     }
 
-    int LevelType = 1;
-    float AreaRight = 10000.0f;
-    float AreaBottom = 10000.0f;
     bool WithEffects = true;
     CEffectManager Effects;
 };
@@ -147,7 +134,7 @@ inline contentgen::SpriteData heroSprite()
     return s;
 }
 
-// An active hero at (500, 500), started in its init state, facing right, and the
+// An active hero at (500, 500), in its init state, facing right, and the
 // level, keyboard and game clock around it. Each step() is one run of the
 // hero's state machine over one frame, after which its mailbox is emptied.
 class HeroStateTest : public TexturingSpriteTest
@@ -167,23 +154,17 @@ protected:
         Keys = Root::GetSingleton()->GetKeyBoard();
         ASSERT_NE(Keys, nullptr);
 
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        lua_tinker::dostring(L, R"(
-            function wormcfg01() return {} end
-            function weapon_damage_table()
-                return { general = {}, damageparam = {}, whip = {}, shoot = {}, plasma = {}, attackhero = {} }
-            end
-        )");
+        Lua.reset(new HeroLuaState());
         g_bUnlimitHP = false;
 
         write("hero.bsprite", spriteBytes(heroSprite()));
         beforeHero();
+        g_bForceRefreshLua = true;
         Hero.reset(new CWorm());
-        // After the first hero of the run has read the (empty) tuning table.
+        g_bForceRefreshLua = false;
+        // What the tuning table leaves out.
         WORM_G = 1000;
         WORM_MAX_FALL_SPEED_Y = 2000;
-        WORM_MAX_HP_MULTIPLE = 10;
         WORM_HERCULES_PUNCH_OUT_SPEED_X = 300.0f;
         WORM_HERCULES_PUNCH_OUT_SPEED_Y = -400.0f;
         WORM_HERCULES_PUNCH_OUT_ACCE_X = -50.0f;
@@ -196,7 +177,6 @@ protected:
         Hero->m_spawnPos = vuz::core::vector2df(500.0f, 500.0f);
         Hero->SetFace2(true);
         Hero->Activate();
-        Hero->ChangeState(CWormStateInit::GetSingletonPtr());
     }
 
     void TearDown() override
@@ -207,9 +187,7 @@ protected:
         }
         Hero.reset();
         g_bUnlimitHP = false;
-        if (L)
-            lua_close(L);
-        L = nullptr;
+        Lua.reset();
         SAFE_DELETE(CSoundManager::Instance());
         SAFE_DELETE(InputManager::Instance());
         Root::GetSingleton()->m_keyboard = nullptr;
@@ -251,7 +229,8 @@ protected:
         return 0;
     }
 
-    HeroLevel Level;
+    HeroStateLevel Level;
+    std::unique_ptr<HeroLuaState> Lua;
     UniqueTimer* Timer = nullptr;
     Keyboard* Keys = nullptr;
     std::unique_ptr<CWorm> Hero;

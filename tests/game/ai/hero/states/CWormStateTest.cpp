@@ -14,19 +14,15 @@ namespace {
 using vuz::core::rect;
 using vuz::core::vector2df;
 
-// Something the hero shoots at: a fixed box, and every hit it was given.
-class Target : public test::PostingActor
+// Something the hero shoots at, and every hit it was given.
+class Target : public test::BoxTarget
 {
 public:
-    Target(TQ_MESSAGE_TAG tag, const rect<int>& box) : PostingActor(tag), m_box(box) {}
+    Target(TQ_MESSAGE_TAG tag, const rect<int>& box) : BoxTarget(tag, box) {}
 
-    rect<int> GetActorColBoxInWorld() override { return m_box; }
     void AddAttacker(CActor* attacker, int damage, int kind) override { Hits.push_back({attacker, damage, kind}); }
 
     std::vector<AttackerInfo> Hits;
-
-private:
-    rect<int> m_box;
 };
 
 // The beam of the plasma gun: a frame whose modules 0 and 1 lie 400 px apart.
@@ -72,14 +68,6 @@ protected:
         }
         m_nWormAttackTable[WORM_ATTACK_SHOOT][ENEMY_KIND_SNOWMAN] = 5;
         aim(1.0f, 0.0f);
-    }
-
-    void TearDown() override
-    {
-        for (int column = 0; column < ENEMY_KIND_NUM; ++column)
-            for (int row = 0; row < WORM_ATTACK_NUM; ++row)
-                m_nWormAttackTable[row][column] = 0;
-        HeroStateTest::TearDown();
     }
 
     void aim(float x, float y) { Hero->m_shootDir = vector2df(x, y); }
