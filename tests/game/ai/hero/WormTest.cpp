@@ -3,6 +3,8 @@
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/CTrigger.h"
 #include "ai/hero/states/CWormState.h"
+#include "common/input/InputManager.h"
+#include "common/input/Keyboard.h"
 
 #include "game/ai/hero/HeroTestSupport.h"
 
@@ -371,6 +373,26 @@ TEST_F(Hero, TheIndicatorRingsTheHeroInViewAndPointsAtItFromTheViewsEdge)
         EXPECT_FLOAT_EQ(hero->m_indicator->m_pos.X, c.edge.X) << c.hero.X << " " << c.hero.Y;
         EXPECT_FLOAT_EQ(hero->m_indicator->m_pos.Y, c.edge.Y) << c.hero.X << " " << c.hero.Y;
     }
+}
+
+TEST_F(Hero, TheLocalPlayerIsMarkedOnTheRootsKeyboard)
+{
+    std::unique_ptr<CWorm> hero(makeHero(0.0f, 0.0f));
+    hero->SetLocalPlayer(true);
+    EXPECT_TRUE(hero->m_bLocalPlayer) << "also without a keyboard";
+
+    InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
+    Keyboard* keys = CWormBase::GetKeyboard();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys, Root::GetSingleton()->GetKeyBoard());
+    EXPECT_FALSE(keys->IsLocalPlayer());
+    hero->SetLocalPlayer(true);
+    EXPECT_TRUE(keys->IsLocalPlayer());
+    hero->SetLocalPlayer(false);
+    EXPECT_FALSE(keys->IsLocalPlayer());
+    EXPECT_FALSE(hero->m_bLocalPlayer);
+    SAFE_DELETE(InputManager::Instance());
+    Root::GetSingleton()->m_keyboard = nullptr;
 }
 
 TEST_F(Hero, InTheEndingTheHeroDoesNothing)
