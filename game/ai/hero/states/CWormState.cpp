@@ -36,34 +36,39 @@ int PlayHitEffect(CAttackable* target, int hit, const vuz::core::vector2df& poin
     return sparks ? sparks->Play(hit, point, 0) : hit;
 }
 
-} // namespace
-
-int CWormState::CheckAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon)
+// The hit code of the weapon's shot against the target (0: none), with the
+// hit point; a hero that is no walking hero, or no weapon of its, misses.
+int ShotHit(CActor* hero, CAttackable* target, int weapon, vuz::core::vector2df& point)
 {
     CWorm* worm = dynamic_cast<CWorm*>(hero);
     if (!worm || !target || !IsShotWeapon(weapon))
         return 0;
+    return worm->m_weaponInfo.CheckAttackedShoot(worm, target, point, weapon);
+}
+
+} // namespace
+
+int CWormState::CheckAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon)
+{
     vuz::core::vector2df point;
-    const int hit = worm->m_weaponInfo.CheckAttackedShoot(worm, target, point, weapon);
+    const int hit = ShotHit(hero, target, weapon, point);
     if (hit == 0)
         return 0;
+    CWeaponInfo& weapons = static_cast<CWorm*>(hero)->m_weaponInfo;
     const int damage = CWeaponInfo::GetDamage(weapon, target);
     // The sweep resolves the whip's and the gun's list afterwards.
     if (weapon != WORM_ATTACK_PLASMA)
-        return worm->m_weaponInfo.AddToHitList(target, point) ? 1 : 0;
+        return weapons.AddToHitList(target, point) ? 1 : 0;
     // Plasma passes through: each target is hurt once per list.
-    if (worm->m_weaponInfo.AddToHitList(target, point))
+    if (weapons.AddToHitList(target, point))
         target->AddAttacker(hero, damageFactor * damage, WORM_ATTACK_PLASMA);
     return PlayHitEffect(target, hit, point);
 }
 
 int CWormState::DoAttacked(CActor* hero, CAttackable* target, int damageFactor, int weapon)
 {
-    CWorm* worm = dynamic_cast<CWorm*>(hero);
-    if (!worm || !target || !IsShotWeapon(weapon))
-        return 0;
     vuz::core::vector2df point;
-    const int hit = worm->m_weaponInfo.CheckAttackedShoot(worm, target, point, weapon);
+    const int hit = ShotHit(hero, target, weapon, point);
     if (hit == 0)
         return 0;
     target->AddAttacker(hero, damageFactor * CWeaponInfo::GetDamage(weapon, target), weapon);
