@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // A kind of short visual effect: a small pool of sprites that gameplay fires
@@ -56,5 +57,14 @@ public:
     bool m_bActive;
 
 protected:
+    static const std::size_t MAX_KEPT_REQUESTS = 16;
+    // Only the latest requests are kept, so a long level does not grow the list.
+    void KeepRequest(float x, float y, float z, int flags)
+    {
+        if (m_requests.size() >= MAX_KEPT_REQUESTS)
+            m_requests.erase(m_requests.begin());
+        m_requests.push_back({x, y, z, flags});
+    }
+
     std::vector<PlayRequest> m_requests;
 };

@@ -15,7 +15,7 @@ public:
     void UnloadEffect() override {}
     void Update(float) override {}
     void Draw() override {}
-    void Play(float x, float y, float z, int flags) override { m_requests.push_back({x, y, z, flags}); }
+    void Play(float x, float y, float z, int flags) override { KeepRequest(x, y, z, flags); }
 
     int m_sprite;
     int m_anim;

@@ -18,7 +18,7 @@ public:
     // stays a hit whatever the sparks do; bit 0 of flags mirrors.
     int Play(int hit, const vuz::core::vector2df& pos, int flags)
     {
-        m_requests.push_back({pos.X, pos.Y, 0.0f, flags});
+        KeepRequest(pos.X, pos.Y, 0.0f, flags);
         return hit;
     }
 };

@@ -248,8 +248,9 @@ TEST_F(LevelFrame, ThePauseKeyOpensThePauseMenuExceptInTheEndingAndClearsTheKeys
         nextFrame();
         EXPECT_EQ(frame(), Log{}) << "the frame ends; type " << c.type;
         EXPECT_EQ(GSManager::GetSingleton()->GetStackSize(), c.states) << c.type;
-        if (c.states)
+        if (c.states) {
             EXPECT_EQ(GSManager::GetSingleton()->GetCurrentState()->GetStateId(), GSManager::GS_IGM_MENU);
+        }
         EXPECT_FALSE(keys().IsAnyKeyDown()) << c.type;
         EXPECT_EQ(frame(), (Log{"hero"})) << "the next frame runs; type " << c.type;
         SAFE_DELETE(GSManager::Instance());
