@@ -7,6 +7,7 @@
 #include "ai/framework/CTrigger.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/framework/Physics.h"
 #include "ai/hero/states/CWormState.h"
 #include "ai/hero/states/CWormStateExit.h"
 #include "ai/hero/states/CWormStateInit.h"
@@ -209,7 +210,6 @@ const char* const HURT_SOUNDS[4] = {"SFX/AAOW", "SFX/OUCH1", "SFX/OW1", "SFX/OW5
 
 const int LEVEL_TYPE_ENDING = 5;
 const int ATTACK_KIND_38 = 38;
-const int GROUND_SLIDE_DOWN = 32;
 const int STAND_GRACE_UPDATES = 3;
 const float OFF_SCREEN_DRAG_MS = 3000.0f;
 const unsigned REBIRTH_POINT_FRESH_MS = 300;
@@ -731,9 +731,9 @@ void CWorm::Update()
         ProcessAttacks(ms);
     ResetFrameStartPos();
 
-    m_bOnSlideGround = (m_groundFlags & GROUND_SLIDE_DOWN) != 0 ||
-                       (m_bOnSlideGround && (m_preGroundFlags & GROUND_SLIDE_DOWN) != 0);
-    if (((m_groundFlags | m_preGroundFlags) & GROUND_SLIDE_DOWN) == 0)
+    m_bOnSlideGround = (m_groundFlags & PHY_BOX_TYPE_SLIDE_DOWN) != 0 ||
+                       (m_bOnSlideGround && (m_preGroundFlags & PHY_BOX_TYPE_SLIDE_DOWN) != 0);
+    if (((m_groundFlags | m_preGroundFlags) & PHY_BOX_TYPE_SLIDE_DOWN) == 0)
         m_slideTime = 0.0f;
 
     if (m_shootFire)

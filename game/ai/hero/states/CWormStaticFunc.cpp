@@ -7,6 +7,7 @@
 #include "ai/framework/IHangAnchor.h"
 #include "ai/framework/IHeroHolder.h"
 #include "ai/framework/IRideableVehicle.h"
+#include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CQelFallStateFly.h"
 #include "ai/hero/states/CWormStateBindHurt.h"
@@ -57,13 +58,10 @@ const int LEVEL_TYPE_FALLING = 4;
 const float LEAVE_COMPANION_SPEED_X = -200.0f;
 const float FALLING = 0.01f;
 
-// Ground kinds of the hero's contacts.
-const int GROUND = 2;
-const int GROUND_TYRE = 4;
-const int GROUND_SLIDE = 8;
 // Ground, Slide Down, Slide down fast and moving ground: a rising hero
 // merely passes through them.
-const int GROUND_PASSED_RISING = 0x622;
+const int GROUND_PASSED_RISING =
+    PHY_BOX_TYPE_GROUND | PHY_BOX_TYPE_SLIDE_DOWN | PHY_BOX_TYPE_SLIDE_FAST | PHY_BOX_TYPE_MOVING;
 
 // Attacks that hurt through invincibility: a Hurt box and a crow's peck.
 bool HurtsThroughInvincibility(int kind)
@@ -312,7 +310,7 @@ CState* CWormStaticFunc::IsJump(CStateMachine* machine)
         return CWormStateJump::GetSingletonPtr();
     }
     // The tyre contact has just thrown the hero up.
-    if (hero->GetV().Y < 0.0f && hero->m_bCanStand && (hero->m_groundFlags & GROUND_TYRE)) {
+    if (hero->GetV().Y < 0.0f && hero->m_bCanStand && (hero->m_groundFlags & PHY_BOX_TYPE_TYRE)) {
         hero->SetFlag(HERO_FLAG_BOUNCE);
         PlayLevelEffect(hero, CEffect::TQ_EFFECT_TYRE);
         CSoundManager::GetSingleton()->PlaySound("SFX/BOINK", 0, true);
@@ -372,7 +370,7 @@ CState* CWormStaticFunc::IsLand(CStateMachine* machine)
         return nullptr;
     if ((hero->m_groundFlags & GROUND_PASSED_RISING) && hero->GetV().Y < 0.0f)
         return nullptr;
-    if (hero->IsFlagSet(HERO_FLAG_RUN_JUMP) && (hero->m_groundFlags & GROUND))
+    if (hero->IsFlagSet(HERO_FLAG_RUN_JUMP) && (hero->m_groundFlags & PHY_BOX_TYPE_GROUND))
         PlayLevelEffect(hero, CEffect::TQ_EFFECT_SMOKE);
     return CWormStateWait::GetSingletonPtr();
 }
@@ -380,7 +378,7 @@ CState* CWormStaticFunc::IsLand(CStateMachine* machine)
 CState* CWormStaticFunc::IsFallWaitWhenSlide(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    if ((hero->m_groundFlags & GROUND_SLIDE) || AnyKeyDown())
+    if ((hero->m_groundFlags & PHY_BOX_TYPE_SLIDE) || AnyKeyDown())
         return nullptr;
     return IsLand(machine);
 }
@@ -446,7 +444,7 @@ CState* CWormStaticFunc::IsBlownToJump(CStateMachine* machine)
 CState* CWormStaticFunc::IsCanSlide(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    if (!(hero->m_groundFlags & GROUND_SLIDE) || (!hero->m_bCanStand && hero->GetV().Y < 0.0f))
+    if (!(hero->m_groundFlags & PHY_BOX_TYPE_SLIDE) || (!hero->m_bCanStand && hero->GetV().Y < 0.0f))
         return nullptr;
     return CWormStateSlide::GetSingletonPtr();
 }
