@@ -1,9 +1,14 @@
 #pragma once
 
 // What the benchmarks share: the sprite layout (2,000 sprites from 4 textures
-// on a 320 x 480 screen), CPU and wall timing per frame, and the plainest GL ES 1
-// loop they are measured against (one prebuilt vertex array per texture, one
-// draw each).
+// on a 320 x 480 screen), CPU and wall timing per frame, and the raw GL ES 1
+// loops they are measured against (one prebuilt vertex array per texture, one
+// draw each): the plainest one, and one asking the same of each pixel as the
+// game's quad material.
+//
+// The CPU column is the main thread's only. A software GL rasterises and
+// shades on threads of its own, so the pixels' cost shows in the wall column;
+// the CPU column holds the game's code, the driver and GL's vertex work.
 
 #include "GLESContext.h"
 #include "GLTestTexture.h"
@@ -139,8 +144,71 @@ inline bool firstSpriteDrawn(const Scene& scene)
     return pixel[0] + pixel[1] + pixel[2] != 0;
 }
 
-// The raw loop: interleaved x, y, u, v and colour, two triangles a sprite.
-inline Result measureRawLoop(const Scene& scene)
+// What a raw loop asks of each pixel.
+struct RawPixels
+{
+    // Texture times vertex colour through the combiner, blended over the frame
+    // by source alpha (the game's material 27); else the modulate environment
+    // and no blending.
+    bool Blended;
+    // Depth test and writes, as a node drawn by drawAll has them.
+    bool Depth;
+    GLint Filter; // GL_NEAREST or GL_LINEAR
+};
+
+const RawPixels PLAIN_PIXELS = {false, false, GL_NEAREST};
+
+// Every state a raw frame depends on is set, so that it does not inherit
+// what the engine left.
+inline void setRawPixelState(const RawPixels& pixels)
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    if (pixels.Depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    if (!pixels.Blended) {
+        glDisable(GL_BLEND);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+}
+
+inline void setSceneFilters(const Scene& scene, GLint filter)
+{
+    for (test::GLTestTexture* t : scene.textures) {
+        glBindTexture(GL_TEXTURE_2D, t->getOpenGLTextureName());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// A raw loop: interleaved x, y, u, v and colour, two triangles a sprite. The
+// scene's textures are left with their own nearest filters.
+inline Result measureRawLoop(const Scene& scene, const RawPixels& pixels = PLAIN_PIXELS)
 {
     struct RawVertex
     {
@@ -160,16 +228,13 @@ inline Result measureRawLoop(const Scene& scene)
     }
     auto rawFrame = [&]() -> u32 {
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(pixels.Depth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrthof(0, WIDTH, HEIGHT, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
+        setRawPixelState(pixels);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -188,18 +253,33 @@ inline Result measureRawLoop(const Scene& scene)
         glFlush();
         return draws;
     };
-    return measure(rawFrame, false);
+    setSceneFilters(scene, pixels.Filter);
+    const Result result = measure(rawFrame, false);
+    setSceneFilters(scene, GL_NEAREST);
+    return result;
 }
 
-inline void printResults(const char* engineName, const Result& engine, const Result& raw)
+inline void printRatio(const char* baseline, const Result& engine, const Result& raw)
+{
+    std::printf("ratio engine / %s CPU %.2fx, wall %.2fx, draws %.2fx\n", baseline, engine.cpuMs / raw.cpuMs,
+                engine.wallMs / raw.wallMs, engine.draws / raw.draws);
+}
+
+// The blended baseline, when given, asks GL for the engine path's per-pixel work.
+inline void printResults(const char* engineName, const Result& engine, const Result& raw,
+                         const Result* blended = nullptr)
 {
     std::printf("%u sprites, %u textures, %u frames (after %u warm-up), %s\n", SPRITES, TEXTURES, FRAMES,
                 WARMUP_FRAMES, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("%-26s %14s %14s %12s\n", "", "CPU ms/frame", "wall ms/frame", "draws/frame");
     std::printf("%-26s %14.3f %14.3f %12.1f\n", engineName, engine.cpuMs, engine.wallMs, engine.draws);
     std::printf("%-26s %14.3f %14.3f %12.1f\n", "raw GL ES loop", raw.cpuMs, raw.wallMs, raw.draws);
-    std::printf("ratio engine / raw:    CPU %.2fx, wall %.2fx, draws %.2fx\n", engine.cpuMs / raw.cpuMs,
-                engine.wallMs / raw.wallMs, engine.draws / raw.draws);
+    if (blended)
+        std::printf("%-26s %14.3f %14.3f %12.1f\n", "raw loop, blended", blended->cpuMs, blended->wallMs,
+                    blended->draws);
+    printRatio("raw:   ", engine, raw);
+    if (blended)
+        printRatio("blended raw:", engine, *blended);
 }
 
 } // namespace bench

@@ -171,7 +171,9 @@ int main()
 
     const Result engine = measure(engineFrame, true);
     const Result raw = measureRawLoop(scene);
-    printResults("AnimObject2D and Graphics", engine, raw);
+    // The sprite painter's quads sample linearly and blend (material 27).
+    const Result blended = measureRawLoop(scene, {true, false, GL_LINEAR});
+    printResults("AnimObject2D and Graphics", engine, raw, &blended);
 
     objects.clear();
     SAFE_DELETE(ASpriteManager::Instance());

@@ -88,7 +88,9 @@ int main()
 
     const Result engine = measure(engineFrame, true);
     const Result raw = measureRawLoop(scene);
-    printResults("text node and drawAll", engine, raw);
+    // Material 27 blends; the node draws with the material's depth test and writes.
+    const Result blended = measureRawLoop(scene, {true, true, GL_NEAREST});
+    printResults("text node and drawAll", engine, raw, &blended);
 
     manager->drop();
     driver->drop();
