@@ -167,6 +167,40 @@ public:
     bool IsCanStand() const { return m_bCanStand; }
     bool IsPreCanStand() const { return m_bPreCanStand; }
 
+    // Ground contact services (CWormContact.cpp).
+    // The sweep from the frame's start to the position against a box the
+    // hero passed through; out is one radius back from the hit.
+    bool CheckWallCollide(b2Shape* other, const b2ContactPoint* contact, vuz::core::position2df& out);
+    // True when the shape holds ground on both sides of (x, y), scaled by k.
+    bool TestPhysicsSafeForStand(b2Shape* shape, float x, float y, float k);
+
+    // Movement services (CWormMotion.cpp).
+    void UpdateInTheAir(bool vertical, bool canGlide);
+    void StartJumpSpeedLinearAdjust(bool useSaved);
+    void EndJumpSpeedLinearAdjust();
+    void StartFastSlide(bool keepSaved);
+    // dt in seconds.
+    void UpdateFastSlide(bool left, bool right, float dt);
+    void EndFastSlide(bool keep);
+    void JumpOnFastSlideGround();
+    bool CanLoadFastSlideBuffer();
+    // dt in seconds.
+    void UpdateOnSlideGround(bool left, bool right, float dt, bool setAnim);
+    void AddSlideTime(float ms);
+    bool IsOnSlideGround() { return m_bOnSlideGround; }
+    void SetOnSlideGroundFlag(bool on) { m_bOnSlideGround = on; }
+    void StartSwingEnd(bool fast, bool right);
+    void StartBlownByFan();
+    void UpdateBlownByFan();
+    void EndBlownByFan();
+    void StartHand();
+    void StopHand();
+    void HandInPosition(float x, float y);
+    void EnableLockToLineAfterLeaveLine();
+    void LoadQelBodyAnim();
+    // dt in milliseconds.
+    void UpdateCutByCentipede(float dt);
+
     // Position.
     void ResetToInitPos();
     void ResetFrameStartPos();
