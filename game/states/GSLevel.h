@@ -96,8 +96,9 @@ public:
     int GetForgroundLayerNum() const;
     bool GetForgroundLayerViewStatus(int layer) const;
     void SetForgroundLayerViewStatus(int layer, bool shown);
-    float GetWormJumpSpeedModifier() const;
-    int GetHurtBoxDamagePercent() const;
+    float GetWormJumpSpeedModifier() const override;
+    int GetHurtBoxDamagePercent() const override;
+    vuz::core::stringc GetLevelName() const override { return CurrentLevelName(); }
 
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);

@@ -65,6 +65,12 @@ public:
     virtual vuz::core::vector2df GetRebirthPoint(int) const { return vuz::core::vector2df(); }
     // One more 1-up collected by the player, for its achievement.
     virtual void Count1UP(int, int) {}
+    // The level's name in the level table; empty outside a level.
+    virtual vuz::core::stringc GetLevelName() const { return vuz::core::stringc(); }
+    // The level's share of a Hurt box's damage, percent.
+    virtual int GetHurtBoxDamagePercent() const { return 100; }
+    // Added to the hero's steering speed in a jump, px/s.
+    virtual float GetWormJumpSpeedModifier() const { return 0.0f; }
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

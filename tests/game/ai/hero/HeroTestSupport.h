@@ -88,6 +88,9 @@ public:
     unsigned GetRebirthPointTime(int) const override { return RebirthTime; }
     vuz::core::vector2df GetRebirthPoint(int) const override { return RebirthPoint; }
     void Count1UP(int n, int player) override { OneUps.push_back({player, n, 0}); }
+    vuz::core::stringc GetLevelName() const override { return LevelName; }
+    int GetHurtBoxDamagePercent() const override { return HurtBoxPercent; }
+    float GetWormJumpSpeedModifier() const override { return JumpModifierX; }
 
     int LevelType = 1;
     std::vector<CActor*> Players;
@@ -98,6 +101,9 @@ public:
     unsigned RebirthTime = 0;
     vuz::core::vector2df RebirthPoint;
     std::vector<Call> OneUps;
+    vuz::core::stringc LevelName = "newScrapvale";
+    int HurtBoxPercent = 100;
+    float JumpModifierX = 0.0f;
 };
 
 // A target of a kind with a fixed world box.
