@@ -4,6 +4,7 @@
 // table and a damage table, a stand-in level with what the hero asks of it,
 // targets with a fixed box, and the application timer.
 
+#include "ai/framework/CMySoundManager.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
@@ -14,9 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace test {
+
+// The names of the sounds the actor has started and not yet forgotten.
+inline std::vector<std::string> soundNames(const CActor& actor)
+{
+    std::vector<std::string> names;
+    if (actor.m_soundManager)
+        for (const SoundObject& sound : actor.m_soundManager->GetSounds())
+            names.push_back(sound.name);
+    return names;
+}
 
 // Damages: whip 10 everywhere but the dog (30); the gun 5, and -5 against the
 // crow; the plasma 40000 against everything, beyond 16 bits once doubled;

@@ -2,7 +2,6 @@
 
 #include "ai/framework/CSeesaw.h"
 #include "ai/framework/CMessagePool.h"
-#include "ai/framework/CMySoundManager.h"
 #include "ai/framework/IRoller.h"
 #include "ai/framework/Physics.h"
 #include "contentgen/PhysicsMap.h"
@@ -139,13 +138,7 @@ protected:
         hero->ResetFrameStartPos();
     }
 
-    std::vector<std::string> sounds() const
-    {
-        std::vector<std::string> names;
-        for (const SoundObject& sound : hero->m_soundManager->GetSounds())
-            names.push_back(sound.name);
-        return names;
-    }
+    std::vector<std::string> sounds() const { return test::soundNames(*hero); }
 
     std::unique_ptr<CWorm> hero;
 };

@@ -1,6 +1,5 @@
 #include "ai/hero/CWorm.h"
 
-#include "ai/framework/CMySoundManager.h"
 #include "ai/framework/CTriggerSuperJump.h"
 #include "ai/framework/IWindSource.h"
 
@@ -54,13 +53,7 @@ protected:
     // Ends the current animation.
     void endAnimation() { Hero->AnimObject2D::Update(10000.0f); }
 
-    std::vector<std::string> sounds() const
-    {
-        std::vector<std::string> names;
-        for (const SoundObject& sound : Hero->m_soundManager->GetSounds())
-            names.push_back(sound.name);
-        return names;
-    }
+    std::vector<std::string> sounds() const { return test::soundNames(*Hero); }
 };
 
 TEST_F(HeroMotion, LettingGoOfJumpWhileRisingHalvesTheSpeedOnce)
@@ -390,7 +383,8 @@ TEST_F(HeroMotion, TheCutHalvesDriftApartAndFallOutOfView)
     Hero->m_bCut = true;
     Hero->m_bCutGone = false;
     Hero->SetA(0.0f, 1000.0f);
-    Hero->UpdateCutByCentipede(100.0f);
+    // The hero's own update moves them, by the frame's 100 ms.
+    Hero->Update();
     EXPECT_FLOAT_EQ(Hero->m_cutUpper->m_pos.X, 450.0f);
     EXPECT_FLOAT_EQ(Hero->m_cutLower->m_pos.X, 550.0f);
     EXPECT_FLOAT_EQ(Hero->m_cutUpper->m_pos.Y, 450.0f);
