@@ -3,8 +3,11 @@
 #include "ai/hero/CArmor.h"
 #include "ai/hero/states/CWormStateBindHurt.h"
 #include "ai/hero/states/CWormStateDead.h"
+#include "ai/hero/states/CWormStateHurt.h"
 #include "ai/hero/states/CWormStateJump.h"
 #include "ai/hero/states/CWormStateRun.h"
+#include "ai/hero/states/CWormStateShoot.h"
+#include "ai/hero/states/CWormStateWhip.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 
 #include "game/ai/hero/HeroSoundTestSupport.h"
@@ -76,6 +79,34 @@ TEST_F(HeroWait, TheTransitionsAreAskedInTheirOrder)
         CWormStaticFunc::IsShoot,     CWormStaticFunc::IsWhip,             CWormStaticFunc::IsRun,
         CWormStaticFunc::IsCaptureByWoffel, CWormStaticFunc::IsExitLevel, CWormStaticFunc::IsWormSpin};
     EXPECT_EQ(CWormStateWait::GetSingletonPtr()->m_checkFuncs, expected);
+}
+
+TEST_F(HeroWait, TheStatesItHandsOverToGiveTheHeroBack)
+{
+    struct Case
+    {
+        int key;
+        CState* next;
+    } cases[] = {{GAME_KEY_WHIP, CWormStateWhip::GetSingletonPtr()},
+                 {GAME_KEY_SHOOT, CWormStateShoot::GetSingletonPtr()},
+                 {0, CWormStateHurt::GetSingletonPtr()}};
+    Hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT] = 10;
+    for (const Case& c : cases) {
+        if (c.key)
+            press(c.key);
+        else
+            Hero->AddAttacker(nullptr, 5, 3);
+        step();
+        EXPECT_EQ(state(), c.next);
+        if (c.key)
+            release(c.key);
+        int frames = 0;
+        while (state() == c.next && frames < 20) {
+            step();
+            ++frames;
+        }
+        EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr()) << "once its animation has played";
+    }
 }
 
 TEST_F(HeroWait, ALandingPlaysOnceThenTheHeroIdles)
