@@ -161,9 +161,11 @@ protected:
         armour.SetPosition(640.0f, 480.0f, 0.0f);
     }
 
-    void land()
+    // The suit tells the hero it is under it, and the hero comes to rest
+    // from the state.
+    void restOnTheSuit(CState* from)
     {
-        Hero->ChangeState(CWormStateJump::GetSingletonPtr());
+        Hero->ChangeState(from);
         TQ_MESSAGE_PACK pack;
         pack.tag = TQ_MESSAGE_TAG_ARMOR;
         pack.sub = -1;
@@ -177,7 +179,7 @@ protected:
 
 TEST_F(HeroArmour, LandingOnTheSuitPutsItOn)
 {
-    land();
+    restOnTheSuit(CWormStateJump::GetSingletonPtr());
     EXPECT_FALSE(Hero->m_bBare);
     EXPECT_EQ(Hero->m_curAnim, 4);
     EXPECT_FLOAT_EQ(Hero->m_pos.X, 640.0f);
@@ -189,7 +191,7 @@ TEST_F(HeroArmour, LandingOnTheSuitPutsItOn)
 TEST_F(HeroArmour, ASuitAlreadyWornLeavesTheHeroBare)
 {
     armour.PutOnArmor();
-    land();
+    restOnTheSuit(CWormStateJump::GetSingletonPtr());
     EXPECT_TRUE(Hero->m_bBare);
     EXPECT_EQ(Hero->m_curAnim, 83);
     EXPECT_FLOAT_EQ(Hero->m_pos.X, 500.0f);
@@ -197,13 +199,7 @@ TEST_F(HeroArmour, ASuitAlreadyWornLeavesTheHeroBare)
 
 TEST_F(HeroArmour, OnlyALandingFromAJumpPutsItOn)
 {
-    Hero->ChangeState(CWormStateRun::GetSingletonPtr());
-    TQ_MESSAGE_PACK pack;
-    pack.tag = TQ_MESSAGE_TAG_ARMOR;
-    pack.sub = -1;
-    pack.sender = static_cast<CActor*>(&armour);
-    Hero->ReceiveMsg(pack);
-    Hero->ChangeState(CWormStateWait::GetSingletonPtr());
+    restOnTheSuit(CWormStateRun::GetSingletonPtr());
     EXPECT_TRUE(Hero->m_bBare);
     EXPECT_FALSE(armour.m_bRemoved);
 }
