@@ -128,7 +128,8 @@ public:
     void CheckAndInActivateActors();
     void InactivateAll();
     // Rebuilt on each call: the active actors in list order.
-    vuz::core::array<CActor*>& GetActiveActorList();
+    vuz::core::array<CActor*>& GetActiveActorList() override;
+    vuz::core::array<CActor*>& GetActorList() override { return m_actors; }
     bool CheckCanUpdateTrigger(const CTrigger* trigger);
     CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
 

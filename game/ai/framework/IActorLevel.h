@@ -52,6 +52,10 @@ public:
     virtual bool IsCameraZooming() const { return false; }
     virtual bool IsCameraFree() const { return false; }
     virtual bool IsInCamera(CActor*) const { return false; }
+    // The level's actors in list order, and the active ones among them
+    // (rebuilt on each call); empty lists for a level without actors.
+    virtual vuz::core::array<CActor*>& GetActorList();
+    virtual vuz::core::array<CActor*>& GetActiveActorList();
     // The level's own effects (dust, hits, bounces); null without them.
     virtual CEffectManager* GetEffectManager() { return nullptr; }
     // Which buttons the on-screen pad shows (its BUTTON_MODE).

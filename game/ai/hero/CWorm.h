@@ -7,6 +7,7 @@ class BulletShell;
 class CEffectManager;
 class CMessagePool;
 class CTrigger;
+class CWormState;
 class CWormSubStateMachine;
 
 // Bits of the hero's flag word.
@@ -214,6 +215,16 @@ public:
     // The muzzle flash shows and plays; or hides, stopped on animation 5.
     void StartShootFire();
     void EndShootFire();
+    // Attacks (CWormAttack.cpp). Whether the weapon (0 whip, 1 gun, 2
+    // plasma) may hit the target at all.
+    bool CanAttackActor(CActor* target, int weapon);
+    // Offers every active actor the weapon may hit to the state's
+    // CheckAttacked; one gun shot then hurts only the nearest target hit.
+    void AttackTravel(CWormState* state, int damageFactor, int weapon);
+    // A spin launch still carries the hero, whose body then hurts.
+    bool IsCanAttackByBody() const;
+    void AttackByBody();
+
     // The ring around the hero in view, the arrow at the view's edge out of it.
     void UpdateIndicator(float ms);
     void DrawIndicator();
