@@ -2,6 +2,7 @@
 
 #include "ai/framework/CSeesaw.h"
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/IMovingPlatform.h"
 #include "ai/framework/IRoller.h"
 #include "ai/framework/Physics.h"
 #include "contentgen/PhysicsMap.h"
@@ -37,7 +38,20 @@ enum Box
     ROLLER,     // roller, 2500..2600 x 600..620
     SEESAW,     // the needle (category 1), 2700..2800 x 500..620
     HURT,       // hurt of value 3, any direction, 2900..3000 x 600..620
+    SLIDE,      // slide, 3100..3200 x 600..620
+    FAST,       // slide down fast to the right (mask 2), 3300..3400 x 600..620
+    STOP_X,     // an invisible wall, 3500..3600 x 400..620
+    CARRIER,    // ground that carries (category 1 and 2), 3700..3800 x 600..620
     BOX_COUNT,
+};
+
+// The gem transfer: it moves what stands on it by its own frame's movement.
+class GemTransferDouble : public test::TaggedActor, public IMovingPlatform
+{
+public:
+    GemTransferDouble() : TaggedActor(TQ_MESSAGE_TAG_NONE) { m_classId = 47; }
+    vector2df GetFrameMovement() const override { return Moved; }
+    vector2df Moved{7.0f, -3.0f};
 };
 
 class RollerDouble : public test::TaggedActor, public IRoller
@@ -76,7 +90,11 @@ protected:
                        physicsRect(PHY_BOX_TYPE_MOVING, 64, 0, 2300, 600, 2400, 620),
                        physicsRect(PHY_BOX_TYPE_ROLLER, 64, 0, 2500, 600, 2600, 620),
                        physicsRect(1, 64, 0, 2700, 500, 2800, 620),
-                       physicsRect(PHY_BOX_TYPE_HURT, 0, 3, 2900, 600, 3000, 620)};
+                       physicsRect(PHY_BOX_TYPE_HURT, 0, 3, 2900, 600, 3000, 620),
+                       physicsRect(PHY_BOX_TYPE_SLIDE, 64, 0, 3100, 600, 3200, 620),
+                       physicsRect(PHY_BOX_TYPE_SLIDE_FAST, 2, 0, 3300, 600, 3400, 620),
+                       physicsRect(PHY_BOX_TYPE_STOP_X, 64, 0, 3500, 400, 3600, 620),
+                       physicsRect(1 | PHY_BOX_TYPE_GROUND, 64, 0, 3700, 600, 3800, 620)};
         std::string error;
         const std::vector<std::uint8_t> bytes = contentgen::writePhysicsMap(map, &error);
         ASSERT_FALSE(bytes.empty()) << error;
@@ -108,8 +126,9 @@ protected:
     b2Shape* box(Box which)
     {
         b2Shape* found = nullptr;
-        const float top[BOX_COUNT] = {600, 600, 300, 600, 600, 600, 600, 600, 600, 600, 500, 600};
-        const float left[BOX_COUNT] = {0, 1100, 0, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900};
+        const float top[BOX_COUNT] = {600, 600, 300, 600, 600, 600, 600, 600, 600, 600, 500, 600, 600, 600, 400, 600};
+        const float left[BOX_COUNT] = {0,    1100, 0,    1300, 1500, 1700, 1900, 2100,
+                                       2300, 2500, 2700, 2900, 3100, 3300, 3500, 3700};
         for (int i = 0; i < BOX_COUNT; ++i) {
             b2Shape* shape = Physics::GetSingleton()->GetGroundBox(i);
             if (shape->TestPoint(b2Vec2(left[which] + 1.0f, top[which] + 1.0f)))
@@ -523,6 +542,107 @@ TEST_F(HeroContact, AHurtBoxBouncesAndHurtsEvenAnInvincibleHeroForNothing)
     EXPECT_FALSE(hero->HasAttacker());
     EXPECT_FLOAT_EQ(hero->m_v.Y, 300.0f);
     properties(HURT).m_direction = 0;
+}
+
+// Each Slide contact gives (flat, slope); a frame keeps the larger flat and
+// the slope nearest to 0, or 0 when the slopes lean opposite ways.
+TEST_F(HeroContact, SlideContactsOfAFrameCombine)
+{
+    const float s30 = 0.5f, c30 = 0.8660254f;
+    const struct
+    {
+        std::vector<vector2df> normals;
+        float separation;
+        float flat;
+        float slope;
+    } cases[] = {
+        {{{0.0f, -1.0f}}, -2.0f, -1.0f, 0.0f},
+        {{{c30 + 0.01f, -s30}}, -2.0f, 0.0f, -s30 / (c30 + 0.01f)},
+        {{{0.0f, -1.0f}, {0.6f, -0.8f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.6f, -0.8f}, {0.8f, -0.6f}}, -2.0f, 0.0f, -0.75f},
+        {{{-0.6f, -0.8f}, {-0.8f, -0.6f}}, -2.0f, 0.0f, 0.75f},
+        {{{0.6f, -0.8f}, {-0.8f, -0.6f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.0f, 1.0f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.0f, -1.0f}}, -40.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        hero->m_groundFlags = 0;
+        hero->m_slideFlat = 5.0f;
+        hero->m_slideSlope = 5.0f;
+        hero->m_bCanStand = true;
+        for (const vector2df& n : c.normals) {
+            place(3150.0f, 590.0f);
+            touch(SLIDE, n.X, n.Y, c.separation);
+            EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3150.0f, 590.0f, 0.0f)) << "no correction";
+        }
+        EXPECT_FLOAT_EQ(hero->m_slideFlat, c.flat) << c.normals.size() << " " << c.normals[0].X;
+        EXPECT_FLOAT_EQ(hero->m_slideSlope, c.slope) << c.normals.size() << " " << c.normals[0].X;
+        EXPECT_FALSE(hero->m_bCanStand);
+        EXPECT_EQ(hero->m_groundFlags, PHY_BOX_TYPE_SLIDE);
+    }
+}
+
+TEST_F(HeroContact, AFastSlideDownToTheRightSetsItsDirectionAndHoldsTheHeroOnIt)
+{
+    WORM_SLIDE_FAST_DEFAULT_ACCELERATE = 1500;
+    place(3350.0f, 590.0f);
+    hero->m_carrySpeedX = -100.0f;
+    hero->SetV(0.0f, 200.0f);
+    touch(FAST, 0.6f, -0.8f, -5.0f);
+    EXPECT_FLOAT_EQ(hero->m_fastSlideAccel, 1500.0f);
+    EXPECT_NEAR(hero->m_fastSlideDir.X, 0.8f, 1e-6f);
+    EXPECT_NEAR(hero->m_fastSlideDir.Y, 0.6f, 1e-6f);
+    EXPECT_EQ(hero->m_carrySpeedX, 0.0f) << "a carry up the slope is dropped";
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3353.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.Y, 586.0f);
+    EXPECT_FLOAT_EQ(hero->m_v.Y, 0.0f);
+    EXPECT_TRUE(hero->m_bCanStand);
+
+    // A slope of the other side is not this box's.
+    hero->m_fastSlideAccel = 0.0f;
+    touch(FAST, -0.6f, -0.8f, -5.0f);
+    EXPECT_EQ(hero->m_fastSlideAccel, 0.0f);
+    // Leaving it, the hero keeps its speed and place.
+    place(3350.0f, 590.0f);
+    hero->SetV(300.0f, -400.0f);
+    touch(FAST, 0.6f, -0.8f, -5.0f);
+    EXPECT_FLOAT_EQ(hero->m_fastSlideAccel, 1500.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3350.0f, 590.0f, 0.0f));
+    EXPECT_EQ(hero->m_v, vector2df(300.0f, -400.0f));
+}
+
+TEST_F(HeroContact, AnInvisibleWallStopsOnlyASidewaysMove)
+{
+    place(3490.0f, 500.0f);
+    hero->SetV(0.0f, 100.0f);
+    touch(STOP_X, -1.0f, 0.0f, -4.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3490.0f, 500.0f, 0.0f));
+    hero->SetV(250.0f, 100.0f);
+    touch(STOP_X, -1.0f, 0.0f, -4.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3486.0f, 500.0f, 0.0f));
+    EXPECT_EQ(hero->m_v, vector2df(0.0f, 100.0f));
+}
+
+// A gem transfer's box carries the hero by the transfer's own movement, and
+// is ground besides.
+TEST_F(HeroContact, AGemTransferCarriesTheHeroStandingOnIt)
+{
+    GemTransferDouble gem;
+    properties(CARRIER).m_owner = &gem;
+    place(3750.0f, 590.0f);
+    hero->m_bCanStand = false;
+    hero->SetV(0.0f, 100.0f);
+    touch(CARRIER, 0.0f, -1.0f, -2.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3757.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.Y, 590.0f - 3.0f - 2.0f);
+    EXPECT_TRUE(hero->m_bCanStand);
+    EXPECT_EQ(hero->m_groundFlags & PHY_BOX_TYPE_GROUND, PHY_BOX_TYPE_GROUND);
+    // Only a gem transfer or a disk platform carries so.
+    gem.m_classId = 48;
+    place(3750.0f, 590.0f);
+    touch(CARRIER, 0.0f, -1.0f, -2.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3750.0f);
+    properties(CARRIER).m_owner = nullptr;
 }
 
 } // namespace
