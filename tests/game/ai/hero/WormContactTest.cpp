@@ -74,9 +74,6 @@ protected:
         HeroFrameTest::SetUp();
         setFrame(60);
         Timer->SetCurrentTime(10000);
-        WORM_BOUNCE_SPEED_MOD = 300;
-        WORM_G = 2400;
-        WORM_MAX_FALL_SPEED_Y = 2000;
 
         PhysicsMapData map;
         map.Records = {physicsRect(PHY_BOX_TYPE_GROUND, 64, 0, 0, 600, 1000, 620),
@@ -103,6 +100,9 @@ protected:
         ASSERT_EQ(Physics::GetSingleton()->GetGroundBoxCount(), BOX_COUNT);
 
         hero.reset(makeHero(500.0f, 580.0f));
+        // What the test's tuning leaves out.
+        WORM_BOUNCE_SPEED_MOD = 300;
+        WORM_G = 2400;
         Level->Players.push_back(hero.get());
         hero->Activate();
         // The init state holds contacts off while the hero arrives.
@@ -643,6 +643,73 @@ TEST_F(HeroContact, AGemTransferCarriesTheHeroStandingOnIt)
     touch(CARRIER, 0.0f, -1.0f, -2.0f);
     EXPECT_FLOAT_EQ(hero->m_pos.X, 3750.0f);
     properties(CARRIER).m_owner = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The hero in the first level's generated ground, frame by frame as the
+// level runs it: move, then the physics step.
+class HeroInFirstLevel : public test::HeroFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        HeroFrameTest::SetUp();
+        setFrame(33);
+        ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+        hero.reset(makeHero(300.0f, 580.0f));
+        // What the test's tuning leaves out.
+        WORM_G = 2400;
+        Level->Players.push_back(hero.get());
+        hero->Activate();
+        hero->m_bCollide = true;
+        Physics::GetSingleton()->AddActor(hero.get());
+    }
+
+    void TearDown() override
+    {
+        Physics::GetSingleton()->RemoveActor(hero.get());
+        hero->InActivate();
+        hero->ChangeState(nullptr);
+        hero.reset();
+        SAFE_DELETE(Physics::Instance());
+        HeroFrameTest::TearDown();
+    }
+
+    void frame()
+    {
+        hero->ResetFrameStartPos();
+        hero->m_groundFlags = 0;
+        hero->SetA(0.0f, static_cast<float>(WORM_G));
+        hero->UpdatePosition(33.0f);
+        Physics::GetSingleton()->Update();
+    }
+
+    std::unique_ptr<CWorm> hero;
+};
+
+TEST_F(HeroInFirstLevel, TheHeroSettlesOnTheFloorAtItsStartAndBumpsIntoTheCeiling)
+{
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_TRUE(hero->m_bCanStand);
+    EXPECT_NEAR(hero->m_pos.Y, 584.0f, 2.0f) << "the body's circle on the floor at 600";
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 300.0f);
+    EXPECT_TRUE(hero->m_bSafeStand);
+
+    // Under the ceiling block (500..800, 380..420), jumping up.
+    hero->SetPosition(650.0f, 584.0f, 0.0f);
+    hero->SetV(0.0f, -1200.0f);
+    bool bumped = false;
+    for (int i = 0; i < 10 && !bumped; ++i) {
+        frame();
+        bumped = hero->m_v.Y > 0.0f && (hero->m_groundFlags & PHY_BOX_TYPE_SOLID);
+    }
+    EXPECT_TRUE(bumped);
+    EXPECT_GT(hero->m_pos.Y - 12.0f - 28.0f, 419.0f) << "kept below the ceiling";
+    EXPECT_EQ(test::soundNames(*hero).back(), "SFX/HONKHIT");
 }
 
 } // namespace
