@@ -157,6 +157,15 @@ protected:
         hero->ResetFrameStartPos();
     }
 
+    // Placed, moving, and touching nothing yet this frame.
+    void arrive(float x, float y, float vx, float vy)
+    {
+        place(x, y);
+        hero->m_bCanStand = false;
+        hero->m_groundFlags = 0;
+        hero->SetV(vx, vy);
+    }
+
     std::vector<std::string> sounds() const { return test::soundNames(*hero); }
 
     std::unique_ptr<CWorm> hero;
@@ -359,10 +368,7 @@ TEST_F(HeroContact, SafeStandNeedsGroundOnBothSides)
 
 TEST_F(HeroContact, ContactsWithoutOverlapOrWhileNotCollidingAreIgnored)
 {
-    place(500.0f, 590.0f);
-    hero->m_bCanStand = false;
-    hero->m_groundFlags = 0;
-    hero->SetV(0.0f, 300.0f);
+    arrive(500.0f, 590.0f, 0.0f, 300.0f);
     touch(FLOOR, 0.0f, -1.0f, 0.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     EXPECT_EQ(hero->m_groundFlags, 0);
@@ -432,10 +438,7 @@ TEST_F(HeroContact, MovingGroundCarriesTheHeroAndWithoutAnOwnerStandsStill)
 
 TEST_F(HeroContact, ARollerBoxNeedsItsDrum)
 {
-    place(2550.0f, 590.0f);
-    hero->m_bCanStand = false;
-    hero->m_groundFlags = 0;
-    hero->SetV(0.0f, 0.0f);
+    arrive(2550.0f, 590.0f, 0.0f, 0.0f);
     touch(ROLLER, 0.0f, -1.0f, -2.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     EXPECT_EQ(hero->m_groundFlags, 0);
