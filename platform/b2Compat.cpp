@@ -102,6 +102,26 @@ FilterData Shape::GetFilterData() const
     return out;
 }
 
+bool Shape::TestPoint(const Vec2& point) const { return fixtureOf(m_native)->TestPoint(native(point)); }
+
+bool Shape::TestSegment(float* lambda, Vec2* normal, const Vec2& p1, const Vec2& p2, float maxLambda) const
+{
+    if (normal)
+        normal->Set(0.0f, 0.0f);
+    ::b2RayCastInput input;
+    input.p1 = native(p1);
+    input.p2 = native(p2);
+    input.maxFraction = maxLambda;
+    ::b2RayCastOutput output;
+    if (!fixtureOf(m_native)->RayCast(&output, input, 0))
+        return false;
+    if (lambda)
+        *lambda = output.fraction;
+    if (normal)
+        *normal = own(output.normal);
+    return true;
+}
+
 float Shape::GetFriction() const { return fixtureOf(m_native)->GetFriction(); }
 
 float Shape::GetRestitution() const { return fixtureOf(m_native)->GetRestitution(); }

@@ -127,6 +127,13 @@ public:
 
     bool IsSensor() const;
     FilterData GetFilterData() const;
+    // Whether the world point lies inside the shape where its body is now.
+    bool TestPoint(const Vec2& point) const;
+    // The segment p1 -> p2 (world) against the shape where its body is now,
+    // up to maxLambda of its length: on a hit, the fraction in *lambda and
+    // the surface normal in *normal. A segment that starts inside the shape
+    // hits nothing; a miss leaves the normal (0, 0).
+    bool TestSegment(float* lambda, Vec2* normal, const Vec2& p1, const Vec2& p2, float maxLambda) const;
     float GetFriction() const;
     float GetRestitution() const;
     float GetDensity() const;

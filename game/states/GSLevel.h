@@ -96,8 +96,9 @@ public:
     int GetForgroundLayerNum() const;
     bool GetForgroundLayerViewStatus(int layer) const;
     void SetForgroundLayerViewStatus(int layer, bool shown);
-    float GetWormJumpSpeedModifier() const;
-    int GetHurtBoxDamagePercent() const;
+    float GetWormJumpSpeedModifier() const override;
+    int GetHurtBoxDamagePercent() const override;
+    vuz::core::stringc GetLevelName() const override { return CurrentLevelName(); }
 
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);
@@ -127,7 +128,8 @@ public:
     void CheckAndInActivateActors();
     void InactivateAll();
     // Rebuilt on each call: the active actors in list order.
-    vuz::core::array<CActor*>& GetActiveActorList();
+    vuz::core::array<CActor*>& GetActiveActorList() override;
+    vuz::core::array<CActor*>& GetActorList() override { return m_actors; }
     bool CheckCanUpdateTrigger(const CTrigger* trigger);
     CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
 

@@ -386,3 +386,46 @@ TEST_F(Box2DCompat, TheStepDrawsTheShapesInWorldCoordinatesWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+// A 100 x 20 box with its body at (50, 10): world 0..100 x 0..20.
+b2Shape* placedBox(b2World& world)
+{
+    b2BodyDef def;
+    def.position.Set(50.0f, 10.0f);
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonDef box;
+    box.vertexCount = 4;
+    box.vertices[0].Set(-50.0f, -10.0f);
+    box.vertices[1].Set(50.0f, -10.0f);
+    box.vertices[2].Set(50.0f, 10.0f);
+    box.vertices[3].Set(-50.0f, 10.0f);
+    return body->CreateShape(&box);
+}
+
+TEST_F(Box2DCompat, PointsAndSegmentsAreTestedWhereTheBodyIs)
+{
+    b2Shape* box = placedBox(world);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->TestPoint(b2Vec2(1.0f, 1.0f)));
+    EXPECT_TRUE(box->TestPoint(b2Vec2(99.0f, 19.0f)));
+    EXPECT_FALSE(box->TestPoint(b2Vec2(-1.0f, 10.0f)));
+    EXPECT_FALSE(box->TestPoint(b2Vec2(50.0f, 21.0f)));
+
+    float lambda = -1.0f;
+    b2Vec2 normal(9.0f, 9.0f);
+    ASSERT_TRUE(box->TestSegment(&lambda, &normal, b2Vec2(50.0f, -40.0f), b2Vec2(50.0f, 60.0f), 1.0f));
+    EXPECT_NEAR(lambda, 0.4f, 1e-4f);
+    EXPECT_NEAR(normal.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(normal.y, -1.0f, 1e-6f);
+
+    // Short of the box, and from inside it: no hit, and no normal.
+    EXPECT_FALSE(box->TestSegment(&lambda, &normal, b2Vec2(50.0f, -40.0f), b2Vec2(50.0f, 60.0f), 0.3f));
+    EXPECT_EQ(normal.x * normal.x + normal.y * normal.y, 0.0f);
+    normal.Set(9.0f, 9.0f);
+    EXPECT_FALSE(box->TestSegment(&lambda, &normal, b2Vec2(50.0f, 10.0f), b2Vec2(50.0f, 60.0f), 1.0f));
+    EXPECT_EQ(normal.x * normal.x + normal.y * normal.y, 0.0f);
+}
+
+} // namespace

@@ -156,10 +156,22 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_NE(std::find(ground.begin(), ground.end(), rect(2100, 600, 4000, 700)), ground.end());
     EXPECT_GE(ground.size(), 3u) << "and a platform";
     const auto solid = boxes(16);
-    ASSERT_EQ(solid.size(), 1u);
-    EXPECT_EQ(solid[0].front().first, 0);
-    EXPECT_EQ(solid[0][1].first, 40);
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(0, 0, 40, 700)), solid.end()) << "the wall";
+    EXPECT_EQ(solid.size(), 2u) << "the wall and a ceiling";
     EXPECT_EQ(boxes(4).size(), 1u) << "a tyre";
+    EXPECT_EQ(boxes(32).size(), 1u) << "a slope to slide down";
+    // The fast slide runs down to the right (direction mask 2); one platform
+    // is of layer 5, above every layer range.
+    const auto valuesOf = [&](int type) {
+        std::vector<std::pair<int, int>> found;
+        for (const ReadRecord& r : records)
+            if (r.values[1] != 0 && r.values[2] == type)
+                found.push_back({r.values[0], r.values[3]});
+        return found;
+    };
+    EXPECT_EQ(valuesOf(512), (std::vector<std::pair<int, int>>{{2, 0}}));
+    const auto groundValues = valuesOf(2);
+    EXPECT_EQ(std::count(groundValues.begin(), groundValues.end(), std::make_pair(64, 5)), 1);
     const bool hangLine = std::any_of(records.begin(), records.end(), [](const ReadRecord& r) {
         return r.values[1] == 0 && r.values[2] == 4 && r.points.size() >= 2;
     });

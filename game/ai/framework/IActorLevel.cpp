@@ -14,3 +14,15 @@ void IActorLevel::GetLevelArea(float& left, float& top, float& right, float& bot
 {
     left = top = right = bottom = 0.0f;
 }
+
+vuz::core::array<CActor*>& IActorLevel::GetActorList()
+{
+    static vuz::core::array<CActor*> none;
+    none.clear();
+    return none;
+}
+
+vuz::core::array<CActor*>& IActorLevel::GetActiveActorList()
+{
+    return GetActorList();
+}

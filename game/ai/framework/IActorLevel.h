@@ -52,6 +52,10 @@ public:
     virtual bool IsCameraZooming() const { return false; }
     virtual bool IsCameraFree() const { return false; }
     virtual bool IsInCamera(CActor*) const { return false; }
+    // The level's actors in list order, and the active ones among them
+    // (rebuilt on each call); empty lists for a level without actors.
+    virtual vuz::core::array<CActor*>& GetActorList();
+    virtual vuz::core::array<CActor*>& GetActiveActorList();
     // The level's own effects (dust, hits, bounces); null without them.
     virtual CEffectManager* GetEffectManager() { return nullptr; }
     // Which buttons the on-screen pad shows (its BUTTON_MODE).
@@ -65,6 +69,12 @@ public:
     virtual vuz::core::vector2df GetRebirthPoint(int) const { return vuz::core::vector2df(); }
     // One more 1-up collected by the player, for its achievement.
     virtual void Count1UP(int, int) {}
+    // The level's name in the level table; empty outside a level.
+    virtual vuz::core::stringc GetLevelName() const { return vuz::core::stringc(); }
+    // The level's share of a Hurt box's damage, percent.
+    virtual int GetHurtBoxDamagePercent() const { return 100; }
+    // Added to the hero's steering speed in a jump, px/s.
+    virtual float GetWormJumpSpeedModifier() const { return 0.0f; }
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

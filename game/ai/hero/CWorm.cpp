@@ -447,13 +447,6 @@ void CWorm::ReleaseParts()
     m_cutLower = nullptr;
 }
 
-void CWorm::CreatePhysics(b2World* world)
-{
-    // The hero's own body and foot probe come with its contact rules; until
-    // then it has the actors' default body.
-    CActor::CreatePhysics(world);
-}
-
 void CWorm::DestroyPhysics(b2World* world)
 {
     if (m_body && world)
@@ -461,11 +454,6 @@ void CWorm::DestroyPhysics(b2World* world)
     m_body = nullptr;
     m_shape = nullptr;
     m_footShape = nullptr;
-}
-
-void CWorm::CheckCollision(b2Shape*, const b2ContactPoint*)
-{
-    // The hero reacts to its contacts once its contact rules exist.
 }
 
 vuz::core::position2df CWorm::GetKeyPoint(LINE_TYPE type)
@@ -736,6 +724,8 @@ void CWorm::Update()
     if (((m_groundFlags | m_preGroundFlags) & PHY_BOX_TYPE_SLIDE_DOWN) == 0)
         m_slideTime = 0.0f;
 
+    if (m_bCut)
+        UpdateCutByCentipede(ms);
     if (m_shootFire)
         m_shootFire->Update(ms);
     CActor::Update();

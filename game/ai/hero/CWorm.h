@@ -7,6 +7,7 @@ class BulletShell;
 class CEffectManager;
 class CMessagePool;
 class CTrigger;
+class CWormState;
 class CWormSubStateMachine;
 
 // Bits of the hero's flag word.
@@ -167,6 +168,40 @@ public:
     bool IsCanStand() const { return m_bCanStand; }
     bool IsPreCanStand() const { return m_bPreCanStand; }
 
+    // Ground contact services (CWormContact.cpp).
+    // The sweep from the frame's start to the position against a box the
+    // hero passed through; out is one radius back from the hit.
+    bool CheckWallCollide(b2Shape* other, const b2ContactPoint* contact, vuz::core::position2df& out);
+    // True when the shape holds ground on both sides of (x, y), scaled by k.
+    bool TestPhysicsSafeForStand(b2Shape* shape, float x, float y, float k);
+
+    // Movement services (CWormMotion.cpp).
+    void UpdateInTheAir(bool vertical, bool canGlide);
+    void StartJumpSpeedLinearAdjust(bool useSaved);
+    void EndJumpSpeedLinearAdjust();
+    void StartFastSlide(bool keepSaved);
+    // dt in seconds.
+    void UpdateFastSlide(bool left, bool right, float dt);
+    void EndFastSlide(bool keep);
+    void JumpOnFastSlideGround();
+    bool CanLoadFastSlideBuffer();
+    // dt in seconds.
+    void UpdateOnSlideGround(bool left, bool right, float dt, bool setAnim);
+    void AddSlideTime(float ms);
+    bool IsOnSlideGround() { return m_bOnSlideGround; }
+    void SetOnSlideGroundFlag(bool on) { m_bOnSlideGround = on; }
+    void StartSwingEnd(bool fast, bool right);
+    void StartBlownByFan();
+    void UpdateBlownByFan();
+    void EndBlownByFan();
+    void StartHand();
+    void StopHand();
+    void HandInPosition(float x, float y);
+    void EnableLockToLineAfterLeaveLine();
+    void LoadQelBodyAnim();
+    // dt in milliseconds.
+    void UpdateCutByCentipede(float dt);
+
     // Position.
     void ResetToInitPos();
     void ResetFrameStartPos();
@@ -180,6 +215,16 @@ public:
     // The muzzle flash shows and plays; or hides, stopped on animation 5.
     void StartShootFire();
     void EndShootFire();
+    // Attacks (CWormAttack.cpp). Whether the weapon (0 whip, 1 gun, 2
+    // plasma) may hit the target at all.
+    bool CanAttackActor(CActor* target, int weapon);
+    // Offers every active actor the weapon may hit to the state's
+    // CheckAttacked; one gun shot then hurts only the nearest target hit.
+    void AttackTravel(CWormState* state, int damageFactor, int weapon);
+    // A spin launch still carries the hero, whose body then hurts.
+    bool IsCanAttackByBody() const;
+    void AttackByBody();
+
     // The ring around the hero in view, the arrow at the view's edge out of it.
     void UpdateIndicator(float ms);
     void DrawIndicator();

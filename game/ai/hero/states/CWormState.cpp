@@ -4,9 +4,15 @@
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CShootEffect.h"
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"
+#include "common/input/Keyboard.h"
+#include "common/runtime/Root.h"
 
 namespace {
+
+// Ground the hero can stand on.
+const int STANDABLE_GROUND = 0x1776;
 
 // The side code of a shot entering the target's left edge.
 const int HIT_FROM_LEFT = 1;
@@ -73,4 +79,39 @@ int CWormState::DoAttacked(CActor* hero, CAttackable* target, int damageFactor, 
         return 0;
     target->AddAttacker(hero, damageFactor * CWeaponInfo::GetDamage(weapon, target), weapon);
     return PlayHitEffect(target, hit, point);
+}
+
+bool CWormState::IsKeyHeld(int keys)
+{
+    Keyboard* keyboard = CWormBase::GetKeyboard();
+    return keyboard && keyboard->IsKeyDown(keys);
+}
+
+bool CWormState::IsKeyUp(int keys)
+{
+    Keyboard* keyboard = CWormBase::GetKeyboard();
+    return !keyboard || keyboard->IsKeyUp(keys);
+}
+
+bool CWormState::WasKeyPressed(int keys)
+{
+    Keyboard* keyboard = CWormBase::GetKeyboard();
+    return keyboard && keyboard->WasKeyPressed(keys);
+}
+
+bool CWormState::WasKeyReleased(int keys)
+{
+    Keyboard* keyboard = CWormBase::GetKeyboard();
+    return keyboard && keyboard->WasKeyReleased(keys);
+}
+
+void CWormState::UpdateGroundPrelude(CWorm* hero, bool left, bool right)
+{
+    if (hero->m_groundFlags & PHY_BOX_TYPE_SLIDE_FAST) {
+        if (!hero->m_bFastSlide)
+            hero->StartFastSlide(false);
+        hero->UpdateFastSlide(left, right, static_cast<float>(FrameIntervalTime()) / 1000.0f);
+    } else if (hero->m_groundFlags & STANDABLE_GROUND) {
+        hero->EndFastSlide(false);
+    }
 }

@@ -4,6 +4,7 @@
 
 class CActor;
 class CAttackable;
+class CWorm;
 
 // A state of the hero: an actor state with the hero's hooks for weapon hits,
 // rebirth points and being dragged into view.
@@ -18,4 +19,16 @@ public:
     virtual bool CanCreateCheckPoint(CActor*) { return false; }
     // True refuses the drag (or handles it).
     virtual bool DragCallBack(CActor*, float, float) { return false; }
+
+    // The hero's game keys this frame; without a keyboard no key is held.
+    static bool IsKeyHeld(int keys);
+    static bool IsKeyUp(int keys);
+    static bool WasKeyPressed(int keys);
+    static bool WasKeyReleased(int keys);
+
+protected:
+    // How the ground states begin their update: Slide down fast ground keeps
+    // a fast slide going, steered by left and right; other standable ground
+    // ends one.
+    static void UpdateGroundPrelude(CWorm* hero, bool left, bool right);
 };

@@ -3,6 +3,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CQelFallStateFly.h"
+#include "ai/hero/states/CWormStaticFunc.h"
 #include "ai/hero/states/CWormStateWait.h"
 
 namespace {
@@ -12,7 +13,8 @@ const int LEVEL_TYPE_FALLING = 4;
 bool CWormStateInit::Init()
 {
     m_stateId = 0;
-    m_checkFuncs = {CWormStateInit::InitToWait};
+    // A hero placed at a stored start position arrives through the transfer.
+    m_checkFuncs = {CWormStaticFunc::InitToTransfer, CWormStateInit::InitToWait};
     return true;
 }
 
@@ -27,8 +29,7 @@ void CWormStateInit::Enter(CStateMachine* machine)
     CWorm* hero = CWorm::CastPointer(machine);
     hero->m_bHurtable = false;
     hero->m_bCollide = false;
-    // No gravity until the hero has ground contact to stand on.
-    hero->SetA(0.0f, 0.0f);
+    hero->SetA(0.0f, static_cast<float>(WORM_G));
     hero->SetV(0.0f, 0.0f);
     if (hero->m_initAnim >= 0)
         hero->SetAnimation(hero->m_initAnim, 1, true);

@@ -3,9 +3,11 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
-// The hero shooting on the ground. Its transitions and moves arrive with the hero's moves.
+// The hero shooting. So far it shows one forward shot and waits again.
 class CWormStateShoot : public CWormState, public NoParamSingleton<CWormStateShoot>
 {
 public:
+    void Enter(CStateMachine* machine) override;
     bool Init() override;
+    bool Release() override;
 };

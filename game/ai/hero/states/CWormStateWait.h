@@ -3,13 +3,21 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
-// The hero standing still, idling. So far it only dies or is caught; it
-// holds the hero where it stands until the hero has ground contact.
+// The hero standing still: the hub of the hero's states. It lands the hero
+// (sound and animation), puts on a suit landed on, and idles with a fidget
+// now and then.
 class CWormStateWait : public CWormState, public NoParamSingleton<CWormStateWait>
 {
 public:
     void Enter(CStateMachine* machine) override;
+    void Exit(CStateMachine* machine) override;
+    void Update(CStateMachine* machine) override;
     bool Init() override;
     bool Release() override;
     bool CanCreateCheckPoint(CActor*) override { return true; }
+
+private:
+    static void PutOnLandedArmor(CStateMachine* machine, CWorm* hero);
+    static void UpdateBareIdle(CWorm* hero);
+    static void UpdateSuitedIdle(CWorm* hero, float ms);
 };

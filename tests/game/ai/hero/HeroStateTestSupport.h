@@ -42,6 +42,16 @@ public:
     }
 
     CEffectManager* GetEffectManager() override { return WithEffects ? &Effects : nullptr; }
+    vuz::core::array<CActor*>& GetActorList() override { return Actors; }
+    // The active ones of the list, in its order.
+    vuz::core::array<CActor*>& GetActiveActorList() override
+    {
+        ActiveActors.clear();
+        for (unsigned i = 0; i < Actors.size(); ++i)
+            if (Actors[i]->m_bActive)
+                ActiveActors.push_back(Actors[i]);
+        return ActiveActors;
+    }
 
     // Every request the effect of the kind was given; none without the effect.
     std::vector<CEffect::PlayRequest> plays(int kind) const
@@ -52,6 +62,8 @@ public:
 
     bool WithEffects = true;
     CEffectManager Effects;
+    vuz::core::array<CActor*> Actors;
+    vuz::core::array<CActor*> ActiveActors;
 };
 
 // An actor of another world that posts the hero messages under its own tag,
@@ -115,9 +127,8 @@ public:
     bool Available = true;
 };
 
-// A sprite of 80 animations, each one step of 2 ticks, whose frame has a
-// collision box of 40 x 40 standing on the origin: enough for the hero's
-// animation numbers and for its box.
+// A sprite of the hero's 102 animations, each one step of 2 ticks, whose
+// frame has a collision box of 40 x 40 standing on the origin.
 inline contentgen::SpriteData heroSprite()
 {
     contentgen::SpriteData s;
@@ -130,7 +141,7 @@ inline contentgen::SpriteData heroSprite()
     contentgen::fitFrameBox(s, 0);
     contentgen::SpriteAnim anim;
     anim.AFrames = {{0, 2, 0, 0, 0}};
-    s.Anims.assign(80, anim);
+    s.Anims.assign(102, anim);
     return s;
 }
 
@@ -165,6 +176,8 @@ protected:
         // What the tuning table leaves out.
         WORM_G = 1000;
         WORM_MAX_FALL_SPEED_Y = 2000;
+        WORM_START_IDLE_ANIM_MIN_TIME = 4000;
+        WORM_START_IDLE_ANIM_MAX_TIME = 8000;
         WORM_HERCULES_PUNCH_OUT_SPEED_X = 300.0f;
         WORM_HERCULES_PUNCH_OUT_SPEED_Y = -400.0f;
         WORM_HERCULES_PUNCH_OUT_ACCE_X = -50.0f;

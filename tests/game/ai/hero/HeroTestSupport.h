@@ -4,6 +4,7 @@
 // table and a damage table, a stand-in level with what the hero asks of it,
 // targets with a fixed box, and the application timer.
 
+#include "ai/framework/CMySoundManager.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
@@ -14,9 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace test {
+
+// The names of the sounds the actor has started and not yet forgotten.
+inline std::vector<std::string> soundNames(const CActor& actor)
+{
+    std::vector<std::string> names;
+    if (actor.m_soundManager)
+        for (const SoundObject& sound : actor.m_soundManager->GetSounds())
+            names.push_back(sound.name);
+    return names;
+}
 
 // Damages: whip 10 everywhere but the dog (30); the gun 5, and -5 against the
 // crow; the plasma 40000 against everything, beyond 16 bits once doubled;
@@ -88,6 +100,9 @@ public:
     unsigned GetRebirthPointTime(int) const override { return RebirthTime; }
     vuz::core::vector2df GetRebirthPoint(int) const override { return RebirthPoint; }
     void Count1UP(int n, int player) override { OneUps.push_back({player, n, 0}); }
+    vuz::core::stringc GetLevelName() const override { return LevelName; }
+    int GetHurtBoxDamagePercent() const override { return HurtBoxPercent; }
+    float GetWormJumpSpeedModifier() const override { return JumpModifierX; }
 
     int LevelType = 1;
     std::vector<CActor*> Players;
@@ -98,6 +113,9 @@ public:
     unsigned RebirthTime = 0;
     vuz::core::vector2df RebirthPoint;
     std::vector<Call> OneUps;
+    vuz::core::stringc LevelName = "newScrapvale";
+    int HurtBoxPercent = 100;
+    float JumpModifierX = 0.0f;
 };
 
 // A target of a kind with a fixed world box.

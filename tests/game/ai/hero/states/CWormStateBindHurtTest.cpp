@@ -173,7 +173,7 @@ TEST_F(HeroHeld, AUfoReleasesOnItsOwnThrowOrItsDeathAndCannotCatchAgainAtOnce)
     EXPECT_EQ(state(), wait());
     EXPECT_EQ(Hero->m_pendingDamage, 25);
     EXPECT_FLOAT_EQ(Hero->m_bindReleaseTime, static_cast<float>(Timer->GetCurrentTime()));
-    EXPECT_FLOAT_EQ(Hero->GetA().Y, 0.0f) << "the wait state holds the hero without ground contact";
+    EXPECT_FLOAT_EQ(Hero->GetA().Y, static_cast<float>(WORM_G)) << "under gravity again";
 
     // 480 ms later it is still too soon; 520 ms after the release it catches.
     for (int frame = 0; frame < 24; ++frame) {
