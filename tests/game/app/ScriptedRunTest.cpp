@@ -509,12 +509,15 @@ TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
     // The hero's feet stand 16 px above the surface it touches: 584 on the
     // floor, 454 on the platform beside the tyre.
     const auto onFloor = [](const HeroFrame& f) { return f.y > 575.0f && f.y < 590.0f; };
-    const auto onPlatform = [](const HeroFrame& f) { return f.x > 1150.0f && f.x < 1350.0f && f.y > 445.0f && f.y < 460.0f; };
+    const auto onPlatform = [](const HeroFrame& f) {
+        return f.x > 1150.0f && f.x < 1350.0f && f.y > 445.0f && f.y < 460.0f;
+    };
     EXPECT_EQ(frames.front().state, 1);
     EXPECT_EQ(frames.front().anim, 4);
     EXPECT_TRUE(onFloor(frames.front())) << frames.front().y;
 
-    bool blockedByTheWall = false, ranOnTheFloor = false, ranAndJumped = false, glided = false, stoodOnThePlatform = false;
+    bool blockedByTheWall = false, ranOnTheFloor = false, ranAndJumped = false, glided = false;
+    bool stoodOnThePlatform = false;
     int sameXRunningLeft = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const HeroFrame& f = frames[i];
