@@ -9,7 +9,7 @@
 #include "ai/framework/CTriggerRollUp.h"
 #include "ai/framework/CTriggerSuperJump.h"
 #include "ai/framework/IActorLevel.h"
-#include "ai/framework/IWindSource.h"
+#include "ai/framework/IWindFan.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/input/Keyboard.h"
 #include "common/runtime/Root.h"
@@ -495,7 +495,7 @@ void CWorm::UpdateBlownByFan()
     else if (right)
         SetFace2(true);
     TQ_MESSAGE_PACK* wind = Message(*this, TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB);
-    const IWindSource* fan = wind ? dynamic_cast<const IWindSource*>(static_cast<CActor*>(wind->sender)) : nullptr;
+    const IWindFan* fan = wind ? dynamic_cast<const IWindFan*>(static_cast<CActor*>(wind->sender)) : nullptr;
     if (!fan)
         return;
     const float strength = fan->GetWindStrength();

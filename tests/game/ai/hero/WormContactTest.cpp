@@ -2,6 +2,7 @@
 
 #include "ai/framework/CSeesaw.h"
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/IMovingPlatform.h"
 #include "ai/framework/IRoller.h"
 #include "ai/framework/Physics.h"
 #include "contentgen/PhysicsMap.h"
@@ -37,7 +38,20 @@ enum Box
     ROLLER,     // roller, 2500..2600 x 600..620
     SEESAW,     // the needle (category 1), 2700..2800 x 500..620
     HURT,       // hurt of value 3, any direction, 2900..3000 x 600..620
+    SLIDE,      // slide, 3100..3200 x 600..620
+    FAST,       // slide down fast to the right (mask 2), 3300..3400 x 600..620
+    STOP_X,     // an invisible wall, 3500..3600 x 400..620
+    CARRIER,    // ground that carries (category 1 and 2), 3700..3800 x 600..620
     BOX_COUNT,
+};
+
+// The gem transfer: it moves what stands on it by its own frame's movement.
+class GemTransferDouble : public test::TaggedActor, public IMovingPlatform
+{
+public:
+    GemTransferDouble() : TaggedActor(TQ_MESSAGE_TAG_NONE) { m_classId = 47; }
+    vector2df GetFrameMovement() const override { return Moved; }
+    vector2df Moved{7.0f, -3.0f};
 };
 
 class RollerDouble : public test::TaggedActor, public IRoller
@@ -60,9 +74,6 @@ protected:
         HeroFrameTest::SetUp();
         setFrame(60);
         Timer->SetCurrentTime(10000);
-        WORM_BOUNCE_SPEED_MOD = 300;
-        WORM_G = 2400;
-        WORM_MAX_FALL_SPEED_Y = 2000;
 
         PhysicsMapData map;
         map.Records = {physicsRect(PHY_BOX_TYPE_GROUND, 64, 0, 0, 600, 1000, 620),
@@ -76,7 +87,11 @@ protected:
                        physicsRect(PHY_BOX_TYPE_MOVING, 64, 0, 2300, 600, 2400, 620),
                        physicsRect(PHY_BOX_TYPE_ROLLER, 64, 0, 2500, 600, 2600, 620),
                        physicsRect(1, 64, 0, 2700, 500, 2800, 620),
-                       physicsRect(PHY_BOX_TYPE_HURT, 0, 3, 2900, 600, 3000, 620)};
+                       physicsRect(PHY_BOX_TYPE_HURT, 0, 3, 2900, 600, 3000, 620),
+                       physicsRect(PHY_BOX_TYPE_SLIDE, 64, 0, 3100, 600, 3200, 620),
+                       physicsRect(PHY_BOX_TYPE_SLIDE_FAST, 2, 0, 3300, 600, 3400, 620),
+                       physicsRect(PHY_BOX_TYPE_STOP_X, 64, 0, 3500, 400, 3600, 620),
+                       physicsRect(1 | PHY_BOX_TYPE_GROUND, 64, 0, 3700, 600, 3800, 620)};
         std::string error;
         const std::vector<std::uint8_t> bytes = contentgen::writePhysicsMap(map, &error);
         ASSERT_FALSE(bytes.empty()) << error;
@@ -85,6 +100,9 @@ protected:
         ASSERT_EQ(Physics::GetSingleton()->GetGroundBoxCount(), BOX_COUNT);
 
         hero.reset(makeHero(500.0f, 580.0f));
+        // What the test's tuning leaves out.
+        WORM_BOUNCE_SPEED_MOD = 300;
+        WORM_G = 2400;
         Level->Players.push_back(hero.get());
         hero->Activate();
         // The init state holds contacts off while the hero arrives.
@@ -108,8 +126,9 @@ protected:
     b2Shape* box(Box which)
     {
         b2Shape* found = nullptr;
-        const float top[BOX_COUNT] = {600, 600, 300, 600, 600, 600, 600, 600, 600, 600, 500, 600};
-        const float left[BOX_COUNT] = {0, 1100, 0, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900};
+        const float top[BOX_COUNT] = {600, 600, 300, 600, 600, 600, 600, 600, 600, 600, 500, 600, 600, 600, 400, 600};
+        const float left[BOX_COUNT] = {0,    1100, 0,    1300, 1500, 1700, 1900, 2100,
+                                       2300, 2500, 2700, 2900, 3100, 3300, 3500, 3700};
         for (int i = 0; i < BOX_COUNT; ++i) {
             b2Shape* shape = Physics::GetSingleton()->GetGroundBox(i);
             if (shape->TestPoint(b2Vec2(left[which] + 1.0f, top[which] + 1.0f)))
@@ -136,6 +155,15 @@ protected:
     {
         hero->SetPosition(x, y, 0.0f);
         hero->ResetFrameStartPos();
+    }
+
+    // Placed, moving, and touching nothing yet this frame.
+    void arrive(float x, float y, float vx, float vy)
+    {
+        place(x, y);
+        hero->m_bCanStand = false;
+        hero->m_groundFlags = 0;
+        hero->SetV(vx, vy);
     }
 
     std::vector<std::string> sounds() const { return test::soundNames(*hero); }
@@ -340,10 +368,7 @@ TEST_F(HeroContact, SafeStandNeedsGroundOnBothSides)
 
 TEST_F(HeroContact, ContactsWithoutOverlapOrWhileNotCollidingAreIgnored)
 {
-    place(500.0f, 590.0f);
-    hero->m_bCanStand = false;
-    hero->m_groundFlags = 0;
-    hero->SetV(0.0f, 300.0f);
+    arrive(500.0f, 590.0f, 0.0f, 300.0f);
     touch(FLOOR, 0.0f, -1.0f, 0.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     EXPECT_EQ(hero->m_groundFlags, 0);
@@ -413,10 +438,7 @@ TEST_F(HeroContact, MovingGroundCarriesTheHeroAndWithoutAnOwnerStandsStill)
 
 TEST_F(HeroContact, ARollerBoxNeedsItsDrum)
 {
-    place(2550.0f, 590.0f);
-    hero->m_bCanStand = false;
-    hero->m_groundFlags = 0;
-    hero->SetV(0.0f, 0.0f);
+    arrive(2550.0f, 590.0f, 0.0f, 0.0f);
     touch(ROLLER, 0.0f, -1.0f, -2.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     EXPECT_EQ(hero->m_groundFlags, 0);
@@ -523,6 +545,174 @@ TEST_F(HeroContact, AHurtBoxBouncesAndHurtsEvenAnInvincibleHeroForNothing)
     EXPECT_FALSE(hero->HasAttacker());
     EXPECT_FLOAT_EQ(hero->m_v.Y, 300.0f);
     properties(HURT).m_direction = 0;
+}
+
+// Each Slide contact gives (flat, slope); a frame keeps the larger flat and
+// the slope nearest to 0, or 0 when the slopes lean opposite ways.
+TEST_F(HeroContact, SlideContactsOfAFrameCombine)
+{
+    const float s30 = 0.5f, c30 = 0.8660254f;
+    const struct
+    {
+        std::vector<vector2df> normals;
+        float separation;
+        float flat;
+        float slope;
+    } cases[] = {
+        {{{0.0f, -1.0f}}, -2.0f, -1.0f, 0.0f},
+        {{{c30 + 0.01f, -s30}}, -2.0f, 0.0f, -s30 / (c30 + 0.01f)},
+        {{{0.0f, -1.0f}, {0.6f, -0.8f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.6f, -0.8f}, {0.8f, -0.6f}}, -2.0f, 0.0f, -0.75f},
+        {{{-0.6f, -0.8f}, {-0.8f, -0.6f}}, -2.0f, 0.0f, 0.75f},
+        {{{0.6f, -0.8f}, {-0.8f, -0.6f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.0f, 1.0f}}, -2.0f, 0.0f, 0.0f},
+        {{{0.0f, -1.0f}}, -40.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        hero->m_groundFlags = 0;
+        hero->m_slideFlat = 5.0f;
+        hero->m_slideSlope = 5.0f;
+        hero->m_bCanStand = true;
+        for (const vector2df& n : c.normals) {
+            place(3150.0f, 590.0f);
+            touch(SLIDE, n.X, n.Y, c.separation);
+            EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3150.0f, 590.0f, 0.0f)) << "no correction";
+        }
+        EXPECT_FLOAT_EQ(hero->m_slideFlat, c.flat) << c.normals.size() << " " << c.normals[0].X;
+        EXPECT_FLOAT_EQ(hero->m_slideSlope, c.slope) << c.normals.size() << " " << c.normals[0].X;
+        EXPECT_FALSE(hero->m_bCanStand);
+        EXPECT_EQ(hero->m_groundFlags, PHY_BOX_TYPE_SLIDE);
+    }
+}
+
+TEST_F(HeroContact, AFastSlideDownToTheRightSetsItsDirectionAndHoldsTheHeroOnIt)
+{
+    WORM_SLIDE_FAST_DEFAULT_ACCELERATE = 1500;
+    place(3350.0f, 590.0f);
+    hero->m_carrySpeedX = -100.0f;
+    hero->SetV(0.0f, 200.0f);
+    touch(FAST, 0.6f, -0.8f, -5.0f);
+    EXPECT_FLOAT_EQ(hero->m_fastSlideAccel, 1500.0f);
+    EXPECT_NEAR(hero->m_fastSlideDir.X, 0.8f, 1e-6f);
+    EXPECT_NEAR(hero->m_fastSlideDir.Y, 0.6f, 1e-6f);
+    EXPECT_EQ(hero->m_carrySpeedX, 0.0f) << "a carry up the slope is dropped";
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3353.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.Y, 586.0f);
+    EXPECT_FLOAT_EQ(hero->m_v.Y, 0.0f);
+    EXPECT_TRUE(hero->m_bCanStand);
+
+    // A slope of the other side is not this box's.
+    hero->m_fastSlideAccel = 0.0f;
+    touch(FAST, -0.6f, -0.8f, -5.0f);
+    EXPECT_EQ(hero->m_fastSlideAccel, 0.0f);
+    // Leaving it, the hero keeps its speed and place.
+    place(3350.0f, 590.0f);
+    hero->SetV(300.0f, -400.0f);
+    touch(FAST, 0.6f, -0.8f, -5.0f);
+    EXPECT_FLOAT_EQ(hero->m_fastSlideAccel, 1500.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3350.0f, 590.0f, 0.0f));
+    EXPECT_EQ(hero->m_v, vector2df(300.0f, -400.0f));
+}
+
+TEST_F(HeroContact, AnInvisibleWallStopsOnlyASidewaysMove)
+{
+    place(3490.0f, 500.0f);
+    hero->SetV(0.0f, 100.0f);
+    touch(STOP_X, -1.0f, 0.0f, -4.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3490.0f, 500.0f, 0.0f));
+    hero->SetV(250.0f, 100.0f);
+    touch(STOP_X, -1.0f, 0.0f, -4.0f);
+    EXPECT_EQ(hero->m_pos, vuz::core::vector3df(3486.0f, 500.0f, 0.0f));
+    EXPECT_EQ(hero->m_v, vector2df(0.0f, 100.0f));
+}
+
+// A gem transfer's box carries the hero by the transfer's own movement, and
+// is ground besides.
+TEST_F(HeroContact, AGemTransferCarriesTheHeroStandingOnIt)
+{
+    GemTransferDouble gem;
+    properties(CARRIER).m_owner = &gem;
+    place(3750.0f, 590.0f);
+    hero->m_bCanStand = false;
+    hero->SetV(0.0f, 100.0f);
+    touch(CARRIER, 0.0f, -1.0f, -2.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3757.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.Y, 590.0f - 3.0f - 2.0f);
+    EXPECT_TRUE(hero->m_bCanStand);
+    EXPECT_EQ(hero->m_groundFlags & PHY_BOX_TYPE_GROUND, PHY_BOX_TYPE_GROUND);
+    // Only a gem transfer or a disk platform carries so.
+    gem.m_classId = 48;
+    place(3750.0f, 590.0f);
+    touch(CARRIER, 0.0f, -1.0f, -2.0f);
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 3750.0f);
+    properties(CARRIER).m_owner = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The hero in the first level's generated ground, frame by frame as the
+// level runs it: move, then the physics step.
+class HeroInFirstLevel : public test::HeroFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        HeroFrameTest::SetUp();
+        setFrame(33);
+        ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+        hero.reset(makeHero(300.0f, 580.0f));
+        // What the test's tuning leaves out.
+        WORM_G = 2400;
+        Level->Players.push_back(hero.get());
+        hero->Activate();
+        hero->m_bCollide = true;
+        Physics::GetSingleton()->AddActor(hero.get());
+    }
+
+    void TearDown() override
+    {
+        Physics::GetSingleton()->RemoveActor(hero.get());
+        hero->InActivate();
+        hero->ChangeState(nullptr);
+        hero.reset();
+        SAFE_DELETE(Physics::Instance());
+        HeroFrameTest::TearDown();
+    }
+
+    void frame()
+    {
+        hero->ResetFrameStartPos();
+        hero->m_groundFlags = 0;
+        hero->SetA(0.0f, static_cast<float>(WORM_G));
+        hero->UpdatePosition(33.0f);
+        Physics::GetSingleton()->Update();
+    }
+
+    std::unique_ptr<CWorm> hero;
+};
+
+TEST_F(HeroInFirstLevel, TheHeroSettlesOnTheFloorAtItsStartAndBumpsIntoTheCeiling)
+{
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_TRUE(hero->m_bCanStand);
+    EXPECT_NEAR(hero->m_pos.Y, 584.0f, 2.0f) << "the body's circle on the floor at 600";
+    EXPECT_FLOAT_EQ(hero->m_pos.X, 300.0f);
+    EXPECT_TRUE(hero->m_bSafeStand);
+
+    // Under the ceiling block (500..800, 380..420), jumping up.
+    hero->SetPosition(650.0f, 584.0f, 0.0f);
+    hero->SetV(0.0f, -1200.0f);
+    bool bumped = false;
+    for (int i = 0; i < 10 && !bumped; ++i) {
+        frame();
+        bumped = hero->m_v.Y > 0.0f && (hero->m_groundFlags & PHY_BOX_TYPE_SOLID);
+    }
+    EXPECT_TRUE(bumped);
+    EXPECT_GT(hero->m_pos.Y - 12.0f - 28.0f, 419.0f) << "kept below the ceiling";
+    EXPECT_EQ(test::soundNames(*hero).back(), "SFX/HONKHIT");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ai/hero/CWorm.h"
 
 #include "ai/framework/CTriggerSuperJump.h"
-#include "ai/framework/IWindSource.h"
+#include "ai/framework/IWindFan.h"
 
 #include "game/ai/hero/HeroStateTestSupport.h"
 
@@ -16,7 +16,7 @@ namespace {
 using vuz::core::vector2df;
 
 // The electric fan.
-class FanDouble : public test::PostingActor, public IWindSource
+class FanDouble : public test::PostingActor, public IWindFan
 {
 public:
     FanDouble() : PostingActor(TQ_MESSAGE_TAG_ELECT_FAN) {}
