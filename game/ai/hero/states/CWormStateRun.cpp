@@ -3,7 +3,7 @@
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/IActorLevel.h"
-#include "ai/framework/IWindSource.h"
+#include "ai/framework/IWindFan.h"
 #include "ai/framework/Physics.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
@@ -31,10 +31,10 @@ int RunAnimation(const CWorm* hero)
 }
 
 // The fan whose stream the hero is in, or null.
-const IWindSource* WindFan(CWorm* hero)
+const IWindFan* WindFan(CWorm* hero)
 {
     TQ_MESSAGE_PACK* pack = hero->m_msgPool ? hero->m_msgPool->GetMsg(0, TQ_MESSAGE_TAG_ELECT_FAN, -1) : nullptr;
-    return pack ? dynamic_cast<const IWindSource*>(static_cast<CActor*>(pack->sender)) : nullptr;
+    return pack ? dynamic_cast<const IWindFan*>(static_cast<CActor*>(pack->sender)) : nullptr;
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void CWormStateRun::RunOnGround(CWorm* hero, float ms)
         hero->GetV().X = speed;
     }
     // A fan blowing against the hero holds it where it is.
-    if (const IWindSource* fan = WindFan(hero)) {
+    if (const IWindFan* fan = WindFan(hero)) {
         const float s = std::sin(fan->GetWindAngle());
         if ((hero->IsFace2Right() && s < -WIND_SHARE) || (!hero->IsFace2Right() && s > WIND_SHARE))
             hero->ResetVX();
@@ -135,7 +135,7 @@ CState* CWormStateRun::IsWait(CStateMachine* machine)
 CState* CWormStateRun::IsBlown(CStateMachine* machine)
 {
     CWorm* hero = CWorm::CastPointer(machine);
-    const IWindSource* fan = WindFan(hero);
+    const IWindFan* fan = WindFan(hero);
     if (!fan)
         return nullptr;
     const float c = std::cos(fan->GetWindAngle());
