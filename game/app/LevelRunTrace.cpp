@@ -1,8 +1,11 @@
 #include "app/LevelRunTrace.h"
 
+#include "ai/framework/CState.h"
+#include "ai/hero/CWorm.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/sound/CSoundManager.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
@@ -18,12 +21,16 @@ LevelRunTrace::LevelRunTrace(bool playTrace) : m_frame(0), m_playing(false), m_p
             m_steps += ", ";
         m_steps += step;
     });
+    CSoundManager::SetPlayObserver(
+        [this](const char* name) { std::fprintf(stderr, "sound: frame %d %s\n", m_frame + 1, name); });
 }
 
 LevelRunTrace::~LevelRunTrace()
 {
-    if (m_playTrace)
-        LevelFrameTrace::SetObserver(nullptr);
+    if (!m_playTrace)
+        return;
+    LevelFrameTrace::SetObserver(nullptr);
+    CSoundManager::SetPlayObserver(nullptr);
 }
 
 void LevelRunTrace::FrameDrawn()
@@ -47,4 +54,17 @@ void LevelRunTrace::FrameDrawn()
     if (m_playTrace && !steps.empty())
         std::fprintf(stderr, "level: frame %d steps: %s; camera %.1f %.1f view %d %d\n", m_frame, steps.c_str(),
                      level->m_camera.m_x, level->m_camera.m_y, level->GetCameraWidth(), level->GetCameraHeight());
+    if (m_playTrace)
+        TraceHero(level);
+}
+
+void LevelRunTrace::TraceHero(const GSLevel* level) const
+{
+    CWorm* hero = dynamic_cast<CWorm*>(level->GetMainPlayer(0));
+    if (!hero)
+        return;
+    const CState* state = hero->GetCurrentState();
+    std::fprintf(stderr, "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d\n", m_frame,
+                 state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
+                 hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0);
 }

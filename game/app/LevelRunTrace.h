@@ -2,12 +2,16 @@
 
 #include <string>
 
+class GSLevel;
+
 // The run's trace of a level started by name, on standard error: one line
 // per frame while the level loads and shows its tutorial, with the frame's
 // step, frame limit and measured interval, and a line when play begins.
 // With the play trace on (scripted runs), every frame of play after that gets
 // a line naming the steps its update and drawing ran, in order, and where the
-// camera stands.
+// camera stands, a line on the first main player (its state number,
+// animation, position, speed, ground kinds and standing), and a line for each
+// sound effect started.
 class LevelRunTrace
 {
 public:
@@ -20,6 +24,8 @@ public:
     void FrameDrawn();
 
 private:
+    void TraceHero(const GSLevel* level) const;
+
     int m_frame;
     bool m_playing;
     bool m_playTrace;

@@ -7,7 +7,8 @@ class IWindFan
 public:
     virtual ~IWindFan() {}
 
-    // The stream's strength, and its direction in radians (0 blows upward).
+    // The stream's strength, px/s^2 (below 0.1 the hero uses its own), and
+    // its direction in radians: 0 blows up, pi/2 to the right.
     virtual float GetWindStrength() const = 0;
     virtual float GetWindAngle() const = 0;
 };

@@ -73,7 +73,9 @@ void CWorm::AttackByBody()
     vuz::core::array<CActor*>& actors = level->GetActorList();
     for (unsigned i = 0; i < actors.size(); ++i) {
         CActor* actor = actors[i];
-        if (actor && actor->GetType() == TQ_MESSAGE_TAG_GREEN_ORGAN_WORM && Overlap(actor->GetActorColBoxInWorld(), body))
+        if (!actor || actor->GetType() != TQ_MESSAGE_TAG_GREEN_ORGAN_WORM)
+            continue;
+        if (Overlap(actor->GetActorColBoxInWorld(), body))
             actor->AddAttacker(this, damage, BODY_ATTACK_KIND);
     }
 }

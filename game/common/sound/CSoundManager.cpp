@@ -96,6 +96,21 @@ int CSoundManager::LoadSound(const char* bank)
     return 1;
 }
 
+namespace {
+
+CSoundManager::PlayObserver& PlayObserverOf()
+{
+    static CSoundManager::PlayObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void CSoundManager::SetPlayObserver(PlayObserver observer)
+{
+    PlayObserverOf() = std::move(observer);
+}
+
 CSoundHandel CSoundManager::PlaySound(const char* name, int, bool force)
 {
     if (!m_started) {
@@ -122,6 +137,8 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool force)
     // The handle is the slot even when the mixer had no voice left for it.
     const CSoundHandel slot = file->second;
     SDLPlayer->play(slot, startVolume(SFXVolume), 0);
+    if (PlayObserverOf())
+        PlayObserverOf()(name);
     m_playingSounds[slot] = name;
     if (!force)
         m_unforcedSounds[name] = slot;

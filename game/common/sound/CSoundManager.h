@@ -8,6 +8,7 @@
 #include "common/base/Singleton.h"
 #include "core/vuzString.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     // Starts an effect once. Unless forced, an effect that still plays is
     // not restarted and its handle is returned.
     CSoundHandel PlaySound(const char* name, int, bool force);
+    // Told the name of every effect started, for runs that show what played;
+    // an empty observer stops it.
+    using PlayObserver = std::function<void(const char* name)>;
+    static void SetPlayObserver(PlayObserver observer);
     // Reloads and starts the music; a loop count of -1 repeats it forever.
     int PlaySoundAsBG(const char* name, int loopCount);
 

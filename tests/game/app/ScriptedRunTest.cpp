@@ -427,6 +427,129 @@ TEST(ScriptedRun, LevelZeroPlaysItsStepsInOrderAndDrawsItsGroupsAroundTheActors)
     EXPECT_LT(std::abs(first.cameraX - SPAWN_X), first.viewWidth / 2) << "the hero's start in view";
 }
 
+// One line of the hero trace: the first main player after a frame of play.
+struct HeroFrame
+{
+    int frame = 0;
+    int state = -1;
+    int anim = -1;
+    float x = 0, y = 0, vx = 0, vy = 0;
+    int ground = 0;
+    int stand = 0;
+};
+
+std::vector<HeroFrame> heroTrace(const std::string& errors)
+{
+    std::vector<HeroFrame> frames;
+    size_t at = 0;
+    while ((at = errors.find("hero: frame ", at)) != std::string::npos) {
+        HeroFrame f;
+        if (std::sscanf(errors.c_str() + at, "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d",
+                        &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand) == 9)
+            frames.push_back(f);
+        ++at;
+    }
+    return frames;
+}
+
+// The sound effects the run started, in order.
+std::vector<std::string> soundTrace(const std::string& errors)
+{
+    std::vector<std::string> sounds;
+    size_t at = 0;
+    char name[64];
+    while ((at = errors.find("sound: frame ", at)) != std::string::npos) {
+        int frame = 0;
+        if (std::sscanf(errors.c_str() + at, "sound: frame %d %63s", &frame, name) == 2)
+            sounds.push_back(name);
+        ++at;
+    }
+    return sounds;
+}
+
+// The hero in the first level, steered with the pad: it stands, runs left
+// into the wall, runs right under the ceiling, jumps (61) and glides (67)
+// onto the platform beside the tyre, walks off it onto the tyre, bounces and
+// comes to rest on the floor. Pictures of each stay in the tests' output
+// folder: hero_stand, hero_wall, hero_floor, hero_jump, hero_glide,
+// hero_platform and hero_end.
+const char* const HERO_SCRIPT = "at 0 pad\n"
+                                "at 1300 down 0 240 160\n"
+                                "at 1400 up 0 240 160\n"
+                                "at 2000 screenshot hero_stand.png\n"
+                                "at 2100 down 0 26 235\n"
+                                "at 2800 screenshot hero_wall.png\n"
+                                "at 2900 move 0 140 235\n"
+                                "at 4500 screenshot hero_floor.png\n"
+                                "at 5000 down 1 423 290\n"
+                                "at 5150 screenshot hero_jump.png\n"
+                                "at 5700 screenshot hero_glide.png\n"
+                                "at 6000 up 1 423 290\n"
+                                "at 6000 up 0 140 235\n"
+                                "at 6500 screenshot hero_platform.png\n"
+                                "at 6600 down 0 26 235\n"
+                                "at 8600 up 0 26 235\n"
+                                "at 9500 screenshot hero_end.png\n"
+                                "at 9600 quit\n";
+
+TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
+{
+    const std::string folder = test::TempDir::outputDir();
+    const char* const pictures[] = {"hero_stand.png", "hero_wall.png",     "hero_floor.png", "hero_jump.png",
+                                    "hero_glide.png", "hero_platform.png", "hero_end.png"};
+    for (const char* picture : pictures)
+        std::filesystem::remove(folder + "/" + picture);
+    const GameRun run = runLevelZero("hero.run", HERO_SCRIPT);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const char* picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 200u) << run.errors;
+
+    // The hero's feet stand 16 px above the surface it touches: 584 on the
+    // floor, 454 on the platform beside the tyre.
+    const auto onFloor = [](const HeroFrame& f) { return f.y > 575.0f && f.y < 590.0f; };
+    const auto onPlatform = [](const HeroFrame& f) {
+        return f.x > 1150.0f && f.x < 1350.0f && f.y > 445.0f && f.y < 460.0f;
+    };
+    EXPECT_EQ(frames.front().state, 1);
+    EXPECT_EQ(frames.front().anim, 4);
+    EXPECT_TRUE(onFloor(frames.front())) << frames.front().y;
+
+    bool blockedByTheWall = false, ranOnTheFloor = false, ranAndJumped = false, glided = false;
+    bool stoodOnThePlatform = false;
+    int sameXRunningLeft = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const HeroFrame& f = frames[i];
+        SCOPED_TRACE("frame " + std::to_string(f.frame));
+        EXPECT_GE(f.x, 40.0f) << "never through the wall";
+        EXPECT_LT(f.y, 590.0f) << "never sunk into the floor";
+        if (f.state == 3) {
+            EXPECT_EQ(f.anim, 1);
+            ranOnTheFloor = ranOnTheFloor || onFloor(f);
+            sameXRunningLeft = i > 0 && f.vx < 0.0f && f.x == frames[i - 1].x ? sameXRunningLeft + 1 : 0;
+            blockedByTheWall = blockedByTheWall || (sameXRunningLeft >= 5 && f.x < 100.0f);
+        }
+        ranAndJumped = ranAndJumped || (f.state == 2 && f.anim == 61);
+        glided = glided || (f.state == 2 && f.anim == 67 && f.vy == 140.0f);
+        stoodOnThePlatform = stoodOnThePlatform || (f.state == 1 && f.anim == 4 && onPlatform(f));
+    }
+    EXPECT_TRUE(blockedByTheWall);
+    EXPECT_TRUE(ranOnTheFloor);
+    EXPECT_TRUE(ranAndJumped);
+    EXPECT_TRUE(glided);
+    EXPECT_TRUE(stoodOnThePlatform);
+    EXPECT_EQ(frames.back().state, 1);
+    EXPECT_TRUE(onFloor(frames.back())) << frames.back().y;
+
+    const std::vector<std::string> sounds = soundTrace(run.errors);
+    const auto count = [&sounds](const char* name) { return std::count(sounds.begin(), sounds.end(), name); };
+    EXPECT_GE(count("SFX/RUBRSNP2"), 3) << "landing on the platform, the tyre and the floor";
+    EXPECT_GE(count("SFX/BOINK"), 1);
+    EXPECT_GE(count("SFX/HELICOPTER"), 1);
+    EXPECT_EQ(count("SFX/BONK8"), 0) << "no fall was long enough";
+}
+
 // Without its trigger file the first level stops at step 4 with the
 // resource error, and the program ends by itself.
 TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)

@@ -38,10 +38,11 @@ protected:
         }
         // The sound manager brings its own script state; the hero's comes back after.
         m_heroScript = L;
-        const std::string script = "local names = {" + list + "}\n"
-                                   "function GetSFXCount(name) if name == \"ALL_LEVEL\" then return #names end return 0 end\n"
-                                   "function GetSFXFileNames(name, index) return names[index] end\n"
-                                   "function GetInfoByName(name) return {} end\n";
+        const std::string script =
+            "local names = {" + list + "}\n"
+            "function GetSFXCount(name) if name == \"ALL_LEVEL\" then return #names end return 0 end\n"
+            "function GetSFXFileNames(name, index) return names[index] end\n"
+            "function GetInfoByName(name) return {} end\n";
         m_sound.reset(new StartedSoundManager(Dir.root(), script.c_str()));
         m_sound->manager->LoadSound("ALL_LEVEL");
     }

@@ -65,7 +65,8 @@ TEST_F(HeroInit, AHeroAtAStoredStartPositionArrivesThroughTheTransfer)
     Hero->ChangeState(CWormStateInit::GetSingletonPtr());
     step();
     EXPECT_EQ(state(), CWormStateTransfer::GetSingletonPtr()) << "without waiting for the arrival";
-    Hero->ChangeState(nullptr);
+    step();
+    EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr()) << "so far the transfer hands the hero on";
 }
 
 TEST_F(HeroInit, AFallingLevelStartsInTheFlyState)

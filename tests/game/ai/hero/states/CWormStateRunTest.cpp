@@ -1,5 +1,7 @@
 #include "ai/hero/states/CWormStateRun.h"
 
+#include "ai/framework/IWindFan.h"
+#include "ai/hero/states/CWormStateBlown.h"
 #include "ai/hero/states/CWormStateWait.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 
@@ -7,9 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
+
+// An electric fan blowing at an angle (radians, 0 up, pi/2 to the right).
+class FanDouble : public test::PostingActor, public IWindFan
+{
+public:
+    explicit FanDouble(float angle) : PostingActor(TQ_MESSAGE_TAG_ELECT_FAN), Angle(angle) {}
+    float GetWindStrength() const override { return 0.0f; }
+    float GetWindAngle() const override { return Angle; }
+    float Angle;
+};
 
 class HeroRun : public test::HeroStateTest
 {
@@ -74,6 +87,40 @@ TEST_F(HeroRun, LettingGoStopsAtOnceAndWaitsInTheNextFrame)
     Hero->ChangeState(CWormStateRun::GetSingletonPtr());
     Hero->m_bCanStand = false;
     EXPECT_EQ(CWormStateRun::IsWait(machine()), nullptr);
+}
+
+TEST_F(HeroRun, AFanAgainstTheHeroHoldsItAndOneAlongItBlowsItAway)
+{
+    press(GAME_KEY_RIGHT);
+    step();
+    ASSERT_EQ(state(), CWormStateRun::GetSingletonPtr());
+    const float pi = 3.14159265f;
+    // Blowing left and a little down: against the hero, and no blow along it.
+    FanDouble against(-pi / 2.0f - 0.5f);
+    for (int frame = 0; frame < 3; ++frame) {
+        against.post(*Hero, 1);
+        step();
+        EXPECT_EQ(state(), CWormStateRun::GetSingletonPtr());
+        EXPECT_FLOAT_EQ(Hero->GetV().X, 0.0f);
+    }
+    // Blowing up and to the right, with the hero facing right.
+    FanDouble along(0.3f);
+    along.post(*Hero, 1);
+    EXPECT_EQ(CWormStateRun::IsBlown(machine()), CWormStateBlown::GetSingletonPtr());
+    Hero->SetFace2(false);
+    EXPECT_EQ(CWormStateRun::IsBlown(machine()), nullptr);
+    Hero->m_msgPool->CleanMsgPool();
+    Hero->SetFace2(true);
+    step();
+    EXPECT_FLOAT_EQ(Hero->GetV().X, 400.0f) << "out of the stream";
+
+    // A wind message from something that is no fan tells no direction.
+    test::PostingActor impostor(TQ_MESSAGE_TAG_ELECT_FAN);
+    impostor.post(*Hero, 1);
+    EXPECT_EQ(CWormStateRun::IsBlown(machine()), nullptr);
+    step();
+    EXPECT_EQ(state(), CWormStateRun::GetSingletonPtr());
+    EXPECT_FLOAT_EQ(Hero->GetV().X, 400.0f);
 }
 
 TEST_F(HeroRun, ARunningHeroRaisesDustOnlyOnGround)
