@@ -508,7 +508,7 @@ const AttackerInfo& CWorm::GetAttackerInfo(int index)
 
 bool CWorm::HasAttacker()
 {
-    return m_msgPool && m_msgPool->GetMsg(0, TQ_MESSAGE_TAG_ANY_ENEMY, 1) != nullptr;
+    return GetFirstMsg(TQ_MESSAGE_TAG_ANY_ENEMY, 1) != nullptr;
 }
 
 void CWorm::AddTrigger(CTrigger* trigger)
@@ -526,7 +526,7 @@ void CWorm::AddTrigger(CTrigger* trigger)
 
 bool CWorm::HasTrigger(TQ_MESSAGE_TAG tag)
 {
-    return m_msgPool && m_msgPool->GetMsg(0, tag, -1) != nullptr;
+    return GetFirstMsg(tag, -1) != nullptr;
 }
 
 CTrigger* CWorm::GetTrigger(int index, TQ_MESSAGE_TAG tag)
@@ -539,6 +539,11 @@ void CWorm::SendMsg(CActor* target, TQ_MESSAGE_PACK& pack)
 {
     if (target)
         target->ReceiveMsg(pack);
+}
+
+TQ_MESSAGE_PACK* CWorm::GetFirstMsg(TQ_MESSAGE_TAG tag, int subMask)
+{
+    return m_msgPool ? m_msgPool->GetMsg(0, tag, subMask) : nullptr;
 }
 
 void CWorm::SetHurt(int damage, const char* sound)
@@ -649,7 +654,7 @@ void CWorm::ProcessAttacks(float ms)
     if (m_invincibleTime > 0.0f)
         m_invincibleTime -= ms / 1000.0f;
     const bool invincible = m_invincibleTime > 0.0f;
-    TQ_MESSAGE_PACK* attack = m_msgPool ? m_msgPool->GetMsg(0, TQ_MESSAGE_TAG_ANY_ENEMY, 1) : nullptr;
+    TQ_MESSAGE_PACK* attack = GetFirstMsg(TQ_MESSAGE_TAG_ANY_ENEMY, 1);
     if (!attack || invincible)
         return;
     if (attack->param1 == ATTACK_KIND_38 && m_pendingDamage == 0) {

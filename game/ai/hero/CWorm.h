@@ -158,6 +158,9 @@ public:
     bool HasTrigger(TQ_MESSAGE_TAG tag);
     CTrigger* GetTrigger(int index, TQ_MESSAGE_TAG tag);
     void SendMsg(CActor* target, TQ_MESSAGE_PACK& pack);
+    // The first message of the mailbox with that tag and a sub bit of the
+    // mask, or null.
+    TQ_MESSAGE_PACK* GetFirstMsg(TQ_MESSAGE_TAG tag, int subMask);
 
     // Health. "randomHurtSnd" plays one of the four hurt sounds.
     void SetHurt(int damage, const char* sound);

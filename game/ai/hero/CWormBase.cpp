@@ -92,3 +92,33 @@ void CWormBase::SetLocalPlayer(bool local)
     if (Keyboard* keyboard = GetKeyboard())
         keyboard->SetLocalPlayer(local);
 }
+
+bool CWormBase::IsKeyHeld(int keys)
+{
+    Keyboard* keyboard = GetKeyboard();
+    return keyboard && keyboard->IsKeyDown(keys);
+}
+
+bool CWormBase::IsKeyUp(int keys)
+{
+    Keyboard* keyboard = GetKeyboard();
+    return !keyboard || keyboard->IsKeyUp(keys);
+}
+
+bool CWormBase::WasKeyPressed(int keys)
+{
+    Keyboard* keyboard = GetKeyboard();
+    return keyboard && keyboard->WasKeyPressed(keys);
+}
+
+bool CWormBase::WasKeyReleased(int keys)
+{
+    Keyboard* keyboard = GetKeyboard();
+    return keyboard && keyboard->WasKeyReleased(keys);
+}
+
+bool CWormBase::IsAnyKeyDown()
+{
+    Keyboard* keyboard = GetKeyboard();
+    return keyboard && keyboard->IsAnyKeyDown();
+}

@@ -45,6 +45,12 @@ public:
     // Counts a 1-up for the player, then adds n lives, never below 0.
     void AddLife(int n);
     static Keyboard* GetKeyboard();
+    // The game keys this frame; without a keyboard no key is held.
+    static bool IsKeyHeld(int keys);
+    static bool IsKeyUp(int keys);
+    static bool WasKeyPressed(int keys);
+    static bool WasKeyReleased(int keys);
+    static bool IsAnyKeyDown();
     void SetLocalPlayer(bool local);
 
     int GetPlayerIndex() const override { return m_playerIndex; }

@@ -63,30 +63,13 @@ const char* const ROLL_UP_SOUND = "SFX/FAN";
 const char* const GLIDE_SOUND = "SFX/HELICOPTER";
 const char* const TUBE_SOUND = "SFX/TUBE";
 
-bool Held(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return keyboard && keyboard->IsKeyDown(keys);
-}
-
-bool Released(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return keyboard && keyboard->WasKeyReleased(keys);
-}
-
 float Seconds() { return static_cast<float>(FrameIntervalTime()) / 1000.0f; }
-
-TQ_MESSAGE_PACK* Message(CWorm& hero, TQ_MESSAGE_TAG tag, int sub)
-{
-    return hero.m_msgPool ? hero.m_msgPool->GetMsg(0, tag, sub) : nullptr;
-}
 
 // A trigger's launch speed when it gives an upward one, else the hero's own.
 template <class TRIGGER>
 float LaunchSpeed(CWorm& hero, TQ_MESSAGE_TAG tag)
 {
-    TQ_MESSAGE_PACK* pack = Message(hero, tag, ANY_SUB);
+    TQ_MESSAGE_PACK* pack = hero.GetFirstMsg(tag, ANY_SUB);
     const CTrigger* trigger = pack ? static_cast<const CTrigger*>(pack->sender) : nullptr;
     const TRIGGER* launcher = dynamic_cast<const TRIGGER*>(trigger);
     if (launcher && launcher->m_speed < 0)
@@ -126,10 +109,10 @@ float BounceSteer(CWorm& hero, float vx, float vy)
 {
     const float inc = static_cast<float>(WORM_BOUNCE_SPEED_INC_X);
     const float dec = static_cast<float>(WORM_BOUNCE_SPEED_DEC_X);
-    if (Held(GAME_KEY_LEFT)) {
+    if (CWormBase::IsKeyHeld(GAME_KEY_LEFT)) {
         hero.SetFace2(false);
         vx -= inc;
-    } else if (Held(GAME_KEY_RIGHT)) {
+    } else if (CWormBase::IsKeyHeld(GAME_KEY_RIGHT)) {
         hero.SetFace2(true);
         vx += inc;
     } else if (vy >= 0.0f) {
@@ -155,7 +138,7 @@ float JumpSteer(CWorm& hero, float& vx, float dt)
     const float growth = WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_A;
     float decay = 0.0f;
     float ax = 0.0f;
-    if (Held(GAME_KEY_LEFT)) {
+    if (CWormBase::IsKeyHeld(GAME_KEY_LEFT)) {
         hero.SetFace2(false);
         vx = c - lim;
         if (c > NO_CARRY) {
@@ -165,7 +148,7 @@ float JumpSteer(CWorm& hero, float& vx, float dt)
             decay = WORM_JUMP_LINEAR_ADJUST_AX_SLOW;
             ax = decay + growth;
         }
-    } else if (Held(GAME_KEY_RIGHT)) {
+    } else if (CWormBase::IsKeyHeld(GAME_KEY_RIGHT)) {
         hero.SetFace2(true);
         vx = c + lim;
         if (c < -NO_CARRY) {
@@ -201,7 +184,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
             CleanFlag(static_cast<ACTOR_FLAG>(HERO_FLAG_LAUNCH));
         ay = static_cast<float>(WORM_G);
         // Letting go of jump on the way up makes a short hop.
-        if (Released(GAME_KEY_JUMP) && m_bJumpKeyHeld) {
+        if (CWormBase::WasKeyReleased(GAME_KEY_JUMP) && m_bJumpKeyHeld) {
             m_bJumpKeyHeld = false;
             vy *= 0.5f;
         }
@@ -215,7 +198,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
                 steer = false;
             }
         } else if (CWormStaticFunc::IsOnRollUp(this)) {
-            TQ_MESSAGE_PACK* pack = Message(*this, TQ_MESSAGE_TAG_ROLL_UP, ANY_SUB);
+            TQ_MESSAGE_PACK* pack = GetFirstMsg(TQ_MESSAGE_TAG_ROLL_UP, ANY_SUB);
             const CTrigger* trigger = static_cast<const CTrigger*>(pack->sender);
             const vuz::core::rect<int>& box = trigger->m_rect;
             SetPosition(static_cast<float>((box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2),
@@ -236,18 +219,18 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
             else if (m_curAnim == ANIM_BARE_FALL)
                 SetAnimation(ANIM_LAUNCHED, 1, true);
             superJump = true;
-        } else if (TQ_MESSAGE_PACK* chunk = Message(*this, TQ_MESSAGE_TAG_CHUNK, SUB_CHUNK_LAUNCH)) {
+        } else if (TQ_MESSAGE_PACK* chunk = GetFirstMsg(TQ_MESSAGE_TAG_CHUNK, SUB_CHUNK_LAUNCH)) {
             SetPosition(m_pos.X, static_cast<float>(chunk->param1), 0.0f);
             SetFlag(HERO_FLAG_LAUNCH);
             m_bJumpKeyHeld = false;
             SetAnimation(ANIM_JUMP, 1, true);
-            vy = static_cast<float>(Held(GAME_KEY_JUMP) ? WORM_SUPER_JUMP_SPEED_Y_FAST : WORM_SUPER_JUMP_SPEED_Y_NORMAL);
+            vy = static_cast<float>(CWormBase::IsKeyHeld(GAME_KEY_JUMP) ? WORM_SUPER_JUMP_SPEED_Y_FAST : WORM_SUPER_JUMP_SPEED_Y_NORMAL);
         } else if (m_curAnim == ANIM_GLIDE) {
             ay = 0.0f;
             vy = WORM_HELICOPTER_SPEED_Y;
             // Each pass of the glide needs the key still held at its end.
             if (HasEnded()) {
-                if (Held(GAME_KEY_JUMP)) {
+                if (CWormBase::IsKeyHeld(GAME_KEY_JUMP)) {
                     SetAnimation(ANIM_GLIDE, 1, true);
                 } else {
                     SetAnimation(ANIM_JUMP, 1, true);
@@ -255,7 +238,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
                 }
             }
             playSound(GLIDE_SOUND, true, false, false, 0);
-        } else if (canGlide && !m_bBare && vy > WORM_HELICOPTER_START_SPEED_Y && Held(GAME_KEY_JUMP)) {
+        } else if (canGlide && !m_bBare && vy > WORM_HELICOPTER_START_SPEED_Y && CWormBase::IsKeyHeld(GAME_KEY_JUMP)) {
             SetAnimation(ANIM_GLIDE, 1, true);
             ay = 0.0f;
             vy = WORM_HELICOPTER_SPEED_Y;
@@ -273,14 +256,14 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
     if (std::fabs(m_carrySpeedX) < NO_CARRY) {
         m_carrySpeedX = 0.0f;
         m_speedOffsetLimit = WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_DEFAULT;
-        if (Released(GAME_KEY_LEFT | GAME_KEY_RIGHT))
+        if (CWormBase::WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
             vx = 0.0f;
     }
     if (steer) {
         if (superJump) {
-            if (Held(GAME_KEY_LEFT))
+            if (CWormBase::IsKeyHeld(GAME_KEY_LEFT))
                 SetFace2(false);
-            else if (Held(GAME_KEY_RIGHT))
+            else if (CWormBase::IsKeyHeld(GAME_KEY_RIGHT))
                 SetFace2(true);
         } else if (IsFlagSet(static_cast<ACTOR_FLAG>(HERO_FLAG_BOUNCE))) {
             vx = BounceSteer(*this, vx, vy);
@@ -488,13 +471,13 @@ void CWorm::StartBlownByFan()
 
 void CWorm::UpdateBlownByFan()
 {
-    const bool left = Held(GAME_KEY_LEFT);
-    const bool right = !left && Held(GAME_KEY_RIGHT);
+    const bool left = CWormBase::IsKeyHeld(GAME_KEY_LEFT);
+    const bool right = !left && CWormBase::IsKeyHeld(GAME_KEY_RIGHT);
     if (left)
         SetFace2(false);
     else if (right)
         SetFace2(true);
-    TQ_MESSAGE_PACK* wind = Message(*this, TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB);
+    TQ_MESSAGE_PACK* wind = GetFirstMsg(TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB);
     const IWindFan* fan = wind ? dynamic_cast<const IWindFan*>(static_cast<CActor*>(wind->sender)) : nullptr;
     if (!fan)
         return;
@@ -512,9 +495,9 @@ void CWorm::UpdateBlownByFan()
     else if (right)
         ax += WIND_STEER_X;
     float ay = static_cast<float>(WORM_G) + pushY;
-    if (Held(GAME_KEY_UP))
+    if (CWormBase::IsKeyHeld(GAME_KEY_UP))
         ay -= WIND_STEER_Y;
-    else if (Held(GAME_KEY_DOWN))
+    else if (CWormBase::IsKeyHeld(GAME_KEY_DOWN))
         ay += WIND_STEER_Y;
     SetA(ax, ay);
 }
@@ -531,12 +514,12 @@ void CWorm::StartHand()
     SetV(0.0f, 0.0f);
     SetA(0.0f, 0.0f);
     m_bHanging = true;
-    if (TQ_MESSAGE_PACK* line = Message(*this, TQ_MESSAGE_TAG_LINE, ANY_SUB)) {
+    if (TQ_MESSAGE_PACK* line = GetFirstMsg(TQ_MESSAGE_TAG_LINE, ANY_SUB)) {
         m_hangLineType = line->sub;
         if (line->sub == SUB_LINE_HANG)
             SetPosition(m_pos.X, m_pos.Y + static_cast<float>(line->param1), 0.0f);
     }
-    TQ_MESSAGE_PACK* pulley = Message(*this, TQ_MESSAGE_TAG_WHEEL, ANY_SUB);
+    TQ_MESSAGE_PACK* pulley = GetFirstMsg(TQ_MESSAGE_TAG_WHEEL, ANY_SUB);
     if (pulley && pulley->sub == SUB_PULLEY_TAKE && pulley->sender) {
         m_boundActor = static_cast<CActor*>(pulley->sender);
         SendToSender(*this, m_boundActor, SUB_PULLEY_TAKE);
@@ -562,7 +545,7 @@ void CWorm::HandInPosition(float x, float y)
 
 void CWorm::EnableLockToLineAfterLeaveLine()
 {
-    if (TQ_MESSAGE_PACK* line = Message(*this, TQ_MESSAGE_TAG_LINE, ANY_SUB)) {
+    if (TQ_MESSAGE_PACK* line = GetFirstMsg(TQ_MESSAGE_TAG_LINE, ANY_SUB)) {
         if (line->sub != SUB_LINE_LEFT) {
             if (line->sub == SUB_LINE_HANG && line->param2 != 1)
                 return;

@@ -303,8 +303,9 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
         const LevelFrame& f = frames[static_cast<size_t>(step - 1)];
         EXPECT_EQ(f.nextStep, step) << "frame " << f.frame;
         EXPECT_EQ(f.limit, static_cast<unsigned>(LOADING_LIMIT)) << "frame " << f.frame;
-        if (step > 1)
+        if (step > 1) {
             EXPECT_GE(f.interval, LOADING_LIMIT) << "frame " << f.frame;
+        }
         EXPECT_NE(f.fadeMode, FADE_IN) << "frame " << f.frame;
     }
     const LevelFrame& loaded = frames[13];

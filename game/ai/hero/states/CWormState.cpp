@@ -81,30 +81,6 @@ int CWormState::DoAttacked(CActor* hero, CAttackable* target, int damageFactor, 
     return PlayHitEffect(target, hit, point);
 }
 
-bool CWormState::IsKeyHeld(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return keyboard && keyboard->IsKeyDown(keys);
-}
-
-bool CWormState::IsKeyUp(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return !keyboard || keyboard->IsKeyUp(keys);
-}
-
-bool CWormState::WasKeyPressed(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return keyboard && keyboard->WasKeyPressed(keys);
-}
-
-bool CWormState::WasKeyReleased(int keys)
-{
-    Keyboard* keyboard = CWormBase::GetKeyboard();
-    return keyboard && keyboard->WasKeyReleased(keys);
-}
-
 void CWormState::UpdateGroundPrelude(CWorm* hero, bool left, bool right)
 {
     if (hero->m_groundFlags & PHY_BOX_TYPE_SLIDE_FAST) {

@@ -20,12 +20,6 @@ public:
     // True refuses the drag (or handles it).
     virtual bool DragCallBack(CActor*, float, float) { return false; }
 
-    // The hero's game keys this frame; without a keyboard no key is held.
-    static bool IsKeyHeld(int keys);
-    static bool IsKeyUp(int keys);
-    static bool WasKeyPressed(int keys);
-    static bool WasKeyReleased(int keys);
-
 protected:
     // How the ground states begin their update: Slide down fast ground keeps
     // a fast slide going, steered by left and right; other standable ground

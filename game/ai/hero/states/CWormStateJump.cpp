@@ -41,7 +41,7 @@ void CWormStateJump::Enter(CStateMachine* machine)
     if (!CWormBase::GetKeyboard())
         return;
     CWorm* hero = CWorm::CastPointer(machine);
-    const int anim = TakeOffAnimation(machine, hero, IsKeyHeld(GAME_KEY_LEFT), IsKeyHeld(GAME_KEY_RIGHT));
+    const int anim = TakeOffAnimation(machine, hero, CWormBase::IsKeyHeld(GAME_KEY_LEFT), CWormBase::IsKeyHeld(GAME_KEY_RIGHT));
     hero->SetAnimation(anim, 1, true);
     TakeOffSpeed(machine, hero);
 }
@@ -75,7 +75,7 @@ void CWormStateJump::TakeOffSpeed(CStateMachine* machine, CWorm* hero)
         hero->m_bJumpKeyHeld = false;
     if (hero->m_groundFlags & PHY_BOX_TYPE_TYRE) {
         // The tyre threw the hero already; jump held throws it higher.
-        if (IsKeyHeld(GAME_KEY_JUMP)) {
+        if (CWormBase::IsKeyHeld(GAME_KEY_JUMP)) {
             vy += static_cast<float>(WORM_BOUNCE_SPEED_INC_Y);
             hero->m_bJumpKeyHeld = true;
         }

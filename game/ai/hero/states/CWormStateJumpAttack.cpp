@@ -80,7 +80,7 @@ void CWormStateJumpAttack::Update(CStateMachine* machine)
 
 void CWormStateJumpAttack::UpdateLashes(CWorm* hero)
 {
-    hero->m_bWhipAgain = hero->m_bWhipAgain || WasKeyPressed(GAME_KEY_WHIP);
+    hero->m_bWhipAgain = hero->m_bWhipAgain || CWormBase::WasKeyPressed(GAME_KEY_WHIP);
     const bool queued = hero->m_bWhipAgain;
     bool lashed = false;
     switch (hero->m_curAnim) {

@@ -33,7 +33,7 @@ int RunAnimation(const CWorm* hero)
 // The fan whose stream the hero is in, or null.
 const IWindFan* WindFan(CWorm* hero)
 {
-    TQ_MESSAGE_PACK* pack = hero->m_msgPool ? hero->m_msgPool->GetMsg(0, TQ_MESSAGE_TAG_ELECT_FAN, -1) : nullptr;
+    TQ_MESSAGE_PACK* pack = hero->GetFirstMsg(TQ_MESSAGE_TAG_ELECT_FAN, -1);
     return pack ? dynamic_cast<const IWindFan*>(static_cast<CActor*>(pack->sender)) : nullptr;
 }
 
@@ -67,13 +67,13 @@ void CWormStateRun::Update(CStateMachine* machine)
 {
     CWorm* hero = CWorm::CastPointer(machine);
     const float ms = static_cast<float>(FrameIntervalTime());
-    UpdateGroundPrelude(hero, IsKeyHeld(GAME_KEY_LEFT), IsKeyHeld(GAME_KEY_RIGHT));
+    UpdateGroundPrelude(hero, CWormBase::IsKeyHeld(GAME_KEY_LEFT), CWormBase::IsKeyHeld(GAME_KEY_RIGHT));
     if (hero->m_bFastSlide) {
         hero->SetAnimation(RunAnimation(hero), -1, false);
     } else if (hero->m_bOnSlideGround) {
-        if (WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
+        if (CWormBase::WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
             hero->ResetVX();
-        hero->UpdateOnSlideGround(IsKeyHeld(GAME_KEY_LEFT), IsKeyHeld(GAME_KEY_RIGHT), ms / 1000.0f, true);
+        hero->UpdateOnSlideGround(CWormBase::IsKeyHeld(GAME_KEY_LEFT), CWormBase::IsKeyHeld(GAME_KEY_RIGHT), ms / 1000.0f, true);
     } else {
         RunOnGround(hero, ms);
     }
@@ -87,13 +87,13 @@ void CWormStateRun::RunOnGround(CWorm* hero, float ms)
     hero->AddSlideTime(-ms);
     const float speed = static_cast<float>(hero->m_bBare ? WORM_BARE_MOVE_SPEED : WORM_RUN_SPEED);
     hero->SetAnimation(RunAnimation(hero), -1, false);
-    if (WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
+    if (CWormBase::WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
         hero->ResetVX();
-    if (IsKeyHeld(GAME_KEY_LEFT)) {
+    if (CWormBase::IsKeyHeld(GAME_KEY_LEFT)) {
         hero->SetFace2(false);
         hero->GetV().X = -speed;
     }
-    if (IsKeyHeld(GAME_KEY_RIGHT)) {
+    if (CWormBase::IsKeyHeld(GAME_KEY_RIGHT)) {
         hero->SetFace2(true);
         hero->GetV().X = speed;
     }
@@ -127,7 +127,7 @@ void CWormStateRun::Exit(CStateMachine* machine)
 CState* CWormStateRun::IsWait(CStateMachine* machine)
 {
     CWorm* hero = CWorm::CastPointer(machine);
-    if (!hero->IsCanStand() || IsKeyHeld(GAME_KEY_LEFT) || IsKeyHeld(GAME_KEY_RIGHT))
+    if (!hero->IsCanStand() || CWormBase::IsKeyHeld(GAME_KEY_LEFT) || CWormBase::IsKeyHeld(GAME_KEY_RIGHT))
         return nullptr;
     return CWormStateWait::GetSingletonPtr();
 }

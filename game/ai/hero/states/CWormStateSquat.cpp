@@ -53,12 +53,12 @@ void CWormStateSquat::Update(CStateMachine* machine)
     UpdateGroundPrelude(hero, false, false);
     const int down = DownAnimation(hero);
     const int up = UpAnimation(hero);
-    if (IsKeyUp(GAME_KEY_DOWN) && hero->m_curAnim != up && hero->HasEnded())
+    if (CWormBase::IsKeyUp(GAME_KEY_DOWN) && hero->m_curAnim != up && hero->HasEnded())
         hero->SetAnimation(up, 1, true);
-    else if (IsKeyHeld(GAME_KEY_DOWN) && hero->m_curAnim != down)
+    else if (CWormBase::IsKeyHeld(GAME_KEY_DOWN) && hero->m_curAnim != down)
         hero->SetAnimation(down, 1, true);
-    if (IsKeyHeld(GAME_KEY_LEFT | GAME_KEY_RIGHT))
-        hero->SetFace2(IsKeyHeld(GAME_KEY_RIGHT));
+    if (CWormBase::IsKeyHeld(GAME_KEY_LEFT | GAME_KEY_RIGHT))
+        hero->SetFace2(CWormBase::IsKeyHeld(GAME_KEY_RIGHT));
     CActorState::Update(machine);
 }
 
@@ -73,7 +73,7 @@ void CWormStateSquat::Exit(CStateMachine* machine)
 
 CState* CWormStateSquat::IsWait(CStateMachine* machine)
 {
-    if (!IsKeyUp(GAME_KEY_DOWN))
+    if (!CWormBase::IsKeyUp(GAME_KEY_DOWN))
         return nullptr;
     CWorm* hero = CWorm::CastPointer(machine);
     const bool ended = hero->HasEnded();

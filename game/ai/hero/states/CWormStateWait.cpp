@@ -99,7 +99,7 @@ void CWormStateWait::Update(CStateMachine* machine)
     const float ms = static_cast<float>(FrameIntervalTime());
     UpdateGroundPrelude(hero, false, false);
     if (hero->m_bOnSlideGround) {
-        if (WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
+        if (CWormBase::WasKeyReleased(GAME_KEY_LEFT | GAME_KEY_RIGHT))
             hero->ResetVX();
         hero->UpdateOnSlideGround(false, false, ms / 1000.0f, true);
     } else {

@@ -69,34 +69,6 @@ bool HurtsThroughInvincibility(int kind)
     return kind == ACTOR_ATTACK_GROUND_HURTBOX || kind == ACTOR_ATTACK_CROWPECK;
 }
 
-Keyboard* Keys()
-{
-    return CWormBase::GetKeyboard();
-}
-
-bool Pressed(int keys)
-{
-    Keyboard* keyboard = Keys();
-    return keyboard && keyboard->WasKeyPressed(keys);
-}
-
-bool Held(int keys)
-{
-    Keyboard* keyboard = Keys();
-    return keyboard && keyboard->IsKeyDown(keys);
-}
-
-bool AnyKeyDown()
-{
-    Keyboard* keyboard = Keys();
-    return keyboard && keyboard->IsAnyKeyDown();
-}
-
-TQ_MESSAGE_PACK* Message(CWorm* hero, TQ_MESSAGE_TAG tag, int sub)
-{
-    return hero->m_msgPool ? hero->m_msgPool->GetMsg(0, tag, sub) : nullptr;
-}
-
 // Actors post themselves as the sender.
 CActor* SenderOf(const TQ_MESSAGE_PACK* pack)
 {
@@ -161,18 +133,18 @@ CWorm* CWormStaticFunc::CastPointer(CStateMachine* machine)
 
 bool CWormStaticFunc::IsOnBlownArea(CStateMachine* machine)
 {
-    return Message(CastPointer(machine), TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB) != nullptr;
+    return CastPointer(machine)->GetFirstMsg(TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB) != nullptr;
 }
 
 bool CWormStaticFunc::IsOnSuperJump(CStateMachine* machine)
 {
-    return Message(CastPointer(machine), TQ_MESSAGE_TAG_SUPER_JUMP, ANY_SUB) != nullptr;
+    return CastPointer(machine)->GetFirstMsg(TQ_MESSAGE_TAG_SUPER_JUMP, ANY_SUB) != nullptr;
 }
 
 bool CWormStaticFunc::IsOnRollUp(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    TQ_MESSAGE_PACK* pack = Message(hero, TQ_MESSAGE_TAG_ROLL_UP, ANY_SUB);
+    TQ_MESSAGE_PACK* pack = hero->GetFirstMsg(TQ_MESSAGE_TAG_ROLL_UP, ANY_SUB);
     if (!pack || !pack->sender || hero->GetV().Y >= 0.0f)
         return false;
     const CTrigger* trigger = static_cast<const CTrigger*>(pack->sender);
@@ -238,7 +210,7 @@ CState* CWormStaticFunc::IsCaughtByUfo(CStateMachine* machine)
         return nullptr;
     if (static_cast<float>(FrameCurrentTime()) - hero->m_bindReleaseTime <= UFO_RECATCH_MS)
         return nullptr;
-    TQ_MESSAGE_PACK* pack = Message(hero, TQ_MESSAGE_TAG_UFO, SUB_CATCH);
+    TQ_MESSAGE_PACK* pack = hero->GetFirstMsg(TQ_MESSAGE_TAG_UFO, SUB_CATCH);
     return pack && HolderCatches(SenderOf(pack)) ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
 }
 
@@ -247,7 +219,7 @@ CState* CWormStaticFunc::IsCaughtByHercules(CStateMachine* machine)
     CWorm* hero = CastPointer(machine);
     if (hero->m_boundActor)
         return nullptr;
-    CActor* cat = SenderOf(Message(hero, TQ_MESSAGE_TAG_HERCULES, SUB_CATCH));
+    CActor* cat = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_HERCULES, SUB_CATCH));
     return cat && !cat->m_boundActor ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
 }
 
@@ -256,7 +228,7 @@ CState* CWormStaticFunc::IsCaughtByUsbSnake(CStateMachine* machine)
     CWorm* hero = CastPointer(machine);
     if (hero->m_boundActor)
         return nullptr;
-    CActor* snake = SenderOf(Message(hero, TQ_MESSAGE_TAG_USB_SNAKE, SUB_USB_SNAKE_CATCH));
+    CActor* snake = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_USB_SNAKE, SUB_USB_SNAKE_CATCH));
     if (!snake)
         return nullptr;
     hero->m_boundActor = snake;
@@ -266,7 +238,7 @@ CState* CWormStaticFunc::IsCaughtByUsbSnake(CStateMachine* machine)
 CState* CWormStaticFunc::IsCaughtBySquirrel(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    TQ_MESSAGE_PACK* pack = Message(hero, TQ_MESSAGE_TAG_SQUIRREL, ANY_SUB);
+    TQ_MESSAGE_PACK* pack = hero->GetFirstMsg(TQ_MESSAGE_TAG_SQUIRREL, ANY_SUB);
     return pack && HolderCatches(SenderOf(pack)) ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
 }
 
@@ -275,7 +247,7 @@ CState* CWormStaticFunc::IsCaughtByGranny(CStateMachine* machine)
     CWorm* hero = CastPointer(machine);
     if (hero->m_boundActor)
         return nullptr;
-    CActor* granny = SenderOf(Message(hero, TQ_MESSAGE_TAG_GRANNY, SUB_GRANNY_CATCH));
+    CActor* granny = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_GRANNY, SUB_GRANNY_CATCH));
     return granny && !granny->m_boundActor ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
 }
 
@@ -286,13 +258,13 @@ CState* CWormStaticFunc::IsTransfer(CStateMachine* machine)
 
 CState* CWormStaticFunc::IsSwing(CStateMachine* machine)
 {
-    return Message(CastPointer(machine), TQ_MESSAGE_TAG_SWING, ANY_SUB) ? CWormStateSwing::GetSingletonPtr() : nullptr;
+    return CastPointer(machine)->GetFirstMsg(TQ_MESSAGE_TAG_SWING, ANY_SUB) ? CWormStateSwing::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStaticFunc::IsClimbUp(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    if (hero->m_bBare || !Message(hero, TQ_MESSAGE_TAG_CLIMB_UP, ANY_SUB))
+    if (hero->m_bBare || !hero->GetFirstMsg(TQ_MESSAGE_TAG_CLIMB_UP, ANY_SUB))
         return nullptr;
     return CWormStateClimb::GetSingletonPtr();
 }
@@ -301,11 +273,11 @@ CState* CWormStaticFunc::IsJump(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
     // The foot probe lets a jump start a frame before landing.
-    if (Pressed(GAME_KEY_JUMP) && (hero->IsCanStand() || hero->IsPreCanStand())) {
+    if (CWormBase::WasKeyPressed(GAME_KEY_JUMP) && (hero->IsCanStand() || hero->IsPreCanStand())) {
         hero->SetFlag(HERO_FLAG_JUMP);
         return CWormStateJump::GetSingletonPtr();
     }
-    if (IsOnSuperJump(machine) || Message(hero, TQ_MESSAGE_TAG_CHUNK, SUB_CHUNK_LAUNCH)) {
+    if (IsOnSuperJump(machine) || hero->GetFirstMsg(TQ_MESSAGE_TAG_CHUNK, SUB_CHUNK_LAUNCH)) {
         hero->SetFlag(HERO_FLAG_JUMP);
         return CWormStateJump::GetSingletonPtr();
     }
@@ -322,7 +294,7 @@ CState* CWormStaticFunc::IsJump(CStateMachine* machine)
 CState* CWormStaticFunc::IsJumpAttack(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    if (hero->m_bBare || machine->GetCurrentState() != CWormStateJump::GetSingletonPtr() || !Pressed(GAME_KEY_WHIP))
+    if (hero->m_bBare || machine->GetCurrentState() != CWormStateJump::GetSingletonPtr() || !CWormBase::WasKeyPressed(GAME_KEY_WHIP))
         return nullptr;
     return CWormStateJumpAttack::GetSingletonPtr();
 }
@@ -331,7 +303,7 @@ CState* CWormStaticFunc::IsJumpWhenHand(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
     if (!hero->m_bHanging || !hero->m_boundActor || hero->m_boundActor->GetType() != TQ_MESSAGE_TAG_WHEEL
-        || !Pressed(GAME_KEY_JUMP))
+        || !CWormBase::WasKeyPressed(GAME_KEY_JUMP))
         return nullptr;
     hero->SetFlag(HERO_FLAG_JUMP);
     return CWormStateJump::GetSingletonPtr();
@@ -353,14 +325,14 @@ CState* CWormStaticFunc::IsFallWhenHand(CStateMachine* machine)
     if (!hero->m_bHanging)
         return nullptr;
     if (hero->m_boundActor && hero->m_boundActor->GetType() == TQ_MESSAGE_TAG_WHEEL)
-        return Message(hero, TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_LET_GO) ? Fall(hero) : nullptr;
-    TQ_MESSAGE_PACK* line = Message(hero, TQ_MESSAGE_TAG_LINE, ANY_SUB);
+        return hero->GetFirstMsg(TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_LET_GO) ? Fall(hero) : nullptr;
+    TQ_MESSAGE_PACK* line = hero->GetFirstMsg(TQ_MESSAGE_TAG_LINE, ANY_SUB);
     if (!line)
         return Fall(hero);
     // Taking hold of a hang line is not interrupted.
     if (line->sub == SUB_HANG_LINE && hero->m_curAnim == ANIM_TAKE_HOLD && !hero->HasEnded())
         return nullptr;
-    return Pressed(GAME_KEY_JUMP) ? Fall(hero) : nullptr;
+    return CWormBase::WasKeyPressed(GAME_KEY_JUMP) ? Fall(hero) : nullptr;
 }
 
 CState* CWormStaticFunc::IsLand(CStateMachine* machine)
@@ -378,14 +350,14 @@ CState* CWormStaticFunc::IsLand(CStateMachine* machine)
 CState* CWormStaticFunc::IsFallWaitWhenSlide(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    if ((hero->m_groundFlags & PHY_BOX_TYPE_SLIDE) || AnyKeyDown())
+    if ((hero->m_groundFlags & PHY_BOX_TYPE_SLIDE) || CWormBase::IsAnyKeyDown())
         return nullptr;
     return IsLand(machine);
 }
 
 CState* CWormStaticFunc::IsSquat(CStateMachine* machine)
 {
-    return Held(GAME_KEY_DOWN) && CastPointer(machine)->IsCanStand() ? CWormStateSquat::GetSingletonPtr() : nullptr;
+    return CWormBase::IsKeyHeld(GAME_KEY_DOWN) && CastPointer(machine)->IsCanStand() ? CWormStateSquat::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStaticFunc::IsRun(CStateMachine* machine)
@@ -393,8 +365,8 @@ CState* CWormStaticFunc::IsRun(CStateMachine* machine)
     CWorm* hero = CastPointer(machine);
     if (!hero->IsCanStand())
         return nullptr;
-    const bool left = Held(GAME_KEY_LEFT);
-    const bool right = Held(GAME_KEY_RIGHT);
+    const bool left = CWormBase::IsKeyHeld(GAME_KEY_LEFT);
+    const bool right = CWormBase::IsKeyHeld(GAME_KEY_RIGHT);
     if (left == right)
         return nullptr;
     hero->SetFace2(right);
@@ -403,7 +375,7 @@ CState* CWormStaticFunc::IsRun(CStateMachine* machine)
 
 CState* CWormStaticFunc::IsWait(CStateMachine* machine)
 {
-    if (AnyKeyDown())
+    if (CWormBase::IsAnyKeyDown())
         return nullptr;
     if (LevelType() == LEVEL_TYPE_FALLING)
         return CQelFallStateFly::GetSingletonPtr();
@@ -438,7 +410,7 @@ CState* CWormStaticFunc::IsBlown(CStateMachine* machine)
 CState* CWormStaticFunc::IsBlownToJump(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    return Message(hero, TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB) ? nullptr : Fall(hero);
+    return hero->GetFirstMsg(TQ_MESSAGE_TAG_ELECT_FAN, ANY_SUB) ? nullptr : Fall(hero);
 }
 
 CState* CWormStaticFunc::IsCanSlide(CStateMachine* machine)
@@ -456,21 +428,21 @@ CState* CWormStaticFunc::IsShoot(CStateMachine* machine)
         return nullptr;
     CWeaponInfo& weapons = hero->m_weaponInfo;
     if (weapons.m_ammo[WORM_ATTACK_PLASMA] > 0)
-        return Pressed(GAME_KEY_SHOOT) ? CWormStateShoot::GetSingletonPtr() : nullptr;
+        return CWormBase::WasKeyPressed(GAME_KEY_SHOOT) ? CWormStateShoot::GetSingletonPtr() : nullptr;
     // The first press after the plasma ran out is swallowed.
     if (weapons.m_bShootFlag2) {
-        if (Pressed(GAME_KEY_SHOOT))
+        if (CWormBase::WasKeyPressed(GAME_KEY_SHOOT))
             weapons.m_bShootFlag2 = false;
         return nullptr;
     }
-    if (weapons.m_ammo[WORM_ATTACK_SHOOT] > 0 && Held(GAME_KEY_SHOOT))
+    if (weapons.m_ammo[WORM_ATTACK_SHOOT] > 0 && CWormBase::IsKeyHeld(GAME_KEY_SHOOT))
         return CWormStateShoot::GetSingletonPtr();
     return nullptr;
 }
 
 CState* CWormStaticFunc::IsWhip(CStateMachine* machine)
 {
-    return !CastPointer(machine)->m_bBare && Pressed(GAME_KEY_WHIP) ? CWormStateWhip::GetSingletonPtr() : nullptr;
+    return !CastPointer(machine)->m_bBare && CWormBase::WasKeyPressed(GAME_KEY_WHIP) ? CWormStateWhip::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStaticFunc::IsCanHang(CStateMachine* machine)
@@ -479,12 +451,12 @@ CState* CWormStaticFunc::IsCanHang(CStateMachine* machine)
     if (hero->m_bBare)
         return nullptr;
     if (hero->m_bCanHang) {
-        TQ_MESSAGE_PACK* line = Message(hero, TQ_MESSAGE_TAG_LINE, ANY_SUB);
+        TQ_MESSAGE_PACK* line = hero->GetFirstMsg(TQ_MESSAGE_TAG_LINE, ANY_SUB);
         if (line && line->sub == SUB_HANG_LINE && line->param2 == PARAM2_ON_LINE)
             return CWormStateHang::GetSingletonPtr();
     }
     if (hero->GetV().Y > FALLING) {
-        CActor* sender = SenderOf(Message(hero, TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_IN_REACH));
+        CActor* sender = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_WHEEL, SUB_PULLEY_IN_REACH));
         IHangAnchor* pulley =
             sender && sender->GetType() == TQ_MESSAGE_TAG_WHEEL ? dynamic_cast<IHangAnchor*>(sender) : nullptr;
         if (pulley && pulley->IsCanHang())
@@ -502,7 +474,7 @@ CState* CWormStaticFunc::IsCanStillHang(CStateMachine* machine)
 CState* CWormStaticFunc::IsCanStandOnVehicle(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    CActor* vehicle = SenderOf(Message(hero, VEHICLE_TAGS, SUB_VEHICLE_BOARD));
+    CActor* vehicle = SenderOf(hero->GetFirstMsg(VEHICLE_TAGS, SUB_VEHICLE_BOARD));
     if (!vehicle)
         return nullptr;
     bool boards = false;
@@ -525,7 +497,7 @@ CState* CWormStaticFunc::IsCanStandOnVehicle(CStateMachine* machine)
 CState* CWormStaticFunc::IsLeaveVehicle(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    TQ_MESSAGE_PACK* pack = Message(hero, VEHICLE_TAGS, SUB_VEHICLE_LEAVE);
+    TQ_MESSAGE_PACK* pack = hero->GetFirstMsg(VEHICLE_TAGS, SUB_VEHICLE_LEAVE);
     if (!pack)
         return nullptr;
     CActor* vehicle = SenderOf(pack);
@@ -549,7 +521,7 @@ CState* CWormStaticFunc::IsLeaveVehicle(CStateMachine* machine)
 
 CState* CWormStaticFunc::IsCaptureByWoffel(CStateMachine* machine)
 {
-    CActor* companion = SenderOf(Message(CastPointer(machine), VEHICLE_TAGS, SUB_VEHICLE_BOARD));
+    CActor* companion = SenderOf(CastPointer(machine)->GetFirstMsg(VEHICLE_TAGS, SUB_VEHICLE_BOARD));
     return companion && companion->GetType() == TQ_MESSAGE_TAG_WOFFEL ? CWormStateStandOnVehicle::GetSingletonPtr()
                                                                       : nullptr;
 }
@@ -559,13 +531,13 @@ CState* CWormStaticFunc::IsPutOnArmor(CStateMachine* machine)
     CWorm* hero = CastPointer(machine);
     if (!hero->m_bBare)
         return nullptr;
-    CActor* armour = SenderOf(Message(hero, TQ_MESSAGE_TAG_ARMOR, ANY_SUB));
+    CActor* armour = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_ARMOR, ANY_SUB));
     return armour && !armour->m_bRemoved ? CWormStateWait::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStaticFunc::IsExitLevel(CStateMachine* machine)
 {
-    return Message(CastPointer(machine), TQ_MESSAGE_TAG_LEVEL_END_NOTICE, SUB_LEVEL_END)
+    return CastPointer(machine)->GetFirstMsg(TQ_MESSAGE_TAG_LEVEL_END_NOTICE, SUB_LEVEL_END)
                ? CWormStateExit::GetSingletonPtr()
                : nullptr;
 }
@@ -573,7 +545,7 @@ CState* CWormStaticFunc::IsExitLevel(CStateMachine* machine)
 CState* CWormStaticFunc::IsWormSpin(CStateMachine* machine)
 {
     CWorm* hero = CastPointer(machine);
-    CActor* fan = SenderOf(Message(hero, TQ_MESSAGE_TAG_FAN, ANY_SUB));
+    CActor* fan = SenderOf(hero->GetFirstMsg(TQ_MESSAGE_TAG_FAN, ANY_SUB));
     if (!fan)
         return nullptr;
     hero->m_boundActor = fan;
