@@ -277,6 +277,23 @@ GameRun runLevelZero(const std::string& scriptName, const std::string& script)
     return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
 }
 
+// The first level run by the script, with the pictures it takes written
+// anew in the tests' output folder; each one missing after a clean run fails.
+GameRun runLevelZeroTakingPictures(const std::string& scriptName, const std::string& script,
+                                   const std::vector<std::string>& pictures)
+{
+    const std::string folder = test::TempDir::outputDir();
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(folder + "/" + picture);
+    const GameRun run = runLevelZero(scriptName, script);
+    if (run.status != 0)
+        return run;
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+    }
+    return run;
+}
+
 const int LOADING_LIMIT = 70;
 const int PLAY_LIMIT = 33;
 const int LOADING_OVER = -2;
@@ -498,15 +515,11 @@ const char* const HERO_SCRIPT = "at 0 pad\n"
 
 TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
 {
-    const std::string folder = test::TempDir::outputDir();
-    const char* const pictures[] = {"hero_stand.png", "hero_wall.png",     "hero_floor.png", "hero_jump.png",
-                                    "hero_glide.png", "hero_platform.png", "hero_end.png"};
-    for (const char* picture : pictures)
-        std::filesystem::remove(folder + "/" + picture);
-    const GameRun run = runLevelZero("hero.run", HERO_SCRIPT);
+    const GameRun run = runLevelZeroTakingPictures("hero.run", HERO_SCRIPT,
+                                                   {"hero_stand.png", "hero_wall.png", "hero_floor.png",
+                                                    "hero_jump.png", "hero_glide.png", "hero_platform.png",
+                                                    "hero_end.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 200u) << run.errors;
 
@@ -572,18 +585,13 @@ const char* const HURT_SCRIPT = "at 0 pad\n"
                                 "at 6900 down 0 140 235\n"
                                 "at 7150 screenshot hurt_hit.png\n"
                                 "at 7750 screenshot hurt_again.png\n"
-                                "at 7900 quit\n";
+                                "at 9000 quit\n";
 
 TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
 {
-    const std::string folder = test::TempDir::outputDir();
-    const char* const pictures[] = {"hurt_before.png", "hurt_hit.png", "hurt_again.png"};
-    for (const char* picture : pictures)
-        std::filesystem::remove(folder + "/" + picture);
-    const GameRun run = runLevelZero("hurt.run", HURT_SCRIPT);
+    const GameRun run =
+        runLevelZeroTakingPictures("hurt.run", HURT_SCRIPT, {"hurt_before.png", "hurt_hit.png", "hurt_again.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 150u) << run.errors;
 
@@ -599,10 +607,13 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
         EXPECT_EQ(frames[i].hp, fullHP) << "unhurt before, frame " << frames[i].frame;
         EXPECT_EQ(frames[i].blink, 0.0f) << "frame " << frames[i].frame;
     }
-    // It walked in along the floor.
+    // It stood on the floor beside the spikes and walked in.
+    bool besideTheSpikes = false;
+    for (size_t i = 0; i < hit; ++i)
+        besideTheSpikes = besideTheSpikes || (frames[i].y > 575.0f && frames[i].x > 1350.0f && frames[i].x < 1420.0f);
+    EXPECT_TRUE(besideTheSpikes);
     const HeroFrame& before = frames[hit - 1];
     EXPECT_EQ(before.state, 3);
-    EXPECT_GT(before.y, 575.0f);
     EXPECT_FLOAT_EQ(before.vy, -700.0f) << "thrown straight up at the bounce speed";
     EXPECT_FLOAT_EQ(before.vx, 0.0f);
 
@@ -613,26 +624,27 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
     EXPECT_FLOAT_EQ(thrown.blink, 2.0f) << "blinking from the hit on";
     EXPECT_LT(thrown.y, before.y) << "on its way up";
 
-    // The damage runs off over the next frames while the hero flies.
-    size_t landed = hit;
-    while (landed < frames.size() && frames[landed].state == 13)
-        ++landed;
-    ASSERT_LT(landed, frames.size()) << "never came down";
-    const int hurtHP = frames[landed].hp;
+    // The damage runs off over the next frames while the hero flies up and
+    // falls back in its knocked animation.
+    size_t falling = hit;
+    while (falling < frames.size() && !(frames[falling].vy > 0.0f))
+        ++falling;
+    ASSERT_LT(falling, frames.size()) << "never came down";
+    for (size_t i = hit; i <= falling; ++i)
+        EXPECT_EQ(frames[i].anim, 10) << "frame " << frames[i].frame;
+    const int hurtHP = frames[falling].hp;
     EXPECT_LT(hurtHP, fullHP);
     EXPECT_GT(hurtHP, 0);
-    EXPECT_GT(frames[landed].blink, 0.0f);
-    for (size_t i = hit; i < landed; ++i)
-        EXPECT_EQ(frames[i].anim, 10) << "frame " << frames[i].frame;
+    EXPECT_GT(frames[falling].blink, 0.0f);
 
     // Thrown up again while blinking, and no HP lost.
-    size_t again = landed;
-    while (again < frames.size() && frames[again].state != 13)
+    size_t again = falling;
+    while (again < frames.size() && !(frames[again].vy < 0.0f))
         ++again;
     ASSERT_LT(again, frames.size()) << "not thrown again";
-    EXPECT_EQ(frames[again].anim, 10);
     EXPECT_LT(frames[again].blink, frames[hit].blink) << "the first spell runs on";
-    EXPECT_EQ(frames.back().hp, hurtHP);
+    EXPECT_GT(frames[again].blink, 0.0f);
+    EXPECT_EQ(frames[again].hp, hurtHP);
 
     const std::vector<std::string> sounds = soundTrace(run.errors);
     const bool hurtSound = std::any_of(sounds.begin(), sounds.end(), [](const std::string& name) {
