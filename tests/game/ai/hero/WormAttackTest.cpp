@@ -42,18 +42,6 @@ public:
 class HeroAttack : public test::HeroStateTest
 {
 protected:
-    // An active, visible target of the dog's kind in the level's list.
-    test::BoxTarget& target(const vuz::core::rect<int>& box, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_DOG)
-    {
-        Targets.emplace_back(new test::BoxTarget(tag, box));
-        test::BoxTarget& t = *Targets.back();
-        t.m_bActive = true;
-        t.m_visible = true;
-        Level.Actors.push_back(&t);
-        return t;
-    }
-
-    std::vector<std::unique_ptr<test::BoxTarget>> Targets;
     RecordingState State;
 };
 

@@ -146,10 +146,7 @@ TEST_F(HeroShoot, AGunTurnSwingsTheStreamOverFrames)
 
 TEST_F(HeroShoot, OnEasyWithNoDirectionKeyTheGunAimsByItself)
 {
-    test::BoxTarget dog(TQ_MESSAGE_TAG_DOG, vuz::core::rect<int>(390, 550, 410, 570));
-    dog.m_bActive = true;
-    dog.m_visible = true;
-    Level.Actors.push_back(&dog);
+    target(vuz::core::rect<int>(390, 550, 410, 570));
     Level.Difficulty = 0;
     startGun(100);
     EXPECT_FALSE(Hero->IsFace2Right()) << "turned to the dog behind";
@@ -166,7 +163,6 @@ TEST_F(HeroShoot, OnEasyWithNoDirectionKeyTheGunAimsByItself)
     startGun(100);
     EXPECT_TRUE(Hero->IsFace2Right());
     EXPECT_EQ(Hero->m_curAnim, 35);
-    Level.Actors.clear();
 }
 
 TEST_F(HeroShoot, TheLastPlasmaShotSwallowsTheNextShootPress)
@@ -199,10 +195,7 @@ TEST_F(HeroShoot, TheLastPlasmaShotSwallowsTheNextShootPress)
 
 TEST_F(HeroShoot, OnEasyThePlasmaGunAimsByItself)
 {
-    test::BoxTarget dog(TQ_MESSAGE_TAG_DOG, vuz::core::rect<int>(490, 100, 510, 120));
-    dog.m_bActive = true;
-    dog.m_visible = true;
-    Level.Actors.push_back(&dog);
+    target(vuz::core::rect<int>(490, 100, 510, 120));
     Level.Difficulty = 0;
     Hero->m_weaponInfo.m_ammo[WORM_ATTACK_PLASMA] = 3;
     press(GAME_KEY_SHOOT);
@@ -211,7 +204,6 @@ TEST_F(HeroShoot, OnEasyThePlasmaGunAimsByItself)
     EXPECT_EQ(Hero->m_curAnim, 37) << "straight up at the dog above";
     EXPECT_EQ(Hero->m_weaponInfo.m_ammo[WORM_ATTACK_PLASMA], 2);
     EXPECT_FALSE(Hero->m_weaponInfo.m_bShootFlag2);
-    Level.Actors.clear();
 }
 
 } // namespace

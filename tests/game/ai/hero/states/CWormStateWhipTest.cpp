@@ -112,10 +112,7 @@ TEST_F(HeroWhip, WithBothSidesHeldTheHeroFacesRight)
 TEST_F(HeroWhip, OnEasyWithNoDirectionKeyTheWhipAimsByItself)
 {
     // Low behind the hero, within the whip's reach.
-    test::BoxTarget dog(TQ_MESSAGE_TAG_DOG, vuz::core::rect<int>(390, 563, 410, 583));
-    dog.m_bActive = true;
-    dog.m_visible = true;
-    Level.Actors.push_back(&dog);
+    target(vuz::core::rect<int>(390, 563, 410, 583));
     Level.Difficulty = 0;
     startWhip();
     EXPECT_EQ(nextAnimation(), 21) << "down";
@@ -129,7 +126,6 @@ TEST_F(HeroWhip, OnEasyWithNoDirectionKeyTheWhipAimsByItself)
     startWhip();
     EXPECT_EQ(nextAnimation(), 19);
     EXPECT_TRUE(Hero->IsFace2Right());
-    Level.Actors.clear();
 }
 
 } // namespace
