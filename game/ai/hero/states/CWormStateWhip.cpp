@@ -30,16 +30,13 @@ bool IsReturn(int anim)
     return anim == ANIM_RETURN_LEVEL || anim == ANIM_RETURN_UP || anim == ANIM_RETURN_DOWN;
 }
 
+// 19 and 22 return by 15, 20 by 16, 21 by 17.
 int ReturnOf(int lash)
 {
-    switch (lash) {
-    case ANIM_LASH_UP:
-        return ANIM_RETURN_UP;
-    case ANIM_LASH_DOWN:
-        return ANIM_RETURN_DOWN;
-    default:
-        return ANIM_RETURN_LEVEL;
-    }
+    for (int i = 0; i < 5; ++i)
+        if (WORM_WHIP_STAND_ANIM_ID[i] == lash)
+            return WORM_WHIP_BACK_STAND_ANIM_ID[i];
+    return ANIM_RETURN_LEVEL;
 }
 
 } // namespace

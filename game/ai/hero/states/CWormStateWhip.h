@@ -3,6 +3,12 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
+// The lash and its return by direction, 0 up .. 4 down, and how far the
+// whip looks for a target by itself.
+extern const int WORM_WHIP_STAND_ANIM_ID[5];
+extern const int WORM_WHIP_BACK_STAND_ANIM_ID[5];
+extern const float WORM_WHIP_AUTO_CHECK_RANGE;
+
 // The suited hero whipping on the ground. A press during a lash or its
 // return queues one more lash.
 class CWormStateWhip : public CWormState, public NoParamSingleton<CWormStateWhip>

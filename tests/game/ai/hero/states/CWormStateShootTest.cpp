@@ -78,9 +78,11 @@ TEST_F(HeroShoot, BulletsFollowTheFiringTimeButNeverOutnumberTheRoundsLeft)
 
     Hero->m_stateCounter = 0.0f;
     Hero->m_shootTimer = 0;
+    gun1CoolDown = 0;
     step(100);
     EXPECT_EQ(Hero->m_shootTimer, 3) << "three bullets in one long frame";
     EXPECT_EQ(Hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT], 97);
+    EXPECT_EQ(gun1CoolDown, 3) << "the gun's sound rests a few frames";
     step(10);
     EXPECT_EQ(Hero->m_shootTimer, 3) << "110 ms make only three";
     step(10);
@@ -94,7 +96,7 @@ TEST_F(HeroShoot, BulletsFollowTheFiringTimeButNeverOutnumberTheRoundsLeft)
     step();
     EXPECT_EQ(Hero->m_curAnim, 36);
     EXPECT_FALSE(Hero->m_shootFire->m_visible);
-    EXPECT_EQ(stepsUntilDone(40) < 40, true);
+    EXPECT_LT(stepsUntilDone(40), 40);
     EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr());
 }
 
