@@ -100,6 +100,17 @@ TEST_F(HeroShoot, BulletsFollowTheFiringTimeButNeverOutnumberTheRoundsLeft)
     EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr());
 }
 
+TEST_F(HeroShoot, ATuningTableWithoutAnIntervalFiresOneBulletAMillisecond)
+{
+    WORM_SHOOT_INTERVAL = 0;
+    startGun(100);
+    EXPECT_EQ(Hero->m_shootTimer, 20);
+    EXPECT_EQ(Hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT], 80);
+    step(200);
+    EXPECT_EQ(Hero->m_shootTimer, 100) << "no more than the rounds left";
+    EXPECT_EQ(Hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT], 0);
+}
+
 TEST_F(HeroShoot, LettingGoOfShootEndsTheBurstWithItsEndPose)
 {
     Level.Difficulty = 1;
