@@ -242,7 +242,19 @@ protected:
         return 0;
     }
 
+    // An active, visible target in the level's list, kept until the test ends.
+    BoxTarget& target(const vuz::core::rect<int>& box, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_DOG)
+    {
+        Targets.emplace_back(new BoxTarget(tag, box));
+        BoxTarget& t = *Targets.back();
+        t.m_bActive = true;
+        t.m_visible = true;
+        Level.Actors.push_back(&t);
+        return t;
+    }
+
     HeroStateLevel Level;
+    std::vector<std::unique_ptr<BoxTarget>> Targets;
     std::unique_ptr<HeroLuaState> Lua;
     UniqueTimer* Timer = nullptr;
     Keyboard* Keys = nullptr;
