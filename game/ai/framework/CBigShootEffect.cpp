@@ -57,9 +57,7 @@ void CBigShootEffect::Play(float x, float y, float z, float a, float b)
         return;
     m_bActive = true;
     m_sprite->SetAnimation(0, 1, true);
-    m_sprite->m_playing = true;
-    m_sprite->m_visible = true;
-    m_sprite->m_pos = vuz::core::vector3df(x, y, z);
+    StartSlot(m_sprite, x, y, z);
     m_dirA = a;
     m_dirB = b;
     const float h = (std::atan2(a, b) - HALF_PI) / 2.0f;

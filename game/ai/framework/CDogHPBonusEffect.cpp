@@ -75,15 +75,13 @@ void CDogHPBonusEffect::Play(float x, float y, float z, CActor* target)
     if (p.sprite->m_playing)
         return;
     m_bActive = true;
-    p.sprite->m_playing = true;
-    p.sprite->m_visible = true;
     p.vx = static_cast<float>(Math::Rand(30) + 30);
     p.vy = static_cast<float>(-10 - Math::Rand(30));
     p.ax = static_cast<float>(-30 - Math::Rand(30));
     const float px = x + 20.0f - Math::Rand(40);
     const float py = y + 20.0f - Math::Rand(40);
     const float pz = z + 20.0f - Math::Rand(40);
-    p.sprite->m_pos = vuz::core::vector3df(px, py, pz);
+    StartSlot(p.sprite, px, py, pz);
     m_next = (m_next + 1) % POOL_SIZE;
     m_target = target;
 }

@@ -37,6 +37,28 @@ bool CEffect::UpdateSlot(AnimObject2D* slot, int anim, float ms)
     return false;
 }
 
+bool CEffect::UpdateRing(AnimObject2D* const* slots, int count, int anim, float ms)
+{
+    bool busy = false;
+    for (int i = 0; i < count; ++i)
+        if (slots[i] && UpdateSlot(slots[i], anim, ms))
+            busy = true;
+    return busy;
+}
+
+bool CEffect::LoadRing(AnimObject2D** slots, int count, const char* file, int anim, int loops)
+{
+    for (int i = 0; i < count; ++i) {
+        slots[i] = LoadSprite(file);
+        if (!slots[i]) {
+            DeleteSprites(slots, count);
+            return false;
+        }
+        slots[i]->SetAnimation(anim, loops, true);
+    }
+    return true;
+}
+
 void CEffect::DrawRing(AnimObject2D* const* slots, int count, int first)
 {
     for (int i = 0; i < count; ++i) {
@@ -44,6 +66,13 @@ void CEffect::DrawRing(AnimObject2D* const* slots, int count, int first)
         if (slot && slot->m_visible)
             slot->Draw();
     }
+}
+
+void CEffect::StartSlot(AnimObject2D* slot, float x, float y, float z)
+{
+    slot->m_playing = true;
+    slot->m_visible = true;
+    slot->m_pos = vuz::core::vector3df(x, y, z);
 }
 
 void CEffect::DeleteSprites(AnimObject2D** slots, int count)

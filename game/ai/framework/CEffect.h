@@ -76,8 +76,15 @@ protected:
     // ended the slot turns idle and invisible, rewound for its next play.
     // True while the slot is still busy.
     static bool UpdateSlot(AnimObject2D* slot, int anim, float ms);
+    // Every slot of the ring updated as above; true while one is busy.
+    static bool UpdateRing(AnimObject2D* const* slots, int count, int anim, float ms);
+    // Every slot a sprite object of the file, set to the animation with that
+    // many passes; false, with every slot deleted, when one fails.
+    static bool LoadRing(AnimObject2D** slots, int count, const char* file, int anim, int loops);
     // The slots from `first` round once, so the oldest request is drawn first.
     static void DrawRing(AnimObject2D* const* slots, int count, int first);
+    // The slot becomes busy and visible there.
+    static void StartSlot(AnimObject2D* slot, float x, float y, float z);
     static void DeleteSprites(AnimObject2D** slots, int count);
 
     std::vector<PlayRequest> m_requests;

@@ -22,18 +22,7 @@ CGeneralEffect::~CGeneralEffect()
 bool CGeneralEffect::LoadEffect()
 {
     UnloadEffect();
-    const char* file = GetSpriteName(m_sprite);
-    if (!file)
-        return false;
-    for (int i = 0; i < m_poolSize; ++i) {
-        m_slots[i] = LoadSprite(file);
-        if (!m_slots[i]) {
-            UnloadEffect();
-            return false;
-        }
-        m_slots[i]->SetAnimation(m_anim, 1, true);
-    }
-    return true;
+    return LoadRing(m_slots, m_poolSize, GetSpriteName(m_sprite), m_anim, 1);
 }
 
 void CGeneralEffect::UnloadEffect()
@@ -45,11 +34,7 @@ void CGeneralEffect::UnloadEffect()
 
 void CGeneralEffect::Update(float ms)
 {
-    bool busy = false;
-    for (int i = 0; i < m_poolSize; ++i)
-        if (m_slots[i] && UpdateSlot(m_slots[i], m_anim, ms))
-            busy = true;
-    m_bActive = busy;
+    m_bActive = UpdateRing(m_slots, m_poolSize, m_anim, ms);
 }
 
 void CGeneralEffect::Draw()
@@ -67,9 +52,7 @@ void CGeneralEffect::Play(float x, float y, float z, int flags)
     if (slot->m_playing)
         return;
     m_bActive = true;
-    slot->m_playing = true;
-    slot->m_visible = true;
-    slot->m_pos = vuz::core::vector3df(x, y, z);
+    StartSlot(slot, x, y, z);
     slot->m_drawFlags = flags & 1;
     m_next = (m_next + 1) % m_poolSize;
 }

@@ -14,16 +14,8 @@ CShootEffect::~CShootEffect()
 bool CShootEffect::LoadEffect()
 {
     UnloadEffect();
-    const char* file = GetSpriteName(m_type == TQ_EFFECT_SNOWMAN_SHOOT ? SPRITE_EFFECT_SNOWMAN : SPRITE_EFFECT_BULLET);
-    for (int i = 0; i < POOL_SIZE; ++i) {
-        m_slots[i] = LoadSprite(file);
-        if (!m_slots[i]) {
-            UnloadEffect();
-            return false;
-        }
-        m_slots[i]->SetAnimation(0, 1, true);
-    }
-    return true;
+    const int sprite = m_type == TQ_EFFECT_SNOWMAN_SHOOT ? SPRITE_EFFECT_SNOWMAN : SPRITE_EFFECT_BULLET;
+    return LoadRing(m_slots, POOL_SIZE, GetSpriteName(sprite), 0, 1);
 }
 
 void CShootEffect::UnloadEffect()
@@ -35,11 +27,7 @@ void CShootEffect::UnloadEffect()
 
 void CShootEffect::Update(float ms)
 {
-    bool busy = false;
-    for (int i = 0; i < POOL_SIZE; ++i)
-        if (m_slots[i] && UpdateSlot(m_slots[i], 0, ms))
-            busy = true;
-    m_bActive = busy;
+    m_bActive = UpdateRing(m_slots, POOL_SIZE, 0, ms);
 }
 
 void CShootEffect::Draw()
@@ -60,9 +48,7 @@ int CShootEffect::Play(int hit, const vuz::core::vector2df& pos, int flags)
     if (slot->m_playing)
         return hit;
     m_bActive = true;
-    slot->m_playing = true;
-    slot->m_visible = true;
-    slot->m_pos = vuz::core::vector3df(pos.X + 10.0f - r1, pos.Y + 10.0f - r2, 0.0f);
+    StartSlot(slot, pos.X + 10.0f - r1, pos.Y + 10.0f - r2, 0.0f);
     m_next = (m_next + 1) % POOL_SIZE;
     return hit;
 }

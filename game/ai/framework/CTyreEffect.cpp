@@ -21,15 +21,8 @@ CTyreEffect::~CTyreEffect()
 bool CTyreEffect::LoadEffect()
 {
     UnloadEffect();
-    for (int i = 0; i < POOL_SIZE; ++i) {
-        m_slots[i] = LoadSprite(GetSpriteName(TYRE_SPRITE));
-        if (!m_slots[i]) {
-            UnloadEffect();
-            return false;
-        }
-        m_slots[i]->SetAnimation(0, -1, true);
-    }
-    return true;
+    // Each tyre spins as long as it flies.
+    return LoadRing(m_slots, POOL_SIZE, GetSpriteName(TYRE_SPRITE), 0, -1);
 }
 
 void CTyreEffect::UnloadEffect()
@@ -79,9 +72,7 @@ void CTyreEffect::Play(float x, float y, float z, int flags)
         if (!slot || slot->m_playing)
             continue;
         m_bActive = true;
-        slot->m_playing = true;
-        slot->m_visible = true;
-        slot->m_pos = vuz::core::vector3df(x, y, z);
+        StartSlot(slot, x, y, z);
         m_vx[m_next] = static_cast<float>((Math::Rand() % 10 - 5) * 120);
         m_vy[m_next] = static_cast<float>((Math::Rand() % 10) * -110);
         m_next = (m_next + 1) % POOL_SIZE;

@@ -54,7 +54,5 @@ void CWhipEffect::Play(float x, float y, float z, int)
     if (m_sprite->m_playing)
         return;
     m_bActive = true;
-    m_sprite->m_playing = true;
-    m_sprite->m_visible = true;
-    m_sprite->m_pos = vuz::core::vector3df(x, y, z);
+    StartSlot(m_sprite, x, y, z);
 }

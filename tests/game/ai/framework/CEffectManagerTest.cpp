@@ -82,6 +82,13 @@ TEST_F(EffectManager, AMissingSpriteFailsThePushAndAddsNothing)
     EXPECT_EQ(Effects.GetEffectCount(), 0u);
     EXPECT_TRUE(Effects.Push(3));
     EXPECT_TRUE(Effects.Push(16)) << "the stone effect loads nothing";
+
+    // A sprite whose picture is missing fails the push too, rather than the
+    // program.
+    ASSERT_EQ(std::remove("data/2d/lv03/fx.bmp"), 0);
+    EXPECT_FALSE(Effects.Push(8));
+    EXPECT_FALSE(Effects.Push(9));
+    EXPECT_EQ(Effects.GetEffectCount(), 2u);
 }
 
 // Reset stops the health particles at once; puffs and sparks finish.
