@@ -14,7 +14,7 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && ! "$BUILD/tools/audioprobe/audioprobe" 2>/de
   export SDL_AUDIODRIVER=dummy
 fi
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$GAME"
+  exec "$GAME" "$@"
 else
-  exec xvfb-run -a -s '-screen 0 640x480x24' "$GAME"
+  exec xvfb-run -a -s '-screen 0 640x480x24' "$GAME" "$@"
 fi

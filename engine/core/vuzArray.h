@@ -52,6 +52,23 @@ public:
         is_sorted = false;
     }
 
+    // Grows the block the way count more push_backs would, at once, so that
+    // that many elements can then be added without growing it again.
+    void reserve_more(u32 count)
+    {
+        if (allocated >= used + count)
+            return;
+        u32 newAlloc = allocated;
+        for (u32 n = used; n < used + count; ++n) {
+            if (newAlloc < n + 1) {
+                newAlloc = n * 2 + 1;
+                if (granularity > 1 && newAlloc % granularity != 0)
+                    newAlloc = granularity * (newAlloc / granularity + 1);
+            }
+        }
+        reallocate(newAlloc);
+    }
+
     void push_front(const T& element) { insert(element, 0); }
 
     // Grows by one slot only, so repeated inserts into a full array are quadratic.

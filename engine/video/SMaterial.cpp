@@ -13,6 +13,17 @@ namespace {
 const u32 HASH_SEED = 1973;
 const u32 HASH_FACTOR = 13;
 
+// What hashing the bytes of a null pointer does to a hash: HASH_FACTOR to
+// the power of the pointer's byte count.
+constexpr u32 pointerHashScale()
+{
+    u32 scale = 1;
+    for (std::size_t i = 0; i < sizeof(std::uintptr_t); ++i)
+        scale *= HASH_FACTOR;
+    return scale;
+}
+const u32 POINTER_HASH_SCALE = pointerHashScale();
+
 const u32 KEY_TYPE_AND_FLAGS_MASK = 0xFF000000;
 const u32 KEY_TEXTURE_MASK = 0x00FFF000;
 const u32 KEY_STATE_MASK = 0x00000FFE;
@@ -290,10 +301,15 @@ void SMaterial::refreshSortKey() const
     }
 
     if (ChangeBits & EMC_TEXTURE) {
-        // Every byte of each pointer value, low byte first (8 bytes here).
+        // Every byte of each pointer value, low byte first (8 bytes here). The
+        // zero bytes of an empty layer only scale the hash, in one step.
         u32 h = HASH_SEED;
         for (u32 layer = 0; layer < MATERIAL_MAX_TEXTURES; ++layer) {
             const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(TextureLayer[layer].Texture);
+            if (address == 0) {
+                h *= POINTER_HASH_SCALE;
+                continue;
+            }
             for (u32 i = 0; i < sizeof(address); ++i)
                 h = h * HASH_FACTOR + static_cast<u32>((address >> (8 * i)) & 0xFF);
         }
@@ -321,11 +337,33 @@ void SMaterial::refreshSortKey() const
 
 bool SMaterial::equalsExceptDiffuseAndLayers(const SMaterial& other) const
 {
-    return SortKey == other.SortKey && MaterialType == other.MaterialType && AmbientColor == other.AmbientColor &&
+    return SortKey == other.SortKey && equalsExceptKeyDiffuseAndLayers(other);
+}
+
+bool SMaterial::equalsExceptKeyDiffuseAndLayers(const SMaterial& other) const
+{
+    return MaterialType == other.MaterialType && AmbientColor == other.AmbientColor &&
            EmissiveColor == other.EmissiveColor && SpecularColor == other.SpecularColor &&
            Shininess == other.Shininess && Thickness == other.Thickness && Flags == other.Flags &&
            ZBuffer == other.ZBuffer && Param1 == other.Param1 && Param2 == other.Param2 &&
            ConstantAlpha == other.ConstantAlpha && Param4 == other.Param4;
+}
+
+bool SMaterial::differsOnlyInTexture(const SMaterial& other, u32 layer) const
+{
+    const u32 keyParts = EMC_TYPE_AND_FLAGS | EMC_STATE;
+    if ((ChangeBits & keyParts) != 0 || (other.ChangeBits & keyParts) != 0)
+        return false;
+    if (((SortKey ^ other.SortKey) & ~KEY_TEXTURE_MASK) != 0 || !equalsExceptKeyDiffuseAndLayers(other) ||
+        DiffuseColor != other.DiffuseColor)
+        return false;
+    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i) {
+        const SMaterialLayer& mine = TextureLayer[i];
+        const SMaterialLayer& theirs = other.TextureLayer[i];
+        if (mine.TextureMatrix || theirs.TextureMatrix || (i != layer && mine.Texture != theirs.Texture))
+            return false;
+    }
+    return true;
 }
 
 bool SMaterial::equalsForBatch(const SMaterial& other) const

@@ -245,6 +245,13 @@ public:
     // diffuse always compared and layer matrices compared. Refreshes both keys.
     bool equalsFor3DMode(const SMaterial& other) const;
 
+    // Whether this material is other but for layer's texture, so that a copy
+    // of other with a new texture there may be made by setting the texture
+    // alone: the same fields, the keys' type-and-flags and state parts
+    // computed and alike, the same textures on the other layers, and no layer
+    // matrix on either. The key's texture part is not compared.
+    bool differsOnlyInTexture(const SMaterial& other, u32 layer) const;
+
     bool operator==(const SMaterial& other) const;
     bool operator!=(const SMaterial& other) const { return !(*this == other); }
     // The scene manager's sort order. Refreshes both keys.
@@ -255,6 +262,7 @@ private:
     bool getColorMaterialRequest() const { return (SortKey & 1) != 0; }
     void updateColorMaterial();
     bool equalsExceptDiffuseAndLayers(const SMaterial& other) const;
+    bool equalsExceptKeyDiffuseAndLayers(const SMaterial& other) const;
     void setStateFloat(f32& field, f32 value);
 
     // Colour-material request in bit 0.

@@ -40,6 +40,7 @@ const int EXIT_BAD_REQUEST = 2;
 bool s_startUpResult = false;
 unsigned s_lastFrameTime = 0;
 IFrameObserver* s_frameObserver = nullptr;
+bool s_fixedFrameStep = false;
 
 // The program's folder with its trailing separator, or empty.
 void ReadAppPath()
@@ -185,7 +186,7 @@ EFramePass RunFramePass()
         RunOnlineClientFrame(g_pLumoraObj, driver);
         result = EFP_ONLINE_FRAME;
     } else if (!g_isInterrupted) {
-        Application()->Update(static_cast<int>(interval));
+        Application()->Update(static_cast<int>(s_fixedFrameStep ? g_fps_limit : interval));
         driver->beginScene();
         driver->clearBuffers(3);
         Application()->Render();
@@ -228,6 +229,8 @@ void ProgramShutDown()
 
 void SetFrameObserver(IFrameObserver* observer) { s_frameObserver = observer; }
 
+void SetFixedFrameStep(bool fixed) { s_fixedFrameStep = fixed; }
+
 int GameMain(int argc, const char* const* argv)
 {
     GameOptions options;
@@ -257,6 +260,7 @@ int GameMain(int argc, const char* const* argv)
         if (player)
             player->Start();
         SetFrameObserver(player.get());
+        SetFixedFrameStep(player != nullptr);
         LevelRunTrace trace(player != nullptr && !options.levelName.empty());
         EFramePass pass;
         while ((pass = RunFramePass()) != EFP_QUIT) {
@@ -264,6 +268,7 @@ int GameMain(int argc, const char* const* argv)
                 trace.FrameDrawn();
         }
         SetFrameObserver(nullptr);
+        SetFixedFrameStep(false);
     }
     if (player && player->HasFailed()) {
         std::fprintf(stderr, "game: %s\n", player->GetError().c_str());

@@ -35,6 +35,11 @@ public:
 // The observer of the following game frames; null for none. Not owned.
 void SetFrameObserver(IFrameObserver* observer);
 
+// When set, every game frame advances the game clock by exactly the frame
+// limit instead of the measured time, so that a scripted run plays the same
+// whatever the machine's load. Off in a normal run.
+void SetFixedFrameStep(bool fixed);
+
 // main(): 0 after a normal shut-down, -1 without a device, 1 when the run
 // asked for on the command line failed, 2 for a command line or script that
 // is wrong (then nothing starts). Options:

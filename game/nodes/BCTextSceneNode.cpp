@@ -123,12 +123,25 @@ void BCTextSceneNode::AppendToBatch(u32 batch, S3DVertex* vertices, u32 vertexCo
     vuz::core::array<S3DVertex>& batchVertices = m_MeshVerticeBufs[batch];
     vuz::core::array<u16>& batchIndices = m_MeshIndexBufs[batch];
     const u32 base = batchVertices.size();
+    // Room for the whole quad first, then plain writes: the lists grow as
+    // they would one element at a time.
+    batchVertices.reserve_more(vertexCount);
+    batchVertices.set_used(base + vertexCount);
+    S3DVertex* const vertexSlots = batchVertices.pointer() + base;
     for (u32 i = 0; i < vertexCount; ++i) {
         vertices[i].Pos.Z -= QUAD_Z_STEP;
-        batchVertices.push_back(vertices[i]);
+        vertexSlots[i] = vertices[i];
     }
+    const u32 indexBase = batchIndices.size();
+    batchIndices.reserve_more(indexCount);
+    batchIndices.set_used(indexBase + indexCount);
+    u16* const indexSlots = batchIndices.pointer() + indexBase;
     for (u32 i = 0; i < indexCount; ++i)
-        batchIndices.push_back(static_cast<u16>(base + indices[i]));
+        indexSlots[i] = static_cast<u16>(base + indices[i]);
+    if (vertexCount)
+        batchVertices.set_sorted(false);
+    if (indexCount)
+        batchIndices.set_sorted(false);
 }
 
 void BCTextSceneNode::OnRegisterSceneNode()

@@ -138,6 +138,8 @@ public:
     int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
     // Null for an index without a main player.
     CActor* GetMainPlayer(int i) const override;
+    // The small health a health particle brings, with the pickup sparkle.
+    void GiveSmallHealth(CActor* player, int x, int y) override;
     bool IsCameraZooming() const override { return m_camera.m_bZoomState; }
     bool IsCameraFree() const override { return m_camera.GetCameraMode() == Camera::MODE_FREE; }
     bool IsInCamera(CActor* actor) const override { return m_camera.IsInCamera(actor); }

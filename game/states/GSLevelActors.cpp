@@ -3,6 +3,7 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/CEffectManager.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -201,6 +202,18 @@ CActor* GSLevel::GetMainPlayer(int i) const
     if (i < 0 || static_cast<vuz::u32>(i) >= m_mainPlayers.size())
         return nullptr;
     return m_mainPlayers[static_cast<vuz::u32>(i)];
+}
+
+void GSLevel::GiveSmallHealth(CActor* player, int x, int y)
+{
+    // What a small health pickup gives, healed over time; the pickup
+    // manager does not take pickups yet, so the level hands it over.
+    const int SMALL_HEALTH = 40;
+    if (CWorm* hero = dynamic_cast<CWorm*>(player))
+        hero->m_pendingHeal += SMALL_HEALTH;
+    CEffect* sparkle = m_effects ? m_effects->GetEffect(CEffect::TQ_EFFECT_PICKUP) : nullptr;
+    if (sparkle)
+        sparkle->Play(static_cast<float>(x), static_cast<float>(y), 0.0f, 0);
 }
 
 void GSLevel::SetPadButtonMode(int mode)

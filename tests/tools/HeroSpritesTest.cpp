@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace contentgen;
 
@@ -54,10 +55,12 @@ struct ShotAnims
     float shoulderX, shoulderY;
 };
 
+// The shoulders from the position: standing 66 above the feet, which are 16
+// below the position; hanging 84 above the position, 118 below the hand.
 const ShotAnims kShots[] = {
-    {"gun standing", {27, 29, 35, 31, 33}, {0, 1, 4, 2, 3}, 4, -66},
+    {"gun standing", {27, 29, 35, 31, 33}, {0, 1, 4, 2, 3}, 4, -50},
     {"gun hanging", {52, 50, 48, 46, 44}, {6, 7, 10, 8, 9}, 4, -84},
-    {"plasma standing", {37, 38, 41, 39, 40}, {-1, -1, -1, -1, -1}, 4, -66},
+    {"plasma standing", {37, 38, 41, 39, 40}, {-1, -1, -1, -1, -1}, 4, -50},
     {"plasma hanging", {60, 59, 58, 57, 56}, {-1, -1, -1, -1, -1}, 4, -84},
 };
 
@@ -220,10 +223,47 @@ TEST(HeroSprites, EveryShotStartsAtTheGunsMouthInItsDirection)
             EXPECT_NEAR(step.Y + lit.FModules[0].Y + m.SizeY / 2.0f, y, 3);
         }
     }
-    // Shooting while falling through a level has its mouth too.
+    // Shooting while falling through a level has its mouth too, and its flash
+    // (animation 11) blazes from it.
     float x, y;
-    EXPECT_TRUE(muzzleOf(s, 99, x, y));
     EXPECT_TRUE(muzzleOf(s, 96, x, y));
+    ASSERT_TRUE(muzzleOf(s, 99, x, y));
+    const SpriteAFrame& step = f.Anims[11].AFrames[0];
+    const SpriteFrame& lit = f.Frames[step.Frame];
+    ASSERT_FALSE(lit.FModules.empty());
+    const SpriteModule& m = f.Modules[lit.FModules[0].Index];
+    EXPECT_NEAR(step.X + lit.FModules[0].X + m.SizeX / 2.0f, x, 3);
+    EXPECT_NEAR(step.Y + lit.FModules[0].Y + m.SizeY / 2.0f, y, 3);
+}
+
+TEST(HeroSprites, TheBodyBoxEndsOnTheGroundUnderThePositionExceptHangingFromAHand)
+{
+    // The body circle's bottom, where the ground touches a standing hero, is
+    // 16 below his position: every pose on the ground or in the air has its
+    // collision box end there, as the feet do. A hanging hero's position is
+    // WORM_KEY_POINT_Y_OFFSET_SLOPE below the hand, so those boxes stay
+    // under the hand, their bottoms well above the position.
+    const SpriteData& s = hero().Sprite;
+    const struct
+    {
+        const char* what;
+        std::vector<int> anims;
+        int bottom;
+    } groups[] = {
+        {"standing and moving", {0, 1, 2, 3, 4, 7, 24, 61, 63, 64, 68, 69, 70, 71, 100}, 16},
+        {"hurt and beamed", {8, 9, 10, 11}, 16},
+        {"whip and gun on the ground", {12, 13, 15, 16, 17, 19, 20, 21, 22, 27, 29, 31, 33, 35, 37, 41}, 16},
+        {"in the air", {5, 6, 14, 18, 23, 62, 66, 67, 75, 94, 96, 98, 99}, 16},
+        {"bare and rolled", {79, 80, 81, 82, 83, 84, 85, 86, 89, 90, 93}, 16},
+        {"hanging", {42, 43, 44, 46, 48, 50, 52, 54, 55, 56, 60, 65}, -22},
+    };
+    for (const auto& g : groups)
+        for (int anim : g.anims)
+            for (const SpriteAFrame& step : s.Anims[anim].AFrames) {
+                ASSERT_FALSE(s.Frames[step.Frame].Rects.empty());
+                EXPECT_EQ(step.Y + s.Frames[step.Frame].Rects[0].Bottom, g.bottom)
+                    << g.what << ": animation " << anim << ", frame " << step.Frame;
+            }
 }
 
 // A number of the hero's tuning table as the generated script gives it.
@@ -290,16 +330,17 @@ Painted paintedIn(const test::Canvas& canvas)
     return p;
 }
 
-TEST(HeroSprites, TheHeroStandsOnHisPositionAboutAHundredPixelsTall)
+TEST(HeroSprites, TheHeroStandsOnHisFeetSixteenBelowHisPositionAboutAHundredPixelsTall)
 {
-    // Standing, running and bare, the feet are on the position and the body
-    // is centred over it; the collision box holds most of him.
+    // Standing, running and bare, the feet are on the ground, which is 16
+    // below the position (the body circle's bottom), and the body is centred
+    // over it; the collision box holds most of him.
     for (int anim : {0, 1, 4, 79, 80}) {
         SCOPED_TRACE(anim);
         const Painted p = paintedIn(paintStep(hero(), anim, 0, -100, -160, 200, 200));
         EXPECT_GT(p.count, 1000);
-        EXPECT_GE(p.bottom, -3);
-        EXPECT_LE(p.bottom, 6);
+        EXPECT_GE(p.bottom, 16 - 3);
+        EXPECT_LE(p.bottom, 16 + 6);
         EXPECT_GE(p.left, -45);
         EXPECT_LE(p.right, 45);
         if (anim < 79) {
@@ -307,6 +348,23 @@ TEST(HeroSprites, TheHeroStandsOnHisPositionAboutAHundredPixelsTall)
             EXPECT_LE(p.bottom - p.top, 115);
         }
     }
+}
+
+TEST(HeroSprites, TheCutHalvesStartWhereTheHeroStood)
+{
+    // The cut places both halves four fifths of the hero's collision box
+    // above his position; together they show him as he stood, feet and head
+    // where the standing frame has them.
+    const SpriteData& s = hero().Sprite;
+    const SpriteRect& box = s.Frames[s.Anims[0].AFrames[0].Frame].Rects[0];
+    const int above = (box.Bottom - box.Top) * 4 / 5;
+    const test::LoadedSprite cut = test::loadProjectSprite("2d/qel_hurt_05.bsprite");
+    ASSERT_FALSE(cut.File.empty());
+    const Painted halves = paintedIn(paintStep(cut, 1, 0, -100, -160 + above, 200, 200));
+    const Painted standing = paintedIn(paintStep(hero(), 0, 0, -100, -160, 200, 200));
+    ASSERT_GT(halves.count, 1000);
+    EXPECT_NEAR(halves.bottom - above, standing.bottom, 3) << "the feet";
+    EXPECT_NEAR(halves.top - above, standing.top, 6) << "the head";
 }
 
 TEST(HeroSprites, PosesDifferFromEachOther)
@@ -329,8 +387,9 @@ TEST(HeroSprites, PosesDifferFromEachOther)
 }
 
 // Every animation of the hero, a column of steps per animation and a row of
-// animations per line, on a grey ground with the position marked; a flash or
-// a half of the cut hero beside them. For looking at, under the build tree.
+// animations per line, on a grey ground with the position marked and the
+// ground a standing hero touches, 16 below it. For looking at, under the
+// build tree.
 TEST(HeroSprites, ContactSheetIsWritten)
 {
     const int cellW = 150, cellH = 170, columns = 12, steps = 3;
@@ -353,7 +412,9 @@ TEST(HeroSprites, ContactSheetIsWritten)
                 for (int x = 0; x < cellW; ++x) {
                     std::uint8_t* dst = &sheet.Pixels[(std::size_t(oy + y) * sheet.Width + ox + x) * 4];
                     const std::uint8_t* src = c.at(x, y);
-                    const bool mark = (y == cellH - 25 && std::abs(x - cellW / 2) < 6) || x == 0 || y == 0;
+                    const bool ground = y == cellH - 25 + 16 && std::abs(x - cellW / 2) >= 24
+                                        && std::abs(x - cellW / 2) < 40;
+                    const bool mark = (y == cellH - 25 && std::abs(x - cellW / 2) < 6) || ground || x == 0 || y == 0;
                     for (int ch = 0; ch < 3; ++ch)
                         dst[ch] = mark ? 40
                                        : static_cast<std::uint8_t>((src[ch] * src[3] + dst[ch] * (255 - src[3])) / 255);

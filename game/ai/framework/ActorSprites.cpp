@@ -119,6 +119,16 @@ const char* const SPRITES_NAMES[] = {
     "data/2d/level_end/lava.bsprite", // 112
     "data/2d/lv_common/arrow_road.bsprite", // 113
     "data/2d/level_end/rock.bsprite", // 114
+    // The effects' sprites.
+    "data/2d/lv_common/effect_smoke.bsprite", // 115
+    "data/2d/lv_common/effect_bullet.bsprite", // 116
+    "data/2d/lv_common/bonus.bsprite", // 117
+    "data/2d/lv_common/effect_die.bsprite", // 118
+    "data/2d/lv_common/effect_dust.bsprite", // 119
+    "data/2d/lv_common/effect_bomb.bsprite", // 120
+    "data/2d/lv_common/effect_whip.bsprite", // 121
+    "data/2d/lv03/effect_snowman.bsprite", // 122
+    "data/2d/lv_underwater/bubble.bsprite", // 123
 };
 
 // The sprite id of each CLASS_ID; -1 for none.

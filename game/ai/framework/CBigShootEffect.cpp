@@ -2,7 +2,6 @@
 
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/AnimObject2D.h"
-#include "common/files/GameFileSystem.h"
 #include "core/quaternion.h"
 
 #include <cmath>
@@ -22,18 +21,8 @@ CBigShootEffect::~CBigShootEffect()
 bool CBigShootEffect::LoadEffect()
 {
     UnloadEffect();
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    // Loading a missing sprite is fatal: ask first.
-    if (!files || !files->existFile(BIG_SHOT_SPRITE))
-        return false;
-    m_sprite = new AnimObject2D();
-    if (!m_sprite->Load(BIG_SHOT_SPRITE, true)) {
-        UnloadEffect();
-        return false;
-    }
-    m_sprite->m_playing = false;
-    m_sprite->m_visible = false;
-    return true;
+    m_sprite = LoadSprite(BIG_SHOT_SPRITE);
+    return m_sprite != nullptr;
 }
 
 void CBigShootEffect::UnloadEffect()
@@ -68,9 +57,7 @@ void CBigShootEffect::Play(float x, float y, float z, float a, float b)
         return;
     m_bActive = true;
     m_sprite->SetAnimation(0, 1, true);
-    m_sprite->m_playing = true;
-    m_sprite->m_visible = true;
-    m_sprite->m_pos = vuz::core::vector3df(x, y, z);
+    StartSlot(m_sprite, x, y, z);
     m_dirA = a;
     m_dirB = b;
     const float h = (std::atan2(a, b) - HALF_PI) / 2.0f;

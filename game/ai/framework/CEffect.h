@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+class AnimObject2D;
+
 // A kind of short visual effect: a small pool of sprites that gameplay fires
 // at a position and forgets. The manager updates and draws the active ones.
 class CEffect
@@ -48,8 +50,8 @@ public:
         float z;
         int flags;
     };
-    // The requests kept by the kinds whose sprites are not built yet, so
-    // that what gameplay fired can be seen; empty for the others.
+    // The latest requests fired at a ring pool, tyres or sparks, dropped or
+    // not, so that what gameplay fired can be seen.
     const std::vector<PlayRequest>& GetRequests() const { return m_requests; }
 
     TQ_EFFECT_TYPE m_type;
@@ -65,6 +67,25 @@ protected:
             m_requests.erase(m_requests.begin());
         m_requests.push_back({x, y, z, flags});
     }
+
+    // A sprite object of the file, idle and invisible; null when the file
+    // is missing or does not load (the sprite object's own loading of such
+    // a file is fatal, so the sprite is made first).
+    static AnimObject2D* LoadSprite(const char* file);
+    // One frame of a pooled slot: its animation advances, and when it has
+    // ended the slot turns idle and invisible, rewound for its next play.
+    // True while the slot is still busy.
+    static bool UpdateSlot(AnimObject2D* slot, int anim, float ms);
+    // Every slot of the ring updated as above; true while one is busy.
+    static bool UpdateRing(AnimObject2D* const* slots, int count, int anim, float ms);
+    // Every slot a sprite object of the file, set to the animation with that
+    // many passes; false, with every slot deleted, when one fails.
+    static bool LoadRing(AnimObject2D** slots, int count, const char* file, int anim, int loops);
+    // The slots from `first` round once, so the oldest request is drawn first.
+    static void DrawRing(AnimObject2D* const* slots, int count, int first);
+    // The slot becomes busy and visible there.
+    static void StartSlot(AnimObject2D* slot, float x, float y, float z);
+    static void DeleteSprites(AnimObject2D** slots, int count);
 
     std::vector<PlayRequest> m_requests;
 };

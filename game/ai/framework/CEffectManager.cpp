@@ -1,17 +1,15 @@
 #include "ai/framework/CEffectManager.h"
 
+#include "ai/framework/ActorSprites.h"
 #include "ai/framework/CBigShootEffect.h"
+#include "ai/framework/CBubblesEffect.h"
+#include "ai/framework/CDogHPBonusEffect.h"
 #include "ai/framework/CGeneralEffect.h"
+#include "ai/framework/CMaggotShootEffect.h"
 #include "ai/framework/CShootEffect.h"
+#include "ai/framework/CStoneEffect.h"
 #include "ai/framework/CTyreEffect.h"
-
-namespace {
-// Kinds 1 to 18 exist, but for 10 and 12.
-bool IsEffectKind(int kind)
-{
-    return kind >= 1 && kind <= 18 && kind != 10 && kind != 12;
-}
-} // namespace
+#include "ai/framework/CWhipEffect.h"
 
 CEffectManager::~CEffectManager()
 {
@@ -20,25 +18,38 @@ CEffectManager::~CEffectManager()
 
 CEffect* CEffectManager::CreateEffect(int kind)
 {
-    // The sprite-name table's entries arrive with the general effects' pools.
-    const int NO_SPRITE_YET = -1;
+    const CEffect::TQ_EFFECT_TYPE type = static_cast<CEffect::TQ_EFFECT_TYPE>(kind);
     const int PICKUP_SPARKLE_ANIM = 6;
     switch (kind) {
-    case CEffect::TQ_EFFECT_BIG_SHOOT:
-        return new CBigShootEffect();
+    case CEffect::TQ_EFFECT_WHIP:
+    case CEffect::TQ_EFFECT_SNOWMAN_WHIP:
+        return new CWhipEffect(type);
+    case CEffect::TQ_EFFECT_SMOKE:
+        return new CGeneralEffect(type, SPRITE_EFFECT_SMOKE, 0);
     case CEffect::TQ_EFFECT_SHOOT:
     case CEffect::TQ_EFFECT_SNOWMAN_SHOOT:
-        return new CShootEffect(static_cast<CEffect::TQ_EFFECT_TYPE>(kind));
+        return new CShootEffect(type);
+    case CEffect::TQ_EFFECT_PICKUP:
+        return new CGeneralEffect(type, SPRITE_BONUS, PICKUP_SPARKLE_ANIM);
+    case CEffect::TQ_EFFECT_BIG_SHOOT:
+        return new CBigShootEffect();
+    case CEffect::TQ_EFFECT_DOG_HP_BONUS:
+        return new CDogHPBonusEffect();
     case CEffect::TQ_EFFECT_TYRE:
         return new CTyreEffect();
-    case CEffect::TQ_EFFECT_PICKUP:
-        return new CGeneralEffect(CEffect::TQ_EFFECT_PICKUP, NO_SPRITE_YET, PICKUP_SPARKLE_ANIM);
-    case CEffect::TQ_EFFECT_SMOKE:
     case CEffect::TQ_EFFECT_DIE:
+        return new CGeneralEffect(type, SPRITE_EFFECT_DIE, 0);
     case CEffect::TQ_EFFECT_DUST:
-    case CEffect::TQ_EFFECT_BOMB:
     case CEffect::TQ_EFFECT_DUST_2:
-        return new CGeneralEffect(static_cast<CEffect::TQ_EFFECT_TYPE>(kind), NO_SPRITE_YET, 0);
+        return new CGeneralEffect(type, SPRITE_EFFECT_DUST, 0);
+    case CEffect::TQ_EFFECT_BOMB:
+        return new CGeneralEffect(type, SPRITE_EFFECT_BOMB, 0);
+    case CEffect::TQ_EFFECT_BUBBLES:
+        return new CBubblesEffect();
+    case CEffect::TQ_EFFECT_STONE:
+        return new CStoneEffect();
+    case CEffect::TQ_EFFECT_MAGGOT_SHOOT:
+        return new CMaggotShootEffect();
     default:
         return nullptr;
     }
@@ -46,19 +57,16 @@ CEffect* CEffectManager::CreateEffect(int kind)
 
 bool CEffectManager::Push(int kind)
 {
-    if (!IsEffectKind(kind))
-        return false;
-    if (HasEffect(kind))
+    if (GetEffect(kind))
         return true;
     CEffect* effect = CreateEffect(kind);
-    if (effect) {
-        if (!effect->LoadEffect()) {
-            delete effect;
-            return false;
-        }
-        m_effects.push_back(effect);
+    if (!effect)
+        return false;
+    if (!effect->LoadEffect()) {
+        delete effect;
+        return false;
     }
-    m_kinds.push_back(kind);
+    m_effects.push_back(effect);
     return true;
 }
 
@@ -97,5 +105,4 @@ void CEffectManager::Release()
         delete m_effects[i];
     }
     m_effects.clear();
-    m_kinds.clear();
 }

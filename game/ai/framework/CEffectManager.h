@@ -4,9 +4,6 @@
 #include "core/vuzArray.h"
 
 // Holds at most one effect of each kind, which gameplay asks for by kind.
-// The big shot has its pool; the sparks, tyres and general effects keep
-// their requests until theirs come; the other kinds are recorded as pushed
-// and answer GetEffect with null until their classes come.
 class CEffectManager
 {
 public:
@@ -18,7 +15,7 @@ public:
     // True when the kind is present afterwards; a number that names no kind,
     // or an effect whose sprites fail to load, adds nothing.
     bool Push(int kind);
-    // The effect of the kind, or null when it was not pushed or has no pool yet.
+    // The effect of the kind, or null when it was not pushed.
     CEffect* GetEffect(int kind) const;
     // One frame of the active effects, in the order pushed.
     void Update(float ms);
@@ -28,12 +25,11 @@ public:
     void Reset();
     // Unloads and deletes every effect.
     void Release();
-    bool HasEffect(int kind) const { return m_kinds.linear_search(kind) >= 0; }
-    unsigned GetEffectCount() const { return m_kinds.size(); }
+    bool HasEffect(int kind) const { return GetEffect(kind) != nullptr; }
+    unsigned GetEffectCount() const { return m_effects.size(); }
 
 private:
     static CEffect* CreateEffect(int kind);
 
-    vuz::core::array<int> m_kinds;
     vuz::core::array<CEffect*> m_effects;
 };

@@ -73,6 +73,9 @@ public:
     virtual vuz::core::stringc GetLevelName() const { return vuz::core::stringc(); }
     // The level's share of a Hurt box's damage, percent.
     virtual int GetHurtBoxDamagePercent() const { return 100; }
+    // A health particle reached a main player there: the player takes a
+    // small health pickup at that point.
+    virtual void GiveSmallHealth(CActor*, int, int) {}
     // Added to the hero's steering speed in a jump, px/s.
     virtual float GetWormJumpSpeedModifier() const { return 0.0f; }
 

@@ -224,6 +224,13 @@ public:
     // Offers every active actor the weapon may hit to the state's
     // CheckAttacked; one gun shot then hurts only the nearest target hit.
     void AttackTravel(CWormState* state, int damageFactor, int weapon);
+    // The nearest target in range the weapon may hit, and the direction of
+    // the five (index into animIds, 0 up .. 4 down) to attack it in; the
+    // facing and the shot vector come with it. False without a target.
+    bool AutoAiming(const int animIds[5], float range, int weapon, int& dirIndex, bool& faceRight,
+                    vuz::core::vector2df& dir);
+    // Module 0 of the animation's first step at the hero, drawn with flags.
+    vuz::core::vector2df MuzzlePosition(int anim, int flags);
     // A spin launch still carries the hero, whose body then hurts.
     bool IsCanAttackByBody() const;
     void AttackByBody();

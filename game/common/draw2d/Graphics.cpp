@@ -425,9 +425,19 @@ void Graphics::PrepareQuadMaterial(vuz::video::ITexture* texture, bool depth)
 {
     static const SMaterial withDepth = QuadMaterialWithoutTexture(true);
     static const SMaterial withoutDepth = QuadMaterialWithoutTexture(false);
-    // The new texture is held before the old material lets go of its own.
-    SMaterial material = depth ? withDepth : withoutDepth;
-    material.setTexture(0, texture);
+    const SMaterial& base = depth ? withDepth : withoutDepth;
+    // Quad after quad the material is the same but for its texture, if that:
+    // setting the texture keeps the key's other parts, computed once. A
+    // material without texture keeps the base's texture part of the key, so
+    // it is copied.
+    if (texture && mMaterial.getTexture(0) && mMaterial.differsOnlyInTexture(base, 0)) {
+        mMaterial.setTexture(0, texture);
+    } else {
+        // The new texture is held before the old material lets go of its own.
+        SMaterial material = base;
+        material.setTexture(0, texture);
+        mMaterial = material;
+    }
     if (texture) {
         if (gRenderingLevelEndRock) {
             texture->setWrapU(vuz::video::ETWRAP_CLAMP_TO_EDGE);
@@ -439,7 +449,6 @@ void Graphics::PrepareQuadMaterial(vuz::video::ITexture* texture, bool depth)
             texture->setMagFilter(vuz::video::ETFILTER_LINEAR);
         }
     }
-    mMaterial = material;
 }
 
 void Graphics::RenderQuadPerspective(S3DVertex* vertices, vuz::video::ITexture* texture, const RenderFX* fx,

@@ -99,6 +99,35 @@ TEST(Array, PushBackGrowsToTwiceUsedPlusOneRoundedUpToGranularity)
     }
 }
 
+TEST(Array, ReserveMoreGrowsAsThatManyPushBacksWould)
+{
+    // From each starting size, room for each count must be the capacity that
+    // many push_backs end with, and the elements stay.
+    for (u32 granularity : {0u, 1u, 4u, 5u}) {
+        for (u32 start = 0; start < 12; ++start) {
+            for (u32 count = 0; count < 20; ++count) {
+                SCOPED_TRACE(testing::Message() << "granularity " << granularity << ", start " << start
+                                                << ", count " << count);
+                array<int> pushed;
+                array<int> reserved;
+                pushed.set_granularity(granularity);
+                reserved.set_granularity(granularity);
+                for (u32 i = 0; i < start; ++i) {
+                    pushed.push_back(static_cast<int>(i));
+                    reserved.push_back(static_cast<int>(i));
+                }
+                for (u32 i = 0; i < count; ++i)
+                    pushed.push_back(-1);
+                reserved.reserve_more(count);
+                ASSERT_EQ(reserved.allocated_size(), pushed.allocated_size());
+                ASSERT_EQ(reserved.size(), start);
+                for (u32 i = 0; i < start; ++i)
+                    ASSERT_EQ(reserved[i], static_cast<int>(i));
+            }
+        }
+    }
+}
+
 TEST_F(ArrayLifetime, PushingAnElementOfTheSameArrayWhileItGrows)
 {
     array<Tracked> a;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -394,6 +395,76 @@ TEST(Material, TextureHashOfEmptyLayersDiffersFromAnUncomputedPart)
     const SMaterial fresh;
     EXPECT_FALSE(m == fresh);
     EXPECT_FALSE(m.equalsForBatch(fresh));
+}
+
+TEST(Material, TextureHashSeesEveryByteOfEveryLayer)
+{
+    // The key's texture part is the hash of the four pointers' bytes, low
+    // byte first, whichever layers are empty.
+    FakeTexture a;
+    FakeTexture b;
+    auto expected = [](video::ITexture* const (&layers)[4]) {
+        u32 h = 1973;
+        for (video::ITexture* texture : layers) {
+            const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(texture);
+            for (u32 i = 0; i < sizeof(address); ++i)
+                h = h * 13 + static_cast<u32>((address >> (8 * i)) & 0xFF);
+        }
+        return ((h >> 8) & 0xFFF);
+    };
+    video::ITexture* const cases[][4] = {
+        {&a, nullptr, nullptr, nullptr}, {nullptr, &a, nullptr, nullptr}, {nullptr, nullptr, nullptr, &b},
+        {&a, nullptr, &b, nullptr},      {&a, &b, &a, &b},                {nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const auto& layers : cases) {
+        SMaterial m;
+        m.setTexture(0, &b);
+        for (u32 i = 0; i < 4; ++i)
+            m.setTexture(i, layers[i]);
+        m.refreshSortKey();
+        EXPECT_EQ(texturePart(m), expected(layers))
+            << layers[0] << " " << layers[1] << " " << layers[2] << " " << layers[3];
+    }
+}
+
+TEST(Material, DiffersOnlyInTextureNeedsEverythingElseEqualAndComputed)
+{
+    FakeTexture a;
+    FakeTexture b;
+    SMaterial base;
+    base.setMaterialType(video::EMT_TRANS_ADD);
+    base.setParam1(0.5f);
+    base.refreshSortKey();
+
+    SMaterial m = base;
+    m.setTexture(0, &a);
+    EXPECT_TRUE(m.differsOnlyInTexture(base, 0)) << "the texture part of the key may still be due";
+    m.refreshSortKey();
+    EXPECT_TRUE(m.differsOnlyInTexture(base, 0));
+    EXPECT_FALSE(m.differsOnlyInTexture(base, 1)) << "layer 0 is not the layer named";
+
+    // Each change after the key was computed makes the material another one.
+    const std::vector<std::pair<const char*, std::function<void(SMaterial&)>>> changes = {
+        {"type", [](SMaterial& c) { c.setMaterialType(video::EMT_SOLID); }},
+        {"state", [](SMaterial& c) { c.setParam2(1.0f); }},
+        {"state, key refreshed", [](SMaterial& c) { c.setParam2(1.0f), c.refreshSortKey(); }},
+        {"diffuse", [](SMaterial& c) { c.setDiffuseColor(RED); }},
+        {"colour-material request", [](SMaterial& c) { c.setFlag(video::EMF_COLOR_MATERIAL, false); }},
+        {"another layer's texture", [&b](SMaterial& c) { c.setTexture(1, &b); }},
+        {"layer matrix", [](SMaterial& c) { c.getTextureMatrix(0); }},
+        {"other layer's matrix", [](SMaterial& c) { c.getTextureMatrix(2); }},
+    };
+    for (const auto& change : changes) {
+        SMaterial changed = m;
+        change.second(changed);
+        EXPECT_FALSE(changed.differsOnlyInTexture(base, 0)) << change.first;
+        EXPECT_FALSE(base.differsOnlyInTexture(changed, 0)) << change.first;
+    }
+
+    SMaterial unrefreshed;
+    unrefreshed.setMaterialType(video::EMT_TRANS_ADD);
+    unrefreshed.setParam1(0.5f);
+    EXPECT_FALSE(unrefreshed.differsOnlyInTexture(base, 0)) << "a key part still due is not trusted";
 }
 
 TEST(Material, TextureMatricesAreOwnedCopies)

@@ -222,6 +222,24 @@ TEST_F(FrameLoop, FirstPassIsAFrameAndAnEarlyPassOnlySleeps)
     EXPECT_EQ(gameTimer()->GetCurrentTime(), clockAfterFrame + 33);
 }
 
+TEST_F(FrameLoop, AFixedFrameStepAdvancesTheGameByTheFrameLimitHoweverLongTheFrameTook)
+{
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    SetFixedFrameStep(true);
+    const unsigned clock = gameTimer()->GetCurrentTime();
+    for (unsigned late : {33u, 45u, 200u}) {
+        now += late;
+        ASSERT_EQ(RunFramePass(), EFP_FRAME) << late;
+        EXPECT_EQ(gameTimer()->GetIntervalTime(), g_fps_limit) << "a frame " << late << " ms late";
+    }
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clock + 3 * g_fps_limit);
+
+    SetFixedFrameStep(false);
+    now += 45;
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_EQ(gameTimer()->GetIntervalTime(), 45u) << "a normal run steps by the measured time";
+}
+
 TEST_F(FrameLoop, FramesPerSecondUpdateOnceTheIntervalsPassASecond)
 {
     // The first frame carries the whole start-up time and sets the figure once.

@@ -523,7 +523,7 @@ TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 200u) << run.errors;
 
-    // The hero's feet stand 16 px above the surface it touches: 584 on the
+    // The hero's position stands 16 px above the surface it touches: 584 on the
     // floor, 454 on the platform beside the tyre.
     const auto onFloor = [](const HeroFrame& f) { return f.y > 575.0f && f.y < 590.0f; };
     const auto onPlatform = [](const HeroFrame& f) {

@@ -5,10 +5,13 @@
 #include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
 #include "engine/video/RecordingVideoDriver.h"
+#include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace vuz;
@@ -161,6 +164,55 @@ TEST_F(TextSceneNode, BatchingModeDrawsTheBatchWhenTheMaterialChanges)
     EXPECT_EQ(Node->GetBatchVertices(0).size(), 4u);
     EXPECT_FLOAT_EQ(Node->GetBatchVertices(0)[0].Pos.X, 2.0f);
     EXPECT_EQ(indicesOf(0), std::vector<u16>({0, 1, 2, 0, 2, 3}));
+}
+
+TEST_F(TextSceneNode, AMaterialChangedAfterItsKeyWasWorkedOutIsNotBatchedWithItsOldSelf)
+{
+    // The batch's copy and the caller's material both had their keys worked
+    // out by the comparison of the first append; the caller's then changes.
+    test::TestTexture first("first");
+    test::TestTexture second("second");
+    const std::vector<std::pair<const char*, std::function<void(SMaterial&)>>> changes = {
+        {"texture", [&second](SMaterial& m) { m.setTexture(0, &second); }},
+        {"texture, key refreshed", [&second](SMaterial& m) { m.setTexture(0, &second), m.refreshSortKey(); }},
+        {"parameter", [](SMaterial& m) { m.setParam2(0.5f); }},
+        {"type", [](SMaterial& m) { m.setMaterialType(static_cast<video::E_MATERIAL_TYPE>(GMT_FONT)); }},
+        {"diffuse", [](SMaterial& m) { m.setDiffuseColor(video::SColor(0x80FFFFFF)); }},
+        {"flag", [](SMaterial& m) { m.setFlag(video::EMF_ZBUFFER, false), m.refreshSortKey(); }},
+    };
+    for (BCTextSceneNode::CACHE_MODE mode : {BCTextSceneNode::CACHE_MODE_KEEP, BCTextSceneNode::CACHE_MODE_BATCH}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << change.first);
+            Node->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_KEEP);
+            Node->ClearMeshBuffers();
+            Node->ChangeCacheMode(mode);
+            Driver->Calls.clear();
+            SMaterial material = A;
+            material.setTexture(0, &first);
+            append(material, 0.0f);
+            append(material, 1.0f);
+            const SMaterial old = material;
+            change.second(material);
+            append(material, 2.0f);
+
+            const u32 last = Node->getMaterialCount() - 1;
+            EXPECT_EQ(Node->getMaterialCount(), mode == BCTextSceneNode::CACHE_MODE_KEEP ? 2u : 1u);
+            EXPECT_TRUE(Node->getMaterial(last) == material);
+            EXPECT_EQ(Node->GetBatchVertices(last).size(), 4u) << "the changed material opens its own batch";
+            if (mode == BCTextSceneNode::CACHE_MODE_BATCH) {
+                const std::vector<DriverCall> lists = Driver->callsOf("list");
+                ASSERT_EQ(lists.size(), 1u);
+                EXPECT_EQ(lists[0].vertices.size(), 8u);
+                SMaterial drawn = Driver->callsOf("material")[0].material;
+                drawn.setConstantAlpha(old.getConstantAlpha());
+                EXPECT_TRUE(drawn == old) << "the old batch is drawn with the old material";
+            }
+        }
+    }
+    // Nothing may hold the textures past this test.
+    Node->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_KEEP);
+    Node->ClearMeshBuffers();
+    Driver->Calls.clear();
 }
 
 TEST_F(TextSceneNode, EachAppendLowersTheCallersVertices)

@@ -6,9 +6,13 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/CDogHPBonusEffect.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/CGeneralEffect.h"
 #include "ai/framework/CTrigger.h"
+#include "ai/framework/CTyreEffect.h"
 #include "ai/framework/Physics.h"
+#include "ai/hero/CWorm.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
@@ -153,6 +157,21 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     for (int kind : {3, 4, 2, 11, 13, 7, 6})
         EXPECT_TRUE(Level->m_effects->HasEffect(kind)) << kind;
     EXPECT_EQ(Level->m_effects->GetEffectCount(), 7u);
+    // With their sprites from the game's data.
+    EXPECT_NE(dynamic_cast<CDogHPBonusEffect*>(Level->m_effects->GetEffect(6)), nullptr);
+    const CTyreEffect* tyres = dynamic_cast<CTyreEffect*>(Level->m_effects->GetEffect(7));
+    ASSERT_NE(tyres, nullptr);
+    EXPECT_NE(tyres->GetSlot(9), nullptr);
+    // A health particle reaching the hero gives him a small health, healed
+    // over time, and the pickup sparkle shows there.
+    CWorm* hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
+    ASSERT_NE(hero, nullptr);
+    const int pendingHeal = hero->m_pendingHeal;
+    Level->GiveSmallHealth(hero, 310, 570);
+    EXPECT_EQ(hero->m_pendingHeal, pendingHeal + 40);
+    const CGeneralEffect* sparkle = static_cast<CGeneralEffect*>(Level->m_effects->GetEffect(4));
+    EXPECT_TRUE(sparkle->m_bActive);
+    EXPECT_EQ(sparkle->GetSlot(0)->m_pos, vuz::core::vector3df(310.0f, 570.0f, 0.0f));
 
     ASSERT_NE(Level->m_levelNode, nullptr);
     EXPECT_EQ(Level->m_levelNode->GetLayerCount(), 6);

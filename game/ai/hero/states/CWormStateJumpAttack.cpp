@@ -19,10 +19,13 @@ const int ANIM_WHIP_READY = 18;
 const int ANIM_LASH = 23;
 const int LEVEL_TYPE_FALLING = 4;
 // The sprite frames on which the whip's tip cracks.
-const int WHIP_FLASH_FRAMES[] = {118, 139, 107, 127, 147};
+const int WHIP_FLASH_FRAMES[] = {118, 139, 107, 127};
+const int WHIP_FLASH_AIR_FRAME = 147;
 
-bool IsWhipFlashFrame(int frame)
+bool IsWhipFlashFrame(int frame, bool inTheAir)
 {
+    if (inTheAir && frame == WHIP_FLASH_AIR_FRAME)
+        return true;
     for (int flash : WHIP_FLASH_FRAMES)
         if (frame == flash)
             return true;
@@ -75,7 +78,7 @@ void CWormStateJumpAttack::Update(CStateMachine* machine)
     UpdateLashes(hero);
     CActorState::Update(machine);
     hero->AttackTravel(this, 1, WORM_ATTACK_WHIP);
-    PlayWhipFlash(hero);
+    PlayWhipFlash(hero, true);
 }
 
 void CWormStateJumpAttack::UpdateLashes(CWorm* hero)
@@ -123,11 +126,11 @@ void CWormStateJumpAttack::Lash(CWorm* hero)
     hero->playSound("SFX/WHIP2", false, false, false, 0);
 }
 
-void CWormStateJumpAttack::PlayWhipFlash(CWorm* hero)
+void CWormStateJumpAttack::PlayWhipFlash(CWorm* hero, bool inTheAir)
 {
     if (!hero->m_pSprite || hero->m_curAnim < 0 || !hero->HasAttackBox())
         return;
-    if (!IsWhipFlashFrame(hero->m_pSprite->GetFrameFromAFrame(hero->m_curAnim, hero->m_curAFrame)))
+    if (!IsWhipFlashFrame(hero->m_pSprite->GetFrameFromAFrame(hero->m_curAnim, hero->m_curAFrame), inTheAir))
         return;
     CEffect* flash = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_WHIP) : nullptr;
     if (!flash)

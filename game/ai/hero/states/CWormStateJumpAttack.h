@@ -24,8 +24,11 @@ public:
     // In an electric fan's stream: the lash goes on in the blown-whip state.
     static CState* IsBlown(CStateMachine* machine);
 
+    // The crack at the whip's tip on the frames that show it; the air adds
+    // a frame of its own lash.
+    static void PlayWhipFlash(CWorm* hero, bool inTheAir);
+
 private:
     static void UpdateLashes(CWorm* hero);
     static void Lash(CWorm* hero);
-    static void PlayWhipFlash(CWorm* hero);
 };

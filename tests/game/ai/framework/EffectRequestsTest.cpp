@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// Effects whose sprites are not drawn yet remember what was fired; a long
-// level must not make that memory grow without end.
+// Effects remember the latest requests fired at them, so that what gameplay
+// fired can be seen; a long level must not make that memory grow without end.
 TEST(EffectRequests, OnlyTheLatestPlaysAreKept)
 {
     CGeneralEffect smoke(CEffect::TQ_EFFECT_SMOKE, 0, 0);

@@ -18,6 +18,7 @@
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
 
+#include "game/ai/framework/EffectTestSupport.h"
 #include "game/ai/hero/HeroTestSupport.h"
 #include "game/common/draw2d/SpriteFiles.h"
 
@@ -33,12 +34,14 @@ namespace test {
 class HeroStateLevel : public HeroTestLevel
 {
 public:
-    HeroStateLevel()
+    HeroStateLevel() { AreaBottom = 10000.0f; }
+
+    // Once their sprite files are written.
+    void pushEffects()
     {
-        AreaBottom = 10000.0f;
         for (int kind : {CEffect::TQ_EFFECT_SMOKE, CEffect::TQ_EFFECT_SHOOT, CEffect::TQ_EFFECT_TYRE,
                          CEffect::TQ_EFFECT_SNOWMAN_SHOOT})
-            Effects.Push(kind);
+            EXPECT_TRUE(Effects.Push(kind)) << kind;
     }
 
     CEffectManager* GetEffectManager() override { return WithEffects ? &Effects : nullptr; }
@@ -148,14 +151,14 @@ inline contentgen::SpriteData heroSprite()
 // An active hero at (500, 500), in its init state, facing right, and the
 // level, keyboard and game clock around it. Each step() is one run of the
 // hero's state machine over one frame, after which its mailbox is emptied.
-class HeroStateTest : public TexturingSpriteTest
+class HeroStateTest : public EffectSpriteTest
 {
 protected:
     static const unsigned FRAME_MS = 20;
 
     void SetUp() override
     {
-        TexturingSpriteTest::SetUp();
+        EffectSpriteTest::SetUp();
         useHeadlessSDL();
         Timer = new UniqueTimer();
         Root::GetSingleton()->m_timer = Timer;
@@ -169,6 +172,8 @@ protected:
         g_bUnlimitHP = false;
 
         write("hero.bsprite", spriteBytes(heroSprite()));
+        writeEffectSprites();
+        Level.pushEffects();
         beforeHero();
         g_bForceRefreshLua = true;
         Hero.reset(new CWorm());
@@ -206,7 +211,8 @@ protected:
         Root::GetSingleton()->m_keyboard = nullptr;
         Root::GetSingleton()->m_timer = nullptr;
         SAFE_DELETE(Timer);
-        TexturingSpriteTest::TearDown();
+        Level.Effects.Release();
+        EffectSpriteTest::TearDown();
     }
 
     // Files the hero loads as it is made.
@@ -242,7 +248,19 @@ protected:
         return 0;
     }
 
+    // An active, visible target in the level's list, kept until the test ends.
+    BoxTarget& target(const vuz::core::rect<int>& box, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_DOG)
+    {
+        Targets.emplace_back(new BoxTarget(tag, box));
+        BoxTarget& t = *Targets.back();
+        t.m_bActive = true;
+        t.m_visible = true;
+        Level.Actors.push_back(&t);
+        return t;
+    }
+
     HeroStateLevel Level;
+    std::vector<std::unique_ptr<BoxTarget>> Targets;
     std::unique_ptr<HeroLuaState> Lua;
     UniqueTimer* Timer = nullptr;
     Keyboard* Keys = nullptr;

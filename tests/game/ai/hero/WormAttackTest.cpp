@@ -1,3 +1,4 @@
+#include "ai/framework/IVulnus.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormState.h"
 
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,18 +42,6 @@ public:
 class HeroAttack : public test::HeroStateTest
 {
 protected:
-    // An active, visible target of the dog's kind in the level's list.
-    test::BoxTarget& target(const vuz::core::rect<int>& box, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_DOG)
-    {
-        Targets.emplace_back(new test::BoxTarget(tag, box));
-        test::BoxTarget& t = *Targets.back();
-        t.m_bActive = true;
-        t.m_visible = true;
-        Level.Actors.push_back(&t);
-        return t;
-    }
-
-    std::vector<std::unique_ptr<test::BoxTarget>> Targets;
     RecordingState State;
 };
 
@@ -122,6 +112,143 @@ TEST_F(HeroAttack, ASpinLaunchedHeroHurtsTheGreenWormsItTouches)
     EXPECT_EQ(touching.m_attacker.kind, 3);
     EXPECT_EQ(edgeOnly.m_attacker.attacker, nullptr) << "boxes that only meet do not overlap";
     EXPECT_EQ(otherKind.m_attacker.attacker, nullptr);
+}
+
+// A target box of 20 x 20 centred on (x, y).
+vuz::core::rect<int> around(int x, int y)
+{
+    return vuz::core::rect<int>(x - 10, y - 10, x + 10, y + 10);
+}
+
+const int GUN_ANIMS[5] = {27, 29, 35, 31, 33};
+// Kind 3 aims from the centre of the hero's box, (500, 480).
+const int BODY_KIND = 3;
+
+class Wound : public test::BoxTarget, public IVulnus
+{
+public:
+    explicit Wound(const vuz::core::rect<int>& box) : BoxTarget(TQ_MESSAGE_TAG_VULNUS, box) {}
+    bool IsVulnerable() const override { return Open; }
+    bool Open = false;
+};
+
+TEST_F(HeroAttack, AWoundIsHitOnlyWhileItIsOpen)
+{
+    Wound wound(around(600, 480));
+    wound.m_visible = true;
+    EXPECT_FALSE(Hero->CanAttackActor(&wound, WORM_ATTACK_WHIP));
+    wound.Open = true;
+    EXPECT_TRUE(Hero->CanAttackActor(&wound, WORM_ATTACK_WHIP));
+    test::BoxTarget notAWound(TQ_MESSAGE_TAG_VULNUS, around(600, 480));
+    notAWound.m_visible = true;
+    EXPECT_FALSE(Hero->CanAttackActor(&notAWound, WORM_ATTACK_WHIP)) << "a wound that cannot tell stays shut";
+}
+
+TEST_F(HeroAttack, ATargetExactlyAtTheRangeIsChosenAndOneBeyondIsNot)
+{
+    Hero->SetFace2(true);
+    int dir = -1;
+    bool right = false;
+    vuz::core::vector2df aim;
+    target(around(601, 480));
+    EXPECT_FALSE(Hero->AutoAiming(GUN_ANIMS, 100.0f, BODY_KIND, dir, right, aim));
+    EXPECT_EQ(dir, 2);
+    EXPECT_TRUE(right) << "the hero's own facing";
+    EXPECT_EQ(aim, vuz::core::vector2df(1.0f, 0.0f));
+
+    Level.Actors.clear();
+    target(around(500, 580));
+    EXPECT_TRUE(Hero->AutoAiming(GUN_ANIMS, 100.0f, BODY_KIND, dir, right, aim));
+    EXPECT_EQ(dir, 4);
+    EXPECT_EQ(aim, vuz::core::vector2df(0.0f, 1.0f));
+}
+
+TEST_F(HeroAttack, TheSectorFollowsTheTargetsAngleAboveAndBelowTheForwardLine)
+{
+    // The gun aims from its muzzle, module 0 of the forward pose: (480, 460).
+    EXPECT_EQ(Hero->MuzzlePosition(35, 0), vuz::core::vector2df(480.0f, 460.0f));
+    const struct
+    {
+        int x, y;
+        int dir;
+        bool right;
+    } cases[] = {
+        {600, 460 - 58, 1, true},   // 30 degrees up
+        {536, 460 - 100, 0, true},  // 70 degrees up
+        {600, 460 - 30, 2, true},   // 15 degrees
+        {400, 460 + 58, 3, false},  // 30 degrees down, behind
+        {510, 460 + 100, 4, true},  // nearly straight down
+    };
+    for (const auto& c : cases) {
+        Level.Actors.clear();
+        target(around(c.x, c.y));
+        int dir = -1;
+        bool right = true;
+        vuz::core::vector2df aim;
+        EXPECT_TRUE(Hero->AutoAiming(GUN_ANIMS, 700.0f, WORM_ATTACK_SHOOT, dir, right, aim)) << c.x << "," << c.y;
+        EXPECT_EQ(dir, c.dir) << c.x << "," << c.y;
+        EXPECT_EQ(right, c.right) << c.x << "," << c.y;
+        // The shot points at the target from the muzzle of the chosen pose.
+        const vuz::core::vector2df muzzle = Hero->MuzzlePosition(GUN_ANIMS[c.dir], c.right ? 0 : 1);
+        const float dx = static_cast<float>(c.x) - muzzle.X;
+        const float dy = static_cast<float>(c.y) - muzzle.Y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        EXPECT_NEAR(aim.X, dx / length, 1e-4f) << c.x << "," << c.y;
+        EXPECT_NEAR(aim.Y, dy / length, 1e-4f) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(HeroAttack, OfTwoTargetsAtTheSameDistanceTheLastMetIsChosen)
+{
+    target(around(600, 480));
+    target(around(400, 480));
+    int dir = -1;
+    bool right = true;
+    vuz::core::vector2df aim;
+    EXPECT_TRUE(Hero->AutoAiming(GUN_ANIMS, 400.0f, BODY_KIND, dir, right, aim));
+    EXPECT_FALSE(right);
+    EXPECT_EQ(dir, 2);
+    EXPECT_EQ(aim, vuz::core::vector2df(-1.0f, 0.0f));
+}
+
+TEST_F(HeroAttack, WithoutATargetShotsInARowKeepTheDirectionShown)
+{
+    Hero->SetFace2(true);
+    int dir = -1;
+    bool right = true;
+    vuz::core::vector2df aim;
+    Hero->m_lastAimTime = static_cast<float>(Timer->GetCurrentTime()) - 400.0f;
+    Hero->SetAnimation(29, -1, true);
+    EXPECT_FALSE(Hero->AutoAiming(GUN_ANIMS, 700.0f, WORM_ATTACK_SHOOT, dir, right, aim));
+    EXPECT_EQ(dir, 1);
+    EXPECT_EQ(aim, vuz::core::vector2df(1.0f, -1.0f));
+    EXPECT_FLOAT_EQ(Hero->m_lastAimTime, static_cast<float>(Timer->GetCurrentTime()) - 400.0f) << "not renewed";
+
+    // Half a second on, the hero shoots forward again.
+    Hero->m_lastAimTime = static_cast<float>(Timer->GetCurrentTime()) - 500.0f;
+    EXPECT_FALSE(Hero->AutoAiming(GUN_ANIMS, 700.0f, WORM_ATTACK_SHOOT, dir, right, aim));
+    EXPECT_EQ(dir, 2);
+    EXPECT_EQ(aim, vuz::core::vector2df(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(Hero->m_lastAimTime, static_cast<float>(Timer->GetCurrentTime()));
+}
+
+TEST_F(HeroAttack, TheWhipAimsFromAThirdOfTheWayDownTheHerosBox)
+{
+    // The box spans 460..500: the whip aims from y 473, so a target at that
+    // height is straight ahead and one 40 px lower is a diagonal.
+    target(around(600, 473));
+    int dir = -1;
+    bool right = true;
+    vuz::core::vector2df aim;
+    const int whip[5] = {20, 22, 19, 21, 21};
+    EXPECT_TRUE(Hero->AutoAiming(whip, 400.0f, WORM_ATTACK_WHIP, dir, right, aim));
+    EXPECT_EQ(dir, 2);
+    EXPECT_EQ(Hero->m_curAnim, 19) << "the whip's forward pose is taken first";
+    Level.Actors.clear();
+    target(around(600, 573));
+    EXPECT_TRUE(Hero->AutoAiming(whip, 400.0f, WORM_ATTACK_WHIP, dir, right, aim));
+    EXPECT_EQ(dir, 3);
+    EXPECT_EQ(aim, vuz::core::vector2df(1.0f, 1.0f)) << "the whip takes the sector's vector";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using vuz::s32;
@@ -517,6 +519,47 @@ TEST_F(GraphicsRecordingTest, TheQuadMaterialIsRebuiltForEveryQuad)
         EXPECT_FALSE(m.getFlag(vuz::video::EMF_BACK_FACE_CULLING));
     }
     graphics->EndUIRender();
+}
+
+TEST_F(GraphicsRecordingTest, AQuadMaterialChangedBetweenQuadsIsRebuiltWhole)
+{
+    // Whatever was written into the material after the last quad, even with
+    // its key worked out again, is gone from the next quad's material, and
+    // that quad joins the batch of the first.
+    test::TestTexture& texture = makeTexture("sprite.png");
+    test::TestTexture& other = makeTexture("other.png");
+    const std::vector<std::pair<const char*, std::function<void(SMaterial&)>>> changes = {
+        {"diffuse", [](SMaterial& m) { m.setDiffuseColor(SColor(0x80102030)); }},
+        {"layer matrix", [](SMaterial& m) { m.getTextureMatrix(0).setTranslation({1.0f, 0.0f, 0.0f}); }},
+        {"parameter, key refreshed", [](SMaterial& m) { m.setParam2(2.0f), m.refreshSortKey(); }},
+        {"second layer", [&other](SMaterial& m) { m.setTexture(1, &other), m.refreshSortKey(); }},
+        {"colour-material request", [](SMaterial& m) { m.setFlag(vuz::video::EMF_COLOR_MATERIAL, false); }},
+        {"texture removed", [](SMaterial& m) { m.setTexture(0, nullptr), m.refreshSortKey(); }},
+    };
+    Graphics* graphics = makeGraphics();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        graphics->StartUIRender();
+        Quad first(0, 0, 10, 10);
+        graphics->RenderQuadPerspective(first.v, &texture, &g_rfx, false);
+        const SMaterial before = graphics->mMaterial;
+        before.refreshSortKey();
+        change.second(graphics->mMaterial);
+        Quad second(20, 0, 30, 10);
+        graphics->RenderQuadPerspective(second.v, &texture, &g_rfx, false);
+        const SMaterial& m = graphics->mMaterial;
+        EXPECT_EQ(m.getDiffuseColor(), SColor(0xFFFFFFFF));
+        EXPECT_EQ(m.getTextureMatrixPointer(0), nullptr);
+        EXPECT_EQ(m.getParam2(), 0.0f);
+        EXPECT_EQ(m.getTexture(0), &texture);
+        EXPECT_EQ(m.getTexture(1), nullptr);
+        EXPECT_TRUE(m.getFlag(vuz::video::EMF_COLOR_MATERIAL)) << "the request a new material makes";
+        m.refreshSortKey();
+        EXPECT_EQ(m.getSortKey(), before.getSortKey());
+        ASSERT_EQ(Layer->getMaterialCount(), 1u);
+        EXPECT_EQ(Layer->GetBatchVertices(0).size(), 8u) << "both quads in one batch";
+        graphics->EndUIRender();
+    }
 }
 
 TEST_F(GraphicsRecordingTest, BatchedQuadsCarryTheMaterialWithoutConstantAlpha)
