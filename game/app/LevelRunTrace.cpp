@@ -64,7 +64,9 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     if (!hero)
         return;
     const CState* state = hero->GetCurrentState();
-    std::fprintf(stderr, "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d\n", m_frame,
-                 state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
-                 hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0);
+    std::fprintf(stderr,
+                 "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f\n",
+                 m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
+                 hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
+                 static_cast<double>(hero->m_invincibleTime));
 }

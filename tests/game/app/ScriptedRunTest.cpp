@@ -277,6 +277,23 @@ GameRun runLevelZero(const std::string& scriptName, const std::string& script)
     return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
 }
 
+// The first level run by the script, with the pictures it takes written
+// anew in the tests' output folder; each one missing after a clean run fails.
+GameRun runLevelZeroTakingPictures(const std::string& scriptName, const std::string& script,
+                                   const std::vector<std::string>& pictures)
+{
+    const std::string folder = test::TempDir::outputDir();
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(folder + "/" + picture);
+    const GameRun run = runLevelZero(scriptName, script);
+    if (run.status != 0)
+        return run;
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+    }
+    return run;
+}
+
 const int LOADING_LIMIT = 70;
 const int PLAY_LIMIT = 33;
 const int LOADING_OVER = -2;
@@ -437,6 +454,8 @@ struct HeroFrame
     float x = 0, y = 0, vx = 0, vy = 0;
     int ground = 0;
     int stand = 0;
+    int hp = -1;
+    float blink = 0;
 };
 
 std::vector<HeroFrame> heroTrace(const std::string& errors)
@@ -445,8 +464,9 @@ std::vector<HeroFrame> heroTrace(const std::string& errors)
     size_t at = 0;
     while ((at = errors.find("hero: frame ", at)) != std::string::npos) {
         HeroFrame f;
-        if (std::sscanf(errors.c_str() + at, "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d",
-                        &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand) == 9)
+        if (std::sscanf(errors.c_str() + at,
+                        "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f", &f.frame,
+                        &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink) >= 9)
             frames.push_back(f);
         ++at;
     }
@@ -495,15 +515,11 @@ const char* const HERO_SCRIPT = "at 0 pad\n"
 
 TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
 {
-    const std::string folder = test::TempDir::outputDir();
-    const char* const pictures[] = {"hero_stand.png", "hero_wall.png",     "hero_floor.png", "hero_jump.png",
-                                    "hero_glide.png", "hero_platform.png", "hero_end.png"};
-    for (const char* picture : pictures)
-        std::filesystem::remove(folder + "/" + picture);
-    const GameRun run = runLevelZero("hero.run", HERO_SCRIPT);
+    const GameRun run = runLevelZeroTakingPictures("hero.run", HERO_SCRIPT,
+                                                   {"hero_stand.png", "hero_wall.png", "hero_floor.png",
+                                                    "hero_jump.png", "hero_glide.png", "hero_platform.png",
+                                                    "hero_end.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 200u) << run.errors;
 
@@ -549,6 +565,92 @@ TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
     EXPECT_GE(count("SFX/BOINK"), 1);
     EXPECT_GE(count("SFX/HELICOPTER"), 1);
     EXPECT_EQ(count("SFX/BONK8"), 0) << "no fall was long enough";
+}
+
+// The hero in the first level jumps over the tyre as in the run above, walks
+// off the platform's right end and, once on the floor, right onto the spikes:
+// they throw it straight up at the hurt bounce speed (700 px/s) in its
+// knocked animation (10), take HP and leave it blinking; landing on them again
+// while it blinks throws it up once more but takes no HP. Pictures stay in
+// the tests' output folder: hurt_before, hurt_hit and hurt_again.
+const char* const HURT_SCRIPT = "at 0 pad\n"
+                                "at 1300 down 0 240 160\n"
+                                "at 1400 up 0 240 160\n"
+                                "at 2100 down 0 26 235\n"
+                                "at 2900 move 0 140 235\n"
+                                "at 5000 down 1 423 290\n"
+                                "at 6000 up 1 423 290\n"
+                                "at 6450 up 0 140 235\n"
+                                "at 6850 screenshot hurt_before.png\n"
+                                "at 6900 down 0 140 235\n"
+                                "at 7150 screenshot hurt_hit.png\n"
+                                "at 7750 screenshot hurt_again.png\n"
+                                "at 9000 quit\n";
+
+TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
+{
+    const GameRun run =
+        runLevelZeroTakingPictures("hurt.run", HURT_SCRIPT, {"hurt_before.png", "hurt_hit.png", "hurt_again.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 150u) << run.errors;
+
+    const int fullHP = frames.front().hp;
+    EXPECT_GT(fullHP, 0);
+    size_t hit = 0;
+    while (hit < frames.size() && frames[hit].state != 13)
+        ++hit;
+    ASSERT_LT(hit, frames.size()) << "never hurt";
+    ASSERT_GT(hit, 0u);
+    SCOPED_TRACE("hurt at frame " + std::to_string(frames[hit].frame));
+    for (size_t i = 0; i < hit; ++i) {
+        EXPECT_EQ(frames[i].hp, fullHP) << "unhurt before, frame " << frames[i].frame;
+        EXPECT_EQ(frames[i].blink, 0.0f) << "frame " << frames[i].frame;
+    }
+    // It stood on the floor beside the spikes and walked in.
+    bool besideTheSpikes = false;
+    for (size_t i = 0; i < hit; ++i)
+        besideTheSpikes = besideTheSpikes || (frames[i].y > 575.0f && frames[i].x > 1350.0f && frames[i].x < 1420.0f);
+    EXPECT_TRUE(besideTheSpikes);
+    const HeroFrame& before = frames[hit - 1];
+    EXPECT_EQ(before.state, 3);
+    EXPECT_FLOAT_EQ(before.vy, -700.0f) << "thrown straight up at the bounce speed";
+    EXPECT_FLOAT_EQ(before.vx, 0.0f);
+
+    const HeroFrame& thrown = frames[hit];
+    EXPECT_EQ(thrown.anim, 10);
+    EXPECT_GT(thrown.x, 1400.0f) << "at the spikes";
+    EXPECT_LT(thrown.x, 1520.0f);
+    EXPECT_FLOAT_EQ(thrown.blink, 2.0f) << "blinking from the hit on";
+    EXPECT_LT(thrown.y, before.y) << "on its way up";
+
+    // The damage runs off over the next frames while the hero flies up and
+    // falls back in its knocked animation.
+    size_t falling = hit;
+    while (falling < frames.size() && !(frames[falling].vy > 0.0f))
+        ++falling;
+    ASSERT_LT(falling, frames.size()) << "never came down";
+    for (size_t i = hit; i <= falling; ++i)
+        EXPECT_EQ(frames[i].anim, 10) << "frame " << frames[i].frame;
+    const int hurtHP = frames[falling].hp;
+    EXPECT_LT(hurtHP, fullHP);
+    EXPECT_GT(hurtHP, 0);
+    EXPECT_GT(frames[falling].blink, 0.0f);
+
+    // Thrown up again while blinking, and no HP lost.
+    size_t again = falling;
+    while (again < frames.size() && !(frames[again].vy < 0.0f))
+        ++again;
+    ASSERT_LT(again, frames.size()) << "not thrown again";
+    EXPECT_LT(frames[again].blink, frames[hit].blink) << "the first spell runs on";
+    EXPECT_GT(frames[again].blink, 0.0f);
+    EXPECT_EQ(frames[again].hp, hurtHP);
+
+    const std::vector<std::string> sounds = soundTrace(run.errors);
+    const bool hurtSound = std::any_of(sounds.begin(), sounds.end(), [](const std::string& name) {
+        return name == "SFX/AAOW" || name == "SFX/OUCH1" || name == "SFX/OW1" || name == "SFX/OW5";
+    });
+    EXPECT_TRUE(hurtSound);
 }
 
 // Without its trigger file the first level stops at step 4 with the

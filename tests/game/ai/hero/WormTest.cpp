@@ -177,6 +177,8 @@ TEST_F(Hero, AHitInMidAirStartsBlinkingAndASecondInsideItDoesNothing)
     std::unique_ptr<CWorm> hero = activeHero();
     hero->Update();
     ASSERT_TRUE(hero->m_bHurtable) << "out of the init state";
+    // Without a state, so that the hurt state's own damage stays aside.
+    hero->ChangeState(nullptr);
     TaggedActor dog(TQ_MESSAGE_TAG_DOG);
 
     hero->m_bCanStand = true;
@@ -198,6 +200,7 @@ TEST_F(Hero, AHitInMidAirStartsBlinkingAndASecondInsideItDoesNothing)
 
     std::unique_ptr<CWorm> other = activeHero();
     other->Update();
+    other->ChangeState(nullptr);
     other->m_bCanStand = false;
     other->AddAttacker(&dog, 50, ACTOR_ATTACK_DOGBITE);
     other->Update();

@@ -83,13 +83,15 @@ TEST_F(HeroWait, TheTransitionsAreAskedInTheirOrder)
 
 TEST_F(HeroWait, TheStatesItHandsOverToGiveTheHeroBack)
 {
+    // The hurt box throws the hero off its feet: it falls once knocked back.
     struct Case
     {
         int key;
         CState* next;
-    } cases[] = {{GAME_KEY_WHIP, CWormStateWhip::GetSingletonPtr()},
-                 {GAME_KEY_SHOOT, CWormStateShoot::GetSingletonPtr()},
-                 {0, CWormStateHurt::GetSingletonPtr()}};
+        CState* after;
+    } cases[] = {{GAME_KEY_WHIP, CWormStateWhip::GetSingletonPtr(), CWormStateWait::GetSingletonPtr()},
+                 {GAME_KEY_SHOOT, CWormStateShoot::GetSingletonPtr(), CWormStateWait::GetSingletonPtr()},
+                 {0, CWormStateHurt::GetSingletonPtr(), CWormStateJump::GetSingletonPtr()}};
     Hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT] = 10;
     for (const Case& c : cases) {
         if (c.key)
@@ -105,7 +107,7 @@ TEST_F(HeroWait, TheStatesItHandsOverToGiveTheHeroBack)
             step();
             ++frames;
         }
-        EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr()) << "once its animation has played";
+        EXPECT_EQ(state(), c.after) << "once its animation has played";
     }
 }
 
