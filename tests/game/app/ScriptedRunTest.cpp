@@ -658,7 +658,8 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
     EXPECT_TRUE(hurtSound);
 }
 
-// The hero in the first level holds the shoot button: the gun (35) fires
+// The hero in the first level runs a little out from under the stick and
+// holds the shoot button: the gun (35) fires
 // with its muzzle flash and spends rounds, and ends (36) when the button is
 // let go; then one press of the whip button lashes (19 to 22) with the whip's
 // flash. Pictures stay in the tests' output folder: fight_shoot,
@@ -666,6 +667,8 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
 const char* const FIGHT_SCRIPT = "at 0 pad\n"
                                  "at 1300 down 0 240 160\n"
                                  "at 1400 up 0 240 160\n"
+                                 "at 1500 down 0 140 235\n"
+                                 "at 1900 up 0 140 235\n"
                                  "at 2000 down 1 380 250\n"
                                  "at 2400 screenshot fight_shoot.png\n"
                                  "at 3000 up 1 380 250\n"
