@@ -1,7 +1,11 @@
 #include "app/LevelRunTrace.h"
 
+#include "ai/framework/CEffect.h"
+#include "ai/framework/CEffectManager.h"
 #include "ai/framework/CState.h"
+#include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -64,9 +68,13 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     if (!hero)
         return;
     const CState* state = hero->GetCurrentState();
+    // The gun's rounds, its muzzle flash shown, and the whip's flash playing.
+    const CEffect* whip = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_WHIP) : nullptr;
     std::fprintf(stderr,
-                 "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f\n",
+                 "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f "
+                 "rounds %d fire %d whip %d\n",
                  m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
                  hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
-                 static_cast<double>(hero->m_invincibleTime));
+                 static_cast<double>(hero->m_invincibleTime), hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT],
+                 hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0);
 }

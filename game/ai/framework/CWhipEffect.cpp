@@ -49,6 +49,7 @@ void CWhipEffect::Play(float x, float y, float z, int)
 {
     if (!m_sprite)
         return;
+    KeepRequest(x, y, z, 0);
     // The snowman's flash restarts in place on a second hit.
     m_sprite->SetAnimation(WhipAnim(m_type), 1, m_type == TQ_EFFECT_SNOWMAN_WHIP);
     if (m_sprite->m_playing)

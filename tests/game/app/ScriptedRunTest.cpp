@@ -456,6 +456,9 @@ struct HeroFrame
     int stand = 0;
     int hp = -1;
     float blink = 0;
+    int rounds = -1;
+    int fire = 0;
+    int whip = 0;
 };
 
 std::vector<HeroFrame> heroTrace(const std::string& errors)
@@ -465,8 +468,10 @@ std::vector<HeroFrame> heroTrace(const std::string& errors)
     while ((at = errors.find("hero: frame ", at)) != std::string::npos) {
         HeroFrame f;
         if (std::sscanf(errors.c_str() + at,
-                        "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f", &f.frame,
-                        &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink) >= 9)
+                        "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f rounds %d "
+                        "fire %d whip %d",
+                        &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink,
+                        &f.rounds, &f.fire, &f.whip) >= 9)
             frames.push_back(f);
         ++at;
     }
@@ -651,6 +656,62 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
         return name == "SFX/AAOW" || name == "SFX/OUCH1" || name == "SFX/OW1" || name == "SFX/OW5";
     });
     EXPECT_TRUE(hurtSound);
+}
+
+// The hero in the first level runs a little out from under the stick and
+// holds the shoot button: the gun (35) fires
+// with its muzzle flash and spends rounds, and ends (36) when the button is
+// let go; then one press of the whip button lashes (19 to 22) with the whip's
+// flash. Pictures stay in the tests' output folder: fight_shoot,
+// fight_released and fight_whip.
+const char* const FIGHT_SCRIPT = "at 0 pad\n"
+                                 "at 1300 down 0 240 160\n"
+                                 "at 1400 up 0 240 160\n"
+                                 "at 1500 down 0 140 235\n"
+                                 "at 1900 up 0 140 235\n"
+                                 "at 2000 down 1 380 250\n"
+                                 "at 2400 screenshot fight_shoot.png\n"
+                                 "at 3000 up 1 380 250\n"
+                                 "at 3050 screenshot fight_released.png\n"
+                                 "at 3500 down 1 443 215\n"
+                                 "at 3600 up 1 443 215\n"
+                                 "at 3700 screenshot fight_whip.png\n"
+                                 "at 4500 quit\n";
+
+TEST(ScriptedRun, TheHeroShootsAndWhipsOnTheFirstLevelsGround)
+{
+    const GameRun run = runLevelZeroTakingPictures("fight.run", FIGHT_SCRIPT,
+                                                   {"fight_shoot.png", "fight_released.png", "fight_whip.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 80u) << run.errors;
+    EXPECT_EQ(frames.front().fire, 0);
+    EXPECT_EQ(frames.front().whip, 0);
+
+    size_t shooting = 0;
+    while (shooting < frames.size() && frames[shooting].anim != 35)
+        ++shooting;
+    ASSERT_LT(shooting, frames.size()) << "never shot";
+    size_t ended = shooting;
+    while (ended < frames.size() && frames[ended].anim == 35)
+        ++ended;
+    ASSERT_LT(ended, frames.size());
+    ASSERT_GT(ended - shooting, 10u) << "held for a while";
+    for (size_t i = shooting; i < ended; ++i)
+        EXPECT_EQ(frames[i].fire, 1) << "muzzle flash, frame " << frames[i].frame;
+    EXPECT_LT(frames[ended - 1].rounds, frames[shooting].rounds) << "rounds spent";
+    EXPECT_GE(frames[ended - 1].rounds, 0);
+    EXPECT_EQ(frames[ended].anim, 36) << "the gun's end, frame " << frames[ended].frame;
+    EXPECT_EQ(frames[ended].fire, 0);
+
+    bool lashed = false, cracked = false;
+    for (size_t i = ended; i < frames.size(); ++i) {
+        const bool lash = frames[i].anim >= 19 && frames[i].anim <= 22;
+        lashed = lashed || lash;
+        cracked = cracked || (lashed && frames[i].whip == 1);
+    }
+    EXPECT_TRUE(lashed);
+    EXPECT_TRUE(cracked) << "the whip's flash played";
 }
 
 // Without its trigger file the first level stops at step 4 with the

@@ -3,11 +3,13 @@
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/states/CWormStateWait.h"
 #include "ai/hero/states/CWormStaticFunc.h"
+#include "common/draw2d/ASprite.h"
 
 #include "game/ai/hero/HeroStateTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -126,6 +128,70 @@ TEST_F(HeroWhip, OnEasyWithNoDirectionKeyTheWhipAimsByItself)
     startWhip();
     EXPECT_EQ(nextAnimation(), 19);
     EXPECT_TRUE(Hero->IsFace2Right());
+}
+
+// A hero whose standing lash (19) shows some plain frames and the four
+// frames on which the whip's tip cracks, each frame with an attack box in
+// front of the hero. The whip's flash is among the hero's own effects.
+class HeroWhipFlash : public HeroWhip
+{
+protected:
+    static constexpr int FLASH_FRAMES[] = {107, 118, 127, 139};
+
+    void beforeHero() override
+    {
+        contentgen::SpriteData s = test::heroSprite();
+        contentgen::SpriteFrame frame = s.Frames[0];
+        frame.Rects.push_back({20, -30, 60, -20});
+        s.Frames.assign(140, frame);
+        for (std::size_t i = 0; i < s.Frames.size(); ++i)
+            contentgen::fitFrameBox(s, i);
+        s.Anims[19].AFrames = {{100, 2, 0, 0, 0}, {107, 2, 0, 0, 0}, {101, 2, 0, 0, 0}, {118, 2, 0, 0, 0},
+                               {102, 2, 0, 0, 0}, {127, 2, 0, 0, 0}, {103, 2, 0, 0, 0}, {139, 2, 0, 0, 0},
+                               {104, 2, 0, 0, 0}};
+        write("hero.bsprite", test::spriteBytes(s));
+    }
+
+    std::vector<CEffect::PlayRequest> plays() const
+    {
+        const CEffect* flash = Hero->GetEffectManager()->GetEffect(CEffect::TQ_EFFECT_WHIP);
+        return flash ? flash->GetRequests() : std::vector<CEffect::PlayRequest>();
+    }
+    std::size_t flashes() const { return plays().size(); }
+};
+
+constexpr int HeroWhipFlash::FLASH_FRAMES[];
+
+TEST_F(HeroWhipFlash, TheWhipCracksOnItsFourFramesOnTheGround)
+{
+    startWhip();
+    ASSERT_EQ(nextAnimation(), 19);
+    std::vector<int> flashedOn;
+    std::vector<int> shown;
+    for (int i = 0; i < 60 && Hero->m_curAnim == 19 && state() == CWormStateWhip::GetSingletonPtr(); ++i) {
+        const int frame = Hero->m_pSprite->GetFrameFromAFrame(Hero->m_curAnim, Hero->m_curAFrame);
+        const std::size_t before = flashes();
+        step();
+        if (std::find(shown.begin(), shown.end(), frame) == shown.end())
+            shown.push_back(frame);
+        if (flashes() > before) {
+            flashedOn.push_back(frame);
+            // At the tip: the middle of the attack box where the hero now is
+            // (every frame has the same one).
+            const vuz::core::rect<int> box = Hero->GetAttackBoxInWorld();
+            const CEffect::PlayRequest played = plays().back();
+            EXPECT_FLOAT_EQ(played.x, (box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2);
+            EXPECT_FLOAT_EQ(played.y, (box.UpperLeftCorner.Y + box.LowerRightCorner.Y) / 2);
+        }
+    }
+    for (int frame : FLASH_FRAMES)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), frame), shown.end()) << "not shown: " << frame;
+    ASSERT_FALSE(flashedOn.empty());
+    for (int frame : flashedOn)
+        EXPECT_NE(std::find(std::begin(FLASH_FRAMES), std::end(FLASH_FRAMES), frame), std::end(FLASH_FRAMES))
+            << "a flash on frame " << frame;
+    flashedOn.erase(std::unique(flashedOn.begin(), flashedOn.end()), flashedOn.end());
+    EXPECT_EQ(flashedOn, std::vector<int>(std::begin(FLASH_FRAMES), std::end(FLASH_FRAMES)));
 }
 
 } // namespace
