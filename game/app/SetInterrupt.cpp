@@ -41,7 +41,7 @@ void PauseRunningLevel(GSManager* manager)
 {
     GSLevel* level = Game::m_Curlevel;
     if (manager->GetCurrentState()->GetStateId() != GSManager::GS_LEVEL || !level || !level->HasLoadingFinished()
-        || level->m_bTutorialShowing || Game::m_curLevelType == Game::LEVEL_TYPE_ENDING)
+        || level->m_bTutorialShowing || Game::m_curLevelType == LEVEL_TYPE_ENDING)
         return;
     manager->PushGameState(GSManager::GS_IGM_MENU);
     g_pausedByInterruption = true;

@@ -144,9 +144,9 @@ void GSLevel::Enter()
 
     // One display per main player; the space race and the ending share one.
     m_huds.push_back(new UInterface(0));
-    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == Game::LEVEL_TYPE_ENDING)
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == LEVEL_TYPE_ENDING)
         m_pad->SetButtonMode(BUTTON_MODE_FLYING);
-    else if (Game::m_curLevelType == Game::LEVEL_TYPE_BUNGEE)
+    else if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE)
         m_pad->SetButtonMode(BUTTON_MODE_LEVEL_TYPE_3);
 
     UInterface::RefreshLua();

@@ -134,7 +134,7 @@ public:
     CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
 
     // What the heroes ask of the level and of the game.
-    int GetLevelType() const override;
+    LEVEL_TYPE GetLevelType() const override;
     int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
     // Null for an index without a main player.
     CActor* GetMainPlayer(int i) const override;

@@ -140,7 +140,7 @@ bool GSLevel::LoadActor(short* record)
 void GSLevel::FileActor(CActor* actor)
 {
     const float z = actor->m_posZ;
-    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE) {
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE) {
         m_actors.push_back(actor);
     } else if (z > static_cast<float>(m_maxPosZ)) {
         m_actors.push_back(actor);
@@ -192,9 +192,9 @@ void GSLevel::ReleaseActors()
     m_maxPosZ = -1;
 }
 
-int GSLevel::GetLevelType() const
+LEVEL_TYPE GSLevel::GetLevelType() const
 {
-    return static_cast<int>(Game::m_curLevelType);
+    return Game::m_curLevelType;
 }
 
 CActor* GSLevel::GetMainPlayer(int i) const

@@ -193,7 +193,7 @@ bool GSLevel::HandlePauseKey()
     Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard();
     if (!keyboard || !keyboard->WasKeyReleased(KEY_PAUSE))
         return false;
-    if (Game::m_curLevelType != Game::LEVEL_TYPE_ENDING)
+    if (Game::m_curLevelType != LEVEL_TYPE_ENDING)
         GSManager::GetSingleton()->PushGameState(GSManager::GS_IGM_MENU);
     ClearInput();
     if (TouchPad* touch = Root::GetSingleton()->GetTouchPad())

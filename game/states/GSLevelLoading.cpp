@@ -265,7 +265,7 @@ void GSLevel::ActorTriggerBanded()
 
 void GSLevel::RePositionCamera()
 {
-    if (Game::m_curLevelType == Game::LEVEL_TYPE_SPACE_RACE) {
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE) {
         m_camera.m_x = 0.0f;
         m_camera.m_y = 0.0f;
         m_camera.SetCameraMode(Camera::MODE_FIXED);
@@ -273,7 +273,7 @@ void GSLevel::RePositionCamera()
         m_bDepthSort = true;
         return;
     }
-    if (Game::m_curLevelType == Game::LEVEL_TYPE_BUNGEE) {
+    if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE) {
         m_camera.m_x = 800.0f;
         m_camera.m_y = 350.0f;
         m_camera.SetCameraMode(Camera::MODE_BUNGEE);
@@ -355,9 +355,9 @@ const char* GSLevel::GetTutorialPicture(const char* levelName, int levelType)
         const char* picture;
     } pictures[] = {
         {"newScrapvale", -1, "data/2d/tutorial_01.png"}, {"newScrapvale2", -1, "data/2d/tutorial_02.png"},
-        {nullptr, Game::LEVEL_TYPE_SPACE_RACE, "data/2d/tutorial_03.png"}, {"fyrn_1", -1, "data/2d/tutorial_04.png"},
+        {nullptr, LEVEL_TYPE_SPACE_RACE, "data/2d/tutorial_03.png"}, {"fyrn_1", -1, "data/2d/tutorial_04.png"},
         {"underWater_1", -1, "data/2d/tutorial_05.png"}, {"underWater_2", -1, "data/2d/tutorial_05.png"},
-        {nullptr, Game::LEVEL_TYPE_BUNGEE, "data/2d/tutorial_06.png"}, {"tibbet", -1, "data/2d/tutorial_07.png"},
+        {nullptr, LEVEL_TYPE_BUNGEE, "data/2d/tutorial_06.png"}, {"tibbet", -1, "data/2d/tutorial_07.png"},
         {"lab_01", -1, "data/2d/tutorial_08.png"},
     };
     for (const auto& entry : pictures) {

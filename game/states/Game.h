@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/LevelType.h"
 #include "core/position2d.h"
 #include "core/vector2d.h"
 #include "core/vuzArray.h"
@@ -54,15 +55,6 @@ extern LEVEL_SETTINGS g_levelSettings;
 class Game
 {
 public:
-    enum LEVEL_TYPE {
-        LEVEL_TYPE_NONE = 0,
-        LEVEL_TYPE_NORMAL = 1,
-        LEVEL_TYPE_SPACE_RACE = 2,
-        LEVEL_TYPE_BUNGEE = 3,
-        LEVEL_TYPE_FALLING = 4,
-        LEVEL_TYPE_ENDING = 5,
-    };
-
     static const int SAVE_RECORD_COUNT = 2;
     static const int DIFFICULTY_COUNT = 4;
     static const int MAX_MAIN_PLAYERS = 2;

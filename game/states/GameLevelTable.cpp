@@ -21,7 +21,7 @@
 LEVEL_SETTINGS g_levelSettings = {100};
 
 GSLevel* Game::m_Curlevel = nullptr;
-Game::LEVEL_TYPE Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+LEVEL_TYPE Game::m_curLevelType = LEVEL_TYPE_NONE;
 int Game::m_curLevelId = -1;
 int Game::m_preLevelId = 1;
 int Game::m_nextLevelId = -1;
@@ -172,7 +172,7 @@ void ReadCurrentLevel()
     Game::m_curLevelBackGroundAnim = Text(t.get<const char*>("far_bg_anim"));
     ReadTextureNames(t.get<const char*>("qel_textures"), Game::m_curLevelQelTexturesNames);
     ReadForeground(luaIndex, Game::m_foregroundProperties);
-    Game::m_curLevelType = static_cast<Game::LEVEL_TYPE>(t.get<int>("ltype"));
+    Game::m_curLevelType = static_cast<LEVEL_TYPE>(t.get<int>("ltype"));
 
     lua_tinker::table factors = lua_tinker::call<lua_tinker::table>(L, "GetLevelDifficulty", luaIndex);
     if (factors.is_valid()) {

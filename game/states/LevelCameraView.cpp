@@ -2,16 +2,15 @@
 
 #include "ai/framework/CActor.h"
 #include "states/GSLevel.h"
-#include "states/Game.h"
 
 int LevelCameraView::GetMainPlayerCount() const
 {
-    return static_cast<int>(m_level.m_mainPlayers.size());
+    return m_level.GetMainPlayerCount();
 }
 
 CActor* LevelCameraView::GetMainPlayer(int i) const
 {
-    return m_level.m_mainPlayers[static_cast<vuz::u32>(i)];
+    return m_level.GetMainPlayer(i);
 }
 
 bool LevelCameraView::IsMainPlayerAlive(int i) const
@@ -32,6 +31,9 @@ CameraRope LevelCameraView::GetMainPlayerRope(int) const
 
 vuz::core::rect<float> LevelCameraView::GetLevelArea() const
 {
-    return vuz::core::rect<float>(0.0f, 0.0f, static_cast<float>(Game::m_curLevelRightFringe),
-                                  static_cast<float>(Game::m_curLevelBottomFringe));
+    // The level's own area, so the camera and the heroes agree on it.
+    vuz::core::rect<float> area;
+    m_level.GetLevelArea(area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.LowerRightCorner.X,
+                         area.LowerRightCorner.Y);
+    return area;
 }

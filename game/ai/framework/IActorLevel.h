@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/LevelType.h"
 #include "core/position2d.h"
 #include "core/rect.h"
 #include "core/vector2d.h"
@@ -42,7 +43,7 @@ public:
 
     // What the heroes ask. The defaults answer for a level without them.
     // The level table's type: 4 a falling level, 5 the ending.
-    virtual int GetLevelType() const { return 0; }
+    virtual LEVEL_TYPE GetLevelType() const { return LEVEL_TYPE_NONE; }
     virtual int GetMainPlayerCount() const { return 0; }
     // i from 0 to the count - 1.
     virtual CActor* GetMainPlayer(int) const { return nullptr; }

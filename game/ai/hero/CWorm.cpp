@@ -208,7 +208,6 @@ const char* const SHOOT_FIRE_SPRITE = "data/2d/qel_shoot_effect.bsprite";
 const char* const RANDOM_HURT_SOUND = "randomHurtSnd";
 const char* const HURT_SOUNDS[4] = {"SFX/AAOW", "SFX/OUCH1", "SFX/OW1", "SFX/OW5"};
 
-const int LEVEL_TYPE_ENDING = 5;
 const int ATTACK_KIND_38 = 38;
 const int STAND_GRACE_UPDATES = 3;
 const float OFF_SCREEN_DRAG_MS = 3000.0f;

@@ -73,7 +73,7 @@ protected:
         lua_close(L);
         L = nullptr;
         std::strncpy(appPath, savedAppPath, sizeof appPath);
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
         isPausing = false;
         g_isInterrupted = false;
         g_soundsRecordedAtInterrupt = false;
@@ -158,15 +158,15 @@ TEST_F(InterruptInLevel, ARunningLevelGetsThePauseMenu)
     struct Case {
         bool loaded;
         bool tutorial;
-        Game::LEVEL_TYPE type;
+        LEVEL_TYPE type;
         bool pushed;
     };
     const Case cases[] = {
-        {true, false, Game::LEVEL_TYPE_NORMAL, true},
-        {false, false, Game::LEVEL_TYPE_NORMAL, false},
-        {true, true, Game::LEVEL_TYPE_NORMAL, false},
-        {true, false, Game::LEVEL_TYPE_ENDING, false},
-        {true, false, Game::LEVEL_TYPE_FALLING, true},
+        {true, false, LEVEL_TYPE_NORMAL, true},
+        {false, false, LEVEL_TYPE_NORMAL, false},
+        {true, true, LEVEL_TYPE_NORMAL, false},
+        {true, false, LEVEL_TYPE_ENDING, false},
+        {true, false, LEVEL_TYPE_FALLING, true},
     };
     for (const Case& c : cases) {
         GSLevel* level = startLevel(c.loaded);

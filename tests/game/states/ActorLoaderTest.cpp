@@ -51,7 +51,7 @@ protected:
         SAFE_DELETE(Level);
         Game::m_playerCount = 1;
         Game::m_saveData[0].m_difficulty = 0;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
         Game::m_curLevelEnemyCount.clear();
         Game::m_curLevelLayerFile = "";
         Game::CleanStartPosition();
@@ -232,7 +232,7 @@ TEST_F(LevelActors, ActorsAreFiledByTheirDepth)
     }
 
     renewLevel();
-    Game::m_curLevelType = Game::LEVEL_TYPE_SPACE_RACE;
+    Game::m_curLevelType = LEVEL_TYPE_SPACE_RACE;
     std::vector<CActor*> raced;
     for (float depth : {5.0f, -1.0f, 5.0f, 2.0f}) {
         raced.push_back(new CActor());

@@ -51,7 +51,7 @@ protected:
         Game::m_pAllLevelNames = new vuz::core::stringw[1];
         Game::m_pAllLevelNames[0] = name;
         Game::m_nextLevelId = 0;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NORMAL;
+        Game::m_curLevelType = LEVEL_TYPE_NORMAL;
     }
 
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
         Game::ReleaseLevelInfo();
         Game::m_totalLevelNumber = 0;
         Game::m_curLevelId = -1;
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
         SAFE_DELETE(Physics::Instance());
         SAFE_DELETE(CAttachActorManager::Instance());
         SAFE_DELETE(InGameMediaPlayer::Instance());

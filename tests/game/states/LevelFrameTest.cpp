@@ -74,7 +74,7 @@ protected:
         SAFE_DELETE(GSManager::Instance());
         Root::GetSingleton()->m_timer = nullptr;
         Timer.reset();
-        Game::m_curLevelType = Game::LEVEL_TYPE_NONE;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
         Game::m_curLevelBackGroundType = 0;
         Game::m_mainLevelTimeForRecord = 0;
         g_bMoveWormFreely = false;
@@ -236,10 +236,10 @@ TEST_F(LevelFrame, ThePauseKeyOpensThePauseMenuExceptInTheEndingAndClearsTheKeys
 {
     struct Case
     {
-        Game::LEVEL_TYPE type;
+        LEVEL_TYPE type;
         unsigned states;
     };
-    for (const Case& c : {Case{Game::LEVEL_TYPE_NORMAL, 1u}, Case{Game::LEVEL_TYPE_ENDING, 0u}}) {
+    for (const Case& c : {Case{LEVEL_TYPE_NORMAL, 1u}, Case{LEVEL_TYPE_ENDING, 0u}}) {
         Game::m_curLevelType = c.type;
         keys().PressKey(test::RAW_LEFT);
         keys().PressKey(test::RAW_PAUSE);

@@ -3,6 +3,7 @@
 // tutorial picture; and the trigger and pickup files it reads on the way.
 
 #include "states/GSLevel.h"
+#include "states/LevelCameraView.h"
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
@@ -179,6 +180,8 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     float area[4];
     Level->GetLevelArea(area[0], area[1], area[2], area[3]);
     EXPECT_EQ(std::vector<float>(area, area + 4), std::vector<float>({0, 0, 4000, 1000}));
+    const vuz::core::rect<float> cameraArea = LevelCameraView(*Level).GetLevelArea();
+    EXPECT_EQ(cameraArea, vuz::core::rect<float>(area[0], area[1], area[2], area[3])) << "the camera keeps to the level's area";
     EXPECT_EQ(Level->GetForgroundLayerNum(), 6);
     ASSERT_NE(Level->m_cow, nullptr);
     EXPECT_EQ(Level->m_cow->m_curAnim, 4);

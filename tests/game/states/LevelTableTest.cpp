@@ -169,7 +169,7 @@ TEST_F(LevelTable, EnteringALevelTakesItsValues)
     enter(0);
     EXPECT_EQ(Game::GetCurLevelId(), 0);
     EXPECT_EQ(Game::m_nextLevelId, -1);
-    EXPECT_EQ(Game::m_curLevelType, Game::LEVEL_TYPE_NORMAL);
+    EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
     EXPECT_STREQ(Game::m_curLevelPhyFile.c_str(), "data/level/a/physics.bin");
     EXPECT_STREQ(Game::m_curLevelTriggersFile.c_str(), "data/level/a/triggers.xml");
     EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/a/actors.bin");
@@ -207,7 +207,7 @@ TEST_F(LevelTable, EnteringALevelTakesItsValues)
 
     Game::ExitCurLevel();
     EXPECT_EQ(Game::GetCurLevelId(), -1);
-    EXPECT_EQ(Game::m_curLevelType, Game::LEVEL_TYPE_NONE);
+    EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NONE);
     EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/a/actors.bin") << "kept until the next level";
 }
 

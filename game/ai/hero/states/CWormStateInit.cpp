@@ -7,7 +7,6 @@
 #include "ai/hero/states/CWormStateWait.h"
 
 namespace {
-const int LEVEL_TYPE_FALLING = 4;
 } // namespace
 
 bool CWormStateInit::Init()

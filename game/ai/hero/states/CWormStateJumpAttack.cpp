@@ -17,7 +17,6 @@ namespace {
 const int ANIM_FIRST_LASH = 14;
 const int ANIM_WHIP_READY = 18;
 const int ANIM_LASH = 23;
-const int LEVEL_TYPE_FALLING = 4;
 // The sprite frames on which the whip's tip cracks.
 const int WHIP_FLASH_FRAMES[] = {118, 139, 107, 127};
 const int WHIP_FLASH_AIR_FRAME = 147;

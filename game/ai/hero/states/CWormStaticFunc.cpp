@@ -54,7 +54,6 @@ const int PARAM2_ON_LINE = 1;
 const int ANIM_TAKE_HOLD = 73;
 // A UFO cannot catch the hero again this soon after a release.
 const float UFO_RECATCH_MS = 500.0f;
-const int LEVEL_TYPE_FALLING = 4;
 const float LEAVE_COMPANION_SPEED_X = -200.0f;
 const float FALLING = 0.01f;
 
@@ -95,10 +94,10 @@ bool IsInTheAirState(CStateMachine* machine)
     return CWormStaticFunc::IsNormalStateInTheAir(machine->GetCurrentState(), nullptr);
 }
 
-int LevelType()
+LEVEL_TYPE LevelType()
 {
     IActorLevel* level = IActorLevel::Current();
-    return level ? level->GetLevelType() : 0;
+    return level ? level->GetLevelType() : LEVEL_TYPE_NONE;
 }
 
 // An effect of the level at the hero; a level without it plays nothing.

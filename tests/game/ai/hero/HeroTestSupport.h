@@ -81,7 +81,7 @@ public:
 class HeroTestLevel : public FakeLevel
 {
 public:
-    int GetLevelType() const override { return LevelType; }
+    LEVEL_TYPE GetLevelType() const override { return LevelType; }
     int GetMainPlayerCount() const override { return static_cast<int>(Players.size()); }
     CActor* GetMainPlayer(int i) const override
     {
@@ -104,7 +104,7 @@ public:
     int GetHurtBoxDamagePercent() const override { return HurtBoxPercent; }
     float GetWormJumpSpeedModifier() const override { return JumpModifierX; }
 
-    int LevelType = 1;
+    LEVEL_TYPE LevelType = LEVEL_TYPE_NORMAL;
     std::vector<CActor*> Players;
     float AreaBottom = 600.0f;
     bool Zooming = false;

@@ -404,7 +404,7 @@ TEST_F(Hero, InTheEndingTheHeroDoesNothing)
     hero->m_pendingHeal = 100;
     hero->SetHP(10);
     gun1CoolDown = 2;
-    Level->LevelType = 5;
+    Level->LevelType = LEVEL_TYPE_ENDING;
     hero->Update();
     EXPECT_EQ(hero->GetHP(), 10);
     EXPECT_EQ(gun1CoolDown, 1) << "the gun still cools";

@@ -71,7 +71,7 @@ TEST_F(HeroInit, AHeroAtAStoredStartPositionArrivesThroughTheTransfer)
 
 TEST_F(HeroInit, AFallingLevelStartsInTheFlyState)
 {
-    Level.LevelType = 4;
+    Level.LevelType = LEVEL_TYPE_FALLING;
     step();
     EXPECT_EQ(state(), CQelFallStateFly::GetSingletonPtr());
 }

@@ -525,11 +525,11 @@ TEST_F(HeroPredicates, AFallingLevelWaitsInTheFlyState)
 {
     EXPECT_EQ(CWormStaticFunc::InitToWait(machine()), CWormStateWait::GetSingletonPtr());
     EXPECT_FLOAT_EQ(Hero->GetA().Y, static_cast<float>(WORM_G));
-    Level.LevelType = 4;
+    Level.LevelType = LEVEL_TYPE_FALLING;
     EXPECT_EQ(CWormStaticFunc::InitToWait(machine()), CQelFallStateFly::GetSingletonPtr());
     Hero->m_bCanStand = false;
     EXPECT_EQ(CWormStaticFunc::IsWait(machine()), CQelFallStateFly::GetSingletonPtr());
-    Level.LevelType = 1;
+    Level.LevelType = LEVEL_TYPE_NORMAL;
     EXPECT_EQ(CWormStaticFunc::IsWait(machine()), nullptr) << "not standing";
     Hero->m_bCanStand = true;
     EXPECT_EQ(CWormStaticFunc::IsWait(machine()), CWormStateWait::GetSingletonPtr());
