@@ -3,7 +3,7 @@
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"

@@ -6,7 +6,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffectManager.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"

@@ -2,7 +2,7 @@
 
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CMySoundManager.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "common/base/GameAssert.h"

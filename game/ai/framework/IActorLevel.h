@@ -10,6 +10,7 @@
 class CActor;
 class CEffectManager;
 class CLinePhysics;
+struct MAINPLAYER_CHECK_POINT;
 
 // What the actors ask of the level they play in and of the game around it.
 // The level state implements it and is registered while it runs; the actors
@@ -79,6 +80,38 @@ public:
     virtual void GiveSmallHealth(CActor*, int, int) {}
     // Added to the hero's steering speed in a jump, px/s.
     virtual float GetWormJumpSpeedModifier() const { return 0.0f; }
+
+    // What the triggers ask. A main player is alive when its index is valid
+    // and it is active; game over when its index is invalid, or when it is
+    // inactive with fewer than 1 life.
+    virtual bool IsMainPlayerAlive(int) const { return false; }
+    virtual bool IsMainPlayerGameOver(int) const { return true; }
+    virtual int GetMainPlayerGameOverCount() const { return 0; }
+    // Brings an actor into play; false when its flags do not fit or it is
+    // null or active already. With useMaximum the game's player count is
+    // tested, otherwise the main players still in the game.
+    virtual bool ActivateActor(CActor*, bool) { return false; }
+    // The level's big caption, one animation per language after id.
+    virtual void SetTextEffect(int) {}
+    virtual bool HasTextEffectEnded() const { return true; }
+    // Opens the boss hint for the boss of that class and record id.
+    virtual void StartHintDialog(int, int) {}
+    // Ends the level towards the next level index, with the heroes' end
+    // animation type (-1: none) and whether the progress is saved.
+    virtual void EndLevel(int, int, bool) {}
+    // The level's index in the level table; -1 outside a level.
+    virtual int GetCurLevelId() const { return -1; }
+    // Fences the camera: bits of the edges (1 right, 2 left, 4 top, 8
+    // bottom) and where they stand; 0 clears every lock.
+    virtual void SetCameraLockMode(int, const vuz::core::rectf&) {}
+    // Stores where a main player comes back after losing a life.
+    virtual void SaveCheckPoint(int, const MAINPLAYER_CHECK_POINT&) {}
+    // Starts the flying cow across the background, once.
+    virtual void StartFlyingCow() {}
+    // The level table: the index of a level name (-1 when no level has it)
+    // and the name of an index (null outside the table).
+    virtual int GetLevelIdxByName(const wchar_t*) const { return -1; }
+    virtual const wchar_t* GetLevelNameByIndex(int) const { return nullptr; }
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

@@ -1,6 +1,9 @@
 #pragma once
 
-// A hero that plays for one of the level's main players.
+class CTrigger;
+
+// A hero that plays for one of the level's main players. The triggers reach
+// the heroes through it; a hero kind without a mailbox takes no trigger.
 class IMainPlayer
 {
 public:
@@ -8,4 +11,17 @@ public:
 
     // The hero's index among the level's main players.
     virtual int GetPlayerIndex() const = 0;
+    // The player that scores and achievements count for.
+    virtual int GetStatPlayer() const = 0;
+
+    // A trigger's message into the mailbox; dropped while the hero is inactive.
+    virtual void AddTrigger(CTrigger*) {}
+    // The point lies on the side the hero faces.
+    virtual bool IsFaceToThis(float, float) { return false; }
+    // The hero stands on ground this frame.
+    virtual bool IsStandingOnGround() const { return false; }
+    // The hero is in its bare state (without the suit).
+    virtual bool IsBare() const { return false; }
+    // The hero waits, runs or squats: the states a transfer waits for.
+    virtual bool IsIdleOnGround() const { return false; }
 };

@@ -4,13 +4,16 @@
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/CMessagePool.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
 #include "ai/hero/states/CWormState.h"
 #include "ai/hero/states/CWormStateExit.h"
 #include "ai/hero/states/CWormStateInit.h"
+#include "ai/hero/states/CWormStateRun.h"
+#include "ai/hero/states/CWormStateSquat.h"
+#include "ai/hero/states/CWormStateWait.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/files/GameFileSystem.h"
@@ -593,6 +596,12 @@ void CWorm::AdjustPositionByActor(CActor* vehicle)
         return;
     SetPosition(vehicle->m_pos.X + WORM_SUBMARINE_STAND_OFFSET_X, vehicle->m_pos.Y + WORM_SUBMARINE_STAND_OFFSET_Y,
                 0.0f);
+}
+
+bool CWorm::IsIdleOnGround() const
+{
+    return m_currentState == CWormStateWait::GetSingletonPtr() || m_currentState == CWormStateRun::GetSingletonPtr() ||
+           m_currentState == CWormStateSquat::GetSingletonPtr();
 }
 
 bool CWorm::IsFaceToThis(float x, float)

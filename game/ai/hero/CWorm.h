@@ -154,7 +154,7 @@ public:
     bool IsDieAnimNeeded() override;
 
     // Messages.
-    void AddTrigger(CTrigger* trigger);
+    void AddTrigger(CTrigger* trigger) override;
     bool HasTrigger(TQ_MESSAGE_TAG tag);
     CTrigger* GetTrigger(int index, TQ_MESSAGE_TAG tag);
     void SendMsg(CActor* target, TQ_MESSAGE_PACK& pack);
@@ -165,7 +165,7 @@ public:
     // Health. "randomHurtSnd" plays one of the four hurt sounds.
     void SetHurt(int damage, const char* sound);
     void SetInvincible(float seconds) { m_invincibleTime = seconds; }
-    bool IsFlyAway();
+    bool IsFlyAway() override;
 
     // Ground contact, read by the states.
     bool IsCanStand() const { return m_bCanStand; }
@@ -209,7 +209,10 @@ public:
     void ResetToInitPos();
     void ResetFrameStartPos();
     void AdjustPositionByActor(CActor* vehicle);
-    bool IsFaceToThis(float x, float y);
+    bool IsFaceToThis(float x, float y) override;
+    bool IsStandingOnGround() const override { return m_bCanStand; }
+    bool IsBare() const override { return m_bBare; }
+    bool IsIdleOnGround() const override;
     void SetBareState(bool bare);
 
     // The hero's effects (kinds 5 and 1), for the weapons and the states.

@@ -41,6 +41,9 @@ public:
     // Moves the hero unless its state refuses; false while inactive or stateless.
     virtual bool Drag(float x, float y);
     virtual bool IsDieAnimNeeded();
+    // The hero has left the level at its end; a kind without an exit
+    // animation leaves at once.
+    virtual bool IsFlyAway() { return true; }
 
     // Counts a 1-up for the player, then adds n lives, never below 0.
     void AddLife(int n);
@@ -54,6 +57,7 @@ public:
     void SetLocalPlayer(bool local);
 
     int GetPlayerIndex() const override { return m_playerIndex; }
+    int GetStatPlayer() const override { return m_statPlayer; }
 
     int m_playerIndex;
     bool m_bLocalPlayer;

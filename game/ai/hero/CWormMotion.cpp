@@ -6,8 +6,8 @@
 
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/CMessagePool.h"
-#include "ai/framework/CTriggerRollUp.h"
-#include "ai/framework/CTriggerSuperJump.h"
+#include "ai/framework/triggers/CTriggerRollUp.h"
+#include "ai/framework/triggers/CTriggerSuperJump.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IWindFan.h"
 #include "ai/hero/states/CWormStaticFunc.h"

@@ -4,7 +4,7 @@
 #include "DialogFixtures.h"
 
 #include "ai/framework/CActor.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/UniqueTimer.h"

@@ -10,7 +10,7 @@
 #include "ai/framework/CDogHPBonusEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CGeneralEffect.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/CTyreEffect.h"
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"

@@ -2,7 +2,7 @@
 
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CMessagePool.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IHangAnchor.h"
 #include "ai/framework/IHeroHolder.h"

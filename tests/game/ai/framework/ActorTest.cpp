@@ -1,7 +1,7 @@
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/CMySoundManager.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 
 #include "HeapUsage.h"
 #include "game/ai/framework/ActorTestSupport.h"

@@ -106,6 +106,7 @@ class HeroActor : public CActor, public IMainPlayer
 public:
     explicit HeroActor(int player, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_WORM) : m_player(player) { m_type = tag; }
     int GetPlayerIndex() const override { return m_player; }
+    int GetStatPlayer() const override { return m_player; }
 
 private:
     int m_player;

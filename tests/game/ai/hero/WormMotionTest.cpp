@@ -1,6 +1,6 @@
 #include "ai/hero/CWorm.h"
 
-#include "ai/framework/CTriggerSuperJump.h"
+#include "ai/framework/triggers/CTriggerSuperJump.h"
 #include "ai/framework/IWindFan.h"
 
 #include "game/ai/hero/HeroStateTestSupport.h"

@@ -1,7 +1,7 @@
 #include "ai/hero/CWorm.h"
 
 #include "ai/framework/CMessagePool.h"
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/hero/states/CWormState.h"
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"

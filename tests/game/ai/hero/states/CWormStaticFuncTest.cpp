@@ -1,6 +1,6 @@
 #include "ai/hero/states/CWormStaticFunc.h"
 
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 #include "ai/hero/states/CQelFallStateFly.h"
 #include "ai/hero/states/CWormStateBindHurt.h"
 #include "ai/hero/states/CWormStateDead.h"

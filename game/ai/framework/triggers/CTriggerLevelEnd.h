@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 
 // Ends the level when a hero reaches it. It reads only the base elements.
 class CTriggerLevelEnd : public CTrigger

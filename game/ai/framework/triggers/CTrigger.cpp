@@ -1,6 +1,6 @@
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 
-#include "ai/framework/CTriggerLevelEnd.h"
+#include "ai/framework/triggers/CTriggerLevelEnd.h"
 
 #include <cwchar>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 
 // Where a fan rolls the jumping hero up and launches it. Least: what the
 // hero reads of it.

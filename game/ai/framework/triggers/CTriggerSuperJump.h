@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/framework/CTrigger.h"
+#include "ai/framework/triggers/CTrigger.h"
 
 // Where the hero is thrown up high. Least: what the hero reads of it.
 class CTriggerSuperJump : public CTrigger
