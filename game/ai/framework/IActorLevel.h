@@ -106,6 +106,9 @@ public:
     virtual void SetCameraLockMode(int, const vuz::core::rectf&) {}
     // Stores where a main player comes back after losing a life.
     virtual void SaveCheckPoint(int, const MAINPLAYER_CHECK_POINT&) {}
+    // A hero's death goes into its player's statistics, for the run and for
+    // the current level.
+    virtual void SetAchievementQelDead(int) {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
     // The level table: the index of a level name (-1 when no level has it)
