@@ -11,12 +11,14 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "states/GSLevel.h"
+#include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/GameState.h"
 #include "states/LevelFrameTrace.h"
 
 #include <cstdio>
 
-LevelRunTrace::LevelRunTrace(bool playTrace) : m_frame(0), m_playing(false), m_playTrace(playTrace)
+LevelRunTrace::LevelRunTrace(bool playTrace) : m_frame(0), m_stateId(-1), m_playing(false), m_playTrace(playTrace)
 {
     if (!m_playTrace)
         return;
@@ -39,6 +41,8 @@ LevelRunTrace::~LevelRunTrace()
 
 void LevelRunTrace::FrameDrawn()
 {
+    if (m_playTrace)
+        TraceStateChange();
     const GSLevel* level = Game::GetCurLevel();
     std::string steps;
     steps.swap(m_steps);
@@ -62,6 +66,19 @@ void LevelRunTrace::FrameDrawn()
         TraceHero(level);
 }
 
+void LevelRunTrace::TraceStateChange()
+{
+    GSManager* manager = GSManager::Instance();
+    const GameState* state = manager ? manager->GetCurrentState() : nullptr;
+    const int id = state ? static_cast<int>(state->GetStateId()) : -1;
+    if (id == m_stateId)
+        return;
+    // The first state seen is where the run starts, not a change.
+    if (m_stateId != -1 || m_frame > 0)
+        std::fprintf(stderr, "state: frame %d now %d\n", m_frame + 1, id);
+    m_stateId = id;
+}
+
 void LevelRunTrace::TraceHero(const GSLevel* level) const
 {
     CWorm* hero = dynamic_cast<CWorm*>(level->GetMainPlayer(0));
@@ -72,9 +89,10 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     const CEffect* whip = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_WHIP) : nullptr;
     std::fprintf(stderr,
                  "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f "
-                 "rounds %d fire %d whip %d\n",
+                 "rounds %d fire %d whip %d lives %d visible %d\n",
                  m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
                  hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
                  static_cast<double>(hero->m_invincibleTime), hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT],
-                 hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0);
+                 hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0,
+                 hero->m_lives, hero->m_visible ? 1 : 0);
 }

@@ -10,8 +10,9 @@ class GSLevel;
 // With the play trace on (scripted runs), every frame of play after that gets
 // a line naming the steps its update and drawing ran, in order, and where the
 // camera stands, a line on the first main player (its state number,
-// animation, position, speed, ground kinds and standing), and a line for each
-// sound effect started.
+// animation, position, speed, ground kinds, standing, lives and whether it is
+// drawn), and a line for each sound effect started; a change of the game state
+// on top gets a line too.
 class LevelRunTrace
 {
 public:
@@ -25,8 +26,11 @@ public:
 
 private:
     void TraceHero(const GSLevel* level) const;
+    void TraceStateChange();
 
     int m_frame;
+    // The id of the game state on top when last seen; -1 for none.
+    int m_stateId;
     bool m_playing;
     bool m_playTrace;
     // The steps run since the last drawn frame, comma-separated.
