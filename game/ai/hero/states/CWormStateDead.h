@@ -3,9 +3,13 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
-// The hero dying. Its transitions and moves arrive with the hero's moves.
+// The hero dead: out of play until the level brings it back or resets it.
+// Nothing leads out of this state.
 class CWormStateDead : public CWormState, public NoParamSingleton<CWormStateDead>
 {
 public:
-    bool Init() override;
+    bool Init() override { return true; }
+    bool Release() override { return true; }
+    void Update(CStateMachine* machine) override;
+    bool DragCallBack(CActor*, float, float) override { return true; }
 };

@@ -3,9 +3,14 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
-// The hero leaving the level. Its transitions and moves arrive with the hero's moves.
+// The hero leaving the level at its end: a start, a rocket flight, then it
+// is gone. The level waits for CWorm::IsFlyAway before it ends.
 class CWormStateExit : public CWormState, public NoParamSingleton<CWormStateExit>
 {
 public:
-    bool Init() override;
+    bool Init() override { return true; }
+    bool Release() override { return true; }
+    void Enter(CStateMachine* machine) override;
+    void Update(CStateMachine* machine) override;
+    void Exit(CStateMachine* machine) override;
 };

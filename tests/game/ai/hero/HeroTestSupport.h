@@ -103,6 +103,7 @@ public:
     vuz::core::stringc GetLevelName() const override { return LevelName; }
     int GetHurtBoxDamagePercent() const override { return HurtBoxPercent; }
     float GetWormJumpSpeedModifier() const override { return JumpModifierX; }
+    void SetAchievementQelDead(int player) override { Deaths.push_back(player); }
 
     LEVEL_TYPE LevelType = LEVEL_TYPE_NORMAL;
     std::vector<CActor*> Players;
@@ -116,6 +117,8 @@ public:
     vuz::core::stringc LevelName = "newScrapvale";
     int HurtBoxPercent = 100;
     float JumpModifierX = 0.0f;
+    // The player of each death handed in, in order.
+    std::vector<int> Deaths;
 };
 
 // A target of a kind with a fixed world box.
