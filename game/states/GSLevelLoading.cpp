@@ -7,6 +7,7 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/triggers/CTrigger.h"
+#include "ai/framework/triggers/CTriggerFile.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
@@ -173,32 +174,7 @@ bool GSLevel::LoadTriggers()
     vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelTriggersFile);
     if (!reader)
         return false;
-    m_maxTriggerId = 0;
-    bool more = reader->read();
-    while (more) {
-        if (!IsElement(reader, L"Trigger")) {
-            more = reader->read();
-            continue;
-        }
-        // A Type that names no kind builds nothing: its elements are passed over.
-        CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
-        const bool empty = reader->isEmptyElement();
-        more = reader->read();
-        while (more && !empty) {
-            if (reader->getNodeType() == vuz::io::XN_ELEMENT_END && std::wcscmp(reader->getNodeName(), L"Trigger") == 0)
-                break;
-            if (trigger && reader->getNodeType() == vuz::io::XN_ELEMENT) {
-                trigger->Load(reader);
-                if (trigger->m_id > m_maxTriggerId)
-                    m_maxTriggerId = trigger->m_id;
-            }
-            more = reader->read();
-        }
-        if (trigger)
-            m_triggers.push_back(trigger);
-        if (more && !empty)
-            more = reader->read();
-    }
+    CTriggerFile::Read(reader, m_triggers, &m_maxTriggerId);
     reader->drop();
     return true;
 }

@@ -2,9 +2,13 @@
 
 #include "ai/framework/triggers/CTrigger.h"
 
-// Ends the level when a hero reaches it. It reads only the base elements.
+// Ends the level towards the next one once every hero still in the game
+// stands inside. It reads only the base elements and acts whether it is
+// active or not.
 class CTriggerLevelEnd : public CTrigger
 {
 public:
     CTriggerLevelEnd() { m_tag = TQ_MESSAGE_TAG_LEVEL_END; }
+
+    void Update() override;
 };

@@ -2,12 +2,16 @@
 
 #include "ai/framework/triggers/CTrigger.h"
 
-// Where a fan rolls the jumping hero up and launches it. Least: what the
-// hero reads of it.
+// Where a fan rolls a hero in the air up: the hero is carried to the
+// centre and launched upward.
 class CTriggerRollUp : public CTrigger
 {
 public:
-    CTriggerRollUp() : m_speed(0) { m_tag = TQ_MESSAGE_TAG_ROLL_UP; }
+    CTriggerRollUp();
+
+    void Update() override;
+    void Save(vuz::io::IXMLWriter* writer) override;
+    void Load(vuz::io::IXMLReader* reader) override;
 
     // Launch speed, px/s: only a negative one (upward) replaces the hero's own.
     int m_speed;

@@ -2,11 +2,15 @@
 
 #include "ai/framework/triggers/CTrigger.h"
 
-// Where the hero is thrown up high. Least: what the hero reads of it.
+// Where a hero is thrown up high; an armour standing in it is told too.
 class CTriggerSuperJump : public CTrigger
 {
 public:
-    CTriggerSuperJump() : m_speed(0) { m_tag = TQ_MESSAGE_TAG_SUPER_JUMP; }
+    CTriggerSuperJump();
+
+    void Update() override;
+    void Save(vuz::io::IXMLWriter* writer) override;
+    void Load(vuz::io::IXMLReader* reader) override;
 
     // Launch speed, px/s: only a negative one (upward) replaces the hero's own.
     int m_speed;

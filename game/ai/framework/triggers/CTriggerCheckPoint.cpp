@@ -1,0 +1,54 @@
+#include "ai/framework/triggers/CTriggerCheckPoint.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/IMainPlayer.h"
+#include "ai/framework/MainPlayerCheckPoint.h"
+#include "io/IXMLWriter.h"
+
+CTriggerCheckPoint::CTriggerCheckPoint() : m_index(0)
+{
+    m_tag = TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER;
+}
+
+void CTriggerCheckPoint::Update()
+{
+    IActorLevel* level = IActorLevel::Current();
+    // A negative id would be an empty entry in the store, which refuses it.
+    if (!level || m_id < 0)
+        return;
+    const int count = level->GetMainPlayerCount();
+    for (int i = 0; i < count; ++i) {
+        CActor* hero = level->GetMainPlayer(i);
+        if (!hero || !level->IsMainPlayerAlive(i) || hero->GetType() != TQ_MESSAGE_TAG_WORM ||
+            !IsColWithTrigger(hero->GetActorColBoxInWorld()))
+            continue;
+        const IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
+        MAINPLAYER_CHECK_POINT point;
+        point.checkPointID = m_id;
+        point.x = static_cast<float>(GetCenterX());
+        point.y = static_cast<float>(GetCenterY());
+        point.bare = player && player->IsBare();
+        // Every player comes back here, whoever reached it.
+        for (int p = 0; p < count; ++p)
+            level->SaveCheckPoint(p, point);
+        return;
+    }
+}
+
+void CTriggerCheckPoint::Load(vuz::io::IXMLReader* reader)
+{
+    if (IsElement(reader, L"index"))
+        m_index = reader->getAttributeValueAsInt(L"data");
+    else
+        CTrigger::Load(reader);
+}
+
+void CTriggerCheckPoint::Save(vuz::io::IXMLWriter* writer)
+{
+    if (!writer)
+        return;
+    CTrigger::Save(writer);
+    writer->writeElement(L"index", true, L"data", vuz::core::stringw(m_index).c_str());
+    writer->writeLineBreak();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/vuzArray.h"
+#include "io/IXMLReader.h"
+
+class CTrigger;
+
+namespace vuz {
+namespace io {
+class IXMLWriter;
+}
+} // namespace vuz
+
+// The level's trigger file: a "Triggers" root holding one "Trigger" element
+// per trigger, whose "Type" names the kind and whose child elements the kind
+// reads itself.
+class CTriggerFile
+{
+public:
+    // Appends a trigger for every "Trigger" element whose Type names a kind,
+    // in file order; the elements of an unknown Type are passed over. maxId,
+    // when given, gets the largest id any trigger held after one of its
+    // elements, or 0.
+    static void Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr);
+    // The whole document: the header, the root and each trigger's element
+    // around what the trigger saves of itself.
+    static void Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers);
+};

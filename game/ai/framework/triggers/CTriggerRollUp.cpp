@@ -1,0 +1,42 @@
+#include "ai/framework/triggers/CTriggerRollUp.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/IMainPlayer.h"
+#include "io/IXMLWriter.h"
+
+CTriggerRollUp::CTriggerRollUp() : m_speed(0)
+{
+    m_tag = TQ_MESSAGE_TAG_ROLL_UP;
+}
+
+void CTriggerRollUp::Update()
+{
+    IActorLevel* level = IActorLevel::Current();
+    if (!level || !m_bActive)
+        return;
+    for (int i = 0; i < level->GetMainPlayerCount(); ++i) {
+        CActor* hero = level->GetMainPlayer(i);
+        IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
+        // A hero walking on the ground passes under the fan.
+        if (player && !player->IsStandingOnGround() && IsColWithTrigger(hero->GetActorColBoxInWorld()))
+            player->AddTrigger(this);
+    }
+}
+
+void CTriggerRollUp::Load(vuz::io::IXMLReader* reader)
+{
+    if (IsElement(reader, L"JumpParam"))
+        m_speed = reader->getAttributeValueAsInt(L"speed");
+    else
+        CTrigger::Load(reader);
+}
+
+void CTriggerRollUp::Save(vuz::io::IXMLWriter* writer)
+{
+    if (!writer)
+        return;
+    CTrigger::Save(writer);
+    writer->writeElement(L"JumpParam", true, L"speed", vuz::core::stringw(m_speed).c_str());
+    writer->writeLineBreak();
+}

@@ -1,0 +1,51 @@
+#include "ai/framework/triggers/CTriggerSuperJump.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/IMainPlayer.h"
+#include "core/vuzArray.h"
+#include "io/IXMLWriter.h"
+
+CTriggerSuperJump::CTriggerSuperJump() : m_speed(0)
+{
+    m_tag = TQ_MESSAGE_TAG_SUPER_JUMP;
+}
+
+void CTriggerSuperJump::Update()
+{
+    IActorLevel* level = IActorLevel::Current();
+    if (!level || !m_bActive)
+        return;
+    for (int i = 0; i < level->GetMainPlayerCount(); ++i) {
+        CActor* hero = level->GetMainPlayer(i);
+        IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
+        if (player && IsColWithTrigger(hero->GetActorColBoxInWorld()))
+            player->AddTrigger(this);
+    }
+    // The armour keeps its own mailbox and is told directly.
+    vuz::core::array<CActor*>& actors = level->GetActiveActorList();
+    for (unsigned i = 0; i < actors.size(); ++i) {
+        CActor* actor = actors[i];
+        if (!actor || actor->GetType() != TQ_MESSAGE_TAG_ARMOR || !IsColWithTrigger(actor->GetActorColBoxInWorld()))
+            continue;
+        TQ_MESSAGE_PACK pack = MakeMessage();
+        actor->ReceiveMsg(pack);
+    }
+}
+
+void CTriggerSuperJump::Load(vuz::io::IXMLReader* reader)
+{
+    if (IsElement(reader, L"JumpParam"))
+        m_speed = reader->getAttributeValueAsInt(L"speed");
+    else
+        CTrigger::Load(reader);
+}
+
+void CTriggerSuperJump::Save(vuz::io::IXMLWriter* writer)
+{
+    if (!writer)
+        return;
+    CTrigger::Save(writer);
+    writer->writeElement(L"JumpParam", true, L"speed", vuz::core::stringw(m_speed).c_str());
+    writer->writeLineBreak();
+}
