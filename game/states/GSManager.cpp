@@ -1,16 +1,19 @@
 #include "states/GSManager.h"
 
 #include "common/base/GameAssert.h"
+#include "states/GSContinue.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSLevel.h"
 #include "states/GSLogo.h"
+#include "states/GSMainMenu.h"
+#include "states/GSSummary.h"
 #include "states/GameState.h"
 
 namespace {
 const int LAST_STATE_ID = 10;
 } // namespace
 
-GSManager::GSManager() : m_pCurrentState(nullptr), m_pLastState(nullptr) {}
+GSManager::GSManager() : m_pCurrentState(nullptr), m_pLastState(nullptr), m_pUpdatingState(nullptr) {}
 
 GSManager::~GSManager()
 {
@@ -22,6 +25,17 @@ GSManager::~GSManager()
     }
     m_pCurrentState = nullptr;
     m_stateStack.clear();
+    for (unsigned i = 0; i < m_retiredStates.size(); ++i)
+        delete m_retiredStates[i];
+    m_retiredStates.clear();
+}
+
+void GSManager::Retire(GameState* state)
+{
+    if (state && state == m_pUpdatingState)
+        m_retiredStates.push_back(state);
+    else
+        delete state;
 }
 
 GameState* GSManager::CreateGameState(GameStateName id)
@@ -29,10 +43,16 @@ GameState* GSManager::CreateGameState(GameStateName id)
     switch (id) {
     case GS_LOGO:
         return new GSLogo();
+    case GS_MAIN_MENU:
+        return new GSMainMenu();
     case GS_IGM_MENU:
         return new GSIGMMenu();
     case GS_LEVEL:
         return new GSLevel();
+    case GS_CONTINUE:
+        return new GSContinue();
+    case GS_SUMMARY:
+        return new GSSummary();
     default:
         // The other screens are not in the game yet.
         GAME_ASSERT(0);
@@ -45,13 +65,13 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteCu
     if (static_cast<int>(id) > LAST_STATE_ID)
         GAME_ASSERT(0);
     if (m_pLastState) {
-        delete m_pLastState;
+        Retire(m_pLastState);
         m_pLastState = nullptr;
     }
     if (m_pCurrentState) {
         m_pCurrentState->Exit();
         if (deleteCurrent) {
-            delete m_pCurrentState;
+            Retire(m_pCurrentState);
             m_pCurrentState = nullptr;
         }
         if (m_stateStack.size() > 0)
@@ -68,8 +88,14 @@ void GSManager::PushGameState(GameStateName id)
 {
     if (static_cast<int>(id) > LAST_STATE_ID)
         GAME_ASSERT(0);
+    PushGameState(CreateGameState(id));
+}
+
+void GSManager::PushGameState(GameState* state)
+{
+    GAME_ASSERT(state);
     m_pLastState = m_pCurrentState;
-    m_pCurrentState = CreateGameState(id);
+    m_pCurrentState = state;
     m_stateStack.push_back(m_pCurrentState);
     m_pCurrentState->Enter();
 }
@@ -81,7 +107,7 @@ void GSManager::PopGameState()
         return;
     m_pLastState = nullptr;
     m_pCurrentState->Exit();
-    delete m_pCurrentState;
+    Retire(m_pCurrentState);
     m_stateStack.erase(m_stateStack.size() - 1);
 
     // Popping the only state leaves none current.
@@ -92,8 +118,14 @@ void GSManager::PopGameState()
 
 void GSManager::Update()
 {
-    if (m_pCurrentState)
+    if (m_pCurrentState) {
+        m_pUpdatingState = m_pCurrentState;
         m_pCurrentState->Update();
+        m_pUpdatingState = nullptr;
+    }
+    for (unsigned i = 0; i < m_retiredStates.size(); ++i)
+        delete m_retiredStates[i];
+    m_retiredStates.clear();
     // The menu state machines carry out their queued page pops here once the
     // menus exist.
 }

@@ -26,10 +26,14 @@ public:
     GSManager();
     virtual ~GSManager();
 
-    // Replaces the current state; the flag says whether the old one is deleted.
+    // Replaces the current state; the flag says whether the old one is
+    // deleted. The old state is exited at once; a state that replaces or
+    // pops itself from its own Update is deleted once Update has returned.
     void ChangeGameState(GameStateName id, StateParamPool* params, bool deleteCurrent);
     // A new state over the current one, which stays alive and untouched.
     void PushGameState(GameStateName id);
+    // The same with a state made by the caller, which the manager then owns.
+    void PushGameState(GameState* state);
     void PopGameState();
 
     void Update();
@@ -43,7 +47,14 @@ public:
     unsigned GetStackSize() const { return m_stateStack.size(); }
 
 private:
+    // Deletes a state that is done with, or keeps it for the end of Update
+    // while its own Update is running.
+    void Retire(GameState* state);
+
     vuz::core::array<GameState*> m_stateStack;
     GameState* m_pCurrentState;
     GameState* m_pLastState;
+    // The state whose Update is running, and the states retired meanwhile.
+    GameState* m_pUpdatingState;
+    vuz::core::array<GameState*> m_retiredStates;
 };

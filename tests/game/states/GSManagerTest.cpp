@@ -90,3 +90,71 @@ TEST_F(GSManagerDeathTest, UnknownIdsAndAnEmptyPopStop)
 }
 
 } // namespace
+
+namespace {
+
+// What a state that replaces or pops itself from its own Update saw.
+struct SelfReplacement
+{
+    bool exited = false;
+    bool deleted = false;
+    bool exitedWhenItReturned = false;
+    bool aliveWhenItReturned = false;
+    int memberReadAfter = 0;
+};
+
+class SelfReplacingState : public GameState
+{
+public:
+    SelfReplacingState(SelfReplacement* record, bool pop) : GameState(GSManager::GS_LOGO), Record(record), Pop(pop) {}
+    ~SelfReplacingState() override { Record->deleted = true; }
+    void Enter() override {}
+    void Exit() override { Record->exited = true; }
+    void Update() override
+    {
+        if (Pop)
+            GSManager::GetSingleton()->PopGameState();
+        else
+            GSManager::GetSingleton()->ChangeGameState(GSManager::GS_CONTINUE, nullptr, true);
+        Record->exitedWhenItReturned = Record->exited;
+        Record->aliveWhenItReturned = !Record->deleted;
+        Record->memberReadAfter = Value;
+    }
+    void Draw() const override {}
+
+    SelfReplacement* Record;
+    bool Pop;
+    int Value = 42;
+};
+
+TEST_F(GSManagerTest, AStateThatReplacesItselfInItsUpdateIsDeletedOnlyAfterIt)
+{
+    for (bool pop : {false, true}) {
+        SCOPED_TRACE(pop ? "popped" : "changed");
+        if (pop)
+            manager->ChangeGameState(GSManager::GS_LOGO, nullptr, true);
+        SelfReplacement record;
+        manager->PushGameState(new SelfReplacingState(&record, pop));
+        manager->Update();
+        EXPECT_TRUE(record.exitedWhenItReturned) << "exited at once";
+        EXPECT_TRUE(record.aliveWhenItReturned);
+        EXPECT_EQ(record.memberReadAfter, 42);
+        EXPECT_TRUE(record.deleted) << "once the manager's update was over";
+        ASSERT_NE(manager->GetCurrentState(), nullptr);
+        EXPECT_EQ(manager->GetCurrentState()->GetStateId(), pop ? GSManager::GS_LOGO : GSManager::GS_CONTINUE);
+        SAFE_DELETE(GSManager::Instance());
+        manager = GSManager::GetSingleton();
+    }
+}
+
+TEST_F(GSManagerTest, TheStatesAfterALevelAreMade)
+{
+    for (GSManager::GameStateName id : {GSManager::GS_MAIN_MENU, GSManager::GS_CONTINUE, GSManager::GS_SUMMARY}) {
+        manager->ChangeGameState(id, nullptr, true);
+        ASSERT_NE(manager->GetCurrentState(), nullptr) << id;
+        EXPECT_EQ(manager->GetCurrentState()->GetStateId(), id);
+        EXPECT_EQ(manager->GetStackSize(), 1u);
+    }
+}
+
+} // namespace
