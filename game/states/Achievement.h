@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vuzString.h"
+
 // The statistics of one main player in the current run.
 struct Achievement
 {
@@ -8,4 +10,11 @@ struct Achievement
     int m_levelScore = 0;
     // Extra lives gained.
     int m_oneUps = 0;
+    // The hero died in the current level, and since the current world began.
+    bool m_diedInLevel = false;
+    bool m_diedInWorld = false;
+    // The level score as the level's end evaluated it.
+    int m_evaluatedScore = 0;
+    // The level where the run began.
+    vuz::core::stringw m_startLevelName;
 };

@@ -74,8 +74,10 @@ GSLevel::GSLevel()
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
-      m_bEditMode(false), m_bDying(false), m_bLevelEnded(false), m_bRoundTitle(false), m_roundTitleTime(0),
-      m_swingTime(0.0f), m_farBackground(nullptr), m_dialog(nullptr)
+      m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
+      m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
+      m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
+      m_swingTime(0.0f), m_farBackground(nullptr), m_dialog(nullptr), m_bExited(false)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -84,8 +86,11 @@ GSLevel::GSLevel()
 GSLevel::~GSLevel()
 {
     Exit();
-    if (Game::GetCurLevel() == this)
-        Game::RegisterCurrentLevel(nullptr);
+    // A level deleted after its successor was entered leaves the successor's
+    // registration alone.
+    if (Game::GetCurLevel() != this && Game::GetCurLevel() != nullptr)
+        return;
+    Game::RegisterCurrentLevel(nullptr);
     Game::ExitCurLevel();
 }
 
@@ -135,6 +140,7 @@ int GSLevel::GetHurtBoxDamagePercent() const
 
 void GSLevel::Enter()
 {
+    m_bExited = false;
     Game::RegisterCurrentLevel(this);
     if (Graphics* graphics = Root::GetSingleton()->m_graphics)
         graphics->ResetWorldScale();
@@ -164,7 +170,16 @@ void GSLevel::Enter()
     m_dialog->SetMaxWidthHeight(DIALOG_MAX_WIDTH, DIALOG_MAX_HEIGHT);
     m_dialog->Init(L"", L"", 1, 0);
     m_dialog->Show();
+    m_bDieAnimNeeded = false;
     ClearInput();
+
+    // A world starts without deaths.
+    static const char* const FIRST_LEVELS_OF_WORLDS[] = {"newScrapvale", "fyrn_1", "underWater_1", "bungee_01",
+                                                         "lab_01",       "tibbet", "organ",        "thorn_01"};
+    const vuz::core::stringc name = CurrentLevelName();
+    for (const char* first : FIRST_LEVELS_OF_WORLDS)
+        if (name == first)
+            Game::playersAchievement[0].m_diedInWorld = false;
 }
 
 void GSLevel::ClearInput()
@@ -186,7 +201,20 @@ void GSLevel::DeleteTriggers()
 
 void GSLevel::Exit()
 {
+    if (m_bExited)
+        return;
+    m_bExited = true;
+    Game::CleanRebirthPointData();
+    Game::CleanCheckPointData(-1);
+    // Leaving the main level (or the game): its time and statistics end here.
+    if (IsMainLevelEnd() || Game::m_nextLevelId < 0) {
+        Game::m_mainLevelTimeForRecord = 0;
+        Game::InitPlayers_Achievement(true, -1);
+        Game::m_curLevelEnemyCount.clear();
+    }
     ResetTickPerFrame();
+    if (Game::m_nextLevelId == -1)
+        Game::CleanStartPosition();
     SAFE_DELETE(m_trophyIcons);
     SAFE_DELETE(m_menuSprite);
     if (m_levelNode) {
@@ -289,8 +317,9 @@ void GSLevel::Draw() const
         graphics->End2DRender();
     }
 
-    // The pause menu and the shown hint cover the HUD and the pad.
-    const bool covered = g_gsIGMMenu || m_bHintShown;
+    // The pause menu, the shown hint and a trophy screen cover the HUD and
+    // the pad.
+    const bool covered = g_gsIGMMenu || m_bHintShown || Game::m_bShowTrophyGot;
     if (!covered) {
         LevelFrameTrace::Step("draw huds");
         graphics->StartUIRender();
@@ -300,6 +329,8 @@ void GSLevel::Draw() const
         DrawTextEffect();
         graphics->EndUIRender();
     }
+    if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE && m_bRoundTitle)
+        DrawRoundTitle();
     // The pad paints in screen coordinates inside a world pass: the overlay
     // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
@@ -310,10 +341,34 @@ void GSLevel::Draw() const
     }
     graphics->mUIMode = false;
     graphics->End2DRender();
+    if (m_bDying) {
+        LevelFrameTrace::Step("draw death-sequence");
+        graphics->Start2DRender(0.0f, 0.0f);
+        UInterface::DrawQelDie();
+        graphics->End2DRender();
+    }
     if (m_bHintShown && m_bossHint) {
         LevelFrameTrace::Step("draw hint-dialog");
         m_bossHint->Draw();
     }
+    if (Game::m_bShowTrophyGot)
+        DrawTrophyGot();
+}
+
+void GSLevel::DrawRoundTitle() const
+{
+    const int first = Game::GetLevelIdxByName(L"bungee_01");
+    const int index = first + m_round;
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    // Without the bungee levels in the table there is no title to show.
+    if (first < 0 || index >= Game::m_totalLevelNumber || !font || !font->IsLoaded() || !graphics)
+        return;
+    const wchar_t* title = Game::GetLevelMenuTitle(index);
+    LevelFrameTrace::Step("draw round-title");
+    graphics->StartUIRender();
+    font->DrawText(title, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 4, Font::ALIGN_CENTER, -1, nullptr, NO_COLOR_INDICES);
+    graphics->EndUIRender();
 }
 
 void GSLevel::DrawBackGround() const
@@ -322,6 +377,10 @@ void GSLevel::DrawBackGround() const
         LevelFrameTrace::Step("draw far-background");
         m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
         m_farBackground->Draw();
+    }
+    if (m_bFlyingCow && m_cow && !m_cow->HasEnded()) {
+        LevelFrameTrace::Step("draw cow");
+        m_cow->Draw();
     }
 }
 
@@ -389,4 +448,38 @@ void GSLevel::CountKill(int player, int classId, int count)
 int GSLevel::GetSpriteID(int classId)
 {
     return GetClassSpriteID(classId);
+}
+
+int GSLevel::GetCurLevelId() const
+{
+    return Game::GetCurLevelId();
+}
+
+void GSLevel::SetCameraLockMode(int bits, const vuz::core::rectf& box)
+{
+    // A lock trigger adds its edges to those of the others.
+    m_camera.SetCameraLockMode(static_cast<Camera::FIXED_MODE>(bits), box);
+}
+
+void GSLevel::SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT& data)
+{
+    Game::SaveCheckPoint(player, &data);
+}
+
+void GSLevel::SetAchievementQelDead(int player)
+{
+    Game::SetAchievementQelDead(player);
+    Game::SetAchievementQelDead(player, Game::GetCurLevelId());
+}
+
+int GSLevel::GetLevelIdxByName(const wchar_t* name) const
+{
+    return Game::GetLevelIdxByName(name);
+}
+
+const wchar_t* GSLevel::GetLevelNameByIndex(int index) const
+{
+    if (!Game::m_pAllLevelNames || index < 0 || index >= Game::m_totalLevelNumber)
+        return nullptr;
+    return Game::GetLevelName(index);
 }

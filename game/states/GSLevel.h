@@ -25,6 +25,14 @@ extern bool g_Renderlayer_once;
 // The tutorial picture closed in this frame: the next drawing is skipped.
 extern bool sJustQuitFromTutor;
 
+// Which distance GetNearestMainPlayer measures: along x, along y or both.
+enum NEAR_ORIENTATION
+{
+    NEAR_ORIENTATION_X = 1,
+    NEAR_ORIENTATION_Y = 2,
+    NEAR_ORIENTATION_XY = 3,
+};
+
 // The game state in which one level is played. It loads its files in
 // thirteen steps, one per frame, behind the loading screen, fades in, shows
 // the level's tutorial picture and then plays. The actors reach it as their
@@ -39,6 +47,8 @@ public:
     static constexpr int LOADING_STEP_WAIT_SCREEN = 11;
     static constexpr int LOADING_STEP_COUNT = 13;
     static constexpr unsigned FADE_IN_TIME = 1500;
+    // The flying cow's flight, played once each time.
+    static constexpr int COW_ANIMATION = 4;
 
     GSLevel();
     ~GSLevel() override;
@@ -120,7 +130,7 @@ public:
     // Brings an actor into play: its box, its activation and its body. False
     // when its flags do not fit or its body has no world to join; a null or
     // active actor is left alone (false).
-    bool ActivateActor(CActor* actor, bool useMaximum);
+    bool ActivateActor(CActor* actor, bool useMaximum) override;
     void InActivateActor(CActor* actor);
     // The activation passes by the camera's position; each empties
     // m_activeActors.
@@ -136,8 +146,25 @@ public:
     // What the heroes ask of the level and of the game.
     LEVEL_TYPE GetLevelType() const override;
     int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
-    // Null for an index without a main player.
+    // Null for an index without a main player; every caller skips null.
     CActor* GetMainPlayer(int i) const override;
+    vuz::core::array<CActor*>& GetMainPlayers() { return m_mainPlayers; }
+    bool IsMainPlayer(CActor* actor) const;
+    // Alive: a valid index and active. Game over: an invalid index, or
+    // inactive with fewer than 1 life.
+    bool IsMainPlayerAlive(int i) const override;
+    int GetMainPlayerAliveCount() const;
+    // The n-th alive main player in list order; the first main player when
+    // fewer are alive; null without main players.
+    CActor* GetMainPlayerAlive(int n) const;
+    bool IsMainPlayerGameOver(int i) const override;
+    int GetMainPlayerGameOverCount() const override;
+    // The alive main player nearest to the actor (a later one only when
+    // strictly nearer); the first main player when none is alive.
+    CActor* GetNearestMainPlayer(CActor* actor, NEAR_ORIENTATION orientation) const;
+    CActor* GetRandomMainPlayerAlive() const;
+    // A hero's lives; 0 for a main player that is no hero.
+    static int GetLives(const CActor* player);
     // The small health a health particle brings, with the pickup sparkle.
     void GiveSmallHealth(CActor* player, int x, int y) override;
     bool IsCameraZooming() const override { return m_camera.m_bZoomState; }
@@ -157,17 +184,51 @@ public:
     void UpdateBackGround();
     // The far background, in a world pass at the origin.
     void DrawBackGround() const;
-    void SetTextEffect(int id);
-    bool HasTextEffectEnded() const;
+    void SetTextEffect(int id) override;
+    bool HasTextEffectEnded() const override;
     void UpdateTextEffect(float ms);
     void DrawTextEffect() const;
 
     // The boss hint: the boss is the first actor of the class and record.
-    void StartHintDialog(int bossClassId, int recordId);
+    void StartHintDialog(int bossClassId, int recordId) override;
     void EndHintDialog();
     bool IsHintDialogReady() const;
     // Deletes every actor of the level.
     void ReleaseActors();
+
+    // Bungee rounds: a won round shows the next round's title; a lost one
+    // starts the round again.
+    void EndRound();
+    void ResetRound();
+    // Starts the death sequence; hasLives: a dead hero still has a life.
+    void ResetLevel(bool hasLives);
+    // The restart after the death sequence.
+    void ResetLevel();
+    // Brings a dead hero with a life left back at its rebirth point.
+    void PlayerRebirth(int i);
+
+    // Ends the level: the end-of-level achievements first (each holds the
+    // end until its trophy screen closes), then the heroes' exit animation
+    // (type -1: none) and the next state. save: the progress is stored.
+    void EndLevel(int nextLevel, int animType, bool save) override;
+    // The next level lies in another main level, or outside the table.
+    bool IsMainLevelEnd() const;
+    // The trophy screen, in place of the frame while one is up.
+    void UpdateTrophyShow();
+    void DrawTrophyGot() const;
+    // The bungee round's title, while it shows.
+    void DrawRoundTitle() const;
+    // 16 indices into the font colour table, drawn once per run.
+    static const vuz::u32* GetTrophyColorIndices();
+    static const vuz::u32 TROPHY_COLOR_COUNT = 16;
+
+    int GetCurLevelId() const override;
+    void SetCameraLockMode(int bits, const vuz::core::rectf& box) override;
+    void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT& data) override;
+    void SetAchievementQelDead(int player) override;
+    void StartFlyingCow() override { m_bFlyingCow = true; }
+    int GetLevelIdxByName(const wchar_t* name) const override;
+    const wchar_t* GetLevelNameByIndex(int index) const override;
 
     // Files an actor into m_actors by its depth (the order rule of levels).
     void FileActor(CActor* actor);
@@ -211,18 +272,54 @@ public:
     CLinePhysics m_linePhysics;
     // The editor has the level: actors and triggers stand still.
     bool m_bEditMode;
-    // The death sequence and the level's end (their steps come with the heroes).
-    bool m_bDying;
+    // The level has ended and hands over to the next state; the next level
+    // is in another main level; the progress is saved at the end; the heroes'
+    // exit animation that is under way (-1: none).
     bool m_bLevelEnded;
-    // A bungee round's title shows for a while after the round starts.
+    bool m_bMainLevelEnd;
+    bool m_bSaveOnEnd;
+    int m_endAnimType;
+    // The death sequence runs; the dead heroes still have lives; a hero's
+    // death needs its animation (the music was stopped for it).
+    bool m_bDying;
+    bool m_bHasLives;
+    bool m_bDieAnimNeeded;
+    // Bungee: the round (0, 1 or 2), its title showing for a while after it
+    // starts, and a round lost by every hero.
+    int m_round;
     bool m_bRoundTitle;
     int m_roundTitleTime;
+    bool m_bRoundLost;
+    // The trophy screen: the achievement shown (-1 none) and its frames.
+    int m_shownTrophy;
+    int m_trophyFrames;
+    // The flying cow crosses the background.
+    bool m_bFlyingCow;
     float m_swingTime;
     AnimObject2D* m_farBackground;
     // Made and shown on entry with empty texts, deleted on exit.
     tqDialogBox* m_dialog;
 
 private:
+    // Frame steps of the level's end and of the heroes; the checks are
+    // false when they ended the frame, and the transition always ends it.
+    void SendLevelEndMessage();
+    void UpdateEndTransition();
+    bool CheckMainPlayers(float ms);
+    bool UpdateDeathSequence(float ms);
+    // The first end-of-level achievement that applies is granted: true.
+    bool GrantLevelEndAchievement(int nextLevel, int animType, bool save);
+    // Changes to the state after the level; the level is exited by it.
+    void LeaveLevel(GSManager::GameStateName next);
+    // Every actor but the main players (when keepHeroes), every
+    // resettable trigger and the pickups start afresh.
+    void ResetActorsTriggersAndPickups(bool keepHeroes);
+    // The cow in the background, while it flies.
+    void UpdateFlyingCow(float ms);
+    // Exit has run since the level was made or entered: a second Exit
+    // (the deletion's) does nothing.
+    bool m_bExited;
+
     // The tutorial after loading; true when the play frame may run.
     bool UpdateTutorial();
     // The boss hint's step of the frame; false while it holds the level.

@@ -2,6 +2,7 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/IMainPlayer.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -53,6 +54,11 @@ void GSLevel::UpdatePlay()
     LevelFrameTrace::Step("end-loading");
     EndLoading();
     m_loadingStep = -1;
+    if (Game::m_bShowTrophyGot) {
+        LevelFrameTrace::Step("trophy-screen");
+        UpdateTrophyShow();
+        return;
+    }
     if (!UpdateHintDialog())
         return;
     const float ms = FrameInterval();
@@ -60,14 +66,24 @@ void GSLevel::UpdatePlay()
         LevelFrameTrace::Step("level-time");
         Game::m_mainLevelTimeForRecord += static_cast<int>(ms);
     }
-    // The end transition and the death sequence hold the level; both are
-    // driven by the heroes' checks, which come with the heroes.
-    if (m_bLevelEnded)
+    if (m_endAnimType != -1)
+        SendLevelEndMessage();
+    // The end transition may replace the level: nothing of it is touched after.
+    if (m_bLevelEnded) {
+        UpdateEndTransition();
+        return;
+    }
+    if (!CheckMainPlayers(ms))
         return;
     if (g_bMoveWormFreely)
         MoveMainPlayersToCamera();
-    if (m_bDying)
+    if (m_bDying && !UpdateDeathSequence(ms))
         return;
+    if (m_bRoundLost) {
+        LevelFrameTrace::Step("round-lost");
+        ResetRound();
+        m_bRoundLost = false;
+    }
     if (m_bRoundTitle)
         UpdateRoundTitle(ms);
 
@@ -182,6 +198,7 @@ bool GSLevel::UpdateHintDialog()
     }
     if (m_bDying) {
         EndHintDialog();
+        UInterface::SetHintTextId(-1);
         return true;
     }
     return !m_bHintShown;
@@ -332,6 +349,21 @@ void GSLevel::UpdateBackGround()
         m_farBackground->m_pos = vuz::core::vector3df(x - SCREEN_WIDTH * s / 2, -SCREEN_HEIGHT * s / 2, 0.0f);
         m_farBackground->Update(ms);
     }
+    if (m_bFlyingCow)
+        UpdateFlyingCow(ms);
+}
+
+void GSLevel::UpdateFlyingCow(float ms)
+{
+    if (!m_cow)
+        return;
+    // One flight per start: the next one begins from the first frame.
+    if (m_cow->HasEnded()) {
+        m_bFlyingCow = false;
+        m_cow->SetAnimation(COW_ANIMATION, 1, false);
+    }
+    m_cow->m_pos = vuz::core::vector3df(0.0f, 0.0f, 0.0f);
+    m_cow->Update(ms);
 }
 
 void GSLevel::SetTextEffect(int id)
@@ -382,11 +414,13 @@ void GSLevel::StartHintDialog(int bossClassId, int recordId)
             break;
         }
     if (m_hintBoss) {
-        // Bungee rounds and a bare hero come with their levels and heroes;
-        // the two later bungee levels never open the hint by themselves.
+        // The later bungee rounds, and a hero without his suit, never open
+        // the hint by themselves.
         const vuz::core::stringc name = CurrentLevelName();
-        const bool quietLevel = name == "bungee_02" || name == "bungee_03";
-        if (!quietLevel && !m_hintBoss->m_bRemoved && !m_hintBoss->IsDead())
+        const bool quietLevel = name == "bungee_02" || name == "bungee_03" || m_round == 1 || m_round == 2;
+        const IMainPlayer* hero = dynamic_cast<const IMainPlayer*>(GetMainPlayerAlive(0));
+        const bool bare = hero && hero->IsBare();
+        if (!quietLevel && !bare && !m_hintBoss->m_bRemoved && !m_hintBoss->IsDead())
             m_bHintAutoOpen = true;
         m_hintCountdown = HINT_START_COUNTDOWN_MS;
     }

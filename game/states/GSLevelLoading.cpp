@@ -37,7 +37,6 @@ const char* const TEXT_EFFECT_SPRITE = "data/2d/font_big.bsprite";
 const char* const TROPHY_SPRITE = "data/2d/lumora.bsprite";
 const char* const MENU_SPRITE = "data/2d/menu_resource.bsprite";
 const char* const COW_SPRITE = "data/2d/cow.bsprite";
-const int COW_ANIMATION = 4;
 const float COW_SCALE = 0.5f;
 const char* const MUSIC_PREFIX = "MUSIC/";
 
@@ -120,6 +119,16 @@ bool GSLevel::UpdateLoading()
         ActorTriggerBanded();
         break;
     case 7:
+        // A bungee level is entered at its round.
+        if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE) {
+            const vuz::core::stringc name = CurrentLevelName();
+            if (name == "bungee_01")
+                m_round = 0;
+            else if (name == "bungee_02")
+                m_round = 1;
+            else if (name == "bungee_03")
+                m_round = 2;
+        }
         RePositionCamera();
         m_bHintShown = false;
         delete m_bossHint;

@@ -229,6 +229,21 @@ vuz::core::vector2df Game::GetRebirthPoint(int player)
     return point ? vuz::core::vector2df(point->x, point->y) : vuz::core::vector2df(0.0f, 0.0f);
 }
 
+void Game::LoadRebirthPoint(int player)
+{
+    GSLevel* level = GetCurLevel();
+    if (!level || !s_bRebirthPointSaved)
+        return;
+    const int first = player < 0 ? 0 : player;
+    const int last = player < 0 ? level->GetMainPlayerCount() - 1 : player;
+    for (int i = first; i <= last; ++i) {
+        CActor* hero = level->GetMainPlayer(i);
+        const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(i);
+        if (hero && point)
+            hero->SetPosition(point->x, point->y, hero->m_pos.Z);
+    }
+}
+
 void Game::CleanRebirthPointData()
 {
     s_rebirthPoints.clear();

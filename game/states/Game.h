@@ -12,6 +12,7 @@
 #include "states/GameTaskInterface.h"
 
 class GSLevel;
+struct MAINPLAYER_CHECK_POINT;
 struct MAINPLAYER_REBIRTH_POINT;
 
 // The player's settings as the option file keeps them.
@@ -26,9 +27,51 @@ struct OPTION_DATA
     vuz::s16 bannerMessages; // 0 off, other on
 };
 
+// The achievements of a save record: the obtained ones and those the online
+// service has been told of, one bit per id. Ids outside 0..19 are ignored
+// (a query answers false).
+struct ACHIEVEMENT
+{
+    static const int COUNT = 20;
+
+    vuz::u32 m_obtained;
+    vuz::u32 m_uploaded;
+
+    static bool IsValid(int id) { return id >= 0 && id < COUNT; }
+    void SetAchievement(int id)
+    {
+        if (IsValid(id))
+            m_obtained |= 1u << id;
+    }
+    bool GetAchievement(int id) const { return IsValid(id) && (m_obtained & (1u << id)) != 0; }
+    void EraseAchievement(int id)
+    {
+        if (IsValid(id))
+            m_obtained &= ~(1u << id);
+    }
+    void SetAchievementUploaded(int id)
+    {
+        if (IsValid(id))
+            m_uploaded |= 1u << id;
+    }
+    bool GetAchievementUploaded(int id) const { return IsValid(id) && (m_uploaded & (1u << id)) != 0; }
+    // The first obtained id, -1 for none.
+    int First() const
+    {
+        for (int id = 0; id < COUNT; ++id)
+            if (GetAchievement(id))
+                return id;
+        return -1;
+    }
+    void Reset() { m_obtained = m_uploaded = 0; }
+};
+
 // One player's save data. Only record 0 goes to the files.
 struct SAVEDATA
 {
+    // Levels 0..29 have a death flag each.
+    static const int DEATH_FLAG_COUNT = 30;
+
     // Every progress operation does nothing while this is clear.
     bool m_bHasData;
     // Set whenever the options are saved; nothing reads it.
@@ -39,6 +82,9 @@ struct SAVEDATA
     OPTION_DATA m_option;
     // 0 easy, 1 normal, 2 hard, 3 original.
     int m_difficulty;
+    ACHIEVEMENT m_achievements;
+    // Per level index: the hero died in that level.
+    vuz::u8 m_deathFlags[DEATH_FLAG_COUNT];
 };
 
 // The current level's settings that depend on the difficulty.
@@ -141,7 +187,6 @@ public:
     static int IsCleanAll1UpInCurrentLevel(int) { return 0; }
     static void FlushAchieveData() {}
     static void FlushCleanAllSaveData() {}
-    static void SaveGameFinishSubLevel(int, int, float) {}
     static int GetMaxLocalLoadPlayers() { return 1; }
     static bool CanUpdateLevel() { return true; }
     static bool HasInputPackageForCurrentFrame() { return false; }
@@ -176,6 +221,41 @@ public:
     static int GetTotalScores_Achievement(int player);
     // The kill statistics are not kept: nothing here.
     static void SetKillEnemyStats_Achievement(int, int, int) {}
+
+    // Progress calls that the progress file and the checkpoints will keep:
+    // until then each only adds its line to m_progressCalls.
+    static void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data);
+    static void LoadCheckPoint(int player);
+    static void CleanCheckPointData(int player);
+    static void SaveLevelData(bool mainLevelChanges);
+    static void SetEvaluatedCurScores_Achievement(int player, int thresholdMs, unsigned timeMs);
+    static int GetEvaluatedCurScores_Achievement(int player);
+    static void SaveGameFinishLevel(int level, int score, float timeMs, int curLevel, int unlockLevel, int row);
+    static void SaveGameFinishSubLevel(int level, int score, float timeMs);
+    static void SaveLevelBestTime(int mainLevel, int timeMs);
+    // The sum of the best times: 0 while none is kept.
+    static int GetLevelBestTimeTotal();
+    static void FlushSaveGameData();
+    static void InitPlayers_Achievement(bool keepRun, int player);
+    static void SetAchievementQelDead(int player, int level);
+
+    // Puts a main player of the current level at its rebirth point; -1 every
+    // main player. Nothing without stored points.
+    static void LoadRebirthPoint(int player);
+    // A main player of the current level starts afresh: 10 lives.
+    static void ResetPlayerData(int player);
+    // The player's hero died: in this level and in this world.
+    static void SetAchievementQelDead(int player);
+    // -1: no death flag of record 0 is set; otherwise that level's flag is clear.
+    static bool GetQelNeverDead(int level);
+
+    // The achievement of a save record is obtained; false without data.
+    static bool GetGameAchievement(int row, int id);
+    // Grants an achievement and queues its trophy screen (delayed ones show
+    // at the level's end), remembering the level end it holds back; an
+    // achievement held already, or a record without data, lets that level
+    // end go on at once. nextLevel -1: no level end.
+    static void SaveGameAchievement(int row, int id, int nextLevel, int animType, bool needSave, bool delayed);
 
     // Modal tasks: three queues (normal, error, warning) and the task running.
     static GameTaskInterface* PushTask(GameTaskInterface* task);
@@ -220,6 +300,20 @@ public:
     static vuz::core::position2df m_startPosition;
     static int m_continueTimes;
     static int m_mainLevelTimeForRecord;
+
+    // Trophy screens: achievements to show now and at the level's end, a
+    // screen is up, and the level end that waits for the screens.
+    static ACHIEVEMENT m_achieveJustGot;
+    static ACHIEVEMENT m_achieveDelayedShow;
+    static bool m_bShowTrophyGot;
+    static int m_enterNextLevelIdByTrophyScreen;
+    static int m_enterNextLevelAnimType;
+    static bool m_enterNextLevelNeedSave;
+
+    // The progress calls made so far, one line each: the call's name and its
+    // arguments ("SaveCheckPoint 0 5 1700 584 0"). The progress file and the
+    // checkpoint store replace this log with what the calls keep.
+    static vuz::core::array<vuz::core::stringc> m_progressCalls;
 
     static int m_totalLevelNumber;
     static vuz::core::stringw* m_pAllLevelNames;

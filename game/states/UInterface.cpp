@@ -7,6 +7,7 @@
 #include "core/rect.h"
 
 bool UInterface::ms_bDrawLoadingOver = false;
+int UInterface::ms_hintTextId = -1;
 
 namespace {
 const vuz::video::SColor LOADING_BACKGROUND(0xFF000000);
@@ -54,3 +55,10 @@ void UInterface::DrawLoading(float progress)
 }
 
 void UInterface::ReleaseLoading() {}
+
+bool UInterface::UpdateQelDie(float)
+{
+    return true;
+}
+
+void UInterface::DrawQelDie() {}

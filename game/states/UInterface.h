@@ -27,8 +27,20 @@ public:
     static void DrawLoading(float progress);
     static void ReleaseLoading();
 
+    // The death sequence, run and drawn while the level's heroes are down;
+    // UpdateQelDie is true once it has finished. The sequence's animation
+    // comes with the full display: until then it finishes at once and
+    // draws nothing.
+    static bool UpdateQelDie(float ms);
+    static void DrawQelDie();
+
+    // The boss hint's text that the display shows; -1 for none.
+    static void SetHintTextId(int id) { ms_hintTextId = id; }
+    static int GetHintTextId() { return ms_hintTextId; }
+
     // The loading screen has been drawn since InitLoading.
     static bool ms_bDrawLoadingOver;
+    static int ms_hintTextId;
 
 private:
     int m_id;

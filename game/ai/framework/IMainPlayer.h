@@ -24,4 +24,7 @@ public:
     virtual bool IsBare() const { return false; }
     // The hero waits, runs or squats: the states a transfer waits for.
     virtual bool IsIdleOnGround() const { return false; }
+    // The hero is in the space race's win state (the race was won); only
+    // the race's rocket ever is.
+    virtual bool IsInRaceWinState() const { return false; }
 };

@@ -424,9 +424,11 @@ TEST(ScriptedRun, LevelZeroPlaysItsStepsInOrderAndDrawsItsGroupsAroundTheActors)
     const std::vector<PlayFrame> frames = playTrace(run.errors);
     ASSERT_GE(frames.size(), 10u) << run.errors;
 
-    const std::vector<std::string> update = {"end-loading", "level-time", "pickups", "pad", "huds", "effects",
-                                             "pause-key", "activation", "actor-updates", "deactivation", "triggers",
-                                             "physics", "line-physics", "camera", "background", "text-effect"};
+    const std::vector<std::string> update = {"end-loading", "level-time",    "hero-checks",  "pickups",
+                                             "pad",         "huds",          "effects",      "pause-key",
+                                             "activation",  "actor-updates", "deactivation", "triggers",
+                                             "physics",     "line-physics",  "camera",       "background",
+                                             "text-effect"};
     const std::vector<std::string> draw = {"far-background", "layer 0", "layer 1", "layer 2", "layer 3",
                                            "layer 4", "actors", "effects", "pickups", "layer 5 last",
                                            "huds", "text-effect", "pad"};

@@ -77,6 +77,8 @@ protected:
         Game::m_curLevelType = LEVEL_TYPE_NONE;
         Game::m_curLevelBackGroundType = 0;
         Game::m_mainLevelTimeForRecord = 0;
+        Game::m_bShowTrophyGot = false;
+        Game::m_progressCalls.clear();
         g_bMoveWormFreely = false;
         LevelFrameTrace::SetObserver(nullptr);
         ResetTickPerFrame();
@@ -332,7 +334,9 @@ TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)
     LevelFrameTrace::SetObserver([](const char* step) { g_log.push_back(step); });
     const Log tail = {"physics", "line-physics", "camera", "background", "text-effect"};
     const Log actors = {"activation", "actor-updates", "hero", "deactivation", "triggers", "trigger"};
-    const Log hudsAndEffects = {"end-loading", "level-time", "pickups", "pad", "huds", "effects", "pause-key"};
+    const Log hudsAndEffects = {"end-loading", "level-time", "hero-checks", "pickups",
+                                "pad",         "huds",       "effects",     "pause-key"};
+    const Log afterTheChecks(hudsAndEffects.begin() + 3, hudsAndEffects.end());
     const auto join = [](std::initializer_list<Log> parts) {
         Log all;
         for (const Log& part : parts)
@@ -349,17 +353,27 @@ TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)
         {"editor", [&] { Level->m_bEditMode = true; }, join({hudsAndEffects, {"editor"}, tail})},
         {"depth sort", [&] { Level->m_bDepthSort = true; }, join({hudsAndEffects, actors, {"depth-sort"}, tail})},
         {"round title", [&] { Level->m_bRoundTitle = true; },
-         join({{"end-loading", "level-time", "round-title"}, Log(hudsAndEffects.begin() + 2, hudsAndEffects.end()),
-               actors, tail})},
+         join({{"end-loading", "level-time", "hero-checks", "round-title"}, afterTheChecks, actors, tail})},
         {"free movement", [] { g_bMoveWormFreely = true; },
-         join({{"end-loading", "level-time", "free-movement"}, Log(hudsAndEffects.begin() + 2, hudsAndEffects.end()),
-               actors, tail})},
-        {"dying", [&] { Level->m_bDying = true; }, {"end-loading", "level-time"}},
-        {"ended", [&] { Level->m_bLevelEnded = true; }, {"end-loading"}},
+         join({{"end-loading", "level-time", "hero-checks", "free-movement"}, afterTheChecks, actors, tail})},
+        // The display's death sequence is over at once: the level restarts
+        // and plays on.
+        {"dying", [&] { Level->m_bDying = true; },
+         join({{"end-loading", "level-time", "hero-checks", "death-sequence"}, afterTheChecks, actors, tail})},
+        {"round lost", [&] { Level->m_bRoundLost = true; },
+         join({{"end-loading", "level-time", "hero-checks", "round-lost"}, afterTheChecks, actors, tail})},
+        // A main player without an exit animation has left at once.
+        {"end animation", [&] { Level->m_endAnimType = 1; },
+         {"end-loading", "level-time", "end-animation", "end-transition"}},
+        {"ended", [&] { Level->m_bLevelEnded = true; }, {"end-loading", "end-transition"}},
+        {"trophy screen", [] { Game::m_bShowTrophyGot = true; }, {"end-loading", "trophy-screen"}},
     };
     for (const Case& c : cases) {
         Level->m_bEditMode = Level->m_bDepthSort = Level->m_bRoundTitle = false;
-        Level->m_bDying = Level->m_bLevelEnded = g_bMoveWormFreely = false;
+        Level->m_bDying = Level->m_bLevelEnded = Level->m_bRoundLost = g_bMoveWormFreely = false;
+        Level->m_endAnimType = -1;
+        Game::m_bShowTrophyGot = false;
+        Hero->Activate();
         c.arrange();
         EXPECT_EQ(frame(), c.steps) << c.what;
     }
