@@ -2,6 +2,7 @@
 // saved, the end-of-level achievements with their trophy screens, and what
 // leaving the level clears.
 #include "LevelPlayFixture.h"
+#include "game/states/GameDataFixture.h"
 
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/IPhonePad.h"
@@ -174,25 +175,71 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
     }
 }
 
-TEST_F(LevelEnds, AfterEveryHerosLastLifeTheLevelReplacesItselfFromItsOwnFrame)
+// A level entered by the state manager in the game's data, which a new
+// level state loads its pad and dialogs from.
+class LevelReplacement : public test::OneLevelFixture
 {
-    playLevel(SKARNIX_BOSS);
-    addHero(false, 0);
-    GSLevel* level = Level;
-    Level = nullptr; // the manager owns it now
-    GSManager* manager = GSManager::GetSingleton();
-    manager->PushGameState(level);
-    level->m_loadPhase = GSLevel::LOAD_PHASE_OVER;
-    level->m_loadingStep = -1;
+protected:
+    void TearDown() override
+    {
+        SAFE_DELETE(GSManager::Instance());
+        Game::RegisterCurrentLevel(nullptr);
+        Game::m_nextLevelId = -1;
+        Game::m_progressCalls.clear();
+        OneLevelFixture::TearDown();
+    }
+};
 
-    manager->Update();
-    ASSERT_EQ(manager->GetCurrentState(), level) << "the death sequence ends the level";
-    EXPECT_TRUE(level->m_bLevelEnded);
-    manager->Update();
-    EXPECT_EQ(changedTo(), GSManager::GS_CONTINUE);
-    EXPECT_EQ(manager->GetStackSize(), 1u);
-    EXPECT_EQ(Game::GetCurLevel(), nullptr) << "the level was deleted once its frame was over";
-    EXPECT_EQ(Game::GetCurLevelId(), -1);
+// The level changes the state from inside its own frame; it is deleted once
+// the manager's update is over, without undoing what its successor set up.
+TEST_F(LevelReplacement, ALevelReplacesItselfFromItsOwnFrameAndGoesOnceTheFrameIsOver)
+{
+    struct Case
+    {
+        const char* what;
+        bool heroInPlay;
+        int updates;
+        int state;
+    } cases[] = {
+        {"every hero out of lives", false, 2, GSManager::GS_CONTINUE},
+        {"a restart", true, 1, GSManager::GS_LEVEL},
+    };
+    for (const Case& c : cases) {
+        useLevel(L"skarnixBoss");
+        GSManager* manager = GSManager::GetSingleton();
+        manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+        GSLevel* level = Game::GetCurLevel();
+        ASSERT_NE(level, nullptr);
+        TestHero* hero = new TestHero();
+        hero->m_lives = 0;
+        if (c.heroInPlay)
+            hero->Activate();
+        level->m_actors.push_back(hero);
+        level->m_mainPlayers.push_back(hero);
+        level->m_rebirthTimers.push_back(0.0f);
+        level->m_loadPhase = GSLevel::LOAD_PHASE_OVER;
+        level->m_loadingStep = -1;
+        if (c.heroInPlay)
+            level->EndLevel(0, -1, false);
+
+        int updates = 0;
+        while (manager->GetCurrentState() == level && updates < 5) {
+            manager->Update();
+            ++updates;
+        }
+        EXPECT_EQ(updates, c.updates) << c.what;
+        ASSERT_NE(manager->GetCurrentState(), nullptr) << c.what;
+        EXPECT_EQ(manager->GetCurrentState()->GetStateId(), c.state) << c.what;
+        EXPECT_EQ(manager->GetStackSize(), 1u) << c.what;
+        if (c.state == GSManager::GS_LEVEL) {
+            EXPECT_EQ(static_cast<GameState*>(Game::GetCurLevel()), manager->GetCurrentState()) << "the new level";
+            EXPECT_EQ(Game::GetCurLevelId(), 0) << "the same level again";
+        } else {
+            EXPECT_EQ(Game::GetCurLevel(), nullptr) << "the level was deleted";
+            EXPECT_EQ(Game::GetCurLevelId(), -1);
+        }
+        SAFE_DELETE(GSManager::Instance());
+    }
 }
 
 TEST_F(LevelEnds, EndingWhileThePauseMenuIsOnTopGrantsNothing)
