@@ -20,7 +20,7 @@
 #include "io/IXMLWriter.h"
 #include "video/IVideoDriver.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <cwchar>
 
 namespace {
