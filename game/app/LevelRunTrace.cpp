@@ -9,6 +9,7 @@
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
@@ -87,12 +88,14 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     const CState* state = hero->GetCurrentState();
     // The gun's rounds, its muzzle flash shown, and the whip's flash playing.
     const CEffect* whip = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_WHIP) : nullptr;
+    // The game clock that run scripts time their actions by.
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
     std::fprintf(stderr,
                  "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f "
-                 "rounds %d fire %d whip %d lives %d visible %d\n",
+                 "rounds %d fire %d whip %d lives %d visible %d time %u\n",
                  m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
                  hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
                  static_cast<double>(hero->m_invincibleTime), hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT],
                  hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0,
-                 hero->m_lives, hero->m_visible ? 1 : 0);
+                 hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u);
 }

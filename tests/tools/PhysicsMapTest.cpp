@@ -157,8 +157,8 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_GE(ground.size(), 3u) << "and a platform";
     const auto solid = boxes(16);
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(0, 0, 40, 700)), solid.end()) << "the wall";
-    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(3740, 540, 3752, 600)), solid.end()) << "the step's face";
-    EXPECT_NE(std::find(ground.begin(), ground.end(), rect(3740, 540, 4000, 600)), ground.end()) << "the step";
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(3740, 490, 3752, 600)), solid.end()) << "the step's face";
+    EXPECT_NE(std::find(ground.begin(), ground.end(), rect(3740, 490, 4000, 600)), ground.end()) << "the step";
     EXPECT_EQ(solid.size(), 3u) << "the wall, a ceiling and the step's face";
     EXPECT_EQ(boxes(4).size(), 1u) << "a tyre";
     EXPECT_EQ(boxes(32).size(), 1u) << "a slope to slide down";

@@ -1,0 +1,218 @@
+// The real game playing the first level to its end, and into its pit: the
+// heroes' climb, exit and death as the run traces them, with pictures left in
+// the tests' output folder to be looked at.
+
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+const int CLIMB_UP_ANIM = 25;
+const int EXIT_START_ANIM = 100;
+const int EXIT_FLIGHT_ANIM = 101;
+const int STATE_SUMMARY = 8;
+const float SPAWN_X = 300.0f;
+// Where the hero stands on the floor, and the step before the end: its face
+// at x 3740, its top at y 490.
+const float FLOOR_Y = 584.0f;
+const float STEP_FACE_X = 3740.0f;
+const float STEP_TOP_Y = 490.0f;
+const float LEVEL_BOTTOM = 1000.0f;
+
+// The frame the picture timed at `time` was taken after: the first whose
+// game clock has reached it.
+const HeroFrame* frameAt(const std::vector<HeroFrame>& frames, unsigned time)
+{
+    for (const HeroFrame& f : frames)
+        if (f.time >= time)
+            return &f;
+    return nullptr;
+}
+
+// The frame numbers of the run's "state: frame N now S" lines for state S.
+std::vector<int> stateChanges(const std::string& errors, int state)
+{
+    std::vector<int> frames;
+    size_t at = 0;
+    while ((at = errors.find("state: frame ", at)) != std::string::npos) {
+        int frame = 0, now = -1;
+        if (std::sscanf(errors.c_str() + at, "state: frame %d now %d", &frame, &now) == 2 && now == state)
+            frames.push_back(frame);
+        ++at;
+    }
+    return frames;
+}
+
+// Pixels that differ between two pictures of the same size.
+int differingPixels(vuz::video::IImage* a, vuz::video::IImage* b)
+{
+    int differing = 0;
+    const vuz::core::dimension2d<vuz::s32> size = a->getDimension();
+    for (vuz::s32 y = 0; y < size.Height; ++y)
+        for (vuz::s32 x = 0; x < size.Width; ++x)
+            if (a->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color
+                != b->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color)
+                ++differing;
+    return differing;
+}
+
+// Right all the way: over the tyre, over the spikes onto the platform, a long
+// glide over the pit, down the slides, into the step's face, up the step,
+// and into the level's end, where the hero shouts, takes off and is gone.
+const unsigned GONE_TIME = 12588;
+const char* const END_SCRIPT = "at 0 pad\n"
+                               "at 1300 down 0 240 160\n"
+                               "at 1400 up 0 240 160\n"
+                               "at 1500 down 0 140 235\n"
+                               "at 2900 down 1 423 290\n"
+                               "at 3400 up 1 423 290\n"
+                               "at 4200 down 1 423 290\n"
+                               "at 4700 up 1 423 290\n"
+                               "at 5230 down 1 423 290\n"
+                               "at 8000 up 1 423 290\n"
+                               "at 10900 screenshot end_climb.png\n"
+                               "at 11600 screenshot end_exit.png\n"
+                               "at 12200 screenshot end_flight.png\n"
+                               "at 12588 screenshot end_gone.png\n"
+                               "at 13200 quit\n";
+
+TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
+{
+    const GameRun run = runLevelZeroTakingPictures("end.run", END_SCRIPT,
+                                                   {"end_climb.png", "end_exit.png", "end_flight.png", "end_gone.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 300u) << run.errors;
+
+    // Stopped by the step's face, the hero hangs with its box's leading edge
+    // at the face and climbs onto the step's top.
+    const auto climbing = std::find_if(frames.begin(), frames.end(),
+                                       [](const HeroFrame& f) { return f.anim == CLIMB_UP_ANIM; });
+    ASSERT_NE(climbing, frames.end()) << "never climbed";
+    EXPECT_LT(climbing->x, STEP_FACE_X);
+    EXPECT_GT(climbing->x, STEP_FACE_X - 40.0f);
+    EXPECT_GT(climbing->y, STEP_TOP_Y) << "hanging below the step's top";
+    EXPECT_LT(climbing->y, FLOOR_Y) << "not sunk into the floor";
+    const auto onTheStep = std::find_if(climbing, frames.end(),
+                                        [](const HeroFrame& f) { return f.anim != CLIMB_UP_ANIM; });
+    ASSERT_NE(onTheStep, frames.end()) << "never climbed up";
+    EXPECT_FLOAT_EQ(onTheStep->x, STEP_FACE_X) << "put down at the climb's middle";
+    EXPECT_LT(std::fabs(onTheStep->y + 16.0f - STEP_TOP_Y), 8.0f) << "on the step's top";
+
+    // At the end it shouts and plays its two exit animations, never moving,
+    // and vanishes; then the level hands over to the summary.
+    const auto exiting = std::find_if(onTheStep, frames.end(),
+                                      [](const HeroFrame& f) { return f.anim == EXIT_START_ANIM; });
+    ASSERT_NE(exiting, frames.end()) << "never left";
+    const auto flying = std::find_if(exiting, frames.end(),
+                                     [](const HeroFrame& f) { return f.anim == EXIT_FLIGHT_ANIM; });
+    ASSERT_NE(flying, frames.end());
+    for (auto f = exiting; f != frames.end(); ++f) {
+        EXPECT_TRUE(f->anim == EXIT_START_ANIM || f->anim == EXIT_FLIGHT_ANIM) << "frame " << f->frame;
+        EXPECT_EQ(f->x, exiting->x);
+        EXPECT_EQ(f->y, exiting->y);
+    }
+    EXPECT_EQ(frames.back().visible, 0) << "gone at the end";
+    for (auto f = exiting; f + 1 != frames.end(); ++f)
+        EXPECT_EQ(f->visible, 1) << "seen until its last frame, frame " << f->frame;
+    const std::vector<std::string> sounds = soundTrace(run.errors);
+    const auto shout = std::find(sounds.begin(), sounds.end(), "SFX/YEEHAW1");
+    ASSERT_NE(shout, sounds.end());
+    EXPECT_NE(std::find(shout, sounds.end(), "SFX/ROCKET"), sounds.end()) << "the rocket after the shout";
+    const std::vector<int> summary = stateChanges(run.errors, STATE_SUMMARY);
+    ASSERT_EQ(summary.size(), 1u) << run.errors;
+    EXPECT_GT(summary.front(), frames.back().frame) << "the summary once the hero has gone";
+
+    // The pictures: hanging on the step, then the exit's two animations, then
+    // the same view without the hero.
+    const struct
+    {
+        unsigned time;
+        int anim;
+        int visible;
+    } shots[] = {{10900, CLIMB_UP_ANIM, 1}, {11600, EXIT_START_ANIM, 1}, {12200, EXIT_FLIGHT_ANIM, 1},
+                 {GONE_TIME, EXIT_FLIGHT_ANIM, 0}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE("picture at " + std::to_string(shot.time));
+        const HeroFrame* f = frameAt(frames, shot.time);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->anim, shot.anim);
+        EXPECT_EQ(f->visible, shot.visible);
+    }
+    const std::string folder = TempDir::outputDir();
+    vuz::video::IImage* flight = loadPicture(folder + "/end_flight.png");
+    vuz::video::IImage* gone = loadPicture(folder + "/end_gone.png");
+    ASSERT_TRUE(flight && gone);
+    EXPECT_GT(differingPixels(flight, gone), 200) << "the hero took its picture with it";
+    flight->drop();
+    gone->drop();
+}
+
+// Right over the tyre and the spikes onto the platform, then off its end into
+// the pit: the hero falls out of the level, the level restarts without a
+// death animation to wait for, and the hero is back where it started with a
+// life less; it walks out from under the stick for its picture.
+const char* const PIT_SCRIPT = "at 0 pad\n"
+                               "at 1300 down 0 240 160\n"
+                               "at 1400 up 0 240 160\n"
+                               "at 1500 down 0 140 235\n"
+                               "at 2900 down 1 423 290\n"
+                               "at 3400 up 1 423 290\n"
+                               "at 4200 down 1 423 290\n"
+                               "at 4700 up 1 423 290\n"
+                               "at 5700 screenshot pit_fall.png\n"
+                               "at 5800 up 0 140 235\n"
+                               "at 6300 down 0 140 235\n"
+                               "at 6800 up 0 140 235\n"
+                               "at 7000 screenshot pit_back.png\n"
+                               "at 7300 quit\n";
+
+TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtItsStartWithALifeLess)
+{
+    const GameRun run = runLevelZeroTakingPictures("pit.run", PIT_SCRIPT, {"pit_fall.png", "pit_back.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 150u) << run.errors;
+    const int startLives = frames.front().lives;
+    EXPECT_EQ(startLives, 9);
+
+    const auto fallen = std::find_if(frames.begin(), frames.end(),
+                                     [](const HeroFrame& f) { return f.y > LEVEL_BOTTOM; });
+    ASSERT_NE(fallen, frames.end()) << "never fell out of the level";
+    EXPECT_GT(fallen->x, 1700.0f) << "off the platform's end";
+    EXPECT_LT(fallen->x, 2100.0f) << "into the pit";
+    for (auto f = frames.begin(); f != fallen; ++f)
+        EXPECT_EQ(f->lives, startLives) << "frame " << f->frame;
+
+    const auto back = std::find_if(fallen, frames.end(), [](const HeroFrame& f) { return f.y < LEVEL_BOTTOM; });
+    ASSERT_NE(back, frames.end()) << "never came back";
+    EXPECT_FLOAT_EQ(back->x, SPAWN_X);
+    EXPECT_LT(std::fabs(back->y - FLOOR_Y), 4.0f);
+    EXPECT_EQ(back->lives, startLives - 1);
+    EXPECT_EQ(back->visible, 1);
+    EXPECT_LT(back->frame - fallen->frame, 10) << "no death animation holds a fall";
+    for (auto f = back; f != frames.end(); ++f) {
+        EXPECT_EQ(f->lives, startLives - 1) << "frame " << f->frame;
+        EXPECT_LT(f->y, LEVEL_BOTTOM) << "frame " << f->frame;
+    }
+    EXPECT_NE(run.errors.find("death-sequence"), std::string::npos) << "the death sequence ran";
+    EXPECT_TRUE(stateChanges(run.errors, STATE_SUMMARY).empty()) << "the level goes on";
+
+    const HeroFrame* fall = frameAt(frames, 5700);
+    const HeroFrame* returned = frameAt(frames, 7000);
+    ASSERT_TRUE(fall && returned);
+    EXPECT_GT(fall->x, 1500.0f) << "the fall's picture shows the pit";
+    EXPECT_GT(returned->x, SPAWN_X) << "the picture after shows the level's start";
+    EXPECT_LT(returned->x, 700.0f);
+    EXPECT_LT(back->x, returned->x);
+}
+
+} // namespace

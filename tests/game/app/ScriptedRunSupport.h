@@ -1,0 +1,177 @@
+#pragma once
+
+// The real game program playing run scripts in tests: running it, its
+// pictures, and the lines it traces on standard error.
+
+#include "io/IReadFile.h"
+#include "video/CImageLoaderPng.h"
+#include "video/IImage.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace test {
+
+struct GameRun
+{
+    int status = -1;
+    std::string errors; // what it wrote to standard error
+};
+
+// Runs the game in folder with the arguments; one that is still running
+// after a minute is killed and reported with status -1.
+inline GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver,
+                const char* executable = GAME_EXECUTABLE)
+{
+    int errorPipe[2];
+    if (pipe(errorPipe) != 0)
+        return GameRun();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errorPipe[1], STDERR_FILENO);
+        close(errorPipe[0]);
+        close(errorPipe[1]);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv = {const_cast<char*>(executable)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(executable, argv.data());
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    GameRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    pollfd errors = {errorPipe[0], POLLIN, 0};
+    char buffer[512];
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll(&errors, 1, 100) <= 0)
+            continue;
+        const ssize_t got = read(errorPipe[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        run.errors.append(buffer, static_cast<size_t>(got));
+    }
+    close(errorPipe[0]);
+    int status = 0;
+    if (std::chrono::steady_clock::now() >= deadline)
+        kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+inline std::string writeFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+inline vuz::video::IImage* loadPicture(const std::string& path)
+{
+    vuz::io::IReadFile* file = vuz::io::createReadFile(path.c_str());
+    if (!file)
+        return nullptr;
+    vuz::video::IImage* picture = vuz::video::CImageLoaderPng().loadImage(file);
+    file->drop();
+    return picture;
+}
+
+// Runs the game in the first level with this script, headless, in the tests'
+// output folder, where the pictures it takes stay to be looked at.
+inline GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+{
+    const std::string folder = test::TempDir::outputDir();
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/" + scriptName, script);
+    return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
+}
+
+// The first level run by the script, with the pictures it takes written
+// anew in the tests' output folder; each one missing after a clean run fails.
+inline GameRun runLevelZeroTakingPictures(const std::string& scriptName, const std::string& script,
+                                   const std::vector<std::string>& pictures)
+{
+    const std::string folder = test::TempDir::outputDir();
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(folder + "/" + picture);
+    const GameRun run = runLevelZero(scriptName, script);
+    if (run.status != 0)
+        return run;
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
+    }
+    return run;
+}
+
+// One line of the hero trace: the first main player after a frame of play.
+struct HeroFrame
+{
+    int frame = 0;
+    int state = -1;
+    int anim = -1;
+    float x = 0, y = 0, vx = 0, vy = 0;
+    int ground = 0;
+    int stand = 0;
+    int hp = -1;
+    float blink = 0;
+    int rounds = -1;
+    int fire = 0;
+    int whip = 0;
+    int lives = -1;
+    int visible = 1;
+    // The game clock after the frame: a script's action timed at t or earlier
+    // has been played by then.
+    unsigned time = 0;
+};
+
+inline std::vector<HeroFrame> heroTrace(const std::string& errors)
+{
+    std::vector<HeroFrame> frames;
+    size_t at = 0;
+    while ((at = errors.find("hero: frame ", at)) != std::string::npos) {
+        HeroFrame f;
+        if (std::sscanf(errors.c_str() + at,
+                        "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f rounds %d "
+                        "fire %d whip %d lives %d visible %d time %u",
+                        &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink,
+                        &f.rounds, &f.fire, &f.whip, &f.lives, &f.visible, &f.time) >= 9)
+            frames.push_back(f);
+        ++at;
+    }
+    return frames;
+}
+
+// The sound effects the run started, in order.
+inline std::vector<std::string> soundTrace(const std::string& errors)
+{
+    std::vector<std::string> sounds;
+    size_t at = 0;
+    char name[64];
+    while ((at = errors.find("sound: frame ", at)) != std::string::npos) {
+        int frame = 0;
+        if (std::sscanf(errors.c_str() + at, "sound: frame %d %63s", &frame, name) == 2)
+            sounds.push_back(name);
+        ++at;
+    }
+    return sounds;
+}
+
+} // namespace test
