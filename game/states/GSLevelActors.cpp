@@ -172,8 +172,7 @@ bool GSLevel::CheckFlagDifficult(unsigned short flags, int difficulty)
 
 bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool useMaximum)
 {
-    // No main player is out of the game before rounds are kept.
-    const int players = useMaximum ? Game::m_playerCount : static_cast<int>(m_mainPlayers.size());
+    const int players = useMaximum ? Game::m_playerCount : GetMainPlayerCount() - GetMainPlayerGameOverCount();
     return CheckFlagPlayerCount(flags, players) && CheckFlagDifficult(flags, Game::GetDifficulty());
 }
 

@@ -103,6 +103,40 @@ TEST_F(LevelMainPlayers, AliveAndGameOverByIndexAndTheAliveHeroesInOrder)
     }
 }
 
+// A trigger's flags name the smallest number of heroes still in the game
+// (bits 0-3) and its difficulties (bits 4-7): 0x11 runs only on easy while at
+// least two heroes are in the game; a dead hero with lives left still counts.
+TEST_F(LevelMainPlayers, ATriggersFlagsCountTheHeroesStillInTheGameAndTheDifficulty)
+{
+    TestHero* first = addHero(true, 3);
+    TestHero* second = addHero(true, 3);
+    CountingTrigger trigger(true);
+    struct Case
+    {
+        int flags;
+        int difficulty;
+        bool secondActive;
+        int secondLives;
+        bool runs;
+    } cases[] = {
+        {0x11, 0, true, 3, true},   {0x11, 1, true, 3, false}, {0x11, 0, false, 2, true},
+        {0x11, 0, false, 0, false}, {0x00, 3, false, 0, true}, {0x01, 0, false, 0, false},
+        {0x20, 1, true, 3, true},   {0x20, 0, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        trigger.m_sysFlag = c.flags;
+        Game::m_saveData[0].m_difficulty = c.difficulty;
+        if (c.secondActive)
+            second->Activate();
+        else
+            second->InActivate();
+        second->m_lives = c.secondLives;
+        EXPECT_EQ(Level->CheckCanUpdateTrigger(&trigger), c.runs)
+            << c.flags << " on " << c.difficulty << ", second hero lives " << c.secondLives;
+    }
+    EXPECT_TRUE(first->m_bActive);
+}
+
 TEST_F(LevelMainPlayers, ASecondHeroReturns500MsAfterDyingWhereTheOtherHeroStood)
 {
     TestHero* first = addHero(true, 3);
