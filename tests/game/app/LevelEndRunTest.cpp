@@ -64,18 +64,23 @@ int differingPixels(vuz::video::IImage* a, vuz::video::IImage* b)
     return differing;
 }
 
+// From the start, the tutorial tapped away, running right: a jump over the
+// tyre, and one over the spikes onto the platform before the pit, held right
+// on.
+const char* const TO_THE_PLATFORM = "at 0 pad\n"
+                                    "at 1300 down 0 240 160\n"
+                                    "at 1400 up 0 240 160\n"
+                                    "at 1500 down 0 140 235\n"
+                                    "at 2900 down 1 423 290\n"
+                                    "at 3400 up 1 423 290\n"
+                                    "at 4200 down 1 423 290\n"
+                                    "at 4700 up 1 423 290\n";
+
 // Right all the way: over the tyre, over the spikes onto the platform, a long
 // glide over the pit, down the slides, into the step's face, up the step,
 // and into the level's end, where the hero shouts, takes off and is gone.
 const unsigned GONE_TIME = 12588;
-const char* const END_SCRIPT = "at 0 pad\n"
-                               "at 1300 down 0 240 160\n"
-                               "at 1400 up 0 240 160\n"
-                               "at 1500 down 0 140 235\n"
-                               "at 2900 down 1 423 290\n"
-                               "at 3400 up 1 423 290\n"
-                               "at 4200 down 1 423 290\n"
-                               "at 4700 up 1 423 290\n"
+const std::string END_SCRIPT = std::string(TO_THE_PLATFORM) +
                                "at 5230 down 1 423 290\n"
                                "at 8000 up 1 423 290\n"
                                "at 10900 screenshot end_climb.png\n"
@@ -160,14 +165,7 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
 // the pit: the hero falls out of the level, the level restarts without a
 // death animation to wait for, and the hero is back where it started with a
 // life less; it walks out from under the stick for its picture.
-const char* const PIT_SCRIPT = "at 0 pad\n"
-                               "at 1300 down 0 240 160\n"
-                               "at 1400 up 0 240 160\n"
-                               "at 1500 down 0 140 235\n"
-                               "at 2900 down 1 423 290\n"
-                               "at 3400 up 1 423 290\n"
-                               "at 4200 down 1 423 290\n"
-                               "at 4700 up 1 423 290\n"
+const std::string PIT_SCRIPT = std::string(TO_THE_PLATFORM) +
                                "at 5700 screenshot pit_fall.png\n"
                                "at 5800 up 0 140 235\n"
                                "at 6300 down 0 140 235\n"

@@ -88,6 +88,24 @@ void CTrigger::Save(vuz::io::IXMLWriter* writer)
     writer->writeLineBreak();
 }
 
+void CTrigger::LoadOwnValue(vuz::io::IXMLReader* reader, const wchar_t* element, const wchar_t* attribute, int& value)
+{
+    if (IsElement(reader, element))
+        value = reader->getAttributeValueAsInt(attribute);
+    else
+        CTrigger::Load(reader);
+}
+
+void CTrigger::SaveOwnValue(vuz::io::IXMLWriter* writer, const wchar_t* element, const wchar_t* attribute,
+                            const wchar_t* value)
+{
+    if (!writer)
+        return;
+    CTrigger::Save(writer);
+    writer->writeElement(element, true, attribute, value);
+    writer->writeLineBreak();
+}
+
 void CTrigger::Draw(bool withPin)
 {
     vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;

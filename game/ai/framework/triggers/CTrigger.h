@@ -108,6 +108,12 @@ protected:
     static int Half(int a, int b);
     // Is the element at the reader's node the one named?
     static bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name);
+    // For a kind whose own element holds one number: takes it from that
+    // element, and hands any other element to the base.
+    void LoadOwnValue(vuz::io::IXMLReader* reader, const wchar_t* element, const wchar_t* attribute, int& value);
+    // The base's elements, then the kind's own element with its one value.
+    void SaveOwnValue(vuz::io::IXMLWriter* writer, const wchar_t* element, const wchar_t* attribute,
+                      const wchar_t* value);
 };
 
 // The rectangle text of the trigger file, "left,top,right,bottom" in

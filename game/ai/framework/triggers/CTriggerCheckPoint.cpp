@@ -38,17 +38,10 @@ void CTriggerCheckPoint::Update()
 
 void CTriggerCheckPoint::Load(vuz::io::IXMLReader* reader)
 {
-    if (IsElement(reader, L"index"))
-        m_index = reader->getAttributeValueAsInt(L"data");
-    else
-        CTrigger::Load(reader);
+    LoadOwnValue(reader, L"index", L"data", m_index);
 }
 
 void CTriggerCheckPoint::Save(vuz::io::IXMLWriter* writer)
 {
-    if (!writer)
-        return;
-    CTrigger::Save(writer);
-    writer->writeElement(L"index", true, L"data", vuz::core::stringw(m_index).c_str());
-    writer->writeLineBreak();
+    SaveOwnValue(writer, L"index", L"data", vuz::core::stringw(m_index).c_str());
 }

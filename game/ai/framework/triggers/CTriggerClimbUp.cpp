@@ -45,9 +45,5 @@ void CTriggerClimbUp::Load(vuz::io::IXMLReader* reader)
 
 void CTriggerClimbUp::Save(vuz::io::IXMLWriter* writer)
 {
-    if (!writer)
-        return;
-    CTrigger::Save(writer);
-    writer->writeElement(L"climbdir", true, L"data", m_bClimbDir ? L"true" : L"false");
-    writer->writeLineBreak();
+    SaveOwnValue(writer, L"climbdir", L"data", m_bClimbDir ? L"true" : L"false");
 }

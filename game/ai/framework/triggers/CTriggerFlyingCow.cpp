@@ -34,9 +34,5 @@ void CTriggerFlyingCow::Load(vuz::io::IXMLReader* reader)
 
 void CTriggerFlyingCow::Save(vuz::io::IXMLWriter* writer)
 {
-    if (!writer)
-        return;
-    CTrigger::Save(writer);
-    writer->writeElement(L"triggered", true, L"data", m_bTriggered ? L"1" : L"0");
-    writer->writeLineBreak();
+    SaveOwnValue(writer, L"triggered", L"data", m_bTriggered ? L"1" : L"0");
 }

@@ -35,17 +35,10 @@ void CTriggerSuperJump::Update()
 
 void CTriggerSuperJump::Load(vuz::io::IXMLReader* reader)
 {
-    if (IsElement(reader, L"JumpParam"))
-        m_speed = reader->getAttributeValueAsInt(L"speed");
-    else
-        CTrigger::Load(reader);
+    LoadOwnValue(reader, L"JumpParam", L"speed", m_speed);
 }
 
 void CTriggerSuperJump::Save(vuz::io::IXMLWriter* writer)
 {
-    if (!writer)
-        return;
-    CTrigger::Save(writer);
-    writer->writeElement(L"JumpParam", true, L"speed", vuz::core::stringw(m_speed).c_str());
-    writer->writeLineBreak();
+    SaveOwnValue(writer, L"JumpParam", L"speed", vuz::core::stringw(m_speed).c_str());
 }

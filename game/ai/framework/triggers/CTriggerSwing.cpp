@@ -30,17 +30,10 @@ void CTriggerSwing::Update()
 
 void CTriggerSwing::Load(vuz::io::IXMLReader* reader)
 {
-    if (IsElement(reader, L"Param"))
-        m_param = reader->getAttributeValueAsInt(L"param");
-    else
-        CTrigger::Load(reader);
+    LoadOwnValue(reader, L"Param", L"param", m_param);
 }
 
 void CTriggerSwing::Save(vuz::io::IXMLWriter* writer)
 {
-    if (!writer)
-        return;
-    CTrigger::Save(writer);
-    writer->writeElement(L"Param", true, L"param", vuz::core::stringw(m_param).c_str());
-    writer->writeLineBreak();
+    SaveOwnValue(writer, L"Param", L"param", vuz::core::stringw(m_param).c_str());
 }
