@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ai/framework/LevelType.h"
+#include "ai/framework/MainPlayerCheckPoint.h"
+#include "ai/framework/MainPlayerRebirthPoint.h"
 #include "core/position2d.h"
 #include "core/vector2d.h"
 #include "core/vuzArray.h"
@@ -12,8 +14,6 @@
 #include "states/GameTaskInterface.h"
 
 class GSLevel;
-struct MAINPLAYER_CHECK_POINT;
-struct MAINPLAYER_REBIRTH_POINT;
 
 // The player's settings as the option file keeps them.
 struct OPTION_DATA
@@ -66,12 +66,29 @@ struct ACHIEVEMENT
     void Reset() { m_obtained = m_uploaded = 0; }
 };
 
-// One player's save data. Only record 0 goes to the files.
+// A main player's hero as it leaves a level, carried into the next one.
+struct MAINPLAYER_STATUE
+{
+    int player;
+    int hp;
+    int lives;
+    int snapshotValue;
+    // The shots left of the hero's four weapon kinds.
+    vuz::core::array<int> ammo;
+};
+
+// One player's save data. Only record 0 goes to the files; the checkpoints,
+// rebirth points and snapshot live for the running game only.
 struct SAVEDATA
 {
     // Levels 0..29 have a death flag each.
     static const int DEATH_FLAG_COUNT = 30;
+    static const int RESERVED_COUNT = 3;
 
+    // Each set by the first store into its array, cleared with it.
+    bool m_bCheckPointSaved;
+    bool m_bRebirthPointSaved;
+    bool m_bSnapshotSaved;
     // Every progress operation does nothing while this is clear.
     bool m_bHasData;
     // Set whenever the options are saved; nothing reads it.
@@ -79,12 +96,33 @@ struct SAVEDATA
     // Set once the options were read (or defaulted): until then the record
     // holds no settings of the player's.
     bool m_bOptionRead;
-    OPTION_DATA m_option;
+    // One entry per main player index.
+    vuz::core::array<MAINPLAYER_CHECK_POINT> m_checkPoints;
+    vuz::core::array<MAINPLAYER_REBIRTH_POINT> m_rebirthPoints;
+    vuz::core::array<MAINPLAYER_STATUE> m_snapshot;
+    // Main level ids.
+    int m_unlockedMainLevel;
+    int m_curMainLevel;
     // 0 easy, 1 normal, 2 hard, 3 original.
     int m_difficulty;
     ACHIEVEMENT m_achievements;
+    // Kept in the file only.
+    int m_totalHighScore;
+    float m_totalBestTime;
+    // One entry per main level.
+    vuz::core::array<int> m_highScores;
+    vuz::core::array<int> m_statisticsA;
+    vuz::core::array<int> m_statisticsB;
+    // One entry per level index, used by main level id (ms).
+    vuz::core::array<int> m_bestTimes;
+    // Stored and loaded, nothing more.
+    vuz::u16 m_reserved[RESERVED_COUNT];
+    // The time of the main level finished last, at its id; all else 0 (ms).
+    vuz::core::array<int> m_lastRunTimes;
+    vuz::u8 m_wormCans;
     // Per level index: the hero died in that level.
     vuz::u8 m_deathFlags[DEATH_FLAG_COUNT];
+    OPTION_DATA m_option;
 };
 
 // The current level's settings that depend on the difficulty.

@@ -2,20 +2,10 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/IMainPlayer.h"
+#include "ai/framework/MainPlayerRebirthPoint.h"
 #include "ai/hero/CWeaponInfo.h"
 
-#include <cstdint>
-
 class Keyboard;
-
-// A rebirth point of one player: where and when it was taken.
-struct MAINPLAYER_REBIRTH_POINT
-{
-    // ms of the game timer; 0 for none.
-    std::uint32_t time;
-    float x;
-    float y;
-};
 
 // What every hero kind has: its place among the level's main players, its
 // lives, its weapons and the keyboard; and how the level reborns and drags it.
