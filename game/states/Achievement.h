@@ -15,6 +15,12 @@ struct Achievement
     bool m_diedInWorld = false;
     // The level score as the level's end evaluated it.
     int m_evaluatedScore = 0;
+    // Two per-level counters that nothing raises; the progress file keeps
+    // their maxima.
+    int m_levelCounterA = 0;
+    int m_levelCounterB = 0;
     // The level where the run began.
     vuz::core::stringw m_startLevelName;
+    // Play time of the run's finished levels (ms).
+    float m_totalPlayTime = 0.0f;
 };

@@ -164,6 +164,7 @@ void GSLevel::Enter()
     m_effects = new CEffectManager();
     m_bonusManager = new BonusManager();
     m_textEffect = new AnimObject2D();
+    Game::SaveGameCurLevel(Game::GetCurLevelId());
 
     m_dialog = new tqDialogBox();
     m_dialog->SetAutoResize(false);

@@ -26,7 +26,6 @@ Game::TaskList* Game::m_pCurrentTaskList = nullptr;
 
 namespace {
 
-const char* const SAVE_CONTENT = "save";
 const char* const OPTION_FILE_NAME = "option.sav";
 const unsigned char OPTION_FILE_VERSION = 1;
 // The version byte and the seven values.
@@ -117,7 +116,7 @@ void ApplyDefaultOptions(OPTION_DATA& data)
 
 void Game::ReadOptionData()
 {
-    if (!signin::open_content_read(0, SAVE_CONTENT, nullptr))
+    if (!signin::open_content_read(0, signin::SAVE_CONTENT, nullptr))
         return;
 
     // A file that is not ours (cut short, another version, garbage) is taken
@@ -134,12 +133,12 @@ void Game::ReadOptionData()
     }
     m_saveData[0].m_bOptionRead = true;
 
-    signin::close_content(SAVE_CONTENT, nullptr);
+    signin::close_content(signin::SAVE_CONTENT, nullptr);
 }
 
 void Game::SaveOptionData(const OPTION_DATA& data)
 {
-    if (!signin::open_content_write(0, SAVE_CONTENT, nullptr, false)) {
+    if (!signin::open_content_write(0, signin::SAVE_CONTENT, nullptr, false)) {
         SaveError("[save]option:content_write");
         return;
     }
@@ -155,15 +154,7 @@ void Game::SaveOptionData(const OPTION_DATA& data)
     if (!CFileStream::RequestWrite(OPTION_FILE_NAME, buffer, stream.GetPosition()))
         SaveError("[save]option:write");
 
-    signin::close_content(SAVE_CONTENT, nullptr);
-}
-
-void Game::ReadSaveGameData()
-{
-    if (!signin::open_content_read(0, SAVE_CONTENT, nullptr))
-        return;
-    CleanGameData(0);
-    signin::close_content(SAVE_CONTENT, nullptr);
+    signin::close_content(signin::SAVE_CONTENT, nullptr);
 }
 
 void Game::RegisterCurrentLevel(GSLevel* level)
@@ -258,13 +249,6 @@ int Game::GetCurScores_Achievement(int player)
 int Game::GetTotalScores_Achievement(int player)
 {
     return player >= 0 && player < MAX_MAIN_PLAYERS ? playersAchievement[player].m_totalScore : 0;
-}
-
-void Game::CleanGameData(int row)
-{
-    if (row < 0 || row >= SAVE_RECORD_COUNT)
-        return;
-    m_saveData[row].m_bHasData = false;
 }
 
 GameTaskInterface* Game::PushTask(GameTaskInterface* task)

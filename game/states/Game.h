@@ -225,6 +225,7 @@ public:
     static int IsCleanAll1UpInCurrentLevel(int) { return 0; }
     static void FlushAchieveData() {}
     static void FlushCleanAllSaveData() {}
+    static void SaveGameFinishSubLevel(int, int, float) {}
     static int GetMaxLocalLoadPlayers() { return 1; }
     static bool CanUpdateLevel() { return true; }
     static bool HasInputPackageForCurrentFrame() { return false; }
@@ -241,11 +242,55 @@ public:
     static int GetSFXVolumeFromSave() { return m_saveData[0].m_option.sfxVolume; }
     static int GetBGMVolumeFromSave() { return m_saveData[0].m_option.bgmVolume; }
 
-    // The progress file is not kept yet: the record starts without progress.
+    // The progress file game.sav keeps record 0's progress between runs. A
+    // damaged file reads as none.
     static void ReadSaveGameData();
+    // Writes the whole file anew; a failure queues the save-error notice and
+    // leaves the old file as it was.
+    static void FlushSaveGameData();
+    // A fresh record with progress, its arrays sized by the level table.
+    static void CreateSaveGameData(int row);
+    // The record holds no progress any more. Its death flags, reserved
+    // values, options and the running game's data stay.
     static void CleanGameData(int row);
+
+    // Record 0's progress. Main levels are asked by main level id, levels by
+    // level index; without data the answers are those of a cleaned record.
     static bool HasSaveGameData() { return m_saveData[0].m_bHasData; }
+    static int GetMainLevelUnlocked();
+    static int GetSavedCurMainLevel();
+    // The level index where that main level starts.
+    static int GetLevelUnlocked();
+    static int GetSavedCurLevel();
+    static bool IsLevelUnlocked(int mainLevel);
     static int GetDifficulty() { return m_saveData[0].m_difficulty; }
+    static int GetWormCansCollect();
+    // -1: the total high score; an id outside the table: 0.
+    static int GetMainLevelHighScore(int mainLevel);
+    static int GetLevelHighScore(int level);
+    // -1: the total best time; an index outside the table: 0.
+    static int GetSubLevelBestTime(int index);
+    static int GetLevelBestTime(int index);
+    // The sum of the best times, held at the largest int.
+    static int GetLevelBestTimeTotal();
+    static int GetLevelBestTimeToday(int) { return 0; }
+
+    // Updates of record 0's progress: each does nothing without data, and
+    // what changes something writes the file.
+    static void SaveGameCurLevel(int level);
+    static void SaveGameCurMainLevel(int mainLevel);
+    static void SaveGameUnlockLevel(int level);
+    static void SaveGameUnlockMainLevel(int mainLevel);
+    // A new game's difficulty: without data it makes the record first.
+    static void SaveGameDifficulty(int difficulty);
+    static void SaveWormCansCollect(int count);
+    // Keeps the time when it beats the stored one; does not write the file.
+    static void SaveLevelBestTime(int mainLevel, int timeMs);
+    // A won level: its main level's result, the main level to go on with
+    // and the one unlocked, for the player of that row.
+    static void SaveGameFinishLevel(int level, int score, float timeMs, int curLevel, int unlockLevel, int row);
+    static void SaveGameFinishMainLevel(int mainLevel, int score, float timeMs, int curMainLevel,
+                                        int unlockMainLevel, int row);
     // The current level's hit-point factor for the saved difficulty; 0 for
     // a difficulty outside the four.
     static float GetCurLevelDifficulty();
@@ -260,20 +305,14 @@ public:
     // The kill statistics are not kept: nothing here.
     static void SetKillEnemyStats_Achievement(int, int, int) {}
 
-    // Progress calls that the progress file and the checkpoints will keep:
-    // until then each only adds its line to m_progressCalls.
+    // Progress calls that the checkpoints will keep: until then each only
+    // adds its line to m_progressCalls.
     static void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data);
     static void LoadCheckPoint(int player);
     static void CleanCheckPointData(int player);
     static void SaveLevelData(bool mainLevelChanges);
     static void SetEvaluatedCurScores_Achievement(int player, int thresholdMs, unsigned timeMs);
     static int GetEvaluatedCurScores_Achievement(int player);
-    static void SaveGameFinishLevel(int level, int score, float timeMs, int curLevel, int unlockLevel, int row);
-    static void SaveGameFinishSubLevel(int level, int score, float timeMs);
-    static void SaveLevelBestTime(int mainLevel, int timeMs);
-    // The sum of the best times: 0 while none is kept.
-    static int GetLevelBestTimeTotal();
-    static void FlushSaveGameData();
     static void InitPlayers_Achievement(bool keepRun, int player);
     static void SetAchievementQelDead(int player, int level);
 
@@ -349,8 +388,8 @@ public:
     static bool m_enterNextLevelNeedSave;
 
     // The progress calls made so far, one line each: the call's name and its
-    // arguments ("SaveCheckPoint 0 5 1700 584 0"). The progress file and the
-    // checkpoint store replace this log with what the calls keep.
+    // arguments ("SaveCheckPoint 0 5 1700 584 0"). The checkpoint store
+    // replaces this log with what the calls keep.
     static vuz::core::array<vuz::core::stringc> m_progressCalls;
 
     static int m_totalLevelNumber;

@@ -94,32 +94,6 @@ int Game::GetEvaluatedCurScores_Achievement(int player)
     return stats ? stats->m_evaluatedScore : 0;
 }
 
-void Game::SaveGameFinishLevel(int level, int score, float timeMs, int curLevel, int unlockLevel, int row)
-{
-    LogProgressCall("SaveGameFinishLevel %d %d %g %d %d %d", level, score, timeMs, curLevel, unlockLevel, row);
-}
-
-void Game::SaveGameFinishSubLevel(int level, int score, float timeMs)
-{
-    LogProgressCall("SaveGameFinishSubLevel %d %d %g", level, score, timeMs);
-}
-
-void Game::SaveLevelBestTime(int mainLevel, int timeMs)
-{
-    LogProgressCall("SaveLevelBestTime %d %d", mainLevel, timeMs);
-}
-
-int Game::GetLevelBestTimeTotal()
-{
-    LogProgressCall("GetLevelBestTimeTotal");
-    return 0;
-}
-
-void Game::FlushSaveGameData()
-{
-    LogProgressCall("FlushSaveGameData");
-}
-
 void Game::InitPlayers_Achievement(bool keepRun, int player)
 {
     LogProgressCall("InitPlayers_Achievement %d %d", keepRun ? 1 : 0, player);

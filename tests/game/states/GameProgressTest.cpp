@@ -73,7 +73,8 @@ TEST_F(GameProgress, AnAchievementIsKeptOnlyWithDataAndItsLevelEndGoesOnOtherwis
         if (c.ended) {
             EXPECT_EQ(Game::m_nextLevelId, c.next) << c.what;
         }
-        EXPECT_EQ(logged("FlushSaveGameData"), c.hasData && ACHIEVEMENT::IsValid(c.id)) << c.what;
+        EXPECT_EQ(!savedProgress().empty(), c.hasData && ACHIEVEMENT::IsValid(c.id)) << c.what << ": written";
+        Saves->remove("game.sav");
     }
     // Another record's achievements are its own.
     EXPECT_FALSE(Game::GetGameAchievement(1, 5));
@@ -145,12 +146,8 @@ TEST_F(GameProgress, TheProgressCallsAreLoggedWithTheirArgumentsKeepingTheLatest
         {[] { Game::SaveLevelData(false); }, "SaveLevelData 0"},
         {[] { Game::SetEvaluatedCurScores_Achievement(0, 120000, 99000u); },
          "SetEvaluatedCurScores_Achievement 0 120000 99000"},
-        {[] { Game::SaveGameFinishLevel(3, 5000, 61000.0f, 4, 4, 0); }, "SaveGameFinishLevel 3 5000 61000 4 4 0"},
-        {[] { Game::SaveGameFinishSubLevel(3, 123, 500.0f); }, "SaveGameFinishSubLevel 3 123 500"},
-        {[] { Game::SaveLevelBestTime(2, 900000); }, "SaveLevelBestTime 2 900000"},
         {[] { Game::InitPlayers_Achievement(false, -1); }, "InitPlayers_Achievement 0 -1"},
         {[] { Game::SetAchievementQelDead(0, 4); }, "SetAchievementQelDead 0 4"},
-        {[] { Game::FlushSaveGameData(); }, "FlushSaveGameData"},
     };
     for (const Case& c : cases) {
         Game::m_progressCalls.clear();

@@ -149,12 +149,18 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
         int next;
         Lines saves;
         bool mainLevelEnd;
+        // What the progress file keeps of main level 0: a sub-level's end
+        // keeps nothing.
+        int highScore;
+        int bestTime;
     } cases[] = {
-        {SCRAPVALE, SCRAPVALE_2, {"SaveGameFinishSubLevel 0 123 61000", "SaveLevelData 0"}, false},
-        {SCRAPVALE_2, SKARNIX_BOSS,
-         {"SaveLevelData 1", "SetEvaluatedCurScores_Achievement 0 120000 61000", "GetEvaluatedCurScores_Achievement 0",
-          "SaveGameFinishLevel 1 777 61000 2 2 0"},
-         true},
+        {SCRAPVALE, SCRAPVALE_2, {"SaveLevelData 0"}, false, 0, 0},
+        {SCRAPVALE_2,
+         SKARNIX_BOSS,
+         {"SaveLevelData 1", "SetEvaluatedCurScores_Achievement 0 120000 61000", "GetEvaluatedCurScores_Achievement 0"},
+         true,
+         777,
+         61000},
     };
     for (const Case& c : cases) {
         playLevel(c.current);
@@ -163,11 +169,17 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
         Game::m_curLevelPassTimeThres = 120000;
         Game::playersAchievement[0].m_evaluatedScore = 777;
         Level->EndLevel(c.next, -1, true);
+        // Progress data only now: the end of the first level would grant its trophy first.
+        withProgressData(true);
         Game::m_progressCalls.clear();
         frame();
         Lines expected = {"CleanCheckPointData -1"};
         expected.insert(expected.end(), c.saves.begin(), c.saves.end());
         EXPECT_EQ(progressCalls(), expected) << c.current << " to " << c.next;
+        EXPECT_EQ(Game::GetMainLevelHighScore(0), c.highScore) << c.current << " to " << c.next;
+        EXPECT_EQ(Game::GetLevelBestTime(0), c.bestTime) << c.current << " to " << c.next;
+        EXPECT_EQ(savedProgress().empty(), !c.mainLevelEnd) << "the finish is written";
+        Saves->remove("game.sav");
         EXPECT_EQ(Level->m_bMainLevelEnd, c.mainLevelEnd) << c.current << " to " << c.next;
         EXPECT_EQ(changedTo(), GSManager::GS_SUMMARY) << c.current << " to " << c.next;
         EXPECT_EQ(Game::m_mainLevelTimeForRecord, 61000) << "an ended level's time stands";
@@ -275,7 +287,7 @@ TEST_F(LevelEnds, TheFirstLevelsTrophiesShowOneAfterAnotherBeforeTheSummary)
     EXPECT_EQ(Game::m_enterNextLevelAnimType, 1);
     EXPECT_TRUE(Game::m_enterNextLevelNeedSave);
     EXPECT_EQ(Level->m_endAnimType, -1) << "the end waits";
-    EXPECT_TRUE(logged("FlushSaveGameData"));
+    EXPECT_FALSE(savedProgress().empty()) << "the achievement is written";
 
     // Each pass of the screen ends the level again with the remembered
     // values; a world finished without a death has its own trophy.
@@ -301,9 +313,8 @@ TEST_F(LevelEnds, TheFirstLevelsTrophiesShowOneAfterAnotherBeforeTheSummary)
     EXPECT_EQ(tapOkUntilClosed(), 102);
     frames(2);
     EXPECT_EQ(changedTo(), GSManager::GS_SUMMARY);
-    const Lines calls = progressCalls();
-    // One frame of play ran, during the heroes' exit.
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveGameFinishLevel 0 0 50 2 2 0"), 3) << "saved on each pass";
+    // One frame of play ran, during the heroes' exit: each pass adds its 50 ms.
+    EXPECT_FLOAT_EQ(Game::playersAchievement[0].m_totalPlayTime, 150.0f) << "saved on each pass";
 }
 
 TEST_F(LevelEnds, ATrophyGrantedInPlayHoldsTheLevelAndTheEndItCarriesFollowsItsScreen)
@@ -332,11 +343,13 @@ TEST_F(LevelEnds, ATrophyGrantedInPlayHoldsTheLevelAndTheEndItCarriesFollowsItsS
     playLevel(FYRN);
     addHero(true, 3);
     Game::m_progressCalls.clear();
+    Saves->remove("game.sav");
     Game::SaveGameAchievement(0, 5, THORN, -1, true, false);
     EXPECT_TRUE(Level->m_bLevelEnded);
     EXPECT_EQ(Game::m_nextLevelId, THORN);
     EXPECT_FALSE(Game::m_bShowTrophyGot);
-    EXPECT_EQ(progressCalls(), Lines{"FlushSaveGameData"});
+    EXPECT_TRUE(progressCalls().empty());
+    EXPECT_FALSE(savedProgress().empty());
 }
 
 TEST_F(LevelEnds, TheTrophyOkButtonTakesOnlyTapsInsideIt)
@@ -411,7 +424,7 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
             if (obtained(id) && std::find(c.held.begin(), c.held.end(), id) == c.held.end())
                 granted = id;
         EXPECT_EQ(granted, c.granted) << "difficulty " << c.difficulty << " held " << c.held.size();
-        EXPECT_TRUE(logged("SaveLevelBestTime 2 900000")) << "the best time of the main level";
+        EXPECT_EQ(Game::GetLevelBestTime(2), 900000) << "the best time of the main level";
         EXPECT_EQ(Level->m_endAnimType, c.granted < 0 ? 1 : -1) << "ends only when nothing is granted";
     }
 
@@ -419,10 +432,11 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
     playLevel(THORN);
     addHero(true, 3);
     Game::m_saveData[0].m_achievements.Reset();
+    Game::m_saveData[0].m_bestTimes[2] = 0;
     Game::m_progressCalls.clear();
     Level->EndLevel(OUTSIDE, 1, true);
     EXPECT_TRUE(obtained(16));
-    EXPECT_FALSE(logged("SaveLevelBestTime 2 900000"));
+    EXPECT_EQ(Game::GetLevelBestTime(2), 0);
 }
 
 // Without progress data, granting would end the level again at once, and

@@ -3,9 +3,12 @@
 // A level being played, with heroes that the test moves in and out of play:
 // the level table of the test, the level as the current one of the game,
 // a frame clock of 50 ms and the progress calls the level hands to the game.
-// Game statics the level changes are put back afterwards.
+// The progress file is written into a folder of the test's own. Game statics
+// the level changes are put back afterwards.
 
 #include "DialogFixtures.h"
+#include "LevelTable.h"
+#include "SaveFolder.h"
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/TQMessagePack.h"
@@ -98,6 +101,7 @@ protected:
         Timer.reset(new UniqueTimer());
         Timer->SetIntervalTime(FRAME_MS);
         Root::GetSingleton()->m_timer = Timer.get();
+        Saves.reset(new SaveFolder());
     }
 
     void TearDown() override
@@ -117,7 +121,8 @@ protected:
         Game::m_curLevelType = LEVEL_TYPE_NONE;
         Game::m_mainLevelTimeForRecord = 0;
         Game::m_curLevelPassTimeThres = 0;
-        Game::m_saveData[0].m_bHasData = false;
+        Game::CleanGameData(0);
+        Game::ReleaseAllTasks();
         Game::m_saveData[0].m_difficulty = 0;
         Game::m_saveData[0].m_achievements.Reset();
         for (vuz::u8& flag : Game::m_saveData[0].m_deathFlags)
@@ -134,6 +139,7 @@ protected:
         for (Achievement& stats : Game::playersAchievement)
             stats = Achievement();
         ResetTickPerFrame();
+        Saves.reset();
         DialogRecordingTest::TearDown();
     }
 
@@ -147,23 +153,7 @@ protected:
     // The level table: main levels start at every name without '@'.
     static void useTable(std::initializer_list<const wchar_t*> names)
     {
-        Game::ReleaseLevelInfo();
-        const int count = static_cast<int>(names.size());
-        Game::m_totalLevelNumber = count;
-        Game::m_pAllLevelNames = new vuz::core::stringw[count];
-        Game::m_pAllLevelMenuTitles = new vuz::core::stringw[count];
-        Game::m_pAllLevelMenuAnimIDs = new int[count];
-        Game::m_mainLevelStartIndex = new int[count];
-        Game::m_mainLevelCount = 0;
-        int i = 0;
-        for (const wchar_t* name : names) {
-            Game::m_pAllLevelNames[i] = name;
-            Game::m_pAllLevelMenuTitles[i] = name;
-            Game::m_pAllLevelMenuAnimIDs[i] = 0;
-            if (Game::IsLevelSelectable(i))
-                Game::m_mainLevelStartIndex[Game::m_mainLevelCount++] = i;
-            ++i;
-        }
+        useLevelTable(std::vector<std::wstring>(names.begin(), names.end()));
     }
 
     // Makes the level of that index the one being played, of that type, as
@@ -202,7 +192,14 @@ protected:
         return actor;
     }
 
-    static void withProgressData(bool hasData) { Game::m_saveData[0].m_bHasData = hasData; }
+    // A fresh record as a new game makes it, or none.
+    static void withProgressData(bool hasData)
+    {
+        if (hasData)
+            Game::CreateSaveGameData(0);
+        else
+            Game::m_saveData[0].m_bHasData = false;
+    }
 
     void frame()
     {
@@ -257,7 +254,11 @@ protected:
         return lines;
     }
 
+    // What the game wrote into the progress file; empty for no file.
+    std::string savedProgress() const { return Saves->read("game.sav"); }
+
     std::unique_ptr<UniqueTimer> Timer;
+    std::unique_ptr<SaveFolder> Saves;
     GSLevel* Level = nullptr;
     std::vector<TestHero*> Heroes;
 };

@@ -1,0 +1,615 @@
+// The progress file game.sav: its layout, what reading makes of damaged or
+// foreign files, the updates that a finished level, a new game and the menus
+// make, and failed writes that keep the old file.
+#include "LevelTable.h"
+#include "SaveFolder.h"
+#include "game/GeneratedData.h"
+#include "game/states/GameDataFixture.h"
+
+#include "common/runtime/Root.h"
+#include "states/GSLevel.h"
+#include "states/Game.h"
+#include "states/TaskSaveError.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Twelve main levels, the first and the fifth with a sub-level: 14 levels.
+const int MAIN_LEVELS = 12;
+const int LEVELS = 14;
+std::vector<std::wstring> tableNames()
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < MAIN_LEVELS; ++i) {
+        names.push_back(L"main" + std::to_wstring(i));
+        if (i == 0 || i == 4)
+            names.push_back(L"@sub" + std::to_wstring(i));
+    }
+    return names;
+}
+// Level indices of the table.
+const int SUB_OF_MAIN_0 = 1;
+const int START_OF_MAIN_4 = 5;
+const int SUB_OF_MAIN_4 = 6;
+
+std::string le32(std::uint32_t v)
+{
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A progress file written field by field in the file's order.
+struct ProgressFile
+{
+    std::uint8_t version = 1;
+    std::uint8_t unlocked = 0;
+    std::uint8_t current = 0;
+    std::uint8_t difficulty = 1;
+    std::uint8_t cans = 0;
+    std::vector<std::uint32_t> achievementWords = {0};
+    std::int32_t totalScore = 0;
+    std::vector<std::int32_t> highScores;
+    std::int32_t totalTime = 0;
+    // Their count is the file's level count; both have that many entries.
+    std::vector<std::int32_t> bestTimes;
+    std::vector<std::int32_t> lastRunTimes;
+    std::array<std::uint32_t, 3> reserved = {0, 0, 0};
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    // The pairs' count as written; the pairs' number when not set.
+    std::int64_t pairCount = -1;
+    std::array<std::uint8_t, 30> deaths = {};
+
+    std::string bytes() const
+    {
+        std::string out;
+        for (std::uint8_t b : {version, unlocked, current, difficulty, cans})
+            out += static_cast<char>(b);
+        out += static_cast<char>(achievementWords.size());
+        for (std::uint32_t word : achievementWords)
+            out += le32(word);
+        out += le32(static_cast<std::uint32_t>(totalScore));
+        out += static_cast<char>(highScores.size());
+        for (std::int32_t v : highScores)
+            out += le32(static_cast<std::uint32_t>(v));
+        out += le32(static_cast<std::uint32_t>(totalTime));
+        out += static_cast<char>(bestTimes.size());
+        for (std::int32_t v : bestTimes)
+            out += le32(static_cast<std::uint32_t>(v));
+        for (std::int32_t v : lastRunTimes)
+            out += le32(static_cast<std::uint32_t>(v));
+        for (std::uint32_t v : reserved)
+            out += le32(v);
+        out += le32(static_cast<std::uint32_t>(pairCount >= 0 ? pairCount : static_cast<std::int64_t>(pairs.size())));
+        for (const auto& [a, b] : pairs)
+            out += le32(static_cast<std::uint32_t>(a)) + le32(static_cast<std::uint32_t>(b));
+        for (std::uint8_t flag : deaths)
+            out += static_cast<char>(flag);
+        return out;
+    }
+};
+
+// Entries first, first + 1, ... of a main-level or level array.
+std::vector<std::int32_t> counting(int count, std::int32_t first)
+{
+    std::vector<std::int32_t> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(first + i);
+    return values;
+}
+
+// A file of the test's table with a distinct value in every field.
+ProgressFile fullFile()
+{
+    ProgressFile file;
+    file.unlocked = 9;
+    file.current = 4;
+    file.difficulty = 2;
+    file.cans = 7;
+    file.achievementWords = {0x80005u};
+    file.totalScore = -5;
+    file.highScores = counting(MAIN_LEVELS, 100);
+    file.totalTime = 1234;
+    file.bestTimes = counting(LEVELS, 60000);
+    file.lastRunTimes = counting(LEVELS, 0);
+    file.reserved = {1, 2, 65535};
+    for (int i = 0; i < MAIN_LEVELS; ++i)
+        file.pairs.push_back({10 + i, 20 + i});
+    file.deaths[0] = 1;
+    file.deaths[29] = 1;
+    return file;
+}
+
+std::vector<int> entries(const vuz::core::array<int>& values)
+{
+    std::vector<int> out;
+    for (vuz::u32 i = 0; i < values.size(); ++i)
+        out.push_back(values[i]);
+    return out;
+}
+
+std::vector<int> deathFlags()
+{
+    const SAVEDATA& record = Game::m_saveData[0];
+    return std::vector<int>(record.m_deathFlags, record.m_deathFlags + SAVEDATA::DEATH_FLAG_COUNT);
+}
+
+// The save files of each test go to a folder of its own; the game's data is
+// read as in the game, and a file system lent when the test has none.
+class ProgressFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Data.Enter();
+        Saves.reset(new test::SaveFolder());
+        test::useLevelTable(tableNames());
+        resetRecord();
+    }
+
+    void TearDown() override
+    {
+        Game::ReleaseAllTasks();
+        resetRecord();
+        test::releaseLevelTable();
+        Saves.reset();
+        Data.Leave();
+    }
+
+    static void resetRecord()
+    {
+        Game::CleanGameData(0);
+        for (vuz::u8& flag : Game::m_saveData[0].m_deathFlags)
+            flag = 0;
+        for (vuz::u16& value : Game::m_saveData[0].m_reserved)
+            value = 0;
+        for (Achievement& stats : Game::playersAchievement)
+            stats = Achievement();
+    }
+
+    // Reads the bytes as the progress file.
+    void readFile(const std::string& bytes)
+    {
+        Saves->write("game.sav", bytes);
+        Game::ReadSaveGameData();
+    }
+
+    std::string savedFile() const { return Saves->read("game.sav"); }
+
+    // The save-error notices queued.
+    static std::vector<std::string> saveErrors()
+    {
+        std::vector<std::string> texts;
+        for (Game::TaskList::Iterator it = Game::m_tasksError.begin(); it != Game::m_tasksError.end(); ++it)
+            if (TaskSaveError* task = dynamic_cast<TaskSaveError*>(*it))
+                texts.push_back(task->GetText());
+        return texts;
+    }
+
+    test::GameDataFolder Data;
+    std::unique_ptr<test::SaveFolder> Saves;
+};
+
+TEST_F(ProgressFileTest, EveryFieldHasItsPlaceAndReadsBackTheSame)
+{
+    const std::string expected = fullFile().bytes();
+    ASSERT_EQ(expected.size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS);
+
+    readFile(expected);
+    ASSERT_TRUE(Game::HasSaveGameData());
+    const SAVEDATA& record = Game::m_saveData[0];
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), 9);
+    EXPECT_EQ(Game::GetSavedCurMainLevel(), 4);
+    EXPECT_EQ(Game::GetDifficulty(), 2);
+    EXPECT_EQ(Game::GetWormCansCollect(), 7);
+    EXPECT_TRUE(Game::GetGameAchievement(0, 19));
+    EXPECT_TRUE(Game::GetGameAchievement(0, 2));
+    EXPECT_FALSE(Game::GetGameAchievement(0, 1));
+    EXPECT_EQ(record.m_totalHighScore, -5);
+    EXPECT_EQ(entries(record.m_highScores), counting(MAIN_LEVELS, 100));
+    EXPECT_FLOAT_EQ(record.m_totalBestTime, 1234.0f);
+    EXPECT_EQ(entries(record.m_bestTimes), counting(LEVELS, 60000));
+    EXPECT_EQ(entries(record.m_lastRunTimes), counting(LEVELS, 0));
+    EXPECT_EQ(std::vector<int>(record.m_reserved, record.m_reserved + 3), (std::vector<int>{1, 2, 65535}));
+    EXPECT_EQ(entries(record.m_statisticsA), counting(MAIN_LEVELS, 10));
+    EXPECT_EQ(entries(record.m_statisticsB), counting(MAIN_LEVELS, 20));
+    EXPECT_EQ(deathFlags()[0], 1);
+    EXPECT_EQ(deathFlags()[29], 1);
+    EXPECT_EQ(deathFlags()[1], 0);
+
+    // Written back unchanged; the total time goes as its whole milliseconds.
+    Game::m_saveData[0].m_totalBestTime = 1234.9f;
+    Game::FlushSaveGameData();
+    EXPECT_EQ(savedFile(), expected);
+    EXPECT_TRUE(saveErrors().empty());
+    EXPECT_FALSE(Saves->has("game.sav.tmp"));
+}
+
+TEST_F(ProgressFileTest, ACleanedRecordWritesOneZeroByteThatReadsAsNoData)
+{
+    readFile(fullFile().bytes());
+    ASSERT_TRUE(Game::HasSaveGameData());
+    Game::CleanGameData(0);
+    Game::FlushSaveGameData();
+    EXPECT_EQ(savedFile(), std::string(1, '\0'));
+
+    Game::CreateSaveGameData(0);
+    Game::ReadSaveGameData();
+    EXPECT_FALSE(Game::HasSaveGameData());
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), 0);
+    EXPECT_EQ(Game::GetDifficulty(), 1) << "normal";
+    EXPECT_EQ(deathFlags()[29], 1) << "cleaning keeps the death flags";
+}
+
+TEST_F(ProgressFileTest, MainLevelsAreHeldToTheTableAndTheDifficultyToItsFourValues)
+{
+    struct Case
+    {
+        std::uint8_t unlocked, current, difficulty;
+        int readUnlocked, readCurrent, readDifficulty;
+    } cases[] = {
+        {200, 5, 3, 11, 5, 3},   {12, 12, 0, 11, 11, 0},  {11, 0, 2, 11, 0, 2},
+        {3, 200, 7, 3, 11, 1},   {0, 0, 255, 0, 0, 1},    {9, 4, 4, 9, 4, 1},
+    };
+    for (const Case& c : cases) {
+        ProgressFile file = fullFile();
+        file.unlocked = c.unlocked;
+        file.current = c.current;
+        file.difficulty = c.difficulty;
+        readFile(file.bytes());
+        SCOPED_TRACE(testing::Message() << int(c.unlocked) << " " << int(c.current) << " " << int(c.difficulty));
+        ASSERT_TRUE(Game::HasSaveGameData());
+        EXPECT_EQ(Game::GetMainLevelUnlocked(), c.readUnlocked);
+        EXPECT_EQ(Game::GetSavedCurMainLevel(), c.readCurrent);
+        EXPECT_EQ(Game::GetDifficulty(), c.readDifficulty);
+    }
+}
+
+// A file of another table: surplus entries are read past, missing ones stay
+// 0, and every field after them is read from its own place.
+TEST_F(ProgressFileTest, AFileOfAnotherTableSkipsTheSurplusAndStaysAligned)
+{
+    struct Case
+    {
+        const char* what;
+        int mainLevels, levels;
+        std::uint32_t achievementWords;
+    } cases[] = {
+        {"larger table", 15, 20, 1},
+        {"smaller table", 3, 4, 1},
+        {"empty arrays", 0, 0, 1},
+        {"more achievement words", MAIN_LEVELS, LEVELS, 3},
+        {"no achievement word", MAIN_LEVELS, LEVELS, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressFile file = fullFile();
+        file.achievementWords = std::vector<std::uint32_t>(c.achievementWords, 0xdead0000u);
+        if (c.achievementWords > 0)
+            file.achievementWords[0] = 0x4u;
+        file.highScores = counting(c.mainLevels, 100);
+        file.bestTimes = counting(c.levels, 60000);
+        file.lastRunTimes = counting(c.levels, 0);
+        file.pairs.clear();
+        for (int i = 0; i < c.mainLevels; ++i)
+            file.pairs.push_back({10 + i, 20 + i});
+        readFile(file.bytes());
+
+        ASSERT_TRUE(Game::HasSaveGameData());
+        const SAVEDATA& record = Game::m_saveData[0];
+        const auto kept = [](int stored, int count, std::int32_t first) {
+            std::vector<std::int32_t> values = counting(std::min(stored, count), first);
+            values.resize(static_cast<size_t>(count), 0);
+            return values;
+        };
+        EXPECT_EQ(Game::GetGameAchievement(0, 2), c.achievementWords > 0);
+        EXPECT_FALSE(Game::GetGameAchievement(0, 16)) << "later words are dropped";
+        EXPECT_EQ(entries(record.m_highScores), kept(c.mainLevels, MAIN_LEVELS, 100));
+        EXPECT_FLOAT_EQ(record.m_totalBestTime, 1234.0f);
+        EXPECT_EQ(entries(record.m_bestTimes), kept(c.levels, LEVELS, 60000));
+        EXPECT_EQ(entries(record.m_lastRunTimes), kept(c.levels, LEVELS, 0));
+        EXPECT_EQ(record.m_reserved[2], 65535);
+        EXPECT_EQ(entries(record.m_statisticsA), kept(c.mainLevels, MAIN_LEVELS, 10));
+        EXPECT_EQ(entries(record.m_statisticsB), kept(c.mainLevels, MAIN_LEVELS, 20));
+        EXPECT_EQ(deathFlags()[0], 1);
+        EXPECT_EQ(deathFlags()[29], 1);
+        EXPECT_EQ(deathFlags()[28], 0);
+    }
+}
+
+// Whatever is missing, nothing of a damaged file is taken, not even the
+// fields before the damage.
+TEST_F(ProgressFileTest, AFileShorterThanItsCountsOrOfAnotherVersionLeavesNoData)
+{
+    const std::string whole = fullFile().bytes();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t length = 0; length < whole.size(); ++length)
+        files.push_back({"cut to " + std::to_string(length), whole.substr(0, length)});
+    ProgressFile version = fullFile();
+    version.version = 2;
+    files.push_back({"version 2", version.bytes()});
+    for (std::int64_t count : {std::int64_t(0x7fffffff), std::int64_t(0x80000000), std::int64_t(13)}) {
+        ProgressFile pairs = fullFile();
+        pairs.pairCount = count;
+        files.push_back({"statistics count " + std::to_string(count), pairs.bytes()});
+    }
+    ProgressFile words = fullFile();
+    words.achievementWords.assign(255, 1u);
+    files.push_back({"255 achievement words", words.bytes().substr(0, 600)});
+
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        resetRecord();
+        Game::CreateSaveGameData(0);
+        Game::m_saveData[0].m_unlockedMainLevel = 6;
+        readFile(bytes);
+        EXPECT_FALSE(Game::HasSaveGameData());
+        EXPECT_EQ(Game::GetMainLevelUnlocked(), 0);
+        EXPECT_EQ(Game::m_saveData[0].m_unlockedMainLevel, 0) << "cleaned";
+        EXPECT_EQ(deathFlags(), std::vector<int>(SAVEDATA::DEATH_FLAG_COUNT, 0)) << "nothing half-read";
+        EXPECT_EQ(Game::m_saveData[0].m_reserved[0], 0);
+    }
+
+    Saves->remove("game.sav");
+    Game::CreateSaveGameData(0);
+    Game::ReadSaveGameData();
+    EXPECT_FALSE(Game::HasSaveGameData()) << "no file";
+}
+
+TEST_F(ProgressFileTest, FinishingAMainLevelKeepsItsBestTimeAndScoreAndTheLargestStatistics)
+{
+    struct Case
+    {
+        int oldBest;
+        float time;
+        int newBest;
+    } cases[] = {
+        {0, 61000.7f, 61000},     {61001, 61000.7f, 61000}, {61000, 61000.7f, 61000},
+        {70000, 61000.7f, 61000}, {60000, 61000.7f, 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldBest);
+        Game::CreateSaveGameData(0);
+        SAVEDATA& record = Game::m_saveData[0];
+        record.m_bestTimes[4] = c.oldBest;
+        record.m_highScores[4] = 5000;
+        record.m_statisticsA[4] = 3;
+        record.m_statisticsB[4] = 9;
+        record.m_lastRunTimes[2] = 777;
+        Game::playersAchievement[0].m_levelCounterA = 8;
+        Game::playersAchievement[0].m_levelCounterB = 2;
+        Game::playersAchievement[0].m_totalPlayTime = 1000.0f;
+        Saves->remove("game.sav");
+
+        Game::SaveGameFinishLevel(START_OF_MAIN_4, 4000, c.time, SUB_OF_MAIN_4, SUB_OF_MAIN_4, 0);
+        EXPECT_EQ(record.m_bestTimes[4], c.newBest);
+        EXPECT_EQ(record.m_highScores[4], 5000) << "a lower score leaves the high score";
+        EXPECT_EQ(record.m_statisticsA[4], 8);
+        EXPECT_EQ(record.m_statisticsB[4], 9);
+        std::vector<int> lastRun(LEVELS, 0);
+        lastRun[4] = 61000;
+        EXPECT_EQ(entries(record.m_lastRunTimes), lastRun) << "only the level finished last";
+        EXPECT_FLOAT_EQ(Game::playersAchievement[0].m_totalPlayTime, 1000.0f + c.time);
+        EXPECT_EQ(savedFile().size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS) << "written";
+    }
+    Game::SaveGameFinishMainLevel(4, 6000, 1.0f, -1, -1, 0);
+    EXPECT_EQ(Game::GetMainLevelHighScore(4), 6000);
+}
+
+TEST_F(ProgressFileTest, AFinishUnlocksUpToThreeMainLevelsBeforeTheLastAndGoesOnWhereUnlocked)
+{
+    struct Case
+    {
+        int unlocked, current;
+        int unlockMainLevel, curMainLevel;
+        int newUnlocked, newCurrent;
+    } cases[] = {
+        {2, 2, 8, 8, 8, 8},       // unlocked, then gone on with
+        {2, 2, 9, 9, 2, 2},       // m_mainLevelCount - 3 stays locked; so does going on there
+        {2, 2, 11, 1, 2, 1},      // the last main level is never unlocked by a finish
+        {6, 2, 4, 5, 6, 5},       // nothing below the unlocked one; going back is fine
+        {6, 2, -1, -1, 6, 2},     // no level to unlock or go on with
+        {0, 0, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unlockMainLevel << " " << c.curMainLevel);
+        Game::CreateSaveGameData(0);
+        Game::m_saveData[0].m_unlockedMainLevel = c.unlocked;
+        Game::m_saveData[0].m_curMainLevel = c.current;
+        Game::SaveGameFinishMainLevel(1, 100, 5000.0f, c.curMainLevel, c.unlockMainLevel, 0);
+        EXPECT_EQ(Game::GetMainLevelUnlocked(), c.newUnlocked);
+        EXPECT_EQ(Game::GetSavedCurMainLevel(), c.newCurrent);
+    }
+
+    // The menus' own unlocking goes up to the last main level.
+    Game::SaveGameUnlockMainLevel(11);
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), 11);
+    Game::SaveGameUnlockMainLevel(12);
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), 11);
+    Game::m_saveData[0].m_unlockedMainLevel = 2;
+    Game::SaveGameUnlockLevel(SUB_OF_MAIN_4);
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), 4) << "a level unlocks its main level";
+    Game::SaveGameCurLevel(SUB_OF_MAIN_4);
+    EXPECT_EQ(Game::GetSavedCurMainLevel(), 4);
+    EXPECT_EQ(Game::GetSavedCurLevel(), START_OF_MAIN_4);
+    EXPECT_EQ(Game::GetLevelUnlocked(), START_OF_MAIN_4);
+}
+
+TEST_F(ProgressFileTest, WithoutDataOnlyTheDifficultyAndTheCansMakeARecord)
+{
+    Game::SaveGameCurMainLevel(0);
+    Game::SaveGameUnlockMainLevel(3);
+    Game::SaveGameFinishLevel(START_OF_MAIN_4, 100, 5000.0f, START_OF_MAIN_4, START_OF_MAIN_4, 0);
+    Game::SaveLevelBestTime(4, 5000);
+    EXPECT_FALSE(Game::HasSaveGameData());
+    EXPECT_FALSE(Saves->has("game.sav"));
+    EXPECT_FLOAT_EQ(Game::playersAchievement[0].m_totalPlayTime, 0.0f);
+    EXPECT_EQ(Game::GetLevelBestTime(4), 0);
+
+    struct Case
+    {
+        void (*save)(int);
+        int value;
+        int (*read)();
+    } cases[] = {
+        {Game::SaveGameDifficulty, 2, Game::GetDifficulty},
+        {Game::SaveWormCansCollect, 5, Game::GetWormCansCollect},
+    };
+    for (const Case& c : cases) {
+        resetRecord();
+        Saves->remove("game.sav");
+        c.save(c.value);
+        EXPECT_TRUE(Game::HasSaveGameData());
+        EXPECT_EQ(c.read(), c.value);
+        EXPECT_EQ(Game::m_saveData[0].m_highScores.size(), static_cast<vuz::u32>(MAIN_LEVELS));
+        EXPECT_EQ(savedFile().size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS) << "a full file";
+
+        // The same value again writes nothing; another one does.
+        Saves->remove("game.sav");
+        c.save(c.value);
+        EXPECT_FALSE(Saves->has("game.sav"));
+        c.save(c.value - 1);
+        EXPECT_TRUE(Saves->has("game.sav"));
+        resetRecord();
+        Game::ReadSaveGameData();
+        EXPECT_EQ(c.read(), c.value - 1);
+    }
+}
+
+TEST_F(ProgressFileTest, ABestTimeIsKeptWhenItBeatsTheStoredOneAndWaitsForTheNextWrite)
+{
+    struct Case
+    {
+        int stored, time, kept;
+    } cases[] = {
+        {0, 90000, 90000},  {90000, 80000, 80000}, {80000, 90000, 80000},
+        {80000, 80000, 80000}, {-1, 90000, 90000}, // an entry above every time (unsigned)
+    };
+    Game::CreateSaveGameData(0);
+    for (const Case& c : cases) {
+        Game::m_saveData[0].m_bestTimes[3] = c.stored;
+        Game::SaveLevelBestTime(3, c.time);
+        EXPECT_EQ(Game::GetLevelBestTime(3), c.kept) << c.stored << " " << c.time;
+    }
+    Game::SaveLevelBestTime(LEVELS, 1);
+    Game::SaveLevelBestTime(-1, 1);
+    EXPECT_FALSE(Saves->has("game.sav"));
+}
+
+TEST_F(ProgressFileTest, ScoresAndTimesAreAskedByMainLevelOrByLevel)
+{
+    EXPECT_EQ(Game::GetMainLevelHighScore(-1), 0) << "no data";
+    EXPECT_EQ(Game::GetSubLevelBestTime(-1), 0);
+    readFile(fullFile().bytes());
+    struct Case
+    {
+        int (*ask)(int);
+        int index;
+        int answer;
+    } cases[] = {
+        {Game::GetMainLevelHighScore, 4, 104},   {Game::GetMainLevelHighScore, -1, -5},
+        {Game::GetMainLevelHighScore, 12, 0},    {Game::GetMainLevelHighScore, -2, 0},
+        {Game::GetLevelHighScore, SUB_OF_MAIN_4, 104}, {Game::GetLevelHighScore, SUB_OF_MAIN_0, 100},
+        {Game::GetLevelHighScore, LEVELS, 0},    {Game::GetLevelHighScore, -1, 0},
+        {Game::GetSubLevelBestTime, 13, 60013},  {Game::GetSubLevelBestTime, -1, 1234},
+        {Game::GetSubLevelBestTime, LEVELS, 0},  {Game::GetLevelBestTime, 2, 60002},
+        {Game::GetLevelBestTime, -1, 0},         {Game::GetLevelBestTimeToday, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.ask(c.index), c.answer) << c.index;
+
+    long long sum = 0;
+    for (int i = 0; i < LEVELS; ++i)
+        sum += 60000 + i;
+    EXPECT_EQ(Game::GetLevelBestTimeTotal(), sum);
+    Game::m_saveData[0].m_bestTimes[0] = 0x7fffffff;
+    EXPECT_EQ(Game::GetLevelBestTimeTotal(), 0x7fffffff) << "held at the largest int";
+    EXPECT_TRUE(Game::IsLevelUnlocked(9));
+    EXPECT_FALSE(Game::IsLevelUnlocked(10));
+}
+
+TEST_F(ProgressFileTest, AFailedWriteQueuesOneNoticeAndKeepsTheOldFile)
+{
+    const std::string old = fullFile().bytes();
+    struct Case
+    {
+        const char* what;
+        bool blockTemporary;
+        int levels;
+    } cases[] = {
+        {"the temporary file cannot be made", true, LEVELS},
+        {"255 levels", false, 255},
+        {"256 levels: the counts are single bytes", false, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game::ReleaseAllTasks();
+        std::vector<std::wstring> names;
+        for (int i = 0; i < c.levels; ++i)
+            names.push_back(L"level" + std::to_wstring(i));
+        test::useLevelTable(names);
+        Saves->write("game.sav", old);
+        if (c.blockTemporary)
+            std::filesystem::create_directories(Saves->path("game.sav.tmp"));
+
+        Game::SaveGameDifficulty(3);
+        Game::SaveGameDifficulty(2);
+        const bool fails = c.blockTemporary || c.levels > 255;
+        EXPECT_EQ(Game::GetDifficulty(), 2) << "the record keeps the new values";
+        if (fails) {
+            EXPECT_EQ(savedFile(), old);
+            EXPECT_EQ(saveErrors(), std::vector<std::string>{"[save]write"}) << "one notice for both";
+        } else {
+            EXPECT_EQ(savedFile().size(), 66u + 20u * static_cast<size_t>(c.levels));
+            EXPECT_TRUE(saveErrors().empty());
+        }
+        std::filesystem::remove_all(Saves->path("game.sav.tmp"));
+        resetRecord();
+    }
+}
+
+// A level entered goes on record as the main level last played.
+class ProgressOfAnEnteredLevel : public test::OneLevelFixture
+{
+protected:
+    void TearDown() override
+    {
+        Game::RegisterCurrentLevel(nullptr);
+        Game::CleanGameData(0);
+        Game::m_saveData[0].m_difficulty = 0;
+        Game::ReleaseAllTasks();
+        Saves.reset();
+        OneLevelFixture::TearDown();
+    }
+    std::unique_ptr<test::SaveFolder> Saves;
+};
+
+TEST_F(ProgressOfAnEnteredLevel, EnteringALevelStoresItsMainLevel)
+{
+    Saves.reset(new test::SaveFolder());
+    test::useLevelTable(tableNames());
+    Game::CreateSaveGameData(0);
+    Game::m_saveData[0].m_unlockedMainLevel = 4;
+    Game::m_curLevelType = LEVEL_TYPE_NORMAL;
+    Game::m_nextLevelId = SUB_OF_MAIN_4;
+    {
+        GSLevel level;
+        level.Enter();
+        EXPECT_EQ(Game::GetSavedCurMainLevel(), 4);
+        EXPECT_TRUE(Saves->has("game.sav"));
+        level.Exit();
+    }
+}
+
+} // namespace
