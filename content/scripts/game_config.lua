@@ -254,3 +254,59 @@ function weapon_damage_table()
         },
     }
 end
+
+-- The HUD and the loading screen, in design pixels of the 1280 x 720 UI
+-- screen (y down; the phone shows x 100 to 1180). Player 1's group is at the
+-- top left: lives, the hit points beside them, the rounds under both; player
+-- 2's mirrors it left of the boss hint button (x 939 to 1029) and the pause
+-- button (x 1065 to 1155), which, like the stick and the action buttons in
+-- the bottom half, no value may cover. The weapon y is the icons' bottom.
+-- HP_FLASH_LOW_BOUND: hit points below it blink (the hero has 100).
+-- SUBMARINE_LOW_BOUND: seconds of oxygen below which a countdown blinks,
+-- every SUBMARINE_FLASH_INTERVAL ms; a one-player game shows its countdown
+-- at the second x, near the middle. The loading title is centred on
+-- LOADING_TITLE_X, its first line's top at LOADING_TITLE_Y, under the hero's
+-- picture centred on QEL_POS; the spinner stands left of the picture. Bungee
+-- levels: the lives icons, the damage gauges, and the right end of the
+-- monster's gauge below the pause button. LOADING_MSG, BLUE_CIRCLE,
+-- GAME_COMPLETE_INTERVAL and the SNOT lives are read and not used.
+function user_interface()
+    return {
+        LIFE_1_POS_X = 130,
+        LIFE_2_POS_X = 880,
+        LIFE_POS_Y = 20,
+        HP_1_POS_X = 270,
+        HP_2_POS_X = 690,
+        HP_POS_Y = 20,
+        WEAPON_1_POS_X = 130,
+        WEAPON_2_POS_X = 790,
+        WEAPON_POS_Y = 125,
+        HP_FLASH_LOW_BOUND = 25,
+        SUBMARINE_TIME_REMAINING_1_X = 440,
+        SUBMARINE_TIME_REMAINING_2_X = 580,
+        SUBMARINE_TIME_REMAINING_Y = 10,
+        SUBMARINE_LOW_BOUND = 10,
+        SUBMARINE_FLASH_INTERVAL = 500,
+        LOADING_TITLE_X = 640,
+        LOADING_TITLE_Y = 470,
+        LOADING_MSG_X = 640,
+        LOADING_MSG_Y = 660,
+        QEL_POS_X = 760,
+        QEL_POS_Y = 250,
+        BLUE_CIRCLE_POS_X = 420,
+        BLUE_CIRCLE_POS_Y = 170,
+        GAME_COMPLETE_INTERVAL = 3000,
+        LIFE_1_BUNGEE_OFFSET_X = 130,
+        LIFE_2_BUNGEE_OFFSET_X = 880,
+        LIFE_SNOT_BUNGEE_OFFSET_X = 1000,
+        LIFE_1_BUNGEE_OFFSET_Y = 20,
+        LIFE_2_BUNGEE_OFFSET_Y = 20,
+        LIFE_SNOT_BUNGEE_OFFSET_Y = 140,
+        HP_1_BUNGEE_OFFSET_X = 200,
+        HP_2_BUNGEE_OFFSET_X = 720,
+        HP_SNOT_BUNGEE_OFFSET_X = 1160,
+        HP_1_BUNGEE_OFFSET_Y = 20,
+        HP_2_BUNGEE_OFFSET_Y = 20,
+        HP_SNOT_BUNGEE_OFFSET_Y = 140,
+    }
+end

@@ -148,12 +148,18 @@ void GSLevel::Enter()
     m_loadPhase = 0;
     m_pad = new IPhonePad();
 
-    // One display per main player; the space race and the ending share one.
-    m_huds.push_back(new UInterface(0));
-    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == LEVEL_TYPE_ENDING)
+    // One display per player of the game; the space race, the bungee levels
+    // and the ending share one.
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == LEVEL_TYPE_ENDING) {
+        m_huds.push_back(new UInterface(0));
         m_pad->SetButtonMode(BUTTON_MODE_FLYING);
-    else if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE)
+    } else if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE) {
+        m_huds.push_back(new UInterface(0));
         m_pad->SetButtonMode(BUTTON_MODE_LEVEL_TYPE_3);
+    } else {
+        for (int i = 0; i < Game::m_playerCount; ++i)
+            m_huds.push_back(new UInterface(i));
+    }
 
     UInterface::RefreshLua();
     if (!UInterface::InitLoading()) {

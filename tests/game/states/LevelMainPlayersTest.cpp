@@ -182,9 +182,13 @@ TEST_F(LevelMainPlayers, TheRestartAfterADeathResetsActorsTriggersAndPickupsAndT
     Level->m_bonusManager->AddDynamicBonus(stBonus{0, 10, 10, 1});
     Level->m_bMusicStarted = false;
 
-    // The death sequence of the display ends at once: the level restarts in
-    // the frame in which every hero is down.
+    // The hero's death needs the display's death sequence: the level holds
+    // until its three parts have played, and restarts in the frame it ends.
+    addSheet("data/2d/die.png", 512);
     frame();
+    EXPECT_TRUE(Level->m_bDying);
+    for (int i = 0; i < 200 && Level->m_bDying; ++i)
+        frame();
     EXPECT_FALSE(Level->m_bDying);
     EXPECT_TRUE(hero->m_bActive);
     EXPECT_EQ(hero->m_lives, 2);
