@@ -17,6 +17,7 @@
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
 #include "scene/ISceneManager.h"
+#include "states/Game.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/IVideoDriver.h"
 
@@ -121,6 +122,13 @@ void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* drive
     driver->swapBuffers(1);
 }
 
+// An obtained achievement reaches the online client as a trophy.
+void NotifyOnlineTrophy(int id)
+{
+    if (g_pLumoraObj)
+        g_pLumoraObj->NotifyTrophy(id);
+}
+
 } // namespace
 
 bool ProgramStartUp()
@@ -151,6 +159,7 @@ bool ProgramStartUp()
     driver->setClearColor(vuz::video::SColor(255, 0, 0, 0));
 
     g_pLumoraObj = new CLumoraobject();
+    Game::m_trophyNotifier = NotifyOnlineTrophy;
     g_joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
     s_lastFrameTime = 0;
     return true;
@@ -224,6 +233,7 @@ void ProgramShutDown()
 
     // SDL closes the joystick when it shuts down.
     g_joystick = nullptr;
+    Game::m_trophyNotifier = nullptr;
     SAFE_DELETE(g_pLumoraObj);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vuzMap.h"
 #include "core/vuzString.h"
 
 // The statistics of one main player in the current run.
@@ -13,6 +14,11 @@ struct Achievement
     // The hero died in the current level, and since the current world began.
     bool m_diedInLevel = false;
     bool m_diedInWorld = false;
+    // Bonus score of the run and of the current level, and the bonuses
+    // collected in the current level.
+    int m_totalBonusScore = 0;
+    int m_levelBonusScore = 0;
+    int m_levelBonusCount = 0;
     // The level score as the level's end evaluated it.
     int m_evaluatedScore = 0;
     // Two per-level counters that nothing raises; the progress file keeps
@@ -23,4 +29,6 @@ struct Achievement
     vuz::core::stringw m_startLevelName;
     // Play time of the run's finished levels (ms).
     float m_totalPlayTime = 0.0f;
+    // Kills per enemy kind; nothing fills it.
+    vuz::core::map<int, int> m_killStats;
 };

@@ -181,6 +181,7 @@ void GSLevel::Enter()
     ClearInput();
 
     // A world starts without deaths.
+    Game::ClearAchievementQelDead(0, Game::GetCurLevelId());
     static const char* const FIRST_LEVELS_OF_WORLDS[] = {"newScrapvale", "fyrn_1", "underWater_1", "bungee_01",
                                                          "lab_01",       "tibbet", "organ",        "thorn_01"};
     const vuz::core::stringc name = CurrentLevelName();

@@ -151,6 +151,8 @@ bool GSLevel::UpdateLoading()
         // Stays at this step until the loading screen has been drawn once.
         if (!UInterface::ms_bDrawLoadingOver)
             --m_loadingStep;
+        else
+            Game::LoadLevelData(true);
         break;
     case 12: {
         const vuz::core::stringc music = vuz::core::stringc(MUSIC_PREFIX) + Game::m_curLevelBG_Sound;

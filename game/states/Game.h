@@ -38,11 +38,8 @@ struct ACHIEVEMENT
     vuz::u32 m_uploaded;
 
     static bool IsValid(int id) { return id >= 0 && id < COUNT; }
-    void SetAchievement(int id)
-    {
-        if (IsValid(id))
-            m_obtained |= 1u << id;
-    }
+    // With notify the online client hears of it as a trophy.
+    void SetAchievement(int id, bool notify = true);
     bool GetAchievement(int id) const { return IsValid(id) && (m_obtained & (1u << id)) != 0; }
     void EraseAchievement(int id)
     {
@@ -199,6 +196,18 @@ public:
     static bool GetStartPosition(vuz::core::position2df& out);
     static void CleanStartPosition() { m_isStartPosition = false; }
 
+    // Checkpoints of record 0, one entry per main player; id -1 marks an
+    // empty entry. With two main players or more a checkpoint also becomes
+    // the player's rebirth point.
+    static void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data);
+    // Player -1: any entry has the id.
+    static bool IsCheckPointActivated(int id, int player);
+    // Player -1 clears them all; a player's own entry is only emptied.
+    static void CleanCheckPointData(int player);
+    // Puts a main player of the current level at its checkpoint; -1 every
+    // main player.
+    static void LoadCheckPoint(int player);
+
     // The players' last rebirth points, one entry per main player; a store
     // past the end fills the entries before it with the same point.
     static void SaveRebirthPoint(int player, const MAINPLAYER_REBIRTH_POINT* data);
@@ -206,6 +215,18 @@ public:
     static unsigned GetRebirthPointTime(int player);
     static vuz::core::vector2df GetRebirthPoint(int player);
     static void CleanRebirthPointData();
+    // Puts a main player of the current level at its rebirth point; -1 every
+    // main player. Nothing without stored points.
+    static void LoadRebirthPoint(int player);
+    // A main player of the current level starts afresh: 10 lives.
+    static void ResetPlayerData(int player);
+
+    // The snapshot: the heroes' lives, hit points, ammunition and snapshot
+    // value, carried from a won level into the next one until a new game.
+    // A new main level starts the snapshot value afresh.
+    static void SaveLevelData(bool mainLevelChanges);
+    static void LoadLevelData(bool restoreValue);
+    static void CleanLevelData();
 
     // Between states: the pools, sounds, fonts, sprites, textures and the
     // text layer's batches go.
@@ -295,39 +316,47 @@ public:
     // a difficulty outside the four.
     static float GetCurLevelDifficulty();
 
-    // A main player's statistics; players outside 0..1 have none.
+    // A main player's statistics; players outside 0..1 have none, and what
+    // is asked of them answers 0.
     // Returns the player's new level score.
     static int AddScore_Achievement(int score, int player);
     static int GetCurScores_Achievement(int player);
     // One more extra life gained by the player.
     static void Get1UP_Achievement(int n, int player);
     static int GetTotalScores_Achievement(int player);
-    // The kill statistics are not kept: nothing here.
-    static void SetKillEnemyStats_Achievement(int, int, int) {}
-
-    // Progress calls that the checkpoints will keep: until then each only
-    // adds its line to m_progressCalls.
-    static void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data);
-    static void LoadCheckPoint(int player);
-    static void CleanCheckPointData(int player);
-    static void SaveLevelData(bool mainLevelChanges);
+    static void AddBonusScores_Achievement(int player, int score);
+    static int GetCurBonusScores_Achievement(int player);
+    static int GetTotalBonusScores_Achievement(int player);
+    static int GetCurLevelBonusCollected_Achievement(int player);
+    // The level's result: its score, bonuses and the time it was under the
+    // threshold (+10 s), weighed by the difficulty.
     static void SetEvaluatedCurScores_Achievement(int player, int thresholdMs, unsigned timeMs);
     static int GetEvaluatedCurScores_Achievement(int player);
+    // The kill statistics are not kept: nothing here.
+    static void SetKillEnemyStats_Achievement(int, int, int) {}
+    // Kinds and counts in ascending kind order (either may be null); returns
+    // their number.
+    static int GetKillEnemyStats_Achievement(int player, int* kinds, int* counts);
+    static int GetKillEnemyStatsCount_Achievement(int player);
+    // Starts the level's statistics afresh; without keepRun the run's too.
+    // Player -1: every player of the game.
     static void InitPlayers_Achievement(bool keepRun, int player);
-    static void SetAchievementQelDead(int player, int level);
-
-    // Puts a main player of the current level at its rebirth point; -1 every
-    // main player. Nothing without stored points.
-    static void LoadRebirthPoint(int player);
-    // A main player of the current level starts afresh: 10 lives.
-    static void ResetPlayerData(int player);
+    // A new run begins at that level: no deaths and no play time yet.
+    static void SetAchievementFirstStartLevel(int player, const wchar_t* name);
     // The player's hero died: in this level and in this world.
     static void SetAchievementQelDead(int player);
+    // The death flag of a level in a save record; levels from 30 on have none.
+    static void SetAchievementQelDead(int player, int level);
+    static void ClearAchievementQelDead(int player, int level);
     // -1: no death flag of record 0 is set; otherwise that level's flag is clear.
     static bool GetQelNeverDead(int level);
 
     // The achievement of a save record is obtained; false without data.
     static bool GetGameAchievement(int row, int id);
+    // The online service has been told of it; false without data.
+    static bool GetGameAchievementUploaded(int row, int id);
+    // Marks it told; the file does not keep this.
+    static void SaveGameAchievementUploaded(int row, int id);
     // Grants an achievement and queues its trophy screen (delayed ones show
     // at the level's end), remembering the level end it holds back; an
     // achievement held already, or a record without data, lets that level
@@ -387,10 +416,10 @@ public:
     static int m_enterNextLevelAnimType;
     static bool m_enterNextLevelNeedSave;
 
-    // The progress calls made so far, one line each: the call's name and its
-    // arguments ("SaveCheckPoint 0 5 1700 584 0"). The checkpoint store
-    // replaces this log with what the calls keep.
-    static vuz::core::array<vuz::core::stringc> m_progressCalls;
+    // Hands an obtained achievement to the online client; the application
+    // sets it, null for none.
+    typedef void (*TrophyNotifier)(int id);
+    static TrophyNotifier m_trophyNotifier;
 
     static int m_totalLevelNumber;
     static vuz::core::stringw* m_pAllLevelNames;

@@ -1,46 +1,27 @@
-// The progress the level's end and its resets hand to the game: checkpoints,
-// the player snapshot, level results, deaths and achievements.
+// What the game keeps of a running game for its main players: the
+// checkpoints and rebirth points of the level, and the heroes' snapshot that
+// a won level hands to the next one.
 #include "states/Game.h"
 
 #include "ai/framework/MainPlayerCheckPoint.h"
 #include "ai/hero/CWormBase.h"
 #include "common/base/GameAssert.h"
+#include "common/runtime/Root.h"
 #include "states/GSLevel.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-ACHIEVEMENT Game::m_achieveJustGot = {};
-ACHIEVEMENT Game::m_achieveDelayedShow = {};
-bool Game::m_bShowTrophyGot = false;
-int Game::m_enterNextLevelIdByTrophyScreen = -1;
-int Game::m_enterNextLevelAnimType = -1;
-bool Game::m_enterNextLevelNeedSave = false;
-vuz::core::array<vuz::core::stringc> Game::m_progressCalls;
+#include <algorithm>
 
 namespace {
 
 // What a fresh start gives a hero.
 const int RESET_LIVES = 10;
-const int LINE_CAPACITY = 160;
-// The log keeps the latest calls only: a checkpoint may be stored every frame.
-const unsigned LOG_CAPACITY = 256;
+// The weapon kinds whose rounds the snapshot keeps.
+const int SNAPSHOT_AMMO_KINDS = 4;
 
-void LogProgressCall(const char* format, ...)
+// Checkpoints, rebirth points and the snapshot live in record 0.
+SAVEDATA& RunningGame()
 {
-    char line[LINE_CAPACITY];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (Game::m_progressCalls.size() >= LOG_CAPACITY)
-        Game::m_progressCalls.erase(0);
-    Game::m_progressCalls.push_back(vuz::core::stringc(line));
-}
-
-Achievement* PlayerStats(int player)
-{
-    return player >= 0 && player < Game::MAX_MAIN_PLAYERS ? &Game::playersAchievement[player] : nullptr;
+    return Game::m_saveData[0];
 }
 
 // A main player of the current level as a hero; null for another index or
@@ -51,10 +32,54 @@ CWormBase* LevelHero(int player)
     return level ? dynamic_cast<CWormBase*>(level->GetMainPlayer(player)) : nullptr;
 }
 
-void EndCurrentLevel(int nextLevel, int animType, bool needSave)
+// The main players an operation reaches: -1 all of the current level.
+int FirstPlayer(int player)
 {
-    if (GSLevel* level = Game::GetCurLevel())
-        level->EndLevel(nextLevel, animType, needSave);
+    return player == -1 ? 0 : player;
+}
+
+int LastPlayer(int player)
+{
+    if (player != -1)
+        return player;
+    GSLevel* level = Game::GetCurLevel();
+    return level ? level->GetMainPlayerCount() - 1 : -1;
+}
+
+void MoveMainPlayer(int player, float x, float y)
+{
+    GSLevel* level = Game::GetCurLevel();
+    CActor* hero = level ? level->GetMainPlayer(player) : nullptr;
+    if (hero)
+        hero->SetPosition(x, y, hero->m_pos.Z);
+}
+
+const MAINPLAYER_CHECK_POINT* StoredCheckPoint(int player)
+{
+    const SAVEDATA& record = RunningGame();
+    if (!record.m_bCheckPointSaved || player < 0 || static_cast<vuz::u32>(player) >= record.m_checkPoints.size())
+        return nullptr;
+    return &record.m_checkPoints[static_cast<vuz::u32>(player)];
+}
+
+const MAINPLAYER_REBIRTH_POINT* StoredRebirthPoint(int player)
+{
+    const SAVEDATA& record = RunningGame();
+    if (!record.m_bRebirthPointSaved || player < 0 || static_cast<vuz::u32>(player) >= record.m_rebirthPoints.size())
+        return nullptr;
+    return &record.m_rebirthPoints[static_cast<vuz::u32>(player)];
+}
+
+MAINPLAYER_STATUE EmptyStatue(int player)
+{
+    MAINPLAYER_STATUE statue;
+    statue.player = player;
+    statue.hp = 0;
+    statue.lives = 0;
+    statue.snapshotValue = 0;
+    for (int kind = 0; kind < SNAPSHOT_AMMO_KINDS; ++kind)
+        statue.ammo.push_back(0);
+    return statue;
 }
 
 } // namespace
@@ -64,44 +89,105 @@ void Game::SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data)
     GAME_ASSERT_TEXT_AT(player >= 0, "mainPlayerID >= 0", __LINE__);
     GAME_ASSERT_TEXT_AT(data != nullptr, "data != __null", __LINE__);
     GAME_ASSERT_TEXT_AT(data->checkPointID >= 0, "data->checkPointID >= 0", __LINE__);
-    LogProgressCall("SaveCheckPoint %d %d %g %g %d", player, data->checkPointID, data->x, data->y, data->bare ? 1 : 0);
+
+    // With company, the checkpoint is also where the player comes back
+    // beside the others; it is stored again even for a checkpoint known.
+    GSLevel* level = GetCurLevel();
+    if (level && level->GetMainPlayerCount() > 1 && player < level->GetMainPlayerCount()) {
+        const MAINPLAYER_REBIRTH_POINT point = {FrameCurrentTime(), data->x, data->y};
+        SaveRebirthPoint(player, &point);
+    }
+
+    vuz::core::array<MAINPLAYER_CHECK_POINT>& entries = RunningGame().m_checkPoints;
+    const vuz::u32 index = static_cast<vuz::u32>(player);
+    if (index < entries.size()) {
+        if (entries[index].checkPointID == data->checkPointID)
+            return;
+        entries[index] = *data;
+    } else {
+        const MAINPLAYER_CHECK_POINT empty = {-1, 0.0f, 0.0f, false};
+        while (entries.size() < index)
+            entries.push_back(empty);
+        entries.push_back(*data);
+    }
+    RunningGame().m_bCheckPointSaved = true;
 }
 
-void Game::LoadCheckPoint(int player)
+bool Game::IsCheckPointActivated(int id, int player)
 {
-    LogProgressCall("LoadCheckPoint %d", player);
+    const SAVEDATA& record = RunningGame();
+    if (id < 0 || !record.m_bCheckPointSaved)
+        return false;
+    if (player == -1) {
+        for (vuz::u32 i = 0; i < record.m_checkPoints.size(); ++i)
+            if (record.m_checkPoints[i].checkPointID == id)
+                return true;
+        return false;
+    }
+    const MAINPLAYER_CHECK_POINT* entry = StoredCheckPoint(player);
+    return entry && entry->checkPointID == id;
 }
 
 void Game::CleanCheckPointData(int player)
 {
-    LogProgressCall("CleanCheckPointData %d", player);
+    SAVEDATA& record = RunningGame();
+    if (player == -1) {
+        record.m_checkPoints.clear();
+        record.m_bCheckPointSaved = false;
+        return;
+    }
+    if (player >= 0 && static_cast<vuz::u32>(player) < record.m_checkPoints.size())
+        record.m_checkPoints[static_cast<vuz::u32>(player)].checkPointID = -1;
 }
 
-void Game::SaveLevelData(bool mainLevelChanges)
+void Game::LoadCheckPoint(int player)
 {
-    LogProgressCall("SaveLevelData %d", mainLevelChanges ? 1 : 0);
+    if (!RunningGame().m_bCheckPointSaved)
+        return;
+    for (int i = FirstPlayer(player); i <= LastPlayer(player); ++i) {
+        const MAINPLAYER_CHECK_POINT* entry = StoredCheckPoint(i);
+        if (entry && entry->checkPointID >= 0)
+            MoveMainPlayer(i, entry->x, entry->y);
+    }
 }
 
-void Game::SetEvaluatedCurScores_Achievement(int player, int thresholdMs, unsigned timeMs)
+void Game::SaveRebirthPoint(int player, const MAINPLAYER_REBIRTH_POINT* data)
 {
-    LogProgressCall("SetEvaluatedCurScores_Achievement %d %d %u", player, thresholdMs, timeMs);
+    GAME_ASSERT_TEXT_AT(player >= 0, "mainPlayerID >= 0", __LINE__);
+    GAME_ASSERT_TEXT_AT(data != nullptr, "data != __null", __LINE__);
+    vuz::core::array<MAINPLAYER_REBIRTH_POINT>& points = RunningGame().m_rebirthPoints;
+    while (points.size() <= static_cast<vuz::u32>(player))
+        points.push_back(*data);
+    points[static_cast<vuz::u32>(player)] = *data;
+    RunningGame().m_bRebirthPointSaved = true;
 }
 
-int Game::GetEvaluatedCurScores_Achievement(int player)
+unsigned Game::GetRebirthPointTime(int player)
 {
-    LogProgressCall("GetEvaluatedCurScores_Achievement %d", player);
-    const Achievement* stats = PlayerStats(player);
-    return stats ? stats->m_evaluatedScore : 0;
+    const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(player);
+    return point ? point->time : 0;
 }
 
-void Game::InitPlayers_Achievement(bool keepRun, int player)
+vuz::core::vector2df Game::GetRebirthPoint(int player)
 {
-    LogProgressCall("InitPlayers_Achievement %d %d", keepRun ? 1 : 0, player);
+    const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(player);
+    return point ? vuz::core::vector2df(point->x, point->y) : vuz::core::vector2df(0.0f, 0.0f);
 }
 
-void Game::SetAchievementQelDead(int player, int level)
+void Game::LoadRebirthPoint(int player)
 {
-    LogProgressCall("SetAchievementQelDead %d %d", player, level);
+    if (!RunningGame().m_bRebirthPointSaved)
+        return;
+    for (int i = FirstPlayer(player); i <= LastPlayer(player); ++i) {
+        if (const MAINPLAYER_REBIRTH_POINT* point = StoredRebirthPoint(i))
+            MoveMainPlayer(i, point->x, point->y);
+    }
+}
+
+void Game::CleanRebirthPointData()
+{
+    RunningGame().m_rebirthPoints.clear();
+    RunningGame().m_bRebirthPointSaved = false;
 }
 
 void Game::ResetPlayerData(int player)
@@ -112,54 +198,57 @@ void Game::ResetPlayerData(int player)
     }
 }
 
-void Game::SetAchievementQelDead(int player)
+void Game::SaveLevelData(bool mainLevelChanges)
 {
-    if (Achievement* stats = PlayerStats(player)) {
-        stats->m_diedInLevel = true;
-        stats->m_diedInWorld = true;
-    }
-}
-
-bool Game::GetQelNeverDead(int level)
-{
-    const SAVEDATA& record = m_saveData[0];
-    if (level == -1) {
-        for (vuz::u8 flag : record.m_deathFlags)
-            if (flag)
-                return false;
-        return true;
-    }
-    if (level < 0 || level >= SAVEDATA::DEATH_FLAG_COUNT)
-        return true;
-    return record.m_deathFlags[level] == 0;
-}
-
-bool Game::GetGameAchievement(int row, int id)
-{
-    if (row < 0 || row >= SAVE_RECORD_COUNT || !m_saveData[row].m_bHasData)
-        return false;
-    return m_saveData[row].m_achievements.GetAchievement(id);
-}
-
-void Game::SaveGameAchievement(int row, int id, int nextLevel, int animType, bool needSave, bool delayed)
-{
-    const bool hasData = row >= 0 && row < SAVE_RECORD_COUNT && m_saveData[row].m_bHasData;
-    // Nothing to store the achievement in; the level end it carries goes on.
-    if (!hasData || !ACHIEVEMENT::IsValid(id)) {
-        if (nextLevel != -1)
-            EndCurrentLevel(nextLevel, animType, needSave);
+    GSLevel* level = GetCurLevel();
+    if (!level)
         return;
+    vuz::core::array<MAINPLAYER_STATUE>& snapshot = RunningGame().m_snapshot;
+    for (int i = 0; i < level->GetMainPlayerCount(); ++i) {
+        while (snapshot.size() <= static_cast<vuz::u32>(i))
+            snapshot.push_back(EmptyStatue(static_cast<int>(snapshot.size())));
+        CWormBase* hero = LevelHero(i);
+        if (!hero)
+            continue;
+        MAINPLAYER_STATUE& entry = snapshot[static_cast<vuz::u32>(i)];
+        entry.player = i;
+        entry.hp = hero->GetHP();
+        entry.lives = hero->m_lives;
+        entry.snapshotValue = mainLevelChanges ? 0 : hero->m_snapshotValue;
+        for (int kind = 0; kind < SNAPSHOT_AMMO_KINDS; ++kind)
+            entry.ammo[static_cast<vuz::u32>(kind)] = hero->m_weaponInfo.GetActualRemaing(kind);
     }
-    ACHIEVEMENT& held = m_saveData[row].m_achievements;
-    if (!held.GetAchievement(id)) {
-        held.SetAchievement(id);
-        (delayed ? m_achieveDelayedShow : m_achieveJustGot).SetAchievement(id);
-        m_bShowTrophyGot = true;
-        m_enterNextLevelIdByTrophyScreen = nextLevel;
-        m_enterNextLevelAnimType = animType;
-        m_enterNextLevelNeedSave = needSave;
-    } else if (nextLevel != -1) {
-        EndCurrentLevel(nextLevel, animType, needSave);
-    }
-    FlushSaveGameData();
+    RunningGame().m_bSnapshotSaved = true;
 }
+
+void Game::LoadLevelData(bool restoreValue)
+{
+    GSLevel* level = GetCurLevel();
+    const SAVEDATA& record = RunningGame();
+    if (!level || !record.m_bSnapshotSaved)
+        return;
+    const int stored = static_cast<int>(record.m_snapshot.size());
+    for (int i = 0; i < level->GetMainPlayerCount() && i < stored; ++i) {
+        CWormBase* hero = LevelHero(i);
+        if (!hero)
+            continue;
+        const MAINPLAYER_STATUE& entry = record.m_snapshot[static_cast<vuz::u32>(i)];
+        hero->m_lives = std::max(0, entry.lives);
+        if (restoreValue)
+            hero->m_snapshotValue = entry.snapshotValue;
+        for (int kind = 0; kind < SNAPSHOT_AMMO_KINDS && static_cast<vuz::u32>(kind) < entry.ammo.size(); ++kind)
+            hero->m_weaponInfo.m_ammo[kind] = std::max(0, entry.ammo[static_cast<vuz::u32>(kind)]);
+        // A hero that left with nothing comes back out of the game.
+        if (entry.lives <= 0 && entry.hp <= 0) {
+            hero->m_hp = 0;
+            level->InActivateActor(hero);
+        }
+    }
+}
+
+void Game::CleanLevelData()
+{
+    RunningGame().m_snapshot.clear();
+    RunningGame().m_bSnapshotSaved = false;
+}
+

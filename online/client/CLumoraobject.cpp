@@ -5,6 +5,10 @@
 
 CLumoraobject* g_pLumoraObj = nullptr;
 
+namespace {
+const int TROPHY_COUNT = 20;
+}
+
 CLumoraobject::CLumoraobject() : m_isRun(false), m_lumora(nullptr) {}
 
 CLumoraobject::~CLumoraobject() { removeLumora(); }
@@ -19,3 +23,9 @@ void CLumoraobject::touchesBegan(float, float) {}
 void CLumoraobject::touchesMove(float, float) {}
 void CLumoraobject::touchesEnded(float, float) {}
 void CLumoraobject::update() {}
+
+void CLumoraobject::NotifyTrophy(int id)
+{
+    if (id >= 0 && id < TROPHY_COUNT)
+        m_notifiedTrophies.push_back(id);
+}

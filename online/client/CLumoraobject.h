@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class CLumora;
 
 // The game's bridge to the online community client. While the run flag is
@@ -24,11 +26,17 @@ public:
     virtual void touchesEnded(float x, float y);
     virtual void update();
 
+    // An achievement the player obtained (0 to 19): the client marks that
+    // trophy in its trophy file. Until the client comes, the ids are kept
+    // in m_notifiedTrophies in the order they came.
+    virtual void NotifyTrophy(int id);
+
     CLumoraobject(const CLumoraobject&) = delete;
     CLumoraobject& operator=(const CLumoraobject&) = delete;
 
     bool m_isRun;
     CLumora* m_lumora;
+    std::vector<int> m_notifiedTrophies;
 };
 
 extern CLumoraobject* g_pLumoraObj;

@@ -147,6 +147,25 @@ bool deviceDropped()
 
 // Probes stand in for what each step deletes; the other steps are seen by
 // their effect.
+TEST_F(FrameLoop, AnObtainedAchievementReachesTheOnlineBridgeAsATrophyUntilShutDown)
+{
+    // The progress file is written where the program stands.
+    test::TempDir dir;
+    const SavingIn saving(dir.root());
+    ASSERT_NE(g_pLumoraObj, nullptr);
+    Game::CreateSaveGameData(0);
+    Game::SaveGameAchievement(0, 9, -1, -1, true, false);
+    Game::SaveGameAchievement(0, 9, -1, -1, true, false);
+    Game::SaveGameAchievement(0, 20, -1, -1, true, false);
+    EXPECT_EQ(g_pLumoraObj->m_notifiedTrophies, std::vector<int>{9}) << "once, and only a valid id";
+
+    ProgramShutDown();
+    EXPECT_EQ(Game::m_trophyNotifier, nullptr) << "no bridge left to tell";
+    Game::CleanGameData(0);
+    Game::m_achieveJustGot.Reset();
+    Game::m_bShowTrophyGot = false;
+}
+
 TEST_F(FrameLoop, ShutDownGoesInItsFixedOrder)
 {
     using test::DeletionProbe;

@@ -19,13 +19,16 @@ const int CLIMB_UP_ANIM = 25;
 const int EXIT_START_ANIM = 100;
 const int EXIT_FLIGHT_ANIM = 101;
 const int STATE_SUMMARY = 8;
-const float SPAWN_X = 300.0f;
 // Where the hero stands on the floor, and the step before the end: its face
 // at x 3740, its top at y 490.
 const float FLOOR_Y = 584.0f;
 const float STEP_FACE_X = 3740.0f;
 const float STEP_TOP_Y = 490.0f;
 const float LEVEL_BOTTOM = 1000.0f;
+// The centre of the checkpoint on the platform before the pit, where a hero
+// that fell comes back.
+const float CHECKPOINT_X = 1600.0f;
+const float CHECKPOINT_Y = 375.0f;
 
 // The frame the picture timed at `time` was taken after: the first whose
 // game clock has reached it.
@@ -161,19 +164,17 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
     gone->drop();
 }
 
-// Right over the tyre and the spikes onto the platform, then off its end into
-// the pit: the hero falls out of the level, the level restarts without a
-// death animation to wait for, and the hero is back where it started with a
-// life less; it walks out from under the stick for its picture.
+// Right over the tyre and the spikes onto the platform, past its checkpoint,
+// then off its end into the pit: the hero falls out of the level, the level
+// restarts without a death animation to wait for, and the hero is back at the
+// checkpoint with a life less, where it stays for its picture.
 const std::string PIT_SCRIPT = std::string(TO_THE_PLATFORM) +
                                "at 5700 screenshot pit_fall.png\n"
                                "at 5800 up 0 140 235\n"
-                               "at 6300 down 0 140 235\n"
-                               "at 6800 up 0 140 235\n"
                                "at 7000 screenshot pit_back.png\n"
                                "at 7300 quit\n";
 
-TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtItsStartWithALifeLess)
+TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtTheCheckpointBeforeItWithALifeLess)
 {
     const GameRun run = runLevelZeroTakingPictures("pit.run", PIT_SCRIPT, {"pit_fall.png", "pit_back.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -192,8 +193,8 @@ TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtItsStartWithALifeLess)
 
     const auto back = std::find_if(fallen, frames.end(), [](const HeroFrame& f) { return f.y < LEVEL_BOTTOM; });
     ASSERT_NE(back, frames.end()) << "never came back";
-    EXPECT_FLOAT_EQ(back->x, SPAWN_X);
-    EXPECT_LT(std::fabs(back->y - FLOOR_Y), 4.0f);
+    EXPECT_FLOAT_EQ(back->x, CHECKPOINT_X);
+    EXPECT_LT(std::fabs(back->y - CHECKPOINT_Y), 4.0f);
     EXPECT_EQ(back->lives, startLives - 1);
     EXPECT_EQ(back->visible, 1);
     EXPECT_LT(back->frame - fallen->frame, 10) << "no death animation holds a fall";
@@ -208,9 +209,9 @@ TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtItsStartWithALifeLess)
     const HeroFrame* returned = frameAt(frames, 7000);
     ASSERT_TRUE(fall && returned);
     EXPECT_GT(fall->x, 1500.0f) << "the fall's picture shows the pit";
-    EXPECT_GT(returned->x, SPAWN_X) << "the picture after shows the level's start";
-    EXPECT_LT(returned->x, 700.0f);
-    EXPECT_LT(back->x, returned->x);
+    EXPECT_LT(std::fabs(returned->x - CHECKPOINT_X), 50.0f) << "the picture after shows the checkpoint";
+    EXPECT_GT(returned->y, back->y) << "landed on the platform below it";
+    EXPECT_LT(returned->y, FLOOR_Y);
 }
 
 } // namespace

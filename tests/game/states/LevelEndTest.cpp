@@ -18,7 +18,6 @@ namespace {
 
 using test::PaintedQuad;
 using test::TestHero;
-using Lines = std::vector<std::string>;
 
 // Level indices of the test's table and their main levels.
 const int SCRAPVALE = 0;    // main level 0
@@ -125,15 +124,18 @@ TEST_F(LevelEnds, UnsavedEndsLeaveForTheMainMenuTheContinueScreenOrTheLevelAgain
         {LEVEL_TYPE_ENDING, SKARNIX_BOSS, true, GSManager::GS_MAIN_MENU},
         {LEVEL_TYPE_ENDING, SKARNIX_BOSS, false, GSManager::GS_MAIN_MENU},
     };
+    const MAINPLAYER_CHECK_POINT checkPoint = {5, 100.0f, 200.0f, false};
     for (const Case& c : cases) {
         playLevel(SKARNIX_BOSS, c.type);
         addHero(c.heroInPlay, 0);
         Level->EndLevel(c.next, -1, false);
         EXPECT_TRUE(Level->m_bLevelEnded) << c.next;
-        Game::m_progressCalls.clear();
+        Game::SaveCheckPoint(0, &checkPoint);
         frame();
         EXPECT_EQ(changedTo(), c.state) << "type " << c.type << " next " << c.next << " in play " << c.heroInPlay;
-        EXPECT_EQ(progressCalls(), Lines{"CleanCheckPointData -1"}) << "nothing saved; next " << c.next;
+        EXPECT_FALSE(Game::IsCheckPointActivated(5, -1)) << "the checkpoints go; next " << c.next;
+        EXPECT_FALSE(Game::m_saveData[0].m_bSnapshotSaved) << "nothing saved; next " << c.next;
+        EXPECT_TRUE(savedProgress().empty()) << "nothing saved; next " << c.next;
         if (c.state == GSManager::GS_LEVEL) {
             EXPECT_EQ(Game::GetCurLevelId(), c.next) << "the new level plays the next one";
         }
@@ -147,35 +149,33 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
     {
         int current;
         int next;
-        Lines saves;
         bool mainLevelEnd;
+        // The snapshot value the heroes take into the next level: a new main
+        // level starts it afresh.
+        int carriedValue;
         // What the progress file keeps of main level 0: a sub-level's end
         // keeps nothing.
         int highScore;
         int bestTime;
     } cases[] = {
-        {SCRAPVALE, SCRAPVALE_2, {"SaveLevelData 0"}, false, 0, 0},
-        {SCRAPVALE_2,
-         SKARNIX_BOSS,
-         {"SaveLevelData 1", "SetEvaluatedCurScores_Achievement 0 120000 61000", "GetEvaluatedCurScores_Achievement 0"},
-         true,
-         777,
-         61000},
+        {SCRAPVALE, SCRAPVALE_2, false, 5, 0, 0},
+        // Score 1000 and 69000 for the time under the threshold, on normal.
+        {SCRAPVALE_2, SKARNIX_BOSS, true, 0, 70000, 61000},
     };
     for (const Case& c : cases) {
         playLevel(c.current);
-        addHero(true, 3);
+        TestHero* hero = addHero(true, 3);
+        hero->m_snapshotValue = 5;
         Game::m_mainLevelTimeForRecord = 61000;
         Game::m_curLevelPassTimeThres = 120000;
-        Game::playersAchievement[0].m_evaluatedScore = 777;
+        Game::playersAchievement[0].m_levelScore = 1000;
         Level->EndLevel(c.next, -1, true);
         // Progress data only now: the end of the first level would grant its trophy first.
         withProgressData(true);
-        Game::m_progressCalls.clear();
         frame();
-        Lines expected = {"CleanCheckPointData -1"};
-        expected.insert(expected.end(), c.saves.begin(), c.saves.end());
-        EXPECT_EQ(progressCalls(), expected) << c.current << " to " << c.next;
+        ASSERT_TRUE(Game::m_saveData[0].m_bSnapshotSaved) << c.current << " to " << c.next;
+        EXPECT_EQ(Game::m_saveData[0].m_snapshot[0].lives, 3) << c.current << " to " << c.next;
+        EXPECT_EQ(Game::m_saveData[0].m_snapshot[0].snapshotValue, c.carriedValue) << c.current << " to " << c.next;
         EXPECT_EQ(Game::GetMainLevelHighScore(0), c.highScore) << c.current << " to " << c.next;
         EXPECT_EQ(Game::GetLevelBestTime(0), c.bestTime) << c.current << " to " << c.next;
         EXPECT_EQ(savedProgress().empty(), !c.mainLevelEnd) << "the finish is written";
@@ -197,7 +197,6 @@ protected:
         SAFE_DELETE(GSManager::Instance());
         Game::RegisterCurrentLevel(nullptr);
         Game::m_nextLevelId = -1;
-        Game::m_progressCalls.clear();
         OneLevelFixture::TearDown();
     }
 };
@@ -342,13 +341,11 @@ TEST_F(LevelEnds, ATrophyGrantedInPlayHoldsTheLevelAndTheEndItCarriesFollowsItsS
     // Held already: the level ends at once and the record is written.
     playLevel(FYRN);
     addHero(true, 3);
-    Game::m_progressCalls.clear();
     Saves->remove("game.sav");
     Game::SaveGameAchievement(0, 5, THORN, -1, true, false);
     EXPECT_TRUE(Level->m_bLevelEnded);
     EXPECT_EQ(Game::m_nextLevelId, THORN);
     EXPECT_FALSE(Game::m_bShowTrophyGot);
-    EXPECT_TRUE(progressCalls().empty());
     EXPECT_FALSE(savedProgress().empty());
 }
 
@@ -416,7 +413,6 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
         Game::m_saveData[0].m_deathFlags[FYRN] = c.deathFlag ? 1 : 0;
         Game::playersAchievement[0].m_startLevelName = c.startLevel;
         Game::m_mainLevelTimeForRecord = 900000;
-        Game::m_progressCalls.clear();
 
         Level->EndLevel(OUTSIDE, 1, true);
         int granted = -1;
@@ -433,7 +429,6 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
     addHero(true, 3);
     Game::m_saveData[0].m_achievements.Reset();
     Game::m_saveData[0].m_bestTimes[2] = 0;
-    Game::m_progressCalls.clear();
     Level->EndLevel(OUTSIDE, 1, true);
     EXPECT_TRUE(obtained(16));
     EXPECT_EQ(Game::GetLevelBestTime(2), 0);
@@ -446,12 +441,11 @@ TEST_F(LevelEnds, WithoutProgressDataTheLevelSimplyEnds)
     for (int level : {SCRAPVALE, THORN}) {
         playLevel(level);
         addHero(true, 3);
-        Game::m_progressCalls.clear();
         Level->EndLevel(SKARNIX_BOSS, -1, true);
         EXPECT_TRUE(Level->m_bLevelEnded) << level;
         EXPECT_EQ(Game::m_nextLevelId, SKARNIX_BOSS) << level;
         EXPECT_FALSE(Game::m_bShowTrophyGot) << level;
-        EXPECT_TRUE(progressCalls().empty()) << level;
+        EXPECT_TRUE(savedProgress().empty()) << level;
     }
     // A trophy without data to keep it in lets its level end happen.
     playLevel(FYRN);
@@ -476,6 +470,8 @@ TEST_F(LevelEnds, LeavingTheLevelEndsTheMainLevelsTimeOnlyWhenTheMainLevelEnds)
         {SKARNIX_BOSS, false, true},
         {-1, false, false},
     };
+    const MAINPLAYER_CHECK_POINT checkPoint = {5, 100.0f, 200.0f, false};
+    Achievement& stats = Game::playersAchievement[0];
     for (const Case& c : cases) {
         playLevel(SCRAPVALE);
         Game::m_nextLevelId = c.next;
@@ -484,21 +480,26 @@ TEST_F(LevelEnds, LeavingTheLevelEndsTheMainLevelsTimeOnlyWhenTheMainLevelEnds)
         Game::SetStartPosition(10.0f, 20.0f);
         const MAINPLAYER_REBIRTH_POINT point = {10, 1.0f, 2.0f};
         Game::SaveRebirthPoint(0, &point);
-        Game::m_progressCalls.clear();
+        Game::SaveCheckPoint(0, &checkPoint);
+        stats.m_levelScore = 40;
+        stats.m_totalScore = 90;
         Level->Exit();
         EXPECT_EQ(Game::GetRebirthPointTime(0), 0u) << c.next;
-        EXPECT_TRUE(logged("CleanCheckPointData -1")) << c.next;
+        EXPECT_FALSE(Game::IsCheckPointActivated(5, -1)) << c.next;
         EXPECT_EQ(Game::m_mainLevelTimeForRecord, c.mainLevelGoesOn ? 5000 : 0) << c.next;
-        EXPECT_EQ(logged("InitPlayers_Achievement 1 -1"), !c.mainLevelGoesOn) << c.next;
+        EXPECT_EQ(stats.m_levelScore, c.mainLevelGoesOn ? 40 : 0) << "the level's statistics; next " << c.next;
+        EXPECT_EQ(stats.m_totalScore, 90) << "the run's stay; next " << c.next;
         EXPECT_EQ(Game::m_curLevelEnemyCount.size(), c.mainLevelGoesOn ? 1u : 0u) << c.next;
         vuz::core::position2df start;
         EXPECT_EQ(Game::GetStartPosition(start), c.startPositionKept) << c.next;
 
         // The deletion's second Exit leaves the game alone.
-        Game::m_progressCalls.clear();
         Game::m_mainLevelTimeForRecord = 7;
+        Game::SaveCheckPoint(0, &checkPoint);
+        stats.m_levelScore = 40;
         Level->Exit();
-        EXPECT_TRUE(progressCalls().empty()) << c.next;
+        EXPECT_TRUE(Game::IsCheckPointActivated(5, -1)) << c.next;
+        EXPECT_EQ(stats.m_levelScore, 40) << c.next;
         EXPECT_EQ(Game::m_mainLevelTimeForRecord, 7) << c.next;
         Game::m_curLevelEnemyCount.clear();
     }

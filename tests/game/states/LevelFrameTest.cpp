@@ -78,7 +78,6 @@ protected:
         Game::m_curLevelBackGroundType = 0;
         Game::m_mainLevelTimeForRecord = 0;
         Game::m_bShowTrophyGot = false;
-        Game::m_progressCalls.clear();
         g_bMoveWormFreely = false;
         LevelFrameTrace::SetObserver(nullptr);
         ResetTickPerFrame();

@@ -181,6 +181,10 @@ TEST_F(LevelMainPlayers, TheRestartAfterADeathResetsActorsTriggersAndPickupsAndT
     Level->m_bonusManager = new BonusManager();
     Level->m_bonusManager->AddDynamicBonus(stBonus{0, 10, 10, 1});
     Level->m_bMusicStarted = false;
+    const MAINPLAYER_CHECK_POINT firstPost = {5, 300.0f, 400.0f, false};
+    const MAINPLAYER_CHECK_POINT secondPost = {5, 500.0f, 600.0f, false};
+    Game::SaveCheckPoint(0, &firstPost);
+    Game::SaveCheckPoint(1, &secondPost);
 
     // The hero's death needs the display's death sequence: the level holds
     // until its three parts have played, and restarts in the frame it ends.
@@ -199,8 +203,9 @@ TEST_F(LevelMainPlayers, TheRestartAfterADeathResetsActorsTriggersAndPickupsAndT
     EXPECT_EQ(resettable->Resets, 1);
     EXPECT_EQ(kept->Resets, 0);
     EXPECT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 0u);
-    EXPECT_TRUE(logged("LoadCheckPoint 0"));
-    EXPECT_FALSE(logged("LoadCheckPoint 1"));
+    EXPECT_EQ(hero->m_pos.X, 300.0f) << "back at its checkpoint";
+    EXPECT_EQ(hero->m_pos.Y, 400.0f);
+    EXPECT_NE(outOfLives->m_pos.X, 500.0f) << "a hero out of the game is not placed";
     // The hero's death needed its animation: the music stopped and starts again.
     EXPECT_FALSE(Level->m_bDieAnimNeeded);
     EXPECT_TRUE(Level->m_bMusicStarted);
@@ -212,15 +217,17 @@ TEST_F(LevelMainPlayers, ARestartWithoutLivesStartsTheHeroesAfreshWithNineLives)
     TestHero* hero = addHero(true, 0);
     const MAINPLAYER_REBIRTH_POINT point = {10, 1.0f, 2.0f};
     Game::SaveRebirthPoint(0, &point);
+    const MAINPLAYER_CHECK_POINT post = {5, 300.0f, 400.0f, false};
+    Game::SaveCheckPoint(0, &post);
     Level->ResetLevel(false);
     EXPECT_TRUE(Level->m_bDying);
     frame();
     EXPECT_FALSE(Level->m_bDying);
     EXPECT_TRUE(hero->m_bActive);
     EXPECT_EQ(hero->m_lives, 9) << "10 from the game data, 9 from the restart";
-    EXPECT_TRUE(logged("CleanCheckPointData -1"));
+    EXPECT_FALSE(Game::IsCheckPointActivated(5, -1));
     EXPECT_EQ(Game::GetRebirthPointTime(0), 0u) << "the game restarts from the level's start";
-    EXPECT_FALSE(logged("LoadCheckPoint 0"));
+    EXPECT_NE(hero->m_pos.X, 300.0f) << "not at the checkpoint";
     EXPECT_FALSE(Level->m_bHasLives);
 }
 
@@ -333,13 +340,14 @@ TEST_F(LevelMainPlayers, TheActorsReachTheLevelAndTheGameThroughTheirInterface)
         EXPECT_EQ(level->GetLevelNameByIndex(index), nullptr) << index;
 
     level->SaveCheckPoint(0, MAINPLAYER_CHECK_POINT{5, 1700.0f, 584.0f, false});
-    EXPECT_EQ(progressCalls(), (std::vector<std::string>{"SaveCheckPoint 0 5 1700 584 0"}));
+    EXPECT_TRUE(Game::IsCheckPointActivated(5, 0));
+    EXPECT_EQ(Game::m_saveData[0].m_checkPoints[0].x, 1700.0f);
 
     level->SetAchievementQelDead(0);
     EXPECT_TRUE(Game::playersAchievement[0].m_diedInLevel);
     EXPECT_TRUE(Game::playersAchievement[0].m_diedInWorld);
     EXPECT_FALSE(Game::playersAchievement[1].m_diedInLevel);
-    EXPECT_TRUE(logged("SetAchievementQelDead 0 0"));
+    EXPECT_FALSE(Game::GetQelNeverDead(0)) << "the current level's death flag";
 
     // Each lock trigger adds its edges.
     level->SetCameraLockMode(Camera::FIXED_RIGHT, vuz::core::rectf(0.0f, 0.0f, 900.0f, 600.0f));

@@ -2,7 +2,7 @@
 
 // A level being played, with heroes that the test moves in and out of play:
 // the level table of the test, the level as the current one of the game,
-// a frame clock of 50 ms and the progress calls the level hands to the game.
+// and a frame clock of 50 ms.
 // The progress file is written into a folder of the test's own. Game statics
 // the level changes are put back afterwards.
 
@@ -15,6 +15,7 @@
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/hero/CWormBase.h"
 #include "common/base/SafeDelete.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
 #include "states/GSLevel.h"
@@ -124,17 +125,24 @@ protected:
         Game::CleanGameData(0);
         Game::ReleaseAllTasks();
         Game::m_saveData[0].m_difficulty = 0;
-        Game::m_saveData[0].m_achievements.Reset();
-        for (vuz::u8& flag : Game::m_saveData[0].m_deathFlags)
-            flag = 0;
+        Game::m_playerCount = 1;
+        for (SAVEDATA& record : Game::m_saveData) {
+            record.m_achievements.Reset();
+            for (vuz::u8& flag : record.m_deathFlags)
+                flag = 0;
+        }
         Game::m_achieveJustGot.Reset();
         Game::m_achieveDelayedShow.Reset();
         Game::m_bShowTrophyGot = false;
         Game::m_enterNextLevelIdByTrophyScreen = -1;
         Game::m_enterNextLevelAnimType = -1;
         Game::m_enterNextLevelNeedSave = false;
-        Game::m_progressCalls.clear();
+        Game::m_trophyNotifier = nullptr;
+        // A level entered by a state change may have found no loading screen.
+        g_resourceError = false;
+        Game::CleanCheckPointData(-1);
         Game::CleanRebirthPointData();
+        Game::CleanLevelData();
         Game::CleanStartPosition();
         for (Achievement& stats : Game::playersAchievement)
             stats = Achievement();
@@ -236,22 +244,6 @@ protected:
         const GSManager* manager = GSManager::Instance();
         const GameState* state = manager ? manager->GetCurrentState() : nullptr;
         return state ? static_cast<int>(state->GetStateId()) : -1;
-    }
-
-    static bool logged(const std::string& line)
-    {
-        for (unsigned i = 0; i < Game::m_progressCalls.size(); ++i)
-            if (line == Game::m_progressCalls[i].c_str())
-                return true;
-        return false;
-    }
-
-    static std::vector<std::string> progressCalls()
-    {
-        std::vector<std::string> lines;
-        for (unsigned i = 0; i < Game::m_progressCalls.size(); ++i)
-            lines.push_back(Game::m_progressCalls[i].c_str());
-        return lines;
     }
 
     // What the game wrote into the progress file; empty for no file.
