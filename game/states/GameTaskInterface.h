@@ -20,6 +20,9 @@ public:
         TASK_TYPE_WARNING = 2,
     };
 
+    // What a task tells its caller when it is done.
+    typedef void (*ResultCallback)(bool);
+
     explicit GameTaskInterface(GameTaskName tag) : m_tag(tag), m_dialog(nullptr) {}
 
     // True once the task is finished.
@@ -36,6 +39,11 @@ public:
     GameTaskInterface& operator=(const GameTaskInterface&) = delete;
 
 protected:
+    // The player's answer that ends a notice: jump pressed this frame or a
+    // finger down. The keys are cleared then, so the press stays with the
+    // notice.
+    static bool TakeFinishingPress();
+
     GameTaskName m_tag;
     tqDialogBox* m_dialog;
 };

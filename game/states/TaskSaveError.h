@@ -1,25 +1,45 @@
 #pragma once
 
+#include "core/vuzString.h"
 #include "states/GameTaskInterface.h"
 
 #include <string>
 
 // Tells the player that a save file could not be written and holds the game
-// until the player answers.
+// until the player has answered and then pressed on. The notice names the
+// failure; its second box says what to do about it.
 class TaskSaveError : public GameTaskInterface
 {
 public:
     explicit TaskSaveError(const char* text);
+    ~TaskSaveError() override;
 
     bool DoWork() override;
-    // The notice's two dialog boxes come with the dialog layer; until then
-    // nothing is drawn.
-    void Draw() override {}
+    void Draw() override;
     int GetTaskType() override { return TASK_TYPE_ERROR; }
     bool StopGame() override { return true; }
 
     const std::string& GetText() const { return m_text; }
+    // Called with true once the player has answered; null for none.
+    void SetCallback(ResultCallback callback) { m_callback = callback; }
+
+    tqDialogBox* GetNotice() const { return m_dialog; }
+    tqDialogBox* GetAdvice() const { return m_advice; }
+
+    // Where the flow stands: answering the boxes, or answered and waiting
+    // for the press that ends the task.
+    enum Step {
+        STEP_ASKING = 0,
+        STEP_ANSWERED = 1,
+    };
+    Step GetStep() const { return m_step; }
 
 private:
+    void Answered();
+
+    tqDialogBox* m_advice;
     std::string m_text;
+    vuz::core::stringw m_noticeText;
+    Step m_step;
+    ResultCallback m_callback;
 };

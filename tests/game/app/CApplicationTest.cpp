@@ -620,6 +620,10 @@ TEST_F(Application, SavedOptionsComeBackOnTheNextRead)
 
 TEST_F(Application, AFailedWriteKeepsTheOldFileAndRaisesOneSaveError)
 {
+    // The notice's dialogs are drawn with the menu sprite.
+    std::filesystem::create_directories(Dir.path("data/2d"));
+    for (const char* file : {"data/2d/menu_resource.bsprite", "data/2d/menu_resource.png"})
+        std::filesystem::copy_file(std::string(GAME_DIR) + "/" + file, Dir.path(file));
     startUp();
     const std::string old = test::optionFile({100, 200, 0, 0, 500, 1, 1});
     Dir.write("option.sav", old);

@@ -1,0 +1,319 @@
+// The modal tasks: the queues and the frame that runs them, the save-error
+// notice the player answers, and each kind of task.
+#include "LevelPlayFixture.h"
+
+#include "states/TaskAchievement.h"
+#include "states/TaskCallBack.h"
+#include "states/TaskChangeLevel.h"
+#include "states/TaskCommonWarning.h"
+#include "states/TaskController.h"
+#include "states/TaskLoad.h"
+#include "states/TaskSave.h"
+#include "states/TaskSaveError.h"
+#include "states/TaskSelectSaveDevice.h"
+#include "states/TaskSigninChange.h"
+#include "states/TaskSigninQuit.h"
+#include "states/TaskWriteLeaderBoard.h"
+#include "states/tqDialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::PaintedQuad;
+
+std::vector<bool> s_answers;
+void Answer(bool result)
+{
+    s_answers.push_back(result);
+}
+
+std::string s_loaded;
+void Loaded(const char* data, unsigned size)
+{
+    s_loaded.assign(data, size);
+}
+
+class GameTasks : public test::LevelPlayTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelPlayTest::SetUp();
+        useTable({L"newScrapvale", L"fyrn_1", L"thorn_02"});
+        s_answers.clear();
+        s_loaded.clear();
+    }
+
+    // One frame of the application: the input, then the tasks; true when
+    // the game states are held. 0 presses no key.
+    bool taskFrame(unsigned char raw = 0)
+    {
+        if (raw)
+            keys().PressKey(raw);
+        nextFrame();
+        const bool held = Game::UpdateTask();
+        if (raw)
+            keys().ReleaseKey(raw);
+        return held;
+    }
+
+    // A frame with the finger at a design point, down or lifted.
+    bool touchFrame(float designX, float designY, bool down)
+    {
+        fingerAt(test::logicX(designX), test::logicY(designY));
+        if (down)
+            mouse().PressButton(0);
+        else
+            mouse().ReleaseButton(0);
+        return taskFrame();
+    }
+
+    static int queued() { return static_cast<int>(Game::m_tasks.size() + Game::m_tasksError.size() + Game::m_tasksWarning.size()); }
+
+    static TaskSaveError* saveError(const char* text)
+    {
+        TaskSaveError* task = static_cast<TaskSaveError*>(SaveError(text));
+        task->SetCallback(Answer);
+        return task;
+    }
+};
+
+TEST_F(GameTasks, TwoSaveFailuresInOneFrameQueueOneNotice)
+{
+    GameTaskInterface* first = SaveError("[save]content_write");
+    GameTaskInterface* second = SaveError("[save]write");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Game::m_tasksError.size(), 1u);
+    EXPECT_EQ(static_cast<TaskSaveError*>(first)->GetText(), "[save]content_write") << "the first failure's";
+    const std::wstring notice = static_cast<TaskSaveError*>(first)->GetNotice()->m_text.c_str();
+    EXPECT_NE(notice.find(L"[save]content_write"), std::wstring::npos) << "the notice names the failure";
+}
+
+TEST_F(GameTasks, ARunningNormalTaskKeepsRunningWhenAnErrorArrivesAndTheErrorRunsNext)
+{
+    TaskAchievement* write = new TaskAchievement({1, 16});
+    Game::PushTask(write);
+    EXPECT_FALSE(taskFrame()) << "a write lets the game run";
+    GameTaskInterface* error = SaveError("[save]write");
+    EXPECT_FALSE(taskFrame());
+    EXPECT_EQ(Game::m_pCurrentTask, write) << "kept until it ends";
+    EXPECT_FALSE(taskFrame()) << "its third step ends it";
+    EXPECT_EQ(Game::m_pCurrentTask, nullptr);
+    EXPECT_TRUE(taskFrame()) << "the notice holds the game";
+    EXPECT_EQ(Game::m_pCurrentTask, error);
+}
+
+TEST_F(GameTasks, TheGameRunsInTheFrameATaskEndsAndTheAnswerStaysWithTheTask)
+{
+    struct Case
+    {
+        const char* what;
+        bool byFinger;
+    } cases[] = {{"jump", false}, {"finger", true}};
+    for (const Case& c : cases) {
+        Game::PushTask(new TaskCommonWarning(L"Careful"));
+        EXPECT_TRUE(taskFrame()) << c.what;
+        EXPECT_TRUE(taskFrame()) << c.what;
+        bool held = true;
+        if (c.byFinger) {
+            held = touchFrame(500, 300, true);
+            mouse().ReleaseButton(0);
+        } else {
+            keys().PressKey(test::RAW_JUMP);
+            nextFrame();
+            held = Game::UpdateTask();
+            EXPECT_FALSE(keys().WasKeyPressed(GAME_KEY_JUMP)) << "the press does not reach the game";
+            keys().ReleaseKey(test::RAW_JUMP);
+        }
+        EXPECT_FALSE(held) << c.what;
+        EXPECT_EQ(queued(), 0) << c.what;
+        EXPECT_EQ(Game::m_pCurrentTask, nullptr) << c.what;
+    }
+}
+
+TEST_F(GameTasks, EachKindEndsWhenItShouldHoldingTheGameOrNotMeanwhile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<GameTaskInterface*()> make;
+        bool errorQueue;
+        // Frames until it ends; 0: not within ten.
+        int frames;
+        bool holdsGame;
+    } cases[] = {
+        {"sign-in change", [] { return new TaskSigninChange(Answer); }, true, 1, true},
+        {"sign-in quit", [] { return new TaskSigninQuit(); }, true, 1, true},
+        {"leader board", [] { return new TaskWriteLeaderBoard(); }, true, 1, true},
+        {"controller", [] { return new TaskController(1); }, true, 1, true},
+        {"callback", [] { return new TaskCallBack(Answer, false); }, false, 1, true},
+        {"achievement write", [] { return new TaskAchievement({3}); }, false, 3, false},
+        {"warning", [] { return new TaskCommonWarning(L"Careful"); }, true, 0, true},
+        {"save device", [] { return new TaskSelectSaveDevice(); }, true, 0, true},
+        {"save", [] { return new TaskSave(); }, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        GameTaskInterface* task = Game::PushTask(c.make());
+        EXPECT_EQ(Game::m_tasksError.size(), c.errorQueue ? 1u : 0u) << c.what;
+        int frames = 0;
+        for (int frame = 1; frame <= 10 && frames == 0; ++frame) {
+            const bool held = taskFrame();
+            if (Game::m_pCurrentTask) {
+                EXPECT_EQ(held, c.holdsGame) << c.what << " frame " << frame;
+            } else {
+                frames = frame;
+                EXPECT_FALSE(held) << c.what << ": the game runs in the frame in which a task ends";
+            }
+        }
+        EXPECT_EQ(frames, c.frames) << c.what;
+        if (Game::m_pCurrentTask) {
+            EXPECT_EQ(Game::m_pCurrentTask, task) << c.what;
+        }
+        Game::ReleaseAllTasks();
+    }
+}
+
+TEST_F(GameTasks, TheSigninChangeAndTheCallBackTellTheirCallerInTheirFirstFrame)
+{
+    Game::PushTask(new TaskSigninChange(Answer));
+    Game::PushTask(new TaskCallBack(Answer, false));
+    Game::PushTask(new TaskSigninChange(nullptr));
+    EXPECT_FALSE(taskFrame());
+    EXPECT_EQ(s_answers, std::vector<bool>{true});
+    EXPECT_FALSE(taskFrame());
+    EXPECT_FALSE(taskFrame());
+    EXPECT_EQ(s_answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(queued(), 0);
+}
+
+// Keys pressed one frame each; the notice answers no at first, and its
+// advice cancels: the player always comes to an answer that ends it.
+TEST_F(GameTasks, EveryWayThroughTheSaveErrorsBoxesEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> keys;
+        // The frame that ends it, counted from 1.
+        int endsAt;
+    } cases[] = {
+        {"no at once", {test::RAW_JUMP}, 1},
+        {"yes, then OK on the advice", {test::RAW_LEFT, test::RAW_JUMP, test::RAW_LEFT, test::RAW_JUMP}, 4},
+        {"yes, cancel back, then no",
+         {test::RAW_LEFT, test::RAW_JUMP, test::RAW_JUMP, test::RAW_RIGHT, test::RAW_JUMP},
+         5},
+        {"back does nothing", {test::RAW_WHIP, test::RAW_JUMP}, 2},
+        // The pause key answers too, but only a jump press or a finger ends
+        // the notice: the answer is kept until then.
+        {"answered with pause", {test::RAW_PAUSE, 0, test::RAW_JUMP}, 3},
+    };
+    for (const Case& c : cases) {
+        s_answers.clear();
+        saveError("[save]write");
+        int endedAt = 0;
+        for (std::size_t i = 0; i < c.keys.size() && !endedAt; ++i) {
+            if (!taskFrame(c.keys[i]))
+                endedAt = static_cast<int>(i) + 1;
+        }
+        EXPECT_EQ(endedAt, c.endsAt) << c.what;
+        EXPECT_EQ(s_answers, std::vector<bool>{true}) << c.what;
+        EXPECT_EQ(queued(), 0) << c.what;
+        Game::ReleaseAllTasks();
+    }
+}
+
+TEST_F(GameTasks, TheNoticesYesShowsTheAdviceWhoseCancelGoesBack)
+{
+    TaskSaveError* task = saveError("[save]write");
+    EXPECT_TRUE(taskFrame(test::RAW_LEFT));
+    EXPECT_TRUE(taskFrame(test::RAW_JUMP));
+    EXPECT_FALSE(task->GetNotice()->IsShow());
+    EXPECT_TRUE(task->GetAdvice()->IsShow());
+    EXPECT_TRUE(taskFrame(test::RAW_JUMP)) << "cancel";
+    EXPECT_TRUE(task->GetNotice()->IsShow());
+    EXPECT_FALSE(task->GetAdvice()->IsShow());
+    EXPECT_TRUE(s_answers.empty()) << "no answer yet";
+    const std::vector<PaintedQuad> drawn = quadsOf([] { Game::RenderTask(); });
+    EXPECT_FALSE(drawn.empty()) << "the notice is drawn";
+}
+
+TEST_F(GameTasks, ASaveErrorAnsweredByTouchEndsWithTheNextTouch)
+{
+    TaskSaveError* task = saveError("[save]write");
+    EXPECT_TRUE(taskFrame());
+    Game::RenderTask();
+    tqDialogBox* notice = task->GetNotice();
+    const vuz::core::rect<float> no = notice->m_btnRect[1];
+    const float x = (no.UpperLeftCorner.X + no.LowerRightCorner.X) / 2;
+    const float y = (no.UpperLeftCorner.Y + no.LowerRightCorner.Y) / 2;
+    EXPECT_TRUE(touchFrame(x, y, true));
+    EXPECT_TRUE(touchFrame(x, y, false));
+    int frames = 0;
+    while (task->GetStep() == TaskSaveError::STEP_ASKING && frames < 100) {
+        EXPECT_TRUE(taskFrame());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 28) << "the touch's confirmation";
+    EXPECT_EQ(s_answers, std::vector<bool>{true});
+    EXPECT_FALSE(notice->IsShow());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(taskFrame()) << "no finger yet";
+    EXPECT_FALSE(touchFrame(x, y, true));
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(GameTasks, TheLevelChangeStartsTheLevelForItsPlayersWhileTheGameRuns)
+{
+    Game::PushTask(new TaskChangeLevel(2, 2));
+    EXPECT_FALSE(taskFrame());
+    EXPECT_EQ(changedTo(), GSManager::GS_LEVEL);
+    EXPECT_EQ(Game::GetCurLevelId(), 2);
+    EXPECT_EQ(Game::m_playerCount, 2);
+    EXPECT_EQ(queued(), 0);
+    deleteStates();
+}
+
+TEST_F(GameTasks, TheLoadHandsOnAtMostItsBufferOrRaisesTheSaveError)
+{
+    const std::string big(1500, 'x');
+    Saves->write("big.sav", "head" + big);
+    Saves->write("small.sav", "0123456789");
+    struct Case
+    {
+        const char* file;
+        std::string loaded;
+        bool error;
+    } cases[] = {
+        {"small.sav", "0123456789", false},
+        {"big.sav", ("head" + big).substr(0, TaskLoad::LOAD_SIZE), false},
+        {"missing.sav", "", true},
+    };
+    for (const Case& c : cases) {
+        s_loaded.clear();
+        TaskLoad* load = new TaskLoad(c.file, Loaded);
+        EXPECT_TRUE(load->GetTaskType() == GameTaskInterface::TASK_TYPE_NORMAL);
+        Game::PushTask(load);
+        EXPECT_EQ(Game::FindTaskByTag(GameTaskInterface::TASK_LOAD), load) << c.file;
+        EXPECT_FALSE(taskFrame()) << c.file;
+        EXPECT_EQ(s_loaded, c.loaded) << c.file;
+        GameTaskInterface* error = Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR);
+        EXPECT_EQ(error != nullptr, c.error) << c.file;
+        if (error) {
+            EXPECT_EQ(static_cast<TaskSaveError*>(error)->GetText(), "TaskLoad1");
+        }
+        Game::ReleaseAllTasks();
+    }
+}
+
+TEST_F(GameTasks, TheControllerNoticeNamesThePad)
+{
+    TaskController task(2);
+    EXPECT_EQ(task.GetText(), L"Controller2 disconnected!");
+}
+
+} // namespace
