@@ -279,7 +279,7 @@ function user_interface()
         HP_2_POS_X = 690,
         HP_POS_Y = 20,
         WEAPON_1_POS_X = 130,
-        WEAPON_2_POS_X = 790,
+        WEAPON_2_POS_X = 760,
         WEAPON_POS_Y = 125,
         HP_FLASH_LOW_BOUND = 25,
         SUBMARINE_TIME_REMAINING_1_X = 440,
