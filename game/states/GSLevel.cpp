@@ -209,20 +209,24 @@ void GSLevel::DeleteTriggers()
 
 void GSLevel::Exit()
 {
-    if (m_bExited)
-        return;
+    // A level replaced from its own frame is exited at once and deleted once
+    // its successor runs: the destructor's second call then releases only
+    // what the level itself still holds, never the game's shared state.
+    const bool first = !m_bExited;
     m_bExited = true;
-    Game::CleanRebirthPointData();
-    Game::CleanCheckPointData(-1);
-    // Leaving the main level (or the game): its time and statistics end here.
-    if (IsMainLevelEnd() || Game::m_nextLevelId < 0) {
-        Game::m_mainLevelTimeForRecord = 0;
-        Game::InitPlayers_Achievement(true, -1);
-        Game::m_curLevelEnemyCount.clear();
+    if (first) {
+        Game::CleanRebirthPointData();
+        Game::CleanCheckPointData(-1);
+        // Leaving the main level (or the game): its time and statistics end here.
+        if (IsMainLevelEnd() || Game::m_nextLevelId < 0) {
+            Game::m_mainLevelTimeForRecord = 0;
+            Game::InitPlayers_Achievement(true, -1);
+            Game::m_curLevelEnemyCount.clear();
+        }
+        ResetTickPerFrame();
+        if (Game::m_nextLevelId == -1)
+            Game::CleanStartPosition();
     }
-    ResetTickPerFrame();
-    if (Game::m_nextLevelId == -1)
-        Game::CleanStartPosition();
     SAFE_DELETE(m_trophyIcons);
     SAFE_DELETE(m_menuSprite);
     if (m_levelNode) {
@@ -238,8 +242,9 @@ void GSLevel::Exit()
     ReleaseActors();
     DeleteTriggers();
 
-    if (Physics* physics = Physics::Instance())
-        physics->Destroy();
+    if (first)
+        if (Physics* physics = Physics::Instance())
+            physics->Destroy();
     SAFE_DELETE(m_pad);
     for (unsigned i = 0; i < m_huds.size(); ++i)
         delete m_huds[i];
@@ -250,7 +255,8 @@ void GSLevel::Exit()
     if (m_bossHint && m_bossHint->IsShow())
         m_bossHint->Hide();
     SAFE_DELETE(m_bossHint);
-    Game::ReleaseAllResource();
+    if (first)
+        Game::ReleaseAllResource();
     m_bMusicStarted = false;
     SAFE_DELETE(m_dialog);
 }

@@ -402,7 +402,7 @@ TEST_F(CameraFrames, AShakeMovesDownStepByStepAndEnds)
         {Camera::SHAKE_LONG, {40.0f, 30.0f, 20.0f, 10.0f, 10.0f, 10.0f}},
         {Camera::SHAKE_SHORT, {20.0f, 10.0f, 10.0f, 10.0f}},
         {Camera::SHAKE_NONE, {}},
-        {static_cast<Camera::SHAKE_MODE>(5), {}}, // not a shake
+        {static_cast<Camera::SHAKE_MODE>(3), {}}, // not a shake
     };
     for (const auto& c : cases) {
         Camera camera;
