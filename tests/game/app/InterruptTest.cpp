@@ -51,8 +51,10 @@ protected:
         luaL_openlibs(L);
         lua_tinker::dostring(L, "function GetSFXCount(b) return 1 end\n"
                                 "function GetSFXFileNames(b, i) return 'SFX/BROWSE' end\n"
-                                // A level's camera reads its tuning; zeros keep it still.
-                                "function CameraCfg() return {} end\n");
+                                // A level's camera and HUD read their tuning; zeros
+                                // keep the camera still and the HUD at the corner.
+                                "function CameraCfg() return {} end\n"
+                                "function user_interface() return {} end\n");
         isPausing = false;
         g_isInterrupted = false;
         g_pausedByInterruption = false;
