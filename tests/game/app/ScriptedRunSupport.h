@@ -174,4 +174,59 @@ inline std::vector<std::string> soundTrace(const std::string& errors)
     return sounds;
 }
 
+// The frame the picture timed at `time` was taken after: the first whose
+// game clock has reached it.
+inline const HeroFrame* frameAt(const std::vector<HeroFrame>& frames, unsigned time)
+{
+    for (const HeroFrame& f : frames)
+        if (f.time >= time)
+            return &f;
+    return nullptr;
+}
+
+// The frame numbers of the run's "state: frame N now S" lines for state S.
+inline std::vector<int> stateChanges(const std::string& errors, int state)
+{
+    std::vector<int> frames;
+    size_t at = 0;
+    while ((at = errors.find("state: frame ", at)) != std::string::npos) {
+        int frame = 0, now = -1;
+        if (std::sscanf(errors.c_str() + at, "state: frame %d now %d", &frame, &now) == 2 && now == state)
+            frames.push_back(frame);
+        ++at;
+    }
+    return frames;
+}
+
+// Pixels that differ between two pictures of the same size.
+inline int differingPixels(vuz::video::IImage* a, vuz::video::IImage* b)
+{
+    int differing = 0;
+    const vuz::core::dimension2d<vuz::s32> size = a->getDimension();
+    for (vuz::s32 y = 0; y < size.Height; ++y)
+        for (vuz::s32 x = 0; x < size.Width; ++x)
+            if (a->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color
+                != b->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color)
+                ++differing;
+    return differing;
+}
+
+// From the start, the tutorial tapped away, running right: a jump over the
+// tyre, and one over the spikes onto the platform before the pit, held right
+// on.
+inline constexpr const char* TO_THE_PLATFORM = "at 0 pad\n"
+                                               "at 1300 down 0 240 160\n"
+                                               "at 1400 up 0 240 160\n"
+                                               "at 1500 down 0 140 235\n"
+                                               "at 2900 down 1 423 290\n"
+                                               "at 3400 up 1 423 290\n"
+                                               "at 4200 down 1 423 290\n"
+                                               "at 4700 up 1 423 290\n";
+
+// A picture the game took, decoded; null when it cannot be read.
+inline vuz::video::IImage* loadOutputPicture(const std::string& name)
+{
+    return loadPicture(TempDir::outputDir() + "/" + name);
+}
+
 } // namespace test
