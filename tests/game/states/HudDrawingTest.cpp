@@ -5,6 +5,7 @@
 #include "states/UInterface.h"
 
 #include "game/states/GameDataFixture.h"
+#include "game/states/HudLayout.h"
 
 #include "ai/framework/LuaTuning.h"
 #include "ai/hero/CWormBase.h"
@@ -57,14 +58,7 @@ protected:
         OneLevelFixture::SetUp();
         ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
                                            LangMgr::MENU_STRING_COUNT));
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        ASSERT_EQ(luaL_dofile(L, "data/game_config.lua"), 0) << lua_tostring(L, -1);
-        g_bForceRefreshLua = true;
-        UInterface::RefreshLua();
-        g_bForceRefreshLua = false;
-        lua_close(L);
-        L = nullptr;
+        test::readHudLayout();
         // The timer takes the device's clock: it is made once the device is.
         Timer.reset(new UniqueTimer());
         Timer->SetIntervalTime(50);

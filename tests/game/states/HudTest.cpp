@@ -4,6 +4,7 @@
 // loading screen's title.
 #include "states/UInterface.h"
 
+#include "HudLayout.h"
 #include "LevelPlayFixture.h"
 #include "game/common/sound/StartedSoundManager.h"
 #include "game/common/sound/WavTestFiles.h"
@@ -55,7 +56,7 @@ protected:
         for (const char* sheet : {"data/2d/lv_common/bonus.png", "data/2d/loading_screen.png",
                                   "data/2d/new_loading_b.png", "data/2d/die.png"})
             addSheet(sheet, 1024);
-        readLayout();
+        test::readHudLayout();
         useTable({L"mindrook", L"newScrapvale"});
         playLevel(1);
         Hero = walkingHero(addHero(true, 7));
@@ -72,18 +73,6 @@ protected:
         LevelPlayTest::TearDown();
     }
 
-    // The layout of the generated game_config.lua.
-    static void readLayout()
-    {
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        ASSERT_EQ(luaL_dofile(L, "data/game_config.lua"), 0) << lua_tostring(L, -1);
-        g_bForceRefreshLua = true;
-        UInterface::RefreshLua();
-        g_bForceRefreshLua = false;
-        lua_close(L);
-        L = nullptr;
-    }
 
     // The HUD shows walking heroes only.
     static test::TestHero* walkingHero(test::TestHero* hero)
