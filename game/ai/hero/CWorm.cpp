@@ -246,7 +246,7 @@ int IndicatorIndex(int player)
 } // namespace
 
 CWorm::CWorm()
-    : m_bWhipAgain(false), m_bInvincibleAfterHurt(false), m_noStandFrames(0), m_msgPool(nullptr),
+    : m_bWhipAgain(false), m_bWhipHit(false), m_bInvincibleAfterHurt(false), m_noStandFrames(0), m_msgPool(nullptr),
       m_bStartBare(false), m_bBare(false), m_bHurtable(false), m_bCollide(false), m_stateCounter(0.0f),
       m_slideTime(0.0f), m_bindReleaseTime(0.0f), m_lastAimTime(0.0f), m_offScreenTime(0.0f), m_shootTimer(0),
       m_pendingDamage(0), m_pendingHeal(0), m_invincibleTime(0.0f), m_bCanStand(true), m_groundFlags(2),

@@ -243,6 +243,8 @@ public:
     void DrawIndicator();
 
     bool m_bWhipAgain;
+    // A lash in the wind or in the falling level hit something.
+    bool m_bWhipHit;
     bool m_bInvincibleAfterHurt;
     int m_noStandFrames;
     CMessagePool* m_msgPool;
