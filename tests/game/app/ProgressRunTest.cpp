@@ -280,17 +280,22 @@ TEST(ScriptedRun, TheFirstLevelsEndShowsItsTrophiesAndKeepsItsBestTime)
     EXPECT_TRUE(std::filesystem::exists(out + "/trophy_first.png"));
     EXPECT_TRUE(std::filesystem::exists(out + "/trophy_second.png"));
 
-    // game.sav holds both trophies and the level's time as its best.
+    // game.sav, now written for the whole level table, holds both trophies
+    // and the level's time as its best and last run's.
     std::ifstream file(dir.path("game.sav"), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(saved.size(), fresh.size());
+    ASSERT_GE(saved.size(), fresh.size());
     const std::int32_t achievements = wordAt(saved, 6);
     EXPECT_EQ(achievements, (1 << 1) | (1 << 16));
-    const size_t bestTimeAt = 6 + 4 + 4 + 1 + 4 + 4 + 1;
-    const std::int32_t bestTime = wordAt(saved, bestTimeAt);
+    const size_t highScores = static_cast<unsigned char>(saved[14]);
+    const size_t levelCountAt = 15 + 4 * highScores + 4;
+    const size_t levels = static_cast<unsigned char>(saved[levelCountAt]);
+    ASSERT_GE(levels, 1u);
+    ASSERT_EQ(saved.size(), 66u + 12u * highScores + 8u * levels) << "its counts";
+    const std::int32_t bestTime = wordAt(saved, levelCountAt + 1);
     EXPECT_GT(bestTime, 5000) << "the run took longer";
     EXPECT_LT(bestTime, 13000);
-    EXPECT_EQ(wordAt(saved, bestTimeAt + 4), bestTime) << "and it was the last run's";
+    EXPECT_EQ(wordAt(saved, levelCountAt + 1 + 4 * levels), bestTime) << "and it was the last run's";
 }
 
 } // namespace
