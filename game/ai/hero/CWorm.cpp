@@ -258,7 +258,8 @@ CWorm::CWorm()
       m_footShape(nullptr), m_footShapeProperties(), m_bHanging(false), m_bCanHang(false), m_hurtFlag(false),
       m_bSafeStand(false), m_initAnim(-1), m_slideSlope(0.0f), m_slideFlat(0.0f), m_effects(nullptr),
       m_bulletShells(nullptr), m_indicator(nullptr), m_shootFire(nullptr), m_cutUpper(nullptr), m_cutLower(nullptr),
-      m_bCut(false), m_bCutGone(false), m_cutSpeed(), m_subMachine(nullptr), m_bSuperJumpSound(false)
+      m_bCut(false), m_bCutGone(false), m_cutSpeed(), m_subMachine(nullptr), m_bSuperJumpSound(false),
+      m_fallRecoveryTime(0.0f)
 {
     m_type = TQ_MESSAGE_TAG_WORM;
     Init();

@@ -305,6 +305,8 @@ public:
     float m_cutSpeed[2];
     CWormSubStateMachine* m_subMachine;
     bool m_bSuperJumpSound;
+    // ms since the last hit taken in a falling level.
+    float m_fallRecoveryTime;
 
 private:
     // Deletes the mailbox, the effects, the shells and the sprites it owns.
