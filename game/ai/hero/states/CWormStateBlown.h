@@ -3,9 +3,18 @@
 #include "ai/hero/states/CWormState.h"
 #include "common/base/NoParamSingleton.h"
 
-// The hero blown by an electric fan's wind. Its transitions and moves arrive with the hero's moves.
+// The hero floating in an electric fan's air stream, steered by the keys,
+// until the wind stops reaching him.
 class CWormStateBlown : public CWormState, public NoParamSingleton<CWormStateBlown>
 {
 public:
+    void Enter(CStateMachine* machine) override;
+    void Exit(CStateMachine* machine) override;
+    void Update(CStateMachine* machine) override;
     bool Init() override;
+    bool Release() override;
+
+    // The suited hero shooting or whipping in the wind.
+    static CState* IsShoot(CStateMachine* machine);
+    static CState* IsWhip(CStateMachine* machine);
 };

@@ -80,7 +80,7 @@ void CWormStateJumpAttack::Update(CStateMachine* machine)
     PlayWhipFlash(hero, true);
 }
 
-void CWormStateJumpAttack::UpdateLashes(CWorm* hero)
+bool CWormStateJumpAttack::UpdateLashes(CWorm* hero)
 {
     hero->m_bWhipAgain = hero->m_bWhipAgain || CWormBase::WasKeyPressed(GAME_KEY_WHIP);
     const bool queued = hero->m_bWhipAgain;
@@ -116,6 +116,7 @@ void CWormStateJumpAttack::UpdateLashes(CWorm* hero)
         Lash(hero);
     if (hero->m_curAnim == ANIM_LASH && hero->HasEnded())
         hero->SetAnimation(ANIM_WHIP_READY, 1, true);
+    return lashed;
 }
 
 void CWormStateJumpAttack::Lash(CWorm* hero)

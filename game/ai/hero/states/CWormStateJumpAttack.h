@@ -28,7 +28,10 @@ public:
     // a frame of its own lash.
     static void PlayWhipFlash(CWorm* hero, bool inTheAir);
 
+    // The lashes of a press and the presses queued during them, shared with
+    // the whip in the wind; true when a new lash started this frame.
+    static bool UpdateLashes(CWorm* hero);
+
 private:
-    static void UpdateLashes(CWorm* hero);
     static void Lash(CWorm* hero);
 };

@@ -74,22 +74,22 @@ CBigShootEffect* BigShoot(CWorm* hero)
     return static_cast<CBigShootEffect*>(effect);
 }
 
-bool IsBigShootActive(CWorm* hero)
+} // namespace
+
+bool CWormStateShoot::IsBigShootActive(CWorm* hero)
 {
     const CBigShootEffect* shot = BigShoot(hero);
     return shot && !shot->HasEnded();
 }
 
-// Keys aim, unless the game is easy and no direction is held.
-bool AimsByKeys()
+bool CWormStateShoot::AimsByKeys()
 {
     IActorLevel* level = IActorLevel::Current();
     const int difficulty = level ? level->GetDifficulty() : 0;
     return difficulty != 0 || CWormBase::IsKeyHeld(GAME_KEY_LEFT | GAME_KEY_RIGHT | GAME_KEY_UP | GAME_KEY_DOWN);
 }
 
-// The direction held with up or down, and its x from left or right.
-int HeldDirection(float& aimX)
+int CWormStateShoot::HeldDirection(float& aimX)
 {
     const bool up = CWormBase::IsKeyHeld(GAME_KEY_UP);
     const bool down = !up && CWormBase::IsKeyHeld(GAME_KEY_DOWN);
@@ -104,8 +104,6 @@ int HeldDirection(float& aimX)
         return diagonal ? DIR_UP_FORWARD : DIR_UP;
     return diagonal ? DIR_DOWN_FORWARD : DIR_DOWN;
 }
-
-} // namespace
 
 bool CWormStateShoot::Init()
 {
@@ -161,7 +159,7 @@ void CWormStateShoot::Update(CStateMachine* machine)
     vuz::core::vector2df aim(0.0f, 0.0f);
     bool firing = false;
     if (hero->m_weaponInfo.m_ammo[WORM_ATTACK_PLASMA] <= 0)
-        firing = UpdateGun(hero, aim);
+        firing = UpdateGun(hero, aim, hero->m_bHanging);
     else
         UpdatePlasma(machine, hero, aim);
     if (!firing)
@@ -174,7 +172,7 @@ void CWormStateShoot::Update(CStateMachine* machine)
         hero->m_shootDir = aim;
         hero->AttackTravel(this, 1, WORM_ATTACK_PLASMA);
     } else if (firing) {
-        FireGun(hero, aim);
+        FireGun(this, hero, aim);
     }
 
     CActorState::Update(machine);
@@ -182,7 +180,7 @@ void CWormStateShoot::Update(CStateMachine* machine)
         hero->m_shootFire->m_pos = vuz::core::vector3df(hero->m_pos.X, hero->m_pos.Y, 0.0f);
 }
 
-bool CWormStateShoot::UpdateGun(CWorm* hero, vuz::core::vector2df& aim)
+bool CWormStateShoot::UpdateGun(CWorm* hero, vuz::core::vector2df& aim, bool hanging)
 {
     CWeaponInfo& weapons = hero->m_weaponInfo;
     // The press that found the plasma spent is swallowed.
@@ -198,7 +196,6 @@ bool CWormStateShoot::UpdateGun(CWorm* hero, vuz::core::vector2df& aim)
     if (!CWormBase::IsKeyHeld(GAME_KEY_SHOOT))
         return false;
 
-    const bool hanging = hero->m_bHanging;
     const int* bodies = hanging ? WORM_SHOOT_HANG_ANIM_ID : WORM_SHOOT_STAND_ANIM_ID;
     const int* flashes = hanging ? WORM_SHOOT_FIRE_HANG_ANIM_ID : WORM_SHOOT_FIRE_STAND_ANIM_ID;
     int dir = HeldDirection(aim.X);
@@ -258,7 +255,7 @@ void CWormStateShoot::UpdatePlasma(CStateMachine* machine, CWorm* hero, vuz::cor
     hero->EndShootFire();
 }
 
-void CWormStateShoot::FireGun(CWorm* hero, const vuz::core::vector2df& aim)
+void CWormStateShoot::FireGun(CWormState* state, CWorm* hero, const vuz::core::vector2df& aim)
 {
     // A turn of the aim swings the stream over a few frames.
     vuz::core::vector2df& dir = hero->m_shootDir;
@@ -280,7 +277,7 @@ void CWormStateShoot::FireGun(CWorm* hero, const vuz::core::vector2df& aim)
         bullets = hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT];
     if (bullets <= 0)
         return;
-    hero->AttackTravel(this, bullets, WORM_ATTACK_SHOOT);
+    hero->AttackTravel(state, bullets, WORM_ATTACK_SHOOT);
     hero->m_shootTimer += bullets;
     hero->m_weaponInfo.UpdateShootCount(bullets);
     if (gun1CoolDown == 0) {

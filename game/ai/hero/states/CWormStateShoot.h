@@ -33,9 +33,20 @@ public:
     static CState* IsWaitOrSlide(CStateMachine* machine);
     static CState* IsBlown(CStateMachine* machine);
 
+    // Shared with the shooting in the wind.
+    // The direction (0 up .. 4 down) that up or down held chooses, with its
+    // x from left or right; -1 when neither is held.
+    static int HeldDirection(float& aimX);
+    // Keys aim, unless the game is easy and no direction is held.
+    static bool AimsByKeys();
+    static bool IsBigShootActive(CWorm* hero);
+    // Returns whether the gun fires this frame, aiming by the hanging or
+    // the standing tables; aim is the shot's direction.
+    static bool UpdateGun(CWorm* hero, vuz::core::vector2df& aim, bool hanging);
+    // Turns the stream towards aim and fires the bullets the frame's time
+    // has earned, tested by the state's CheckAttacked.
+    static void FireGun(CWormState* state, CWorm* hero, const vuz::core::vector2df& aim);
+
 private:
-    // Returns whether the gun fires this frame; aim is the shot's direction.
-    static bool UpdateGun(CWorm* hero, vuz::core::vector2df& aim);
     static void UpdatePlasma(CStateMachine* machine, CWorm* hero, vuz::core::vector2df& aim);
-    void FireGun(CWorm* hero, const vuz::core::vector2df& aim);
 };
