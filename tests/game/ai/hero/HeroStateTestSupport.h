@@ -9,6 +9,7 @@
 #include "ai/framework/IHangAnchor.h"
 #include "ai/framework/IHeroHolder.h"
 #include "ai/framework/IRideableVehicle.h"
+#include "ai/framework/IWindFan.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/SafeDelete.h"
@@ -128,6 +129,19 @@ public:
     explicit VehicleDouble(TQ_MESSAGE_TAG tag) : PostingActor(tag) {}
     bool IsAvaliable() override { return Available; }
     bool Available = true;
+};
+
+// An electric fan: its wind message each frame, its strength and angle
+// (radians, 0 blows up, pi/2 to the right) read through the sender.
+class WindFanDouble : public PostingActor, public IWindFan
+{
+public:
+    WindFanDouble() : PostingActor(TQ_MESSAGE_TAG_ELECT_FAN) {}
+    void blow(CWorm& hero) { post(hero, 1); }
+    float GetWindStrength() const override { return Strength; }
+    float GetWindAngle() const override { return Angle; }
+    float Strength = 2000.0f;
+    float Angle = 0.0f;
 };
 
 // A sprite of the hero's 102 animations, each one step of 2 ticks, whose

@@ -410,7 +410,9 @@ TEST_F(HeroInCage, TheCageHoldsTheHeroWhateverTheSubStateDoes)
     {
         const char* name;
         int key;
-    } cases[] = {{"none", 0}, {"shoot", GAME_KEY_SHOOT}, {"whip", GAME_KEY_WHIP}, {"squat", GAME_KEY_DOWN}, {"hurt", -1}};
+    } cases[] = {
+        {"none", 0}, {"shoot", GAME_KEY_SHOOT}, {"whip", GAME_KEY_WHIP}, {"squat", GAME_KEY_DOWN}, {"hurt", -1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Hero->m_invincibleTime = 0.0f;
