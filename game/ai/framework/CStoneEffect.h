@@ -2,8 +2,8 @@
 
 #include "ai/framework/CEffect.h"
 
-// Pushed by two levels but played by nobody: it loads nothing and draws
-// nothing.
+// Pushed by two levels and played by a hero sliding there, yet it loads
+// nothing and draws nothing; its plays are only kept.
 class CStoneEffect : public CEffect
 {
 public:
@@ -13,4 +13,5 @@ public:
     void UnloadEffect() override {}
     void Update(float) override {}
     void Draw() override {}
+    void Play(float x, float y, float z, int flags) override { KeepRequest(x, y, z, flags); }
 };
