@@ -4,6 +4,7 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -24,6 +25,7 @@ enum ClassId
     CLASS_FLY_WORM = 29,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_BUNGEE_WORM = 48,
+    CLASS_ARMOR = 54,
 };
 
 const char* const XML_MARK = ".xml";
@@ -43,6 +45,8 @@ CActor* CreateActor(int classId)
     switch (classId) {
     case CLASS_WORM:
         return new CWorm();
+    case CLASS_ARMOR:
+        return new CArmor();
     default:
         return nullptr;
     }
