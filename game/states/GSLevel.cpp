@@ -469,6 +469,17 @@ int GSLevel::GetCurLevelId() const
     return Game::GetCurLevelId();
 }
 
+void GSLevel::SetStartPosition(float x, float y)
+{
+    Game::SetStartPosition(x, y);
+}
+
+void GSLevel::PlaceCameraAt(float x, float y)
+{
+    m_camera.m_x = x;
+    m_camera.m_y = y + m_camera.m_targetOffsetY;
+}
+
 void GSLevel::SetCameraLockMode(int bits, const vuz::core::rectf& box)
 {
     // A lock trigger adds its edges to those of the others.

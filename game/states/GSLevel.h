@@ -223,6 +223,8 @@ public:
     static const vuz::u32 TROPHY_COLOR_COUNT = 16;
 
     int GetCurLevelId() const override;
+    void SetStartPosition(float x, float y) override;
+    void PlaceCameraAt(float x, float y) override;
     void SetCameraLockMode(int bits, const vuz::core::rectf& box) override;
     void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT& data) override;
     void SetAchievementQelDead(int player) override;

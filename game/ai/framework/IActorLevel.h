@@ -101,6 +101,12 @@ public:
     virtual void EndLevel(int, int, bool) {}
     // The level's index in the level table; -1 outside a level.
     virtual int GetCurLevelId() const { return -1; }
+    // Where the main player of the next level starts (a transfer between
+    // levels); the next level's hero then arrives there.
+    virtual void SetStartPosition(float, float) {}
+    // The camera at once where following a hero at (x, y) takes it: the view
+    // jumps with a hero moved within the level.
+    virtual void PlaceCameraAt(float, float) {}
     // Fences the camera: bits of the edges (1 right, 2 left, 4 top, 8
     // bottom) and where they stand; 0 clears every lock.
     virtual void SetCameraLockMode(int, const vuz::core::rectf&) {}

@@ -85,6 +85,23 @@ TEST_F(LevelForActors, KillScoresGoToThePlayersStatistics)
     }
 }
 
+// A hero's transfer: within the level the view jumps to where the camera
+// aims at the hero; to another level the game keeps where its hero starts.
+TEST_F(LevelForActors, ATransferMovesTheCameraAtOnceOrStoresTheNextStart)
+{
+    GSLevel level;
+    level.m_camera.m_targetOffsetY = -120.0f;
+    level.PlaceCameraAt(900.0f, 300.0f);
+    EXPECT_EQ(level.GetCameraCentre(), vuz::core::vector2df(900.0f, 180.0f));
+
+    Game::CleanStartPosition();
+    level.SetStartPosition(300.0f, 200.0f);
+    vuz::core::position2df start;
+    EXPECT_TRUE(Game::GetStartPosition(start));
+    EXPECT_EQ(start, vuz::core::position2df(300.0f, 200.0f));
+    Game::CleanStartPosition();
+}
+
 TEST_F(LevelForActors, EachActorClassNamesItsSprite)
 {
     EXPECT_EQ(GSLevel::GetSpriteID(1), 0);

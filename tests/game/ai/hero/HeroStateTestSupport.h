@@ -64,8 +64,14 @@ public:
         return effect ? effect->GetRequests() : std::vector<CEffect::PlayRequest>();
     }
 
+    // A transfer's word to the level: the next level's start, the camera's jump.
+    void SetStartPosition(float x, float y) override { StartPositions.push_back(vuz::core::vector2df(x, y)); }
+    void PlaceCameraAt(float x, float y) override { CameraPlacements.push_back(vuz::core::vector2df(x, y)); }
+
     bool WithEffects = true;
     CEffectManager Effects;
+    std::vector<vuz::core::vector2df> StartPositions;
+    std::vector<vuz::core::vector2df> CameraPlacements;
     vuz::core::array<CActor*> Actors;
     vuz::core::array<CActor*> ActiveActors;
 };

@@ -65,8 +65,11 @@ TEST_F(HeroInit, AHeroAtAStoredStartPositionArrivesThroughTheTransfer)
     Hero->ChangeState(CWormStateInit::GetSingletonPtr());
     step();
     EXPECT_EQ(state(), CWormStateTransfer::GetSingletonPtr()) << "without waiting for the arrival";
-    step();
-    EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr()) << "so far the transfer hands the hero on";
+    EXPECT_EQ(Hero->m_curAnim, 9) << "the transfer plays the arrival";
+    for (int frame = 0; frame < 20 && state() == CWormStateTransfer::GetSingletonPtr(); ++frame)
+        step();
+    EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr()) << "once the arrival has played";
+    EXPECT_FALSE(Hero->IsFlagSet(HERO_FLAG_START_POSITION));
 }
 
 TEST_F(HeroInit, AFallingLevelStartsInTheFlyState)
