@@ -399,8 +399,9 @@ TEST_F(PhysicsWorld, TheFirstLevelsGroundHoldsItsFloorsAndHangLine)
 TEST_F(PhysicsWorld, TheFirstLevelsSlopeLineCarriesAWalker)
 {
     ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
-    ASSERT_EQ(level.Lines.GetLineInfoPoolSize(), 2);
+    ASSERT_EQ(level.Lines.GetLineInfoPoolSize(), 3) << "two lines to hang from and the slope";
     EXPECT_EQ(level.Lines.GetLine(1)->type, 8);
+    EXPECT_EQ(level.Lines.GetLine(2)->type, 4);
 
     level.Centre = vuz::core::vector2df(3000.0f, 450.0f);
     test::LineActor walker(3000.0f, 567.0f);
