@@ -9,9 +9,19 @@
 -- difficulty = { easy, normal, hard, original } and an optional list
 -- foreground of foreground animations.
 local SCRAPVALE = "data/level/scrapvale/"
+local DEMO_BARE = "data/level/demo_bare/"
+local DEMO_FALL = "data/level/demo_fall/"
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
+
+-- Hurt boxes do their whole damage on every difficulty.
+local NO_HURT_BOX_REDUCTION = {
+    easy = { hurt_box_damage_reduce_percent = 0 },
+    normal = { hurt_box_damage_reduce_percent = 0 },
+    hard = { hurt_box_damage_reduce_percent = 0 },
+    original = { hurt_box_damage_reduce_percent = 0 },
+}
 
 LEVELS = {
     {
@@ -41,6 +51,56 @@ LEVELS = {
             hard = { hurt_box_damage_reduce_percent = 0 },
             original = { hurt_box_damage_reduce_percent = 0 },
         },
+        difficulty = EVEN_DIFFICULTY,
+    },
+    -- The hero starts without his suit and finds it lying on the floor.
+    {
+        en_name = "demo_bare",
+        menu_title = "The Lost Suit",
+        menu_animID = 0,
+        ltype = 1,
+        phy_map = DEMO_BARE .. "physics.bin",
+        trigger = DEMO_BARE .. "triggers.xml",
+        actor = DEMO_BARE .. "actors.bin",
+        bg = DEMO_BARE .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 1,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = "",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
+        rightFringe = 2400,
+        bottomFringe = 1000,
+        pass_time_threshold = 60000,
+        settings = NO_HURT_BOX_REDUCTION,
+        difficulty = EVEN_DIFFICULTY,
+    },
+    -- A falling level: the hero is steered down a deep shaft to its end.
+    {
+        en_name = "demo_fall",
+        menu_title = "The Deep Shaft",
+        menu_animID = 0,
+        ltype = 4,
+        phy_map = DEMO_FALL .. "physics.bin",
+        trigger = DEMO_FALL .. "triggers.xml",
+        actor = DEMO_FALL .. "actors.bin",
+        bg = DEMO_FALL .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 1,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = DEMO_FALL .. "bonus.xml",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_thorn",
+        sound_file = "newScrapvale",
+        rightFringe = 1800,
+        bottomFringe = 4200,
+        pass_time_threshold = 60000,
+        settings = NO_HURT_BOX_REDUCTION,
         difficulty = EVEN_DIFFICULTY,
     },
 }

@@ -26,6 +26,16 @@ std::uintmax_t bytesBelow(const fs::path& root)
     return total;
 }
 
+// The trigger and pickup files of the project's levels.
+int levelXmlFilesIn(const fs::path& content)
+{
+    int count = 0;
+    for (const auto& level : fs::directory_iterator(content / "levels"))
+        for (const char* file : {"triggers.xml", "bonus.xml"})
+            count += fs::is_regular_file(level.path() / file) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 TEST(Generator, WritesTheProjectDataFolder)
@@ -44,7 +54,11 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/scrapvale/bonus.xml", "2d/font_big.bsprite", "2d/cow.bsprite",
                              "2d/lumora.bsprite", "2d/tutorial_01.png", "2d/qel_all.bsprite", "2d/qel_all.png",
                              "2d/indicator.bsprite", "2d/qel_shoot_effect.bsprite", "2d/qel_hurt_05.bsprite",
-                             "level/scrapvale/actors.bin"})
+                             "level/scrapvale/actors.bin", "2d/qel_body.bsprite", "level/demo_bare/actors.bin",
+                             "level/demo_bare/physics.bin", "level/demo_bare/triggers.xml",
+                             "level/demo_bare/background.bin", "level/demo_fall/actors.bin",
+                             "level/demo_fall/physics.bin", "level/demo_fall/triggers.xml",
+                             "level/demo_fall/bonus.xml", "level/demo_fall/background.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -57,7 +71,8 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
     EXPECT_GT(report.actorFiles, 0);
     EXPECT_GT(report.physicsFiles, 0);
-    EXPECT_EQ(report.levelXmlFiles, 2);
+    EXPECT_EQ(report.levelXmlFiles, levelXmlFilesIn(CONTENT_DIR));
+    EXPECT_GE(report.levelXmlFiles, 2);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
                                        + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
                                        + report.backgroundImages + report.actorFiles + report.physicsFiles

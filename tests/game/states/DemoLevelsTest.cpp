@@ -1,0 +1,276 @@
+// The two demo levels after the first in the generated level table: the bare
+// hero's level, whose suit lies on its floor, and the falling level, down
+// whose shaft the hero is steered to its end. Each is entered from the table
+// and loaded by the level's own loading steps from the generated files.
+
+#include "states/GSLevel.h"
+
+#include "ai/framework/LuaTuning.h"
+#include "ai/framework/triggers/CTrigger.h"
+#include "ai/hero/CArmor.h"
+#include "ai/hero/CWorm.h"
+#include "ai/hero/states/CQelFallStateFly.h"
+#include "ai/hero/states/CWormStateJump.h"
+#include "ai/hero/states/CWormStateExit.h"
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/ASprite.h"
+#include "common/draw2d/FadeInOut.h"
+#include "common/input/InputManager.h"
+#include "common/input/Keyboard.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "common/text/LangMgr.h"
+#include "states/BonusManager.h"
+#include "states/Game.h"
+#include "states/UInterface.h"
+
+#include "game/states/GameDataFixture.h"
+#include "SaveFolder.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const int DEMO_BARE = 1;
+const int DEMO_FALL = 2;
+const unsigned FRAME_MS = 20;
+
+// The game's Lua state with the generated tuning and level table, read as
+// at start-up; the level entered is played in a save folder of the test's.
+class DemoLevels : public test::GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        for (const char* script : {"data/game_config.lua", "data/level_config.lua"})
+            ASSERT_EQ(luaL_dofile(L, script), 0) << lua_tostring(L, -1);
+        g_bForceRefreshLua = true;
+        UInterface::RefreshLua();
+        g_bForceRefreshLua = false;
+        Camera::RefreshLua();
+        Game::InitLevelInfo();
+        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
+                                           LangMgr::MENU_STRING_COUNT));
+        Timer.reset(new UniqueTimer());
+        Timer->SetIntervalTime(FRAME_MS);
+        Root::GetSingleton()->m_timer = Timer.get();
+        Root::GetSingleton()->m_fader = &Fader;
+        UInterface::ms_bDrawLoadingOver = false;
+        Saves.reset(new test::SaveFolder());
+        InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
+        Keys = Root::GetSingleton()->GetKeyBoard();
+        ASSERT_NE(Keys, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        Saves.reset();
+        Root::GetSingleton()->m_fader = nullptr;
+        Root::GetSingleton()->m_timer = nullptr;
+        Timer.reset();
+        g_resourceError = false;
+        ResetTickPerFrame();
+        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 0;
+        Game::m_curLevelId = -1;
+        Game::m_nextLevelId = -1;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
+        Game::m_curLevelPassTimeThres = 0;
+        lua_close(L);
+        L = nullptr;
+        SAFE_DELETE(Physics::Instance());
+        SAFE_DELETE(CAttachActorManager::Instance());
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        SAFE_DELETE(InputManager::Instance());
+        Root::GetSingleton()->m_keyboard = nullptr;
+        GameDataFixture::TearDown();
+    }
+
+    // The level of that index entered from the table and loaded until it
+    // plays; false when that takes too long or fails. Its actors and its
+    // camera read the generated tuning, whatever was read before.
+    bool play(int index)
+    {
+        Game::m_nextLevelId = index;
+        g_bForceRefreshLua = true;
+        Level = new GSLevel();
+        Level->Enter();
+        for (int i = 0; i < 40 && Level->m_loadingStep != -1 && !IsResourceError(); ++i)
+            frame();
+        g_bForceRefreshLua = false;
+        return Level->m_loadingStep == -1 && !IsResourceError();
+    }
+
+    // One frame of the game: the keys' snapshot, the level's update and its
+    // drawing.
+    void frame()
+    {
+        Keys->Update();
+        Timer->SetCurrentTime(Timer->GetCurrentTime() + FRAME_MS);
+        Level->Update();
+        Level->Draw();
+    }
+
+    CWorm* hero() const
+    {
+        return Level->m_mainPlayers.size() == 1 ? dynamic_cast<CWorm*>(Level->m_mainPlayers[0]) : nullptr;
+    }
+
+    CArmor* suit() const
+    {
+        CArmor* found = nullptr;
+        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+            if (CArmor* armour = dynamic_cast<CArmor*>(Level->m_actors[i]))
+                found = armour;
+        return found;
+    }
+
+    std::unique_ptr<UniqueTimer> Timer;
+    std::unique_ptr<test::SaveFolder> Saves;
+    Keyboard* Keys = nullptr;
+    FadeInOut Fader;
+    GSLevel* Level = nullptr;
+};
+
+TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
+{
+    ASSERT_GE(Game::m_totalLevelNumber, 3);
+    const struct
+    {
+        int index;
+        const wchar_t* name;
+        const char* folder;
+        const wchar_t* title;
+        LEVEL_TYPE type;
+        int right;
+        int bottom;
+    } cases[] = {{DEMO_BARE, L"demo_bare", "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
+                 {DEMO_FALL, L"demo_fall", "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800,
+                  4200}};
+    EXPECT_STREQ(Game::GetLevelName(0), L"newScrapvale");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_STREQ(Game::GetLevelName(c.index), c.name);
+        EXPECT_STREQ(Game::GetLevelMenuTitle(c.index), c.title);
+        EXPECT_TRUE(Game::IsLevelSelectable(c.index)) << "a main level of its own";
+        Game::m_nextLevelId = c.index;
+        Game::EnterNextLevel();
+        EXPECT_EQ(Game::m_curLevelType, c.type);
+        EXPECT_EQ(Game::m_curLevelRightFringe, c.right);
+        EXPECT_EQ(Game::m_curLevelBottomFringe, c.bottom);
+        const std::string folder = c.folder;
+        EXPECT_EQ(std::string(Game::m_curLevelLayerFile.c_str()), folder + "actors.bin");
+        EXPECT_EQ(std::string(Game::m_curLevelPhyFile.c_str()), folder + "physics.bin");
+        EXPECT_EQ(std::string(Game::m_curLevelTriggersFile.c_str()), folder + "triggers.xml");
+        EXPECT_EQ(std::string(Game::m_curLevelSceneNodeFile.c_str()), folder + "background.bin");
+        Game::ExitCurLevel();
+    }
+}
+
+TEST_F(DemoLevels, TheBareHeroFindsHisSuitLyingFreeOnTheFloor)
+{
+    ASSERT_TRUE(play(DEMO_BARE));
+    CWorm* worm = hero();
+    ASSERT_NE(worm, nullptr);
+    EXPECT_TRUE(worm->m_bBare);
+    CArmor* armour = suit();
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->m_classId, 54);
+    EXPECT_EQ(armour->m_attachActorId, -1);
+    EXPECT_EQ(armour->m_bAttached, 0);
+    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    EXPECT_EQ(Level->m_triggers[0]->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
+
+    // Its sprite: the lying suit first, its box ending where its body does.
+    ASSERT_NE(armour->m_pSprite, nullptr);
+    EXPECT_GE(armour->m_pSprite->GetNumberOfAnims(), 1);
+    for (int anim = 0; anim < armour->m_pSprite->GetNumberOfAnims(); ++anim) {
+        armour->SetAnimation(anim, 1, true);
+        const vuz::core::rect<int> box = armour->GetActorColBox();
+        EXPECT_EQ(box.LowerRightCorner.Y, 8) << anim;
+        EXPECT_GT(box.getWidth(), 40) << "wider than the hero's box, to land on";
+    }
+
+    // In view from the start, it comes into play and lies still on the
+    // floor, playing its animations in turn.
+    int anims = 0;
+    int last = -1;
+    for (int i = 0; i < 300; ++i) {
+        frame();
+        if (armour->m_bActive && armour->m_curAnim != last) {
+            last = armour->m_curAnim;
+            ++anims;
+        }
+    }
+    EXPECT_TRUE(armour->m_bActive);
+    EXPECT_FALSE(armour->IsDead());
+    EXPECT_NEAR(armour->m_pos.Y, 592.0f, 1.0f);
+    EXPECT_FLOAT_EQ(armour->m_pos.X, 900.0f);
+    EXPECT_GE(anims, 2) << "lying, then one drawn at random";
+
+    // Dropped from above it, the bare hero comes down into it and puts it
+    // on; the level takes the worn suit out of play.
+    worm->SetFlag(HERO_FLAG_FALL);
+    worm->m_bCanStand = false;
+    worm->ChangeState(CWormStateJump::GetSingletonPtr());
+    worm->SetPosition(910.0f, 400.0f, 0.0f);
+    for (int i = 0; i < 60 && worm->m_bBare; ++i)
+        frame();
+    EXPECT_FALSE(worm->m_bBare);
+    EXPECT_TRUE(armour->IsDead());
+    frame();
+    EXPECT_FALSE(armour->m_bActive);
+    EXPECT_NEAR(worm->m_pos.X, 900.0f, 1.0f) << "where the suit lay";
+    EXPECT_FALSE(IsResourceError());
+}
+
+TEST_F(DemoLevels, TheFallingHeroIsSteeredDownTheShaftToItsEnd)
+{
+    ASSERT_TRUE(play(DEMO_FALL));
+    CWorm* worm = hero();
+    ASSERT_NE(worm, nullptr);
+    EXPECT_FALSE(worm->m_bBare);
+    frame();
+    EXPECT_EQ(worm->GetCurrentState(), CQelFallStateFly::GetSingletonPtr());
+    EXPECT_EQ(Level->m_bonusManager->GetBonusCount(), 2u);
+
+    // Left alone, the hero floats where it is.
+    const float startY = worm->m_pos.Y;
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(worm->m_pos.Y, startY);
+
+    // Held down, it goes down the shaft at 500 px/s, within the camera's
+    // height, and the level's end takes it out.
+    unsigned char down = 0;
+    for (const KeyListEntry& entry : KEY_LIST)
+        if (entry.mask == GAME_KEY_DOWN)
+            down = entry.rawCode;
+    Keys->PressKey(down);
+    int frames = 0;
+    for (; frames < 600 && worm->GetCurrentState() != CWormStateExit::GetSingletonPtr(); ++frames) {
+        frame();
+        const vuz::core::rectf view = Level->GetCameraRect();
+        EXPECT_LE(worm->m_pos.Y, view.LowerRightCorner.Y + 500.0f * FRAME_MS / 1000.0f) << "frame " << frames;
+        ASSERT_FALSE(worm->IsDead()) << "frame " << frames;
+    }
+    ASSERT_EQ(worm->GetCurrentState(), CWormStateExit::GetSingletonPtr())
+        << "never reached the end; stopped at " << worm->m_pos.X << ", " << worm->m_pos.Y;
+    EXPECT_GT(worm->m_pos.Y, 3700.0f - 100.0f);
+    EXPECT_GT(frames * FRAME_MS, (3700u - 400u) * 1000u / 500u) << "no faster than the steering";
+    EXPECT_EQ(Level->m_endAnimType, 1) << "the level is ending";
+    Keys->ReleaseKey(down);
+}
+
+} // namespace
