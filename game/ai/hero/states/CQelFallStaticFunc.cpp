@@ -23,7 +23,6 @@ const float DRIFTING = 0.001f;
 // ms after a hit before the hero can be hit again.
 const float RECOVERY_MS = 1000.0f;
 
-
 void KeepInCameraHeight(CWorm* hero)
 {
     IActorLevel* level = IActorLevel::Current();
@@ -53,7 +52,7 @@ CState* CQelFallStaticFunc::CheckChange2Shoot(CStateMachine* machine)
     return nullptr;
 }
 
-// The bare flag is not asked: the falling hero keeps its suit.
+// Unlike the ground's whip, this one does not ask whether the hero is bare.
 CState* CQelFallStaticFunc::IsWhip(CStateMachine*)
 {
     return CWormBase::WasKeyPressed(GAME_KEY_WHIP) ? CQelFallStateWhip::GetSingletonPtr() : nullptr;
