@@ -2,6 +2,7 @@
 
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/Physics.h"
+#include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormStateWait.h"
 
@@ -12,8 +13,6 @@ const int ANIM_LAUNCHED = 88;
 // px/s, to the right.
 const float LAUNCH_SPEED = 950.0f;
 const int ARMOR_CLASS_ID = 54;
-// The level record's ATTACH_ACTOR_ID field; -1 for none.
-const int RECORD_ATTACH_ACTOR_ID = 35;
 
 } // namespace
 
@@ -98,7 +97,7 @@ CActor* CWormStateSpin::GetArmor(CActor*)
     for (unsigned i = 0; i < actors.size(); ++i) {
         CActor* actor = actors[i];
         if (actor && actor->m_classId == ARMOR_CLASS_ID && actor->IsDead()
-            && actor->m_params[RECORD_ATTACH_ACTOR_ID] != -1)
+            && actor->m_params[CArmor::RECORD_ATTACH_ACTOR_ID] != -1)
             return actor;
     }
     return nullptr;

@@ -19,8 +19,6 @@ using vuz::core::rect;
 using vuz::core::vector2df;
 
 const int ARMOR_CLASS_ID = 54;
-// The level record's ATTACH_ACTOR_ID field.
-const int ATTACH_ACTOR_ID = 35;
 const float FAN_X = 700.0f;
 const float FAN_Y = 450.0f;
 
@@ -51,7 +49,7 @@ protected:
         Armours.emplace_back(new CArmor());
         CArmor& suit = *Armours.back();
         suit.m_classId = ARMOR_CLASS_ID;
-        suit.m_params[ATTACH_ACTOR_ID] = static_cast<short>(attachedTo);
+        suit.m_params[CArmor::RECORD_ATTACH_ACTOR_ID] = static_cast<short>(attachedTo);
         suit.m_bRemoved = worn;
         suit.m_hp = worn ? 0 : 1;
         Level.Actors.push_back(&suit);
