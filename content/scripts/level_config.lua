@@ -8,6 +8,7 @@
 -- sound_file, rightFringe, bottomFringe, pass_time_threshold, settings), plus
 -- difficulty = { easy, normal, hard, original } and an optional list
 -- foreground of foreground animations.
+local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
@@ -24,6 +25,34 @@ local NO_HURT_BOX_REDUCTION = {
 }
 
 LEVELS = {
+    -- Index 0 is the fight after a lost space race: the game counts it as
+    -- part of the main level of the race lost last, so it is a sub-level
+    -- and the first main level follows it. Until the race and its rival
+    -- exist it is an empty arena.
+    {
+        en_name = "@mindrook",
+        menu_title = "Rival Showdown",
+        menu_animID = 0,
+        ltype = 1,
+        phy_map = MINDROOK .. "physics.bin",
+        trigger = MINDROOK .. "triggers.xml",
+        actor = MINDROOK .. "actors.bin",
+        bg = MINDROOK .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 1,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = "",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_boss",
+        sound_file = "mindrook",
+        rightFringe = 2400,
+        bottomFringe = 1000,
+        pass_time_threshold = 120000,
+        settings = NO_HURT_BOX_REDUCTION,
+        difficulty = EVEN_DIFFICULTY,
+    },
     {
         en_name = "newScrapvale",
         menu_title = "Scrapvale",

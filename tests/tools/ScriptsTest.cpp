@@ -257,13 +257,13 @@ TEST_F(GeneratedScripts, EverySoundTheGamePlaysIsInABankWithAFile)
     }
 }
 
-// Level 0 names the level files under data/level/scrapvale/, the generated
-// actor file among them, a sound bank the sound script defines and music
-// that has a file.
+// The first level, level 1 after the rival's arena, names the level files
+// under data/level/scrapvale/, the generated actor file among them, a sound
+// bank the sound script defines and music that has a file.
 TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
 {
     lua_getglobal(L, "GetLevelInfo");
-    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
     ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
     ASSERT_TRUE(lua_istable(L, -1));
     const auto text = [this](const char* key) {
@@ -304,7 +304,7 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
     lua_pop(L, 1);
 
     lua_getglobal(L, "GetLevelDifficulty");
-    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
     ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
     for (const char* name : {"easy", "normal", "hard", "original"})
         EXPECT_EQ(number(name), 1.0) << name;

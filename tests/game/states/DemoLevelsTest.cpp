@@ -37,8 +37,8 @@
 
 namespace {
 
-const int DEMO_BARE = 1;
-const int DEMO_FALL = 2;
+const int DEMO_BARE = 2;
+const int DEMO_FALL = 3;
 const unsigned FRAME_MS = 20;
 
 // The game's Lua state with the generated tuning and level table, read as
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
 {
-    ASSERT_GE(Game::m_totalLevelNumber, 3);
+    ASSERT_GE(Game::m_totalLevelNumber, 4);
     const struct
     {
         int index;
@@ -158,7 +158,12 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
     } cases[] = {{DEMO_BARE, L"demo_bare", "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
                  {DEMO_FALL, L"demo_fall", "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800,
                   4200}};
-    EXPECT_STREQ(Game::GetLevelName(0), L"newScrapvale");
+    // Index 0 is the fight after a lost race, a sub-level; the first level
+    // follows it.
+    EXPECT_STREQ(Game::GetLevelName(0), L"mindrook");
+    EXPECT_FALSE(Game::IsLevelSelectable(0));
+    EXPECT_STREQ(Game::GetLevelName(1), L"newScrapvale");
+    EXPECT_EQ(Game::GetMainLevelIdByLevel(1), 0) << "the first main level";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_STREQ(Game::GetLevelName(c.index), c.name);
