@@ -94,31 +94,44 @@ inline vuz::video::IImage* loadPicture(const std::string& path)
     return picture;
 }
 
-// Runs the game in the first level with this script, headless, in the tests'
-// output folder, where the pictures it takes stay to be looked at.
-inline GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+// Runs the game in the named level with this script, headless, in the
+// tests' output folder, where the pictures it takes stay to be looked at.
+inline GameRun runLevel(const char* level, const std::string& scriptName, const std::string& script)
 {
     const std::string folder = test::TempDir::outputDir();
     std::filesystem::create_directories(folder);
     writeFile(folder + "/" + scriptName, script);
-    return runGame({"--level", "newScrapvale", "--script", scriptName}, folder, "dummy");
+    return runGame({"--level", level, "--script", scriptName}, folder, "dummy");
 }
 
-// The first level run by the script, with the pictures it takes written
+// The first level, as above.
+inline GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+{
+    return runLevel("newScrapvale", scriptName, script);
+}
+
+// The named level run by the script, with the pictures it takes written
 // anew in the tests' output folder; each one missing after a clean run fails.
-inline GameRun runLevelZeroTakingPictures(const std::string& scriptName, const std::string& script,
-                                   const std::vector<std::string>& pictures)
+inline GameRun runLevelTakingPictures(const char* level, const std::string& scriptName, const std::string& script,
+                                      const std::vector<std::string>& pictures)
 {
     const std::string folder = test::TempDir::outputDir();
     for (const std::string& picture : pictures)
         std::filesystem::remove(folder + "/" + picture);
-    const GameRun run = runLevelZero(scriptName, script);
+    const GameRun run = runLevel(level, scriptName, script);
     if (run.status != 0)
         return run;
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + picture)) << picture;
     }
     return run;
+}
+
+// The first level, as above.
+inline GameRun runLevelZeroTakingPictures(const std::string& scriptName, const std::string& script,
+                                          const std::vector<std::string>& pictures)
+{
+    return runLevelTakingPictures("newScrapvale", scriptName, script, pictures);
 }
 
 // One line of the hero trace: the first main player after a frame of play.
@@ -227,6 +240,46 @@ inline constexpr const char* TO_THE_PLATFORM = "at 0 pad\n"
 inline vuz::video::IImage* loadOutputPicture(const std::string& name)
 {
     return loadPicture(TempDir::outputDir() + "/" + name);
+}
+
+// One line of the play trace: the steps a frame ran and where the camera stood.
+struct PlayFrame
+{
+    int frame = 0;
+    std::vector<std::string> update;
+    std::vector<std::string> draw;
+    float cameraX = 0, cameraY = 0;
+    int viewWidth = 0, viewHeight = 0;
+};
+
+inline std::vector<PlayFrame> playTrace(const std::string& errors)
+{
+    std::vector<PlayFrame> frames;
+    const std::string lead = "level: frame ";
+    size_t at = 0;
+    while ((at = errors.find(lead, at)) != std::string::npos) {
+        const size_t end = errors.find('\n', at);
+        const std::string line = errors.substr(at, end - at);
+        at = end;
+        const size_t steps = line.find(" steps: ");
+        const size_t camera = line.find("; camera ");
+        PlayFrame f;
+        if (steps == std::string::npos || camera == std::string::npos
+            || std::sscanf(line.c_str() + camera, "; camera %f %f view %d %d", &f.cameraX, &f.cameraY, &f.viewWidth,
+                           &f.viewHeight) != 4)
+            continue;
+        f.frame = std::atoi(line.c_str() + lead.size());
+        const std::string list = line.substr(steps + 8, camera - steps - 8) + ", ";
+        for (size_t from = 0, comma; (comma = list.find(", ", from)) != std::string::npos; from = comma + 2) {
+            const std::string step = list.substr(from, comma - from);
+            if (step.compare(0, 5, "draw ") == 0)
+                f.draw.push_back(step.substr(5));
+            else
+                f.update.push_back(step);
+        }
+        frames.push_back(f);
+    }
+    return frames;
 }
 
 } // namespace test

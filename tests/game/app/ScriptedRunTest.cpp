@@ -271,46 +271,6 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     EXPECT_LT(black, STRIP * 320 / 20) << "black pixels in the screen's left strip";
 }
 
-// One line of the play trace: the steps a frame ran and where the camera stood.
-struct PlayFrame
-{
-    int frame = 0;
-    std::vector<std::string> update;
-    std::vector<std::string> draw;
-    float cameraX = 0, cameraY = 0;
-    int viewWidth = 0, viewHeight = 0;
-};
-
-std::vector<PlayFrame> playTrace(const std::string& errors)
-{
-    std::vector<PlayFrame> frames;
-    const std::string lead = "level: frame ";
-    size_t at = 0;
-    while ((at = errors.find(lead, at)) != std::string::npos) {
-        const size_t end = errors.find('\n', at);
-        const std::string line = errors.substr(at, end - at);
-        at = end;
-        const size_t steps = line.find(" steps: ");
-        const size_t camera = line.find("; camera ");
-        PlayFrame f;
-        if (steps == std::string::npos || camera == std::string::npos
-            || std::sscanf(line.c_str() + camera, "; camera %f %f view %d %d", &f.cameraX, &f.cameraY, &f.viewWidth,
-                           &f.viewHeight) != 4)
-            continue;
-        f.frame = std::atoi(line.c_str() + lead.size());
-        const std::string list = line.substr(steps + 8, camera - steps - 8) + ", ";
-        for (size_t from = 0, comma; (comma = list.find(", ", from)) != std::string::npos; from = comma + 2) {
-            const std::string step = list.substr(from, comma - from);
-            if (step.compare(0, 5, "draw ") == 0)
-                f.draw.push_back(step.substr(5));
-            else
-                f.update.push_back(step);
-        }
-        frames.push_back(f);
-    }
-    return frames;
-}
-
 // Every frame of play in the first level runs the frame's steps in order and
 // draws the far background, then the six background groups with the actors
 // after the fifth; the first frame's view stops at the level's left edge and
