@@ -1,7 +1,5 @@
 #include "ai/hero/states/CQelFallStateShoot.h"
 
-#include "ai/framework/CBigShootEffect.h"
-#include "ai/framework/CEffectManager.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
@@ -11,7 +9,6 @@
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/draw2d/ASprite.h"
 #include "common/input/Keyboard.h"
-#include "common/sound/CSoundManager.h"
 
 const int WORM_SHOOT_FLOAT_ANIM_ID[5] = {99, 99, 99, 99, 99};
 
@@ -67,12 +64,6 @@ vuz::core::vector2df FirstModuleOfCurrentFrame(CWorm* hero)
     return vuz::core::vector2df(static_cast<float>(x), static_cast<float>(y));
 }
 
-CBigShootEffect* PlasmaBall(CWorm* hero)
-{
-    CEffect* effect = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_BIG_SHOOT) : nullptr;
-    return static_cast<CBigShootEffect*>(effect);
-}
-
 } // namespace
 
 bool CQelFallStateShoot::Init()
@@ -116,16 +107,7 @@ void CQelFallStateShoot::Update(CStateMachine* machine)
     else if (!hero->m_weaponInfo.m_bShootFlag2)
         firing = UpdateGun(hero, aim);
 
-    if (CWormStateShoot::IsBigShootActive(hero)) {
-        hero->m_shootDir = aim;
-        hero->AttackTravel(this, 1, WORM_ATTACK_PLASMA);
-    } else if (firing) {
-        CWormStateShoot::FireGun(this, hero, aim);
-    }
-
-    CActorState::Update(machine);
-    if (hero->m_shootFire)
-        hero->m_shootFire->m_pos = vuz::core::vector3df(hero->m_pos.X, hero->m_pos.Y, 0.0f);
+    CWormStateShoot::FinishShotFrame(this, machine, hero, aim, firing);
 }
 
 void CQelFallStateShoot::UpdatePlasma(CWorm* hero, vuz::core::vector2df& aim)
@@ -133,16 +115,7 @@ void CQelFallStateShoot::UpdatePlasma(CWorm* hero, vuz::core::vector2df& aim)
     if (CWormBase::WasKeyPressed(GAME_KEY_SHOOT) && !CWormStateShoot::IsBigShootActive(hero)) {
         TakeForm(hero, ShootingForm(hero->m_curAnim));
         aim = Aim(hero, WORM_SHOOT_BIG_AUTO_CHECK_RANGE, WORM_ATTACK_PLASMA);
-        const vuz::core::vector2df from = FirstModuleOfCurrentFrame(hero);
-        if (CBigShootEffect* ball = PlasmaBall(hero))
-            ball->Play(from.X, from.Y, hero->m_pos.Z, aim.X, aim.Y);
-        CWeaponInfo& weapons = hero->m_weaponInfo;
-        if (--weapons.m_ammo[WORM_ATTACK_PLASMA] <= 0) {
-            weapons.m_ammo[WORM_ATTACK_PLASMA] = 0;
-            weapons.m_bShootFlag2 = true;
-        }
-        if (CSoundManager* sounds = CSoundManager::GetSingleton())
-            sounds->PlaySound("SFX/PLASMAGUN", 0, true);
+        CWormStateShoot::LaunchPlasmaBall(hero, FirstModuleOfCurrentFrame(hero), aim);
     }
     hero->EndShootFire();
 }

@@ -1,7 +1,5 @@
 #include "ai/hero/states/CWormStateBlownShoot.h"
 
-#include "ai/framework/CBigShootEffect.h"
-#include "ai/framework/CEffectManager.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormStateBlown.h"
@@ -9,7 +7,6 @@
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Keyboard.h"
-#include "common/sound/CSoundManager.h"
 
 namespace {
 
@@ -63,16 +60,7 @@ void CWormStateBlownShoot::Update(CStateMachine* machine)
     else
         firing = CWormStateShoot::UpdateGun(hero, aim, true);
 
-    if (CWormStateShoot::IsBigShootActive(hero)) {
-        hero->m_shootDir = aim;
-        hero->AttackTravel(this, 1, WORM_ATTACK_PLASMA);
-    } else if (firing) {
-        CWormStateShoot::FireGun(this, hero, aim);
-    }
-
-    CActorState::Update(machine);
-    if (hero->m_shootFire)
-        hero->m_shootFire->m_pos = vuz::core::vector3df(hero->m_pos.X, hero->m_pos.Y, 0.0f);
+    CWormStateShoot::FinishShotFrame(this, machine, hero, aim, firing);
 }
 
 // One ball a fresh press, aimed as when hanging.
@@ -96,17 +84,7 @@ void CWormStateBlownShoot::FirePlasma(CWorm* hero, vuz::core::vector2df& aim)
     }
     const int anim = WORM_SHOOT_BIG_HANG_ANIM_ID[dir];
     hero->SetAnimation(anim, 1, true);
-    const vuz::core::vector2df muzzle = hero->MuzzlePosition(anim, hero->m_drawFlags);
-    CEffect* effect = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_BIG_SHOOT) : nullptr;
-    if (CBigShootEffect* ball = static_cast<CBigShootEffect*>(effect))
-        ball->Play(muzzle.X, muzzle.Y, hero->m_pos.Z, aim.X, aim.Y);
-    CWeaponInfo& weapons = hero->m_weaponInfo;
-    if (--weapons.m_ammo[WORM_ATTACK_PLASMA] <= 0) {
-        weapons.m_ammo[WORM_ATTACK_PLASMA] = 0;
-        weapons.m_bShootFlag2 = true;
-    }
-    if (CSoundManager* sounds = CSoundManager::GetSingleton())
-        sounds->PlaySound("SFX/PLASMAGUN", 0, true);
+    CWormStateShoot::LaunchPlasmaBall(hero, hero->MuzzlePosition(anim, hero->m_drawFlags), aim);
     hero->m_shootDir = aim;
 }
 

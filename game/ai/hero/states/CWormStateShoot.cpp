@@ -168,16 +168,35 @@ void CWormStateShoot::Update(CStateMachine* machine)
     if (hero->m_bHanging && hero->m_boundActor && hero->m_boundActor->GetType() == TQ_MESSAGE_TAG_WHEEL)
         hero->HandInPosition(hero->m_boundActor->m_pos.X, hero->m_boundActor->m_pos.Y);
 
+    FinishShotFrame(this, machine, hero, aim, firing);
+}
+
+void CWormStateShoot::FinishShotFrame(CWormState* state, CStateMachine* machine, CWorm* hero,
+                                      const vuz::core::vector2df& aim, bool firing)
+{
     if (IsBigShootActive(hero)) {
         hero->m_shootDir = aim;
-        hero->AttackTravel(this, 1, WORM_ATTACK_PLASMA);
+        hero->AttackTravel(state, 1, WORM_ATTACK_PLASMA);
     } else if (firing) {
-        FireGun(this, hero, aim);
+        FireGun(state, hero, aim);
     }
 
-    CActorState::Update(machine);
+    state->CActorState::Update(machine);
     if (hero->m_shootFire)
         hero->m_shootFire->m_pos = vuz::core::vector3df(hero->m_pos.X, hero->m_pos.Y, 0.0f);
+}
+
+void CWormStateShoot::LaunchPlasmaBall(CWorm* hero, const vuz::core::vector2df& from, const vuz::core::vector2df& aim)
+{
+    if (CBigShootEffect* shot = BigShoot(hero))
+        shot->Play(from.X, from.Y, hero->m_pos.Z, aim.X, aim.Y);
+    CWeaponInfo& weapons = hero->m_weaponInfo;
+    if (--weapons.m_ammo[WORM_ATTACK_PLASMA] <= 0) {
+        weapons.m_ammo[WORM_ATTACK_PLASMA] = 0;
+        weapons.m_bShootFlag2 = true;
+    }
+    if (CSoundManager* sounds = CSoundManager::GetSingleton())
+        sounds->PlaySound("SFX/PLASMAGUN", 0, true);
 }
 
 bool CWormStateShoot::UpdateGun(CWorm* hero, vuz::core::vector2df& aim, bool hanging)
@@ -241,16 +260,7 @@ void CWormStateShoot::UpdatePlasma(CStateMachine* machine, CWorm* hero, vuz::cor
             anim = table[dir];
         }
         hero->SetAnimation(anim, 1, true);
-        const vuz::core::vector2df muzzle = hero->MuzzlePosition(anim, hero->m_drawFlags);
-        if (CBigShootEffect* shot = BigShoot(hero))
-            shot->Play(muzzle.X, muzzle.Y, hero->m_pos.Z, aim.X, aim.Y);
-        CWeaponInfo& weapons = hero->m_weaponInfo;
-        if (--weapons.m_ammo[WORM_ATTACK_PLASMA] <= 0) {
-            weapons.m_ammo[WORM_ATTACK_PLASMA] = 0;
-            weapons.m_bShootFlag2 = true;
-        }
-        if (CSoundManager* sounds = CSoundManager::GetSingleton())
-            sounds->PlaySound("SFX/PLASMAGUN", 0, true);
+        LaunchPlasmaBall(hero, hero->MuzzlePosition(anim, hero->m_drawFlags), aim);
     }
     hero->EndShootFire();
 }

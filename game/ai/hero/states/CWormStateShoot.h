@@ -46,6 +46,14 @@ public:
     // Turns the stream towards aim and fires the bullets the frame's time
     // has earned, tested by the state's CheckAttacked.
     static void FireGun(CWormState* state, CWorm* hero, const vuz::core::vector2df& aim);
+    // Sends a plasma ball from `from` towards aim and spends its shot; the
+    // last one sets the plasma-empty latch.
+    static void LaunchPlasmaBall(CWorm* hero, const vuz::core::vector2df& from, const vuz::core::vector2df& aim);
+    // The end of a shooting frame: the live plasma ball or the bullets the
+    // gun fires are tested against the targets, the hero moves, and the
+    // muzzle flash follows him.
+    static void FinishShotFrame(CWormState* state, CStateMachine* machine, CWorm* hero,
+                                const vuz::core::vector2df& aim, bool firing);
 
 private:
     static void UpdatePlasma(CStateMachine* machine, CWorm* hero, vuz::core::vector2df& aim);
