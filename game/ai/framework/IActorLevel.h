@@ -10,6 +10,7 @@
 class CActor;
 class CEffectManager;
 class CLinePhysics;
+class IDynamicPickups;
 struct MAINPLAYER_CHECK_POINT;
 
 // What the actors ask of the level they play in and of the game around it.
@@ -80,6 +81,14 @@ public:
     virtual void GiveSmallHealth(CActor*, int, int) {}
     // Added to the hero's steering speed in a jump, px/s.
     virtual float GetWormJumpSpeedModifier() const { return 0.0f; }
+    // The heroes' gravity, px/s^2, for things that fall as they do.
+    virtual float GetHeroGravity() const { return 0.0f; }
+    // The pickups made during play; null for a level without pickups.
+    virtual IDynamicPickups* GetDynamicPickups() { return nullptr; }
+    // Builds an actor from a level record (128 fields) and adds it to the
+    // level as its actor file would; false when it cannot be loaded. A
+    // record of a class that is not played adds nothing and is true.
+    virtual bool LoadActor(short*) { return false; }
 
     // What the triggers ask. A main player is alive when its index is valid
     // and it is active; game over when its index is invalid, or when it is

@@ -2,6 +2,7 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/triggers/CTreasureBox.h"
 #include "ai/framework/triggers/CTriggerBoss.h"
 #include "ai/framework/triggers/CTriggerCameraLock.h"
 #include "ai/framework/triggers/CTriggerCheckPoint.h"
@@ -57,8 +58,8 @@ CTrigger* CTrigger::CreateByType(int type)
     case TRIGGER_TYPE_SUPER_JUMP: return new CTriggerSuperJump();
     case TRIGGER_TYPE_VEHICLE_EXIT: return new CTriggerVehicleExit();
     case TRIGGER_TYPE_POSITION: return new CTriggerPosition();
+    case TRIGGER_TYPE_TREASURE_BOX: return new CTreasureBox();
     case TRIGGER_TYPE_FLYING_COW: return new CTriggerFlyingCow();
-    // The treasure box is built by its own class, which does not exist yet.
     default: return nullptr;
     }
 }

@@ -1,3 +1,4 @@
+#include "ai/framework/triggers/CTreasureBox.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/triggers/CTriggerBoss.h"
 #include "ai/framework/triggers/CTriggerCameraLock.h"
@@ -124,11 +125,11 @@ TEST_F(TriggerFile, TheBoxAndFlagElementsGiveTheRectangleIdAndFlags)
         {"the second box wins, the larger id counts",
          "<Trigger Type=\"65536\"><Box data=\"1,1,2,2\" id=\"8\"/><Box data=\"3,3,4,4\" id=\"5\"/></Trigger>",
          {{3, 3, 4, 4}}, {5}, 8},
-        {"an unknown Type and the treasure box build nothing, the file reads on",
+        {"an unknown Type builds nothing, the file reads on",
          "<Trigger Type=\"12345\"><Box data=\"1,2,3,4\" id=\"9\"/></Trigger>"
          "<Trigger Type=\"8388608\"><Box data=\"1,2,3,4\" id=\"10\"/></Trigger>"
          "<Trigger Type=\"256\"><Box data=\"5,6,7,8\" id=\"2\"/></Trigger>",
-         {{5, 6, 7, 8}}, {2}, 2},
+         {{1, 2, 3, 4}, {5, 6, 7, 8}}, {10, 2}, 10},
         {"elements outside a trigger are passed over",
          "<Box data=\"9,9,9,9\" id=\"40\"/><Trigger Type=\"512\"/><Other><Trigger Type=\"1024\">"
          "<Box data=\"1,2,3,4\" id=\"6\"/></Trigger></Other>",
@@ -148,7 +149,7 @@ TEST_F(TriggerFile, TheBoxAndFlagElementsGiveTheRectangleIdAndFlags)
         }
         EXPECT_EQ(maxId, c.maxId);
     }
-    EXPECT_EQ(CTrigger::CreateByType(8388608), nullptr);
+    EXPECT_EQ(CTrigger::CreateByType(12345), nullptr);
 }
 
 TEST_F(TriggerFile, AKindWithoutItsOwnElementsKeepsItsDefaults)
@@ -205,6 +206,14 @@ TEST_F(TriggerFile, AKindWithoutItsOwnElementsKeepsItsDefaults)
          [](const CTrigger& t) { EXPECT_NE(dynamic_cast<const CTriggerPosition*>(&t), nullptr); }},
         {16777216, TQ_MESSAGE_TAG_FLYING_COW,
          [](const CTrigger& t) { EXPECT_FALSE(dynamic_cast<const CTriggerFlyingCow&>(t).m_bTriggered); }},
+        // The box carries the boss tag under a Type of its own.
+        {8388608, TQ_MESSAGE_TAG_BOSS,
+         [](const CTrigger& t) {
+             const auto& box = dynamic_cast<const CTreasureBox&>(t);
+             EXPECT_EQ(box.m_treasureCount, 0);
+             EXPECT_FALSE(box.m_bHitLatch);
+             EXPECT_TRUE(box.m_treasures.empty());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -266,7 +275,7 @@ TEST_F(TriggerFile, EveryKindWrittenReadsBackEqual)
     cow->m_bTriggered = true;
     std::vector<CTrigger*> written = {climb, lock, blocker, twoEdges, roll, swing, new CTriggerLevelEnd(), transfer,
                                       never, boss, checkPoint, jump, new CTriggerVehicleExit(), new CTriggerPosition(),
-                                      cow};
+                                      cow, new CTreasureBox()};
     Triggers originals;
     for (size_t i = 0; i < written.size(); ++i)
         originals.emplace_back(base(written[i], static_cast<int>(i) + 1));
@@ -309,6 +318,18 @@ TEST_F(TriggerFile, EveryKindWrittenReadsBackEqual)
     EXPECT_EQ(as(10, checkPoint)->m_index, 5);
     EXPECT_EQ(as(11, jump)->m_speed, -1200);
     EXPECT_TRUE(as(14, cow)->m_bTriggered);
+}
+
+TEST_F(TriggerFile, ATreasureBoxIsWrittenUnderItsOwnTypeNotItsTag)
+{
+    CTreasureBox box;
+    box.m_rect = rect<int>(10, 20, 30, 40);
+    const std::string path = write({&box});
+    EXPECT_EQ(attributeIn(path, L"Trigger", L"Type"), L"8388608");
+    const Triggers read = readFile(path);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NE(dynamic_cast<const CTreasureBox*>(read[0].get()), nullptr);
+    EXPECT_EQ(read[0]->m_rect, box.m_rect);
 }
 
 TEST_F(TriggerFile, BadOwnElementsLeaveOrMendTheValues)

@@ -5,6 +5,7 @@
 // fixed box that keep the messages they get.
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/IDynamicPickups.h"
 #include "ai/framework/MainPlayerCheckPoint.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/framework/triggers/CTrigger.h"
@@ -91,6 +92,14 @@ public:
     {
         return i >= 0 && i < static_cast<int>(LevelNames.size()) ? LevelNames[static_cast<size_t>(i)].c_str() : nullptr;
     }
+    float GetHeroGravity() const override { return HeroGravity; }
+    IDynamicPickups* GetDynamicPickups() override { return Pickups; }
+    // Keeps the record; builds nothing.
+    bool LoadActor(short* record) override
+    {
+        LoadedRecords.emplace_back(record, record + CActor::RECORD_FIELD_COUNT);
+        return true;
+    }
 
     // By player index; missing entries are false.
     std::vector<bool> Dead;
@@ -107,6 +116,9 @@ public:
     std::vector<Lock> Locks;
     std::vector<SavedPoint> CheckPoints;
     int FlyingCows = 0;
+    float HeroGravity = 0.0f;
+    IDynamicPickups* Pickups = nullptr;
+    std::vector<std::vector<short>> LoadedRecords;
 
 private:
     static bool marked(const std::vector<bool>& flags, int i)
