@@ -118,7 +118,7 @@ public:
     // the program.
     // Builds, initialises and files one actor; a record of a class that is
     // not played is skipped (true).
-    bool LoadActor(short* record);
+    bool LoadActor(short* record) override;
     // Activation flags of a record (EX_FLAGS): bits 0..3 the smallest
     // player count, bits 4..7 the difficulties (none set: all).
     static bool CheckFlagCanLoadActor(unsigned short) { return true; }
@@ -165,8 +165,11 @@ public:
     CActor* GetRandomMainPlayerAlive() const;
     // A hero's lives; 0 for a main player that is no hero.
     static int GetLives(const CActor* player);
-    // The small health a health particle brings, with the pickup sparkle.
+    // The small health a health particle brings: a small health pickup there.
     void GiveSmallHealth(CActor* player, int x, int y) override;
+    // The heroes' tuned gravity.
+    float GetHeroGravity() const override;
+    IDynamicPickups* GetDynamicPickups() override;
     bool IsCameraZooming() const override { return m_camera.m_bZoomState; }
     bool IsCameraFree() const override { return m_camera.GetCameraMode() == Camera::MODE_FREE; }
     bool IsInCamera(CActor* actor) const override { return m_camera.IsInCamera(actor); }

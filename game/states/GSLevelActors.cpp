@@ -3,7 +3,6 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/CActor.h"
-#include "ai/framework/CEffectManager.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/GameAssert.h"
@@ -13,6 +12,7 @@
 #include "common/input/IPhonePad.h"
 #include "core/os.h"
 #include "states/ActorRecords.h"
+#include "states/BonusManager.h"
 #include "states/Game.h"
 
 #include <cstring>
@@ -209,14 +209,18 @@ CActor* GSLevel::GetMainPlayer(int i) const
 
 void GSLevel::GiveSmallHealth(CActor* player, int x, int y)
 {
-    // What a small health pickup gives, healed over time; the pickup
-    // manager does not take pickups yet, so the level hands it over.
-    const int SMALL_HEALTH = 40;
-    if (CWorm* hero = dynamic_cast<CWorm*>(player))
-        hero->m_pendingHeal += SMALL_HEALTH;
-    CEffect* sparkle = m_effects ? m_effects->GetEffect(CEffect::TQ_EFFECT_PICKUP) : nullptr;
-    if (sparkle)
-        sparkle->Play(static_cast<float>(x), static_cast<float>(y), 0.0f, 0);
+    stBonus gift = {EBONUS_TYPE_HP_SMALL, x, y, 1};
+    BonusManager::BonusAction(gift, dynamic_cast<CWorm*>(player), true);
+}
+
+float GSLevel::GetHeroGravity() const
+{
+    return static_cast<float>(WORM_G);
+}
+
+IDynamicPickups* GSLevel::GetDynamicPickups()
+{
+    return m_bonusManager;
 }
 
 void GSLevel::SetPadButtonMode(int mode)

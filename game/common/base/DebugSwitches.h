@@ -4,3 +4,5 @@
 
 // Draws the game's own meshes as wireframes.
 extern bool g_bWireMode;
+// Outlines the collision boxes of what the level draws.
+extern bool g_bDrawActorColBox;

@@ -7,9 +7,11 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/CBonusActor.h"
 #include "ai/framework/CDogHPBonusEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CGeneralEffect.h"
+#include "ai/framework/triggers/CTreasureBox.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/CTyreEffect.h"
 #include "ai/framework/Physics.h"
@@ -68,6 +70,9 @@ protected:
     void TearDown() override
     {
         SAFE_DELETE(Level);
+        // Pickups taken score for the players.
+        for (Achievement& stats : Game::playersAchievement)
+            stats = Achievement();
         Game::m_saveData[0].m_difficulty = 0;
         g_resourceError = false;
         g_isInterrupted = false;
@@ -170,16 +175,24 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     const CTyreEffect* tyres = dynamic_cast<CTyreEffect*>(Level->m_effects->GetEffect(7));
     ASSERT_NE(tyres, nullptr);
     EXPECT_NE(tyres->GetSlot(9), nullptr);
-    // A health particle reaching the hero gives him a small health, healed
-    // over time, and the pickup sparkle shows there.
+    // A health particle reaching the hero gives him a small health pickup
+    // there: healed over time, its score, and the pickup sparkle at the
+    // centre of the pickup's box.
     CWorm* hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
     ASSERT_NE(hero, nullptr);
     const int pendingHeal = hero->m_pendingHeal;
+    const int score = Game::GetCurBonusScores_Achievement(hero->m_statPlayer);
     Level->GiveSmallHealth(hero, 310, 570);
     EXPECT_EQ(hero->m_pendingHeal, pendingHeal + 40);
+    EXPECT_EQ(Game::GetCurBonusScores_Achievement(hero->m_statPlayer), score + 20);
     const CGeneralEffect* sparkle = static_cast<CGeneralEffect*>(Level->m_effects->GetEffect(4));
     EXPECT_TRUE(sparkle->m_bActive);
-    EXPECT_EQ(sparkle->GetSlot(0)->m_pos, vuz::core::vector3df(310.0f, 570.0f, 0.0f));
+    const vuz::core::position2d<int> centre =
+        BonusManager::GetColBoxInWorld(stBonus{EBONUS_TYPE_HP_SMALL, 310, 570, 1}).getCenter();
+    EXPECT_NE(BonusManager::m_colBox[EBONUS_TYPE_HP_SMALL], vuz::core::rect<int>(0, 0, 0, 0));
+    EXPECT_EQ(sparkle->GetSlot(0)->m_pos,
+              vuz::core::vector3df(static_cast<float>(centre.X), static_cast<float>(centre.Y), 0.0f));
+    EXPECT_EQ(Level->GetDynamicPickups(), static_cast<IDynamicPickups*>(Level->m_bonusManager));
 
     ASSERT_NE(Level->m_levelNode, nullptr);
     EXPECT_EQ(Level->m_levelNode->GetLayerCount(), 6);
@@ -207,6 +220,36 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     SAFE_DELETE(Level);
     EXPECT_EQ(Game::m_curLevelId, -1) << "no level is current after the level";
     EXPECT_EQ(Game::GetCurLevel(), nullptr);
+}
+
+TEST_F(LevelLoading, ATreasureBoxThrowsIntoTheLevelsPickupsAndThenAddsShadowsThroughItsLoader)
+{
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    ASSERT_EQ(Level->GetMainPlayerCount(), 1);
+    const unsigned actors = Level->m_actors.size();
+    {
+        CTreasureBox box;
+        box.m_rect = vuz::core::rect<int>(200, 400, 400, 500);
+        for (int i = 0; i < 5; ++i)
+            box.PutOutTreasure();
+        ASSERT_EQ(box.m_treasures.size(), 5u) << "every kind thrown has its animation";
+        ASSERT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 5u);
+        for (unsigned i = 0; i < 5; ++i) {
+            CBonusActor& treasure = *box.m_treasures[i];
+            const stBonus& record = Level->m_bonusManager->GetDynamicBonus(i);
+            EXPECT_EQ(record.type, treasure.m_kind);
+            EXPECT_EQ(record.available, 1);
+            EXPECT_EQ(record.x, static_cast<int>(300.0f - treasure.m_frameBox.LowerRightCorner.X));
+            EXPECT_EQ(treasure.GetA().Y, static_cast<float>(WORM_G));
+            EXPECT_NE(treasure.m_body, nullptr) << "in the level's physics world";
+        }
+        // The shadow's class is not played yet: its record adds nothing.
+        box.PutOutTreasure();
+        EXPECT_EQ(Level->m_actors.size(), actors);
+        EXPECT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 5u);
+    }
+    EXPECT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 0u) << "gone with the box";
 }
 
 TEST_F(LevelLoading, AMissingTriggerFileFailsStepFourWithTheResourceError)
