@@ -13,6 +13,9 @@ public:
     virtual int GetPlayerIndex() const = 0;
     // The player that scores and achievements count for.
     virtual int GetStatPlayer() const = 0;
+    // What an enemy attack of that kind (an attack kind against heroes)
+    // costs this hero by the game's damage rules.
+    virtual int GetDamageFrom(int) { return 0; }
 
     // A trigger's message into the mailbox; dropped while the hero is inactive.
     virtual void AddTrigger(CTrigger*) {}

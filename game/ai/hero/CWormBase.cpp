@@ -22,6 +22,11 @@ bool CWormBase::IsAutoAimingTarget(int)
     return false;
 }
 
+int CWormBase::GetDamageFrom(int attackKind)
+{
+    return CWeaponInfo::GetDamage(attackKind, this);
+}
+
 bool CWormBase::CheckActivate(float, float)
 {
     return false;

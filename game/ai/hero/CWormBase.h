@@ -48,6 +48,7 @@ public:
 
     int GetPlayerIndex() const override { return m_playerIndex; }
     int GetStatPlayer() const override { return m_statPlayer; }
+    int GetDamageFrom(int attackKind) override;
 
     int m_playerIndex;
     bool m_bLocalPlayer;
