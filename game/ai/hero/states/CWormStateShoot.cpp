@@ -1,5 +1,6 @@
 #include "ai/hero/states/CWormStateShoot.h"
 
+#include "ai/framework/BulletShell.h"
 #include "ai/framework/CBigShootEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/IActorLevel.h"
@@ -48,6 +49,18 @@ bool IsIn(int anim, const int table[5])
         if (table[i] == anim)
             return true;
     return false;
+}
+
+// Only a straight shot from the ground throws a cartridge: backwards for a
+// shot ahead or up, forwards for a shot down.
+void EjectShell(CWorm* hero, const vuz::core::vector2df& aim)
+{
+    if (hero->m_bHanging || !hero->m_bulletShells || (aim.X != 0.0f && aim.Y != 0.0f))
+        return;
+    const float facing = hero->IsFace2Right() ? 1.0f : -1.0f;
+    const float dirX = aim.Y >= 1.0f ? -facing : facing;
+    const vuz::core::vector2df muzzle = hero->MuzzlePosition(hero->m_curAnim, hero->m_drawFlags);
+    hero->m_bulletShells->Play(muzzle.X, muzzle.Y, hero->m_pos.Z, vuz::core::vector2df(dirX, aim.Y));
 }
 
 bool IsGunAnim(int anim)
@@ -168,17 +181,19 @@ void CWormStateShoot::Update(CStateMachine* machine)
     if (hero->m_bHanging && hero->m_boundActor && hero->m_boundActor->GetType() == TQ_MESSAGE_TAG_WHEEL)
         hero->HandInPosition(hero->m_boundActor->m_pos.X, hero->m_boundActor->m_pos.Y);
 
-    FinishShotFrame(this, machine, hero, aim, firing);
+    FinishShotFrame(this, machine, hero, aim, firing, true);
 }
 
 void CWormStateShoot::FinishShotFrame(CWormState* state, CStateMachine* machine, CWorm* hero,
-                                      const vuz::core::vector2df& aim, bool firing)
+                                      const vuz::core::vector2df& aim, bool firing, bool ejectShells)
 {
     if (IsBigShootActive(hero)) {
         hero->m_shootDir = aim;
         hero->AttackTravel(state, 1, WORM_ATTACK_PLASMA);
     } else if (firing) {
         FireGun(state, hero, aim);
+        if (ejectShells)
+            EjectShell(hero, aim);
     }
 
     state->CActorState::Update(machine);

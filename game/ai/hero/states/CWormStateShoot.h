@@ -50,10 +50,11 @@ public:
     // last one sets the plasma-empty latch.
     static void LaunchPlasmaBall(CWorm* hero, const vuz::core::vector2df& from, const vuz::core::vector2df& aim);
     // The end of a shooting frame: the live plasma ball or the bullets the
-    // gun fires are tested against the targets, the hero moves, and the
-    // muzzle flash follows him.
+    // gun fires are tested against the targets, a firing gun may throw out
+    // a spent cartridge (when asked), the hero moves, and the muzzle flash
+    // follows him.
     static void FinishShotFrame(CWormState* state, CStateMachine* machine, CWorm* hero,
-                                const vuz::core::vector2df& aim, bool firing);
+                                const vuz::core::vector2df& aim, bool firing, bool ejectShells = false);
 
 private:
     static void UpdatePlasma(CStateMachine* machine, CWorm* hero, vuz::core::vector2df& aim);

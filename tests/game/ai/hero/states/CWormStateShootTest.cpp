@@ -1,5 +1,9 @@
 #include "ai/hero/states/CWormStateShoot.h"
 
+#include "ai/framework/BulletShell.h"
+#include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
+
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/states/CWormStateWait.h"
 #include "ai/hero/states/CWormStaticFunc.h"
@@ -32,6 +36,10 @@ protected:
     void TearDown() override
     {
         release(GAME_KEY_SHOOT);
+        // The hero gives its shells back to the pool, which goes before the
+        // sprites' textures.
+        Hero.reset();
+        SAFE_DELETE(CAttachActorManager::Instance());
         HeroStateTest::TearDown();
     }
 
@@ -217,6 +225,57 @@ TEST_F(HeroShoot, OnEasyThePlasmaGunAimsByItself)
     EXPECT_EQ(Hero->m_curAnim, 37) << "straight up at the dog above";
     EXPECT_EQ(Hero->m_weaponInfo.m_ammo[WORM_ATTACK_PLASMA], 2);
     EXPECT_FALSE(Hero->m_weaponInfo.m_bShootFlag2);
+}
+
+TEST_F(HeroShoot, AStraightBurstOnTheGroundThrowsCartridgesBackwardsUnlessShootingDown)
+{
+    ASSERT_TRUE(Hero->m_bulletShells->Init());
+    Level.Difficulty = 1;
+    const struct
+    {
+        const char* what;
+        bool faceRight;
+        std::vector<int> keys;
+        // The side the cartridges fly to: -1 left, +1 right, 0 none thrown.
+        int side;
+    } cases[] = {
+        {"ahead, facing right", true, {}, -1},
+        {"ahead, facing left", false, {GAME_KEY_LEFT}, 1},
+        {"up", true, {GAME_KEY_UP}, -1},
+        {"down", true, {GAME_KEY_DOWN}, 1},
+        {"down, facing left", false, {GAME_KEY_DOWN}, -1},
+        {"down and ahead", true, {GAME_KEY_DOWN, GAME_KEY_RIGHT}, 0},
+        {"up and ahead", true, {GAME_KEY_UP, GAME_KEY_RIGHT}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hero->SetFace2(c.faceRight);
+        startGun(10000);
+        for (int key : c.keys)
+            press(key);
+        // Only what the aimed frames throw.
+        Hero->m_bulletShells->Reset();
+        CAttachActor* thrown = nullptr;
+        vuz::core::vector2df muzzle;
+        for (int frame = 0; frame < 200 && !thrown; ++frame) {
+            muzzle = Hero->MuzzlePosition(Hero->m_curAnim, Hero->m_drawFlags);
+            step();
+            for (CAttachActor* shell : Hero->m_bulletShells->m_shells)
+                if (shell->m_visible)
+                    thrown = shell;
+        }
+        if (c.side == 0) {
+            EXPECT_EQ(thrown, nullptr) << "a slanted burst throws none";
+        } else {
+            ASSERT_NE(thrown, nullptr);
+            EXPECT_EQ(thrown->GetWorldPos(), muzzle) << "from the muzzle";
+            EXPECT_GT(static_cast<float>(c.side) * thrown->GetV().X, 0.0f);
+        }
+        release(GAME_KEY_SHOOT);
+        for (int key : c.keys)
+            release(key);
+        stepsUntilDone(40);
+    }
 }
 
 } // namespace
