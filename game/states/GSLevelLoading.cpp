@@ -111,8 +111,8 @@ bool GSLevel::UpdateLoading()
         ok = LoadTriggers();
         break;
     case 5:
-        // The pool is made here for the level's actors; it holds nothing to reset yet.
-        CAttachActorManager::GetSingleton();
+        // The level's actors take their pooled actors from a fresh pool.
+        CAttachActorManager::GetSingleton()->Reset();
         ok = LoadLayers(nullptr);
         break;
     case 6:

@@ -2,6 +2,7 @@
 // numbering and the release of what the states share.
 #include "states/Game.h"
 
+#include "ai/framework/CAttachActorManager.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Graphics.h"
@@ -303,6 +304,8 @@ bool Game::GetStartPosition(vuz::core::position2df& out)
 
 void Game::ReleaseAllResource()
 {
+    if (CAttachActorManager* pool = CAttachActorManager::Instance())
+        pool->Reset();
     if (CSoundManager* sound = CSoundManager::Instance()) {
         sound->ReleaseSound(-1);
         sound->Reset();

@@ -1,5 +1,7 @@
 // The hero's attack sweep and its body attack.
 
+#include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IVulnus.h"
 #include "ai/hero/CWorm.h"
@@ -94,7 +96,11 @@ bool CWorm::AutoAiming(const int animIds[5], float range, int weapon, int& dirIn
         for (unsigned i = 0; i < actors.size(); ++i)
             consider(actors[i]);
     }
-    // The pooled attach actors come next once the pool lists its active ones.
+    if (CAttachActorManager* pool = CAttachActorManager::Instance()) {
+        const vuz::core::array<CAttachActor*> pooled = pool->GetActiveAttachActorList();
+        for (unsigned i = 0; i < pooled.size(); ++i)
+            consider(pooled[i]);
+    }
 
     if (best) {
         if (bestCentre.X != m_pos.X)
@@ -157,6 +163,12 @@ void CWorm::AttackTravel(CWormState* state, int damageFactor, int weapon)
     for (unsigned i = 0; i < targets.size(); ++i)
         if (CanAttackActor(targets[i], weapon))
             state->CheckAttacked(this, targets[i], damageFactor, weapon);
+    if (CAttachActorManager* pool = CAttachActorManager::Instance()) {
+        const vuz::core::array<CAttachActor*> pooled = pool->GetActiveAttachActorList();
+        for (unsigned i = 0; i < pooled.size(); ++i)
+            if (CanAttackActor(pooled[i], weapon))
+                state->CheckAttacked(this, pooled[i], damageFactor, weapon);
+    }
     if (weapon != WORM_ATTACK_SHOOT || m_weaponInfo.m_hitList.empty())
         return;
     // One shot hurts only the nearest target it reached; the first of equals.

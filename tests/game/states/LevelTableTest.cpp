@@ -1,3 +1,5 @@
+#include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/text/LangMgr.h"
 #include "lua/LuaTinker.h"
@@ -323,6 +325,22 @@ TEST_F(LevelTable, ReleasingBetweenStatesDropsTheTextures)
     Game::ReleaseAllResource();
     EXPECT_EQ(driver->getTextureCount(), 0u);
     EXPECT_TRUE(destroyed[0] && destroyed[1]);
+}
+
+TEST_F(LevelTable, ReleasingBetweenStatesRebuildsTheAttachedActorPool)
+{
+    Game::ReleaseAllResource();
+    EXPECT_EQ(CAttachActorManager::Instance(), nullptr) << "no pool is made to be released";
+
+    CAttachActorManager* pool = CAttachActorManager::GetSingleton();
+    for (int i = 0; i < 25; ++i)
+        pool->CreateAttachActor();
+    ASSERT_EQ(pool->m_pool.size(), 25u);
+    Game::ReleaseAllResource();
+    ASSERT_EQ(pool->m_pool.size(), 20u);
+    for (unsigned i = 0; i < pool->m_pool.size(); ++i)
+        EXPECT_FALSE(pool->m_pool[i]->m_bInUse) << i;
+    SAFE_DELETE(CAttachActorManager::Instance());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/IVulnus.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormState.h"
@@ -249,6 +251,62 @@ TEST_F(HeroAttack, TheWhipAimsFromAThirdOfTheWayDownTheHerosBox)
     EXPECT_TRUE(Hero->AutoAiming(whip, 400.0f, WORM_ATTACK_WHIP, dir, right, aim));
     EXPECT_EQ(dir, 3);
     EXPECT_EQ(aim, vuz::core::vector2df(1.0f, 1.0f)) << "the whip takes the sector's vector";
+}
+
+// Pooled actors among the targets: each with a 20 x 20 px box around its
+// position. The pool goes after the hero, which gives its shells back to
+// it, and before the sprites' textures.
+class HeroAttackOnPooled : public HeroAttack
+{
+protected:
+    void TearDown() override
+    {
+        Hero.reset();
+        SAFE_DELETE(CAttachActorManager::Instance());
+        HeroAttack::TearDown();
+    }
+
+    CAttachActor* pooled(float x, float y)
+    {
+        CAttachActor* actor = CAttachActorManager::GetSingleton()->CreateAttachActor();
+        EXPECT_TRUE(actor->Load("data/2d/lv_common/bonus.bsprite", true));
+        actor->SetAnimation(0, -1, true);
+        actor->SetPosition(x, y, 0.0f);
+        actor->m_bActive = true;
+        actor->m_visible = true;
+        return actor;
+    }
+};
+
+TEST_F(HeroAttackOnPooled, PooledActorsInUseAreOfferedAfterTheLevelsActors)
+{
+    CAttachActor* first = pooled(500.0f, 470.0f);
+    CAttachActor* notForTheWhip = pooled(500.0f, 470.0f);
+    notForTheWhip->m_autoAimMask = 1 << WORM_ATTACK_SHOOT;
+    CAttachActor* inactive = pooled(500.0f, 470.0f);
+    inactive->m_bActive = false;
+    CAttachActor* released = pooled(500.0f, 470.0f);
+    CAttachActorManager::GetSingleton()->ReleaseAttachActor(released);
+    test::BoxTarget& actor = target(vuz::core::rect<int>(480, 440, 520, 500));
+
+    Hero->AttackTravel(&State, 1, WORM_ATTACK_WHIP);
+    EXPECT_EQ(State.Offered, (std::vector<CAttackable*>{&actor, first}));
+}
+
+TEST_F(HeroAttackOnPooled, OfATargetAndAPooledActorAtTheSameDistanceThePooledOneIsChosen)
+{
+    target(around(600, 480));
+    pooled(400.0f, 480.0f);
+    int dir = -1;
+    bool right = true;
+    vuz::core::vector2df aim;
+    EXPECT_TRUE(Hero->AutoAiming(GUN_ANIMS, 400.0f, BODY_KIND, dir, right, aim));
+    EXPECT_FALSE(right) << "the pooled actor, met last";
+
+    // Without a pool only the level's actors count.
+    SAFE_DELETE(CAttachActorManager::Instance());
+    EXPECT_TRUE(Hero->AutoAiming(GUN_ANIMS, 400.0f, BODY_KIND, dir, right, aim));
+    EXPECT_TRUE(right);
 }
 
 } // namespace
