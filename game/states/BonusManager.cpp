@@ -23,28 +23,32 @@
 #include "video/IVideoDriver.h"
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 using vuz::core::rect;
 
-// What each kind gives: hit points healed over time by a small health.
+// Hit points a small health heals over time.
 const int SMALL_HEALTH = 40;
 
+// The score and the sound of a kind; playSound never waits for the sound to
+// end and passes 0 as its last argument.
 struct Reward
 {
     int score;
     const char* sound;
-    // The last three arguments of CActor::playSound; the first is false.
     bool stoppable;
     bool stopStoppable;
 };
 // By kind 0..4; the other kinds give nothing.
 const Reward REWARDS[] = {
-    {20, "SFX/ATOM", false, false},      {1000, "SFX/DOGGIE", true, true}, {1000, "SFX/DOGGIE", true, true},
-    {50, "SFX/YIPPEE2", true, true},     {300, "SFX/PLASMA1", true, true},
+    {20, "SFX/ATOM", false, false},      // small health
+    {1000, "SFX/DOGGIE", true, true},    // full health
+    {1000, "SFX/DOGGIE", true, true},    // life
+    {50, "SFX/YIPPEE2", true, true},     // bullets
+    {300, "SFX/PLASMA1", true, true},    // ion
 };
 const int REWARD_COUNT = static_cast<int>(sizeof REWARDS / sizeof REWARDS[0]);
 
