@@ -10,6 +10,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/hero/states/CWormState.h"
 #include "ai/hero/states/CWormStateExit.h"
+#include "ai/hero/states/CWormStateHurt.h"
 #include "ai/hero/states/CWormStateInit.h"
 #include "ai/hero/states/CWormStateRun.h"
 #include "ai/hero/states/CWormStateSquat.h"
@@ -674,6 +675,7 @@ void CWorm::ProcessAttacks(float ms)
                           attack->param1 == ACTOR_ATTACK_GENERAL;
     if (!IsCanStand() && !(m_invincibleTime > 0.0f) && bodyBlow && !m_subMachine && m_pendingDamage == 0) {
         SetHurt(attack->param2, RANDOM_HURT_SOUND);
+        CWormStateHurt::TellThrower(this, static_cast<CActor*>(attack->sender));
         m_invincibleTime = static_cast<float>(WORM_INVINCIBLE_TIME);
     }
 }

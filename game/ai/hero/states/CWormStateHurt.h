@@ -32,10 +32,11 @@ public:
     static CState* CheckChange2Fall(CStateMachine* machine);
     static CState* CheckChange2Jump(CStateMachine* machine);
     static CState* CheckChange2Wait(CStateMachine* machine);
+    // A snowball or an office worker's missile tells its thrower it hit.
+    static void TellThrower(CWorm* hero, CActor* attacker);
 
 private:
     // Applies the attacker's knock-back; gives the animation (-1 keeps the
     // running one) and the hurt sound (null for none).
     static int React(CWorm* hero, CActor* attacker, int damage, int kind, const char*& sound);
-    static void TellThrower(CWorm* hero, CActor* attacker);
 };

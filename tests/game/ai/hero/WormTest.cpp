@@ -1,6 +1,7 @@
 #include "ai/hero/CWorm.h"
 
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/hero/states/CWormState.h"
 #include "common/input/InputManager.h"
@@ -205,6 +206,41 @@ TEST_F(Hero, AHitInMidAirStartsBlinkingAndASecondInsideItDoesNothing)
     other->AddAttacker(&dog, 50, ACTOR_ATTACK_DOGBITE);
     other->Update();
     EXPECT_EQ(other->m_pendingDamage, 0) << "a bite is the states' business";
+}
+
+// A snowball or an office worker's missile that hits the hero in the air
+// tells its thrower so; other throwers are not told.
+TEST_F(Hero, AMissileThatHitsInMidAirTellsItsSnowmanOrOfficeWorker)
+{
+    struct Thrower : public TaggedActor
+    {
+        using TaggedActor::TaggedActor;
+        void ReceiveMsg(TQ_MESSAGE_PACK& pack) override { Received.push_back(pack); }
+        std::vector<TQ_MESSAGE_PACK> Received;
+    };
+    const struct
+    {
+        TQ_MESSAGE_TAG owner;
+        bool told;
+    } cases[] = {{TQ_MESSAGE_TAG_SNOWMAN, true}, {TQ_MESSAGE_TAG_OFFICE_WORK, true}, {TQ_MESSAGE_TAG_DOG, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        std::unique_ptr<CWorm> hero = activeHero();
+        hero->Update();
+        hero->ChangeState(nullptr);
+        Thrower thrower(c.owner);
+        CAttachActor missile(&thrower, 0.5f);
+        hero->m_bCanStand = false;
+        hero->AddAttacker(&missile, 30, ACTOR_ATTACK_GENERAL);
+        hero->Update();
+        EXPECT_EQ(hero->m_pendingDamage, 30);
+        ASSERT_EQ(thrower.Received.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(thrower.Received[0].tag, TQ_MESSAGE_TAG_WORM);
+            EXPECT_EQ(thrower.Received[0].sub, -1);
+            EXPECT_EQ(thrower.Received[0].sender, static_cast<CActor*>(hero.get()));
+        }
+    }
 }
 
 TEST_F(Hero, MessagesAndAttacksToAnInactiveHeroAreDropped)
