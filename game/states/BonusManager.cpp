@@ -8,9 +8,7 @@
 #include "ai/hero/CWorm.h"
 #include "common/base/DebugSwitches.h"
 #include "common/draw2d/ASprite.h"
-#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
-#include "common/files/GameFileSystem.h"
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
@@ -92,20 +90,6 @@ void Outline(vuz::video::IVideoDriver* driver, const rect<int>& box, vuz::video:
     driver->draw2DLine(lowerLeft, box.UpperLeftCorner, color);
 }
 
-// The object draws the pickup sprite, registered or loaded now; false when
-// it can be neither (the object's own loading of a missing file is fatal).
-bool LoadPickupSprite(AnimObject2D* object)
-{
-    const char* file = GetSpriteName(SPRITE_BONUS);
-    ASpriteManager* sprites = ASpriteManager::GetSingleton();
-    if (!sprites->GetASprite(file)) {
-        vuz::io::IFileSystem* files = GetGameFileSystem();
-        if (!files || !files->existFile(file) || !sprites->CreateASprite(file, file, true))
-            return false;
-    }
-    return object->Load(file, true) && object->m_pSprite;
-}
-
 } // namespace
 
 const int BonusManager::m_anims[KIND_COUNT] = {1, 2, 0, 3, 4, 5, 11, 13, 13};
@@ -131,7 +115,7 @@ bool BonusManager::Init()
         AnimObject2D* sprite = new AnimObject2D();
         m_sprites[kind] = sprite;
         const int anim = m_anims[kind];
-        if (!LoadPickupSprite(sprite) || anim >= sprite->m_pSprite->GetNumberOfAnims()) {
+        if (!sprite->TryLoad(GetSpriteName(SPRITE_BONUS), true) || anim >= sprite->m_pSprite->GetNumberOfAnims()) {
             ReleaseSprites();
             return false;
         }

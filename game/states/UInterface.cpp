@@ -11,7 +11,6 @@
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
-#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/draw2d/Graphics.h"
@@ -176,10 +175,7 @@ const LayoutKey LAYOUT_KEYS[UInterface::LAYOUT_KEY_COUNT] = {
 // when it can be neither, which leaves the object without a sprite.
 bool LoadSprite(AnimObject2D* object, const char* file)
 {
-    ASpriteManager* sprites = ASpriteManager::GetSingleton();
-    if (!sprites->GetASprite(file) && !sprites->CreateASprite(file, file, true))
-        return false;
-    return object->Load(file, true);
+    return object->TryLoad(file, true);
 }
 
 // A sprite object playing the animation; null when the sprite cannot be had.

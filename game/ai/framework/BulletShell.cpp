@@ -5,8 +5,6 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/Physics.h"
-#include "common/draw2d/ASpriteManager.h"
-#include "common/files/GameFileSystem.h"
 #include "utility/Math.h"
 
 #include <cmath>
@@ -26,18 +24,6 @@ const float SHELL_GRAVITY = 2200.0f;
 const float SHELL_SPIN = 0.5f;
 // Retired this far below the view, px.
 const float RETIRE_BELOW_VIEW = 200.0f;
-
-// A missing or broken sprite fails the shells rather than the program.
-bool LoadShellSprite(CAttachActor* shell)
-{
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || !files->existFile(SHELL_SPRITE))
-        return false;
-    ASpriteManager* manager = ASpriteManager::GetSingleton();
-    if (!manager->GetASprite(SHELL_SPRITE) && !manager->CreateASprite(SHELL_SPRITE, SHELL_SPRITE, true))
-        return false;
-    return shell->Load(SHELL_SPRITE, true);
-}
 
 void Hide(CAttachActor* shell)
 {
@@ -62,7 +48,8 @@ bool BulletShell::Init()
     for (int i = 0; i < SHELL_COUNT; ++i) {
         CAttachActor* shell = pool->CreateAttachActor();
         m_shells[i] = shell;
-        if (!LoadShellSprite(shell))
+        // A missing or broken sprite fails the shells rather than the program.
+        if (!shell->TryLoad(SHELL_SPRITE, true))
             return false;
         shell->Activate();
         shell->m_collideType = CAttachActor::COLLIDE_BOUNCE_ON;

@@ -6,8 +6,6 @@
 #include "ai/framework/IDynamicPickups.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/ASprite.h"
-#include "common/draw2d/ASpriteManager.h"
-#include "common/files/GameFileSystem.h"
 #include "common/runtime/Root.h"
 #include "core/vuzMath.h"
 #include "io/IFileSystem.h"
@@ -73,18 +71,11 @@ bool CBonusActor::Release()
     return true;
 }
 
-// The sprite object's own loading of a missing file stops the program, so
-// the sprite is had first: a pickup that cannot show only fails to appear.
+// A pickup whose sprite cannot be had only fails to appear.
 bool CBonusActor::LoadRes()
 {
     const char* file = GetSpriteName(SPRITE_BONUS);
-    ASpriteManager* sprites = ASpriteManager::GetSingleton();
-    if (!sprites->GetASprite(file)) {
-        vuz::io::IFileSystem* files = GetGameFileSystem();
-        if (!files || !files->existFile(file) || !sprites->CreateASprite(file, file, false))
-            return false;
-    }
-    if (!Load(file, false) || !m_pSprite)
+    if (!TryLoad(file, false))
         return false;
     IDynamicPickups* pickups = Pickups();
     const int anim = pickups ? pickups->GetPickupAnimation(m_kind) : -1;

@@ -1,21 +1,13 @@
 #include "ai/framework/CEffect.h"
 
-#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
-#include "common/files/GameFileSystem.h"
 
 AnimObject2D* CEffect::LoadSprite(const char* file)
 {
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!file || !files || !files->existFile(file))
-        return nullptr;
-    // A file that is there but does not load (a broken file, no driver for
-    // its pictures) fails the effect rather than the program.
-    ASpriteManager* manager = ASpriteManager::GetSingleton();
-    if (!manager->GetASprite(file) && !manager->CreateASprite(file, file, true))
-        return nullptr;
+    // A file that is missing or does not load (broken, no driver for its
+    // pictures) fails the effect rather than the program.
     AnimObject2D* sprite = new AnimObject2D();
-    if (!sprite->Load(file, true)) {
+    if (!sprite->TryLoad(file, true)) {
         delete sprite;
         return nullptr;
     }

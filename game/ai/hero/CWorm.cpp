@@ -17,7 +17,6 @@
 #include "ai/hero/states/CWormStateWait.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
-#include "common/files/GameFileSystem.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "core/quaternion.h"
@@ -230,15 +229,6 @@ bool IsKeyPointLine(LINE_TYPE type)
     return type == LINE_TYPE_4 || type == LINE_TYPE_8 || type == LINE_TYPE_16;
 }
 
-// A sprite file that is missing would stop the program when loaded.
-bool LoadSpriteFile(AnimObject2D* object, const char* file, bool loadTextures)
-{
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!object || !files || !files->existFile(file))
-        return false;
-    return object->Load(file, loadTextures);
-}
-
 int IndicatorIndex(int player)
 {
     return player >= 0 && player < 4 ? player : 0;
@@ -329,8 +319,7 @@ bool CWorm::Init(const short* record)
 
 bool CWorm::LoadRes()
 {
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || !files->existFile(HERO_SPRITE) || !Load(HERO_SPRITE, false))
+    if (!TryLoad(HERO_SPRITE, false))
         return false;
     IActorLevel* level = IActorLevel::Current();
     const vuz::core::array<vuz::core::stringc>* names = level ? level->GetQelTexturesNames() : nullptr;
@@ -340,9 +329,9 @@ bool CWorm::LoadRes()
         return false;
     if (!m_bulletShells || !m_bulletShells->Init())
         return false;
-    if (!LoadSpriteFile(m_indicator, INDICATOR_SPRITE, true))
+    if (!m_indicator || !m_indicator->TryLoad(INDICATOR_SPRITE, true))
         return false;
-    if (!LoadSpriteFile(m_shootFire, SHOOT_FIRE_SPRITE, true))
+    if (!m_shootFire || !m_shootFire->TryLoad(SHOOT_FIRE_SPRITE, true))
         return false;
     return true;
 }

@@ -66,6 +66,19 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
     return true;
 }
 
+bool AnimObject2D::TryLoad(const char* name, bool loadTextures)
+{
+    ASpriteManager* manager = ASpriteManager::GetSingleton();
+    if (!name)
+        return false;
+    if (!manager->GetASprite(name)) {
+        vuz::io::IFileSystem* files = GetGameFileSystem();
+        if (!files || !files->existFile(name) || !manager->CreateASprite(name, name, loadTextures))
+            return false;
+    }
+    return Load(name, loadTextures) && m_pSprite;
+}
+
 bool AnimObject2D::LoadSpr(const char* name)
 {
     return Load(name, false);

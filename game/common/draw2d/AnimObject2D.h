@@ -50,6 +50,10 @@ public:
     // that cannot be had is fatal.
     virtual bool Load(const char* name, bool loadTextures);
     virtual bool LoadSpr(const char* name);
+    // As Load, but a sprite file that is missing or does not load gives
+    // false instead of stopping the program: for sprites a level or an
+    // effect can do without.
+    bool TryLoad(const char* name, bool loadTextures);
     // Paints every module with this texture; false for none.
     virtual bool SetImage(vuz::video::ITexture* texture);
     // Paints every module with the texture of this image slot.

@@ -352,6 +352,20 @@ TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadStopsTheProgram)
     EXPECT_DEATH(object.Load(SPRITE_NAME, true), "AnimObject2D's bsprite not found.");
 }
 
+// The same two sprites, tried: the object answers false and holds nothing,
+// and a sprite that can be had loads as with Load.
+TEST_F(AnimObject2DTest, TryingASpriteThatCannotBeHadFailsWithoutStoppingTheProgram)
+{
+    AnimObject2D object;
+    EXPECT_FALSE(object.TryLoad("missing.bsprite", false));
+    EXPECT_FALSE(object.TryLoad(SPRITE_NAME, true)) << "its texture is missing";
+    EXPECT_FALSE(object.TryLoad(nullptr, false));
+    EXPECT_EQ(object.GetASpritePtr(), nullptr);
+    EXPECT_TRUE(object.TryLoad(SPRITE_NAME, false));
+    EXPECT_EQ(object.GetNumAnimations(), ANIM_COUNT);
+    EXPECT_TRUE(object.TryLoad(SPRITE_NAME, true)) << "registered now: the registry's sprite is taken";
+}
+
 TEST_F(AnimObject2DTest, CopiesShareTheSpriteButNotTheirState)
 {
     AnimObject2D original;
