@@ -1,5 +1,7 @@
 #include "app/LevelRunTrace.h"
 
+#include "ai/framework/BulletShell.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CState.h"
@@ -11,6 +13,7 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
+#include "states/BonusManager.h"
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
@@ -80,6 +83,32 @@ void LevelRunTrace::TraceStateChange()
     m_stateId = id;
 }
 
+namespace {
+
+int ShellsInFlight(const CWorm* hero)
+{
+    int flying = 0;
+    if (hero->m_bulletShells)
+        for (const CAttachActor* shell : hero->m_bulletShells->m_shells)
+            flying += shell && shell->m_visible ? 1 : 0;
+    return flying;
+}
+
+// The level's pickups still to be taken, of the pickup file or thrown.
+int AvailablePickups(const GSLevel* level, bool thrown)
+{
+    const BonusManager* pickups = level->m_bonusManager;
+    if (!pickups)
+        return 0;
+    int available = 0;
+    const unsigned count = thrown ? pickups->GetDynamicBonusCount() : pickups->GetBonusCount();
+    for (unsigned i = 0; i < count; ++i)
+        available += (thrown ? pickups->GetDynamicBonus(i) : pickups->GetBonus(i)).available ? 1 : 0;
+    return available;
+}
+
+} // namespace
+
 void LevelRunTrace::TraceHero(const GSLevel* level) const
 {
     CWorm* hero = dynamic_cast<CWorm*>(level->GetMainPlayer(0));
@@ -92,10 +121,11 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     const UniqueTimer* timer = Root::GetSingleton()->m_timer;
     std::fprintf(stderr,
                  "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f "
-                 "rounds %d fire %d whip %d lives %d visible %d time %u\n",
+                 "rounds %d fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d\n",
                  m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
                  hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
                  static_cast<double>(hero->m_invincibleTime), hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT],
                  hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0,
-                 hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u);
+                 hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u, ShellsInFlight(hero),
+                 AvailablePickups(level, false), AvailablePickups(level, true));
 }

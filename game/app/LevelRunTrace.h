@@ -10,9 +10,10 @@ class GSLevel;
 // With the play trace on (scripted runs), every frame of play after that gets
 // a line naming the steps its update and drawing ran, in order, and where the
 // camera stands, a line on the first main player (its state number,
-// animation, position, speed, ground kinds, standing, lives and whether it is
-// drawn), and a line for each sound effect started; a change of the game state
-// on top gets a line too.
+// animation, position, speed, ground kinds, standing, lives, whether it is
+// drawn, the game clock, its spent cartridges in flight and the level's
+// pickups left to take), and a line for each sound effect started; a change of
+// the game state on top gets a line too.
 class LevelRunTrace
 {
 public:

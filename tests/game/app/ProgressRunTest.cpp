@@ -5,8 +5,6 @@
 
 #include "ScriptedRunSupport.h"
 
-#include "core/orientation.h"
-#include "video/IVideoDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +53,6 @@ bool near(vuz::video::SColor a, vuz::u32 argb, int tolerance)
     const Rgb c = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                    static_cast<int>(argb & 0xFF)};
     return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
-}
-
-// The window pixel that shows a point of the landscape screen.
-vuz::video::SColor logicalPixel(vuz::video::IImage* picture, int x, int y)
-{
-    vuz::s32 wx = x;
-    vuz::s32 wy = y;
-    vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, wx, wy);
-    return pixel(picture, wx, wy);
 }
 
 // Pixels whose colour jumps against the pixel beside them, over a block of

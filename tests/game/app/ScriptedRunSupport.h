@@ -3,9 +3,11 @@
 // The real game program playing run scripts in tests: running it, its
 // pictures, and the lines it traces on standard error.
 
+#include "core/orientation.h"
 #include "io/IReadFile.h"
 #include "video/CImageLoaderPng.h"
 #include "video/IImage.h"
+#include "video/IVideoDriver.h"
 
 #include "TempDir.h"
 
@@ -153,6 +155,11 @@ struct HeroFrame
     // The game clock after the frame: a script's action timed at t or earlier
     // has been played by then.
     unsigned time = 0;
+    // Spent cartridges in flight; the level's pickups left to take, of its
+    // pickup file and thrown out by treasure boxes.
+    int shells = 0;
+    int pickups = -1;
+    int thrown = -1;
 };
 
 inline std::vector<HeroFrame> heroTrace(const std::string& errors)
@@ -163,9 +170,10 @@ inline std::vector<HeroFrame> heroTrace(const std::string& errors)
         HeroFrame f;
         if (std::sscanf(errors.c_str() + at,
                         "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f rounds %d "
-                        "fire %d whip %d lives %d visible %d time %u",
+                        "fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d",
                         &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink,
-                        &f.rounds, &f.fire, &f.whip, &f.lives, &f.visible, &f.time) >= 9)
+                        &f.rounds, &f.fire, &f.whip, &f.lives, &f.visible, &f.time, &f.shells, &f.pickups,
+                        &f.thrown) >= 9)
             frames.push_back(f);
         ++at;
     }
@@ -220,6 +228,27 @@ inline int differingPixels(vuz::video::IImage* a, vuz::video::IImage* b)
         for (vuz::s32 x = 0; x < size.Width; ++x)
             if (a->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color
                 != b->getPixel(static_cast<vuz::u32>(x), static_cast<vuz::u32>(y)).color)
+                ++differing;
+    return differing;
+}
+
+// The window pixel that shows a point of the landscape screen (logical x, y).
+inline vuz::video::SColor logicalPixel(vuz::video::IImage* picture, int x, int y)
+{
+    vuz::s32 wx = x;
+    vuz::s32 wy = y;
+    vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, wx, wy);
+    return picture->getPixel(static_cast<vuz::u32>(wx), static_cast<vuz::u32>(wy));
+}
+
+// Pixels that differ between two window pictures over a block of the
+// landscape screen (logical left, top and size).
+inline int differingPixelsIn(vuz::video::IImage* a, vuz::video::IImage* b, int left, int top, int width, int height)
+{
+    int differing = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (logicalPixel(a, x, y).color != logicalPixel(b, x, y).color)
                 ++differing;
     return differing;
 }
