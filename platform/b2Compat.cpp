@@ -278,14 +278,12 @@ struct Event
 
 // Box2D gives sensors no manifold; the same collision functions it uses for
 // solid shapes give one. The library orders a polygon before a circle.
-::b2Manifold sensorManifold(const ::b2Contact* contact)
+::b2Manifold sensorManifold(const ::b2Contact* contact, const ::b2Transform& xfA, const ::b2Transform& xfB)
 {
     ::b2Manifold manifold;
     manifold.pointCount = 0;
     const ::b2Fixture* a = contact->GetFixtureA();
     const ::b2Fixture* b = contact->GetFixtureB();
-    const ::b2Transform& xfA = a->GetBody()->GetTransform();
-    const ::b2Transform& xfB = b->GetBody()->GetTransform();
     const ::b2Shape::Type typeA = a->GetType();
     const ::b2Shape::Type typeB = b->GetType();
     if (typeA == ::b2Shape::e_circle && typeB == ::b2Shape::e_circle)
@@ -367,7 +365,8 @@ struct World::Contacts : public ::b2ContactListener
                 continue;
             Shape* shape1 = shapeOf(contact->GetFixtureA());
             Shape* shape2 = shapeOf(contact->GetFixtureB());
-            const ::b2Manifold now = sensorManifold(contact);
+            const ::b2Manifold now = sensorManifold(contact, transformOf(contact->GetFixtureA()->GetBody()),
+                                                    transformOf(contact->GetFixtureB()->GetBody()));
             auto found = known.find(contact);
             ::b2Manifold before;
             before.pointCount = 0;
@@ -404,14 +403,24 @@ struct World::Contacts : public ::b2ContactListener
 
     static ::b2Fixture* nativeFixture(const Shape* shape) { return fixtureOf(World::NativeOf(shape)); }
 
-    static ::b2WorldManifold worldManifold(const Shape* shape1, const Shape* shape2, const ::b2Manifold& manifold)
+    ::b2WorldManifold worldManifold(const Shape* shape1, const Shape* shape2, const ::b2Manifold& manifold) const
     {
         const ::b2Fixture* a = nativeFixture(shape1);
         const ::b2Fixture* b = nativeFixture(shape2);
         ::b2WorldManifold world;
-        world.Initialize(&manifold, a->GetBody()->GetTransform(), a->GetShape()->m_radius,
-                         b->GetBody()->GetTransform(), b->GetShape()->m_radius);
+        world.Initialize(&manifold, transformOf(a->GetBody()), a->GetShape()->m_radius, transformOf(b->GetBody()),
+                         b->GetShape()->m_radius);
         return world;
+    }
+
+    // Where a body stood when the step began: the library's step moves the
+    // bodies by their velocities before the contacts are read, while the
+    // game placed them where they are to touch (as the older interface
+    // reported its contacts before moving anything).
+    const ::b2Transform& transformOf(const ::b2Body* body) const
+    {
+        const auto found = placed.find(body);
+        return found != placed.end() ? found->second : body->GetTransform();
     }
 
     void queuePoint(Event::Kind kind, Shape* shape1, Shape* shape2, const ::b2WorldManifold& world, int i)
@@ -462,6 +471,7 @@ struct World::Contacts : public ::b2ContactListener
     }
 
     std::unordered_map<const ::b2Contact*, Known> known;
+    std::unordered_map<const ::b2Body*, ::b2Transform> placed;
     std::unordered_set<const ::b2Contact*> solved;
     std::vector<Event> events;
     std::vector<Body*> doomed;
@@ -495,9 +505,15 @@ void World::Step(float timeStep, int velocityIterations, int positionIterations)
         return;
     contacts.stepping = true;
     contacts.solved.clear();
+    contacts.placed.clear();
+    for (Body* body = m_bodies; body; body = body->m_next) {
+        const ::b2Body* nativeBody = bodyOf(body->m_native);
+        contacts.placed[nativeBody] = nativeBody->GetTransform();
+    }
     worldOf(m_native)->Step(timeStep, velocityIterations, positionIterations);
     contacts.collectSensors(worldOf(m_native)->GetContactList());
     contacts.stepping = false;
+    contacts.placed.clear();
 
     contacts.dispatching = true;
     for (const Event& event : contacts.events) {

@@ -298,6 +298,27 @@ TEST_F(Box2DContacts, ABoxIsTheFirstShapeOfItsContactWithACircle)
     EXPECT_NEAR(point.separation, -15.0f, 0.05f) << "the circle reaches 15 into the box";
 }
 
+// The game places a body where it is to touch and gives it its velocity;
+// the step then moves it, but its contacts are those of where it was placed,
+// every step.
+TEST_F(Box2DContacts, ContactsAreThoseOfWhereTheBodiesWerePlaced)
+{
+    box(0.0f, 600.0f, 1000.0f, 700.0f, true);
+    b2Body* resting = sensorCircle(100.0f, 595.0f, 20.0f);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        listener.Reports.clear();
+        // Placed 15 into the floor, moving up fast enough to leave it within
+        // the step.
+        resting->SetXForm(b2Vec2(100.0f + 10.0f * static_cast<float>(i), 595.0f), 0.0f);
+        resting->SetLinearVelocity(b2Vec2(0.0f, -1200.0f));
+        step();
+        ASSERT_EQ(listener.Reports.size(), 1u) << "a point every step";
+        EXPECT_NEAR(listener.Reports[0].point.separation, -15.0f, 0.05f);
+        EXPECT_NEAR(listener.Reports[0].point.position.x, 100.0f + 10.0f * static_cast<float>(i), 0.05f);
+    }
+}
+
 TEST_F(Box2DContacts, SolidShapesAreReportedToo)
 {
     box(0.0f, 600.0f, 1000.0f, 700.0f, false);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,20 +34,36 @@ const float CHECKPOINT_Y = 375.0f;
 // Right all the way: over the tyre, over the spikes onto the platform, a long
 // glide over the pit, down the slides, into the step's face, up the step,
 // and into the level's end, where the hero shouts, takes off and is gone.
-const unsigned GONE_TIME = 12588;
-const std::string END_SCRIPT = std::string(TO_THE_PLATFORM) +
-                               "at 5230 down 1 423 290\n"
-                               "at 8000 up 1 423 290\n"
-                               "at 10900 screenshot end_climb.png\n"
-                               "at 11600 screenshot end_exit.png\n"
-                               "at 12200 screenshot end_flight.png\n"
-                               "at 12588 screenshot end_gone.png\n"
-                               "at 13200 quit\n";
+// The hero is gone for one frame before the level hands over, so pictures
+// are taken every frame over a stretch around it; the test keeps the one of
+// that frame as end_gone.png.
+const unsigned GONE_FROM = 12400;
+const int GONE_SHOTS = 16;
+const unsigned FRAME_MS = 33;
+
+std::string goneShotName(int i)
+{
+    return "end_gone_" + std::to_string(i) + ".png";
+}
+
+std::string endScript()
+{
+    std::string script = std::string(TO_THE_PLATFORM) +
+                         "at 5230 down 1 423 290\n"
+                         "at 8000 up 1 423 290\n"
+                         "at 10900 screenshot end_climb.png\n"
+                         "at 11600 screenshot end_exit.png\n"
+                         "at 12200 screenshot end_flight.png\n";
+    for (int i = 0; i < GONE_SHOTS; ++i)
+        script += "at " + std::to_string(GONE_FROM + FRAME_MS * static_cast<unsigned>(i)) + " screenshot " +
+                  goneShotName(i) + "\n";
+    return script + "at 13200 quit\n";
+}
 
 TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
 {
-    const GameRun run = runLevelZeroTakingPictures("end.run", END_SCRIPT,
-                                                   {"end_climb.png", "end_exit.png", "end_flight.png", "end_gone.png"});
+    const GameRun run =
+        runLevelZeroTakingPictures("end.run", endScript(), {"end_climb.png", "end_exit.png", "end_flight.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 300u) << run.errors;
@@ -97,8 +114,7 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
         unsigned time;
         int anim;
         int visible;
-    } shots[] = {{10900, CLIMB_UP_ANIM, 1}, {11600, EXIT_START_ANIM, 1}, {12200, EXIT_FLIGHT_ANIM, 1},
-                 {GONE_TIME, EXIT_FLIGHT_ANIM, 0}};
+    } shots[] = {{10900, CLIMB_UP_ANIM, 1}, {11600, EXIT_START_ANIM, 1}, {12200, EXIT_FLIGHT_ANIM, 1}};
     for (const auto& shot : shots) {
         SCOPED_TRACE("picture at " + std::to_string(shot.time));
         const HeroFrame* f = frameAt(frames, shot.time);
@@ -106,7 +122,20 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
         EXPECT_EQ(f->anim, shot.anim);
         EXPECT_EQ(f->visible, shot.visible);
     }
+    // Of the pictures around the end, the one taken after the hero's last
+    // frame, with the level still drawn.
     const std::string folder = TempDir::outputDir();
+    int goneShot = -1;
+    for (int i = 0; i < GONE_SHOTS && goneShot < 0; ++i) {
+        const HeroFrame* f = frameAt(frames, GONE_FROM + FRAME_MS * static_cast<unsigned>(i));
+        if (f && f->visible == 0 && f->frame == frames.back().frame)
+            goneShot = i;
+    }
+    ASSERT_GE(goneShot, 0) << "no picture of the level without the hero";
+    std::filesystem::copy_file(folder + "/" + goneShotName(goneShot), folder + "/end_gone.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int i = 0; i < GONE_SHOTS; ++i)
+        std::filesystem::remove(folder + "/" + goneShotName(i));
     vuz::video::IImage* flight = loadPicture(folder + "/end_flight.png");
     vuz::video::IImage* gone = loadPicture(folder + "/end_gone.png");
     ASSERT_TRUE(flight && gone);

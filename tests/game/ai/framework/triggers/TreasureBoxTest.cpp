@@ -343,6 +343,11 @@ TEST_F(TreasureBox, APickupOnAConveyorMovesAtTheConveyorsSpeed)
             frame(*box);
         ASSERT_NEAR(treasure.m_pos.Y + BODY_BOTTOM, FLOOR_Y, 2.0f) << "landed on the floor the belt lies on";
         EXPECT_NE(treasure.m_pos.X, static_cast<float>(c.centreX)) << "and carried";
+        // Resting on the belt, it is carried every frame.
+        const float resting = treasure.m_pos.X;
+        for (int i = 0; i < 10; ++i)
+            frame(*box);
+        EXPECT_NEAR(treasure.m_pos.X - resting, 10.0f * c.speed * FRAME_MS / 1000.0f, 1.0f);
         // Pressed 2 px into the belt, one frame carries it by the belt's speed.
         treasure.SetPosition(treasure.m_pos.X, FLOOR_Y - BODY_BOTTOM + 2.0f, 0.0f);
         treasure.SetV(0.0f, 0.0f);
