@@ -3,7 +3,7 @@
 
 #include "ai/hero/CWorm.h"
 
-#include "ai/framework/CSeesaw.h"
+#include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMovingPlatform.h"
 #include "ai/framework/IRoller.h"

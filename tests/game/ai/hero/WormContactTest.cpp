@@ -1,6 +1,6 @@
 #include "ai/hero/CWorm.h"
 
-#include "ai/framework/CSeesaw.h"
+#include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/IMovingPlatform.h"
 #include "ai/framework/IRoller.h"

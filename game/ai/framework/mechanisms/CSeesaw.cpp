@@ -1,4 +1,4 @@
-#include "ai/framework/CSeesaw.h"
+#include "ai/framework/mechanisms/CSeesaw.h"
 
 CSeesaw::CSeesaw() : m_bPressPlate(false), m_onPlate(), m_needleShape(nullptr), m_needleProperties()
 {
