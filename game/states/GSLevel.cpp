@@ -77,7 +77,7 @@ GSLevel::GSLevel()
       m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
       m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
-      m_swingTime(0.0f), m_farBackground(nullptr), m_dialog(nullptr), m_bExited(false)
+      m_swingTime(0.0f), m_farBackground(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
@@ -490,6 +490,8 @@ void GSLevel::SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT& data)
 {
     Game::SaveCheckPoint(player, &data);
 }
+
+bool GSLevel::IsCheckPointActivated(int id, int player) const { return Game::IsCheckPointActivated(id, player); }
 
 void GSLevel::SetAchievementQelDead(int player)
 {

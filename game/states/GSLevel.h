@@ -153,10 +153,10 @@ public:
     // Alive: a valid index and active. Game over: an invalid index, or
     // inactive with fewer than 1 life.
     bool IsMainPlayerAlive(int i) const override;
-    int GetMainPlayerAliveCount() const;
+    int GetMainPlayerAliveCount() const override;
     // The n-th alive main player in list order; the first main player when
     // fewer are alive; null without main players.
-    CActor* GetMainPlayerAlive(int n) const;
+    CActor* GetMainPlayerAlive(int n) const override;
     bool IsMainPlayerGameOver(int i) const override;
     int GetMainPlayerGameOverCount() const override;
     // The alive main player nearest to the actor (a later one only when
@@ -230,6 +230,8 @@ public:
     void PlaceCameraAt(float x, float y) override;
     void SetCameraLockMode(int bits, const vuz::core::rectf& box) override;
     void SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT& data) override;
+    bool IsCheckPointActivated(int id, int player) const override;
+    CActor* GetCompanion() const override { return m_woffel; }
     void SetAchievementQelDead(int player) override;
     void StartFlyingCow() override { m_bFlyingCow = true; }
     int GetLevelIdxByName(const wchar_t* name) const override;
@@ -302,6 +304,9 @@ public:
     bool m_bFlyingCow;
     float m_swingTime;
     AnimObject2D* m_farBackground;
+    // The escorted companion, remembered when its actor is loaded; null in
+    // levels without one.
+    CActor* m_woffel;
     // Made and shown on entry with empty texts, deleted on exit.
     tqDialogBox* m_dialog;
 

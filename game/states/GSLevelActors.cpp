@@ -192,6 +192,7 @@ void GSLevel::ReleaseActors()
     m_mainPlayers.clear();
     m_rebirthTimers.clear();
     m_spaceObjectManagerIndex = -1;
+    m_woffel = nullptr;
     m_maxPosZ = -1;
 }
 

@@ -286,7 +286,7 @@ int Game::GetMainLevelIdByLevel(int index)
     return started - 1;
 }
 
-int Game::AdjustAnimByLanguage(int anim) { return anim + LangMgr::GetLangId(); }
+int Game::AdjustAnimByLanguage(int anim) { return LangMgr::AdjustAnimByLanguage(anim); }
 
 void Game::SetStartPosition(const vuz::core::position2df& position)
 {

@@ -70,6 +70,17 @@ public:
         RECORD_HP_ID = 7,
         RECORD_POSZ = 15,
         RECORD_KILLSCORE = 16,
+        // Fields of the level mechanisms.
+        RECORD_RIGHT_END = 11,
+        RECORD_TRANSFER_BELT_TYPE = 23,
+        RECORD_TRANSFER_BELT_LENGTH = 24,
+        RECORD_TRANSFER_BELT_SPEED = 25,
+        RECORD_LUCENCYWALL_WIDTH = 28,
+        RECORD_LUCENCYWALL_HEIGHT = 29,
+        RECORD_ATTACH_ACTOR_ID = 35,
+        RECORD_DOOR_DIRECTION = 36,
+        RECORD_SEESAW_ANGLE = 38,
+        RECORD_SLIDE_PLATFORM_ACTIVATE = 45,
         RECORD_BANDED_TRIGGERS = 67,
     };
     static const int RECORD_FIELD_COUNT = 128;

@@ -94,6 +94,9 @@ public:
     // and it is active; game over when its index is invalid, or when it is
     // inactive with fewer than 1 life.
     virtual bool IsMainPlayerAlive(int) const { return false; }
+    // How many main players are alive, and the n-th of them in list order.
+    virtual int GetMainPlayerAliveCount() const { return 0; }
+    virtual CActor* GetMainPlayerAlive(int) const { return nullptr; }
     virtual bool IsMainPlayerGameOver(int) const { return true; }
     virtual int GetMainPlayerGameOverCount() const { return 0; }
     // Brings an actor into play; false when its flags do not fit or it is
@@ -121,6 +124,11 @@ public:
     virtual void SetCameraLockMode(int, const vuz::core::rectf&) {}
     // Stores where a main player comes back after losing a life.
     virtual void SaveCheckPoint(int, const MAINPLAYER_CHECK_POINT&) {}
+    // The checkpoint of that id is a player's saved one (player -1: any
+    // player's).
+    virtual bool IsCheckPointActivated(int, int) const { return false; }
+    // The escorted companion of the level; null in levels without one.
+    virtual CActor* GetCompanion() const { return nullptr; }
     // A hero's death goes into its player's statistics, for the run and for
     // the current level.
     virtual void SetAchievementQelDead(int) {}

@@ -10,8 +10,6 @@
 class CArmor : public CActor
 {
 public:
-    // The record's ATTACH_ACTOR_ID field: -1 for a suit lying free.
-    static const int RECORD_ATTACH_ACTOR_ID = 35;
 
     CArmor();
 

@@ -42,6 +42,8 @@ public:
     ~LangMgr() {}
 
     static MULTILANG GetLangId() { return s_idLang; }
+    // Sprites hold one animation per language after each base animation.
+    static int AdjustAnimByLanguage(int anim) { return anim + s_idLang; }
     // Unloads whatever the current language had loaded; the caller loads the
     // new language's strings afterwards. Unknown ids are ignored. Ids come
     // from files too, so they are taken as int: an enum cannot hold them all.

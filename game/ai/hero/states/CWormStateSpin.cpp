@@ -97,7 +97,7 @@ CActor* CWormStateSpin::GetArmor(CActor*)
     for (unsigned i = 0; i < actors.size(); ++i) {
         CActor* actor = actors[i];
         if (actor && actor->m_classId == ARMOR_CLASS_ID && actor->IsDead()
-            && actor->m_params[CArmor::RECORD_ATTACH_ACTOR_ID] != -1)
+            && actor->m_params[CActor::RECORD_ATTACH_ACTOR_ID] != -1)
             return actor;
     }
     return nullptr;
