@@ -310,3 +310,25 @@ function user_interface()
         HP_SNOT_BUNGEE_OFFSET_Y = 140,
     }
 end
+
+-- The move hook that carries the companion round an obstacle: up, right,
+-- down and left back. MOVEHOOK_MOVE_SPEED in px/s, MOVEHOOK_MOVE_RANGE_UP the
+-- loop's height in px (its width comes from each hook's record).
+function movehook_params()
+    return {
+        MOVEHOOK_MOVE_SPEED = 150,
+        MOVEHOOK_MOVE_RANGE_UP = 300,
+    }
+end
+
+-- The seesaw. SEESAW_SWAY_SPEED_ANGLE: a sway plank's swing in degrees per
+-- second; SEESAW_SWAY_FLITTER_ANGLE: its bounce back at the end of a swing,
+-- degrees; SEESAW_PHYSICS_RECTIFICATION: how far its ground shape reaches
+-- below the sprite's box, px.
+function seesaw_params()
+    return {
+        SEESAW_SWAY_SPEED_ANGLE = 360,
+        SEESAW_SWAY_FLITTER_ANGLE = 5,
+        SEESAW_PHYSICS_RECTIFICATION = 50,
+    }
+end

@@ -462,6 +462,9 @@ TEST_F(HeroContact, ARollerBoxNeedsItsDrum)
 
 TEST_F(HeroContact, APressPlatesNeedleHoldsTheHeroOnThePlate)
 {
+    // A seesaw reads its tuning when it is made.
+    lua_tinker::dostring(L, "function seesaw_params() return { SEESAW_SWAY_SPEED_ANGLE = 360, "
+                            "SEESAW_SWAY_FLITTER_ANGLE = 5, SEESAW_PHYSICS_RECTIFICATION = 50 } end");
     CSeesaw plate;
     plate.m_bPressPlate = true;
     plate.m_needleShape = box(SEESAW);
