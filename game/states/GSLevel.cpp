@@ -3,6 +3,7 @@
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/Lightning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
 #include "common/base/SafeDelete.h"
@@ -24,6 +25,8 @@
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
+#include "states/scenery/BackGroundEffectManager.h"
+#include "states/scenery/CForegroundAnimManager.h"
 #include "states/tqBossHintDialog.h"
 #include "states/tqDialogBox.h"
 #include "video/IVideoDriver.h"
@@ -77,15 +80,18 @@ GSLevel::GSLevel()
       m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
       m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
-      m_swingTime(0.0f), m_farBackground(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
+      m_swingTime(0.0f), m_farBackground(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
+      m_lightning(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
 {
     Game::EnterNextLevel();
     g_Renderlayer_once = false;
+    m_backgroundEffects = new BackGroundEffectManager(&m_camera);
 }
 
 GSLevel::~GSLevel()
 {
     Exit();
+    SAFE_DELETE(m_backgroundEffects);
     // A level deleted after its successor was entered leaves the successor's
     // registration alone.
     if (Game::GetCurLevel() != this && Game::GetCurLevel() != nullptr)
@@ -169,6 +175,7 @@ void GSLevel::Enter()
 
     m_effects = new CEffectManager();
     m_bonusManager = new BonusManager();
+    m_foreground = new CForegroundAnimManager(&m_camera);
     m_textEffect = new AnimObject2D();
     Game::SaveGameCurLevel(Game::GetCurLevelId());
 
@@ -236,6 +243,7 @@ void GSLevel::Exit()
     }
     SAFE_DELETE(m_cow);
     SAFE_DELETE(m_farBackground);
+    SAFE_DELETE(m_lightning);
     m_hintBoss = nullptr;
     m_bHintOpened = false;
 
@@ -252,6 +260,7 @@ void GSLevel::Exit()
     SAFE_DELETE(m_effects);
     SAFE_DELETE(m_bonusManager);
     SAFE_DELETE(m_textEffect);
+    SAFE_DELETE(m_foreground);
     if (m_bossHint && m_bossHint->IsShow())
         m_bossHint->Hide();
     SAFE_DELETE(m_bossHint);
@@ -318,17 +327,33 @@ void GSLevel::Draw() const
         return;
     graphics->Start2DRender(0.0f, 0.0f);
     DrawBackGround();
+    if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).drawAfterBackground)
+        m_backgroundEffects->Draw();
     graphics->End2DRender();
 
     const float cameraX = static_cast<float>(static_cast<int>(m_camera.m_x));
     const float cameraY = static_cast<float>(static_cast<int>(-m_camera.m_y));
-    if (m_levelNode) {
-        g_Renderlayer_once = false;
+    if (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_BEHIND)) {
         graphics->Start2DRender(cameraX, cameraY);
-        if (Root::GetSingleton()->m_sceneManager)
-            graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
-        m_levelNode->render(nullptr);
+        DrawForeground(CForegroundAnimManager::LAYER_BEHIND);
         graphics->End2DRender();
+    }
+    g_Renderlayer_once = false;
+    // A pass with nothing to draw would draw nothing: it is left out.
+    if (m_levelNode || (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_FRONT))) {
+        graphics->Start2DRender(cameraX, cameraY);
+        if (m_levelNode) {
+            if (Root::GetSingleton()->m_sceneManager)
+                graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
+            m_levelNode->render(nullptr);
+        }
+        DrawForeground(CForegroundAnimManager::LAYER_FRONT);
+        graphics->End2DRender();
+    }
+    if (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_SCREEN)) {
+        graphics->StartUIRender();
+        DrawForeground(CForegroundAnimManager::LAYER_SCREEN);
+        graphics->EndUIRender();
     }
 
     // The pause menu, the shown hint and a trophy screen cover the HUD and
@@ -392,10 +417,50 @@ void GSLevel::DrawBackGround() const
         m_farBackground->PaintFrame(0, m_farBackground->m_pos.X, m_farBackground->m_pos.Y, 0);
         m_farBackground->Draw();
     }
+    const BackGroundEffectCalls effects = GetBackGroundEffectCalls(CurrentLevelName());
+    if (m_backgroundEffects && effects.drawInBackground)
+        m_backgroundEffects->Draw();
     if (m_bFlyingCow && m_cow && !m_cow->HasEnded()) {
         LevelFrameTrace::Step("draw cow");
         m_cow->Draw();
     }
+    DrawForeground(CForegroundAnimManager::LAYER_FAR);
+    if (m_backgroundEffects && effects.water) {
+        LevelFrameTrace::Step("draw water");
+        m_backgroundEffects->DrawShaderEffect();
+    }
+    if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING && m_lightning) {
+        LevelFrameTrace::Step("draw lightning");
+        m_lightning->Draw();
+    }
+}
+
+void GSLevel::DrawForeground(int layer) const
+{
+    const CForegroundAnimManager::FOREGROUND_LAYER kindLayer = static_cast<CForegroundAnimManager::FOREGROUND_LAYER>(layer);
+    if (!m_foreground || !m_foreground->HasLayer(kindLayer))
+        return;
+    if (LevelFrameTrace::IsOn())
+        LevelFrameTrace::Step(("draw foreground " + std::to_string(layer)).c_str());
+    m_foreground->Draw(kindLayer);
+}
+
+GSLevel::BackGroundEffectCalls GSLevel::GetBackGroundEffectCalls(const vuz::core::stringc& levelName)
+{
+    static const struct
+    {
+        const char* level;
+        BackGroundEffectCalls calls;
+    } LEVELS[] = {
+        {"tibbet", {true, true, false, false}},       {"mindrook", {true, false, true, false}},
+        {"underWater_1", {true, true, true, false}},  {"underWater_2", {true, true, true, false}},
+        {"bungee_01", {true, false, false, true}},    {"bungee_02", {true, false, false, true}},
+        {"bungee_03", {true, false, false, true}},
+    };
+    for (const auto& entry : LEVELS)
+        if (levelName == entry.level)
+            return entry.calls;
+    return {false, false, false, false};
 }
 
 void GSLevel::DrawLoading() const

@@ -9,8 +9,11 @@
 #include "states/GameState.h"
 
 class AnimObject2D;
+class BackGroundEffectManager;
 class BCLevelSceneNode;
 class BonusManager;
+class CForegroundAnimManager;
+class Lightning;
 class CActor;
 class CEffectManager;
 class CTrigger;
@@ -49,6 +52,8 @@ public:
     static constexpr unsigned FADE_IN_TIME = 1500;
     // The flying cow's flight, played once each time.
     static constexpr int COW_ANIMATION = 4;
+    // The far background's kind that has lightning in its sky.
+    static constexpr int BACKGROUND_LIGHTNING = 3;
 
     GSLevel();
     ~GSLevel() override;
@@ -109,6 +114,20 @@ public:
     float GetWormJumpSpeedModifier() const override;
     int GetHurtBoxDamagePercent() const override;
     vuz::core::stringc GetLevelName() const override { return CurrentLevelName(); }
+
+    // Plays the foreground decoration again: every kind with its entry's
+    // count, or (not all) one object of each kind whose entry starts empty.
+    void PlayForeground(bool all);
+
+    // The calls a level makes of its background effects, by its name.
+    struct BackGroundEffectCalls
+    {
+        bool update;
+        bool drawInBackground;
+        bool drawAfterBackground;
+        bool water;
+    };
+    static BackGroundEffectCalls GetBackGroundEffectCalls(const vuz::core::stringc& levelName);
 
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);
@@ -304,6 +323,13 @@ public:
     bool m_bFlyingCow;
     float m_swingTime;
     AnimObject2D* m_farBackground;
+    // Built with the level for its camera; effects between the far
+    // background and the level.
+    BackGroundEffectManager* m_backgroundEffects;
+    // The decoration of the level table's foreground entries, in their order.
+    CForegroundAnimManager* m_foreground;
+    // The flashes in the sky of a background of type 3; null otherwise.
+    Lightning* m_lightning;
     // The escorted companion, remembered when its actor is loaded; null in
     // levels without one.
     CActor* m_woffel;
@@ -347,4 +373,9 @@ private:
     void DeleteTriggers();
     bool LoadEffects();
     void LoadTrophySprites();
+    // The foreground entries loaded with their settings and played; false
+    // when an entry's kind or sprite does not load.
+    bool LoadForeground();
+    // The decoration of one layer, in the pass the caller has opened.
+    void DrawForeground(int layer) const;
 };

@@ -3,6 +3,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/IMainPlayer.h"
+#include "ai/framework/Lightning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -19,6 +20,8 @@
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
+#include "states/scenery/BackGroundEffectManager.h"
+#include "states/scenery/CForegroundAnimManager.h"
 #include "states/tqBossHintDialog.h"
 
 #include <cmath>
@@ -349,6 +352,12 @@ void GSLevel::UpdateBackGround()
         m_farBackground->m_pos = vuz::core::vector3df(x - SCREEN_WIDTH * s / 2, -SCREEN_HEIGHT * s / 2, 0.0f);
         m_farBackground->Update(ms);
     }
+    if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).update)
+        m_backgroundEffects->Update(ms);
+    if (m_foreground)
+        m_foreground->Update();
+    if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING && m_lightning)
+        m_lightning->Update(ms);
     if (m_bFlyingCow)
         UpdateFlyingCow(ms);
 }

@@ -6,6 +6,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/Lightning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/triggers/CTriggerFile.h"
 #include "ai/framework/Physics.h"
@@ -19,11 +20,15 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "core/vuzMath.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "states/scenery/BackGroundEffectManager.h"
+#include "states/scenery/CForegroundAnim.h"
+#include "states/scenery/CForegroundAnimManager.h"
 #include "states/tqBossHintDialog.h"
 #include "video/IVideoDriver.h"
 
@@ -324,13 +329,65 @@ bool GSLevel::LoadBackground()
         m_farBackground->SetAnimation(0, -1, false);
     }
 
+    if (Game::m_curLevelType != LEVEL_TYPE_SPACE_RACE) {
+        if (!LoadForeground())
+            return false;
+        if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING) {
+            m_lightning = new Lightning();
+            if (!m_lightning->Init())
+                return false;
+        }
+    }
+
     m_cow = new AnimObject2D();
     m_cow->Load(COW_SPRITE, true);
     m_cow->m_playing = true;
     m_cow->m_visible = true;
     m_cow->GetRenderFX()->SetScale(COW_SCALE, COW_SCALE);
     m_cow->SetAnimation(COW_ANIMATION, 1, false);
+    if (m_backgroundEffects)
+        m_backgroundEffects->SetBackGround(m_farBackground);
     return true;
+}
+
+bool GSLevel::LoadForeground()
+{
+    if (!m_foreground)
+        return true;
+    for (unsigned i = 0; i < Game::m_foregroundProperties.size(); ++i) {
+        const Game::FOREGROUND_PROPERTY& entry = Game::m_foregroundProperties[i];
+        const int index = m_foreground->Load(static_cast<CForegroundAnimManager::FOREGROUND_TYPE>(entry.ground_type),
+                                             entry.anim.c_str(),
+                                             static_cast<CForegroundAnimManager::FOREGROUND_LAYER>(entry.layer));
+        if (index < 0)
+            return false;
+        CForegroundAnim* kind = m_foreground->GetForegroundAnim(index);
+        if (entry.animID >= 0)
+            kind->SetAnimProbability(entry.animID, 100.0f);
+        kind->SetV(entry.vx_near, entry.vy);
+        kind->m_posMin = entry.pos_min;
+        kind->m_posMax = entry.pos_max;
+        kind->m_intervalTimeMin = vuz::core::truncateSaturated<unsigned>(entry.interval_time_min);
+        kind->m_intervalTimeMax = vuz::core::truncateSaturated<unsigned>(entry.interval_time_max);
+        kind->m_posV0 = entry.pos_v_0;
+        kind->Play(entry.initAnimNum);
+    }
+    return true;
+}
+
+void GSLevel::PlayForeground(bool all)
+{
+    if (!m_foreground)
+        return;
+    // A level whose loading stopped has fewer kinds than entries.
+    const int count = m_foreground->GetForegroundAnimCount();
+    for (int i = 0; i < count && i < static_cast<int>(Game::m_foregroundProperties.size()); ++i) {
+        const int initAnimNum = Game::m_foregroundProperties[static_cast<unsigned>(i)].initAnimNum;
+        if (all)
+            m_foreground->GetForegroundAnim(i)->Play(initAnimNum);
+        else if (initAnimNum < 0)
+            m_foreground->GetForegroundAnim(i)->Play(1);
+    }
 }
 
 const char* GSLevel::GetTutorialPicture(const char* levelName, int levelType)
