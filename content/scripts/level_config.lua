@@ -12,6 +12,7 @@ local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
+local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
@@ -131,6 +132,68 @@ LEVELS = {
         pass_time_threshold = 60000,
         settings = NO_HURT_BOX_REDUCTION,
         difficulty = EVEN_DIFFICULTY,
+    },
+    -- A laboratory hall of mechanisms under a thunderstorm: a belt, a
+    -- checkpoint post, a door opened by the whip, a switch, seesaws, a fan
+    -- that throws the hero, a stopped stair and its switch, roof platforms,
+    -- a tower and an invisible wall. Clouds drift in front of the picture.
+    {
+        en_name = "demo_mechanisms",
+        menu_title = "The Storm Lab",
+        menu_animID = 0,
+        ltype = 1,
+        phy_map = DEMO_MECHANISMS .. "physics.bin",
+        trigger = DEMO_MECHANISMS .. "triggers.xml",
+        actor = DEMO_MECHANISMS .. "actors.bin",
+        bg = DEMO_MECHANISMS .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 3,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = "",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
+        rightFringe = 4800,
+        bottomFringe = 1000,
+        pass_time_threshold = 120000,
+        settings = NO_HURT_BOX_REDUCTION,
+        difficulty = EVEN_DIFFICULTY,
+        foreground = {
+            -- Clouds over the sky and its lightning, behind the hall, in the
+            -- upper part of the picture, the higher ones slower.
+            {
+                ground_type = 0,
+                anim = "data/2d/scenery/cloud.bsprite",
+                animID = -1,
+                initAnimNum = 3,
+                layer = 1,
+                vx_near = -60,
+                vy = 0,
+                pos_min = 0.6,
+                pos_max = 0.95,
+                pos_v_0 = 1.5,
+                interval_time_min = 3000,
+                interval_time_max = 6000,
+            },
+            -- A dark frame around the picture: the one overlay comes in on
+            -- the first frame.
+            {
+                ground_type = 4,
+                anim = "data/2d/scenery/overlay.bsprite",
+                animID = -1,
+                initAnimNum = 0,
+                layer = -1,
+                vx_near = 0,
+                vy = 0,
+                pos_min = 0,
+                pos_max = 0,
+                pos_v_0 = 1,
+                interval_time_min = 1000,
+                interval_time_max = 1000,
+            },
+        },
     },
 }
 

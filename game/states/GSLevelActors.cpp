@@ -3,6 +3,18 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/mechanisms/CBlueDoor.h"
+#include "ai/framework/mechanisms/CCheckPoint.h"
+#include "ai/framework/mechanisms/CFan.h"
+#include "ai/framework/mechanisms/CLucencyWall.h"
+#include "ai/framework/mechanisms/CMoveHook.h"
+#include "ai/framework/mechanisms/CRollUpFan.h"
+#include "ai/framework/mechanisms/CSeesaw.h"
+#include "ai/framework/mechanisms/CSlidePlatform.h"
+#include "ai/framework/mechanisms/CStairSwitch.h"
+#include "ai/framework/mechanisms/CSwitch.h"
+#include "ai/framework/mechanisms/CTower.h"
+#include "ai/framework/mechanisms/CTransferBelt.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "common/base/GameAssert.h"
@@ -26,6 +38,18 @@ enum ClassId
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_BUNGEE_WORM = 48,
     CLASS_ARMOR = 54,
+    CLASS_SWITCH = 66,
+    CLASS_BLUE_DOOR = 67,
+    CLASS_TRANSFER_BELT = 74,
+    CLASS_MOVE_HOOK = 81,
+    CLASS_STAIR_SWITCH = 82,
+    CLASS_SEESAW = 84,
+    CLASS_FAN = 88,
+    CLASS_TOWER = 89,
+    CLASS_CHECK_POINT = 90,
+    CLASS_LUCENCY_WALL = 101,
+    CLASS_SLIDE_PLATFORM = 102,
+    CLASS_ROLL_UP_FAN = 112,
 };
 
 const char* const XML_MARK = ".xml";
@@ -47,6 +71,30 @@ CActor* CreateActor(int classId)
         return new CWorm();
     case CLASS_ARMOR:
         return new CArmor();
+    case CLASS_SWITCH:
+        return new CSwitch();
+    case CLASS_BLUE_DOOR:
+        return new CBlueDoor();
+    case CLASS_TRANSFER_BELT:
+        return new CTransferBelt();
+    case CLASS_MOVE_HOOK:
+        return new CMoveHook();
+    case CLASS_STAIR_SWITCH:
+        return new CStairSwitch();
+    case CLASS_SEESAW:
+        return new CSeesaw();
+    case CLASS_FAN:
+        return new CFan();
+    case CLASS_TOWER:
+        return new CTower();
+    case CLASS_CHECK_POINT:
+        return new CCheckPoint();
+    case CLASS_LUCENCY_WALL:
+        return new CLucencyWall();
+    case CLASS_SLIDE_PLATFORM:
+        return new CSlidePlatform();
+    case CLASS_ROLL_UP_FAN:
+        return new CRollUpFan();
     default:
         return nullptr;
     }

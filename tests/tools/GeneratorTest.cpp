@@ -60,7 +60,9 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/demo_bare/physics.bin", "level/demo_bare/triggers.xml",
                              "level/demo_bare/background.bin", "level/demo_fall/actors.bin",
                              "level/demo_fall/physics.bin", "level/demo_fall/triggers.xml",
-                             "level/demo_fall/bonus.xml", "level/demo_fall/background.bin"})
+                             "level/demo_fall/bonus.xml", "level/demo_fall/background.bin",
+                             "level/demo_mechanisms/actors.bin", "level/demo_mechanisms/physics.bin",
+                             "level/demo_mechanisms/triggers.xml", "level/demo_mechanisms/background.bin"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);

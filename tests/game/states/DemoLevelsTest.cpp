@@ -1,10 +1,12 @@
-// The two demo levels after the first in the generated level table: the bare
-// hero's level, whose suit lies on its floor, and the falling level, down
-// whose shaft the hero is steered to its end. Each is entered from the table
-// and loaded by the level's own loading steps from the generated files.
+// The demo levels after the first in the generated level table: the bare
+// hero's level, whose suit lies on its floor, the falling level, down whose
+// shaft the hero is steered to its end, and the level of mechanisms under a
+// thunderstorm. Each is entered from the table and loaded by the level's own
+// loading steps from the generated files.
 
 #include "states/GSLevel.h"
 
+#include "ai/framework/Lightning.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/hero/CArmor.h"
@@ -25,6 +27,7 @@
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "states/scenery/CForegroundAnimManager.h"
 
 #include "game/states/GameDataFixture.h"
 #include "SaveFolder.h"
@@ -33,12 +36,14 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
 
 const int DEMO_BARE = 2;
 const int DEMO_FALL = 3;
+const int DEMO_MECHANISMS = 4;
 const unsigned FRAME_MS = 20;
 
 // The game's Lua state with the generated tuning and level table, read as
@@ -145,7 +150,7 @@ protected:
 
 TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
 {
-    ASSERT_GE(Game::m_totalLevelNumber, 4);
+    ASSERT_GE(Game::m_totalLevelNumber, 5);
     const struct
     {
         int index;
@@ -157,7 +162,9 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
         int bottom;
     } cases[] = {{DEMO_BARE, L"demo_bare", "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
                  {DEMO_FALL, L"demo_fall", "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800,
-                  4200}};
+                  4200},
+                 {DEMO_MECHANISMS, L"demo_mechanisms", "data/level/demo_mechanisms/", L"The Storm Lab",
+                  LEVEL_TYPE_NORMAL, 4800, 1000}};
     // Index 0 is the fight after a lost race, a sub-level; the first level
     // follows it.
     EXPECT_STREQ(Game::GetLevelName(0), L"mindrook");
@@ -276,6 +283,34 @@ TEST_F(DemoLevels, TheFallingHeroIsSteeredDownTheShaftToItsEnd)
     EXPECT_GT(frames * FRAME_MS, (3700u - 400u) * 1000u / 500u) << "no faster than the steering";
     EXPECT_EQ(Level->m_endAnimType, 1) << "the level is ending";
     Keys->ReleaseKey(down);
+}
+
+TEST_F(DemoLevels, TheStormLabHasEveryMechanismItsCloudsAndItsLightning)
+{
+    ASSERT_TRUE(play(DEMO_MECHANISMS));
+    ASSERT_NE(hero(), nullptr);
+    std::multiset<int> classes;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        classes.insert(Level->m_actors[i]->m_classId);
+    // The hero, two belts (a running one and a stopped stair), two seesaws
+    // and two roof platforms, and one of each other mechanism.
+    EXPECT_EQ(classes, (std::multiset<int>{1, 66, 67, 74, 74, 81, 82, 84, 84, 88, 89, 90, 101, 102, 102, 112}));
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
+    EXPECT_EQ(Game::m_curLevelBackGroundType, 3);
+    EXPECT_NE(Level->m_lightning, nullptr);
+    ASSERT_NE(Level->m_foreground, nullptr);
+    EXPECT_EQ(Level->m_foreground->m_arrayForegrounds.size(), 2u) << "the clouds and the overlay";
+
+    // The roof platform switched off never comes into play.
+    int removedPlatforms = 0;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        if (Level->m_actors[i]->m_classId == 102 && Level->m_actors[i]->m_bRemoved)
+            ++removedPlatforms;
+    EXPECT_EQ(removedPlatforms, 1);
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_FALSE(IsResourceError());
+    EXPECT_FALSE(hero()->IsDead());
 }
 
 } // namespace
