@@ -14,6 +14,7 @@
 
 #include "game/common/draw2d/GraphicsFixtures.h"
 
+#include <string>
 #include <unistd.h>
 
 namespace test {
@@ -52,6 +53,19 @@ protected:
         Game::m_pAllLevelNames[0] = name;
         Game::m_nextLevelId = 0;
         Game::m_curLevelType = LEVEL_TYPE_NORMAL;
+    }
+
+    // The first level's files and size, as its table entry gives them.
+    static void useFirstLevelFiles()
+    {
+        const std::string folder = "data/level/scrapvale/";
+        Game::m_curLevelTriggersFile = (folder + "triggers.xml").c_str();
+        Game::m_curLevelBonusFile = (folder + "bonus.xml").c_str();
+        Game::m_curLevelSceneNodeFile = (folder + "background.bin").c_str();
+        Game::m_curLevelLayerFile = (folder + "actors.bin").c_str();
+        Game::m_curLevelPhyFile = (folder + "physics.bin").c_str();
+        Game::m_curLevelRightFringe = 4000;
+        Game::m_curLevelBottomFringe = 1000;
     }
 
     void TearDown() override

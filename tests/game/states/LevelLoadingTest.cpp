@@ -46,7 +46,6 @@
 
 namespace {
 
-const char* const LEVEL_FOLDER = "data/level/scrapvale/";
 
 class LevelLoading : public test::OneLevelFixture
 {
@@ -56,13 +55,7 @@ protected:
         OneLevelFixture::SetUp();
         // The level table's entry for the first level, as the table gives it.
         useLevel(L"newScrapvale");
-        Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
-        Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
-        Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
-        Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
-        Game::m_curLevelPhyFile = std::string(LEVEL_FOLDER).append("physics.bin").c_str();
-        Game::m_curLevelRightFringe = 4000;
-        Game::m_curLevelBottomFringe = 1000;
+        useFirstLevelFiles();
         Root::GetSingleton()->m_fader = &Fader;
         UInterface::ms_bDrawLoadingOver = false;
     }

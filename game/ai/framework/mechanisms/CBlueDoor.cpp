@@ -2,6 +2,7 @@
 
 #include "ai/framework/Physics.h"
 #include "ai/framework/mechanisms/CBlueDoorInit.h"
+#include "ai/framework/mechanisms/MechanismBody.h"
 #include "core/os.h"
 
 namespace {
@@ -90,23 +91,8 @@ void CBlueDoor::CreatePhysics(b2World* world)
     const float top = static_cast<float>(box.UpperLeftCorner.Y);
     const float right = static_cast<float>(box.LowerRightCorner.X);
     const float bottom = static_cast<float>(box.LowerRightCorner.Y);
-    b2PolygonDef* door = new b2PolygonDef();
-    door->vertexCount = 4;
-    door->vertices[0].Set(left, top);
-    door->vertices[1].Set(right, top);
-    door->vertices[2].Set(right, bottom);
-    door->vertices[3].Set(left, bottom);
-    door->friction = 0.2f;
-    door->restitution = 0.0f;
-    door->density = 1.0f;
-    door->isSensor = true;
-    door->filter.categoryBits = PHY_BOX_TYPE_SOLID;
-    door->filter.maskBits = 0xFFFF;
-    door->filter.groupIndex = 0;
-    delete m_shapeDef;
-    m_shapeDef = door;
-
-    CActor::CreatePhysics(world);
+    const b2Vec2 corners[] = {b2Vec2(left, top), b2Vec2(right, top), b2Vec2(right, bottom), b2Vec2(left, bottom)};
+    MechanismBody::Create(*this, world, corners, 4, PHY_BOX_TYPE_SOLID, 0);
     if (!m_shape)
         vuz::os::Printer::log("A door without a collision box in its frame does not block the way.",
                               vuz::ELL_WARNING);

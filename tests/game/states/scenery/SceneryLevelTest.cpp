@@ -36,7 +36,6 @@ namespace {
 
 using Scenery = CForegroundAnimManager;
 
-const char* const LEVEL_FOLDER = "data/level/scrapvale/";
 const char* const CLOUDS = "data/2d/scenery/cloud.bsprite";
 const char* const OVERLAY = "data/2d/scenery/overlay.bsprite";
 
@@ -67,13 +66,7 @@ protected:
     {
         OneLevelFixture::SetUp();
         useLevel(L"newScrapvale");
-        Game::m_curLevelTriggersFile = std::string(LEVEL_FOLDER).append("triggers.xml").c_str();
-        Game::m_curLevelBonusFile = std::string(LEVEL_FOLDER).append("bonus.xml").c_str();
-        Game::m_curLevelSceneNodeFile = std::string(LEVEL_FOLDER).append("background.bin").c_str();
-        Game::m_curLevelLayerFile = std::string(LEVEL_FOLDER).append("actors.bin").c_str();
-        Game::m_curLevelPhyFile = std::string(LEVEL_FOLDER).append("physics.bin").c_str();
-        Game::m_curLevelRightFringe = 4000;
-        Game::m_curLevelBottomFringe = 1000;
+        useFirstLevelFiles();
         Root::GetSingleton()->m_fader = &Fader;
         UInterface::ms_bDrawLoadingOver = false;
         Timer.reset(new UniqueTimer());
