@@ -10,13 +10,10 @@
 #include "common/sound/SDLAudioPlayer.h"
 
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
-#include "game/common/sound/MixerTestSupport.h"
-#include "game/common/sound/StartedSoundManager.h"
-#include "game/common/sound/WavTestFiles.h"
+#include "game/common/sound/NamedSoundBank.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +29,6 @@ const int SETTLE_FRAMES = 30;
 const short SWITCH_ID = 20;
 const short LINKED_ID = 7;
 
-const char* const SOUNDS[] = {"SFX/PYOONG", "SFX/METALHIT"};
-const std::int16_t SOUND_LEVEL = 1000;
 
 // A launcher as the switch sees it: something that can be re-armed.
 class LauncherDouble : public test::TaggedActor, public ILauncher
@@ -50,20 +45,7 @@ protected:
     {
         TrackTest::SetUp();
         writeTrack();
-        std::string bank;
-        for (int i = 0; i < 2; ++i) {
-            Dir.write(std::string("data/sounds/") + SOUNDS[i] + ".wav",
-                      test::wavFile(test::constant(4 * SDLAudioPlayer::BUFFER_SAMPLES,
-                                                   static_cast<std::int16_t>(SOUND_LEVEL * (i + 1)))));
-            bank += std::string("\"") + SOUNDS[i] + "\",";
-        }
-        const std::string script =
-            "local bank = {" + bank + "}\n"
-            "function GetSFXCount(name) if name == \"ALL_LEVEL\" then return #bank end return 0 end\n"
-            "function GetSFXFileNames(name, index) return bank[index] end\n"
-            "function GetInfoByName(name) return {} end\n";
-        Sound.reset(new test::StartedSoundManager(Dir.root(), script.c_str()));
-        Sound->manager->LoadSound("ALL_LEVEL");
+        Sound.reset(new test::NamedSoundBank(Dir, {"SFX/PYOONG", "SFX/METALHIT"}));
     }
 
     void TearDown() override
@@ -111,20 +93,7 @@ protected:
         update();
     }
 
-    // The sounds of the bank playing now, told by their level.
-    std::vector<std::string> playing() const
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < SDLAudioPlayer::VOICE_COUNT; ++i) {
-            const SDLAudioVoice& voice = SDLPlayer->voice(i);
-            if (!voice.active || voice.slot < 0)
-                continue;
-            std::int16_t first = 0;
-            std::memcpy(&first, SDLPlayer->slotEntry(voice.slot).data, sizeof first);
-            names.push_back(SOUNDS[first / SOUND_LEVEL - 1]);
-        }
-        return names;
-    }
+    std::vector<std::string> playing() const { return Sound->playing(); }
 
     // Whether the first voice playing is at the start of its sound.
     bool playingFromStart() const
@@ -138,7 +107,7 @@ protected:
     }
 
     test::HeroActor Hero{0};
-    std::unique_ptr<test::StartedSoundManager> Sound;
+    std::unique_ptr<test::NamedSoundBank> Sound;
     std::unique_ptr<CTransferBelt> Stair;
     std::unique_ptr<CStairSwitch> Switch;
 };
