@@ -3,9 +3,13 @@
 #include "common/base/GameAssert.h"
 #include "states/GSContinue.h"
 #include "states/GSIGMMenu.h"
+#include "states/GSIGP.h"
+#include "states/GSLegal.h"
 #include "states/GSLevel.h"
 #include "states/GSLogo.h"
+#include "states/GSLumora.h"
 #include "states/GSMainMenu.h"
+#include "states/GSSplash.h"
 #include "states/GSSummary.h"
 #include "states/GameState.h"
 
@@ -43,6 +47,10 @@ GameState* GSManager::CreateGameState(GameStateName id)
     switch (id) {
     case GS_LOGO:
         return new GSLogo();
+    case GS_LEGAL:
+        return new GSLegal();
+    case GS_SPLASH:
+        return new GSSplash();
     case GS_MAIN_MENU:
         return new GSMainMenu();
     case GS_IGM_MENU:
@@ -53,8 +61,11 @@ GameState* GSManager::CreateGameState(GameStateName id)
         return new GSContinue();
     case GS_SUMMARY:
         return new GSSummary();
+    case GS_IGP:
+        return new GSIGP();
+    case GS_LUMORA:
+        return new GSLumora();
     default:
-        // The other screens are not in the game yet.
         GAME_ASSERT(0);
         return nullptr;
     }
