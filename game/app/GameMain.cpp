@@ -17,6 +17,7 @@
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
 #include "scene/ISceneManager.h"
+#include "states/GSLumora.h"
 #include "states/Game.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/IVideoDriver.h"
@@ -129,6 +130,18 @@ void NotifyOnlineTrophy(int id)
         g_pLumoraObj->NotifyTrophy(id);
 }
 
+// The online screen starts the client by raising the bridge's run flag; the
+// frame loop lowers it once the client has ended.
+bool StartOnlineClient()
+{
+    if (!g_pLumoraObj)
+        return false;
+    g_pLumoraObj->m_isRun = true;
+    return true;
+}
+
+bool HasOnlineClientEnded() { return !g_pLumoraObj || !g_pLumoraObj->m_isRun; }
+
 } // namespace
 
 bool ProgramStartUp()
@@ -160,6 +173,8 @@ bool ProgramStartUp()
 
     g_pLumoraObj = new CLumoraobject();
     Game::m_trophyNotifier = NotifyOnlineTrophy;
+    GSLumora::m_startClient = StartOnlineClient;
+    GSLumora::m_hasClientEnded = HasOnlineClientEnded;
     g_joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
     s_lastFrameTime = 0;
     return true;
@@ -234,6 +249,8 @@ void ProgramShutDown()
     // SDL closes the joystick when it shuts down.
     g_joystick = nullptr;
     Game::m_trophyNotifier = nullptr;
+    GSLumora::m_startClient = nullptr;
+    GSLumora::m_hasClientEnded = nullptr;
     SAFE_DELETE(g_pLumoraObj);
 }
 
@@ -271,10 +288,12 @@ int GameMain(int argc, const char* const* argv)
             player->Start();
         SetFrameObserver(player.get());
         SetFixedFrameStep(player != nullptr);
-        LevelRunTrace trace(player != nullptr && !options.levelName.empty());
+        // A scripted run from the start screens traces them too.
+        const bool fromStart = options.levelName.empty();
+        LevelRunTrace trace(player != nullptr, fromStart);
         EFramePass pass;
         while ((pass = RunFramePass()) != EFP_QUIT) {
-            if (pass == EFP_FRAME && !options.levelName.empty())
+            if (pass == EFP_FRAME && (!fromStart || player))
                 trace.FrameDrawn();
         }
         SetFrameObserver(nullptr);

@@ -12,9 +12,11 @@ public:
     ~GSIGMMenu() override;
 
     void Enter() override {}
-    void Exit() override {}
-    void Update() override {}
-    void Draw() const override {}
+    // Exits and deletes every page.
+    void Exit() override { ClearAllState(); }
+    // The current page's update and drawing.
+    void Update() override { UpdateCurrentMenuState(); }
+    void Draw() const override { DrawCurrentMenuState(); }
 };
 
 // The pause menu while it exists.

@@ -7,10 +7,22 @@
 class GSLumora : public GameState
 {
 public:
-    GSLumora() : GameState(GSManager::GS_LUMORA) {}
+    // The online bridge lies above the game states: the application lends
+    // these. Starting answers whether there was a bridge to start.
+    typedef bool (*ClientStarter)();
+    typedef bool (*ClientEndedQuery)();
+    static ClientStarter m_startClient;
+    static ClientEndedQuery m_hasClientEnded;
 
-    void Enter() override {}
+    GSLumora() : GameState(GSManager::GS_LUMORA), m_bBridgeTaken(false) {}
+
+    void Enter() override;
     void Exit() override {}
-    void Update() override {}
+    void Update() override;
+    // The client draws itself in the frame loop.
     void Draw() const override {}
+
+private:
+    // Whether Enter found a bridge and started the client.
+    bool m_bBridgeTaken;
 };

@@ -27,7 +27,12 @@ void GSMainMenu::Exit()
     SAFE_DELETE(m_pBackground);
     SAFE_DELETE(m_pHintIconA);
     SAFE_DELETE(m_pBottomLeftFigure);
+    ClearAllState();
 }
+
+void GSMainMenu::Update() { UpdateCurrentMenuState(); }
+
+void GSMainMenu::Draw() const { DrawCurrentMenuState(); }
 
 void GSMainMenu::DrawBackGround(bool withHint)
 {

@@ -13,9 +13,11 @@ public:
     ~GSMainMenu() override;
 
     void Enter() override {}
+    // Also exits and deletes every page.
     void Exit() override;
-    void Update() override {}
-    void Draw() const override {}
+    // The current page's update and drawing.
+    void Update() override;
+    void Draw() const override;
 
     // The menu's backdrop, in the caller's UI pass: the background, with
     // withHint the hint overlay, and the bottom-left figure. Sprites not

@@ -17,10 +17,12 @@ namespace {
 const int LAST_STATE_ID = 10;
 } // namespace
 
-GSManager::GSManager() : m_pCurrentState(nullptr), m_pLastState(nullptr), m_pUpdatingState(nullptr) {}
+GSManager::GSManager() : m_pCurrentState(nullptr), m_pLastState(nullptr) {}
 
 GSManager::~GSManager()
 {
+    // A state kept by a change that did not delete it is owned here.
+    GameState* kept = (m_pLastState && !IsOnStack(m_pLastState)) ? m_pLastState : nullptr;
     while (m_stateStack.size() > 0) {
         m_pCurrentState = m_stateStack.getLast();
         m_pCurrentState->Exit();
@@ -28,21 +30,70 @@ GSManager::~GSManager()
         m_stateStack.erase(m_stateStack.size() - 1);
     }
     m_pCurrentState = nullptr;
+    m_pLastState = nullptr;
+    delete kept;
     m_stateStack.clear();
     for (unsigned i = 0; i < m_retiredStates.size(); ++i)
         delete m_retiredStates[i];
     m_retiredStates.clear();
 }
 
+bool GSManager::IsRunning(const GameState* state) const
+{
+    for (unsigned i = 0; i < m_runningStates.size(); ++i)
+        if (m_runningStates[i] == state)
+            return true;
+    return false;
+}
+
+bool GSManager::IsOnStack(const GameState* state) const
+{
+    for (unsigned i = 0; i < m_stateStack.size(); ++i)
+        if (m_stateStack[i] == state)
+            return true;
+    return false;
+}
+
 void GSManager::Retire(GameState* state)
 {
-    if (state && state == m_pUpdatingState)
+    if (state && IsRunning(state))
         m_retiredStates.push_back(state);
     else
         delete state;
 }
 
-GameState* GSManager::CreateGameState(GameStateName id)
+void GSManager::FreeRetired()
+{
+    for (unsigned i = 0; i < m_retiredStates.size();) {
+        if (IsRunning(m_retiredStates[i])) {
+            ++i;
+            continue;
+        }
+        GameState* done = m_retiredStates[i];
+        m_retiredStates.erase(i);
+        delete done;
+    }
+}
+
+void GSManager::RunState(GameState* state, void (GameState::*operation)())
+{
+    m_runningStates.push_back(state);
+    (state->*operation)();
+    m_runningStates.erase(m_runningStates.size() - 1);
+    FreeRetired();
+}
+
+void GSManager::ClearStack()
+{
+    while (m_stateStack.size() > 0) {
+        GameState* top = m_stateStack.getLast();
+        top->Exit();
+        m_stateStack.erase(m_stateStack.size() - 1);
+        Retire(top);
+    }
+}
+
+GameState* GSManager::CreateGameState(GameStateName id) const
 {
     switch (id) {
     case GS_LOGO:
@@ -75,24 +126,32 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteCu
 {
     if (static_cast<int>(id) > LAST_STATE_ID)
         GAME_ASSERT(0);
+    // Over a pushed state the state under it is still on the stack: it goes
+    // with the stack instead of being freed as the kept state.
+    if (m_stateStack.size() > 1) {
+        ClearStack();
+        m_pCurrentState = nullptr;
+        m_pLastState = nullptr;
+    }
     if (m_pLastState) {
         Retire(m_pLastState);
         m_pLastState = nullptr;
     }
     if (m_pCurrentState) {
         m_pCurrentState->Exit();
+        if (m_stateStack.size() > 0)
+            m_stateStack.erase(m_stateStack.size() - 1);
         if (deleteCurrent) {
             Retire(m_pCurrentState);
             m_pCurrentState = nullptr;
         }
-        if (m_stateStack.size() > 0)
-            m_stateStack.erase(m_stateStack.size() - 1);
     }
     m_pLastState = m_pCurrentState;
 
-    m_pCurrentState = CreateGameState(id);
-    m_stateStack.push_back(m_pCurrentState);
-    m_pCurrentState->Enter();
+    GameState* created = CreateGameState(id);
+    m_pCurrentState = created;
+    m_stateStack.push_back(created);
+    RunState(created, &GameState::Enter);
 }
 
 void GSManager::PushGameState(GameStateName id)
@@ -105,40 +164,40 @@ void GSManager::PushGameState(GameStateName id)
 void GSManager::PushGameState(GameState* state)
 {
     GAME_ASSERT(state);
+    // A state kept off the stack by a change would be lost to the pointer.
+    if (m_pLastState && !IsOnStack(m_pLastState))
+        Retire(m_pLastState);
     m_pLastState = m_pCurrentState;
     m_pCurrentState = state;
-    m_stateStack.push_back(m_pCurrentState);
-    m_pCurrentState->Enter();
+    m_stateStack.push_back(state);
+    RunState(state, &GameState::Enter);
 }
 
 void GSManager::PopGameState()
 {
     GAME_ASSERT(m_stateStack.size() > 0);
-    if (!m_pCurrentState)
+    if (!m_pCurrentState || m_stateStack.size() == 1)
         return;
     m_pLastState = nullptr;
-    m_pCurrentState->Exit();
-    Retire(m_pCurrentState);
+    GameState* popped = m_pCurrentState;
+    popped->Exit();
     m_stateStack.erase(m_stateStack.size() - 1);
-
-    // Popping the only state leaves none current.
-    m_pCurrentState = m_stateStack.size() > 0 ? m_stateStack.getLast() : nullptr;
-    if (m_pCurrentState)
-        m_pCurrentState->Resume();
+    m_pCurrentState = m_stateStack.getLast();
+    Retire(popped);
+    RunState(m_pCurrentState, &GameState::Resume);
 }
 
 void GSManager::Update()
 {
-    if (m_pCurrentState) {
-        m_pUpdatingState = m_pCurrentState;
-        m_pCurrentState->Update();
-        m_pUpdatingState = nullptr;
-    }
-    for (unsigned i = 0; i < m_retiredStates.size(); ++i)
-        delete m_retiredStates[i];
-    m_retiredStates.clear();
-    // The menu state machines carry out their queued page pops here once the
-    // menus exist.
+    if (m_pCurrentState)
+        RunState(m_pCurrentState, &GameState::Update);
+    // After the state's update, so that a page is never taken from its
+    // machine while it runs; a menu state deleted by that update has taken
+    // its pops along.
+    if (g_gsMainMenu)
+        g_gsMainMenu->PopMenuState();
+    if (g_gsIGMMenu)
+        g_gsIGMMenu->PopMenuState();
 }
 
 void GSManager::Draw() const
