@@ -157,10 +157,12 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
         // keeps nothing.
         int highScore;
         int bestTime;
+        // The summary passes a sub-level on at once.
+        int state;
     } cases[] = {
-        {SCRAPVALE, SCRAPVALE_2, false, 5, 0, 0},
+        {SCRAPVALE, SCRAPVALE_2, false, 5, 0, 0, GSManager::GS_LEVEL},
         // Score 1000 and 69000 for the time under the threshold, on normal.
-        {SCRAPVALE_2, SKARNIX_BOSS, true, 0, 70000, 61000},
+        {SCRAPVALE_2, SKARNIX_BOSS, true, 0, 70000, 61000, GSManager::GS_SUMMARY},
     };
     for (const Case& c : cases) {
         playLevel(c.current);
@@ -181,7 +183,7 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
         EXPECT_EQ(savedProgress().empty(), !c.mainLevelEnd) << "the finish is written";
         Saves->remove("game.sav");
         EXPECT_EQ(Level->m_bMainLevelEnd, c.mainLevelEnd) << c.current << " to " << c.next;
-        EXPECT_EQ(changedTo(), GSManager::GS_SUMMARY) << c.current << " to " << c.next;
+        EXPECT_EQ(changedTo(), c.state) << c.current << " to " << c.next;
         EXPECT_EQ(Game::m_mainLevelTimeForRecord, 61000) << "an ended level's time stands";
         deleteStates();
     }

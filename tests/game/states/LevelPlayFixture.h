@@ -95,6 +95,9 @@ protected:
     void SetUp() override
     {
         DialogRecordingTest::SetUp();
+        // A state that releases every texture finds the sheets again, as
+        // the game reloads its pictures.
+        Driver->Lasting = Sheets;
         // The sheets of the pad that a new level state makes and of the cow,
         // at the sizes their sprites ask for.
         addSheet("data/2d/stick_buttons.png", 1024);
@@ -151,11 +154,14 @@ protected:
         DialogRecordingTest::TearDown();
     }
 
-    void addSheet(const char* name, int size)
+    void addSheet(const char* name, int size) { addSheet(name, size, size); }
+
+    void addSheet(const char* name, int width, int height)
     {
-        TestTexture& texture = makeTexture(name, {size, size});
+        TestTexture& texture = makeTexture(name, {width, height});
         Driver->addTexture(&texture);
         Sheets.push_back(&texture);
+        Driver->Lasting.push_back(&texture);
     }
 
     // The level table: main levels start at every name without '@'.

@@ -128,16 +128,16 @@ TEST_F(GeneratedSprites, TheHeroSpritesLoadAndTheHeroGetsHisSheetInTheFirstLevel
     {
         const char* stem;
         int anims;
-    } cases[] = {{"qel_all", 102}, {"indicator", 4}, {"qel_shoot_effect", 12}, {"qel_hurt_05", 3}};
+    } cases[] = {{"qel_all", 103}, {"indicator", 4}, {"qel_shoot_effect", 12}, {"qel_hurt_05", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stem);
         writeGenerated(files, c.stem);
         const std::string path = std::string("data/2d/") + c.stem + ".bsprite";
-        const std::shared_ptr<ASprite> sprite = manager().CreateASprite(path.c_str(), path.c_str(), c.anims != 102);
+        const std::shared_ptr<ASprite> sprite = manager().CreateASprite(path.c_str(), path.c_str(), c.anims != 103);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->GetNumberOfAnims(), c.anims);
         EXPECT_FLOAT_EQ(sprite->m_dimScaleX, 1) << "a unit is a level pixel";
-        if (c.anims != 102)
+        if (c.anims != 103)
             continue;
         // The hero loads his sprite bare and his pictures through the level's
         // patterns: every image slot must match one of them.

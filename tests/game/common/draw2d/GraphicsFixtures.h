@@ -58,9 +58,19 @@ public:
     vuz::video::E_ORTHO_ORIENTATION getOrientation3D() const override { return Orientation; }
     void setOrientation3D(vuz::video::E_ORTHO_ORIENTATION orientation) override { Orientation = orientation; }
     vuz::video::E_DRIVER_TYPE getDriverType() const override { return Type; }
+    // The lasting textures come back at once, as a driver reading picture
+    // files would load them again on the next request.
+    void removeAllTextures() override
+    {
+        RecordingVideoDriver::removeAllTextures();
+        for (vuz::video::ITexture* texture : Lasting)
+            addTexture(texture);
+    }
 
     vuz::video::E_ORTHO_ORIENTATION Orientation = vuz::video::EOO_0;
     vuz::video::E_DRIVER_TYPE Type = vuz::video::EDT_NULL;
+    // Not owned.
+    std::vector<vuz::video::ITexture*> Lasting;
 };
 
 // A device without a window whose scene manager draws through the recorder.
