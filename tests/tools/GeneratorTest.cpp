@@ -2,6 +2,7 @@
 #include "contentgen/LuaScripts.h"
 
 #include "ContentTestSupport.h"
+#include "SpriteTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/demo_fall/physics.bin", "level/demo_fall/triggers.xml",
                              "level/demo_fall/bonus.xml", "level/demo_fall/background.bin",
                              "level/demo_mechanisms/actors.bin", "level/demo_mechanisms/physics.bin",
-                             "level/demo_mechanisms/triggers.xml", "level/demo_mechanisms/background.bin"})
+                             "level/demo_mechanisms/triggers.xml", "level/demo_mechanisms/background.bin",
+                             "ombrel_logo.png", "2d/qel_logo_iphone.bsprite"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -70,6 +72,7 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.musicFiles, 0);
     EXPECT_GT(report.spriteFiles, 0);
     EXPECT_GE(report.spriteImages, report.spriteFiles);
+    EXPECT_EQ(report.pictureFiles, 3);
     EXPECT_EQ(report.fontFiles, 5);
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
@@ -78,7 +81,7 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_EQ(report.levelXmlFiles, levelXmlFilesIn(CONTENT_DIR));
     EXPECT_GE(report.levelXmlFiles, 2);
     EXPECT_EQ(report.writtenFiles, 6 + 3 + report.effectFiles + report.musicFiles + report.spriteFiles
-                                       + report.spriteImages + 2 * report.fontFiles + report.backgroundFiles
+                                       + report.spriteImages + report.pictureFiles + 2 * report.fontFiles + report.backgroundFiles
                                        + report.backgroundImages + report.actorFiles + report.physicsFiles
                                        + report.levelXmlFiles);
     EXPECT_EQ(report.totalBytes, bytesBelow(dir.path("data")));
@@ -206,6 +209,58 @@ TEST(Generator, SpritesKeepTheirFoldersAndTheirSheetsApart)
     EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
     EXPECT_NE(error.find("other.sprite: image sheet.png is written by another sprite too"), std::string::npos)
         << error;
+}
+
+// content/pictures/<name>.picture becomes data/<image name>: its first
+// module's pixels, without a sprite file.
+TEST(Generator, PicturesAreTheirFirstModuleUnderTheirImageNameAtTheTop)
+{
+    const std::string recipe = "image shown.png 16 16\nmodule page 2 1 6 4\n  box 0 0 6 4 fill #ff0000\n"
+                               "module other 8 8 4 4\n  box 0 0 4 4 fill #00ff00\n";
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    dir.write("content/pictures/title.picture", recipe);
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    EXPECT_EQ(report.pictureFiles, 1);
+    EXPECT_FALSE(fs::exists(dir.path("data/2d/title.bsprite")));
+    EXPECT_FALSE(fs::exists(dir.path("data/title.bsprite")));
+    std::ifstream in(dir.path("data/shown.png"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const RgbaImage picture = test::decodePng(bytes);
+    ASSERT_EQ(picture.Width, 6u);
+    ASSERT_EQ(picture.Height, 4u);
+    for (std::size_t i = 0; i < picture.Pixels.size(); i += 4) {
+        EXPECT_EQ(picture.Pixels[i], 255) << "red, pixel " << i / 4;
+        EXPECT_EQ(picture.Pixels[i + 1], 0) << "pixel " << i / 4;
+        EXPECT_EQ(picture.Pixels[i + 3], 255) << "pixel " << i / 4;
+    }
+
+    dir.write("content/pictures/again.picture", recipe);
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("title.picture: shown.png is written by another picture too"), std::string::npos) << error;
+}
+
+// A sprite recipe may name the file it is written as; no two sprites may
+// write the same one.
+TEST(Generator, ASpriteIsWrittenUnderTheNameItsRecipeGives)
+{
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    dir.write("content/sprites/intro.sprite",
+              "writes shown_name.bsprite\nimage intro.png 16 16\nmodule m 0 0 4 4\n  box 0 0 4 4 fill #ffffff\n");
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generateContent(dir.path("content"), dir.path("data"), report, error)) << error;
+    EXPECT_TRUE(fs::is_regular_file(dir.path("data/2d/shown_name.bsprite")));
+    EXPECT_TRUE(fs::is_regular_file(dir.path("data/2d/intro.png")));
+    EXPECT_FALSE(fs::exists(dir.path("data/2d/intro.bsprite")));
+
+    dir.write("content/sprites/shown_name.sprite",
+              "image other.png 16 16\nmodule m 0 0 4 4\n  box 0 0 4 4 fill #ffffff\n");
+    EXPECT_FALSE(generateContent(dir.path("content"), dir.path("data"), report, error));
+    EXPECT_NE(error.find("2d/shown_name.bsprite is written by another sprite too"), std::string::npos) << error;
 }
 
 // content/fonts/<name>.font becomes data/2d/<name>.bsprite and <name>.png,

@@ -206,6 +206,9 @@ TEST(SpriteRecipe, BadRecipesFailNamingTheFileAndLine)
         {"image a.png 16 16\npicture p\n  circle 0 0 1 fill #ffffff\nmodule m 0 0 4 4\n  use p scale 0\n", 5,
          "from 0.01 to 100"},
         {"design 480 320\ndesign 480 320\n", 2, "given on line 1"},
+        {"writes a.png\n", 1, "ending in .bsprite"},
+        {"writes ../a.bsprite\n", 1, "ending in .bsprite"},
+        {"writes a.bsprite\nwrites b.bsprite\n", 2, "named already"},
         {"image a.png 16 16\nmodule m 0 0 4 4\nframe 0 f\n  place m 0 0 sideways\n", 4, "not flip-x, flip-y or turn"},
     };
     for (const Case& c : cases) {

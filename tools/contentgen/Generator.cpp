@@ -70,6 +70,21 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes, std
     return true;
 }
 
+// The pixels of one rectangle of an image; the rectangle lies inside it.
+RgbaImage cropImage(const RgbaImage& image, const PixelRect& r)
+{
+    RgbaImage out;
+    out.Width = static_cast<std::uint32_t>(r.Width);
+    out.Height = static_cast<std::uint32_t>(r.Height);
+    const std::size_t rowBytes = std::size_t(out.Width) * 4;
+    for (int y = 0; y < r.Height; ++y) {
+        const auto row = image.Pixels.begin()
+            + static_cast<std::ptrdiff_t>((std::size_t(r.Y + y) * image.Width + std::size_t(r.X)) * 4);
+        out.Pixels.insert(out.Pixels.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> toBytes(const std::string& text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -150,7 +165,12 @@ bool addSprite(const fs::path& source, const std::string& folder, const std::str
         }
         ++report.spriteImages;
     }
-    files[folder + stem + ".bsprite"] = std::move(sprite);
+    const std::string spriteFile = folder + (recipe.SpriteFile.empty() ? stem + ".bsprite" : recipe.SpriteFile);
+    if (files.count(spriteFile)) {
+        error = source.string() + ": " + spriteFile + " is written by another sprite too";
+        return false;
+    }
+    files[spriteFile] = std::move(sprite);
     ++report.spriteFiles;
     return true;
 }
@@ -186,6 +206,43 @@ bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& repor
         if (!addSprite(source, folder, source.stem().string(), files, report, error))
             return false;
     }
+    return true;
+}
+
+// content/pictures/<name>.picture is a sprite recipe whose first module is a
+// picture the game loads whole: the module's pixels become data/<image name>.
+bool addPicture(const fs::path& source, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    std::string text;
+    if (!readSource(source, text, error))
+        return false;
+    SpriteRecipe recipe;
+    if (!parseSpriteRecipe(text, source.string(), recipe, error))
+        return false;
+    const std::vector<RgbaImage> sheets = drawSpriteSheets(recipe);
+    const std::string& name = recipe.Data.Images[recipe.Data.Modules[0].Image].Name;
+    if (files.count(name)) {
+        error = source.string() + ": " + name + " is written by another picture too";
+        return false;
+    }
+    std::string fault;
+    files[name] = encodePng(cropImage(sheets[recipe.Data.Modules[0].Image], recipe.ModulePixels[0]), &fault);
+    if (files[name].empty()) {
+        error = source.string() + ": " + fault;
+        return false;
+    }
+    ++report.pictureFiles;
+    return true;
+}
+
+bool addPictures(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+{
+    std::vector<fs::path> recipes;
+    if (!listRecipes(content / "pictures", ".picture", recipes, error))
+        return false;
+    for (const fs::path& source : recipes)
+        if (!addPicture(source, files, report, error))
+            return false;
     return true;
 }
 
@@ -405,6 +462,7 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
         return false;
     addStringFiles(strings, files, report);
     return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
+        && addPictures(content, files, report, error)
         && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
         && addLevelFiles(content, "actors.txt", "actors.bin", compileActorFile, files, report.actorFiles, error)
         && addLevelFiles(content, "physics.txt", "physics.bin", compilePhysicsMap, files, report.physicsFiles, error)

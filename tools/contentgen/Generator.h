@@ -26,6 +26,7 @@ struct GenerateReport
     int musicFiles = 0;
     int spriteFiles = 0;
     int spriteImages = 0;
+    int pictureFiles = 0; // full-screen pictures
     int fontFiles = 0; // each with its sheet
     int backgroundFiles = 0;
     int backgroundImages = 0;

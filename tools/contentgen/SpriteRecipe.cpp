@@ -30,6 +30,18 @@ bool isImageFileName(const std::string& text)
     return true;
 }
 
+bool isSpriteFileName(const std::string& text)
+{
+    const std::string extension = ".bsprite";
+    if (text.size() <= extension.size() || text.size() >= 255
+        || text.compare(text.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && c != '_' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
 bool isPowerOfTwo(long value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -99,6 +111,8 @@ private:
         const std::string& word = Args[0].Text;
         if (word == "design")
             return parseDesign();
+        if (word == "writes")
+            return parseWrites();
         if (word == "image")
             return parseImage();
         if (word == "offset")
@@ -132,6 +146,19 @@ private:
             return false;
         DesignLine = Line;
         Design = "DIM_" + std::to_string(width) + "_" + std::to_string(height);
+        Current = Block::None;
+        return true;
+    }
+
+    bool parseWrites()
+    {
+        if (!Recipe.SpriteFile.empty())
+            return fail("the sprite's file was named already");
+        if (Args.size() < 2 || !isSpriteFileName(Args[1].Text))
+            return fail("'writes' needs a file name of letters, digits, '_', '-' and '.', ending in .bsprite");
+        if (!noMoreThan(2))
+            return false;
+        Recipe.SpriteFile = Args[1].Text;
         Current = Block::None;
         return true;
     }

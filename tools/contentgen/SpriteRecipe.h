@@ -19,6 +19,9 @@ namespace contentgen {
 struct SpriteRecipe
 {
     SpriteData Data;
+    // The name the sprite file is written under when it is not the recipe's
+    // own ("writes <name>.bsprite"); empty otherwise.
+    std::string SpriteFile;
     // Pixels per sprite unit of each image.
     std::vector<int> Densities;
     // Per module: where it lies in its image, and what is drawn there.

@@ -18,11 +18,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("contentgen: %d string files, %d scripts, %d effects, %d music tracks, %d sprites with %d sheets,"
-                " %d fonts, %d backgrounds with %d textures, %d actor files, %d physics maps, %d level XML files,"
-                " %ju bytes (%d files written, %d stale removed)\n",
+                " %d pictures, %d fonts, %d backgrounds with %d textures, %d actor files, %d physics maps,"
+                " %d level XML files, %ju bytes (%d files written, %d stale removed)\n",
                 report.stringFiles, report.scriptFiles, report.effectFiles, report.musicFiles, report.spriteFiles,
-                report.spriteImages, report.fontFiles, report.backgroundFiles, report.backgroundImages,
-                report.actorFiles, report.physicsFiles, report.levelXmlFiles, report.totalBytes, report.writtenFiles,
-                report.removedFiles);
+                report.spriteImages, report.pictureFiles, report.fontFiles, report.backgroundFiles,
+                report.backgroundImages, report.actorFiles, report.physicsFiles, report.levelXmlFiles,
+                report.totalBytes, report.writtenFiles, report.removedFiles);
     return 0;
 }
