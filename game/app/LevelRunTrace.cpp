@@ -22,7 +22,9 @@
 
 #include <cstdio>
 
-LevelRunTrace::LevelRunTrace(bool playTrace) : m_frame(0), m_stateId(-1), m_playing(false), m_playTrace(playTrace)
+LevelRunTrace::LevelRunTrace(bool playTrace, bool fromStart)
+    : m_frame(0), m_stateId(-1), m_playing(false), m_playTrace(playTrace), m_fromStart(fromStart),
+      m_musicPlaying(false)
 {
     if (!m_playTrace)
         return;
@@ -45,13 +47,18 @@ LevelRunTrace::~LevelRunTrace()
 
 void LevelRunTrace::FrameDrawn()
 {
-    if (m_playTrace)
+    if (m_playTrace) {
         TraceStateChange();
+        TraceMusic();
+    }
     const GSLevel* level = Game::GetCurLevel();
     std::string steps;
     steps.swap(m_steps);
-    if (!level)
+    if (!level) {
+        if (m_fromStart)
+            ++m_frame;
         return;
+    }
     ++m_frame;
     if (!m_playing && level->m_loadingStep == -1) {
         std::fprintf(stderr, "level: frame %d playing, limit %u\n", m_frame, g_fps_limit);
@@ -79,8 +86,18 @@ void LevelRunTrace::TraceStateChange()
         return;
     // The first state seen is where the run starts, not a change.
     if (m_stateId != -1 || m_frame > 0)
-        std::fprintf(stderr, "state: frame %d now %d\n", m_frame + 1, id);
+        std::fprintf(stderr, "state: frame %d now %d time %u\n", m_frame + 1, id, FrameCurrentTime());
     m_stateId = id;
+}
+
+void LevelRunTrace::TraceMusic()
+{
+    CSoundManager* sound = CSoundManager::Instance();
+    const bool playing = sound && sound->IsBGMPlaying();
+    if (playing == m_musicPlaying)
+        return;
+    std::fprintf(stderr, "music: frame %d %s time %u\n", m_frame + 1, playing ? "on" : "off", FrameCurrentTime());
+    m_musicPlaying = playing;
 }
 
 namespace {

@@ -13,11 +13,15 @@ class GSLevel;
 // animation, position, speed, ground kinds, standing, lives, whether it is
 // drawn, the game clock, its spent cartridges in flight and the level's
 // pickups left to take), and a line for each sound effect started; a change of
-// the game state on top gets a line too.
+// the game state on top gets a line with the game clock too, and so does each
+// start and stop of the music.
+//
+// A run from the start screens (fromStart) counts every frame, level or not;
+// otherwise only the frames that have a level are counted.
 class LevelRunTrace
 {
 public:
-    explicit LevelRunTrace(bool playTrace);
+    explicit LevelRunTrace(bool playTrace, bool fromStart = false);
     ~LevelRunTrace();
     LevelRunTrace(const LevelRunTrace&) = delete;
     LevelRunTrace& operator=(const LevelRunTrace&) = delete;
@@ -28,12 +32,15 @@ public:
 private:
     void TraceHero(const GSLevel* level) const;
     void TraceStateChange();
+    void TraceMusic();
 
     int m_frame;
     // The id of the game state on top when last seen; -1 for none.
     int m_stateId;
     bool m_playing;
     bool m_playTrace;
+    bool m_fromStart;
+    bool m_musicPlaying;
     // The steps run since the last drawn frame, comma-separated.
     std::string m_steps;
 };
