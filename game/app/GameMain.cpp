@@ -5,7 +5,7 @@
 #include "app/ReleaseAllSingleton.h"
 #include "app/LevelRunTrace.h"
 #include "app/ScriptPlayer.h"
-#include "app/StartInLevel.h"
+#include "app/StartInState.h"
 #include "client/CLumoraobject.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/InputManager.h"
@@ -266,6 +266,10 @@ int GameMain(int argc, const char* const* argv)
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return EXIT_BAD_REQUEST;
     }
+    if (options.help) {
+        std::fputs(GameOptionsHelp(), stdout);
+        return 0;
+    }
     // Read before start-up, which changes the current folder.
     std::unique_ptr<ScriptPlayer> player;
     if (!options.scriptFile.empty()) {
@@ -280,7 +284,8 @@ int GameMain(int argc, const char* const* argv)
     if (!ProgramStartUp())
         return -1;
     int status = 0;
-    if (!options.levelName.empty() && !StartInLevel(options.levelName, error)) {
+    const bool startsElsewhere = !options.levelName.empty() || options.startState >= 0;
+    if (startsElsewhere && !StartInState(options.startState, options.levelName, error)) {
         std::fprintf(stderr, "game: cannot start in level '%s': %s\n", options.levelName.c_str(), error.c_str());
         status = EXIT_RUN_FAILED;
     } else {

@@ -45,4 +45,6 @@ void SetFixedFrameStep(bool fixed);
 // is wrong (then nothing starts). Options:
 //   --script FILE   play a run script (common/runtime/RunScript.h)
 //   --level NAME    start in the named level of the level table
+//   --state ID      start in that game state instead (with --level: its next level)
+//   --help          print the options
 int GameMain(int argc, const char* const* argv);

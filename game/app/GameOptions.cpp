@@ -1,10 +1,23 @@
 #include "app/GameOptions.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-const char* const USAGE = "usage: game [--script FILE] [--level NAME]";
+const char* const USAGE = "usage: game [--script FILE] [--level NAME] [--state ID] [--help]";
+
+const char* const HELP =
+    "usage: game [--script FILE] [--level NAME] [--state ID] [--help]\n"
+    "  --script FILE  play a run script: timed touches, pictures of the screen and the\n"
+    "                 end of the run (see common/runtime/RunScript.h)\n"
+    "  --level NAME   start in the named level of the level table; with --state, the\n"
+    "                 level that state takes as the next one\n"
+    "  --state ID     show this game state after start-up instead of the logo, for\n"
+    "                 review runs: 0 logo, 1 legal notice, 2 splash, 3 main menu,\n"
+    "                 6 level, 7 continue screen, 8 level summary, 9 promotion,\n"
+    "                 10 online client; 6 and 7 need --level\n"
+    "  --help         print this text and end\n";
 
 struct ValueOption
 {
@@ -18,12 +31,51 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--level", &GameOptions::levelName, "a level name"},
 };
 
+const char* const STATE_OPTION = "--state";
+const char* const HELP_OPTION = "--help";
+
+// The ids a run may start in: the pause menu is only ever pushed over a
+// level, and 5 is no state.
+bool IsStartState(long id) { return (id >= 0 && id <= 3) || (id >= 6 && id <= 10); }
+// These play Game::m_nextLevelId, which only --level gives.
+bool NeedsLevel(int id) { return id == 6 || id == 7; }
+
+bool ParseState(const char* text, int& state)
+{
+    char* end = nullptr;
+    const long id = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || !IsStartState(id))
+        return false;
+    state = static_cast<int>(id);
+    return true;
+}
+
 } // namespace
+
+const char* GameOptionsHelp() { return HELP; }
 
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error)
 {
     options = GameOptions();
+    bool stateGiven = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], HELP_OPTION) == 0) {
+            options.help = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], STATE_OPTION) == 0) {
+            if (stateGiven) {
+                error = std::string(STATE_OPTION) + " is given twice";
+                return false;
+            }
+            if (i + 1 >= argc || !ParseState(argv[i + 1], options.startState)) {
+                error = std::string(STATE_OPTION) + " needs a state id (0 to 3 or 6 to 10)";
+                return false;
+            }
+            stateGiven = true;
+            ++i;
+            continue;
+        }
         const ValueOption* option = nullptr;
         for (const ValueOption& candidate : VALUE_OPTIONS)
             if (std::strcmp(argv[i], candidate.name) == 0)
@@ -42,6 +94,10 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             return false;
         }
         field = argv[++i];
+    }
+    if (NeedsLevel(options.startState) && options.levelName.empty()) {
+        error = std::string(STATE_OPTION) + " " + std::to_string(options.startState) + " needs --level NAME";
+        return false;
     }
     return true;
 }

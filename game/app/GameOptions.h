@@ -7,8 +7,16 @@ struct GameOptions
 {
     std::string scriptFile;
     std::string levelName;
+    // The game state shown after start-up in place of the logo, for review
+    // runs; -1 for none.
+    int startState = -1;
+    bool help = false;
 };
 
-// game [--script FILE] [--level NAME]; false, with a one-line reason, for
-// anything else, a missing value or an option given twice.
+// game [--script FILE] [--level NAME] [--state ID] [--help]; false, with a
+// one-line reason, for anything else, a missing or wrong value, an option
+// given twice, or a state that needs a level without --level.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);
+
+// What --help prints: every option and what it does.
+const char* GameOptionsHelp();

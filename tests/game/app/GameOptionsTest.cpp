@@ -14,11 +14,14 @@ struct OptionsCase
     const char* script;
     const char* level;
     const char* error;
+    int state = -1;
+    bool help = false;
 };
 
 TEST(GameOptions, CommandLines)
 {
-    const char* const USAGE = "(usage: game [--script FILE] [--level NAME])";
+    const char* const USAGE = "(usage: game [--script FILE] [--level NAME] [--state ID] [--help])";
+    const char* const NEEDS_ID = "--state needs a state id (0 to 3 or 6 to 10)";
     const OptionsCase cases[] = {
         {{}, true, "", "", ""},
         {{"--script", "pad.run"}, true, "pad.run", "", ""},
@@ -33,6 +36,24 @@ TEST(GameOptions, CommandLines)
         {{"--script", ""}, false, "", "", "--script needs a file"},
         {{"--level"}, false, "", "", "--level needs a level name"},
         {{"--script", "a.run", "--script", "b.run"}, false, "", "", "--script is given twice"},
+        // A review run starts in a state, with the level it takes as the next one.
+        {{"--state", "8"}, true, "", "", "", 8},
+        {{"--state", "0"}, true, "", "", "", 0},
+        {{"--state", "10", "--script", "s.run"}, true, "s.run", "", "", 10},
+        {{"--state", "7", "--level", "demo"}, true, "", "demo", "", 7},
+        {{"--level", "demo", "--state", "6"}, true, "", "demo", "", 6},
+        {{"--state", "7"}, false, "", "", "--state 7 needs --level NAME"},
+        {{"--state", "6"}, false, "", "", "--state 6 needs --level NAME"},
+        {{"--state", "4"}, false, "", "", NEEDS_ID},
+        {{"--state", "5"}, false, "", "", NEEDS_ID},
+        {{"--state", "11"}, false, "", "", NEEDS_ID},
+        {{"--state", "-1"}, false, "", "", NEEDS_ID},
+        {{"--state", "8x"}, false, "", "", NEEDS_ID},
+        {{"--state", ""}, false, "", "", NEEDS_ID},
+        {{"--state"}, false, "", "", NEEDS_ID},
+        {{"--state", "8", "--state", "7"}, false, "", "", "--state is given twice"},
+        {{"--help"}, true, "", "", "", -1, true},
+        {{"--level", "demo", "--help"}, true, "", "demo", "", -1, true},
     };
     for (const OptionsCase& c : cases) {
         std::vector<const char*> argv = {"game"};
@@ -49,6 +70,8 @@ TEST(GameOptions, CommandLines)
         if (c.accepted) {
             EXPECT_EQ(options.scriptFile, c.script);
             EXPECT_EQ(options.levelName, c.level);
+            EXPECT_EQ(options.startState, c.state);
+            EXPECT_EQ(options.help, c.help);
         } else {
             std::string expected = c.error;
             if (expected.back() == ' ')
@@ -56,6 +79,14 @@ TEST(GameOptions, CommandLines)
             EXPECT_EQ(error, expected);
         }
     }
+}
+
+TEST(GameOptions, TheHelpTextNamesEveryOption)
+{
+    const std::string help = GameOptionsHelp();
+    for (const char* option : {"--script FILE", "--level NAME", "--state ID", "--help", "7 continue screen",
+                               "8 level summary"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 } // namespace
