@@ -38,7 +38,6 @@
 #include <cstring>
 #include <cwchar>
 
-bool gSysLangNotSupport = false;
 bool g_bShowFPS = false;
 tqDialogBox g_HelpDialog;
 

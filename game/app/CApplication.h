@@ -64,8 +64,6 @@ public:
 // Writes the live settings to the option file; called first at exit.
 void SaveGameOptions();
 
-// Set when the device's language is none of the game's; English is used.
-extern bool gSysLangNotSupport;
 // Draws the frame counter; nothing sets it.
 extern bool g_bShowFPS;
 // The language of a device's two-letter code ("ja"); -1 for one the game

@@ -1,15 +1,30 @@
 #pragma once
 
-#include "states/GameState.h"
+#include "states/GSPictureState.h"
 
-// The first screen after start-up.
-class GSLogo : public GameState
+class AnimObject2D;
+
+// The maker's logo, the first screen after start-up: the logo picture with
+// the logo's animation played once over it, for a fixed time, then a fade to
+// black into the legal notice.
+class GSLogo : public GSPictureState
 {
 public:
-    GSLogo() : GameState(GSManager::GS_LOGO) {}
+    // ms.
+    static constexpr int SHOW_TIME = 5000;
 
-    void Enter() override {}
-    void Exit() override {}
-    void Update() override {}
-    void Draw() const override {}
+    GSLogo();
+    ~GSLogo() override;
+
+    void Enter() override;
+    void Exit() override;
+    void Update() override;
+    void Draw() const override;
+
+    // ms; the fade starts when it reaches 0.
+    int m_timeLeft;
+    // Owned.
+    AnimObject2D* m_logoSprite;
+    // Kept for a step-wise loading the game does not use.
+    int m_loadingStep;
 };

@@ -18,6 +18,7 @@ int CAMERA_HEIGHT = SCREEN_HEIGHT;
 unsigned g_fps_limit = DEFAULT_TICK_PER_FRAME;
 bool g_isInterrupted = false;
 bool g_resourceError = false;
+bool gSysLangNotSupport = false;
 bool g_bMoveWormFreely = false;
 float s_motionSensor = 0.0f;
 bool g_reorientationEnabled = true;

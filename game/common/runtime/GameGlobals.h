@@ -15,6 +15,9 @@ extern int CAMERA_HEIGHT;
 extern unsigned g_fps_limit;
 extern bool g_isInterrupted;
 extern bool g_resourceError;
+// Set at start-up when the device's language is none of the game's; English
+// is used then.
+extern bool gSysLangNotSupport;
 extern float s_motionSensor;
 extern bool g_reorientationEnabled;
 extern bool g_BannerMessageEnabled;

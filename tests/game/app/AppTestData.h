@@ -1,12 +1,14 @@
 #pragma once
 
 // The data folder the application needs to start, written by the tests into a
-// folder of their own: the three configuration scripts and one menu-string
-// file per language.
+// folder of their own: the three configuration scripts, one menu-string file
+// per language, and the first screen's picture and sprite, copied from the
+// data the build generates.
 
 #include "TempDir.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,12 @@ inline void writeAppData(const TempDir& dir)
     dir.write("data/sound_config.lua", SOUND_SCRIPT);
     for (const char* suffix : LANGUAGE_SUFFIXES)
         dir.write(std::string("data/texts/menustr_") + suffix + ".bin", menuStrings(languageMarker(suffix)));
+    // Without them the logo screen stops the game with a resource error.
+    for (const char* file : {"data/ombrel_logo.png", "data/2d/qel_logo_iphone.bsprite", "data/2d/logo_intro.png"}) {
+        std::filesystem::create_directories(std::filesystem::path(dir.path(file)).parent_path());
+        std::filesystem::copy_file(std::string(GAME_DIR) + "/" + file, dir.path(file),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // An option file: the version byte and the seven values.

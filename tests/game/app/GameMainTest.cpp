@@ -290,8 +290,21 @@ TEST_F(FrameLoop, InterruptedFramesAreCountedButNotPlayed)
     EXPECT_EQ(gFrameElapsed, 1);
 }
 
+// A screen that draws nothing, so that the frame shows what it was cleared to.
+class BlankState : public GameState
+{
+public:
+    BlankState() : GameState(GSManager::GS_LOGO) {}
+    void Enter() override {}
+    void Exit() override {}
+    void Update() override {}
+    void Draw() const override {}
+};
+
 TEST_F(FrameLoop, FramesClearToOpaqueBlack)
 {
+    // Over the logo, which covers the whole screen.
+    GSManager::GetSingleton()->PushGameState(new BlankState());
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_EQ(RunFramePass(), EFP_FRAME);
