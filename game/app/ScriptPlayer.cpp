@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/ScreenShot.h"
+#include "common/draw2d/ASpriteManager.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
@@ -79,6 +80,12 @@ void ScriptPlayer::DrawOverFrame()
 {
     if (!m_pad)
         return;
+    // Leaving a state releases every sprite and texture, the pad's pictures
+    // with them: the pad is made again, as every level makes its own.
+    if (!ASpriteManager::GetSingleton()->GetASprite(IPhonePad::SPRITE_FILE)) {
+        m_pad->Release();
+        m_pad->Init();
+    }
     // As a level draws its pad: on top, in the screen pass.
     GFX_StartUIRender();
     m_pad->Update();

@@ -46,8 +46,6 @@ protected:
     void SetUp() override
     {
         LevelPlayTest::SetUp();
-        addSheet(HERO_SHEET, 1024, 2048);
-        addSheet("data/2d/continue_yes.png", 512, 256);
         useTable({L"newScrapvale", L"skarnixBoss"});
         Sounds.reset(new test::NamedSoundBank(SoundDir, {"SFX/DEVILPOP"}));
         // The level that "yes" starts reads the game's tuning.
@@ -69,6 +67,8 @@ protected:
         SAFE_DELETE(GSManager::Instance());
         Sounds.reset();
         Game::m_continueTimes = 0;
+        // The idle animations drew from the game's one sequence.
+        Math::ResetRandom();
         LevelPlayTest::TearDown();
     }
 

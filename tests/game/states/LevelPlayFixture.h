@@ -95,13 +95,16 @@ protected:
     void SetUp() override
     {
         DialogRecordingTest::SetUp();
-        // A state that releases every texture finds the sheets again, as
-        // the game reloads its pictures.
-        Driver->Lasting = Sheets;
+        // A state that releases every texture finds the test's sheets
+        // again, as the game reloads its pictures.
+        Driver->Lasting = &Sheets;
         // The sheets of the pad that a new level state makes and of the cow,
         // at the sizes their sprites ask for.
         addSheet("data/2d/stick_buttons.png", 1024);
         addSheet("data/2d/cow.png", 256);
+        // And of the continue screen that a lost level leaves for.
+        addSheet("data/2d/qel_all.png", 1024, 2048);
+        addSheet("data/2d/continue_yes.png", 512, 256);
         Timer.reset(new UniqueTimer());
         Timer->SetIntervalTime(FRAME_MS);
         Root::GetSingleton()->m_timer = Timer.get();
@@ -161,7 +164,6 @@ protected:
         TestTexture& texture = makeTexture(name, {width, height});
         Driver->addTexture(&texture);
         Sheets.push_back(&texture);
-        Driver->Lasting.push_back(&texture);
     }
 
     // The level table: main levels start at every name without '@'.
@@ -236,13 +238,8 @@ protected:
     }
 
     // A level state leaving releases every texture of the driver: the
-    // test's sheets come back.
-    void restoreSheets()
-    {
-        Driver->removeAllTextures();
-        for (vuz::video::ITexture* sheet : Sheets)
-            Driver->addTexture(sheet);
-    }
+    // test's sheets, all lasting, come back with the release.
+    void restoreSheets() { Driver->removeAllTextures(); }
 
     // The state the game changed to; -1 for none.
     static int changedTo()

@@ -50,7 +50,6 @@ protected:
         LevelPlayTest::SetUp();
         addSheet(GROOVY_SHEET, 1024, 2048);
         addSheet(COMPLETE_SHEET, 1024, 1024);
-        addSheet("data/2d/continue_yes.png", 512, 256);
         useTable({L"newScrapvale", L"@newScrapvale2", L"skarnixBoss", L"thorn_02", L"fyrn_1", L"end"});
         Sounds.reset(new test::NamedSoundBank(SoundDir, {"SFX/GROOVY1", "SFX/DOGGIE"}));
         // The level the summary starts reads the game's tuning.

@@ -63,14 +63,15 @@ public:
     void removeAllTextures() override
     {
         RecordingVideoDriver::removeAllTextures();
-        for (vuz::video::ITexture* texture : Lasting)
-            addTexture(texture);
+        if (Lasting)
+            for (vuz::video::ITexture* texture : *Lasting)
+                addTexture(texture);
     }
 
     vuz::video::E_ORTHO_ORIENTATION Orientation = vuz::video::EOO_0;
     vuz::video::E_DRIVER_TYPE Type = vuz::video::EDT_NULL;
-    // Not owned.
-    std::vector<vuz::video::ITexture*> Lasting;
+    // Not owned; null for none.
+    const std::vector<vuz::video::ITexture*>* Lasting = nullptr;
 };
 
 // A device without a window whose scene manager draws through the recorder.
