@@ -267,7 +267,7 @@ TEST_F(LevelEnds, EndingWhileThePauseMenuIsOnTopGrantsNothing)
     EXPECT_TRUE(Level->m_bLevelEnded);
 
     // The same end without the pause menu grants the level's trophy first.
-    GSManager::GetSingleton()->PopGameState();
+    SAFE_DELETE(GSManager::Instance());
     playLevel(SCRAPVALE);
     addHero(true, 3);
     Level->EndLevel(SCRAPVALE, -1, false);
