@@ -296,6 +296,19 @@ TEST_F(FrontScreensTest, TheSplashIgnoresTapsInItsFirst300MsAndGoesToTheMenuOnAL
     EXPECT_EQ(Driver->findTexture(SPLASH_PICTURE), nullptr) << "let go";
 }
 
+// Without its picture the splash shows only its prompt and still takes taps.
+TEST_F(FrontScreensTest, WithoutItsPictureTheSplashStillBlinksItsPromptAndTakesATap)
+{
+    forgetPicture(SPLASH_PICTURE);
+    start(GSManager::GS_SPLASH);
+    EXPECT_EQ(current<GSSplash>()->m_picture, nullptr);
+    EXPECT_FALSE(IsResourceError());
+    runUntil(700);
+    EXPECT_FALSE(withTexture(quadsOf([] { GSManager::GetSingleton()->Draw(); }), TITLE_FONT_SHEET).empty());
+    tap(240, 160);
+    EXPECT_EQ(stateId(), GSManager::GS_MAIN_MENU);
+}
+
 TEST_F(FrontScreensTest, TheSplashWaitsForAFadeStillRunningBeforeATapCounts)
 {
     start(GSManager::GS_SPLASH);
