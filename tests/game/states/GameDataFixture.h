@@ -66,6 +66,11 @@ protected:
         Game::m_curLevelPhyFile = (folder + "physics.bin").c_str();
         Game::m_curLevelRightFringe = 4000;
         Game::m_curLevelBottomFringe = 1000;
+        // No far background and no foreground, whatever an earlier table
+        // gave.
+        Game::m_curLevelBackGroundFile = "";
+        Game::m_curLevelBackGroundAnim = "";
+        Game::m_foregroundProperties.clear();
     }
 
     void TearDown() override

@@ -19,6 +19,7 @@
 #include "states/scenery/CForegroundAnim.h"
 #include "states/scenery/CForegroundAnimManager.h"
 #include "states/scenery/CLabBallForeground.h"
+#include "utility/Math.h"
 
 #include "game/common/draw2d/SpriteFiles.h"
 #include "game/states/GameDataFixture.h"
@@ -65,6 +66,11 @@ protected:
     void SetUp() override
     {
         OneLevelFixture::SetUp();
+        // The flashes are drawn from the game's one random sequence, and
+        // their timing is shared by every lightning: both as at start-up.
+        Math::ResetRandom();
+        Lightning::SetFlashTime(100);
+        Lightning::FLASH_TIME_INTERVAL = 200;
         useLevel(L"newScrapvale");
         useFirstLevelFiles();
         Root::GetSingleton()->m_fader = &Fader;
