@@ -15,6 +15,7 @@
 #include "common/sound/CSoundManager.h"
 #include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
+#include "utility/Math.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         test::createStandardInputDevices();
+        // The letters' colours are drawn from the game's one random
+        // sequence: as at start-up, whatever ran before.
+        Math::ResetRandom();
         ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
                                            LangMgr::MENU_STRING_COUNT));
     }
