@@ -4,61 +4,25 @@
 #include "states/menu/CMenuState.h"
 #include "states/menu/ScrollBar.h"
 
-#include "game/GeneratedData.h"
-#include "game/common/draw2d/GraphicsFixtures.h"
-#include "game/common/input/InputTestSupport.h"
+#include "game/states/MenuScreenDrawingTest.h"
 #include "game/states/menu/MenuPageFixture.h"
 
-#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
-#include "common/draw2d/TextureCache.h"
-#include "common/sound/CSoundManager.h"
-#include "common/text/FontManager.h"
-#include "common/text/LangMgr.h"
 #include "utility/Math.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-class MenuDrawing : public test::GraphicsDrawingTest
+class MenuDrawing : public test::MenuScreenDrawingTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Here.change(test::gameFolder()));
-        test::GraphicsDrawingTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        test::createStandardInputDevices();
+        MenuScreenDrawingTest::SetUp();
         // The letters' colours are drawn from the game's one random
         // sequence: as at start-up, whatever ran before.
         Math::ResetRandom();
-        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
-                                           LangMgr::MENU_STRING_COUNT));
-    }
-
-    void TearDown() override
-    {
-        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
-        SAFE_DELETE(FontManager::Instance());
-        SAFE_DELETE(CSoundManager::Instance());
-        SAFE_DELETE(InputManager::Instance());
-        SAFE_DELETE(ASpriteManager::Instance());
-        SAFE_DELETE(TextureCache::Instance());
-        test::GraphicsDrawingTest::TearDown();
-    }
-
-    // How many screen pixels of the design rectangle pass the test.
-    static int pixelsIn(float left, float top, float right, float bottom, const std::function<bool(test::Pixel)>& test)
-    {
-        int count = 0;
-        for (float y = top; y < bottom; y += 2.25f)
-            for (float x = left; x < right; x += 2.25f)
-                count += test(test::designPixel(x, y)) ? 1 : 0;
-        return count;
     }
 
     static bool black(test::Pixel p) { return p.r < 20 && p.g < 20 && p.b < 20; }
@@ -68,8 +32,6 @@ protected:
     static bool green(test::Pixel p) { return p.g > 120 && p.r < 200 && p.b < 90 && p.g > p.r; }
     // A letter: anything neither dark nor the bar's blue.
     static bool letter(test::Pixel p) { return (p.r > 150 || p.g > 150) && !(p.b > 170 && p.r < 110); }
-
-    test::CurrentDirectory Here;
 };
 
 TEST_F(MenuDrawing, APagesRowsShowTheirBarsAndLettersWhereTheyAre)
