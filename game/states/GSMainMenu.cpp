@@ -1,11 +1,14 @@
 #include "states/GSMainMenu.h"
 
 #include "common/base/SafeDelete.h"
+#include "ai/framework/LuaTuning.h"
 #include "common/draw2d/AnimObject2D.h"
+#include "states/menu/MenuLayout.h"
 
 GSMainMenu* g_gsMainMenu = nullptr;
 
 namespace {
+bool g_menuLayoutLoaded = false;
 const int BACKGROUND_FRAME = 1;
 const int HINT_OVERLAY_FRAME = 18;
 } // namespace
@@ -43,3 +46,5 @@ void GSMainMenu::DrawBackGround(bool withHint)
     if (m_pBottomLeftFigure)
         m_pBottomLeftFigure->Draw();
 }
+
+void GSMainMenu::RefreshLua() { ReadClassTuning(g_menuLayoutLoaded, ReadMenuLayout); }

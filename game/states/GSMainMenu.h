@@ -24,6 +24,10 @@ public:
     // loaded are left out.
     void DrawBackGround(bool withHint);
 
+    // The menu pages' layout (states/menu/MenuLayout.h) from Lua: once per
+    // run, again only while g_bForceRefreshLua is set.
+    static void RefreshLua();
+
     // Owned.
     AnimObject2D* m_pBackground;
     AnimObject2D* m_pHintIconA;
