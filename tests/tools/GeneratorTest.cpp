@@ -64,7 +64,8 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "level/demo_fall/bonus.xml", "level/demo_fall/background.bin",
                              "level/demo_mechanisms/actors.bin", "level/demo_mechanisms/physics.bin",
                              "level/demo_mechanisms/triggers.xml", "level/demo_mechanisms/background.bin",
-                             "ombrel_logo.png", "2d/qel_logo_iphone.bsprite"})
+                             "ombrel_logo.png", "2d/qel_logo_iphone.bsprite", "2d/level_junk.tga",
+                             "2d/level_thorn.tga", "2d/mask.tga", "2d/lock.tga", "2d/level_select.bsprite"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;
     EXPECT_EQ(report.stringFiles, 6);
     EXPECT_EQ(report.scriptFiles, 3);
@@ -72,7 +73,7 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.musicFiles, 0);
     EXPECT_GT(report.spriteFiles, 0);
     EXPECT_GE(report.spriteImages, report.spriteFiles);
-    EXPECT_EQ(report.pictureFiles, 3);
+    EXPECT_EQ(report.pictureFiles, 15);
     EXPECT_EQ(report.fontFiles, 5);
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);

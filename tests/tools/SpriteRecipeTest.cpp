@@ -171,7 +171,7 @@ TEST(SpriteRecipe, BadRecipesFailNamingTheFileAndLine)
          "outside image 'a.png' (8 x 8 units)"},
         {"image a.png 16 16\nmodule m 0 0 4 4\nmodule n 3 3 4 4\n", 3, "overlaps module 'm' of line 2"},
         {"image a.png 12 16\n", 1, "powers of two"},
-        {"image a.tga 16 16\n", 1, "ending in .png"},
+        {"image a.bmp 16 16\n", 1, "ending in .png"},
         {"image a.png 16 16\nimage a.png 16 16\n", 2, "given twice"},
         {"image a.png 16 16\nmodule m 0 0 4 4\nmodule m 4 0 4 4\n", 3, "given twice"},
         {"image a.png 16 16\nmodule m 0 0 4 four\n", 2, "a module height should be a whole number, not 'four'"},

@@ -6,6 +6,7 @@
 #include "contentgen/LuaScripts.h"
 #include "contentgen/PhysicsMap.h"
 #include "contentgen/PngFile.h"
+#include "contentgen/TgaFile.h"
 #include "contentgen/SoundSynth.h"
 #include "contentgen/SpriteRecipe.h"
 #include "contentgen/SpriteWriter.h"
@@ -158,7 +159,7 @@ bool addSprite(const fs::path& source, const std::string& folder, const std::str
             error = source.string() + ": image " + recipe.Data.Images[i].Name + " is written by another sprite too";
             return false;
         }
-        files[name] = encodePng(sheets[i], &fault);
+        files[name] = encodeImageFile(name, sheets[i], &fault);
         if (files[name].empty()) {
             error = source.string() + ": " + fault;
             return false;
@@ -209,9 +210,11 @@ bool addSprites(const fs::path& content, DataFiles& files, GenerateReport& repor
     return true;
 }
 
-// content/pictures/<name>.picture is a sprite recipe whose first module is a
-// picture the game loads whole: the module's pixels become data/<image name>.
-bool addPicture(const fs::path& source, DataFiles& files, GenerateReport& report, std::string& error)
+// content/pictures/[<folder>/]<name>.picture is a sprite recipe whose first
+// module is a picture the game loads whole: the module's pixels become
+// data/[<folder>/]<image name>, a PNG or a TGA by the name.
+bool addPicture(const fs::path& source, const std::string& folder, DataFiles& files, GenerateReport& report,
+                std::string& error)
 {
     std::string text;
     if (!readSource(source, text, error))
@@ -220,13 +223,13 @@ bool addPicture(const fs::path& source, DataFiles& files, GenerateReport& report
     if (!parseSpriteRecipe(text, source.string(), recipe, error))
         return false;
     const std::vector<RgbaImage> sheets = drawSpriteSheets(recipe);
-    const std::string& name = recipe.Data.Images[recipe.Data.Modules[0].Image].Name;
+    const std::string name = folder + recipe.Data.Images[recipe.Data.Modules[0].Image].Name;
     if (files.count(name)) {
         error = source.string() + ": " + name + " is written by another picture too";
         return false;
     }
     std::string fault;
-    files[name] = encodePng(cropImage(sheets[recipe.Data.Modules[0].Image], recipe.ModulePixels[0]), &fault);
+    files[name] = encodeImageFile(name, cropImage(sheets[recipe.Data.Modules[0].Image], recipe.ModulePixels[0]), &fault);
     if (files[name].empty()) {
         error = source.string() + ": " + fault;
         return false;
@@ -238,11 +241,16 @@ bool addPicture(const fs::path& source, DataFiles& files, GenerateReport& report
 bool addPictures(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
 {
     std::vector<fs::path> recipes;
-    if (!listRecipes(content / "pictures", ".picture", recipes, error))
+    const fs::path root = content / "pictures";
+    if (!listRecipes(root, ".picture", recipes, error))
         return false;
-    for (const fs::path& source : recipes)
-        if (!addPicture(source, files, report, error))
+    for (const fs::path& source : recipes) {
+        std::string folder = source.parent_path().lexically_relative(root).generic_string() + "/";
+        if (folder == "./")
+            folder.clear();
+        if (!addPicture(source, folder, files, report, error))
             return false;
+    }
     return true;
 }
 

@@ -22,7 +22,8 @@ const float kMinScale = 0.01f, kMaxScale = 100;
 
 bool isImageFileName(const std::string& text)
 {
-    if (text.size() < 5 || text.size() >= 255 || text.compare(text.size() - 4, 4, ".png") != 0)
+    if (text.size() < 5 || text.size() >= 255
+        || (text.compare(text.size() - 4, 4, ".png") != 0 && text.compare(text.size() - 4, 4, ".tga") != 0))
         return false;
     for (unsigned char c : text)
         if (!std::isalnum(c) && c != '_' && c != '-' && c != '.')
@@ -166,7 +167,7 @@ private:
     bool parseImage()
     {
         if (Args.size() < 2 || !isImageFileName(Args[1].Text))
-            return fail("'image' needs a file name of letters, digits, '_', '-' and '.', ending in .png");
+            return fail("'image' needs a file name of letters, digits, '_', '-' and '.', ending in .png or .tga");
         for (const SpriteImage& image : Recipe.Data.Images)
             if (image.Name == Args[1].Text)
                 return fail("image '" + image.Name + "' is given twice");
