@@ -1,6 +1,7 @@
 #include "states/menu/MenuLayout.h"
 
 #include "ai/framework/LuaTuning.h"
+#include "common/runtime/LuaScript.h"
 #include "states/menu/CMenuState.h"
 
 int SELECT_LEVEL_ITEM_X_CAP = 0;
@@ -59,6 +60,16 @@ const char* const LAYOUT_TABLE = "user_interface";
 int readInt(const char* key) { return getConfigValue<int>(key, LAYOUT_TABLE); }
 
 } // namespace
+
+bool HasMenuLayout()
+{
+    if (!L)
+        return false;
+    lua_getglobal(L, LAYOUT_TABLE);
+    const bool found = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
 
 void ReadMenuLayout()
 {

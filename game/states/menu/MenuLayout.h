@@ -55,5 +55,7 @@ extern int IGM_MAIN_ITEM_Y;
 extern int IGM_MAIN_ITEM_VGAP;
 extern int IGM_MAIN_MAX_VISIBLE;
 
+// Whether the Lua state has the table's function to read from.
+bool HasMenuLayout();
 // Reads every key above and SCALE_BETWEEN_CHARS; a missing key reads as 0.
 void ReadMenuLayout();

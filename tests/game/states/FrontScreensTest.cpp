@@ -291,8 +291,9 @@ TEST_F(FrontScreensTest, TheSplashIgnoresTapsInItsFirst300MsAndGoesToTheMenuOnAL
     ASSERT_EQ(Timer->GetCurrentTime() % 1000, 400u) << "in the prompt's dark half";
     EXPECT_EQ(stateId(), GSManager::GS_MAIN_MENU);
     EXPECT_EQ(Played, (std::vector<std::string>{"SFX/BROWSE", "SFX/WORMHOP2"}));
-    EXPECT_EQ(Fader.m_mode, FadeInOut::MODE_FADE_OUT);
-    EXPECT_EQ(Fader.m_color2.color, 0xFF000000u);
+    // The menu, entered at once, fades in from the black the splash faded to.
+    EXPECT_EQ(Fader.m_mode, FadeInOut::MODE_FADE_IN);
+    EXPECT_EQ(Fader.m_color1.color, 0xFF000000u);
     EXPECT_EQ(Driver->findTexture(SPLASH_PICTURE), nullptr) << "let go";
 }
 

@@ -81,6 +81,8 @@ protected:
         g_bMoveWormFreely = false;
         LevelFrameTrace::SetObserver(nullptr);
         ResetTickPerFrame();
+        // A level that ends into the main menu finds none of its sprites here.
+        g_resourceError = false;
         test::DialogRecordingTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "states/CMenuStateMachine.h"
 
 #include "common/base/SafeDelete.h"
+#include "common/runtime/GameGlobals.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
 #include "states/GSManager.h"
@@ -190,7 +191,12 @@ protected:
     };
 
     void SetUp() override { States = new Manager(Script); }
-    void TearDown() override { SAFE_DELETE(GSManager::Instance()); }
+    void TearDown() override
+    {
+        SAFE_DELETE(GSManager::Instance());
+        // The main menu finds none of its sprites here.
+        g_resourceError = false;
+    }
 
     Log frame()
     {
