@@ -25,6 +25,38 @@ local NO_HURT_BOX_REDUCTION = {
     original = { hurt_box_damage_reduce_percent = 0 },
 }
 
+-- A level whose world is not built yet plays the first level's files, sounds
+-- and size under its own name and title, so that every level the menus offer
+-- can be entered. Its world replaces the entry. The space races and the
+-- bungee rounds keep the normal type until the ships, the rival and the
+-- bungee hero exist: a race or bungee level without them cannot be played.
+local function StandIn(en_name, menu_title, ltype)
+    return {
+        en_name = en_name,
+        menu_title = menu_title,
+        menu_animID = 0,
+        ltype = ltype or 1,
+        phy_map = SCRAPVALE .. "physics.bin",
+        trigger = SCRAPVALE .. "triggers.xml",
+        actor = SCRAPVALE .. "actors.bin",
+        bg = SCRAPVALE .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 1,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = SCRAPVALE .. "bonus.xml",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
+        rightFringe = 4000,
+        bottomFringe = 1000,
+        pass_time_threshold = 180000,
+        settings = NO_HURT_BOX_REDUCTION,
+        difficulty = EVEN_DIFFICULTY,
+    }
+end
+
 LEVELS = {
     -- Index 0 is the fight after a lost space race: the game counts it as
     -- part of the main level of the race lost last, so it is a sub-level
@@ -56,7 +88,7 @@ LEVELS = {
     },
     {
         en_name = "newScrapvale",
-        menu_title = "Scrapvale",
+        menu_title = "The Junkyard",
         menu_animID = 0,
         ltype = 1,
         phy_map = SCRAPVALE .. "physics.bin",
@@ -83,6 +115,35 @@ LEVELS = {
         },
         difficulty = EVEN_DIFFICULTY,
     },
+    -- A world's later parts are sub-levels ('@'): the level menu lists only
+    -- the part it starts from, and GetLevelName drops the '@', so the bungee
+    -- rounds are still "bungee_01" and the two after it by name.
+    StandIn("space_1", "Space Race 1"),
+    StandIn("fyrn_1", "Fire Caves"),
+    StandIn("@fyrn_2", "Lava Falls"),
+    StandIn("@skarnixBoss", "The Cat's Arena"),
+    StandIn("space_2", "Space Race 2"),
+    StandIn("underWater_1", "Under the Sea"),
+    StandIn("underWater_2", "The Deep"),
+    StandIn("space_3", "Space Race 3"),
+    StandIn("bungee_01", "Bungee: Round 1"),
+    StandIn("@bungee_02", "Bungee: Round 2"),
+    StandIn("@bungee_03", "Bungee: Round 3"),
+    StandIn("space_4", "Space Race 4"),
+    StandIn("lab_01", "The Lab"),
+    StandIn("@lab_02", "Lab Corridors"),
+    StandIn("@lab_03", "Lab Core"),
+    StandIn("space_5", "Space Race 5"),
+    StandIn("tibbet", "The Green Planet"),
+    StandIn("space_6", "Space Race 6"),
+    StandIn("organ", "The Intestine"),
+    StandIn("space_7", "Space Race 7"),
+    StandIn("thorn_01", "Thorn Forest"),
+    -- Winning the last main level finishes the game and leads to the ending.
+    StandIn("thorn_02", "The Queen's Hive"),
+    StandIn("end", "The End", 5),
+    -- The demo levels come after the ending: levels are found by name, and
+    -- winning the last of them finishes the game as the table's end does.
     -- The hero starts without his suit and finds it lying on the floor.
     {
         en_name = "demo_bare",

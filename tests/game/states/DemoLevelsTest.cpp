@@ -1,8 +1,8 @@
-// The demo levels after the first in the generated level table: the bare
+// The demo levels after the ending in the generated level table: the bare
 // hero's level, whose suit lies on its floor, the falling level, down whose
 // shaft the hero is steered to its end, and the level of mechanisms under a
-// thunderstorm. Each is entered from the table and loaded by the level's own
-// loading steps from the generated files.
+// thunderstorm. Each is found by name, entered from the table and loaded by
+// the level's own loading steps from the generated files.
 
 #include "states/GSLevel.h"
 
@@ -29,8 +29,7 @@
 #include "states/UInterface.h"
 #include "states/scenery/CForegroundAnimManager.h"
 
-#include "game/states/GameDataFixture.h"
-#include "SaveFolder.h"
+#include "game/states/GeneratedLevelsFixture.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -41,90 +40,21 @@
 
 namespace {
 
-const int DEMO_BARE = 2;
-const int DEMO_FALL = 3;
-const int DEMO_MECHANISMS = 4;
-const unsigned FRAME_MS = 20;
+const wchar_t* const DEMO_BARE = L"demo_bare";
+const wchar_t* const DEMO_FALL = L"demo_fall";
+const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
+const unsigned FRAME_MS = test::GENERATED_LEVEL_FRAME_MS;
 
-// The game's Lua state with the generated tuning and level table, read as
-// at start-up; the level entered is played in a save folder of the test's.
-class DemoLevels : public test::GameDataFixture
+// The generated level table; the demo levels are found by name.
+class DemoLevels : public test::GeneratedLevels
 {
 protected:
-    void SetUp() override
+    // The level of that name played as GeneratedLevels::play; false when it
+    // is not in the table.
+    bool play(const wchar_t* name)
     {
-        GameDataFixture::SetUp();
-        L = luaL_newstate();
-        luaL_openlibs(L);
-        for (const char* script : {"data/game_config.lua", "data/level_config.lua"})
-            ASSERT_EQ(luaL_dofile(L, script), 0) << lua_tostring(L, -1);
-        g_bForceRefreshLua = true;
-        UInterface::RefreshLua();
-        g_bForceRefreshLua = false;
-        Camera::RefreshLua();
-        Game::InitLevelInfo();
-        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
-                                           LangMgr::MENU_STRING_COUNT));
-        Timer.reset(new UniqueTimer());
-        Timer->SetIntervalTime(FRAME_MS);
-        Root::GetSingleton()->m_timer = Timer.get();
-        Root::GetSingleton()->m_fader = &Fader;
-        UInterface::ms_bDrawLoadingOver = false;
-        Saves.reset(new test::SaveFolder());
-        InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
-        Keys = Root::GetSingleton()->GetKeyBoard();
-        ASSERT_NE(Keys, nullptr);
-    }
-
-    void TearDown() override
-    {
-        SAFE_DELETE(Level);
-        Saves.reset();
-        Root::GetSingleton()->m_fader = nullptr;
-        Root::GetSingleton()->m_timer = nullptr;
-        Timer.reset();
-        g_resourceError = false;
-        ResetTickPerFrame();
-        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
-        Game::ReleaseLevelInfo();
-        Game::m_totalLevelNumber = 0;
-        Game::m_curLevelId = -1;
-        Game::m_nextLevelId = -1;
-        Game::m_curLevelType = LEVEL_TYPE_NONE;
-        Game::m_curLevelPassTimeThres = 0;
-        lua_close(L);
-        L = nullptr;
-        SAFE_DELETE(Physics::Instance());
-        SAFE_DELETE(CAttachActorManager::Instance());
-        SAFE_DELETE(InGameMediaPlayer::Instance());
-        SAFE_DELETE(InputManager::Instance());
-        Root::GetSingleton()->m_keyboard = nullptr;
-        GameDataFixture::TearDown();
-    }
-
-    // The level of that index entered from the table and loaded until it
-    // plays; false when that takes too long or fails. Its actors and its
-    // camera read the generated tuning, whatever was read before.
-    bool play(int index)
-    {
-        Game::m_nextLevelId = index;
-        g_bForceRefreshLua = true;
-        Level = new GSLevel();
-        Level->Enter();
-        for (int i = 0; i < 40 && Level->m_loadingStep != -1 && !IsResourceError(); ++i)
-            frame();
-        g_bForceRefreshLua = false;
-        return Level->m_loadingStep == -1 && !IsResourceError();
-    }
-
-    // One frame of the game: the keys' snapshot, the level's update and its
-    // drawing.
-    void frame()
-    {
-        Keys->Update();
-        Timer->SetCurrentTime(Timer->GetCurrentTime() + FRAME_MS);
-        Level->Update();
-        Level->Draw();
+        const int index = Game::GetLevelIdxByName(name);
+        return index >= 0 && GeneratedLevels::play(index);
     }
 
     CWorm* hero() const
@@ -140,43 +70,36 @@ protected:
                 found = armour;
         return found;
     }
-
-    std::unique_ptr<UniqueTimer> Timer;
-    std::unique_ptr<test::SaveFolder> Saves;
-    Keyboard* Keys = nullptr;
-    FadeInOut Fader;
-    GSLevel* Level = nullptr;
 };
 
-TEST_F(DemoLevels, TheTableHasThemAfterTheFirstLevelWithTheirMenuTitles)
+TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
 {
-    ASSERT_GE(Game::m_totalLevelNumber, 5);
     const struct
     {
-        int index;
         const wchar_t* name;
         const char* folder;
         const wchar_t* title;
         LEVEL_TYPE type;
         int right;
         int bottom;
-    } cases[] = {{DEMO_BARE, L"demo_bare", "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
-                 {DEMO_FALL, L"demo_fall", "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800,
-                  4200},
-                 {DEMO_MECHANISMS, L"demo_mechanisms", "data/level/demo_mechanisms/", L"The Storm Lab",
-                  LEVEL_TYPE_NORMAL, 4800, 1000}};
+    } cases[] = {{DEMO_BARE, "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
+                 {DEMO_FALL, "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800, 4200},
+                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000}};
     // Index 0 is the fight after a lost race, a sub-level; the first level
     // follows it.
     EXPECT_STREQ(Game::GetLevelName(0), L"mindrook");
     EXPECT_FALSE(Game::IsLevelSelectable(0));
     EXPECT_STREQ(Game::GetLevelName(1), L"newScrapvale");
     EXPECT_EQ(Game::GetMainLevelIdByLevel(1), 0) << "the first main level";
+    const int ending = Game::GetLevelIdxByName(L"end");
+    ASSERT_GE(ending, 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.index);
-        EXPECT_STREQ(Game::GetLevelName(c.index), c.name);
-        EXPECT_STREQ(Game::GetLevelMenuTitle(c.index), c.title);
-        EXPECT_TRUE(Game::IsLevelSelectable(c.index)) << "a main level of its own";
-        Game::m_nextLevelId = c.index;
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        const int index = Game::GetLevelIdxByName(c.name);
+        ASSERT_GT(index, ending) << "no level of the game's own runs into a demo level";
+        EXPECT_STREQ(Game::GetLevelMenuTitle(index), c.title);
+        EXPECT_TRUE(Game::IsLevelSelectable(index)) << "a main level of its own";
+        Game::m_nextLevelId = index;
         Game::EnterNextLevel();
         EXPECT_EQ(Game::m_curLevelType, c.type);
         EXPECT_EQ(Game::m_curLevelRightFringe, c.right);

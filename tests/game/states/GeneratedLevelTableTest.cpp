@@ -1,0 +1,193 @@
+// The level table the game ships: every level the level menu's cards start
+// is a main level whose files were generated and which loads and plays; a
+// world's later parts are sub-levels the menu does not list; the game ends
+// after "thorn_02" with the ending "end"; the bungee rounds follow each other.
+
+#include "game/states/GeneratedLevelsFixture.h"
+
+#include "common/input/Mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The level each of the level menu's sixteen cards starts.
+const int CARD_LEVELS[] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
+
+// The levels a won level can lead to without a card of their own.
+const int OTHER_LEVELS[] = {0, 4, 5, 11, 12, 15, 16, 23, 24};
+
+// The first 25 entries, by name as GetLevelName gives it and whether the
+// level menu lists the level.
+const struct
+{
+    int index;
+    const wchar_t* name;
+    bool selectable;
+} TABLE[] = {
+    {0, L"mindrook", false},     {1, L"newScrapvale", true}, {2, L"space_1", true},     {3, L"fyrn_1", true},
+    {4, L"fyrn_2", false},       {5, L"skarnixBoss", false}, {6, L"space_2", true},     {7, L"underWater_1", true},
+    {8, L"underWater_2", true},  {9, L"space_3", true},      {10, L"bungee_01", true},  {11, L"bungee_02", false},
+    {12, L"bungee_03", false},   {13, L"space_4", true},     {14, L"lab_01", true},     {15, L"lab_02", false},
+    {16, L"lab_03", false},      {17, L"space_5", true},     {18, L"tibbet", true},     {19, L"space_6", true},
+    {20, L"organ", true},        {21, L"space_7", true},     {22, L"thorn_01", true},   {23, L"thorn_02", true},
+    {24, L"end", true},
+};
+
+bool fileExists(const vuz::core::stringc& path)
+{
+    return std::ifstream(path.c_str(), std::ios::binary).good();
+}
+
+using GeneratedLevelTable = test::GeneratedLevels;
+
+TEST_F(GeneratedLevelTable, NamesEveryLevelInPlayOrderWithTheWorldsLaterPartsAsSubLevels)
+{
+    ASSERT_GE(Game::m_totalLevelNumber, 25);
+    for (const auto& level : TABLE) {
+        SCOPED_TRACE(level.index);
+        EXPECT_STREQ(Game::GetLevelName(level.index), level.name);
+        EXPECT_EQ(Game::IsLevelSelectable(level.index) != 0, level.selectable);
+        EXPECT_EQ(Game::GetLevelIdxByName(level.name), level.index) << "found by name";
+    }
+}
+
+TEST_F(GeneratedLevelTable, EveryCardStartsAMainLevelOfItsOwn)
+{
+    int previousMain = -1;
+    for (int level : CARD_LEVELS) {
+        SCOPED_TRACE(level);
+        ASSERT_LT(level, Game::m_totalLevelNumber);
+        EXPECT_TRUE(Game::IsLevelSelectable(level));
+        const int main = Game::GetMainLevelIdByLevel(level);
+        EXPECT_EQ(Game::GetMainLevelStartIndex(main), level) << "its best time is kept under its own id";
+        EXPECT_GT(main, previousMain);
+        previousMain = main;
+    }
+}
+
+TEST_F(GeneratedLevelTable, ASubLevelCountsAsPartOfTheMainLevelBeforeIt)
+{
+    const struct
+    {
+        int subLevel;
+        int mainLevel;
+        int nextMainLevel;
+    } cases[] = {{4, 3, 6}, {5, 3, 6}, {11, 10, 13}, {12, 10, 13}, {15, 14, 17}, {16, 14, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subLevel);
+        EXPECT_FALSE(Game::IsLevelSelectable(c.subLevel));
+        EXPECT_EQ(Game::GetMainLevelIdByLevel(c.subLevel), Game::GetMainLevelIdByLevel(c.mainLevel));
+        EXPECT_EQ(Game::GetNextSelectableLevelId(c.subLevel), c.nextMainLevel);
+    }
+}
+
+TEST_F(GeneratedLevelTable, TheGameEndsAfterThorn02WithTheEndingLevel)
+{
+    const int last = Game::GetLevelIdxByName(L"thorn_02");
+    const int ending = Game::GetLevelIdxByName(L"end");
+    EXPECT_EQ(last, 23);
+    EXPECT_EQ(ending, 24);
+    EXPECT_EQ(ending, last + 1) << "the summary's finishing rule leads from thorn_02 to the ending";
+    Game::m_nextLevelId = ending;
+    Game::EnterNextLevel();
+    EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_ENDING);
+    Game::ExitCurLevel();
+}
+
+TEST_F(GeneratedLevelTable, TheBungeeRoundsFollowTheFirstByName)
+{
+    // The level restarts round r at "bungee_01" + r.
+    const int first = Game::GetLevelIdxByName(L"bungee_01");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Game::GetLevelIdxByName(L"bungee_02"), first + 1);
+    EXPECT_EQ(Game::GetLevelIdxByName(L"bungee_03"), first + 2);
+}
+
+TEST_F(GeneratedLevelTable, TheMenuTitlesOfTheLanguageTableMatchTheLevels)
+{
+    // Levels up to 27 take their titles from the language table, the rest
+    // from the level table: the two must tell the same level.
+    const int titled = std::min(Game::m_totalLevelNumber, 28);
+    ASSERT_GE(titled, 25);
+    for (int level = 0; level < titled; ++level) {
+        SCOPED_TRACE(level);
+        const vuz::core::stringw& own = Game::m_pAllLevelMenuTitles[level];
+        EXPECT_STREQ(Game::GetLevelMenuTitle(level), own.c_str());
+    }
+}
+
+TEST_F(GeneratedLevelTable, EveryLevelsFilesWereGenerated)
+{
+    for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
+        SCOPED_TRACE(level);
+        Game::m_nextLevelId = level;
+        Game::EnterNextLevel();
+        for (const vuz::core::stringc* file :
+             {&Game::m_curLevelPhyFile, &Game::m_curLevelTriggersFile, &Game::m_curLevelLayerFile,
+              &Game::m_curLevelSceneNodeFile, &Game::m_curLevelBackGroundFile})
+            EXPECT_TRUE(fileExists(*file)) << file->c_str();
+        if (!Game::m_curLevelBonusFile.empty()) {
+            EXPECT_TRUE(fileExists(Game::m_curLevelBonusFile)) << Game::m_curLevelBonusFile.c_str();
+        }
+        EXPECT_GT(Game::m_curLevelRightFringe, 0);
+        EXPECT_GT(Game::m_curLevelBottomFringe, 0);
+        EXPECT_NE(Game::m_curLevelType, LEVEL_TYPE_NONE);
+        Game::ExitCurLevel();
+    }
+}
+
+// Each level a card or a won level leads to, loaded from the table, its
+// tutorial picture tapped away, and played for a second.
+class LoadableLevel : public test::GeneratedLevels, public testing::WithParamInterface<int>
+{
+protected:
+    // Taps the tutorial picture away when the level shows one; true once
+    // the level plays.
+    bool tapAwayTheTutorial(Mouse* mouse)
+    {
+        if (!Level->m_bTutorialShowing)
+            return Level->m_loadingStep == -1;
+        mouse->PressButton(0);
+        mouse->Update();
+        mouse->ReleaseButton(0);
+        mouse->Update();
+        frame();
+        mouse->Update();
+        frame();
+        return !Level->m_bTutorialShowing && Level->m_loadingStep == -1;
+    }
+};
+
+TEST_P(LoadableLevel, LoadsAndPlays)
+{
+    Mouse* mouse =
+        static_cast<Mouse*>(InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_MOUSE, "MOUSE_0"));
+    ASSERT_NE(mouse, nullptr);
+    play(GetParam());
+    ASSERT_FALSE(IsResourceError());
+    ASSERT_TRUE(tapAwayTheTutorial(mouse)) << "loading step " << Level->m_loadingStep;
+    EXPECT_EQ(Game::GetCurLevelId(), GetParam());
+    EXPECT_EQ(Level->m_mainPlayers.size(), 1u) << "the hero";
+    for (int frame = 0; frame < 50; ++frame)
+        this->frame();
+    EXPECT_FALSE(IsResourceError());
+    EXPECT_EQ(Game::GetCurLevelId(), GetParam());
+}
+
+std::vector<int> levelsToLoad()
+{
+    std::vector<int> levels(std::begin(CARD_LEVELS), std::end(CARD_LEVELS));
+    levels.insert(levels.end(), std::begin(OTHER_LEVELS), std::end(OTHER_LEVELS));
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedLevelTable, LoadableLevel, testing::ValuesIn(levelsToLoad()));
+
+} // namespace

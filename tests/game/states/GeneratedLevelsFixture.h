@@ -1,0 +1,126 @@
+#pragma once
+
+// Level tests over the generated data: the game's Lua state with the
+// generated tuning and level table, read as at start-up, and a level entered
+// from that table, loaded by its own loading steps and played frame by frame.
+
+#include "states/GSLevel.h"
+
+#include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/LuaTuning.h"
+#include "ai/framework/Physics.h"
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/FadeInOut.h"
+#include "common/input/InputManager.h"
+#include "common/input/Keyboard.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "common/sound/InGameMediaPlayer.h"
+#include "common/text/LangMgr.h"
+#include "states/Camera.h"
+#include "states/Game.h"
+#include "states/UInterface.h"
+
+#include "game/states/GameDataFixture.h"
+#include "SaveFolder.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <memory>
+
+namespace test {
+
+const unsigned GENERATED_LEVEL_FRAME_MS = 20;
+
+// The game's Lua state with the generated tuning and level table, read as
+// at start-up; the level entered is played in a save folder of the test's.
+class GeneratedLevels : public GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        for (const char* script : {"data/game_config.lua", "data/level_config.lua"})
+            ASSERT_EQ(luaL_dofile(L, script), 0) << lua_tostring(L, -1);
+        g_bForceRefreshLua = true;
+        UInterface::RefreshLua();
+        g_bForceRefreshLua = false;
+        Camera::RefreshLua();
+        Game::InitLevelInfo();
+        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
+                                           LangMgr::MENU_STRING_COUNT));
+        Timer.reset(new UniqueTimer());
+        Timer->SetIntervalTime(GENERATED_LEVEL_FRAME_MS);
+        Root::GetSingleton()->m_timer = Timer.get();
+        Root::GetSingleton()->m_fader = &Fader;
+        UInterface::ms_bDrawLoadingOver = false;
+        Saves.reset(new test::SaveFolder());
+        InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
+        Keys = Root::GetSingleton()->GetKeyBoard();
+        ASSERT_NE(Keys, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        Saves.reset();
+        Root::GetSingleton()->m_fader = nullptr;
+        Root::GetSingleton()->m_timer = nullptr;
+        Timer.reset();
+        g_resourceError = false;
+        ResetTickPerFrame();
+        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 0;
+        Game::m_curLevelId = -1;
+        Game::m_nextLevelId = -1;
+        Game::m_curLevelType = LEVEL_TYPE_NONE;
+        Game::m_curLevelPassTimeThres = 0;
+        lua_close(L);
+        L = nullptr;
+        SAFE_DELETE(Physics::Instance());
+        SAFE_DELETE(CAttachActorManager::Instance());
+        SAFE_DELETE(InGameMediaPlayer::Instance());
+        SAFE_DELETE(InputManager::Instance());
+        Root::GetSingleton()->m_keyboard = nullptr;
+        GameDataFixture::TearDown();
+    }
+
+    // The level of that index entered from the table and loaded until it
+    // plays; false when that takes too long or fails. Its actors and its
+    // camera read the generated tuning, whatever was read before.
+    bool play(int index)
+    {
+        Game::m_nextLevelId = index;
+        g_bForceRefreshLua = true;
+        Level = new GSLevel();
+        Level->Enter();
+        for (int i = 0; i < 40 && Level->m_loadingStep != -1 && !IsResourceError(); ++i)
+            frame();
+        g_bForceRefreshLua = false;
+        return Level->m_loadingStep == -1 && !IsResourceError();
+    }
+
+    // One frame of the game: the keys' snapshot, the level's update and its
+    // drawing.
+    void frame()
+    {
+        Keys->Update();
+        Timer->SetCurrentTime(Timer->GetCurrentTime() + GENERATED_LEVEL_FRAME_MS);
+        Level->Update();
+        Level->Draw();
+    }
+
+    std::unique_ptr<UniqueTimer> Timer;
+    std::unique_ptr<SaveFolder> Saves;
+    Keyboard* Keys = nullptr;
+    FadeInOut Fader;
+    GSLevel* Level = nullptr;
+};
+
+} // namespace test
