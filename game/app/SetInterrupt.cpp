@@ -11,7 +11,6 @@
 #include "states/GSManager.h"
 #include "states/Game.h"
 
-bool g_pausedByInterruption = false;
 bool isBGMPlayingWhenInterrupt = false;
 bool isPausingWhenInterrupt = false;
 bool g_soundsRecordedAtInterrupt = false;

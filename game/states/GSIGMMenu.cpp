@@ -1,7 +1,113 @@
 #include "states/GSIGMMenu.h"
 
+#include "common/base/SafeDelete.h"
+#include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/Graphics.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "common/sound/CSoundManager.h"
+#include "states/GSMainMenu.h"
+#include "states/menu/MSIGMMenu.h"
+
 GSIGMMenu* g_gsIGMMenu = nullptr;
 
-GSIGMMenu::GSIGMMenu() : GameState(GSManager::GS_IGM_MENU) { g_gsIGMMenu = this; }
+namespace {
 
-GSIGMMenu::~GSIGMMenu() { g_gsIGMMenu = nullptr; }
+const int HINT_ANIM_A = 0;
+const int HINT_ANIM_B = 1;
+const int ITEM_ANIM = 3;
+const int PLAY_ONCE = 1;
+const int ENDLESS = -1;
+// Design pixels: the hint icons sit this far in from the bottom corners.
+const int HINT_SIDE = 96;
+const int HINT_BOTTOM = 54;
+
+// A playing sprite at a place; false when its file cannot be had.
+bool LoadPlaying(AnimObject2D*& object, const char* file, int anim, int loops, float x, float y)
+{
+    object = new AnimObject2D();
+    if (!object->TryLoad(file, true))
+        return false;
+    object->SetAnimation(anim, loops, true);
+    object->m_pos.set(x, y, 0.0f);
+    object->m_playing = true;
+    return true;
+}
+
+} // namespace
+
+GSIGMMenu::GSIGMMenu()
+    : GameState(GSManager::GS_IGM_MENU), m_pHintIconA(nullptr), m_pHintIconB(nullptr), m_pItemSpriteA(nullptr),
+      m_pItemSpriteB(nullptr)
+{
+    g_gsIGMMenu = this;
+}
+
+GSIGMMenu::~GSIGMMenu()
+{
+    DeleteSprites();
+    g_gsIGMMenu = nullptr;
+}
+
+void GSIGMMenu::Enter()
+{
+    GSMainMenu::RefreshLua();
+    if (!LoadBackGround()) {
+        SetResourceError();
+        return;
+    }
+    PushState(new MSIGMMenu());
+    CSoundManager::GetSingleton()->PauseSoundALl();
+}
+
+void GSIGMMenu::Exit()
+{
+    DeleteSprites();
+    ClearAllState();
+    CSoundManager::GetSingleton()->ResumeSoundAll();
+}
+
+void GSIGMMenu::Update()
+{
+    if (IsResourceError())
+        return;
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    const float ms = timer ? static_cast<float>(timer->GetIntervalTime()) : 0.0f;
+    for (AnimObject2D* sprite : {m_pHintIconA, m_pHintIconB, m_pItemSpriteA, m_pItemSpriteB})
+        if (sprite)
+            sprite->Update(ms);
+    UpdateCurrentMenuState();
+}
+
+void GSIGMMenu::Draw() const
+{
+    if (IsResourceError())
+        return;
+    DrawCurrentMenuState();
+}
+
+bool GSIGMMenu::LoadBackGround()
+{
+    const float bottom = static_cast<float>(SCREEN_HEIGHT - HINT_BOTTOM);
+    return LoadPlaying(m_pHintIconA, HINT_SPRITE_FILE, HINT_ANIM_A, PLAY_ONCE,
+                       static_cast<float>(SCREEN_WIDTH - HINT_SIDE), bottom)
+           && LoadPlaying(m_pHintIconB, HINT_SPRITE_FILE, HINT_ANIM_B, PLAY_ONCE, static_cast<float>(HINT_SIDE), bottom)
+           && LoadPlaying(m_pItemSpriteA, ITEM_SPRITE_FILE, ITEM_ANIM, ENDLESS, 0.0f, 0.0f)
+           && LoadPlaying(m_pItemSpriteB, ITEM_SPRITE_FILE, ITEM_ANIM, ENDLESS, 0.0f, 0.0f);
+}
+
+void GSIGMMenu::DrawBackGround() const
+{
+    if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+        graphics->Fill2DRect(vuz::core::rect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), vuz::video::SColor(DIM_COLOR),
+                             0.0f, false);
+}
+
+void GSIGMMenu::DeleteSprites()
+{
+    SAFE_DELETE(m_pHintIconA);
+    SAFE_DELETE(m_pHintIconB);
+    SAFE_DELETE(m_pItemSpriteA);
+    SAFE_DELETE(m_pItemSpriteB);
+}

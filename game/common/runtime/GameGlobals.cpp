@@ -17,6 +17,7 @@ int CAMERA_HEIGHT = SCREEN_HEIGHT;
 
 unsigned g_fps_limit = DEFAULT_TICK_PER_FRAME;
 bool g_isInterrupted = false;
+bool g_pausedByInterruption = false;
 bool g_resourceError = false;
 bool gSysLangNotSupport = false;
 bool g_bMoveWormFreely = false;

@@ -14,6 +14,9 @@ extern int CAMERA_HEIGHT;
 
 extern unsigned g_fps_limit;
 extern bool g_isInterrupted;
+// The pause menu was pushed because the application lost the foreground:
+// its resume restarts the level's music.
+extern bool g_pausedByInterruption;
 extern bool g_resourceError;
 // Set at start-up when the device's language is none of the game's; English
 // is used then.

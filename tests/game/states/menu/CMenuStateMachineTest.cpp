@@ -232,6 +232,8 @@ TEST_F(MenuPopsInAFrameTest, ThePauseMenusPopsAreCarriedOutToo)
     States->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
     States->PushGameState(GSManager::GS_IGM_MENU);
     ASSERT_NE(g_gsIGMMenu, nullptr);
+    // Its sprites are missing here too; the pages run all the same.
+    g_resourceError = false;
     g_gsIGMMenu->PushState(new LoggedPage(Calls, "A"));
     LoggedPage* b = new LoggedPage(Calls, "B");
     g_gsIGMMenu->PushState(b);

@@ -1,0 +1,137 @@
+// The real game paused from the on-screen pad in the first level: the pause
+// menu over the dimmed level and the restart question, with pictures left in
+// the tests' output folder to be looked at.
+
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+const int STATE_PAUSE_MENU = 4;
+const int STATE_LEVEL = 6;
+
+// Points of the 480 x 320 screen: the pad's pause button, the middle of the
+// pause page's restart row, and the question's yes button.
+const char* const PAUSE_BUTTON = " 449 30\n";
+const char* const RESTART_ROW = " 240 117\n";
+const char* const YES_BUTTON = " 230 170\n";
+// The pause page's rows: the first one's top, and the step between rows.
+const int FIRST_ROW_TOP = 80;
+const int ROW_STEP = 26;
+
+struct Pixel
+{
+    int r, g, b;
+};
+
+Pixel at(vuz::video::IImage* picture, int x, int y)
+{
+    const vuz::video::SColor c = logicalPixel(picture, x, y);
+    return {static_cast<int>(c.getRed()), static_cast<int>(c.getGreen()), static_cast<int>(c.getBlue())};
+}
+
+template <class Test> int countIn(vuz::video::IImage* picture, int left, int top, int width, int height, Test test)
+{
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            count += test(at(picture, x, y)) ? 1 : 0;
+    return count;
+}
+
+// The summed brightness of a block.
+long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
+{
+    long sum = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const Pixel p = at(picture, x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
+bool isLabelYellow(Pixel p)
+{
+    return p.r > 200 && p.g > 200 && p.b < 90;
+}
+bool isBright(Pixel p)
+{
+    return p.r + p.g + p.b > 500;
+}
+
+using Picture = std::unique_ptr<vuz::video::IImage, void (*)(vuz::video::IImage*)>;
+
+Picture load(const char* name)
+{
+    return Picture(loadOutputPicture(name), [](vuz::video::IImage* p) {
+        if (p)
+            p->drop();
+    });
+}
+
+// The tutorial tapped away, a picture of the level, the pause button tapped,
+// the pause menu, its restart row tapped, the question, and yes.
+std::string pauseScript()
+{
+    return std::string("at 0 pad\n"
+                       "at 1300 down 0 240 160\n"
+                       "at 1400 up 0 240 160\n"
+                       "at 2450 screenshot pause_level.png\n"
+                       "at 2500 down 0")
+           + PAUSE_BUTTON + "at 2600 up 0" + PAUSE_BUTTON
+           + "at 3300 screenshot pause_menu.png\n"
+             "at 3400 down 0"
+           + RESTART_ROW + "at 3500 up 0" + RESTART_ROW
+           + "at 4500 screenshot pause_restart.png\n"
+             "at 4600 down 0"
+           + YES_BUTTON + "at 4700 up 0" + YES_BUTTON + "at 7000 quit\n";
+}
+
+TEST(ScriptedRun, ThePadsPauseButtonShowsThePauseMenuOverTheDimmedLevelAndRestartAsksFirst)
+{
+    const GameRun run = runLevelZeroTakingPictures("pause.run", pauseScript(),
+                                                   {"pause_level.png", "pause_menu.png", "pause_restart.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(stateChanges(run.errors, STATE_PAUSE_MENU).size(), 1u) << run.errors;
+    // The yes restarts the level: a new level state after the question.
+    const std::vector<int> pauses = stateChanges(run.errors, STATE_PAUSE_MENU);
+    const std::vector<int> levels = stateChanges(run.errors, STATE_LEVEL);
+    ASSERT_EQ(levels.size(), 1u) << run.errors;
+    ASSERT_FALSE(pauses.empty());
+    EXPECT_GT(levels[0], pauses[0]);
+
+    Picture level = load("pause_level.png");
+    Picture menu = load("pause_menu.png");
+    Picture question = load("pause_restart.png");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(question, nullptr);
+
+    // Below the rows and between the pad's controls the level shows at half
+    // its brightness, under the menu and under the question.
+    const long before = brightnessIn(level.get(), 170, 200, 160, 50);
+    ASSERT_GT(before, 0);
+    for (vuz::video::IImage* dimmed : {menu.get(), question.get()}) {
+        const long after = brightnessIn(dimmed, 170, 200, 160, 50);
+        EXPECT_GT(after * 100, before * 40);
+        EXPECT_LT(after * 100, before * 62);
+    }
+    // The title and the four rows in bright letters down the middle.
+    EXPECT_GT(countIn(menu.get(), 160, 30, 160, 25, isBright), 50) << "title";
+    for (int row = 0; row < 4; ++row)
+        EXPECT_GT(countIn(menu.get(), 160, FIRST_ROW_TOP + row * ROW_STEP, 160, 20, isBright), 50) << "row " << row;
+
+    // The question: its two buttons' yellow labels, yes above no.
+    EXPECT_GT(countIn(question.get(), 200, 160, 60, 20, isLabelYellow), 20) << "YES";
+    EXPECT_GT(countIn(question.get(), 200, 228, 60, 20, isLabelYellow), 20) << "NO";
+}
+
+} // namespace
