@@ -233,6 +233,9 @@ void MSLevelSelectMenu::SetUpCardCamera() const
     camera->setPosition(vuz::core::vector3df(0.0f, 0.0f, focalLength));
     camera->setFOV(CARD_CAMERA_FOV);
     camera->setTarget(vuz::core::vector3df(0.0f, 0.0f, 0.0f));
+    // The 2D pass moved the camera since the scene's last update: the view is
+    // built from where it stands now.
+    camera->updateAbsolutePosition(false);
 }
 
 void MSLevelSelectMenu::FormatBestTime(int timeMs, wchar_t* out, int size)

@@ -21,19 +21,14 @@
 #include "states/GSLevel.h"
 
 #include "TempDir.h"
-#include "engine/video/ImageFileFixtures.h"
+#include "game/common/draw2d/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
-
-const int WINDOW_W = 320;
-const int WINDOW_H = 480;
 
 // A walking hero that only stands there.
 class StandingHero : public CWormBase
@@ -91,26 +86,7 @@ protected:
     {
         clearScreen();
         Level->Draw();
-        std::vector<test::Pixel> pixels(WINDOW_W * WINDOW_H);
-        glReadPixels(0, 0, WINDOW_W, WINDOW_H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        imagefile::PngFile png;
-        png.width = WINDOW_W;
-        png.height = WINDOW_H;
-        // GL's rows run up from the bottom.
-        for (int y = WINDOW_H - 1; y >= 0; --y) {
-            imagefile::Bytes row;
-            for (int x = 0; x < WINDOW_W; ++x) {
-                const test::Pixel& p = pixels[static_cast<size_t>(y * WINDOW_W + x)];
-                row.insert(row.end(), {p.r, p.g, p.b});
-            }
-            png.rows.push_back(row);
-        }
-        const imagefile::Bytes file = imagefile::makePng(png);
-        ASSERT_FALSE(file.empty());
-        std::filesystem::create_directories(test::TempDir::outputDir());
-        std::ofstream out(test::TempDir::outputDir() + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        EXPECT_TRUE(out.good()) << name;
+        test::keepWindowPicture(name);
     }
 
     // Design pixels of a rectangle that are not black.
