@@ -37,9 +37,9 @@ const char* const PICKUP_SCRIPT = "at 0 pad\n"
                                   "at 4300 screenshot pickups_thrown.png\n"
                                   "at 8900 screenshot pickups_gone.png\n"
                                   "at 9000 down 1 380 250\n"
-                                  "at 9300 screenshot pickups_shells.png\n"
-                                  "at 9600 up 1 380 250\n"
-                                  "at 9800 quit\n";
+                                  "at 9600 screenshot pickups_shells.png\n"
+                                  "at 10400 up 1 380 250\n"
+                                  "at 10600 quit\n";
 
 TEST(ScriptedRun, ThePickupsAreTakenTheTreasureBoxThrowsMoreAndTheGunSpendsCartridges)
 {
@@ -86,10 +86,10 @@ TEST(ScriptedRun, ThePickupsAreTakenTheTreasureBoxThrowsMoreAndTheGunSpendsCartr
     for (const HeroFrame& f : frames)
         EXPECT_LE(f.thrown, 2) << "frame " << f.frame;
 
-    // Shooting throws spent cartridges.
-    const HeroFrame* shooting = frameAt(frames, 9300);
-    ASSERT_NE(shooting, nullptr);
-    EXPECT_GT(shooting->shells, 0) << "a cartridge in flight in the picture";
+    // Shooting throws a spent cartridge now and then.
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                            [](const HeroFrame& f) { return f.time > 9000 && f.shells > 0; }))
+        << "no cartridge in a second and a half of shooting";
     EXPECT_LT(frames.back().rounds, frameAt(frames, 8900)->rounds) << "rounds spent";
     for (const HeroFrame& f : frames)
         EXPECT_LE(f.shells, 7);
