@@ -46,7 +46,9 @@ const vuz::u32 WHITE = 0xFFFFFFFF;
 const vuz::u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
 
 // Loaded by the first card built and kept; held, so that it outlives the
-// driver's cache, and taken anew from a different driver.
+// driver's cache, and taken anew from a different driver, or from one the
+// cache of which holds another mask (a new driver may reuse an old one's
+// address).
 vuz::video::ITexture* mMask = nullptr;
 vuz::video::IVideoDriver* sMaskDriver = nullptr;
 
@@ -69,12 +71,16 @@ vuz::video::ITexture* LoadTexture(const char* file)
 
 void LoadMask()
 {
-    if (mMask && sMaskDriver == Driver())
-        return;
+    vuz::video::IVideoDriver* driver = Driver();
+    if (mMask && sMaskDriver == driver && driver) {
+        const vuz::video::ITexture* cached = driver->findTexture(Card::MASK_TEXTURE);
+        if (!cached || cached == mMask)
+            return;
+    }
     if (mMask)
         mMask->drop();
     mMask = LoadTexture(Card::MASK_TEXTURE);
-    sMaskDriver = Driver();
+    sMaskDriver = driver;
     if (mMask)
         mMask->grab();
 }
