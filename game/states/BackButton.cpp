@@ -17,6 +17,10 @@ const int POS_Y = 580;
 const int PRESS_RIGHT = 70;
 const int PRESS_TOP = 250;
 const int PRESS_BOTTOM = 320;
+// Where the pages take a release as a tap on it.
+const int TAP_RIGHT = 70;
+const int TAP_TOP = 250;
+const int TAP_BOTTOM = 319;
 
 const char* const BROWSE_SOUND = "SFX/BROWSE";
 const char* const CLICK_SOUND = "SFX/WORMHOP2";
@@ -92,4 +96,15 @@ void BackButton::OnClick()
     CSoundManager::GetSingleton()->PlaySound(BROWSE_SOUND, 0, true);
     CSoundManager::GetSingleton()->PlaySound(CLICK_SOUND, 0, true);
     m_clicked = true;
+}
+
+bool BackButton::IsInTapCorner(int x, int y)
+{
+    return x >= 0 && x <= TAP_RIGHT && y >= TAP_TOP && y <= TAP_BOTTOM;
+}
+
+void BackButton::ClickIfTapped(const Mouse* mouse)
+{
+    if (mouse && mouse->WasButtonReleased(0) && IsInTapCorner(mouse->m_cursorX, mouse->m_cursorY))
+        OnClick();
 }

@@ -3,6 +3,7 @@
 #include "states/Button.h"
 
 class AnimObject2D;
+class Mouse;
 
 // The back arrow in the bottom-left corner of the menus: a click leaves the
 // current menu page.
@@ -24,6 +25,12 @@ public:
     void Draw(bool ownPass) override;
     // Ignored while a menu slider is dragged.
     void OnClick() override;
+
+    // Whether a finger leaving the logic screen there taps the button: the
+    // pages' own corner, a row shorter than where it shows pressed.
+    static bool IsInTapCorner(int x, int y);
+    // Clicks the button when the first finger was released in its corner.
+    void ClickIfTapped(const Mouse* mouse);
 
     // Owned.
     AnimObject2D* m_pMenuSprite;

@@ -7,7 +7,9 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
+#include "states/GSLevel.h"
 #include "states/GSMainMenu.h"
+#include "states/Game.h"
 #include "states/menu/MSIGMMenu.h"
 
 GSIGMMenu* g_gsIGMMenu = nullptr;
@@ -102,6 +104,14 @@ void GSIGMMenu::DrawBackGround() const
     if (Graphics* graphics = Root::GetSingleton()->m_graphics)
         graphics->Fill2DRect(vuz::core::rect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), vuz::video::SColor(DIM_COLOR),
                              0.0f, false);
+}
+
+void GSIGMMenu::DrawLevelDimmed() const
+{
+    if (const GSLevel* level = Game::GetCurLevel())
+        level->Draw();
+    GFX_StartUIRender();
+    DrawBackGround();
 }
 
 void GSIGMMenu::DeleteSprites()

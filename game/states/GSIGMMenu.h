@@ -31,6 +31,9 @@ public:
     bool LoadBackGround();
     // Dims the whole design screen; in the caller's UI pass.
     void DrawBackGround() const;
+    // The current level, then its dimming in a UI pass left open for the
+    // page's own drawing.
+    void DrawLevelDimmed() const;
 
     // Owned. The hint icons are advanced but drawn by no page; the pause
     // page paints the second item sprite behind its rows, the settings page

@@ -5,9 +5,7 @@
 #include "common/runtime/Root.h"
 #include "common/text/LangMgr.h"
 #include "states/GSIGMMenu.h"
-#include "states/GSLevel.h"
 #include "states/GSMainMenu.h"
-#include "states/Game.h"
 #include "states/tqDialogBox.h"
 
 const char* MSDialogConfirm::m_szClassName = "MSDialogConfirm";
@@ -68,10 +66,7 @@ void MSDialogConfirm::Draw(const CMenuStateMachine*) const
     if (IsResourceError())
         return;
     if (g_gsIGMMenu) {
-        if (const GSLevel* level = Game::GetCurLevel())
-            level->Draw();
-        GFX_StartUIRender();
-        g_gsIGMMenu->DrawBackGround();
+        g_gsIGMMenu->DrawLevelDimmed();
         GFX_EndUIRender();
     }
     if (m_pDialog)

@@ -1,7 +1,6 @@
 #include "states/menu/MSDifficultySelectMenu.h"
 
 #include "common/base/SafeDelete.h"
-#include "common/input/Mouse.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/text/Font.h"
@@ -16,10 +15,6 @@ const char* MSDifficultySelectMenu::m_szClassName = "MSDifficultySelectMenu";
 
 namespace {
 
-// Where a release clicks the back button, logic touch pixels, ends included.
-const int BACK_RIGHT = 70;
-const int BACK_TOP = 250;
-const int BACK_BOTTOM = 319;
 const vuz::u32 WHITE = 0xFFFFFFFF;
 
 const char* const BROWSE_SOUND = "SFX/BROWSE";
@@ -68,14 +63,9 @@ void MSDifficultySelectMenu::Exit()
 
 void MSDifficultySelectMenu::Update()
 {
-    const Mouse* mouse = Root::GetSingleton()->GetMouse();
     // A tap on the back button while a row slides out is ignored.
-    if (!m_bActionPending && m_pBackButton && mouse && mouse->WasButtonReleased(0)) {
-        const int x = mouse->m_cursorX;
-        const int y = mouse->m_cursorY;
-        if (x >= 0 && x <= BACK_RIGHT && y >= BACK_TOP && y <= BACK_BOTTOM)
-            m_pBackButton->OnClick();
-    }
+    if (!m_bActionPending && m_pBackButton)
+        m_pBackButton->ClickIfTapped(Root::GetSingleton()->GetMouse());
     if (m_pBackButton)
         m_pBackButton->Update();
     CMenuState::Update();

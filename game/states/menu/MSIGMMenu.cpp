@@ -77,11 +77,10 @@ void MSIGMMenu::Exit() {}
 
 void MSIGMMenu::Draw(const CMenuStateMachine*) const
 {
-    if (const GSLevel* level = Game::GetCurLevel())
-        level->Draw();
-    GFX_StartUIRender();
     if (g_gsIGMMenu)
-        g_gsIGMMenu->DrawBackGround();
+        g_gsIGMMenu->DrawLevelDimmed();
+    else
+        GFX_StartUIRender();
     const int gap = LangMgr::IsJapanese() ? IGM_MAIN_ITEM_VGAP : IGM_MAIN_ITEM_VGAP + WIDE_GAP_EXTRA;
     DrawAllMenuItems(IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y - LAYOUT_RAISE, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y - LAYOUT_RAISE,
                      gap, g_gsIGMMenu ? g_gsIGMMenu->m_pItemSpriteB : nullptr, Font::ALIGN_CENTER);

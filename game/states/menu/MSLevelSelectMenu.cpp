@@ -30,9 +30,6 @@ namespace {
 const int sLevelIds[MSLevelSelectMenu::CARD_COUNT] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
 
 // Logic touch pixels.
-const int BACK_RIGHT = 70;
-const int BACK_TOP = 250;
-const int BACK_BOTTOM = 319;
 const int CARDS_TOP = 45;
 const int CARDS_BOTTOM = 215;
 // The right edges of the tap columns of slots 0 to 5; slot 6 lies beyond.
@@ -257,7 +254,7 @@ void MSLevelSelectMenu::OnClick(int x, int y)
 {
     if (sEnterMenuExit || !m_pBackButton)
         return;
-    if (x >= 0 && x <= BACK_RIGHT && y >= BACK_TOP && y <= BACK_BOTTOM) {
+    if (BackButton::IsInTapCorner(x, y)) {
         m_pBackButton->OnClick();
         return;
     }

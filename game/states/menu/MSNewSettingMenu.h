@@ -1,12 +1,10 @@
 #pragma once
 
-#include "states/menu/CMenuState.h"
+#include "states/menu/MSTitledBackPage.h"
 
-class BackButton;
-
-// The settings page, for now its title over the menu's backdrop; the back
-// button leaves it.
-class MSNewSettingMenu : public CMenuState
+// The settings page, for now its title over the menu's backdrop or the
+// dimmed level; the back button leaves it.
+class MSNewSettingMenu : public MSTitledBackPage
 {
 public:
     static const char* m_szClassName;
@@ -14,13 +12,4 @@ public:
     MSNewSettingMenu();
 
     const char* GetClassName() const override { return m_szClassName; }
-    ~MSNewSettingMenu() override;
-    void Enter(bool back) override;
-    void Exit() override {}
-    // A release in the back button's corner leaves the page.
-    void Update() override;
-    void Draw(const CMenuStateMachine* machine) const override;
-
-    // Owned.
-    BackButton* m_pBackButton;
 };
