@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -59,12 +61,22 @@ private:
 class LoggingManager : public GSManager
 {
 public:
-    explicit LoggingManager(StateScript& script) : Script(script) {}
+    // The states of the real ids are the game's own.
+    explicit LoggingManager(StateScript& script, std::set<int> realIds = {})
+        : Script(script), RealIds(std::move(realIds))
+    {
+    }
 
-    GameState* CreateGameState(GameStateName id) const override { return new LoggedState(id, Script); }
+    GameState* CreateGameState(GameStateName id) const override
+    {
+        if (RealIds.count(id))
+            return GSManager::CreateGameState(id);
+        return new LoggedState(id, Script);
+    }
 
 private:
     StateScript& Script;
+    const std::set<int> RealIds;
 };
 
 } // namespace test

@@ -176,21 +176,10 @@ class MenuPopsInAFrameTest : public testing::Test
 {
 protected:
     // The main menu and the pause menu as real states; any other id logs.
-    class Manager : public test::LoggingManager
+    void SetUp() override
     {
-    public:
-        using LoggingManager::LoggingManager;
-        GameState* CreateGameState(GameStateName id) const override
-        {
-            if (id == GS_MAIN_MENU)
-                return new GSMainMenu();
-            if (id == GS_IGM_MENU)
-                return new GSIGMMenu();
-            return LoggingManager::CreateGameState(id);
-        }
-    };
-
-    void SetUp() override { States = new Manager(Script); }
+        States = new test::LoggingManager(Script, {GSManager::GS_MAIN_MENU, GSManager::GS_IGM_MENU});
+    }
     void TearDown() override
     {
         SAFE_DELETE(GSManager::Instance());

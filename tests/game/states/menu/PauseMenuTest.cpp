@@ -51,19 +51,6 @@ bool playing(const std::vector<std::string>& sounds, const std::string& name)
 class PauseMenu : public test::LevelPlayTest
 {
 protected:
-    // The pause menu is real; every other state only logs its calls.
-    class Manager : public test::LoggingManager
-    {
-    public:
-        using LoggingManager::LoggingManager;
-        GameState* CreateGameState(GameStateName id) const override
-        {
-            if (id == GS_IGM_MENU)
-                return new GSIGMMenu();
-            return LoggingManager::CreateGameState(id);
-        }
-    };
-
     void SetUp() override
     {
         LevelPlayTest::SetUp();
@@ -74,7 +61,7 @@ protected:
         ASSERT_EQ(luaL_dofile(L, "data/game_config.lua"), 0) << lua_tostring(L, -1);
         Root::GetSingleton()->m_fader = &Fader;
         useTable({L"newScrapvale", L"skarnixBoss", L"bungee_01", L"bungee_02", L"bungee_03"});
-        States = new Manager(Script);
+        newStates();
         // The level's own state below the pause menu only logs; the level
         // the pages act on is the game's current level.
         States->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
@@ -96,6 +83,9 @@ protected:
         test::releaseLevelTable();
         LevelPlayTest::TearDown();
     }
+
+    // The pause menu is real; every other state only logs its calls.
+    void newStates() { States = new test::LoggingManager(Script, {GSManager::GS_IGM_MENU}); }
 
     void startLevel(int index, LEVEL_TYPE type)
     {
@@ -278,7 +268,7 @@ TEST_F(PauseMenu, RestartAndReturnAskFirstWithTheirOwnQuestion)
         EXPECT_EQ(dialog->m_pDialog->m_title, LangMgr::GetString(LangMgr::TEXT_MENU, 92));
         EXPECT_EQ(dialog->m_pDialog->m_text, LangMgr::GetString(LangMgr::TEXT_MENU, c.question));
         SAFE_DELETE(GSManager::Instance());
-        States = new Manager(Script);
+        newStates();
         States->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
     }
 }
@@ -326,7 +316,7 @@ TEST_F(PauseMenu, AYesEndsTheLevelTowardsItsTarget)
         frame();
         EXPECT_EQ(current(), c.nextState) << c.what;
         deleteStates();
-        States = new Manager(Script);
+        newStates();
         States->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
     }
 }
