@@ -25,12 +25,13 @@ local NO_HURT_BOX_REDUCTION = {
     original = { hurt_box_damage_reduce_percent = 0 },
 }
 
--- A level whose world is not built yet plays the first level's files, sounds
--- and size under its own name and title, so that every level the menus offer
--- can be entered. Its world replaces the entry. The space races and the
+-- A level on the first level's files, sounds and size under its own name
+-- and title: the first level itself, and each level whose world is not built
+-- yet, so that every level the menus offer can be entered. A world replaces
+-- its entries. The space races and the
 -- bungee rounds keep the normal type until the ships, the rival and the
 -- bungee hero exist: a race or bungee level without them cannot be played.
-local function StandIn(en_name, menu_title, ltype)
+local function OnScrapvaleFiles(en_name, menu_title, ltype)
     return {
         en_name = en_name,
         menu_title = menu_title,
@@ -86,62 +87,34 @@ LEVELS = {
         settings = NO_HURT_BOX_REDUCTION,
         difficulty = EVEN_DIFFICULTY,
     },
-    {
-        en_name = "newScrapvale",
-        menu_title = "The Junkyard",
-        menu_animID = 0,
-        ltype = 1,
-        phy_map = SCRAPVALE .. "physics.bin",
-        trigger = SCRAPVALE .. "triggers.xml",
-        actor = SCRAPVALE .. "actors.bin",
-        bg = SCRAPVALE .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
-        far_bg_type = 1,
-        far_bg_anim = "",
-        qel_textures = "*",
-        bonus = SCRAPVALE .. "bonus.xml",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
-        bg_sound = "m_junkyard",
-        sound_file = "newScrapvale",
-        rightFringe = 4000,
-        bottomFringe = 1000,
-        pass_time_threshold = 180000,
-        settings = {
-            easy = { hurt_box_damage_reduce_percent = 0 },
-            normal = { hurt_box_damage_reduce_percent = 0 },
-            hard = { hurt_box_damage_reduce_percent = 0 },
-            original = { hurt_box_damage_reduce_percent = 0 },
-        },
-        difficulty = EVEN_DIFFICULTY,
-    },
+    OnScrapvaleFiles("newScrapvale", "The Junkyard"),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
-    StandIn("space_1", "Space Race 1"),
-    StandIn("fyrn_1", "Fire Caves"),
-    StandIn("@fyrn_2", "Lava Falls"),
-    StandIn("@skarnixBoss", "The Cat's Arena"),
-    StandIn("space_2", "Space Race 2"),
-    StandIn("underWater_1", "Under the Sea"),
-    StandIn("underWater_2", "The Deep"),
-    StandIn("space_3", "Space Race 3"),
-    StandIn("bungee_01", "Bungee: Round 1"),
-    StandIn("@bungee_02", "Bungee: Round 2"),
-    StandIn("@bungee_03", "Bungee: Round 3"),
-    StandIn("space_4", "Space Race 4"),
-    StandIn("lab_01", "The Lab"),
-    StandIn("@lab_02", "Lab Corridors"),
-    StandIn("@lab_03", "Lab Core"),
-    StandIn("space_5", "Space Race 5"),
-    StandIn("tibbet", "The Green Planet"),
-    StandIn("space_6", "Space Race 6"),
-    StandIn("organ", "The Intestine"),
-    StandIn("space_7", "Space Race 7"),
-    StandIn("thorn_01", "Thorn Forest"),
+    OnScrapvaleFiles("space_1", "Space Race 1"),
+    OnScrapvaleFiles("fyrn_1", "Fire Caves"),
+    OnScrapvaleFiles("@fyrn_2", "Lava Falls"),
+    OnScrapvaleFiles("@skarnixBoss", "The Cat's Arena"),
+    OnScrapvaleFiles("space_2", "Space Race 2"),
+    OnScrapvaleFiles("underWater_1", "Under the Sea"),
+    OnScrapvaleFiles("underWater_2", "The Deep"),
+    OnScrapvaleFiles("space_3", "Space Race 3"),
+    OnScrapvaleFiles("bungee_01", "Bungee: Round 1"),
+    OnScrapvaleFiles("@bungee_02", "Bungee: Round 2"),
+    OnScrapvaleFiles("@bungee_03", "Bungee: Round 3"),
+    OnScrapvaleFiles("space_4", "Space Race 4"),
+    OnScrapvaleFiles("lab_01", "The Lab"),
+    OnScrapvaleFiles("@lab_02", "Lab Corridors"),
+    OnScrapvaleFiles("@lab_03", "Lab Core"),
+    OnScrapvaleFiles("space_5", "Space Race 5"),
+    OnScrapvaleFiles("tibbet", "The Green Planet"),
+    OnScrapvaleFiles("space_6", "Space Race 6"),
+    OnScrapvaleFiles("organ", "The Intestine"),
+    OnScrapvaleFiles("space_7", "Space Race 7"),
+    OnScrapvaleFiles("thorn_01", "Thorn Forest"),
     -- Winning the last main level finishes the game and leads to the ending.
-    StandIn("thorn_02", "The Queen's Hive"),
-    StandIn("end", "The End", 5),
+    OnScrapvaleFiles("thorn_02", "The Queen's Hive"),
+    OnScrapvaleFiles("end", "The End", 5),
     -- The demo levels come after the ending: levels are found by name, and
     -- winning the last of them finishes the game as the table's end does.
     -- The hero starts without his suit and finds it lying on the floor.

@@ -72,6 +72,17 @@ protected:
         mouse().m_cursorX = x;
         mouse().m_cursorY = y;
     }
+
+    // A finger pressed and released on the logic point, each in a frame of
+    // the caller's.
+    template <class Frame> static void tapAt(int x, int y, Frame frame)
+    {
+        fingerAt(x, y);
+        mouse().PressButton(0);
+        frame();
+        mouse().ReleaseButton(0);
+        frame();
+    }
 };
 
 // The raw code that presses exactly that game key, from the keyboard's table.

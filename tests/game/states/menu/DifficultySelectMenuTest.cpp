@@ -65,11 +65,7 @@ protected:
     // A finger down and up on the logic point, each in its own frame.
     void release(int x, int y)
     {
-        fingerAt(x, y);
-        mouse().PressButton(0);
-        frame();
-        mouse().ReleaseButton(0);
-        frame();
+        tapAt(x, y, [this] { frame(); });
     }
 
     // A tap on row i where the page drew it, near its bottom: the rows'

@@ -104,11 +104,7 @@ protected:
     // A finger pressed and released on the logic point, each in a frame.
     void release(int x, int y)
     {
-        fingerAt(x, y);
-        mouse().PressButton(0);
-        frame();
-        mouse().ReleaseButton(0);
-        frame();
+        tapAt(x, y, [this] { frame(); });
     }
 
     int middleCard() const { return Page->GetCardInSlot(Card::MIDDLE_SLOT); }
