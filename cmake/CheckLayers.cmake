@@ -13,6 +13,7 @@ set(LAYERS
   "game/common|common/"
   "game/ai/framework|ai/framework/"
   "game/ai/hero|ai/hero/"
+  "game/ai/junkyard|ai/junkyard/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
