@@ -4,7 +4,7 @@
 
 -- Hit points of the enemies: each kind's entry of actor_maxhp (by its class
 -- key) times the factor of the difficulty; a level of its own factors
--- replaces these. No enemy kind exists yet, so the table is empty.
+-- replaces these.
 function maxhp_reduce_percent()
     return {
         easy = 0.6,
@@ -14,8 +14,12 @@ function maxhp_reduce_percent()
     }
 end
 
+-- The junkyard dog falls to three lashes of the whip, the raven to two.
 function actor_maxhp()
-    return {}
+    return {
+        DOG = 90,
+        CROW = 80,
+    }
 end
 
 -- The level camera. SHAKE_INTERVAL in ms between shake steps;
@@ -377,5 +381,72 @@ function seesaw_params()
         SEESAW_SWAY_SPEED_ANGLE = 360,
         SEESAW_SWAY_FLITTER_ANGLE = 5,
         SEESAW_PHYSICS_RECTIFICATION = 50,
+    }
+end
+
+-- The junkyard dog. Speeds in px/s, distances in px from the dog to the
+-- hero: it runs at a hero within the run distances and hops at one within
+-- the hop's reach. The acceleration and the bite distances are read and not
+-- used.
+function dog_params()
+    return {
+        DOG_RUN_SPEED_X = 500,
+        DOG_RUN_SPEED_Y = 0,
+        DOG_RUN_ACCELERATE_X = 200,
+        DOG_RUN_ACCELERATE_Y = 0,
+        DOG_DISTANCE_START_TO_HOP = 50,
+        DOG_DISTANCE_START_TO_BITE_X = 20,
+        DOG_DISTANCE_START_TO_BITE_Y = 20,
+        DOG_DISTANCE_START_TO_RUN_X = 500,
+        DOG_DISTANCE_START_TO_RUN_Y = 500,
+    }
+end
+
+-- The raven. It aims at a point RAVEN_TARGET_OFFSET_Y above the hero;
+-- speeds in px/s, accelerations in px/s^2, distances in px from that point,
+-- times in ms. A pecking raven stands on the hero's head, on the target
+-- point (its sprite draws it standing below its position). A peck lasts
+-- RAVEN_PECK_TIME (the hero's pecked hurt lasts as long) and deals the
+-- crowpeck damage once per RAVEN_PECK_INTERVAL, three pecks' worth in all. A hurt sheds FEATHER_HURT_NUM of the raven's
+-- FEATHER_NUM feathers, its death the rest. RAVEN_TARGET_OFFSET_X,
+-- RAVEN_STOP_SWOOP_DOWN_MIN_TIME and the feathers' redirection times and fly
+-- speeds are read and not used.
+function raven_property()
+    return {
+        RAVEN_TARGET_OFFSET_X = 0,
+        RAVEN_TARGET_OFFSET_Y = 100,
+        RAVEN_FLY_SPEED_X = 300,
+        RAVEN_FLY_SPEED_Y = 300,
+        RAVEN_FLY_UP_Y_DISTANCE = 70,
+        RAVEN_TURN_DISTANCE = 35,
+        RAVEN_START_SWOOP_DOWN_MAX_X_DISTANCE = 50,
+        RAVEN_START_SWOOP_DOWN_MAX_Y_DISTANCE = 240,
+        RAVEN_START_SWOOP_DOWN_MIN_Y_DISTANCE = 50,
+        RAVEN_FORCE_START_SWOOP_DOWN_X_DISTANCE = 15,
+        RAVEN_PREPARE_SWOOP_DOWN_SPEED_X = 300,
+        RAVEN_PREPARE_SWOOP_DOWN_SPEED_Y = 300,
+        RAVEN_PREPARE_SWOOP_DOWN_ACCELERATE_X = 1000,
+        RAVEN_PREPARE_SWOOP_DOWN_ACCELERATE_Y = 1000,
+        RAVEN_SWOOP_DOWN_SPEED_X = 200,
+        RAVEN_SWOOP_DOWN_SPEED_Y = 200,
+        RAVEN_SWOOP_DOWN_ACCELERATE_X = 250,
+        RAVEN_SWOOP_DOWN_ACCELERATE_Y = 250,
+        RAVEN_STOP_SWOOP_DOWN_MIN_TIME = 200,
+        RAVEN_STOP_SWOOP_DOWN_Y_DISTANCE = 25,
+        RAVEN_PECK_RANGE = 40,
+        RAVEN_PECK_OFFSET_X = 0,
+        RAVEN_PECK_OFFSET_Y = 0,
+        RAVEN_FLY_AWAY_SPEED_X = 300,
+        RAVEN_FLY_AWAY_SPEED_Y = 300,
+        RAVEN_HURT_SPEED = 100,
+        RAVEN_HURT_TIME = 700,
+        RAVEN_PECK_TIME = 3001,
+        RAVEN_PECK_INTERVAL = 1000,
+        FEATHER_REDIRECTION_TIME_1 = 100,
+        FEATHER_REDIRECTION_TIME_2 = 500,
+        FEATHER_FLY_SPEED_1 = 0.8,
+        FEATHER_FLY_SPEED_2 = 0.3,
+        FEATHER_NUM = 20,
+        FEATHER_HURT_NUM = 5,
     }
 end
