@@ -17,6 +17,7 @@
 #include "ai/framework/mechanisms/CTransferBelt.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/junkyard/dog/CDog.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -34,6 +35,7 @@ namespace {
 enum ClassId
 {
     CLASS_WORM = 1,
+    CLASS_DOG = 13,
     CLASS_FLY_WORM = 29,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_BUNGEE_WORM = 48,
@@ -69,6 +71,8 @@ CActor* CreateActor(int classId)
     switch (classId) {
     case CLASS_WORM:
         return new CWorm();
+    case CLASS_DOG:
+        return new CDog();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:
@@ -124,7 +128,11 @@ bool GSLevel::LoadLayers(const char* name)
     if (!name)
         name = Game::m_curLevelLayerFile.c_str();
 
-    const ActorRecords::RecordSink load = [this](short* r) { return LoadActor(r); };
+    // An actor that cannot be loaded is left out; the level goes on without it.
+    const ActorRecords::RecordSink load = [this](short* r) {
+        LoadActor(r);
+        return true;
+    };
     std::string error;
     if (!IsXmlFile(files, name)) {
         CFileStream file;

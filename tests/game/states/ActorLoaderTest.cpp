@@ -1,5 +1,6 @@
 #include "ai/framework/CActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/junkyard/dog/CDog.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -11,6 +12,7 @@
 
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "game/common/draw2d/SpriteFiles.h"
 #include "game/states/GameDataFixture.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +189,7 @@ TEST_F(LevelActors, ActivationFlagsCountPlayersAndDifficulties)
 TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
 {
     std::vector<ActorRecordFields> records;
-    for (short classId : {0, 13, 16, 22, 23, 34, 46, 80, 148, -3, 2000})
+    for (short classId : {0, 16, 22, 23, 34, 46, 80, 148, -3, 2000})
         records.push_back(record(classId));
     records.push_back(record(1));
     const std::string file = writePacked("mixed.bin", records);
@@ -195,6 +197,26 @@ TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
     ASSERT_EQ(Level->m_actors.size(), 1u);
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1);
     EXPECT_EQ(Level->m_spaceObjectManagerIndex, -1);
+}
+
+TEST_F(LevelActors, AnActorThatCannotBeLoadedIsLeftOutAndTheLevelGoesOn)
+{
+    const std::string file = writePacked("dogs.bin", {record(13), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's dog loads";
+    EXPECT_NE(dynamic_cast<CDog*>(Level->m_actors[1]), nullptr) << "filed before the hero";
+
+    // A dog sprite without the pieces' animations, registered under the
+    // dog's name.
+    renewLevel();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("broken.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_scrapvale/dog.bsprite", sprite.c_str(), false),
+              nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the dog dropped";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
 TEST_F(LevelActors, ActorsAreFiledByTheirDepth)
