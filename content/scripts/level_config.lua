@@ -13,6 +13,7 @@ local SCRAPVALE = "data/level/scrapvale/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
+local DEMO_JUNKYARD = "data/level/demo_junkyard/"
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
@@ -228,6 +229,33 @@ LEVELS = {
                 interval_time_max = 1000,
             },
         },
+    },
+    -- A junkyard of enemies: a dog guarding its kennel, a dog under a bar
+    -- that bites a hero hanging from it, and two ravens over open ground,
+    -- the first of them pecking.
+    {
+        en_name = "demo_junkyard",
+        menu_title = "Beware of the Dog",
+        menu_animID = 0,
+        ltype = 1,
+        phy_map = DEMO_JUNKYARD .. "physics.bin",
+        trigger = DEMO_JUNKYARD .. "triggers.xml",
+        actor = DEMO_JUNKYARD .. "actors.bin",
+        bg = DEMO_JUNKYARD .. "background.bin",
+        far_bg = "data/2d/far_scrapvale.bsprite",
+        far_bg_type = 1,
+        far_bg_anim = "",
+        qel_textures = "*",
+        bonus = "",
+        camera_offset_y = 0,
+        worm_jump_modifier_x = 0,
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
+        rightFringe = 4000,
+        bottomFringe = 1000,
+        pass_time_threshold = 90000,
+        settings = NO_HURT_BOX_REDUCTION,
+        difficulty = EVEN_DIFFICULTY,
     },
 }
 

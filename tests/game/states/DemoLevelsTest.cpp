@@ -43,6 +43,7 @@ namespace {
 const wchar_t* const DEMO_BARE = L"demo_bare";
 const wchar_t* const DEMO_FALL = L"demo_fall";
 const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
+const wchar_t* const DEMO_JUNKYARD = L"demo_junkyard";
 const unsigned FRAME_MS = test::GENERATED_LEVEL_FRAME_MS;
 
 // The generated level table; the demo levels are found by name.
@@ -84,7 +85,9 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
         int bottom;
     } cases[] = {{DEMO_BARE, "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
                  {DEMO_FALL, "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800, 4200},
-                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000}};
+                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000},
+                 // Past the language table's titles: its own title from the level table.
+                 {DEMO_JUNKYARD, "data/level/demo_junkyard/", L"Beware of the Dog", LEVEL_TYPE_NORMAL, 4000, 1000}};
     // Index 0 is the fight after a lost race, a sub-level; the first level
     // follows it.
     EXPECT_STREQ(Game::GetLevelName(0), L"mindrook");
