@@ -21,7 +21,9 @@
 
 int hurtPoint = 0;
 int TotalTime = 0;
-const float RAVEN_PECK_TIME = 3001.0f;
+// A raven's peck is dealt out over this many ms. The state's own constant:
+// the raven's tuning global of the same name is another value.
+static const float RAVEN_PECK_TIME = 3001.0f;
 
 const int WORM_EJECT_SPEED_X = 2000;
 const int WORM_EJECT_SPEED_Y = -1500;

@@ -8,8 +8,6 @@ class CStateMachine;
 // The raven's peck still being dealt out, and how long it has run, in ms.
 extern int hurtPoint;
 extern int TotalTime;
-// A raven's peck is dealt out over this many ms.
-extern const float RAVEN_PECK_TIME;
 
 extern const int WORM_EJECT_SPEED_X;
 extern const int WORM_EJECT_SPEED_Y;
