@@ -2,11 +2,11 @@
 // menu over the dimmed level and the restart question, with pictures left in
 // the tests' output folder to be looked at.
 
+#include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,26 +25,6 @@ const char* const YES_BUTTON = " 230 170\n";
 // The pause page's rows: the first one's top, and the step between rows.
 const int FIRST_ROW_TOP = 80;
 const int ROW_STEP = 26;
-
-struct Pixel
-{
-    int r, g, b;
-};
-
-Pixel at(vuz::video::IImage* picture, int x, int y)
-{
-    const vuz::video::SColor c = logicalPixel(picture, x, y);
-    return {static_cast<int>(c.getRed()), static_cast<int>(c.getGreen()), static_cast<int>(c.getBlue())};
-}
-
-template <class Test> int countIn(vuz::video::IImage* picture, int left, int top, int width, int height, Test test)
-{
-    int count = 0;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-            count += test(at(picture, x, y)) ? 1 : 0;
-    return count;
-}
 
 // The summed brightness of a block.
 long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
@@ -65,16 +45,6 @@ bool isLabelYellow(Pixel p)
 bool isBright(Pixel p)
 {
     return p.r + p.g + p.b > 500;
-}
-
-using Picture = std::unique_ptr<vuz::video::IImage, void (*)(vuz::video::IImage*)>;
-
-Picture load(const char* name)
-{
-    return Picture(loadOutputPicture(name), [](vuz::video::IImage* p) {
-        if (p)
-            p->drop();
-    });
 }
 
 // The tutorial tapped away, a picture of the level, the pause button tapped,

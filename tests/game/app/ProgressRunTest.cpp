@@ -3,6 +3,7 @@
 // trophy screens at the level's end with the best time kept in game.sav.
 // Pictures stay in the tests' output folder to be looked at.
 
+#include "ProgressFile.h"
 #include "ScriptedRunSupport.h"
 
 
@@ -181,40 +182,6 @@ TEST(ScriptedRun, TheDeadlySpikesKillTheHeroAndItComesBackAtTheCheckpoint)
             whitePixels += near(pixel(white, x, y), 0xFFFFFFFF, 4) ? 1 : 0;
     EXPECT_GT(whitePixels, size.Width * size.Height / 2);
     white->drop();
-}
-
-// game.sav as choosing a difficulty for a new game writes it with the demo's
-// one level: version 1, normal, nothing unlocked, achieved or timed yet.
-std::string freshProgress()
-{
-    std::string bytes;
-    const auto byte = [&bytes](int value) { bytes.push_back(static_cast<char>(value)); };
-    const auto word = [&byte](std::int32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            byte(static_cast<int>((static_cast<std::uint32_t>(value) >> shift) & 0xFF));
-    };
-    byte(1);         // version
-    byte(0);         // unlocked main level
-    byte(0);         // current main level
-    byte(1);         // difficulty: normal
-    byte(0);         // worm cans
-    byte(1);         // one achievement word
-    word(0);         // achievements
-    word(0);         // total high score
-    byte(1);         // one main level's high score
-    word(0);
-    word(0);         // total best time
-    byte(1);         // one level's best and last-run time
-    word(0);
-    word(0);
-    word(0);         // three reserved values
-    word(0);
-    word(0);
-    word(1);         // one pair of statistics
-    word(0);
-    word(0);
-    bytes.append(30, '\0'); // death flags
-    return bytes;
 }
 
 std::int32_t wordAt(const std::string& bytes, size_t at)
