@@ -200,8 +200,9 @@ bool CRaven::LoadRes()
 {
     if (!CActor::LoadRes())
         return false;
+    // A sprite without the feather's animation fails as a missing one does.
     for (AnimObject2D& feather : m_feathers) {
-        if (!feather.TryLoad(SPRITE, true))
+        if (!feather.TryLoad(SPRITE, true) || feather.GetNumAnimations() <= ANIM_FEATHER)
             return false;
         feather.SetAnimation(ANIM_FEATHER, -1, true);
         feather.m_playing = true;

@@ -99,13 +99,22 @@ TEST_F(Raven, EachFeatherShowsTheFeatherAnimationOfTheRavensSprite)
 TEST_F(Raven, AFeatherSpriteThatFailsFailsTheLoading)
 {
     // The class's own sprite comes from another file here, so that only the
-    // feathers miss theirs.
+    // feathers miss theirs: first a sprite without the feather animation,
+    // then none at all.
     writeClassSprite("data/2d/lv_scrapvale/dog.bsprite", test::birdSprite());
-    ASSERT_EQ(std::remove(CRaven::SPRITE), 0);
-    Ravens.emplace_back(new CRaven());
-    CRaven* raven = Ravens.back().get();
-    raven->m_classId = 13;
-    EXPECT_FALSE(raven->LoadRes());
+    contentgen::SpriteData fewer = test::birdSprite();
+    fewer.Anims.resize(10);
+    writeClassSprite(CRaven::SPRITE, fewer);
+    for (bool present : {true, false}) {
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+        if (!present) {
+            ASSERT_EQ(std::remove(CRaven::SPRITE), 0);
+        }
+        Ravens.emplace_back(new CRaven());
+        CRaven* raven = Ravens.back().get();
+        raven->m_classId = 13;
+        EXPECT_FALSE(raven->LoadRes()) << present;
+    }
 }
 
 TEST_F(Raven, ActivationStartsStillFacingLeftAndAimedAtThenChases)
