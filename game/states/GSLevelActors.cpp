@@ -18,6 +18,7 @@
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/junkyard/dog/CDog.h"
+#include "ai/junkyard/raven/CRaven.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -36,6 +37,7 @@ enum ClassId
 {
     CLASS_WORM = 1,
     CLASS_DOG = 13,
+    CLASS_RAVEN = 14,
     CLASS_FLY_WORM = 29,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_BUNGEE_WORM = 48,
@@ -73,6 +75,8 @@ CActor* CreateActor(int classId)
         return new CWorm();
     case CLASS_DOG:
         return new CDog();
+    case CLASS_RAVEN:
+        return new CRaven();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

@@ -1,6 +1,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/junkyard/dog/CDog.h"
+#include "ai/junkyard/raven/CRaven.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -215,6 +216,29 @@ TEST_F(LevelActors, AnActorThatCannotBeLoadedIsLeftOutAndTheLevelGoesOn)
               nullptr);
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the dog dropped";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrLeftOutWithoutThem)
+{
+    const std::string file = writePacked("ravens.bin", {record(14), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's raven loads";
+    CRaven* raven = dynamic_cast<CRaven*>(Level->m_actors[1]);
+    ASSERT_NE(raven, nullptr);
+    ASSERT_FALSE(raven->m_feathers.empty());
+    EXPECT_EQ(raven->m_feathers[0].m_pSprite, raven->m_pSprite) << "the feathers share the raven's sprite";
+    EXPECT_EQ(raven->m_feathers[0].m_curAnim, 10);
+
+    // A bird sprite of two animations, registered under the raven's name.
+    renewLevel();
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("bird.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CRaven::SPRITE, sprite.c_str(), false), nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the raven dropped";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
