@@ -2,7 +2,6 @@
 
 #include "app/CApplication.h"
 #include "app/ScreenShot.h"
-#include "common/draw2d/ASpriteManager.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
@@ -82,7 +81,7 @@ void ScriptPlayer::DrawOverFrame()
         return;
     // Leaving a state releases every sprite and texture, the pad's pictures
     // with them: the pad is made again, as every level makes its own.
-    if (!ASpriteManager::GetSingleton()->GetASprite(IPhonePad::SPRITE_FILE)) {
+    if (!m_pad->HasCurrentSprite()) {
         m_pad->Release();
         m_pad->Init();
     }

@@ -1,6 +1,7 @@
 #include "common/input/IPhonePad.h"
 
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Keyboard.h"
 #include "common/input/TouchPad.h"
@@ -114,6 +115,12 @@ void IPhonePad::Release()
     m_initialised = false;
     SAFE_DELETE(m_pSprite);
     ResetDevices();
+}
+
+bool IPhonePad::HasCurrentSprite() const
+{
+    return m_pSprite && m_pSprite->GetASpritePtr() &&
+           m_pSprite->GetASpritePtr() == ASpriteManager::GetSingleton()->GetASprite(SPRITE_FILE);
 }
 
 void IPhonePad::ClearAllKeys()

@@ -64,6 +64,10 @@ public:
     virtual void Draw();
     virtual void Init();
     virtual void Release();
+    // Whether the pad still draws the sprite registered under its file:
+    // once every sprite and texture was released, and perhaps loaded anew by
+    // a level, its own is stale.
+    bool HasCurrentSprite() const;
 
     // Forgets every flag, the keyboard's edges and every finger.
     void ClearAllKeys();

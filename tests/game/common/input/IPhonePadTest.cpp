@@ -1,3 +1,4 @@
+#include "common/draw2d/ASpriteManager.h"
 #include "common/input/IPhonePad.h"
 
 #include "common/runtime/GameGlobals.h"
@@ -573,6 +574,23 @@ TEST_F(IPhonePadTest, InitAndReleaseResetTheInputs)
     EXPECT_EQ(pad->GetStickDisplacementY(), 0);
     EXPECT_EQ(touchPad->getAllTouchedPosition(fingers, 5), 0);
     pad->Draw();
+}
+
+// Leaving a state releases every sprite; a level then loads the pad's sprite
+// anew. A pad that outlives both draws a stale sprite until it is made again.
+TEST_F(IPhonePadTest, ThePadKnowsWhenItsSpriteIsNoLongerTheRegisteredOne)
+{
+    EXPECT_TRUE(pad->HasCurrentSprite());
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    EXPECT_FALSE(pad->HasCurrentSprite()) << "released";
+    padSprite.Sprite =
+        ASpriteManager::GetSingleton()->CreateASprite(IPhonePad::SPRITE_FILE, IPhonePad::SPRITE_FILE, false);
+    ASSERT_NE(padSprite.Sprite, nullptr);
+    EXPECT_FALSE(pad->HasCurrentSprite()) << "loaded anew by another";
+    pad->Release();
+    EXPECT_FALSE(pad->HasCurrentSprite());
+    pad->Init();
+    EXPECT_TRUE(pad->HasCurrentSprite());
 }
 
 TEST_F(IPhonePadTest, ANewPadForgetsFingersThatWereAlreadyDown)
