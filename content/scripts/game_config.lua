@@ -321,7 +321,7 @@ function user_interface()
         SELECT_LEVEL_ITEM_Z_CAP = 200,
         MM_MAINMENU_TITLE_X = 640,
         MM_MAINMENU_TITLE_Y = 150,
-        MM_MAINMENU_ITEM_VGAP = 40,
+        MM_MAINMENU_ITEM_VGAP = 55,
         MM_MAINMENU_ITEM_X = 640,
         MM_MAINMENU_ITEM_Y = 300,
         MM_MAINMENU_MAX_VISIBLE = 3,
@@ -336,9 +336,9 @@ function user_interface()
         MM_OPTION_ITEM_X = 640,
         MM_OPTION_ITEM_Y = 210,
         MM_OPTION_MAX_VISIBLE = 5,
-        MM_DIFFICULTY_TITLE_X = 640,
+        MM_DIFFICULTY_TITLE_X = 510,
         MM_DIFFICULTY_TITLE_Y = 120,
-        MM_DIFFICULTY_ITEM_VGAP = 30,
+        MM_DIFFICULTY_ITEM_VGAP = 60,
         MM_DIFFICULTY_ITEM_X = 640,
         MM_DIFFICULTY_ITEM_Y = 230,
         MM_DIFFICULTY_MAX_VISIBLE = 4,
@@ -357,7 +357,7 @@ function user_interface()
         IGM_MAIN_TITLE_Y = 130,
         IGM_MAIN_ITEM_X = 640,
         IGM_MAIN_ITEM_Y = 240,
-        IGM_MAIN_ITEM_VGAP = 30,
+        IGM_MAIN_ITEM_VGAP = 45,
         IGM_MAIN_MAX_VISIBLE = 4,
     }
 end
@@ -407,7 +407,7 @@ end
 -- times in ms. A pecking raven stands on the hero's head, on the target
 -- point (its sprite draws it standing below its position). A peck lasts
 -- RAVEN_PECK_TIME (the hero's pecked hurt lasts as long) and deals the
--- crowpeck damage once per RAVEN_PECK_INTERVAL, three pecks' worth in all. A hurt sheds FEATHER_HURT_NUM of the raven's
+-- crowpeck damage once per RAVEN_PECK_INTERVAL, two pecks' worth in all. A hurt sheds FEATHER_HURT_NUM of the raven's
 -- FEATHER_NUM feathers, its death the rest. RAVEN_TARGET_OFFSET_X,
 -- RAVEN_STOP_SWOOP_DOWN_MIN_TIME and the feathers' redirection times and fly
 -- speeds are read and not used.
@@ -441,7 +441,7 @@ function raven_property()
         RAVEN_HURT_SPEED = 100,
         RAVEN_HURT_TIME = 700,
         RAVEN_PECK_TIME = 3001,
-        RAVEN_PECK_INTERVAL = 1000,
+        RAVEN_PECK_INTERVAL = 1500,
         FEATHER_REDIRECTION_TIME_1 = 100,
         FEATHER_REDIRECTION_TIME_2 = 500,
         FEATHER_FLY_SPEED_1 = 0.8,

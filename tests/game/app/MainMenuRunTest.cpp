@@ -20,23 +20,24 @@ namespace {
 using namespace test;
 
 const int STATE_LEVEL = 6;
-const int EASY = 0;
+// A tap on a row's label chooses that row, not the one above.
+const int NORMAL = 1;
 
 // Points of the 480 x 320 screen: the main page's continue and new game
 // rows, the slot right of the middle card, the page's back button, the
-// question's yes and the difficulty page's first row.
+// question's yes and the difficulty page's second row.
 const char* const CONTINUE_ROW = " 240 145\n";
-const char* const NEW_GAME_ROW = " 240 173\n";
+const char* const NEW_GAME_ROW = " 240 181\n";
 const char* const LOCKED_SLOT = " 420 130\n";
 const char* const BACK_BUTTON = " 35 285\n";
 const char* const YES_BUTTON = " 230 170\n";
-const char* const EASY_ROW = " 240 113\n";
-const int EASY_TAP_UP = 8400;
+const char* const NORMAL_ROW = " 240 147\n";
+const int DIFFICULTY_TAP_UP = 8400;
 
 // The middle of each row's label: the main page's three, the difficulty
 // page's four.
-const int MAIN_ROWS[] = {144, 172, 200};
-const int DIFFICULTY_ROWS[] = {113, 133, 153, 173};
+const int MAIN_ROWS[] = {145, 181, 217};
+const int DIFFICULTY_ROWS[] = {113, 147, 180, 213};
 
 bool isBright(Pixel p) { return std::max({p.r, p.g, p.b}) > 200; }
 bool isLabelYellow(Pixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
@@ -110,7 +111,7 @@ TEST(ScriptedRun, TheMainMenuShowsTheLevelCardsAndANewGameAsksBeforeErasingProgr
                                + "at 4200 screenshot " + out + "/menu_lock.png\n" + tap(4300, BACK_BUTTON)
                                + tap(5300, NEW_GAME_ROW) + "at 6300 screenshot " + out + "/menu_question.png\n"
                                + tap(6400, YES_BUTTON) + "at 8200 screenshot " + out + "/menu_difficulty.png\n"
-                               + tap(EASY_TAP_UP - 100, EASY_ROW) + "at 10000 quit\n";
+                               + tap(DIFFICULTY_TAP_UP - 100, NORMAL_ROW) + "at 10000 quit\n";
     dir.write("menu.run", script);
     const GameRun run =
         runGame({"--state", "3", "--script", "menu.run"}, dir.root(), "dummy", dir.path("game").c_str());
@@ -119,14 +120,14 @@ TEST(ScriptedRun, TheMainMenuShowsTheLevelCardsAndANewGameAsksBeforeErasingProgr
     // The level starts once, from the difficulty page.
     ASSERT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << run.errors;
     EXPECT_EQ(run.errors.find("state: frame "), run.errors.rfind("state: frame ")) << "no other state";
-    EXPECT_GT(levelStateTime(run.errors), static_cast<unsigned>(EASY_TAP_UP));
+    EXPECT_GT(levelStateTime(run.errors), static_cast<unsigned>(DIFFICULTY_TAP_UP));
 
     // game.sav: a new game's, easy, with nothing of the finished level left.
     std::ifstream file(dir.path("game.sav"), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(saved.size(), 15u);
     SavedProgress fresh;
-    fresh.difficulty = EASY;
+    fresh.difficulty = NORMAL;
     fresh.mainLevels = static_cast<unsigned char>(saved[14]);
     const size_t levelCountAt = 15 + 4 * static_cast<size_t>(fresh.mainLevels) + 4;
     ASSERT_GT(saved.size(), levelCountAt);
@@ -145,10 +146,10 @@ TEST(ScriptedRun, TheMainMenuShowsTheLevelCardsAndANewGameAsksBeforeErasingProgr
     // Bright labels on each row, and none below the last.
     for (int row : MAIN_ROWS)
         EXPECT_GT(countIn(mainPage.get(), 180, row - 4, 120, 9, isBright), 120) << "main row at " << row;
-    EXPECT_LT(countIn(mainPage.get(), 180, 226, 120, 9, isBright), 10);
+    EXPECT_LT(countIn(mainPage.get(), 180, 240, 120, 9, isBright), 10);
     for (int row : DIFFICULTY_ROWS)
         EXPECT_GT(countIn(difficulty.get(), 180, row - 4, 120, 9, isBright), 80) << "difficulty row at " << row;
-    EXPECT_LT(countIn(difficulty.get(), 180, 196, 120, 9, isBright), 10);
+    EXPECT_LT(countIn(difficulty.get(), 180, 236, 120, 9, isBright), 10);
 
     // The first level's picture faces the screen between its name and its
     // best time; the locked card right of it turns away, its far edge the

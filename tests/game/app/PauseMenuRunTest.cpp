@@ -24,7 +24,7 @@ const char* const RESTART_ROW = " 240 117\n";
 const char* const YES_BUTTON = " 230 170\n";
 // The pause page's rows: the first one's top, and the step between rows.
 const int FIRST_ROW_TOP = 80;
-const int ROW_STEP = 26;
+const int ROW_STEP = 33;
 
 // The summed brightness of a block.
 long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
