@@ -407,8 +407,9 @@ end
 -- times in ms. A pecking raven stands on the hero's head, on the target
 -- point (its sprite draws it standing below its position). A peck lasts
 -- RAVEN_PECK_TIME (the hero's pecked hurt lasts as long) and deals the
--- crowpeck damage once per RAVEN_PECK_INTERVAL, two pecks' worth in all. A hurt sheds FEATHER_HURT_NUM of the raven's
--- FEATHER_NUM feathers, its death the rest. RAVEN_TARGET_OFFSET_X,
+-- crowpeck damage once per RAVEN_PECK_INTERVAL, two pecks' worth in all.
+-- A hurt sheds FEATHER_HURT_NUM of the raven's FEATHER_NUM feathers, its
+-- death the rest. RAVEN_TARGET_OFFSET_X,
 -- RAVEN_STOP_SWOOP_DOWN_MIN_TIME and the feathers' redirection times and fly
 -- speeds are read and not used.
 function raven_property()

@@ -1,0 +1,214 @@
+// The real game in the junkyard level, with the pad: the kennel's dog runs at
+// the hero and bursts into bones and fur after three lashes; the hero jumps
+// onto the bar over the second dog, which rears up and bites him where he
+// hangs; he drops off the bar's end and whips that dog to pieces too; on the
+// open ground beyond, the first raven swoops and pecks him, standing on his
+// head, and the second, lashed from below, sheds feathers. Pictures stay in
+// the tests' output folder to be looked at.
+
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+const int STATE_HANG = 12;
+const int STATE_HURT = 13;
+const int ANIM_HURT_HANGING = 73;
+const int ANIM_PECKED = 72;
+const float FLOOR_Y = 584.0f;
+// The bar over the second dog, and the hanging hero's position below it.
+const float BAR_LEFT = 1450.0f;
+const float BAR_RIGHT = 1750.0f;
+const float HANGING_Y = 460.0f + 118.0f;
+// A peck deals the crowpeck damage (150) RAVEN_PECK_TIME / RAVEN_PECK_INTERVAL
+// (3001 / 1500) times, truncated.
+const int PECK_DAMAGE = 300;
+
+const char* const JUNKYARD_SCRIPT = "at 0 pad\n"
+                                    "at 1300 down 0 240 160\n"
+                                    "at 1400 up 0 240 160\n"
+                                    // A few steps right: the kennel's dog runs at him.
+                                    "at 1500 down 0 140 235\n"
+                                    "at 2000 up 0 140 235\n"
+                                    "at 2200 screenshot jy_dog_runs.png\n"
+                                    "at 2500 down 1 443 215\n"
+                                    "at 2600 up 1 443 215\n"
+                                    "at 3500 down 1 443 215\n"
+                                    "at 3600 up 1 443 215\n"
+                                    "at 4500 down 1 443 215\n"
+                                    "at 4600 up 1 443 215\n"
+                                    "at 4900 screenshot jy_dog_pieces.png\n"
+                                    // On under the bar, and a jump up to it.
+                                    "at 5400 down 0 140 235\n"
+                                    "at 9100 up 0 140 235\n"
+                                    "at 9150 down 1 423 290\n"
+                                    "at 9350 up 1 423 290\n"
+                                    // A touch left turns him, and the view, back to the dog.
+                                    "at 10500 down 0 60 235\n"
+                                    "at 10560 up 0 60 235\n"
+                                    "at 11200 screenshot jy_bitten.png\n"
+                                    // Off the bar's right end, turned back and lashing.
+                                    "at 11800 down 0 140 235\n"
+                                    "at 13100 up 0 140 235\n"
+                                    "at 13150 down 0 60 235\n"
+                                    "at 13210 up 0 60 235\n"
+                                    "at 13300 down 1 443 215\n"
+                                    "at 13400 up 1 443 215\n"
+                                    "at 14200 down 1 443 215\n"
+                                    "at 14300 up 1 443 215\n"
+                                    "at 15100 down 1 443 215\n"
+                                    "at 15200 up 1 443 215\n"
+                                    "at 16000 down 1 443 215\n"
+                                    "at 16100 up 1 443 215\n"
+                                    "at 16900 down 1 443 215\n"
+                                    "at 17000 up 1 443 215\n"
+                                    // Out onto the open ground, where he waits for the ravens.
+                                    "at 17700 down 0 140 235\n"
+                                    "at 19400 up 0 140 235\n"
+                                    "at 22200 screenshot jy_swoop.png\n"
+                                    "at 22800 screenshot jy_pecked.png\n"
+                                    // The stick up and the whip: a lash straight up.
+                                    "at 25500 down 0 83 185\n"
+                                    "at 25550 down 1 443 215\n"
+                                    "at 25650 up 1 443 215\n"
+                                    "at 26400 screenshot jy_feathers.png\n"
+                                    "at 26600 up 0 83 185\n"
+                                    "at 26800 quit\n";
+
+// The frames in which the run started the named sound.
+std::vector<int> soundFrames(const std::string& errors, const std::string& name)
+{
+    std::vector<int> frames;
+    const std::string tail = " " + name + "\n";
+    for (size_t at = errors.find(tail); at != std::string::npos; at = errors.find(tail, at + 1)) {
+        const size_t line = errors.rfind("sound: frame ", at);
+        if (line != std::string::npos && errors.find('\n', line) > at)
+            frames.push_back(std::atoi(errors.c_str() + line + 13));
+    }
+    return frames;
+}
+
+// Near-black pixels of the picture over a block of the world, placed on the
+// landscape screen by the view of that frame.
+int darkPixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, float top, float right,
+                   float bottom)
+{
+    const float scale = 480.0f / static_cast<float>(view.viewWidth);
+    const float viewLeft = view.cameraX - static_cast<float>(view.viewWidth) / 2.0f;
+    const float viewTop = view.cameraY - static_cast<float>(view.viewHeight) / 2.0f;
+    int dark = 0;
+    for (int y = static_cast<int>((top - viewTop) * scale); y < static_cast<int>((bottom - viewTop) * scale); ++y)
+        for (int x = static_cast<int>((left - viewLeft) * scale); x < static_cast<int>((right - viewLeft) * scale);
+             ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 320)
+                continue;
+            const vuz::video::SColor c = logicalPixel(picture, x, y);
+            dark += c.getRed() < 80 && c.getGreen() < 80 && c.getBlue() < 100 ? 1 : 0;
+        }
+    return dark;
+}
+
+TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFeathers)
+{
+    const GameRun run = runLevelTakingPictures("demo_junkyard", "junkyard.run", JUNKYARD_SCRIPT,
+                                               {"jy_dog_runs.png", "jy_dog_pieces.png", "jy_bitten.png",
+                                                "jy_swoop.png", "jy_pecked.png", "jy_feathers.png"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_GE(frames.size(), 700u) << run.errors.substr(0, 2000);
+    const HeroFrame* runs = frameAt(frames, 2200);
+    const HeroFrame* pieces = frameAt(frames, 4900);
+    const HeroFrame* bitten = frameAt(frames, 11200);
+    const HeroFrame* pecked = frameAt(frames, 22800);
+    const HeroFrame* feathers = frameAt(frames, 26400);
+    ASSERT_TRUE(runs && pieces && bitten && pecked && feathers);
+
+    // Both dogs come into play, each when the hero nears it, and run at him;
+    // the first is running before its picture and has taken its three
+    // lashes before the picture of its pieces.
+    const std::vector<int> barks = soundFrames(run.errors, "SFX/BENJI");
+    ASSERT_EQ(barks.size(), 2u);
+    const std::vector<int> chases = soundFrames(run.errors, "SFX/LASSIE");
+    ASSERT_FALSE(chases.empty());
+    EXPECT_LT(chases.front(), runs->frame);
+    const std::vector<int> yelps = soundFrames(run.errors, "SFX/TIBBETCRY");
+    ASSERT_EQ(yelps.size(), 6u) << "three lashes for each dog";
+    EXPECT_LT(yelps[2], pieces->frame);
+    EXPECT_LT(yelps[2], barks[1]) << "the first dog was gone before the second came";
+
+    // The hero grabs the bar and hangs from it; the dog under it bites him
+    // there, and he keeps hanging, hurt, at the bar's height.
+    const auto hang = std::find_if(frames.begin(), frames.end(),
+                                   [](const HeroFrame& f) { return f.state == STATE_HANG; });
+    ASSERT_NE(hang, frames.end()) << "never grabbed the bar";
+    EXPECT_GT(hang->x, BAR_LEFT);
+    EXPECT_LT(hang->x, BAR_RIGHT);
+    EXPECT_NEAR(hang->y, HANGING_Y, 2.0f);
+    const std::vector<int> bites = soundFrames(run.errors, "SFX/RINTINTN");
+    ASSERT_FALSE(bites.empty());
+    EXPECT_GT(bites.front(), hang->frame);
+    EXPECT_LT(bites.front(), bitten->frame);
+    EXPECT_EQ(bitten->state, STATE_HURT);
+    EXPECT_EQ(bitten->anim, ANIM_HURT_HANGING);
+    EXPECT_NEAR(bitten->y, HANGING_Y, 2.0f) << "bitten where he hangs";
+    const auto bite = std::find_if(hang, frames.end(), [&](const HeroFrame& f) { return f.frame >= bites.front(); });
+    const auto hurt = std::find_if(bite, frames.end(), [](const HeroFrame& f) { return f.state == STATE_HURT; });
+    const auto hangsAgain = std::find_if(hurt, frames.end(), [](const HeroFrame& f) { return f.state == STATE_HANG; });
+    ASSERT_NE(hangsAgain, frames.end());
+    EXPECT_LE(hurt->frame, bites.front() + 1) << "hurt by the bite";
+    EXPECT_LT(hangsAgain->hp, std::prev(bite)->hp) << "the bite takes hit points";
+
+    // On the open ground the first raven pecks the standing hero: the peck
+    // takes its damage over the hurt, on the ground, the raven on his head
+    // in the picture.
+    const auto firstPeck = std::find_if(frames.begin(), frames.end(),
+                                        [](const HeroFrame& f) { return f.anim == ANIM_PECKED; });
+    ASSERT_NE(firstPeck, frames.end()) << "never pecked";
+    const auto afterPeck = std::find_if(firstPeck, frames.end(), [](const HeroFrame& f) { return f.anim != ANIM_PECKED; });
+    ASSERT_NE(afterPeck, frames.end());
+    for (auto f = firstPeck; f != afterPeck; ++f)
+        EXPECT_EQ(f->y, FLOOR_Y) << "frame " << f->frame;
+    EXPECT_EQ(std::prev(firstPeck)->hp - afterPeck->hp, PECK_DAMAGE);
+    EXPECT_EQ(pecked->anim, ANIM_PECKED);
+    EXPECT_EQ(pecked->state, STATE_HURT);
+
+    // The pictures: the first raven diving at the hero from above, and then
+    // standing on his head (which ends about 90 above his position).
+    const HeroFrame* swoop = frameAt(frames, 22200);
+    ASSERT_NE(swoop, nullptr);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    const auto viewOf = [&views](const HeroFrame* f) {
+        return std::find_if(views.begin(), views.end(), [f](const PlayFrame& v) { return v.frame == f->frame; });
+    };
+    ASSERT_NE(viewOf(swoop), views.end());
+    ASSERT_NE(viewOf(pecked), views.end());
+    vuz::video::IImage* swoopPicture = loadOutputPicture("jy_swoop.png");
+    vuz::video::IImage* peckPicture = loadOutputPicture("jy_pecked.png");
+    ASSERT_TRUE(swoopPicture && peckPicture);
+    const float headTop = pecked->y - 90.0f;
+    EXPECT_GT(darkPixelsOver(swoopPicture, *viewOf(swoop), swoop->x - 150, headTop - 200, swoop->x + 50, headTop), 40)
+        << "a black bird above him";
+    EXPECT_GT(darkPixelsOver(peckPicture, *viewOf(pecked), pecked->x - 30, headTop - 45, pecked->x + 30, headTop), 40)
+        << "a black bird on his head";
+    swoopPicture->drop();
+    peckPicture->drop();
+
+    // A lash straight up strikes the second raven, which sheds its feathers
+    // before the last picture; the hero lives through it all.
+    const std::vector<int> caws = soundFrames(run.errors, "SFX/BUZZARD2");
+    ASSERT_FALSE(caws.empty()) << "the lash missed";
+    EXPECT_GT(caws.front(), afterPeck->frame);
+    EXPECT_LT(caws.front(), feathers->frame);
+    EXPECT_GT(frames.back().hp, 0);
+    EXPECT_EQ(frames.back().lives, frames.front().lives);
+}
+
+} // namespace
