@@ -186,6 +186,29 @@ TEST_F(RavenHurt, ARavenHurtBeforeItDiesKeepsItsHurtFeathersWhereTheyFly)
     EXPECT_EQ(raven->m_featherOrigin[5], position2d<float>(2000.0f, 500.0f));
 }
 
+TEST_F(RavenHurt, FeatherCountsFromTheScriptNeverReachPastTheFeathers)
+{
+    const struct
+    {
+        int num, hurtNum;
+        int slots, afterHurt, afterDeath;
+    } cases[] = {{20, 30, 20, 20, 20}, {3, 3, 3, 3, 3}, {0, 5, 0, 0, 0}, {-4, -2, 0, 0, 0}, {6, -1, 6, 0, 6}};
+    for (const auto& c : cases) {
+        lua("RAVEN.FEATHER_NUM = " + std::to_string(c.num) + "; RAVEN.FEATHER_HURT_NUM = " + std::to_string(c.hurtNum));
+        CRaven* raven = hitRaven(10);
+        const std::string what = std::to_string(c.num) + " " + std::to_string(c.hurtNum);
+        ASSERT_EQ(raven->GetCurrentState(), CRavenStateHurt::GetSingletonPtr()) << what;
+        EXPECT_EQ(raven->FeatherSlots(), c.slots) << what;
+        EXPECT_EQ(raven->m_featherCount, c.afterHurt) << what;
+        frames(36);
+        raven->AddAttacker(&Stand, 100, 1);
+        frames(1);
+        ASSERT_EQ(raven->GetCurrentState(), CRavenStateDead::GetSingletonPtr()) << what;
+        EXPECT_EQ(raven->m_featherCount, c.afterDeath) << what;
+        Ravens.clear();
+    }
+}
+
 TEST_F(RavenHurt, FeathersDriftAndFallThenChangeDriftFromWhereTheyAre)
 {
     CRaven* raven = makeRaven(0.0f, 0.0f);
