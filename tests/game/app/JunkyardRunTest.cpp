@@ -193,10 +193,13 @@ TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFea
     vuz::video::IImage* swoopPicture = loadOutputPicture("jy_swoop.png");
     vuz::video::IImage* peckPicture = loadOutputPicture("jy_pecked.png");
     ASSERT_TRUE(swoopPicture && peckPicture);
-    const float headTop = pecked->y - 90.0f;
-    EXPECT_GT(darkPixelsOver(swoopPicture, *viewOf(swoop), swoop->x - 150, headTop - 200, swoop->x + 50, headTop), 40)
+    const float swoopHead = swoop->y - 90.0f;
+    const float peckedHead = pecked->y - 90.0f;
+    EXPECT_GT(darkPixelsOver(swoopPicture, *viewOf(swoop), swoop->x - 150, swoopHead - 200, swoop->x + 50, swoopHead),
+              40)
         << "a black bird above him";
-    EXPECT_GT(darkPixelsOver(peckPicture, *viewOf(pecked), pecked->x - 30, headTop - 45, pecked->x + 30, headTop), 40)
+    EXPECT_GT(darkPixelsOver(peckPicture, *viewOf(pecked), pecked->x - 30, peckedHead - 45, pecked->x + 30, peckedHead),
+              40)
         << "a black bird on his head";
     swoopPicture->drop();
     peckPicture->drop();
