@@ -333,6 +333,13 @@ void CDog::DealAttack(int i, int kind)
     hero->AddAttacker(this, damage, kind);
 }
 
+void CDog::HurtTouchedHeroes()
+{
+    for (int i = 0; i < GetHeroCount(); ++i)
+        if (IfHopHurtHero(i))
+            DealAttack(i, ACTOR_ATTACK_DOGHOP);
+}
+
 bool CDog::GetTargetX(float& x) const
 {
     const CActor* hero = GetHero(m_target);

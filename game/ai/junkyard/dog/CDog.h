@@ -82,6 +82,8 @@ public:
     bool IfHopHurtHero(int i);
     // The hero's own damage of that attack kind, dealt by the dog.
     void DealAttack(int i, int kind);
+    // The hop attack on every hero IfHopHurtHero lets it hurt, in index order.
+    void HurtTouchedHeroes();
     // The x of main player m_target; false when there is none.
     bool GetTargetX(float& x) const;
     // The game clock and the last frame's step, ms.

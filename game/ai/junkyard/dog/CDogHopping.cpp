@@ -1,9 +1,6 @@
 #include "ai/junkyard/dog/CDogHopping.h"
 
-#include "ai/hero/CWeaponInfo.h"
 #include "ai/junkyard/dog/CDog.h"
-#include "ai/junkyard/dog/CDogBiting.h"
-#include "ai/junkyard/dog/CDogHurt.h"
 #include "ai/junkyard/dog/CDogWaiting.h"
 
 bool CDogHopping::Init()
@@ -25,15 +22,13 @@ void CDogHopping::Enter(CStateMachine* machine)
 void CDogHopping::Update(CStateMachine* machine)
 {
     CDog* dog = CDog::CastPointer(machine);
-    for (int i = 0; i < CDog::GetHeroCount(); ++i)
-        if (dog->IfHopHurtHero(i))
-            dog->DealAttack(i, ACTOR_ATTACK_DOGHOP);
+    dog->HurtTouchedHeroes();
     CActorState::Update(machine);
 }
 
 CState* CDogHopping::ChangeFunctionToHurt(CStateMachine* machine)
 {
-    return CDog::CastPointer(machine)->HasAttacker() ? CDogHurt::GetSingletonPtr() : nullptr;
+    return CDogWaiting::ChangeFunctionToHurt(machine);
 }
 
 CState* CDogHopping::ChangeFunctionToWait(CStateMachine* machine)
@@ -43,5 +38,5 @@ CState* CDogHopping::ChangeFunctionToWait(CStateMachine* machine)
 
 CState* CDogHopping::ChangeFunctionToBite(CStateMachine* machine)
 {
-    return CDog::CastPointer(machine)->IfChangeToBite() ? CDogBiting::GetSingletonPtr() : nullptr;
+    return CDogWaiting::ChangeFunctionToBite(machine);
 }

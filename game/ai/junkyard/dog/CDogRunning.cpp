@@ -1,10 +1,7 @@
 #include "ai/junkyard/dog/CDogRunning.h"
 
-#include "ai/hero/CWeaponInfo.h"
 #include "ai/junkyard/dog/CDog.h"
-#include "ai/junkyard/dog/CDogBiting.h"
 #include "ai/junkyard/dog/CDogHopping.h"
-#include "ai/junkyard/dog/CDogHurt.h"
 #include "ai/junkyard/dog/CDogWaiting.h"
 #include "utility/Math.h"
 
@@ -60,20 +57,18 @@ void CDogRunning::Update(CStateMachine* machine)
     }
     if (dog->IfOutOfRegion())
         dog->SetV(0.0f, dog->GetV().Y);
-    for (int i = 0; i < CDog::GetHeroCount(); ++i)
-        if (dog->IfHopHurtHero(i))
-            dog->DealAttack(i, ACTOR_ATTACK_DOGHOP);
+    dog->HurtTouchedHeroes();
     CActorState::Update(machine);
 }
 
 CState* CDogRunning::ChangeFunctionToHurt(CStateMachine* machine)
 {
-    return CDog::CastPointer(machine)->HasAttacker() ? CDogHurt::GetSingletonPtr() : nullptr;
+    return CDogWaiting::ChangeFunctionToHurt(machine);
 }
 
 CState* CDogRunning::ChangeFunctionToBite(CStateMachine* machine)
 {
-    return CDog::CastPointer(machine)->IfChangeToBite() ? CDogBiting::GetSingletonPtr() : nullptr;
+    return CDogWaiting::ChangeFunctionToBite(machine);
 }
 
 CState* CDogRunning::ChangeFunctionToHop(CStateMachine* machine)
