@@ -231,14 +231,17 @@ TEST_F(Dog, BitesAtMostOncePer2000MsAfterTheLastBite)
     const unsigned biteEnd = Timer->GetCurrentTime();
     EXPECT_EQ(dog->m_lastBiteTime, biteEnd);
     ASSERT_EQ(hero.Hits.size(), 1u);
-    // The hero hangs on above the dog, which hops under it meanwhile.
+    // The hero hangs on above the dog, which hops or runs under it meanwhile.
+    Math::SetRandomSeed(5);
     while (Timer->GetCurrentTime() < biteEnd + 3000 && hero.Hits.size() < 2) {
         hero.place(dog->m_pos.X, Y - 30);
         frame(*dog);
     }
     ASSERT_EQ(hero.Hits.size(), 2u);
     EXPECT_EQ(hero.Hits[1].kind, ACTOR_ATTACK_DOGBITE);
-    EXPECT_EQ(Timer->GetCurrentTime() - biteEnd, 2000u) << "the first frame 2000 ms on";
+    // Not before; a frame in which the hop ends changes state first.
+    EXPECT_GE(Timer->GetCurrentTime() - biteEnd, 2000u);
+    EXPECT_LE(Timer->GetCurrentTime() - biteEnd, 2020u);
 }
 
 // Touching while running or hopping deals "doghop" in every frame, unless
