@@ -26,53 +26,18 @@ local NO_HURT_BOX_REDUCTION = {
     original = { hurt_box_damage_reduce_percent = 0 },
 }
 
--- A level on the first level's files, sounds and size under its own name
--- and title: the first level itself, and each level whose world is not built
--- yet, so that every level the menus offer can be entered. A world replaces
--- its entries. The space races and the
--- bungee rounds keep the normal type until the ships, the rival and the
--- bungee hero exist: a race or bungee level without them cannot be played.
-local function OnScrapvaleFiles(en_name, menu_title, ltype)
-    return {
+-- A level of its own folder: every key the game reads, the files from the
+-- folder, and the values most levels share unless the level gives its own.
+local function LevelOf(folder, en_name, menu_title, own)
+    local level = {
         en_name = en_name,
         menu_title = menu_title,
         menu_animID = 0,
-        ltype = ltype or 1,
-        phy_map = SCRAPVALE .. "physics.bin",
-        trigger = SCRAPVALE .. "triggers.xml",
-        actor = SCRAPVALE .. "actors.bin",
-        bg = SCRAPVALE .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
-        far_bg_type = 1,
-        far_bg_anim = "",
-        qel_textures = "*",
-        bonus = SCRAPVALE .. "bonus.xml",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
-        bg_sound = "m_junkyard",
-        sound_file = "newScrapvale",
-        rightFringe = 4000,
-        bottomFringe = 1000,
-        pass_time_threshold = 180000,
-        settings = NO_HURT_BOX_REDUCTION,
-        difficulty = EVEN_DIFFICULTY,
-    }
-end
-
-LEVELS = {
-    -- Index 0 is the fight after a lost space race: the game counts it as
-    -- part of the main level of the race lost last, so it is a sub-level
-    -- and the first main level follows it. Until the race and its rival
-    -- exist it is an empty arena.
-    {
-        en_name = "@mindrook",
-        menu_title = "Rival Showdown",
-        menu_animID = 0,
         ltype = 1,
-        phy_map = MINDROOK .. "physics.bin",
-        trigger = MINDROOK .. "triggers.xml",
-        actor = MINDROOK .. "actors.bin",
-        bg = MINDROOK .. "background.bin",
+        phy_map = folder .. "physics.bin",
+        trigger = folder .. "triggers.xml",
+        actor = folder .. "actors.bin",
+        bg = folder .. "background.bin",
         far_bg = "data/2d/far_scrapvale.bsprite",
         far_bg_type = 1,
         far_bg_anim = "",
@@ -80,14 +45,45 @@ LEVELS = {
         bonus = "",
         camera_offset_y = 0,
         worm_jump_modifier_x = 0,
-        bg_sound = "m_boss",
-        sound_file = "mindrook",
+        bg_sound = "m_junkyard",
+        sound_file = "newScrapvale",
         rightFringe = 2400,
         bottomFringe = 1000,
-        pass_time_threshold = 120000,
+        pass_time_threshold = 60000,
         settings = NO_HURT_BOX_REDUCTION,
         difficulty = EVEN_DIFFICULTY,
-    },
+    }
+    for key, value in pairs(own or {}) do
+        level[key] = value
+    end
+    return level
+end
+
+-- A level on the first level's files, sounds and size under its own name
+-- and title: the first level itself, and each level whose world is not built
+-- yet, so that every level the menus offer can be entered. A world replaces
+-- its entries. The space races and the bungee rounds keep the normal type
+-- until the ships, the rival and the bungee hero exist: a race or bungee
+-- level without them cannot be played.
+local function OnScrapvaleFiles(en_name, menu_title, ltype)
+    return LevelOf(SCRAPVALE, en_name, menu_title, {
+        ltype = ltype or 1,
+        bonus = SCRAPVALE .. "bonus.xml",
+        rightFringe = 4000,
+        pass_time_threshold = 180000,
+    })
+end
+
+LEVELS = {
+    -- Index 0 is the fight after a lost space race: the game counts it as
+    -- part of the main level of the race lost last, so it is a sub-level
+    -- and the first main level follows it. Until the race and its rival
+    -- exist it is an empty arena.
+    LevelOf(MINDROOK, "@mindrook", "Rival Showdown", {
+        bg_sound = "m_boss",
+        sound_file = "mindrook",
+        pass_time_threshold = 120000,
+    }),
     OnScrapvaleFiles("newScrapvale", "The Junkyard"),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
@@ -119,82 +115,23 @@ LEVELS = {
     -- The demo levels come after the ending: levels are found by name, and
     -- winning the last of them finishes the game as the table's end does.
     -- The hero starts without his suit and finds it lying on the floor.
-    {
-        en_name = "demo_bare",
-        menu_title = "The Lost Suit",
-        menu_animID = 0,
-        ltype = 1,
-        phy_map = DEMO_BARE .. "physics.bin",
-        trigger = DEMO_BARE .. "triggers.xml",
-        actor = DEMO_BARE .. "actors.bin",
-        bg = DEMO_BARE .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
-        far_bg_type = 1,
-        far_bg_anim = "",
-        qel_textures = "*",
-        bonus = "",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
-        bg_sound = "m_junkyard",
-        sound_file = "newScrapvale",
-        rightFringe = 2400,
-        bottomFringe = 1000,
-        pass_time_threshold = 60000,
-        settings = NO_HURT_BOX_REDUCTION,
-        difficulty = EVEN_DIFFICULTY,
-    },
+    LevelOf(DEMO_BARE, "demo_bare", "The Lost Suit"),
     -- A falling level: the hero is steered down a deep shaft to its end.
-    {
-        en_name = "demo_fall",
-        menu_title = "The Deep Shaft",
-        menu_animID = 0,
+    LevelOf(DEMO_FALL, "demo_fall", "The Deep Shaft", {
         ltype = 4,
-        phy_map = DEMO_FALL .. "physics.bin",
-        trigger = DEMO_FALL .. "triggers.xml",
-        actor = DEMO_FALL .. "actors.bin",
-        bg = DEMO_FALL .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
-        far_bg_type = 1,
-        far_bg_anim = "",
-        qel_textures = "*",
         bonus = DEMO_FALL .. "bonus.xml",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
         bg_sound = "m_thorn",
-        sound_file = "newScrapvale",
         rightFringe = 1800,
         bottomFringe = 4200,
-        pass_time_threshold = 60000,
-        settings = NO_HURT_BOX_REDUCTION,
-        difficulty = EVEN_DIFFICULTY,
-    },
+    }),
     -- A laboratory hall of mechanisms under a thunderstorm: a belt, a
     -- checkpoint post, a door opened by the whip, a switch, seesaws, a fan
     -- that throws the hero, a stopped stair and its switch, roof platforms,
     -- a tower and an invisible wall. Clouds drift in front of the picture.
-    {
-        en_name = "demo_mechanisms",
-        menu_title = "The Storm Lab",
-        menu_animID = 0,
-        ltype = 1,
-        phy_map = DEMO_MECHANISMS .. "physics.bin",
-        trigger = DEMO_MECHANISMS .. "triggers.xml",
-        actor = DEMO_MECHANISMS .. "actors.bin",
-        bg = DEMO_MECHANISMS .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
+    LevelOf(DEMO_MECHANISMS, "demo_mechanisms", "The Storm Lab", {
         far_bg_type = 3,
-        far_bg_anim = "",
-        qel_textures = "*",
-        bonus = "",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
-        bg_sound = "m_junkyard",
-        sound_file = "newScrapvale",
         rightFringe = 4800,
-        bottomFringe = 1000,
         pass_time_threshold = 120000,
-        settings = NO_HURT_BOX_REDUCTION,
-        difficulty = EVEN_DIFFICULTY,
         foreground = {
             -- Clouds over the sky and its lightning, behind the hall, in the
             -- upper part of the picture, the higher ones slower.
@@ -229,34 +166,14 @@ LEVELS = {
                 interval_time_max = 1000,
             },
         },
-    },
+    }),
     -- A junkyard of enemies: a dog guarding its kennel, a dog under a bar
     -- that bites a hero hanging from it, and two ravens over open ground,
     -- the first of them pecking.
-    {
-        en_name = "demo_junkyard",
-        menu_title = "Beware of the Dog",
-        menu_animID = 0,
-        ltype = 1,
-        phy_map = DEMO_JUNKYARD .. "physics.bin",
-        trigger = DEMO_JUNKYARD .. "triggers.xml",
-        actor = DEMO_JUNKYARD .. "actors.bin",
-        bg = DEMO_JUNKYARD .. "background.bin",
-        far_bg = "data/2d/far_scrapvale.bsprite",
-        far_bg_type = 1,
-        far_bg_anim = "",
-        qel_textures = "*",
-        bonus = "",
-        camera_offset_y = 0,
-        worm_jump_modifier_x = 0,
-        bg_sound = "m_junkyard",
-        sound_file = "newScrapvale",
+    LevelOf(DEMO_JUNKYARD, "demo_junkyard", "Beware of the Dog", {
         rightFringe = 4000,
-        bottomFringe = 1000,
         pass_time_threshold = 90000,
-        settings = NO_HURT_BOX_REDUCTION,
-        difficulty = EVEN_DIFFICULTY,
-    },
+    }),
 }
 
 function GetLevelNumber()
