@@ -79,6 +79,8 @@ protected:
         isPausing = false;
         g_isInterrupted = false;
         g_soundsRecordedAtInterrupt = false;
+        // The states entered here find none of their pictures.
+        g_resourceError = false;
     }
 
     static GSLevel* startLevel(bool loaded)
