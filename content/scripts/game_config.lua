@@ -451,3 +451,25 @@ function raven_property()
         FEATHER_HURT_NUM = 5,
     }
 end
+
+-- The pulley wheel: its grab box about its position (px) widened by the
+-- hero's speed times COEFFICIENT_V (s); speeds px/s, accelerations px/s^2;
+-- the line runs KEY_POINT_Y_OFFSET_SLOPE px above the wheel's position.
+function wheel_params()
+    return {
+        WHEEL_CHECK_HAND_X1 = -20,
+        WHEEL_CHECK_HAND_X2 = 20,
+        WHEEL_CHECK_HAND_Y1 = -20,
+        WHEEL_CHECK_HAND_Y2 = 20,
+        WHEEL_CHECK_HAND_COEFFICIENT_V = 0.02,
+        WHEEL_AUTO_ACCELERATE = 200,
+        WHEEL_AUTO_DECELERATE = -300,
+        WHEEL_AUTO_SPEED_MIN = 60,
+        WHEEL_AUTO_SPEED_MAX = 300,
+        WHEEL_SPEED_X = 250,
+        WHEEL_SLOW_SPEED_X = 100,
+        WHEEL_ACCELERATE = 300,
+        WHEEL_G = 1500,
+        WHEEL_KEY_POINT_Y_OFFSET_SLOPE = 24,
+    }
+end

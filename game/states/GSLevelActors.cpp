@@ -19,6 +19,7 @@
 #include "ai/hero/CWorm.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
+#include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -40,6 +41,7 @@ enum ClassId
     CLASS_RAVEN = 14,
     CLASS_FLY_WORM = 29,
     CLASS_SPACE_OBJECT_MANAGER = 34,
+    CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
     CLASS_ARMOR = 54,
     CLASS_SWITCH = 66,
@@ -77,6 +79,8 @@ CActor* CreateActor(int classId)
         return new CDog();
     case CLASS_RAVEN:
         return new CRaven();
+    case CLASS_WHEEL:
+        return new CWheel();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:
