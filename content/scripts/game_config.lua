@@ -384,6 +384,36 @@ function seesaw_params()
     }
 end
 
+-- The conveyor belt of the junkyard, drawn in perspective: SLICE_NUM flat
+-- slices of SLICE_HEIGHT px between two rollers of CYLINDER_RADIO px (each of
+-- CYLINDER_SLICE segments), BELT_WIDTH px wide at its near edge and narrowing
+-- by INCLINE_RATE px per px towards its far edge; the left end of its near
+-- edge is at x POSITION_X and the top of its far roller at y POSITION_Y.
+-- It runs ROLL_SPEED px/s towards the viewer and throws a piece of junk
+-- every STUFF_INTERVAL_SLICE_NUM slices of travel, up at
+-- STUFF_INIT_VELOCITY_Y px/s from one roller radius above its far edge. A
+-- piece knocked off below the belt flies off at STUFF_BROKEN_VELOCITY_X and
+-- -STUFF_BROKEN_VELOCITY_Y px/s; pieces are thrown again once they fell
+-- below the picture and below STUFF_INACTIVE_POS_Y.
+function conveybelt_property()
+    return {
+        SLICE_NUM = 36,
+        CYLINDER_SLICE = 10,
+        INCLINE_RATE = 0.2,
+        CYLINDER_RADIO = 20,
+        SLICE_HEIGHT = 32,
+        BELT_WIDTH = 870,
+        POSITION_X = 1000,
+        POSITION_Y = 300,
+        ROLL_SPEED = 100,
+        STUFF_INIT_VELOCITY_Y = -800,
+        STUFF_BROKEN_VELOCITY_X = 500,
+        STUFF_BROKEN_VELOCITY_Y = -200,
+        STUFF_INTERVAL_SLICE_NUM = 10,
+        STUFF_INACTIVE_POS_Y = 1800,
+    }
+end
+
 -- The junkyard dog. Speeds in px/s, distances in px from the dog to the
 -- hero: it runs at a hero within the run distances and hops at one within
 -- the hop's reach. The acceleration and the bite distances are read and not

@@ -17,6 +17,7 @@
 #include "ai/framework/mechanisms/CTransferBelt.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/wheel/CWheel.h"
@@ -39,6 +40,7 @@ enum ClassId
     CLASS_WORM = 1,
     CLASS_DOG = 13,
     CLASS_RAVEN = 14,
+    CLASS_CONVEY_BELT = 27,
     CLASS_FLY_WORM = 29,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_WHEEL = 39,
@@ -79,6 +81,8 @@ CActor* CreateActor(int classId)
         return new CDog();
     case CLASS_RAVEN:
         return new CRaven();
+    case CLASS_CONVEY_BELT:
+        return new CConveyBelt();
     case CLASS_WHEEL:
         return new CWheel();
     case CLASS_ARMOR:
