@@ -19,6 +19,7 @@ function actor_maxhp()
     return {
         DOG = 90,
         CROW = 80,
+        BALLOON = 10,
     }
 end
 
@@ -501,5 +502,17 @@ function wheel_params()
         WHEEL_ACCELERATE = 300,
         WHEEL_G = 1500,
         WHEEL_KEY_POINT_Y_OFFSET_SLOPE = 24,
+    }
+end
+
+-- The balloon creature circles its spawn point: ROTATE_SPEED in degrees per
+-- second, RADIUS in px. A lash or a shot makes it drop, starting at
+-- FALLING_SPEED (px/s) and speeding up by ACCELERATION (px/s^2).
+function pink_organ_params()
+    return {
+        BALLOON_ROTATE_SPEED = 90,
+        BALLOON_RADIUS = 45,
+        BALLOON_FALLING_SPEED = 500,
+        BALLOON_ACCELERATION = 1000,
     }
 end

@@ -17,6 +17,7 @@
 #include "ai/framework/mechanisms/CTransferBelt.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
@@ -42,6 +43,7 @@ enum ClassId
     CLASS_RAVEN = 14,
     CLASS_CONVEY_BELT = 27,
     CLASS_FLY_WORM = 29,
+    CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
@@ -81,6 +83,8 @@ CActor* CreateActor(int classId)
         return new CDog();
     case CLASS_RAVEN:
         return new CRaven();
+    case CLASS_BALLOON:
+        return new CBalloon();
     case CLASS_CONVEY_BELT:
         return new CConveyBelt();
     case CLASS_WHEEL:

@@ -1,5 +1,6 @@
 #include "ai/framework/CActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "common/base/SafeDelete.h"
@@ -241,6 +242,17 @@ TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrLeftOutWithoutThem)
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the raven dropped";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
+{
+    const std::string file = writePacked("balloons.bin", {record(32), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's balloon loads";
+    CBalloon* balloon = dynamic_cast<CBalloon*>(Level->m_actors[1]);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_classId, 32);
+    EXPECT_EQ(balloon->GetNumAnimations(), 3) << "floating, dropping, bursting";
 }
 
 TEST_F(LevelActors, ActorsAreFiledByTheirDepth)
