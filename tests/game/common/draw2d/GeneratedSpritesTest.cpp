@@ -99,6 +99,8 @@ TEST_F(GeneratedSprites, TheFontsAndButtonPicturesLoadWithTheirSheets)
 std::vector<std::string> firstLevelHeroTextures(const contentgen::DataFiles& files)
 {
     lua_State* L = luaL_newstate();
+    // With the libraries the game opens for its scripts.
+    luaL_openlibs(L);
     const std::vector<std::uint8_t>& script = files.at("level_config.lua");
     std::vector<std::string> patterns;
     if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.data()), script.size(), "level_config.lua") == 0
