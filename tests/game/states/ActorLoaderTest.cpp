@@ -1,6 +1,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/junkyard/balloon/CBalloon.h"
+#include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "common/base/SafeDelete.h"
@@ -253,6 +254,31 @@ TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->m_classId, 32);
     EXPECT_EQ(balloon->GetNumAnimations(), 3) << "floating, dropping, bursting";
+}
+
+TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsPicture)
+{
+    const std::string file = writePacked("belts.bin", {record(27), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's belt loads";
+    CConveyBelt* belt = dynamic_cast<CConveyBelt*>(Level->m_actors[1]);
+    ASSERT_NE(belt, nullptr);
+    ASSERT_EQ(belt->m_beltNodes.size(), 1u);
+    EXPECT_LT(belt->GetAABBBox().UpperLeftCorner.Y, belt->GetAABBBox().LowerRightCorner.Y);
+    unsigned interval = 0;
+    ASSERT_TRUE(belt->GetThrowInterval(interval)) << "the game's sprite has junk to throw";
+    EXPECT_EQ(interval, 3200u);
+
+    // A sprite whose pictures are missing, registered under the belt's name.
+    renewLevel();
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("conveybelt.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CConveyBelt::SPRITE, sprite.c_str(), false), nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the belt dropped";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
 TEST_F(LevelActors, ActorsAreFiledByTheirDepth)

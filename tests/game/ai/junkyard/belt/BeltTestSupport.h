@@ -2,12 +2,13 @@
 
 // The conveyor belt in tests: its sprite written where the level loads it,
 // its tuning script, the scene manager and the application timer in Root,
-// the attached-actor pool, and a level whose main players are stand-ins
-// with boxes the tests place.
+// the attached-actor pool, the contact world when a test makes one, and a
+// level whose main players are stand-ins with boxes the tests place.
 
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/framework/Physics.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "common/runtime/LuaScript.h"
 #include "lua/LuaTinker.h"
@@ -81,7 +82,9 @@ protected:
 
     void TearDown() override
     {
+        // Belts take their pieces' bodies from the world before it goes.
         Belts.clear();
+        SAFE_DELETE(Physics::Instance());
         Level.reset();
         SAFE_DELETE(CAttachActorManager::Instance());
         lua_close(L);

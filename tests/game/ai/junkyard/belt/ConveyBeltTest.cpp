@@ -4,12 +4,15 @@
 
 #include "ai/junkyard/belt/CConveyBelt.h"
 
+#include "ai/framework/Physics.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/junkyard/belt/CConveyStuffInitState.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "nodes/CConveyBeltSceneNode.h"
 #include "scene/ISceneManager.h"
+
+#include "contentgen/PhysicsMap.h"
 
 #include "game/ai/junkyard/belt/BeltTestSupport.h"
 
@@ -372,6 +375,31 @@ TEST_F(ConveyBelt, APieceIsPooledOnlyBelowTheCameraAndTheInactiveLineAndThrownAg
     ASSERT_EQ(belt->m_activeStuff.size(), 2u);
     EXPECT_NE(belt->m_activeStuff.back(), piece) << "a new copy when the pool is empty";
     EXPECT_EQ(belt->m_activeStuff.back()->m_owner, belt);
+}
+
+TEST_F(ConveyBelt, APieceHasABodyWhileInPlayAndLosesItAtTheEndOfTheUpdateThatPoolsIt)
+{
+    contentgen::PhysicsMapData map;
+    map.Records = {contentgen::physicsRect(PHY_BOX_TYPE_GROUND, 64, 0, 0, 3000, 3000, 3060)};
+    std::string error;
+    const std::string path = write("level/map.bin", contentgen::writePhysicsMap(map, &error));
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(Physics::GetSingleton()->Create(path.c_str()));
+
+    CAttachActor* piece = nullptr;
+    CConveyBelt* belt = beltWithAPiece(piece);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->m_body, nullptr) << "given a body when thrown";
+    updateAt(belt, piece, 1400.0f, 2000.0f);
+    EXPECT_EQ(piece->m_body, nullptr) << "taken from the world with the piece";
+    EXPECT_TRUE(belt->m_activeStuff.empty());
+
+    belt->m_spawnTimer = 10000;
+    belt->Update();
+    ASSERT_EQ(onlyPiece(belt), piece);
+    EXPECT_NE(piece->m_body, nullptr) << "a new body when thrown again";
+    EXPECT_TRUE(belt->Release());
+    EXPECT_EQ(piece->m_body, nullptr) << "a piece in play leaves the world with the belt";
 }
 
 TEST_F(ConveyBelt, ItIsInPlayWhileItsOutlineIsNearThePicture)
