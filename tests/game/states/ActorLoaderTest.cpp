@@ -4,6 +4,7 @@
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/raven/CRaven.h"
+#include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -243,6 +244,19 @@ TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrLeftOutWithoutThem)
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the raven dropped";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, ThePulleyWheelIsBuiltWithTheGamesSpriteAndNoAimFindsIt)
+{
+    const std::string file = writePacked("wheels.bin", {record(1), record(39)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    CWheel* wheel = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        wheel = wheel ? wheel : dynamic_cast<CWheel*>(Level->m_actors[i]);
+    ASSERT_NE(wheel, nullptr) << "the game's pulley loads";
+    EXPECT_EQ(wheel->GetType(), TQ_MESSAGE_TAG_WHEEL);
+    EXPECT_GE(wheel->GetNumAnimations(), 3) << "turning and falling";
+    EXPECT_FALSE(wheel->IsAutoAimingTarget(0));
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
