@@ -20,6 +20,8 @@
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
+#include "ai/junkyard/fridge/CRefrigerator.h"
+#include "ai/junkyard/fridge/CSupercow.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/GameAssert.h"
@@ -45,6 +47,8 @@ enum ClassId
     CLASS_FLY_WORM = 29,
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
+    CLASS_REFRIGERATOR = 45,
+    CLASS_SUPERCOW = 46,
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
     CLASS_ARMOR = 54,
@@ -83,6 +87,10 @@ CActor* CreateActor(int classId)
         return new CDog();
     case CLASS_RAVEN:
         return new CRaven();
+    case CLASS_REFRIGERATOR:
+        return new CRefrigerator();
+    case CLASS_SUPERCOW:
+        return new CSupercow();
     case CLASS_BALLOON:
         return new CBalloon();
     case CLASS_CONVEY_BELT:
