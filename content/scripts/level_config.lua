@@ -14,6 +14,7 @@ local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
 local DEMO_JUNKYARD = "data/level/demo_junkyard/"
+local DEMO_JUNKYARD_OBJECTS = "data/level/demo_junkyard_objects/"
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
@@ -173,6 +174,14 @@ LEVELS = {
     LevelOf(DEMO_JUNKYARD, "demo_junkyard", "Beware of the Dog", {
         rightFringe = 4000,
         pass_time_threshold = 90000,
+    }),
+    -- The junkyard's objects: balloon creatures over the path, the conveyor
+    -- belt throwing junk, a wheel on a rolling line and one on a push line
+    -- over two pits, and a refrigerator that holds the view until it falls
+    -- onto the cow below it.
+    LevelOf(DEMO_JUNKYARD_OBJECTS, "demo_junkyard_objects", "Junk in Motion", {
+        rightFringe = 6000,
+        pass_time_threshold = 120000,
     }),
 }
 
