@@ -8,7 +8,8 @@
 class CRefrigeratorStateWait : public CActorState, public NoParamSingleton<CRefrigeratorStateWait>
 {
 public:
-    // (max HP + 2) / 3 and this upward speed, px/s, for a jump to count.
+    // A jump against the band counts when the hero rises faster than this,
+    // px/s; it takes (max HP + 2) / 3.
     static const int JUMP_MIN_UP_SPEED = 50;
 
     bool Init() override;

@@ -41,7 +41,6 @@ const contentgen::SpriteRect COW_BOX = {-40, -60, 40, 0};
 const contentgen::SpriteRect COW_ATTACK_BOX = {100, -60, 200, 0};
 // The cow stands for 12 steps of one tick each and is launched in 3 of two.
 const int COW_STAND_STEPS = 12;
-const float TICK_MS = 1000.0f / 21.333334f;
 
 inline contentgen::SpriteData fridgeSprite()
 {
