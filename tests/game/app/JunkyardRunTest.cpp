@@ -83,39 +83,6 @@ const char* const JUNKYARD_SCRIPT = "at 0 pad\n"
                                     "at 26600 up 0 83 185\n"
                                     "at 26800 quit\n";
 
-// The frames in which the run started the named sound.
-std::vector<int> soundFrames(const std::string& errors, const std::string& name)
-{
-    std::vector<int> frames;
-    const std::string tail = " " + name + "\n";
-    for (size_t at = errors.find(tail); at != std::string::npos; at = errors.find(tail, at + 1)) {
-        const size_t line = errors.rfind("sound: frame ", at);
-        if (line != std::string::npos && errors.find('\n', line) > at)
-            frames.push_back(std::atoi(errors.c_str() + line + 13));
-    }
-    return frames;
-}
-
-// Near-black pixels of the picture over a block of the world, placed on the
-// landscape screen by the view of that frame.
-int darkPixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, float top, float right,
-                   float bottom)
-{
-    const float scale = 480.0f / static_cast<float>(view.viewWidth);
-    const float viewLeft = view.cameraX - static_cast<float>(view.viewWidth) / 2.0f;
-    const float viewTop = view.cameraY - static_cast<float>(view.viewHeight) / 2.0f;
-    int dark = 0;
-    for (int y = static_cast<int>((top - viewTop) * scale); y < static_cast<int>((bottom - viewTop) * scale); ++y)
-        for (int x = static_cast<int>((left - viewLeft) * scale); x < static_cast<int>((right - viewLeft) * scale);
-             ++x) {
-            if (x < 0 || y < 0 || x >= 480 || y >= 320)
-                continue;
-            const vuz::video::SColor c = logicalPixel(picture, x, y);
-            dark += c.getRed() < 80 && c.getGreen() < 80 && c.getBlue() < 100 ? 1 : 0;
-        }
-    return dark;
-}
-
 TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFeathers)
 {
     const GameRun run = runLevelTakingPictures("demo_junkyard", "junkyard.run", JUNKYARD_SCRIPT,

@@ -311,4 +311,46 @@ inline std::vector<PlayFrame> playTrace(const std::string& errors)
     return frames;
 }
 
+// The frames in which the run started the named sound.
+inline std::vector<int> soundFrames(const std::string& errors, const std::string& name)
+{
+    std::vector<int> frames;
+    const std::string tail = " " + name + "\n";
+    for (size_t at = errors.find(tail); at != std::string::npos; at = errors.find(tail, at + 1)) {
+        const size_t line = errors.rfind("sound: frame ", at);
+        if (line != std::string::npos && errors.find('\n', line) > at)
+            frames.push_back(std::atoi(errors.c_str() + line + 13));
+    }
+    return frames;
+}
+
+// Pixels of the picture over a block of the world that pass the test,
+// placed on the landscape screen by the view of that frame.
+template <typename Test>
+int pixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, float top, float right, float bottom,
+               Test test)
+{
+    const float scale = 480.0f / static_cast<float>(view.viewWidth);
+    const float viewLeft = view.cameraX - static_cast<float>(view.viewWidth) / 2.0f;
+    const float viewTop = view.cameraY - static_cast<float>(view.viewHeight) / 2.0f;
+    int count = 0;
+    for (int y = static_cast<int>((top - viewTop) * scale); y < static_cast<int>((bottom - viewTop) * scale); ++y)
+        for (int x = static_cast<int>((left - viewLeft) * scale); x < static_cast<int>((right - viewLeft) * scale);
+             ++x) {
+            if (x < 0 || y < 0 || x >= 480 || y >= 320)
+                continue;
+            count += test(logicalPixel(picture, x, y)) ? 1 : 0;
+        }
+    return count;
+}
+
+// Near-black pixels over a block of the world, as above.
+inline int darkPixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, float top, float right,
+                          float bottom)
+{
+    return pixelsOver(picture, view, left, top, right, bottom, [](const vuz::video::SColor& c) {
+        return c.getRed() < 80 && c.getGreen() < 80 && c.getBlue() < 100;
+    });
+}
+
 } // namespace test
