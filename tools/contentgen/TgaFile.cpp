@@ -38,7 +38,7 @@ std::vector<std::uint8_t> encodeTga(const RgbaImage& image, std::string* error)
     out.put8(0); // no colour map
     out.put8(TRUECOLOR);
     for (int i = 0; i < 5; ++i)
-        out.put8(0); // colour map specification
+        out.put8(0); // colour map start, length and entry size, all unused
     out.put16(0);
     out.put16(0);
     out.put16(static_cast<std::uint16_t>(image.Width));
