@@ -20,6 +20,7 @@ function actor_maxhp()
         DOG = 90,
         CROW = 80,
         BALLOON = 10,
+        GARBAGE_TRUCK = 100,
     }
 end
 
@@ -514,5 +515,30 @@ function pink_organ_params()
         BALLOON_RADIUS = 45,
         BALLOON_FALLING_SPEED = 500,
         BALLOON_ACCELERATION = 1000,
+    }
+end
+
+-- The garbage truck boss. The phases start at HP at or below the STAMP, JUMP
+-- and RUN values (of 100 max HP; each times the difficulty's factor). A lash
+-- on the man lifts the truck POSITION_ADJUST_Y px and hops it at
+-- JUMP_SPEED_Y. Thrown junk leaves at the STITHY_INIT speeds from
+-- STITHY_INIT_POS_ADJUST_Y above the truck and pops up at STITHY_BROKEN_SPEED_Y
+-- when hit; a hit dropped box flies off at the TRUMP_BROKEN speeds. Speeds in
+-- px/s, y down; STITHY_BROKEN_SPEED_X is read and not used.
+function garbageboss_property()
+    return {
+        BOSS_STAMP_HP = 80,
+        BOSS_JUMP_HP = 60,
+        BOSS_RUN_HP = 30,
+        JUMP_SPEED_Y = -500,
+        POSITION_ADJUST_Y = 10,
+        STITHY_INIT_SPEED_X = 700,
+        STITHY_INIT_SPEED_Y = -300,
+        STITHY_INIT_POS_ADJUST_Y = -30,
+        STITHY_BROKEN_SPEED_X = 0,
+        STITHY_BROKEN_SPEED_Y = -200,
+        TRUMP_BROKEN_SPEED_X = 500,
+        TRUMP_BROKEN_SPEED_Y = -500,
+        TRUCK_RUN_SPEED = 50,
     }
 end
