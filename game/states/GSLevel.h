@@ -229,6 +229,12 @@ public:
     // Brings a dead hero with a life left back at its rebirth point.
     void PlayerRebirth(int i);
 
+    // Values outside the camera's shake modes are ignored.
+    void ShakeCamera(int mode) override
+    {
+        if (mode >= Camera::SHAKE_NONE && mode <= Camera::SHAKE_LONG)
+            m_camera.ShakeMe(static_cast<Camera::SHAKE_MODE>(mode));
+    }
     // Ends the level: the end-of-level achievements first (each holds the
     // end until its trophy screen closes), then the heroes' exit animation
     // (type -1: none) and the next state. save: the progress is stored.

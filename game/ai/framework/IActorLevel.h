@@ -108,6 +108,8 @@ public:
     virtual bool HasTextEffectEnded() const { return true; }
     // Opens the boss hint for the boss of that class and record id.
     virtual void StartHintDialog(int, int) {}
+    // Shakes the level's camera: 1 a short shake, 2 a long one.
+    virtual void ShakeCamera(int) {}
     // Ends the level towards the next level index, with the heroes' end
     // animation type (-1: none) and whether the progress is saved.
     virtual void EndLevel(int, int, bool) {}
