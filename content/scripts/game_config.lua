@@ -21,6 +21,7 @@ function actor_maxhp()
         CROW = 80,
         BALLOON = 10,
         GARBAGE_TRUCK = 100,
+        CHUNK = 10,
     }
 end
 
@@ -540,5 +541,51 @@ function garbageboss_property()
         TRUMP_BROKEN_SPEED_X = 500,
         TRUMP_BROKEN_SPEED_Y = -500,
         TRUCK_RUN_SPEED = 50,
+    }
+end
+
+-- The junk-pile boss; each box smashed into it costs enemy_multiple of its
+-- CHUNK HP. Positions in level px: the arena's reference x (the pile's
+-- place; heroes right of it - 1200 are targets), where the magnet picks up
+-- its load and its home, the spring board, the pile's turning points, where
+-- the magnet lets the box go and below which a thrown box is gone. Speeds
+-- px/s and accelerations px/s^2, y down. The pile moves once it lost
+-- CHUNK_MOVE_HIT_NUMBER squared HP and spits without end once it lost
+-- CHUNK_SHOOT_HIT_NUMBER smashes' worth. CHUNK_INIT_POS_Y, GOODS_MOVE_SPEED_Y,
+-- GOODS_DOWN_SPEED_X, CHUNK_DEAD_HIT_NUMBER and CHUNK_TIME_BETWEEN_SHOOT are
+-- read and not used.
+function chunk_params()
+    return {
+        CHUNK_INIT_POS_X = 16500,
+        CHUNK_INIT_POS_Y = 1200,
+        GOODS_INIT_POS_X = 16800,
+        GOODS_INIT_POS_Y = 1200,
+        MAGNET_INIT_POS_X = 16800,
+        MAGNET_INIT_POS_Y = 1125,
+        SPRING_INIT_POS_X = 16550,
+        SPRING_INIT_POS_Y = 1760,
+        GOODS_MOVE_SPEED_X = 300,
+        GOODS_MOVE_SPEED_Y = 0,
+        GOODS_DOWN_SPEED_X = 0,
+        GOODS_GRAVITY_Y = 2000,
+        CHUNK_MOVE_SPEED_X = 100,
+        CHUNK_MOVE_SPEED_Y = 0,
+        BOX_ROLL_SPEED_X = 500,
+        BOX_ROLL_SLOW_DOWN_X = 800,
+        BOX_SPRING_SPEED_Y = 1500,
+        TRUMP_MOVE_SPEED_X = 800,
+        TRUMP_MOVE_SPEED_Y = -400,
+        CHUNK_MOVE_RIGHT_X = 16500,
+        CHUNK_MOVE_LEFT_X = 16100,
+        BOX_MOVE_LEFT_X = 16000,
+        BOX_MOVE_DOWN_Y = 1950,
+        FISH_MOVE_SPEED_X = -1000,
+        FISH_MOVE_SPEED_Y = -200,
+        FISH_ACCE_SPEED_X = 5000,
+        FISH_ACCE_SPEED_Y = 1500,
+        CHUNK_DEAD_HIT_NUMBER = 6,
+        CHUNK_MOVE_HIT_NUMBER = 3,
+        CHUNK_SHOOT_HIT_NUMBER = 5,
+        CHUNK_TIME_BETWEEN_SHOOT = 500,
     }
 end
