@@ -22,6 +22,7 @@
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/fridge/CRefrigerator.h"
 #include "ai/junkyard/fridge/CSupercow.h"
+#include "ai/junkyard/pile/CChunkManager.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/GameAssert.h"
@@ -43,6 +44,7 @@ enum ClassId
     CLASS_WORM = 1,
     CLASS_DOG = 13,
     CLASS_RAVEN = 14,
+    CLASS_CHUNK = 25,
     CLASS_CONVEY_BELT = 27,
     CLASS_FLY_WORM = 29,
     CLASS_BALLOON = 32,
@@ -87,6 +89,8 @@ CActor* CreateActor(int classId)
         return new CDog();
     case CLASS_RAVEN:
         return new CRaven();
+    case CLASS_CHUNK:
+        return new CChunkManager();
     case CLASS_REFRIGERATOR:
         return new CRefrigerator();
     case CLASS_SUPERCOW:

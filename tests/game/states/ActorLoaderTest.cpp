@@ -1,8 +1,10 @@
 #include "ai/framework/CActor.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
+#include "ai/junkyard/pile/CChunkManager.h"
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/SafeDelete.h"
@@ -291,6 +293,32 @@ TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsP
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CConveyBelt::SPRITE, sprite.c_str(), false), nullptr);
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the belt dropped";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrLeftOutWithoutTheObjectItDrops)
+{
+    const std::string file = writePacked("piles.bin", {record(25), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's pile loads";
+    CChunkManager* pile = dynamic_cast<CChunkManager*>(Level->m_actors[1]);
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->GetType(), TQ_MESSAGE_TAG_CHUNK);
+    ASSERT_NE(pile->m_trump, nullptr);
+    EXPECT_GE(pile->m_trump->GetNumAnimations(), 4) << "the truck's sprite";
+    ASSERT_NE(pile->m_fish[CChunkManager::FISH_COUNT - 1], nullptr);
+    EXPECT_FALSE(pile->CheckActivate(300.0f, 580.0f)) << "its boss trigger brings it in";
+
+    // A truck sprite of two animations, registered under the truck's name.
+    renewLevel();
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("truck.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CChunkManager::TRUMP_SPRITE, sprite.c_str(), false),
+              nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the pile dropped";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
