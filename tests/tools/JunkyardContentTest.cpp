@@ -1,7 +1,9 @@
 // The junkyard enemies' content as the generator writes it: the dog's and the
 // raven's sprites hold every animation their states play, with the body box
-// on every frame and an end to those the states wait on, and the
-// configuration script holds their tuning tables.
+// on every frame and an end to those the states wait on; the junk pile's
+// holds what it and its props play with the boxes its fight is measured by,
+// and the truck's the object the pile drops; the configuration script holds
+// their tuning tables.
 
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
@@ -120,6 +122,68 @@ TEST(JunkyardSprites, ThePeckingRavenStandsOnTheTargetPointAboveTheHero)
     const SpriteRect& flying = bodyBox(s.Sprite, 2, 0);
     EXPECT_LT(flying.Top, 0);
     EXPECT_GT(flying.Bottom, 0);
+}
+
+TEST(JunkyardSprites, EveryAnimationThePileAndItsPropsPlayIsThereWithTheBoxesItsFightNeeds)
+{
+    const test::LoadedSprite s = test::loadProjectSprite("2d/lv_scrapvale/chunk.bsprite");
+    ASSERT_FALSE(s.File.empty());
+    const SpriteData& chunk = s.Sprite;
+    EXPECT_EQ(checkSprite(chunk), "");
+    EXPECT_EQ(chunk.Modules[0].Desc, u"DIM_1280_720") << "a unit is a level pixel";
+    ASSERT_EQ(chunk.Anims.size(), 17u);
+
+    const struct
+    {
+        const char* what;
+        std::vector<int> anims;
+        SpriteRect box;
+    } parts[] = {
+        // Wide and tall enough that a box thrown up beside the spring reaches
+        // it from its ledge, narrow enough that one misses it 400 px left.
+        {"the heap", {0, 1, 2, 3, 4, 10, 11, 15}, {-150, -300, 150, 0}},
+        {"the box", {6, 8, 9, 16}, {-40, -80, 40, 0}},
+        {"the magnet", {5}, {-45, -20, 45, 0}},
+        {"the spring", {12, 13, 14}, {-50, -60, 50, 0}},
+        {"a fish", {7}, {-25, -12, 25, 12}},
+    };
+    for (const auto& part : parts) {
+        for (int anim : part.anims) {
+            SCOPED_TRACE(testing::Message() << part.what << ", animation " << anim);
+            ASSERT_FALSE(chunk.Anims[anim].AFrames.empty());
+            for (std::size_t step = 0; step < chunk.Anims[anim].AFrames.size(); ++step) {
+                // A step of no time holds the animation for ever.
+                EXPECT_GT(chunk.Anims[anim].AFrames[step].Time, 0);
+                ASSERT_FALSE(chunk.Frames[chunk.Anims[anim].AFrames[step].Frame].Rects.empty());
+                const SpriteRect& box = bodyBox(chunk, anim, static_cast<int>(step));
+                EXPECT_TRUE(box.Left == part.box.Left && box.Top == part.box.Top && box.Right == part.box.Right &&
+                            box.Bottom == part.box.Bottom)
+                    << "step " << step;
+            }
+        }
+    }
+    // Played once and waited for: a blink at least, a second at most (the
+    // gun's shudder plays ten times).
+    for (int anim : {0, 1, 3, 4, 13, 14, 15, 16})
+        EXPECT_GE(ticksOf(chunk.Anims[anim]), 4) << anim;
+    for (int anim : {0, 1, 3, 4, 13, 14, 15, 16})
+        EXPECT_LE(ticksOf(chunk.Anims[anim]), 22) << anim;
+    EXPECT_LE(ticksOf(chunk.Anims[2]) * 10, 22) << "the shudder";
+}
+
+TEST(JunkyardSprites, TheTrucksSpriteHoldsTheObjectThePileDrops)
+{
+    const test::LoadedSprite s = test::loadProjectSprite("2d/lv_scrapvale/garbage_truck.bsprite");
+    ASSERT_FALSE(s.File.empty());
+    ASSERT_GE(s.Sprite.Anims.size(), 4u);
+    ASSERT_FALSE(s.Sprite.Anims[3].AFrames.empty());
+    for (std::size_t step = 0; step < s.Sprite.Anims[3].AFrames.size(); ++step) {
+        EXPECT_GT(s.Sprite.Anims[3].AFrames[step].Time, 0);
+        ASSERT_FALSE(s.Sprite.Frames[s.Sprite.Anims[3].AFrames[step].Frame].Rects.empty()) << "it hurts by its box";
+        const SpriteRect& box = bodyBox(s.Sprite, 3, static_cast<int>(step));
+        EXPECT_LT(box.Left, box.Right);
+        EXPECT_LT(box.Top, box.Bottom);
+    }
 }
 
 // ---- the tuning tables -------------------------------------------------------
@@ -248,4 +312,41 @@ TEST_F(JunkyardTuning, TheRavenReadsItsThirtyFiveNumbersAndNoneThatMustNotBeZero
     for (const char* key : {"RAVEN_FLY_SPEED_X", "RAVEN_FLY_SPEED_Y", "RAVEN_SWOOP_DOWN_SPEED_Y", "RAVEN_HURT_TIME",
                             "RAVEN_PECK_RANGE"})
         EXPECT_GT(number(key), 0) << key;
+}
+
+TEST_F(JunkyardTuning, ThePileReadsItsThirtyOneWholeNumbersAndHasHPAndAttacks)
+{
+    const struct
+    {
+        const char* key;
+        double value;
+    } keys[] = {{"CHUNK_INIT_POS_X", 16500},     {"CHUNK_INIT_POS_Y", 1200},        {"GOODS_INIT_POS_X", 16800},
+                {"GOODS_INIT_POS_Y", 1200},      {"MAGNET_INIT_POS_X", 16800},      {"MAGNET_INIT_POS_Y", 1125},
+                {"SPRING_INIT_POS_X", 16550},    {"SPRING_INIT_POS_Y", 1760},       {"GOODS_MOVE_SPEED_X", 300},
+                {"GOODS_MOVE_SPEED_Y", 0},       {"GOODS_DOWN_SPEED_X", 0},         {"GOODS_GRAVITY_Y", 2000},
+                {"CHUNK_MOVE_SPEED_X", 100},     {"CHUNK_MOVE_SPEED_Y", 0},         {"BOX_ROLL_SPEED_X", 500},
+                {"BOX_ROLL_SLOW_DOWN_X", 800},   {"BOX_SPRING_SPEED_Y", 1500},      {"TRUMP_MOVE_SPEED_X", 800},
+                {"TRUMP_MOVE_SPEED_Y", -400},    {"CHUNK_MOVE_RIGHT_X", 16500},     {"CHUNK_MOVE_LEFT_X", 16100},
+                {"BOX_MOVE_LEFT_X", 16000},      {"BOX_MOVE_DOWN_Y", 1950},         {"FISH_MOVE_SPEED_X", -1000},
+                {"FISH_MOVE_SPEED_Y", -200},     {"FISH_ACCE_SPEED_X", 5000},       {"FISH_ACCE_SPEED_Y", 1500},
+                {"CHUNK_DEAD_HIT_NUMBER", 6},    {"CHUNK_MOVE_HIT_NUMBER", 3},      {"CHUNK_SHOOT_HIT_NUMBER", 5},
+                {"CHUNK_TIME_BETWEEN_SHOOT", 500}};
+    EXPECT_EQ(pushTable("chunk_params"), 31) << "a key the pile does not read";
+    for (const auto& k : keys)
+        EXPECT_EQ(number(k.key), k.value) << k.key;
+    lua_pop(L, 1);
+
+    pushTable("actor_maxhp");
+    // Each smash costs enemy_multiple HP: enough smashes at every difficulty
+    // for the pile to spit without end before it falls.
+    const double hp = number("CHUNK");
+    lua_pop(L, 1);
+    pushTable("weapon_damage_table");
+    lua_getfield(L, -1, "damageparam");
+    const double smash = number("enemy_multiple");
+    lua_pop(L, 1);
+    EXPECT_GT(hp, 5 * smash);
+    lua_getfield(L, -1, "attackhero");
+    for (const char* attack : {"chunk", "trump", "fish"})
+        EXPECT_GT(number(attack), 0) << attack;
 }
