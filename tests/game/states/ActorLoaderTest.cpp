@@ -323,6 +323,21 @@ TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrLeftOutWithoutTheObjectItDro
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
+TEST_F(LevelActors, AnActorShakesTheLevelsCameraInItsModesOnly)
+{
+    IActorLevel* level = Level;
+    const struct
+    {
+        int mode;
+        Camera::SHAKE_MODE shaking;
+    } steps[] = {{1, Camera::SHAKE_SHORT}, {2, Camera::SHAKE_LONG}, {7, Camera::SHAKE_LONG},
+                 {0, Camera::SHAKE_NONE}, {-1, Camera::SHAKE_NONE}};
+    for (const auto& s : steps) {
+        level->ShakeCamera(s.mode);
+        EXPECT_EQ(Level->m_camera.m_shakeMode, s.shaking) << s.mode;
+    }
+}
+
 TEST_F(LevelActors, ActorsAreFiledByTheirDepth)
 {
     const struct
