@@ -24,6 +24,7 @@
 #include "states/scenery/CForegroundAnimManager.h"
 #include "states/tqBossHintDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -204,6 +205,10 @@ bool GSLevel::UpdateHintDialog()
         UInterface::SetHintTextId(-1);
         return true;
     }
+    // The shown dialog's countdown runs out as it is drawn, once a frame;
+    // until then a tap cannot close it.
+    if (m_bHintShown)
+        m_hintCountdown = std::max(0.0f, m_hintCountdown - FrameInterval());
     return !m_bHintShown;
 }
 

@@ -209,6 +209,19 @@ TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
     EXPECT_EQ(frame(), Log{});
     EXPECT_TRUE(Level->m_bHintShown);
     EXPECT_LE(Level->m_hintCountdown, 750.0f);
+
+    // Its countdown runs out while it is shown: a tap before that is spent,
+    // one after it closes the dialog and the level runs on.
+    tapAt(240, 160);
+    EXPECT_EQ(frame(), Log{});
+    EXPECT_TRUE(Level->m_bHintShown);
+    for (unsigned shown = FRAME_MS; shown < 750; shown += FRAME_MS)
+        ASSERT_EQ(frame(), Log{});
+    EXPECT_EQ(Level->m_hintCountdown, 0.0f);
+    tapAt(240, 160);
+    EXPECT_EQ(frame(), (Log{"hero", "boss"}));
+    EXPECT_FALSE(Level->m_bHintShown);
+    EXPECT_FALSE(Level->m_bHintAutoOpen);
 }
 
 TEST_F(LevelFrame, TheDeathSequenceClosesTheHint)
