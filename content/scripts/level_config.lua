@@ -10,6 +10,7 @@
 -- foreground of foreground animations.
 local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
+local SCRAPVALE2 = "data/level/scrapvale2/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -86,6 +87,14 @@ LEVELS = {
         pass_time_threshold = 120000,
     }),
     OnScrapvaleFiles("newScrapvale", "The Junkyard"),
+    -- The junkyard's two bosses: the garbage truck, then the junk pile,
+    -- whose flight ends the level.
+    LevelOf(SCRAPVALE2, "newScrapvale2", "Junkyard Showdown", {
+        bg_sound = "m_boss",
+        rightFringe = 17200,
+        bottomFringe = 2000,
+        pass_time_threshold = 240000,
+    }),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
