@@ -87,14 +87,6 @@ LEVELS = {
         pass_time_threshold = 120000,
     }),
     OnScrapvaleFiles("newScrapvale", "The Junkyard"),
-    -- The junkyard's two bosses: the garbage truck, then the junk pile,
-    -- whose flight ends the level.
-    LevelOf(SCRAPVALE2, "newScrapvale2", "Junkyard Showdown", {
-        bg_sound = "m_boss",
-        rightFringe = 17200,
-        bottomFringe = 2000,
-        pass_time_threshold = 240000,
-    }),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
@@ -176,6 +168,15 @@ LEVELS = {
                 interval_time_max = 1000,
             },
         },
+    }),
+    -- The junkyard's two bosses: the garbage truck, then the junk pile,
+    -- whose flight ends the level towards the next one. The level menu's
+    -- cards keep the levels above, so it is played by name.
+    LevelOf(SCRAPVALE2, "newScrapvale2", "Junkyard Showdown", {
+        bg_sound = "m_boss",
+        rightFringe = 17200,
+        bottomFringe = 1900,
+        pass_time_threshold = 240000,
     }),
     -- A junkyard of enemies: a dog guarding its kennel, a dog under a bar
     -- that bites a hero hanging from it, and two ravens over open ground,

@@ -67,9 +67,9 @@ const wchar_t SUB_LEVEL_MARK = L'@';
 const char* const DIFFICULTY_NAMES[Game::DIFFICULTY_COUNT] = {"easy", "normal", "hard", "original"};
 const char* const ANY_TEXTURES = "*";
 
-// Levels 0..28 take their menu titles from the menu strings 117 to 145, one
-// each in table order.
-const int MENU_TITLE_STRING_COUNT = 29;
+// Levels 0..27 take their menu titles from the menu strings 117.., where
+// string 119 belongs to something else.
+const int MENU_TITLE_STRING_COUNT = 28;
 const int FIRST_MENU_TITLE_STRING = 117;
 
 bool IsLuaFunction(const char* name)
@@ -263,7 +263,7 @@ int Game::GetLevelIdxByName(const wchar_t* name)
 const wchar_t* Game::GetLevelMenuTitle(int index)
 {
     if (index >= 0 && index < MENU_TITLE_STRING_COUNT)
-        return LangMgr::GetString(LangMgr::TEXT_MENU, FIRST_MENU_TITLE_STRING + index);
+        return LangMgr::GetString(LangMgr::TEXT_MENU, FIRST_MENU_TITLE_STRING + index + (index > 1 ? 1 : 0));
     return WithoutSubLevelMark(m_pAllLevelMenuTitles[index]);
 }
 

@@ -31,12 +31,12 @@ const float sCardOrient[Card::SLOT_COUNT] = {
     -0.62831855f, -0.62831855f, -0.62831855f, 0.0f, 0.62831855f, 0.62831855f, 0.62831855f,
 };
 const char* const sCardTexture[Card::CARD_COUNT] = {
-    "data/2d/level_junk.tga",       "data/2d/level_junk.tga", "data/2d/level_fly.tga",
-    "data/2d/level_lava.tga",       "data/2d/level_fly.tga",  "data/2d/level_underwater.tga",
-    "data/2d/level_underwater2.tga", "data/2d/level_fly.tga", "data/2d/level_bungee.tga",
-    "data/2d/level_fly.tga",        "data/2d/level_lab.tga",  "data/2d/level_fly.tga",
-    "data/2d/level_tibbet.tga",     "data/2d/level_fly.tga",  "data/2d/level_intestine.tga",
-    "data/2d/level_fly.tga",
+    "data/2d/level_junk.tga",       "data/2d/level_fly.tga",  "data/2d/level_lava.tga",
+    "data/2d/level_fly.tga",        "data/2d/level_underwater.tga", "data/2d/level_underwater2.tga",
+    "data/2d/level_fly.tga",        "data/2d/level_bungee.tga", "data/2d/level_fly.tga",
+    "data/2d/level_lab.tga",        "data/2d/level_fly.tga",  "data/2d/level_tibbet.tga",
+    "data/2d/level_fly.tga",        "data/2d/level_intestine.tga", "data/2d/level_fly.tga",
+    "data/2d/level_thorn.tga",
 };
 
 // The quad's half sides in scene units.

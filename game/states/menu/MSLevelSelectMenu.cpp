@@ -27,9 +27,7 @@
 
 namespace {
 
-// Card i starts main level i: the first level of each of the first sixteen
-// main levels of the level table.
-const int sLevelIds[MSLevelSelectMenu::CARD_COUNT] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 14, 15, 18, 19, 20, 21, 22};
+const int sLevelIds[MSLevelSelectMenu::CARD_COUNT] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
 
 // Logic touch pixels.
 const int CARDS_TOP = 45;

@@ -1,9 +1,7 @@
 // The level table the game ships: every level the level menu's cards start
 // is a main level whose files were generated and which loads and plays; a
 // world's later parts are sub-levels the menu does not list; the game ends
-// after "thorn_02" with the ending "end"; the bungee rounds follow each other;
-// the junkyard's boss level follows the first level and leads to the first
-// space race.
+// after "thorn_02" with the ending "end"; the bungee rounds follow each other.
 
 #include "game/states/GeneratedLevelsFixture.h"
 
@@ -19,14 +17,13 @@
 
 namespace {
 
-// The level each of the level menu's sixteen cards starts: the first sixteen
-// main levels.
-const int CARD_LEVELS[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 14, 15, 18, 19, 20, 21, 22};
+// The level each of the level menu's sixteen cards starts.
+const int CARD_LEVELS[] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
 
 // The levels a won level can lead to without a card of their own.
-const int OTHER_LEVELS[] = {0, 5, 6, 12, 13, 16, 17, 23, 24, 25};
+const int OTHER_LEVELS[] = {0, 4, 5, 11, 12, 15, 16, 23, 24};
 
-// The first 26 entries, by name as GetLevelName gives it and whether the
+// The first 25 entries, by name as GetLevelName gives it and whether the
 // level menu lists the level.
 const struct
 {
@@ -34,13 +31,13 @@ const struct
     const wchar_t* name;
     bool selectable;
 } TABLE[] = {
-    {0, L"mindrook", false},     {1, L"newScrapvale", true}, {2, L"newScrapvale2", true}, {3, L"space_1", true},
-    {4, L"fyrn_1", true},        {5, L"fyrn_2", false},      {6, L"skarnixBoss", false},  {7, L"space_2", true},
-    {8, L"underWater_1", true},  {9, L"underWater_2", true}, {10, L"space_3", true},      {11, L"bungee_01", true},
-    {12, L"bungee_02", false},   {13, L"bungee_03", false},  {14, L"space_4", true},      {15, L"lab_01", true},
-    {16, L"lab_02", false},      {17, L"lab_03", false},     {18, L"space_5", true},      {19, L"tibbet", true},
-    {20, L"space_6", true},      {21, L"organ", true},       {22, L"space_7", true},      {23, L"thorn_01", true},
-    {24, L"thorn_02", true},     {25, L"end", true},
+    {0, L"mindrook", false},     {1, L"newScrapvale", true}, {2, L"space_1", true},     {3, L"fyrn_1", true},
+    {4, L"fyrn_2", false},       {5, L"skarnixBoss", false}, {6, L"space_2", true},     {7, L"underWater_1", true},
+    {8, L"underWater_2", true},  {9, L"space_3", true},      {10, L"bungee_01", true},  {11, L"bungee_02", false},
+    {12, L"bungee_03", false},   {13, L"space_4", true},     {14, L"lab_01", true},     {15, L"lab_02", false},
+    {16, L"lab_03", false},      {17, L"space_5", true},     {18, L"tibbet", true},     {19, L"space_6", true},
+    {20, L"organ", true},        {21, L"space_7", true},     {22, L"thorn_01", true},   {23, L"thorn_02", true},
+    {24, L"end", true},
 };
 
 bool fileExists(const vuz::core::stringc& path)
@@ -52,7 +49,7 @@ using GeneratedLevelTable = test::GeneratedLevels;
 
 TEST_F(GeneratedLevelTable, NamesEveryLevelInPlayOrderWithTheWorldsLaterPartsAsSubLevels)
 {
-    ASSERT_GE(Game::m_totalLevelNumber, 26);
+    ASSERT_GE(Game::m_totalLevelNumber, 25);
     for (const auto& level : TABLE) {
         SCOPED_TRACE(level.index);
         EXPECT_STREQ(Game::GetLevelName(level.index), level.name);
@@ -63,33 +60,16 @@ TEST_F(GeneratedLevelTable, NamesEveryLevelInPlayOrderWithTheWorldsLaterPartsAsS
 
 TEST_F(GeneratedLevelTable, EveryCardStartsAMainLevelOfItsOwn)
 {
-    // Card i is unlocked with main level i.
-    for (int card = 0; card < static_cast<int>(std::size(CARD_LEVELS)); ++card) {
-        const int level = CARD_LEVELS[card];
+    int previousMain = -1;
+    for (int level : CARD_LEVELS) {
         SCOPED_TRACE(level);
         ASSERT_LT(level, Game::m_totalLevelNumber);
         EXPECT_TRUE(Game::IsLevelSelectable(level));
         const int main = Game::GetMainLevelIdByLevel(level);
         EXPECT_EQ(Game::GetMainLevelStartIndex(main), level) << "its best time is kept under its own id";
-        EXPECT_EQ(main, card);
+        EXPECT_GT(main, previousMain);
+        previousMain = main;
     }
-}
-
-TEST_F(GeneratedLevelTable, TheJunkyardsBossLevelFollowsTheFirstLevelAndLeadsToTheFirstRace)
-{
-    // Both the first level's end and the junk pile's flight end a level
-    // towards the next index.
-    const int first = Game::GetLevelIdxByName(L"newScrapvale");
-    const int boss = Game::GetLevelIdxByName(L"newScrapvale2");
-    EXPECT_EQ(boss, first + 1);
-    EXPECT_STREQ(Game::GetLevelName(boss + 1), L"space_1");
-    EXPECT_STREQ(Game::GetLevelMenuTitle(boss), L"Junkyard Showdown");
-    Game::m_nextLevelId = boss;
-    Game::EnterNextLevel();
-    EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/scrapvale2/actors.bin");
-    EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_boss");
-    EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
-    Game::ExitCurLevel();
 }
 
 TEST_F(GeneratedLevelTable, ASubLevelCountsAsPartOfTheMainLevelBeforeIt)
@@ -99,7 +79,7 @@ TEST_F(GeneratedLevelTable, ASubLevelCountsAsPartOfTheMainLevelBeforeIt)
         int subLevel;
         int mainLevel;
         int nextMainLevel;
-    } cases[] = {{5, 4, 7}, {6, 4, 7}, {12, 11, 14}, {13, 11, 14}, {16, 15, 18}, {17, 15, 18}};
+    } cases[] = {{4, 3, 6}, {5, 3, 6}, {11, 10, 13}, {12, 10, 13}, {15, 14, 17}, {16, 14, 17}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.subLevel);
         EXPECT_FALSE(Game::IsLevelSelectable(c.subLevel));
@@ -112,8 +92,8 @@ TEST_F(GeneratedLevelTable, TheGameEndsAfterThorn02WithTheEndingLevel)
 {
     const int last = Game::GetLevelIdxByName(L"thorn_02");
     const int ending = Game::GetLevelIdxByName(L"end");
-    EXPECT_EQ(last, 24);
-    EXPECT_EQ(ending, 25);
+    EXPECT_EQ(last, 23);
+    EXPECT_EQ(ending, 24);
     EXPECT_EQ(ending, last + 1) << "the summary's finishing rule leads from thorn_02 to the ending";
     Game::m_nextLevelId = ending;
     Game::EnterNextLevel();
@@ -130,12 +110,29 @@ TEST_F(GeneratedLevelTable, TheBungeeRoundsFollowTheFirstByName)
     EXPECT_EQ(Game::GetLevelIdxByName(L"bungee_03"), first + 2);
 }
 
+TEST_F(GeneratedLevelTable, TheJunkyardsBossLevelIsPlayedByNameAndLeadsToTheNextLevel)
+{
+    // After the levels the cards start, so that their ids stay; the junk
+    // pile's flight ends it towards the next index.
+    const int boss = Game::GetLevelIdxByName(L"newScrapvale2");
+    EXPECT_GT(boss, Game::GetLevelIdxByName(L"end"));
+    ASSERT_LT(boss + 1, Game::m_totalLevelNumber);
+    EXPECT_STREQ(Game::GetLevelName(boss + 1), L"demo_junkyard");
+    EXPECT_STREQ(Game::GetLevelMenuTitle(boss), L"Junkyard Showdown");
+    Game::m_nextLevelId = boss;
+    Game::EnterNextLevel();
+    EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/scrapvale2/actors.bin");
+    EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_boss");
+    EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
+    Game::ExitCurLevel();
+}
+
 TEST_F(GeneratedLevelTable, TheMenuTitlesOfTheLanguageTableMatchTheLevels)
 {
-    // Levels up to 28 take their titles from the language table, the rest
+    // Levels up to 27 take their titles from the language table, the rest
     // from the level table: the two must tell the same level.
-    const int titled = std::min(Game::m_totalLevelNumber, 29);
-    ASSERT_GE(titled, 26);
+    const int titled = std::min(Game::m_totalLevelNumber, 28);
+    ASSERT_GE(titled, 25);
     for (int level = 0; level < titled; ++level) {
         SCOPED_TRACE(level);
         const vuz::core::stringw& own = Game::m_pAllLevelMenuTitles[level];

@@ -294,7 +294,7 @@ TEST_F(LevelTable, TheFirstLevelsTakeTheirMenuTitlesFromTheMenuStrings)
     const std::string file = Dir.write("menustr.bin", std::string(bytes.begin(), bytes.end()));
     ASSERT_TRUE(LangMgr::LoadStringRes(file.c_str(), LangMgr::TEXT_MENU, LangMgr::MENU_STRING_COUNT));
 
-    // Thirty levels: the ones past 28 show their own titles.
+    // Thirty levels: the ones past 27 show their own titles.
     Game::ReleaseLevelInfo();
     lua_tinker::dostring(L, "for i = 6, 30 do LEVELS[i] = { en_name = 'x' .. i, menu_title = '@T' .. i } end");
     Game::InitLevelInfo();
@@ -304,7 +304,7 @@ TEST_F(LevelTable, TheFirstLevelsTakeTheirMenuTitlesFromTheMenuStrings)
     {
         int index;
         const wchar_t* title;
-    } cases[] = {{0, L"s117"}, {1, L"s118"}, {2, L"s119"}, {3, L"s120"}, {28, L"s145"}, {29, L"T30"}};
+    } cases[] = {{0, L"s117"}, {1, L"s118"}, {2, L"s120"}, {3, L"s121"}, {27, L"s145"}, {28, L"T29"}, {29, L"T30"}};
     for (const auto& c : cases)
         EXPECT_STREQ(Game::GetLevelMenuTitle(c.index), c.title) << c.index;
 }

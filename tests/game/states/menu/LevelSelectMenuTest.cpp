@@ -25,7 +25,7 @@
 
 namespace {
 
-const int LEVEL_IDS[16] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 14, 15, 18, 19, 20, 21, 22};
+const int LEVEL_IDS[16] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
 
 class LevelSelect : public test::LevelPlayTest
 {
@@ -374,14 +374,14 @@ TEST_F(LevelSelect, TheBestTimeShowsMinutesAndSecondsWithTwoDigitsOrNoTime)
     }
 }
 
-// The game's data with the picture of card 3 (level_lava.tga) missing, and
+// The game's data with the picture of card 2 (level_lava.tga) missing, and
 // the page entered afresh there.
 class LevelSelectWithoutPicture : public LevelSelect
 {
 protected:
     void SetUp() override
     {
-        MissingPictures = {3};
+        MissingPictures = {2};
         LevelSelect::SetUp();
         Page->Exit();
         namespace fs = std::filesystem;
@@ -395,9 +395,9 @@ protected:
                 fs::create_symlink(entry.path(), Stage.path("data/2d/" + entry.path().filename().string()));
         ASSERT_TRUE(InStage.change(Stage.root()));
         // The picture the first entry loaded goes.
-        if (vuz::video::ITexture* loaded = Driver->findTexture(Card::GetPictureFile(3)))
+        if (vuz::video::ITexture* loaded = Driver->findTexture(Card::GetPictureFile(2)))
             Driver->removeTexture(loaded);
-        ASSERT_FALSE(fs::exists(Card::GetPictureFile(3)));
+        ASSERT_FALSE(fs::exists(Card::GetPictureFile(2)));
         Page->Enter(false);
     }
 
@@ -410,8 +410,8 @@ TEST_F(LevelSelectWithoutPicture, TheCardIsUntexturedAndTheRowStillRuns)
     g_bUnlockAllLevel = true;
     Page->Exit();
     Page->Enter(false);
-    EXPECT_EQ(Page->m_pCards[3]->GetShownTexture(), nullptr);
-    EXPECT_EQ(Page->m_pCards[4]->GetShownTexture(), Pictures[4]);
+    EXPECT_EQ(Page->m_pCards[2]->GetShownTexture(), nullptr);
+    EXPECT_EQ(Page->m_pCards[3]->GetShownTexture(), Pictures[3]);
     Page->Draw(nullptr);
     tap(420, 130);
     settle();
