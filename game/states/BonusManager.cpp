@@ -390,3 +390,19 @@ int BonusManager::GetPickupAnimation(int kind) const
 {
     return HasBox(kind) ? m_anims[kind] : -1;
 }
+
+bool BonusManager::ReadDynamicPickup(int handle, int& x, int& y, bool& available) const
+{
+    const stBonus* bonus = GetDynamicPickup(handle);
+    if (!bonus)
+        return false;
+    x = bonus->x;
+    y = bonus->y;
+    available = bonus->available != 0;
+    return true;
+}
+
+rect<int> BonusManager::GetPickupBox(int kind) const
+{
+    return HasBox(kind) ? m_colBox[kind] : rect<int>(0, 0, 0, 0);
+}

@@ -79,6 +79,8 @@ public:
     void SetDynamicPickupAvailable(int handle, bool available) override;
     void DeleteDynamicPickup(int handle) override;
     int GetPickupAnimation(int kind) const override;
+    bool ReadDynamicPickup(int handle, int& x, int& y, bool& available) const override;
+    vuz::core::rect<int> GetPickupBox(int kind) const override;
 
     // 1 while the editor drags the selected record.
     int m_editDrag;

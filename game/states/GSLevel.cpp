@@ -564,6 +564,11 @@ void GSLevel::SetAchievementQelDead(int player)
     Game::SetAchievementQelDead(player, Game::GetCurLevelId());
 }
 
+void GSLevel::GrantAchievement(int player, int id)
+{
+    Game::SaveGameAchievement(player, id, -1, -1, true, false);
+}
+
 int GSLevel::GetLevelIdxByName(const wchar_t* name) const
 {
     return Game::GetLevelIdxByName(name);

@@ -258,6 +258,7 @@ public:
     bool IsCheckPointActivated(int id, int player) const override;
     CActor* GetCompanion() const override { return m_woffel; }
     void SetAchievementQelDead(int player) override;
+    void GrantAchievement(int player, int id) override;
     void StartFlyingCow() override { m_bFlyingCow = true; }
     int GetLevelIdxByName(const wchar_t* name) const override;
     const wchar_t* GetLevelNameByIndex(int index) const override;

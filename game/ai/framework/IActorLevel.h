@@ -134,6 +134,9 @@ public:
     // A hero's death goes into its player's statistics, for the run and for
     // the current level.
     virtual void SetAchievementQelDead(int) {}
+    // The player earns the achievement when it has not yet (announced with
+    // the others just got), the level goes on, and the saved game is written.
+    virtual void GrantAchievement(int, int) {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
     // The level table: the index of a level name (-1 when no level has it)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rect.h"
+
 // The pickups made during play, as the actors that carry them see the
 // level's pickup manager. Each record is reached by a handle that stays the
 // same while records before it come and go; a handle whose record was
@@ -19,4 +21,9 @@ public:
     // The animation of the pickup sprite that shows the kind; -1 for a kind
     // that has none.
     virtual int GetPickupAnimation(int kind) const = 0;
+    // The anchor of a handle's record and whether it is available; false,
+    // with nothing written, for a handle that names nothing.
+    virtual bool ReadDynamicPickup(int, int&, int&, bool&) const { return false; }
+    // The kind's collision box about its anchor; empty for a kind without one.
+    virtual vuz::core::rect<int> GetPickupBox(int) const { return vuz::core::rect<int>(0, 0, 0, 0); }
 };

@@ -16,7 +16,18 @@ T ReadConfigValue(const char* key, const char* function)
     return config.get<T>(key);
 }
 
-const char* DifficultyName(int difficulty)
+float MaxHPFactor()
+{
+    const IActorLevel* level = IActorLevel::Current();
+    const float factor = level ? level->GetLevelDifficultyFactor() : 0.0f;
+    if (factor != 0.0f)
+        return factor;
+    return getConfigValue<float>(GetDifficultyName(level ? level->GetDifficulty() : 0), "maxhp_reduce_percent");
+}
+
+} // namespace
+
+const char* GetDifficultyName(int difficulty)
 {
     switch (difficulty) {
     case 1:
@@ -29,17 +40,6 @@ const char* DifficultyName(int difficulty)
         return "easy";
     }
 }
-
-float MaxHPFactor()
-{
-    const IActorLevel* level = IActorLevel::Current();
-    const float factor = level ? level->GetLevelDifficultyFactor() : 0.0f;
-    if (factor != 0.0f)
-        return factor;
-    return getConfigValue<float>(DifficultyName(level ? level->GetDifficulty() : 0), "maxhp_reduce_percent");
-}
-
-} // namespace
 
 template <> int getConfigValue<int>(const char* key, const char* function)
 {

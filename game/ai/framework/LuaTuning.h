@@ -21,6 +21,10 @@ template <> int getConfigValue<int>(const char* key, const char* function);
 template <> float getConfigValue<float>(const char* key, const char* function);
 template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function);
 
+// The key of a difficulty (0 easy, 1 normal, 2 hard, 3 original; any other
+// easy) in the difficulty tables such as "maxhp_reduce_percent".
+const char* GetDifficultyName(int difficulty);
+
 // An actor kind's maximum hit points: its entry of "actor_maxhp" times the
 // running level's factor for the difficulty, or, when the level has none,
 // the difficulty's entry of "maxhp_reduce_percent".

@@ -331,6 +331,28 @@ TEST_F(Pickups, HandlesStayWithTheirRecordsAsEarlierOnesGo)
     EXPECT_EQ(Manager.GetDynamicBonusCount(), 2u);
 }
 
+TEST_F(Pickups, ACarrierReadsItsRecordThroughItsHandleAndAKindsBox)
+{
+    IDynamicPickups& pickups = Manager;
+    const int handle = pickups.AddDynamicPickup(EBONUS_TYPE_BULLET, 10, 20, false);
+    int x = 0;
+    int y = 0;
+    bool available = true;
+    ASSERT_TRUE(pickups.ReadDynamicPickup(handle, x, y, available));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_FALSE(available);
+    EXPECT_EQ(pickups.GetPickupBox(EBONUS_TYPE_BULLET), BonusManager::m_colBox[EBONUS_TYPE_BULLET]);
+    EXPECT_GT(pickups.GetPickupBox(EBONUS_TYPE_BULLET).getWidth(), 0);
+    EXPECT_EQ(pickups.GetPickupBox(-1), vuz::core::rect<int>(0, 0, 0, 0));
+
+    // Gone with a restart, it reads nothing and leaves the values alone.
+    Manager.Reset();
+    x = 7;
+    EXPECT_FALSE(pickups.ReadDynamicPickup(handle, x, y, available));
+    EXPECT_EQ(x, 7);
+}
+
 TEST_F(Pickups, FindLooksUpStaticRecordsByValueOrByAPointInTheirBox)
 {
     Manager.Add(stBonus{EBONUS_TYPE_LIFE, 100, 100, 1});
