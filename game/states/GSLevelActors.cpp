@@ -24,6 +24,7 @@
 #include "ai/junkyard/fridge/CSupercow.h"
 #include "ai/junkyard/pile/CChunkManager.h"
 #include "ai/junkyard/raven/CRaven.h"
+#include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -44,6 +45,7 @@ enum ClassId
     CLASS_WORM = 1,
     CLASS_DOG = 13,
     CLASS_RAVEN = 14,
+    CLASS_GARBAGE_TRUCK = 24,
     CLASS_CHUNK = 25,
     CLASS_CONVEY_BELT = 27,
     CLASS_FLY_WORM = 29,
@@ -91,6 +93,8 @@ CActor* CreateActor(int classId)
         return new CRaven();
     case CLASS_CHUNK:
         return new CChunkManager();
+    case CLASS_GARBAGE_TRUCK:
+        return new CGarbageTruckBoss();
     case CLASS_REFRIGERATOR:
         return new CRefrigerator();
     case CLASS_SUPERCOW:

@@ -6,6 +6,7 @@
 #include "ai/junkyard/dog/CDog.h"
 #include "ai/junkyard/pile/CChunkManager.h"
 #include "ai/junkyard/raven/CRaven.h"
+#include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
@@ -321,6 +322,20 @@ TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrLeftOutWithoutTheObjectItDro
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the pile dropped";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, TheGarbageTruckIsBuiltWithItsJunkFromTheSameSprite)
+{
+    const std::string file = writePacked("trucks.bin", {record(24), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's truck loads";
+    CGarbageTruckBoss* truck = dynamic_cast<CGarbageTruckBoss*>(Level->m_actors[1]);
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->GetType(), TQ_MESSAGE_TAG_GARBAGE_TRUCK);
+    ASSERT_TRUE(truck->m_bHasAttachActor);
+    EXPECT_EQ(truck->m_attachActor->m_pSprite, truck->m_pSprite) << "the junk is the truck's";
+    EXPECT_GE(truck->GetNumAnimations(), 9);
+    EXPECT_FALSE(truck->CheckActivate(300.0f, 580.0f)) << "its boss trigger brings it in";
 }
 
 TEST_F(LevelActors, AnActorShakesTheLevelsCameraInItsModesOnly)
