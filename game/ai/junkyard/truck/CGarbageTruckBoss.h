@@ -82,7 +82,8 @@ public:
     bool Release() override;
     void RefreshLua() override;
     void Activate() override;
-    void ResetActorState();
+    // Back to the man waiting.
+    virtual void ResetActorState();
     // Only its boss trigger brings it into play.
     bool CheckActivate(float, float) override { return false; }
     bool CheckInActivate(float, float) override { return m_bRemoved; }
