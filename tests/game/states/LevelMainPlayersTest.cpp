@@ -362,6 +362,17 @@ TEST_F(LevelMainPlayers, TheActorsReachTheLevelAndTheGameThroughTheirInterface)
     EXPECT_TRUE(level->ActivateActor(hero, true));
     EXPECT_TRUE(hero->m_bActive);
 
+    // A boss's achievement: earned, announced now, and the level goes on.
+    withProgressData(true);
+    Game::m_achieveJustGot.Reset();
+    ASSERT_FALSE(Game::GetGameAchievement(0, 0));
+    level->GrantAchievement(0, 0);
+    EXPECT_TRUE(Game::GetGameAchievement(0, 0));
+    EXPECT_TRUE(Game::m_achieveJustGot.GetAchievement(0));
+    EXPECT_FALSE(Level->m_bLevelEnded);
+    EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, -1);
+    withProgressData(false);
+
     level->EndLevel(1, -1, false);
     EXPECT_TRUE(Level->m_bLevelEnded);
     EXPECT_EQ(Game::m_nextLevelId, 1);
