@@ -18,6 +18,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
+#include "core/os.h"
 #include "utility/Math.h"
 
 #include <algorithm>
@@ -139,6 +140,11 @@ bool CGarbageTruckBoss::Init(const short* record)
 {
     if (!CActor::Init(record))
         return false;
+    // A truck that cannot show its wreck would wait for it for ever.
+    if (GetNumAnimations() <= ANIM_WRECK) {
+        vuz::os::Printer::log("Garbage truck refused: its sprite lacks an animation of the fight.", vuz::ELL_ERROR);
+        return false;
+    }
     if (m_attachActor) {
         if (!m_attachActor->Init(record))
             return false;

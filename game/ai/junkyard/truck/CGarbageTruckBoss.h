@@ -76,7 +76,8 @@ public:
     using CActor::Init;
     bool Init() override;
     // The record, then the junk loaded from the same record; the turning
-    // points from fields LEFT_END and RIGHT_END.
+    // points from fields LEFT_END and RIGHT_END. False for a sprite without
+    // the nine animations of the fight.
     bool Init(const short* record) override;
     // Gives the junk back to the pool.
     bool Release() override;

@@ -62,6 +62,24 @@ TEST_F(TruckTest, IsBuiltAtFullHPWithItsTuningAndWaitsForItsTrigger)
     EXPECT_TRUE(truck->CheckInActivate(static_cast<float>(X), static_cast<float>(Y)));
 }
 
+TEST_F(TruckTest, ASpriteWithoutTheWreckIsRefusedAndTheJunkGoesBackToThePool)
+{
+    contentgen::SpriteData sprite = garbageTruckSprite();
+    sprite.Anims.pop_back();
+    writeClassSprite(TRUCK_SPRITE, sprite);
+    CAttachActorManager* pool = CAttachActorManager::GetSingleton();
+    std::unique_ptr<CGarbageTruckBoss> truck(new CGarbageTruckBoss());
+    CAttachActor* junk = truck->m_attachActor;
+    ASSERT_NE(junk, nullptr);
+    EXPECT_TRUE(junk->m_bInUse);
+    const std::vector<short> fields = record(CGarbageTruckBoss::CLASS_ID, X, Y);
+    EXPECT_FALSE(truck->Init(fields.data()));
+    // The loader deletes it.
+    truck.reset();
+    EXPECT_FALSE(junk->m_bInUse);
+    EXPECT_EQ(pool->CreateAttachActor(), junk) << "free for the next user";
+}
+
 TEST_F(TruckTest, ThePhasesFollowAtEightySixtyAndThirtyHPAndTheWreckAtZero)
 {
     CGarbageTruckBoss* truck = waitingTruck();
