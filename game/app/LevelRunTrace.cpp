@@ -23,8 +23,8 @@
 #include <cstdio>
 
 LevelRunTrace::LevelRunTrace(bool playTrace, bool fromStart)
-    : m_frame(0), m_stateId(-1), m_playing(false), m_playTrace(playTrace), m_fromStart(fromStart),
-      m_musicPlaying(false)
+    : m_frame(0), m_stateId(-1), m_level(nullptr), m_playing(false), m_playTrace(playTrace),
+      m_fromStart(fromStart), m_musicPlaying(false)
 {
     if (!m_playTrace)
         return;
@@ -52,6 +52,9 @@ void LevelRunTrace::FrameDrawn()
         TraceMusic();
     }
     const GSLevel* level = Game::GetCurLevel();
+    if (level != m_level)
+        m_playing = false;
+    m_level = level;
     std::string steps;
     steps.swap(m_steps);
     if (!level) {
@@ -61,7 +64,8 @@ void LevelRunTrace::FrameDrawn()
     }
     ++m_frame;
     if (!m_playing && level->m_loadingStep == -1) {
-        std::fprintf(stderr, "level: frame %d playing, limit %u\n", m_frame, g_fps_limit);
+        std::fprintf(stderr, "level: frame %d playing, limit %u, level %d\n", m_frame, g_fps_limit,
+                     Game::GetCurLevelId());
         m_playing = true;
     } else if (!m_playing) {
         const FadeInOut* fader = Root::GetSingleton()->m_fader;
@@ -86,7 +90,8 @@ void LevelRunTrace::TraceStateChange()
         return;
     // The first state seen is where the run starts, not a change.
     if (m_stateId != -1 || m_frame > 0)
-        std::fprintf(stderr, "state: frame %d now %d time %u\n", m_frame + 1, id, FrameCurrentTime());
+        std::fprintf(stderr, "state: frame %d now %d time %u level %d next %d\n", m_frame + 1, id, FrameCurrentTime(),
+                     Game::GetCurLevelId(), Game::m_nextLevelId);
     m_stateId = id;
 }
 

@@ -34,9 +34,10 @@ struct GameRun
 };
 
 // Runs the game in folder with the arguments; one that is still running
-// after a minute is killed and reported with status -1.
+// after the time limit (a minute unless given) is killed and reported with
+// status -1.
 inline GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver,
-                const char* executable = GAME_EXECUTABLE)
+                const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1))
 {
     int errorPipe[2];
     if (pipe(errorPipe) != 0)
@@ -59,7 +60,7 @@ inline GameRun runGame(const std::vector<std::string>& arguments, const std::str
     }
     close(errorPipe[1]);
     GameRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     pollfd errors = {errorPipe[0], POLLIN, 0};
     char buffer[512];
     while (std::chrono::steady_clock::now() < deadline) {

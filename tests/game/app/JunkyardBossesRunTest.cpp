@@ -1,0 +1,426 @@
+// The real game in the junkyard's boss level, with the pad. The hero empties
+// his gun, and the garbage truck that comes as he walks in drops the gun
+// pickup beside itself; four lashes take the truck through its phases: the
+// man stamps and junk falls from above, the truck jumps and throws, drives,
+// and is wrecked in a string of explosions, which lets the view go on. In the
+// junk pile's arena the hero lashes the box the magnet brings onto the
+// spring, which throws it up into the pile: the pile flinches and spits a
+// burst of fish; the second box brings it down, it flees with explosions and
+// the level ends into the next level of the table. Pictures stay in the
+// tests' output folder to be looked at.
+
+#include "PictureChecks.h"
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+const int STATE_LEVEL = 6;
+const int STATE_SUMMARY = 8;
+const int GUN_PICKUP_ROUNDS = 250;
+// The truck waits at x 14000 on the floor at y 1790, its cab's front at
+// x 13896; the locker holds the view's right edge at x 14420 until the truck
+// is wrecked.
+const float FLOOR_Y = 1790.0f;
+const float TRUCK_X = 14000.0f;
+const float TRUCK_FRONT = 13896.0f;
+const float LOCKED_RIGHT = 14420.0f;
+// The pile's spring: the box is held on its top at x 16460 to 16540 from
+// y 1620 to 1700 before it is thrown up; the pile rests around x 16500 from
+// y 1260 to 1560.
+const float SPRING_BOX_LEFT = 16460.0f;
+const float SPRING_BOX_TOP = 1620.0f;
+const float PILE_LEFT = 16350.0f;
+const float PILE_TOP = 1260.0f;
+const float PILE_BOTTOM = 1560.0f;
+
+// The pictures of the box on the spring are taken every 50 ms around the
+// second the spring is expected to throw it; the test keeps the one taken
+// while the box lies on it as jb_box_spring.png.
+const unsigned SPRING_FROM = 28600;
+// When the other pictures are taken, by the game clock.
+const unsigned PICKUP_AT = 9800;
+const unsigned STAMP_AT = 10500;
+const unsigned DRIVE_AT = 13800;
+const unsigned WRECK_AT = 14900;
+const unsigned FISH_AT = 32000;
+const unsigned FLIGHT_AT = 42000;
+const int SPRING_SHOTS = 10;
+const unsigned SPRING_EVERY = 50;
+
+std::string springShotName(int i) { return "jb_spring_" + std::to_string(i) + ".png"; }
+
+struct Script
+{
+    std::vector<std::pair<unsigned, std::string>> lines;
+
+    void at(unsigned t, const std::string& action) { lines.emplace_back(t, action); }
+    void press(unsigned from, unsigned to, const char* button)
+    {
+        at(from, std::string("down ") + button);
+        at(to, std::string("up ") + button);
+    }
+    std::string text()
+    {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        for (const auto& line : lines)
+            out += "at " + std::to_string(line.first) + " " + line.second + "\n";
+        return out;
+    }
+};
+
+const char* const TAP = "0 240 160";
+const char* const RIGHT = "0 140 235";
+const char* const LEFT = "0 26 235";
+const char* const WHIP = "1 443 215";
+const char* const SHOOT = "1 380 250";
+
+// Four lashes at the landed box from 140 px left of it, each followed by the
+// step after it as it rolls 156 px on.
+void lashTheBoxOntoTheSpring(Script& s, unsigned from)
+{
+    for (int i = 0; i < 4; ++i) {
+        const unsigned t = from + 1200 * static_cast<unsigned>(i);
+        s.press(t, t + 100, WHIP);
+        if (i < 3)
+            s.press(t + 700, t + 1110, RIGHT);
+    }
+}
+
+std::string bossesScript()
+{
+    Script s;
+    s.at(0, "pad");
+    s.press(1300, 1400, TAP);
+    // Turned left, the gun emptied at nothing.
+    s.press(1500, 1560, LEFT);
+    s.press(1700, 3700, SHOOT);
+    // Into the truck's trigger; its hint holds the level until a tap.
+    s.press(3900, 4700, RIGHT);
+    s.press(5800, 5900, TAP);
+    // To 180 px before the truck's front: the lash reaches the man.
+    s.press(6100, 9200, RIGHT);
+    s.at(PICKUP_AT, "screenshot jb_pickup.png");
+    // Stamping after the first lash, jumping after the second (once the junk
+    // that fell on him has hurt him), driving after the third, wrecked by
+    // the fourth; a fifth in case the thrown junk was in the way.
+    for (unsigned t : {9900u, 11600u, 12700u, 13900u, 14700u})
+        s.press(t, t + 100, WHIP);
+    s.at(STAMP_AT, "screenshot jb_stamp.png");
+    s.at(DRIVE_AT, "screenshot jb_drive.png");
+    s.at(WRECK_AT, "screenshot jb_wreck.png");
+    // On to the pile's trigger, its hint, and to 140 px before where the
+    // box lands.
+    s.press(15500, 19900, RIGHT);
+    s.press(21000, 21100, TAP);
+    s.press(21300, 22650, RIGHT);
+    lashTheBoxOntoTheSpring(s, 24700);
+    for (int i = 0; i < SPRING_SHOTS; ++i)
+        s.at(SPRING_FROM + SPRING_EVERY * static_cast<unsigned>(i), "screenshot " + springShotName(i));
+    // Back before the landing place for the next box, turned right.
+    s.press(29800, 30850, LEFT);
+    s.press(31000, 31060, RIGHT);
+    s.at(FISH_AT, "screenshot jb_fish.png");
+    lashTheBoxOntoTheSpring(s, 34300);
+    s.at(FLIGHT_AT, "screenshot jb_flight.png");
+    // The summary for five seconds, then the next level.
+    s.at(53500, "quit");
+    return s.text();
+}
+
+// The game's folder copied, with two tuning values of its scripts changed so
+// that the fight takes a minute: the gun fires every 2 ms, so that the hero
+// can empty it (1000 rounds) in two seconds, and the pile has 2 HP, two
+// smashes instead of ten.
+void stageTheGame(TempDir& dir)
+{
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    const std::string config = dir.path("data/game_config.lua");
+    std::ostringstream text;
+    text << std::ifstream(config).rdbuf();
+    std::string lua = text.str();
+    for (const auto& change : {std::make_pair(std::regex("WORM_SHOOT_INTERVAL = [0-9]+"), "WORM_SHOOT_INTERVAL = 2"),
+                               std::make_pair(std::regex("CHUNK = [0-9]+"), "CHUNK = 2")}) {
+        ASSERT_TRUE(std::regex_search(lua, change.first)) << change.second;
+        lua = std::regex_replace(lua, change.first, change.second);
+    }
+    std::ofstream(config, std::ios::binary | std::ios::trunc) << lua;
+}
+
+struct StateChange
+{
+    int frame = 0, state = -1, level = -1, next = -1;
+};
+
+// The level index of each "playing" line: each level the run played.
+std::vector<int> levelsPlayed(const std::string& errors)
+{
+    std::vector<int> levels;
+    for (size_t at = errors.find("level: frame "); at != std::string::npos; at = errors.find("level: frame ", at + 1)) {
+        int frame = 0, level = -1;
+        unsigned limit = 0;
+        if (std::sscanf(errors.c_str() + at, "level: frame %d playing, limit %u, level %d", &frame, &limit, &level) == 3)
+            levels.push_back(level);
+    }
+    return levels;
+}
+
+std::vector<StateChange> stateChangeTrace(const std::string& errors)
+{
+    std::vector<StateChange> changes;
+    for (size_t at = errors.find("state: frame "); at != std::string::npos; at = errors.find("state: frame ", at + 1)) {
+        StateChange c;
+        unsigned time = 0;
+        if (std::sscanf(errors.c_str() + at, "state: frame %d now %d time %u level %d next %d", &c.frame, &c.state,
+                        &time, &c.level, &c.next) == 5)
+            changes.push_back(c);
+    }
+    return changes;
+}
+
+bool isTruckGreen(const vuz::video::SColor& c)
+{
+    return c.getGreen() > c.getRed() + 30 && c.getGreen() > c.getBlue() + 30;
+}
+
+// The cardboard of the dropped junk and of the pile's box: darker than the sky.
+bool isCardboard(const vuz::video::SColor& c)
+{
+    const unsigned r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+    return r >= 120 && r <= 215 && g >= 80 && g <= 165 && b < 100 && r > g && g > b;
+}
+
+bool isBrass(const vuz::video::SColor& c)
+{
+    return c.getRed() > 200 && c.getGreen() > 150 && c.getBlue() < 110;
+}
+
+// The pile's eyes and refrigerator; the sky is never as blue.
+bool isWhite(const vuz::video::SColor& c)
+{
+    return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 210;
+}
+
+bool isFishBlue(const vuz::video::SColor& c)
+{
+    return c.getBlue() > c.getRed() + 50 && c.getBlue() > 100;
+}
+
+TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
+{
+    TempDir dir;
+    stageTheGame(dir);
+    const std::string out = TempDir::outputDir();
+    const std::vector<std::string> pictures = {"jb_pickup.png", "jb_stamp.png", "jb_drive.png",
+                                               "jb_wreck.png",  "jb_fish.png",  "jb_flight.png"};
+    std::string script = bossesScript();
+    // The game writes the pictures into the tests' output folder.
+    script = std::regex_replace(script, std::regex("screenshot "), "screenshot " + out + "/");
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+    dir.write("bosses.run", script);
+    const GameRun run = runGame({"--level", "newScrapvale2", "--script", "bosses.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str(), std::chrono::minutes(2));
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    for (const std::string& picture : pictures)
+        ASSERT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    ASSERT_GE(frames.size(), 1200u) << run.errors.substr(0, 4000);
+    const auto viewAt = [&](unsigned time) -> const PlayFrame* {
+        const HeroFrame* f = frameAt(frames, time);
+        if (!f)
+            return nullptr;
+        const auto v = std::find_if(views.begin(), views.end(), [f](const PlayFrame& p) { return p.frame == f->frame; });
+        return v == views.end() ? nullptr : &*v;
+    };
+    const auto heroAt = [&](unsigned time) { return frameAt(frames, time); };
+    for (unsigned t : {PICKUP_AT, STAMP_AT, DRIVE_AT, WRECK_AT, FISH_AT, FLIGHT_AT})
+        ASSERT_TRUE(heroAt(t) && viewAt(t)) << "no frame at " << t;
+
+    // The sounds in the order of the fight.
+    const std::vector<int> lashes = soundFrames(run.errors, "SFX/WHIP2");
+    const std::vector<int> landings = soundFrames(run.errors, "SFX/HONKHIT");
+    const std::vector<int> throws = soundFrames(run.errors, "SFX/SCOOTER2");
+    const std::vector<int> crashes = soundFrames(run.errors, "SFX/CRASH2");
+    const std::vector<int> taken = soundFrames(run.errors, "SFX/YIPPEE2");
+    const std::vector<int> springs = soundFrames(run.errors, "SFX/WORMHOP");
+    const std::vector<int> flinches = soundFrames(run.errors, "SFX/FAT1");
+    const std::vector<int> spits = soundFrames(run.errors, "SFX/PUKE5");
+    const std::vector<int> shouts = soundFrames(run.errors, "SFX/YEEHAW1");
+    ASSERT_GE(lashes.size(), 12u);
+    ASSERT_FALSE(landings.empty());
+    ASSERT_FALSE(throws.empty());
+    ASSERT_FALSE(crashes.empty());
+    ASSERT_EQ(taken.size(), 1u) << "the gun pickup";
+    ASSERT_EQ(springs.size(), 2u) << "one box on the spring in each round";
+    ASSERT_EQ(flinches.size(), 2u) << "two smashes";
+    ASSERT_EQ(shouts.size(), 1u) << "the hero's exit";
+    EXPECT_GT(landings.front(), lashes.front()) << "junk drops once the first lash made the man stamp";
+    EXPECT_GT(throws.front(), landings.front()) << "the truck throws once it has jumped";
+    // The wreck's explosions every 300 ms, then the pile's every 150 ms
+    // after the second smash.
+    const auto pileCrash = std::find_if(crashes.begin(), crashes.end(), [&](int f) { return f > flinches.back(); });
+    const std::vector<int> truckCrashes(crashes.begin(), pileCrash);
+    const std::vector<int> pileCrashes(pileCrash, crashes.end());
+    ASSERT_GE(truckCrashes.size(), 4u);
+    EXPECT_GT(truckCrashes.front(), throws.front());
+    for (size_t i = 1; i < truckCrashes.size(); ++i)
+        EXPECT_NEAR(truckCrashes[i] - truckCrashes[i - 1], 9, 1) << "300 ms apart";
+    ASSERT_GE(pileCrashes.size(), 20u) << "the flight lasts some 6 s";
+    for (size_t i = 1; i < pileCrashes.size(); ++i)
+        EXPECT_NEAR(pileCrashes[i] - pileCrashes[i - 1], 5, 1) << "150 ms apart";
+    EXPECT_GT(taken.front(), truckCrashes.back()) << "the pickup is taken on the way on";
+    EXPECT_LT(springs.front(), flinches.front());
+    EXPECT_GT(springs.back(), flinches.front());
+    EXPECT_LT(springs.back(), flinches.back());
+    // A burst of seven fish after the first smash, none after the second.
+    EXPECT_EQ(std::count_if(spits.begin(), spits.end(),
+                            [&](int f) { return f > flinches.front() && f < springs.back(); }),
+              7);
+    EXPECT_EQ(std::count_if(spits.begin(), spits.end(), [&](int f) { return f > flinches.back(); }), 0);
+    EXPECT_GT(shouts.front(), pileCrashes.back()) << "the level ends once the pile has fled";
+
+    // The hero: his gun emptied, refilled by the pickup; he comes through.
+    const auto emptied = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) { return f.rounds < 100; });
+    ASSERT_NE(emptied, frames.end());
+    EXPECT_LT(emptied->time, 4000u);
+    EXPECT_GE(frames.back().rounds, GUN_PICKUP_ROUNDS) << "the pickup's rounds";
+    EXPECT_EQ(frames.back().lives, frames.front().lives);
+    EXPECT_GT(std::min_element(frames.begin(), frames.end(),
+                               [](const HeroFrame& a, const HeroFrame& b) { return a.hp < b.hp; })
+                  ->hp,
+              0);
+
+    // The view is held on the truck's arena until the wreck, then goes on.
+    float heldRight = 0.0f, freedRight = 0.0f;
+    for (const PlayFrame& v : views) {
+        const float right = v.cameraX + static_cast<float>(v.viewWidth) / 2.0f;
+        if (v.frame < truckCrashes.front())
+            heldRight = std::max(heldRight, right);
+        else
+            freedRight = std::max(freedRight, right);
+    }
+    EXPECT_NEAR(heldRight, LOCKED_RIGHT, 1.0f);
+    EXPECT_GT(freedRight, LOCKED_RIGHT + 1500.0f);
+
+    // The pictures of the truck's fight: the hero before the truck where it
+    // waits, the gun pickup lying between them; the junk falling over him as
+    // the man stamps; the truck driven towards him past where it waited;
+    // the wreck burnt black.
+    const HeroFrame* before = heroAt(PICKUP_AT);
+    EXPECT_LT(before->x, TRUCK_FRONT - 150.0f);
+    EXPECT_LT(before->rounds, 100) << "the pickup falls for an emptied gun";
+    Picture pickup = load("jb_pickup.png");
+    Picture stamp = load("jb_stamp.png");
+    Picture drive = load("jb_drive.png");
+    Picture wreck = load("jb_wreck.png");
+    ASSERT_TRUE(pickup && stamp && drive && wreck);
+    EXPECT_GT(pixelsOver(pickup.get(), *viewAt(PICKUP_AT), before->x + 40, FLOOR_Y - 120, TRUCK_FRONT - 16, FLOOR_Y,
+                         isBrass),
+              20)
+        << "the pickup's cartridges";
+    const HeroFrame* stamping = heroAt(STAMP_AT);
+    EXPECT_LT(stamping->frame, throws.front());
+    EXPECT_GT(pixelsOver(stamp.get(), *viewAt(STAMP_AT), stamping->x - 40, stamping->y - 500, stamping->x + 40,
+                         stamping->y - 130, isCardboard),
+              40)
+        << "the junk falling over his head";
+    // The truck's left end: the first world column, a screen pixel wide,
+    // with truck green over the truck's height.
+    const auto truckLeft = [&](vuz::video::IImage* picture, unsigned time) {
+        const PlayFrame& view = *viewAt(time);
+        const float column = static_cast<float>(view.viewWidth) / 480.0f;
+        for (float x = TRUCK_FRONT - 200; x < TRUCK_X; x += column)
+            if (pixelsOver(picture, view, x, FLOOR_Y - 100, x + column, FLOOR_Y - 20, isTruckGreen) >= 5)
+                return x;
+        return TRUCK_X;
+    };
+    EXPECT_LT(truckLeft(drive.get(), DRIVE_AT), truckLeft(pickup.get(), PICKUP_AT) - 25) << "driven towards the hero";
+    EXPECT_LT(heroAt(DRIVE_AT)->frame, truckCrashes.front());
+    EXPECT_GT(heroAt(WRECK_AT)->frame, truckCrashes.front());
+    const auto truckArea = [&](vuz::video::IImage* picture, unsigned time, auto test) {
+        return pixelsOver(picture, *viewAt(time), TRUCK_FRONT - 60, FLOOR_Y - 110, TRUCK_X + 110, FLOOR_Y - 10, test);
+    };
+    EXPECT_GT(truckArea(pickup.get(), PICKUP_AT, isTruckGreen), 1500);
+    EXPECT_LT(truckArea(wreck.get(), WRECK_AT, isTruckGreen), 150) << "burnt";
+    EXPECT_GT(pixelsOver(wreck.get(), *viewAt(WRECK_AT), TRUCK_FRONT - 60, FLOOR_Y - 110, TRUCK_X + 110, FLOOR_Y - 10,
+                         [](const vuz::video::SColor& c) {
+                             return c.getRed() < 80 && c.getGreen() < 80 && c.getBlue() < 100;
+                         }),
+              800)
+        << "the wreck";
+
+    // The box on the spring: of the pictures around its throw, the first
+    // taken while it lies on the spring's top.
+    int springShot = -1;
+    for (int i = 0; i < SPRING_SHOTS && springShot < 0; ++i) {
+        const unsigned t = SPRING_FROM + SPRING_EVERY * static_cast<unsigned>(i);
+        const HeroFrame* f = heroAt(t);
+        Picture shot = load(springShotName(i).c_str());
+        if (f && shot && f->frame >= springs.front() && viewAt(t)
+            && pixelsOver(shot.get(), *viewAt(t), SPRING_BOX_LEFT + 5, SPRING_BOX_TOP + 5, SPRING_BOX_LEFT + 75,
+                          SPRING_BOX_TOP + 75, isCardboard)
+                   > 300)
+            springShot = i;
+    }
+    ASSERT_GE(springShot, 0) << "no picture of the box on the spring";
+    std::filesystem::copy_file(out + "/" + springShotName(springShot), out + "/jb_box_spring.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int i = 0; i < SPRING_SHOTS; ++i)
+        std::filesystem::remove(out + "/" + springShotName(i));
+
+    // The fish burst, fish in the air and on the floor left of the pile;
+    // the pile in flight, gone from its place with its white eyes and its
+    // refrigerator, over the arena on its way back right.
+    Picture fish = load("jb_fish.png");
+    Picture flight = load("jb_flight.png");
+    ASSERT_TRUE(fish && flight);
+    EXPECT_GT(heroAt(FISH_AT)->frame, flinches.front());
+    EXPECT_GT(pixelsOver(fish.get(), *viewAt(FISH_AT), PILE_LEFT - 1200, PILE_TOP, PILE_LEFT, FLOOR_Y, isFishBlue), 40);
+    EXPECT_GT(heroAt(FLIGHT_AT)->frame, pileCrashes.front());
+    EXPECT_LT(heroAt(FLIGHT_AT)->frame, pileCrashes.back());
+    const auto whiteOver = [&](vuz::video::IImage* picture, unsigned time, float left, float right) {
+        return pixelsOver(picture, *viewAt(time), left, PILE_TOP, right, PILE_BOTTOM, isWhite);
+    };
+    EXPECT_GT(whiteOver(fish.get(), FISH_AT, PILE_LEFT, PILE_LEFT + 300), 300) << "the pile at home";
+    EXPECT_LT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT, PILE_LEFT + 300), 30) << "gone from there";
+    EXPECT_GT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT - 600, PILE_LEFT), 300) << "in flight";
+
+    // The level ends into the next level of the table: the summary, then
+    // that level.
+    const std::vector<StateChange> changes = stateChangeTrace(run.errors);
+    const auto summary = std::find_if(changes.begin(), changes.end(),
+                                      [](const StateChange& c) { return c.state == STATE_SUMMARY; });
+    ASSERT_NE(summary, changes.end()) << run.errors.substr(run.errors.size() > 3000 ? run.errors.size() - 3000 : 0);
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(),
+                            [](const StateChange& c) { return c.state == STATE_SUMMARY; }),
+              1);
+    const std::vector<int> played = levelsPlayed(run.errors);
+    ASSERT_EQ(played.size(), 2u) << "the boss level and the next";
+    EXPECT_EQ(summary->next, played[0] + 1);
+    const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
+    ASSERT_NE(next, changes.end()) << "the next level after the summary";
+    EXPECT_EQ(next->level, summary->next);
+    EXPECT_EQ(played[1], summary->next);
+}
+
+} // namespace
