@@ -589,3 +589,20 @@ function chunk_params()
         CHUNK_TIME_BETWEEN_SHOOT = 500,
     }
 end
+
+-- The floating gem the hero stands on: speeds px/s (negative: up), times ms,
+-- rates the share of GEM_ROLL_SPEED a standing hero is carried sideways.
+function gem_transfer_params()
+    return {
+        GEM_TRANSFER_UP_SPEED = -100.0,
+        GEM_TRANSFER_DOWN_SPEED = 150.0,
+        GEM_ROLL_UP_SPEED = -100.0,
+        GEM_ROLL_DOWN_SPEED = 20.0,
+        GEM_ROLL_TRIGGER_TIME = 800,
+        GEM_ROLL_MOVE_INIT_V_RATE = 0.3,
+        GEM_TRANSFER_INIT_V_RATE = 0.7,
+        GEM_ROLL_SPEED = 480.0,
+        GEM_TRANSFER_TRIGGER_TIME = 500,
+        GEM_ROLL_DELAY_TIME = 200,
+    }
+end
