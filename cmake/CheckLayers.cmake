@@ -14,6 +14,7 @@ set(LAYERS
   "game/ai/framework|ai/framework/"
   "game/ai/hero|ai/hero/"
   "game/ai/junkyard|ai/junkyard/"
+  "game/ai/fire|ai/fire/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")

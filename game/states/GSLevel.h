@@ -159,6 +159,7 @@ public:
     // Rebuilt on each call: the active actors in list order.
     vuz::core::array<CActor*>& GetActiveActorList() override;
     vuz::core::array<CActor*>& GetActorList() override { return m_actors; }
+    vuz::core::array<CTrigger*>& GetTriggerList() override { return m_triggers; }
     bool CheckCanUpdateTrigger(const CTrigger* trigger);
     CLinePhysics* GetLinePhysics() override { return &m_linePhysics; }
 

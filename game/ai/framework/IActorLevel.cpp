@@ -26,3 +26,10 @@ vuz::core::array<CActor*>& IActorLevel::GetActiveActorList()
 {
     return GetActorList();
 }
+
+vuz::core::array<CTrigger*>& IActorLevel::GetTriggerList()
+{
+    static vuz::core::array<CTrigger*> none;
+    none.clear();
+    return none;
+}

@@ -10,6 +10,7 @@
 class CActor;
 class CEffectManager;
 class CLinePhysics;
+class CTrigger;
 class IDynamicPickups;
 struct MAINPLAYER_CHECK_POINT;
 
@@ -59,6 +60,8 @@ public:
     // (rebuilt on each call); empty lists for a level without actors.
     virtual vuz::core::array<CActor*>& GetActorList();
     virtual vuz::core::array<CActor*>& GetActiveActorList();
+    // The triggers of the level's trigger file in list order; empty without.
+    virtual vuz::core::array<CTrigger*>& GetTriggerList();
     // The level's own effects (dust, hits, bounces); null without them.
     virtual CEffectManager* GetEffectManager() { return nullptr; }
     // Which buttons the on-screen pad shows (its BUTTON_MODE).

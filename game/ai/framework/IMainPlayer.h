@@ -23,6 +23,10 @@ public:
     virtual bool IsFaceToThis(float, float) { return false; }
     // The hero stands on ground this frame.
     virtual bool IsStandingOnGround() const { return false; }
+    // The hero hangs by its hands.
+    virtual bool IsHanging() const { return false; }
+    // A platform under the hero carries it along this frame.
+    virtual void MarkCarried() {}
     // The hero is in its bare state (without the suit).
     virtual bool IsBare() const { return false; }
     // The hero waits, runs or squats: the states a transfer waits for.

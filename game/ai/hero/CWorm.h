@@ -211,6 +211,7 @@ public:
     void AdjustPositionByActor(CActor* vehicle);
     bool IsFaceToThis(float x, float y) override;
     bool IsStandingOnGround() const override { return m_bCanStand; }
+    bool IsHanging() const override { return m_bHanging; }
     bool IsBare() const override { return m_bBare; }
     bool IsIdleOnGround() const override;
     void SetBareState(bool bare);
