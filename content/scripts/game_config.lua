@@ -507,6 +507,19 @@ function wheel_params()
     }
 end
 
+-- The fire world's fires. ROLL_FIRE_ACTIVATE_RANGE: px between a hero and a
+-- rolling fire's spawn point that wake it; the rest in ms: a line fire's
+-- emission interval, a spout's idle time between bursts, and the range of a
+-- random vent's pause.
+function fire_params()
+    return {
+        ROLL_FIRE_ACTIVATE_RANGE = 50.0,
+        LINE_FIRE_INTERVAL_TIME = 450,
+        SPOUT_FIRE_INTERVAL_TIME = 1000,
+        RANDOM_FIRE_INTERVAL_TIME_RANGE = 10000,
+    }
+end
+
 -- The balloon creature circles its spawn point: ROTATE_SPEED in degrees per
 -- second, RADIUS in px. A lash or a shot makes it drop, starting at
 -- FALLING_SPEED (px/s) and speeding up by ACCELERATION (px/s^2).
