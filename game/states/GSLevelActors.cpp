@@ -2,6 +2,7 @@
 // which they are updated and drawn, and the heroes as main players.
 #include "states/GSLevel.h"
 
+#include "ai/fire/fire/CFireActor.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
@@ -55,6 +56,7 @@ enum ClassId
     CLASS_SUPERCOW = 46,
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
+    CLASS_FIRE = 49,
     CLASS_ARMOR = 54,
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
@@ -105,6 +107,8 @@ CActor* CreateActor(int classId)
         return new CConveyBelt();
     case CLASS_WHEEL:
         return new CWheel();
+    case CLASS_FIRE:
+        return new CFireActor();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

@@ -1,6 +1,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/fire/fire/CFireActor.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,6 +262,33 @@ TEST_F(LevelActors, ThePulleyWheelIsBuiltWithTheGamesSpriteAndNoAimFindsIt)
     EXPECT_EQ(wheel->GetType(), TQ_MESSAGE_TAG_WHEEL);
     EXPECT_GE(wheel->GetNumAnimations(), 3) << "turning and falling";
     EXPECT_FALSE(wheel->IsAutoAimingTarget(0));
+}
+
+TEST_F(LevelActors, AFireIsBuiltOfItsKindWithTheGamesSpriteAndAnEmitterWithItsTenFlames)
+{
+    ActorRecordFields spout = record(49);
+    spout[CFireActor::RECORD_FIRE_TYPE] = CFireActor::FIRE_SPOUT;
+    ActorRecordFields line = record(49);
+    line[CFireActor::RECORD_FIRE_TYPE] = CFireActor::FIRE_LINE;
+    line[CFireActor::RECORD_FIRELINE_RANGE] = 300;
+    line[CFireActor::RECORD_FIRELINE_OFFSET] = 60;
+    line[CFireActor::RECORD_FIREROLL_SPEED] = 100;
+    const std::string file = writePacked("fires.bin", {spout, line, record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the game's fires load";
+    std::vector<CFireActor*> fires;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        if (CFireActor* fire = dynamic_cast<CFireActor*>(Level->m_actors[i]))
+            fires.push_back(fire);
+    ASSERT_EQ(fires.size(), 2u);
+    if (fires[0]->m_fireType != CFireActor::FIRE_SPOUT)
+        std::swap(fires[0], fires[1]);
+    EXPECT_EQ(fires[0]->m_fireType, CFireActor::FIRE_SPOUT);
+    EXPECT_EQ(fires[0]->m_fires.size(), 0u);
+    EXPECT_EQ(fires[1]->m_fireType, CFireActor::FIRE_LINE);
+    EXPECT_EQ(fires[1]->m_fires.size(), 10u) << "the flames are the fire's own, in no level list";
+    EXPECT_EQ(fires[1]->m_lineOffset, 60);
+    EXPECT_GE(fires[1]->GetNumAnimations(), 8);
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
