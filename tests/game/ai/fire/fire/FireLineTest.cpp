@@ -6,6 +6,7 @@
 
 #include "ai/fire/fire/CFireStateInit.h"
 #include "ai/fire/fire/CFireStateRoll.h"
+#include "common/runtime/GameGlobals.h"
 
 namespace {
 
@@ -183,6 +184,40 @@ TEST_F(FireLine, ARollingFireWithoutSpeedLightsNothing)
     fire->Activate();
     ASSERT_GT(runUntil(*fire, [&] { return fire->GetCurrentState() == CFireStateRoll::GetSingletonPtr(); }), 0);
     EXPECT_TRUE(lightFor(*fire, 50).empty());
+}
+
+TEST_F(FireLine, LineAndRollingFiresLeavePlayOnlyWellOutOfViewOrWhenRemoved)
+{
+    // Each fire's box is x 190..210 at y 280..304; the camera is at y 300.
+    CFireActor* right = makeFire(CFireActor::FIRE_LINE, 200, 300, 300, 50, 100);
+    CFireActor* left = makeFire(CFireActor::FIRE_LINE, 200, 300, -300, 50, -100);
+    CFireActor* roll = makeFire(CFireActor::FIRE_ROLL, 200, 300, 0, 50, 800);
+    for (CFireActor* fire : {right, left, roll})
+        fire->Activate();
+    const float halfW = static_cast<float>(Level->GetCameraWidth() / 2);
+    const float rollMargin = static_cast<float>(100 + CAMERA_WIDTH / 2);
+    const struct
+    {
+        const char* what;
+        CFireActor* fire;
+        float cx;
+        bool out;
+    } cases[] = {
+        {"a line's range widens the margin on its side", right, 190 - halfW - 400 + 1, false},
+        {"and only so far", right, 190 - halfW - 400, true},
+        {"a line running left widens the other side", left, 210 + halfW + 400 - 1, false},
+        {"likewise", left, 210 + halfW + 400, true},
+        {"the other side keeps the plain margin", left, 190 - halfW - 100 + 1, false},
+        {"beyond it", left, 190 - halfW - 100, true},
+        {"a rolling fire keeps half a view more", roll, 210 + halfW + rollMargin - 1, false},
+        {"and no more", roll, 210 + halfW + rollMargin, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.fire->CheckInActivate(c.cx, 300.0f), c.out) << c.what;
+    for (CFireActor* fire : {right, roll}) {
+        fire->m_bRemoved = true;
+        EXPECT_TRUE(fire->CheckInActivate(200.0f, 300.0f));
+    }
 }
 
 } // namespace
