@@ -3,6 +3,7 @@
 #include "states/GSLevel.h"
 
 #include "ai/fire/fire/CFireActor.h"
+#include "ai/fire/gem/CGemTransfer.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
@@ -54,6 +55,7 @@ enum ClassId
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_REFRIGERATOR = 45,
     CLASS_SUPERCOW = 46,
+    CLASS_GEM_TRANSFER = 47,
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
     CLASS_FIRE = 49,
@@ -109,6 +111,8 @@ CActor* CreateActor(int classId)
         return new CWheel();
     case CLASS_FIRE:
         return new CFireActor();
+    case CLASS_GEM_TRANSFER:
+        return new CGemTransfer();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

@@ -2,6 +2,7 @@
 #include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/fire/fire/CFireActor.h"
+#include "ai/fire/gem/CGemTransfer.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
@@ -289,6 +290,23 @@ TEST_F(LevelActors, AFireIsBuiltOfItsKindWithTheGamesSpriteAndAnEmitterWithItsTe
     EXPECT_EQ(fires[1]->m_fires.size(), 10u) << "the flames are the fire's own, in no level list";
     EXPECT_EQ(fires[1]->m_lineOffset, 60);
     EXPECT_GE(fires[1]->GetNumAnimations(), 8);
+}
+
+TEST_F(LevelActors, AGemIsBuiltOfItsKindWithTheGamesSprite)
+{
+    ActorRecordFields lift = record(47);
+    lift[CGemTransfer::RECORD_GEM_TRANSFER_TYPE] = CGemTransfer::TYPE_LIFT;
+    lift[CGemTransfer::RECORD_GEM_TRANSFER_RANGE] = 120;
+    const std::string file = writePacked("gems.bin", {lift, record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's gem loads";
+    CGemTransfer* gem = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        gem = gem ? gem : dynamic_cast<CGemTransfer*>(Level->m_actors[i]);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->m_gemType, CGemTransfer::TYPE_LIFT);
+    EXPECT_EQ(gem->m_maxY - gem->m_minY, 120);
+    EXPECT_GE(gem->GetNumAnimations(), 3) << "resting, lifting and carrying";
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
