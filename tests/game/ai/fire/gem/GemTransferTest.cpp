@@ -340,6 +340,20 @@ TEST_F(GemTransfer, ItsBodyIsAGroundTrapezoidUnderAStandingStripCutFromItsBox)
     }
 }
 
+TEST_F(GemTransfer, ASpriteBoxTooSmallToCutGivesNoBodyInsteadOfABrokenShape)
+{
+    // A flat box: the trapezoid would have no height.
+    contentgen::SpriteData sprite = test::gemSprite();
+    sprite.Frames[0].Rects[0] = {-20, 2, 20, 2};
+    writeClassSprite(test::GEM_SPRITE, sprite);
+    const int bodies = World.GetBodyCount();
+    CGemTransfer* gem = place(0);
+    EXPECT_EQ(gem->GetActorColBox(), vuz::core::rect<int>(-20, 2, 20, 2));
+    EXPECT_EQ(gem->m_body, nullptr);
+    EXPECT_EQ(gem->m_shape, nullptr);
+    EXPECT_EQ(World.GetBodyCount(), bodies);
+}
+
 TEST_F(GemTransfer, ItLeavesPlayOnlyWhenItsBoxIsFarOutOfTheCamerasReach)
 {
     CGemTransfer* gem = place(4, 100, 400, 300);
