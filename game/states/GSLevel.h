@@ -28,14 +28,6 @@ extern bool g_Renderlayer_once;
 // The tutorial picture closed in this frame: the next drawing is skipped.
 extern bool sJustQuitFromTutor;
 
-// Which distance GetNearestMainPlayer measures: along x, along y or both.
-enum NEAR_ORIENTATION
-{
-    NEAR_ORIENTATION_X = 1,
-    NEAR_ORIENTATION_Y = 2,
-    NEAR_ORIENTATION_XY = 3,
-};
-
 // The game state in which one level is played. It loads its files in
 // thirteen steps, one per frame, behind the loading screen, fades in, shows
 // the level's tutorial picture and then plays. The actors reach it as their
@@ -179,9 +171,6 @@ public:
     CActor* GetMainPlayerAlive(int n) const override;
     bool IsMainPlayerGameOver(int i) const override;
     int GetMainPlayerGameOverCount() const override;
-    // The alive main player nearest to the actor (a later one only when
-    // strictly nearer); the first main player when none is alive.
-    CActor* GetNearestMainPlayer(CActor* actor, NEAR_ORIENTATION orientation) const;
     CActor* GetRandomMainPlayerAlive() const;
     // A hero's lives; 0 for a main player that is no hero.
     static int GetLives(const CActor* player);

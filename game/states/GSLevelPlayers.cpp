@@ -84,25 +84,6 @@ int GSLevel::GetMainPlayerGameOverCount() const
     return over;
 }
 
-CActor* GSLevel::GetNearestMainPlayer(CActor* actor, NEAR_ORIENTATION orientation) const
-{
-    CActor* nearest = nullptr;
-    float nearestDistance = 0.0f;
-    for (int i = 0; actor && i < GetMainPlayerCount(); ++i) {
-        if (!IsMainPlayerAlive(i))
-            continue;
-        CActor* player = GetMainPlayer(i);
-        const float dx = (orientation & NEAR_ORIENTATION_X) ? player->m_pos.X - actor->m_pos.X : 0.0f;
-        const float dy = (orientation & NEAR_ORIENTATION_Y) ? player->m_pos.Y - actor->m_pos.Y : 0.0f;
-        const float distance = dx * dx + dy * dy;
-        if (!nearest || distance < nearestDistance) {
-            nearest = player;
-            nearestDistance = distance;
-        }
-    }
-    return nearest ? nearest : GetMainPlayer(0);
-}
-
 CActor* GSLevel::GetRandomMainPlayerAlive() const
 {
     return GetMainPlayerAlive(Math::Rand(0, GetMainPlayerAliveCount() - 1, 0));

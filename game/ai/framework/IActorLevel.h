@@ -14,6 +14,14 @@ class CTrigger;
 class IDynamicPickups;
 struct MAINPLAYER_CHECK_POINT;
 
+// Which distance GetNearestMainPlayer measures: along x, along y or both.
+enum NEAR_ORIENTATION
+{
+    NEAR_ORIENTATION_X = 1,
+    NEAR_ORIENTATION_Y = 2,
+    NEAR_ORIENTATION_XY = 3,
+};
+
 // What the actors ask of the level they play in and of the game around it.
 // The level state implements it and is registered while it runs; the actors
 // lie below the game states and never see them directly.
@@ -97,6 +105,10 @@ public:
     // and it is active; game over when its index is invalid, or when it is
     // inactive with fewer than 1 life.
     virtual bool IsMainPlayerAlive(int) const { return false; }
+    // The alive main player with the smallest squared distance to the actor
+    // along the orientation's axes, the first in index order on a tie; main
+    // player 0 when none is alive.
+    CActor* GetNearestMainPlayer(CActor* actor, NEAR_ORIENTATION orientation) const;
     // How many main players are alive, and the n-th of them in list order.
     virtual int GetMainPlayerAliveCount() const { return 0; }
     virtual CActor* GetMainPlayerAlive(int) const { return nullptr; }

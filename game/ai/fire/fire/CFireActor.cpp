@@ -192,20 +192,13 @@ bool CFireActor::CheckActivate(float cx, float cy)
     if (m_fireType != FIRE_ROLL)
         return true;
     const IActorLevel* level = IActorLevel::Current();
-    const int count = level ? level->GetMainPlayerCount() : 0;
-    float nearest = -1.0f;
-    for (int i = 0; i < count; ++i) {
-        const CActor* hero = level->GetMainPlayer(i);
-        if (!hero)
-            continue;
-        const float dx = hero->m_pos.X - m_spawnPos.X;
-        const float dy = hero->m_pos.Y - m_spawnPos.Y;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (nearest < 0.0f || d < nearest)
-            nearest = d;
-    }
+    const CActor* hero = level ? level->GetNearestMainPlayer(this, NEAR_ORIENTATION_XY) : nullptr;
     // Without a hero there is nobody to wake it.
-    return nearest >= 0.0f && nearest <= ROLL_FIRE_ACTIVATE_RANGE;
+    if (!hero)
+        return false;
+    const float dx = hero->m_pos.X - m_spawnPos.X;
+    const float dy = hero->m_pos.Y - m_spawnPos.Y;
+    return std::sqrt(dx * dx + dy * dy) <= ROLL_FIRE_ACTIVATE_RANGE;
 }
 
 bool CFireActor::CheckInActivate(float cx, float cy)

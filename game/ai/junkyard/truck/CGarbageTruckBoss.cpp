@@ -281,20 +281,7 @@ bool CGarbageTruckBoss::IsTouchingAnyHero()
 CActor* CGarbageTruckBoss::GetNearestHero()
 {
     const IActorLevel* level = IActorLevel::Current();
-    const int count = level ? level->GetMainPlayerCount() : 0;
-    CActor* nearest = nullptr;
-    float best = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        CActor* hero = level->GetMainPlayer(i);
-        if (!hero || !hero->m_bActive)
-            continue;
-        const float dx = hero->m_pos.X - m_pos.X;
-        if (!nearest || dx * dx < best) {
-            nearest = hero;
-            best = dx * dx;
-        }
-    }
-    return nearest ? nearest : (count > 0 ? level->GetMainPlayer(0) : nullptr);
+    return level ? level->GetNearestMainPlayer(this, NEAR_ORIENTATION_X) : nullptr;
 }
 
 void CGarbageTruckBoss::FaceHero()

@@ -100,8 +100,8 @@ public:
     bool IsCollisionWithHero(CActor* hero);
     // Some main player, dead or alive, touches the truck.
     bool IsTouchingAnyHero();
-    // The active main player nearest in x (the first of equals); main
-    // player 0 when none is active; null without main players.
+    // The alive main player nearest in x (the first of equals); main
+    // player 0 when none is alive; null without main players.
     CActor* GetNearestHero();
     // Turns to look at the nearest hero.
     void FaceHero();

@@ -111,6 +111,11 @@ public:
     {
         return i >= 0 && i < static_cast<int>(Players.size()) ? Players[static_cast<size_t>(i)] : nullptr;
     }
+    bool IsMainPlayerAlive(int i) const override
+    {
+        const CActor* player = GetMainPlayer(i);
+        return player && player->m_bActive;
+    }
     CEffectManager* GetEffectManager() override { return Effects; }
 
     std::vector<CActor*> Players;
