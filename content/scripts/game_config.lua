@@ -520,6 +520,26 @@ function fire_params()
     }
 end
 
+-- The cat boss of the fire world. ROLL_FIRE_SPEED: px/s each of its fire
+-- balls rolls at once landed (positive: to the right, back to the pillar it
+-- shoots from). After a lost life two balls drop from FINAL_FIRE_POS_Y
+-- (world y) at FINAL_FIRE_LEFT_OFFSET from the view's left edge and
+-- FINAL_FIRE_RIGHT_OFFSET from its right one, and roll towards each other.
+-- The rock keys are read and not used.
+function skarnix_params()
+    return {
+        SMALL_ROCK_FLY_V_X = -300.0,
+        SMALL_ROCK_FLY_V_Y = -600.0,
+        BIG_ROCK_FLY_V_X = -200.0,
+        BIG_ROCK_FLY_V_Y = -400.0,
+        ROCK_RESTITUTION = 0.3,
+        ROLL_FIRE_SPEED = 300.0,
+        FINAL_FIRE_LEFT_OFFSET = 40.0,
+        FINAL_FIRE_RIGHT_OFFSET = -40.0,
+        FINAL_FIRE_POS_Y = 200.0,
+    }
+end
+
 -- The balloon creature circles its spawn point: ROTATE_SPEED in degrees per
 -- second, RADIUS in px. A lash or a shot makes it drop, starting at
 -- FALLING_SPEED (px/s) and speeding up by ACCELERATION (px/s^2).
