@@ -639,3 +639,19 @@ function gem_transfer_params()
         GEM_ROLL_DELAY_TIME = 200,
     }
 end
+
+-- The bomb cat: sinkers per sweep of a bombardment (six sweeps), ms between
+-- two drops, px between two drops of a sweep, ms the cat stays away, and the
+-- bomb's start from the cat (px) and launch speed (px/s, y down).
+function bomb_cat_params()
+    return {
+        FALL_SINKER_NUMBER = 10,
+        SINKER_INTERVAL_TIME = 200,
+        SINKER_OFFSET = 100.0,
+        CAT_THROW_INTERVAL_TIME = 15000,
+        BOMB_INIT_OFFSET_X = 80.0,
+        BOMB_INIT_OFFSET_Y = -50.0,
+        BOMB_INIT_VELOCITY_X = 100.0,
+        BOMB_INIT_VELOCITY_Y = -1000.0,
+    }
+end
