@@ -21,6 +21,7 @@ function actor_maxhp()
         CROW = 80,
         BALLOON = 10,
         GARBAGE_TRUCK = 100,
+        SNOWMAN = 9,
         CHUNK = 10,
     }
 end
@@ -653,5 +654,29 @@ function bomb_cat_params()
         BOMB_INIT_OFFSET_Y = -50.0,
         BOMB_INIT_VELOCITY_X = 100.0,
         BOMB_INIT_VELOCITY_Y = -1000.0,
+    }
+end
+
+-- The fire world's snowman. Times in ms: the first fireball of a volley
+-- leaves SNOWMAN_FIRE_TIME after the throw starts, the next ones
+-- FIRE_INTERVAL_TIME apart; it stands WAIT_TIME_ONE, _TWO or _THREE before a
+-- volley of that many. Fireball speeds px/s, offsets px from the snowman
+-- (y down); it pops up at a world x between RANDOM_POS_MIN and _MAX, at
+-- RANDOM_POS_Y.
+function snowman_params()
+    return {
+        SNOWMAN_FIRE_TIME = 100,
+        FIRE_INTERVAL_TIME = 100,
+        FIREBALL_VELOCITY_X = 500.0,
+        FIREBALL_VELOCITY_Y = 0,
+        FIRST_FIREBALL_OFFSET = 0,
+        SECOND_FIREBALL_OFFSET = -30.0,
+        THIRD_FIREBALL_OFFSET = 20.0,
+        SNOWMAN_WAIT_TIME_ONE = 1000,
+        SNOWMAN_WAIT_TIME_TWO = 500,
+        SNOWMAN_WAIT_TIME_THREE = 0,
+        SNOWMAN_RANDOM_POS_MIN = 280.0,
+        SNOWMAN_RANDOM_POS_MAX = 1400.0,
+        SNOWMAN_RANDOM_POS_Y = 400.0,
     }
 end
