@@ -569,6 +569,11 @@ void GSLevel::GrantAchievement(int player, int id)
     Game::SaveGameAchievement(player, id, -1, -1, true, false);
 }
 
+void GSLevel::SaveGameAchievement(int player, int id, int nextLevel, int animType, bool save, bool delayed)
+{
+    Game::SaveGameAchievement(player, id, nextLevel, animType, save, delayed);
+}
+
 int GSLevel::GetLevelIdxByName(const wchar_t* name) const
 {
     return Game::GetLevelIdxByName(name);

@@ -142,7 +142,7 @@ public:
     // when its flags do not fit or its body has no world to join; a null or
     // active actor is left alone (false).
     bool ActivateActor(CActor* actor, bool useMaximum) override;
-    void InActivateActor(CActor* actor);
+    void InActivateActor(CActor* actor) override;
     // The activation passes by the camera's position; each empties
     // m_activeActors.
     void CheckAndActivateActors();
@@ -249,6 +249,7 @@ public:
     CActor* GetCompanion() const override { return m_woffel; }
     void SetAchievementQelDead(int player) override;
     void GrantAchievement(int player, int id) override;
+    void SaveGameAchievement(int player, int id, int nextLevel, int animType, bool save, bool delayed) override;
     void StartFlyingCow() override { m_bFlyingCow = true; }
     int GetLevelIdxByName(const wchar_t* name) const override;
     const wchar_t* GetLevelNameByIndex(int index) const override;

@@ -2,6 +2,7 @@
 // which they are updated and drawn, and the heroes as main players.
 #include "states/GSLevel.h"
 
+#include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/framework/CActor.h"
@@ -50,6 +51,7 @@ enum ClassId
     CLASS_GARBAGE_TRUCK = 24,
     CLASS_CHUNK = 25,
     CLASS_CONVEY_BELT = 27,
+    CLASS_SKARNIX = 28,
     CLASS_FLY_WORM = 29,
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
@@ -113,6 +115,8 @@ CActor* CreateActor(int classId)
         return new CFireActor();
     case CLASS_GEM_TRANSFER:
         return new CGemTransfer();
+    case CLASS_SKARNIX:
+        return new CSkarnix();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

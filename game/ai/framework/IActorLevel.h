@@ -118,6 +118,9 @@ public:
     // null or active already. With useMaximum the game's player count is
     // tested, otherwise the main players still in the game.
     virtual bool ActivateActor(CActor*, bool) { return false; }
+    // Takes an actor out of play: its deactivation and its body. A null or
+    // inactive actor is left alone.
+    virtual void InActivateActor(CActor*) {}
     // The level's big caption, one animation per language after id.
     virtual void SetTextEffect(int) {}
     virtual bool HasTextEffectEnded() const { return true; }
@@ -152,6 +155,13 @@ public:
     // The player earns the achievement when it has not yet (announced with
     // the others just got), the level goes on, and the saved game is written.
     virtual void GrantAchievement(int, int) {}
+    // The game's record of an achievement that ends the level: a new one
+    // shows its trophy and the level ends towards nextLevel (with the
+    // heroes' end animation type) once the trophy closes; one held already
+    // ends the level at once. Arguments: player, id, next level, animation
+    // type, whether the progress is saved, whether the trophy waits for the
+    // level's end.
+    virtual void SaveGameAchievement(int, int, int, int, bool, bool) {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
     // The level table: the index of a level name (-1 when no level has it)
