@@ -23,6 +23,7 @@ function actor_maxhp()
         GARBAGE_TRUCK = 100,
         SNOWMAN = 9,
         CHUNK = 10,
+        OFFICEWORK = 100,
     }
 end
 
@@ -538,6 +539,30 @@ function skarnix_params()
         FINAL_FIRE_LEFT_OFFSET = 40.0,
         FINAL_FIRE_RIGHT_OFFSET = -40.0,
         FINAL_FIRE_POS_Y = 200.0,
+    }
+end
+
+-- The office worker paces 500 px each side of its spawn point unless its
+-- record says otherwise, turns to a hero behind it within BACK_X and throws
+-- a bundle of money at a hero in front between 50 px and SHOOT_X, once per
+-- SHOOT_INTERVAL (ms). Past FLY_DISPERSE_DISTANCE from him the bundle sheds
+-- a note every FLY_MONEY_INTERVAL ms; notes fly off in steps of the
+-- DISPERSE speeds, braked by RESISTANCE_X and falling by RESISTANCE_Y.
+-- Speeds px/s, accelerations px/s^2, y down.
+function officework_params()
+    return {
+        OFFICEWORK_SPEED_X = 300,
+        OFFICEWORK_MONEY_MOVE_SPEED_X = 1000,
+        OFFICEWORK_GRAVITY_Y = 2000,
+        OFFICEWORK_SHOOT_X = 300,
+        OFFICEWORK_BACK_X = 300,
+        OFFICEWORK_SHOOT_INTERVAL = 3000.0,
+        OFFICEWORK_FLY_MONEY_INTERVAL = 300.0,
+        OFFICEWORK_FLY_DISPERSE_DISTANCE = 300,
+        OFFICEWORK_MONEY_DISPERSE_SPEED_X = 80,
+        OFFICEWORK_MONEY_DISPERSE_SPEED_Y = 80,
+        OFFICEWORK_MONEY_RESISTANCE_X = 800,
+        OFFICEWORK_MONEY_RESISTANCE_Y = 500,
     }
 end
 
