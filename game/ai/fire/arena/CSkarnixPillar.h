@@ -29,4 +29,12 @@ public:
     void CheckCollision(b2Shape* other, const b2ContactPoint* point) override;
     void CreatePhysics(b2World* world) override;
     void DestroyPhysics(b2World* world) override;
+
+private:
+    // HP per damage animation: at least 1, whatever the sprite and the HP.
+    int DamageStep();
+    // The damage animation for the HP, within the sprite's animations.
+    int DamageAnimation(int hp);
+    void TakeDamage(int damage);
+    void Die();
 };
