@@ -11,6 +11,8 @@
 local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
 local SCRAPVALE2 = "data/level/scrapvale2/"
+local FYRN1 = "data/level/fyrn1/"
+local SKARNIXBOSS = "data/level/skarnixboss/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -91,9 +93,25 @@ LEVELS = {
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
     OnScrapvaleFiles("space_1", "Space Race 1"),
-    OnScrapvaleFiles("fyrn_1", "Fire Caves"),
+    -- The first fire cave: a spout, a hidden vent, a line fire and a
+    -- rolling fire on its floor, lift gems up to its ledges and a transfer
+    -- gem at its end that sends the hero on to the cat's arena.
+    LevelOf(FYRN1, "fyrn_1", "Fire Caves", {
+        bg_sound = "m_fire",
+        sound_file = "fyrn_1",
+        rightFringe = 10400,
+        pass_time_threshold = 180000,
+    }),
     OnScrapvaleFiles("@fyrn_2", "Lava Falls"),
-    OnScrapvaleFiles("@skarnixBoss", "The Cat's Arena"),
+    -- The cat shoots from its pillar until its own fire balls burn the
+    -- pillar down; a second cat hunts the hero further on, and its last
+    -- life leads to the next level.
+    LevelOf(SKARNIXBOSS, "@skarnixBoss", "The Cat's Arena", {
+        bg_sound = "m_boss",
+        sound_file = "skarnixBoss",
+        rightFringe = 6000,
+        pass_time_threshold = 180000,
+    }),
     OnScrapvaleFiles("space_2", "Space Race 2"),
     OnScrapvaleFiles("underWater_1", "Under the Sea"),
     OnScrapvaleFiles("underWater_2", "The Deep"),

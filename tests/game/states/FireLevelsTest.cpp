@@ -1,0 +1,164 @@
+// The fire world's levels in the generated level table: the first fire cave
+// keeps its place and title and plays its own files, its fires and gems
+// standing where their lines and triggers reach them; the cat's arena keeps
+// its place and holds the view on the pillar with a locker the pillar is
+// bound to, and wakes its second cat with a boss trigger.
+
+#include "states/GSLevel.h"
+
+#include "ai/fire/fire/CFireActor.h"
+#include "ai/fire/gem/CGemTransfer.h"
+#include "ai/framework/CLinePhysics.h"
+#include "ai/framework/triggers/CTrigger.h"
+#include "ai/framework/triggers/CTriggerBoss.h"
+#include "ai/framework/triggers/CTriggerCameraLock.h"
+#include "ai/framework/triggers/CTriggerTransfer.h"
+#include "states/Game.h"
+
+#include "game/states/GeneratedLevelsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+const int FIRE_CAVES = 3;
+const int CATS_ARENA = 5;
+
+class FireLevels : public test::GeneratedLevels
+{
+protected:
+    // Played as GeneratedLevels::play, its tutorial picture (the fire
+    // cave's) let go of at once.
+    bool playPastTheTutorial(int index)
+    {
+        if (play(index))
+            return true;
+        if (!Level->m_bTutorialShowing)
+            return false;
+        Level->m_bTutorialShowing = false;
+        Level->m_bTutorialDone = true;
+        for (int i = 0; i < 5 && Level->m_loadingStep != -1; ++i)
+            frame();
+        return Level->m_loadingStep == -1 && !IsResourceError();
+    }
+
+    template <class T> std::vector<T*> actorsOf() const
+    {
+        std::vector<T*> found;
+        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+            if (T* actor = dynamic_cast<T*>(Level->m_actors[i]))
+                found.push_back(actor);
+        return found;
+    }
+
+    void entersFromItsFolder(int index, const char* actors, const char* music)
+    {
+        Game::m_nextLevelId = index;
+        Game::EnterNextLevel();
+        EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), actors);
+        EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), music);
+        EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
+        Game::ExitCurLevel();
+    }
+};
+
+TEST_F(FireLevels, KeepTheirPlacesAndTitlesWithFilesOfTheirOwn)
+{
+    EXPECT_STREQ(Game::GetLevelName(FIRE_CAVES), L"fyrn_1");
+    EXPECT_STREQ(Game::GetLevelMenuTitle(FIRE_CAVES), L"Fire Caves");
+    EXPECT_STREQ(Game::GetLevelName(CATS_ARENA), L"skarnixBoss");
+    EXPECT_STREQ(Game::GetLevelMenuTitle(CATS_ARENA), L"The Cat's Arena");
+    entersFromItsFolder(FIRE_CAVES, "data/level/fyrn1/actors.bin", "m_fire");
+    entersFromItsFolder(CATS_ARENA, "data/level/skarnixboss/actors.bin", "m_boss");
+}
+
+TEST_F(FireLevels, TheFireCavesFiresBurnOnTheirLinesAndItsTransferGemLeadsToTheArena)
+{
+    ASSERT_TRUE(playPastTheTutorial(FIRE_CAVES));
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+
+    // One fire of each kind the level places; the line fire walks 400 px
+    // right in steps of 60, the rolling fire runs right.
+    std::map<int, CFireActor*> fires;
+    for (CFireActor* fire : actorsOf<CFireActor>())
+        fires[fire->m_fireType] = fire;
+    ASSERT_EQ(fires.size(), 4u);
+    EXPECT_EQ(fires[2]->m_lineRange, 400);
+    EXPECT_EQ(fires[2]->m_lineOffset, 60);
+    EXPECT_GT(fires[2]->m_rollSpeed, 0.0f);
+    EXPECT_EQ(fires[3]->m_lineOffset, 60);
+    EXPECT_GT(fires[3]->m_rollSpeed, 0.0f);
+
+    // Two lift gems, a sinking, a resting and a transfer gem; the transfer
+    // gem finds the one trigger, which sends the hero to the cat's arena.
+    std::multiset<int> gemTypes;
+    CGemTransfer* transferGem = nullptr;
+    for (CGemTransfer* gem : actorsOf<CGemTransfer>()) {
+        gemTypes.insert(gem->m_gemType);
+        if (gem->m_gemType == CGemTransfer::TYPE_TRANSFER)
+            transferGem = gem;
+    }
+    EXPECT_EQ(gemTypes, (std::multiset<int>{0, 1, 1, 2, 4}));
+    ASSERT_NE(transferGem, nullptr);
+    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    const CTriggerTransfer* transfer = dynamic_cast<const CTriggerTransfer*>(Level->m_triggers[0]);
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->m_levelIdx, CATS_ARENA);
+    EXPECT_EQ(transferGem->GetAttachTrigger(), Level->m_triggers[0]);
+
+    // Once in view, the line fire locks to its line and lights its flames
+    // one after the other: its flame lasts longer than its interval.
+    Level->m_mainPlayers[0]->SetPosition(1150.0f, 584.0f, 0.0f);
+    std::set<int> places;
+    for (int i = 0; i < 200; ++i) {
+        frame();
+        for (unsigned f = 0; f < fires[2]->m_fires.size(); ++f)
+            if (fires[2]->m_fires[f]->m_bActive)
+                places.insert(static_cast<int>(fires[2]->m_fires[f]->m_pos.X));
+    }
+    // 4 s: flames a step on from x 1300 to 1660, then back at 1300.
+    EXPECT_EQ(places, (std::set<int>{1300, 1360, 1420, 1480, 1540, 1600, 1660}));
+    EXPECT_FALSE(IsResourceError());
+}
+
+TEST_F(FireLevels, TheArenasPillarHoldsTheViewAndABossTriggerWakesTheSecondCat)
+{
+    ASSERT_TRUE(playPastTheTutorial(CATS_ARENA));
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    const CTriggerCameraLock* locker = dynamic_cast<const CTriggerCameraLock*>(Level->m_triggers[0]);
+    ASSERT_NE(locker, nullptr);
+    EXPECT_EQ(locker->GetLockType(), LOCK_CAMERA_LOCKER);
+    EXPECT_EQ(locker->GetLockDirection(), LOCK_CAMERA_RIGHT);
+    const CTriggerBoss* boss = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[1]);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->m_bossId, 31) << "the second cat";
+    // Actors of classes the game does not build yet are skipped; those it
+    // builds are the ones the level places.
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        const CActor* actor = Level->m_actors[i];
+        SCOPED_TRACE(actor->m_classId);
+        switch (actor->m_classId) {
+        case 53:
+            ASSERT_EQ(actor->m_bandTriggers.size(), 1u);
+            EXPECT_EQ(actor->m_bandTriggers[0], Level->m_triggers[0]) << "the pillar holds the view";
+            break;
+        case 1:
+        case 28:
+        case 56:
+            EXPECT_EQ(actor->m_bandTriggers.size(), 0u);
+            break;
+        default:
+            ADD_FAILURE() << "not placed in the arena";
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_FALSE(IsResourceError());
+}
+
+} // namespace
