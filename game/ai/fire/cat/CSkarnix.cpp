@@ -34,7 +34,7 @@ namespace {
 
 const char* const TUNING = "skarnix_params";
 // Categories of the shapes that hold the cat: everything but ordinary actor
-// bodies (1) and hurting boxes (64, 128).
+// bodies (1), cover boxes (128) and kinds above 4096.
 const unsigned HOLDING_CATEGORIES = 0x1f7e;
 const int SHORT_SHAKE = 1;
 
