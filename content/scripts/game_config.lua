@@ -24,6 +24,7 @@ function actor_maxhp()
         SNOWMAN = 9,
         CHUNK = 10,
         OFFICEWORK = 100,
+        PILLAR = 100,
     }
 end
 
