@@ -89,7 +89,7 @@ protected:
             World.DestroyBody(body);
         Cats.clear();
         SAFE_DELETE(CAttachActorManager::Instance());
-        Heroes.clear();
+        Heroes.List.clear();
         SAFE_DELETE(Level);
         Sound.reset();
         MechanismTest::TearDown();
@@ -113,28 +113,13 @@ protected:
         return Cats.back().get();
     }
 
-    MechanismHero& addHero(float x, float y)
-    {
-        Heroes.emplace_back(new MechanismHero(static_cast<int>(Heroes.size())));
-        moveHero(*Heroes.back(), x, y);
-        Level->Add(*Heroes.back());
-        return *Heroes.back();
-    }
+    MechanismHero& addHero(float x, float y) { return Heroes.Add(*Level, x, y); }
+    static void moveHero(MechanismHero& hero, float x, float y) { LevelHeroes::Move(hero, x, y); }
 
-    // The hero and its 20 x 40 box stand on (x, y).
-    static void moveHero(MechanismHero& hero, float x, float y)
-    {
-        hero.SetPosition(x, y, 0.0f);
-        const int left = static_cast<int>(x) - 10;
-        const int bottom = static_cast<int>(y);
-        hero.Box = vuz::core::rect<int>(left, bottom - 40, left + 20, bottom);
-    }
-
-    // One frame as the level runs it; each hero's attack is seen by one frame.
+    // One frame as the level runs it.
     void frame(CBombCat& cat)
     {
-        for (auto& hero : Heroes)
-            hero->CleanAttackerInfo();
+        Heroes.ForgetAttacks();
         cat.Update();
     }
 
@@ -211,7 +196,7 @@ protected:
 
     std::unique_ptr<StartedSoundManager> Sound;
     BombCatLevel* Level = nullptr;
-    std::vector<std::unique_ptr<MechanismHero>> Heroes;
+    LevelHeroes Heroes;
     std::vector<std::unique_ptr<CBombCat>> Cats;
     std::vector<std::string> Played;
     b2World World{b2AABB(), b2Vec2(0.0f, 0.0f), false};

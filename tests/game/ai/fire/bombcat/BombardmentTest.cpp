@@ -149,7 +149,7 @@ TEST_F(Bombardment, AFallingSinkerHurtsTheHeroesItTouchesAndALandedOneVanishesAn
     EXPECT_GT(sinker.m_v.Y, 0.0f) << "it falls";
 
     // Its box is 40 x 44 about its position; the hero's 20 x 40 above its feet.
-    test::MechanismHero& under = *Heroes[0];
+    test::MechanismHero& under = *Heroes.List[0];
     test::MechanismHero& beside = addHero(0.0f, 0.0f);
     moveHero(under, sinker.m_pos.X, sinker.m_pos.Y + 30.0f);
     moveHero(beside, sinker.m_pos.X + 100.0f, sinker.m_pos.Y + 30.0f);

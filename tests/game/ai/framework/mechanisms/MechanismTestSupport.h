@@ -12,6 +12,7 @@
 #include "game/common/draw2d/SpriteFiles.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,37 @@ public:
 
 private:
     bool Valid(int i) const { return i >= 0 && static_cast<size_t>(i) < Heroes.size(); }
+};
+
+// Heroes a test owns and puts on its level, each with a 20 x 40 box standing
+// on its position.
+class LevelHeroes
+{
+public:
+    MechanismHero& Add(MechanismLevel& level, float x, float y)
+    {
+        List.emplace_back(new MechanismHero(static_cast<int>(List.size())));
+        Move(*List.back(), x, y);
+        level.Add(*List.back());
+        return *List.back();
+    }
+
+    static void Move(MechanismHero& hero, float x, float y)
+    {
+        hero.SetPosition(x, y, 0.0f);
+        const int left = static_cast<int>(x) - 10;
+        const int bottom = static_cast<int>(y);
+        hero.Box = vuz::core::rect<int>(left, bottom - 40, left + 20, bottom);
+    }
+
+    // Before each frame: an attack is seen by the frame it came in.
+    void ForgetAttacks()
+    {
+        for (auto& hero : List)
+            hero->CleanAttackerInfo();
+    }
+
+    std::vector<std::unique_ptr<MechanismHero>> List;
 };
 
 // The corners of a polygon shape relative to its body, sorted: the physics
