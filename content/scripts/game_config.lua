@@ -23,6 +23,7 @@ function actor_maxhp()
         GARBAGE_TRUCK = 100,
         SNOWMAN = 9,
         CHUNK = 10,
+        SHADOW = 60,
         OFFICEWORK = 100,
         PILLAR = 100,
     }
