@@ -5,6 +5,7 @@
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
+#include "ai/fire/snowman/CSnowMan.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
@@ -53,6 +54,7 @@ enum ClassId
     CLASS_CONVEY_BELT = 27,
     CLASS_SKARNIX = 28,
     CLASS_FLY_WORM = 29,
+    CLASS_SNOWMAN = 30,
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_REFRIGERATOR = 45,
@@ -115,6 +117,8 @@ CActor* CreateActor(int classId)
         return new CFireActor();
     case CLASS_GEM_TRANSFER:
         return new CGemTransfer();
+    case CLASS_SNOWMAN:
+        return new CSnowMan();
     case CLASS_SKARNIX:
         return new CSkarnix();
     case CLASS_ARMOR:

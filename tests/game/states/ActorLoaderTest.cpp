@@ -3,6 +3,7 @@
 #include "ai/hero/CWorm.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
+#include "ai/fire/snowman/CSnowMan.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
@@ -307,6 +308,24 @@ TEST_F(LevelActors, AGemIsBuiltOfItsKindWithTheGamesSprite)
     EXPECT_EQ(gem->m_gemType, CGemTransfer::TYPE_LIFT);
     EXPECT_EQ(gem->m_maxY - gem->m_minY, 120);
     EXPECT_GE(gem->GetNumAnimations(), 3) << "resting, lifting and carrying";
+}
+
+TEST_F(LevelActors, TheSnowmanIsBuiltWithTheGamesSpriteAndItsThreeFireballs)
+{
+    const std::string file = writePacked("snowmen.bin", {record(30), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's snowman loads";
+    CSnowMan* snowman = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        snowman = snowman ? snowman : dynamic_cast<CSnowMan*>(Level->m_actors[i]);
+    ASSERT_NE(snowman, nullptr);
+    EXPECT_EQ(snowman->GetType(), TQ_MESSAGE_TAG_SNOWMAN);
+    EXPECT_EQ(snowman->GetNumAnimations(), CSnowMan::ANIM_COUNT);
+    for (CAttachActor* ball : snowman->m_fireBalls) {
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetNumAnimations(), CSnowMan::ANIM_COUNT) << "the fireballs carry the snowman's sprite";
+        EXPECT_EQ(ball->m_owner, snowman);
+    }
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
