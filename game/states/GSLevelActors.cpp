@@ -5,6 +5,7 @@
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
+#include "ai/fire/office/COfficeWork.h"
 #include "ai/fire/snowman/CSnowMan.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
@@ -57,6 +58,7 @@ enum ClassId
     CLASS_SNOWMAN = 30,
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
+    CLASS_OFFICE_WORK = 38,
     CLASS_REFRIGERATOR = 45,
     CLASS_SUPERCOW = 46,
     CLASS_GEM_TRANSFER = 47,
@@ -115,6 +117,8 @@ CActor* CreateActor(int classId)
         return new CWheel();
     case CLASS_FIRE:
         return new CFireActor();
+    case CLASS_OFFICE_WORK:
+        return new COfficeWork();
     case CLASS_GEM_TRANSFER:
         return new CGemTransfer();
     case CLASS_SNOWMAN:

@@ -3,6 +3,7 @@
 #include "ai/hero/CWorm.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
+#include "ai/fire/office/COfficeWork.h"
 #include "ai/fire/snowman/CSnowMan.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
@@ -326,6 +327,24 @@ TEST_F(LevelActors, TheSnowmanIsBuiltWithTheGamesSpriteAndItsThreeFireballs)
         EXPECT_EQ(ball->GetNumAnimations(), CSnowMan::ANIM_COUNT) << "the fireballs carry the snowman's sprite";
         EXPECT_EQ(ball->m_owner, snowman);
     }
+}
+
+TEST_F(LevelActors, TheOfficeWorkerIsBuiltWithTheGamesSpriteHisBundleAndHisNotes)
+{
+    const std::string file = writePacked("workers.bin", {record(38), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's office worker loads";
+    COfficeWork* worker = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        worker = worker ? worker : dynamic_cast<COfficeWork*>(Level->m_actors[i]);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetType(), TQ_MESSAGE_TAG_OFFICE_WORK);
+    EXPECT_GE(worker->GetNumAnimations(), COfficeWork::ANIM_COUNT);
+    ASSERT_NE(worker->m_moneyBundle, nullptr) << "loaded twice, one bundle";
+    EXPECT_EQ(worker->m_moneyBundle->m_owner, worker);
+    for (AnimObject2D* note : worker->m_moneyPieces)
+        ASSERT_NE(note, nullptr);
+    EXPECT_GT(worker->GetMaxHP(), 0);
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
