@@ -3,6 +3,8 @@
 #include "states/GSLevel.h"
 
 #include "ai/fire/cat/CSkarnix.h"
+#include "ai/fire/arena/CSkarnixPillar.h"
+#include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
@@ -65,6 +67,8 @@ enum ClassId
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
     CLASS_FIRE = 49,
+    CLASS_SKARNIX_PILLAR = 53,
+    CLASS_SKARNIX_PLATFORM = 56,
     CLASS_ARMOR = 54,
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
@@ -121,6 +125,10 @@ CActor* CreateActor(int classId)
         return new COfficeWork();
     case CLASS_GEM_TRANSFER:
         return new CGemTransfer();
+    case CLASS_SKARNIX_PILLAR:
+        return new CSkarnixPillar();
+    case CLASS_SKARNIX_PLATFORM:
+        return new CSkarnixPlatform();
     case CLASS_SNOWMAN:
         return new CSnowMan();
     case CLASS_SKARNIX:

@@ -1,6 +1,8 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/fire/arena/CSkarnixPillar.h"
+#include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
@@ -345,6 +347,25 @@ TEST_F(LevelActors, TheOfficeWorkerIsBuiltWithTheGamesSpriteHisBundleAndHisNotes
     for (AnimObject2D* note : worker->m_moneyPieces)
         ASSERT_NE(note, nullptr);
     EXPECT_GT(worker->GetMaxHP(), 0);
+}
+
+TEST_F(LevelActors, TheArenaPillarAndPlatformAreBuiltWithTheGamesSprites)
+{
+    const std::string file = writePacked("arena.bin", {record(53), record(56), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the game's pillar and platform load";
+    CSkarnixPillar* pillar = nullptr;
+    CSkarnixPlatform* platform = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        pillar = pillar ? pillar : dynamic_cast<CSkarnixPillar*>(Level->m_actors[i]);
+        platform = platform ? platform : dynamic_cast<CSkarnixPlatform*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(pillar, nullptr);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(pillar->GetType(), TQ_MESSAGE_TAG_ANY_ENEMY);
+    EXPECT_EQ(pillar->GetNumAnimations(), 5) << "intact to burnt out";
+    EXPECT_GT(platform->GetNumAnimations(), +CSkarnixPlatform::ANIM_PLATFORM) << "the cat's sprite, its ledge included";
+    EXPECT_FALSE(platform->IsLanded());
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
