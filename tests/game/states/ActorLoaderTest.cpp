@@ -3,6 +3,7 @@
 #include "ai/hero/CWorm.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
+#include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
@@ -366,6 +367,22 @@ TEST_F(LevelActors, TheArenaPillarAndPlatformAreBuiltWithTheGamesSprites)
     EXPECT_EQ(pillar->GetNumAnimations(), 5) << "intact to burnt out";
     EXPECT_GT(platform->GetNumAnimations(), +CSkarnixPlatform::ANIM_PLATFORM) << "the cat's sprite, its ledge included";
     EXPECT_FALSE(platform->IsLanded());
+}
+
+TEST_F(LevelActors, TheBombCatIsBuiltWithItsBombAndASinkerPerSweepPlaceOfTheGamesSprite)
+{
+    const std::string file = writePacked("bombcats.bin", {record(51), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's bomb cat loads";
+    CBombCat* cat = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        cat = cat ? cat : dynamic_cast<CBombCat*>(Level->m_actors[i]);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_GE(cat->GetNumAnimations(), 3) << "the cat's throw, the sinker and the bomb";
+    ASSERT_NE(cat->m_pBomb, nullptr);
+    EXPECT_EQ(cat->m_pBomb->m_pSprite, cat->m_pSprite);
+    EXPECT_EQ(static_cast<int>(cat->m_sinkers.size()), CBombCat::FALL_SINKER_NUMBER);
+    EXPECT_GT(cat->m_sinkers.size(), 0u) << "the game's cat bombs";
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
