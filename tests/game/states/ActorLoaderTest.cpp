@@ -4,6 +4,7 @@
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/bombcat/CBombCat.h"
+#include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
@@ -579,6 +580,29 @@ TEST_F(LevelActors, AMissingPackedFileStopsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string missing = Dir.path("missing.bin");
     EXPECT_DEATH(Level->LoadLayers(missing.c_str()), "missing.bin");
+}
+
+TEST_F(LevelActors, TheCatBossIsBuiltWithTheGamesSpriteAndItsFiveFireBalls)
+{
+    const std::string file = writePacked("cat.bin", {record(28), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's cat loads";
+    CSkarnix* cat = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        cat = cat ? cat : dynamic_cast<CSkarnix*>(Level->m_actors[i]);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->GetType(), TQ_MESSAGE_TAG_SKARNIX);
+    EXPECT_GE(cat->GetNumAnimations(), 20) << "nine lives, its attacks, its ledge and its run";
+    EXPECT_EQ(cat->GetMaxHP(), +CSkarnix::LIVES);
+    ASSERT_EQ(cat->m_firePool.size(), 5u) << "made once, though the level loads the cat's resources twice";
+    for (unsigned i = 0; i < cat->m_firePool.size(); ++i) {
+        const CFireActor* ball = cat->m_firePool[i];
+        EXPECT_EQ(ball->m_owner, cat);
+        EXPECT_EQ(ball->m_fireType, CFireActor::FIRE_BALL);
+        EXPECT_EQ(ball->m_fires.size(), 10u) << "its trail of flames";
+        EXPECT_GE(ball->GetNumAnimations(), 8) << "the game's fire sprite";
+    }
+    EXPECT_TRUE(cat->m_attachActors.empty()) << "none in play, and none in the level's list";
 }
 
 } // namespace
