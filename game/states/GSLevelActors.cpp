@@ -9,6 +9,7 @@
 #include "ai/fire/fire/CFireActor.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
+#include "ai/fire/shadow/CShadow.h"
 #include "ai/fire/snowman/CSnowMan.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
@@ -61,6 +62,7 @@ enum ClassId
     CLASS_SNOWMAN = 30,
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
+    CLASS_SHADOW = 35,
     CLASS_OFFICE_WORK = 38,
     CLASS_REFRIGERATOR = 45,
     CLASS_SUPERCOW = 46,
@@ -137,6 +139,8 @@ CActor* CreateActor(int classId)
         return new CSnowMan();
     case CLASS_SKARNIX:
         return new CSkarnix();
+    case CLASS_SHADOW:
+        return new CShadow();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:
