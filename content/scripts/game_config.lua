@@ -568,6 +568,17 @@ function officework_params()
     }
 end
 
+-- The fire world's gates rise at GATE_MOVE_UP_SPEED (px/s) while a whipped
+-- wheel turns, at most GATE_MOVE_HEIGHT px above where they rest, and drop
+-- back at GATE_MOVE_DOWN_SPEED once it stops.
+function gate_params()
+    return {
+        GATE_MOVE_UP_SPEED = 300,
+        GATE_MOVE_DOWN_SPEED = 1000,
+        GATE_MOVE_HEIGHT = 400,
+    }
+end
+
 -- The balloon creature circles its spawn point: ROTATE_SPEED in degrees per
 -- second, RADIUS in px. A lash or a shot makes it drop, starting at
 -- FALLING_SPEED (px/s) and speeding up by ACCELERATION (px/s^2).
