@@ -7,6 +7,8 @@
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/fire/CFireActor.h"
+#include "ai/fire/gate/CGate.h"
+#include "ai/fire/gate/CGateControl.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
 #include "ai/fire/shadow/CShadow.h"
@@ -64,6 +66,8 @@ enum ClassId
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_SHADOW = 35,
     CLASS_OFFICE_WORK = 38,
+    CLASS_GATE = 42,
+    CLASS_GATE_CONTROL = 43,
     CLASS_REFRIGERATOR = 45,
     CLASS_SUPERCOW = 46,
     CLASS_GEM_TRANSFER = 47,
@@ -141,6 +145,10 @@ CActor* CreateActor(int classId)
         return new CSkarnix();
     case CLASS_SHADOW:
         return new CShadow();
+    case CLASS_GATE:
+        return new CGate();
+    case CLASS_GATE_CONTROL:
+        return new CGateControl();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

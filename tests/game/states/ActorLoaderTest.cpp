@@ -6,8 +6,11 @@
 #include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/fire/CFireActor.h"
+#include "ai/fire/gate/CGate.h"
+#include "ai/fire/gate/CGateControl.h"
 #include "ai/fire/gem/CGemTransfer.h"
 #include "ai/fire/office/COfficeWork.h"
+#include "ai/fire/shadow/CShadow.h"
 #include "ai/fire/snowman/CSnowMan.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
@@ -384,6 +387,30 @@ TEST_F(LevelActors, TheBombCatIsBuiltWithItsBombAndASinkerPerSweepPlaceOfTheGame
     EXPECT_EQ(cat->m_pBomb->m_pSprite, cat->m_pSprite);
     EXPECT_EQ(static_cast<int>(cat->m_sinkers.size()), CBombCat::FALL_SINKER_NUMBER);
     EXPECT_GT(cat->m_sinkers.size(), 0u) << "the game's cat bombs";
+}
+
+TEST_F(LevelActors, TheShadowTheGateAndItsWheelAreBuiltWithTheGamesSprites)
+{
+    const std::string file = writePacked("gates.bin", {record(35), record(42), record(43), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 4u) << "the game's shadow, gate and wheel load";
+    CShadow* shadow = nullptr;
+    CGate* gate = nullptr;
+    CGateControl* control = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        shadow = shadow ? shadow : dynamic_cast<CShadow*>(Level->m_actors[i]);
+        gate = gate ? gate : dynamic_cast<CGate*>(Level->m_actors[i]);
+        control = control ? control : dynamic_cast<CGateControl*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(shadow->GetType(), TQ_MESSAGE_TAG_SHADOW);
+    EXPECT_GE(shadow->GetNumAnimations(), 2) << "biting and lurking";
+    EXPECT_GT(shadow->GetMaxHP(), 0) << "its hit points from the script";
+    EXPECT_EQ(gate->GetType(), TQ_MESSAGE_TAG_GATE);
+    EXPECT_GE(control->GetNumAnimations(), 3) << "the gate, the turn and the wheel at rest";
+    EXPECT_EQ(gate->GetNumAnimations(), control->GetNumAnimations()) << "one sprite";
 }
 
 TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)

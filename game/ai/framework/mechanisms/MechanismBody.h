@@ -15,4 +15,7 @@ public:
     // refuses (an empty or inverted box) leaves the body without a shape.
     static void Create(CActor& actor, b2World* world, const b2Vec2* vertices, int count, std::uint16_t category,
                        std::int16_t value);
+    // The mechanisms' sensor polygon of at most b2_maxPolygonVertices
+    // corners, without user data: friction 0.2, density 1, every mask bit.
+    static b2PolygonDef SensorPolygon(const b2Vec2* vertices, int count, std::uint16_t category);
 };
