@@ -301,14 +301,12 @@ void CSkarnix::CheckCollision(b2Shape* other, const b2ContactPoint* point)
     const float nx = sign * point->normal.x;
     const float ny = sign * point->normal.y;
     m_bLanded = !owner && ny < 0.0f;
-    if (ny >= -0.5f) {
+    // Walls stop the cat; floors only hold it up.
+    const bool wall = ny >= -0.5f;
+    if (wall)
         ResetVX();
-        ResetVY();
-        SetPosition(m_pos.X - s * nx, m_pos.Y - s * ny, 0.0f);
-    } else {
-        ResetVY();
-        SetPosition(m_pos.X, m_pos.Y - s * ny, 0.0f);
-    }
+    ResetVY();
+    SetPosition(m_pos.X - (wall ? s * nx : 0.0f), m_pos.Y - s * ny, 0.0f);
 }
 
 void CSkarnix::ContactDamage()

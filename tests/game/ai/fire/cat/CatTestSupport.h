@@ -31,19 +31,12 @@ namespace test {
 
 const char* const CAT_SPRITE = "data/2d/lv03/skarnix.bsprite";
 
-// The tuning at the shipped values, with rock values the test can tell
-// apart.
-constexpr const char* kCatScript = R"(
-local bank = { "SFX/FART4", "SFX/FIRE", "SFX/PLASMAGUN", "SFX/CAT" }
-function GetSFXCount(name) if name == "ALL_LEVEL" then return #bank end return 0 end
-function GetSFXFileNames(name, index) return bank[index] end
-function GetInfoByName(name) return {} end
-function fire_params()
-    return {
-        ROLL_FIRE_ACTIVATE_RANGE = 50, LINE_FIRE_INTERVAL_TIME = 450,
-        SPOUT_FIRE_INTERVAL_TIME = 1000, RANDOM_FIRE_INTERVAL_TIME_RANGE = 10000,
-    }
-end
+// The fires' script with the cat's sounds and its tuning at the shipped
+// values, rock values the test can tell apart.
+inline const std::string kCatScript = std::string(kFireScript) + R"(
+local catBank = { "SFX/FART4", "SFX/FIRE", "SFX/PLASMAGUN", "SFX/CAT" }
+GetSFXCount = function(name) return name == "ALL_LEVEL" and #catBank or 0 end
+GetSFXFileNames = function(name, index) return catBank[index] end
 function skarnix_params()
     return {
         SMALL_ROCK_FLY_V_X = -301, SMALL_ROCK_FLY_V_Y = -601, BIG_ROCK_FLY_V_X = -201,
@@ -66,6 +59,13 @@ class CatHero : public MechanismHero
 public:
     explicit CatHero(int player) : MechanismHero(player) {}
     bool IsStandingOnGround() const override { return Standing; }
+    // The hero and its 20 x 40 box stand on (x, y).
+    void place(float x, float y)
+    {
+        SetPosition(x, y, 0.0f);
+        Box = vuz::core::rect<int>(static_cast<int>(x) - 10, static_cast<int>(y) - 40, static_cast<int>(x) + 10,
+                                   static_cast<int>(y));
+    }
     bool Standing = true;
 };
 
@@ -131,7 +131,7 @@ protected:
         for (const char* name : {"FART4", "FIRE", "PLASMAGUN", "CAT"})
             Dir.write(std::string("data/sounds/SFX/") + name + ".wav",
                       wavFile(constant(4 * SDLAudioPlayer::BUFFER_SAMPLES, 1000)));
-        Sound.reset(new StartedSoundManager(Dir.root(), kCatScript));
+        Sound.reset(new StartedSoundManager(Dir.root(), kCatScript.c_str()));
         Sound->manager->LoadSound("ALL_LEVEL");
         Level = new CatLevel();
         // The view: x 460 .. 1540, y 40 .. 760.
@@ -188,18 +188,9 @@ protected:
     CatHero& addHero(float x, float y)
     {
         Heroes.emplace_back(new CatHero(static_cast<int>(Heroes.size())));
-        moveHero(*Heroes.back(), x, y);
+        Heroes.back()->place(x, y);
         Level->Add(*Heroes.back());
         return *Heroes.back();
-    }
-
-    // The hero and its 20 x 40 box stand on (x, y).
-    static void moveHero(MechanismHero& hero, float x, float y)
-    {
-        hero.SetPosition(x, y, 0.0f);
-        const int left = static_cast<int>(x) - 10;
-        const int bottom = static_cast<int>(y);
-        hero.Box = vuz::core::rect<int>(left, bottom - 40, left + 20, bottom);
     }
 
     // One frame as the level runs it: the heroes' attacks are seen by one.
@@ -214,12 +205,11 @@ protected:
     // Frames until `done` holds, at most `limit`; how many it took, or -1.
     template <class Done> int runUntil(CSkarnix& cat, Done done, int limit = 1000)
     {
-        for (int i = 1; i <= limit; ++i) {
+        int frames = 0;
+        do
             frame(cat);
-            if (done())
-                return i;
-        }
-        return -1;
+        while (++frames < limit && !done());
+        return done() ? frames : -1;
     }
 
     // The balls in play, in the order fired.

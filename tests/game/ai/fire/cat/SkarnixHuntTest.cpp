@@ -56,7 +56,7 @@ TEST_F(SkarnixHunt, TheCatSneaksInvisiblyToAPointAboveTheHeroWithinTheView)
         bool clamped;
     } cases[] = {{1000.0f, false}, {480.0f, true}, {1520.0f, true}};
     for (const Case& c : cases) {
-        moveHero(hero, c.heroX, 600.0f);
+        hero.place(c.heroX, 600.0f);
         // A seed whose angle leaves the view on the hero's near edge.
         std::int64_t seed = 0;
         double angle = 0.0;
@@ -133,7 +133,7 @@ TEST_F(SkarnixHunt, TheThrowClosesInTo500PxAndIsNeverShallowerThan45Degrees)
     }
 
     // Once the throw has played the cat speeds up by half, once.
-    moveHero(hero, 5000.0f, 600.0f);
+    hero.place(5000.0f, 600.0f);
     CSkarnix* cat = throwAt(hero, 4000.0f, 0.0f);
     EXPECT_GT(runUntil(*cat, [&] { return cat->HasEnded(); }, 200), 0);
     EXPECT_NEAR(speed(*cat), 700.0f, 0.01f) << "until the frame after the throw has played";
@@ -162,7 +162,7 @@ TEST_F(SkarnixHunt, TheThrowHurtsTheFirstHeroItTouchesAndACaughtHeroIsBitten)
 
     // The hero's hurt state tells the cat it caught the hero.
     static_cast<ICatBoss*>(cat)->SetCatchFlag(true);
-    moveHero(first, 1010.0f, 610.0f);
+    first.place(1010.0f, 610.0f);
     frame(*cat);
     ASSERT_EQ(cat->GetCurrentState(), CSkarnixBite::GetSingletonPtr());
     EXPECT_EQ(cat->GetV(), vuz::core::vector2df(0.0f, 0.0f));

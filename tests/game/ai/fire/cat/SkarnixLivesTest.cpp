@@ -36,6 +36,24 @@ protected:
     }
 };
 
+TEST_F(SkarnixLives, TheNineTuningNumbersAreReadFromTheCatsTable)
+{
+    makeCat();
+    const struct
+    {
+        float value;
+        float expected;
+    } keys[] = {
+        {CSkarnix::SMALL_ROCK_FLY_V_X, -301.0f}, {CSkarnix::SMALL_ROCK_FLY_V_Y, -601.0f},
+        {CSkarnix::BIG_ROCK_FLY_V_X, -201.0f},   {CSkarnix::BIG_ROCK_FLY_V_Y, -401.0f},
+        {CSkarnix::ROCK_RESTITUTION, 0.25f},     {CSkarnix::ROLL_FIRE_SPEED, 300.0f},
+        {CSkarnix::FINAL_FIRE_LEFT_OFFSET, 40.0f}, {CSkarnix::FINAL_FIRE_RIGHT_OFFSET, -40.0f},
+        {CSkarnix::FINAL_FIRE_POS_Y, 200.0f},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(k.value, k.expected);
+}
+
 TEST_F(SkarnixLives, EachHitCostsOneLifeAndPlaysThatLifesAnimation)
 {
     struct Case
