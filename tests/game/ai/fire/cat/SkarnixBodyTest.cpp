@@ -170,19 +170,19 @@ TEST_F(SkarnixBody, AResetTakesTheBallsInPlayOutOfPlayAndRefillsTheLives)
     CSkarnix* cat = aimingCat();
     cat->Fire(CSkarnix::SKARNIX_WEAPON_FIRE, 500.0f, 100.0f, 300.0f, 0, false);
     cat->Fire(CSkarnix::SKARNIX_WEAPON_FIRE, 600.0f, 100.0f, 300.0f, 0, true);
-    const std::vector<CFireActor*> fired = balls(*cat);
-    ASSERT_EQ(fired.size(), 2u);
+    ASSERT_EQ(balls(*cat).size(), 2u);
     // The level deactivates every actor before a reset: a cat that was
     // shooting sends one more ball.
     cat->ChangeState(CSkarnixShooting::GetSingletonPtr());
     Level->InActivateActor(cat);
-    EXPECT_EQ(balls(*cat).size(), 3u);
+    const std::vector<CFireActor*> inPlay = balls(*cat);
+    EXPECT_EQ(inPlay.size(), 3u);
     cat->SetHP(2);
     cat->Reset();
     EXPECT_EQ(cat->GetHP(), cat->GetMaxHP());
     EXPECT_TRUE(balls(*cat).empty());
-    for (CFireActor* ball : fired)
-        EXPECT_FALSE(ball->m_bActive) << "no ball burns on after the reset";
+    for (CFireActor* ball : inPlay)
+        EXPECT_FALSE(ball->m_bActive) << "no ball burns on after the reset, the last shot's included";
     // All five are free again.
     for (int i = 0; i < 5; ++i)
         cat->Fire(CSkarnix::SKARNIX_WEAPON_FIRE, 500.0f, 100.0f, 300.0f, 0, false);
