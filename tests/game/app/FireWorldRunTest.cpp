@@ -6,7 +6,13 @@
 // and he steps off onto the ledge. Of the pictures taken while he waits and
 // rides, those showing the jet, two flames of the line fire at different
 // places, and the hero on the rising gem stay in the tests' output folder to
-// be looked at.
+// be looked at. In the cat's arena (a copy of the game with a weaker pillar)
+// the hero walks up to the pillar, which stops him, while the cat shoots from
+// its top and its fire balls land, roll back and burn it down; he walks on
+// into the second cat's trigger, taps its hint away and lashes until the
+// hunting cat, hit, loses a life and rises as its ghost. The pictures of a
+// shot, of the first ball burning at the pillar it cracks, and of the ghost
+// stay there too.
 
 #include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
@@ -15,7 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,36 +66,51 @@ const char* const TAP = "0 240 160";
 const char* const RIGHT = "0 140 235";
 const char* const JUMP = "1 423 290";
 
-std::string caveScript()
+struct Script
 {
     std::vector<std::pair<unsigned, std::string>> lines;
-    const auto at = [&lines](unsigned t, const std::string& action) { lines.emplace_back(t, action); };
-    const auto press = [&at](unsigned from, unsigned to, const char* button) {
+
+    void at(unsigned t, const std::string& action) { lines.emplace_back(t, action); }
+    void press(unsigned from, unsigned to, const char* button)
+    {
         at(from, std::string("down ") + button);
         at(to, std::string("up ") + button);
-    };
+    }
+    void shots(const char* kind, int count, unsigned from, unsigned every)
+    {
+        for (int i = 0; i < count; ++i)
+            at(from + every * static_cast<unsigned>(i), "screenshot " + shotName(kind, i));
+    }
+    std::string text()
+    {
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        for (const auto& line : lines)
+            out += "at " + std::to_string(line.first) + " " + line.second + "\n";
+        return out;
+    }
+};
+
+std::string caveScript()
+{
+    Script s;
+    const auto at = [&s](unsigned t, const std::string& action) { s.at(t, action); };
+    const auto press = [&s](unsigned from, unsigned to, const char* button) { s.press(from, to, button); };
     at(0, "pad");
     press(1300, 1400, TAP);
     // A few steps to stand before the spout.
     press(1500, 2100, RIGHT);
-    for (int i = 0; i < SPOUT_SHOTS; ++i)
-        at(SPOUT_FROM + SPOUT_EVERY * static_cast<unsigned>(i), "screenshot " + shotName("spout", i));
+    s.shots("spout", SPOUT_SHOTS, SPOUT_FROM, SPOUT_EVERY);
     // A jump over it, and on to stand before the line fire.
     press(3900, 5730, RIGHT);
     press(4100, 4200, JUMP);
-    for (int i = 0; i < LINE_SHOTS; ++i)
-        at(LINE_FROM + LINE_EVERY * static_cast<unsigned>(i), "screenshot " + shotName("line", i));
+    s.shots("line", LINE_SHOTS, LINE_FROM, LINE_EVERY);
     // Through the flames and on against the ledge's face, held right while
     // the lift gem rises, until he is well along the ledge.
     press(9000, 19500, RIGHT);
-    for (int i = 0; i < LIFT_SHOTS; ++i)
-        at(LIFT_FROM + LIFT_EVERY * static_cast<unsigned>(i), "screenshot " + shotName("lift", i));
+    s.shots("lift", LIFT_SHOTS, LIFT_FROM, LIFT_EVERY);
     at(20000, "quit");
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string text;
-    for (const auto& line : lines)
-        text += "at " + std::to_string(line.first) + " " + line.second + "\n";
-    return text;
+    return s.text();
 }
 
 // A flame's orange and yellow; the cave's rock and its lava glow are darker.
@@ -236,6 +261,174 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
     keepOnly("spout", SPOUT_SHOTS, {{jetShot, "fw_spout_burst.png"}});
     keepOnly("line", LINE_SHOTS, {{first, "fw_line_fire_1.png"}, {second, "fw_line_fire_2.png"}});
     keepOnly("lift", LIFT_SHOTS, {{liftShot, "fw_lift_gem.png"}});
+}
+
+// The arena's pillar stands at x 1400 on the floor, 200 px tall, the cat
+// above it; the locker holds the view's right edge at x 1750.
+const float PILLAR_X = 1400.0f;
+const float PILLAR_TOP = FLOOR_Y - 200.0f;
+const float CAT_Y = 330.0f;
+const float SHOT_X = PILLAR_X - 150.0f;
+const float BOSS_TRIGGER_X = 2600.0f;
+const int ARENA_SHOTS = 140;
+const unsigned ARENA_FROM = 5000;
+const unsigned ARENA_EVERY = 150;
+const int HUNT_SHOTS = 80;
+const unsigned HUNT_FROM = 33000;
+const unsigned HUNT_EVERY = 150;
+const char* const WHIP = "1 443 215";
+
+// Right until the pillar stops him, and on once it has burnt down into the
+// second cat's trigger, whose hint is tapped away; then lashing all the
+// while as the cat throws itself at him.
+std::string arenaScript()
+{
+    Script s;
+    s.at(0, "pad");
+    s.press(1300, 1400, TAP);
+    s.press(1500, 28000, RIGHT);
+    for (unsigned t = 28500; t < 33000; t += 1000)
+        s.press(t, t + 100, TAP);
+    for (unsigned t = 33000; t < HUNT_FROM + HUNT_EVERY * HUNT_SHOTS; t += 400)
+        s.press(t, t + 100, WHIP);
+    s.shots("arena", ARENA_SHOTS, ARENA_FROM, ARENA_EVERY);
+    s.shots("hunt", HUNT_SHOTS, HUNT_FROM, HUNT_EVERY);
+    s.at(HUNT_FROM + HUNT_EVERY * HUNT_SHOTS + 500, "quit");
+    return s.text();
+}
+
+// The game's folder copied with the pillar's HP at 10, so that two balls
+// burn it down (five of damage each) and the first shows its damage.
+void stageTheGame(TempDir& dir)
+{
+    stageGameWithTuning(dir, {{"PILLAR = [0-9]+", "PILLAR = 10"}});
+}
+
+bool isCatPurple(const vuz::video::SColor& c)
+{
+    return c.getBlue() > c.getRed() + 10 && c.getBlue() > c.getGreen() + 20 && c.getRed() < 140 && c.getBlue() > 50;
+}
+
+TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntingCatLosesALife)
+{
+    TempDir dir;
+    stageTheGame(dir);
+    const std::string out = TempDir::outputDir();
+    std::string script = arenaScript();
+    script = std::regex_replace(script, std::regex("screenshot "), "screenshot " + out + "/");
+    for (int i = 0; i < ARENA_SHOTS; ++i)
+        std::filesystem::remove(out + "/" + shotName("arena", i));
+    for (int i = 0; i < HUNT_SHOTS; ++i)
+        std::filesystem::remove(out + "/" + shotName("hunt", i));
+    for (const char* kept : {"fw_cat_shoots.png", "fw_pillar_burns.png", "fw_cat_life_lost.png"})
+        std::filesystem::remove(out + "/" + kept);
+    dir.write("arena.run", script);
+    const GameRun run = runGame({"--level", "skarnixBoss", "--script", "arena.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str(), std::chrono::minutes(2));
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    ASSERT_GE(frames.size(), 600u) << run.errors.substr(0, 4000);
+    const auto viewOf = [&](int frame) -> const PlayFrame* {
+        const auto v = std::find_if(views.begin(), views.end(), [frame](const PlayFrame& p) { return p.frame == frame; });
+        return v == views.end() ? nullptr : &*v;
+    };
+
+    // The cat shoots, the balls land on the floor, two roll into the pillar
+    // and burn out there, which burns it down; the hunting cat, hit, loses
+    // a life.
+    const std::vector<int> shots = soundFrames(run.errors, "SFX/PLASMAGUN");
+    const std::vector<int> landings = soundFrames(run.errors, "SFX/FIRE");
+    const std::vector<int> burns = soundFrames(run.errors, "SFX/FART4");
+    const std::vector<int> lives = soundFrames(run.errors, "SFX/CAT");
+    ASSERT_GE(shots.size(), 2u);
+    ASSERT_GE(burns.size(), 2u);
+    EXPECT_GT(landings.front(), shots.front());
+    EXPECT_GT(burns.front(), landings.front());
+
+    // The pillar stops the hero until it has burnt down.
+    const auto past = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) { return f.x > PILLAR_X; });
+    ASSERT_NE(past, frames.end()) << "the hero never got past the pillar";
+    EXPECT_GT(past->frame, burns[1]);
+
+    const auto shotAt = [](int i) { return ARENA_FROM + ARENA_EVERY * static_cast<unsigned>(i); };
+    int shootShot = -1, burnShot = -1, lifeShot = -1;
+    for (int i = 0; i < ARENA_SHOTS; ++i) {
+        const HeroFrame* f = frameAt(frames, shotAt(i));
+        if (!f || !viewOf(f->frame))
+            continue;
+        const PlayFrame& view = *viewOf(f->frame);
+        const auto justAfter = [f](const std::vector<int>& sounds, int within) {
+            return std::any_of(sounds.begin(), sounds.end(), [f, within](int s) { return f->frame >= s && f->frame < s + within; });
+        };
+        if (shootShot < 0 && justAfter(shots, 8)) {
+            Picture shot = load(shotName("arena", i).c_str());
+            ASSERT_TRUE(shot) << i;
+            EXPECT_GT(pixelsOver(shot.get(), view, PILLAR_X - 60, CAT_Y - 90, PILLAR_X + 60, PILLAR_TOP, isCatPurple), 300)
+                << "the cat on its pillar " << i;
+            EXPECT_GT(pixelsOver(shot.get(), view, SHOT_X - 450, CAT_Y - 20, SHOT_X + 30, FLOOR_Y - 40, isFlame), 40)
+                << "its ball in flight " << i;
+            shootShot = i;
+        }
+        // The first burn, on the pillar it has just damaged.
+        if (burnShot < 0 && justAfter({burns[0]}, 8)) {
+            Picture shot = load(shotName("arena", i).c_str());
+            ASSERT_TRUE(shot) << i;
+            EXPECT_GT(pixelsOver(shot.get(), view, PILLAR_X - 70, FLOOR_Y - 100, PILLAR_X + 30, FLOOR_Y, isFlame), 80)
+                << "the ball burning at the pillar " << i;
+            burnShot = i;
+        }
+    }
+    for (int i = 0; i < HUNT_SHOTS && lifeShot < 0; ++i) {
+        const HeroFrame* f = frameAt(frames, HUNT_FROM + HUNT_EVERY * static_cast<unsigned>(i));
+        if (f && !lives.empty() && f->frame >= lives.front() + 3 && f->frame < lives.front() + 20)
+            lifeShot = i;
+    }
+    ASSERT_GE(shootShot, 0) << "no picture of a shot";
+    ASSERT_GE(burnShot, 0) << "no picture of a ball burning at the pillar";
+    {
+        // Cracks on the pillar's shaft above the burning ball, not there in
+        // the first picture.
+        Picture intact = load(shotName("arena", 0).c_str());
+        Picture burning = load(shotName("arena", burnShot).c_str());
+        const PlayFrame* before = viewOf(frameAt(frames, shotAt(0))->frame);
+        const PlayFrame* after = viewOf(frameAt(frames, shotAt(burnShot))->frame);
+        ASSERT_TRUE(intact && burning && before && after);
+        EXPECT_EQ(before->cameraX, after->cameraX) << "the view held on the arena";
+        const float scale = 480.0f / static_cast<float>(after->viewWidth);
+        const int left = static_cast<int>((PILLAR_X - 30 - (after->cameraX - after->viewWidth / 2.0f)) * scale);
+        // Above the burst, which reaches 96 px up from the floor.
+        const int top = static_cast<int>((PILLAR_TOP + 50 - (after->cameraY - after->viewHeight / 2.0f)) * scale);
+        const int width = static_cast<int>(60 * scale);
+        const int height = static_cast<int>(50 * scale);
+        EXPECT_GT(differingPixelsIn(intact.get(), burning.get(), left, top, width, height), 4) << "cracked";
+        EXPECT_GT(countIn(burning.get(), left, top, width, height,
+                          [](const Pixel& p) { return p.r > 120 && p.g > 110 && p.b > 90; }),
+                  width * height / 2)
+            << "still standing";
+    }
+    ASSERT_FALSE(lives.empty()) << "the hunting cat never lost a life";
+    ASSERT_GE(lifeShot, 0) << "no picture of the cat losing a life";
+    {
+        // The cat's pale ghost rising above the floor, below the view's top.
+        const HeroFrame* f = frameAt(frames, HUNT_FROM + HUNT_EVERY * static_cast<unsigned>(lifeShot));
+        Picture shot = load(shotName("hunt", lifeShot).c_str());
+        ASSERT_TRUE(shot && viewOf(f->frame));
+        const PlayFrame& view = *viewOf(f->frame);
+        EXPECT_GT(f->x, BOSS_TRIGGER_X);
+        const auto pale = [](const vuz::video::SColor& c) {
+            return c.getRed() > 190 && c.getGreen() > 190 && c.getBlue() > 190;
+        };
+        EXPECT_GT(pixelsOver(shot.get(), view, view.cameraX - view.viewWidth / 2.0f,
+                             view.cameraY - view.viewHeight / 2.0f + 150.0f, view.cameraX + view.viewWidth / 2.0f,
+                             FLOOR_Y - 20, pale),
+                  150)
+            << "the ghost in the view";
+    }
+    EXPECT_GT(frames.back().hp, 0);
+
+    keepOnly("arena", ARENA_SHOTS, {{shootShot, "fw_cat_shoots.png"}, {burnShot, "fw_pillar_burns.png"}});
+    keepOnly("hunt", HUNT_SHOTS, {{lifeShot, "fw_cat_life_lost.png"}});
 }
 
 } // namespace

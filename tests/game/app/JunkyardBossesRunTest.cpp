@@ -150,19 +150,7 @@ std::string bossesScript()
 // smashes instead of ten.
 void stageTheGame(TempDir& dir)
 {
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-    const std::string config = dir.path("data/game_config.lua");
-    std::ostringstream text;
-    text << std::ifstream(config).rdbuf();
-    std::string lua = text.str();
-    for (const auto& change : {std::make_pair(std::regex("WORM_SHOOT_INTERVAL = [0-9]+"), "WORM_SHOOT_INTERVAL = 2"),
-                               std::make_pair(std::regex("CHUNK = [0-9]+"), "CHUNK = 2")}) {
-        ASSERT_TRUE(std::regex_search(lua, change.first)) << change.second;
-        lua = std::regex_replace(lua, change.first, change.second);
-    }
-    std::ofstream(config, std::ios::binary | std::ios::trunc) << lua;
+    stageGameWithTuning(dir, {{"WORM_SHOOT_INTERVAL = [0-9]+", "WORM_SHOOT_INTERVAL = 2"}, {"CHUNK = [0-9]+", "CHUNK = 2"}});
 }
 
 struct StateChange

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +97,25 @@ inline vuz::video::IImage* loadPicture(const std::string& path)
     vuz::video::IImage* picture = vuz::video::CImageLoaderPng().loadImage(file);
     file->drop();
     return picture;
+}
+
+// The game's folder copied into dir (its data and the program, as "game"),
+// with each pattern of its tuning script replaced; a pattern not found fails.
+inline void stageGameWithTuning(TempDir& dir, const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    const std::string config = dir.path("data/game_config.lua");
+    std::ostringstream text;
+    text << std::ifstream(config).rdbuf();
+    std::string lua = text.str();
+    for (const auto& change : changes) {
+        const std::regex pattern(change.first);
+        EXPECT_TRUE(std::regex_search(lua, pattern)) << change.first;
+        lua = std::regex_replace(lua, pattern, change.second);
+    }
+    std::ofstream(config, std::ios::binary | std::ios::trunc) << lua;
 }
 
 // Runs the game in the named level with this script, headless, in the
