@@ -1,6 +1,7 @@
 // The fire world's levels in the generated level table: the first fire cave
 // keeps its place and title and plays its own files, its fires and gems
-// standing where their lines and triggers reach them; the cat's arena keeps
+// standing where their lines and triggers reach them, its first lift gem
+// carrying the hero up; the cat's arena keeps
 // its place and holds the view on the pillar with a locker the pillar is
 // bound to, and wakes its second cat with a boss trigger.
 
@@ -123,6 +124,30 @@ TEST_F(FireLevels, TheFireCavesFiresBurnOnTheirLinesAndItsTransferGemLeadsToTheA
     // 4 s: flames a step on from x 1300 to 1660, then back at 1300.
     EXPECT_EQ(places, (std::set<int>{1300, 1360, 1420, 1480, 1540, 1600, 1660}));
     EXPECT_FALSE(IsResourceError());
+}
+
+TEST_F(FireLevels, TheHeroStandingOnTheFirstLiftGemStartsItAndRidesItUp)
+{
+    ASSERT_TRUE(playPastTheTutorial(FIRE_CAVES));
+    CGemTransfer* lift = nullptr;
+    for (CGemTransfer* gem : actorsOf<CGemTransfer>())
+        if (gem->m_gemType == CGemTransfer::TYPE_LIFT && (!lift || gem->m_spawnPos.X < lift->m_spawnPos.X))
+            lift = gem;
+    ASSERT_NE(lift, nullptr);
+    // Held beside the gem until the view has caught up with him, then on
+    // the floor over the gem, which lies level with it.
+    CActor* hero = Level->m_mainPlayers[0];
+    for (int i = 0; i < 100; ++i) {
+        hero->SetPosition(lift->m_spawnPos.X - 150.0f, 584.0f, 0.0f);
+        frame();
+    }
+    EXPECT_FALSE(CGemTransfer::bTriggered);
+    hero->SetPosition(lift->m_spawnPos.X, 584.0f, 0.0f);
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_TRUE(CGemTransfer::bTriggered) << "standing on it is counted";
+    EXPECT_LT(lift->m_pos.Y, lift->m_spawnPos.Y - 50.0f);
+    EXPECT_LT(hero->m_pos.Y, 584.0f - 50.0f) << "carried up";
 }
 
 TEST_F(FireLevels, TheArenasPillarHoldsTheViewAndABossTriggerWakesTheSecondCat)
