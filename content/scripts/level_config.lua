@@ -12,6 +12,7 @@ local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
 local SCRAPVALE2 = "data/level/scrapvale2/"
 local FYRN1 = "data/level/fyrn1/"
+local FYRN2 = "data/level/fyrn2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
@@ -94,15 +95,23 @@ LEVELS = {
     -- rounds are still "bungee_01" and the two after it by name.
     OnScrapvaleFiles("space_1", "Space Race 1"),
     -- The first fire cave: a spout, a hidden vent, a line fire and a
-    -- rolling fire on its floor, lift gems up to its ledges and a transfer
-    -- gem at its end that sends the hero on to the cat's arena.
+    -- rolling fire on its floor, shadows, office workers, gates and a bomb
+    -- cat further on, lift gems up to its ledges, and a transfer gem and
+    -- the level's end at its right end that both lead to the snowman.
     LevelOf(FYRN1, "fyrn_1", "Fire Caves", {
         bg_sound = "m_fire",
         sound_file = "fyrn_1",
-        rightFringe = 10400,
+        rightFringe = 11200,
         pass_time_threshold = 180000,
     }),
-    OnScrapvaleFiles("@fyrn_2", "Lava Falls"),
+    -- The snowman's arena: its death leaves the reward gem and the transfer
+    -- trigger to the cat's arena.
+    LevelOf(FYRN2, "@fyrn_2", "Lava Falls", {
+        bg_sound = "m_boss",
+        sound_file = "fyrn_2",
+        rightFringe = 1800,
+        pass_time_threshold = 120000,
+    }),
     -- The cat shoots from its pillar until its own fire balls burn the
     -- pillar down; a second cat hunts the hero further on, and its last
     -- life leads to the next level.
