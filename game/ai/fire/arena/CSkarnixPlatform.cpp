@@ -29,7 +29,12 @@ bool CSkarnixPlatform::Init()
 
 void CSkarnixPlatform::Activate()
 {
+    // A fallen platform is woken again where it lies, not back on the
+    // pillar that is gone.
+    const vuz::core::vector3df lying = m_pos;
     CActor::Activate();
+    if (m_bLanded)
+        SetPosition(lying.X, lying.Y, lying.Z);
     SetAnimation(ANIM_PLATFORM, 1, true);
     ChangeState(CActorInitState::GetSingletonPtr());
 }

@@ -193,6 +193,11 @@ TEST_F(SkarnixPlatform, OnceLandedItKeepsItsPlaceThroughAReset)
     EXPECT_TRUE(platform->IsLanded());
     EXPECT_EQ(platform->m_pos, lying);
     EXPECT_EQ(platform->GetA().Y, 2200.0f) << "untouched by the reset";
+
+    // The level's reset takes every actor out of play and wakes it again.
+    platform->InActivate();
+    platform->Activate();
+    EXPECT_EQ(platform->m_pos, lying) << "woken where it lies, not on the pillar";
 }
 
 } // namespace
