@@ -40,10 +40,14 @@ TEST(SkarnixContent, TheSpriteHoldsEveryAnimationTheCatAndItsLedgePlayWithABoxOn
             EXPECT_LT(box.Top, box.Bottom) << "animation " << a;
         }
     }
-    // The ledge's top is its position: the cat stands on it.
+    // The ledge's box top is its position; the platform's body is cut from
+    // the box and is a convex shape, which the physics accepts, only when
+    // the box is tall enough (its fifth corner sits a fifth of the height
+    // down, below the slab's top 15 px down).
     const SpriteRect& ledge = s.Sprite.Frames[s.Sprite.Anims[16].AFrames[0].Frame].Rects[0];
     EXPECT_EQ(ledge.Top, 0);
     EXPECT_GE(ledge.Right - ledge.Left, 120) << "wide enough for the sitting cat";
+    EXPECT_GE(ledge.Bottom - ledge.Top, 80) << "else the platform gets no body and the cat none to stand on";
     // Each lost life shows its own picture.
     std::set<int> lives;
     for (int a = 0; a < 9; ++a)

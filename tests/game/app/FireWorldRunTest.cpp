@@ -267,7 +267,7 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
 // above it; the locker holds the view's right edge at x 1750.
 const float PILLAR_X = 1400.0f;
 const float PILLAR_TOP = FLOOR_Y - 200.0f;
-const float CAT_Y = 330.0f;
+const float CAT_Y = 287.0f;
 const float SHOT_X = PILLAR_X - 150.0f;
 const float BOSS_TRIGGER_X = 2600.0f;
 const int ARENA_SHOTS = 140;
