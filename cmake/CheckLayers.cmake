@@ -15,6 +15,7 @@ set(LAYERS
   "game/ai/hero|ai/hero/"
   "game/ai/junkyard|ai/junkyard/"
   "game/ai/fire|ai/fire/"
+  "game/ai/bungee|ai/bungee/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
