@@ -8,39 +8,14 @@
 
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
+#include "SoundBanks.h"
 
 #include <gtest/gtest.h>
-
-#include <lua.hpp>
 
 #include <set>
 #include <string>
 
 using namespace contentgen;
-
-namespace {
-
-// The sounds a level of that name loads, from the generated sound script.
-std::set<std::string> bankSounds(const std::string& level)
-{
-    std::set<std::string> sounds;
-    const auto file = test::projectData().find("sound_config.lua");
-    if (file == test::projectData().end())
-        return sounds;
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    const std::string script(file->second.begin(), file->second.end());
-    const std::string query = "\nlocal out = {} for i = 1, GetSFXCount('" + level
-        + "') do out[#out + 1] = GetSFXFileNames('" + level + "', i) end return out";
-    if (luaL_dostring(L, (script + query).c_str()) == 0 && lua_istable(L, -1))
-        for (lua_pushnil(L); lua_next(L, -2) != 0; lua_pop(L, 1))
-            if (lua_type(L, -1) == LUA_TSTRING)
-                sounds.insert(lua_tostring(L, -1));
-    lua_close(L);
-    return sounds;
-}
-
-} // namespace
 
 TEST(ShadowContent, TheSpriteBitesThroughItsSoundStepsAndLurksWithABodyBoxOnEveryFrame)
 {
@@ -73,7 +48,7 @@ TEST(ShadowContent, ItHasHitPointsAndItsSoundsAreInEveryFireWorldBank)
     const test::ConfigTable attack = test::configTable("weapon_damage_table().attackhero");
     EXPECT_EQ(attack.Numbers.count("shadow"), 1u) << "its bite is priced by this key";
     for (const char* level : {"fyrn_1", "fyrn_2", "bungee_01"}) {
-        const std::set<std::string> sounds = bankSounds(level);
+        const std::set<std::string> sounds = test::levelBankSounds(level);
         for (const char* name : {"SFX/BIGMON2", "SFX/BONEBITE", "SFX/BLACKMONSTER"})
             EXPECT_EQ(sounds.count(name), 1u) << level << " lacks " << name;
     }

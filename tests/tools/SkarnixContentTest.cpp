@@ -8,10 +8,10 @@
 
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
+#include "SoundBanks.h"
 
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 
 #include <set>
 #include <string>
@@ -75,28 +75,7 @@ TEST(SkarnixContent, TheScriptGivesTheCatItsNineNumbersAndItsBiteADamage)
 
 TEST(SkarnixContent, TheFireWorldsBankHoldsTheShotAndTheCatsCry)
 {
-    const auto file = test::projectData().find("sound_config.lua");
-    ASSERT_NE(file, test::projectData().end());
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    const std::string script(file->second.begin(), file->second.end());
-    ASSERT_EQ(luaL_dostring(L, script.c_str()), 0) << lua_tostring(L, -1);
-    std::set<std::string> bank;
-    lua_getglobal(L, "GetSFXCount");
-    lua_pushstring(L, "skarnixBoss");
-    ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
-    const int count = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    for (int i = 1; i <= count; ++i) {
-        lua_getglobal(L, "GetSFXFileNames");
-        lua_pushstring(L, "skarnixBoss");
-        lua_pushinteger(L, i);
-        ASSERT_EQ(lua_pcall(L, 2, 1, 0), 0);
-        if (lua_isstring(L, -1))
-            bank.insert(lua_tostring(L, -1));
-        lua_pop(L, 1);
-    }
-    lua_close(L);
+    const std::set<std::string> bank = test::levelBankSounds("skarnixBoss");
     EXPECT_EQ(bank.count("SFX/PLASMAGUN"), 1u);
     EXPECT_EQ(bank.count("SFX/CAT"), 1u);
 }
