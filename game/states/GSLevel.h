@@ -210,7 +210,9 @@ public:
 
     // Bungee rounds: a won round shows the next round's title; a lost one
     // starts the round again.
-    void EndRound();
+    int GetRound() const override { return m_round; }
+    void EndRound() override;
+    void RequestRoundReset() override { m_bRoundLost = true; }
     void ResetRound();
     // Starts the death sequence; hasLives: a dead hero still has a life.
     void ResetLevel(bool hasLives);

@@ -162,6 +162,12 @@ public:
     // type, whether the progress is saved, whether the trophy waits for the
     // level's end.
     virtual void SaveGameAchievement(int, int, int, int, bool, bool) {}
+    // Bungee rounds: the level's round counter (0 in the first round); a won
+    // round raises it; the round reset is carried out at the start of the
+    // level's next update.
+    virtual int GetRound() const { return 0; }
+    virtual void EndRound() {}
+    virtual void RequestRoundReset() {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
     // The level table: the index of a level name (-1 when no level has it)
