@@ -64,26 +64,7 @@ const unsigned SPRING_EVERY = 50;
 
 std::string springShotName(int i) { return "jb_spring_" + std::to_string(i) + ".png"; }
 
-struct Script
-{
-    std::vector<std::pair<unsigned, std::string>> lines;
-
-    void at(unsigned t, const std::string& action) { lines.emplace_back(t, action); }
-    void press(unsigned from, unsigned to, const char* button)
-    {
-        at(from, std::string("down ") + button);
-        at(to, std::string("up ") + button);
-    }
-    std::string text()
-    {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string out;
-        for (const auto& line : lines)
-            out += "at " + std::to_string(line.first) + " " + line.second + "\n";
-        return out;
-    }
-};
+using Script = RunScript;
 
 const char* const TAP = "0 240 160";
 const char* const RIGHT = "0 140 235";

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -117,6 +118,29 @@ inline void stageGameWithTuning(TempDir& dir, const std::vector<std::pair<std::s
     }
     std::ofstream(config, std::ios::binary | std::ios::trunc) << lua;
 }
+
+// A run script built out of order: actions at game times and buttons held
+// from one time to another, written sorted by time (same times keep their
+// order).
+struct RunScript
+{
+    std::vector<std::pair<unsigned, std::string>> lines;
+
+    void at(unsigned t, const std::string& action) { lines.emplace_back(t, action); }
+    void press(unsigned from, unsigned to, const char* button)
+    {
+        at(from, std::string("down ") + button);
+        at(to, std::string("up ") + button);
+    }
+    std::string text()
+    {
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        for (const auto& line : lines)
+            out += "at " + std::to_string(line.first) + " " + line.second + "\n";
+        return out;
+    }
+};
 
 // Runs the game in the named level with this script, headless, in the
 // tests' output folder, where the pictures it takes stay to be looked at.
