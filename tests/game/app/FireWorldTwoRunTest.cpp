@@ -134,6 +134,25 @@ void startTheCaveAt(TempDir& dir, int x)
     ASSERT_TRUE(file.good());
 }
 
+// The first fire cave in a copy of the game with the tuning changes, its
+// hero started at x: the tutorial tapped away, then the moves and the
+// scene's pictures.
+SceneRun playTheCave(int startX, const Scene& scene, const std::function<void(RunScript&)>& moves,
+                     const std::vector<std::pair<std::string, std::string>>& tuning = {})
+{
+    TempDir dir;
+    stageGameWithTuning(dir, tuning);
+    startTheCaveAt(dir, startX);
+    if (::testing::Test::HasFatalFailure())
+        return SceneRun();
+    RunScript s;
+    s.at(0, "pad");
+    s.press(1300, 1400, TAP);
+    moves(s);
+    scene.takeShots(s);
+    return play(dir, "fyrn_1", s);
+}
+
 // The frame of the first picture after a frame, and its index.
 int firstShotAfter(const SceneRun& run, const Scene& scene, int frame)
 {
@@ -280,17 +299,9 @@ const float SHADOW_X = 5000.0f;
 
 TEST(ScriptedRun, AShadowWakesAndLungesOverTheHero)
 {
-    TempDir dir;
-    stageGameWithTuning(dir, {});
-    startTheCaveAt(dir, 4700);
     const Scene lunge("lunge", 20, 2000, 100);
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
     // Within 300 px of the shadow, and waiting.
-    s.press(1500, 1800, RIGHT);
-    lunge.takeShots(s);
-    const SceneRun run = play(dir, "fyrn_1", s);
+    const SceneRun run = playTheCave(4700, lunge, [](RunScript& s) { s.press(1500, 1800, RIGHT); });
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     const std::vector<int> growls = run.sounds("SFX/BIGMON2");
     ASSERT_FALSE(growls.empty()) << "it bit";
@@ -311,19 +322,14 @@ TEST(ScriptedRun, AShadowWakesAndLungesOverTheHero)
 
 TEST(ScriptedRun, AnOfficeWorkerThrowsABundleOfMoneyThatShedsItsNotes)
 {
-    TempDir dir;
-    // Thrown from further, slower, and shedding notes from the hand on.
-    stageGameWithTuning(dir, {{"OFFICEWORK_SHOOT_X = [0-9]+", "OFFICEWORK_SHOOT_X = 700"},
-                              {"OFFICEWORK_MONEY_MOVE_SPEED_X = [0-9]+", "OFFICEWORK_MONEY_MOVE_SPEED_X = 250"},
-                              {"OFFICEWORK_FLY_DISPERSE_DISTANCE = [0-9]+", "OFFICEWORK_FLY_DISPERSE_DISTANCE = 0"},
-                              {"OFFICEWORK_FLY_MONEY_INTERVAL = [0-9.]+", "OFFICEWORK_FLY_MONEY_INTERVAL = 60.0"}});
-    startTheCaveAt(dir, 5700);
     const Scene money("money", 20, 1500, 100);
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
-    money.takeShots(s);
-    const SceneRun run = play(dir, "fyrn_1", s);
+    // Thrown from further, slower, and shedding notes from the hand on.
+    const SceneRun run =
+        playTheCave(5700, money, [](RunScript&) {},
+                    {{"OFFICEWORK_SHOOT_X = [0-9]+", "OFFICEWORK_SHOOT_X = 700"},
+                     {"OFFICEWORK_MONEY_MOVE_SPEED_X = [0-9]+", "OFFICEWORK_MONEY_MOVE_SPEED_X = 250"},
+                     {"OFFICEWORK_FLY_DISPERSE_DISTANCE = [0-9]+", "OFFICEWORK_FLY_DISPERSE_DISTANCE = 0"},
+                     {"OFFICEWORK_FLY_MONEY_INTERVAL = [0-9.]+", "OFFICEWORK_FLY_MONEY_INTERVAL = 60.0"}});
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     const std::vector<int> throws = run.sounds("SFX/PAPER");
     ASSERT_FALSE(throws.empty()) << "no throw";
@@ -353,25 +359,19 @@ const float LEDGE_Y = 300.0f;
 
 TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
 {
-    TempDir dir;
-    stageGameWithTuning(dir, {});
-    startTheCaveAt(dir, 6820);
     const Scene gates("gate", 40, 2000, 150);
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
-    // To the first wheel, a lash, and on under the first gate against the
-    // second, which has dropped by then.
-    s.press(1500, 1780, RIGHT);
-    s.press(1900, 2000, WHIP);
-    s.press(2200, 4800, RIGHT);
-    // Back past the second wheel, turned to it, a lash and on.
-    s.press(4900, 5350, LEFT);
-    s.press(5500, 5560, RIGHT);
-    s.press(5700, 5800, WHIP);
-    s.press(6000, 7500, RIGHT);
-    gates.takeShots(s);
-    const SceneRun run = play(dir, "fyrn_1", s);
+    const SceneRun run = playTheCave(6820, gates, [](RunScript& s) {
+        // To the first wheel, a lash, and on under the first gate against
+        // the second, which has dropped by then.
+        s.press(1500, 1780, RIGHT);
+        s.press(1900, 2000, WHIP);
+        s.press(2200, 4800, RIGHT);
+        // Back past the second wheel, turned to it, a lash and on.
+        s.press(4900, 5350, LEFT);
+        s.press(5500, 5560, RIGHT);
+        s.press(5700, 5800, WHIP);
+        s.press(6000, 7500, RIGHT);
+    });
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     const std::vector<int> lashes = run.sounds("SFX/WHIP2");
     ASSERT_GE(lashes.size(), 2u);
@@ -410,15 +410,8 @@ TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
 
 TEST(ScriptedRun, TheBombCatsBombCallsDownSinkersAcrossTheScreen)
 {
-    TempDir dir;
-    stageGameWithTuning(dir, {});
-    startTheCaveAt(dir, 7630);
     const Scene sinkers("sinkers", 20, 3000, 150);
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
-    sinkers.takeShots(s);
-    const SceneRun run = play(dir, "fyrn_1", s);
+    const SceneRun run = playTheCave(7630, sinkers, [](RunScript&) {});
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     // The bomb lands, then the sinkers one after the other.
     const std::vector<int> landings = run.sounds("SFX/BONK8");
