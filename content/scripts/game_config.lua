@@ -26,6 +26,9 @@ function actor_maxhp()
         SHADOW = 60,
         OFFICEWORK = 100,
         PILLAR = 100,
+        -- The bungee opponent loses one per frame against a wall, as its
+        -- rope takes one of its nine damages.
+        SNOT = 9,
     }
 end
 
