@@ -182,6 +182,11 @@ public:
     bool IsCameraZooming() const override { return m_camera.m_bZoomState; }
     bool IsCameraFree() const override { return m_camera.GetCameraMode() == Camera::MODE_FREE; }
     bool IsInCamera(CActor* actor) const override { return m_camera.IsInCamera(actor); }
+    void SetCameraMode(int mode) override
+    {
+        if (mode >= Camera::MODE_FIXED && mode <= Camera::MODE_BUNGEE)
+            m_camera.SetCameraMode(static_cast<Camera::MODE>(mode));
+    }
     CEffectManager* GetEffectManager() override { return m_effects; }
     void SetPadButtonMode(int mode) override;
     const vuz::core::array<vuz::core::stringc>* GetQelTexturesNames() const override;

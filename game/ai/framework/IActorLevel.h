@@ -64,6 +64,8 @@ public:
     virtual bool IsCameraZooming() const { return false; }
     virtual bool IsCameraFree() const { return false; }
     virtual bool IsInCamera(CActor*) const { return false; }
+    // Switches the level's camera to a mode of its own (4: the bungee view).
+    virtual void SetCameraMode(int) {}
     // The level's actors in list order, and the active ones among them
     // (rebuilt on each call); empty lists for a level without actors.
     virtual vuz::core::array<CActor*>& GetActorList();

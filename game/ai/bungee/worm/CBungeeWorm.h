@@ -141,6 +141,14 @@ public:
     // player index 0, else main player 0); null when it is no bungee hero.
     CBungeeWorm* GetOtherHero() const;
 
+    // The application timer's last frame step, ms.
+    unsigned GetFrameInterval() const;
+    // The level's main players, and main player i when it is a bungee hero.
+    static int GetMainPlayerCount();
+    static CBungeeWorm* GetMainPlayerHero(int i);
+    // Animation 0 (moving down or still) or 1 (moving up), looping.
+    void SetFlyAnimation();
+
     static CBungeeWorm* CastPointer(CStateMachine* machine);
 
     static const int WORM_INDICATOR_ARROW_ANIM_ID[4];
