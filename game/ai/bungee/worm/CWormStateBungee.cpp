@@ -97,7 +97,10 @@ void CWormStateBungee::Update(CStateMachine* machine)
         worm->m_nBounceTimer += static_cast<int>(dt);
         if (worm->m_nBounceTimer > CBungeeWorm::BOUNCE_CONTROL_TIME)
             worm->m_bControl = true;
-        if (worm->HasEnded())
+        // Out of the rope's cycle the hero keeps its pose: a bitten hero
+        // thrown against a wall stays bitten.
+        const bool inCycle = !InPhases(worm->m_nPhase, {BUNGEE_PHASE_SNAPPED, BUNGEE_PHASE_DONE});
+        if (worm->HasEnded() && inCycle)
             worm->SetFlyAnimation();
         const int vx = static_cast<int>(v.X);
         if (vx >= -BOUNCE_STOP_SPEED && vx <= BOUNCE_STOP_SPEED) {
