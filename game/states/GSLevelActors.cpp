@@ -2,6 +2,7 @@
 // which they are updated and drawn, and the heroes as main players.
 #include "states/GSLevel.h"
 
+#include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
@@ -75,6 +76,7 @@ enum ClassId
     CLASS_BUNGEE_WORM = 48,
     CLASS_FIRE = 49,
     CLASS_BOMB_CAT = 51,
+    CLASS_WEIRD_MOUTH = 52,
     CLASS_SKARNIX_PILLAR = 53,
     CLASS_SKARNIX_PLATFORM = 56,
     CLASS_ARMOR = 54,
@@ -131,6 +133,8 @@ CActor* CreateActor(int classId)
         return new CFireActor();
     case CLASS_BOMB_CAT:
         return new CBombCat();
+    case CLASS_WEIRD_MOUTH:
+        return new CWeirdMouth();
     case CLASS_OFFICE_WORK:
         return new COfficeWork();
     case CLASS_GEM_TRANSFER:

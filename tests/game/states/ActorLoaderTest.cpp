@@ -1,6 +1,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/bombcat/CBombCat.h"
@@ -387,6 +388,19 @@ TEST_F(LevelActors, TheBombCatIsBuiltWithItsBombAndASinkerPerSweepPlaceOfTheGame
     EXPECT_EQ(cat->m_pBomb->m_pSprite, cat->m_pSprite);
     EXPECT_EQ(static_cast<int>(cat->m_sinkers.size()), CBombCat::FALL_SINKER_NUMBER);
     EXPECT_GT(cat->m_sinkers.size(), 0u) << "the game's cat bombs";
+}
+
+TEST_F(LevelActors, TheWaterMonsterIsBuiltWithTheGamesSprite)
+{
+    const std::string file = writePacked("mouths.bin", {record(52), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's water monster loads";
+    CWeirdMouth* mouth = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        mouth = mouth ? mouth : dynamic_cast<CWeirdMouth*>(Level->m_actors[i]);
+    ASSERT_NE(mouth, nullptr);
+    EXPECT_EQ(mouth->GetType(), TQ_MESSAGE_TAG_HERCULES);
+    EXPECT_GT(mouth->GetNumAnimations(), +CWeirdMouth::ANIM_BITE) << "swimming and the bite";
 }
 
 TEST_F(LevelActors, TheShadowTheGateAndItsWheelAreBuiltWithTheGamesSprites)
