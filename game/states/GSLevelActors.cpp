@@ -3,6 +3,7 @@
 #include "states/GSLevel.h"
 
 #include "ai/bungee/mouth/CWeirdMouth.h"
+#include "ai/bungee/snot/CSnot.h"
 #include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
@@ -69,6 +70,7 @@ enum ClassId
     CLASS_OFFICE_WORK = 38,
     CLASS_GATE = 42,
     CLASS_GATE_CONTROL = 43,
+    CLASS_SNOT = 44,
     CLASS_REFRIGERATOR = 45,
     CLASS_SUPERCOW = 46,
     CLASS_GEM_TRANSFER = 47,
@@ -153,6 +155,8 @@ CActor* CreateActor(int classId)
         return new CGate();
     case CLASS_GATE_CONTROL:
         return new CGateControl();
+    case CLASS_SNOT:
+        return new CSnot();
     case CLASS_ARMOR:
         return new CArmor();
     case CLASS_SWITCH:

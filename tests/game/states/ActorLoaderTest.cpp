@@ -1,6 +1,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
@@ -401,6 +402,21 @@ TEST_F(LevelActors, TheWaterMonsterIsBuiltWithTheGamesSprite)
     ASSERT_NE(mouth, nullptr);
     EXPECT_EQ(mouth->GetType(), TQ_MESSAGE_TAG_HERCULES);
     EXPECT_GT(mouth->GetNumAnimations(), +CWeirdMouth::ANIM_BITE) << "swimming and the bite";
+}
+
+TEST_F(LevelActors, TheBungeeOpponentIsBuiltWithTheGamesSpriteAndItsHitPoints)
+{
+    const std::string file = writePacked("snot.bin", {record(44), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's bungee opponent loads";
+    CSnot* snot = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        snot = snot ? snot : dynamic_cast<CSnot*>(Level->m_actors[i]);
+    ASSERT_NE(snot, nullptr);
+    EXPECT_EQ(snot->GetType(), TQ_MESSAGE_TAG_SNOT);
+    EXPECT_GT(snot->GetNumAnimations(), +CSnot::ANIM_SNAPPED_FALL) << "its poses and the HUD's gauge";
+    EXPECT_EQ(snot->m_drops[CSnot::DROP_COUNT - 1].GetNumAnimations(), snot->GetNumAnimations()) << "its drops";
+    EXPECT_GT(snot->GetMaxHP(), 0) << "its hit points from the script";
 }
 
 TEST_F(LevelActors, TheShadowTheGateAndItsWheelAreBuiltWithTheGamesSprites)
