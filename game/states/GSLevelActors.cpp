@@ -4,6 +4,7 @@
 
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
+#include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
@@ -141,6 +142,8 @@ CActor* CreateActor(int classId)
         return new COfficeWork();
     case CLASS_GEM_TRANSFER:
         return new CGemTransfer();
+    case CLASS_BUNGEE_WORM:
+        return new CBungeeWorm();
     case CLASS_SKARNIX_PILLAR:
         return new CSkarnixPillar();
     case CLASS_SKARNIX_PLATFORM:

@@ -3,6 +3,8 @@
 #include "ai/hero/CWorm.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
+#include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/bungee/worm/CWormStateBungee.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
 #include "ai/fire/bombcat/CBombCat.h"
@@ -660,6 +662,31 @@ TEST_F(LevelActors, TheCatBossIsBuiltWithTheGamesSpriteAndItsFiveFireBalls)
         EXPECT_GE(ball->GetNumAnimations(), 8) << "the game's fire sprite";
     }
     EXPECT_TRUE(cat->m_attachActors.empty()) << "none in play, and none in the level's list";
+}
+
+TEST_F(LevelActors, TheBungeeHeroIsAMainPlayerLikeTheWalkingHeroAndStartsItsRope)
+{
+    Game::m_playerCount = 2;
+    ActorRecordFields second = record(48);
+    second[CBungeeWorm::RECORD_PLAYER_ID] = 1;
+    const std::string file = writePacked("bungee.bin", {record(48), record(44), second});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the game's bungee hero loads";
+    ASSERT_EQ(Level->GetMainPlayerCount(), 2) << "both heroes are main players, the opponent is not";
+    for (int i = 0; i < 2; ++i) {
+        CBungeeWorm* hero = dynamic_cast<CBungeeWorm*>(Level->GetMainPlayer(i));
+        ASSERT_NE(hero, nullptr) << i;
+        EXPECT_EQ(hero->GetType(), TQ_MESSAGE_TAG_BUNGEE_WORM);
+        EXPECT_TRUE(hero->m_bActive);
+        EXPECT_EQ(hero->GetPlayerIndex(), i);
+        EXPECT_EQ(hero->GetCurrentState(), CWormStateBungee::GetSingletonPtr());
+        EXPECT_EQ(hero->m_nPhase, BUNGEE_PHASE_FALL);
+        EXPECT_GT(hero->GetNumAnimations(), +CBungeeWorm::ANIM_SNAPPED) << "its poses and the HUD's gauge";
+        EXPECT_EQ(hero->m_halfBody.GetNumAnimations(), hero->GetNumAnimations()) << "the cut-off half";
+        ASSERT_NE(hero->m_pIndicator, nullptr);
+        EXPECT_GE(hero->m_pIndicator->GetNumAnimations(), 4) << "the two players' arrows and rings";
+        EXPECT_EQ(dynamic_cast<IBungeeHero*>(hero)->GetDamageStage(), 0) << "what the HUD reads";
+    }
 }
 
 } // namespace
