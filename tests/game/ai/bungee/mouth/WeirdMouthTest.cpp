@@ -256,13 +256,20 @@ TEST_F(WeirdMouth, FromTheSecondRoundItBites700MsAfterTheRoundBeganThenAMinuteAf
         EXPECT_NEAR(mouth.m_pos.X, x + speed * 0.02f, 1e-3f) << "on its way in the frame the bite ended";
         EXPECT_EQ(mouth.m_nFollowTimer, CWeirdMouth::BITE_PAUSE);
 
-        // The next bite comes 60.7 s later.
+        // The next bite comes 60.7 s later, when the first crunch has long
+        // died away.
+        test::mixBuffers(8);
+        CSoundManager::GetSingleton()->Update();
         test::LevelHeroes::Move(*Walkers.back(), mouth.m_pos.X, Y - 100.0f);
         for (int i = 0; i < 3035; ++i)
             frame(mouth);
         EXPECT_FALSE(mouth.m_bBiting) << round;
         frame(mouth);
         EXPECT_TRUE(mouth.m_bBiting) << round;
+        while (mouth.m_bBiting)
+            frame(mouth);
+        EXPECT_EQ(playedCount(CWeirdMouth::BITE_SOUND), 2) << "a crunch for each bite " << round;
+        Played.clear();
         Level.Heroes.clear();
     }
 }
