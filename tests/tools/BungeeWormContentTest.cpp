@@ -20,13 +20,31 @@ namespace {
 
 const char* const HERO_SPRITE = "2d/lv_bungee/qel_fly.bsprite";
 
+// The frame a step shows; past the frames is a failure of the sprite.
 const SpriteFrame* stepFrame(const SpriteData& sprite, const SpriteAFrame& step)
 {
-    if (static_cast<std::size_t>(step.Frame) >= sprite.Frames.size()) {
-        ADD_FAILURE() << "step of frame " << step.Frame << " past the frames";
-        return nullptr;
+    const bool inside = static_cast<std::size_t>(step.Frame) < sprite.Frames.size();
+    EXPECT_TRUE(inside) << "step of frame " << step.Frame << " past the frames";
+    return inside ? &sprite.Frames[step.Frame] : nullptr;
+}
+
+// Every step of the animation lasts and shows the body that meets the walls
+// and the opponent: about the position, wide enough that the opponent cannot
+// slip past it within a frame, far narrower than the arena.
+void expectBodyInEveryStep(const SpriteData& sprite, int anim)
+{
+    SCOPED_TRACE("animation " + std::to_string(anim));
+    ASSERT_FALSE(sprite.Anims[anim].AFrames.empty());
+    for (const SpriteAFrame& step : sprite.Anims[anim].AFrames) {
+        // The poses played once hand back to the flight only when they end.
+        EXPECT_GT(step.Time, 0);
+        const SpriteFrame* frame = stepFrame(sprite, step);
+        ASSERT_TRUE(frame && !frame->Rects.empty()) << "a step without a body";
+        const SpriteRect& body = frame->Rects[0];
+        EXPECT_TRUE(body.Left < 0 && body.Right > 0 && body.Bottom > 0);
+        EXPECT_GE(body.Right - body.Left, 40);
+        EXPECT_LE(body.Right - body.Left, 200);
     }
-    return &sprite.Frames[step.Frame];
 }
 
 } // namespace
@@ -38,21 +56,8 @@ TEST(BungeeWormContent, EveryPoseItPlaysHasItsBodyAboutItsPosition)
     EXPECT_EQ(checkSprite(s.Sprite), "");
     EXPECT_EQ(s.Sprite.Modules[0].Desc, u"DIM_1280_720") << "a unit is a level pixel";
     ASSERT_GE(s.Sprite.Anims.size(), 25u) << "the HUD's flash is 24";
-    for (int a : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 23}) {
-        ASSERT_FALSE(s.Sprite.Anims[a].AFrames.empty()) << "animation " << a;
-        for (const SpriteAFrame& step : s.Sprite.Anims[a].AFrames) {
-            // The poses played once hand back to the flight only when they end.
-            EXPECT_GT(step.Time, 0) << "animation " << a;
-            const SpriteFrame* frame = stepFrame(s.Sprite, step);
-            ASSERT_TRUE(frame && !frame->Rects.empty()) << "animation " << a << " has a step without a body";
-            const SpriteRect& box = frame->Rects[0];
-            EXPECT_TRUE(box.Left < 0 && box.Right > 0 && box.Bottom > 0) << "animation " << a;
-            // Wide enough that the opponent cannot slip past it within a
-            // frame, and far narrower than the arena between its walls.
-            EXPECT_GE(box.Right - box.Left, 40) << "animation " << a;
-            EXPECT_LE(box.Right - box.Left, 200) << "animation " << a;
-        }
-    }
+    for (int a : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 23})
+        expectBodyInEveryStep(s.Sprite, a);
     EXPECT_FALSE(s.Sheets.empty());
 }
 

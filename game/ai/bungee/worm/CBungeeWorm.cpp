@@ -245,13 +245,17 @@ void CBungeeWorm::Update()
         m_pMsgPool->CleanMsgPool();
 }
 
+bool CBungeeWorm::IsAtWall(float x, vuz::core::vector2df& away)
+{
+    if (x > WALL_LEFT_X && x < WALL_RIGHT_X)
+        return false;
+    away = vuz::core::vector2df(x <= WALL_LEFT_X ? 1.0f : -1.0f, 0.0f);
+    return true;
+}
+
 bool CBungeeWorm::IsHitWall()
 {
-    if (m_pos.X <= WALL_LEFT_X)
-        m_vBounceDir = vuz::core::vector2df(1.0f, 0.0f);
-    else if (m_pos.X >= WALL_RIGHT_X)
-        m_vBounceDir = vuz::core::vector2df(-1.0f, 0.0f);
-    else
+    if (!IsAtWall(m_pos.X, m_vBounceDir))
         return false;
 
     if (m_nPhase != BUNGEE_PHASE_SNAPPED && m_nPhase != BUNGEE_PHASE_DONE)

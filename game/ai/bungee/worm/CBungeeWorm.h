@@ -126,6 +126,9 @@ public:
     // A wall at either side throws the hero back and may damage the rope
     // (at most once per WALL_HIT_COOLDOWN); the ninth damage snaps it.
     bool IsHitWall();
+    // Whether x is at or beyond a side wall of the arena, and then the
+    // direction away from that wall.
+    static bool IsAtWall(float x, vuz::core::vector2df& away);
     // Turns a pending wall hit into rope damage unless the opponent has lost.
     bool IsRopeDamaged();
     // The water monster's bite: the two halves fly apart into the water.

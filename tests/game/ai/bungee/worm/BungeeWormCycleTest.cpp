@@ -116,19 +116,14 @@ TEST_F(BungeeWormCycleTest, LeftBeatsRightAndAReleasedKeyStopsTheHero)
 
 TEST_F(BungeeWormCycleTest, TheTwoBoostsShareOneBudget)
 {
-    CBungeeWorm& hero = make();
-    ASSERT_TRUE(until(hero, BUNGEE_PHASE_COAST));
+    CBungeeWorm& hero = coasting();
     const float coast = hero.m_v.Y;
 
     press(GAME_KEY_UP);
     frame();
     EXPECT_TRUE(hero.m_bUpBoost);
     EXPECT_FLOAT_EQ(hero.m_v.Y, coast - 200.0f);
-    int upFrames = 1;
-    while (hero.m_bUpBoost && upFrames < 500) {
-        frame();
-        ++upFrames;
-    }
+    const int upFrames = 1 + countFrames([&] { return hero.m_bUpBoost; }, 500);
     // 50 to 200 at 200 px/s, counted from the frame it began.
     EXPECT_NEAR(upFrames * 20, 770, 20);
     EXPECT_FLOAT_EQ(hero.m_fCameraOffset, 200.0f);
@@ -142,28 +137,20 @@ TEST_F(BungeeWormCycleTest, TheTwoBoostsShareOneBudget)
 
     release(GAME_KEY_UP);
     press(GAME_KEY_DOWN);
-    int downFrames = 0;
-    do {
-        frame();
-        ++downFrames;
-    } while (hero.m_bDownBoost && downFrames < 500);
+    frame();
+    const int downFrames = 1 + countFrames([&] { return hero.m_bDownBoost; }, 500);
     EXPECT_NEAR(downFrames * 20, 1270, 20);
     EXPECT_FLOAT_EQ(hero.m_fCameraOffset, -50.0f);
 }
 
 TEST_F(BungeeWormCycleTest, ADownBoostFromTheStartLastsHalfASecondAndGivesItsSpeedBack)
 {
-    CBungeeWorm& hero = make();
-    ASSERT_TRUE(until(hero, BUNGEE_PHASE_COAST));
+    CBungeeWorm& hero = coasting();
     const float coast = hero.m_v.Y;
     press(GAME_KEY_DOWN);
     frame();
     EXPECT_FLOAT_EQ(hero.m_v.Y, coast + 200.0f);
-    int frames = 1;
-    while (hero.m_bDownBoost && frames < 500) {
-        frame();
-        ++frames;
-    }
+    const int frames = 1 + countFrames([&] { return hero.m_bDownBoost; }, 500);
     EXPECT_NEAR(frames * 20, 520, 20);
     EXPECT_FLOAT_EQ(hero.m_v.Y, coast);
 
@@ -206,11 +193,7 @@ TEST_F(BungeeWormCycleTest, ADashSlidesAboutSevenHundredFiftyPixelsInASecond)
     EXPECT_FLOAT_EQ(hero.m_a.X, -1500.0f);
     EXPECT_NEAR(hero.m_v.X, 1500.0f - 30.0f, 0.01f);
 
-    int frames = 1;
-    while (hero.m_bDashing && frames < 200) {
-        frame();
-        ++frames;
-    }
+    const int frames = 1 + countFrames([&] { return hero.m_bDashing; }, 200);
     EXPECT_NEAR(frames * 20, 1000, 40);
     EXPECT_NEAR(hero.m_pos.X - x, 750.0f, 20.0f);
     EXPECT_TRUE(hero.m_bControl);
@@ -235,11 +218,7 @@ TEST_F(BungeeWormCycleTest, AtTheRestsADashIsSlowAndAtTheTopItStartsTheFall)
     frame();
     release(GAME_KEY_WHIP);
     EXPECT_EQ(hero.m_curAnim, CBungeeWorm::ANIM_DASH);
-    int frames = 1;
-    while (hero.m_nPhase == BUNGEE_PHASE_TOP && frames < 100) {
-        frame();
-        ++frames;
-    }
+    const int frames = 1 + countFrames([&] { return hero.m_nPhase == BUNGEE_PHASE_TOP; }, 100);
     EXPECT_EQ(hero.m_nPhase, BUNGEE_PHASE_FALL);
     EXPECT_LT(frames * 20, 500) << "the fall starts as soon as the dash has slowed down";
     EXPECT_TRUE(hero.m_bRestartedByDash);

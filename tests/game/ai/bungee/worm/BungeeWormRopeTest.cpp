@@ -13,13 +13,6 @@ namespace {
 class BungeeWormRopeTest : public BungeeWormTest
 {
 protected:
-    // The hero coasting down, then put against a wall.
-    CBungeeWorm& coasting()
-    {
-        CBungeeWorm& hero = make();
-        EXPECT_TRUE(until(hero, BUNGEE_PHASE_COAST));
-        return hero;
-    }
     static void toWall(CBungeeWorm& hero, bool left)
     {
         hero.SetPosition(left ? 400.0f : 1620.0f, hero.m_pos.Y, 0.0f);
@@ -27,11 +20,7 @@ protected:
     // Frames until the finish timer has removed the hero; their count.
     int untilRemoved(CBungeeWorm& hero)
     {
-        int frames = 0;
-        while (!hero.m_bRemoved && frames < 2000) {
-            frame();
-            ++frames;
-        }
+        const int frames = countFrames([&] { return !hero.m_bRemoved; });
         EXPECT_TRUE(hero.m_bRemoved);
         return frames;
     }
@@ -74,16 +63,9 @@ TEST_F(BungeeWormRopeTest, AWallThrowsTheHeroBackAndTakesItsControlForHalfASecon
         EXPECT_EQ(cries(), 1u);
         EXPECT_EQ(hero.GetDamageStage(), 1);
 
-        int frames = 1;
-        while (!hero.m_bControl && frames < 100) {
-            frame();
-            ++frames;
-        }
+        int frames = 1 + countFrames([&] { return !hero.m_bControl; }, 100);
         EXPECT_EQ(frames * 20, 520) << "control back after 500 ms";
-        while (hero.m_bBouncing && frames < 100) {
-            frame();
-            ++frames;
-        }
+        frames += countFrames([&] { return hero.m_bBouncing; }, 100);
         EXPECT_EQ(frames * 20, 620) << "the throw-back ends after 600 ms";
         EXPECT_FLOAT_EQ(hero.m_v.X, 0.0f);
         EXPECT_FLOAT_EQ(hero.m_a.X, 0.0f);
@@ -273,11 +255,7 @@ TEST_F(BungeeWormRopeTest, ABittenHerosHalvesFlyApartSinkTogetherAndTheHeroLeave
     EXPECT_GT(hero.m_halfBody.m_pos.X, x);
     EXPECT_LT(hero.m_halfBody.m_pos.Y, y);
 
-    int frames = 1;
-    while (hero.m_bHalfCut && frames < 500) {
-        frame();
-        ++frames;
-    }
+    int frames = 1 + countFrames([&] { return hero.m_bHalfCut; }, 500);
     ASSERT_FALSE(hero.m_bHalfCut) << "both halves reach the water";
     EXPECT_GT(hero.m_pos.Y, 9110.0f);
     EXPECT_GT(hero.m_halfBody.m_pos.Y, 9110.0f);

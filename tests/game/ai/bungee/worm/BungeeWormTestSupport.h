@@ -113,6 +113,14 @@ protected:
         return hero;
     }
 
+    // A new hero in its coast, where its speed stays as it is.
+    CBungeeWorm& coasting()
+    {
+        CBungeeWorm& hero = make();
+        EXPECT_TRUE(until(hero, BUNGEE_PHASE_COAST));
+        return hero;
+    }
+
     // The opponent in the level's active list, its rope damaged that much.
     CSnot& opponent(int ropeDamage)
     {
@@ -159,6 +167,14 @@ protected:
         for (; limit > 0 && holds(); --limit)
             frame(ms);
         return !holds();
+    }
+    // How many frames ran while the condition held, at most `limit`.
+    template <class Condition> int countFrames(Condition holds, int limit = 2000)
+    {
+        int frames = 0;
+        for (; frames < limit && holds(); ++frames)
+            frame();
+        return frames;
     }
     // Frames until the hero reaches the phase.
     bool until(CBungeeWorm& hero, int phase, int limit = 2000)
