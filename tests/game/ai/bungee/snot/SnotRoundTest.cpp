@@ -123,13 +123,9 @@ TEST_F(SnotRoundTest, TheThirdRoundWonSavesItsAchievementTowardsSpace4OnceNotEve
     for (int i = 0; i < 30; ++i)
         frame(snot);
     ASSERT_EQ(Level.Achievements.size(), 1u) << "the game is saved once";
-    const SnotLevel::Achievement& a = Level.Achievements[0];
-    EXPECT_EQ(a.player, 0);
-    EXPECT_EQ(a.id, 7);
-    EXPECT_EQ(a.nextLevel, 13);
-    EXPECT_EQ(a.animType, -1);
-    EXPECT_TRUE(a.save);
-    EXPECT_FALSE(a.delayed);
+    // Player 0, achievement 7, towards level 13 without an end animation,
+    // saved, not waiting for the level's end.
+    EXPECT_EQ(Level.Achievements[0], (SnotLevel::Args{0, 7, 13, -1, 1, 0}));
     EXPECT_EQ(Level.RoundEnds, 0) << "the level ends instead of another round";
     EXPECT_EQ(Level.ResetRequests, 0);
     EXPECT_TRUE(Level.Ends.empty());
@@ -146,10 +142,8 @@ TEST_F(SnotRoundTest, WithoutSpace4TheWonLevelStillEndsTowardsTheMainMenu)
         frame(snot);
     ASSERT_TRUE(snot.m_bRemoved);
     EXPECT_TRUE(Level.Achievements.empty()) << "no level -1 handed on as the next one";
-    ASSERT_EQ(Level.Grants.size(), 1u);
-    EXPECT_EQ(Level.Grants[0].id, 7);
-    ASSERT_EQ(Level.Ends.size(), 1u);
-    EXPECT_EQ(Level.Ends[0].nextLevel, -1) << "the main menu";
+    EXPECT_EQ(Level.Grants, (std::vector<SnotLevel::Args>{{0, 7}}));
+    EXPECT_EQ(Level.Ends, (std::vector<SnotLevel::Args>{{-1, -1, 1}})) << "the main menu, progress saved";
 }
 
 } // namespace

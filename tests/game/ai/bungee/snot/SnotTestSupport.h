@@ -1,8 +1,8 @@
 #pragma once
 
 // The bungee opponent in tests: its class sprite and the hero's written where
-// the level loads them, a script with its sounds and hit points, bungee
-// heroes whose boxes the tests place, a level with a round counter that
+// the level loads them, a bank of its sounds, the hero's tuning and its hit
+// points, bungee heroes whose boxes the tests place, a level with a round counter that
 // records the round ends, reset requests, achievements and level ends it is
 // asked for, the sounds played and the application timer stepped by hand.
 
@@ -13,15 +13,15 @@
 #include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWeaponInfo.h"
+#include "common/runtime/LuaScript.h"
 #include "common/sound/CSoundManager.h"
-#include "common/sound/SDLAudioPlayer.h"
+#include "lua/LuaTinker.h"
 #include "utility/Math.h"
 
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
-#include "game/ai/hero/HeroTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
-#include "game/common/sound/StartedSoundManager.h"
-#include "game/common/sound/WavTestFiles.h"
+#include "game/ai/hero/HeroTestSupport.h"
+#include "game/common/sound/NamedSoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +37,9 @@ const char* const SNOT_SPRITE = "data/2d/lv_bungee/suspension_monster.bsprite";
 const char* const BUNGEE_HERO_SPRITE = "data/2d/lv_bungee/qel_fly.bsprite";
 const int SNOT_HP = 5;
 
-inline const char* const SNOT_SOUNDS[] = {"FAT1", "SPLOCH", "AAOW", "OUCH1", "OW1",
-                                          "OW5", "DIZZY", "SCREAMLOW", "DRIP5"};
-
-// The hero's tuning, the opponent's sounds, and an opponent of SNOT_HP hit
-// points at the easy factor 1.
+// The hero's tuning, and an opponent of SNOT_HP hit points at the easy
+// factor 1.
 inline const std::string kSnotScript = std::string(kHeroScript) + R"(
-local bank = { "SFX/FAT1", "SFX/SPLOCH", "SFX/AAOW", "SFX/OUCH1", "SFX/OW1", "SFX/OW5", "SFX/DIZZY",
-               "SFX/SCREAMLOW", "SFX/DRIP5" }
-function GetSFXCount(name) if name == "ALL_LEVEL" then return #bank end return 0 end
-function GetSFXFileNames(name, index) return bank[index] end
-function GetInfoByName(name) return {} end
 function maxhp_reduce_percent() return { easy = 1, normal = 2, hard = 3, original = 4 } end
 function actor_maxhp() return { SNOT = 5 } end
 )";
@@ -81,15 +73,8 @@ public:
 class SnotLevel : public FakeLevel
 {
 public:
-    struct Achievement
-    {
-        int player;
-        int id;
-        int nextLevel;
-        int animType;
-        bool save;
-        bool delayed;
-    };
+    // A call's arguments in order, flags as 0 or 1.
+    typedef std::vector<int> Args;
 
     int GetMainPlayerCount() const override { return static_cast<int>(Heroes.size()); }
     CActor* GetMainPlayer(int i) const override
@@ -108,8 +93,8 @@ public:
     {
         Achievements.push_back({player, id, next, anim, save, delayed});
     }
-    void GrantAchievement(int player, int id) override { Grants.push_back({player, id, -1, -1, false, false}); }
-    void EndLevel(int next, int anim, bool save) override { Ends.push_back({0, 0, next, anim, save, false}); }
+    void GrantAchievement(int player, int id) override { Grants.push_back({player, id}); }
+    void EndLevel(int next, int anim, bool save) override { Ends.push_back({next, anim, save}); }
     int GetLevelIdxByName(const wchar_t* name) const override
     {
         return std::wcscmp(name, L"space_4") == 0 ? Space4 : -1;
@@ -120,9 +105,9 @@ public:
     int Round = 0;
     int RoundEnds = 0;
     int ResetRequests = 0;
-    std::vector<Achievement> Achievements;
-    std::vector<Achievement> Grants;
-    std::vector<Achievement> Ends;
+    std::vector<Args> Achievements;
+    std::vector<Args> Grants;
+    std::vector<Args> Ends;
     int Space4 = 13;
 };
 
@@ -134,11 +119,9 @@ protected:
     void SetUp() override
     {
         MechanismTest::SetUp();
-        for (const char* name : SNOT_SOUNDS)
-            Dir.write(std::string("data/sounds/SFX/") + name + ".wav",
-                      wavFile(constant(4 * SDLAudioPlayer::BUFFER_SAMPLES, 1000)));
-        Sound.reset(new StartedSoundManager(Dir.root(), kSnotScript.c_str()));
-        Sound->manager->LoadSound("ALL_LEVEL");
+        Sound.reset(new NamedSoundBank(Dir, {"SFX/FAT1", "SFX/SPLOCH", "SFX/AAOW", "SFX/OUCH1", "SFX/OW1", "SFX/OW5",
+                                             "SFX/DIZZY", "SFX/SCREAMLOW", "SFX/DRIP5"}));
+        lua_tinker::dostring(L, kSnotScript.c_str());
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         // Every pose 120 x 152 about the position; two steps of 4 ticks.
         writeClassSprite(SNOT_SPRITE, boxAnimationsSprite("snot.bmp", 29, vuz::core::rect<int>(-60, -76, 60, 76), 2, 4));
@@ -205,7 +188,7 @@ protected:
     }
 
     SnotLevel Level;
-    std::unique_ptr<StartedSoundManager> Sound;
+    std::unique_ptr<NamedSoundBank> Sound;
     std::vector<std::unique_ptr<CSnot>> Snots;
     std::vector<std::unique_ptr<SnotHero>> Heroes;
     std::vector<std::string> Played;
