@@ -66,28 +66,13 @@ const char* const TAP = "0 240 160";
 const char* const RIGHT = "0 140 235";
 const char* const JUMP = "1 423 290";
 
-struct Script
+// The run script with the series of pictures this file names.
+struct Script : RunScript
 {
-    std::vector<std::pair<unsigned, std::string>> lines;
-
-    void at(unsigned t, const std::string& action) { lines.emplace_back(t, action); }
-    void press(unsigned from, unsigned to, const char* button)
-    {
-        at(from, std::string("down ") + button);
-        at(to, std::string("up ") + button);
-    }
     void shots(const char* kind, int count, unsigned from, unsigned every)
     {
         for (int i = 0; i < count; ++i)
             at(from + every * static_cast<unsigned>(i), "screenshot " + shotName(kind, i));
-    }
-    std::string text()
-    {
-        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::string out;
-        for (const auto& line : lines)
-            out += "at " + std::to_string(line.first) + " " + line.second + "\n";
-        return out;
     }
 };
 
