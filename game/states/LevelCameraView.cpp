@@ -1,5 +1,6 @@
 #include "states/LevelCameraView.h"
 
+#include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/framework/CActor.h"
 #include "states/GSLevel.h"
 
@@ -24,9 +25,19 @@ bool LevelCameraView::IsMainPlayerGameOver(int) const
     return false;
 }
 
-CameraRope LevelCameraView::GetMainPlayerRope(int) const
+CameraRope LevelCameraView::GetMainPlayerRope(int i) const
 {
-    return CameraRope();
+    CameraRope rope;
+    const CBungeeWorm* hero = dynamic_cast<const CBungeeWorm*>(GetMainPlayer(i));
+    if (!hero)
+        return rope;
+    // In the water the view no longer leads the hero by its offset.
+    rope.ropeIndex = hero->m_nPhase == BUNGEE_PHASE_DONE ? -1 : 0;
+    rope.ropeOffset = hero->m_fCameraOffset;
+    rope.stateNumber = hero->m_nRopeDamage;
+    rope.ropeFlag = hero->m_bHalfCut;
+    rope.ropeCounter = hero->m_nFinishTimer;
+    return rope;
 }
 
 vuz::core::rect<float> LevelCameraView::GetLevelArea() const

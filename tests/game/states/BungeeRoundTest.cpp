@@ -5,6 +5,7 @@
 
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "states/LevelCameraView.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,31 @@ TEST_F(BungeeRound, AHeroOutOfTheWaterRestartsTheRoundWithALifeLess)
     EXPECT_NE(hero->m_nPhase, BUNGEE_PHASE_DONE);
     EXPECT_LT(hero->m_pos.Y, 500.0f) << "back at the top";
     EXPECT_EQ(opponent->m_nRopeDamage, 0);
+}
+
+TEST_F(BungeeRound, TheViewReadsTheHerosRope)
+{
+    CBungeeWorm* hero = add<CBungeeWorm>(true);
+    const LevelCameraView view(*Level);
+    hero->m_fCameraOffset = 120.0f;
+    hero->m_nRopeDamage = 4;
+    CameraRope rope = view.GetMainPlayerRope(0);
+    EXPECT_EQ(rope.ropeIndex, 0) << "on its rope the view leads it by the offset";
+    EXPECT_EQ(rope.ropeOffset, 120.0f);
+    EXPECT_EQ(rope.stateNumber, 4);
+
+    // Bitten in two and in the water.
+    hero->m_nPhase = BUNGEE_PHASE_DONE;
+    hero->m_nRopeDamage = 9;
+    hero->m_bHalfCut = true;
+    hero->m_nFinishTimer = 700;
+    rope = view.GetMainPlayerRope(0);
+    EXPECT_EQ(rope.ropeIndex, -1);
+    EXPECT_EQ(rope.stateNumber, 9);
+    EXPECT_TRUE(rope.ropeFlag);
+    EXPECT_EQ(rope.ropeCounter, 700);
+
+    EXPECT_EQ(view.GetMainPlayerRope(1).ropeIndex, -1) << "no such hero";
 }
 
 } // namespace
