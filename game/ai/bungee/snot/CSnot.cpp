@@ -64,11 +64,6 @@ float Sign(float x)
     return x > 0.0f ? 1.0f : -1.0f;
 }
 
-bool IsOut(int phase)
-{
-    return phase == BUNGEE_PHASE_SNAPPED || phase == BUNGEE_PHASE_DONE;
-}
-
 bool IsAtRest(int phase)
 {
     return phase == BUNGEE_PHASE_TOP || phase == BUNGEE_PHASE_BOTTOM;
@@ -312,7 +307,7 @@ bool CSnot::IsHitWall()
         m_vBounceDir = vuz::core::vector2df(-1.0f, 0.0f);
     else
         return false;
-    if (!IsOut(m_nPhase))
+    if (!CSnot::IsOutPhase(m_nPhase))
         playSound("SFX/FAT1", true, false, false, 0);
     ++m_nPendingHits;
     if (IsRopeDamaged() && GetHP() <= 0) {
@@ -356,7 +351,7 @@ void CSnot::StartChasing(float tx, float ty)
 
 void CSnot::Restrict()
 {
-    if (IsOut(m_nPhase))
+    if (CSnot::IsOutPhase(m_nPhase))
         return;
     if (m_pos.Y <= LIMIT_TOP_Y) {
         if (m_nPhase != BUNGEE_PHASE_FALL && m_nPhase != BUNGEE_PHASE_COAST && m_nPhase != BUNGEE_PHASE_STRETCH)
@@ -414,15 +409,19 @@ void CSnot::SetDropSpeedForPhase()
     m_fDropSpeed = IsAtRest(m_nPhase) ? DROP_SPEED_AT_REST : DROP_SPEED;
 }
 
-void CSnot::SprayDrop(int index, const vuz::core::vector2df& dir, int delay, const vuz::core::vector2df& pos)
+int CSnot::RandomDropAnim()
+{
+    return Math::Rand() % 2 ? ANIM_DROP_B : ANIM_DROP_A;
+}
+
+void CSnot::SprayDrop(int index, int anim, const vuz::core::vector2df& dir, int delay, const vuz::core::vector2df& pos)
 {
     AnimObject2D& drop = m_drops[index];
-    drop.SetAnimation(Math::Rand() % 2 ? ANIM_DROP_B : ANIM_DROP_A, -1, true);
+    drop.SetAnimation(anim, -1, true);
     drop.m_pos = vuz::core::vector3df(pos.X, pos.Y, 0.0f);
     drop.m_visible = true;
     m_dropDir[index] = Normalised(dir);
     m_dropDelay[index] = delay;
-    SetDropSpeedForPhase();
 }
 
 void CSnot::UpdateDrops(unsigned dt)
@@ -471,7 +470,7 @@ void CSnot::Update()
             m_touchArmed[j] = true;
             continue;
         }
-        if (m_touchArmed[j] && !IsOut(m_nPhase) && !IsOut(hero->m_nPhase)) {
+        if (m_touchArmed[j] && !CSnot::IsOutPhase(m_nPhase) && !CSnot::IsOutPhase(hero->m_nPhase)) {
             m_touchArmed[j] = false;
             TouchHero(*hero, vx0, vy0);
         }
@@ -482,7 +481,7 @@ void CSnot::Update()
         if (p0 && p1) {
             if (!IsTwoActorsTouched(p0, p1))
                 m_bPairArmed = true;
-            else if (m_bPairArmed && !IsOut(p0->m_nPhase) && !IsOut(p1->m_nPhase))
+            else if (m_bPairArmed && !CSnot::IsOutPhase(p0->m_nPhase) && !CSnot::IsOutPhase(p1->m_nPhase))
                 TouchHeroes(*p0, *p1);
         }
     }
@@ -528,7 +527,7 @@ void CSnot::TouchHero(CBungeeWorm& hero, float vx0, float vy0)
         }
         PlayPushed(hero);
     }
-    if (IsReadyToSpin() && !IsOut(m_nPhase))
+    if (IsReadyToSpin() && !CSnot::IsOutPhase(m_nPhase))
         StartSpin(hero, vy0);
     else
         ThrowBack(hero, vx0, vy0);
@@ -565,14 +564,11 @@ void CSnot::SprayOnTouch()
     }
     const vuz::core::vector2df here(m_pos.X, m_pos.Y);
     for (int i = m_nDropCount; i < end; ++i) {
-        AnimObject2D& drop = m_drops[i];
-        drop.SetAnimation(Math::Rand() % 2 ? ANIM_DROP_B : ANIM_DROP_A, -1, true);
-        drop.m_pos = vuz::core::vector3df(here.X, here.Y, 0.0f);
-        drop.m_visible = true;
+        const int anim = RandomDropAnim();
         const int r1 = Math::Rand();
         const int r2 = Math::Rand();
-        m_dropDir[i] = Normalised(vuz::core::vector2df(static_cast<float>(r1 % 20 - 10), static_cast<float>(r2 % 20 - 5)));
-        m_dropDelay[i] = Math::Rand() % TOUCH_DROP_DELAY;
+        const vuz::core::vector2df dir(static_cast<float>(r1 % 20 - 10), static_cast<float>(r2 % 20 - 5));
+        SprayDrop(i, anim, dir, Math::Rand() % TOUCH_DROP_DELAY, here);
     }
     SetDropSpeedForPhase();
     m_nDropCount = end;

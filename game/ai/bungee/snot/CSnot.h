@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/framework/CActor.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "core/vector2d.h"
 
-class CBungeeWorm;
 class UniqueTimer;
 
 // The bungee levels' opponent, CLASS_ID 44: a creature on a rope of its own
@@ -105,13 +105,19 @@ public:
     // frame ago.
     bool IsTwoActorsTouched(CActor* a, CActor* b);
 
+    // Snapped or in the water: out of the round's play.
+    static bool IsOutPhase(int phase)
+    {
+        return phase == BUNGEE_PHASE_SNAPPED || phase == BUNGEE_PHASE_DONE;
+    }
     // The target as the bungee hero it is; null otherwise.
     CBungeeWorm* GetTargetHero() const;
     // The level's main players served: 1 or 2.
     static int PlayersServed();
-    // One drop at the opponent's position sprayed with the direction and the
-    // delay; the speed by the phase.
-    void SprayDrop(int index, const vuz::core::vector2df& dir, int delay, const vuz::core::vector2df& pos);
+    // Animation 14 or 15 by a random number.
+    static int RandomDropAnim();
+    // One drop sprayed from pos along dir (made unit length) after delay ms.
+    void SprayDrop(int index, int anim, const vuz::core::vector2df& dir, int delay, const vuz::core::vector2df& pos);
     void SetDropSpeedForPhase();
     // The touch between the opponent and a hero, and between the two heroes.
     void TouchHero(CBungeeWorm& hero, float vx0, float vy0);

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool IsOut(int phase)
-{
-    return phase == BUNGEE_PHASE_SNAPPED || phase == BUNGEE_PHASE_DONE;
-}
-
 int Truncated(float v)
 {
     return static_cast<int>(v);
@@ -80,6 +75,7 @@ void CSnotRoundState::UpdateSpin(CSnot& snot, CBungeeWorm& hero, float ty, float
         if (index + 1 > CSnot::DROP_COUNT - 1)
             index = 0;
         snot.m_nDropCount = index + 1;
+        const int anim = CSnot::RandomDropAnim();
         const float side = static_cast<float>(Math::Rand() % 20 - 10);
         float up = 0.0f;
         if (snot.m_v.Y > 0.0f)
@@ -89,7 +85,8 @@ void CSnotRoundState::UpdateSpin(CSnot& snot, CBungeeWorm& hero, float ty, float
         else
             up = static_cast<float>(Math::Rand() % 20 - 10);
         const vuz::core::vector2df at(snot.m_pos.X, snot.m_pos.Y + 0.1f * snot.m_v.Y);
-        snot.SprayDrop(index, vuz::core::vector2df(side, up), SPIN_DROP_DELAY, at);
+        snot.SprayDrop(index, anim, vuz::core::vector2df(side, up), SPIN_DROP_DELAY, at);
+        snot.SetDropSpeedForPhase();
     }
     if (snot.m_nHopTimer >= snot.m_nNextHop) {
         snot.m_nHopTimer = 0;
@@ -124,7 +121,7 @@ void CSnotRoundState::UpdateBump(CSnot& snot, CBungeeWorm& hero, float ty, float
         return;
     snot.m_bBumped = false;
     OnBumpEnd(snot, hero, ty);
-    if (!IsOut(snot.m_nPhase)) {
+    if (!CSnot::IsOutPhase(snot.m_nPhase)) {
         AfterRecovery(snot);
     } else if (snot.m_nPhase == BUNGEE_PHASE_SNAPPED) {
         snot.SetAnimation(CSnot::ANIM_SNAPPED_FALL, -1, true);

@@ -29,7 +29,7 @@ void CSnotStateBungee2::OnBumpEnd(CSnot& snot, CBungeeWorm& hero, float ty)
 {
     snot.m_v.X = 0.0f;
     snot.m_a.X = 0.0f;
-    if (snot.m_nPhase == BUNGEE_PHASE_SNAPPED || snot.m_nPhase == BUNGEE_PHASE_DONE)
+    if (CSnot::IsOutPhase(snot.m_nPhase))
         return;
     if (std::abs(static_cast<int>(ty - snot.m_pos.Y)) > CHASE_FAR) {
         // Back to the middle first; the hero's column is kept for later.

@@ -6,7 +6,7 @@
 
 void CSnotStateBungee3::OnBumpEnd(CSnot& snot, CBungeeWorm& hero, float ty)
 {
-    if (snot.m_nPhase != BUNGEE_PHASE_SNAPPED && snot.m_nPhase != BUNGEE_PHASE_DONE)
+    if (!CSnot::IsOutPhase(snot.m_nPhase))
         Chase(snot, hero, ty);
 }
 

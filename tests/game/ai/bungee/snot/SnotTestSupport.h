@@ -124,8 +124,10 @@ protected:
         lua_tinker::dostring(L, kSnotScript.c_str());
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         // Every pose 120 x 152 about the position; two steps of 4 ticks.
-        writeClassSprite(SNOT_SPRITE, boxAnimationsSprite("snot.bmp", 29, vuz::core::rect<int>(-60, -76, 60, 76), 2, 4));
-        writeClassSprite(BUNGEE_HERO_SPRITE, boxAnimationsSprite("qel.bmp", 24, vuz::core::rect<int>(-20, -30, 20, 30), 2, 4));
+        writeClassSprite(SNOT_SPRITE,
+                         boxAnimationsSprite("snot.bmp", 29, vuz::core::rect<int>(-60, -76, 60, 76), 2, 4));
+        writeClassSprite(BUNGEE_HERO_SPRITE,
+                         boxAnimationsSprite("qel.bmp", 24, vuz::core::rect<int>(-20, -30, 20, 30), 2, 4));
         SavedMultiple = ENEMY_MULTIPLE;
         ENEMY_MULTIPLE = 1.0f;
         Math::SetRandomSeed(1);
