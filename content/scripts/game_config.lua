@@ -721,3 +721,22 @@ function snowman_params()
         SNOWMAN_RANDOM_POS_Y = 400.0,
     }
 end
+
+-- The muscle cat of the underwater levels: its walking speed (px/s) at each
+-- difficulty (PATROL_SPEED at the original one), how far (px) it walks to
+-- either side of its spawn point, how long (ms) it blocks after the last
+-- hit, its gravity (px/s^2, y down), and where it holds a grabbed hero (px
+-- in front of it, and below its position when positive).
+function hercules_params()
+    return {
+        HERCULES_PATROL_SPEED = 90.0,
+        HERCULES_PATROL_SPEED_EASY = 60.0,
+        HERCULES_PATROL_SPEED_NORMAL = 80.0,
+        HERCULES_PATROL_SPEED_HARD = 110.0,
+        HERCULES_PATROL_RANGE = 250.0,
+        HERCULES_DEFENCE_TIME = 1500.0,
+        HERCULES_G = 2000.0,
+        HERCULES_PUNCH_OFFSET_X = 75.0,
+        HERCULES_PUNCH_OFFSET_Y = -40.0,
+    }
+end
