@@ -740,3 +740,12 @@ function hercules_params()
         HERCULES_PUNCH_OFFSET_Y = -40.0,
     }
 end
+
+-- The squirrel (the red monster) of the underwater levels: the speed (px/s)
+-- it would throw a slammed hero at. Read and kept; the throw uses the hero's
+-- own punch-out speed.
+function squirrel()
+    return {
+        SQUIRREL_THROW_WORM_V = 600.0,
+    }
+end
