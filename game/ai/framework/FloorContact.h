@@ -1,0 +1,14 @@
+#pragma once
+
+#include "b2Compat.h"
+
+class CActor;
+
+// The floor push-out of the actors that only ever stand (the squirrel, the
+// big rat): the actor's current state is offered the contact first and ends
+// the matter when it takes it. Then only level geometry (a shape owned by no
+// actor) touching at a separation other than 0 counts, and only as a floor:
+// with the normal pointing from the ground to the actor at y <= -0.5, the
+// fall stops and the actor rises out of it; x never changes. True when the
+// actor was pushed out.
+bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point);
