@@ -749,3 +749,14 @@ function squirrel()
         SQUIRREL_THROW_WORM_V = 600.0,
     }
 end
+
+-- The big rat of the underwater levels: its speed walking out from its door
+-- and carrying a rider (px/s), its speed running off at the end of its run
+-- (px/s), and how long (ms) it stays behind its door once it is opened.
+function big_mouse()
+    return {
+        BIGMOUSE_MOVE_SPEED = 480,
+        BIGMOUSE_LEAVING_SPEED = 600,
+        BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = 1000,
+    }
+end
