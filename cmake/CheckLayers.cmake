@@ -16,6 +16,7 @@ set(LAYERS
   "game/ai/junkyard|ai/junkyard/"
   "game/ai/fire|ai/fire/"
   "game/ai/bungee|ai/bungee/"
+  "game/ai/underwater|ai/underwater/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
