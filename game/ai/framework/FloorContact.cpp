@@ -6,12 +6,12 @@
 
 namespace {
 
-// Steeper than this the contact is a wall or a ceiling, which these actors ignore.
+// Steeper than this the contact is a wall or a ceiling.
 const float FLOOR_NORMAL_Y = -0.5f;
 
 } // namespace
 
-bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point)
+bool IsGroundContact(CActor& actor, b2Shape* other, const b2ContactPoint* point)
 {
     if (!other || !point)
         return false;
@@ -19,11 +19,30 @@ bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point)
     if (state && state->CheckCollision(&actor, other, point))
         return false;
     const ShapeProperties* properties = static_cast<const ShapeProperties*>(other->GetUserData());
-    const float s = point->separation;
-    const float ny = point->normal.y;
-    if ((properties && properties->m_owner) || s == 0.0f || ny > FLOOR_NORMAL_Y)
+    return !(properties && properties->m_owner) && point->separation != 0.0f;
+}
+
+bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point)
+{
+    if (!IsGroundContact(actor, other, point) || point->normal.y > FLOOR_NORMAL_Y)
         return false;
     actor.ResetVY();
-    actor.SetPosition(actor.m_pos.X, actor.m_pos.Y - s * ny, 0.0f);
+    actor.SetPosition(actor.m_pos.X, actor.m_pos.Y - point->separation * point->normal.y, 0.0f);
+    return true;
+}
+
+bool PushOutOfGround(CActor& actor, b2Shape* other, const b2ContactPoint* point)
+{
+    if (!IsGroundContact(actor, other, point))
+        return false;
+    const float s = point->separation;
+    const b2Vec2 n = point->normal;
+    if (n.y < FLOOR_NORMAL_Y) {
+        actor.ResetVY();
+        actor.SetPosition(actor.m_pos.X, actor.m_pos.Y - s * n.y, 0.0f);
+    } else {
+        actor.SetV(0.0f, 0.0f);
+        actor.SetPosition(actor.m_pos.X - s * n.x, actor.m_pos.Y - s * n.y, 0.0f);
+    }
     return true;
 }

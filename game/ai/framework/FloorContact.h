@@ -12,3 +12,13 @@ class CActor;
 // fall stops and the actor rises out of it; x never changes. True when the
 // actor was pushed out.
 bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point);
+
+// What both push-outs count: the actor's current state has let the contact
+// by, and it is level geometry (a shape owned by no actor) touching at a
+// separation other than 0.
+bool IsGroundContact(CActor& actor, b2Shape* other, const b2ContactPoint* point);
+
+// The ground push-out of the actors that walk into walls (the muscle cat):
+// the same contacts count, a floor (normal y below -0.5) as above, anything
+// else stops the actor and pushes it out along the normal.
+bool PushOutOfGround(CActor& actor, b2Shape* other, const b2ContactPoint* point);
