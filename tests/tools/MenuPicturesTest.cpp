@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace contentgen;
 
 namespace {
@@ -154,6 +157,85 @@ TEST(MenuSprite, DialogButtonsPaintedMirroredFillTheirTouchRectangleUnderTheLabe
     // edge it covers the same rectangle.
     int covered = 0;
     expectInside(paintedBox(paintOnScreen(s, 12, 470, 460, 0), covered), {470, 455, 770, 560});
+}
+
+TEST(MenuSprite, TheHelpArrowsLieInTheirTouchZonesAndPointTheirWays)
+{
+    const test::LoadedSprite& s = menu();
+    ASSERT_GE(s.Sprite.Frames.size(), 38u);
+    // Painted at (300, 580) and (480, 580); pressed while a finger is in
+    // design x 307 to 419.5 and 487 to 599.5, y 562.5 to 720, where frame 1
+    // shows instead.
+    const struct
+    {
+        int frame;
+        int x;
+        Box zone;
+        bool right;
+    } arrows[] = {{37, 300, {307, 562.5f, 419.5f, 720}, false}, {36, 480, {487, 562.5f, 599.5f, 720}, true}};
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.frame);
+        int covered = 0;
+        const test::Canvas canvas = paintOnScreen(s, arrow.frame, arrow.x, 580, 0);
+        const Box painted = paintedBox(canvas, covered);
+        expectInside(painted, arrow.zone);
+        EXPECT_GT(covered, 80 * 80);
+        // The white arrow ends bluntly at its tail and in a point at its tip.
+        const auto isWhite = [&canvas](int x, int y) {
+            const std::uint8_t* p = canvas.at(x, y);
+            return p[3] > 200 && std::min({p[0], p[1], p[2]}) > 230;
+        };
+        int left = canvas.Width, right = -1;
+        for (int y = 0; y < canvas.Height; ++y)
+            for (int x = 0; x < canvas.Width; ++x)
+                if (isWhite(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GT(right - left, 40);
+        const auto height = [&](int x) {
+            int count = 0;
+            for (int y = 0; y < canvas.Height; ++y)
+                count += isWhite(x, y);
+            return count;
+        };
+        const int tail = height(arrow.right ? left + 3 : right - 3);
+        const int tip = height(arrow.right ? right - 3 : left + 3);
+        EXPECT_GT(tail, 2 * tip) << "tail " << tail << ", tip " << tip;
+    }
+}
+
+TEST(HelpPictures, SevenNumberedPagesFillTheScreenEachItsOwn)
+{
+    // The help page draws each sheet texel for pixel over the 480 x 320
+    // screen; each page has its number in a badge at the top left.
+    std::vector<contentgen::RgbaImage> pages;
+    for (const char* name : {"2d/tutorial_01.png", "2d/tutorial_03.png", "2d/tutorial_04.png", "2d/tutorial_05.png",
+                             "2d/tutorial_06.png", "2d/tutorial_07.png", "2d/tutorial_08.png"}) {
+        SCOPED_TRACE(name);
+        const auto file = test::projectData().find(name);
+        ASSERT_NE(file, test::projectData().end());
+        pages.push_back(test::decodePng(file->second));
+        const contentgen::RgbaImage& page = pages.back();
+        ASSERT_GE(page.Width, 480u);
+        ASSERT_GE(page.Height, 320u);
+        const auto pixel = [&page](int x, int y) { return &page.Pixels[(std::size_t(y) * page.Width + x) * 4]; };
+        int opaque = 0;
+        for (int y = 0; y < 320; y += 4)
+            for (int x = 0; x < 480; x += 4)
+                opaque += pixel(x, y)[3] == 255;
+        EXPECT_EQ(opaque, 120 * 80) << "no hole over the screen";
+        if (pages.size() > 1) {
+            // The badge's white ring and digit.
+            int white = 0;
+            for (int y = 18; y < 82; ++y)
+                for (int x = 18; x < 82; ++x)
+                    white += std::min({pixel(x, y)[0], pixel(x, y)[1], pixel(x, y)[2]}) > 220;
+            EXPECT_GT(white, 400);
+        }
+    }
+    for (std::size_t i = 1; i < pages.size(); ++i)
+        EXPECT_NE(pages[i].Pixels, pages[i - 1].Pixels) << "page " << i;
 }
 
 } // namespace

@@ -33,6 +33,10 @@ std::vector<std::string> projectStrings(int language)
     return strings;
 }
 
+// The credits' lines, the last included.
+const std::size_t CREDITS_FIRST = 284;
+const std::size_t CREDITS_LAST = 522;
+
 } // namespace
 
 TEST(MenuStrings, SixLanguageFilesWithTheFileNamesTheGameOpens)
@@ -47,6 +51,7 @@ TEST(MenuStrings, SixLanguageFilesWithTheFileNamesTheGameOpens)
 
 TEST(MenuStrings, EveryLanguageHolds538NonEmptyStringsTheLoaderTakesWhole)
 {
+    const std::vector<std::string> english = projectStrings(0);
     for (int language = 0; language < kLanguageCount; ++language) {
         const std::vector<std::string> strings = projectStrings(language);
         ASSERT_EQ(strings.size(), 538u) << stringFileName(language);
@@ -54,7 +59,11 @@ TEST(MenuStrings, EveryLanguageHolds538NonEmptyStringsTheLoaderTakesWhole)
             const std::string where = stringFileName(language) + " string " + std::to_string(i);
             std::u32string chars;
             std::string error;
-            EXPECT_FALSE(strings[i].empty()) << where;
+            // Only the credits have blank lines, blank in every language.
+            if (i >= CREDITS_FIRST && i < CREDITS_LAST && english.size() == strings.size())
+                EXPECT_EQ(strings[i].empty(), english[i].empty()) << where;
+            else
+                EXPECT_FALSE(strings[i].empty()) << where;
             EXPECT_LE(strings[i].size(), 1022u) << where;
             ASSERT_TRUE(decodeUtf8(strings[i], chars, error)) << where << ": " << error;
             EXPECT_LE(chars.size(), 512u) << where;
@@ -97,6 +106,28 @@ TEST(MenuStrings, CreditsVersionLabelKeepsItsSpaceBeforeTheNumber)
     EXPECT_EQ(projectStrings(0)[286], "Version ");
 }
 
+TEST(MenuStrings, CreditsSpaceTheirRolesWithSingleAndDoubleBlankLinesAndEndOnText)
+{
+    const std::vector<std::string> english = projectStrings(0);
+    ASSERT_EQ(english.size(), 538u);
+    int singles = 0;
+    int doubles = 0;
+    for (std::size_t i = CREDITS_FIRST; i < CREDITS_LAST; ++i) {
+        if (!english[i].empty())
+            continue;
+        const bool before = english[i - 1].empty();
+        const bool after = english[i + 1].empty();
+        singles += !before && !after;
+        doubles += !before && after && !english[i + 2].empty();
+    }
+    EXPECT_GT(singles, 20) << "between the roles";
+    EXPECT_GT(doubles, 5) << "between the teams";
+    EXPECT_FALSE(english[CREDITS_FIRST].empty());
+    EXPECT_FALSE(english[CREDITS_LAST].empty()) << "the last line is text";
+    for (std::size_t i = CREDITS_FIRST; i <= CREDITS_LAST; ++i)
+        EXPECT_LE(english[i].size(), 60u) << "a credits line fits the column: " << english[i];
+}
+
 TEST(StringTableParser, CompiledFileHoldsTheTableTextsInIndexOrder)
 {
     StringTable table;
@@ -120,6 +151,24 @@ TEST(StringTableParser, SkipsCommentsBlankLinesByteOrderMarkAndCarriageReturns)
     EXPECT_EQ(table.entries[0].texts[0], "A");
     EXPECT_EQ(table.entries[0].texts[5], "\xE3\x81\x82");
     EXPECT_EQ(table.entries[1].texts[3], "B");
+}
+
+TEST(StringTableParser, ARowBlankInEveryLanguageIsABlankLine)
+{
+    const std::string source = "index\tu\tm\ten\tfr\tit\tde\tes\tja\n"
+                               "0\tu\tm\t\t\t\t\t\t\n"
+                               "1\tu\tm\tB\tB\tB\tB\tB\tB\n";
+    StringTable table;
+    std::string error;
+    ASSERT_TRUE(parseStringTable(source, 2, table, error)) << error;
+    const std::vector<std::uint8_t> expected = {2, 0, 0, 0, 0, 0, 1, 0, 'B'};
+    EXPECT_EQ(encodeStringFile(table, 0), expected);
+    // Blank in one language only is a missing translation.
+    const std::string missing = "index\tu\tm\ten\tfr\tit\tde\tes\tja\n"
+                                "0\tu\tm\tA\tA\t\tA\tA\tA\n"
+                                "1\tu\tm\tB\tB\tB\tB\tB\tB\n";
+    EXPECT_FALSE(parseStringTable(missing, 2, table, error));
+    EXPECT_NE(error.find("string 0, Italian: empty text"), std::string::npos) << error;
 }
 
 TEST(StringTableParser, AcceptsTextsRightAtTheLoaderLimits)

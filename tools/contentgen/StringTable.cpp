@@ -127,10 +127,15 @@ bool parseStringTable(const std::string& source, int expectedCount, StringTable&
         StringEntry& entry = table.entries[index];
         entry.use = fields[1];
         entry.meaning = fields[2];
+        // A row empty in every language is a blank line on purpose (the
+        // credits' spacing); empty in some only, it is a missing translation.
+        bool blank = true;
+        for (int language = 0; language < kLanguageCount; ++language)
+            blank = blank && fields[3 + language].empty();
         for (int language = 0; language < kLanguageCount; ++language) {
             const std::string& text = fields[3 + language];
             std::string problem;
-            if (!checkText(text, problem)) {
+            if (!blank && !checkText(text, problem)) {
                 error = where + "string " + fields[0] + ", " + kLanguageNames[language] + ": " + problem;
                 return false;
             }
