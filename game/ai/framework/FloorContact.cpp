@@ -22,9 +22,13 @@ bool IsGroundContact(CActor& actor, b2Shape* other, const b2ContactPoint* point)
     return !(properties && properties->m_owner) && point->separation != 0.0f;
 }
 
-bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point)
+bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point, bool* onGround)
 {
-    if (!IsGroundContact(actor, other, point) || point->normal.y > FLOOR_NORMAL_Y)
+    if (!IsGroundContact(actor, other, point))
+        return false;
+    if (onGround)
+        *onGround = point->normal.y < 0.0f;
+    if (point->normal.y > FLOOR_NORMAL_Y)
         return false;
     actor.ResetVY();
     actor.SetPosition(actor.m_pos.X, actor.m_pos.Y - point->separation * point->normal.y, 0.0f);

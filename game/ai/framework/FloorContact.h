@@ -10,8 +10,9 @@ class CActor;
 // actor) touching at a separation other than 0 counts, and only as a floor:
 // with the normal pointing from the ground to the actor at y <= -0.5, the
 // fall stops and the actor rises out of it; x never changes. True when the
-// actor was pushed out.
-bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point);
+// actor was pushed out. With `onGround`, every such contact also tells
+// whether the ground lies below (normal y < 0), floor or not.
+bool PushOutOfFloor(CActor& actor, b2Shape* other, const b2ContactPoint* point, bool* onGround = nullptr);
 
 // What both push-outs count: the actor's current state has let the contact
 // by, and it is level geometry (a shape owned by no actor) touching at a
