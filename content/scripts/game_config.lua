@@ -760,3 +760,29 @@ function big_mouse()
         BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = 1000,
     }
 end
+
+-- The submarine of the underwater levels: its jets' x beside its position
+-- (px); its thrust and the water's drag (px/s^2); how fast its engine turns
+-- (degrees/s); its top speed on each axis (px/s); its time at the start and
+-- the most a valve without a limit of its own charges (ms); the time gained
+-- per ms docked; its push off a valve once charged (px/s); the change of
+-- velocity in a knock above which it loses SUBMARINE_COLLISION_DAMAGE of its
+-- 100 HP (px/s); where its riders' bubbles rise (px from its hull's centre).
+function submarine_params()
+    return {
+        SUBMARINE_ENGINE_LEFT_X_OFFSET = -96,
+        SUBMARINE_ENGINE_RIGHT_X_OFFSET = 96,
+        SUBMARINE_ENGINE_ACC = 600,
+        SUBMARINE_WATER_ACC = 200,
+        SUBMARINE_ENGINE_ANGLE_INC = 120,
+        SUBMARINE_SPEED_MAX = 300,
+        SUBMARINE_START_TICKER = 30000,
+        SUBMARINE_MAX_TICKER = 30000,
+        SUBMARINE_CHARGE_MULTIPLIER = 10,
+        SUBMARINE_CHARGE_END_SPEED_X = 200,
+        SUBMARINE_COLLISION_MIN_SPEED_DIFFERENCE = 250,
+        SUBMARINE_COLLISION_DAMAGE = 10,
+        SUBMARINE_WORM_BUBBLE_OFFSET_X = 0,
+        SUBMARINE_WORM_BUBBLE_OFFSET_Y = -70,
+    }
+end
