@@ -13,6 +13,8 @@ local SCRAPVALE = "data/level/scrapvale/"
 local SCRAPVALE2 = "data/level/scrapvale2/"
 local FYRN1 = "data/level/fyrn1/"
 local FYRN2 = "data/level/fyrn2/"
+local UNDERWATER1 = "data/level/underwater1/"
+local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
@@ -122,8 +124,26 @@ LEVELS = {
         pass_time_threshold = 180000,
     }),
     OnScrapvaleFiles("space_2", "Space Race 2"),
-    OnScrapvaleFiles("underWater_1", "Under the Sea"),
-    OnScrapvaleFiles("underWater_2", "The Deep"),
+    -- The first underwater level: the heroes walk off the shore onto the
+    -- submarine and steer it along a rocky channel, past two valves that
+    -- charge its time, to the far landing, where a vehicle exit sets them
+    -- down before a muscle cat and the level's end.
+    LevelOf(UNDERWATER1, "underWater_1", "Under the Sea", {
+        bg_sound = "m_underwater",
+        sound_file = "underWater_1",
+        rightFringe = 6400,
+        bottomFringe = 1400,
+        pass_time_threshold = 180000,
+    }),
+    -- The rat's level: a boss trigger lets the rat out of its den, and it
+    -- carries a hero left until a balloon creature or a squirrel stops it;
+    -- on foot a second squirrel and a muscle cat before the level's end.
+    LevelOf(UNDERWATER2, "underWater_2", "The Deep", {
+        bg_sound = "m_underwater",
+        sound_file = "underWater_2",
+        rightFringe = 6200,
+        pass_time_threshold = 180000,
+    }),
     OnScrapvaleFiles("space_3", "Space Race 3"),
     OnScrapvaleFiles("bungee_01", "Bungee: Round 1"),
     OnScrapvaleFiles("@bungee_02", "Bungee: Round 2"),

@@ -1,0 +1,262 @@
+// The underwater world's two levels as the generator reads and writes them:
+// their files are generated into their own folders, and the actors stand
+// where their parts of the levels need them: on floors, the submarine in
+// open water below the shore's edge, the vehicle exit over the far landing
+// before the level's end, the rat's waiting spot past the shelf it is
+// jumped on from, and what stops the ridden rat on its way.
+
+#include "contentgen/ActorRecipe.h"
+#include "contentgen/PhysicsMap.h"
+
+#include "ProjectSprites.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace contentgen;
+
+namespace {
+
+// Record fields, by their place in the level record.
+const int FIELD_CLASS_ID = 0;
+const int FIELD_ID = 1;
+const int FIELD_POSX = 2;
+const int FIELD_POSY = 3;
+const int FIELD_LEFT_END = 10;
+const int FIELD_RIGHT_END = 11;
+const int FIELD_VALVE_MAX_CHARGE_COUNT = 46;
+
+const int CLASS_HERO = 1;
+const int CLASS_BALLOON = 32;
+const int CLASS_MUSCLE_CAT = 33;
+const int CLASS_SQUIRREL = 36;
+const int CLASS_BIG_RAT = 37;
+const int CLASS_SUBMARINE = 50;
+const int CLASS_VALVE = 59;
+
+const int TRIGGER_LEVEL_END = 0x10000;
+const int TRIGGER_BOSS = 0x40000;
+const int TRIGGER_VEHICLE_EXIT = 0x200000;
+
+// The rat's ride and walk-out when its record gives 0.
+const int RAT_DEFAULT_RIDE = 4500;
+// An actor placed over a floor falls onto it from at most this high.
+const int MOST_DROP = 20;
+
+std::string readContent(const std::string& relative)
+{
+    std::ifstream in(std::string(CONTENT_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Box
+{
+    int left, top, right, bottom;
+    bool holds(int x, int y) const { return x > left && x < right && y > top && y < bottom; }
+};
+
+struct Trigger
+{
+    int type;
+    Box box;
+    int bossId;
+};
+
+struct Level
+{
+    std::vector<ActorRecordFields> actors;
+    std::vector<Box> ground; // the bounds of every ground box
+    std::vector<Trigger> triggers;
+
+    std::vector<const ActorRecordFields*> of(int classId) const
+    {
+        std::vector<const ActorRecordFields*> found;
+        for (const ActorRecordFields& a : actors)
+            if (a[FIELD_CLASS_ID] == classId)
+                found.push_back(&a);
+        return found;
+    }
+    // The top of the highest floor under (x, y) at or below it, or -1.
+    int floorUnder(int x, int y) const
+    {
+        int best = -1;
+        for (const Box& b : ground)
+            if (x > b.left && x < b.right && b.top >= y && (best < 0 || b.top < best))
+                best = b.top;
+        return best;
+    }
+    bool inOpenWater(int x, int y) const
+    {
+        return std::none_of(ground.begin(), ground.end(), [x, y](const Box& b) { return b.holds(x, y); });
+    }
+};
+
+Level loadLevel(const std::string& folder)
+{
+    Level level;
+    std::string error;
+    EXPECT_TRUE(parseActorRecipe(readContent("levels/" + folder + "/actors.txt"), "actors.txt", level.actors, error))
+        << error;
+    PhysicsMapData map;
+    EXPECT_TRUE(parsePhysicsRecipe(readContent("levels/" + folder + "/physics.txt"), "physics.txt", map, error))
+        << error;
+    for (const PhysicsRecord& r : map.Records) {
+        if (r.Points.size() < 3)
+            continue;
+        Box b = {65535, 65535, 0, 0};
+        for (const PhysicsPoint& p : r.Points) {
+            b.left = std::min<int>(b.left, p.X);
+            b.top = std::min<int>(b.top, p.Y);
+            b.right = std::max<int>(b.right, p.X);
+            b.bottom = std::max<int>(b.bottom, p.Y);
+        }
+        level.ground.push_back(b);
+    }
+    const std::string xml = readContent("levels/" + folder + "/triggers.xml");
+    const std::regex trigger(R"re(<Trigger Type="(\d+)">\s*<Box data="(\d+),(\d+),(\d+),(\d+)"[\s\S]*?</Trigger>)re");
+    const std::regex boss(R"re(<bossid data="(\d+)")re");
+    for (std::sregex_iterator t(xml.begin(), xml.end(), trigger), end; t != end; ++t) {
+        const std::smatch& m = *t;
+        Trigger found = {std::stoi(m[1]), {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, -1};
+        const std::string body = m[0];
+        std::smatch id;
+        if (std::regex_search(body, id, boss))
+            found.bossId = std::stoi(id[1]);
+        level.triggers.push_back(found);
+    }
+    return level;
+}
+
+// Each actor that walks or waits on the floor is over one, a short fall above it.
+void expectOnFloors(const Level& level, std::initializer_list<int> classes)
+{
+    for (int classId : classes)
+        for (const ActorRecordFields* a : level.of(classId)) {
+            const int x = (*a)[FIELD_POSX], y = (*a)[FIELD_POSY];
+            const int floor = level.floorUnder(x, y);
+            EXPECT_TRUE(floor >= 0 && floor - y <= MOST_DROP && level.inOpenWater(x, y))
+                << "class " << classId << " at " << x << ", " << y;
+        }
+}
+
+TEST(UnderwaterLevels, TheirFilesAreGeneratedIntoTheirOwnFolders)
+{
+    const DataFiles& data = test::projectData();
+    for (const char* folder : {"underwater1", "underwater2"})
+        for (const char* file : {"actors.bin", "physics.bin", "triggers.xml", "background.bin", "underwater_scenery.png"})
+            EXPECT_EQ(data.count(std::string("level/") + folder + "/" + file), 1u) << folder << "/" << file;
+}
+
+TEST(UnderwaterLevels, TheSubmarineWaitsBelowTheShoreAndTheExitLiesOverTheFarLanding)
+{
+    const Level level = loadLevel("underwater1");
+    ASSERT_EQ(level.of(CLASS_HERO).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_SUBMARINE).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_MUSCLE_CAT).size(), 1u);
+    expectOnFloors(level, {CLASS_HERO, CLASS_MUSCLE_CAT, CLASS_VALVE});
+
+    // The hero walks right off the shore and falls onto the submarine, in
+    // the water below the shore's floor, a little past its edge.
+    const ActorRecordFields& hero = *level.of(CLASS_HERO)[0];
+    const ActorRecordFields& sub = *level.of(CLASS_SUBMARINE)[0];
+    const int shore = level.floorUnder(hero[FIELD_POSX], hero[FIELD_POSY]);
+    EXPECT_TRUE(level.inOpenWater(sub[FIELD_POSX], sub[FIELD_POSY]));
+    EXPECT_GT(sub[FIELD_POSY], shore + 60);
+    EXPECT_LT(sub[FIELD_POSY], shore + 250);
+    EXPECT_EQ(level.floorUnder(sub[FIELD_POSX] - 300, shore), shore) << "the shore's edge is near";
+    EXPECT_GT(level.floorUnder(sub[FIELD_POSX] - 100, shore), sub[FIELD_POSY]) << "past the shore's edge";
+
+    // Two valves: one charging up to 5 s, one to the submarine's own limit.
+    std::vector<int> counts;
+    for (const ActorRecordFields* v : level.of(CLASS_VALVE))
+        counts.push_back((*v)[FIELD_VALVE_MAX_CHARGE_COUNT]);
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<int>{-1, 5}));
+
+    // The vehicle exit stands on the far landing, right of the submarine,
+    // and the level's end beyond it with the cat between them.
+    ASSERT_EQ(level.triggers.size(), 2u);
+    const Trigger& exit = level.triggers[0];
+    const Trigger& end = level.triggers[1];
+    EXPECT_EQ(exit.type, TRIGGER_VEHICLE_EXIT);
+    EXPECT_EQ(end.type, TRIGGER_LEVEL_END);
+    const int landing = level.floorUnder((exit.box.left + exit.box.right) / 2, exit.box.top);
+    EXPECT_EQ(landing, exit.box.bottom) << "the exit stands on the landing's floor";
+    EXPECT_EQ(level.floorUnder(exit.box.left + 1, exit.box.top), landing);
+    EXPECT_GT(exit.box.left, sub[FIELD_POSX] + 2000);
+    EXPECT_GE(end.box.left, exit.box.right);
+    const ActorRecordFields& cat = *level.of(CLASS_MUSCLE_CAT)[0];
+    EXPECT_TRUE(cat[FIELD_POSX] > exit.box.right && cat[FIELD_POSX] < end.box.left);
+    EXPECT_EQ(level.floorUnder(cat[FIELD_POSX], cat[FIELD_POSY]), landing);
+}
+
+TEST(UnderwaterLevels, TheRatComesOutUnderTheShelfAndRunsLeftIntoABalloonAndASquirrel)
+{
+    const Level level = loadLevel("underwater2");
+    ASSERT_EQ(level.of(CLASS_HERO).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_BIG_RAT).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_BALLOON).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_SQUIRREL).size(), 2u);
+    ASSERT_EQ(level.of(CLASS_MUSCLE_CAT).size(), 1u);
+    expectOnFloors(level, {CLASS_HERO, CLASS_BIG_RAT, CLASS_SQUIRREL, CLASS_MUSCLE_CAT});
+
+    // The boss trigger names the rat, and lies on the shelf between the
+    // hero's start and the shelf's left edge.
+    const ActorRecordFields& hero = *level.of(CLASS_HERO)[0];
+    const ActorRecordFields& rat = *level.of(CLASS_BIG_RAT)[0];
+    ASSERT_EQ(level.triggers.size(), 2u);
+    const Trigger& door = level.triggers[0];
+    EXPECT_EQ(door.type, TRIGGER_BOSS);
+    EXPECT_EQ(door.bossId, rat[FIELD_ID]);
+    const int shelf = level.floorUnder(hero[FIELD_POSX], hero[FIELD_POSY]);
+    const int seaFloor = level.floorUnder(rat[FIELD_POSX], rat[FIELD_POSY]);
+    EXPECT_GT(seaFloor, shelf + 120) << "the hero drops onto the rat from the shelf";
+    EXPECT_EQ(door.box.bottom, shelf);
+    EXPECT_LT(door.box.right, hero[FIELD_POSX]);
+    int shelfEdge = hero[FIELD_POSX];
+    while (level.floorUnder(shelfEdge - 1, shelf) == shelf)
+        --shelfEdge;
+    EXPECT_GT(door.box.left, shelfEdge);
+    EXPECT_EQ(level.floorUnder(rat[FIELD_POSX], shelf), shelf) << "the den lies under the shelf";
+
+    // Walked out, the rat waits in the open just past the shelf's edge.
+    const int waits = rat[FIELD_POSX] - (rat[FIELD_RIGHT_END] == 0 ? 500 : rat[FIELD_RIGHT_END]);
+    EXPECT_LT(waits, shelfEdge - 40);
+    EXPECT_GT(waits, shelfEdge - 200);
+    EXPECT_EQ(level.floorUnder(waits, shelf), seaFloor);
+
+    // Ridden, it runs 4500 px left, into the balloon first, then a squirrel;
+    // the other squirrel and the cat lie further on, and the level's end
+    // against the left wall.
+    EXPECT_EQ(rat[FIELD_LEFT_END], 0);
+    const int rideEnd = rat[FIELD_POSX] - RAT_DEFAULT_RIDE;
+    const ActorRecordFields& balloon = *level.of(CLASS_BALLOON)[0];
+    std::vector<int> squirrels;
+    for (const ActorRecordFields* s : level.of(CLASS_SQUIRREL))
+        squirrels.push_back((*s)[FIELD_POSX]);
+    std::sort(squirrels.begin(), squirrels.end());
+    const int cat = (*level.of(CLASS_MUSCLE_CAT)[0])[FIELD_POSX];
+    EXPECT_LT(balloon[FIELD_POSX], waits - 300);
+    EXPECT_LT(squirrels[1], balloon[FIELD_POSX] - 300);
+    EXPECT_GT(squirrels[1], rideEnd);
+    EXPECT_LT(squirrels[0], squirrels[1] - 300);
+    EXPECT_LT(cat, squirrels[0] - 300);
+    // The balloon circles low enough over the floor for the rat to run into it.
+    EXPECT_GT(balloon[FIELD_POSY], seaFloor - 120);
+    EXPECT_LT(balloon[FIELD_POSY], seaFloor);
+    const Trigger& end = level.triggers[1];
+    EXPECT_EQ(end.type, TRIGGER_LEVEL_END);
+    EXPECT_LT(end.box.right, cat);
+    EXPECT_EQ(end.box.bottom, seaFloor);
+}
+
+} // namespace
