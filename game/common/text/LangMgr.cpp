@@ -95,6 +95,23 @@ const char* LangMgr::GetLangResPath(int id)
     return LANG_RES_PATHS[id];
 }
 
+bool LangMgr::IsStringResLoadable(const char* fileName, int expectCount)
+{
+    int size = 0;
+    unsigned char* data = ReadWholeFile(fileName, size);
+    if (!data)
+        return false;
+    const int declared = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
+    bool loadable = declared == expectCount && CountWholeStrings(data, size, declared) == expectCount;
+    for (int i = 0, position = 4; loadable && i < expectCount; ++i) {
+        const int length = ReadStringLength(data, position);
+        loadable = length < buffersize - 1;
+        position += 2 + length;
+    }
+    delete[] data;
+    return loadable;
+}
+
 bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expectCount)
 {
     if (!IsValidContent(content))

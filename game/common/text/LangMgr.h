@@ -62,6 +62,9 @@ public:
     // Loads the file into the content's table of the current language. A file
     // that is missing, unreadable or malformed stops the program.
     static bool LoadStringRes(const char* fileName, TextContent content, int expectCount);
+    // Whether LoadStringRes would take the file, found without stopping the
+    // program and without touching the tables.
+    static bool IsStringResLoadable(const char* fileName, int expectCount);
     static void UnloadStringRes(TextContent content);
 
     // An empty string for index -1; null for any other index out of range or

@@ -63,6 +63,24 @@ float ScrollBar::GetBarWidth() const
     return width > 0.0f ? width : 0.0f;
 }
 
+float ScrollBar::GetValueShare() const
+{
+    // The knob stops at the whole pixel below the width.
+    const int end = static_cast<int>(GetBarWidth());
+    if (end <= 0)
+        return 0.0f;
+    const float share = static_cast<float>(m_nValue) / end;
+    return share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
+}
+
+void ScrollBar::SetValueShare(float share)
+{
+    const float width = GetBarWidth();
+    const int value = static_cast<int>(width * share);
+    const int end = static_cast<int>(width);
+    m_nValue = value < 0 ? 0 : (value > end ? end : value);
+}
+
 int ScrollBar::KnobCenterX() const { return m_nX * 4 / 9 + m_nValue + KNOB_CENTER_X; }
 
 int ScrollBar::KnobCenterY() const { return m_nY * 4 / 9 + KNOB_CENTER_Y; }

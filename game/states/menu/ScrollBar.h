@@ -20,6 +20,10 @@ public:
     void Draw();
     // Logic pixels the knob travels; 0 without the sprite.
     float GetBarWidth() const;
+    // The knob's place from the bar's start (0) to as far as it goes (1),
+    // and the knob put at such a place: (int)(width x share), held to the bar.
+    float GetValueShare() const;
+    void SetValueShare(float share);
     void Release();
 
     // The knob's centre on the logic screen.
