@@ -50,21 +50,6 @@ const int WORM_ATTACK_WHIP = 0;
 class FireLevels : public test::GeneratedLevels
 {
 protected:
-    // Played as GeneratedLevels::play, its tutorial picture (the fire
-    // cave's) let go of at once.
-    bool playPastTheTutorial(int index)
-    {
-        if (play(index))
-            return true;
-        if (!Level->m_bTutorialShowing)
-            return false;
-        Level->m_bTutorialShowing = false;
-        Level->m_bTutorialDone = true;
-        for (int i = 0; i < 5 && Level->m_loadingStep != -1; ++i)
-            frame();
-        return Level->m_loadingStep == -1 && !IsResourceError();
-    }
-
     template <class T> std::vector<T*> actorsOf() const
     {
         std::vector<T*> found;

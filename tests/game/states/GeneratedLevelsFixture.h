@@ -106,6 +106,20 @@ protected:
         return Level->m_loadingStep == -1 && !IsResourceError();
     }
 
+    // Played as play, its tutorial picture let go of at once.
+    bool playPastTheTutorial(int index)
+    {
+        if (play(index))
+            return true;
+        if (!Level->m_bTutorialShowing)
+            return false;
+        Level->m_bTutorialShowing = false;
+        Level->m_bTutorialDone = true;
+        for (int i = 0; i < 5 && Level->m_loadingStep != -1; ++i)
+            frame();
+        return Level->m_loadingStep == -1 && !IsResourceError();
+    }
+
     // One frame of the game: the keys' snapshot, the level's update and its
     // drawing.
     void frame()
