@@ -141,13 +141,17 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
     const CEffect* whip = hero->m_effects ? hero->m_effects->GetEffect(CEffect::TQ_EFFECT_WHIP) : nullptr;
     // The game clock that run scripts time their actions by.
     const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    // The vehicle he rides or whoever holds him: its class, animation and place.
+    const CActor* bound = hero->m_boundActor;
     std::fprintf(stderr,
                  "hero: frame %d state %d anim %d at %.1f %.1f v %.1f %.1f ground %d stand %d hp %d blink %.3f "
-                 "rounds %d fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d\n",
+                 "rounds %d fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d "
+                 "bound %d anim %d at %.1f %.1f\n",
                  m_frame, state ? state->m_stateId : -1, hero->m_curAnim, hero->m_pos.X, hero->m_pos.Y, hero->m_v.X,
                  hero->m_v.Y, hero->m_groundFlags, hero->m_bCanStand ? 1 : 0, hero->GetHP(),
                  static_cast<double>(hero->m_invincibleTime), hero->m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT],
                  hero->m_shootFire && hero->m_shootFire->m_visible ? 1 : 0, whip && whip->m_bActive ? 1 : 0,
                  hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u, ShellsInFlight(hero),
-                 AvailablePickups(level, false), AvailablePickups(level, true));
+                 AvailablePickups(level, false), AvailablePickups(level, true), bound ? bound->m_classId : -1,
+                 bound ? bound->m_curAnim : -1, bound ? bound->m_pos.X : 0.0f, bound ? bound->m_pos.Y : 0.0f);
 }

@@ -10,8 +10,7 @@
 // bomb cat's bomb calls down sinkers that fall across the screen. The
 // pictures showing each stay in the tests' output folder to be looked at.
 
-#include "PictureChecks.h"
-#include "ScriptedRunSupport.h"
+#include "SceneRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,101 +38,6 @@ const char* const SHOOT = "1 380 250";
 const float FLOOR_Y = 600.0f;
 const float HERO_ON_FLOOR_Y = 584.0f;
 
-// A scene: the staged game, its script and the pictures it takes, timed
-// from `from` every `every` ms, in the tests' output folder; the ones kept
-// are copied to names of their own and the rest removed.
-class Scene
-{
-public:
-    Scene(const char* kind, int shots, unsigned from, unsigned every)
-        : Kind(kind), Shots(shots), From(from), Every(every)
-    {
-    }
-    ~Scene()
-    {
-        for (int i = 0; i < Shots; ++i)
-            std::filesystem::remove(shotPath(i));
-    }
-
-    unsigned shotTime(int i) const { return From + Every * static_cast<unsigned>(i); }
-    std::string shotPath(int i) const
-    {
-        return TempDir::outputDir() + "/fw2_" + Kind + "_" + std::to_string(i) + ".png";
-    }
-    void takeShots(RunScript& script) const
-    {
-        for (int i = 0; i < Shots; ++i)
-            script.at(shotTime(i), "screenshot " + shotPath(i));
-    }
-    Picture shot(int i) const
-    {
-        return Picture(loadPicture(shotPath(i)), [](vuz::video::IImage* p) {
-            if (p)
-                p->drop();
-        });
-    }
-    void keep(int i, const char* name) const
-    {
-        std::filesystem::copy_file(shotPath(i), TempDir::outputDir() + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
-    const std::string Kind;
-    const int Shots;
-    const unsigned From;
-    const unsigned Every;
-};
-
-// The trace of a run: the hero's frames, the views and the sounds.
-struct SceneRun
-{
-    GameRun game;
-    std::vector<HeroFrame> frames;
-    std::vector<PlayFrame> views;
-
-    const PlayFrame* viewOf(int frame) const
-    {
-        const auto v = std::find_if(views.begin(), views.end(), [frame](const PlayFrame& p) { return p.frame == frame; });
-        return v == views.end() ? nullptr : &*v;
-    }
-    const HeroFrame* frameOf(int frame) const
-    {
-        const auto f = std::find_if(frames.begin(), frames.end(), [frame](const HeroFrame& h) { return h.frame == frame; });
-        return f == frames.end() ? nullptr : &*f;
-    }
-    std::vector<int> sounds(const char* name) const { return soundFrames(game.errors, name); }
-};
-
-// Runs the staged game in the level with the script.
-SceneRun play(TempDir& dir, const char* level, RunScript& script)
-{
-    script.at(script.lines.empty() ? 0 : std::max_element(script.lines.begin(), script.lines.end())->first + 300,
-              "quit");
-    dir.write("scene.run", script.text());
-    SceneRun run;
-    run.game = runGame({"--level", level, "--script", "scene.run"}, dir.root(), "dummy", dir.path("game").c_str());
-    run.frames = heroTrace(run.game.errors);
-    run.views = playTrace(run.game.errors);
-    return run;
-}
-
-// Starts the first fire cave's hero at x: his record is the first of the
-// level's actor file (a count byte, then 16-bit fields, CLASS_ID 1 first,
-// POSX third).
-void startTheCaveAt(TempDir& dir, int x)
-{
-    const std::string path = dir.path("data/level/fyrn1/actors.bin");
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    char head[7] = {};
-    ASSERT_TRUE(file.read(head, sizeof head));
-    ASSERT_EQ(head[1], 1) << "the hero's record comes first";
-    ASSERT_EQ(head[2], 0);
-    const char posX[2] = {static_cast<char>(x & 0xFF), static_cast<char>((x >> 8) & 0xFF)};
-    file.seekp(5);
-    file.write(posX, 2);
-    ASSERT_TRUE(file.good());
-}
-
 // The first fire cave in a copy of the game with the tuning changes, its
 // hero started at x: the tutorial tapped away, then the moves and the
 // scene's pictures.
@@ -142,7 +46,7 @@ SceneRun playTheCave(int startX, const Scene& scene, const std::function<void(Ru
 {
     TempDir dir;
     stageGameWithTuning(dir, tuning);
-    startTheCaveAt(dir, startX);
+    startHeroAt(dir, "fyrn1", startX);
     if (::testing::Test::HasFatalFailure())
         return SceneRun();
     RunScript s;
@@ -150,30 +54,7 @@ SceneRun playTheCave(int startX, const Scene& scene, const std::function<void(Ru
     s.press(1300, 1400, TAP);
     moves(s);
     scene.takeShots(s);
-    return play(dir, "fyrn_1", s);
-}
-
-// The frame of the first picture after a frame, and its index.
-int firstShotAfter(const SceneRun& run, const Scene& scene, int frame)
-{
-    for (int i = 0; i < scene.Shots; ++i) {
-        const HeroFrame* f = frameAt(run.frames, scene.shotTime(i));
-        if (f && f->frame > frame)
-            return i;
-    }
-    return -1;
-}
-
-// Pixels over a block of the world in picture i of the scene, as taken.
-int countOver(const SceneRun& run, const Scene& scene, int i, float left, float top, float right, float bottom,
-              const std::function<bool(const vuz::video::SColor&)>& test)
-{
-    const HeroFrame* f = frameAt(run.frames, scene.shotTime(i));
-    const PlayFrame* view = f ? run.viewOf(f->frame) : nullptr;
-    Picture shot = scene.shot(i);
-    if (!view || !shot)
-        return -1;
-    return pixelsOver(shot.get(), *view, left, top, right, bottom, test);
+    return playScene(dir, "fyrn_1", s);
 }
 
 // The columns of `width` px over a band of the world holding at least
@@ -236,8 +117,8 @@ TEST(ScriptedRun, TheSnowmanThrowsAVolleyOfThreeOnceHurtAndLeavesItsGemWhereItDi
     stageGameWithTuning(dir, {{"SNOWMAN_WAIT_TIME_ONE = [0-9]+", "SNOWMAN_WAIT_TIME_ONE = 4000"},
                               {"SNOWMAN_RANDOM_POS_MIN = [0-9.]+", "SNOWMAN_RANDOM_POS_MIN = 760.0"},
                               {"SNOWMAN_RANDOM_POS_MAX = [0-9.]+", "SNOWMAN_RANDOM_POS_MAX = 760.0"}});
-    const Scene volley("volley", 16, 5000, 100);
-    const Scene gem("gem", 10, 12500, 400);
+    const Scene volley("fw2_", "volley", 16, 5000, 100);
+    const Scene gem("fw2_", "gem", 10, 12500, 400);
     RunScript s;
     s.at(0, "pad");
     // A few steps in, one shot at the snowman, and shooting again after its
@@ -247,7 +128,7 @@ TEST(ScriptedRun, TheSnowmanThrowsAVolleyOfThreeOnceHurtAndLeavesItsGemWhereItDi
     s.press(7000, 10000, SHOOT);
     volley.takeShots(s);
     gem.takeShots(s);
-    const SceneRun run = play(dir, "fyrn_2", s);
+    const SceneRun run = playScene(dir, "fyrn_2", s);
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     ASSERT_GE(run.frames.size(), 300u) << run.game.errors.substr(0, 4000);
 
@@ -299,7 +180,7 @@ const float SHADOW_X = 5000.0f;
 
 TEST(ScriptedRun, AShadowWakesAndLungesOverTheHero)
 {
-    const Scene lunge("lunge", 20, 2000, 100);
+    const Scene lunge("fw2_", "lunge", 20, 2000, 100);
     // Within 300 px of the shadow, and waiting.
     const SceneRun run = playTheCave(4700, lunge, [](RunScript& s) { s.press(1500, 1800, RIGHT); });
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
@@ -322,7 +203,7 @@ TEST(ScriptedRun, AShadowWakesAndLungesOverTheHero)
 
 TEST(ScriptedRun, AnOfficeWorkerThrowsABundleOfMoneyThatShedsItsNotes)
 {
-    const Scene money("money", 20, 1500, 100);
+    const Scene money("fw2_", "money", 20, 1500, 100);
     // Thrown from further, slower, and shedding notes from the hand on.
     const SceneRun run =
         playTheCave(5700, money, [](RunScript&) {},
@@ -359,7 +240,7 @@ const float LEDGE_Y = 300.0f;
 
 TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
 {
-    const Scene gates("gate", 40, 2000, 150);
+    const Scene gates("fw2_", "gate", 40, 2000, 150);
     const SceneRun run = playTheCave(6820, gates, [](RunScript& s) {
         // To the first wheel, a lash, and on under the first gate against
         // the second, which has dropped by then.
@@ -410,7 +291,7 @@ TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
 
 TEST(ScriptedRun, TheBombCatsBombCallsDownSinkersAcrossTheScreen)
 {
-    const Scene sinkers("sinkers", 20, 3000, 150);
+    const Scene sinkers("fw2_", "sinkers", 20, 3000, 150);
     const SceneRun run = playTheCave(7630, sinkers, [](RunScript&) {});
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     // The bomb lands, then the sinkers one after the other.

@@ -206,6 +206,11 @@ struct HeroFrame
     int shells = 0;
     int pickups = -1;
     int thrown = -1;
+    // The vehicle he rides or whoever holds him: its class (-1: none), its
+    // animation and its place.
+    int boundClass = -1;
+    int boundAnim = -1;
+    float boundX = 0, boundY = 0;
 };
 
 inline std::vector<HeroFrame> heroTrace(const std::string& errors)
@@ -216,10 +221,11 @@ inline std::vector<HeroFrame> heroTrace(const std::string& errors)
         HeroFrame f;
         if (std::sscanf(errors.c_str() + at,
                         "hero: frame %d state %d anim %d at %f %f v %f %f ground %d stand %d hp %d blink %f rounds %d "
-                        "fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d",
+                        "fire %d whip %d lives %d visible %d time %u shells %d pickups %d thrown %d bound %d anim %d "
+                        "at %f %f",
                         &f.frame, &f.state, &f.anim, &f.x, &f.y, &f.vx, &f.vy, &f.ground, &f.stand, &f.hp, &f.blink,
-                        &f.rounds, &f.fire, &f.whip, &f.lives, &f.visible, &f.time, &f.shells, &f.pickups,
-                        &f.thrown) >= 9)
+                        &f.rounds, &f.fire, &f.whip, &f.lives, &f.visible, &f.time, &f.shells, &f.pickups, &f.thrown,
+                        &f.boundClass, &f.boundAnim, &f.boundX, &f.boundY) >= 9)
             frames.push_back(f);
         ++at;
     }
