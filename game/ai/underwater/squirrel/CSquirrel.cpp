@@ -1,5 +1,6 @@
 #include "ai/underwater/squirrel/CSquirrel.h"
 
+#include "ai/framework/ActorSprites.h"
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
@@ -61,6 +62,11 @@ bool CSquirrel::Init()
         m_pMsgPool = new CMessagePool();
     RefreshLua();
     return true;
+}
+
+bool CSquirrel::LoadRes()
+{
+    return TryLoad(GetSpriteName(GetClassSpriteID(m_classId)), true);
 }
 
 bool CSquirrel::Release()

@@ -55,6 +55,8 @@ public:
 
     using CActor::Init;
     bool Init() override;
+    // False without its sprite, so that the level leaves it out.
+    bool LoadRes() override;
     bool Release() override;
     void RefreshLua() override;
     void Reset() override;
