@@ -40,6 +40,7 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -68,6 +69,7 @@ enum ClassId
     CLASS_BALLOON = 32,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_SHADOW = 35,
+    CLASS_SQUIRREL = 36,
     CLASS_OFFICE_WORK = 38,
     CLASS_GATE = 42,
     CLASS_GATE_CONTROL = 43,
@@ -154,6 +156,8 @@ CActor* CreateActor(int classId)
         return new CSkarnix();
     case CLASS_SHADOW:
         return new CShadow();
+    case CLASS_SQUIRREL:
+        return new CSquirrel();
     case CLASS_GATE:
         return new CGate();
     case CLASS_GATE_CONTROL:

@@ -23,6 +23,7 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -454,6 +455,16 @@ TEST_F(LevelActors, TheBalloonIsBuiltFromItsRecordWithTheGamesSprite)
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->m_classId, 32);
     EXPECT_EQ(balloon->GetNumAnimations(), 3) << "floating, dropping, bursting";
+}
+
+TEST_F(LevelActors, TheSquirrelIsBuiltAloneFromItsRecordWithTheGamesSprite)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("squirrels.bin", {record(36)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the game's squirrel loads";
+    CSquirrel* squirrel = dynamic_cast<CSquirrel*>(Level->m_actors[0]);
+    ASSERT_NE(squirrel, nullptr);
+    EXPECT_EQ(squirrel->m_classId, 36);
+    EXPECT_GT(squirrel->GetNumAnimations(), +CSquirrel::ANIM_LAST_SLAM) << "idling, flinching and its slams";
 }
 
 TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsPicture)
