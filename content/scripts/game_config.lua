@@ -340,10 +340,11 @@ function user_interface()
         MM_LEVELSELECT_ITEM_X = 640,
         MM_LEVELSELECT_ITEM_Y = 220,
         MM_LEVELSELECT_MAX_VISIBLE = 4,
-        -- The option pages: each slider's label a row above it, the
-        -- sliders at fixed heights (250 and 450 for the volumes, 210 for tilt).
-        MM_OPTION_TITLE_X = 640,
-        MM_OPTION_TITLE_Y = 110,
+        -- The option pages: the title at the top left, as the information
+        -- page's; each slider's label a row above it, the sliders at fixed
+        -- heights (250 and 450 for the volumes, 210 for tilt).
+        MM_OPTION_TITLE_X = 105,
+        MM_OPTION_TITLE_Y = 68,
         MM_OPTION_ITEM_VGAP = 100,
         MM_OPTION_ITEM_X = 640,
         MM_OPTION_ITEM_Y = 160,
