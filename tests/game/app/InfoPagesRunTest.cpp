@@ -1,0 +1,166 @@
+// The real game from its main menu through the information page: the help
+// pictures with their arrows, the credits scrolling, and the trophy page of
+// the credits' first end with saved progress, with pictures left in the
+// tests' output folder to be looked at.
+
+#include "ProgressFile.h"
+#include "PictureChecks.h"
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen: the main page's information button, the
+// information page's help and credits rows, the help page's arrows and the
+// back button.
+const char* const INFO_BUTTON = " 30 290\n";
+const char* const HELP_ROW = " 307 93\n";
+const char* const CREDITS_ROW = " 307 213\n";
+const char* const NEXT_ARROW = " 197 285\n";
+const char* const BACK_BUTTON = " 37 285\n";
+
+// The credits' lines in the menu strings.
+const int FIRST_CREDITS_LINE = 284;
+const int LAST_CREDITS_LINE = 522;
+
+bool isBright(Pixel p) { return std::min({p.r, p.g, p.b}) > 200; }
+// The menus' letters in their many colours.
+bool isLit(Pixel p) { return std::max({p.r, p.g, p.b}) > 180; }
+// The help arrows' orange ring.
+bool isOrange(Pixel p) { return p.r > 170 && p.g > 70 && p.g < 200 && p.b < 90; }
+// The bubbles of picture 3.
+bool isBubble(Pixel p) { return p.b > 200 && p.g > 150 && p.r < p.b - 20; }
+// The trophy page's OK button.
+bool isButtonBlue(Pixel p) { return p.b > p.r + 25 && p.b > 50; }
+
+std::string tap(int down, const char* point)
+{
+    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + 100) + " up 0" + point;
+}
+
+std::string screenshot(int at, const std::string& name)
+{
+    return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + name + "\n";
+}
+
+// The game and its data in a folder of the test's own.
+void stageGame(TempDir& dir)
+{
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+}
+
+// Every language's credits cut to their first six lines and the last, so
+// that they end within seconds.
+void shortenCredits(TempDir& dir)
+{
+    for (const char* language : {"en", "fr", "it", "de", "es", "jp"}) {
+        const std::string path = dir.path(std::string("data/texts/menustr_") + language + ".bin");
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 4u) << path;
+        const auto byteAt = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const std::uint32_t count = byteAt(0) | byteAt(1) << 8 | byteAt(2) << 16 | byteAt(3) << 24;
+        std::string out = bytes.substr(0, 4);
+        std::size_t at = 4;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_LE(at + 2, bytes.size()) << path;
+            const std::size_t length = byteAt(at) | byteAt(at + 1) << 8;
+            const bool cut = static_cast<int>(i) > FIRST_CREDITS_LINE + 5 && static_cast<int>(i) < LAST_CREDITS_LINE;
+            out += cut ? std::string(2, '\0') : bytes.substr(at, 2 + length);
+            at += 2 + length;
+        }
+        dir.write(std::string("data/texts/menustr_") + language + ".bin", out);
+    }
+}
+
+// Help, picture 3 with both arrows; back, then the credits twice half a
+// second apart while they scroll.
+TEST(ScriptedRun, TheInfoPageLeadsToTheHelpPicturesAndTheScrollingCredits)
+{
+    TempDir dir;
+    stageGame(dir);
+    const char* const pictures[] = {"info_help_03.png", "info_credits.png", "info_credits_later.png"};
+    for (const char* picture : pictures)
+        std::filesystem::remove(TempDir::outputDir() + "/" + picture);
+    const std::string script = tap(1500, INFO_BUTTON) + tap(2400, HELP_ROW) + tap(3400, NEXT_ARROW)
+                               + screenshot(4000, "info_help_03.png") + tap(4200, BACK_BUTTON)
+                               + tap(5200, CREDITS_ROW) + screenshot(8400, "info_credits.png")
+                               + screenshot(8900, "info_credits_later.png") + "at 9200 quit\n";
+    dir.write("info.run", script);
+    const GameRun run = runGame({"--state", "3", "--script", "info.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    Picture help = load("info_help_03.png");
+    Picture credits = load("info_credits.png");
+    Picture later = load("info_credits_later.png");
+    ASSERT_TRUE(help && credits && later);
+
+    // Picture 3: its numbered badge at the top left and its bubbles; both
+    // arrows in their orange rings beside the back button.
+    EXPECT_GT(countIn(help.get(), 20, 20, 60, 60, isBright), 300) << "the badge";
+    EXPECT_GT(countIn(help.get(), 160, 100, 240, 70, isBubble), 200) << "the bubbles";
+    EXPECT_GT(countIn(help.get(), 92, 253, 50, 50, isOrange), 300) << "the previous arrow";
+    EXPECT_GT(countIn(help.get(), 172, 253, 50, 50, isOrange), 300) << "the next arrow";
+    EXPECT_LT(countIn(help.get(), 252, 253, 50, 50, isOrange), 20) << "nothing further right";
+
+    // The credits' column left of the middle, in bright letters, moving up.
+    for (vuz::video::IImage* page : {credits.get(), later.get()}) {
+        EXPECT_GT(countIn(page, 100, 20, 240, 280, isBright), 1500) << "the text";
+        EXPECT_LT(countIn(page, 400, 20, 70, 200, isBright), 200) << "nothing right of the column";
+    }
+    EXPECT_GT(differingPixelsIn(credits.get(), later.get(), 100, 20, 240, 220), 2000) << "scrolling";
+}
+
+// With saved progress the credits' first end gives their trophy: its page
+// over the dimmed credits page, and the trophy kept in game.sav.
+TEST(ScriptedRun, TheCreditsFirstEndWithProgressShowsTheTrophyPage)
+{
+    TempDir dir;
+    stageGame(dir);
+    shortenCredits(dir);
+    dir.write("game.sav", progressFile(SavedProgress()));
+    std::filesystem::remove(TempDir::outputDir() + "/info_trophy.png");
+    const std::string script = tap(1500, INFO_BUTTON) + tap(2400, CREDITS_ROW)
+                               + screenshot(15000, "info_trophy.png") + "at 15200 quit\n";
+    dir.write("trophy.run", script);
+    const GameRun run =
+        runGame({"--state", "3", "--script", "trophy.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> sounds = soundTrace(run.errors);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX/OHYEAH1"), 1) << run.errors;
+
+    // The achievements word after the file's first six bytes holds trophy 19.
+    std::ifstream file(dir.path("game.sav"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(saved.size(), 10u);
+    const std::uint32_t achievements = static_cast<unsigned char>(saved[6]) | static_cast<unsigned char>(saved[7]) << 8
+                                       | static_cast<unsigned char>(saved[8]) << 16
+                                       | static_cast<std::uint32_t>(static_cast<unsigned char>(saved[9])) << 24;
+    EXPECT_EQ(achievements, 1u << 19);
+
+    Picture trophy = load("info_trophy.png");
+    ASSERT_NE(trophy, nullptr);
+    // The header at the top, the trophy's name and text in the middle, and
+    // the OK button with its label below; no credits text between them.
+    EXPECT_GT(countIn(trophy.get(), 140, 18, 200, 30, isLit), 300) << "the header";
+    EXPECT_GT(countIn(trophy.get(), 120, 140, 240, 25, isBright), 150) << "the trophy's name";
+    EXPECT_GT(countIn(trophy.get(), 60, 185, 360, 35, isBright), 150) << "its text";
+    EXPECT_GT(countIn(trophy.get(), 135, 268, 210, 32, isButtonBlue), 2000) << "the OK button";
+    EXPECT_GT(countIn(trophy.get(), 190, 275, 100, 18, isLit), 150) << "its label";
+    EXPECT_LT(countIn(trophy.get(), 100, 100, 50, 30, isBright), 20) << "no credits text";
+}
+
+} // namespace
