@@ -168,6 +168,21 @@ inline contentgen::SpriteAnim twoStepAnim(int frame)
     return anim;
 }
 
+// A sheet of that name and size holding one module as big as the box, shown
+// as frame 0 with that collision box by `animations` two-step animations.
+inline contentgen::SpriteData boxSprite(const std::string& image, std::int32_t width, std::int32_t height,
+                                        const contentgen::SpriteRect& box, int animations)
+{
+    contentgen::SpriteData s;
+    s.Images = {{image, width, height}};
+    s.Modules = {spriteModule(0, static_cast<std::int16_t>(box.Right - box.Left),
+                              static_cast<std::int16_t>(box.Bottom - box.Top))};
+    s.Frames = {boxFrame(0, box)};
+    contentgen::fitFrameBox(s, 0);
+    s.Anims.assign(static_cast<size_t>(animations), twoStepAnim(0));
+    return s;
+}
+
 // The lab's fan and tower: animation 0 the fan, its collision box 120 x 80
 // standing on the origin; animation 1 the tower, 100 x 300.
 const char* const LAB_ELEMENTS = "data/2d/lv05/lab_elements.bsprite";
