@@ -26,18 +26,6 @@ const char* const YES_BUTTON = " 230 170\n";
 const int FIRST_ROW_TOP = 80;
 const int ROW_STEP = 33;
 
-// The summed brightness of a block.
-long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
-{
-    long sum = 0;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) {
-            const Pixel p = at(picture, x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
-
 bool isLabelYellow(Pixel p)
 {
     return p.r > 200 && p.g > 200 && p.b < 90;

@@ -30,6 +30,18 @@ template <class Test> int countIn(vuz::video::IImage* picture, int left, int top
     return count;
 }
 
+// The summed brightness of a block (logical left, top and size).
+inline long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
+{
+    long sum = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const Pixel p = at(picture, x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
 using Picture = std::unique_ptr<vuz::video::IImage, void (*)(vuz::video::IImage*)>;
 
 // A picture the game took in the tests' output folder; null when unreadable.

@@ -50,17 +50,6 @@ bool isFlagGreen(Pixel p) { return p.g > 120 && p.r < 100 && p.b < 100; }
 // The pressed button's light blue ground.
 bool isPressedBlue(Pixel p) { return p.b > 200 && p.g > 110 && p.r > 40 && p.r < 140; }
 
-long brightnessIn(vuz::video::IImage* picture, int left, int top, int width, int height)
-{
-    long sum = 0;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x) {
-            const Pixel p = at(picture, x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
-
 // The settings page's title, its banner row with the switch's state in
 // yellow, and its three rows, in whichever menu.
 void expectSettingsPage(vuz::video::IImage* page, int titleLeft, const char* name)
@@ -129,14 +118,10 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
     std::vector<int> fields;
     for (int i = 0; i < 7; ++i)
         fields.push_back(static_cast<unsigned char>(saved[1 + 2 * i]) | static_cast<unsigned char>(saved[2 + 2 * i]) << 8);
-    EXPECT_EQ(fields[0], 1000);
     EXPECT_GT(fields[1], 550);
     EXPECT_LT(fields[1], 700);
-    EXPECT_EQ(fields[2], 1);
-    EXPECT_EQ(fields[3], 0);
-    EXPECT_EQ(fields[4], 500);
-    EXPECT_EQ(fields[5], 1);
-    EXPECT_EQ(fields[6], 0);
+    fields[1] = -1;
+    EXPECT_EQ(fields, (std::vector<int>{1000, -1, 1, 0, 500, 1, 0}));
 
     Picture settings = load("settings_page.png");
     Picture sound = load("settings_sound.png");

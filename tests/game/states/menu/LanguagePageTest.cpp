@@ -97,22 +97,21 @@ TEST_F(LanguagePage, OnlyAPressNearTheBackButtonArmsIt)
 {
     inMainMenu();
     open<MSNewLanguageMenu>();
-    fingerAt(ON_LANGUAGE[0].x, ON_LANGUAGE[0].y);
-    mouse().PressButton(0);
-    frame();
-    fingerAt(30, 290);
-    frame();
-    mouse().ReleaseButton(0);
-    frames(3);
-    EXPECT_EQ(topName(), "MSNewLanguageMenu");
-    fingerAt(110, 260);
-    mouse().PressButton(0);
-    frame();
-    fingerAt(30, 290);
-    frame();
-    mouse().ReleaseButton(0);
-    frames(3);
-    EXPECT_EQ(topName(), "MSMainMenu");
+    const struct
+    {
+        int x, y;
+        const char* page;
+    } presses[] = {{ON_LANGUAGE[0].x, ON_LANGUAGE[0].y, "MSNewLanguageMenu"}, {110, 260, "MSMainMenu"}};
+    for (const auto& press : presses) {
+        fingerAt(press.x, press.y);
+        mouse().PressButton(0);
+        frame();
+        fingerAt(30, 290);
+        frame();
+        mouse().ReleaseButton(0);
+        frames(3);
+        EXPECT_EQ(topName(), press.page) << press.x << ", " << press.y;
+    }
 }
 
 // A language whose table cannot be loaded is not switched to: the language

@@ -41,29 +41,29 @@ protected:
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         sound()->SetBGMVolume(0.5f);
         sound()->SetSFXVolume(0.5f);
-        touchpad_mode = 0;
-        SetMotionSensor(0.0f);
-        SetBannerMessageEnabled(true);
-        g_bUnlimitHP = false;
-        g_bMoveWormFreely = false;
-        g_isSlideBarDragging = 0;
+        resetSettings();
         Game::SaveOptionData(KNOWN_OPTIONS);
-        platform::pdlClearCalls();
     }
 
     void TearDown() override
     {
         SAFE_DELETE(GSManager::Instance());
         CSoundManager::SetPlayObserver(nullptr);
+        resetSettings();
+        isPausing = false;
+        MainMenuTest::TearDown();
+    }
+
+    // The settings the pages change, as a first run has them.
+    static void resetSettings()
+    {
         touchpad_mode = 0;
         SetMotionSensor(0.0f);
         SetBannerMessageEnabled(true);
         g_bUnlimitHP = false;
         g_bMoveWormFreely = false;
         g_isSlideBarDragging = 0;
-        isPausing = false;
         platform::pdlClearCalls();
-        MainMenuTest::TearDown();
     }
 
     static CSoundManager* sound() { return CSoundManager::GetSingleton(); }
