@@ -189,6 +189,11 @@ public:
     }
     CEffectManager* GetEffectManager() override { return m_effects; }
     void SetPadButtonMode(int mode) override;
+    void SetCameraTargetOffset(float x, float y) override;
+    void SetCameraSightOffsetX(float x) override { m_camera.m_sightOffsetX = x; }
+    void ResetCameraOffsets() override;
+    void StartSubmarineTicker(ISubmarine* submarine) override;
+    void EndSubmarineTicker(ISubmarine* submarine) override;
     const vuz::core::array<vuz::core::stringc>* GetQelTexturesNames() const override;
     bool GetStartPosition(vuz::core::position2df& out) const override;
     unsigned GetRebirthPointTime(int player) const override;
@@ -220,7 +225,7 @@ public:
     void RequestRoundReset() override { m_bRoundLost = true; }
     void ResetRound();
     // Starts the death sequence; hasLives: a dead hero still has a life.
-    void ResetLevel(bool hasLives);
+    void ResetLevel(bool hasLives) override;
     // The restart after the death sequence.
     void ResetLevel();
     // Brings a dead hero with a life left back at its rebirth point.

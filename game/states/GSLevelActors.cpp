@@ -50,6 +50,7 @@
 #include "states/ActorRecords.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/UInterface.h"
 
 #include <cstring>
 
@@ -375,6 +376,31 @@ void GSLevel::SetPadButtonMode(int mode)
 {
     if (m_pad && mode >= BUTTON_MODE_DEFAULT && mode <= BUTTON_MODE_BARE)
         m_pad->SetButtonMode(static_cast<BUTTON_MODE>(mode));
+}
+
+void GSLevel::SetCameraTargetOffset(float x, float y)
+{
+    m_camera.m_targetOffsetX = x;
+    m_camera.m_targetOffsetY = y;
+}
+
+void GSLevel::ResetCameraOffsets()
+{
+    m_camera.ResetTargetOffsetX();
+    m_camera.ResetTargetOffsetY();
+    m_camera.ResetSightOffsetX();
+}
+
+void GSLevel::StartSubmarineTicker(ISubmarine* submarine)
+{
+    if (!m_huds.empty())
+        m_huds[0]->StartSubmaringTickDisplay(submarine);
+}
+
+void GSLevel::EndSubmarineTicker(ISubmarine* submarine)
+{
+    if (!m_huds.empty())
+        m_huds[0]->EndSubmarineTickDisplay(submarine);
 }
 
 const vuz::core::array<vuz::core::stringc>* GSLevel::GetQelTexturesNames() const

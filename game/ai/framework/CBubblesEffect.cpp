@@ -1,6 +1,7 @@
 #include "ai/framework/CBubblesEffect.h"
 
 #include "ai/framework/ActorSprites.h"
+#include "ai/framework/CEffectManager.h"
 #include "ai/framework/IActorLevel.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "utility/Math.h"
@@ -59,6 +60,14 @@ void CBubblesEffect::Play(float x, float y, float, int)
         StartNextCycle(i);
         return;
     }
+}
+
+void CBubblesEffect::PlayInLevel(float x, float y)
+{
+    IActorLevel* level = IActorLevel::Current();
+    CEffectManager* effects = level ? level->GetEffectManager() : nullptr;
+    if (CEffect* bubbles = effects ? effects->GetEffect(TQ_EFFECT_BUBBLES) : nullptr)
+        bubbles->Play(x, y, 0.0f, 0);
 }
 
 void CBubblesEffect::StartNextCycle(int i)

@@ -37,7 +37,10 @@ public:
     void Play(float x, float y, float z, int flags) override;
 
     // How often the emitters let out a bubble, ms.
-    float GetBubbleIntervalTime() const { return 700.0f; }
+    static float GetBubbleIntervalTime() { return 700.0f; }
+    // One bubble of the running level's effect at (x, y); nothing in a level
+    // without bubbles.
+    static void PlayInLevel(float x, float y);
 
     AnimObject2D* m_sprite;
     SBubble m_bubbles[MAX_BUBBLES];

@@ -12,6 +12,7 @@ class CEffectManager;
 class CLinePhysics;
 class CTrigger;
 class IDynamicPickups;
+class ISubmarine;
 struct MAINPLAYER_CHECK_POINT;
 
 // Which distance GetNearestMainPlayer measures: along x, along y or both.
@@ -170,6 +171,18 @@ public:
     virtual int GetRound() const { return 0; }
     virtual void EndRound() {}
     virtual void RequestRoundReset() {}
+    // The camera's offsets that a ridden vehicle steers: where it aims
+    // relative to what it follows, and its look-ahead; the reset puts all
+    // three back to the camera's own.
+    virtual void SetCameraTargetOffset(float, float) {}
+    virtual void SetCameraSightOffsetX(float) {}
+    virtual void ResetCameraOffsets() {}
+    // The first HUD counts a submarine's time down from Start to End.
+    virtual void StartSubmarineTicker(ISubmarine*) {}
+    virtual void EndSubmarineTicker(ISubmarine*) {}
+    // Starts the death sequence, after which the level restarts; hasLives: a
+    // dead hero still has a life. Calls during the sequence change nothing.
+    virtual void ResetLevel(bool) {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
     // The level table: the index of a level name (-1 when no level has it)
