@@ -40,6 +40,7 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -68,6 +69,7 @@ enum ClassId
     CLASS_FLY_WORM = 29,
     CLASS_SNOWMAN = 30,
     CLASS_BALLOON = 32,
+    CLASS_HERCULES = 33,
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_SHADOW = 35,
     CLASS_SQUIRREL = 36,
@@ -131,6 +133,8 @@ CActor* CreateActor(int classId)
         return new CSupercow();
     case CLASS_BALLOON:
         return new CBalloon();
+    case CLASS_HERCULES:
+        return new CHercules();
     case CLASS_CONVEY_BELT:
         return new CConveyBelt();
     case CLASS_WHEEL:

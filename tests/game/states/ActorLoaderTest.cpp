@@ -23,6 +23,7 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
@@ -405,6 +406,20 @@ TEST_F(LevelActors, TheWaterMonsterIsBuiltWithTheGamesSprite)
     ASSERT_NE(mouth, nullptr);
     EXPECT_EQ(mouth->GetType(), TQ_MESSAGE_TAG_HERCULES);
     EXPECT_GT(mouth->GetNumAnimations(), +CWeirdMouth::ANIM_BITE) << "swimming and the bite";
+}
+
+TEST_F(LevelActors, TheMuscleCatIsBuiltWithTheGamesSprite)
+{
+    const std::string file = writePacked("cats.bin", {record(33), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's muscle cat loads";
+    CHercules* cat = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        cat = cat ? cat : dynamic_cast<CHercules*>(Level->m_actors[i]);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->GetType(), TQ_MESSAGE_TAG_HERCULES);
+    EXPECT_GT(cat->GetNumAnimations(), +CHercules::ANIM_PUNCH) << "blocking, walking, the grab and the punch";
+    EXPECT_TRUE(cat->HasCollision()) << "the level gives it a body";
 }
 
 TEST_F(LevelActors, TheBungeeOpponentIsBuiltWithTheGamesSpriteAndItsHitPoints)
