@@ -41,6 +41,7 @@
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "ai/underwater/cat/CHercules.h"
+#include "ai/underwater/rat/CBigMouse.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -73,6 +74,7 @@ enum ClassId
     CLASS_SPACE_OBJECT_MANAGER = 34,
     CLASS_SHADOW = 35,
     CLASS_SQUIRREL = 36,
+    CLASS_BIG_MOUSE = 37,
     CLASS_OFFICE_WORK = 38,
     CLASS_GATE = 42,
     CLASS_GATE_CONTROL = 43,
@@ -163,6 +165,8 @@ CActor* CreateActor(int classId)
         return new CShadow();
     case CLASS_SQUIRREL:
         return new CSquirrel();
+    case CLASS_BIG_MOUSE:
+        return new CBigMouse();
     case CLASS_GATE:
         return new CGate();
     case CLASS_GATE_CONTROL:

@@ -24,6 +24,7 @@
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
 #include "ai/underwater/cat/CHercules.h"
+#include "ai/underwater/rat/CBigMouse.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
@@ -480,6 +481,32 @@ TEST_F(LevelActors, TheSquirrelIsBuiltAloneFromItsRecordWithTheGamesSprite)
     ASSERT_NE(squirrel, nullptr);
     EXPECT_EQ(squirrel->m_classId, 36);
     EXPECT_GT(squirrel->GetNumAnimations(), +CSquirrel::ANIM_LAST_SLAM) << "idling, flinching and its slams";
+}
+
+TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
+{
+    const std::string file = writePacked("rats.bin", {record(37), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's big rat loads";
+    CBigMouse* rat = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        rat = rat ? rat : dynamic_cast<CBigMouse*>(Level->m_actors[i]);
+    ASSERT_NE(rat, nullptr);
+    EXPECT_EQ(rat->GetType(), TQ_MESSAGE_TAG_BIG_MOUSE);
+    EXPECT_GT(rat->GetNumAnimations(), +CBigMouse::ANIM_RIDE) << "walking, waiting, the bite and the ride";
+    EXPECT_TRUE(rat->HasCollision());
+    EXPECT_EQ(rat->m_autoAimMask, 0);
+
+    // A rat sprite without the bite and the ride, registered under its name.
+    renewLevel();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("broken_rat.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_underwater/rat.bsprite", sprite.c_str(), false),
+              nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the rat dropped, the level goes on";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1);
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
 TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsPicture)
