@@ -2,6 +2,7 @@
 #include "ai/junkyard/balloon/CBalloonDead.h"
 #include "ai/junkyard/balloon/CBalloonFloating.h"
 
+#include "game/ai/framework/GroundContacts.h"
 #include "game/ai/junkyard/balloon/BalloonTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,38 +24,14 @@ class BalloonDead : public test::BalloonTest
 class BalloonContact : public test::BalloonTest
 {
 protected:
-    void SetUp() override
+    void touch(CBalloon* balloon, b2Shape* shape, float ny, float separation = -4.0f)
     {
-        test::BalloonTest::SetUp();
-        World.reset(new b2World(b2AABB(), b2Vec2(0.0f, 0.0f), false));
-        Ground.InitActorColBox();
-        Ground.CreatePhysics(World.get());
-        Ground.m_shapeProperties.m_owner = nullptr;
-        Other.InitActorColBox();
-        Other.CreatePhysics(World.get());
+        Contacts.touch(*balloon, ny, separation, shape == Ground.m_shape);
     }
 
-    void TearDown() override
-    {
-        Ground.DestroyPhysics(World.get());
-        Other.DestroyPhysics(World.get());
-        World.reset();
-        test::BalloonTest::TearDown();
-    }
-
-    static void touch(CBalloon* balloon, b2Shape* shape, float ny, float separation = -4.0f)
-    {
-        b2ContactPoint point;
-        point.shape1 = balloon->m_shape;
-        point.shape2 = shape;
-        point.normal = b2Vec2(0.0f, ny);
-        point.separation = separation;
-        balloon->CheckCollision(shape, &point);
-    }
-
-    std::unique_ptr<b2World> World;
-    test::TaggedActor Ground;
-    test::TaggedActor Other;
+    test::GroundContacts Contacts;
+    test::TaggedActor& Ground = Contacts.Ground;
+    test::TaggedActor& Other = Contacts.Other;
 };
 
 TEST_F(BalloonContact, TheWhipOrTheGunMakesItDropUntilItLandsAndBursts)

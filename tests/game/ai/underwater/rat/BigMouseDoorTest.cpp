@@ -33,7 +33,7 @@ TEST_F(BigMouseDoor, ItIsLoadedWithItsSpriteAndTuningAndNothingHurtsIt)
 
     rat.Activate();
     for (int kind : {0, 1, 2, 3}) {
-        rat.AddAttacker(&Other, 50, kind);
+        rat.AddAttacker(&Contacts.Other, 50, kind);
         frame(rat);
     }
     EXPECT_EQ(rat.GetHP(), 1);

@@ -12,12 +12,14 @@
 #include "ai/underwater/rat/CBigMouse.h"
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"
+#include "common/runtime/LuaScript.h"
 #include "common/sound/CSoundManager.h"
-#include "common/sound/SDLAudioPlayer.h"
+#include "lua/LuaTinker.h"
 
+#include "game/ai/framework/GroundContacts.h"
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
-#include "game/common/sound/StartedSoundManager.h"
-#include "game/common/sound/WavTestFiles.h"
+#include "game/common/input/GameKeys.h"
+#include "game/common/sound/NamedSoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +31,8 @@ namespace test {
 
 const char* const RAT_SPRITE = "data/2d/lv_underwater/rat.bsprite";
 
-// The rat's sounds and its tuning, each value other than the compiled one.
+// The rat's tuning, each value other than the compiled one.
 const char* const RAT_SCRIPT = R"(
-SOUNDS = { "SFX/WOAHNELI", "SFX/BONEBITE" }
-function GetSFXCount(group) return group == "ALL_LEVEL" and #SOUNDS or 0 end
-function GetSFXFileNames(group, i) return SOUNDS[i] end
-function GetInfoByName() return {} end
 function big_mouse()
     return { BIGMOUSE_MOVE_SPEED = 400, BIGMOUSE_LEAVING_SPEED = 700, BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = 800 }
 end
@@ -102,11 +100,8 @@ protected:
     void SetUp() override
     {
         MechanismTest::SetUp();
-        for (const char* name : {"SFX/WOAHNELI", "SFX/BONEBITE"})
-            Dir.write(std::string("data/sounds/") + name + ".wav",
-                      wavFile(constant(4 * SDLAudioPlayer::BUFFER_SAMPLES, 1000)));
-        Sound.reset(new StartedSoundManager(Dir.root(), RAT_SCRIPT));
-        Sound->manager->LoadSound("ALL_LEVEL");
+        Sound.reset(new NamedSoundBank(Dir, {"SFX/WOAHNELI", "SFX/BONEBITE"}));
+        lua_tinker::dostring(L, RAT_SCRIPT);
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         InputManager::GetSingleton()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]);
         Keys = Root::GetSingleton()->GetKeyBoard();
@@ -114,20 +109,10 @@ protected:
         writeClassSprite(RAT_SPRITE, ratSprite());
         Level.Centre = vuz::core::vector2df(X, Y);
         Timer->SetCurrentTime(10000);
-
-        World.reset(new b2World(b2AABB(), b2Vec2(0.0f, 0.0f), false));
-        Ground.InitActorColBox();
-        Ground.CreatePhysics(World.get());
-        Ground.m_shapeProperties.m_owner = nullptr;
-        Other.InitActorColBox();
-        Other.CreatePhysics(World.get());
     }
 
     void TearDown() override
     {
-        Ground.DestroyPhysics(World.get());
-        Other.DestroyPhysics(World.get());
-        World.reset();
         Rats.clear();
         Heroes.List.clear();
         SAFE_DELETE(InputManager::Instance());
@@ -219,25 +204,12 @@ protected:
     // A touch of level geometry (or of another actor) with the normal's y.
     void touch(CActor& actor, float ny, bool ground = true, float separation = -4.0f)
     {
-        b2Shape* shape = ground ? Ground.m_shape : Other.m_shape;
-        b2ContactPoint point;
-        point.shape1 = actor.m_shape;
-        point.shape2 = shape;
-        point.normal = b2Vec2(0.0f, ny);
-        point.separation = separation;
-        actor.CheckCollision(shape, &point);
+        Contacts.touch(actor, ny, separation, ground);
     }
     void land(CActor& actor) { touch(actor, -1.0f); }
 
-    void press(int gameKey) { Keys->PressKey(rawOf(gameKey)); }
-    void release(int gameKey) { Keys->ReleaseKey(rawOf(gameKey)); }
-    static unsigned char rawOf(int gameKey)
-    {
-        for (const KeyListEntry& entry : KEY_LIST)
-            if (entry.mask == gameKey)
-                return entry.rawCode;
-        return 0;
-    }
+    void press(int gameKey) { Keys->PressKey(rawKeyOf(gameKey)); }
+    void release(int gameKey) { Keys->ReleaseKey(rawKeyOf(gameKey)); }
     // A key pressed in one frame, and let go after it.
     void tap(CActor& actor, int gameKey)
     {
@@ -281,16 +253,14 @@ protected:
         return n;
     }
 
-    std::unique_ptr<StartedSoundManager> Sound;
+    std::unique_ptr<NamedSoundBank> Sound;
     std::vector<std::string> Played;
     Keyboard* Keys = nullptr;
     RatLevel Level;
     LevelHeroes Heroes;
     std::vector<std::unique_ptr<RunIntoActor>> Met;
     std::vector<std::unique_ptr<CBigMouse>> Rats;
-    std::unique_ptr<b2World> World;
-    TaggedActor Ground;
-    TaggedActor Other;
+    GroundContacts Contacts;
 };
 
 } // namespace test
