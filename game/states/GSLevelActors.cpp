@@ -43,6 +43,8 @@
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
+#include "ai/underwater/submarine/CSubmarine.h"
+#include "ai/underwater/valve/CValve.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -85,11 +87,13 @@ enum ClassId
     CLASS_WHEEL = 39,
     CLASS_BUNGEE_WORM = 48,
     CLASS_FIRE = 49,
+    CLASS_SUBMARINE = 50,
     CLASS_BOMB_CAT = 51,
     CLASS_WEIRD_MOUTH = 52,
     CLASS_SKARNIX_PILLAR = 53,
     CLASS_SKARNIX_PLATFORM = 56,
     CLASS_ARMOR = 54,
+    CLASS_VALVE = 59,
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
@@ -143,6 +147,10 @@ CActor* CreateActor(int classId)
         return new CWheel();
     case CLASS_FIRE:
         return new CFireActor();
+    case CLASS_SUBMARINE:
+        return new CSubmarine();
+    case CLASS_VALVE:
+        return new CValve();
     case CLASS_BOMB_CAT:
         return new CBombCat();
     case CLASS_WEIRD_MOUTH:

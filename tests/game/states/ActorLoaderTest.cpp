@@ -26,6 +26,8 @@
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
+#include "ai/underwater/submarine/CSubmarine.h"
+#include "ai/underwater/valve/CValve.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -506,6 +508,41 @@ TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimati
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the rat dropped, the level goes on";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1);
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+}
+
+TEST_F(LevelActors, TheSubmarineAndItsValveAreBuiltWithTheGamesSpritesOrLeftOutWithoutThem)
+{
+    ActorRecordFields valveRecord = record(59);
+    valveRecord[CValve::RECORD_VALVE_MAX_CHARGE_COUNT] = 5;
+    const std::string file = writePacked("submarine.bin", {record(50), valveRecord});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's submarine and valve load";
+    CSubmarine* submarine = nullptr;
+    CValve* valve = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        submarine = submarine ? submarine : dynamic_cast<CSubmarine*>(Level->m_actors[i]);
+        valve = valve ? valve : dynamic_cast<CValve*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(submarine, nullptr);
+    ASSERT_NE(valve, nullptr);
+    EXPECT_TRUE(submarine->IsAvaliable());
+    EXPECT_GT(submarine->GetNumAnimations(), +CSubmarine::ANIM_CRASH) << "the hull and the crash";
+    ASSERT_NE(submarine->m_pLeftEngine, nullptr);
+    EXPECT_GT(submarine->m_pLeftEngine->GetNumAnimations(), +CSubmarine::JET_DYING) << "the jets' four";
+    EXPECT_EQ(valve->GetMaxChargeCount(), 5);
+    EXPECT_FALSE(valve->HasCollision());
+
+    // A jet sprite without its four animations drops the submarine alone.
+    renewLevel();
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("broken_jet.bsprite", std::string(broken.begin(), broken.end()));
+    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_underwater/submarine_jet.bsprite",
+                                                            sprite.c_str(), false),
+              nullptr);
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the submarine dropped, the level goes on";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 59);
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
