@@ -42,4 +42,13 @@ inline ConfigTable configTable(const std::string& expression)
     return out;
 }
 
+// What the hero's damage table gives the enemy attack of that key; -1 when
+// it has no such number.
+inline double attackHeroDamage(const std::string& key)
+{
+    const ConfigTable attacks = configTable("weapon_damage_table().attackhero");
+    const auto found = attacks.Numbers.find(key);
+    return found == attacks.Numbers.end() ? -1.0 : found->second;
+}
+
 } // namespace test

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
 using namespace contentgen;
 
@@ -71,16 +71,11 @@ TEST(HerculesContent, TheScriptGivesTheCatItsNineNumbersAndItsPunchADamage)
     EXPECT_GT(t.Numbers.at("HERCULES_PATROL_RANGE"), 0.0);
     EXPECT_GT(t.Numbers.at("HERCULES_DEFENCE_TIME"), 0.0);
     EXPECT_GT(t.Numbers.at("HERCULES_G"), 0.0);
-    const test::ConfigTable damage = test::configTable("weapon_damage_table().attackhero");
-    ASSERT_EQ(damage.Numbers.count("hercules"), 1u);
-    EXPECT_GT(damage.Numbers.at("hercules"), 0);
+    EXPECT_GT(test::attackHeroDamage("hercules"), 0.0);
 }
 
 TEST(HerculesContent, BothUnderwaterBanksHoldItsBlockItsWindUpAndItsPunch)
 {
-    for (const char* level : {"underWater_1", "underWater_2"}) {
-        const std::set<std::string> bank = test::levelBankSounds(level);
-        for (const char* sound : {"SFX/PYOONG", "SFX/BIGMON2", "SFX/BONK8"})
-            EXPECT_EQ(bank.count(sound), 1u) << level << " lacks " << sound;
-    }
+    EXPECT_EQ(test::soundsMissingFrom({"underWater_1", "underWater_2"}, {"SFX/PYOONG", "SFX/BIGMON2", "SFX/BONK8"}),
+              std::vector<std::string>());
 }

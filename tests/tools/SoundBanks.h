@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -30,6 +31,20 @@ inline std::set<std::string> levelBankSounds(const std::string& level)
                 sounds.insert(lua_tostring(L, -1));
     lua_close(L);
     return sounds;
+}
+
+// Each sound of the list that a level's bank lacks, as "level: sound".
+inline std::vector<std::string> soundsMissingFrom(const std::vector<std::string>& levels,
+                                                  const std::vector<std::string>& sounds)
+{
+    std::vector<std::string> missing;
+    for (const std::string& level : levels) {
+        const std::set<std::string> bank = levelBankSounds(level);
+        for (const std::string& sound : sounds)
+            if (!bank.count(sound))
+                missing.push_back(level + ": " + sound);
+    }
+    return missing;
 }
 
 } // namespace test
