@@ -11,6 +11,7 @@
 
 #include "ai/framework/ISubmarine.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/underwater/submarine/CSubmarine.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/draw2d/Graphics.h"
@@ -298,6 +299,35 @@ TEST_F(Hud, CountdownsShowWholeSecondsRoundedUp)
         written(drawn(display), FontManager::FONT_TITLE, TITLE_FONT_SHEET);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, L"5");
+}
+
+TEST_F(Hud, ARiddenSubmarinesTimeIsCountedOnTheLevelsFirstHud)
+{
+    UInterface* first = new UInterface(0);
+    UInterface* second = new UInterface(1);
+    ASSERT_TRUE(first->Load());
+    ASSERT_TRUE(second->Load());
+    Level->m_huds.push_back(first);
+    Level->m_huds.push_back(second);
+    CSubmarine submarine;
+    submarine.m_ticker = 12345.0f;
+    IActorLevel* level = Level;
+    level->StartSubmarineTicker(&submarine);
+    ASSERT_EQ(first->GetSubmarines().size(), 1u);
+    EXPECT_EQ(first->GetSubmarines()[0], static_cast<ISubmarine*>(&submarine));
+    EXPECT_TRUE(second->GetSubmarines().empty());
+    std::vector<Written> texts = written(drawn(*first), FontManager::FONT_TITLE, TITLE_FONT_SHEET);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"13");
+
+    // It follows the submarine's own time.
+    submarine.m_ticker = 2500.0f;
+    texts = written(drawn(*first), FontManager::FONT_TITLE, TITLE_FONT_SHEET);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"3");
+
+    level->EndSubmarineTicker(&submarine);
+    EXPECT_TRUE(first->GetSubmarines().empty());
 }
 
 TEST_F(Hud, ACountdownStandsAtTheSecondPlaceInAOnePlayerGame)
