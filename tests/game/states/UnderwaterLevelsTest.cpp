@@ -1,9 +1,10 @@
 // The underwater world's levels in the generated level table: both keep
 // their places and titles and play their own files with the underwater
 // music and banks, and only they give off bubbles. The first holds the
-// vehicle exit over its far landing before the level's end; the second's
-// boss trigger names its rat, and its hero starts on the shelf over the
-// rat's den.
+// submarine, its two valves, its cat, and the vehicle exit over its far
+// landing before the level's end; the second's boss trigger names its rat,
+// its balloon creature, squirrels and cat, and its hero starts on the shelf
+// over the rat's den.
 
 #include "states/GSLevel.h"
 
@@ -14,12 +15,19 @@
 #include "ai/framework/triggers/CTriggerBoss.h"
 #include "ai/framework/triggers/CTriggerLevelEnd.h"
 #include "ai/framework/triggers/CTriggerVehicleExit.h"
+#include "ai/junkyard/balloon/CBalloon.h"
+#include "ai/underwater/cat/CHercules.h"
+#include "ai/underwater/rat/CBigMouse.h"
+#include "ai/underwater/squirrel/CSquirrel.h"
+#include "ai/underwater/submarine/CSubmarine.h"
+#include "ai/underwater/valve/CValve.h"
 #include "states/Game.h"
 
 #include "game/states/GeneratedLevelsFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -90,7 +98,7 @@ TEST_F(UnderwaterLevels, OnlyTheUnderwaterLevelsGiveOffBubbles)
     }
 }
 
-TEST_F(UnderwaterLevels, TheFirstHasItsVehicleExitOverTheFarLandingBeforeTheEnd)
+TEST_F(UnderwaterLevels, TheFirstHoldsItsSubmarineValvesAndCatAndItsVehicleExitBeforeTheEnd)
 {
     ASSERT_TRUE(playPastTheTutorial(UNDER_THE_SEA));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
@@ -102,6 +110,16 @@ TEST_F(UnderwaterLevels, TheFirstHasItsVehicleExitOverTheFarLandingBeforeTheEnd)
     EXPECT_EQ(exit->m_tag, TQ_MESSAGE_TAG_VEHICLE_EXIT);
     EXPECT_GE(end->m_rect.UpperLeftCorner.X, exit->m_rect.LowerRightCorner.X);
 
+    // Its actors: the submarine, a valve of five seconds and one of the
+    // submarine's own limit, and a muscle cat.
+    EXPECT_EQ(actorsOf<CSubmarine>().size(), 1u);
+    std::vector<int> counts;
+    for (const CValve* valve : actorsOf<CValve>())
+        counts.push_back(valve->GetMaxChargeCount());
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<int>{-1, 5}));
+    EXPECT_EQ(actorsOf<CHercules>().size(), 1u);
+
     // The hero stands on the shore, and the view keeps to the level's area.
     frames(50);
     EXPECT_NEAR(Level->m_mainPlayers[0]->m_pos.Y, 584.0f, 1.0f);
@@ -111,14 +129,19 @@ TEST_F(UnderwaterLevels, TheFirstHasItsVehicleExitOverTheFarLandingBeforeTheEnd)
     EXPECT_FALSE(IsResourceError());
 }
 
-TEST_F(UnderwaterLevels, TheSecondsBossTriggerNamesItsRatAndItsHeroStartsOnTheShelf)
+TEST_F(UnderwaterLevels, TheSecondsBossTriggerNamesItsRatAmongItsActorsAndItsHeroStartsOnTheShelf)
 {
     ASSERT_TRUE(playPastTheTutorial(THE_DEEP));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
     ASSERT_EQ(Level->m_triggers.size(), 2u);
     const CTriggerBoss* door = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(door, nullptr);
-    EXPECT_EQ(door->m_bossId, 20);
+    const std::vector<CBigMouse*> rats = actorsOf<CBigMouse>();
+    ASSERT_EQ(rats.size(), 1u);
+    EXPECT_EQ(door->m_bossId, rats[0]->m_id);
+    EXPECT_EQ(actorsOf<CBalloon>().size(), 1u);
+    EXPECT_EQ(actorsOf<CSquirrel>().size(), 2u);
+    EXPECT_EQ(actorsOf<CHercules>().size(), 1u);
     EXPECT_NE(dynamic_cast<const CTriggerLevelEnd*>(Level->m_triggers[1]), nullptr);
     frames(50);
     EXPECT_NEAR(Level->m_mainPlayers[0]->m_pos.Y, 404.0f, 1.0f) << "on the shelf";
