@@ -21,7 +21,7 @@ namespace test {
 class InfoPagesTest : public MainMenuTest
 {
 protected:
-    // The information page's rows, logic y of their labels' middles.
+    // The information page's rows.
     static constexpr int HELP_ROW = 0;
     static constexpr int LINK_ROW = 1;
     static constexpr int CREDITS_ROW = 2;
