@@ -16,6 +16,7 @@ local FYRN2 = "data/level/fyrn2/"
 local UNDERWATER1 = "data/level/underwater1/"
 local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
+local BUNGEE = "data/level/bungee/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -69,14 +70,26 @@ end
 -- A level on the first level's files, sounds and size under its own name
 -- and title: the first level itself, and each level whose world is not built
 -- yet, so that every level the menus offer can be entered. A world replaces
--- its entries. The space races and the bungee rounds keep the normal type
--- until the ships, the rival and the bungee hero exist: a race or bungee
--- level without them cannot be played.
+-- its entries. The space races keep the normal type until the ships and the
+-- rival exist: a race without them cannot be played.
 local function OnScrapvaleFiles(en_name, menu_title, ltype)
     return LevelOf(SCRAPVALE, en_name, menu_title, {
         ltype = ltype or 1,
         bonus = SCRAPVALE .. "bonus.xml",
         rightFringe = 4000,
+        pass_time_threshold = 180000,
+    })
+end
+
+-- A round of the bungee canyon: a bungee level on the canyon's files, with
+-- the round's own sound bank.
+local function BungeeRound(en_name, menu_title)
+    return LevelOf(BUNGEE, en_name, menu_title, {
+        ltype = 3,
+        bg_sound = "m_bungee",
+        sound_file = en_name:gsub("^@", ""),
+        rightFringe = 2020,
+        bottomFringe = 9300,
         pass_time_threshold = 180000,
     })
 end
@@ -145,9 +158,12 @@ LEVELS = {
         pass_time_threshold = 180000,
     }),
     OnScrapvaleFiles("space_3", "Space Race 3"),
-    OnScrapvaleFiles("bungee_01", "Bungee: Round 1"),
-    OnScrapvaleFiles("@bungee_02", "Bungee: Round 2"),
-    OnScrapvaleFiles("@bungee_03", "Bungee: Round 3"),
+    -- The bungee canyon: three rounds on the same files, one level each, so
+    -- that a restart begins the round being played. The opponent's third
+    -- lost rope wins the world and leads to the next race.
+    BungeeRound("bungee_01", "Bungee: Round 1"),
+    BungeeRound("@bungee_02", "Bungee: Round 2"),
+    BungeeRound("@bungee_03", "Bungee: Round 3"),
     OnScrapvaleFiles("space_4", "Space Race 4"),
     OnScrapvaleFiles("lab_01", "The Lab"),
     OnScrapvaleFiles("@lab_02", "Lab Corridors"),

@@ -73,7 +73,7 @@ TEST(Generator, WritesTheProjectDataFolder)
     EXPECT_GT(report.musicFiles, 0);
     EXPECT_GT(report.spriteFiles, 0);
     EXPECT_GE(report.spriteImages, report.spriteFiles);
-    EXPECT_EQ(report.pictureFiles, 15);
+    EXPECT_EQ(report.pictureFiles, 16);
     EXPECT_EQ(report.fontFiles, 5);
     EXPECT_GT(report.backgroundFiles, 0);
     EXPECT_GE(report.backgroundImages, report.backgroundFiles);
