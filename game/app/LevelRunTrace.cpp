@@ -1,5 +1,8 @@
 #include "app/LevelRunTrace.h"
 
+#include "ai/bungee/mouth/CWeirdMouth.h"
+#include "ai/bungee/snot/CSnot.h"
+#include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/framework/BulletShell.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CEffect.h"
@@ -77,8 +80,10 @@ void LevelRunTrace::FrameDrawn()
     if (m_playTrace && !steps.empty())
         std::fprintf(stderr, "level: frame %d steps: %s; camera %.1f %.1f view %d %d\n", m_frame, steps.c_str(),
                      level->m_camera.m_x, level->m_camera.m_y, level->GetCameraWidth(), level->GetCameraHeight());
-    if (m_playTrace)
+    if (m_playTrace) {
         TraceHero(level);
+        TraceBungee(level);
+    }
 }
 
 void LevelRunTrace::TraceStateChange()
@@ -154,4 +159,34 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
                  hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u, ShellsInFlight(hero),
                  AvailablePickups(level, false), AvailablePickups(level, true), bound ? bound->m_classId : -1,
                  bound ? bound->m_curAnim : -1, bound ? bound->m_pos.X : 0.0f, bound ? bound->m_pos.Y : 0.0f);
+}
+
+void LevelRunTrace::TraceBungee(const GSLevel* level) const
+{
+    CBungeeWorm* hero = dynamic_cast<CBungeeWorm*>(level->GetMainPlayer(0));
+    if (!hero)
+        return;
+    CSnot* opponent = nullptr;
+    const CWeirdMouth* mouth = nullptr;
+    for (unsigned i = 0; i < level->m_actors.size(); ++i) {
+        if (CSnot* snot = dynamic_cast<CSnot*>(level->m_actors[i]))
+            opponent = snot;
+        if (const CWeirdMouth* found = dynamic_cast<const CWeirdMouth*>(level->m_actors[i]))
+            mouth = found;
+    }
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    std::fprintf(stderr,
+                 "bungee: frame %d round %d time %u hero phase %d anim %d at %.1f %.1f v %.1f %.1f damage %d cut %d "
+                 "lives %d removed %d",
+                 m_frame, level->m_round, timer ? timer->GetCurrentTime() : 0u, hero->GetPhase(), hero->m_curAnim,
+                 hero->m_pos.X, hero->m_pos.Y, hero->m_v.X, hero->m_v.Y, hero->GetDamageStage(),
+                 hero->m_bHalfCut ? 1 : 0, hero->m_lives, hero->m_bRemoved ? 1 : 0);
+    if (opponent)
+        std::fprintf(stderr, "; opponent phase %d anim %d at %.1f %.1f hp %d spin %d drops %d active %d",
+                     opponent->m_nPhase, opponent->m_curAnim, opponent->m_pos.X, opponent->m_pos.Y, opponent->GetHP(),
+                     opponent->m_bSpinning ? 1 : 0, opponent->m_nDropCount, opponent->m_bActive ? 1 : 0);
+    if (mouth)
+        std::fprintf(stderr, "; mouth anim %d aframe %d at %.1f %.1f active %d", mouth->m_curAnim,
+                     mouth->m_curAFrame, mouth->m_pos.X, mouth->m_pos.Y, mouth->m_bActive ? 1 : 0);
+    std::fprintf(stderr, "\n");
 }

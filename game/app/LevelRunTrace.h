@@ -13,10 +13,11 @@ class GSLevel;
 // camera stands, a line on the first main player (its state number,
 // animation, position, speed, ground kinds, standing, lives, whether it is
 // drawn, the game clock, its spent cartridges in flight and the level's
-// pickups left to take), and a line for each sound effect started; a change of
-// the game state on top gets a line with the game clock, the level played and
-// the level to be played next (-1 for none), and each start and stop of the
-// music a line with the game clock.
+// pickups left to take), in a bungee level a line on the bungee hero, the
+// opponent and the water monster, and a line for each sound effect started; a
+// change of the game state on top gets a line with the game clock, the level
+// played and the level to be played next (-1 for none), and each start and
+// stop of the music a line with the game clock.
 //
 // A run from the start screens (fromStart) counts every frame, level or not;
 // otherwise only the frames that have a level are counted.
@@ -33,6 +34,9 @@ public:
 
 private:
     void TraceHero(const GSLevel* level) const;
+    // In a bungee level: the bungee hero's rope, the opponent and the water
+    // monster.
+    void TraceBungee(const GSLevel* level) const;
     void TraceStateChange();
     void TraceMusic();
 

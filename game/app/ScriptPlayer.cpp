@@ -7,6 +7,8 @@
 #include "common/runtime/UniqueTimer.h"
 #include "core/orientation.h"
 #include "device/VuzDevice.h"
+#include "states/GSLevel.h"
+#include "states/Game.h"
 #include "video/IVideoDriver.h"
 
 #include <SDL.h>
@@ -85,6 +87,11 @@ void ScriptPlayer::DrawOverFrame()
         m_pad->Release();
         m_pad->Init();
     }
+    // It shows the buttons the level's own pad has (the bungee or vehicle
+    // buttons), not a second set over them.
+    const GSLevel* level = Game::GetCurLevel();
+    if (level && level->m_pad && level->m_pad->GetButtonMode() != m_pad->GetButtonMode())
+        m_pad->SetButtonMode(static_cast<BUTTON_MODE>(level->m_pad->GetButtonMode()));
     // As a level draws its pad: on top, in the screen pass.
     GFX_StartUIRender();
     m_pad->Update();
