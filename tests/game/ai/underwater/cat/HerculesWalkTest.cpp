@@ -78,8 +78,8 @@ TEST_F(HerculesWalk, ItWalksRightFromItsSpawnPointAtTheSpeedOfTheDifficulty)
     } cases[] = {{0, 60.0f}, {1, 80.0f}, {2, 110.0f}, {3, 90.0f}, {4, 90.0f}, {-1, 90.0f}};
     for (const auto& c : cases) {
         Level.Difficulty = c.difficulty;
-        EXPECT_EQ(CHercules::GetPatrolSpeed(), c.speed) << c.difficulty;
         CHercules& cat = active();
+        EXPECT_EQ(CHercules::GetPatrolSpeed(), c.speed) << c.difficulty;
         EXPECT_EQ(cat.GetCurrentState(), CHerculesStateInit::GetSingletonPtr());
         frame(cat, 100);
         EXPECT_EQ(cat.GetCurrentState(), CHerculesStatePatrol::GetSingletonPtr()) << "after one update";
