@@ -17,6 +17,7 @@ set(LAYERS
   "game/ai/fire|ai/fire/"
   "game/ai/bungee|ai/bungee/"
   "game/ai/underwater|ai/underwater/"
+  "game/ai/planet|ai/planet/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
