@@ -91,14 +91,14 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
     finishedFirst.firstBestTime = 65000;
     dir.write("game.sav", progressFile(finishedFirst));
 
-    const char* const pictures[] = {"settings_page.png", "settings_sound.png", "settings_controls.png",
-                                    "settings_language.png"};
+    const char* const pictures[] = {"settings_page.png", "settings_sound.png", "settings_controls_fixed.png",
+                                    "settings_controls.png", "settings_language.png"};
     for (const char* picture : pictures)
         std::filesystem::remove(TempDir::outputDir() + "/" + picture);
     const std::string script = tap(1500, MAIN_SETTINGS_ROW) + tap(2600, BANNER_SWITCH)
                                + shot(3200, "settings_page.png") + tap(3300, SOUND_ROW) + dragMusic(4300)
                                + shot(5300, "settings_sound.png") + tap(5400, BACK_BUTTON)
-                               + tap(6000, CONTROLS_ROW) + tap(6900, FLOATING_SCHEME)
+                               + tap(6000, CONTROLS_ROW) + shot(6800, "settings_controls_fixed.png") + tap(6900, FLOATING_SCHEME)
                                + shot(7400, "settings_controls.png") + tap(7500, BACK_BUTTON)
                                + tap(8100, LANGUAGE_ROW) + shot(9000, "settings_language.png")
                                + tap(9100, BACK_BUTTON) + "at 10000 quit\n";
@@ -125,9 +125,10 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
 
     Picture settings = load("settings_page.png");
     Picture sound = load("settings_sound.png");
+    Picture fixedScheme = load("settings_controls_fixed.png");
     Picture controls = load("settings_controls.png");
     Picture language = load("settings_language.png");
-    ASSERT_TRUE(settings && sound && controls && language);
+    ASSERT_TRUE(settings && sound && fixedScheme && controls && language);
 
     // The title at the top left; OFF after the tap on the switch.
     expectSettingsPage(settings.get(), 0, "settings_page.png");
@@ -142,7 +143,7 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
     EXPECT_GT(countIn(sound.get(), 160, 211, 260, 8, isBarGreen), 260 * 8 * 2 / 3) << "effects in full";
 
     // The tilt slider half way; both schemes' buttons, the floating one's
-    // ringed in gold.
+    // ringed in gold after the tap on it.
     EXPECT_GT(countIn(controls.get(), 0, 30, 110, 16, isTitleCyan), 60) << "CONTROLS";
     EXPECT_GT(countIn(controls.get(), 150, 73, 170, 18, isBright), 100) << "TILT SENSITIVITY";
     EXPECT_GT(countIn(controls.get(), 145, 197, 180, 18, isBright), 100) << "CONTROL SCHEME";
@@ -152,6 +153,9 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
         EXPECT_GT(countIn(controls.get(), left + 8, 230, 44, 45, isColourful), 40) << "the pad in small at " << left;
     EXPECT_GT(countIn(controls.get(), 319, 211, 62, 74, isRingGold), 300) << "the floating stick's ring";
     EXPECT_LT(countIn(controls.get(), 229, 211, 62, 74, isRingGold), 10) << "no ring on the fixed stick";
+    // Before the tap the fixed stick, a first run's scheme, had the ring.
+    EXPECT_GT(countIn(fixedScheme.get(), 229, 211, 62, 74, isRingGold), 300) << "the fixed stick's ring";
+    EXPECT_LT(countIn(fixedScheme.get(), 319, 211, 62, 74, isRingGold), 10) << "no ring on the floating stick";
 
     // The six flags, English pressed.
     EXPECT_GT(countIn(language.get(), 0, 30, 110, 16, isTitleCyan), 60) << "LANGUAGE";
