@@ -789,3 +789,42 @@ function submarine_params()
         SUBMARINE_WORM_BUBBLE_OFFSET_Y = -70,
     }
 end
+
+-- The planet levels' UFO: its chasing speed at the start of each chase and
+-- while it touches its target, and its growth per second (px/s, px/s^2);
+-- where it chases, px below its target's feet (negative: above him); its
+-- climb after the beam and its fall after a hit (px/s); how far above its
+-- target the climb ends (px).
+function ufo_params()
+    return {
+        UFO_PURSUE_SPEED = 200,
+        UFO_PURSUE_OFFSET_Y = -150,
+        UFO_PURSUE_ACCE_SPEED = 300,
+        UFO_RISE_SPEED = 80,
+        UFO_FALLDOWN_SPEED = 700,
+        UFO_RISE_HEIGHT = 300,
+    }
+end
+
+-- The planet levels' meteor shower (ms): its length; the first time between
+-- two stones, its shrinking at each stone and its least; the waves of
+-- little, middle and big stones, each a start and a length, the second
+-- waves of middle and little ones; a new stone's speed (px/s).
+function meteor_params()
+    return {
+        METEOR_STONE_TIME = 9000,
+        METEOR_STONE_INTERVAL = 500,
+        METEOR_STONE_INTERVAL_DAMPING = 50,
+        METEOR_STONE_MIN_INTERVAL = 50,
+        METEOR_STONE_SIN_PARAM_LITTLE = 4000,
+        METEOR_MIDDLE_STONE_START = 1000,
+        METEOR_STONE_SIN_PARAM_MIDDLE = 5000,
+        METEOR_BIG_STONE_START = 3000,
+        METEOR_STONE_SIN_PARAM_BIG = 5000,
+        METEOR_MIDDLE_STONE_SECOND_START = 6000,
+        METEOR_STONE_SIN_SCONED_MIDDLE = 2000,
+        METEOR_LITTLE_STONE_SECOND_START = 7000,
+        METEOR_STONE_SIN_SCONED_LITTLE = 2000,
+        METEOR_STONE_SPEED = 1500,
+    }
+end
