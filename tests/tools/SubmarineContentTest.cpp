@@ -93,8 +93,15 @@ TEST(SubmarineContent, TheJetsPlayTheirFourAnimationsAboutTheirPivot)
     EXPECT_FALSE(s.Sheets.empty());
 }
 
-TEST(SubmarineContent, TheValvesChargePointStandsAboveItsFoot)
+TEST(SubmarineContent, TheValvesChargePointStandsHighEnoughForTheDockedSubmarineToClearTheFloor)
 {
+    // The docked submarine's circle: its radius a quarter of its hull box's
+    // width and height, about the docking box's centre on the charge point.
+    const test::LoadedSprite hull = test::loadProjectSprite("2d/lv_underwater/submarine.bsprite");
+    ASSERT_FALSE(hull.Sprite.Frames.empty());
+    ASSERT_FALSE(hull.Sprite.Frames[0].Rects.empty());
+    const SpriteRect& body = hull.Sprite.Frames[0].Rects[0];
+    const int radius = (body.Right - body.Left + body.Bottom - body.Top) / 4;
     const test::LoadedSprite s = test::loadProjectSprite("2d/lv_underwater/valve.bsprite");
     ASSERT_FALSE(s.File.empty());
     EXPECT_EQ(checkSprite(s.Sprite), "");
@@ -103,7 +110,7 @@ TEST(SubmarineContent, TheValvesChargePointStandsAboveItsFoot)
         ASSERT_FALSE(frame->Rects.empty()) << "a step without the box the submarine docks at";
         const SpriteRect& box = frame->Rects[0];
         EXPECT_TRUE(box.Left < 0 && box.Right > 0) << "centred on its foot";
-        EXPECT_LT((box.Top + box.Bottom) / 2, 0) << "the charge point above the sea bed";
+        EXPECT_LT((box.Top + box.Bottom) / 2 + radius, 0) << "the docked submarine above the sea bed";
         EXPECT_EQ(box.Bottom, 0) << "standing on its position";
     }
     EXPECT_FALSE(s.Sheets.empty());
