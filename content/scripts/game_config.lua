@@ -753,6 +753,38 @@ function squirrel()
     }
 end
 
+-- The companion of the planet levels: its walk, the jump away from the whip,
+-- the throws of a seesaw (px/s), its flying form's speeds (px/s), how high
+-- above its start it transforms and the band it hovers in above the hero
+-- (px), the world y the carrying flight levels out at, where it says goodbye
+-- from the door (px), how long a shot lays it down (ms), and the world x it
+-- carries the hero back to, rising, the largest one left of it.
+function woffel_params()
+    return {
+        WOFFEL_MOVE_SPEED_X = 100.0,
+        WOFFEL_JUMP_SPEED_X = 200.0,
+        WOFFEL_JUMP_SPEED_Y = 1300.0,
+        WOFFEL_SPRING_SPEED_Y = 1500.0,
+        WOFFEL_SEESAW_SPEED_X = 150.0,
+        WOFFEL_SEESAW_SPEED_Y = 1500.0,
+        WOFFEL_CHANGE_UP_SPEED_Y = 800.0,
+        WOFFEL_CHANGE_MOVE_SPEED_X = 800.0,
+        WOFFEL_CHANGE_MOVE_SPEED_Y = 400.0,
+        WOFFEL_SPIT_MOVE_SPEED_Y = 200.0,
+        WOFFEL_CHANGE_RANGE_Y = 150.0,
+        WOFFEL_MOVE_RANGE_UP = 40.0,
+        WOFFEL_MOVE_RANGE_DOWN = 5.0,
+        WOFFEL_GRAB_RANGE_UP = 200.0,
+        WOFFEL_BYE_POS_X = 0.0,
+        WOFFEL_BYE_POS_Y = -100.0,
+        WOFFEL_FALL_DOWN_TIME = 2000.0,
+        WOFFEL_GRAB_BACK_X_1 = 300.0,
+        WOFFEL_GRAB_BACK_X_2 = 1500.0,
+        WOFFEL_GRAB_BACK_X_3 = 2800.0,
+        WOFFEL_GRAB_BACK_X_4 = 4200.0,
+    }
+end
+
 -- The big rat of the underwater levels: its speed walking out from its door
 -- and carrying a rider (px/s), its speed running off at the end of its run
 -- (px/s), and how long (ms) it stays behind its door once it is opened.
