@@ -29,6 +29,8 @@ function actor_maxhp()
         -- The bungee opponent loses one per frame against a wall, as its
         -- rope takes one of its nine damages.
         SNOT = 9,
+        -- The planet levels' machine: five lashes of the whip.
+        MACHINE = 100,
     }
 end
 
@@ -819,6 +821,13 @@ function submarine_params()
         SUBMARINE_COLLISION_DAMAGE = 10,
         SUBMARINE_WORM_BUBBLE_OFFSET_X = 0,
         SUBMARINE_WORM_BUBBLE_OFFSET_Y = -70,
+    }
+end
+
+-- The planet levels' carnivorous plant: how long a hit makes it flinch (ms).
+function plant_params()
+    return {
+        PLANT_HURT_TIME = 2000,
     }
 end
 
