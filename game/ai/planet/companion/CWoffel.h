@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/TQMessagePack.h"
 #include "core/vuzArray.h"
 
 class CMessagePool;
@@ -43,7 +44,7 @@ extern const float WOFFEL_CHANGE_MOVE_MINI_X;
 class CWoffel : public CActor
 {
 public:
-    static const int CLASS_ID = 80;
+    static constexpr int CLASS_ID = 80;
 
     enum Anim
     {
@@ -69,18 +70,18 @@ public:
     };
 
     // Posted with the companion's tag.
-    static const int SUB_TO_HOOK = 1024;
-    static const int SUB_CAPTURE = 1024;
-    static const int SUB_RELEASE = 2048;
-    static const int SUB_TO_PLANT = -1;
+    static constexpr int SUB_TO_HOOK = 1024;
+    static constexpr int SUB_CAPTURE = 1024;
+    static constexpr int SUB_RELEASE = 2048;
+    static constexpr int SUB_TO_PLANT = -1;
     // Read: the hook's offer and the hero's answer to the capture.
-    static const int SUB_HOOK_OFFER = 1024;
-    static const int SUB_HERO_ANSWER = 1024;
+    static constexpr int SUB_HOOK_OFFER = 1024;
+    static constexpr int SUB_HERO_ANSWER = 1024;
     // From the door.
-    static const int SUB_DOOR_REACHED = 1;
-    static const int SUB_DOOR_CLOSED = 2;
+    static constexpr int SUB_DOOR_REACHED = 1;
+    static constexpr int SUB_DOOR_CLOSED = 2;
     // The most grab-back keys read from the table.
-    static const int MAX_GRAB_BACK_KEYS = 256;
+    static constexpr int MAX_GRAB_BACK_KEYS = 256;
 
     CWoffel();
     ~CWoffel() override;
@@ -125,6 +126,10 @@ public:
     void SetFallDownTime(float ms) { m_fallDownTime = ms; }
     // Jumps away from the followed hero unless a seesaw launched it.
     void ResetJumpSpeed();
+    // The first mailbox message of that tag sharing a bit with the mask, or null.
+    TQ_MESSAGE_PACK* GetMsg(TQ_MESSAGE_TAG tag, int mask);
+    // The actor that sent it; null for none.
+    static CActor* SenderOf(const TQ_MESSAGE_PACK* pack);
     // Posts a message with the companion's tag to another actor.
     void PostTo(CActor* receiver, int sub, int param1, int param2);
     // The mailbox (owned); null after Release.

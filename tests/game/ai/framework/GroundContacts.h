@@ -1,24 +1,29 @@
 #pragma once
 
 // Contacts in tests as the physics world hands them to an actor: a shape of
-// level ground (owned by no actor) and another actor's shape, in a world of
+// level ground (owned by no actor, of the ground's category) and another
+// actor's shape (of an actor body's category unless asked), in a world of
 // their own.
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/Physics.h"
 
 #include "game/ai/framework/ActorTestSupport.h"
 
 #include "b2Compat.h"
+
+#include <cstdint>
 
 namespace test {
 
 class GroundContacts
 {
 public:
-    GroundContacts() : World(b2AABB(), b2Vec2(0.0f, 0.0f), false)
+    explicit GroundContacts(std::uint16_t otherCategory = 1) : World(b2AABB(), b2Vec2(0.0f, 0.0f), false)
     {
         for (TaggedActor* box : {&Ground, &Other}) {
             box->InitActorColBox();
+            box->m_shapeDef->filter.categoryBits = box == &Ground ? PHY_BOX_TYPE_GROUND : otherCategory;
             box->CreatePhysics(&World);
         }
         Ground.m_shapeProperties.m_owner = nullptr;
