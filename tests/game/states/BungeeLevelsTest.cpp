@@ -24,32 +24,7 @@ namespace {
 const int FIRST_ROUND = 10;
 const int NEXT_RACE = 13;
 
-class BungeeLevels : public test::GeneratedLevels
-{
-protected:
-    template <class T> std::vector<T*> actorsOf() const
-    {
-        std::vector<T*> found;
-        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-            if (T* actor = dynamic_cast<T*>(Level->m_actors[i]))
-                found.push_back(actor);
-        return found;
-    }
-
-    // Played as GeneratedLevels::play, its tutorial picture let go of.
-    bool playPastTheTutorial(int index)
-    {
-        if (play(index))
-            return true;
-        if (!Level->m_bTutorialShowing)
-            return false;
-        Level->m_bTutorialShowing = false;
-        Level->m_bTutorialDone = true;
-        for (int i = 0; i < 5 && Level->m_loadingStep != -1; ++i)
-            frame();
-        return Level->m_loadingStep == -1 && !IsResourceError();
-    }
-};
+using BungeeLevels = test::GeneratedLevels;
 
 TEST_F(BungeeLevels, TheThreeRoundsStandAfterTheThirdRaceOnTheCanyonsFiles)
 {

@@ -50,15 +50,6 @@ const int WORM_ATTACK_WHIP = 0;
 class FireLevels : public test::GeneratedLevels
 {
 protected:
-    template <class T> std::vector<T*> actorsOf() const
-    {
-        std::vector<T*> found;
-        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-            if (T* actor = dynamic_cast<T*>(Level->m_actors[i]))
-                found.push_back(actor);
-        return found;
-    }
-
     // The first hero put there with the view over him: a hero is held
     // within the view.
     void moveTheHeroTo(float x, float y)

@@ -30,6 +30,7 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace test {
 
@@ -118,6 +119,16 @@ protected:
         for (int i = 0; i < 5 && Level->m_loadingStep != -1; ++i)
             frame();
         return Level->m_loadingStep == -1 && !IsResourceError();
+    }
+
+    // The level's actors of one class, in the level's order.
+    template <class T> std::vector<T*> actorsOf() const
+    {
+        std::vector<T*> found;
+        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+            if (T* actor = dynamic_cast<T*>(Level->m_actors[i]))
+                found.push_back(actor);
+        return found;
     }
 
     // One frame of the game: the keys' snapshot, the level's update and its

@@ -40,15 +40,6 @@ const int THE_DEEP = 8;
 class UnderwaterLevels : public test::GeneratedLevels
 {
 protected:
-    template <class T> std::vector<T*> actorsOf() const
-    {
-        std::vector<T*> found;
-        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-            if (T* actor = dynamic_cast<T*>(Level->m_actors[i]))
-                found.push_back(actor);
-        return found;
-    }
-
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
