@@ -45,6 +45,8 @@
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "ai/underwater/submarine/CSubmarine.h"
 #include "ai/underwater/valve/CValve.h"
+#include "ai/planet/meteor/CMeteor.h"
+#include "ai/planet/ufo/CUfo.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -106,6 +108,8 @@ enum ClassId
     CLASS_LUCENCY_WALL = 101,
     CLASS_SLIDE_PLATFORM = 102,
     CLASS_ROLL_UP_FAN = 112,
+    CLASS_UFO = 99,
+    CLASS_METEOR = 100,
 };
 
 const char* const XML_MARK = ".xml";
@@ -207,6 +211,10 @@ CActor* CreateActor(int classId)
         return new CSlidePlatform();
     case CLASS_ROLL_UP_FAN:
         return new CRollUpFan();
+    case CLASS_UFO:
+        return new CUfo();
+    case CLASS_METEOR:
+        return new CMeteor();
     default:
         return nullptr;
     }

@@ -28,6 +28,8 @@
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "ai/underwater/submarine/CSubmarine.h"
 #include "ai/underwater/valve/CValve.h"
+#include "ai/planet/meteor/CMeteor.h"
+#include "ai/planet/ufo/CUfo.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -777,6 +779,30 @@ TEST_F(LevelActors, TheBungeeHeroIsAMainPlayerLikeTheWalkingHeroAndStartsItsRope
         EXPECT_GE(hero->m_pIndicator->GetNumAnimations(), 4) << "the two players' arrows and rings";
         EXPECT_EQ(dynamic_cast<IBungeeHero*>(hero)->GetDamageStage(), 0) << "what the HUD reads";
     }
+}
+
+TEST_F(LevelActors, TheUfoAndTheMeteorShowerAreBuiltFromTheirRecordsWithTheGamesSprites)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("ufos.bin", {record(99), record(100)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's UFO and shower load";
+    CUfo* ufo = nullptr;
+    CMeteor* shower = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        ufo = ufo ? ufo : dynamic_cast<CUfo*>(Level->m_actors[i]);
+        shower = shower ? shower : dynamic_cast<CMeteor*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(ufo, nullptr);
+    EXPECT_EQ(ufo->m_classId, 99);
+    EXPECT_EQ(ufo->GetType(), TQ_MESSAGE_TAG_UFO);
+    EXPECT_GT(ufo->GetNumAnimations(), +CUfo::ANIM_FALL) << "the beam, flying, the burst and the fall";
+    ASSERT_NE(shower, nullptr);
+    EXPECT_EQ(shower->m_classId, 100);
+    EXPECT_EQ(shower->GetType(), TQ_MESSAGE_TAG_METEOR);
+    for (CAttachActor* stone : shower->m_stones) {
+        ASSERT_NE(stone, nullptr);
+        EXPECT_GT(stone->GetNumAnimations(), +CMeteor::ANIM_BREAK) << "three sizes and the break";
+    }
+    EXPECT_FALSE(shower->m_bActive) << "asleep until its trigger";
 }
 
 } // namespace
