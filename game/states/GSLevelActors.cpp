@@ -47,6 +47,8 @@
 #include "ai/underwater/valve/CValve.h"
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/planet/machine/CMachine.h"
+#include "ai/planet/plant/CPlant.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -110,6 +112,8 @@ enum ClassId
     CLASS_ROLL_UP_FAN = 112,
     CLASS_UFO = 99,
     CLASS_METEOR = 100,
+    CLASS_MACHINE = 95,
+    CLASS_PLANT = 96,
 };
 
 const char* const XML_MARK = ".xml";
@@ -177,6 +181,10 @@ CActor* CreateActor(int classId)
         return new CShadow();
     case CLASS_SQUIRREL:
         return new CSquirrel();
+    case CLASS_MACHINE:
+        return new CMachine();
+    case CLASS_PLANT:
+        return new CPlant();
     case CLASS_BIG_MOUSE:
         return new CBigMouse();
     case CLASS_GATE:

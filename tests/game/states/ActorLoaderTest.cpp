@@ -30,6 +30,8 @@
 #include "ai/underwater/valve/CValve.h"
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/planet/machine/CMachine.h"
+#include "ai/planet/plant/CPlant.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -485,6 +487,35 @@ TEST_F(LevelActors, TheSquirrelIsBuiltAloneFromItsRecordWithTheGamesSprite)
     ASSERT_NE(squirrel, nullptr);
     EXPECT_EQ(squirrel->m_classId, 36);
     EXPECT_GT(squirrel->GetNumAnimations(), +CSquirrel::ANIM_LAST_SLAM) << "idling, flinching and its slams";
+}
+
+TEST_F(LevelActors, ThePlantWithItsSplintersAndTheMachineAreBuiltWithTheGamesSprites)
+{
+    ActorRecordFields machineRecord = record(95);
+    machineRecord[CMachine::RECORD_LEFT_END] = 0;
+    machineRecord[CActor::RECORD_RIGHT_END] = 0;
+    ASSERT_TRUE(Level->LoadLayers(writePacked("planet.bin", {record(96), machineRecord}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's plant and machine load";
+    CPlant* plant = nullptr;
+    CMachine* machine = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        plant = plant ? plant : dynamic_cast<CPlant*>(Level->m_actors[i]);
+        machine = machine ? machine : dynamic_cast<CMachine*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(plant->GetType(), TQ_MESSAGE_TAG_PLANT);
+    EXPECT_GT(plant->GetNumAnimations(), +CPlant::ANIM_LAST_HEAVE) << "up to the last heave";
+    for (AnimObject2D* splinter : plant->m_pSplinter) {
+        ASSERT_NE(splinter, nullptr);
+        EXPECT_FALSE(splinter->m_visible);
+    }
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->GetType(), TQ_MESSAGE_TAG_MACHINE);
+    EXPECT_TRUE(machine->HasCollision());
+    EXPECT_GT(machine->GetMaxHP(), 0) << "from the enemies' table";
+    machine->UpdateMoveRange();
+    EXPECT_FLOAT_EQ(machine->m_leftRange, 500.0f);
+    EXPECT_FLOAT_EQ(machine->m_rightRange, 500.0f);
 }
 
 TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
