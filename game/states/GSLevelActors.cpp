@@ -42,6 +42,8 @@
 #include "ai/junkyard/wheel/CWheel.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
+#include "ai/planet/companion/CWoffel.h"
+#include "ai/planet/door/CWoffelDoor.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "ai/underwater/submarine/CSubmarine.h"
 #include "ai/underwater/valve/CValve.h"
@@ -101,12 +103,14 @@ enum ClassId
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
+    CLASS_WOFFEL = 80,
     CLASS_MOVE_HOOK = 81,
     CLASS_STAIR_SWITCH = 82,
     CLASS_SEESAW = 84,
     CLASS_FAN = 88,
     CLASS_TOWER = 89,
     CLASS_CHECK_POINT = 90,
+    CLASS_WOFFEL_DOOR = 94,
     CLASS_LUCENCY_WALL = 101,
     CLASS_SLIDE_PLATFORM = 102,
     CLASS_ROLL_UP_FAN = 112,
@@ -223,6 +227,10 @@ CActor* CreateActor(int classId)
         return new CUfo();
     case CLASS_METEOR:
         return new CMeteor();
+    case CLASS_WOFFEL:
+        return new CWoffel();
+    case CLASS_WOFFEL_DOOR:
+        return new CWoffelDoor();
     default:
         return nullptr;
     }
@@ -311,6 +319,9 @@ bool GSLevel::LoadActor(short* record)
         m_rebirthTimers.push_back(0.0f);
         ActivateActor(actor, true);
     }
+    // The door, the plant, the hook and the seesaws find the companion here.
+    if (classId == CLASS_WOFFEL)
+        m_woffel = actor;
 
     // Children first, each where its own depth puts it.
     for (CActor* child : actor->m_childActors) {

@@ -25,6 +25,8 @@
 #include "ai/junkyard/wheel/CWheel.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
+#include "ai/planet/companion/CWoffel.h"
+#include "ai/planet/door/CWoffelDoor.h"
 #include "ai/underwater/squirrel/CSquirrel.h"
 #include "ai/underwater/submarine/CSubmarine.h"
 #include "ai/underwater/valve/CValve.h"
@@ -221,7 +223,7 @@ TEST_F(LevelActors, ActivationFlagsCountPlayersAndDifficulties)
 TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
 {
     std::vector<ActorRecordFields> records;
-    for (short classId : {0, 16, 22, 23, 34, 80, 148, -3, 2000})
+    for (short classId : {0, 16, 22, 23, 34, 83, 148, -3, 2000})
         records.push_back(record(classId));
     records.push_back(record(1));
     const std::string file = writePacked("mixed.bin", records);
@@ -487,6 +489,26 @@ TEST_F(LevelActors, TheSquirrelIsBuiltAloneFromItsRecordWithTheGamesSprite)
     ASSERT_NE(squirrel, nullptr);
     EXPECT_EQ(squirrel->m_classId, 36);
     EXPECT_GT(squirrel->GetNumAnimations(), +CSquirrel::ANIM_LAST_SLAM) << "idling, flinching and its slams";
+}
+
+TEST_F(LevelActors, TheCompanionAndItsDoorAreBuiltWithTheGamesSpriteAndTheLevelKeepsTheCompanion)
+{
+    EXPECT_EQ(Level->GetCompanion(), nullptr);
+    ASSERT_TRUE(Level->LoadLayers(writePacked("companion.bin", {record(94), record(80)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's companion and door load";
+    CWoffelDoor* door = nullptr;
+    CWoffel* woffel = nullptr;
+    for (CActor* actor : {Level->m_actors[0], Level->m_actors[1]}) {
+        door = door ? door : dynamic_cast<CWoffelDoor*>(actor);
+        woffel = woffel ? woffel : dynamic_cast<CWoffel*>(actor);
+    }
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(woffel, nullptr);
+    EXPECT_EQ(Level->GetCompanion(), woffel);
+    EXPECT_EQ(woffel->GetNumAnimations(), 19) << "its forms and the door's two";
+    EXPECT_EQ(door->GetNumAnimations(), 19) << "the companion's sheet";
+    Level->ReleaseActors();
+    EXPECT_EQ(Level->GetCompanion(), nullptr) << "forgotten with the actors";
 }
 
 TEST_F(LevelActors, ThePlantWithItsSplintersAndTheMachineAreBuiltWithTheGamesSprites)
