@@ -5,6 +5,7 @@
 #include "ai/planet/meteor/CMeteor.h"
 
 #include "game/ai/framework/triggers/TriggerTestSupport.h"
+#include "game/ai/planet/meteor/MeteorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class MeteorTrigger : public test::TriggerTest
 
 TEST_F(MeteorTrigger, TheBossTriggerNamingTheShowersIdWakesIt)
 {
+    lua_tinker::dostring(L, test::METEOR_SCRIPT);
     CMeteor shower;
     shower.m_id = SHOWER_RECORD;
     World.Actors.push_back(&shower);
