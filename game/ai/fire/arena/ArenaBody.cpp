@@ -1,7 +1,7 @@
 #include "ai/fire/arena/ArenaBody.h"
 
 #include "ai/framework/CActor.h"
-#include "ai/framework/CActorState.h"
+#include "ai/framework/FloorContact.h"
 
 namespace {
 
@@ -53,15 +53,9 @@ void CreatePolygonBody(CActor& actor, b2World* world, const b2Vec2* corners, int
 
 bool PushOutOfGeometry(CActor& actor, b2Shape* other, const b2ContactPoint* point, float& ny)
 {
-    if (!other || !point)
+    if (!IsGroundContact(actor, other, point) || !(other->GetFilterData().categoryBits & SOLID_CATEGORIES))
         return false;
-    CActorState* state = dynamic_cast<CActorState*>(actor.GetCurrentState());
-    if (state && state->CheckCollision(&actor, other, point))
-        return false;
-    const ShapeProperties* properties = static_cast<const ShapeProperties*>(other->GetUserData());
     const float s = point->separation;
-    if (!(other->GetFilterData().categoryBits & SOLID_CATEGORIES) || (properties && properties->m_owner) || s == 0.0f)
-        return false;
     // The listener's normal points from shape1 to shape2; here it points at the actor.
     const float toActor = point->shape1 == other ? 1.0f : -1.0f;
     const float nx = toActor * point->normal.x;
