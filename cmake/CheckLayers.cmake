@@ -18,6 +18,8 @@ set(LAYERS
   "game/ai/bungee|ai/bungee/"
   "game/ai/underwater|ai/underwater/"
   "game/ai/planet|ai/planet/"
+  "game/ai/thorn|ai/thorn/"
+  "game/ai/lab|ai/lab/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
