@@ -20,6 +20,8 @@ function actor_maxhp()
         DOG = 90,
         CROW = 80,
         BALLOON = 10,
+        -- The lab's fly chicken: twenty lashes; its own bombs take 120.
+        FLYCHICKEN = 600,
         GARBAGE_TRUCK = 100,
         SNOWMAN = 9,
         CHUNK = 10,
@@ -844,6 +846,46 @@ function ufo_params()
         UFO_RISE_SPEED = 80,
         UFO_FALLDOWN_SPEED = 700,
         UFO_RISE_HEIGHT = 300,
+    }
+end
+
+-- The lab levels' actors, one table for all. The green organ worm: its wait
+-- between lunges (ms), its lunge (px/s), the small worms' leaps (px/s, x
+-- drawn between the least and the most) and their crawl. The jumping brain's
+-- leap (px/s). The electric ball's delay after its trigger (ms). The flying
+-- eyes' speed (px/s) and their waits and flights (ms). The iron cage's speed
+-- (px/s), its rest at a stop and its rest before an event (ms). A launcher's
+-- time between balls (ms) and their speed (px/s). The bottle monkey: how near
+-- it throws, how near it pursues (px), its pursuit, its recoil and its run
+-- away (px/s) and its time between bottles (ms).
+function lab_params()
+    return {
+        GREEN_ORGAN_WAITTIME = 2000,
+        GREEN_ORGAN_ATTACK_VX = 300,
+        GREEN_ORGAN_ATTACK_VY = 50,
+        GREEN_ORGAN_WORM_JUMP_V_X_MIN = 400,
+        GREEN_ORGAN_WORM_JUMP_V_X_MAX = 800,
+        GREEN_ORGAN_WORM_JUMP_V_Y = -600,
+        GREEN_ORGAN_WORM_MOVE_V_X = 400,
+        JUMP_BRAIN_INIT_V_X = 300,
+        JUMP_BRAIN_INIT_V_Y = -1000,
+        LEVIN_BALL_TRIGGER_DELAY_TIME = 1000,
+        EYEBALL_V_X = 100,
+        EYEBALL_V_Y = 173,
+        EYEBALL_WAIT_TIME = 100,
+        EYEBALL_FLY_TIME = 300,
+        IRON_CAGE_MOVE_SPEED = 80,
+        IRON_CAGE_PAUSE_TIME = 1000,
+        IRON_CAGE_EVENT_TIME = 15000,
+        SEND_INTERVAL_TIME = 1000,
+        LAUNCHER_BALL_SPEED = 1200,
+        ATTACK_DISTANCE = 150,
+        PURSUE_DISTANCE = 400,
+        PURSUE_VELOCITY = 600,
+        HURT_BACK_VELOCITY = 400,
+        RUNAWAY_VELOCITY_X = 600,
+        RUNAWAY_VELOCITY_Y = -1500,
+        THROW_INTERVAL_TIME = 500,
     }
 end
 
