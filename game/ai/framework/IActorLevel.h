@@ -185,6 +185,9 @@ public:
     virtual void ResetLevel(bool) {}
     // Starts the flying cow across the background, once.
     virtual void StartFlyingCow() {}
+    // Restarts the foreground decoration: every kind (all), or only the kinds
+    // whose entry starts empty, which then show their animation 1.
+    virtual void PlayForeground(bool) {}
     // The level table: the index of a level name (-1 when no level has it)
     // and the name of an index (null outside the table).
     virtual int GetLevelIdxByName(const wchar_t*) const { return -1; }
