@@ -19,6 +19,11 @@ function actor_maxhp()
     return {
         DOG = 90,
         CROW = 80,
+        -- The thorn levels' swarm dies to any hit and its blobs take none;
+        -- a wound closes at one hit, whatever its hit points.
+        SWARM = 1,
+        EXUDANT = 1,
+        VULNUS = 10,
         BALLOON = 10,
         -- The lab's fly chicken: twenty lashes; its own bombs take 120.
         FLYCHICKEN = 600,
@@ -846,6 +851,51 @@ function ufo_params()
         UFO_RISE_SPEED = 80,
         UFO_FALLDOWN_SPEED = 700,
         UFO_RISE_HEIGHT = 300,
+    }
+end
+
+-- The thorn levels' bee swarm: its speed caps rightward and downward (px/s);
+-- its steering (px/s^2); the band around the first hero in which it wanders,
+-- nearer and farther it homes in (px); its longest flight before a turn (ms).
+function swarm_params()
+    return {
+        SWARM_SPEED_X = 160,
+        SWARM_SPEED_Y = 160,
+        SWARM_ACCELERATE_X = 700,
+        SWARM_ACCELERATE_Y = 700,
+        SWARM_FLY_MID_RANGE = 80,
+        SWARM_FLY_RANGE = 260,
+        SWARM_FLY_TURN_INTERVAL = 1500,
+    }
+end
+
+-- The thorn levels' blobs (px/s, px/s^2): a wound's venom and egg throws;
+-- the maggot's random speeds between X1 and X2 (X2 also the half-width of its
+-- death burst); the fall of the maggot's and the wound's blobs; the queen's
+-- fall, half-width of her random x speed and her random rise, Y1 to Y2
+-- (negative: upwards). The keys keep their spelling.
+function exudant_params()
+    return {
+        EXUDANT_VENOM_SPEED_X = 260,
+        EXUDANT_VENOM_SPEED_X1 = 200,
+        EXUDANT_VENOM_SPEED_X2 = 500,
+        EXUDANT_EGG_SPEED_X = 180,
+        EXUDANT_EGG_SPEED_X1 = 150,
+        EXUDANT_EGG_SPEED_X2 = 400,
+        EXUDANT_ACCELERATE_Y = 1200,
+        EXUDANT_ACCELERATE_Y_QUEEN = 1500,
+        EXUDANT_VENOM_SPPED_X_QUEEN = 400,
+        EXUDANT_VENOM_SPPED_Y1_QUEEN = -900,
+        EXUDANT_VENOM_SPPED_Y2_QUEEN = -500,
+    }
+end
+
+-- The thorn levels' wound: its rest between throws (ms) and how many swarms
+-- its eggs hatch from.
+function vulnus_params()
+    return {
+        VULNUS_INTERVAL = 2500,
+        VULNUS_MAX_SWARM = 3,
     }
 end
 
