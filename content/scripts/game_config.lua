@@ -38,6 +38,8 @@ function actor_maxhp()
         SNOT = 9,
         -- The planet levels' machine: five lashes of the whip.
         MACHINE = 100,
+        -- The thorn levels' maggot: four lashes, or twenty shots.
+        MAGGOT = 160,
     }
 end
 
@@ -959,5 +961,14 @@ function meteor_params()
         METEOR_LITTLE_STONE_SECOND_START = 7000,
         METEOR_STONE_SIN_SCONED_LITTLE = 2000,
         METEOR_STONE_SPEED = 1500,
+    }
+end
+
+-- The thorn levels' maggot: how long it rears after a throw, taking no hits
+-- (ms); how far away along x a hero must be for a hit to make it throw (px).
+function maggot_params()
+    return {
+        MAGGOT_HURT_TIME = 1200,
+        MAGGOT_ATTACK_RANGE = 300,
     }
 end
