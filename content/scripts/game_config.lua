@@ -40,6 +40,8 @@ function actor_maxhp()
         MACHINE = 100,
         -- The thorn levels' maggot: four lashes, or twenty shots.
         MAGGOT = 160,
+        -- The thorn levels' queen: sixteen lashes, or eighty shots.
+        QUEEN = 400,
     }
 end
 
@@ -970,5 +972,18 @@ function maggot_params()
     return {
         MAGGOT_HURT_TIME = 1200,
         MAGGOT_ATTACK_RANGE = 300,
+    }
+end
+
+-- The thorn levels' queen (ms): her rest between hatches, while a swarm of
+-- her pool is free; how many swarms her pool holds; her flinch, taking no
+-- hits; the shortest and the longest swelling before a hatch.
+function queen_params()
+    return {
+        QUEEN_INTERVAL = 3000,
+        QUEEN_MAX_SWARM = 8,
+        QUEEN_HURT_TIME = 600,
+        QUEEN_PREPARE_MIN = 800,
+        QUEEN_PREPARE_MAX = 1600,
     }
 end
