@@ -15,6 +15,7 @@ public:
 
     CVolt();
 
+    using CActor::Init;
     void Update() override;
     bool HasCollision() override { return true; }
     void Activate() override;
