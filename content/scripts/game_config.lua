@@ -27,6 +27,10 @@ function actor_maxhp()
         BALLOON = 10,
         -- The lab's fly chicken: twenty lashes; its own bombs take 120.
         FLYCHICKEN = 600,
+        -- The lab's egg cock falls to five balls of a launcher; each ball
+        -- bursts at one lash or shot (its hit points are not scaled).
+        EGG_COCK = 100,
+        BIT_BLOOD = 10,
         GARBAGE_TRUCK = 100,
         SNOWMAN = 9,
         CHUNK = 10,
