@@ -11,10 +11,10 @@
 // stays -1: a child has no triggers.
 struct ChildRecord
 {
-    static const int FIELD_FLAGS = 4;
-    static const int FIELD_LEVEL = 9;
-    static const int FIELD_LEFT_END = 10;
-    static const short HP_ID = 10;
+    static constexpr int FIELD_FLAGS = 4;
+    static constexpr int FIELD_LEVEL = 9;
+    static constexpr int FIELD_LEFT_END = 10;
+    static constexpr short HP_ID = 10;
 
     ChildRecord(int classId, float x, float y, float z, bool faceRight)
     {
@@ -45,13 +45,14 @@ struct ChildRecord
     short fields[CActor::RECORD_FIELD_COUNT];
 
 private:
-    // Towards zero, held to what a field can carry.
+    // Towards zero, held to what a field can carry. The level reads the
+    // position fields unsigned, so 32768..65535 are stored as they wrap.
     static short Truncated(float v)
     {
         if (!(v > static_cast<float>(SHRT_MIN)))
             return SHRT_MIN;
-        if (v > static_cast<float>(SHRT_MAX))
-            return SHRT_MAX;
-        return static_cast<short>(static_cast<int>(v));
+        if (v > static_cast<float>(USHRT_MAX))
+            return static_cast<short>(USHRT_MAX);
+        return static_cast<short>(static_cast<unsigned short>(static_cast<int>(v)));
     }
 };

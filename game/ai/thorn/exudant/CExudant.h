@@ -29,7 +29,7 @@ extern float EXUDANT_VENOM_SPPED_Y2_QUEEN;
 class CExudant : public CActor
 {
 public:
-    static const int CLASS_ID = 71;
+    static constexpr int CLASS_ID = 71;
 
     enum Kind
     {
@@ -53,6 +53,8 @@ public:
     // The record's fields and sprite, facing by FLAGS bit 0, then Init();
     // false without its sprite.
     bool Init(const short* record) override;
+    // False when its sheet is missing or broken, rather than stopping the game.
+    bool LoadRes() override;
     // The framework's reset, but HP, flags and the removed flag kept.
     void Reset() override;
     // Lands only on plain ground below it.

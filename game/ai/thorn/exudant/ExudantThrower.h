@@ -14,7 +14,7 @@ class CExudantThrower
 {
 public:
     // The maggot's and the queen's launch delays, ms after the throw.
-    static const int LAUNCH_DELAY_COUNT = 8;
+    static constexpr int LAUNCH_DELAY_COUNT = 8;
     static const int LAUNCH_DELAYS[LAUNCH_DELAY_COUNT];
 
     CExudantThrower() {}

@@ -23,9 +23,9 @@ extern float SWARM_FLY_TURN_INTERVAL;
 class CSwarm : public CActor
 {
 public:
-    static const int CLASS_ID = 65;
+    static constexpr int CLASS_ID = 65;
     // Every state shows it.
-    static const int ANIM_FLY = 4;
+    static constexpr int ANIM_FLY = 4;
 
     // Bits of m_orientation.
     enum Orientation
@@ -45,6 +45,8 @@ public:
     // The record's fields and sprite (false without it); then dead, still,
     // facing by FLAGS bit 0, sprite playing.
     bool Init(const short* record) override;
+    // False when its sheet is missing or broken, rather than stopping the game.
+    bool LoadRes() override;
     // Steering towards or around the first hero, then the framework's update.
     void Update() override;
     // The one bounce off level geometry.
@@ -83,6 +85,4 @@ public:
     bool m_bGroundBounce;
     int m_orientation;
     int m_targetPlayer;
-    // The target's distance as Fly's transitions began, for the turn test.
-    float m_targetDistance;
 };

@@ -22,12 +22,12 @@ extern int VULNUS_MAX_SWARM;
 class CVulnus : public CActor, public IVulnus
 {
 public:
-    static const int CLASS_ID = 70;
+    static constexpr int CLASS_ID = 70;
     // Idle and dead, played once; the throw, played once.
-    static const int ANIM_IDLE = 3;
-    static const int ANIM_THROW = 4;
+    static constexpr int ANIM_IDLE = 3;
+    static constexpr int ANIM_THROW = 4;
     // Its blobs: index 0 venom, index 1 egg.
-    static const int BLOB_COUNT = 2;
+    static constexpr int BLOB_COUNT = 2;
 
     CVulnus();
     ~CVulnus() override;
@@ -40,6 +40,8 @@ public:
     // Its record and sprite, facing, Init(), then its two blobs and its
     // swarms; false when any sprite fails to load.
     bool Init(const short* record) override;
+    // False when its sheet is missing or broken, rather than stopping the game.
+    bool LoadRes() override;
     // The framework's reset, but HP, flags and the removed flag kept.
     void Reset() override;
     // Blobs, then itself.
