@@ -40,6 +40,8 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/lab/cage/CLabIronCage.h"
+#include "ai/lab/volt/CVolt.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -103,6 +105,8 @@ enum ClassId
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
+    CLASS_IRON_CAGE = 78,
+    CLASS_VOLT = 79,
     CLASS_WOFFEL = 80,
     CLASS_MOVE_HOOK = 81,
     CLASS_STAIR_SWITCH = 82,
@@ -231,6 +235,10 @@ CActor* CreateActor(int classId)
         return new CWoffel();
     case CLASS_WOFFEL_DOOR:
         return new CWoffelDoor();
+    case CLASS_IRON_CAGE:
+        return new CLabIronCage();
+    case CLASS_VOLT:
+        return new CVolt();
     default:
         return nullptr;
     }

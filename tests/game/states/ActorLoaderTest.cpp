@@ -23,6 +23,8 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/lab/cage/CLabIronCage.h"
+#include "ai/lab/volt/CVolt.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -538,6 +540,42 @@ TEST_F(LevelActors, ThePlantWithItsSplintersAndTheMachineAreBuiltWithTheGamesSpr
     machine->UpdateMoveRange();
     EXPECT_FLOAT_EQ(machine->m_leftRange, 500.0f);
     EXPECT_FLOAT_EQ(machine->m_rightRange, 500.0f);
+}
+
+TEST_F(LevelActors, TheVoltsAndTheIronCageAreBuiltWithTheGamesSpritesAndTheCageSwitchesTheLevelsVolts)
+{
+    ActorRecordFields voltRecord = record(79);
+    voltRecord[CActor::RECORD_FRAME_ID] = CVolt::ANIM_LIVE;
+    ActorRecordFields cageRecord = record(78);
+    cageRecord[CActor::RECORD_FRAME_ID] = 0;
+    ASSERT_TRUE(Level->LoadLayers(writePacked("lab.bin", {voltRecord, cageRecord, voltRecord}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the game's volts and cage load";
+    std::vector<CVolt*> volts;
+    CLabIronCage* cage = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        if (CVolt* volt = dynamic_cast<CVolt*>(Level->m_actors[i]))
+            volts.push_back(volt);
+        cage = cage ? cage : dynamic_cast<CLabIronCage*>(Level->m_actors[i]);
+    }
+    ASSERT_EQ(volts.size(), 2u);
+    for (CVolt* volt : volts) {
+        EXPECT_EQ(volt->GetType(), TQ_MESSAGE_TAG_ELECTRIC);
+        EXPECT_GT(volt->GetNumAnimations(), +CVolt::ANIM_OFF) << "live and off";
+        EXPECT_TRUE(volt->HasAttackBox()) << "its arcs reach out";
+    }
+    ASSERT_NE(cage, nullptr);
+    EXPECT_EQ(cage->GetType(), TQ_MESSAGE_TAG_IRON_CAGE);
+    EXPECT_FALSE(cage->HasCollision());
+    EXPECT_GT(cage->GetActorColBox().getHeight(), 0) << "a box the heroes walk into";
+
+    IActorLevel::SetCurrent(Level);
+    cage->EnableAllVolt(false);
+    for (CVolt* volt : volts)
+        EXPECT_EQ(volt->m_curAnim, CVolt::ANIM_OFF);
+    cage->EnableAllVolt(true);
+    for (CVolt* volt : volts)
+        EXPECT_EQ(volt->m_curAnim, CVolt::ANIM_LIVE);
+    IActorLevel::SetCurrent(nullptr);
 }
 
 TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
