@@ -53,6 +53,7 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
+#include "ai/thorn/maggot/CMaggot.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -122,6 +123,7 @@ enum ClassId
     CLASS_METEOR = 100,
     CLASS_MACHINE = 95,
     CLASS_PLANT = 96,
+    CLASS_MAGGOT = 68,
 };
 
 const char* const XML_MARK = ".xml";
@@ -235,6 +237,8 @@ CActor* CreateActor(int classId)
         return new CWoffel();
     case CLASS_WOFFEL_DOOR:
         return new CWoffelDoor();
+    case CLASS_MAGGOT:
+        return new CMaggot();
     case CLASS_IRON_CAGE:
         return new CLabIronCage();
     case CLASS_VOLT:

@@ -36,6 +36,8 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
+#include "ai/thorn/exudant/CExudant.h"
+#include "ai/thorn/maggot/CMaggot.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -576,6 +578,19 @@ TEST_F(LevelActors, TheVoltsAndTheIronCageAreBuiltWithTheGamesSpritesAndTheCageS
     for (CVolt* volt : volts)
         EXPECT_EQ(volt->m_curAnim, CVolt::ANIM_LIVE);
     IActorLevel::SetCurrent(nullptr);
+}
+
+TEST_F(LevelActors, TheMaggotIsBuiltWithItsEightBlobsKeptOutOfTheActorList)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("maggot.bin", {record(68)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the game's maggot loads; its blobs are its own";
+    CMaggot* maggot = dynamic_cast<CMaggot*>(Level->m_actors[0]);
+    ASSERT_NE(maggot, nullptr);
+    EXPECT_EQ(maggot->GetType(), TQ_MESSAGE_TAG_MAGGOT);
+    EXPECT_GT(maggot->GetNumAnimations(), +CMaggot::ANIM_HURT) << "idle and hurt on the tentacle's sheet";
+    EXPECT_GT(maggot->GetMaxHP(), 0) << "its hit points from the script";
+    ASSERT_EQ(maggot->m_exudants.Count(), 8);
+    EXPECT_GT(maggot->m_exudants.At(0)->GetNumAnimations(), +CExudant::ANIM_BURST) << "the blood sheet";
 }
 
 TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
