@@ -53,6 +53,7 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
+#include "ai/thorn/wound/CVulnus.h"
 #include "ai/thorn/maggot/CMaggot.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
@@ -123,6 +124,7 @@ enum ClassId
     CLASS_METEOR = 100,
     CLASS_MACHINE = 95,
     CLASS_PLANT = 96,
+    CLASS_VULNUS = 70,
     CLASS_MAGGOT = 68,
 };
 
@@ -195,6 +197,8 @@ CActor* CreateActor(int classId)
         return new CMachine();
     case CLASS_PLANT:
         return new CPlant();
+    case CLASS_VULNUS:
+        return new CVulnus();
     case CLASS_BIG_MOUSE:
         return new CBigMouse();
     case CLASS_GATE:

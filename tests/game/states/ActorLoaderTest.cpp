@@ -36,6 +36,7 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
+#include "ai/thorn/wound/CVulnus.h"
 #include "ai/thorn/exudant/CExudant.h"
 #include "ai/thorn/maggot/CMaggot.h"
 #include "common/base/SafeDelete.h"
@@ -909,6 +910,38 @@ TEST_F(LevelActors, TheUfoAndTheMeteorShowerAreBuiltFromTheirRecordsWithTheGames
         EXPECT_GT(stone->GetNumAnimations(), +CMeteor::ANIM_BREAK) << "three sizes and the break";
     }
     EXPECT_FALSE(shower->m_bActive) << "asleep until its trigger";
+}
+
+TEST_F(LevelActors, TheWoundIsBuiltOutOfPlayWithItsTwoBlobsAndItsSwarmsInTheLevel)
+{
+    // The scripts are not run here: its swarm count is set as its table would.
+    VULNUS_MAX_SWARM = 2;
+    const bool loaded = Level->LoadLayers(writePacked("wound.bin", {record(70)}).c_str());
+    VULNUS_MAX_SWARM = 0;
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the wound and its two swarms";
+    CVulnus* wound = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+        wound = wound ? wound : dynamic_cast<CVulnus*>(Level->m_actors[i]);
+    ASSERT_NE(wound, nullptr);
+    EXPECT_EQ(wound->GetType(), TQ_MESSAGE_TAG_VULNUS);
+    EXPECT_TRUE(wound->m_bRemoved) << "out of play until the maggot dies";
+    EXPECT_GT(wound->GetNumAnimations(), +CVulnus::ANIM_THROW) << "the game's blood sprite";
+    ASSERT_EQ(wound->m_childActors.size(), 2u);
+    for (CActor* swarm : wound->m_childActors) {
+        int filed = 0;
+        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+            filed += Level->m_actors[i] == swarm ? 1 : 0;
+        EXPECT_EQ(filed, 1) << "in the level's list";
+        EXPECT_EQ(swarm->GetType(), TQ_MESSAGE_TAG_SWARM);
+        EXPECT_TRUE(swarm->IsDead());
+        EXPECT_GT(swarm->GetNumAnimations(), 4) << "the game's bee sprite";
+    }
+    ASSERT_EQ(wound->m_exudants.Count(), 2);
+    for (int kind = 0; kind < 2; ++kind) {
+        EXPECT_EQ(wound->m_exudants.At(kind)->m_kind, kind);
+        EXPECT_GT(wound->m_exudants.At(kind)->GetNumAnimations(), 2) << "falling and bursting";
+    }
 }
 
 } // namespace
