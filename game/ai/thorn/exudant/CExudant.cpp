@@ -2,6 +2,7 @@
 
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/ChildRecord.h"
+#include "ai/framework/ClassTuning.h"
 #include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
@@ -9,7 +10,6 @@
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/thorn/exudant/CExudantStateInit.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 
 float EXUDANT_VENOM_SPEED_X = 0.0f;
@@ -147,12 +147,8 @@ bool CExudant::CheckInActivate(float cx, float cy)
 
 void CExudant::RefreshLua()
 {
-    if (!L)
-        return;
-    m_maxHP = GetMaxHPFromLua<int>(MAX_HP_KEY);
-    SetHP(m_maxHP);
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadExudantTuning);
+    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadExudantTuning);
 }
 
 void CExudant::ResetActorState()

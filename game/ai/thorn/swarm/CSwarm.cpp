@@ -4,13 +4,13 @@
 #include "ai/framework/CShootEffect.h"
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/ChildRecord.h"
+#include "ai/framework/ClassTuning.h"
 #include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/thorn/swarm/CSwarmStateInit.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "utility/Math.h"
 
@@ -147,12 +147,8 @@ bool CSwarm::CheckInActivate(float cx, float cy)
 
 void CSwarm::RefreshLua()
 {
-    if (!L)
-        return;
-    m_maxHP = GetMaxHPFromLua<int>(MAX_HP_KEY);
-    SetHP(m_maxHP);
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadSwarmTuning);
+    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadSwarmTuning);
 }
 
 void CSwarm::ResetActorState()

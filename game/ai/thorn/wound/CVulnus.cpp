@@ -2,12 +2,12 @@
 
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/ChildRecord.h"
+#include "ai/framework/ClassTuning.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/thorn/exudant/CExudant.h"
 #include "ai/thorn/swarm/CSwarm.h"
 #include "ai/thorn/swarm/SwarmHatcher.h"
 #include "ai/thorn/wound/CVulnusStateInit.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "utility/Math.h"
@@ -110,12 +110,8 @@ bool CVulnus::CheckInActivate(float cx, float cy)
 
 void CVulnus::RefreshLua()
 {
-    if (!L)
-        return;
-    m_maxHP = GetMaxHPFromLua<int>(MAX_HP_KEY);
-    SetHP(m_maxHP);
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadVulnusTuning);
+    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadVulnusTuning);
 }
 
 bool CVulnus::Init()
