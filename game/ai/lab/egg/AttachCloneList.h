@@ -17,7 +17,7 @@ class AttachCloneList
 {
 public:
     // What the upkeep does with a copy that left the camera area.
-    enum Upkeep
+    enum UpkeepPolicy
     {
         // Deactivated, then returned like every inactive copy.
         UPKEEP_INACTIVATE_OUT_OF_VIEW,
@@ -49,7 +49,7 @@ public:
     // From the last copy to the first: a copy out of the camera area around
     // (cx, cy) is treated as the policy says, an inactive one goes back to
     // the pool and leaves the list.
-    void Upkeep(float cx, float cy, Upkeep policy);
+    void Upkeep(float cx, float cy, UpkeepPolicy policy);
     // Every copy, from the last to the first, deactivated and returned.
     void InActivateAll();
     // The template and every copy back to the pool; the list is empty after.

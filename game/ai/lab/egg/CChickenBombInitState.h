@@ -10,7 +10,7 @@ class CChickenBombInitState : public CActorState, public NoParamSingleton<CChick
 {
 public:
     // Animation of the bomb's own sprite.
-    static const int ANIM_BOMB = 2;
+    static constexpr int ANIM_BOMB = 2;
 
     void Enter(CStateMachine* machine) override;
     void Update(CStateMachine* machine) override;

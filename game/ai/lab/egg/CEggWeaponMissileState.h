@@ -12,10 +12,10 @@ class CAttachActor;
 class CEggWeaponMissileState : public CActorState, public NoParamSingleton<CEggWeaponMissileState>
 {
 public:
-    static const int ANIM_MISSILE = 17;
+    static constexpr int ANIM_MISSILE = 17;
     // ms after launch when the spiral starts, and when homing starts.
-    static const unsigned SPIRAL_START = 400;
-    static const unsigned HOMING_START = 4150;
+    static constexpr unsigned SPIRAL_START = 400;
+    static constexpr unsigned HOMING_START = 4150;
     // px/s while homing.
     static constexpr float HOMING_SPEED = 600.0f;
 

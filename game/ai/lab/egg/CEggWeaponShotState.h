@@ -15,11 +15,11 @@ class CEggWeaponShotState : public CActorState, public NoParamSingleton<CEggWeap
 {
 public:
     // Animations of the owner's sprite.
-    static const int ANIM_EGG = 13;
-    static const int ANIM_MOUSE_SHOT = 5;
+    static constexpr int ANIM_EGG = 13;
+    static constexpr int ANIM_MOUSE_SHOT = 5;
     // The owner's animations that throw: straight ahead, and up.
-    static const int OWNER_ANIM_THROW = 10;
-    static const int OWNER_ANIM_THROW_UP = 11;
+    static constexpr int OWNER_ANIM_THROW = 10;
+    static constexpr int OWNER_ANIM_THROW_UP = 11;
     // px/s of a landed egg: laid, thrown, the mouse's shot.
     static constexpr float ROLL_LAID = 100.0f;
     static constexpr float ROLL_THROWN = 300.0f;
