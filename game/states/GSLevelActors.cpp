@@ -40,6 +40,8 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/lab/cock/CEggCock.h"
+#include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/underwater/cat/CHercules.h"
@@ -113,6 +115,7 @@ enum ClassId
     CLASS_MOVE_HOOK = 81,
     CLASS_STAIR_SWITCH = 82,
     CLASS_SEESAW = 84,
+    CLASS_LAUNCHER = 85,
     CLASS_FAN = 88,
     CLASS_TOWER = 89,
     CLASS_CHECK_POINT = 90,
@@ -124,6 +127,7 @@ enum ClassId
     CLASS_METEOR = 100,
     CLASS_MACHINE = 95,
     CLASS_PLANT = 96,
+    CLASS_EGG_COCK = 97,
     CLASS_VULNUS = 70,
     CLASS_MAGGOT = 68,
 };
@@ -197,6 +201,8 @@ CActor* CreateActor(int classId)
         return new CMachine();
     case CLASS_PLANT:
         return new CPlant();
+    case CLASS_EGG_COCK:
+        return new CEggCock();
     case CLASS_VULNUS:
         return new CVulnus();
     case CLASS_BIG_MOUSE:
@@ -219,6 +225,8 @@ CActor* CreateActor(int classId)
         return new CMoveHook();
     case CLASS_STAIR_SWITCH:
         return new CStairSwitch();
+    case CLASS_LAUNCHER:
+        return new CLauncher();
     case CLASS_SEESAW:
         return new CSeesaw();
     case CLASS_FAN:

@@ -23,6 +23,8 @@
 #include "ai/junkyard/raven/CRaven.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "ai/junkyard/wheel/CWheel.h"
+#include "ai/lab/cock/CEggCock.h"
+#include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/underwater/cat/CHercules.h"
@@ -592,6 +594,37 @@ TEST_F(LevelActors, TheMaggotIsBuiltWithItsEightBlobsKeptOutOfTheActorList)
     EXPECT_GT(maggot->GetMaxHP(), 0) << "its hit points from the script";
     ASSERT_EQ(maggot->m_exudants.Count(), 8);
     EXPECT_GT(maggot->m_exudants.At(0)->GetNumAnimations(), +CExudant::ANIM_BURST) << "the blood sheet";
+}
+
+TEST_F(LevelActors, TheEggCockAndTheLauncherAreBuiltWithTheGamesSpritesAndTheirTemplates)
+{
+    ActorRecordFields cockRecord = record(97);
+    cockRecord[CEggCock::RECORD_LEFT_END] = -100;
+    cockRecord[CActor::RECORD_RIGHT_END] = 900;
+    ASSERT_TRUE(Level->LoadLayers(writePacked("lab.bin", {cockRecord, record(85)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's egg cock and launcher load; eggs and balls are their own";
+    CEggCock* cock = nullptr;
+    CLauncher* launcher = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        cock = cock ? cock : dynamic_cast<CEggCock*>(Level->m_actors[i]);
+        launcher = launcher ? launcher : dynamic_cast<CLauncher*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(cock, nullptr);
+    EXPECT_EQ(cock->GetType(), TQ_MESSAGE_TAG_FLY_CHICKEN);
+    EXPECT_TRUE(cock->HasCollision());
+    EXPECT_GT(cock->GetMaxHP(), 0) << "from the enemies' table";
+    EXPECT_EQ(cock->m_autoAimMask, 0);
+    EXPECT_FLOAT_EQ(cock->m_leftEnd, -100.0f);
+    EXPECT_FLOAT_EQ(cock->m_rightEnd, 900.0f);
+    ASSERT_NE(cock->EggTemplate(), nullptr);
+    EXPECT_GT(cock->EggTemplate()->GetNumAnimations(), 17) << "the egg and the missile on the cock's sheet";
+    EXPECT_EQ(cock->EggTemplate()->m_owner, cock);
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_FALSE(launcher->HasCollision());
+    ASSERT_NE(launcher->BallTemplate(), nullptr);
+    EXPECT_GT(launcher->BallTemplate()->GetNumAnimations(), 0) << "the cell";
+    EXPECT_GT(launcher->BallTemplate()->GetMaxHP(), 0) << "a blood bit's hit points";
+    EXPECT_EQ(launcher->BallTemplate()->m_owner, launcher);
 }
 
 TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
