@@ -8,7 +8,8 @@ class CAttachActor;
 // An egg missile: it rises above its owner, spirals outward around the point
 // where it stopped rising and then homes on the owner's target
 // (CActor::m_boundActor) at a steady speed, bursting on a hero, on a hit or
-// on landing. A missile without an owner or target keeps spiralling out.
+// on landing. A missile without an owner or target stays where its spiral
+// ended.
 class CEggWeaponMissileState : public CActorState, public NoParamSingleton<CEggWeaponMissileState>
 {
 public:
