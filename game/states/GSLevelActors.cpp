@@ -44,6 +44,7 @@
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
+#include "ai/lab/chicken/CFlyChicken.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -106,6 +107,7 @@ enum ClassId
     CLASS_SKARNIX_PLATFORM = 56,
     CLASS_ARMOR = 54,
     CLASS_VALVE = 59,
+    CLASS_FLY_CHICKEN = 98,
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
@@ -205,6 +207,8 @@ CActor* CreateActor(int classId)
         return new CEggCock();
     case CLASS_VULNUS:
         return new CVulnus();
+    case CLASS_FLY_CHICKEN:
+        return new CFlyChicken();
     case CLASS_BIG_MOUSE:
         return new CBigMouse();
     case CLASS_GATE:

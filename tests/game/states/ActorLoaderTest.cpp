@@ -27,6 +27,7 @@
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
+#include "ai/lab/chicken/CFlyChicken.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -545,6 +546,23 @@ TEST_F(LevelActors, ThePlantWithItsSplintersAndTheMachineAreBuiltWithTheGamesSpr
     machine->UpdateMoveRange();
     EXPECT_FLOAT_EQ(machine->m_leftRange, 500.0f);
     EXPECT_FLOAT_EQ(machine->m_rightRange, 500.0f);
+}
+
+TEST_F(LevelActors, TheFlyChickenIsBuiltWithTheGamesSpriteItsMissilesAndItsBomb)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("chicken.bin", {record(98)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the game's fly chicken loads";
+    CFlyChicken* chicken = dynamic_cast<CFlyChicken*>(Level->m_actors[0]);
+    ASSERT_NE(chicken, nullptr);
+    EXPECT_EQ(chicken->m_classId, 98);
+    EXPECT_EQ(chicken->GetType(), TQ_MESSAGE_TAG_FLY_CHICKEN);
+    EXPECT_GT(chicken->GetMaxHP(), 0) << "from the enemies' table";
+    EXPECT_GT(chicken->GetNumAnimations(), +CFlyChicken::ANIM_HURT) << "flight, turn and fall";
+    ASSERT_NE(chicken->m_missiles.GetTemplate(), nullptr);
+    EXPECT_GT(chicken->m_missiles.GetTemplate()->GetNumAnimations(), 17) << "the missile";
+    ASSERT_NE(chicken->m_bomb, nullptr);
+    EXPECT_GT(chicken->m_bomb->GetNumAnimations(), 2) << "the bomb";
+    EXPECT_EQ(chicken->m_bomb->m_owner, chicken);
 }
 
 TEST_F(LevelActors, TheVoltsAndTheIronCageAreBuiltWithTheGamesSpritesAndTheCageSwitchesTheLevelsVolts)
