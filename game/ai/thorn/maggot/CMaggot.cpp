@@ -3,13 +3,13 @@
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/ChildRecord.h"
+#include "ai/framework/ClassTuning.h"
 #include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/thorn/exudant/CExudant.h"
 #include "ai/thorn/maggot/CMaggotStateInit.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
@@ -152,12 +152,8 @@ void CMaggot::Reset()
 
 void CMaggot::RefreshLua()
 {
-    if (!L)
-        return;
-    m_maxHP = GetMaxHPFromLua<int>(MAX_HP_KEY);
-    SetHP(m_maxHP);
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadMaggotTuning);
+    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadMaggotTuning);
 }
 
 void CMaggot::ResetActorState()
