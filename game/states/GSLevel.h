@@ -187,6 +187,7 @@ public:
         if (mode >= Camera::MODE_FIXED && mode <= Camera::MODE_BUNGEE)
             m_camera.SetCameraMode(static_cast<Camera::MODE>(mode));
     }
+    void SetCameraFollowActor(CActor* actor) override { m_camera.m_followActor = actor; }
     CEffectManager* GetEffectManager() override { return m_effects; }
     void SetPadButtonMode(int mode) override;
     void SetCameraTargetOffset(float x, float y) override;

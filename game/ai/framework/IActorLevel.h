@@ -67,6 +67,8 @@ public:
     virtual bool IsInCamera(CActor*) const { return false; }
     // Switches the level's camera to a mode of its own (4: the bungee view).
     virtual void SetCameraMode(int) {}
+    // The actor the camera follows in its mode 3.
+    virtual void SetCameraFollowActor(CActor*) {}
     // The level's actors in list order, and the active ones among them
     // (rebuilt on each call); empty lists for a level without actors.
     virtual vuz::core::array<CActor*>& GetActorList();
