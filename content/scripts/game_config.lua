@@ -795,10 +795,12 @@ function woffel_params()
         WOFFEL_BYE_POS_X = 0.0,
         WOFFEL_BYE_POS_Y = -100.0,
         WOFFEL_FALL_DOWN_TIME = 2000.0,
-        WOFFEL_GRAB_BACK_X_1 = 300.0,
-        WOFFEL_GRAB_BACK_X_2 = 1500.0,
-        WOFFEL_GRAB_BACK_X_3 = 2800.0,
-        WOFFEL_GRAB_BACK_X_4 = 4200.0,
+        -- The green planet: before the hook's pit, the plant, the UFO and
+        -- the meteor shower's trigger.
+        WOFFEL_GRAB_BACK_X_1 = 1700.0,
+        WOFFEL_GRAB_BACK_X_2 = 3800.0,
+        WOFFEL_GRAB_BACK_X_3 = 4700.0,
+        WOFFEL_GRAB_BACK_X_4 = 5500.0,
     }
 end
 

@@ -17,6 +17,7 @@ local UNDERWATER1 = "data/level/underwater1/"
 local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
+local TIBBET = "data/level/tibbet/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -169,7 +170,17 @@ LEVELS = {
     OnScrapvaleFiles("@lab_02", "Lab Corridors"),
     OnScrapvaleFiles("@lab_03", "Lab Core"),
     OnScrapvaleFiles("space_5", "Space Race 5"),
-    OnScrapvaleFiles("tibbet", "The Green Planet"),
+    -- The green planet: the heroes lead the companion past a plank that
+    -- flings it, a hook over a pit, a machine, a plant that swallows it, a
+    -- UFO and a meteor shower to its door, where it says goodbye and the
+    -- level ends.
+    LevelOf(TIBBET, "tibbet", "The Green Planet", {
+        bg_sound = "m_planet",
+        sound_file = "tibbet",
+        rightFringe = 7100,
+        bottomFringe = 1400,
+        pass_time_threshold = 240000,
+    }),
     OnScrapvaleFiles("space_6", "Space Race 6"),
     OnScrapvaleFiles("organ", "The Intestine"),
     OnScrapvaleFiles("space_7", "Space Race 7"),

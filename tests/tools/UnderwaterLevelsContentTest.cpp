@@ -5,18 +5,13 @@
 // before the level's end, the rat's waiting spot past the shelf it is
 // jumped on from, and what stops the ridden rat on its way.
 
-#include "contentgen/ActorRecipe.h"
-#include "contentgen/PhysicsMap.h"
-
+#include "LevelRecipes.h"
 #include "ProjectSprites.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,102 +45,17 @@ const int RAT_DEFAULT_RIDE = 4500;
 // An actor placed over a floor falls onto it from at most this high.
 const int MOST_DROP = 20;
 
-std::string readContent(const std::string& relative)
-{
-    std::ifstream in(std::string(CONTENT_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Box
-{
-    int left, top, right, bottom;
-    bool holds(int x, int y) const { return x > left && x < right && y > top && y < bottom; }
-};
-
-struct Trigger
-{
-    int type;
-    Box box;
-    int bossId;
-};
-
-struct Level
-{
-    std::vector<ActorRecordFields> actors;
-    std::vector<Box> ground; // the bounds of every ground box
-    std::vector<Trigger> triggers;
-
-    std::vector<const ActorRecordFields*> of(int classId) const
-    {
-        std::vector<const ActorRecordFields*> found;
-        for (const ActorRecordFields& a : actors)
-            if (a[FIELD_CLASS_ID] == classId)
-                found.push_back(&a);
-        return found;
-    }
-    // The top of the highest floor under (x, y) at or below it, or -1.
-    int floorUnder(int x, int y) const
-    {
-        int best = -1;
-        for (const Box& b : ground)
-            if (x > b.left && x < b.right && b.top >= y && (best < 0 || b.top < best))
-                best = b.top;
-        return best;
-    }
-    bool inOpenWater(int x, int y) const
-    {
-        return std::none_of(ground.begin(), ground.end(), [x, y](const Box& b) { return b.holds(x, y); });
-    }
-};
+using Trigger = test::LevelTrigger;
+using Level = test::LevelRecipes;
 
 Level loadLevel(const std::string& folder)
 {
-    Level level;
-    std::string error;
-    EXPECT_TRUE(parseActorRecipe(readContent("levels/" + folder + "/actors.txt"), "actors.txt", level.actors, error))
-        << error;
-    PhysicsMapData map;
-    EXPECT_TRUE(parsePhysicsRecipe(readContent("levels/" + folder + "/physics.txt"), "physics.txt", map, error))
-        << error;
-    for (const PhysicsRecord& r : map.Records) {
-        if (r.Points.size() < 3)
-            continue;
-        Box b = {65535, 65535, 0, 0};
-        for (const PhysicsPoint& p : r.Points) {
-            b.left = std::min<int>(b.left, p.X);
-            b.top = std::min<int>(b.top, p.Y);
-            b.right = std::max<int>(b.right, p.X);
-            b.bottom = std::max<int>(b.bottom, p.Y);
-        }
-        level.ground.push_back(b);
-    }
-    const std::string xml = readContent("levels/" + folder + "/triggers.xml");
-    const std::regex trigger(R"re(<Trigger Type="(\d+)">\s*<Box data="(\d+),(\d+),(\d+),(\d+)"[\s\S]*?</Trigger>)re");
-    const std::regex boss(R"re(<bossid data="(\d+)")re");
-    for (std::sregex_iterator t(xml.begin(), xml.end(), trigger), end; t != end; ++t) {
-        const std::smatch& m = *t;
-        Trigger found = {std::stoi(m[1]), {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, -1};
-        const std::string body = m[0];
-        std::smatch id;
-        if (std::regex_search(body, id, boss))
-            found.bossId = std::stoi(id[1]);
-        level.triggers.push_back(found);
-    }
-    return level;
+    return test::loadLevelRecipes(folder);
 }
 
-// Each actor that walks or waits on the floor is over one, a short fall above it.
 void expectOnFloors(const Level& level, std::initializer_list<int> classes)
 {
-    for (int classId : classes)
-        for (const ActorRecordFields* a : level.of(classId)) {
-            const int x = (*a)[FIELD_POSX], y = (*a)[FIELD_POSY];
-            const int floor = level.floorUnder(x, y);
-            EXPECT_TRUE(floor >= 0 && floor - y <= MOST_DROP && level.inOpenWater(x, y))
-                << "class " << classId << " at " << x << ", " << y;
-        }
+    test::expectOnFloors(level, classes, MOST_DROP);
 }
 
 TEST(UnderwaterLevels, TheirFilesAreGeneratedIntoTheirOwnFolders)
