@@ -207,6 +207,8 @@ TEST_F(Maggot, ARandomSpanOfZeroOrLessGivesNoOffset)
         {0.0f, 0.0f, 0.0f, 0.4f, true, -0.4f, -0.4f},             // 2 x X2 truncated to 0
         {0.0f, 0.0f, 0.0f, -5.0f, true, 5.0f, 5.0f},              // a negative width
     };
+    // The blobs' class-wide bounds, given back for the tests after this one.
+    const float saved[] = {EXUDANT_EGG_SPEED_X1, EXUDANT_EGG_SPEED_X2, EXUDANT_VENOM_SPEED_X1, EXUDANT_VENOM_SPEED_X2};
     for (const auto& c : cases) {
         CMaggot* maggot = idleMaggot(1);
         EXUDANT_EGG_SPEED_X1 = c.eggX1;
@@ -220,6 +222,10 @@ TEST_F(Maggot, ARandomSpanOfZeroOrLessGivesNoOffset)
                                                    << c.venomX2 << (c.burst ? " burst" : " fan");
         }
     }
+    EXUDANT_EGG_SPEED_X1 = saved[0];
+    EXUDANT_EGG_SPEED_X2 = saved[1];
+    EXUDANT_VENOM_SPEED_X1 = saved[2];
+    EXUDANT_VENOM_SPEED_X2 = saved[3];
 }
 
 TEST_F(Maggot, ItsClockStopsWhileItIsOutOfPlaySoPendingBlobsWait)
