@@ -1,5 +1,6 @@
 #include "ai/thorn/maggot/CMaggot.h"
 
+#include "ai/framework/ActorReset.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/ChildRecord.h"
@@ -141,13 +142,7 @@ bool CMaggot::Release()
 
 void CMaggot::Reset()
 {
-    const int hp = m_hp;
-    const int flags = m_flags;
-    const bool removed = m_bRemoved;
-    CActor::Reset();
-    m_hp = hp;
-    m_flags = flags;
-    m_bRemoved = removed;
+    ResetKeepingHPFlagsAndPlay(*this);
 }
 
 void CMaggot::RefreshLua()
