@@ -1,5 +1,6 @@
 #include "ai/thorn/exudant/CExudant.h"
 
+#include "ai/framework/ActorReset.h"
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/ChildRecord.h"
 #include "ai/framework/ClassTuning.h"
@@ -95,13 +96,7 @@ bool CExudant::Init()
 
 void CExudant::Reset()
 {
-    const int hp = m_hp;
-    const int flags = m_flags;
-    const bool removed = m_bRemoved;
-    CActor::Reset();
-    m_hp = hp;
-    m_flags = flags;
-    m_bRemoved = removed;
+    ResetKeepingHPFlagsAndPlay(*this);
 }
 
 void CExudant::CheckCollision(b2Shape* other, const b2ContactPoint* point)

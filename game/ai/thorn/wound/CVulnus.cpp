@@ -1,5 +1,6 @@
 #include "ai/thorn/wound/CVulnus.h"
 
+#include "ai/framework/ActorReset.h"
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/ChildRecord.h"
 #include "ai/framework/ClassTuning.h"
@@ -72,13 +73,7 @@ bool CVulnus::Init(const short* record)
 
 void CVulnus::Reset()
 {
-    const int hp = m_hp;
-    const int flags = m_flags;
-    const bool removed = m_bRemoved;
-    CActor::Reset();
-    m_hp = hp;
-    m_flags = flags;
-    m_bRemoved = removed;
+    ResetKeepingHPFlagsAndPlay(*this);
 }
 
 void CVulnus::Update()
