@@ -58,6 +58,8 @@
 #include "ai/planet/plant/CPlant.h"
 #include "ai/thorn/wound/CVulnus.h"
 #include "ai/thorn/maggot/CMaggot.h"
+#include "ai/thorn/platform/CQueenPlatform.h"
+#include "ai/thorn/queen/CQueen.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
@@ -132,6 +134,9 @@ enum ClassId
     CLASS_EGG_COCK = 97,
     CLASS_VULNUS = 70,
     CLASS_MAGGOT = 68,
+    CLASS_QUEEN = 72,
+    CLASS_QUEEN_PLATFORM = 73,
+    CLASS_ELECT_DISK = 142,
 };
 
 const char* const XML_MARK = ".xml";
@@ -255,6 +260,11 @@ CActor* CreateActor(int classId)
         return new CWoffelDoor();
     case CLASS_MAGGOT:
         return new CMaggot();
+    case CLASS_QUEEN:
+        return new CQueen();
+    case CLASS_QUEEN_PLATFORM:
+    case CLASS_ELECT_DISK:
+        return new CQueenPlatform();
     case CLASS_IRON_CAGE:
         return new CLabIronCage();
     case CLASS_VOLT:

@@ -37,6 +37,8 @@
 #include "ai/underwater/valve/CValve.h"
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/thorn/platform/CQueenPlatform.h"
+#include "ai/thorn/queen/CQueen.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
 #include "ai/thorn/wound/CVulnus.h"
@@ -992,6 +994,50 @@ TEST_F(LevelActors, TheWoundIsBuiltOutOfPlayWithItsTwoBlobsAndItsSwarmsInTheLeve
     for (int kind = 0; kind < 2; ++kind) {
         EXPECT_EQ(wound->m_exudants.At(kind)->m_kind, kind);
         EXPECT_GT(wound->m_exudants.At(kind)->GetNumAnimations(), 2) << "falling and bursting";
+    }
+}
+
+TEST_F(LevelActors, TheQueenComesWithHerSwarmsAndDropsAndBothPlatformClassesAreBuilt)
+{
+    ActorRecordFields platform = record(73);
+    ActorRecordFields disk = record(142);
+    for (ActorRecordFields* fields : {&platform, &disk}) {
+        (*fields)[CQueenPlatform::RECORD_CENTER_X] = 300;
+        (*fields)[CQueenPlatform::RECORD_CENTER_Y] = 480;
+        (*fields)[CQueenPlatform::RECORD_VELOCITY] = 200;
+        (*fields)[CQueenPlatform::RECORD_ACCELERATION] = 400;
+        (*fields)[CQueenPlatform::RECORD_CLOCKWISE] = 1;
+    }
+    // The scripts are not run here: her pool's size is set as her table would.
+    QUEEN_MAX_SWARM = 3;
+    const bool loaded = Level->LoadLayers(writePacked("queen.bin", {record(72), platform, disk}).c_str());
+    QUEEN_MAX_SWARM = 0;
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(Level->m_actors.size(), 6u) << "the queen, her three swarms and two platforms";
+    CQueen* queen = nullptr;
+    std::vector<CQueenPlatform*> platforms;
+    int swarms = 0;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        CActor* actor = Level->m_actors[i];
+        queen = queen ? queen : dynamic_cast<CQueen*>(actor);
+        if (CQueenPlatform* p = dynamic_cast<CQueenPlatform*>(actor))
+            platforms.push_back(p);
+        swarms += actor->GetType() == TQ_MESSAGE_TAG_SWARM ? 1 : 0;
+    }
+    ASSERT_NE(queen, nullptr);
+    EXPECT_EQ(queen->GetType(), TQ_MESSAGE_TAG_QUEEN);
+    EXPECT_GT(queen->GetNumAnimations(), +CQueen::ANIM_HATCH) << "the game's queen sprite";
+    EXPECT_EQ(queen->GetHP(), 0) << "asleep until a maggot dies";
+    EXPECT_EQ(swarms, 3);
+    EXPECT_EQ(queen->m_childActors.size(), 3u);
+    EXPECT_EQ(queen->m_exudants.Count(), 8) << "made once, though the level loads her resources twice";
+    ASSERT_EQ(platforms.size(), 2u);
+    for (CQueenPlatform* p : platforms) {
+        EXPECT_EQ(p->GetType(), TQ_MESSAGE_TAG_QUEEN_PLATFORM);
+        EXPECT_GE(p->GetNumAnimations(), 1);
+        EXPECT_FLOAT_EQ(p->m_radius, 100.0f);
+        EXPECT_TRUE(p->m_bClockwise);
+        EXPECT_EQ(p->m_bRemoved, p->m_classId == 73) << "the queen's wait, the disk does not";
     }
 }
 
