@@ -8,6 +8,22 @@
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CState.h"
+#include "ai/framework/mechanisms/CMoveHook.h"
+#include "ai/framework/mechanisms/CSeesaw.h"
+#include "ai/planet/companion/CWoffel.h"
+#include "ai/planet/companion/CWoffelBind.h"
+#include "ai/planet/companion/CWoffelBye.h"
+#include "ai/planet/companion/CWoffelChange.h"
+#include "ai/planet/companion/CWoffelGrab.h"
+#include "ai/planet/companion/CWoffelGrovel.h"
+#include "ai/planet/companion/CWoffelHang.h"
+#include "ai/planet/companion/CWoffelInit.h"
+#include "ai/planet/companion/CWoffelJump.h"
+#include "ai/planet/companion/CWoffelMove.h"
+#include "ai/planet/door/CWoffelDoor.h"
+#include "ai/planet/meteor/CMeteor.h"
+#include "ai/planet/plant/CPlant.h"
+#include "ai/planet/ufo/CUfo.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -23,6 +39,7 @@
 #include "states/GameState.h"
 #include "states/LevelFrameTrace.h"
 
+#include <cmath>
 #include <cstdio>
 
 LevelRunTrace::LevelRunTrace(bool playTrace, bool fromStart)
@@ -83,6 +100,7 @@ void LevelRunTrace::FrameDrawn()
     if (m_playTrace) {
         TraceHero(level);
         TraceBungee(level);
+        TracePlanet(level);
     }
 }
 
@@ -188,5 +206,76 @@ void LevelRunTrace::TraceBungee(const GSLevel* level) const
     if (mouth)
         std::fprintf(stderr, "; mouth anim %d aframe %d at %.1f %.1f active %d", mouth->m_curAnim,
                      mouth->m_curAFrame, mouth->m_pos.X, mouth->m_pos.Y, mouth->m_bActive ? 1 : 0);
+    std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+// The companion's state by name; its states carry no number.
+const char* WoffelStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CWoffelInit::GetSingletonPtr(), "init"},     {CWoffelMove::GetSingletonPtr(), "move"},
+        {CWoffelJump::GetSingletonPtr(), "jump"},     {CWoffelGrovel::GetSingletonPtr(), "grovel"},
+        {CWoffelHang::GetSingletonPtr(), "hang"},     {CWoffelBind::GetSingletonPtr(), "bind"},
+        {CWoffelChange::GetSingletonPtr(), "change"}, {CWoffelGrab::GetSingletonPtr(), "grab"},
+        {CWoffelBye::GetSingletonPtr(), "bye"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+template <class T> T* FirstOf(const GSLevel* level)
+{
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (T* actor = dynamic_cast<T*>(level->m_actors[i]))
+            return actor;
+    return nullptr;
+}
+
+} // namespace
+
+void LevelRunTrace::TracePlanet(const GSLevel* level) const
+{
+    const CWoffel* woffel = dynamic_cast<const CWoffel*>(level->GetCompanion());
+    if (!woffel)
+        return;
+    std::fprintf(stderr, "planet: frame %d companion %s anim %d at %.1f %.1f v %.1f %.1f visible %d", m_frame,
+                 WoffelStateName(woffel->GetCurrentState()), woffel->m_curAnim, woffel->m_pos.X, woffel->m_pos.Y,
+                 woffel->m_v.X, woffel->m_v.Y, woffel->m_visible ? 1 : 0);
+    if (const CSeesaw* seesaw = FirstOf<CSeesaw>(level))
+        std::fprintf(stderr, "; seesaw angle %.1f", static_cast<double>(seesaw->m_curAngle));
+    if (const CMoveHook* hook = FirstOf<CMoveHook>(level))
+        std::fprintf(stderr, "; hook phase %d at %.1f %.1f", hook->m_phase, hook->m_pos.X, hook->m_pos.Y);
+    if (const CPlant* plant = FirstOf<CPlant>(level))
+        std::fprintf(stderr, "; plant anim %d active %d", plant->m_curAnim, plant->m_bActive ? 1 : 0);
+    if (const CUfo* ufo = FirstOf<CUfo>(level))
+        std::fprintf(stderr, "; ufo anim %d at %.1f %.1f hold %d active %d", ufo->m_curAnim, ufo->m_pos.X,
+                     ufo->m_pos.Y, ufo->m_bHoldHero ? 1 : 0, ufo->m_bActive ? 1 : 0);
+    if (const CMeteor* shower = FirstOf<CMeteor>(level)) {
+        // The pool's stones count only once the shower has begun; those in
+        // view are inside the camera's rectangle.
+        const float halfWidth = static_cast<float>(level->GetCameraWidth()) / 2.0f;
+        const float halfHeight = static_cast<float>(level->GetCameraHeight()) / 2.0f;
+        int flying = 0, inView = 0;
+        for (const CAttachActor* stone : shower->m_stones) {
+            if (!shower->m_bActive || !stone || !stone->m_visible)
+                continue;
+            ++flying;
+            inView += std::fabs(stone->m_pos.X - level->m_camera.m_x) < halfWidth &&
+                              std::fabs(stone->m_pos.Y - level->m_camera.m_y) < halfHeight
+                          ? 1
+                          : 0;
+        }
+        std::fprintf(stderr, "; shower active %d stones %d in view %d", shower->m_bActive ? 1 : 0, flying, inView);
+    }
+    if (const CWoffelDoor* door = FirstOf<CWoffelDoor>(level))
+        std::fprintf(stderr, "; door anim %d closed %d", door->m_curAnim, door->m_bClosed ? 1 : 0);
     std::fprintf(stderr, "\n");
 }

@@ -14,7 +14,8 @@ class GSLevel;
 // animation, position, speed, ground kinds, standing, lives, whether it is
 // drawn, the game clock, its spent cartridges in flight and the level's
 // pickups left to take), in a bungee level a line on the bungee hero, the
-// opponent and the water monster, and a line for each sound effect started; a
+// opponent and the water monster, in a level with the companion a line on it
+// and the planet world's actors, and a line for each sound effect started; a
 // change of the game state on top gets a line with the game clock, the level
 // played and the level to be played next (-1 for none), and each start and
 // stop of the music a line with the game clock.
@@ -37,6 +38,9 @@ private:
     // In a bungee level: the bungee hero's rope, the opponent and the water
     // monster.
     void TraceBungee(const GSLevel* level) const;
+    // In a level with the companion: its state, animation, place and speed,
+    // and the state of the planet world's mechanisms and enemies.
+    void TracePlanet(const GSLevel* level) const;
     void TraceStateChange();
     void TraceMusic();
 

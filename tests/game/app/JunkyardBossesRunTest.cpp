@@ -134,37 +134,6 @@ void stageTheGame(TempDir& dir)
     stageGameWithTuning(dir, {{"WORM_SHOOT_INTERVAL = [0-9]+", "WORM_SHOOT_INTERVAL = 2"}, {"CHUNK = [0-9]+", "CHUNK = 2"}});
 }
 
-struct StateChange
-{
-    int frame = 0, state = -1, level = -1, next = -1;
-};
-
-// The level index of each "playing" line: each level the run played.
-std::vector<int> levelsPlayed(const std::string& errors)
-{
-    std::vector<int> levels;
-    for (size_t at = errors.find("level: frame "); at != std::string::npos; at = errors.find("level: frame ", at + 1)) {
-        int frame = 0, level = -1;
-        unsigned limit = 0;
-        if (std::sscanf(errors.c_str() + at, "level: frame %d playing, limit %u, level %d", &frame, &limit, &level) == 3)
-            levels.push_back(level);
-    }
-    return levels;
-}
-
-std::vector<StateChange> stateChangeTrace(const std::string& errors)
-{
-    std::vector<StateChange> changes;
-    for (size_t at = errors.find("state: frame "); at != std::string::npos; at = errors.find("state: frame ", at + 1)) {
-        StateChange c;
-        unsigned time = 0;
-        if (std::sscanf(errors.c_str() + at, "state: frame %d now %d time %u level %d next %d", &c.frame, &c.state,
-                        &time, &c.level, &c.next) == 5)
-            changes.push_back(c);
-    }
-    return changes;
-}
-
 bool isTruckGreen(const vuz::video::SColor& c)
 {
     return c.getGreen() > c.getRed() + 30 && c.getGreen() > c.getBlue() + 30;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,27 @@ inline SceneRun playScene(TempDir& dir, const char* level, RunScript& script)
     run.frames = heroTrace(run.game.errors);
     run.views = playTrace(run.game.errors);
     return run;
+}
+
+// A level in a copy of the game with the tuning changes and the staging:
+// the pad shown, the tutorial tapped away, then the moves and the scenes'
+// pictures.
+inline SceneRun playStaged(const char* level, const std::vector<const Scene*>& scenes,
+                           const std::function<void(TempDir&)>& stage, const std::function<void(RunScript&)>& moves,
+                           const std::vector<std::pair<std::string, std::string>>& tuning = {})
+{
+    TempDir dir;
+    stageGameWithTuning(dir, tuning);
+    stage(dir);
+    if (::testing::Test::HasFatalFailure())
+        return SceneRun();
+    RunScript s;
+    s.at(0, "pad");
+    s.press(1300, 1400, pad::TAP);
+    moves(s);
+    for (const Scene* scene : scenes)
+        scene->takeShots(s);
+    return playScene(dir, level, s);
 }
 
 // Moves the first actor of the class in the staged level's actor file to

@@ -271,6 +271,39 @@ inline std::vector<int> stateChanges(const std::string& errors, int state)
     return frames;
 }
 
+// A change of the game state on top: its frame, the state, the level played
+// and the level to be played next.
+struct StateChange
+{
+    int frame = 0, state = -1, level = -1, next = -1;
+};
+
+// The level index of each "playing" line: each level the run played.
+inline std::vector<int> levelsPlayed(const std::string& errors)
+{
+    std::vector<int> levels;
+    for (size_t at = errors.find("level: frame "); at != std::string::npos; at = errors.find("level: frame ", at + 1)) {
+        int frame = 0, level = -1;
+        unsigned limit = 0;
+        if (std::sscanf(errors.c_str() + at, "level: frame %d playing, limit %u, level %d", &frame, &limit, &level) == 3)
+            levels.push_back(level);
+    }
+    return levels;
+}
+
+inline std::vector<StateChange> stateChangeTrace(const std::string& errors)
+{
+    std::vector<StateChange> changes;
+    for (size_t at = errors.find("state: frame "); at != std::string::npos; at = errors.find("state: frame ", at + 1)) {
+        StateChange c;
+        unsigned time = 0;
+        if (std::sscanf(errors.c_str() + at, "state: frame %d now %d time %u level %d next %d", &c.frame, &c.state,
+                        &time, &c.level, &c.next) == 5)
+            changes.push_back(c);
+    }
+    return changes;
+}
+
 // Pixels that differ between two pictures of the same size.
 inline int differingPixels(vuz::video::IImage* a, vuz::video::IImage* b)
 {
@@ -304,6 +337,16 @@ inline int differingPixelsIn(vuz::video::IImage* a, vuz::video::IImage* b, int l
                 ++differing;
     return differing;
 }
+
+// The on-screen pad as a run script touches it: the finger, then the
+// point of the landscape screen (logical x, y).
+namespace pad {
+inline constexpr const char* TAP = "0 240 160"; // the middle of the screen
+inline constexpr const char* LEFT = "0 26 235";
+inline constexpr const char* RIGHT = "0 140 235";
+inline constexpr const char* JUMP = "1 423 290";
+inline constexpr const char* SHOOT = "1 380 250";
+} // namespace pad
 
 // From the start, the tutorial tapped away, running right: a jump over the
 // tyre, and one over the spikes onto the platform before the pit, held right

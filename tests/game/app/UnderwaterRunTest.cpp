@@ -26,7 +26,6 @@ namespace {
 
 using namespace test;
 
-const char* const TAP = "0 240 160";
 const char* const RIGHT = "0 140 235";
 const char* const LEFT = "0 26 235";
 const char* const JUMP = "1 423 290";
@@ -94,17 +93,7 @@ SceneRun playUnderwater(const char* level, const Scene& scene, const std::functi
                         const std::function<void(RunScript&)>& moves,
                         const std::vector<std::pair<std::string, std::string>>& tuning = {})
 {
-    TempDir dir;
-    stageGameWithTuning(dir, tuning);
-    stage(dir);
-    if (::testing::Test::HasFatalFailure())
-        return SceneRun();
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
-    moves(s);
-    scene.takeShots(s);
-    return playScene(dir, level, s);
+    return playStaged(level, {&scene}, stage, moves, tuning);
 }
 
 // The HUD's countdown, in white digits at the top of the screen (logical

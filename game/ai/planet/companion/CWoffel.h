@@ -103,8 +103,8 @@ public:
     // Stores its start on the first activation, stands at main player 0 on
     // later ones, follows the rightmost hero not game over, starts in Init.
     void Activate() override;
-    bool CheckActivate(float cx, float cy) override { return true; }
-    bool CheckInActivate(float cx, float cy) override { return false; }
+    bool CheckActivate(float, float) override { return true; }
+    bool CheckInActivate(float, float) override { return false; }
     void ReceiveMsg(TQ_MESSAGE_PACK& pack) override;
 
     // The frame's first attacker used that attack kind (0 whip, 1 gun).

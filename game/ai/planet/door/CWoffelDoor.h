@@ -24,8 +24,8 @@ public:
     void Update() override;
     bool HasCollision() override { return true; }
     void Activate() override;
-    bool CheckActivate(float cx, float cy) override { return true; }
-    bool CheckInActivate(float cx, float cy) override { return false; }
+    bool CheckActivate(float, float) override { return true; }
+    bool CheckInActivate(float, float) override { return false; }
 
     // Its attack box overlaps the companion's box (strictly); false without one.
     bool IsCollisionWithWoffel();
