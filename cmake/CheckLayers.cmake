@@ -20,6 +20,8 @@ set(LAYERS
   "game/ai/planet|ai/planet/"
   "game/ai/thorn|ai/thorn/"
   "game/ai/lab|ai/lab/"
+  "game/ai/intestine|ai/intestine/"
+  "game/ai/ending|ai/ending/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")
