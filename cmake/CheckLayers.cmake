@@ -21,7 +21,6 @@ set(LAYERS
   "game/ai/thorn|ai/thorn/"
   "game/ai/lab|ai/lab/"
   "game/ai/intestine|ai/intestine/"
-  "game/ai/intestine|ai/intestine/"
   "game/ai/ending|ai/ending/"
   "game/states|states/"
   "online/client|client/"
