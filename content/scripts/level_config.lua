@@ -18,6 +18,7 @@ local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
+local LAB_02 = "data/level/lab_02/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -167,7 +168,17 @@ LEVELS = {
     BungeeRound("@bungee_03", "Bungee: Round 3"),
     OnScrapvaleFiles("space_4", "Space Race 4"),
     OnScrapvaleFiles("lab_01", "The Lab"),
-    OnScrapvaleFiles("@lab_02", "Lab Corridors"),
+    -- The lab corridors: the heroes ride the iron cage over a trench of
+    -- volts, which it switches off while they ride; at its long halt a
+    -- launcher rains balls at them, and past the cage's landing the level
+    -- ends into the lab's core.
+    LevelOf(LAB_02, "@lab_02", "Lab Corridors", {
+        bg_sound = "m_lab",
+        sound_file = "lab_02",
+        rightFringe = 3000,
+        bottomFringe = 1100,
+        pass_time_threshold = 180000,
+    }),
     OnScrapvaleFiles("@lab_03", "Lab Core"),
     OnScrapvaleFiles("space_5", "Space Race 5"),
     -- The green planet: the heroes lead the companion past a plank that

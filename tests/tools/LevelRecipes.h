@@ -1,8 +1,8 @@
 #pragma once
 
 // A level's source files as the generator reads them: its actor records, the
-// bounds of its ground boxes and its triggers, with the questions the level
-// tests ask of them.
+// bounds of its ground boxes, its lines and its triggers, with the questions
+// the level tests ask of them.
 
 #include "contentgen/ActorRecipe.h"
 #include "contentgen/PhysicsMap.h"
@@ -44,6 +44,14 @@ struct LevelTrigger
     int type;
     LevelBox box;
     int bossId;
+    int id;
+};
+
+// A line of the line physics: its type and its points in order.
+struct LevelLine
+{
+    int type;
+    std::vector<contentgen::PhysicsPoint> points;
 };
 
 struct LevelRecipes
@@ -51,6 +59,7 @@ struct LevelRecipes
     std::vector<contentgen::ActorRecordFields> actors;
     std::vector<LevelBox> ground; // the bounds of every ground box
     std::vector<LevelTrigger> triggers;
+    std::vector<LevelLine> lines;
 
     std::vector<const contentgen::ActorRecordFields*> of(int classId) const
     {
@@ -87,6 +96,11 @@ inline LevelRecipes loadLevelRecipes(const std::string& folder)
         contentgen::parsePhysicsRecipe(readContent("levels/" + folder + "/physics.txt"), "physics.txt", map, error))
         << error;
     for (const contentgen::PhysicsRecord& r : map.Records) {
+        // A line has a second value of 0, its type the third.
+        if (r.Values.size() >= 3 && r.Values[1] == 0) {
+            level.lines.push_back({r.Values[2], r.Points});
+            continue;
+        }
         if (r.Points.size() < 3)
             continue;
         LevelBox b = {65535, 65535, 0, 0};
@@ -99,11 +113,13 @@ inline LevelRecipes loadLevelRecipes(const std::string& folder)
         level.ground.push_back(b);
     }
     const std::string xml = readContent("levels/" + folder + "/triggers.xml");
-    const std::regex trigger(R"re(<Trigger Type="(\d+)">\s*<Box data="(\d+),(\d+),(\d+),(\d+)"[\s\S]*?</Trigger>)re");
+    const std::regex trigger(
+        R"re(<Trigger Type="(\d+)">\s*<Box data="(\d+),(\d+),(\d+),(\d+)" id="(\d+)"[\s\S]*?</Trigger>)re");
     const std::regex boss(R"re(<bossid data="(\d+)")re");
     for (std::sregex_iterator t(xml.begin(), xml.end(), trigger), end; t != end; ++t) {
         const std::smatch& m = *t;
-        LevelTrigger found = {std::stoi(m[1]), {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, -1};
+        LevelTrigger found = {std::stoi(m[1]), {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, -1,
+                              std::stoi(m[6])};
         const std::string body = m[0];
         std::smatch id;
         if (std::regex_search(body, id, boss))
