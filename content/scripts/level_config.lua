@@ -19,6 +19,7 @@ local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
 local LAB_02 = "data/level/lab_02/"
+local ORGAN = "data/level/organ/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -193,7 +194,17 @@ LEVELS = {
         pass_time_threshold = 240000,
     }),
     OnScrapvaleFiles("space_6", "Space Race 6"),
-    OnScrapvaleFiles("organ", "The Intestine"),
+    -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold
+    -- balls hopping down its slopes and organ wheels rolling down its
+    -- ramps, to the arena at its top, where the organ boss's death ends
+    -- the level into the next one.
+    LevelOf(ORGAN, "organ", "The Intestine", {
+        bg_sound = "m_intestine",
+        sound_file = "organ",
+        rightFringe = 3400,
+        bottomFringe = 9200,
+        pass_time_threshold = 300000,
+    }),
     OnScrapvaleFiles("space_7", "Space Race 7"),
     OnScrapvaleFiles("thorn_01", "Thorn Forest"),
     -- Winning the last main level finishes the game and leads to the ending.
