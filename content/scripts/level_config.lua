@@ -18,6 +18,7 @@ local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
+local THORN_02 = "data/level/thorn_02/"
 local LAB_02 = "data/level/lab_02/"
 local ORGAN = "data/level/organ/"
 local DEMO_BARE = "data/level/demo_bare/"
@@ -208,7 +209,16 @@ LEVELS = {
     OnScrapvaleFiles("space_7", "Space Race 7"),
     OnScrapvaleFiles("thorn_01", "Thorn Forest"),
     -- Winning the last main level finishes the game and leads to the ending.
-    OnScrapvaleFiles("thorn_02", "The Queen's Hive"),
+    -- The queen's hive: a maggot on a shelf guards a wall; its death opens
+    -- the way past two wounds to the queen's arena, where she hatches her
+    -- swarms between circling platforms until she dies.
+    LevelOf(THORN_02, "thorn_02", "The Queen's Hive", {
+        bg_sound = "m_thorn",
+        sound_file = "thorn_02",
+        rightFringe = 3800,
+        bottomFringe = 1000,
+        pass_time_threshold = 240000,
+    }),
     OnScrapvaleFiles("end", "The End", 5),
     -- The demo levels come after the ending: levels are found by name, and
     -- winning the last of them finishes the game as the table's end does.

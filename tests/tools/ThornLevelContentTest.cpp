@@ -1,0 +1,315 @@
+// The queen's hive as the generator reads and writes it: its files are
+// generated into their own folder; the maggot lies on a shelf clear of it,
+// above a floor its blobs land on, far enough from the hero's start to be
+// shot from afar, with the wall and the waiting roof platform beyond it; it
+// is banded to the camera locker of the queen's arena alone, which holds the
+// queen and her platforms in view; the queen stands clear of the floor and
+// her platforms circle her both ways on true circles.
+
+#include "ConfigTables.h"
+#include "LevelRecipes.h"
+#include "ProjectSprites.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace contentgen;
+
+namespace {
+
+const int FIELD_ID = test::LEVEL_FIELD_ID;
+const int FIELD_POSX = test::LEVEL_FIELD_POSX;
+const int FIELD_POSY = test::LEVEL_FIELD_POSY;
+const int FIELD_FLAGS = 4;
+const int FIELD_LUCENCYWALL_WIDTH = 28;
+const int FIELD_LUCENCYWALL_HEIGHT = 29;
+const int FIELD_CENTER_X = 30;
+const int FIELD_CENTER_Y = 31;
+const int FIELD_VELOCITY = 32;
+const int FIELD_ACCELERATION = 33;
+const int FIELD_CLOCKWISE = 34;
+const int FIELD_SLIDE_PLATFORM_ACTIVATE = 45;
+const int FIELD_BANDED_TRIGGERS = 67;
+
+const int CLASS_HERO = 1;
+const int CLASS_MAGGOT = 68;
+const int CLASS_VULNUS = 70;
+const int CLASS_QUEEN = 72;
+const int CLASS_QUEEN_PLATFORM = 73;
+const int CLASS_LUCENCY_WALL = 101;
+const int CLASS_SLIDE_PLATFORM = 102;
+const int CLASS_ELECT_DISK = 142;
+
+const int TRIGGER_CAMERA_LOCK = 0x200;
+const int TRIGGER_BOSS = 0x40000;
+const int BOX_TYPE_GROUND = 2;
+
+// An actor's body in the level: a circle this far above its position.
+const double BODY_RADIUS = 20.0;
+const double BODY_RISE = 12.0;
+// The world's view is this wide; a locker holds it in a window that wide
+// from the trigger's centre line.
+const int VIEW_WIDTH = 1080;
+// The queen's body box about her feet, a circling pad's about its centre.
+const int QUEEN_HALF_WIDTH = 110;
+const int PAD_HALF_WIDTH = 60;
+const int PAD_HALF_HEIGHT = 20;
+// The blobs fall at least this far to the floor, so that a throw fans out.
+const int LEAST_BLOB_FALL = 150;
+
+struct Trigger
+{
+    int type;
+    int id;
+    test::LevelBox box;
+    std::string body;
+};
+
+std::vector<Trigger> triggers()
+{
+    const std::string xml = test::readContent("levels/thorn_02/triggers.xml");
+    const std::regex trigger(
+        R"re(<Trigger Type="(\d+)">\s*<Box data="(\d+),(\d+),(\d+),(\d+)" id="(\d+)"/>[\s\S]*?</Trigger>)re");
+    std::vector<Trigger> found;
+    for (std::sregex_iterator t(xml.begin(), xml.end(), trigger), end; t != end; ++t) {
+        const std::smatch& m = *t;
+        found.push_back({std::stoi(m[1]), std::stoi(m[6]),
+                         {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, m[0]});
+    }
+    return found;
+}
+
+const Trigger* triggerOf(const std::vector<Trigger>& all, int type)
+{
+    const auto t = std::find_if(all.begin(), all.end(), [type](const Trigger& x) { return x.type == type; });
+    return t == all.end() ? nullptr : &*t;
+}
+
+struct GroundBox
+{
+    int type;
+    test::LevelBox box;
+};
+
+std::vector<GroundBox> groundBoxes()
+{
+    PhysicsMapData map;
+    std::string error;
+    EXPECT_TRUE(parsePhysicsRecipe(test::readContent("levels/thorn_02/physics.txt"), "physics.txt", map, error))
+        << error;
+    std::vector<GroundBox> boxes;
+    for (const PhysicsRecord& r : map.Records) {
+        if (r.Points.size() < 3 || r.Values.size() < 3)
+            continue;
+        test::LevelBox b = {65535, 65535, 0, 0};
+        for (const PhysicsPoint& p : r.Points) {
+            b.left = std::min<int>(b.left, p.X);
+            b.top = std::min<int>(b.top, p.Y);
+            b.right = std::max<int>(b.right, p.X);
+            b.bottom = std::max<int>(b.bottom, p.Y);
+        }
+        boxes.push_back({r.Values[2], b});
+    }
+    return boxes;
+}
+
+// The top of the first box of plain ground under (x, y), or -1.
+int plainGroundUnder(const std::vector<GroundBox>& boxes, int x, int y)
+{
+    int best = -1;
+    for (const GroundBox& g : boxes)
+        if ((g.type & BOX_TYPE_GROUND) && x > g.box.left && x < g.box.right && g.box.top >= y &&
+            (best < 0 || g.box.top < best))
+            best = g.box.top;
+    return best;
+}
+
+// Whether an actor's body at (x, y) touches or overlaps a box.
+bool bodyTouches(const test::LevelBox& b, int x, int y)
+{
+    const double cx = x, cy = y - BODY_RISE;
+    const double nx = std::clamp(cx, static_cast<double>(b.left), static_cast<double>(b.right));
+    const double ny = std::clamp(cy, static_cast<double>(b.top), static_cast<double>(b.bottom));
+    return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= BODY_RADIUS * BODY_RADIUS;
+}
+
+const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
+{
+    const std::vector<const ActorRecordFields*> found = level.of(classId);
+    EXPECT_EQ(found.size(), 1u) << "class " << classId;
+    static const ActorRecordFields none(128, -1);
+    return found.empty() ? none : *found[0];
+}
+
+int x(const ActorRecordFields& a)
+{
+    return a[FIELD_POSX];
+}
+
+int y(const ActorRecordFields& a)
+{
+    return a[FIELD_POSY];
+}
+
+TEST(ThornLevel, ItsFilesAreGeneratedIntoItsOwnFolder)
+{
+    const DataFiles& data = test::projectData();
+    for (const char* file : {"actors.bin", "physics.bin", "triggers.xml", "background.bin", "hive_scenery.png"})
+        EXPECT_EQ(data.count(std::string("level/thorn_02/") + file), 1u) << file;
+}
+
+TEST(ThornLevel, TheMaggotLiesClearOfItsShelfOverTheFloorItsBlobsLandOnFarFromTheHerosStart)
+{
+    const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
+    const std::vector<GroundBox> boxes = groundBoxes();
+    const ActorRecordFields& hero = only(level, CLASS_HERO);
+    const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
+    const ActorRecordFields& queen = only(level, CLASS_QUEEN);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // Its first touch of the geometry would make it fall for good, and the
+    // queen's hers: both lie just over what they stand on.
+    for (const ActorRecordFields* a : {&maggot, &queen}) {
+        SCOPED_TRACE((*a)[0]);
+        for (const GroundBox& g : boxes)
+            EXPECT_FALSE(bodyTouches(g.box, x(*a), y(*a))) << "touches the box at " << g.box.left << ", " << g.box.top;
+        const int under = level.floorUnder(x(*a), y(*a));
+        EXPECT_GT(under, y(*a));
+        EXPECT_LE(under - y(*a), 12);
+    }
+
+    // Its blobs leave from its place and fall through its shelf, which is
+    // no plain ground, to the floor the hero walks on, far enough to fan out.
+    const int floor = level.floorUnder(x(hero), y(hero));
+    EXPECT_EQ(plainGroundUnder(boxes, x(hero), y(hero)), floor);
+    EXPECT_EQ(plainGroundUnder(boxes, x(maggot), y(maggot)), floor);
+    EXPECT_GE(floor - y(maggot), LEAST_BLOB_FALL);
+    EXPECT_LT(level.floorUnder(x(maggot), y(maggot)), floor) << "it lies on a shelf";
+
+    // The hero starts far enough left for his shots to make it throw, and
+    // it faces him.
+    const double range = test::configTable("maggot_params()").Numbers["MAGGOT_ATTACK_RANGE"];
+    EXPECT_GT(range, 0.0);
+    EXPECT_LT(x(hero), x(maggot) - range);
+    EXPECT_EQ(maggot[FIELD_FLAGS] & 1, 0) << "facing left";
+}
+
+TEST(ThornLevel, BeyondTheMaggotTheWallBarsTheFloorBeforeTheWaitingRoofPlatformAndTheWounds)
+{
+    const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
+    const ActorRecordFields& hero = only(level, CLASS_HERO);
+    const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
+    const ActorRecordFields& wall = only(level, CLASS_LUCENCY_WALL);
+    const ActorRecordFields& slide = only(level, CLASS_SLIDE_PLATFORM);
+    const std::vector<const ActorRecordFields*> wounds = level.of(CLASS_VULNUS);
+    const std::vector<Trigger> all = triggers();
+    const Trigger* locker = triggerOf(all, TRIGGER_CAMERA_LOCK);
+    ASSERT_TRUE(locker);
+    ASSERT_EQ(wounds.size(), 2u);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const int floor = level.floorUnder(x(hero), y(hero));
+
+    // The wall stands on the floor right of the maggot, higher than a jump.
+    EXPECT_GT(x(wall), x(maggot));
+    EXPECT_EQ(y(wall) + wall[FIELD_LUCENCYWALL_HEIGHT] / 2, floor);
+    EXPECT_GE(wall[FIELD_LUCENCYWALL_HEIGHT], 300);
+    EXPECT_GT(wall[FIELD_LUCENCYWALL_WIDTH], 0);
+
+    // Behind it the roof platform stands on the floor, switched off until
+    // the maggot's death raises it; the wounds hang over the floor further
+    // on, short of the arena.
+    EXPECT_GT(x(slide), x(wall));
+    EXPECT_EQ(y(slide), floor);
+    EXPECT_EQ(slide[FIELD_SLIDE_PLATFORM_ACTIVATE], 0);
+    for (const ActorRecordFields* wound : wounds) {
+        EXPECT_GT(x(*wound), x(slide));
+        EXPECT_LT(x(*wound), locker->box.left);
+        EXPECT_LT(y(*wound), floor - 100) << "its blobs fall onto the floor";
+        EXPECT_EQ(level.floorUnder(x(*wound), y(*wound)), floor);
+    }
+}
+
+TEST(ThornLevel, TheMaggotIsBandedToTheArenasLockerAloneWhichHoldsTheQueenAndHerPlatformsInView)
+{
+    const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
+    const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
+    const ActorRecordFields& queen = only(level, CLASS_QUEEN);
+    const std::vector<Trigger> all = triggers();
+    ASSERT_EQ(all.size(), 2u);
+    const Trigger* locker = triggerOf(all, TRIGGER_CAMERA_LOCK);
+    const Trigger* boss = triggerOf(all, TRIGGER_BOSS);
+    ASSERT_TRUE(locker && boss);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // Its death switches its banded triggers: boss triggers off, the others
+    // on. Banded to the locker only, it leaves the queen's boss trigger on.
+    ASSERT_EQ(maggot[FIELD_BANDED_TRIGGERS], 1);
+    EXPECT_EQ(maggot[FIELD_BANDED_TRIGGERS + 1], locker->id);
+    EXPECT_NE(locker->id, boss->id);
+    EXPECT_TRUE(std::regex_search(locker->body, std::regex(R"re(<lock dir="left" type="locker"/>)re")))
+        << "a locker holding the view right of its centre line";
+    EXPECT_TRUE(std::regex_search(boss->body, std::regex(R"re(<bossid data="\d+" [^>]*type="0")re")))
+        << "a boss trigger that activates";
+    EXPECT_EQ(std::stoi(std::regex_replace(boss->body, std::regex(R"re([\s\S]*<bossid data="(\d+)"[\s\S]*)re"),
+                                           "$1")),
+              queen[FIELD_ID]);
+
+    // The locked window, one view wide from the locker's centre line, holds
+    // the boss trigger, the queen and every platform's whole circle; the
+    // maggot lies left of it.
+    const int windowLeft = (locker->box.left + locker->box.right) / 2;
+    const int windowRight = windowLeft + VIEW_WIDTH;
+    EXPECT_LT(x(maggot), locker->box.left);
+    EXPECT_GE(boss->box.left, windowLeft);
+    EXPECT_GE(x(queen) - QUEEN_HALF_WIDTH, windowLeft);
+    EXPECT_LE(x(queen) + QUEEN_HALF_WIDTH, windowRight);
+    for (const ActorRecordFields* p : level.of(CLASS_QUEEN_PLATFORM)) {
+        const double r = std::hypot(x(*p) - (*p)[FIELD_CENTER_X], y(*p) - (*p)[FIELD_CENTER_Y]);
+        EXPECT_GE((*p)[FIELD_CENTER_X] - r - PAD_HALF_WIDTH, windowLeft) << (*p)[FIELD_ID];
+        EXPECT_LE((*p)[FIELD_CENTER_X] + r + PAD_HALF_WIDTH, windowRight) << (*p)[FIELD_ID];
+    }
+}
+
+TEST(ThornLevel, TheQueensThreePlatformsCircleHerBothWaysOnTrueCirclesAboveTheFloor)
+{
+    const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
+    const ActorRecordFields& queen = only(level, CLASS_QUEEN);
+    const std::vector<const ActorRecordFields*> platforms = level.of(CLASS_QUEEN_PLATFORM);
+    ASSERT_EQ(platforms.size(), 3u);
+    EXPECT_TRUE(level.of(CLASS_ELECT_DISK).empty()) << "no disk in play from the start";
+    const int floor = level.floorUnder(x(queen), y(queen));
+
+    int clockwise = 0;
+    std::vector<double> radii;
+    for (const ActorRecordFields* p : platforms) {
+        const ActorRecordFields& a = *p;
+        SCOPED_TRACE(a[FIELD_ID]);
+        const int dx = x(a) - a[FIELD_CENTER_X], dy = y(a) - a[FIELD_CENTER_Y];
+        const double r = std::hypot(dx, dy);
+        // A radius of 0 would stand still; a = v * v / r keeps it on its
+        // circle, exactly.
+        ASSERT_GT(r, 0.0);
+        EXPECT_GT(a[FIELD_VELOCITY], 0);
+        EXPECT_DOUBLE_EQ(a[FIELD_ACCELERATION] * r,
+                         static_cast<double>(a[FIELD_VELOCITY]) * static_cast<double>(a[FIELD_VELOCITY]));
+        clockwise += a[FIELD_CLOCKWISE] != 0 ? 1 : 0;
+        radii.push_back(r);
+        // About the queen's body, clear of the floor all the way round.
+        EXPECT_LT(std::abs(a[FIELD_CENTER_X] - x(queen)), QUEEN_HALF_WIDTH);
+        EXPECT_LT(a[FIELD_CENTER_Y], y(queen));
+        EXPECT_GT(a[FIELD_CENTER_Y], y(queen) - 250);
+        EXPECT_LT(a[FIELD_CENTER_Y] + r + PAD_HALF_HEIGHT, floor);
+        EXPECT_GT(a[FIELD_CENTER_Y] - r - PAD_HALF_HEIGHT, 0);
+    }
+    EXPECT_GT(clockwise, 0);
+    EXPECT_LT(clockwise, 3) << "both ways";
+    std::sort(radii.begin(), radii.end());
+    EXPECT_TRUE(std::adjacent_find(radii.begin(), radii.end()) == radii.end()) << "each on a circle of its own";
+}
+
+} // namespace
