@@ -19,6 +19,7 @@ local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
 local THORN_02 = "data/level/thorn_02/"
+local LAB_03 = "data/level/lab_03/"
 local LAB_02 = "data/level/lab_02/"
 local ORGAN = "data/level/organ/"
 local DEMO_BARE = "data/level/demo_bare/"
@@ -181,7 +182,15 @@ LEVELS = {
         bottomFringe = 1100,
         pass_time_threshold = 180000,
     }),
-    OnScrapvaleFiles("@lab_03", "Lab Core"),
+    -- The lab core: the egg cock, hurt only by the balls a whipped stair
+    -- switch sends down on it; its death carries the heroes into the fly
+    -- chicken's hall, whose crash ends the lab.
+    LevelOf(LAB_03, "@lab_03", "Lab Core", {
+        bg_sound = "m_boss",
+        sound_file = "lab_03",
+        rightFringe = 4400,
+        pass_time_threshold = 180000,
+    }),
     OnScrapvaleFiles("space_5", "Space Race 5"),
     -- The green planet: the heroes lead the companion past a plank that
     -- flings it, a hook over a pit, a machine, a plant that swallows it, a
