@@ -12,8 +12,8 @@
 class CIronFish : public CActor
 {
 public:
-    static const int CLASS_ID = 86;
-    static const int ANIM_FLOAT = 0;
+    static constexpr int CLASS_ID = 86;
+    static constexpr int ANIM_FLOAT = 0;
 
     CIronFish();
     ~CIronFish() override;
