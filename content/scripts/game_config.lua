@@ -46,6 +46,8 @@ function actor_maxhp()
         MAGGOT = 160,
         -- The thorn levels' queen: sixteen lashes, or eighty shots.
         QUEEN = 400,
+        -- The intestine world's iron fish breaks at any hit, whatever these.
+        IRONFISH = 10,
     }
 end
 
