@@ -27,6 +27,9 @@ function actor_maxhp()
         BALLOON = 10,
         -- The lab's fly chicken: twenty lashes; its own bombs take 120.
         FLYCHICKEN = 600,
+        -- The intestine's organ boss: twelve hits of any weapon, each
+        -- costing it the enemy table's 100 (gun and plasma then pause it).
+        ORGAN_BOSS_MAX_HP = 1200,
         -- The lab's egg cock falls to five balls of a launcher; each ball
         -- bursts at one lash or shot (its hit points are not scaled).
         EGG_COCK = 100,

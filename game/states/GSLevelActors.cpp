@@ -45,6 +45,7 @@
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/lab/chicken/CFlyChicken.h"
+#include "ai/intestine/boss/COrganBoss.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -110,6 +111,7 @@ enum ClassId
     CLASS_ARMOR = 54,
     CLASS_VALVE = 59,
     CLASS_FLY_CHICKEN = 98,
+    CLASS_ORGAN_BOSS = 92,
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
@@ -214,6 +216,8 @@ CActor* CreateActor(int classId)
         return new CVulnus();
     case CLASS_FLY_CHICKEN:
         return new CFlyChicken();
+    case CLASS_ORGAN_BOSS:
+        return new COrganBoss();
     case CLASS_BIG_MOUSE:
         return new CBigMouse();
     case CLASS_GATE:

@@ -1,5 +1,6 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "ai/hero/CWorm.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
@@ -28,6 +29,7 @@
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/lab/chicken/CFlyChicken.h"
+#include "ai/intestine/boss/COrganBoss.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -1039,6 +1041,34 @@ TEST_F(LevelActors, TheQueenComesWithHerSwarmsAndDropsAndBothPlatformClassesAreB
         EXPECT_TRUE(p->m_bClockwise);
         EXPECT_EQ(p->m_bRemoved, p->m_classId == 73) << "the queen's wait, the disk does not";
     }
+}
+
+TEST_F(LevelActors, TheOrganBossIsBuiltOnceWithTheGamesSpriteAndItsEightChildrenWaitingForItsTrigger)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("organ_boss.bin", {record(92)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the game's organ boss loads";
+    COrganBoss* boss = dynamic_cast<COrganBoss*>(Level->m_actors[0]);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->m_classId, 92);
+    EXPECT_EQ(boss->GetType(), TQ_MESSAGE_TAG_ORGAN_BOSS);
+    EXPECT_GT(boss->GetMaxHP(), 0) << "from the enemies' table";
+    EXPECT_GT(boss->GetNumAnimations(), +COrganBoss::ANIM_BLOOD) << "its moves and its children's";
+    EXPECT_FALSE(boss->CheckActivate(0.0f, 0.0f)) << "only its trigger brings it in";
+    std::vector<CAttachActor*> children(boss->m_acids, boss->m_acids + COrganBoss::ACID_COUNT);
+    children.insert(children.end(), boss->m_blood, boss->m_blood + COrganBoss::BLOOD_COUNT);
+    children.push_back(boss->m_splash);
+    for (CAttachActor* child : children) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->GetASpritePtr(), boss->GetASpritePtr()) << "its own sheet";
+        EXPECT_EQ(child->m_autoAimMask, 0) << "no hero aims at them";
+        EXPECT_FALSE(child->m_visible);
+    }
+    // The level loads its resources twice: the pool hands out eight once.
+    const vuz::core::array<CAttachActor*>& pool = CAttachActorManager::GetSingleton()->m_pool;
+    int inUse = 0;
+    for (unsigned i = 0; i < pool.size(); ++i)
+        inUse += pool[i]->m_bInUse ? 1 : 0;
+    EXPECT_EQ(inUse, 8);
 }
 
 } // namespace
