@@ -31,6 +31,9 @@
 #include "ai/framework/mechanisms/CTransferBelt.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/intestine/ball/CShitBall1.h"
+#include "ai/intestine/ball/CShitBall2.h"
+#include "ai/intestine/fish/CIronFish.h"
 #include "ai/junkyard/balloon/CBalloon.h"
 #include "ai/junkyard/belt/CConveyBelt.h"
 #include "ai/junkyard/dog/CDog.h"
@@ -122,9 +125,12 @@ enum ClassId
     CLASS_STAIR_SWITCH = 82,
     CLASS_SEESAW = 84,
     CLASS_LAUNCHER = 85,
+    CLASS_IRON_FISH = 86,
+    CLASS_SHIT_BALL_1 = 87,
     CLASS_FAN = 88,
     CLASS_TOWER = 89,
     CLASS_CHECK_POINT = 90,
+    CLASS_SHIT_BALL_2 = 91,
     CLASS_WOFFEL_DOOR = 94,
     CLASS_LUCENCY_WALL = 101,
     CLASS_SLIDE_PLATFORM = 102,
@@ -240,6 +246,12 @@ CActor* CreateActor(int classId)
         return new CStairSwitch();
     case CLASS_LAUNCHER:
         return new CLauncher();
+    case CLASS_IRON_FISH:
+        return new CIronFish();
+    case CLASS_SHIT_BALL_1:
+        return new CShitBall1();
+    case CLASS_SHIT_BALL_2:
+        return new CShitBall2();
     case CLASS_SEESAW:
         return new CSeesaw();
     case CLASS_FAN:

@@ -2,6 +2,9 @@
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/hero/CWorm.h"
+#include "ai/intestine/ball/CShitBall1.h"
+#include "ai/intestine/ball/CShitBall2.h"
+#include "ai/intestine/fish/CIronFish.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
@@ -1069,6 +1072,47 @@ TEST_F(LevelActors, TheOrganBossIsBuiltOnceWithTheGamesSpriteAndItsEightChildren
     for (unsigned i = 0; i < pool.size(); ++i)
         inUse += pool[i]->m_bInUse ? 1 : 0;
     EXPECT_EQ(inUse, 8);
+}
+
+TEST_F(LevelActors, TheIronFishAndBothEmittersAreBuiltWithTheGamesSpritesAndThreeBallsEach)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("intestine.bin", {record(86), record(87), record(91)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the game's fish, balls and wheels load";
+    CIronFish* fish = nullptr;
+    CShitBall1* balls = nullptr;
+    CShitBall2* wheels = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        fish = fish ? fish : dynamic_cast<CIronFish*>(Level->m_actors[i]);
+        balls = balls ? balls : dynamic_cast<CShitBall1*>(Level->m_actors[i]);
+        wheels = wheels ? wheels : dynamic_cast<CShitBall2*>(Level->m_actors[i]);
+    }
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->m_classId, 86);
+    EXPECT_EQ(fish->GetType(), TQ_MESSAGE_TAG_BALLOON);
+    EXPECT_GT(fish->GetMaxHP(), 0) << "from the enemies' table";
+    EXPECT_GT(fish->GetNumAnimations(), +CIronFish::ANIM_FLOAT);
+    const struct
+    {
+        CShitBallEmitter* emitter;
+        int classId;
+        int anims;
+    } emitters[] = {{balls, 87, 2}, {wheels, 91, 4}};
+    for (const auto& e : emitters) {
+        ASSERT_NE(e.emitter, nullptr);
+        EXPECT_EQ(e.emitter->m_classId, e.classId);
+        EXPECT_EQ(e.emitter->GetType(), TQ_MESSAGE_TAG_BALLOON);
+        for (CAttachActor* ball : e.emitter->m_balls) {
+            ASSERT_NE(ball, nullptr);
+            EXPECT_EQ(ball->GetNumAnimations(), e.anims) << e.classId;
+            EXPECT_EQ(ball->m_autoAimMask, 0);
+        }
+    }
+    // The level loads its resources twice: the pool hands out six once.
+    const vuz::core::array<CAttachActor*>& pool = CAttachActorManager::GetSingleton()->m_pool;
+    int inUse = 0;
+    for (unsigned i = 0; i < pool.size(); ++i)
+        inUse += pool[i]->m_bInUse ? 1 : 0;
+    EXPECT_EQ(inUse, 6);
 }
 
 } // namespace
