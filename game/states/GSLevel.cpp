@@ -24,6 +24,7 @@
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
+#include "states/MSCreditsMenu.h"
 #include "states/UInterface.h"
 #include "states/scenery/BackGroundEffectManager.h"
 #include "states/scenery/CForegroundAnimManager.h"
@@ -502,6 +503,17 @@ void GSLevel::RenderLayer(int layer, bool last) const
 vuz::core::vector2df GSLevel::GetCameraCentre() const
 {
     return vuz::core::vector2df(m_camera.m_x, m_camera.m_y);
+}
+
+bool GSLevel::HasCreditsEnded() const
+{
+    // The HUD makes the page while a level loads; before that nothing has ended.
+    return UInterface::ms_credits && UInterface::ms_credits->m_bCreditsEnd;
+}
+
+void GSLevel::StartCredits()
+{
+    UInterface::m_showCredits = true;
 }
 
 int GSLevel::GetDifficulty() const

@@ -110,6 +110,8 @@ public:
     // Plays the foreground decoration again: every kind with its entry's
     // count, or (not all) one object of each kind whose entry starts empty.
     void PlayForeground(bool all) override;
+    bool HasCreditsEnded() const override;
+    void StartCredits() override;
 
     // The calls a level makes of its background effects, by its name.
     struct BackGroundEffectCalls

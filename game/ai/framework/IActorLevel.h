@@ -190,6 +190,10 @@ public:
     // Restarts the foreground decoration: every kind (all), or only the kinds
     // whose entry starts empty, which then show their animation 1.
     virtual void PlayForeground(bool) {}
+    // The ending's credits over the level: whether the HUD's credits page has
+    // scrolled to its end (false while there is no page), and starting them.
+    virtual bool HasCreditsEnded() const { return false; }
+    virtual void StartCredits() {}
     // The level table: the index of a level name (-1 when no level has it)
     // and the name of an index (null outside the table).
     virtual int GetLevelIdxByName(const wchar_t*) const { return -1; }
