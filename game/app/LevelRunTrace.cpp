@@ -24,6 +24,20 @@
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/plant/CPlant.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/framework/triggers/CTriggerTransfer.h"
+#include "ai/lab/chicken/CFlyChicken.h"
+#include "ai/lab/chicken/CFlyChickenHurtState.h"
+#include "ai/lab/chicken/CFlyChickenInitState.h"
+#include "ai/lab/cock/CEggCock.h"
+#include "ai/lab/cock/CEggCockAttackState.h"
+#include "ai/lab/cock/CEggCockFlyState.h"
+#include "ai/lab/cock/CEggCockHurtState.h"
+#include "ai/lab/cock/CEggCockInitState.h"
+#include "ai/lab/cock/CEggCockLayState.h"
+#include "ai/lab/cock/CEggCockWalkState.h"
+#include "ai/lab/egg/CEggWeaponMissileState.h"
+#include "ai/lab/egg/CEggWeaponShotState.h"
+#include "ai/lab/launcher/CLauncher.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -101,6 +115,7 @@ void LevelRunTrace::FrameDrawn()
         TraceHero(level);
         TraceBungee(level);
         TracePlanet(level);
+        TraceLabBosses(level);
     }
 }
 
@@ -277,5 +292,110 @@ void LevelRunTrace::TracePlanet(const GSLevel* level) const
     }
     if (const CWoffelDoor* door = FirstOf<CWoffelDoor>(level))
         std::fprintf(stderr, "; door anim %d closed %d", door->m_curAnim, door->m_bClosed ? 1 : 0);
+    std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+// The lab birds' states by name; their states carry no number.
+const char* LabBossStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CEggCockInitState::GetSingletonPtr(), "init"},      {CEggCockWalkState::GetSingletonPtr(), "walk"},
+        {CEggCockAttackState::GetSingletonPtr(), "attack"},  {CEggCockLayState::GetSingletonPtr(), "lay"},
+        {CEggCockFlyState::GetSingletonPtr(), "fly"},        {CEggCockHurtState::GetSingletonPtr(), "hurt"},
+        {CFlyChickenInitState::GetSingletonPtr(), "pursue"}, {CFlyChickenHurtState::GetSingletonPtr(), "hurt"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+// The first copy of the list in play in that state, or null.
+CAttachActor* FirstInState(const AttachCloneList& list, const CState* state)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        CAttachActor* copy = list.At(i);
+        if (copy && copy->m_bActive && copy->GetCurrentState() == state)
+            return copy;
+    }
+    return nullptr;
+}
+
+int CountInState(const AttachCloneList& list, const CState* state)
+{
+    int count = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        CAttachActor* copy = list.At(i);
+        count += copy && copy->m_bActive && copy->GetCurrentState() == state ? 1 : 0;
+    }
+    return count;
+}
+
+// The missile's age, place and distance from the point it circles (its
+// spawn point once the rise is over).
+void PrintMissile(const CAttachActor* missile)
+{
+    const float dx = missile ? missile->m_pos.X - missile->m_spawnPos.X : 0.0f;
+    const float dy = missile ? missile->m_pos.Y - missile->m_spawnPos.Y : 0.0f;
+    std::fprintf(stderr, " missile t %u at %.1f %.1f r %.1f", missile ? missile->m_time : 0u,
+                 missile ? missile->m_pos.X : 0.0f, missile ? missile->m_pos.Y : 0.0f,
+                 static_cast<double>(std::sqrt(dx * dx + dy * dy)));
+}
+
+} // namespace
+
+void LevelRunTrace::TraceLabBosses(const GSLevel* level) const
+{
+    CEggCock* cock = FirstOf<CEggCock>(level);
+    CFlyChicken* chicken = FirstOf<CFlyChicken>(level);
+    if (!cock && !chicken)
+        return;
+    std::fprintf(stderr, "labboss: frame %d", m_frame);
+    if (cock) {
+        const CState* missileState = CEggWeaponMissileState::GetSingletonPtr();
+        std::fprintf(stderr, "; cock %s anim %d aframe %d hp %d at %.1f %.1f active %d removed %d shots %d missiles %d",
+                     LabBossStateName(cock->GetCurrentState()), cock->m_curAnim, cock->m_curAFrame, cock->GetHP(),
+                     cock->m_pos.X, cock->m_pos.Y, cock->m_bActive ? 1 : 0, cock->m_bRemoved ? 1 : 0,
+                     CountInState(cock->m_eggs, CEggWeaponShotState::GetSingletonPtr()),
+                     CountInState(cock->m_eggs, missileState));
+        PrintMissile(FirstInState(cock->m_eggs, missileState));
+        const CTriggerTransfer* transfer = dynamic_cast<const CTriggerTransfer*>(cock->m_transferTrigger);
+        std::fprintf(stderr, "; transfer %d active %d anyone %d box %d %d %d %d", transfer ? 1 : 0,
+                     transfer && transfer->m_bActive ? 1 : 0, transfer && transfer->m_bAnyone ? 1 : 0,
+                     transfer ? transfer->m_rect.UpperLeftCorner.X : 0, transfer ? transfer->m_rect.UpperLeftCorner.Y : 0,
+                     transfer ? transfer->m_rect.LowerRightCorner.X : 0,
+                     transfer ? transfer->m_rect.LowerRightCorner.Y : 0);
+    }
+    // The first launcher's first ball in play: where it is.
+    const CLauncher* launcher = FirstOf<CLauncher>(level);
+    const CAttachActor* ball = nullptr;
+    for (int i = 0; launcher && !ball && i < launcher->m_balls.Count(); ++i)
+        if (launcher->m_balls.At(i) && launcher->m_balls.At(i)->m_bActive)
+            ball = launcher->m_balls.At(i);
+    std::fprintf(stderr, "; ball %d at %.1f %.1f", ball ? 1 : 0, ball ? ball->m_pos.X : 0.0f,
+                 ball ? ball->m_pos.Y : 0.0f);
+    if (chicken) {
+        const CAttachActor* bomb = chicken->m_bomb;
+        int refillX = 0, refillY = 0;
+        bool refill = false;
+        if (level->m_bonusManager && chicken->m_gunBonusIndex != -1)
+            level->m_bonusManager->ReadDynamicPickup(chicken->m_gunBonusIndex, refillX, refillY, refill);
+        std::fprintf(stderr,
+                     "; chicken %s anim %d hp %d max %d at %.1f %.1f active %d removed %d missiles %d bomb %d at "
+                     "%.1f %.1f refill %d at %d %d",
+                     LabBossStateName(chicken->GetCurrentState()), chicken->m_curAnim, chicken->GetHP(),
+                     chicken->GetMaxHP(), chicken->m_pos.X, chicken->m_pos.Y, chicken->m_bActive ? 1 : 0,
+                     chicken->m_bRemoved ? 1 : 0,
+                     CountInState(chicken->m_missiles, CEggWeaponMissileState::GetSingletonPtr()),
+                     bomb && bomb->m_bActive ? 1 : 0, bomb ? bomb->m_pos.X : 0.0f, bomb ? bomb->m_pos.Y : 0.0f,
+                     refill ? 1 : 0, refillX, refillY);
+        PrintMissile(FirstInState(chicken->m_missiles, CEggWeaponMissileState::GetSingletonPtr()));
+    }
     std::fprintf(stderr, "\n");
 }

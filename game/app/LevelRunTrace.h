@@ -41,6 +41,12 @@ private:
     // In a level with the companion: its state, animation, place and speed,
     // and the state of the planet world's mechanisms and enemies.
     void TracePlanet(const GSLevel* level) const;
+    // In a level with the egg cock or the fly chicken: the cock's state,
+    // animation, HP, place, eggs and first missile (its age, place and
+    // distance from the point it circles) and its transfer trigger, the
+    // first launcher ball's place, and the chicken's state, animation, HP,
+    // place, missiles, bomb and gun refill.
+    void TraceLabBosses(const GSLevel* level) const;
     void TraceStateChange();
     void TraceMusic();
 

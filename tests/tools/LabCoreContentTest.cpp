@@ -5,6 +5,7 @@
 // there; both boss triggers wake their actors around the hero's start; the
 // cock glides on a line its take-off reaches; its banded transfer waits out
 // of reach and leads over the bulkhead into the fly chicken's hall.
+// (The hero's reach and the bodies are measured in the game and its sprites.)
 
 #include "LevelRecipes.h"
 #include "ProjectSprites.h"
@@ -42,8 +43,11 @@ const int SOLID = 16;
 // The line kind the heroes ignore.
 const int LINE_UNHEEDED = 1;
 
-// The hero's lash reaches this far ahead of him.
+// The hero's lash reaches this far ahead of him, and no higher than this
+// above the floor; the switch's body is this tall.
 const int LASH_REACH = 200;
+const int LASH_HIGHEST = 150;
+const int SWITCH_HEIGHT = 56;
 // The cock's body (its sprite): from 100 px behind to 70 px ahead of its
 // feet, 210 px tall; its take-off lifts its feet 110 to 140 px off the floor.
 const int COCK_BACK = 100;
@@ -146,14 +150,18 @@ TEST(LabCoreLevel, TheWhippedSwitchSendsTheLaunchersBallDownThroughTheCockHeldAt
     const ActorRecordFields& cock = only(level, CLASS_EGG_COCK);
     ASSERT_FALSE(::testing::Test::HasFailure());
     test::expectOnFloors(level, {CLASS_HERO, CLASS_EGG_COCK}, 20);
-    test::expectOnFloors(level, {CLASS_STAIR_SWITCH}, 0);
     const int floor = level.floorUnder(hero[FIELD_POSX], hero[FIELD_POSY]);
     ASSERT_GT(floor, 0);
 
-    // The switch drives the launcher, a lash to the right of the hero.
+    // The switch drives the launcher, a lash to the right of the hero;
+    // driving a launcher it hangs upside down, its body below its position
+    // at the height of his lash.
     EXPECT_EQ(lever[FIELD_ATTACH_ACTOR_ID], launcher[FIELD_ID]);
     EXPECT_GT(lever[FIELD_POSX], hero[FIELD_POSX]);
     EXPECT_LT(lever[FIELD_POSX] - hero[FIELD_POSX], LASH_REACH);
+    EXPECT_EQ(level.floorUnder(lever[FIELD_POSX], lever[FIELD_POSY]), floor);
+    EXPECT_GE(floor - lever[FIELD_POSY], SWITCH_HEIGHT);
+    EXPECT_LE(floor - lever[FIELD_POSY], LASH_HIGHEST);
 
     // One position trigger makes it a single launcher; its centre, the
     // launch point, hangs over the cock's left end above its head, and the
