@@ -24,6 +24,9 @@
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/plant/CPlant.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/lab/cage/CLabIronCage.h"
+#include "ai/lab/launcher/CLauncher.h"
+#include "ai/lab/volt/CVolt.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/lab/chicken/CFlyChicken.h"
 #include "ai/lab/chicken/CFlyChickenHurtState.h"
@@ -115,6 +118,7 @@ void LevelRunTrace::FrameDrawn()
         TraceHero(level);
         TraceBungee(level);
         TracePlanet(level);
+        TraceLab(level);
         TraceLabBosses(level);
     }
 }
@@ -292,6 +296,67 @@ void LevelRunTrace::TracePlanet(const GSLevel* level) const
     }
     if (const CWoffelDoor* door = FirstOf<CWoffelDoor>(level))
         std::fprintf(stderr, "; door anim %d closed %d", door->m_curAnim, door->m_bClosed ? 1 : 0);
+    std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+// The cage waits for riders, rests at a corner or runs along its line.
+const char* CageStateName(CLabIronCage* cage)
+{
+    if (!cage->IsAllHeroLocked())
+        return "wait";
+    return static_cast<float>(cage->m_moveTime) < cage->m_segmentWait[cage->m_segment] ? "rest" : "run";
+}
+
+} // namespace
+
+void LevelRunTrace::TraceLab(const GSLevel* level) const
+{
+    CLabIronCage* cage = FirstOf<CLabIronCage>(level);
+    const CLauncher* launcher = FirstOf<CLauncher>(level);
+    if (!cage && !launcher)
+        return;
+    int live = 0, off = 0;
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CVolt* volt = dynamic_cast<const CVolt*>(level->m_actors[i])) {
+            live += volt->m_curAnim == CVolt::ANIM_LIVE ? 1 : 0;
+            off += volt->m_curAnim == CVolt::ANIM_OFF ? 1 : 0;
+        }
+    std::fprintf(stderr, "lab: frame %d", m_frame);
+    if (cage) {
+        int inside = 0;
+        for (unsigned i = 0; i < cage->m_lockState.size(); ++i)
+            inside += cage->m_lockState[i] != 0 ? 1 : 0;
+        std::fprintf(stderr, " cage %s active %d segment %d time %u at %.1f %.1f inside %d", CageStateName(cage),
+                     cage->m_bActive ? 1 : 0, cage->m_segment, cage->m_moveTime, cage->m_pos.X, cage->m_pos.Y,
+                     inside);
+    }
+    std::fprintf(stderr, "; volts live %d off %d", live, off);
+    if (launcher) {
+        // Balls in play, and those inside the camera's rectangle.
+        const float halfWidth = static_cast<float>(level->GetCameraWidth()) / 2.0f;
+        const float halfHeight = static_cast<float>(level->GetCameraHeight()) / 2.0f;
+        int flying = 0, inView = 0;
+        const CAttachActor* newest = nullptr;
+        for (int i = 0; i < launcher->m_balls.Count(); ++i) {
+            const CAttachActor* ball = launcher->m_balls.At(i);
+            if (!ball || !ball->m_bActive)
+                continue;
+            ++flying;
+            newest = ball;
+            inView += std::fabs(ball->m_pos.X - level->m_camera.m_x) < halfWidth &&
+                              std::fabs(ball->m_pos.Y - level->m_camera.m_y) < halfHeight
+                          ? 1
+                          : 0;
+        }
+        std::fprintf(stderr, "; launcher active %d mode %d life %u left %d point %d balls %d in view %d removed %d",
+                     launcher->m_bActive ? 1 : 0, launcher->m_mode, launcher->m_lifeTime, launcher->m_ballsLeft,
+                     launcher->m_lastPoint, flying, inView, launcher->m_bRemoved ? 1 : 0);
+        if (newest)
+            std::fprintf(stderr, "; newest ball at %.1f %.1f v %.1f %.1f", newest->m_pos.X, newest->m_pos.Y,
+                         newest->m_v.X, newest->m_v.Y);
+    }
     std::fprintf(stderr, "\n");
 }
 

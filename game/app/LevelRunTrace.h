@@ -15,7 +15,9 @@ class GSLevel;
 // drawn, the game clock, its spent cartridges in flight and the level's
 // pickups left to take), in a bungee level a line on the bungee hero, the
 // opponent and the water monster, in a level with the companion a line on it
-// and the planet world's actors, and a line for each sound effect started; a
+// and the planet world's actors, in a level with the iron cage or a ball
+// launcher a line on them and the volts, and a line for each sound effect
+// started; a
 // change of the game state on top gets a line with the game clock, the level
 // played and the level to be played next (-1 for none), and each start and
 // stop of the music a line with the game clock.
@@ -41,6 +43,11 @@ private:
     // In a level with the companion: its state, animation, place and speed,
     // and the state of the planet world's mechanisms and enemies.
     void TracePlanet(const GSLevel* level) const;
+    // In a level with the iron cage or a ball launcher: the cage's state,
+    // segment, timer, place and riders, the volts live and off, and the
+    // launcher's mode, time, balls still to throw, last point, balls in
+    // flight and the newest one's place and speed.
+    void TraceLab(const GSLevel* level) const;
     // In a level with the egg cock or the fly chicken: the cock's state,
     // animation, HP, place, eggs and first missile (its age, place and
     // distance from the point it circles) and its transfer trigger, the
