@@ -21,6 +21,7 @@ local TIBBET = "data/level/tibbet/"
 local THORN_02 = "data/level/thorn_02/"
 local LAB_03 = "data/level/lab_03/"
 local LAB_02 = "data/level/lab_02/"
+local END = "data/level/end/"
 local ORGAN = "data/level/organ/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
@@ -228,7 +229,18 @@ LEVELS = {
         bottomFringe = 1000,
         pass_time_threshold = 240000,
     }),
-    OnScrapvaleFiles("end", "The End", 5),
+    -- The ending: the hero figure courts the princess on her rock, a cow
+    -- falls on her, the credits roll over the scene, the rock sinks with her
+    -- and the figure takes her crown; the game goes back to the main menu.
+    LevelOf(END, "end", "The End", {
+        ltype = 5,
+        qel_textures = "*qel_all*",
+        bg_sound = "m_ending",
+        sound_file = "end",
+        rightFringe = 1080,
+        bottomFringe = 720,
+        pass_time_threshold = 180000,
+    }),
     -- The demo levels come after the ending: levels are found by name, and
     -- winning the last of them finishes the game as the table's end does.
     -- The hero starts without his suit and finds it lying on the floor.
