@@ -43,6 +43,16 @@
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/intestine/ball/CShitBall1.h"
+#include "ai/intestine/ball/CShitBall2.h"
+#include "ai/intestine/boss/COrganBoss.h"
+#include "ai/intestine/boss/COrganBossDead.h"
+#include "ai/intestine/boss/COrganBossHurt.h"
+#include "ai/intestine/boss/COrganBossJump.h"
+#include "ai/intestine/boss/COrganBossShow.h"
+#include "ai/intestine/boss/COrganBossSqueeze.h"
+#include "ai/intestine/fish/CIronFish.h"
+#include "common/draw2d/ASprite.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/GameGlobals.h"
@@ -58,6 +68,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 LevelRunTrace::LevelRunTrace(bool playTrace, bool fromStart)
     : m_frame(0), m_stateId(-1), m_level(nullptr), m_playing(false), m_playTrace(playTrace),
@@ -117,6 +128,7 @@ void LevelRunTrace::FrameDrawn()
     if (m_playTrace) {
         TraceHero(level);
         TraceBungee(level);
+        TraceIntestine(level);
         TracePlanet(level);
         TraceLab(level);
         TraceLabBosses(level);
@@ -225,6 +237,91 @@ void LevelRunTrace::TraceBungee(const GSLevel* level) const
     if (mouth)
         std::fprintf(stderr, "; mouth anim %d aframe %d at %.1f %.1f active %d", mouth->m_curAnim,
                      mouth->m_curAFrame, mouth->m_pos.X, mouth->m_pos.Y, mouth->m_bActive ? 1 : 0);
+    std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+const char* OrganBossStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {COrganBossShow::GetSingletonPtr(), "show"},       {COrganBossJump::GetSingletonPtr(), "jump"},
+        {COrganBossSqueeze::GetSingletonPtr(), "squeeze"}, {COrganBossHurt::GetSingletonPtr(), "hurt"},
+        {COrganBossDead::GetSingletonPtr(), "dead"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+bool Shown(const CAttachActor* child)
+{
+    return child && child->m_bActive && child->m_visible;
+}
+
+// The sprite frame a child's animation shows now, or -1.
+int ShownFrame(const AnimObject2D* child)
+{
+    if (!child->m_pSprite || child->m_curAnim < 0)
+        return -1;
+    return child->m_pSprite->GetFrameFromAFrame(child->m_curAnim, child->m_curAFrame);
+}
+
+} // namespace
+
+void LevelRunTrace::TraceIntestine(const GSLevel* level) const
+{
+    int fishInPlay = 0, fishGone = 0;
+    const COrganBoss* boss = nullptr;
+    std::vector<const CAttachActor*> balls, wheels;
+    bool found = false;
+    for (unsigned i = 0; i < level->m_actors.size(); ++i) {
+        const CActor* actor = level->m_actors[i];
+        if (dynamic_cast<const CIronFish*>(actor)) {
+            found = true;
+            fishInPlay += actor->m_bActive && !actor->m_bRemoved ? 1 : 0;
+            fishGone += actor->m_bRemoved ? 1 : 0;
+        } else if (const COrganBoss* organ = dynamic_cast<const COrganBoss*>(actor)) {
+            found = true;
+            boss = boss ? boss : organ;
+        } else if (const CShitBallEmitter* emitter = dynamic_cast<const CShitBallEmitter*>(actor)) {
+            found = true;
+            std::vector<const CAttachActor*>& shown = dynamic_cast<const CShitBall1*>(emitter) ? balls : wheels;
+            for (const CAttachActor* child : emitter->m_balls)
+                if (emitter->m_bActive && Shown(child))
+                    shown.push_back(child);
+        }
+    }
+    if (!found)
+        return;
+    std::fprintf(stderr, "intestine: frame %d fish %d gone %d", m_frame, fishInPlay, fishGone);
+    if (boss) {
+        int acids = 0, blood = 0, bloodLanded = 0;
+        for (const CAttachActor* acid : boss->m_acids)
+            acids += Shown(acid) ? 1 : 0;
+        for (const CAttachActor* drop : boss->m_blood) {
+            blood += Shown(drop) ? 1 : 0;
+            bloodLanded += Shown(drop) && drop->m_curAnim != COrganBoss::ANIM_BLOOD ? 1 : 0;
+        }
+        std::fprintf(stderr,
+                     "; boss %s anim %d hp %d at %.1f %.1f v %.1f %.1f landed %d splashed %d untouchable %d "
+                     "active %d visible %d; acid %d splash %d blood %d landed %d",
+                     OrganBossStateName(boss->GetCurrentState()), boss->m_curAnim, boss->m_hp, boss->m_pos.X,
+                     boss->m_pos.Y, boss->m_v.X, boss->m_v.Y, boss->m_bLanded ? 1 : 0, boss->m_bSplashed ? 1 : 0,
+                     boss->m_invincibleTime, boss->m_bActive ? 1 : 0, boss->m_visible ? 1 : 0, acids,
+                     Shown(boss->m_splash) ? 1 : 0, blood, bloodLanded);
+    }
+    for (const CAttachActor* ball : balls)
+        std::fprintf(stderr, "; ball %.1f %.1f v %.1f %.1f anim %d shows %d", ball->m_pos.X, ball->m_pos.Y,
+                     ball->m_v.X, ball->m_v.Y, ball->m_curAnim, ShownFrame(ball));
+    for (const CAttachActor* wheel : wheels)
+        std::fprintf(stderr, "; wheel %.1f %.1f v %.1f %.1f anim %d", wheel->m_pos.X, wheel->m_pos.Y, wheel->m_v.X,
+                     wheel->m_v.Y, wheel->m_curAnim);
     std::fprintf(stderr, "\n");
 }
 

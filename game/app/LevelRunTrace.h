@@ -40,6 +40,11 @@ private:
     // In a bungee level: the bungee hero's rope, the opponent and the water
     // monster.
     void TraceBungee(const GSLevel* level) const;
+    // In a level with the intestine world's actors: the fish in play and
+    // destroyed, the organ boss's state, animation, hit points and place,
+    // its acid jets, splash and blood drops shown, and each ball and wheel
+    // shown with its place, speed and animation.
+    void TraceIntestine(const GSLevel* level) const;
     // In a level with the companion: its state, animation, place and speed,
     // and the state of the planet world's mechanisms and enemies.
     void TracePlanet(const GSLevel* level) const;
