@@ -240,6 +240,10 @@ TEST(OrganLevel, WheelsAreSwallowedAtTheBottomAndInTheRestingChamberWhereTheView
         gutter = std::max(gutter, groundBelow(px, y(hero)));
     EXPECT_GT(gutter - ROLLER_ABOVE_GROUND, SWALLOW_BELOW);
     EXPECT_LT(groundBelow(x(hero), y(hero)) - ROLLER_ABOVE_GROUND, SWALLOW_BELOW) << "the hero's ramp is above it";
+    // A wheel that flies off the ramp's foot meets ground on the wall's
+    // side above the gutter and drops into it instead of leaving the level.
+    const double ramp = groundBelow(x(hero), y(hero));
+    EXPECT_TRUE(insideGround(50, ramp - ROLLER_MIDDLE)) << "no lining at the gutter's wall";
 
     // A wheel on the chamber's floor is swallowed, and a hero standing on it
     // or on the ramp over it holds the view in the box where none is let out.
