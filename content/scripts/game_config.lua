@@ -998,3 +998,28 @@ function queen_params()
         QUEEN_PREPARE_MAX = 1600,
     }
 end
+
+-- The ending level: the cow's spawn point from the princess's and where it
+-- counts as on top of her (px), its fall (px/s^2) and the time between its
+-- moos (ms); the crown's spawn height over her, its knock-off speed and fall;
+-- her fall into the water with the cow (px/s, px/s^2); the hero figure's run
+-- and walk (px/s), how near it comes to her and where it takes the crown (px).
+function level_final_params()
+    return {
+        COW_INIT_OFFSET_X = -60,
+        COW_INIT_OFFSET_Y = -700,
+        COW_FALL_OFFSET_Y = -500,
+        COW_FALL_ACC_Y = 2000,
+        COW_MOO_INTERVAl_TIME = 30000,
+        CROWN_INIT_OFFSET_Y = -150,
+        CROWN_FALL_SPEED_X = -500,
+        CROWN_FALL_SPEED_Y = -500,
+        CROWN_FALL_ACC_Y = 2000,
+        BEAUTY_FALL_DOWN_SPEED_Y = 600,
+        BEAUTY_FALL_DOWN_ACC_Y = 200,
+        QEL_FINAL_RUN_SPEED_X = 600,
+        QEL_FINAL_WALK_SPEED_X = -300,
+        QEL_FINAL_BEAUTY_DISTANCE = 400,
+        QEL_FINAL_STAND_OFFSET_X = 75,
+    }
+end
