@@ -5,6 +5,11 @@
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/ending/figure/CQelFinal.h"
+#include "ai/ending/princess/CBeauty.h"
+#include "ai/ending/scenery/CArrowRoad.h"
+#include "ai/ending/scenery/CLava.h"
+#include "ai/ending/scenery/CRock.h"
 #include "ai/fire/bombcat/CBombCat.h"
 #include "ai/fire/cat/CSkarnix.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
@@ -145,6 +150,11 @@ enum ClassId
     CLASS_QUEEN = 72,
     CLASS_QUEEN_PLATFORM = 73,
     CLASS_ELECT_DISK = 142,
+    CLASS_BEAUTY = 143,
+    CLASS_QEL_FINAL = 144,
+    CLASS_LAVA = 145,
+    CLASS_ARROW_ROAD = 146,
+    CLASS_ROCK = 147,
 };
 
 const char* const XML_MARK = ".xml";
@@ -285,6 +295,16 @@ CActor* CreateActor(int classId)
         return new CLabIronCage();
     case CLASS_VOLT:
         return new CVolt();
+    case CLASS_BEAUTY:
+        return new CBeauty();
+    case CLASS_QEL_FINAL:
+        return new CQelFinal();
+    case CLASS_LAVA:
+        return new CLava();
+    case CLASS_ARROW_ROAD:
+        return new CArrowRoad();
+    case CLASS_ROCK:
+        return new CRock();
     default:
         return nullptr;
     }
