@@ -48,6 +48,10 @@ private:
     // In a level with the companion: its state, animation, place and speed,
     // and the state of the planet world's mechanisms and enemies.
     void TracePlanet(const GSLevel* level) const;
+    // In a level with the hero figure of the ending: its state, animation
+    // and place, the princess's with her cow and crown, the rock's fall and
+    // whether the credits show and have ended.
+    void TraceEnding(const GSLevel* level) const;
     // In a level with the iron cage or a ball launcher: the cage's state,
     // segment, timer, place and riders, the volts live and off, and the
     // launcher's mode, time, balls still to throw, last point, balls in
