@@ -1,8 +1,8 @@
 // The queen's hive as the generator reads and writes it: its files are
 // generated into their own folder; the maggot lies on a shelf clear of it,
-// above a floor its blobs land on, far enough from the hero's start to be
-// shot from afar, with the wall and the waiting roof platform beyond it; it
-// is banded to the camera locker of the queen's arena alone, which holds the
+// above a floor its blobs land on, level with the hero's start on a ledge
+// far enough away to be shot from afar, with the waiting roof platform and
+// the wall beyond it; it is banded to the camera locker of the queen's arena alone, which holds the
 // queen and her platforms in view; the queen stands clear of the floor and
 // her platforms circle her both ways on true circles.
 
@@ -61,6 +61,10 @@ const int PAD_HALF_WIDTH = 60;
 const int PAD_HALF_HEIGHT = 20;
 // The blobs fall at least this far to the floor, so that a throw fans out.
 const int LEAST_BLOB_FALL = 150;
+// The maggot's body reaches this far either side of its position, the roof
+// platform's this far either side of its anchor.
+const int MAGGOT_HALF_WIDTH = 84;
+const int ROOF_HALF_WIDTH = 100;
 
 struct Trigger
 {
@@ -163,7 +167,7 @@ TEST(ThornLevel, ItsFilesAreGeneratedIntoItsOwnFolder)
         EXPECT_EQ(data.count(std::string("level/thorn_02/") + file), 1u) << file;
 }
 
-TEST(ThornLevel, TheMaggotLiesClearOfItsShelfOverTheFloorItsBlobsLandOnFarFromTheHerosStart)
+TEST(ThornLevel, TheMaggotLiesClearOfItsShelfLevelWithTheHerosLedgeFarAwayOverTheFloorItsBlobsLandOn)
 {
     const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
     const std::vector<GroundBox> boxes = groundBoxes();
@@ -183,13 +187,23 @@ TEST(ThornLevel, TheMaggotLiesClearOfItsShelfOverTheFloorItsBlobsLandOnFarFromTh
         EXPECT_LE(under - y(*a), 12);
     }
 
-    // Its blobs leave from its place and fall through its shelf, which is
-    // no plain ground, to the floor the hero walks on, far enough to fan out.
-    const int floor = level.floorUnder(x(hero), y(hero));
-    EXPECT_EQ(plainGroundUnder(boxes, x(hero), y(hero)), floor);
-    EXPECT_EQ(plainGroundUnder(boxes, x(maggot), y(maggot)), floor);
+    // The hero starts on a ledge level with it, for straight shots, its
+    // shelf's height; its blobs leave from its place and fall through its
+    // shelf, which is no plain ground, to the floor far below, fanning out
+    // on their way.
+    const int ledge = level.floorUnder(x(hero), y(hero));
+    const int shelf = level.floorUnder(x(maggot), y(maggot));
+    EXPECT_EQ(ledge, shelf);
+    const int floor = plainGroundUnder(boxes, x(maggot), y(maggot));
+    EXPECT_EQ(floor, level.floorUnder(x(maggot), shelf + 1)) << "the floor under the shelf";
     EXPECT_GE(floor - y(maggot), LEAST_BLOB_FALL);
-    EXPECT_LT(level.floorUnder(x(maggot), y(maggot)), floor) << "it lies on a shelf";
+    // Between the two the floor lies open for the blobs, and the hero gets
+    // down to it.
+    int ledgeEnd = x(hero);
+    while (level.floorUnder(ledgeEnd, y(hero)) == ledge)
+        ++ledgeEnd;
+    EXPECT_EQ(level.floorUnder(ledgeEnd + 1, y(hero)), floor);
+    EXPECT_LT(ledgeEnd, x(maggot) - MAGGOT_HALF_WIDTH - 150);
 
     // The hero starts far enough left for his shots to make it throw, and
     // it faces him.
@@ -199,10 +213,9 @@ TEST(ThornLevel, TheMaggotLiesClearOfItsShelfOverTheFloorItsBlobsLandOnFarFromTh
     EXPECT_EQ(maggot[FIELD_FLAGS] & 1, 0) << "facing left";
 }
 
-TEST(ThornLevel, BeyondTheMaggotTheWallBarsTheFloorBeforeTheWaitingRoofPlatformAndTheWounds)
+TEST(ThornLevel, BeyondTheMaggotTheRoofPlatformWaitsOnItsShelfAndTheWallBarsTheFloorBeforeTheWounds)
 {
     const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
-    const ActorRecordFields& hero = only(level, CLASS_HERO);
     const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
     const ActorRecordFields& wall = only(level, CLASS_LUCENCY_WALL);
     const ActorRecordFields& slide = only(level, CLASS_SLIDE_PLATFORM);
@@ -212,7 +225,7 @@ TEST(ThornLevel, BeyondTheMaggotTheWallBarsTheFloorBeforeTheWaitingRoofPlatformA
     ASSERT_TRUE(locker);
     ASSERT_EQ(wounds.size(), 2u);
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const int floor = level.floorUnder(x(hero), y(hero));
+    const int floor = level.floorUnder(x(wall), y(wall));
 
     // The wall stands on the floor right of the maggot, higher than a jump.
     EXPECT_GT(x(wall), x(maggot));
@@ -220,14 +233,16 @@ TEST(ThornLevel, BeyondTheMaggotTheWallBarsTheFloorBeforeTheWaitingRoofPlatformA
     EXPECT_GE(wall[FIELD_LUCENCYWALL_HEIGHT], 300);
     EXPECT_GT(wall[FIELD_LUCENCYWALL_WIDTH], 0);
 
-    // Behind it the roof platform stands on the floor, switched off until
-    // the maggot's death raises it; the wounds hang over the floor further
-    // on, short of the arena.
-    EXPECT_GT(x(slide), x(wall));
-    EXPECT_EQ(y(slide), floor);
+    // The roof platform stands on the shelf behind the maggot, clear of
+    // its body, switched off until the maggot's death raises it; the wounds
+    // hang over the floor beyond the wall, short of the arena.
+    EXPECT_GT(x(slide) - ROOF_HALF_WIDTH, x(maggot) + MAGGOT_HALF_WIDTH);
+    EXPECT_LT(x(slide), x(wall));
+    EXPECT_EQ(level.floorUnder(x(slide), y(slide) - 1), y(slide));
+    EXPECT_EQ(level.floorUnder(x(slide) + ROOF_HALF_WIDTH - 1, y(slide) - 1), y(slide)) << "wholly on it";
     EXPECT_EQ(slide[FIELD_SLIDE_PLATFORM_ACTIVATE], 0);
     for (const ActorRecordFields* wound : wounds) {
-        EXPECT_GT(x(*wound), x(slide));
+        EXPECT_GT(x(*wound), x(wall));
         EXPECT_LT(x(*wound), locker->box.left);
         EXPECT_LT(y(*wound), floor - 100) << "its blobs fall onto the floor";
         EXPECT_EQ(level.floorUnder(x(*wound), y(*wound)), floor);
