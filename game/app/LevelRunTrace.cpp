@@ -52,6 +52,28 @@
 #include "ai/lab/egg/CEggWeaponMissileState.h"
 #include "ai/lab/egg/CEggWeaponShotState.h"
 #include "ai/lab/launcher/CLauncher.h"
+#include "ai/thorn/exudant/CExudant.h"
+#include "ai/thorn/maggot/CMaggot.h"
+#include "ai/thorn/maggot/CMaggotStateDead.h"
+#include "ai/thorn/maggot/CMaggotStateHurt.h"
+#include "ai/thorn/maggot/CMaggotStateIdle.h"
+#include "ai/thorn/maggot/CMaggotStateInit.h"
+#include "ai/thorn/platform/CQueenPlatform.h"
+#include "ai/thorn/queen/CQueen.h"
+#include "ai/thorn/queen/CQueenStateDead.h"
+#include "ai/thorn/queen/CQueenStateHatch.h"
+#include "ai/thorn/queen/CQueenStateHurt.h"
+#include "ai/thorn/queen/CQueenStateIdle.h"
+#include "ai/thorn/queen/CQueenStateInit.h"
+#include "ai/thorn/queen/CQueenStatePrepare.h"
+#include "ai/thorn/swarm/CSwarm.h"
+#include "ai/thorn/wound/CVulnus.h"
+#include "ai/thorn/wound/CVulnusStateDead.h"
+#include "ai/thorn/wound/CVulnusStateHatch.h"
+#include "ai/thorn/wound/CVulnusStateIdle.h"
+#include "ai/thorn/wound/CVulnusStateInit.h"
+#include "ai/framework/mechanisms/CLucencyWall.h"
+#include "ai/framework/mechanisms/CSlidePlatform.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
 #include "ai/intestine/ball/CShitBall1.h"
@@ -79,6 +101,7 @@
 #include "states/MSCreditsMenu.h"
 #include "states/UInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -143,6 +166,7 @@ void LevelRunTrace::FrameDrawn()
         TraceBungee(level);
         TraceIntestine(level);
         TracePlanet(level);
+        TraceThorn(level);
         TraceEnding(level);
         TraceLab(level);
         TraceLabBosses(level);
@@ -635,4 +659,111 @@ void LevelRunTrace::TraceEnding(const GSLevel* level) const
                      rock->IsInWater() ? 1 : 0);
     std::fprintf(stderr, "; credits shown %d ended %d\n", UInterface::m_showCredits ? 1 : 0,
                  UInterface::ms_credits && UInterface::ms_credits->m_bCreditsEnd ? 1 : 0);
+}
+
+namespace {
+
+// The thorn actors' states by name; their states carry no number.
+const char* ThornStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CMaggotStateInit::GetSingletonPtr(), "init"},   {CMaggotStateIdle::GetSingletonPtr(), "idle"},
+        {CMaggotStateHurt::GetSingletonPtr(), "hurt"},   {CMaggotStateDead::GetSingletonPtr(), "dead"},
+        {CVulnusStateInit::GetSingletonPtr(), "init"},   {CVulnusStateIdle::GetSingletonPtr(), "idle"},
+        {CVulnusStateHatch::GetSingletonPtr(), "hatch"}, {CVulnusStateDead::GetSingletonPtr(), "dead"},
+        {CQueenStateInit::GetSingletonPtr(), "init"},    {CQueenStateIdle::GetSingletonPtr(), "idle"},
+        {CQueenStatePrepare::GetSingletonPtr(), "prepare"}, {CQueenStateHatch::GetSingletonPtr(), "hatch"},
+        {CQueenStateHurt::GetSingletonPtr(), "hurt"},    {CQueenStateDead::GetSingletonPtr(), "dead"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+// The swarms of a hatcher's pool that are alive.
+int LiveSwarms(const CActor* hatcher)
+{
+    int live = 0;
+    for (const CActor* child : hatcher->m_childActors)
+        live += child && !child->m_bRemoved ? 1 : 0;
+    return live;
+}
+
+// The blobs of a thrower in play, and of those the active ones: how many,
+// and the span of their x.
+struct BlobCount
+{
+    int inPlay = 0, active = 0;
+    float left = 0.0f, right = 0.0f;
+};
+
+BlobCount CountBlobs(const CExudantThrower& blobs)
+{
+    BlobCount count;
+    for (int i = 0; i < blobs.Count(); ++i) {
+        const CExudant* blob = blobs.At(i);
+        if (!blob || blob->m_bRemoved)
+            continue;
+        ++count.inPlay;
+        if (!blob->m_bActive)
+            continue;
+        count.left = count.active == 0 ? blob->m_pos.X : std::min(count.left, blob->m_pos.X);
+        count.right = count.active == 0 ? blob->m_pos.X : std::max(count.right, blob->m_pos.X);
+        ++count.active;
+    }
+    return count;
+}
+
+} // namespace
+
+void LevelRunTrace::TraceThorn(const GSLevel* level) const
+{
+    const CMaggot* maggot = FirstOf<CMaggot>(level);
+    const CQueen* queen = FirstOf<CQueen>(level);
+    if (!maggot && !queen)
+        return;
+    std::fprintf(stderr, "thorn: frame %d", m_frame);
+    if (maggot) {
+        const BlobCount blobs = CountBlobs(maggot->m_exudants);
+        std::fprintf(stderr, " maggot %s anim %d hp %d active %d removed %d visible %d blobs %d active %d x %.1f %.1f",
+                     ThornStateName(maggot->GetCurrentState()), maggot->m_curAnim, maggot->m_hp,
+                     maggot->m_bActive ? 1 : 0, maggot->m_bRemoved ? 1 : 0, maggot->m_visible ? 1 : 0, blobs.inPlay,
+                     blobs.active, blobs.left, blobs.right);
+    }
+    // Each wound: its state, whether it is in play, its blobs in flight
+    // (venom, egg) and its swarms alive.
+    std::fprintf(stderr, "; wounds");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CVulnus* wound = dynamic_cast<const CVulnus*>(level->m_actors[i])) {
+            const CExudant* venom = wound->m_exudants.FirstOfKind(0);
+            const CExudant* egg = wound->m_exudants.FirstOfKind(1);
+            std::fprintf(stderr, " %s/%d/%d/%d/%d", ThornStateName(wound->GetCurrentState()),
+                         wound->m_bRemoved ? 0 : 1, venom && !venom->m_bRemoved ? 1 : 0,
+                         egg && !egg->m_bRemoved ? 1 : 0, LiveSwarms(wound));
+        }
+    const CLucencyWall* wall = FirstOf<CLucencyWall>(level);
+    const CSlidePlatform* slide = FirstOf<CSlidePlatform>(level);
+    std::fprintf(stderr, "; wall removed %d active %d; slide removed %d active %d visible %d",
+                 wall && wall->m_bRemoved ? 1 : 0, wall && wall->m_bActive ? 1 : 0, slide && slide->m_bRemoved ? 1 : 0,
+                 slide && slide->m_bActive ? 1 : 0, slide && slide->m_visible ? 1 : 0);
+    if (queen) {
+        const BlobCount drops = CountBlobs(queen->m_exudants);
+        std::fprintf(stderr,
+                     "; queen %s anim %d aframe %d hp %d active %d removed %d swarms %d drops %d active %d x %.1f %.1f",
+                     ThornStateName(queen->GetCurrentState()), queen->m_curAnim, queen->m_curAFrame, queen->m_hp,
+                     queen->m_bActive ? 1 : 0, queen->m_bRemoved ? 1 : 0, LiveSwarms(queen), drops.inPlay,
+                     drops.active, drops.left, drops.right);
+    }
+    // Each circling platform: in play, active, shown, and where it is.
+    std::fprintf(stderr, "; platforms");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CQueenPlatform* platform = dynamic_cast<const CQueenPlatform*>(level->m_actors[i]))
+            std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f", platform->m_bRemoved ? 0 : 1, platform->m_bActive ? 1 : 0,
+                         platform->m_visible ? 1 : 0, platform->m_pos.X, platform->m_pos.Y);
+    std::fprintf(stderr, "\n");
 }
