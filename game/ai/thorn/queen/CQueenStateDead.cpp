@@ -34,7 +34,8 @@ void CQueenStateDead::Enter(CStateMachine* machine)
         CActor* hero = level->GetMainPlayer(i);
         if (!hero)
             continue;
-        hero->m_bRemoved = true;
+        // Hidden, his sprite stopped, but left in play: a hero out of play is
+        // one the level counts as lost, and it would restart, not go on.
         hero->m_visible = false;
         hero->m_playing = false;
     }

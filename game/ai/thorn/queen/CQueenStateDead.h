@@ -3,7 +3,7 @@
 #include "ai/framework/CActorState.h"
 #include "common/base/NoParamSingleton.h"
 
-// Her death: the swarms die, the heroes leave play, the camera turns on her
+// Her death: the swarms die, the heroes vanish, the camera turns on her
 // and the platforms of the fight vanish; the death animation sounds its
 // frames and sprays her venom. Once the animation has ended and every drop
 // has left play she leaves play too and the level goes on to the next.

@@ -69,7 +69,7 @@ TEST_F(QueenDeath, ItKillsHerSwarmsTakesTheHeroesOutTurnsTheCameraOnHerAndHidesT
         EXPECT_FALSE(swarm->m_bActive) << "the level took them out";
     }
     for (test::MechanismHero* h : {&first, &second}) {
-        EXPECT_TRUE(h->m_bRemoved);
+        EXPECT_FALSE(h->m_bRemoved) << "not counted lost";
         EXPECT_FALSE(h->m_visible);
         EXPECT_FALSE(h->m_playing);
     }

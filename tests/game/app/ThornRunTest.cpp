@@ -1,0 +1,406 @@
+// The real game in the queen's hive, with the pad, each scene in a copy of
+// the game's folder whose actors' places and tuning bring it about within
+// seconds. Shot from afar, the maggot throws its fan of blobs; shot dead, it
+// bursts them both ways, the wall goes and the roof platform comes up, and
+// a wound's egg hatches a swarm. With the maggot dead from the start, the
+// queen wakes, hatches her swarms between her circling platforms, dies
+// spraying her venom and the level ends into the next. The pictures showing
+// each stay in the tests' output folder to be looked at.
+
+#include "SceneRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+using pad::RIGHT;
+using pad::SHOOT;
+
+const int STATE_LEVEL = 6;
+const int STATE_SUMMARY = 8;
+const int THE_QUEENS_HIVE = 23;
+
+// The level: the hero's ledge up to x 1150, level with the maggot on its
+// shelf at x 1440 (its blobs leave from there), the wall at x 1800, the floor at y 600, the first wound at x
+// 2150 and the queen's platforms circling (3350, 360).
+const float MAGGOT_X = 1440.0f;
+const float WALL_X = 1800.0f;
+const float CIRCLE_X = 3350.0f;
+const float CIRCLE_Y = 360.0f;
+// A hit makes the maggot throw only from this far along x (its tuning).
+const float MAGGOT_ATTACK_RANGE = 300.0f;
+
+// Where the scenes stage the hero.
+const int SHOOTING_X = 1090;
+const int ARENA_FLOOR_Y = 580;
+const int ARENA_X = 2800;
+
+struct Wound
+{
+    std::string state;
+    int inPlay = 0, venom = 0, egg = 0, swarms = 0;
+};
+
+struct Platform
+{
+    int inPlay = 0, active = 0, shown = 0;
+    float x = 0, y = 0;
+};
+
+// One line of the thorn trace: the world's actors after a frame of play.
+struct ThornFrame
+{
+    int frame = 0;
+    std::string maggot;
+    int maggotAnim = -1, maggotHp = -1, maggotActive = 0, maggotRemoved = 0, maggotVisible = 0;
+    int blobs = 0, blobsActive = 0;
+    float blobsLeft = 0, blobsRight = 0;
+    std::vector<Wound> wounds;
+    int wallRemoved = 0, wallActive = 0, slideRemoved = 0, slideActive = 0, slideVisible = 0;
+    std::string queen;
+    int queenAnim = -1, queenAFrame = -1, queenHp = -1, queenActive = 0, queenRemoved = 0, swarms = 0;
+    int drops = 0, dropsActive = 0;
+    float dropsLeft = 0, dropsRight = 0;
+    std::vector<Platform> platforms;
+
+    int woundSwarms() const
+    {
+        int n = 0;
+        for (const Wound& w : wounds)
+            n += w.swarms;
+        return n;
+    }
+};
+
+// The text of a line's part that begins with `key`, up to the next ';'.
+std::string part(const std::string& line, const char* key)
+{
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = line.find(';', at);
+    return line.substr(at + std::strlen(key), end == std::string::npos ? std::string::npos : end - at - std::strlen(key));
+}
+
+bool parseThorn(const std::string& line, ThornFrame& f)
+{
+    char maggot[16] = {}, queen[16] = {};
+    if (std::sscanf(line.c_str(),
+                    "thorn: frame %d maggot %15s anim %d hp %d active %d removed %d visible %d blobs %d active %d x "
+                    "%f %f",
+                    &f.frame, maggot, &f.maggotAnim, &f.maggotHp, &f.maggotActive, &f.maggotRemoved,
+                    &f.maggotVisible, &f.blobs, &f.blobsActive, &f.blobsLeft, &f.blobsRight) != 11)
+        return false;
+    f.maggot = maggot;
+    std::istringstream wounds(part(line, "; wounds"));
+    for (std::string w; wounds >> w;) {
+        Wound wound;
+        char state[16] = {};
+        if (std::sscanf(w.c_str(), "%15[a-z]/%d/%d/%d/%d", state, &wound.inPlay, &wound.venom, &wound.egg,
+                        &wound.swarms) == 5) {
+            wound.state = state;
+            f.wounds.push_back(wound);
+        }
+    }
+    if (std::sscanf(part(line, "; wall").c_str(), " removed %d active %d", &f.wallRemoved, &f.wallActive) != 2 ||
+        std::sscanf(part(line, "; slide").c_str(), " removed %d active %d visible %d", &f.slideRemoved,
+                    &f.slideActive, &f.slideVisible) != 3 ||
+        std::sscanf(part(line, "; queen").c_str(),
+                    " %15s anim %d aframe %d hp %d active %d removed %d swarms %d drops %d active %d x %f %f", queen,
+                    &f.queenAnim, &f.queenAFrame, &f.queenHp, &f.queenActive, &f.queenRemoved, &f.swarms, &f.drops,
+                    &f.dropsActive, &f.dropsLeft, &f.dropsRight) != 11)
+        return false;
+    f.queen = queen;
+    std::istringstream platforms(part(line, "; platforms"));
+    for (std::string p; platforms >> p;) {
+        Platform platform;
+        if (std::sscanf(p.c_str(), "%d/%d/%d/%f/%f", &platform.inPlay, &platform.active, &platform.shown,
+                        &platform.x, &platform.y) == 5)
+            f.platforms.push_back(platform);
+    }
+    return true;
+}
+
+std::vector<ThornFrame> thornTrace(const std::string& errors)
+{
+    std::vector<ThornFrame> frames;
+    size_t at = 0;
+    while ((at = errors.find("thorn: frame ", at)) != std::string::npos) {
+        const size_t end = errors.find('\n', at);
+        ThornFrame f;
+        if (parseThorn(errors.substr(at, end == std::string::npos ? std::string::npos : end - at), f))
+            frames.push_back(f);
+        ++at;
+    }
+    return frames;
+}
+
+// A scene's run with the thorn trace beside the hero's.
+struct ThornRun
+{
+    SceneRun scene;
+    std::vector<ThornFrame> thorn;
+
+    // The first thorn frame after `from` that passes the test, or null.
+    const ThornFrame* first(const std::function<bool(const ThornFrame&)>& test, int from = 0) const
+    {
+        for (const ThornFrame& f : thorn)
+            if (f.frame > from && test(f))
+                return &f;
+        return nullptr;
+    }
+    const ThornFrame* thornOf(int frame) const
+    {
+        return first([frame](const ThornFrame& f) { return f.frame == frame; }, frame - 1);
+    }
+    // The first picture of the scene taken at a frame whose hero and thorn
+    // lines pass the test, or -1.
+    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const ThornFrame&)>& test) const
+    {
+        for (int i = 0; i < shots.Shots; ++i) {
+            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
+            const ThornFrame* t = h ? thornOf(h->frame) : nullptr;
+            if (t && test(*h, *t))
+                return i;
+        }
+        return -1;
+    }
+};
+
+// The queen's hive staged, played and traced.
+ThornRun playThorn(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
+                   const std::function<void(RunScript&)>& moves,
+                   const std::vector<std::pair<std::string, std::string>>& tuning = {})
+{
+    ThornRun run;
+    run.scene = playStaged("thorn_02", scenes, stage, moves, tuning);
+    run.thorn = thornTrace(run.scene.game.errors);
+    return run;
+}
+
+TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWayAndAWoundsEggHatchesASwarm)
+{
+    const Scene fanShots("thorn_", "fan", 10, 2700, 60);
+    const Scene burstShots("thorn_", "burst", 12, 4500, 60);
+    const Scene swarmShots("thorn_", "swarm", 40, 9000, 250);
+    // The maggot falls to two shots and the wounds throw often. The hero
+    // turns right and shoots it from afar, from his ledge level with its
+    // shelf, and again once it has done rearing; then he gets down, walks
+    // right past the wall's place and waits there while the wounds throw.
+    const ThornRun run = playThorn(
+        {&fanShots, &burstShots, &swarmShots},
+        [](TempDir& dir) { startHeroAt(dir, "thorn_02", SHOOTING_X); },
+        [](RunScript& s) {
+            s.press(2300, 2340, RIGHT);
+            s.press(2500, 2600, SHOOT);
+            s.press(4300, 4400, SHOOT);
+            s.press(7000, 9200, RIGHT);
+            s.at(19000, "pad");
+        },
+        {{"\\bMAGGOT = [0-9]+", "MAGGOT = 16"}, {"VULNUS_INTERVAL = [0-9]+", "VULNUS_INTERVAL = 800"}});
+    ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
+    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+
+    // Shot from afar it rears and throws its eight blobs to the left, where
+    // they fan out as they fall.
+    const ThornFrame* hurt = run.first([](const ThornFrame& f) { return f.maggot == "hurt"; });
+    ASSERT_TRUE(hurt) << "the shot never made it throw";
+    const HeroFrame* shooter = run.scene.frameOf(hurt->frame);
+    ASSERT_TRUE(shooter);
+    EXPECT_LE(shooter->x, MAGGOT_X - MAGGOT_ATTACK_RANGE);
+    EXPECT_EQ(hurt->blobs, 8);
+    const ThornFrame* fan = run.first(
+        [](const ThornFrame& f) { return f.maggot == "hurt" && f.blobsActive >= 4; }, hurt->frame);
+    ASSERT_TRUE(fan) << "the blobs never came out";
+    float widest = 0;
+    for (const ThornFrame& f : run.thorn)
+        if (f.maggot == "hurt" && f.blobsActive > 0) {
+            EXPECT_LT(f.blobsRight, MAGGOT_X + 1.0f) << "thrown left, at frame " << f.frame;
+            widest = std::max(widest, f.blobsRight - f.blobsLeft);
+        }
+    EXPECT_GT(widest, 100.0f) << "a fan";
+    EXPECT_FALSE(run.scene.sounds("SFX/BUBBLES3").empty());
+    const int shownFan = run.firstShotWhere(fanShots, [](const HeroFrame&, const ThornFrame& t) {
+        return t.maggot == "hurt" && t.blobsActive >= 6 && t.blobsRight - t.blobsLeft > 150.0f;
+    });
+    ASSERT_GE(shownFan, 0) << "no picture of the fan, from frame " << fan->frame;
+    fanShots.keep(shownFan, "thorn_maggot_fan.png");
+
+    // The second shot kills it: it bursts its blobs both ways, and the wall
+    // goes, the roof platform comes up and the wounds come into play.
+    const ThornFrame* dead = run.first([](const ThornFrame& f) { return f.maggot == "dead"; }, hurt->frame);
+    ASSERT_TRUE(dead) << "never died";
+    EXPECT_EQ(dead->maggotHp, 0);
+    const ThornFrame* opened = run.first(
+        [](const ThornFrame& f) { return f.wallRemoved && !f.slideRemoved && f.slideVisible; }, dead->frame - 1);
+    ASSERT_TRUE(opened);
+    EXPECT_LE(opened->frame - dead->frame, 1) << "at once";
+    for (const ThornFrame& f : run.thorn)
+        if (f.frame < dead->frame) {
+            EXPECT_EQ(f.wallRemoved, 0);
+            EXPECT_EQ(f.slideRemoved, 1);
+        }
+    ASSERT_EQ(opened->wounds.size(), 2u);
+    for (const Wound& w : opened->wounds)
+        EXPECT_EQ(w.inPlay, 1);
+    bool bothWays = false;
+    for (const ThornFrame& f : run.thorn)
+        bothWays = bothWays || (f.maggot == "dead" && f.blobsLeft < MAGGOT_X - 50.0f && f.blobsRight > MAGGOT_X + 50.0f);
+    EXPECT_TRUE(bothWays) << "the burst flies both ways";
+    const int shownBurst = run.firstShotWhere(burstShots, [](const HeroFrame&, const ThornFrame& t) {
+        return t.maggot == "dead" && t.blobsActive >= 5 && t.wallRemoved && t.slideVisible && t.slideActive;
+    });
+    ASSERT_GE(shownBurst, 0) << "no picture of the burst";
+    burstShots.keep(shownBurst, "thorn_maggot_burst.png");
+
+    // Once its burst has left play it leaves too, and is no longer drawn.
+    const ThornFrame* gone =
+        run.first([](const ThornFrame& f) { return f.maggotRemoved && !f.maggotActive; }, dead->frame);
+    ASSERT_TRUE(gone) << "it never left";
+    EXPECT_EQ(run.thornOf(gone->frame - 1) ? run.thornOf(gone->frame - 1)->blobs : -1, 0);
+
+    // The hero walks past where the wall stood.
+    bool passed = false;
+    for (const HeroFrame& h : run.scene.frames)
+        passed = passed || (h.frame > dead->frame && h.x > WALL_X + 30.0f);
+    EXPECT_TRUE(passed) << "the way is open";
+
+    // A wound's egg lands and hatches one of its swarms there, with its
+    // sound.
+    const ThornFrame* hatched = nullptr;
+    for (size_t i = 1; i < run.thorn.size() && !hatched; ++i) {
+        const ThornFrame& before = run.thorn[i - 1];
+        const ThornFrame& after = run.thorn[i];
+        for (size_t w = 0; w < before.wounds.size() && w < after.wounds.size(); ++w)
+            if (before.wounds[w].egg == 1 && after.wounds[w].swarms > before.wounds[w].swarms) {
+                EXPECT_EQ(after.wounds[w].swarms, before.wounds[w].swarms + 1) << "one at a time";
+                hatched = &after;
+            }
+    }
+    ASSERT_TRUE(hatched) << "no egg ever hatched";
+    EXPECT_GT(hatched->frame, dead->frame);
+    const std::vector<int> hatchSounds = run.scene.sounds("SFX/RUBRSNP2");
+    EXPECT_NE(std::find(hatchSounds.begin(), hatchSounds.end(), hatched->frame), hatchSounds.end());
+    const int shownSwarm = run.firstShotWhere(swarmShots, [&](const HeroFrame& h, const ThornFrame& t) {
+        return h.frame >= hatched->frame && t.woundSwarms() > 0;
+    });
+    ASSERT_GE(shownSwarm, 0) << "no picture of the swarm, hatched at frame " << hatched->frame;
+    swarmShots.keep(shownSwarm, "thorn_egg_swarm.png");
+}
+
+TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSprayingVenomBeforeTheNextLevel)
+{
+    const Scene hatchShots("thorn_", "hatch", 40, 5000, 100);
+    const Scene sprayShots("thorn_", "spray", 40, 11000, 60);
+    // The maggot has no hit points, so it is dead from the start and the
+    // queen has hers; she falls to one shot. The hero starts in her arena,
+    // waits for her first hatch and shoots, at her or at the nearer swarms.
+    const ThornRun run = playThorn(
+        {&hatchShots, &sprayShots},
+        [](TempDir& dir) { startHeroAt(dir, "thorn_02", ARENA_X, ARENA_FLOOR_Y); },
+        [](RunScript& s) {
+            // Her hint shows as the hero stands in her boss trigger.
+            s.press(2500, 2600, pad::TAP);
+            // Then he walks closer to her.
+            s.press(2800, 3300, RIGHT);
+            for (unsigned t = 9500; t < 15000; t += 250)
+                s.press(t, t + 100, SHOOT);
+            s.at(28000, "pad");
+        },
+        {{"\\bMAGGOT = [0-9]+", "MAGGOT = 0"}, {"\\bQUEEN = [0-9]+", "QUEEN = 5"}});
+    ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
+    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+
+    // The maggot's death has put the platforms in play; near the camera
+    // they circle (3350, 360), the middle one clockwise, the others not.
+    const ThornFrame* circling = run.first([](const ThornFrame& f) {
+        return f.platforms.size() == 3 && std::all_of(f.platforms.begin(), f.platforms.end(),
+                                                      [](const Platform& p) { return p.active && p.shown; });
+    });
+    ASSERT_TRUE(circling) << "the platforms never came";
+    const ThornFrame* later = run.thornOf(circling->frame + 10);
+    ASSERT_TRUE(later);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float ax = circling->platforms[i].x - CIRCLE_X, ay = circling->platforms[i].y - CIRCLE_Y;
+        const float bx = later->platforms[i].x - CIRCLE_X, by = later->platforms[i].y - CIRCLE_Y;
+        EXPECT_NEAR(std::hypot(ax, ay), std::hypot(bx, by), 2.0f) << "on its circle";
+        // The turn's sense on the screen, y down: positive is clockwise.
+        const float cross = ax * by - ay * bx;
+        if (i == 1) {
+            EXPECT_GT(cross, 0.0f);
+        } else {
+            EXPECT_LT(cross, 0.0f);
+        }
+    }
+
+    // She wakes with hit points, rests, swells and hatches: her swarms come
+    // out at her opening.
+    const ThornFrame* awake = run.first([](const ThornFrame& f) { return f.queen == "idle"; });
+    ASSERT_TRUE(awake) << "she never woke";
+    EXPECT_EQ(awake->queenHp, 5);
+    const ThornFrame* prepare = run.first([](const ThornFrame& f) { return f.queen == "prepare"; }, awake->frame);
+    ASSERT_TRUE(prepare);
+    const ThornFrame* hatch = run.first([](const ThornFrame& f) { return f.queen == "hatch"; }, prepare->frame);
+    ASSERT_TRUE(hatch);
+    const ThornFrame* out = run.first([](const ThornFrame& f) { return f.swarms > 0; }, hatch->frame);
+    ASSERT_TRUE(out) << "no swarm hatched";
+    EXPECT_EQ(out->swarms, 6) << "six at a hatch";
+    EXPECT_EQ(out->queen, "idle");
+    // Her hatch animation pours the bees out of her opening.
+    const int shownHatch = run.firstShotWhere(hatchShots, [](const HeroFrame&, const ThornFrame& t) {
+        return t.queen == "hatch" && t.queenAFrame >= 2 &&
+               std::count_if(t.platforms.begin(), t.platforms.end(), [](const Platform& p) { return p.shown; }) == 3;
+    });
+    ASSERT_GE(shownHatch, 0) << "no picture of her hatch between the platforms, from frame " << hatch->frame;
+    hatchShots.keep(shownHatch, "thorn_queen_hatch.png");
+
+    // Shot to death she kills her swarms, hides her platforms, takes the
+    // hero out and sprays her venom from her spawn point.
+    const ThornFrame* dead = run.first([](const ThornFrame& f) { return f.queen == "dead"; }, out->frame);
+    ASSERT_TRUE(dead) << "never died";
+    EXPECT_EQ(dead->queenHp, 0);
+    EXPECT_EQ(dead->swarms, 0);
+    for (const Platform& p : dead->platforms)
+        EXPECT_EQ(p.shown, 0);
+    const HeroFrame* hero = run.scene.frameOf(dead->frame);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->visible, 0) << "the hero out of play";
+    const ThornFrame* spray = run.first([](const ThornFrame& f) { return f.dropsActive >= 4; }, dead->frame);
+    ASSERT_TRUE(spray) << "no spray";
+    EXPECT_EQ(spray->queenAnim, 4);
+    EXPECT_FALSE(run.scene.sounds("SFX/HEART").empty());
+    EXPECT_FALSE(run.scene.sounds("SFX/SPLOCH").empty());
+    const int shownSpray = run.firstShotWhere(sprayShots, [](const HeroFrame&, const ThornFrame& t) {
+        return t.queen == "dead" && t.dropsActive >= 6 && t.dropsRight - t.dropsLeft > 250.0f;
+    });
+    ASSERT_GE(shownSpray, 0) << "no picture of the spray, from frame " << spray->frame;
+    sprayShots.keep(shownSpray, "thorn_queen_spray.png");
+
+    // Once her death is played out and every drop has left play, she leaves
+    // and the level ends into the next: the summary, then that level.
+    const ThornFrame* gone = run.first([](const ThornFrame& f) { return f.queenRemoved == 1; }, dead->frame);
+    ASSERT_TRUE(gone) << "she never left";
+    EXPECT_EQ(run.thornOf(gone->frame - 1) ? run.thornOf(gone->frame - 1)->drops : -1, 0);
+    const std::vector<StateChange> changes = stateChangeTrace(run.scene.game.errors);
+    const auto summary = std::find_if(changes.begin(), changes.end(),
+                                      [](const StateChange& c) { return c.state == STATE_SUMMARY; });
+    ASSERT_NE(summary, changes.end()) << "the level never ended";
+    EXPECT_GT(summary->frame, gone->frame);
+    EXPECT_EQ(summary->next, THE_QUEENS_HIVE + 1);
+    const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
+    ASSERT_NE(next, changes.end()) << "the next level after the summary";
+    EXPECT_EQ(next->level, THE_QUEENS_HIVE + 1);
+}
+
+} // namespace
