@@ -30,10 +30,6 @@ const char* const CREDITS_ROW = " 307 213\n";
 const char* const NEXT_ARROW = " 197 285\n";
 const char* const BACK_BUTTON = " 37 285\n";
 
-// The credits' lines in the menu strings.
-const int FIRST_CREDITS_LINE = 284;
-const int LAST_CREDITS_LINE = 522;
-
 bool isBright(Pixel p) { return std::min({p.r, p.g, p.b}) > 200; }
 // The menus' letters in their many colours.
 bool isLit(Pixel p) { return std::max({p.r, p.g, p.b}) > 180; }
@@ -60,30 +56,6 @@ void stageGame(TempDir& dir)
     const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
     std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-}
-
-// Every language's credits cut to their first six lines and the last, so
-// that they end within seconds.
-void shortenCredits(TempDir& dir)
-{
-    for (const char* language : {"en", "fr", "it", "de", "es", "jp"}) {
-        const std::string path = dir.path(std::string("data/texts/menustr_") + language + ".bin");
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_GT(bytes.size(), 4u) << path;
-        const auto byteAt = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-        const std::uint32_t count = byteAt(0) | byteAt(1) << 8 | byteAt(2) << 16 | byteAt(3) << 24;
-        std::string out = bytes.substr(0, 4);
-        std::size_t at = 4;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            ASSERT_LE(at + 2, bytes.size()) << path;
-            const std::size_t length = byteAt(at) | byteAt(at + 1) << 8;
-            const bool cut = static_cast<int>(i) > FIRST_CREDITS_LINE + 5 && static_cast<int>(i) < LAST_CREDITS_LINE;
-            out += cut ? std::string(2, '\0') : bytes.substr(at, 2 + length);
-            at += 2 + length;
-        }
-        dir.write(std::string("data/texts/menustr_") + language + ".bin", out);
-    }
 }
 
 // Help, picture 3 with both arrows; back, then the credits twice half a

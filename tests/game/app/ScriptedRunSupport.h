@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <regex>
 #include <sstream>
@@ -117,6 +119,34 @@ inline void stageGameWithTuning(TempDir& dir, const std::vector<std::pair<std::s
         lua = std::regex_replace(lua, pattern, change.second);
     }
     std::ofstream(config, std::ios::binary | std::ios::trunc) << lua;
+}
+
+// The credits' lines in the menu strings.
+const int FIRST_CREDITS_LINE = 284;
+const int LAST_CREDITS_LINE = 522;
+
+// Every language's credits cut to their first six lines and the last, so
+// that they end within seconds.
+inline void shortenCredits(TempDir& dir)
+{
+    for (const char* language : {"en", "fr", "it", "de", "es", "jp"}) {
+        const std::string path = dir.path(std::string("data/texts/menustr_") + language + ".bin");
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 4u) << path;
+        const auto byteAt = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const std::uint32_t count = byteAt(0) | byteAt(1) << 8 | byteAt(2) << 16 | byteAt(3) << 24;
+        std::string out = bytes.substr(0, 4);
+        std::size_t at = 4;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ASSERT_LE(at + 2, bytes.size()) << path;
+            const std::size_t length = byteAt(at) | byteAt(at + 1) << 8;
+            const bool cut = static_cast<int>(i) > FIRST_CREDITS_LINE + 5 && static_cast<int>(i) < LAST_CREDITS_LINE;
+            out += cut ? std::string(2, '\0') : bytes.substr(at, 2 + length);
+            at += 2 + length;
+        }
+        dir.write(std::string("data/texts/menustr_") + language + ".bin", out);
+    }
 }
 
 // A run script built out of order: actions at game times and buttons held
