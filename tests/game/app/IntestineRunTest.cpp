@@ -320,8 +320,8 @@ TEST(ScriptedRun, TheOrganBossDropsInSqueezesAcidAtTheHeroBurstsInBloodAndTheLev
     const Scene acidShots("intestine_", "acid", 40, 3000, 100);
     const Scene bloodShots("intestine_", "blood", 30, 8500, 100);
     // The hero walks from the arena's doorway into the trigger, taps the
-    // boss's hint away and waits for the boss to come to him; then he
-    // shoots it: with 200 hit points it
+    // boss's hint away, walks on a little and waits for the boss to come to
+    // him; then he shoots it: with 200 hit points it
     // falls to the second shot that lands once the first's pause is over.
     const IntestineRun run = playIntestine(
         {&acidShots, &bloodShots},
@@ -330,10 +330,8 @@ TEST(ScriptedRun, TheOrganBossDropsInSqueezesAcidAtTheHeroBurstsInBloodAndTheLev
             s.press(2000, 2700, LEFT);
             // The boss's hint holds the level until a tap.
             s.press(3400, 3500, pad::TAP);
-            // Once it has leapt at him he steps back to the arena's edge and
-            // turns to face it.
-            s.press(5700, 6100, pad::RIGHT);
-            s.press(6300, 6360, LEFT);
+            // A few steps on towards it.
+            s.press(3600, 4200, LEFT);
             for (unsigned t = 7000; t < 11500; t += 500)
                 s.press(t, t + 100, SHOOT);
             s.at(20000, "pad");
