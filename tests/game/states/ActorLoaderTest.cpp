@@ -1048,6 +1048,14 @@ TEST_F(LevelActors, TheQueenComesWithHerSwarmsAndDropsAndBothPlatformClassesAreB
 
 TEST_F(LevelActors, TheOrganBossIsBuiltOnceWithTheGamesSpriteAndItsEightChildrenWaitingForItsTrigger)
 {
+    const vuz::core::array<CAttachActor*>& pool = CAttachActorManager::GetSingleton()->m_pool;
+    auto inUse = [&pool] {
+        int n = 0;
+        for (unsigned i = 0; i < pool.size(); ++i)
+            n += pool[i]->m_bInUse ? 1 : 0;
+        return n;
+    };
+    const int before = inUse();
     ASSERT_TRUE(Level->LoadLayers(writePacked("organ_boss.bin", {record(92)}).c_str()));
     ASSERT_EQ(Level->m_actors.size(), 1u) << "the game's organ boss loads";
     COrganBoss* boss = dynamic_cast<COrganBoss*>(Level->m_actors[0]);
@@ -1067,11 +1075,7 @@ TEST_F(LevelActors, TheOrganBossIsBuiltOnceWithTheGamesSpriteAndItsEightChildren
         EXPECT_FALSE(child->m_visible);
     }
     // The level loads its resources twice: the pool hands out eight once.
-    const vuz::core::array<CAttachActor*>& pool = CAttachActorManager::GetSingleton()->m_pool;
-    int inUse = 0;
-    for (unsigned i = 0; i < pool.size(); ++i)
-        inUse += pool[i]->m_bInUse ? 1 : 0;
-    EXPECT_EQ(inUse, 8);
+    EXPECT_EQ(inUse() - before, 8);
 }
 
 TEST_F(LevelActors, TheIronFishAndBothEmittersAreBuiltWithTheGamesSpritesAndThreeBallsEach)

@@ -118,6 +118,8 @@ bool COrganBoss::LoadRes()
         Hide(drop);
         drop->m_bounce = BLOOD_BOUNCE;
         drop->ChangeState(AttachActorStateInit::GetSingletonPtr());
+        // Kept as intended: a landed drop shows this sheet's animation 2,
+        // which is also the boss's rising leap.
         drop->m_collideType = CAttachActor::COLLIDE_STICK;
     }
     for (int i = 0; i <= ACID_COUNT; ++i) {
