@@ -8,6 +8,11 @@
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/ending/figure/CQelFinal.h"
+#include "ai/ending/princess/CBeauty.h"
+#include "ai/ending/scenery/CArrowRoad.h"
+#include "ai/ending/scenery/CLava.h"
+#include "ai/ending/scenery/CRock.h"
 #include "ai/bungee/worm/CWormStateBungee.h"
 #include "ai/fire/arena/CSkarnixPillar.h"
 #include "ai/fire/arena/CSkarnixPlatform.h"
@@ -1117,6 +1122,41 @@ TEST_F(LevelActors, TheIronFishAndBothEmittersAreBuiltWithTheGamesSpritesAndThre
     for (unsigned i = 0; i < pool.size(); ++i)
         inUse += pool[i]->m_bInUse ? 1 : 0;
     EXPECT_EQ(inUse, 6);
+}
+
+TEST_F(LevelActors, TheEndingsPrincessFigureLavaSignAndRockAreBuiltWithTheGamesSprites)
+{
+    ActorRecordFields sign = record(146);
+    sign[4] = 1;
+    ASSERT_TRUE(
+        Level->LoadLayers(writePacked("end.bin", {record(143), record(144), record(145), sign, record(147)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 5u) << "the game's ending actors load";
+    CBeauty* beauty = nullptr;
+    CQelFinal* qel = nullptr;
+    CLava* lava = nullptr;
+    CArrowRoad* arrow = nullptr;
+    CRock* rock = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        CActor* a = Level->m_actors[i];
+        beauty = beauty ? beauty : dynamic_cast<CBeauty*>(a);
+        qel = qel ? qel : dynamic_cast<CQelFinal*>(a);
+        lava = lava ? lava : dynamic_cast<CLava*>(a);
+        arrow = arrow ? arrow : dynamic_cast<CArrowRoad*>(a);
+        rock = rock ? rock : dynamic_cast<CRock*>(a);
+    }
+    ASSERT_TRUE(beauty && qel && lava && arrow && rock);
+    EXPECT_EQ(beauty->GetType(), TQ_MESSAGE_TAG_BEAUTY);
+    EXPECT_GT(beauty->GetNumAnimations(), +CBeauty::ANIM_CROWN_REST) << "her own and her crown's";
+    ASSERT_TRUE(beauty->m_pCow && beauty->m_pCrown);
+    EXPECT_GT(beauty->m_pCow->GetNumAnimations(), +CBeauty::ANIM_COW_SHAKE) << "the game's cow";
+    EXPECT_EQ(beauty->m_pCrown->GetASpritePtr(), beauty->GetASpritePtr());
+    EXPECT_EQ(qel->GetType(), TQ_MESSAGE_TAG_QEL_FINAL);
+    EXPECT_GT(qel->GetNumAnimations(), +CQelFinal::ANIM_JUMP) << "the hero's full sprite";
+    EXPECT_EQ(rock->GetType(), TQ_MESSAGE_TAG_ROCK);
+    EXPECT_GT(rock->GetNumAnimations(), +CRock::ANIM_SPLASH);
+    EXPECT_EQ(lava->m_autoAimMask, 0);
+    EXPECT_EQ(arrow->m_autoAimMask, 0);
+    EXPECT_EQ(arrow->m_drawFlags, 1) << "mirrored by its FLAGS";
 }
 
 } // namespace

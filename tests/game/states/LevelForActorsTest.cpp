@@ -4,6 +4,8 @@
 #include "states/Camera.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
+#include "states/MSCreditsMenu.h"
+#include "states/UInterface.h"
 
 #include "game/states/GameDataFixture.h"
 
@@ -109,6 +111,25 @@ TEST_F(LevelForActors, EachActorClassNamesItsSprite)
     EXPECT_EQ(GSLevel::GetSpriteID(89), GSLevel::GetSpriteID(88)) << "fan and tower share their sheet";
     for (int classId : {0, 15, -1, 148})
         EXPECT_EQ(GSLevel::GetSpriteID(classId), -1) << classId;
+}
+
+TEST_F(LevelForActors, TheEndingSeesTheHudCreditsPagesEndAndNothingEndedWithoutAPage)
+{
+    GSLevel level;
+    MSCreditsMenu* const hudPage = UInterface::ms_credits;
+    UInterface::ms_credits = nullptr;
+    EXPECT_FALSE(level.HasCreditsEnded()) << "no page yet";
+    MSCreditsMenu page;
+    UInterface::ms_credits = &page;
+    EXPECT_FALSE(level.HasCreditsEnded());
+    page.m_bCreditsEnd = true;
+    EXPECT_TRUE(level.HasCreditsEnded());
+    UInterface::ms_credits = hudPage;
+
+    UInterface::m_showCredits = false;
+    level.StartCredits();
+    EXPECT_TRUE(UInterface::m_showCredits) << "the HUD scrolls them";
+    UInterface::m_showCredits = false;
 }
 
 } // namespace
