@@ -88,7 +88,7 @@ TEST(HeroSprites, EveryFileHoldsTheAnimationsTheHeroPlays)
     {
         const char* path;
         std::size_t anims;
-    } files[] = {{"2d/qel_all.bsprite", 103},
+    } files[] = {{"2d/qel_all.bsprite", 111},
                  {"2d/indicator.bsprite", 4},
                  {"2d/qel_shoot_effect.bsprite", 12},
                  {"2d/qel_hurt_05.bsprite", 3}};
@@ -109,7 +109,8 @@ TEST(HeroSprites, EveryFileHoldsTheAnimationsTheHeroPlays)
 TEST(HeroSprites, EveryHeroFrameHasItsBodyBoxAndTheLashesTheirWhipBox)
 {
     const SpriteData& s = hero().Sprite;
-    ASSERT_EQ(s.Anims.size(), 103u);
+    // 103 to 110 are the ending figure's.
+    ASSERT_EQ(s.Anims.size(), 111u);
     for (std::size_t f = 0; f < s.Frames.size(); ++f) {
         ASSERT_FALSE(s.Frames[f].Rects.empty()) << "frame " << f << " has no collision box";
         const SpriteRect& box = s.Frames[f].Rects[0];

@@ -167,7 +167,7 @@ TEST_F(LevelActors, TheHeroTakesItsSpriteAndTheLevelsHeroTextures)
         CWorm* hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(hero->m_pSprite, nullptr);
-        EXPECT_EQ(hero->m_pSprite->GetNumberOfAnims(), 103);
+        EXPECT_EQ(hero->m_pSprite->GetNumberOfAnims(), 111) << "the hero's own and the ending figure's";
         EXPECT_EQ(hero->m_pSprite->GetTex(0) != nullptr, c.textured) << c.pattern;
         EXPECT_NE(hero->m_indicator->m_pSprite, nullptr);
         EXPECT_NE(hero->m_shootFire->m_pSprite, nullptr);
