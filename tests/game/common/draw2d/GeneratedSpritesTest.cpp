@@ -124,22 +124,24 @@ std::vector<std::string> firstLevelHeroTextures(const contentgen::DataFiles& fil
 
 TEST_F(GeneratedSprites, TheHeroSpritesLoadAndTheHeroGetsHisSheetInTheFirstLevel)
 {
+    // The hero's own animations and the ending figure's after them.
+    const int HERO_ANIMS = 111;
     const contentgen::DataFiles& files = generatedFiles();
     ASSERT_FALSE(files.empty());
     const struct
     {
         const char* stem;
         int anims;
-    } cases[] = {{"qel_all", 103}, {"indicator", 4}, {"qel_shoot_effect", 12}, {"qel_hurt_05", 3}};
+    } cases[] = {{"qel_all", HERO_ANIMS}, {"indicator", 4}, {"qel_shoot_effect", 12}, {"qel_hurt_05", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stem);
         writeGenerated(files, c.stem);
         const std::string path = std::string("data/2d/") + c.stem + ".bsprite";
-        const std::shared_ptr<ASprite> sprite = manager().CreateASprite(path.c_str(), path.c_str(), c.anims != 103);
+        const std::shared_ptr<ASprite> sprite = manager().CreateASprite(path.c_str(), path.c_str(), c.anims != HERO_ANIMS);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->GetNumberOfAnims(), c.anims);
         EXPECT_FLOAT_EQ(sprite->m_dimScaleX, 1) << "a unit is a level pixel";
-        if (c.anims != 103)
+        if (c.anims != HERO_ANIMS)
             continue;
         // The hero loads his sprite bare and his pictures through the level's
         // patterns: every image slot must match one of them.
