@@ -16,11 +16,14 @@ class GSLevel;
 // pickups left to take), in a bungee level a line on the bungee hero, the
 // opponent and the water monster, in a level with the companion a line on it
 // and the planet world's actors, in a level with the iron cage or a ball
-// launcher a line on them and the volts, and a line for each sound effect
-// started; a
-// change of the game state on top gets a line with the game clock, the level
-// played and the level to be played next (-1 for none), and each start and
-// stop of the music a line with the game clock.
+// launcher a line on them and the volts, in a level with the lab's birds a
+// line on them and their weapons, in a level with a maggot or the queen a
+// line on the thorn world's actors, in the intestine a line on its fish,
+// balls, wheels and boss, in the ending a line on its figure, princess and
+// rock, and a line for each sound effect started; a change of the game state
+// on top gets a line with the game clock, the level played and the level to
+// be played next (-1 for none), and each start and stop of the music a line
+// with the game clock.
 //
 // A run from the start screens (fromStart) counts every frame, level or not;
 // otherwise only the frames that have a level are counted.
