@@ -131,6 +131,21 @@ protected:
         return found;
     }
 
+    // The level's one actor of the class; null, failing the test, when there
+    // is not exactly one.
+    template <class T> T* only()
+    {
+        const std::vector<T*> found = actorsOf<T>();
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? nullptr : found[0];
+    }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+
     // One frame of the game: the keys' snapshot, the level's update and its
     // drawing.
     void frame()

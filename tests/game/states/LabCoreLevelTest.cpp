@@ -32,19 +32,6 @@ const int LAUNCH_Y = 150;
 
 class LabCoreLevel : public test::GeneratedLevels
 {
-protected:
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-
-    template <class T> T* only()
-    {
-        const std::vector<T*> found = actorsOf<T>();
-        EXPECT_EQ(found.size(), 1u);
-        return found.empty() ? nullptr : found[0];
-    }
 };
 
 TEST_F(LabCoreLevel, KeepsItsPlaceAndTitleWithFilesBossMusicAndTheLabsBank)

@@ -41,13 +41,6 @@ const float RAIL_END_Y = 600.0f;
 class LabCorridorsLevel : public test::GeneratedLevels
 {
 protected:
-    template <class T> T* only()
-    {
-        const std::vector<T*> found = actorsOf<T>();
-        EXPECT_EQ(found.size(), 1u);
-        return found.empty() ? nullptr : found[0];
-    }
-
     unsigned char rawKey(int mask)
     {
         for (const KeyListEntry& entry : KEY_LIST)

@@ -30,12 +30,6 @@ const float HERO_HALF_WIDTH = 18.0f;
 
 class OrganLevel : public test::GeneratedLevels
 {
-protected:
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
 };
 
 TEST_F(OrganLevel, KeepsItsPlaceAndTitleWithFilesMusicAndBankOfItsOwn)

@@ -34,19 +34,6 @@ const int THE_END = 24;
 class ThornLevel : public test::GeneratedLevels
 {
 protected:
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-
-    template <class T> T* only()
-    {
-        const std::vector<T*> found = actorsOf<T>();
-        EXPECT_EQ(found.size(), 1u);
-        return found.empty() ? nullptr : found[0];
-    }
-
     // The level's one trigger of the kind.
     template <class T> T* onlyTrigger()
     {

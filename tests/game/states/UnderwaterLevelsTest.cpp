@@ -39,12 +39,6 @@ const int THE_DEEP = 8;
 
 class UnderwaterLevels : public test::GeneratedLevels
 {
-protected:
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
 };
 
 TEST_F(UnderwaterLevels, KeepTheirPlacesAndTitlesWithFilesMusicAndBanksOfTheirOwn)
