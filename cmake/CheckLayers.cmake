@@ -6,6 +6,7 @@
 # The longest matching folder or prefix wins, so game/common/base is a layer of
 # its own below the rest of game/common.
 set(LAYERS
+  "online/services|services/"
   "game/common/base|common/base/"
   "game/lua|lua/"
   "game/utility|utility/"
