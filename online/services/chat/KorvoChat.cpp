@@ -1,0 +1,503 @@
+#include "services/chat/KorvoChat.h"
+
+#include "services/chat/DebugOut.h"
+#include "services/chat/KorvoChatDiscoverHandler.h"
+#include "services/chat/KorvoChatRoom.h"
+#include "services/chat/KorvoChatRoomHandler.h"
+#include "services/chat/KorvoChatSessionHandler.h"
+#include "services/chat/LumoraClient.h"
+#include "services/korvo/KVApi.h"
+#include "services/korvo/KorvoConfig.h"
+#include "services/korvo/KorvoObserver.h"
+
+#include <gloox/disco.h>
+#include <gloox/rosteritem.h>
+#include <gloox/rostermanager.h>
+
+#include <cstring>
+
+namespace lumora {
+
+const char* const KorvoChat::RESOURCE = "KorvoChat";
+
+namespace {
+
+std::string cut(const std::string& text, int max)
+{
+    return text.size() > static_cast<size_t>(max) ? text.substr(0, static_cast<size_t>(max)) : text;
+}
+
+std::string lowered(const char* text, int max)
+{
+    std::vector<char> buffer(static_cast<size_t>(max) + 1, 0);
+    KorvoChat::ToLower(text, buffer.data(), max + 1);
+    return buffer.data();
+}
+
+// The room's name: the text before the first "@", the whole text without one.
+std::string nameOfRoom(const std::string& jid)
+{
+    const size_t at = jid.find('@');
+    return at == std::string::npos ? jid : jid.substr(0, at);
+}
+
+} // namespace
+
+KorvoChat::KorvoChat()
+{
+    LoadConfig();
+}
+
+KorvoChat::~KorvoChat()
+{
+    Logout();
+    delete[] m_domain;
+    delete[] m_conferenceDomain;
+    delete[] m_server;
+}
+
+int KorvoChat::LoadConfig()
+{
+    KorvoConfig config;
+    if (!config.Load("oconf.bar"))
+        return 0;
+    // A key without a value is ignored.
+    const char* value = config.Get("ChatServer");
+    if (value && *value)
+        SetServer(value);
+    value = config.Get("ChatDomian");
+    if (value && *value)
+        SetDomain(value);
+    value = config.Get("ChatRoomDomian");
+    if (value && *value)
+        SetConferenceDomain(value);
+    return 1;
+}
+
+void KorvoChat::Replace(char*& field, const char* text)
+{
+    delete[] field;
+    field = text ? KV_API_STRNEW(text) : nullptr;
+}
+
+int KorvoChat::SetServer(const char* server)
+{
+    // An empty server leaves the library to connect to the domain.
+    Replace(m_server, server && *server ? server : nullptr);
+    return 1;
+}
+
+int KorvoChat::SetDomain(const char* domain)
+{
+    Replace(m_domain, domain);
+    return 1;
+}
+
+int KorvoChat::SetConferenceDomain(const char* domain)
+{
+    Replace(m_conferenceDomain, domain);
+    return 1;
+}
+
+int KorvoChat::RegisterChatObserver(KorvoObserver* observer)
+{
+    m_chatObserver = observer;
+    return 1;
+}
+
+int KorvoChat::RegisterChatRoomObserver(KorvoObserver* observer)
+{
+    m_roomObserver = observer;
+    return 1;
+}
+
+void KorvoChat::ToLower(const char* source, char* destination, int room)
+{
+    if (!source || !destination || room <= 0)
+        return;
+    int i = 0;
+    for (; source[i] && i < room - 1; ++i) {
+        const char c = source[i];
+        destination[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    destination[i] = 0;
+}
+
+int KorvoChat::Login(const char* user, const char* password)
+{
+    if (m_client)
+        Logout();
+    m_connected = true;
+    m_lastSendTime = KV_API_GET_TIME();
+    m_sessionHandler = new KorvoChatSessionHandler(this);
+    m_roomHandler = new KorvoChatRoomHandler(this);
+    m_discoverHandler = new KorvoChatDiscoverHandler(this);
+
+    const std::string jid = cut(lowered(user, USER_JID_MAX) + "@" + (m_domain ? m_domain : "") + "/" + RESOURCE,
+                                USER_JID_MAX);
+    // Port given: the library then looks up the host's address only.
+    m_client = new LumoraClient(JID(jid), password ? password : "", CHAT_PORT);
+    m_client->setTls(gloox::TLSDisabled);
+    m_client->setCompression(false);
+    m_client->setPresence(gloox::Presence::Available, 5, gloox::EmptyString);
+    if (m_server)
+        m_client->setServer(m_server);
+    m_client->registerConnectionListener(this);
+    m_client->registerMessageSessionHandler(m_sessionHandler, gloox::Message::Chat | gloox::Message::Groupchat);
+    // Subscription requests are answered here, not by the library.
+    m_client->rosterManager()->registerRosterListener(this, false);
+    m_client->registerMUCInvitationHandler(m_roomHandler);
+    m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "desktop");
+    m_client->disco()->setIdentity("client", "korvo");
+    m_client->disco()->registerDiscoHandler(m_discoverHandler);
+    m_client->setCACerts(gloox::StringList{"/path/to/cacert.crt"});
+
+    // The trace of host resolution, one line per step, for one host.
+    ::KV_DEBUG_OUT("- DNS::resolve** %s\n");
+    ::KV_DEBUG_OUT("- DNS::defaultHostMap** \n");
+    ::KV_DEBUG_OUT("- DNS::connect\n");
+    ::KV_DEBUG_OUT("- DNS::getSocket\n");
+    // Resolves and opens the TCP connection here; a failure reaches onDisconnect first.
+    return m_client->connect(false) ? 1 : 0;
+}
+
+void KorvoChat::Logout()
+{
+    delete m_sessionHandler;
+    m_sessionHandler = nullptr;
+    delete m_roomHandler;
+    m_roomHandler = nullptr;
+    delete m_discoverHandler;
+    m_discoverHandler = nullptr;
+    delete m_client;
+    m_client = nullptr;
+    m_connected = false;
+}
+
+void KorvoChat::Update()
+{
+    if (!m_connected || !m_client)
+        return;
+    m_lastReceiveResult = m_client->recv(10);
+    // A disconnect reported during the receive leaves the stream alone.
+    if (!m_connected)
+        return;
+    if (ShouldSendKeepAlive())
+        SendKeepAliveMessage();
+}
+
+bool KorvoChat::ShouldSendKeepAlive() const
+{
+    return static_cast<uint32_t>(KV_API_GET_TIME() - m_lastSendTime) > KEEP_ALIVE_MS;
+}
+
+void KorvoChat::SendKeepAliveMessage()
+{
+    if (m_client)
+        m_client->whitespacePing();
+    m_lastSendTime = KV_API_GET_TIME();
+}
+
+std::vector<_KorvoBuddyRequest>::iterator KorvoChat::FindBuddyRequest(const std::string& jid)
+{
+    for (auto it = m_buddyRequests.begin(); it != m_buddyRequests.end(); ++it)
+        if (it->jid == jid)
+            return it;
+    return m_buddyRequests.end();
+}
+
+int KorvoChat::AcceptBuddyRequest(const char* jid, const char* name, const char* group)
+{
+    if (!m_client || !jid)
+        return 1;
+    const JID who(jid);
+    m_client->rosterManager()->ackSubscriptionRequest(who, true);
+    m_client->rosterManager()->subscribe(who, name ? name : "", gloox::StringList{group ? group : ""},
+                                         gloox::EmptyString);
+    return 1;
+}
+
+int KorvoChat::RejectBuddyRequest(const char* jid)
+{
+    if (m_client && jid)
+        m_client->rosterManager()->ackSubscriptionRequest(JID(jid), false);
+    return 1;
+}
+
+int KorvoChat::AddBuddy(const char* jid, const char* name, const char* group, const char* message)
+{
+    if (!jid)
+        return 1;
+    const std::string n = name ? name : "";
+    const std::string g = group ? group : "";
+    auto known = FindBuddyRequest(jid);
+    if (known != m_buddyRequests.end()) {
+        known->name = n;
+        known->group = g;
+    } else {
+        m_buddyRequests.push_back(_KorvoBuddyRequest{jid, n, g});
+    }
+    if (m_client)
+        m_client->rosterManager()->subscribe(JID(jid), n, gloox::StringList{g}, message ? message : "");
+    return 1;
+}
+
+int KorvoChat::RemoveBuddy(const char* jid)
+{
+    if (m_client && jid)
+        m_client->rosterManager()->remove(JID(jid));
+    return 1;
+}
+
+int KorvoChat::AddGroup(const char*, const char* group)
+{
+    // An item without a JID, which the library ignores.
+    if (m_client)
+        m_client->rosterManager()->add(JID(), "", gloox::StringList{group ? group : ""});
+    return 1;
+}
+
+KorvoChatRoom* KorvoChat::CreateChatRoom(const char* name, const char* nick)
+{
+    if (!m_client || !name)
+        return nullptr;
+    const std::string lower = lowered(name, ROOM_JID_MAX);
+    const std::string jid = cut(lower + "@" + (m_conferenceDomain ? m_conferenceDomain : ""), ROOM_JID_MAX);
+    KorvoChatRoom* room = new KorvoChatRoom(this, jid.c_str(), lower.c_str(), nick);
+    room->Join();
+    return room;
+}
+
+KorvoChatRoom* KorvoChat::AcceptRoomInvitation(const char* roomJid, const char* nick)
+{
+    if (!m_client || !roomJid)
+        return nullptr;
+    const std::string jid = lowered(roomJid, ROOM_JID_MAX);
+    KorvoChatRoom* room = new KorvoChatRoom(this, jid.c_str(), nameOfRoom(jid).c_str(), nick);
+    room->Join();
+    return room;
+}
+
+int KorvoChat::RejectRoomInvitation(const char* roomJid, const char* invitorJid, const char* nick)
+{
+    if (!m_client || !roomJid || !invitorJid)
+        return 1;
+    const std::string jid = lowered(roomJid, ROOM_JID_MAX);
+    const std::string invitor = lowered(invitorJid, ROOM_JID_MAX);
+    KorvoChatRoom room(this, jid.c_str(), nameOfRoom(jid).c_str(), nick);
+    room.Decline(jid.c_str(), invitor.c_str(), nick);
+    return 1;
+}
+
+std::string KorvoChat::UserJid(const char* user) const
+{
+    return cut(std::string(user ? user : "") + "@" + (m_domain ? m_domain : ""), USER_JID_MAX);
+}
+
+int KorvoChat::SendChatMessage(const char* user, const char* text)
+{
+    if (m_sessionHandler)
+        m_sessionHandler->SendChatMessage(UserJid(user).c_str(), text ? text : "");
+    m_lastSendTime = KV_API_GET_TIME();
+    return 1;
+}
+
+int KorvoChat::ListChatRoom()
+{
+    if (m_client && m_discoverHandler)
+        m_client->disco()->getDiscoItems(JID(m_conferenceDomain ? m_conferenceDomain : ""), gloox::EmptyString,
+                                         m_discoverHandler, 0);
+    return 1;
+}
+
+std::string KorvoChat::RoomJid(gloox::MUCRoom* room)
+{
+    return room ? room->name() + "@" + room->service() : std::string();
+}
+
+int KorvoChat::RoomPresenceCode(gloox::Presence::PresenceType presence)
+{
+    switch (presence) {
+    case gloox::Presence::Available:
+        return 1;
+    case gloox::Presence::Chat:
+        return 2;
+    case gloox::Presence::Away:
+    case gloox::Presence::XA:
+        return 3;
+    case gloox::Presence::DND:
+        return 4;
+    case gloox::Presence::Unavailable:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+int KorvoChat::RosterPresenceValue(gloox::Presence::PresenceType presence)
+{
+    switch (presence) {
+    case gloox::Presence::Available:
+        return 1;
+    case gloox::Presence::Chat:
+        return 2;
+    case gloox::Presence::Away:
+        return 3;
+    case gloox::Presence::DND:
+        return 4;
+    case gloox::Presence::XA:
+        return 5;
+    case gloox::Presence::Unavailable:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+void KorvoChat::OnChatMUCInvitation(const JID& room, const JID& from, const std::string& reason, const std::string&,
+                                    const std::string& password, bool, const std::string& invitorName)
+{
+    if (m_roomObserver)
+        m_roomObserver->OnChatRoomInvitation(room.full().c_str(), from.full().c_str(), reason.c_str(),
+                                             password.c_str(), invitorName.c_str());
+}
+
+void KorvoChat::OnChatMUCMessage(gloox::MUCRoom* room, const std::string& nick, const std::string& message, bool,
+                                 const std::string&, bool)
+{
+    // History and private messages are reported alike.
+    if (m_roomObserver)
+        m_roomObserver->OnChatRoomMessage(cut(RoomJid(room), MESSAGE_ROOM_JID_MAX).c_str(), nick.c_str(),
+                                          message.c_str());
+}
+
+void KorvoChat::OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::MUCRoomParticipant participant,
+                                             gloox::Presence::PresenceType presence)
+{
+    const int code = RoomPresenceCode(presence);
+    if (!code || !m_roomObserver)
+        return;
+    const std::string nick = participant.nick ? participant.nick->resource() : std::string();
+    m_roomObserver->OnChatRoomPresence(RoomJid(room).c_str(), nick.c_str(), code);
+}
+
+void KorvoChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox::MUCOperation)
+{
+    if (m_roomObserver)
+        m_roomObserver->OnChatRoomConfigResult(RoomJid(room).c_str(), success);
+}
+
+void KorvoChat::OnChatMUCInviteDecline(gloox::MUCRoom*, const JID&, const std::string&)
+{
+}
+
+void KorvoChat::OnChatMUCDiscover(const std::string& jid, const std::string& name)
+{
+    if (m_roomObserver)
+        m_roomObserver->OnChatRoomFound(jid.c_str(), name.c_str());
+}
+
+void KorvoChat::OnChatSessionCreated(const std::string& jid)
+{
+    if (m_chatObserver)
+        m_chatObserver->OnChatSession(jid.c_str());
+}
+
+void KorvoChat::OnChatMessageArrived(const std::string& jid, const std::string& body)
+{
+    if (m_chatObserver)
+        m_chatObserver->OnChatMessage(jid.c_str(), body.c_str());
+}
+
+void KorvoChat::onConnect()
+{
+    if (m_chatObserver)
+        m_chatObserver->OnChatConnected();
+}
+
+void KorvoChat::onDisconnect(gloox::ConnectionError e)
+{
+    m_connected = false;
+    if (m_chatObserver)
+        m_chatObserver->OnChatDisconnect(e);
+}
+
+bool KorvoChat::onTLSConnect(const gloox::CertInfo&)
+{
+    return true;
+}
+
+void KorvoChat::handleItemAdded(const JID&)
+{
+}
+
+void KorvoChat::handleItemSubscribed(const JID& jid)
+{
+    if (m_chatObserver)
+        m_chatObserver->OnChatAddBuddy(jid.full().c_str());
+}
+
+void KorvoChat::handleItemRemoved(const JID& jid)
+{
+    if (m_chatObserver)
+        m_chatObserver->OnChatRemoveBuddy(jid.full().c_str());
+}
+
+void KorvoChat::handleItemUpdated(const JID&)
+{
+}
+
+void KorvoChat::handleItemUnsubscribed(const JID&)
+{
+}
+
+void KorvoChat::handleRoster(const gloox::Roster&)
+{
+}
+
+void KorvoChat::handleRosterPresence(const gloox::RosterItem& item, const std::string&,
+                                     gloox::Presence::PresenceType presence, const std::string&)
+{
+    const int value = RosterPresenceValue(presence);
+    if (!value || !m_chatObserver)
+        return;
+    // One report per group, in the item's order; an item in no group reports nothing.
+    const std::string jid = item.jidJID().full();
+    for (const std::string& group : item.groups())
+        m_chatObserver->OnChatRosterPresence(jid.c_str(), item.name().c_str(), group.c_str(), value);
+}
+
+void KorvoChat::handleSelfPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
+                                   const std::string&)
+{
+}
+
+bool KorvoChat::handleSubscriptionRequest(const JID& jid, const std::string& msg)
+{
+    const std::string bare = jid.bare();
+    auto pending = FindBuddyRequest(bare);
+    if (pending != m_buddyRequests.end()) {
+        const _KorvoBuddyRequest request = *pending;
+        m_buddyRequests.erase(pending);
+        AcceptBuddyRequest(request.jid.c_str(), request.name.c_str(), request.group.c_str());
+        return true;
+    }
+    if (m_chatObserver)
+        m_chatObserver->OnChatBuddyRequest(bare.c_str(), msg.c_str());
+    return true;
+}
+
+bool KorvoChat::handleUnsubscriptionRequest(const JID&, const std::string&)
+{
+    return true;
+}
+
+void KorvoChat::handleNonrosterPresence(const gloox::Presence&)
+{
+}
+
+void KorvoChat::handleRosterError(const gloox::IQ&)
+{
+}
+
+} // namespace lumora

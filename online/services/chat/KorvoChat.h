@@ -1,0 +1,153 @@
+#pragma once
+
+// The online client's whole view of the chat server: signs the player in
+// under a fixed resource, keeps the idle stream alive, answers subscription
+// requests, makes room objects and turns every event of the XMPP library into
+// a call on the chat or the room observer.
+
+#include "services/chat/XmppNames.h"
+#include "services/chat/_KorvoBuddyRequest.h"
+
+#include <gloox/gloox.h>
+#include <gloox/mucroom.h>
+#include <gloox/presence.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+class KorvoObserver;
+class KorvoChatRoom;
+class KorvoChatRoomHandler;
+class KorvoChatSessionHandler;
+class KorvoChatDiscoverHandler;
+class LumoraClient;
+
+class KorvoChat : public ConnectionListener, public RosterListener
+{
+public:
+    // Room and invitor JIDs and room names, user JIDs and the room JID of a
+    // room message are cut to these lengths.
+    static const int ROOM_JID_MAX = 63;
+    static const int USER_JID_MAX = 127;
+    static const int MESSAGE_ROOM_JID_MAX = 255;
+    static const uint32_t KEEP_ALIVE_MS = 180000;
+    static const int CHAT_PORT = 5222;
+    static const char* const RESOURCE;
+
+    KorvoChat();
+    ~KorvoChat() override;
+    KorvoChat(const KorvoChat&) = delete;
+    KorvoChat& operator=(const KorvoChat&) = delete;
+
+    int LoadConfig();
+    int SetServer(const char* server);
+    int SetDomain(const char* domain);
+    int SetConferenceDomain(const char* domain);
+    int RegisterChatObserver(KorvoObserver* observer);
+    int RegisterChatRoomObserver(KorvoObserver* observer);
+
+    // 1 when the TCP connection stood up; a failure is reported to the chat
+    // observer before it returns. A client already there is logged out first.
+    int Login(const char* user, const char* password);
+    void Logout();
+    void Update();
+
+    bool IsConnected() const { return m_connected; }
+    bool IsError() const { return m_lastReceiveResult != 0; }
+    LumoraClient* GetClient() const { return m_client; }
+    const char* GetDomain() const { return m_domain; }
+    const char* GetConferenceDomain() const { return m_conferenceDomain; }
+    const char* GetServer() const { return m_server; }
+    KorvoChatRoomHandler* GetRoomHandler() const { return m_roomHandler; }
+    KorvoChatSessionHandler* GetSessionHandler() const { return m_sessionHandler; }
+
+    // Copies the source turning only A..Z to lower case; `room` is the size
+    // of the destination, and a longer source is cut.
+    static void ToLower(const char* source, char* destination, int room);
+
+    int AcceptBuddyRequest(const char* jid, const char* name, const char* group);
+    int RejectBuddyRequest(const char* jid);
+    int AddBuddy(const char* jid, const char* name, const char* group, const char* message);
+    int RemoveBuddy(const char* jid);
+    int AddGroup(const char* ignored, const char* group);
+    const std::vector<_KorvoBuddyRequest>& GetPendingBuddyRequests() const { return m_buddyRequests; }
+
+    // Rooms (the caller owns the room; null without a client).
+    KorvoChatRoom* CreateChatRoom(const char* name, const char* nick);
+    KorvoChatRoom* AcceptRoomInvitation(const char* roomJid, const char* nick);
+    int RejectRoomInvitation(const char* roomJid, const char* invitorJid, const char* nick);
+
+    // One-to-one chat and room listing; nothing in the client calls them.
+    int SendChatMessage(const char* user, const char* text);
+    int ListChatRoom();
+
+    bool ShouldSendKeepAlive() const;
+    void SendKeepAliveMessage();
+
+    // Reports of the handlers.
+    void OnChatMUCInvitation(const JID& room, const JID& from, const std::string& reason, const std::string& body,
+                             const std::string& password, bool cont, const std::string& invitorName);
+    void OnChatMUCMessage(gloox::MUCRoom* room, const std::string& nick, const std::string& message, bool history,
+                          const std::string& when, bool priv);
+    void OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::MUCRoomParticipant participant,
+                                      gloox::Presence::PresenceType presence);
+    void OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox::MUCOperation operation);
+    void OnChatMUCInviteDecline(gloox::MUCRoom* room, const JID& invitee, const std::string& reason);
+    void OnChatMUCDiscover(const std::string& jid, const std::string& name);
+    void OnChatSessionCreated(const std::string& jid);
+    void OnChatMessageArrived(const std::string& jid, const std::string& body);
+
+    // The room presence code (1 available, 2 free for chat, 3 away, 4 do not
+    // disturb, 5 left) of a library presence; 0 for one that reports nothing.
+    static int RoomPresenceCode(gloox::Presence::PresenceType presence);
+    // The roster presence in the numbering the screens know (1 available ..
+    // 6 unavailable); 0 for one that reports nothing.
+    static int RosterPresenceValue(gloox::Presence::PresenceType presence);
+
+    // ConnectionListener
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError e) override;
+    bool onTLSConnect(const gloox::CertInfo& info) override;
+
+    // RosterListener
+    void handleItemAdded(const JID& jid) override;
+    void handleItemSubscribed(const JID& jid) override;
+    void handleItemRemoved(const JID& jid) override;
+    void handleItemUpdated(const JID& jid) override;
+    void handleItemUnsubscribed(const JID& jid) override;
+    void handleRoster(const gloox::Roster& roster) override;
+    void handleRosterPresence(const gloox::RosterItem& item, const std::string& resource,
+                              gloox::Presence::PresenceType presence, const std::string& msg) override;
+    void handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
+                            gloox::Presence::PresenceType presence, const std::string& msg) override;
+    bool handleSubscriptionRequest(const JID& jid, const std::string& msg) override;
+    bool handleUnsubscriptionRequest(const JID& jid, const std::string& msg) override;
+    void handleNonrosterPresence(const gloox::Presence& presence) override;
+    void handleRosterError(const gloox::IQ& iq) override;
+
+private:
+    static void Replace(char*& field, const char* text);
+    static std::string RoomJid(gloox::MUCRoom* room);
+    std::vector<_KorvoBuddyRequest>::iterator FindBuddyRequest(const std::string& jid);
+    // "user@domain", the user as given, cut to a user JID's length.
+    std::string UserJid(const char* user) const;
+
+    KorvoObserver* m_chatObserver = nullptr;
+    KorvoObserver* m_roomObserver = nullptr;
+    char* m_domain = nullptr;
+    char* m_conferenceDomain = nullptr;
+    char* m_server = nullptr;
+    LumoraClient* m_client = nullptr;
+    int m_lastReceiveResult = 0;
+    KorvoChatSessionHandler* m_sessionHandler = nullptr;
+    KorvoChatRoomHandler* m_roomHandler = nullptr;
+    KorvoChatDiscoverHandler* m_discoverHandler = nullptr;
+    std::vector<_KorvoBuddyRequest> m_buddyRequests;
+    bool m_connected = false;
+    uint32_t m_lastSendTime = 0;
+};
+
+} // namespace lumora

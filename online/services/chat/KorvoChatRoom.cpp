@@ -1,0 +1,135 @@
+#include "services/chat/KorvoChatRoom.h"
+
+#include "services/chat/KorvoChat.h"
+#include "services/chat/KorvoChatRoomHandler.h"
+#include "services/chat/LumoraClient.h"
+#include "services/chat/MUCRoom.h"
+
+#include <gloox/message.h>
+
+#include <cstring>
+
+namespace lumora {
+
+KorvoChatRoom::KorvoChatRoom(KorvoChat* chat, const char* jid, const char* name, const char* nick)
+    : m_chat(chat), m_room(nullptr), m_name(name ? name : ""), m_jid(jid ? jid : "")
+{
+    JID roomJid(m_jid);
+    roomJid.setResource(nick ? nick : "");
+    // Without a client (never signed in) the object only keeps its participants.
+    if (LumoraClient* client = chat ? chat->GetClient() : nullptr) {
+        KorvoChatRoomHandler* handler = chat->GetRoomHandler();
+        m_room = new MUCRoom(client, roomJid, handler, handler);
+    }
+}
+
+KorvoChatRoom::~KorvoChatRoom()
+{
+    // The library room leaves by itself when still joined and linked.
+    delete m_room;
+}
+
+void KorvoChatRoom::Join()
+{
+    if (m_room)
+        m_room->join();
+}
+
+int KorvoChatRoom::SendChatMessage(const char* text)
+{
+    if (m_room && m_room->joined())
+        m_room->send(text ? text : "");
+    return 1;
+}
+
+void KorvoChatRoom::Invite(const char* user, const char* reason, const char* invitorName)
+{
+    if (!m_room)
+        return;
+    std::string invitee = std::string(user ? user : "") + "@" + (m_chat->GetDomain() ? m_chat->GetDomain() : "");
+    if (invitee.size() > static_cast<size_t>(KorvoChat::USER_JID_MAX))
+        invitee.resize(static_cast<size_t>(KorvoChat::USER_JID_MAX));
+    m_room->invite(JID(invitee), reason ? reason : "", false, invitorName ? invitorName : "");
+}
+
+void KorvoChatRoom::Decline(const char* roomJid, const char* invitorJid, const char*)
+{
+    LumoraClient* client = m_chat ? m_chat->GetClient() : nullptr;
+    if (!client || !roomJid || !invitorJid)
+        return;
+    gloox::Message* decline =
+        gloox::MUCRoom::declineInvitation(JID(JID(roomJid).bare()), JID(JID(invitorJid).bare()), gloox::EmptyString);
+    if (!decline)
+        return;
+    client->send(*decline);
+    delete decline;
+}
+
+void KorvoChatRoom::Leave()
+{
+    if (!m_room)
+        return;
+    if (m_chat->IsConnected())
+        m_room->leave(gloox::EmptyString);
+    else
+        m_room->disconnectLeave(gloox::EmptyString);
+}
+
+void KorvoChatRoom::OnParticipantPresence(const char* nick, int code)
+{
+    if (!nick)
+        return;
+    _KorvoChatRoomParticipant* known = FindParticipant(nick);
+    switch (code) {
+    case 1:
+        if (known)
+            known->status = 1;
+        else
+            m_participants.push_back(std::make_unique<_KorvoChatRoomParticipant>(_KorvoChatRoomParticipant{nick, 1}));
+        break;
+    case 2:
+    case 3:
+    case 4:
+        // Only code 1 ever adds a participant.
+        if (known)
+            known->status = code;
+        break;
+    case 5:
+        RemoveParticipant(nick);
+        break;
+    default:
+        break;
+    }
+}
+
+_KorvoChatRoomParticipant* KorvoChatRoom::FindParticipant(const char* nick)
+{
+    if (!nick)
+        return nullptr;
+    for (auto& participant : m_participants)
+        if (participant->name == nick)
+            return participant.get();
+    return nullptr;
+}
+
+int KorvoChatRoom::RemoveParticipant(const char* nick)
+{
+    if (!nick)
+        return 0;
+    for (auto it = m_participants.begin(); it != m_participants.end(); ++it) {
+        if ((*it)->name == nick) {
+            m_participants.erase(it);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+_KorvoChatRoomParticipant* KorvoChatRoom::GetParticipant(int index)
+{
+    if (index < 0 || index >= GetParticipantCount())
+        return nullptr;
+    return m_participants[static_cast<size_t>(index)].get();
+}
+
+} // namespace lumora

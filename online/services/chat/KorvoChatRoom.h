@@ -1,0 +1,53 @@
+#pragma once
+
+// One chat room a screen is in: joins, talks, invites with the player's
+// display name, leaves, and keeps the participant list the screen shows.
+
+#include "services/chat/_KorvoChatRoomParticipant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+class KorvoChat;
+class MUCRoom;
+
+class KorvoChatRoom
+{
+public:
+    KorvoChatRoom(KorvoChat* chat, const char* jid, const char* name, const char* nick);
+    ~KorvoChatRoom();
+    KorvoChatRoom(const KorvoChatRoom&) = delete;
+    KorvoChatRoom& operator=(const KorvoChatRoom&) = delete;
+
+    void Join();
+    // Sent only while the room counts as joined.
+    int SendChatMessage(const char* text);
+    void Invite(const char* user, const char* reason, const char* invitorName);
+    void Decline(const char* roomJid, const char* invitorJid, const char* nick);
+    // Sends the unavailable presence while the chat is connected; otherwise
+    // only lets go of the client.
+    void Leave();
+
+    void OnParticipantPresence(const char* nick, int code);
+    _KorvoChatRoomParticipant* FindParticipant(const char* nick);
+    int RemoveParticipant(const char* nick);
+    int GetParticipantCount() const { return static_cast<int>(m_participants.size()); }
+    _KorvoChatRoomParticipant* GetParticipant(int index);
+
+    const char* GetName() const { return m_name.c_str(); }
+    const char* GetJid() const { return m_jid.c_str(); }
+    void SetName(const char* name) { m_name = name ? name : ""; }
+    MUCRoom* GetRoom() const { return m_room; }
+
+private:
+    KorvoChat* m_chat;
+    MUCRoom* m_room;
+    std::string m_name;
+    std::string m_jid;
+    std::vector<std::unique_ptr<_KorvoChatRoomParticipant>> m_participants;
+};
+
+} // namespace lumora
