@@ -1,0 +1,45 @@
+#pragma once
+
+// Signs the player in to the player service, keeps the sign-in alive every
+// 50 s while signed in, and signs out.
+
+#include "services/korvo/KorvoWebComponent.h"
+
+namespace lumora {
+
+class KorvoLogin : public KorvoWebComponent
+{
+public:
+    static const uint32_t KEEP_ALIVE_INTERVAL_MS = 50000;
+    static const int USER_NAME_ROOM = 16;
+
+    KorvoLogin();
+    ~KorvoLogin() override;
+
+    void Update() override;
+
+    // Request 15. o is sent when above 0, d and udid when not null.
+    int SendLogin(const char* name, const char* password, int timeStamp, int o, int n, const char* d,
+                  const char* language, const char* udid);
+    int SendLogout();
+    int SendKeepAlive();
+    int SendGetAPNSInfo();
+    bool ShouldSendKeepAlive() const;
+    void KeepAlive();
+
+    int GetTimeStamp() const { return m_timeStamp; }
+    void SetLoggedIn(bool loggedIn) { m_loggedIn = loggedIn; }
+    bool IsLoggedIn() const { return m_loggedIn; }
+    const char* GetUserName() const { return m_userName; }
+
+protected:
+    void OnUpdateSuccess(int id) override;
+
+private:
+    int m_timeStamp = 0;
+    bool m_loggedIn = false;
+    uint32_t m_lastKeepAlive = 0;
+    char m_userName[USER_NAME_ROOM] = {};
+};
+
+} // namespace lumora

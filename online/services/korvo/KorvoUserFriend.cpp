@@ -1,0 +1,162 @@
+#include "services/korvo/KorvoUserFriend.h"
+
+#include "services/korvo/KVApi.h"
+#include "services/korvo/KorvoRequestText.h"
+
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+const int ADD_FRIEND = 59;
+const int DELETE_FRIEND = 60;
+const int FRIENDS = 61;
+const int CONFIRM_FRIEND = 62;
+const int FRIENDS_COUNT = 73;
+
+// Rooms of the reply's texts, terminator included.
+const int RECORD_ROOM = 512;
+const int TEXT_ROOM_128 = 128;
+const int LANGUAGE_ROOM = 10;
+const int AVATAR_TIME_ROOM = 32;
+const int AVATAR_ID_ROOM = 64;
+const int NUMBER_ROOM = 32;
+const int MESSAGE_ROOM = 256;
+
+std::string subField(const char* record, int n, int room, char separator = '^')
+{
+    std::vector<char> out(static_cast<size_t>(room), 0);
+    getValue(record, out.data(), n, separator, room);
+    return out.data();
+}
+
+} // namespace
+
+int KorvoUserFriend::sendGetUserFriendsCount()
+{
+    KorvoRequestText text;
+    text.Add("f|%d|i|%d|u|%s|", FRIENDS_COUNT, static_cast<int>(m_ggi), m_uid ? m_uid : "");
+    return Send(FRIENDS_COUNT, text);
+}
+
+int KorvoUserFriend::sendGetUserFriends(int a, int c)
+{
+    KorvoRequestText text;
+    text.Add("f|%d|i|%d|u|%s|a|%d|c|%d|", FRIENDS, static_cast<int>(m_ggi), m_uid ? m_uid : "", a, c);
+    return Send(FRIENDS, text);
+}
+
+int KorvoUserFriend::sendAddUserFriend(const char* name, const char* message)
+{
+    if (!name)
+        return Refuse(ADD_FRIEND);
+    // The message piece has its own room of 256 characters.
+    if (message && KV_API_STRLEN(message) + 4 >= MESSAGE_ROOM)
+        return Refuse(ADD_FRIEND);
+    KorvoRequestText text;
+    text.Add("f|%d|i|%d|u|%s|n|%s|", ADD_FRIEND, static_cast<int>(m_ggi), m_uid ? m_uid : "", name);
+    if (message)
+        text.Add("m|%s|", message);
+    return Send(ADD_FRIEND, text);
+}
+
+int KorvoUserFriend::sendDelUserFriend(const char* name)
+{
+    if (!name)
+        return Refuse(DELETE_FRIEND);
+    KorvoRequestText text;
+    text.Add("f|%d|i|%d|u|%s|n|%s|", DELETE_FRIEND, static_cast<int>(m_ggi), m_uid ? m_uid : "", name);
+    return Send(DELETE_FRIEND, text);
+}
+
+int KorvoUserFriend::sendConfirmUserFriend(const char* name, int accept)
+{
+    if (!name)
+        return Refuse(CONFIRM_FRIEND);
+    KorvoRequestText text;
+    text.Add("f|%d|i|%d|u|%s|n|%s|c|%d|", CONFIRM_FRIEND, static_cast<int>(m_ggi), m_uid ? m_uid : "", name,
+             accept ? 1 : 0);
+    return Send(CONFIRM_FRIEND, text);
+}
+
+const KorvoUserFriend::Friend* KorvoUserFriend::At(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(m_friends.size()))
+        return nullptr;
+    return &m_friends[static_cast<size_t>(i)];
+}
+
+const char* KorvoUserFriend::GetUserNumber(int i) const { return At(i) ? At(i)->userNumber.c_str() : nullptr; }
+const char* KorvoUserFriend::GetName(int i) const { return At(i) ? At(i)->name.c_str() : nullptr; }
+const char* KorvoUserFriend::GetCountry(int i) const { return At(i) ? At(i)->country.c_str() : nullptr; }
+const char* KorvoUserFriend::GetCurrentGame(int i) const { return At(i) ? At(i)->currentGame.c_str() : nullptr; }
+const char* KorvoUserFriend::GetCurrentLanguage(int i) const { return At(i) ? At(i)->language.c_str() : nullptr; }
+const char* KorvoUserFriend::GetLastUpdateAvatar(int i) const
+{
+    return At(i) ? At(i)->avatarUpdateTime.c_str() : nullptr;
+}
+const char* KorvoUserFriend::GetAvatarId(int i) const { return At(i) ? At(i)->avatarId.c_str() : nullptr; }
+double KorvoUserFriend::GetReputation(int i) const { return At(i) ? At(i)->reputation : -1.0; }
+int KorvoUserFriend::GetBadReputationCount(int i) const { return At(i) ? At(i)->badCount : -1; }
+int KorvoUserFriend::GetGoodReputationCount(int i) const { return At(i) ? At(i)->goodCount : -1; }
+int KorvoUserFriend::GetState(int i) const { return At(i) ? At(i)->state : -1; }
+int KorvoUserFriend::GetTrophy(int i) const { return At(i) ? At(i)->trophies : -1; }
+int KorvoUserFriend::GetTotalTrophyScore(int i) const { return At(i) ? At(i)->totalTrophyScore : -1; }
+
+void KorvoUserFriend::clearFriendsList()
+{
+    m_friends.clear();
+    m_count = 0;
+}
+
+void KorvoUserFriend::ParseList(const char* text)
+{
+    clearFriendsList();
+    if (!*text)
+        return;
+    int count = KV_API_ATOI(subField(text, 1, NUMBER_ROOM, '|').c_str());
+    // Never more friends than the reply holds; a negative count gives none.
+    const int present = FieldCount(text, '|') - 3;
+    if (count > present)
+        count = present;
+    for (int i = 0; i < count; ++i) {
+        char record[RECORD_ROOM];
+        getValue(text, record, i + 3, '|', sizeof record);
+        Friend f;
+        f.userNumber = subField(record, 0, TEXT_ROOM_128);
+        f.name = subField(record, 1, TEXT_ROOM_128);
+        f.country = subField(record, 2, TEXT_ROOM_128);
+        const std::string reputation = subField(record, 3, TEXT_ROOM_128);
+        f.reputation = KV_API_ATOF(subField(reputation.c_str(), 0, NUMBER_ROOM, ',').c_str());
+        f.badCount = KV_API_ATOI(subField(reputation.c_str(), 1, NUMBER_ROOM, ',').c_str());
+        f.goodCount = KV_API_ATOI(subField(reputation.c_str(), 2, NUMBER_ROOM, ',').c_str());
+        f.totalTrophyScore = KV_API_ATOI(subField(record, 4, NUMBER_ROOM).c_str());
+        f.state = KV_API_ATOI(subField(record, 5, NUMBER_ROOM).c_str());
+        f.currentGame = subField(record, 6, TEXT_ROOM_128);
+        f.trophies = KV_API_ATOI(subField(record, 7, NUMBER_ROOM).c_str());
+        f.language = subField(record, 8, LANGUAGE_ROOM);
+        f.avatarUpdateTime = subField(record, 10, AVATAR_TIME_ROOM);
+        char* avatar = NewAvatarId(subField(record, 9, AVATAR_ID_ROOM).c_str(), f.avatarUpdateTime.c_str(),
+                                   AVATAR_ID_ROOM);
+        f.avatarId = avatar;
+        delete[] avatar;
+        m_friends.push_back(f);
+    }
+    m_count = static_cast<int>(m_friends.size());
+}
+
+void KorvoUserFriend::OnUpdateSuccess(int id)
+{
+    const char* text = Rest();
+    if (id == FRIENDS) {
+        ParseList(text);
+    } else if (id == FRIENDS_COUNT) {
+        clearFriendsList();
+        const int count = KV_API_ATOI(subField(text, 0, NUMBER_ROOM, '|').c_str());
+        m_count = count > 0 ? count : 0;
+    }
+    ReportSuccess(id, text);
+}
+
+} // namespace lumora

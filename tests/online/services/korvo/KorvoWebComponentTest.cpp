@@ -1,0 +1,127 @@
+#include "services/korvo/KorvoWebComponent.h"
+
+#include "services/korvo/KorvoRequestText.h"
+#include "services/korvo/KorvoSocket.h"
+
+#include "online/services/KorvoSentText.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/RecordingObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using lumora::KorvoWebComponent;
+
+namespace {
+
+class PlainComponent : public KorvoWebComponent
+{
+public:
+    using KorvoWebComponent::Send;
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+TEST(KorvoEnvelope, ReadsWhichRequestAReplyAnswersAndHowItEnded)
+{
+    struct Case {
+        const char* reply;
+        Calls expected;
+        const char* text;
+    } cases[] = {
+        {"g|3|r|s|x", {"RequestSuccess 503"}, "x"},
+        {"f|15|r|s", {"RequestSuccess 15"}, ""},
+        {"f|15|r|s|a|b||c", {"RequestSuccess 15"}, "a|b||c"},
+        {"f|60|r|e|47", {"RequestFailure 60 47"}, nullptr},
+        {"f|60|r|e", {"RequestFailure 60 0"}, nullptr},
+        {"f|60|r|e|zz", {"RequestFailure 60 0"}, nullptr},
+        // A status that is neither success nor failure ends the request as a network error.
+        {"f|15|r|x", {"NetworkError"}, nullptr},
+        {"f|15|q|s", {"NetworkError"}, nullptr},
+        {"h|15|r|s", {"NetworkError"}, nullptr},
+        {"", {"NetworkError"}, nullptr},
+        {"<html>", {"NetworkError"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        PlainComponent component;
+        test::RecordingObserver observer;
+        component.RegisterObserver(&observer);
+        component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
+        EXPECT_EQ(c.expected, observer.calls) << c.reply;
+        if (c.text) {
+            EXPECT_EQ(c.text, observer.lastText) << c.reply;
+            EXPECT_EQ(static_cast<int>(std::strlen(c.text)), observer.lastLength) << c.reply;
+        }
+    }
+    EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('x', 3));
+}
+
+TEST(KorvoEnvelope, ReadsTheServiceAddressFromTheConfigurationFile)
+{
+    test::KorvoServiceFolder folder("GGI:  42\nKorvoURL: http://example.test/korvo/api.php\nKVPHPVerNo: 1.0\n");
+    PlainComponent component;
+    EXPECT_EQ(42u, component.GetGGI());
+    EXPECT_STREQ("example.test", component.GetHost());
+    EXPECT_STREQ("/korvo/api.php", component.GetPath());
+    EXPECT_STREQ("1.0", component.GetVersion());
+    EXPECT_STREQ("http://example.test/korvo/api.php", component.GetServiceURL());
+}
+
+TEST(KorvoEnvelope, GetAddsTheFinalBarAndPostSendsTheTextUnchanged)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    PlainComponent component;
+    ASSERT_EQ(1, component.SendByGet("f|99|i|42|u|7"));
+    EXPECT_EQ("f|99|i|42|u|7|", test::sentText(component));
+    EXPECT_EQ(99, component.GetRequestId());
+    EXPECT_TRUE(component.IsBusy());
+    const std::string start = "GET http://127.0.0.9/korvo/api.php?b=";
+    EXPECT_EQ(start, std::string(component.GetHttp()->GetRequestData()).substr(0, start.size()));
+    ASSERT_EQ(1, component.SendByPost("f|66|i|42|u|7"));
+    EXPECT_EQ("f|66|i|42|u|7", test::sentText(component));
+    EXPECT_TRUE(test::sentByPost(component));
+    component.Cancel();
+    EXPECT_FALSE(component.IsBusy());
+    EXPECT_EQ(-1, component.GetRequestId());
+}
+
+TEST(KorvoEnvelope, TextsTooLongForTheirBuffersAreRefusedBeforeSending)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    PlainComponent component;
+    test::RecordingObserver observer;
+    component.RegisterObserver(&observer);
+    // The text fits its 1024 bytes but its encoding does not fit the query.
+    const std::string text = "f|63|i|42|u|" + std::string(900, 'a');
+    EXPECT_EQ(0, component.SendByGet(text.c_str()));
+    const std::string huge = "f|64|i|42|u|" + std::string(2000, 'a');
+    EXPECT_EQ(0, component.SendByGet(huge.c_str()));
+    lumora::KorvoRequestText composed;
+    composed.Add("f|%d|i|%d|u|%s|", 65, 42, std::string(1100, 'b').c_str());
+    EXPECT_FALSE(composed.Fits());
+    EXPECT_EQ(0, component.Send(65, composed));
+    EXPECT_EQ((Calls{"RequestFailure 63 -100", "RequestFailure 64 -100", "RequestFailure 65 -100"}), observer.calls);
+    EXPECT_FALSE(component.IsBusy());
+    EXPECT_EQ(lumora::KorvoSocket::XSOCKET_STATE_IDLE, component.GetHttp()->GetSocket()->GetState());
+}
+
+TEST(KorvoEnvelope, WithoutAServiceAddressARequestEndsInANetworkError)
+{
+    for (const char* config : {"GGI: 42\n", ""}) {
+        test::KorvoServiceFolder folder(config);
+        PlainComponent component;
+        test::RecordingObserver observer;
+        component.RegisterObserver(&observer);
+        EXPECT_EQ(1, component.SendByGet("f|61|i|42|u|7|"));
+        EXPECT_TRUE(observer.calls.empty());
+        component.Update();
+        EXPECT_EQ(Calls{"NetworkError"}, observer.calls) << config;
+        component.Update();
+        EXPECT_EQ(Calls{"NetworkError"}, observer.calls) << config;
+    }
+}

@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""A stand-in for the player service, for tests on the loopback only.
+
+It answers the client's HTTP requests (absolute-form GET, and POST with a
+form body), decodes the 6-bit transport text of "b=", splits it at "|" and
+replies from a small in-memory store. Every reply carries "Content-Length:"
+followed by a further header line.
+
+Switches (each may be given more than once):
+  --refuse ID[:CODE]   answer request ID with failure CODE (default 47)
+  --silent ID          read request ID and never answer it
+  --close-early ID     close the connection without answering request ID
+  --split ID           send the reply to request ID in two parts, 0.2 s apart
+  --log FILE           append each decoded request text as one line
+  --ready FILE         written once the server listens
+"""
+
+import argparse
+import base64
+import socket
+import struct
+import sys
+import threading
+import time
+import zlib
+
+ALPHABET = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
+
+
+def decode6(text):
+    """The transport text back to bytes: 6 bits a letter, least significant first."""
+    bits = 0
+    pending = 0
+    out = bytearray()
+    for letter in text:
+        value = ALPHABET.index(letter)
+        bits |= value << pending
+        pending += 6
+        if pending >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            pending -= 8
+    return bytes(out)
+
+
+def png(width, height, rgb):
+    """A small solid-colour PNG."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    rows = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def b64png(rgb, size=8):
+    return base64.b64encode(png(size, size, rgb)).decode()
+
+
+# The service's data. Later screens' tests read and extend it.
+STORE = {
+    "accounts": {
+        "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
+                "avatar": "s12", "avatar_time": "10:20", "reputation": 3, "first": "Bob", "last": "Builder",
+                "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
+        "alice": {"uid": "78", "password": "secret", "number": "1002", "email": "alice@example.com",
+                  "country": "FR", "avatar": "4", "avatar_time": "0", "reputation": 5, "first": "Alice",
+                  "last": "Liddell", "sex": 0, "birthday": "1992-02-02", "online": 60, "trophies": 9},
+    },
+    "time_stamp": 900,
+    # number^name^country^reputation,bad,good^score^state^game^trophies^language^avatar^avatar time
+    "friends": {
+        "77": [["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "s5", "1:2"],
+               ["1003", "carol", "JP", "2.0,3,4", "30", "0", "", "2", "JP", "7", "0"]],
+    },
+    # id^type^title^sender^sender number^time^read
+    "inbox": {"77": [["11", "2", "aGk=", "alice", "1002", "2010-01-02 03:04:05", "0"],
+                     ["12", "4", "eW8=", "carol", "1003", "2010-01-03 03:04:05", "1"]]},
+    # id^title^receiver number^receiver^time^read
+    "sent": {"77": [["21", "b2s=", "1002", "alice", "2010-01-04 03:04:05", "1"]]},
+    "bodies": {"11": "aGVsbG8=", "12": "eW8geW8=", "21": "b2sh"},
+    # product id^name^trophies
+    "games": [["1", "Vuz", "5"], ["2", "Other", "1"]],
+    # id^name^description^value^text
+    "trophies": [["1", "First", "Finish a level", "10", "well done"], ["2", "Second", "Beat a boss", "20", "yes"]],
+    # id^update time^state
+    "avatar_list": [["1", "0", "0"], ["s12", "10:20", "1"], ["3", "0", "0"]],
+    "avatar_png": b64png((200, 40, 40)),
+    "icon_png": b64png((40, 200, 40)),
+    "terms": "Play nicely.",
+    "terms_version": "3",
+    "attention": "Welcome back",
+    "advert": "<item><title>Vuz</title><link>http://127.0.0.1/</link></item>",
+}
+
+
+def fields(text):
+    """The request's key/value pairs after "f|id|"."""
+    tokens = text.split("|")
+    if tokens and tokens[-1] == "":
+        tokens.pop()
+    pairs = {}
+    for i in range(0, len(tokens) - 1, 2):
+        pairs[tokens[i]] = tokens[i + 1]
+    return tokens, pairs
+
+
+def account_by_uid(uid):
+    for name, account in STORE["accounts"].items():
+        if account["uid"] == uid:
+            return name, account
+    return None, None
+
+
+def profile(name, account):
+    values = [account["number"], name, account["email"], "1", account["country"], account["avatar"],
+              account["avatar_time"], str(account["reputation"]), account["first"], account["last"],
+              str(account["sex"]), account["birthday"], str(account["online"]), str(account["trophies"])]
+    return "|".join(x for value in values for x in ("x", value))
+
+
+def about(pairs, body):
+    """Replies about another user begin with "n" and the name."""
+    if "n" in pairs:
+        return "n|" + pairs["n"] + "|" + body
+    return body
+
+
+def answer(request_id, pairs):
+    """The reply body's data after "s|", or an error code as ("e", code)."""
+    uid = pairs.get("u", "")
+    name, account = account_by_uid(uid)
+    if request_id == 15:
+        account = STORE["accounts"].get(pairs.get("u"))
+        if not account or account["password"] != pairs.get("p"):
+            return ("e", 42)
+        return "u|%s|t|%d|gct|1|un|%s" % (account["uid"], STORE["time_stamp"], account["number"])
+    if request_id == 16:
+        STORE["time_stamp"] += 1
+        return "x|%d" % STORE["time_stamp"]
+    if request_id == 11:
+        if pairs.get("u") in STORE["accounts"]:
+            return ("e", 48, "u|" + pairs["u"] + "2")
+        return ""
+    if request_id == 61:
+        friends = STORE["friends"].get(uid, [])
+        return "|".join(["x", str(len(friends)), "x"] + ["^".join(f) for f in friends])
+    if request_id == 73:
+        return str(len(STORE["friends"].get(uid, [])))
+    if request_id in (74, 91):
+        return "|".join("x^%d^%d^%d" % (row, row + 1, row + 2) for row in range(6))
+    if request_id == 75:
+        inbox = STORE["inbox"].get(uid, [])
+        return "|".join(["x", str(len(inbox)), "x"] + ["^".join(h) for h in inbox])
+    if request_id == 92:
+        sent = STORE["sent"].get(uid, [])
+        return "|".join(["x", str(len(sent)), "x"] + ["^".join(h) for h in sent])
+    if request_id in (76, 93):
+        return STORE["bodies"].get(pairs.get("m"), "")
+    if request_id == 63:
+        return about(pairs, "|".join("^".join(g) for g in STORE["games"]))
+    if request_id == 64:
+        return about(pairs, "t|2|a|" + "^".join(STORE["games"][0]))
+    if request_id == 67:
+        return about(pairs, "%d,1,9" % (account["reputation"] if account else 0))
+    if request_id in (69, 79):
+        return about(pairs, "42")
+    if request_id == 70:
+        other = STORE["accounts"].get(pairs.get("n")) if "n" in pairs else account
+        if not other:
+            return ("e", 44)
+        return about(pairs, "x|%s|x|%s" % (other["avatar"], other["avatar_time"]))
+    if request_id == 81:
+        if "n" in pairs:
+            other = STORE["accounts"].get(pairs["n"])
+            if not other:
+                return ("e", 44)
+            return about(pairs, profile(pairs["n"], other))
+        if not account:
+            return ("e", 43)
+        return profile(name, account)
+    if request_id == 84:
+        return STORE["icon_png"]
+    if request_id in (86, 87):
+        return "|".join("^".join(t) for t in STORE["trophies"])
+    if request_id == 88:
+        return STORE["advert"]
+    if request_id == 90:
+        return "x|%s|x|png|x|1" % STORE["icon_png"]
+    if request_id == 98:
+        return "x|%s|x|%s" % (STORE["terms"], STORE["terms_version"])
+    if request_id == 99:
+        return STORE["attention"]
+    if request_id == 101:
+        return "s||" + STORE["avatar_png"]
+    if request_id == 103:
+        return "|".join("^".join(a) for a in STORE["avatar_list"])
+    if request_id in (14, 17, 50, 51, 52, 53, 54, 57, 58, 59, 60, 62, 65, 66, 68, 71, 72, 77, 78, 80, 82, 83, 85,
+                      89, 94, 102):
+        return ""
+    return ("e", 99)
+
+
+class Server:
+    def __init__(self, options):
+        self.options = options
+        self.refuse = {}
+        for item in options.refuse:
+            request_id, _, code = item.partition(":")
+            self.refuse[int(request_id)] = int(code or 47)
+        self.silent = set(int(x) for x in options.silent)
+        self.close_early = set(int(x) for x in options.close_early)
+        self.split = set(int(x) for x in options.split)
+        self.log_lock = threading.Lock()
+
+    def log(self, text):
+        if not self.options.log:
+            return
+        with self.log_lock, open(self.options.log, "a", encoding="utf-8", errors="replace") as out:
+            out.write(text + "\n")
+
+    def read_request(self, conn):
+        data = b""
+        while b"\r\n\r\n" not in data:
+            part = conn.recv(4096)
+            if not part:
+                return None, None
+            data += part
+        header, _, body = data.partition(b"\r\n\r\n")
+        lines = header.decode("latin-1").split("\r\n")
+        length = 0
+        for line in lines[1:]:
+            key, _, value = line.partition(":")
+            if key.strip().lower() == "content-length":
+                length = int(value.strip())
+        while len(body) < length:
+            part = conn.recv(4096)
+            if not part:
+                break
+            body += part
+        return lines[0], body.decode("latin-1")
+
+    @staticmethod
+    def query_of(request_line, body):
+        method, target, _ = request_line.split(" ", 2)
+        query = body if method == "POST" else target.partition("?")[2]
+        params = {}
+        for item in query.split("&"):
+            key, _, value = item.partition("=")
+            params[key] = value
+        return method, params
+
+    def handle(self, conn):
+        with conn:
+            request_line, body = self.read_request(conn)
+            if request_line is None:
+                return
+            method, params = self.query_of(request_line, body)
+            text = decode6(params.get("b", "")).decode("utf-8", errors="replace")
+            self.log("%s %s v=%s" % (method, text, params.get("v", "")))
+            tokens, pairs = fields(text)
+            request_id = int(tokens[1]) if len(tokens) > 1 and tokens[1].isdigit() else -1
+            if request_id in self.silent:
+                # Hold the connection open until the client gives up.
+                conn.settimeout(30)
+                try:
+                    while conn.recv(4096):
+                        pass
+                except OSError:
+                    pass
+                return
+            if request_id in self.close_early:
+                return
+            if request_id in self.refuse:
+                reply = "f|%d|r|e|%d" % (request_id, self.refuse[request_id])
+            else:
+                result = answer(request_id, pairs)
+                if isinstance(result, tuple):
+                    reply = "f|%d|r|e|%d" % (request_id, result[1])
+                    if len(result) > 2:
+                        reply += "|" + result[2]
+                else:
+                    reply = "f|%d|r|s|%s" % (request_id, result) if result else "f|%d|r|s" % request_id
+            self.send(conn, reply.encode("utf-8"), request_id in self.split)
+
+    @staticmethod
+    def send(conn, body, split):
+        header = ("HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n"
+                  "Content-Type: text/plain\r\n\r\n" % len(body)).encode()
+        whole = header + body
+        try:
+            if split:
+                cut = len(header) + len(body) // 2
+                conn.sendall(whole[:cut])
+                time.sleep(0.2)
+                conn.sendall(whole[cut:])
+            else:
+                conn.sendall(whole)
+        except OSError:
+            pass
+
+    def serve(self):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", self.options.port))
+        listener.listen(16)
+        if self.options.ready:
+            with open(self.options.ready, "w") as out:
+                out.write("ready\n")
+        while True:
+            conn, _ = listener.accept()
+            threading.Thread(target=self.handle, args=(conn,), daemon=True).start()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, default=80)
+    parser.add_argument("--refuse", action="append", default=[])
+    parser.add_argument("--silent", action="append", default=[])
+    parser.add_argument("--close-early", action="append", default=[])
+    parser.add_argument("--split", action="append", default=[])
+    parser.add_argument("--log")
+    parser.add_argument("--ready")
+    Server(parser.parse_args()).serve()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
