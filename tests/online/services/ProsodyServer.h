@@ -1,0 +1,204 @@
+#pragma once
+
+// A real XMPP server for the chat tests: Debian's prosody on 127.0.0.1:5222
+// only, with a throw-away configuration and data in a fresh folder under the
+// build tree, the users alice, bob and carol (password "pw"), and a
+// conference service. Started as "prosody -F --config <file>", stopped by its
+// pid. Tests that use it run one at a time (CTest lock "prosody_5222").
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace test {
+
+class ProsodyServer
+{
+public:
+    static constexpr int PORT = 5222;
+    static constexpr const char* DOMAIN = "localhost";
+    static constexpr const char* CONFERENCE = "conference.localhost";
+    static constexpr const char* PASSWORD = "pw";
+
+    // The folder is made afresh; the users are registered at once.
+    explicit ProsodyServer(const std::string& folder) : m_folder(folder)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+        std::filesystem::create_directories(m_folder + "/data", ec);
+        m_config = m_folder + "/prosody.cfg.lua";
+        writeConfig();
+        m_registered = true;
+        for (const char* user : {"alice", "bob", "carol"})
+            if (run({"prosodyctl", "--config", m_config, "register", user, DOMAIN, PASSWORD}) != 0)
+                m_registered = false;
+    }
+
+    ~ProsodyServer()
+    {
+        stop();
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+
+    ProsodyServer(const ProsodyServer&) = delete;
+    ProsodyServer& operator=(const ProsodyServer&) = delete;
+
+    bool registered() const { return m_registered; }
+    bool running() const { return m_pid > 0; }
+
+    // Starts the server and waits (at most 10 s) until it takes connections.
+    bool start()
+    {
+        if (m_pid > 0)
+            return true;
+        const std::string log = m_folder + "/prosody.out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> args = {"prosody", "-F", "--config", m_config};
+        pid_t pid = spawn(args, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0)
+            return false;
+        m_pid = pid;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (listening())
+                return true;
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        stop();
+        return false;
+    }
+
+    // Asks the server to end, and kills it when it has not within 10 s.
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int status = 0;
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_pid = -1;
+    }
+
+    // Whether something takes connections on 127.0.0.1:5222.
+    static bool listening()
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(PORT);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        return ok;
+    }
+
+    // The service configuration the chat reads for this server.
+    static std::string chatConfig()
+    {
+        return std::string("ChatServer: 127.0.0.1\nChatDomian: ") + DOMAIN + "\nChatRoomDomian: " + CONFERENCE + "\n";
+    }
+
+private:
+    void writeConfig() const
+    {
+        std::ofstream out(m_config, std::ios::trunc);
+        out << "run_as_root = true\n"
+               "daemonize = false\n"
+               "pidfile = \"" << m_folder << "/prosody.pid\"\n"
+               "data_path = \"" << m_folder << "/data\"\n"
+               "log = { info = \"" << m_folder << "/prosody.log\" }\n"
+               "interfaces = { \"127.0.0.1\" }\n"
+               "c2s_ports = { " << PORT << " }\n"
+               "c2s_require_encryption = false\n"
+               "allow_unencrypted_plain_auth = true\n"
+               "authentication = \"internal_hashed\"\n"
+               "s2s_ports = { }\n"
+               "http_ports = { }\n"
+               "https_ports = { }\n"
+               "modules_enabled = { \"roster\", \"saslauth\", \"disco\", \"ping\", \"posix\" }\n"
+               "modules_disabled = { \"s2s\", \"http\", \"tls\" }\n"
+               "VirtualHost \"" << DOMAIN << "\"\n"
+               "Component \"" << CONFERENCE << "\" \"muc\"\n";
+    }
+
+    static pid_t spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions)
+    {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+            return -1;
+        return pid;
+    }
+
+    // Runs a command to its end (at most 30 s), its output into the folder's log.
+    int run(const std::vector<std::string>& args) const
+    {
+        const std::string log = m_folder + "/prosodyctl.out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const pid_t pid = spawn(args, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string m_folder;
+    std::string m_config;
+    pid_t m_pid = -1;
+    bool m_registered = false;
+};
+
+} // namespace test

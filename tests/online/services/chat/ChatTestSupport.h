@@ -1,0 +1,175 @@
+#pragma once
+
+// What the chat tests share: a facade with its two recording observers, a
+// log of what a client sends, pumping facades in turn with bounded real
+// waits, and a fixture with a fresh folder holding oconf.bar, a driven clock
+// and a real server.
+
+#include "online/services/ProsodyServer.h"
+#include "online/services/KorvoClock.h"
+#include "online/services/RecordingObserver.h"
+#include "TempDir.h"
+
+#include "services/chat/KorvoChat.h"
+#include "services/chat/LumoraClient.h"
+
+#include <gloox/loghandler.h>
+#include <gloox/parser.h>
+#include <gloox/tag.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+// Every piece of XML a client sends, in order (the library logs each send).
+class OutgoingLog : public gloox::LogHandler
+{
+public:
+    std::vector<std::string> sent;
+
+    void attach(gloox::ClientBase* client)
+    {
+        client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing, this);
+    }
+    void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override
+    {
+        if (area == gloox::LogAreaXmlOutgoing)
+            sent.push_back(message);
+    }
+    // The sent stanzas whose text holds the piece.
+    std::vector<std::string> containing(const std::string& piece) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& s : sent)
+            if (s.find(piece) != std::string::npos)
+                found.push_back(s);
+        return found;
+    }
+};
+
+// Parses one stanza with the library's own parser; the tag is the caller's.
+class ParsedStanza : public gloox::TagHandler
+{
+public:
+    explicit ParsedStanza(const std::string& xml)
+    {
+        gloox::Parser parser(this, false);
+        std::string text = xml;
+        parser.feed(text);
+    }
+    ~ParsedStanza() override { delete m_tag; }
+    ParsedStanza(const ParsedStanza&) = delete;
+    ParsedStanza& operator=(const ParsedStanza&) = delete;
+
+    void handleTag(gloox::Tag* tag) override
+    {
+        if (!m_tag)
+            m_tag = tag;
+        else
+            delete tag;
+    }
+    const gloox::Tag* tag() const { return m_tag; }
+
+private:
+    gloox::Tag* m_tag = nullptr;
+};
+
+// A chat facade with its chat and room observers.
+struct ChatUser
+{
+    lumora::KorvoChat chat;
+    RecordingObserver events;
+    RecordingObserver rooms;
+
+    ChatUser()
+    {
+        chat.RegisterChatObserver(&events);
+        chat.RegisterChatRoomObserver(&rooms);
+    }
+    bool saw(const std::string& line) const
+    {
+        return std::find(events.calls.begin(), events.calls.end(), line) != events.calls.end() ||
+               std::find(rooms.calls.begin(), rooms.calls.end(), line) != rooms.calls.end();
+    }
+    int count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const auto* list : {&events.calls, &rooms.calls})
+            for (const std::string& call : *list)
+                n += call.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    }
+};
+
+// Updates every facade in turn until `done` holds, at most `ms` of real time.
+inline bool pumpUntil(const std::vector<ChatUser*>& users, const std::function<bool()>& done, int ms = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (ChatUser* user : users)
+            user->chat.Update();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// Updates every facade for a while, for tests that show nothing arrives.
+inline void pumpFor(const std::vector<ChatUser*>& users, int ms)
+{
+    pumpUntil(users, [] { return false; }, ms);
+}
+
+// A fresh folder with oconf.bar for the server as the working folder, a
+// driven clock, and the server running.
+class ProsodyChatTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+        m_previousFolder = here;
+        m_folder.write("oconf.bar", ProsodyServer::chatConfig());
+        ASSERT_EQ(chdir(m_folder.root().c_str()), 0);
+        server = std::make_unique<ProsodyServer>(m_folder.path("prosody"));
+        ASSERT_TRUE(server->registered()) << "prosodyctl could not register the users";
+        if (startServer()) {
+            ASSERT_TRUE(server->start()) << "prosody did not come up on 127.0.0.1:5222";
+        }
+    }
+    void TearDown() override
+    {
+        server.reset();
+        if (!m_previousFolder.empty()) {
+            EXPECT_EQ(chdir(m_previousFolder.c_str()), 0);
+        }
+    }
+    virtual bool startServer() const { return true; }
+
+    // Signs a user in and waits until the session stands.
+    void signIn(ChatUser& user, const char* name)
+    {
+        ASSERT_EQ(user.chat.Login(name, ProsodyServer::PASSWORD), 1);
+        ASSERT_TRUE(pumpUntil({&user}, [&] { return user.saw("ChatConnected"); })) << name << " did not sign in";
+    }
+
+    KorvoClock clock{1000};
+    std::unique_ptr<ProsodyServer> server;
+
+private:
+    TempDir m_folder;
+    std::string m_previousFolder;
+};
+
+} // namespace test

@@ -1,0 +1,116 @@
+// Signing in to a real server, the keep-alive blank and what Update does
+// without a stream.
+
+#include "online/services/chat/ChatTestSupport.h"
+
+#include <gloox/jid.h>
+
+namespace {
+
+using test::ChatUser;
+using test::pumpFor;
+using test::pumpUntil;
+
+class ProsodySignIn : public test::ProsodyChatTest
+{
+};
+
+TEST_F(ProsodySignIn, SignsInLowerCasedUnderTheFixedResourceAfterTracingTheLookup)
+{
+    ChatUser alice;
+    testing::internal::CaptureStdout();
+    const int result = alice.chat.Login("Alice", "pw");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(printed, "- DNS::resolve** %s\n- DNS::defaultHostMap** \n- DNS::connect\n- DNS::getSocket\n");
+    ASSERT_NE(alice.chat.GetClient(), nullptr);
+    EXPECT_EQ(alice.chat.GetClient()->jid().full(), "alice@localhost/KorvoChat");
+    EXPECT_EQ(alice.chat.GetClient()->password(), "pw");
+    EXPECT_TRUE(alice.chat.IsConnected());
+
+    ASSERT_TRUE(pumpUntil({&alice}, [&] { return alice.saw("ChatConnected"); }));
+    EXPECT_EQ(alice.events.calls, std::vector<std::string>{"ChatConnected"});
+    EXPECT_TRUE(alice.rooms.calls.empty());
+    EXPECT_FALSE(alice.chat.IsError());
+}
+
+TEST_F(ProsodySignIn, WrongPasswordReportsAuthenticationFailureAndUpdateThenDoesNothing)
+{
+    ChatUser alice;
+    ASSERT_EQ(alice.chat.Login("alice", "wrong"), 1);
+    ASSERT_TRUE(pumpUntil({&alice}, [&] { return alice.count("ChatDisconnect") > 0; }));
+    EXPECT_EQ(alice.events.calls, std::vector<std::string>{"ChatDisconnect 16"});
+    EXPECT_FALSE(alice.chat.IsConnected());
+
+    // The client stays until Logout, but nothing reads it any more.
+    const bool errorBefore = alice.chat.IsError();
+    clock.advance(10 * lumora::KorvoChat::KEEP_ALIVE_MS);
+    pumpFor({&alice}, 200);
+    EXPECT_EQ(alice.events.calls.size(), 1u);
+    EXPECT_EQ(alice.chat.IsError(), errorBefore);
+    EXPECT_NE(alice.chat.GetClient(), nullptr);
+}
+
+TEST_F(ProsodySignIn, BlankGoesOutOnlyPastThreeMinutesWithoutSending)
+{
+    ChatUser alice;
+    signIn(alice, "alice");
+    test::OutgoingLog log;
+    log.attach(alice.chat.GetClient());
+
+    // Login set the last send time at 1000.
+    const struct {
+        uint32_t at;
+        size_t blanks;
+    } steps[] = {{1000 + 180000, 0}, {1000 + 180001, 1}, {1000 + 180002, 1}, {1000 + 180001 + 180000, 1},
+                 {1000 + 180001 + 180001, 2}};
+    for (const auto& step : steps) {
+        clock.set(step.at);
+        alice.chat.Update();
+        EXPECT_EQ(std::count(log.sent.begin(), log.sent.end(), " "), static_cast<long>(step.blanks)) << step.at;
+    }
+    EXPECT_EQ(log.sent.size(), 2u);
+}
+
+TEST_F(ProsodySignIn, UpdateBeforeLoginDoesNothing)
+{
+    ChatUser alice;
+    alice.chat.Update();
+    EXPECT_EQ(alice.chat.GetClient(), nullptr);
+    EXPECT_FALSE(alice.chat.IsConnected());
+    EXPECT_TRUE(alice.events.calls.empty());
+    EXPECT_EQ(alice.chat.CreateChatRoom("1-Alice", "Alice"), nullptr);
+}
+
+TEST_F(ProsodySignIn, LoginWithAClientPresentLogsOutFirst)
+{
+    ChatUser alice;
+    signIn(alice, "alice");
+    alice.events.clear();
+    ASSERT_EQ(alice.chat.Login("Alice", "pw"), 1);
+    ASSERT_TRUE(pumpUntil({&alice}, [&] { return alice.saw("ChatConnected"); }));
+    // The old stream went without a report; only the new session is told.
+    EXPECT_EQ(alice.events.calls, std::vector<std::string>{"ChatConnected"});
+}
+
+class ProsodyAbsent : public test::ProsodyChatTest
+{
+protected:
+    bool startServer() const override { return false; }
+};
+
+TEST_F(ProsodyAbsent, NothingOnThePortIsReportedInsideLogin)
+{
+    ASSERT_FALSE(test::ProsodyServer::listening());
+    ChatUser alice;
+    testing::internal::CaptureStdout();
+    const int result = alice.chat.Login("alice", "pw");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(alice.events.calls, std::vector<std::string>{"ChatDisconnect 9"});
+    EXPECT_FALSE(alice.chat.IsConnected());
+    alice.chat.Update();
+    EXPECT_EQ(alice.events.calls.size(), 1u);
+}
+
+} // namespace
