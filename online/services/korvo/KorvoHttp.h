@@ -38,6 +38,8 @@ public:
     // The last reply body, null until one arrived.
     char* GetResponse() { return m_reply; }
     KorvoSocket* GetSocket() { return m_socket; }
+    const char* GetHost() const { return m_host; }
+    const char* GetPath() const { return m_path; }
 
 private:
     bool StartGet(const char* url, const char* query, bool withVersion);
