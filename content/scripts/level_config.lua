@@ -18,11 +18,15 @@ local UNDERWATER2 = "data/level/underwater2/"
 local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
+local THORN_01 = "data/level/thorn_01/"
 local THORN_02 = "data/level/thorn_02/"
 local LAB_03 = "data/level/lab_03/"
+local LAB_01 = "data/level/lab_01/"
 local LAB_02 = "data/level/lab_02/"
 local END = "data/level/end/"
 local ORGAN = "data/level/organ/"
+local SPACE1 = "data/level/space1/"
+local SPACE4 = "data/level/space4/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -76,8 +80,7 @@ end
 -- A level on the first level's files, sounds and size under its own name
 -- and title: the first level itself, and each level whose world is not built
 -- yet, so that every level the menus offer can be entered. A world replaces
--- its entries. The space races keep the normal type until the ships and the
--- rival exist: a race without them cannot be played.
+-- its entries. The space races not raced yet keep the normal type.
 local function OnScrapvaleFiles(en_name, menu_title, ltype)
     return LevelOf(SCRAPVALE, en_name, menu_title, {
         ltype = ltype or 1,
