@@ -11,8 +11,67 @@ LumoraClient::LumoraClient(const JID& jid, const std::string& password, int port
     registerStanzaExtension(new InvitorName());
 }
 
+namespace {
+
+// The stream error conditions by their element names.
+const struct {
+    const char* name;
+    gloox::StreamError error;
+} STREAM_ERRORS[] = {
+    {"bad-format", gloox::StreamErrorBadFormat},
+    {"bad-namespace-prefix", gloox::StreamErrorBadNamespacePrefix},
+    {"conflict", gloox::StreamErrorConflict},
+    {"connection-timeout", gloox::StreamErrorConnectionTimeout},
+    {"host-gone", gloox::StreamErrorHostGone},
+    {"host-unknown", gloox::StreamErrorHostUnknown},
+    {"improper-addressing", gloox::StreamErrorImproperAddressing},
+    {"internal-server-error", gloox::StreamErrorInternalServerError},
+    {"invalid-from", gloox::StreamErrorInvalidFrom},
+    {"invalid-id", gloox::StreamErrorInvalidId},
+    {"invalid-namespace", gloox::StreamErrorInvalidNamespace},
+    {"invalid-xml", gloox::StreamErrorInvalidXml},
+    {"not-authorized", gloox::StreamErrorNotAuthorized},
+    {"policy-violation", gloox::StreamErrorPolicyViolation},
+    {"remote-connection-failed", gloox::StreamErrorRemoteConnectionFailed},
+    {"resource-constraint", gloox::StreamErrorResourceConstraint},
+    {"restricted-xml", gloox::StreamErrorRestrictedXml},
+    {"see-other-host", gloox::StreamErrorSeeOtherHost},
+    {"system-shutdown", gloox::StreamErrorSystemShutdown},
+    {"undefined-condition", gloox::StreamErrorUndefinedCondition},
+    {"unsupported-encoding", gloox::StreamErrorUnsupportedEncoding},
+    {"unsupported-stanza-type", gloox::StreamErrorUnsupportedStanzaType},
+    {"unsupported-version", gloox::StreamErrorUnsupportedVersion},
+    {"xml-not-well-formed", gloox::StreamErrorXmlNotWellFormed},
+};
+
+bool isStreamError(const gloox::Tag* tag)
+{
+    return tag->name() == "stream:error" || (tag->name() == "error" && tag->prefix() == "stream");
+}
+
+} // namespace
+
+gloox::StreamError LumoraClient::ReadStreamError(const gloox::Tag* error)
+{
+    if (!error)
+        return gloox::StreamErrorUndefined;
+    for (const gloox::Tag* child : error->children())
+        for (const auto& known : STREAM_ERRORS)
+            if (child->name() == known.name)
+                return known.error;
+    return gloox::StreamErrorUndefined;
+}
+
+gloox::StreamError LumoraClient::streamError() const
+{
+    // The library leaves the condition of some well-formed errors unread.
+    return m_streamError != gloox::StreamErrorUndefined ? m_streamError : gloox::Client::streamError();
+}
+
 void LumoraClient::handleTag(gloox::Tag* tag)
 {
+    if (tag && isStreamError(tag))
+        m_streamError = ReadStreamError(tag);
     RoomInvitation invitation;
     if (m_invitationHandler && RoomInvitation::Read(tag, invitation)) {
         // An invitation ends here: no session or message handler sees it.

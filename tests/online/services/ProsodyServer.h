@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,30 +65,39 @@ public:
     bool running() const { return m_pid > 0; }
 
     // Starts the server and waits (at most 10 s) until it takes connections.
+    // Fails when something else holds the port already: the tests would talk
+    // to a stranger.
     bool start()
     {
         if (m_pid > 0)
             return true;
-        const std::string log = m_folder + "/prosody.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> args = {"prosody", "-F", "--config", m_config};
-        pid_t pid = spawn(args, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        if (pid <= 0)
+        if (listening())
             return false;
+        const std::string log = m_folder + "/prosody.out";
+        const pid_t pid = fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            // The server ends with the test, even one that crashed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            execlp("prosody", "prosody", "-F", "--config", m_config.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
         m_pid = pid;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (listening())
-                return true;
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
                 return false;
             }
+            if (listening())
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         stop();

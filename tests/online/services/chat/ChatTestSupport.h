@@ -36,10 +36,24 @@ class OutgoingLog : public gloox::LogHandler
 public:
     std::vector<std::string> sent;
 
+    OutgoingLog() = default;
+    ~OutgoingLog() override { detach(); }
+    OutgoingLog(const OutgoingLog&) = delete;
+    OutgoingLog& operator=(const OutgoingLog&) = delete;
+
     void attach(gloox::ClientBase* client)
     {
+        m_client = client;
         client->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing, this);
     }
+    void detach()
+    {
+        if (m_client)
+            m_client->logInstance().removeLogHandler(this);
+        m_client = nullptr;
+    }
+    // The client was deleted (with its log): nothing to detach from.
+    void forgetClient() { m_client = nullptr; }
     void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override
     {
         if (area == gloox::LogAreaXmlOutgoing)
@@ -54,6 +68,9 @@ public:
                 found.push_back(s);
         return found;
     }
+
+private:
+    gloox::ClientBase* m_client = nullptr;
 };
 
 // Parses one stanza with the library's own parser; the tag is the caller's.

@@ -1,0 +1,171 @@
+// Invitations with the inviting player's name, declines and one-to-one
+// messages on a real server.
+
+#include "online/services/chat/ChatTestSupport.h"
+
+#include "services/chat/KorvoChatRoom.h"
+#include "services/chat/KorvoChatSessionHandler.h"
+
+#include <gloox/gloox.h>
+#include <gloox/message.h>
+
+#include <memory>
+
+namespace {
+
+using test::ChatUser;
+using test::pumpUntil;
+
+const char* const ROOM = "1-alice@conference.localhost";
+
+class ProsodyInvitations : public test::ProsodyChatTest
+{
+protected:
+    std::unique_ptr<lumora::KorvoChatRoom> openAlicesRoom(ChatUser& alice)
+    {
+        std::unique_ptr<lumora::KorvoChatRoom> room(alice.chat.CreateChatRoom("1-Alice", "Alice"));
+        EXPECT_TRUE(pumpUntil({&alice}, [&] { return alice.saw(std::string("ChatRoomConfigResult ") + ROOM + " ok"); }));
+        return room;
+    }
+};
+
+TEST_F(ProsodyInvitations, InviteeGetsReasonAndInvitorNameAsWritten)
+{
+    const struct {
+        const char* reason;
+        const char* name;
+    } cases[] = {{"r", "Alice"}, {"", "Alice"}, {"r", ""}};
+
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    auto room = openAlicesRoom(alice);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("reason '") + c.reason + "' name '" + c.name + "'");
+        test::OutgoingLog log;
+        log.attach(alice.chat.GetClient());
+        bob.rooms.clear();
+        room->Invite("bob", c.reason, c.name);
+        ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomInvitation") > 0; }));
+        EXPECT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomInvitation ") + ROOM +
+                                                            "|" + ROOM + "/Alice|" + c.reason + "||" + c.name});
+        EXPECT_TRUE(bob.events.calls.size() == 1u) << "the invitation opened no session";
+
+        // The room forwards it as from Alice in the room. Alice's own stanza:
+        // x with the invite, then invitorName beside it.
+        const auto sent = log.containing("<invite");
+        ASSERT_EQ(sent.size(), 1u);
+        test::ParsedStanza stanza(sent[0]);
+        const gloox::Tag* message = stanza.tag();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->name(), "message");
+        EXPECT_EQ(message->findAttribute("to"), ROOM);
+        const gloox::TagList children = message->children();
+        ASSERT_EQ(children.size(), *c.name ? 2u : 1u);
+        const gloox::Tag* x = children.front();
+        EXPECT_EQ(x->name(), "x");
+        EXPECT_EQ(x->xmlns(), gloox::XMLNS_MUC_USER);
+        const gloox::Tag* invite = x->findChild("invite");
+        ASSERT_NE(invite, nullptr);
+        EXPECT_EQ(invite->findAttribute("to"), "bob@localhost");
+        EXPECT_EQ(invite->findChild("reason") != nullptr, *c.reason != 0);
+        if (*c.reason) {
+            EXPECT_EQ(invite->findChild("reason")->cdata(), c.reason);
+        }
+        EXPECT_EQ(invite->findChild("continue"), nullptr);
+        if (*c.name) {
+            EXPECT_EQ(children.back()->name(), "invitorName");
+            EXPECT_EQ(children.back()->cdata(), c.name);
+            EXPECT_TRUE(children.back()->attributes().empty());
+        }
+        EXPECT_EQ(message->findChild("body"), nullptr);
+    }
+}
+
+TEST_F(ProsodyInvitations, NoInvitationLeavesAnUnjoinedRoom)
+{
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    auto room = openAlicesRoom(alice);
+    test::OutgoingLog log;
+    log.attach(alice.chat.GetClient());
+    room->Leave();
+    room->Invite("bob", "r", "Alice");
+    test::pumpFor({&alice, &bob}, 300);
+    EXPECT_TRUE(log.containing("<invite").empty());
+    EXPECT_EQ(bob.count("ChatRoomInvitation"), 0);
+}
+
+TEST_F(ProsodyInvitations, RejectingSendsTheRoomADeclineToTheInvitorsBareJid)
+{
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    auto room = openAlicesRoom(alice);
+    room->Invite("bob", "r", "Alice");
+    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomInvitation") > 0; }));
+
+    test::OutgoingLog log;
+    log.attach(bob.chat.GetClient());
+    EXPECT_EQ(bob.chat.RejectRoomInvitation("1-Alice@conference.localhost", "Alice@localhost/KorvoChat", "Bob"), 1);
+    const auto sent = log.containing("<decline");
+    ASSERT_EQ(sent.size(), 1u);
+    test::ParsedStanza stanza(sent[0]);
+    ASSERT_NE(stanza.tag(), nullptr);
+    EXPECT_EQ(stanza.tag()->findAttribute("to"), ROOM);
+    const gloox::Tag* x = stanza.tag()->findChild("x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->xmlns(), gloox::XMLNS_MUC_USER);
+    ASSERT_NE(x->findChild("decline"), nullptr);
+    EXPECT_EQ(x->findChild("decline")->findAttribute("to"), "alice@localhost");
+    // The short-lived room never joined.
+    EXPECT_TRUE(log.containing("<presence").empty());
+    test::pumpFor({&alice, &bob}, 300);
+    EXPECT_EQ(alice.count("ChatRoomPresence " + std::string(ROOM) + "|Bob"), 0);
+}
+
+class ProsodySessions : public test::ProsodyChatTest
+{
+};
+
+TEST_F(ProsodySessions, FirstMessageOpensTheSenderSessionThenEachBodyIsReported)
+{
+    ChatUser bob, carol;
+    signIn(bob, "bob");
+    signIn(carol, "carol");
+
+    // A message without a body (a chat state only) tells nothing but may open the session.
+    gloox::Message stateOnly(gloox::Message::Chat, gloox::JID("bob@localhost/KorvoChat"));
+    carol.chat.GetClient()->send(stateOnly);
+    EXPECT_EQ(carol.chat.SendChatMessage("bob", "hello"), 1);
+    gloox::Message second(gloox::Message::Chat, gloox::JID("bob@localhost/KorvoChat"), "again");
+    carol.chat.GetClient()->send(second);
+    ASSERT_TRUE(pumpUntil({&bob, &carol}, [&] { return bob.count("ChatMessage") == 2; }));
+    test::pumpFor({&bob, &carol}, 200);
+    EXPECT_EQ(bob.events.calls, (std::vector<std::string>{"ChatConnected", "ChatSession carol@localhost",
+                                                          "ChatMessage carol@localhost|hello",
+                                                          "ChatMessage carol@localhost|again"}));
+    ASSERT_NE(bob.chat.GetSessionHandler(), nullptr);
+    EXPECT_EQ(bob.chat.GetSessionHandler()->GetSessionCount(), 1);
+    EXPECT_NE(bob.chat.GetSessionHandler()->FindSession("carol@localhost"), nullptr);
+}
+
+TEST_F(ProsodySessions, MessagesFromTwoThreadsOfOneUserShareOneRecord)
+{
+    ChatUser bob, carol;
+    signIn(bob, "bob");
+    signIn(carol, "carol");
+    for (const char* thread : {"t1", "t2"}) {
+        gloox::Message message(gloox::Message::Chat, gloox::JID("bob@localhost/KorvoChat"), std::string("in ") + thread,
+                               gloox::EmptyString, thread);
+        carol.chat.GetClient()->send(message);
+    }
+    ASSERT_TRUE(pumpUntil({&bob, &carol}, [&] { return bob.count("ChatMessage") == 2; }));
+    EXPECT_EQ(bob.count("ChatSession"), 1);
+    EXPECT_TRUE(bob.saw("ChatMessage carol@localhost|in t1"));
+    EXPECT_TRUE(bob.saw("ChatMessage carol@localhost|in t2"));
+    EXPECT_EQ(bob.chat.GetSessionHandler()->GetSessionCount(), 1);
+}
+
+} // namespace
