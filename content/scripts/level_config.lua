@@ -174,7 +174,17 @@ LEVELS = {
     BungeeRound("@bungee_02", "Bungee: Round 2"),
     BungeeRound("@bungee_03", "Bungee: Round 3"),
     OnScrapvaleFiles("space_4", "Space Race 4"),
-    OnScrapvaleFiles("lab_01", "The Lab"),
+    -- The lab: green organs, a jumping brain and an electric ball on the
+    -- floor, eye windows letting out flying eyes with a pump monkey working
+    -- one of them, and a bottle monkey on its catwalk before the level's
+    -- end, which leads into the lab corridors.
+    LevelOf(LAB_01, "lab_01", "The Lab", {
+        bg_sound = "m_lab",
+        sound_file = "lab_01",
+        rightFringe = 5000,
+        bottomFringe = 1100,
+        pass_time_threshold = 180000,
+    }),
     -- The lab corridors: the heroes ride the iron cage over a trench of
     -- volts, which it switches off while they ride; at its long halt a
     -- launcher rains balls at them, and past the cage's landing the level
