@@ -23,6 +23,7 @@ set(LAYERS
   "game/ai/lab|ai/lab/"
   "game/ai/intestine|ai/intestine/"
   "game/ai/ending|ai/ending/"
+  "game/ai/space|ai/space/"
   "game/states|states/"
   "online/client|client/"
   "game/app|app/")

@@ -19,11 +19,17 @@ function actor_maxhp()
     return {
         DOG = 90,
         CROW = 80,
+        -- The lab's small worms: two lashes (their hit points are not scaled).
+        ATTACHWORM = 60,
         -- The thorn levels' swarm dies to any hit and its blobs take none;
         -- a wound closes at one hit, whatever its hit points.
         SWARM = 1,
         EXUDANT = 1,
         VULNUS = 10,
+        -- The thorn levels' centipede: its first lash squirts, the second
+        -- kills; a honeycomb takes two lashes.
+        CENTIPEDE = 40,
+        HONEYCOMB = 50,
         BALLOON = 10,
         -- The lab's fly chicken: twenty lashes; its own bombs take 120.
         FLYCHICKEN = 600,
@@ -170,10 +176,69 @@ function wormcfg01()
         -- Hit points: 100 x 10 = 1000; a small HP pickup gives 40.
         WORM_MAX_HP = 100,
         WORM_MAX_HP_MULTIPLE = 10,
+        -- The race's rocket: degrees of its sprite's angle bands from the
+        -- tube's ends toward the bottom (the last is read, not used) and the
+        -- flame's rotation in each band.
+        WORM_FLY_ANGLE_0 = 37.7,
+        WORM_FLY_ANGLE_1 = 48.6,
+        WORM_FLY_ANGLE_2 = 56,
+        WORM_FLY_ANGLE_3 = 66.5,
+        WORM_FLY_ANGLE_4 = 73,
+        WORM_FLY_ANGLE_5 = 82,
+        WORM_FLY_ANGLE_6 = 90,
+        WORM_ROCKET_ROTATION_0 = 100,
+        WORM_ROCKET_ROTATION_1 = 82,
+        WORM_ROCKET_ROTATION_2 = 70,
+        WORM_ROCKET_ROTATION_3 = 65,
+        WORM_ROCKET_ROTATION_4 = 40,
+        WORM_ROCKET_ROTATION_5 = 25,
+        WORM_ROCKET_ROTATION_6 = 15,
         -- Kept in the table; nothing reads them.
         WORM_HELICOPTER_START_CHECK_KEY_TIME = 200,
         WORM_SLIDE_START_FALL_SPEED = 300,
         WORM_VALVE_SPEED_Y = -600,
+    }
+end
+
+-- The space race. Speeds and distances are signed: forward is negative.
+-- Distances are track units (a record's POSY x 40); HUD_WHOLE_DISTANCE and
+-- SPACE_RINGS_LAST_DIS are record depths (POSY x 4). Every key is read: the
+-- build refuses the table when one is missing.
+function SpaceObjectCfg()
+    return {
+        HUD_WHOLE_DISTANCE = -37000,
+        -- Objects come into play this far ahead of the camera.
+        SPACE_CAMERA_MAX_DISTANCE = 20000,
+        -- Seconds of the lightning shield and of an accelerator's boost.
+        WORM_INVINCIBLE_DURATION = 3,
+        WORM_INSANE_SPEED_DURATION = 3,
+        -- The rocket: start speed, acceleration to top speed, the slowing
+        -- after a boost (NORMAL_DECELERATE is read, not used).
+        SPACE_WORM_NORMAL_SPEED = -3000,
+        SPACE_WORM_NORMAL_ACCELERATE = -1400,
+        SPACE_WORM_NORMAL_DECELERATE = -2800,
+        SPACE_WORM_ACCEBALL_DECELERATE = -2800,
+        SPACE_WORM_MAX_SPEED = -8000,
+        SPACE_WORM_INSANE_SPEED = -12000,
+        -- The rival, and its share of the distance by difficulty.
+        SPACE_MINDROOK_NORMAL_SPEED = -6000,
+        SPACE_MINDROOK_NORMAL_ACCELERATE = 0,
+        SPACE_MINDROOK_MAX_SPEED = -6000,
+        SPACE_MINDROOK_SPEED_PERCENT_EASY = 0.6,
+        SPACE_MINDROOK_SPEED_PERCENT_NORMAL = 0.75,
+        SPACE_MINDROOK_SPEED_PERCENT_HARD = 0.9,
+        -- How far ahead the rival looks for rocks and balls.
+        SPACE_ROCK_AVOID_DISTANCE = 1000,
+        SPACE_BALL_AVOID_DISTANCE = 2000,
+        SPACE_BALL_COLLIDE_DISTANCE = 500,
+        -- The finish lies this far beyond the farthest object.
+        SPACE_RINGS_LAST_DIS = -2000,
+        -- The race HUD's layout, px.
+        HUD_ROOK_DISTANCE_TO_LEFT_EDGE = 116,
+        HUD_BONUS_DISTANCE_TO_TOP_EDGE = 104,
+        HUD_RULER_TOP = 74,
+        HUD_BONUS_LEFT = 329,
+        HUD_SHEILD_RIGHT = 1134,
     }
 end
 
@@ -914,6 +979,46 @@ function vulnus_params()
     }
 end
 
+-- The thorn levels' centipede: how near a hero makes it strike (px, half
+-- the width and the height of the box around it) and how near the camera
+-- centre keeps it in play.
+function centipede_params()
+    return {
+        CENTIPEDE_ATTACK_RANGE_X = 120,
+        CENTIPEDE_ATTACK_RANGE_Y = 100,
+        CENTIPEDE_ACTIVATE_RANGE_X = 700,
+        CENTIPEDE_ACTIVATE_RANGE_Y = 600,
+    }
+end
+
+-- The thorn levels' long tongue: how near a hero keeps it out of the ground
+-- and how near it lashes (px); its time underground after a hit (ms); how
+-- its lash throws the hero: up and away (px/s) and the braking of his
+-- sideways flight (a factor of his speed, per second).
+function longtongue_params()
+    return {
+        LONGTONGUE_INOUT_GROUND = 360,
+        LONGTONGUE_ATTACK_RANGE = 150,
+        LONGTONGUE_HURT_DELAY = 2000,
+        LONGTONGUE_QEL_HURT_BOUNCE_SPEED_Y = 700,
+        LONGTONGUE_QEL_HURT_BOUNCE_SPEED_X = 500,
+        LONGTONGUE_QEL_HURT_BOUNCE_RESISTENCE_RATE = -0.8,
+    }
+end
+
+-- The thorn levels' honeycomb: its time between hatches (ms), how near a
+-- hero must be (px), how many swarms it owns, its wince after a hit (ms)
+-- and its fall when dead (px/s).
+function honeycomb_params()
+    return {
+        HONEYCOMB_INTERVAL = 1500,
+        HONEYCOMB_ATTACK_RANGE = 400,
+        HONEYCOMB_MAX_SWARM = 3,
+        HONEYCOMB_HURT_TIME = 600,
+        HONEYCOMB_DROP_SPEED = 500,
+    }
+end
+
 -- The lab levels' actors, one table for all. The green organ worm: its wait
 -- between lunges (ms), its lunge (px/s), the small worms' leaps (px/s, x
 -- drawn between the least and the most) and their crawl. The jumping brain's
@@ -983,6 +1088,35 @@ function maggot_params()
     return {
         MAGGOT_HURT_TIME = 1200,
         MAGGOT_ATTACK_RANGE = 300,
+    }
+end
+
+-- The thorn levels' ring of drifting platforms. The conveyor's clock (ms of
+-- its head platform in play) ends the slow band at LOW_INTERVAL and the
+-- middle band at MID_INTERVAL; a run of NORMAL plain platforms and THORN
+-- thorny ones is taken from the band it starts in (none thorny before
+-- LOW_INTERVAL, the longest thorny runs from HIGH_INTERVAL). SPEEDs drift
+-- them left (px/s); a platform gone on the left comes back DISTANCE_X px
+-- right of its previous one; the wave lifts each MAX_DISTANCE_Y px and more
+-- under ACCELERATE_Y (px/s^2); dead, they fall at DEAD_ACCELERATE_Y.
+function maggot_platform_params()
+    return {
+        MAGGOT_PLATFORM_LOW_INTERVAL = 6000,
+        MAGGOT_PLATFORM_LOW_SPEED = 70,
+        MAGGOT_PLATFORM_LOW_NORMAL = 3,
+        MAGGOT_PLATFORM_LOW_THORN = 1,
+        MAGGOT_PLATFORM_MID_INTERVAL = 20000,
+        MAGGOT_PLATFORM_MID_SPEED = 100,
+        MAGGOT_PLATFORM_MID_NORMAL = 2,
+        MAGGOT_PLATFORM_MID_THORN = 1,
+        MAGGOT_PLATFORM_HIGH_INTERVAL = 40000,
+        MAGGOT_PLATFORM_HIGH_SPEED = 130,
+        MAGGOT_PLATFORM_HIGH_NORMAL = 2,
+        MAGGOT_PLATFORM_HIGH_THORN = 2,
+        MAGGOT_PLATFORM_DISTANCE_X = 300,
+        MAGGOT_PLATFORM_MAX_DISTANCE_Y = 50,
+        MAGGOT_PLATFORM_ACCELERATE_Y = 150,
+        MAGGOT_PLATFORM_DEAD_ACCELERATE_Y = 1500,
     }
 end
 

@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "core/orientation.h"
@@ -130,6 +131,9 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
     case RunScriptAction::FINGER_UP:
         if (!PushFinger(action))
             return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
+        return true;
+    case RunScriptAction::TILT:
+        SetAccelerometerOverride(action.tilt[0], action.tilt[1], action.tilt[2]);
         return true;
     case RunScriptAction::SHOW_PAD:
         if (!m_pad)

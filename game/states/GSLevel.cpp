@@ -73,7 +73,8 @@ void DrawTapPrompt(Graphics* graphics)
 } // namespace
 
 GSLevel::GSLevel()
-    : GameState(GSManager::GS_LEVEL), m_maxPosZ(-1), m_spaceObjectManagerIndex(-1), m_loadingStep(0),
+    : GameState(GSManager::GS_LEVEL), m_maxPosZ(-1), m_spaceObjectManagerIndex(-1), m_spaceRival(nullptr),
+      m_currentViewIndex(0), m_bShakeScreen(false), m_loadingStep(0),
       m_bTutorialShowing(false), m_bTutorialDone(false), m_loadPhase(0), m_textEffect(nullptr), m_bMusicStarted(false),
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),

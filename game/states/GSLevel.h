@@ -267,6 +267,15 @@ public:
     void SaveGameAchievement(int player, int id, int nextLevel, int animType, bool save, bool delayed) override;
     void StartFlyingCow() override { m_bFlyingCow = true; }
     int GetLevelIdxByName(const wchar_t* name) const override;
+    // The space race: the manager remembered by the loader, the race HUD of
+    // a display, the rival (none is built yet) and the view being drawn.
+    CSpaceObjectManager* GetSpaceObjectManager() const override;
+    CSpaceHUDObject* GetSpaceHUDObject(int index) const override;
+    CSpaceMindRook* GetSpaceRival() const override { return m_spaceRival; }
+    int GetCurrentViewIndex() const override { return m_currentViewIndex; }
+    // Kept as a flag: nothing shakes the race's fixed camera.
+    void ShakeScreen(bool on) override { m_bShakeScreen = on; }
+    void SetPreLevelId(int id) override;
     const wchar_t* GetLevelNameByIndex(int index) const override;
 
     // Files an actor into m_actors by its depth (the order rule of levels).
@@ -278,6 +287,9 @@ public:
     vuz::core::array<float> m_rebirthTimers;
     int m_maxPosZ;
     int m_spaceObjectManagerIndex;
+    CSpaceMindRook* m_spaceRival;
+    int m_currentViewIndex;
+    bool m_bShakeScreen;
 
     int m_loadingStep;
     bool m_bTutorialShowing;

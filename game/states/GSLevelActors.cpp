@@ -53,6 +53,9 @@
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/lab/chicken/CFlyChicken.h"
+#include "ai/lab/organ/CGreenOrganWorm.h"
+#include "ai/lab/brain/CJumpBrain.h"
+#include "ai/lab/elecball/CLevinBall.h"
 #include "ai/intestine/boss/COrganBoss.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
@@ -65,8 +68,16 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/planet/machine/CMachine.h"
 #include "ai/planet/plant/CPlant.h"
+#include "ai/space/objects/CSpaceObject.h"
+#include "ai/space/objects/CSpaceObjectManager.h"
+#include "ai/space/rings/CSpaceRing.h"
+#include "ai/space/rocket/CFlyWorm.h"
+#include "ai/thorn/centipede/CCentipede.h"
+#include "ai/thorn/honeycomb/CHoneycomb.h"
+#include "ai/thorn/longtongue/CLongTongue.h"
 #include "ai/thorn/wound/CVulnus.h"
 #include "ai/thorn/maggot/CMaggot.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatform.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
 #include "ai/thorn/queen/CQueen.h"
 #include "common/base/GameAssert.h"
@@ -79,6 +90,7 @@
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "ai/framework/CSpaceHUDObject.h"
 
 #include <cstring>
 
@@ -123,6 +135,9 @@ enum ClassId
     CLASS_SWITCH = 66,
     CLASS_BLUE_DOOR = 67,
     CLASS_TRANSFER_BELT = 74,
+    CLASS_GREEN_ORGAN_WORM = 60,
+    CLASS_JUMP_BRAIN = 75,
+    CLASS_LEVIN_BALL = 76,
     CLASS_IRON_CAGE = 78,
     CLASS_VOLT = 79,
     CLASS_WOFFEL = 80,
@@ -145,8 +160,12 @@ enum ClassId
     CLASS_MACHINE = 95,
     CLASS_PLANT = 96,
     CLASS_EGG_COCK = 97,
+    CLASS_CENTIPEDE = 62,
+    CLASS_LONG_TONGUE = 63,
+    CLASS_HONEYCOMB = 64,
     CLASS_VULNUS = 70,
     CLASS_MAGGOT = 68,
+    CLASS_MAGGOT_PLATFORM = 69,
     CLASS_QUEEN = 72,
     CLASS_QUEEN_PLATFORM = 73,
     CLASS_ELECT_DISK = 142,
@@ -163,6 +182,11 @@ const unsigned short DIFFICULTY_BITS = 0xF0;
 const int FIRST_DIFFICULTY_BIT = 4;
 const int DIFFICULTY_COUNT = 4;
 
+bool IsSpaceObjectClass(int classId)
+{
+    return classId >= CSpaceObject::CLASS_OBSTACLE && classId <= CSpaceObject::CLASS_SHIELD;
+}
+
 bool IsMainPlayerClass(int classId)
 {
     return classId == CLASS_WORM || classId == CLASS_FLY_WORM || classId == CLASS_BUNGEE_WORM;
@@ -174,6 +198,10 @@ CActor* CreateActor(int classId)
     switch (classId) {
     case CLASS_WORM:
         return new CWorm();
+    case CLASS_FLY_WORM:
+        return new CFlyWorm();
+    case CLASS_SPACE_OBJECT_MANAGER:
+        return new CSpaceObjectManager();
     case CLASS_DOG:
         return new CDog();
     case CLASS_RAVEN:
@@ -228,6 +256,12 @@ CActor* CreateActor(int classId)
         return new CPlant();
     case CLASS_EGG_COCK:
         return new CEggCock();
+    case CLASS_CENTIPEDE:
+        return new CCentipede();
+    case CLASS_LONG_TONGUE:
+        return new CLongTongue();
+    case CLASS_HONEYCOMB:
+        return new CHoneycomb();
     case CLASS_VULNUS:
         return new CVulnus();
     case CLASS_FLY_CHICKEN:
@@ -286,6 +320,8 @@ CActor* CreateActor(int classId)
         return new CWoffelDoor();
     case CLASS_MAGGOT:
         return new CMaggot();
+    case CLASS_MAGGOT_PLATFORM:
+        return new CMaggotPlatform();
     case CLASS_QUEEN:
         return new CQueen();
     case CLASS_QUEEN_PLATFORM:
@@ -295,6 +331,12 @@ CActor* CreateActor(int classId)
         return new CLabIronCage();
     case CLASS_VOLT:
         return new CVolt();
+    case CLASS_GREEN_ORGAN_WORM:
+        return new CGreenOrganWorm();
+    case CLASS_JUMP_BRAIN:
+        return new CJumpBrain();
+    case CLASS_LEVIN_BALL:
+        return new CLevinBall();
     case CLASS_BEAUTY:
         return new CBeauty();
     case CLASS_QEL_FINAL:
@@ -376,7 +418,19 @@ bool GSLevel::LoadActor(short* record)
     if (!CheckFlagCanLoadActor(flags))
         return true;
     const int classId = record[CActor::RECORD_CLASS_ID];
-    CActor* actor = CreateActor(classId);
+    CActor* actor = nullptr;
+    if (IsSpaceObjectClass(classId) || classId == CSpaceObjectManager::CLASS_RING) {
+        // The manager pools the race's objects; without it they are skipped.
+        CSpaceObjectManager* manager = GetSpaceObjectManager();
+        if (!manager)
+            return true;
+        if (classId == CSpaceObjectManager::CLASS_RING)
+            actor = manager->AddSpaceRing(record);
+        else
+            actor = manager->AddSpaceObject(record);
+    } else {
+        actor = CreateActor(classId);
+    }
     if (!actor)
         return true;
     if (!actor->Init(record) || !actor->LoadRes()) {
@@ -403,6 +457,11 @@ bool GSLevel::LoadActor(short* record)
         FileActor(child);
     }
     FileActor(actor);
+    // The race's object records that follow find the manager here.
+    if (classId == CLASS_SPACE_OBJECT_MANAGER && m_spaceObjectManagerIndex < 0)
+        for (vuz::u32 i = 0; i < m_actors.size(); ++i)
+            if (m_actors[i] == actor)
+                m_spaceObjectManagerIndex = static_cast<int>(i);
     return true;
 }
 
@@ -465,6 +524,22 @@ LEVEL_TYPE GSLevel::GetLevelType() const
 {
     return Game::m_curLevelType;
 }
+
+CSpaceObjectManager* GSLevel::GetSpaceObjectManager() const
+{
+    if (m_spaceObjectManagerIndex < 0 || static_cast<vuz::u32>(m_spaceObjectManagerIndex) >= m_actors.size())
+        return nullptr;
+    return dynamic_cast<CSpaceObjectManager*>(m_actors[static_cast<vuz::u32>(m_spaceObjectManagerIndex)]);
+}
+
+CSpaceHUDObject* GSLevel::GetSpaceHUDObject(int index) const
+{
+    if (index < 0 || static_cast<vuz::u32>(index) >= m_huds.size())
+        return nullptr;
+    return m_huds[static_cast<vuz::u32>(index)]->m_spaceHud;
+}
+
+void GSLevel::SetPreLevelId(int id) { Game::m_preLevelId = id; }
 
 CActor* GSLevel::GetMainPlayer(int i) const
 {

@@ -57,6 +57,32 @@ bool ScriptRunner::run(const std::string& fileName, const std::string& text, std
     return true;
 }
 
+bool ScriptRunner::requireTableKeys(const char* function, const std::vector<std::string>& keys, std::string& error)
+{
+    lua_getglobal(L, function);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return true;
+    }
+    if (!lua_isfunction(L, -1) || lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        error = std::string("game script: ") + function + "() does not return a table";
+        return false;
+    }
+    for (const std::string& key : keys) {
+        lua_getfield(L, -1, key.c_str());
+        const bool present = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!present) {
+            lua_pop(L, 1);
+            error = std::string("game script: ") + function + "() lacks the key " + key;
+            return false;
+        }
+    }
+    lua_pop(L, 1);
+    return true;
+}
+
 bool ScriptRunner::readSoundFiles(std::vector<SoundFile>& sounds, std::string& error)
 {
     sounds.clear();

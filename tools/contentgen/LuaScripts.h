@@ -42,6 +42,11 @@ public:
     // {name, length in milliseconds}.
     bool readSoundFiles(std::vector<SoundFile>& sounds, std::string& error);
 
+    // Calls the global function, when the scripts define it, and refuses a
+    // result that is not a table holding every key (a key the game reads
+    // would otherwise read as 0).
+    bool requireTableKeys(const char* function, const std::vector<std::string>& keys, std::string& error);
+
     lua_State* state() const { return L; }
 
 private:

@@ -10,6 +10,9 @@
 class CActor;
 class CEffectManager;
 class CLinePhysics;
+class CSpaceHUDObject;
+class CSpaceMindRook;
+class CSpaceObjectManager;
 class CTrigger;
 class IDynamicPickups;
 class ISubmarine;
@@ -198,6 +201,20 @@ public:
     // and the name of an index (null outside the table).
     virtual int GetLevelIdxByName(const wchar_t*) const { return -1; }
     virtual const wchar_t* GetLevelNameByIndex(int) const { return nullptr; }
+
+    // The space race: the level's object manager, the race HUD of a
+    // player's display, and the rival; null where the level has none.
+    virtual CSpaceObjectManager* GetSpaceObjectManager() const { return nullptr; }
+    virtual CSpaceHUDObject* GetSpaceHUDObject(int) const { return nullptr; }
+    virtual CSpaceMindRook* GetSpaceRival() const { return nullptr; }
+    // The main player whose view the level is drawing (two views side by
+    // side in a two-player race).
+    virtual int GetCurrentViewIndex() const { return 0; }
+    // The level's screen-shake flag.
+    virtual void ShakeScreen(bool) {}
+    // Remembers the level played before the next one (the lost race that
+    // the boss level continues after).
+    virtual void SetPreLevelId(int) {}
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }

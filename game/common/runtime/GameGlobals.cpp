@@ -74,8 +74,31 @@ void GetDeviceLanguage(char* buffer)
         buffer[0] = 0;
 }
 
+namespace {
+bool s_tiltOverridden = false;
+float s_tilt[3] = {0.0f, 0.0f, 0.0f};
+
+float ClampAxis(float value) { return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value); }
+} // namespace
+
+void SetAccelerometerOverride(float x, float y, float z)
+{
+    s_tilt[0] = ClampAxis(x);
+    s_tilt[1] = ClampAxis(y);
+    s_tilt[2] = ClampAxis(z);
+    s_tiltOverridden = true;
+}
+
+void ClearAccelerometerOverride() { s_tiltOverridden = false; }
+
 void GetAccelerometerParams(float* x, float* y, float* z)
 {
+    if (s_tiltOverridden) {
+        *x = s_tilt[0];
+        *y = s_tilt[1];
+        *z = s_tilt[2];
+        return;
+    }
     if (!g_joystick) {
         *x = *y = *z = 0.0f;
         return;

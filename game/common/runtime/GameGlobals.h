@@ -63,3 +63,7 @@ void GetDeviceLanguage(char* buffer);
 
 // The accelerometer's three axes in -1..1; zeros without one.
 void GetAccelerometerParams(float* x, float* y, float* z);
+// A scripted tilt (runs and tests): the accelerometer reads these values,
+// each kept within -1..1, until the override is cleared.
+void SetAccelerometerOverride(float x, float y, float z);
+void ClearAccelerometerOverride();

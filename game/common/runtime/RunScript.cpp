@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,7 @@ private:
     bool ReadTime(LineWords& words, RunScriptAction& action);
     bool ReadFinger(LineWords& words, const std::string& name, RunScriptAction& action);
     bool ReadScreenshot(LineWords& words, RunScriptAction& action);
+    bool ReadTilt(LineWords& words, RunScriptAction& action);
     bool ReadPosition(const std::string& word, const char* axis, int size, int& out);
 
     std::vector<RunScriptAction>& m_actions;
@@ -133,6 +135,9 @@ bool ScriptReader::ReadLine(const std::string& line, int number)
             return false;
     } else if (name == "screenshot") {
         if (!ReadScreenshot(words, action))
+            return false;
+    } else if (name == "tilt") {
+        if (!ReadTilt(words, action))
             return false;
     } else if (name == "pad") {
         action.kind = RunScriptAction::SHOW_PAD;
@@ -212,6 +217,22 @@ bool ScriptReader::ReadScreenshot(LineWords& words, RunScriptAction& action)
         return Fail("screenshot needs a file name");
     if (!EndsWithPng(action.file))
         return Fail("screenshot '" + action.file + "' is not a .png file");
+    return true;
+}
+
+bool ScriptReader::ReadTilt(LineWords& words, RunScriptAction& action)
+{
+    action.kind = RunScriptAction::TILT;
+    for (float& axis : action.tilt) {
+        const std::string word = words.Next();
+        if (word.empty())
+            return Fail("tilt needs <x> <y> <z>");
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end == word.c_str() || *end != '\0' || !(value >= -1.0 && value <= 1.0))
+            return Fail("'" + word + "' is not a tilt from -1 to 1");
+        axis = static_cast<float>(value);
+    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 //   at <ms> up <finger> <x> <y>      a finger that is down lifts there
 //   at <ms> pad                      from now on the on-screen pad reads the
 //                                    fingers and is drawn over every frame
+//   at <ms> tilt <x> <y> <z>         the accelerometer reads these from now
+//                                    on, each from -1 to 1 (a fractional number)
 //   at <ms> screenshot <file.png>    a picture of the frame, as a PNG file
 //   at <ms> quit                     the run ends
 //
@@ -32,7 +34,7 @@
 
 struct RunScriptAction
 {
-    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT };
+    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT, TILT };
 
     Kind kind = QUIT;
     unsigned time = 0;
@@ -40,6 +42,8 @@ struct RunScriptAction
     int x = 0;
     int y = 0;
     std::string file;
+    // The tilt's three axes.
+    float tilt[3] = {0.0f, 0.0f, 0.0f};
     int line = 0; // where it stands in the script, for messages
 };
 
