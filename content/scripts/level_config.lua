@@ -90,6 +90,20 @@ local function OnScrapvaleFiles(en_name, menu_title, ltype)
     })
 end
 
+-- A space race: the rocket flies down the tube on the race's far background,
+-- with the race's sound bank.
+local function SpaceRace(folder, en_name, menu_title)
+    return LevelOf(folder, en_name, menu_title, {
+        ltype = 2,
+        far_bg = "data/2d/lv02/bg_space.bsprite",
+        bg_sound = "m_space",
+        sound_file = en_name,
+        rightFringe = 1280,
+        bottomFringe = 720,
+        pass_time_threshold = 120000,
+    })
+end
+
 -- A round of the bungee canyon: a bungee level on the canyon's files, with
 -- the round's own sound bank.
 local function BungeeRound(en_name, menu_title)
@@ -117,7 +131,9 @@ LEVELS = {
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
-    OnScrapvaleFiles("space_1", "Space Race 1"),
+    -- The races: each race's next level follows it, and a lost race's boss
+    -- level (index 0) continues with that same next level.
+    SpaceRace(SPACE1, "space_1", "Space Race 1"),
     -- The first fire cave: a spout, a hidden vent, a line fire and a
     -- rolling fire on its floor, shadows, office workers, gates and a bomb
     -- cat further on, lift gems up to its ledges, and a transfer gem and
@@ -173,7 +189,7 @@ LEVELS = {
     BungeeRound("bungee_01", "Bungee: Round 1"),
     BungeeRound("@bungee_02", "Bungee: Round 2"),
     BungeeRound("@bungee_03", "Bungee: Round 3"),
-    OnScrapvaleFiles("space_4", "Space Race 4"),
+    SpaceRace(SPACE4, "space_4", "Space Race 4"),
     -- The lab: green organs, a jumping brain and an electric ball on the
     -- floor, eye windows letting out flying eyes with a pump monkey working
     -- one of them, and a bottle monkey on its catwalk before the level's

@@ -35,6 +35,16 @@
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/planet/plant/CPlant.h"
 #include "ai/planet/ufo/CUfo.h"
+#include "ai/framework/CSpaceHUDObject.h"
+#include "ai/space/objects/CSpaceObject.h"
+#include "ai/space/rocket/CFlyWorm.h"
+#include "ai/space/rocket/states/CWormStateFlyCollide.h"
+#include "ai/space/rocket/states/CWormStateFlyDie.h"
+#include "ai/space/rocket/states/CWormStateFlyInit.h"
+#include "ai/space/rocket/states/CWormStateFlyInvincible.h"
+#include "ai/space/rocket/states/CWormStateFlyLose.h"
+#include "ai/space/rocket/states/CWormStateFlyNormal.h"
+#include "ai/space/rocket/states/CWormStateFlyWin.h"
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/volt/CVolt.h"
@@ -168,8 +178,10 @@ void LevelRunTrace::FrameDrawn()
         TracePlanet(level);
         TraceThorn(level);
         TraceEnding(level);
+        TraceSpace(level);
         TraceLab(level);
         TraceLabBosses(level);
+        TraceLabCreatures(level);
     }
 }
 
@@ -630,6 +642,70 @@ const char* BeautyStateName(const CState* state)
 }
 
 } // namespace
+
+namespace {
+
+const char* FlyWormStateName(const CState* state)
+{
+    if (state == CWormStateFlyInit::GetSingletonPtr())
+        return "init";
+    if (state == CWormStateFlyNormal::GetSingletonPtr())
+        return "normal";
+    if (state == CWormStateFlyCollide::GetSingletonPtr())
+        return "collide";
+    if (state == CWormStateFlyInvincible::GetSingletonPtr())
+        return "shield";
+    if (state == CWormStateFlyWin::GetSingletonPtr())
+        return "win";
+    if (state == CWormStateFlyLose::GetSingletonPtr())
+        return "lose";
+    if (state == CWormStateFlyDie::GetSingletonPtr())
+        return "die";
+    return "none";
+}
+
+} // namespace
+
+void LevelRunTrace::TraceSpace(const GSLevel* level) const
+{
+    const CFlyWorm* rocket = FirstOf<CFlyWorm>(level);
+    if (!rocket)
+        return;
+    const AnimObject2D* flame = rocket->m_pRocketEmitter;
+    std::fprintf(stderr,
+                 "space: frame %d rocket %s anim %d at %.1f %.1f visible %d angle %.4f distance %.1f speed %.1f "
+                 "flame %d shield %d invincible %.2f arrived %d won %d step %d",
+                 m_frame, FlyWormStateName(rocket->GetCurrentState()), rocket->m_curAnim, rocket->m_pos.X,
+                 rocket->m_pos.Y, rocket->m_visible ? 1 : 0, static_cast<double>(rocket->m_trackAngle),
+                 static_cast<double>(rocket->m_trackDistance), static_cast<double>(rocket->m_speed),
+                 flame ? flame->m_curAnim : -1, rocket->m_pShield && rocket->m_pShield->m_visible ? 1 : 0,
+                 static_cast<double>(rocket->m_invincibleTime), rocket->m_bArrived ? 1 : 0, rocket->m_bWon ? 1 : 0,
+                 rocket->m_finishStep);
+    int active = 0;
+    int whole = 0;
+    int fragments = 0;
+    const CSpaceObject* nearest = nullptr;
+    for (vuz::u32 i = 0; i < level->m_actors.size(); ++i) {
+        const CSpaceObject* object = dynamic_cast<const CSpaceObject*>(level->m_actors[i]);
+        if (!object || !object->m_bActive)
+            continue;
+        ++active;
+        // An accelerator's halo is one of its pieces too.
+        for (vuz::u32 p = 0; object->m_bCollided && p < object->m_pieces.size(); ++p)
+            fragments += object->m_pieces[p]->m_visible ? 1 : 0;
+        if (object->m_bCollided || object->m_scale <= 0.0f)
+            continue;
+        ++whole;
+        if (!nearest || object->m_trackDistance > nearest->m_trackDistance)
+            nearest = object;
+    }
+    std::fprintf(stderr, "; objects active %d whole %d fragments %d", active, whole, fragments);
+    if (nearest)
+        std::fprintf(stderr, " nearest kind %d scale %.3f at %.1f %.1f", nearest->m_classId,
+                     static_cast<double>(nearest->m_scale), nearest->m_pos.X, nearest->m_pos.Y);
+    const CSpaceHUDObject* hud = level->GetSpaceHUDObject(0);
+    std::fprintf(stderr, "; bubbles %d shields %d\n", hud ? hud->m_bonusCount[0] : -1, hud ? hud->m_shieldCount[0] : -1);
+}
 
 void LevelRunTrace::TraceEnding(const GSLevel* level) const
 {

@@ -112,6 +112,17 @@ void addStringFiles(const StringTable& table, DataFiles& files, GenerateReport& 
     }
 }
 
+// The space race reads every one of these keys once per run.
+const std::vector<std::string> kSpaceObjectKeys = {
+    "HUD_WHOLE_DISTANCE", "SPACE_CAMERA_MAX_DISTANCE", "WORM_INVINCIBLE_DURATION", "WORM_INSANE_SPEED_DURATION",
+    "SPACE_WORM_NORMAL_SPEED", "SPACE_WORM_NORMAL_ACCELERATE", "SPACE_WORM_NORMAL_DECELERATE",
+    "SPACE_WORM_ACCEBALL_DECELERATE", "SPACE_WORM_MAX_SPEED", "SPACE_WORM_INSANE_SPEED",
+    "SPACE_MINDROOK_NORMAL_SPEED", "SPACE_MINDROOK_NORMAL_ACCELERATE", "SPACE_MINDROOK_MAX_SPEED",
+    "SPACE_MINDROOK_SPEED_PERCENT_EASY", "SPACE_MINDROOK_SPEED_PERCENT_NORMAL", "SPACE_MINDROOK_SPEED_PERCENT_HARD",
+    "SPACE_ROCK_AVOID_DISTANCE", "SPACE_BALL_AVOID_DISTANCE", "SPACE_BALL_COLLIDE_DISTANCE", "SPACE_RINGS_LAST_DIS",
+    "HUD_ROOK_DISTANCE_TO_LEFT_EDGE", "HUD_BONUS_DISTANCE_TO_TOP_EDGE", "HUD_RULER_TOP", "HUD_BONUS_LEFT",
+    "HUD_SHEILD_RIGHT"};
+
 bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
 {
     ScriptRunner runner;
@@ -125,6 +136,8 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
         files[name] = toBytes(text);
         ++report.scriptFiles;
     }
+    if (!runner.requireTableKeys("SpaceObjectCfg", kSpaceObjectKeys, error))
+        return false;
     std::vector<SoundFile> sounds;
     if (!runner.readSoundFiles(sounds, error))
         return false;
