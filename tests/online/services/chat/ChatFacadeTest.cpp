@@ -1,0 +1,162 @@
+// The chat facade apart from the server: its configuration, lower-casing,
+// the presence numbering it reports, and the subscription bookkeeping.
+
+#include "online/services/RecordingObserver.h"
+#include "TempDir.h"
+
+#include "services/chat/KorvoChat.h"
+
+#include <gloox/rosteritem.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// Runs in a fresh working folder holding the given oconf.bar (none for null).
+class ChatFacadeConfig : public ::testing::Test
+{
+protected:
+    void useConfig(const char* text)
+    {
+        if (text)
+            folder.write("oconf.bar", text);
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+        previous = here;
+        ASSERT_EQ(chdir(folder.root().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (!previous.empty()) {
+            EXPECT_EQ(chdir(previous.c_str()), 0);
+        }
+    }
+    static std::string text(const char* value) { return value ? value : "(unset)"; }
+
+    test::TempDir folder;
+    std::string previous;
+};
+
+TEST_F(ChatFacadeConfig, ReadsTheThreeChatKeysOfTheServiceFile)
+{
+    const struct {
+        const char* file;
+        const char* server;
+        const char* domain;
+        const char* conference;
+    } cases[] = {
+        {"GGI: 42\nChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n", "127.0.0.1",
+         "localhost", "conference.localhost"},
+        // An empty server leaves the library to connect to the domain.
+        {"ChatServer:\nChatDomian:  example.org\r\n", nullptr, "example.org", nullptr},
+        {"ChatServer: one\nChatServer: two\n", "two", nullptr, nullptr},
+        {"chatserver: lower\nChatDomain: misspelt the other way\n", nullptr, nullptr, nullptr},
+        {"ChatDomian: before\n\nChatRoomDomian: after the empty line\n", nullptr, "before", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        folder.write("oconf.bar", c.file);
+        if (previous.empty())
+            useConfig(nullptr);
+        lumora::KorvoChat chat;
+        EXPECT_EQ(text(chat.GetServer()), text(c.server));
+        EXPECT_EQ(text(chat.GetDomain()), text(c.domain));
+        EXPECT_EQ(text(chat.GetConferenceDomain()), text(c.conference));
+    }
+}
+
+TEST_F(ChatFacadeConfig, WithoutTheFileNothingIsSet)
+{
+    useConfig(nullptr);
+    lumora::KorvoChat chat;
+    EXPECT_EQ(chat.LoadConfig(), 0);
+    EXPECT_EQ(chat.GetServer(), nullptr);
+    EXPECT_EQ(chat.GetDomain(), nullptr);
+    EXPECT_EQ(chat.GetConferenceDomain(), nullptr);
+    // Set by hand: the domains keep even an empty text, the server does not.
+    chat.SetDomain("");
+    chat.SetServer("");
+    EXPECT_STREQ(chat.GetDomain(), "");
+    EXPECT_EQ(chat.GetServer(), nullptr);
+}
+
+TEST(ChatFacade, LowerCasesOnlyAsciiCapitalsWithinTheRoom)
+{
+    const struct {
+        const char* source;
+        int room;
+        const char* lowered;
+    } cases[] = {
+        {"1-Alice", 64, "1-alice"}, {"ÄBC-Z[@", 64, "Äbc-z[@"}, {"ABCDEF", 4, "abc"}, {"", 8, ""}, {"AB", 1, ""},
+    };
+    for (const auto& c : cases) {
+        char out[64] = "untouched";
+        lumora::KorvoChat::ToLower(c.source, out, c.room);
+        EXPECT_STREQ(out, c.lowered) << c.source;
+    }
+    char out[8] = "same";
+    lumora::KorvoChat::ToLower(nullptr, out, 8);
+    lumora::KorvoChat::ToLower("X", out, 0);
+    EXPECT_STREQ(out, "same");
+    lumora::KorvoChat::ToLower("X", nullptr, 8);
+}
+
+TEST(ChatFacade, NumbersPresenceForRoomsAndRoster)
+{
+    using P = gloox::Presence;
+    const struct {
+        P::PresenceType presence;
+        int room;
+        int roster;
+    } cases[] = {
+        {P::Available, 1, 1}, {P::Chat, 2, 2}, {P::Away, 3, 3},    {P::DND, 4, 4},     {P::XA, 3, 5},
+        {P::Unavailable, 5, 6}, {P::Probe, 0, 0}, {P::Error, 0, 0}, {P::Invalid, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lumora::KorvoChat::RoomPresenceCode(c.presence), c.room) << c.presence;
+        EXPECT_EQ(lumora::KorvoChat::RosterPresenceValue(c.presence), c.roster) << c.presence;
+    }
+}
+
+TEST(ChatFacade, RosterPresenceIsReportedOncePerGroup)
+{
+    lumora::KorvoChat chat;
+    test::RecordingObserver events;
+    chat.RegisterChatObserver(&events);
+    gloox::RosterItem friends("bob@localhost", "Bob");
+    friends.setGroups({"Friends", "Team"});
+    gloox::RosterItem nowhere("carol@localhost", "Carol");
+    chat.handleRosterPresence(friends, "KorvoChat", gloox::Presence::Away, "");
+    chat.handleRosterPresence(nowhere, "KorvoChat", gloox::Presence::Available, "");
+    chat.handleRosterPresence(friends, "KorvoChat", gloox::Presence::Probe, "");
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"ChatRosterPresence bob@localhost|Bob|Friends 3",
+                                                      "ChatRosterPresence bob@localhost|Bob|Team 3"}));
+}
+
+TEST(ChatFacade, SubscriptionAskedForIsAcceptedOnceOthersAreReported)
+{
+    lumora::KorvoChat chat;
+    test::RecordingObserver events;
+    chat.RegisterChatObserver(&events);
+    chat.AddBuddy("bob@localhost", "Bob", "Old", "hello");
+    chat.AddBuddy("bob@localhost", "Bobby", "Friends", "hello again");
+    ASSERT_EQ(chat.GetPendingBuddyRequests().size(), 1u);
+    EXPECT_EQ(chat.GetPendingBuddyRequests()[0].name, "Bobby");
+    EXPECT_EQ(chat.GetPendingBuddyRequests()[0].group, "Friends");
+
+    // Bob asks back: accepted, the request is gone; a second ask is reported.
+    EXPECT_TRUE(chat.handleSubscriptionRequest(gloox::JID("bob@localhost/KorvoChat"), "please"));
+    EXPECT_TRUE(chat.GetPendingBuddyRequests().empty());
+    EXPECT_TRUE(events.calls.empty());
+    EXPECT_TRUE(chat.handleSubscriptionRequest(gloox::JID("bob@localhost/KorvoChat"), "please"));
+    EXPECT_TRUE(chat.handleSubscriptionRequest(gloox::JID("carol@localhost"), "me too"));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"ChatBuddyRequest bob@localhost|please",
+                                                      "ChatBuddyRequest carol@localhost|me too"}));
+    EXPECT_TRUE(chat.handleUnsubscriptionRequest(gloox::JID("carol@localhost"), ""));
+    EXPECT_EQ(events.calls.size(), 2u);
+}
+
+} // namespace
