@@ -4,8 +4,10 @@
 #include "contentgen/BackgroundRecipe.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LuaScripts.h"
+#include "contentgen/OnlineStrings.h"
 #include "contentgen/PhysicsMap.h"
 #include "contentgen/PngFile.h"
+#include "contentgen/ResourcePack.h"
 #include "contentgen/TgaFile.h"
 #include "contentgen/SoundSynth.h"
 #include "contentgen/SpriteRecipe.h"
@@ -516,6 +518,46 @@ bool generateContent(const std::string& contentDir, const std::string& dataDir, 
             ++report.removedFiles;
     }
     return writeFile(data / kManifestName, toBytes(manifest), error);
+}
+
+bool buildProgramFiles(const std::string& contentDir, DataFiles& files, std::string& error)
+{
+    std::string text;
+    OnlineStringTable strings;
+    if (!readSource(fs::path(contentDir) / "online" / "strings.tsv", text, error))
+        return false;
+    if (!parseOnlineStrings(text, strings, error)) {
+        error = "online/strings.tsv: " + error;
+        return false;
+    }
+    std::vector<PackRecord> stringRecords;
+    for (int language = 0; language < kOnlineLanguageCount; ++language) {
+        const std::string stem = onlineStringStem(language);
+        stringRecords.push_back({stem + ".off", encodeOnlineOffsets(strings, language)});
+        stringRecords.push_back({stem + ".bin", encodeOnlineTexts(strings, language)});
+    }
+    // The font and artwork packs are written empty until their records exist.
+    return writeResourcePack(stringRecords, PackMode::Zlib, files[kOnlineStringPack], error)
+        && writeResourcePack({}, PackMode::Zlib, files[kOnlineFontPack], error)
+        && writeResourcePack({}, PackMode::Zlib, files[kOnlineArtPack], error);
+}
+
+bool generateProgramFiles(const std::string& contentDir, const std::string& programDir, int& written,
+                          std::string& error)
+{
+    DataFiles files;
+    written = 0;
+    if (!buildProgramFiles(contentDir, files, error))
+        return false;
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = fs::path(programDir) / name;
+        if (sameContent(path, bytes))
+            continue;
+        if (!writeFile(path, bytes, error))
+            return false;
+        ++written;
+    }
+    return true;
 }
 
 } // namespace contentgen

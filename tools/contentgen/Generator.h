@@ -45,4 +45,16 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,
                      std::string& error);
 
+// The online client's packs, written beside the program rather than in data/.
+constexpr const char* kOnlineStringPack = "lmo_str.pak";
+constexpr const char* kOnlineFontPack = "lmo_font.pak";
+constexpr const char* kOnlineArtPack = "lmo_res.pak";
+
+// The files beside the program, by name, built in memory.
+bool buildProgramFiles(const std::string& contentDir, DataFiles& files, std::string& error);
+
+// Builds them and writes those that changed into programDir.
+bool generateProgramFiles(const std::string& contentDir, const std::string& programDir, int& written,
+                          std::string& error);
+
 } // namespace contentgen

@@ -14,19 +14,6 @@ const char* const kLanguageSuffixes[kLanguageCount] = {"en", "fr", "it", "de", "
 const char* const kLanguageNames[kLanguageCount] = {"English", "French", "Italian", "German", "Spanish", "Japanese"};
 constexpr std::size_t kColumnCount = 3 + kLanguageCount;
 
-std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
 bool parseIndex(const std::string& field, int expectedCount, int& index)
 {
     if (field.empty() || field.size() > 6)
@@ -72,6 +59,19 @@ bool checkText(const std::string& text, std::string& error)
 }
 
 } // namespace
+
+std::vector<std::string> splitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
 
 const char* languageSuffix(int language)
 {

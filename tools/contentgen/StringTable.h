@@ -32,6 +32,9 @@ struct StringTable
     std::vector<StringEntry> entries; // indexed by string index
 };
 
+// The tab-separated fields of one table row.
+std::vector<std::string> splitTabs(const std::string& line);
+
 // Language ids run English, French, Italian, German, Spanish, Japanese; their
 // short names are "en", "fr", "it", "de", "es" and "jp".
 const char* languageSuffix(int language);

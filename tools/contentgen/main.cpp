@@ -1,4 +1,5 @@
-// contentgen <content dir> <data dir>: writes the game's data folder.
+// contentgen <content dir> <data dir> [<program dir>]: writes the game's data
+// folder, and the online client's packs into the program's folder.
 
 #include "contentgen/Generator.h"
 
@@ -7,12 +8,18 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: contentgen <content dir> <data dir>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: contentgen <content dir> <data dir> [<program dir>]\n");
         return 2;
     }
     contentgen::GenerateReport report;
     std::string error;
+    // Checked before data/ is touched, so a bad table changes nothing.
+    contentgen::DataFiles programFiles;
+    if (argc == 4 && !contentgen::buildProgramFiles(argv[1], programFiles, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+        return 1;
+    }
     if (!contentgen::generateContent(argv[1], argv[2], report, error)) {
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
@@ -24,5 +31,13 @@ int main(int argc, char** argv)
                 report.spriteImages, report.pictureFiles, report.fontFiles, report.backgroundFiles,
                 report.backgroundImages, report.actorFiles, report.physicsFiles, report.levelXmlFiles,
                 report.totalBytes, report.writtenFiles, report.removedFiles);
+    if (argc == 4) {
+        int written = 0;
+        if (!contentgen::generateProgramFiles(argv[1], argv[3], written, error)) {
+            std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("contentgen: %zu online client packs (%d written)\n", programFiles.size(), written);
+    }
     return 0;
 }
