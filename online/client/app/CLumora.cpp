@@ -1,0 +1,95 @@
+#include "client/app/CLumora.h"
+
+#include "client/resource/CLumoraResFile.h"
+#include "client/resource/CLumoraResourceManager.h"
+#include "client/text/StringManager.h"
+
+#include "common/text/LangMgr.h"
+
+#include <cstring>
+
+CLumora* g_pLumoraInstance = nullptr;
+
+namespace {
+// Artwork language of each language index; both English slots share theirs.
+const int ZANDU_LANG_MAP[lumora::StringManager::LANGUAGE_COUNT] = {0, 0, 1, 2, 4, 3};
+const char STRING_PACK[] = "lmo_str.pak";
+} // namespace
+
+CLumora::CLumora(void* a, void* b, void* c, int languageIndex, char* text, bool leaderBoard)
+    : m_strings(new lumora::StringManager()), m_resourceManager(new lumora::CLumoraResourceManager()),
+      m_creationPointers{a, b, c}, m_languageIndex(languageIndex), m_creationText(text),
+      m_leaderBoard(leaderBoard), m_imageCount(0), m_images{}
+{
+    g_pLumoraInstance = this;
+}
+
+CLumora::~CLumora()
+{
+    delete m_strings;
+    delete m_resourceManager;
+    // Nothing may reach a client that is gone.
+    if (g_pLumoraInstance == this)
+        g_pLumoraInstance = nullptr;
+}
+
+int CLumora::getLang() const
+{
+    const bool known = m_languageIndex >= 0 && m_languageIndex < lumora::StringManager::LANGUAGE_COUNT;
+    return known ? ZANDU_LANG_MAP[m_languageIndex] : 0;
+}
+
+int CLumora::LanguageIndexForGame(int gameLanguage)
+{
+    switch (gameLanguage) {
+    case LangMgr::LANG_FR:
+        return 3;
+    case LangMgr::LANG_IT:
+        return 4;
+    case LangMgr::LANG_DE:
+        return 2;
+    case LangMgr::LANG_ES:
+        return 5;
+    default:
+        // English, and Japanese, which the client does not have.
+        return 0;
+    }
+}
+
+void CLumora::LoadStrings()
+{
+    lumora::CLumoraResFile pack;
+    pack.Open(STRING_PACK);
+    m_resourceManager->AddResFile(&pack);
+    m_strings->load();
+    m_resourceManager->RemoveResFile(&pack);
+    pack.Close();
+}
+
+bool CLumora::RegisterImage(const char* name, lumora::CLumoraImage* image)
+{
+    if (!name || m_imageCount >= IMAGE_REGISTRY_SIZE)
+        return false;
+    RegisteredImage& entry = m_images[m_imageCount++];
+    std::strncpy(entry.name, name, IMAGE_NAME_SIZE - 1);
+    entry.name[IMAGE_NAME_SIZE - 1] = '\0';
+    entry.image = image;
+    return true;
+}
+
+lumora::CLumoraImage* CLumora::GetImageByName(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (int i = 0; i < m_imageCount; ++i) {
+        // Names are kept cut to the slot, and compared so.
+        if (std::strncmp(m_images[i].name, name, IMAGE_NAME_SIZE - 1) == 0)
+            return m_images[i].image;
+    }
+    return nullptr;
+}
+
+lumora::CLumoraResourceManager* GetResourceManager()
+{
+    return g_pLumoraInstance ? g_pLumoraInstance->GetResourceManager() : nullptr;
+}

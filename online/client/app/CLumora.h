@@ -1,0 +1,74 @@
+#pragma once
+
+// The online client's application object: one instance, reached through
+// g_pLumoraInstance. It holds what the whole client shares: the resource
+// manager, the client's texts in every language, the language index and the
+// registry of images that sprites share by name.
+
+namespace lumora {
+class CLumoraImage;
+class CLumoraResourceManager;
+class StringManager;
+} // namespace lumora
+
+class CLumora
+{
+public:
+    static const int IMAGE_REGISTRY_SIZE = 20;
+    // A registered name keeps at most this many characters.
+    static const int IMAGE_NAME_SIZE = 20;
+
+    // Three opaque pointers (kept, never read), the language index (0..5), an
+    // opaque text handed on to sign-in requests, and the leader-board flag.
+    CLumora(void* a, void* b, void* c, int languageIndex, char* text, bool leaderBoard);
+    ~CLumora();
+
+    // The language of the texts: 0 and 1 English, 2 German, 3 French,
+    // 4 Italian, 5 Spanish.
+    int GetLanguageIndex() const { return m_languageIndex; }
+    void SetLanguageIndex(int index) { m_languageIndex = index; }
+    // The language of the sprites' artwork: 0 English, 1 German, 2 French,
+    // 3 Spanish, 4 Italian.
+    int getLang() const;
+    // The client's language index for one of the game's languages.
+    static int LanguageIndexForGame(int gameLanguage);
+
+    char* GetCreationText() const { return m_creationText; }
+    bool HasLeaderBoard() const { return m_leaderBoard; }
+
+    lumora::CLumoraResourceManager* GetResourceManager() { return m_resourceManager; }
+    lumora::StringManager* GetStringManager() { return m_strings; }
+    // Every language's table, read from "lmo_str.pak" (or the plain files
+    // when the pack is missing); the pack is closed afterwards.
+    void LoadStrings();
+
+    // False when the registry is full or the name is null.
+    bool RegisterImage(const char* name, lumora::CLumoraImage* image);
+    // The image of the first entry of that name, or null.
+    lumora::CLumoraImage* GetImageByName(const char* name) const;
+    void ClearImageRegistry() { m_imageCount = 0; }
+
+    CLumora(const CLumora&) = delete;
+    CLumora& operator=(const CLumora&) = delete;
+
+private:
+    struct RegisteredImage
+    {
+        char name[IMAGE_NAME_SIZE];
+        lumora::CLumoraImage* image;
+    };
+
+    lumora::StringManager* m_strings;
+    lumora::CLumoraResourceManager* m_resourceManager;
+    void* m_creationPointers[3];
+    int m_languageIndex;
+    char* m_creationText;
+    bool m_leaderBoard;
+    int m_imageCount;
+    RegisteredImage m_images[IMAGE_REGISTRY_SIZE];
+};
+
+extern CLumora* g_pLumoraInstance;
+
+// The running client's resource manager; null when no client runs.
+lumora::CLumoraResourceManager* GetResourceManager();
