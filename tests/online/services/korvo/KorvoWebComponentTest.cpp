@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using lumora::KorvoWebComponent;
@@ -124,4 +126,32 @@ TEST(KorvoEnvelope, WithoutAServiceAddressARequestEndsInANetworkError)
         component.Update();
         EXPECT_EQ(Calls{"NetworkError"}, observer.calls) << config;
     }
+}
+
+TEST(KorvoEnvelope, AReplyGoesToTheObserverRegisteredLast)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    PlainComponent component;
+    test::RecordingObserver first;
+    test::RecordingObserver second;
+    component.RegisterObserver(&first);
+    component.SendByGet("f|61|i|42|u|7|");
+    // A second screen covers the first before the reply arrives.
+    component.RegisterObserver(&second);
+    component.TakeReply("f|61|r|s|x", 10);
+    EXPECT_TRUE(first.calls.empty());
+    EXPECT_EQ(Calls{"RequestSuccess 61"}, second.calls);
+}
+
+TEST(KorvoEnvelope, AComponentDestroyedMidRequestLeavesItsThreadsNothingToTouch)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    for (int i = 0; i < 20; ++i) {
+        PlainComponent component;
+        component.SendByGet("f|61|i|42|u|7|");
+        for (int step = 0; step < i % 4; ++step)
+            component.Update();
+    }
+    // The detached threads finish on their own; give them the time to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
