@@ -164,7 +164,9 @@ private:
                "modules_enabled = { \"roster\", \"saslauth\", \"disco\", \"ping\", \"posix\" }\n"
                "modules_disabled = { \"s2s\", \"http\", \"tls\" }\n"
                "VirtualHost \"" << DOMAIN << "\"\n"
-               "Component \"" << CONFERENCE << "\" \"muc\"\n";
+               "Component \"" << CONFERENCE << "\" \"muc\"\n"
+               // Rooms are listed by discovery.
+               "  muc_room_default_public = true\n";
     }
 
     static pid_t spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions)
