@@ -3,7 +3,11 @@
 
 #include "online/services/chat/ChatTestSupport.h"
 
+#include "services/chat/KorvoChatRoom.h"
+
 #include <gloox/jid.h>
+
+#include <memory>
 
 namespace {
 
@@ -111,6 +115,32 @@ TEST_F(ProsodyAbsent, NothingOnThePortIsReportedInsideLogin)
     EXPECT_FALSE(alice.chat.IsConnected());
     alice.chat.Update();
     EXPECT_EQ(alice.events.calls.size(), 1u);
+}
+
+TEST_F(ProsodyAbsent, OverlongNamesAndJidsAreCutToTheirRooms)
+{
+    ChatUser alice;
+    const std::string longName(200, 'A');
+    testing::internal::CaptureStdout();
+    alice.chat.Login(longName.c_str(), "pw");
+    testing::internal::GetCapturedStdout();
+    // The client stays after the failed connect, so rooms can be made (and send nothing).
+    ASSERT_NE(alice.chat.GetClient(), nullptr);
+    EXPECT_LE(alice.chat.GetClient()->jid().full().size(), 127u);
+
+    std::unique_ptr<lumora::KorvoChatRoom> created(alice.chat.CreateChatRoom(longName.c_str(), "Alice"));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(std::string(created->GetName()), std::string(63, 'a'));
+    EXPECT_LE(std::string(created->GetJid()).size(), 63u);
+
+    const std::string longJid = std::string(100, 'R') + "@conference.localhost";
+    std::unique_ptr<lumora::KorvoChatRoom> accepted(alice.chat.AcceptRoomInvitation(longJid.c_str(), "Alice"));
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(std::string(accepted->GetJid()), std::string(63, 'r'));
+    EXPECT_EQ(std::string(accepted->GetName()), std::string(63, 'r'));
+    EXPECT_EQ(alice.chat.RejectRoomInvitation(longJid.c_str(), (longJid + "/" + longName).c_str(), "Alice"), 1);
+    created->Leave();
+    accepted->Leave();
 }
 
 } // namespace
