@@ -60,7 +60,8 @@ private:
 
     lumora::StringManager* m_strings;
     lumora::CLumoraResourceManager* m_resourceManager;
-    void* m_creationPointers[3];
+    // Kept as the game hands them in; nothing reads them.
+    [[maybe_unused]] void* m_creationPointers[3];
     int m_languageIndex;
     char* m_creationText;
     bool m_leaderBoard;

@@ -47,6 +47,8 @@ public:
     int ReadRecord(const Entry* entry, void* destination, unsigned destinationLength);
 
     int GetCount() const { return m_count; }
+    // Directory entry i (0..count - 1), or null.
+    const Entry* GetEntry(int index) const { return index >= 0 && index < m_count ? &m_directory[index] : nullptr; }
     int GetMode() const { return m_mode; }
 
     CLumoraResFile(const CLumoraResFile&) = delete;
