@@ -11,12 +11,15 @@ Switches (each may be given more than once):
   --silent ID          read request ID and never answer it
   --close-early ID     close the connection without answering request ID
   --split ID           send the reply to request ID in two parts, 0.2 s apart
+  --delay ID:MS        answer request ID only after MS milliseconds
+  --store FILE         a JSON object whose keys replace those of the store
   --log FILE           append each decoded request text as one line
   --ready FILE         written once the server listens
 """
 
 import argparse
 import base64
+import json
 import socket
 import struct
 import sys
@@ -211,6 +214,13 @@ class Server:
         self.silent = set(int(x) for x in options.silent)
         self.close_early = set(int(x) for x in options.close_early)
         self.split = set(int(x) for x in options.split)
+        self.delay = {}
+        for item in options.delay:
+            request_id, _, ms = item.partition(":")
+            self.delay[int(request_id)] = int(ms) / 1000.0
+        if options.store:
+            with open(options.store, encoding="utf-8") as source:
+                STORE.update(json.load(source))
         self.log_lock = threading.Lock()
 
     def log(self, text):
@@ -271,6 +281,8 @@ class Server:
                 return
             if request_id in self.close_early:
                 return
+            if request_id in self.delay:
+                time.sleep(self.delay[request_id])
             if request_id in self.refuse:
                 reply = "f|%d|r|e|%d" % (request_id, self.refuse[request_id])
             else:
@@ -319,6 +331,8 @@ def main():
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--close-early", action="append", default=[])
     parser.add_argument("--split", action="append", default=[])
+    parser.add_argument("--delay", action="append", default=[])
+    parser.add_argument("--store")
     parser.add_argument("--log")
     parser.add_argument("--ready")
     Server(parser.parse_args()).serve()

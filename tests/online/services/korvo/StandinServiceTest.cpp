@@ -129,6 +129,24 @@ TEST_F(StandinFailures, ASilentServiceTimesOutOnceAtTheFirstFramePastEighteenSec
     EXPECT_TRUE(staysQuiet(friends));
 }
 
+TEST_F(StandinFailures, AReplyArrivingAfterTheTimeoutIsNeverDelivered)
+{
+    ASSERT_TRUE(Standin.start({"--delay", "73:300"}));
+    KorvoUserFriend friends;
+    friends.RegisterObserver(&Observer);
+    friends.SetUID("77");
+    friends.sendGetUserFriendsCount();
+    KorvoSocket* socket = friends.GetHttp()->GetSocket();
+    ASSERT_TRUE(test::pumpUntil(friends, [&] { return socket->GetState() == KorvoSocket::XSOCKET_STATE_WAIT_RESPONSE; }));
+    Clock.advance(18001);
+    friends.Update();
+    EXPECT_EQ(Calls{"RequestTimeout 73"}, Observer.calls);
+    // The service answers 300 ms later, to a connection that is gone.
+    EXPECT_TRUE(staysQuiet(friends, 800));
+    EXPECT_EQ(0, friends.GetFriendsCount());
+    EXPECT_EQ(1u, Standin.requests().size());
+}
+
 TEST_F(StandinFailures, EarlyCloseRefusalAndALostServiceEachEndInOneCallback)
 {
     ASSERT_TRUE(Standin.start({"--close-early", "61", "--refuse", "73:47"}));
@@ -271,4 +289,24 @@ TEST_F(StandinRequests, EveryRequestOfTheTableIsSentAndEndsInOneCallback)
         const std::string prefix = std::string(post ? "POST" : "GET") + " f|" + std::to_string(requests[i].id) + "|i|42|";
         EXPECT_EQ(prefix, log[i].substr(0, prefix.size())) << log[i];
     }
+}
+
+TEST_F(StandinRequests, AStoreFileReplacesTheServicesData)
+{
+    test::TempDir dir;
+    const std::string store = dir.write("store.json", "{\"attention\": \"Maintenance at noon\", \"friends\": {}}");
+    ASSERT_TRUE(Standin.start({"--store", store}));
+    KorvoUser user;
+    KorvoUserFriend friends;
+    user.RegisterObserver(&Observer);
+    friends.RegisterObserver(&Observer);
+    user.SetUID("77");
+    friends.SetUID("77");
+    user.sendGetAttention();
+    ASSERT_TRUE(pumpForCall(user));
+    EXPECT_STREQ("Maintenance at noon", user.getAttention());
+    friends.sendGetUserFriends(0, 0);
+    ASSERT_TRUE(pumpForCall(friends, 2));
+    EXPECT_EQ("RequestSuccess 61", Observer.calls[1]);
+    EXPECT_EQ(0, friends.GetFriendsCount());
 }
