@@ -14,7 +14,6 @@
 #include <gloox/rosteritem.h>
 #include <gloox/rostermanager.h>
 
-#include <cstring>
 
 namespace lumora {
 

@@ -7,7 +7,6 @@
 
 #include <gloox/message.h>
 
-#include <cstring>
 
 namespace lumora {
 

@@ -97,6 +97,7 @@ TEST_F(ProsodyDrops, LogoutSendsNothingAndForgetsTheClient)
     alice.chat.Logout();
     log.forgetClient();
     EXPECT_TRUE(log.sent.empty()) << log.sent.front();
+    EXPECT_EQ(alice.count("ChatDisconnect"), 0);
     EXPECT_EQ(alice.chat.GetClient(), nullptr);
     EXPECT_FALSE(alice.chat.IsConnected());
     // The screens leave their rooms after the chat is gone.
