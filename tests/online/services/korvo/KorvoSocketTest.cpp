@@ -229,3 +229,18 @@ TEST(KorvoSocketBroadcast, OpensTheFirewallPortThroughThePlatformLayer)
     ASSERT_EQ(1u, platform::pdlCalls().size());
     EXPECT_EQ((platform::PdlCall{"SetFirewallPortStatus:open", 4321, ""}), platform::pdlCalls()[0]);
 }
+
+TEST(KorvoHostCache, AFailedResolutionFailsItsRequestAndTheNextOneAsksAgain)
+{
+    // The broadcast address is never a service's: its resolution fails
+    // without asking any name server.
+    KorvoHttp http("255.255.255.255", "1.0", "/p", 80);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(http.sendByGet("http://255.255.255.255/p", "b=x"));
+        runToEnd(http);
+        EXPECT_TRUE(http.IsErrorOccurred()) << attempt;
+        EXPECT_FALSE(static_cast<CPhoneSocket*>(http.GetSocket())->IsResolving()) << attempt;
+    }
+    IPaddress address{};
+    EXPECT_FALSE(CPhoneSocket::FindCachedHost("255.255.255.255", &address));
+}
