@@ -112,6 +112,20 @@ TEST(KorvoEnvelope, TextsTooLongForTheirBuffersAreRefusedBeforeSending)
     EXPECT_EQ(lumora::KorvoSocket::XSOCKET_STATE_IDLE, component.GetHttp()->GetSocket()->GetState());
 }
 
+TEST(KorvoEnvelope, APostIsRefusedWhenTheVersionOverrunsTheRoomItsBodyKeeps)
+{
+    test::KorvoServiceFolder folder("GGI: 42\nKorvoURL: http://127.0.0.9/korvo/api.php\nKVPHPVerNo: " +
+                                    std::string(27, '9') + "\n");
+    PlainComponent component;
+    test::RecordingObserver observer;
+    component.RegisterObserver(&observer);
+    EXPECT_EQ(0, component.SendByPost("f|66|i|42|u|7|k|a|d|b|"));
+    EXPECT_EQ(Calls{"RequestFailure 66 -100"}, observer.calls);
+    // A GET carries the version in its request line and has no such room.
+    EXPECT_EQ(1, component.SendByGet("f|61|i|42|u|7|"));
+    component.Cancel();
+}
+
 TEST(KorvoEnvelope, WithoutAServiceAddressARequestEndsInANetworkError)
 {
     for (const char* config : {"GGI: 42\n", ""}) {
