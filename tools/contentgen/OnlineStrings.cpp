@@ -151,7 +151,8 @@ bool parseOnlineStrings(const std::string& source, OnlineStringTable& table, std
         }
         int id = 0;
         if (!parseId(fields[0], id)) {
-            error = where + "id \"" + fields[0] + "\" is not a number from 0 to " + std::to_string(kOnlineStringCount - 1);
+            error = where + "id \"" + fields[0] + "\" is not a number from 0 to "
+                + std::to_string(kOnlineStringCount - 1);
             return false;
         }
         if (seenOnLine[id] != 0) {

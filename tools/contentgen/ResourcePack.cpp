@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace contentgen {
 
@@ -40,7 +41,8 @@ bool writeResourcePack(const std::vector<PackRecord>& records, PackMode mode, st
     std::vector<HashedRecord> sorted;
     for (const PackRecord& record : records) {
         std::uint32_t hash = 0;
-        if (!lumora::ComputePackHash(record.name.c_str(), hash) || record.name.size() != std::strlen(record.name.c_str())) {
+        const bool plainName = record.name.size() == std::strlen(record.name.c_str());
+        if (!plainName || !lumora::ComputePackHash(record.name.c_str(), hash)) {
             error = "pack record name \"" + record.name + "\" cannot be looked up";
             return false;
         }

@@ -9,7 +9,11 @@
 
 namespace {
 
-lumora::CLumoraImage* imageNumber(int n) { return reinterpret_cast<lumora::CLumoraImage*>(static_cast<std::uintptr_t>(0x1000 + n)); }
+// Registered images are never looked into: any distinct address will do.
+lumora::CLumoraImage* imageNumber(int n)
+{
+    return reinterpret_cast<lumora::CLumoraImage*>(static_cast<std::uintptr_t>(0x1000 + n));
+}
 
 } // namespace
 
