@@ -65,13 +65,14 @@ TEST(KorvoEnvelope, ReadsWhichRequestAReplyAnswersAndHowItEnded)
 
 TEST(KorvoEnvelope, ReadsTheServiceAddressFromTheConfigurationFile)
 {
-    test::KorvoServiceFolder folder("GGI:  42\nKorvoURL: http://example.test/korvo/api.php\nKVPHPVerNo: 1.0\n");
+    // A loopback address: the component starts resolving its host at once.
+    test::KorvoServiceFolder folder("GGI:  42\nKorvoURL: http://127.0.0.9/korvo/api.php\nKVPHPVerNo: 1.0\n");
     PlainComponent component;
     EXPECT_EQ(42u, component.GetGGI());
-    EXPECT_STREQ("example.test", component.GetHost());
+    EXPECT_STREQ("127.0.0.9", component.GetHost());
     EXPECT_STREQ("/korvo/api.php", component.GetPath());
     EXPECT_STREQ("1.0", component.GetVersion());
-    EXPECT_STREQ("http://example.test/korvo/api.php", component.GetServiceURL());
+    EXPECT_STREQ("http://127.0.0.9/korvo/api.php", component.GetServiceURL());
 }
 
 TEST(KorvoEnvelope, GetAddsTheFinalBarAndPostSendsTheTextUnchanged)
