@@ -64,6 +64,8 @@ TEST_F(ProsodyRooms, MessagesReachEveryoneInTheRoomAndLeavingIsSeen)
     aliceRoom->SendChatMessage("hi");
     const std::string message = std::string("ChatRoomMessage ") + ROOM + "|Alice|hi";
     ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return alice.saw(message) && bob.saw(message); }));
+    // Room traffic goes to the rooms, never to one-to-one sessions.
+    EXPECT_EQ(alice.count("ChatSession") + bob.count("ChatSession") + bob.count("ChatMessage"), 0);
 
     bobRoom->Leave();
     EXPECT_FALSE(bobRoom->GetRoom()->joined());
