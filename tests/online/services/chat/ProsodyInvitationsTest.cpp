@@ -168,4 +168,30 @@ TEST_F(ProsodySessions, MessagesFromTwoThreadsOfOneUserShareOneRecord)
     EXPECT_EQ(bob.chat.GetSessionHandler()->GetSessionCount(), 1);
 }
 
+TEST_F(ProsodySessions, OnlyChatAndGroupchatMessagesOpenSessions)
+{
+    ChatUser bob, carol;
+    signIn(bob, "bob");
+    signIn(carol, "carol");
+    const struct {
+        gloox::Message::MessageType type;
+        const char* body;
+        bool reported;
+    } cases[] = {
+        {gloox::Message::Normal, "normal", false},
+        {gloox::Message::Headline, "headline", false},
+        // Not from a room bob is in: taken like a one-to-one message.
+        {gloox::Message::Groupchat, "groupchat", true},
+    };
+    for (const auto& c : cases) {
+        gloox::Message message(c.type, gloox::JID("bob@localhost/KorvoChat"), c.body);
+        carol.chat.GetClient()->send(message);
+    }
+    ASSERT_TRUE(pumpUntil({&bob, &carol}, [&] { return bob.count("ChatMessage") > 0; }));
+    test::pumpFor({&bob, &carol}, 300);
+    for (const auto& c : cases)
+        EXPECT_EQ(bob.saw(std::string("ChatMessage carol@localhost|") + c.body), c.reported) << c.body;
+    EXPECT_EQ(bob.count("ChatSession carol@localhost"), 1);
+}
+
 } // namespace
