@@ -1,8 +1,7 @@
 #include "client/graphics/CLumoraGL3DCamera.h"
 
+#include "client/graphics/LumoraGL.h"
 #include "client/math/GLTFixed.h"
-
-#include <GLES/gl.h>
 
 #include <cmath>
 #include <limits>
@@ -128,18 +127,10 @@ void CLumoraGL3DCamera::ApplyTransform()
     const std::int32_t top = GLTMul(tangent, m_near);
     const std::int32_t right = GLTMul(top, GLTDiv(m_width, m_height));
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustumx(-right, right, -top, top, m_near, m_far);
+    lumora::gl::LoadFrustum(-right, right, -top, top, m_near, m_far);
     ComputeMatrix();
     ComputeFrustrumBTLR(0, top, 0, 0);
-
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatex(-m_rotation.z, 0, 0, GLT_ONE);
-    glRotatex(-m_rotation.x, GLT_ONE, 0, 0);
-    glRotatex(-m_rotation.y, 0, GLT_ONE, 0);
-    glTranslatex(-m_position.x, -m_position.y, -m_position.z);
+    lumora::gl::LoadView(m_rotation, m_position);
 }
 
 void CLumoraGL3DCamera::ComputeFrustrumBTLR(std::int32_t, std::int32_t top, std::int32_t, std::int32_t)

@@ -26,8 +26,6 @@ struct GtxTexture
     static const int TYPE_UNSIGNED_BYTE = 0x1401;
     // R5G6B5 magenta marks transparent palette entries.
     static const int TRANSPARENT_R5G6B5 = 0xF81F;
-    // Sides above this are refused.
-    static const int MAX_SIDE = 2048;
 
     int format = 0;
     int type = 0;
@@ -46,8 +44,8 @@ struct GtxTexture
 
     // Reads header and data from the stream's position. False, leaving the
     // texture empty, for a short file, a format of none of the four kinds, a
-    // side of 0, above MAX_SIDE or not a power of two, or data whose length
-    // is not what the header's sizes need.
+    // side of 0, an odd pixel count in 4 bits, or data whose length is not
+    // what the header's sizes need. Sides GL refuses are GL's to refuse.
     bool Read(CLumoraStream& stream, bool flip);
     // The same over bytes in memory.
     bool Read(const std::uint8_t* bytes, int size, bool flip);
