@@ -17,14 +17,14 @@ class CLumoraGraphics
 public:
     // Transform flags: mirror left-right, mirror top-bottom, quarter turn
     // (the region's width runs down the screen).
-    static const int FLAG_MIRROR_X = 0x01;
-    static const int FLAG_MIRROR_Y = 0x02;
-    static const int FLAG_TURN = 0x04;
+    static constexpr int FLAG_MIRROR_X = 0x01;
+    static constexpr int FLAG_MIRROR_Y = 0x02;
+    static constexpr int FLAG_TURN = 0x04;
     // DrawImage anchors.
-    static const int ANCHOR_HCENTER = 0x01;
-    static const int ANCHOR_VCENTER = 0x02;
-    static const int ANCHOR_RIGHT = 0x08;
-    static const int ANCHOR_BOTTOM = 0x20;
+    static constexpr int ANCHOR_HCENTER = 0x01;
+    static constexpr int ANCHOR_VCENTER = 0x02;
+    static constexpr int ANCHOR_RIGHT = 0x08;
+    static constexpr int ANCHOR_BOTTOM = 0x20;
 
     CLumoraGraphics();
     virtual ~CLumoraGraphics() {}

@@ -18,16 +18,16 @@ namespace lumora {
 class CLumoraGraphicsGL : public CLumoraGraphics
 {
 public:
-    static const int MAX_REGIONS = 32;
-    static const int INDEX_COUNT = 6 * TexRegions::MAX_QUADS;
+    static constexpr int MAX_REGIONS = 32;
+    static constexpr int INDEX_COUNT = 6 * TexRegions::MAX_QUADS;
     // The depth step between batched draws: 1/256 in 16.16.
-    static const std::int32_t DEPTH_STEP = 0x100;
+    static constexpr std::int32_t DEPTH_STEP = 0x100;
     // The logical screen.
-    static const int SCREEN_WIDTH = 480;
-    static const int SCREEN_HEIGHT = 320;
+    static constexpr int SCREEN_WIDTH = 480;
+    static constexpr int SCREEN_HEIGHT = 320;
     // What every pass is begun with: the portrait window.
-    static const int WINDOW_WIDTH = 320;
-    static const int WINDOW_HEIGHT = 480;
+    static constexpr int WINDOW_WIDTH = 320;
+    static constexpr int WINDOW_HEIGHT = 480;
 
     CLumoraGraphicsGL();
     ~CLumoraGraphicsGL() override {}

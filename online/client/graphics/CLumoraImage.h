@@ -11,9 +11,9 @@ class CLumoraImage
 {
 public:
     // Flag bit: the colour key is in use.
-    static const int FLAG_COLOR_KEY = 0x02;
+    static constexpr int FLAG_COLOR_KEY = 0x02;
     // The size code of a pitch or height that is not a power of two.
-    static const int SIZE_CODE_NONE = 0xFF;
+    static constexpr int SIZE_CODE_NONE = 0xFF;
 
     CLumoraImage();
     virtual ~CLumoraImage() {}

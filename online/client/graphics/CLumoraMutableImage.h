@@ -10,7 +10,7 @@ namespace lumora {
 class CLumoraMutableImage : public CLumoraImage
 {
 public:
-    static const int FORMAT = 2;
+    static constexpr int FORMAT = 2;
 
     // Over the caller's pixels, which stay the caller's.
     CLumoraMutableImage(int width, int height, int pitch, int bitsPerPixel, void* pixels);

@@ -13,19 +13,19 @@ class CLumoraStream;
 
 struct GtxTexture
 {
-    static const int HEADER_SIZE = 12;
+    static constexpr int HEADER_SIZE = 12;
     // GL internal formats of the file.
-    static const int FORMAT_PALETTE4_R5_G6_B5 = 0x8B92;
-    static const int FORMAT_PALETTE8_R5_G6_B5 = 0x8B97;
-    static const int FORMAT_RGB = 0x1907;
-    static const int FORMAT_RGBA = 0x1908;
+    static constexpr int FORMAT_PALETTE4_R5_G6_B5 = 0x8B92;
+    static constexpr int FORMAT_PALETTE8_R5_G6_B5 = 0x8B97;
+    static constexpr int FORMAT_RGB = 0x1907;
+    static constexpr int FORMAT_RGBA = 0x1908;
     // The paletted formats GL is given after the palette is converted.
-    static const int FORMAT_PALETTE4_RGB5_A1 = 0x8B94;
-    static const int FORMAT_PALETTE8_RGB5_A1 = 0x8B99;
-    static const int TYPE_BYTE = 0x1400;
-    static const int TYPE_UNSIGNED_BYTE = 0x1401;
+    static constexpr int FORMAT_PALETTE4_RGB5_A1 = 0x8B94;
+    static constexpr int FORMAT_PALETTE8_RGB5_A1 = 0x8B99;
+    static constexpr int TYPE_BYTE = 0x1400;
+    static constexpr int TYPE_UNSIGNED_BYTE = 0x1401;
     // R5G6B5 magenta marks transparent palette entries.
-    static const int TRANSPARENT_R5G6B5 = 0xF81F;
+    static constexpr int TRANSPARENT_R5G6B5 = 0xF81F;
 
     int format = 0;
     int type = 0;

@@ -11,9 +11,9 @@ namespace lumora {
 
 struct PngTexture
 {
-    static const int MIN_SIDE = 64;
+    static constexpr int MIN_SIDE = 64;
     // Pictures wider or taller are refused from their header.
-    static const int MAX_PICTURE_SIDE = 1024;
+    static constexpr int MAX_PICTURE_SIDE = 1024;
 
     int side = 0;
     int pictureWidth = 0;

@@ -12,8 +12,8 @@ namespace lumora {
 
 struct TexRegions
 {
-    static const int MAX_QUADS = 512;
-    static const int MAX_VERTICES = 4 * MAX_QUADS;
+    static constexpr int MAX_QUADS = 512;
+    static constexpr int MAX_VERTICES = 4 * MAX_QUADS;
 
     GLTvec3D vertices[MAX_VERTICES];
     GLTvertexUV texCoords[MAX_VERTICES];
