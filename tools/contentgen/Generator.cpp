@@ -8,6 +8,7 @@
 #include "contentgen/PhysicsMap.h"
 #include "contentgen/PngFile.h"
 #include "contentgen/ResourcePack.h"
+#include "contentgen/UiArt.h"
 #include "contentgen/TgaFile.h"
 #include "contentgen/SoundSynth.h"
 #include "contentgen/SpriteRecipe.h"
@@ -536,10 +537,15 @@ bool buildProgramFiles(const std::string& contentDir, DataFiles& files, std::str
         stringRecords.push_back({stem + ".off", encodeOnlineOffsets(strings, language)});
         stringRecords.push_back({stem + ".bin", encodeOnlineTexts(strings, language)});
     }
-    // The font and artwork packs are written empty until their records exist.
+    std::string menuRecipe, fontRecipe;
+    std::vector<PackRecord> fontRecords, artRecords;
+    if (!readSource(fs::path(contentDir) / "online" / "menu.txt", menuRecipe, error)
+        || !readSource(fs::path(contentDir) / "online" / "fonts.txt", fontRecipe, error)
+        || !buildUiArt(menuRecipe, artRecords, error) || !buildUiFonts(fontRecipe, fontRecords, error))
+        return false;
     return writeResourcePack(stringRecords, PackMode::Zlib, files[kOnlineStringPack], error)
-        && writeResourcePack({}, PackMode::Zlib, files[kOnlineFontPack], error)
-        && writeResourcePack({}, PackMode::Zlib, files[kOnlineArtPack], error);
+        && writeResourcePack(fontRecords, PackMode::Zlib, files[kOnlineFontPack], error)
+        && writeResourcePack(artRecords, PackMode::Zlib, files[kOnlineArtPack], error);
 }
 
 bool generateProgramFiles(const std::string& contentDir, const std::string& programDir, int& written,

@@ -19,15 +19,15 @@ class CGLImage;
 class CLumoraASprite
 {
 public:
-    static const int VERSION = 0x03DF;
-    static const unsigned FLAG_MODULE_SIZES = 0x10;
-    static const unsigned FLAG_MODULE_POSITIONS = 0x20;
-    static const unsigned FLAG_FMODULES_6_BYTES = 0x400;
-    static const unsigned FLAG_NO_FRAME_RECTS = 0x1000;
-    static const unsigned FLAG_COLLISION_RECTS = 0x2000;
-    static const int FMODULE_SIZE = 6;
-    static const int ANIMATION_SLOTS = 12;
-    static const int NAME_BUFFER = 256;
+    static constexpr int VERSION = 0x03DF;
+    static constexpr unsigned FLAG_MODULE_SIZES = 0x10;
+    static constexpr unsigned FLAG_MODULE_POSITIONS = 0x20;
+    static constexpr unsigned FLAG_FMODULES_6_BYTES = 0x400;
+    static constexpr unsigned FLAG_NO_FRAME_RECTS = 0x1000;
+    static constexpr unsigned FLAG_COLLISION_RECTS = 0x2000;
+    static constexpr int FMODULE_SIZE = 6;
+    static constexpr int ANIMATION_SLOTS = 12;
+    static constexpr int NAME_BUFFER = 256;
 
     CLumoraASprite();
     CLumoraASprite(const char* name, const char* imageName, int unused, bool flip);

@@ -18,17 +18,17 @@ class CLumoraImage;
 class CLumoraFont
 {
 public:
-    static const int MAX_LINES = 1000;
-    static const int GLYPH_SPACE = 0;
-    static const int GLYPH_COMMA = 12;
-    static const int GLYPH_MINUS = 13;
-    static const int GLYPH_DOT = 14;
-    static const int GLYPH_ZERO = 16;
+    static constexpr int MAX_LINES = 1000;
+    static constexpr int GLYPH_SPACE = 0;
+    static constexpr int GLYPH_COMMA = 12;
+    static constexpr int GLYPH_MINUS = 13;
+    static constexpr int GLYPH_DOT = 14;
+    static constexpr int GLYPH_ZERO = 16;
     // Anchors, as for images.
-    static const int ANCHOR_HCENTER = 0x01;
-    static const int ANCHOR_VCENTER = 0x02;
-    static const int ANCHOR_RIGHT = 0x08;
-    static const int ANCHOR_BOTTOM = 0x20;
+    static constexpr int ANCHOR_HCENTER = 0x01;
+    static constexpr int ANCHOR_VCENTER = 0x02;
+    static constexpr int ANCHOR_RIGHT = 0x08;
+    static constexpr int ANCHOR_BOTTOM = 0x20;
 
     CLumoraFont();
     ~CLumoraFont();

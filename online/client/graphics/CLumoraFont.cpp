@@ -1,0 +1,462 @@
+#include "client/graphics/CLumoraFont.h"
+
+#include "client/app/CLumora.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraGraphics.h"
+#include "client/graphics/FontCharMap.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const int kTextBlendAnchor = 0x14;
+
+int LanguageIndex()
+{
+    return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
+}
+
+} // namespace
+
+struct CLumoraFont::LinkProbe
+{
+    int x, y, start, end;
+    int* out;
+    int top;
+};
+
+CLumoraFont::CLumoraFont()
+    : m_currentPalette(0), m_sprite(nullptr), m_lineSpacing(4), m_charSpacing(1), m_ownsSprite(false),
+      m_lineEnds{}, m_lineCount(0), m_subStart(-1), m_subEnd(-1), m_stringWidth(0), m_stringHeight(0),
+      m_fontColour(0xFFFFFFFFu), m_scrollOffset(0), m_skipSeparator(false)
+{
+}
+
+CLumoraFont::~CLumoraFont()
+{
+    if (m_ownsSprite)
+        delete m_sprite;
+}
+
+CLumoraASprite* CLumoraFont::Load(const char* name, const char* imageName)
+{
+    if (m_ownsSprite)
+        delete m_sprite;
+    m_ownsSprite = true;
+    m_sprite = new CLumoraASprite(name, imageName, 1, false);
+    return m_sprite;
+}
+
+void CLumoraFont::SetSprite(CLumoraASprite* sprite)
+{
+    if (m_ownsSprite && sprite != m_sprite)
+        delete m_sprite;
+    m_ownsSprite = false;
+    m_sprite = sprite;
+}
+
+lumora::CLumoraImage* CLumoraFont::GetImage() const
+{
+    return m_sprite ? m_sprite->GetImage() : nullptr;
+}
+
+int CLumoraFont::GetFontHeight() const
+{
+    return m_sprite ? m_sprite->GetModuleHeight(0) : 0;
+}
+
+int CLumoraFont::GetChar(const char* text, int& pos)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(text) + pos;
+    int code;
+    // A zero byte ends the text, so the reads stop at it.
+    if ((b[0] & 0xE0) == 0xE0 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
+        code = ((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
+        pos += 2;
+    } else if ((b[0] & 0xC0) == 0xC0 && (b[1] & 0xC0) == 0x80) {
+        code = ((b[0] & 0x3F) << 6) | (b[1] & 0x3F);
+        pos += 1;
+    } else if (b[0] & 0x80) {
+        return lumora::FontCharMap::GLYPH_MISSING;
+    } else {
+        code = b[0];
+    }
+    return lumora::FontCharMap::Code(code);
+}
+
+int CLumoraFont::Advance(int glyph) const
+{
+    return m_charSpacing + (m_sprite ? m_sprite->GetFrameModuleWidth(0, glyph) : 0);
+}
+
+void CLumoraFont::PaintGlyph(lumora::CLumoraGraphics* g, int glyph, int x, int y)
+{
+    if (m_sprite)
+        m_sprite->PaintFModule(g, 0, glyph, x, y, 0);
+}
+
+void CLumoraFont::UpdateStringSizeEN(const char* text)
+{
+    const int saved = m_currentPalette;
+    const int spaceWidth = m_charSpacing + (m_sprite ? m_sprite->GetModuleWidth(0) : 0);
+    int width = 0, cur = 0;
+    m_stringHeight = GetFontHeight();
+    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    const int end = m_subEnd < 0 ? length : (m_subEnd < length ? m_subEnd : length);
+    for (int pos = m_subStart < 0 ? 0 : m_subStart; pos < end; ++pos) {
+        const int c = GetChar(text, pos);
+        if (c == ' ') {
+            cur += spaceWidth;
+        } else if (c == '\n') {
+            width = cur > width ? cur : width;
+            m_stringHeight += m_lineSpacing + GetFontHeight();
+            cur = 0;
+        } else if (GlyphOf(c) >= 0) {
+            cur += Advance(GlyphOf(c));
+        }
+    }
+    m_stringWidth = cur > width ? cur : width;
+    m_currentPalette = saved;
+}
+
+int CLumoraFont::SeparatorGlyph(int language)
+{
+    if (language == 2)
+        return GLYPH_DOT;
+    if (language >= 3 && language <= 5)
+        return GLYPH_SPACE;
+    return GLYPH_COMMA;
+}
+
+void CLumoraFont::UpdateStringSize(int value)
+{
+    m_skipSeparator = false;
+    m_stringWidth = 0;
+    m_stringHeight = GetFontHeight();
+    long long n = value;
+    if (n < 0) {
+        m_stringWidth += Advance(GLYPH_MINUS);
+        n = -n;
+    }
+    int digits = 0;
+    do {
+        m_stringWidth += Advance(static_cast<int>(n % 10) + GLYPH_ZERO);
+        n /= 10;
+        ++digits;
+    } while (n > 0);
+    if (digits < 4)
+        return;
+    const int language = LanguageIndex();
+    if ((language == 3 || language == 5) && digits == 4)
+        m_skipSeparator = true;
+    else
+        m_stringWidth += (digits - 1) / 3 * Advance(SeparatorGlyph(language));
+}
+
+void CLumoraFont::BreakLines(const char* text, int width, LinkProbe* probe)
+{
+    const int spaceWidth = m_charSpacing + (m_sprite ? m_sprite->GetFrameModuleWidth(0, GLYPH_SPACE) : 0);
+    const int lineStep = m_lineSpacing + (m_sprite ? m_sprite->GetFrameModuleHeight(0, 0) : 0);
+    const int length = static_cast<int>(std::strlen(text));
+    int line = 0, cur = 0, brk = 0, pos = 0;
+    m_stringWidth = 0;
+    // Line ends stop at MAX_LINES: the last line takes the rest of the text.
+    auto nextLine = [&]() {
+        if (line + 1 >= MAX_LINES)
+            return false;
+        ++line;
+        brk = 0;
+        if (probe)
+            probe->top += lineStep;
+        return true;
+    };
+    while (pos < length) {
+        const int start = pos;
+        if (probe && start == probe->start) {
+            probe->out[0] = probe->x + cur;
+            probe->out[1] = probe->y + probe->top;
+        }
+        if (probe && start == probe->end) {
+            probe->out[2] = probe->x + cur;
+            probe->out[3] = probe->y + probe->top;
+        }
+        const int c = GetChar(text, pos);
+        int glyph = GlyphOf(c);
+        if (c == ' ') {
+            m_lineEnds[line] = start;
+            cur += spaceWidth;
+            brk = cur;
+            if (cur < width) {
+                ++pos;
+                continue;
+            }
+            glyph = GLYPH_SPACE; // kept: a space that reaches the width counts twice
+        } else if (c == '\n') {
+            m_lineEnds[line] = start;
+            cur = 0;
+            if (!nextLine())
+                break;
+            ++pos;
+            continue;
+        }
+        if (glyph < 0) {
+            ++pos;
+            continue;
+        }
+        const int before = cur;
+        cur += Advance(glyph);
+        m_stringWidth = cur;
+        // A glyph wider than the whole width stays alone on its line.
+        if (cur <= width || (brk == 0 && before == 0)) {
+            ++pos;
+            continue;
+        }
+        if (brk != 0) {
+            m_stringWidth = brk;
+            cur = cur - brk - m_charSpacing;
+            ++pos;
+        } else {
+            m_lineEnds[line] = start - 1;
+            cur = 0;
+            pos = start;
+        }
+        if (!nextLine())
+            break;
+    }
+    if (probe && probe->end == length) {
+        probe->out[2] = probe->x + cur;
+        probe->out[3] = probe->y + probe->top;
+    }
+    m_lineEnds[line] = length;
+    m_lineCount = line + 1;
+}
+
+int CLumoraFont::InitPage(const char* text, int width)
+{
+    BreakLines(text ? text : "", width, nullptr);
+    return m_lineCount;
+}
+
+void CLumoraFont::InitLinkPosition(const char* text, int x, int y, int width, int start, int end, int* out)
+{
+    if (!text || !out)
+        return;
+    LinkProbe probe{x, y, start, end, out, 0};
+    BreakLines(text, width, &probe);
+}
+
+void CLumoraFont::Anchor(int anchor, int& x, int& y) const
+{
+    if (anchor & ANCHOR_RIGHT && !(anchor & ANCHOR_HCENTER))
+        x -= m_stringWidth;
+    else if (anchor & ANCHOR_HCENTER)
+        x -= m_stringWidth >> 1;
+    if (anchor & ANCHOR_BOTTOM && !(anchor & ANCHOR_VCENTER))
+        y -= m_stringHeight;
+    else if (anchor & ANCHOR_VCENTER)
+        y -= m_stringHeight >> 1;
+}
+
+void CLumoraFont::DrawStringEN(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, bool dash)
+{
+    if (!text)
+        return;
+    const int saved = m_currentPalette;
+    if (anchor & (ANCHOR_HCENTER | ANCHOR_VCENTER | ANCHOR_RIGHT | ANCHOR_BOTTOM)) {
+        UpdateStringSizeEN(text);
+        Anchor(anchor, x, y);
+    }
+    const int length = static_cast<int>(std::strlen(text));
+    const int end = m_subEnd < 0 ? length : (m_subEnd < length ? m_subEnd : length);
+    const int left = x + (m_charSpacing >> 1);
+    int pen = left;
+    for (int pos = m_subStart < 0 ? 0 : m_subStart; pos < end; ++pos) {
+        const int c = GetChar(text, pos);
+        const int glyph = GlyphOf(c);
+        if (c == ' ') {
+            pen += Advance(GLYPH_SPACE);
+        } else if (c == '\n') {
+            y += m_lineSpacing + (m_sprite ? m_sprite->GetFrameModuleHeight(0, 0) : 0);
+            pen = left;
+        } else if (glyph >= 0) {
+            if (dash && glyph == GLYPH_MINUS && m_sprite)
+                m_sprite->PaintFModule(g, GLYPH_MINUS, 0, pen, y + 3, 0);
+            else
+                PaintGlyph(g, glyph, pen, y);
+            pen += Advance(glyph);
+        }
+    }
+    m_currentPalette = saved;
+}
+
+void CLumoraFont::DrawString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor)
+{
+    if (!g)
+        return;
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(m_fontColour);
+    DrawStringEN(g, text, x, y, anchor, false);
+    g->EnableTextureBlend(false);
+}
+
+namespace {
+
+// " .." at the end of a cut text becomes "...".
+void EndWithThreeDots(char* s)
+{
+    const std::size_t len = std::strlen(s);
+    if (len > 3 && s[len - 3] == ' ' && s[len - 2] == '.' && s[len - 1] == '.')
+        s[len - 3] = '.';
+}
+
+} // namespace
+
+const char* CLumoraFont::CutEnd(char* s, int width)
+{
+    UpdateStringSizeEN(s);
+    if (m_stringWidth <= width)
+        return s;
+    std::size_t len = std::strlen(s);
+    if (len >= 2)
+        s[len - 2] = s[len - 1] = '.';
+    UpdateStringSizeEN(s);
+    while (m_stringWidth > width) {
+        len = std::strlen(s);
+        if (len > 3) {
+            s[len - 3] = s[len - 2] = '.';
+            s[len - 1] = '\0';
+        } else if (len == 3) {
+            if (s[1] == '.' && s[2] == '.')
+                s[2] = '\0';
+            else
+                s[1] = s[2] = '.';
+        } else if (len == 2) {
+            if (s[0] == '.' && s[1] == '.')
+                s[1] = '\0';
+            else
+                s[0] = s[1] = '.';
+        } else if (len == 1 && s[0] != '.') {
+            s[0] = '.';
+        } else {
+            break;
+        }
+        UpdateStringSizeEN(s);
+    }
+    EndWithThreeDots(s);
+    return s;
+}
+
+const char* CLumoraFont::CutFront(char* s, int width)
+{
+    UpdateStringSizeEN(s);
+    if (m_stringWidth <= width)
+        return s;
+    char* p = s;
+    if (std::strlen(p) >= 3) {
+        p[1] = p[2] = '.';
+        ++p;
+    }
+    UpdateStringSizeEN(p);
+    while (m_stringWidth > width) {
+        const std::size_t len = std::strlen(p);
+        if (len > 3) {
+            ++p;
+            p[1] = '.';
+        } else if (len == 3 || len == 2) {
+            if (p[0] == '.' && p[1] == '.')
+                ++p;
+            else
+                p[0] = p[1] = '.';
+        } else if (len == 1 && p[0] != '.') {
+            p[0] = '.';
+        } else {
+            break;
+        }
+        UpdateStringSizeEN(p);
+    }
+    EndWithThreeDots(p);
+    return p;
+}
+
+void CLumoraFont::DrawString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width)
+{
+    if (!text)
+        return;
+    std::string copy(text);
+    DrawString(g, CutEnd(&copy[0], width), x, y, anchor);
+}
+
+void CLumoraFont::DrawStringEx(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width)
+{
+    if (!text)
+        return;
+    std::string copy(text);
+    DrawString(g, CutFront(&copy[0], width), x, y, anchor);
+}
+
+void CLumoraFont::DrawPage(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int lines)
+{
+    if (!text || !g)
+        return;
+    const int n = (lines > 0 && lines < m_lineCount) ? lines - 1 : m_lineCount;
+    const int lh = m_lineSpacing + GetFontHeight();
+    if (anchor & ANCHOR_BOTTOM)
+        y += lh * (1 - n);
+    else if (anchor & ANCHOR_VCENTER)
+        y -= (lh * (n - 1)) >> 1;
+    const int length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < n; ++i) {
+        const int yi = y + i * lh;
+        const int end = m_lineEnds[i] < length ? m_lineEnds[i] : length;
+        const char last = text[end];
+        m_subStart = i == 0 ? 0 : m_lineEnds[i - 1] + 1;
+        m_subEnd = (last == ' ' || last == '\n' || last == '\0') ? end : end + 1;
+        if (g->GetClipY() <= yi + lh && g->GetClipY() + g->GetClipHeight() >= yi - lh)
+            DrawString(g, text, x, yi, anchor);
+    }
+    m_subStart = m_subEnd = -1;
+    if (n < m_lineCount)
+        DrawString(g, "...", x, y + n * lh, anchor);
+}
+
+void CLumoraFont::DrawScrollString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int width)
+{
+    if (!g)
+        return;
+    g->SaveClip();
+    g->SetClip(x, y, width, GetFontHeight());
+    m_scrollOffset += 1;
+    DrawString(g, text, x + width / 2 - m_scrollOffset, y, kTextBlendAnchor);
+    if (m_scrollOffset > width / 2 + m_stringWidth || m_scrollOffset < 0)
+        m_scrollOffset = 0;
+    g->LoadClip();
+}
+
+void CLumoraFont::DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y, int anchor)
+{
+    long long n = value < 0 ? -static_cast<long long>(value) : value;
+    UpdateStringSize(static_cast<int>(n > 0x7FFFFFFF ? 0x7FFFFFFF : n));
+    Anchor(anchor, x, y);
+    const int separator = SeparatorGlyph(LanguageIndex());
+    int pen = x + m_stringWidth;
+    for (int i = 0;; ++i) {
+        if (i % 4 == 3) {
+            if (separator == GLYPH_SPACE && m_skipSeparator)
+                continue;
+            pen -= Advance(separator);
+            PaintGlyph(g, separator, pen, y);
+            continue;
+        }
+        const int digit = static_cast<int>(n % 10) + GLYPH_ZERO;
+        pen -= Advance(digit);
+        PaintGlyph(g, digit, pen, y);
+        n /= 10;
+        if (n == 0)
+            break;
+    }
+    if (value < 0) {
+        pen -= Advance(GLYPH_MINUS);
+        PaintGlyph(g, GLYPH_MINUS, pen, y);
+    }
+}

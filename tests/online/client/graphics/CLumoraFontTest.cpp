@@ -1,0 +1,295 @@
+#include "client/app/CLumora.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
+
+#include "online/client/graphics/RecordingGraphics.h"
+#include "online/client/graphics/UiSpriteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kGlyphWidth = 5;
+const int kGlyphHeight = 10;
+const int kDotWidth = 2;
+
+// Glyphs 5 x 10 ('.' 2 wide), character spacing 1, line spacing 4.
+class FontFixture : public testing::Test
+{
+protected:
+    FontFixture()
+    {
+        contentgen::UiSprite source = test::evenFontSprite(kGlyphWidth, kGlyphHeight);
+        source.Modules[CLumoraFont::GLYPH_DOT].Width = kDotWidth;
+        const std::vector<std::uint8_t> bytes = test::uiSpriteFile(source);
+        sprite = std::make_unique<CLumoraASprite>(reinterpret_cast<const char*>(bytes.data()), 0,
+                                                  static_cast<int>(bytes.size()));
+        font.SetSprite(sprite.get());
+    }
+
+    // The lines of the last InitPage, cut as DrawPage cuts them.
+    std::vector<std::string> lines(const std::string& text) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < font.GetLineCount(); ++i) {
+            const int start = i == 0 ? 0 : font.GetLineEnd(i - 1) + 1;
+            const int end = font.GetLineEnd(i);
+            const char last = end < static_cast<int>(text.size()) ? text[end] : '\0';
+            const int stop = (last == ' ' || last == '\n' || last == '\0') ? end : end + 1;
+            out.push_back(text.substr(start, std::max(0, stop - start)));
+        }
+        return out;
+    }
+
+    // What the recorded glyphs spell, left to right on each row, and where
+    // each one lies.
+    static std::string spelled(const test::RecordingGraphics& g)
+    {
+        std::vector<test::DrawnRegion> regions = g.regions;
+        std::stable_sort(regions.begin(), regions.end(), [](const test::DrawnRegion& a, const test::DrawnRegion& b) {
+            return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx;
+        });
+        std::string text;
+        for (const test::DrawnRegion& r : regions)
+            text += static_cast<char>(r.sx / kGlyphWidth + 32);
+        return text;
+    }
+
+    std::unique_ptr<CLumoraASprite> sprite;
+    CLumoraFont font;
+};
+
+} // namespace
+
+TEST(LumoraFontChars, Utf8SequencesMapToTheFontsGlyphCodes)
+{
+    struct Case
+    {
+        const char* bytes;
+        int code, lastByte;
+    };
+    const Case cases[] = {
+        {"A", 'A', 0},
+        {"\xC3\x84", 165, 1},          // U+00C4
+        {"\xC3\xBD", 57, 1},           // U+00FD, drawn as glyph 25
+        {"\xC2\xA4", 213, 1},          // U+00A4 shares the euro's glyph
+        {"\xE2\x82\xAC", 213, 2},      // the euro sign
+        {"\xE2\x84\xA2", 216, 2},      // trade mark
+        {"\xE2\x80\xA2", 217, 2},      // bullet
+        {"\xE3\x81\x82", 160, 2},      // a character no font has
+        {"\xF0\x9F\x98\x80", 160, 2},  // read by its first three bytes
+        {"\xA9", 160, 0},              // a lone continuation byte
+        {"\xC3", 160, 0},              // a lead byte at the end of the text
+        {"\xE2\x82", 160, 1},          // a sequence cut short reads as two bytes
+    };
+    for (const Case& c : cases) {
+        int pos = 0;
+        EXPECT_EQ(CLumoraFont::GetChar(c.bytes, pos), c.code) << c.bytes;
+        EXPECT_EQ(pos, c.lastByte) << c.bytes;
+    }
+    EXPECT_EQ(CLumoraFont::GlyphOf(57), 25);
+    EXPECT_EQ(CLumoraFont::GlyphOf(165), 165);
+}
+
+TEST_F(FontFixture, LinesBreakAtSpacesAndInsideWordsTooLong)
+{
+    struct Case
+    {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aaa bbb", 30, {"aaa", "bbb"}},
+        {"aaa bbb", 40, {"aaa", "bbb"}},
+        // The space reaches 24 >= 20 and counts twice; the next line starts at 5.
+        {"aaa bbb", 20, {"aaa", "bb", "b"}},
+        {"abcdefgh", 20, {"abc", "def", "gh"}},
+        {"a\nb", 100, {"a", "b"}},
+        {"", 100, {""}},
+        // A glyph wider than the whole width stays alone on its line.
+        {"abc", 0, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font.InitPage(c.text.c_str(), c.width), static_cast<int>(c.lines.size())) << c.text;
+        EXPECT_EQ(lines(c.text), c.lines) << c.text << " at " << c.width;
+    }
+    font.InitPage("a\nb", 100);
+    EXPECT_EQ(font.GetLineEnd(0), 1);
+}
+
+TEST_F(FontFixture, LineBreakingStopsAtAThousandLines)
+{
+    const std::string text(1500, '\n');
+    EXPECT_EQ(font.InitPage(text.c_str(), 100), CLumoraFont::MAX_LINES);
+    EXPECT_EQ(font.GetLineEnd(CLumoraFont::MAX_LINES - 1), 1500);
+    const std::string words(3000, 'x');
+    EXPECT_EQ(font.InitPage(words.c_str(), 6), CLumoraFont::MAX_LINES);
+}
+
+TEST_F(FontFixture, PagesCutToTheirLinesEndInThreeDots)
+{
+    const char* text = "a\nb\nc\nd\ne";
+    ASSERT_EQ(font.InitPage(text, 100), 5);
+    struct Case
+    {
+        int lines;
+        std::string drawn;
+    };
+    for (const Case& c : {Case{3, "ab..."}, Case{0, "abcde"}, Case{5, "abcde"}, Case{9, "abcde"}}) {
+        test::RecordingGraphics g;
+        font.DrawPage(&g, text, 10, 20, 0, c.lines);
+        EXPECT_EQ(spelled(g), c.drawn) << c.lines;
+    }
+    test::RecordingGraphics g;
+    font.DrawPage(&g, text, 10, 20, 0, 3);
+    ASSERT_EQ(g.regions.size(), 5u);
+    // Lines 14 apart; "..." in the third line's place.
+    EXPECT_EQ(g.regions[1].dy, 34);
+    EXPECT_EQ(g.regions[2].dy, 48);
+    // With anchor 0x20 the last line drawn ends at y.
+    test::RecordingGraphics bottom;
+    font.DrawPage(&bottom, text, 10, 100, 0x20, 0);
+    EXPECT_EQ(bottom.regions.back().dy, 100 - kGlyphHeight);
+}
+
+TEST_F(FontFixture, LinesOutsideTheClipAreNotDrawn)
+{
+    const char* text = "a\nb\nc\nd\ne";
+    font.InitPage(text, 100);
+    test::RecordingGraphics g;
+    g.SetClip(0, 40, 480, 10);
+    font.DrawPage(&g, text, 10, 0, 0, 0);
+    // Lines at 0, 14, ..., 56: only the line at 42 reaches into the clip.
+    EXPECT_EQ(spelled(g), "d");
+}
+
+TEST_F(FontFixture, NumbersAreGroupedAsEachLanguageWritesThem)
+{
+    struct Case
+    {
+        int language, value;
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {0, 1234567, "1,234,567"}, {1, 1234, "1,234"},   {2, 1234567, "1.234.567"}, {3, 1234567, "1 234 567"},
+        {4, 1234, "1 234"},        {3, 1234, "1234"},    {5, 1234, "1234"},         {5, 12345, "12 345"},
+        {0, 999, "999"},           {0, 0, "0"},          {0, -1234, "-1,234"},
+    };
+    for (const Case& c : cases) {
+        CLumora client(nullptr, nullptr, nullptr, c.language, nullptr, false);
+        test::RecordingGraphics g;
+        font.DrawNumber(&g, c.value, 100, 0, 0);
+        EXPECT_EQ(spelled(g), c.drawn) << c.language << " " << c.value;
+        EXPECT_EQ(g.regions.front().dx + kGlyphWidth + 1, 100 + font.GetStringSize()) << c.drawn;
+    }
+}
+
+TEST_F(FontFixture, TheMinusSignLiesOutsideTheAlignedWidth)
+{
+    test::RecordingGraphics g;
+    font.DrawNumber(&g, -5, 100, 50, CLumoraFont::ANCHOR_RIGHT);
+    ASSERT_EQ(g.regions.size(), 2u);
+    EXPECT_EQ(g.regions[0].dx, 100 - 6);
+    EXPECT_EQ(g.regions[0].sx, ('5' - 32) * kGlyphWidth);
+    EXPECT_EQ(g.regions[1].dx, 100 - 12);
+    EXPECT_EQ(g.regions[1].sx, CLumoraFont::GLYPH_MINUS * kGlyphWidth);
+}
+
+TEST_F(FontFixture, StringsAreMeasuredAndAnchored)
+{
+    font.UpdateStringSizeEN("ab\ncde");
+    EXPECT_EQ(font.GetStringSize(), 18);
+    EXPECT_EQ(font.GetStringHeight(), 24);
+    struct Case
+    {
+        int anchor, dx, dy;
+    };
+    // "ab" is 12 wide and 10 tall.
+    const Case cases[] = {{0, 100, 50},    {0x01, 94, 50},  {0x08, 88, 50}, {0x09, 94, 50},
+                          {0x02, 100, 45}, {0x20, 100, 40}, {0x22, 100, 45}, {0x14, 100, 50}};
+    font.SetFontColor(0x80FF0000u);
+    for (const Case& c : cases) {
+        test::RecordingGraphics g;
+        font.DrawString(&g, "ab", 100, 50, c.anchor);
+        ASSERT_EQ(g.regions.size(), 2u);
+        EXPECT_EQ(g.regions[0].dx, c.dx) << c.anchor;
+        EXPECT_EQ(g.regions[0].dy, c.dy) << c.anchor;
+        EXPECT_EQ(g.GetColor(), 0x80FF0000u);
+        EXPECT_FALSE(g.IsTextureBlendEnabled());
+    }
+    // Characters below the space take no room; unknown ones show glyph 160.
+    test::RecordingGraphics g;
+    font.DrawString(&g, "a\t\xE3\x81\x82", 0, 0, 0);
+    ASSERT_EQ(g.regions.size(), 2u);
+    EXPECT_EQ(g.regions[1].sx, 160 * kGlyphWidth);
+    EXPECT_EQ(g.regions[1].dx, 6);
+}
+
+TEST_F(FontFixture, TextsCutToAWidthKeepOneEnd)
+{
+    struct Case
+    {
+        std::string text;
+        int width;
+        std::string end, front;
+    };
+    // Letters advance 6, dots 3.
+    const Case cases[] = {
+        {"abcdef", 36, "abcdef", "abcdef"},
+        {"abcdef", 35, "abcd..", "..def"},
+        {"ab cdefgh", 25, "ab...", "..fgh"},
+        {"abcdef", 14, "a..", "..f"},
+        {"abc", 0, ".", "."},
+        {"ab", 5, ".", "."},
+        {"", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string end = c.text, front = c.text;
+        EXPECT_EQ(std::string(font.CutEnd(&end[0], c.width)), c.end) << c.text << " at " << c.width;
+        EXPECT_EQ(std::string(font.CutFront(&front[0], c.width)), c.front) << c.text << " at " << c.width;
+    }
+    test::RecordingGraphics g;
+    font.DrawString(&g, "abcdef", 0, 0, 0, 35);
+    EXPECT_EQ(spelled(g), "abcd..");
+    font.DrawString(&g, nullptr, 0, 0, 0, 35);
+    font.DrawStringEx(&g, nullptr, 0, 0, 0, 35);
+    EXPECT_EQ(g.regions.size(), 6u);
+}
+
+TEST_F(FontFixture, TheMarqueeEntersFromTheMiddleAgainOnceThrough)
+{
+    font.UpdateStringSize("abc", false);
+    test::RecordingGraphics g;
+    std::vector<int> starts;
+    for (int frame = 0; frame < 40; ++frame) {
+        g.regions.clear();
+        font.DrawScrollString(&g, "abc", 100, 50, 40);
+        starts.push_back(g.regions.empty() ? -1 : g.regions[0].dx);
+    }
+    EXPECT_EQ(starts[0], 119);
+    EXPECT_EQ(starts[1], 118);
+    // Offset 39 passes 20 + 18 and starts over.
+    EXPECT_EQ(starts[39], 119);
+    EXPECT_EQ(g.GetClipLeft(), 0);
+    EXPECT_EQ(g.GetClipRight(), 480);
+}
+
+TEST_F(FontFixture, LinkPositionsFollowTheLineBreaks)
+{
+    int out[4] = {-1, -1, -1, -1};
+    font.InitLinkPosition("ab\ncd", 10, 20, 100, 3, 5, out);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out[1], 34);
+    EXPECT_EQ(out[2], 22);
+    EXPECT_EQ(out[3], 34);
+    font.InitLinkPosition("abcd", 10, 20, 100, 1, 3, out);
+    EXPECT_EQ(out[0], 16);
+    EXPECT_EQ(out[2], 28);
+    font.InitLinkPosition(nullptr, 0, 0, 100, 0, 1, out);
+}

@@ -1,0 +1,438 @@
+#include "UiArt.h"
+
+#include "FontSprite.h"
+#include "GlyphRaster.h"
+#include "SheetPacker.h"
+#include "SpriteArt.h"
+#include "UiSprite.h"
+
+#include "client/graphics/FontCharMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace contentgen {
+
+namespace {
+
+constexpr int kGutter = 1;
+constexpr int kMaxSheetSide = 2048;
+constexpr int kFontCount = 14;
+constexpr int kFlagCount = 83;
+constexpr int kFlagWidth = 78, kFlagHeight = 53;
+
+// One picture of a frame at its place; pictures taller than a module may be
+// are cut into strips.
+struct FramePicture
+{
+    int Frame = 0;
+    int X = 0, Y = 0;
+    RgbaImage Image;
+};
+
+Colour rgb(unsigned value, float alpha = 1)
+{
+    return {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, alpha};
+}
+
+Colour shade(const Colour& c, float f)
+{
+    return {std::min(1.0f, c.R * f), std::min(1.0f, c.G * f), std::min(1.0f, c.B * f), c.A};
+}
+
+Shape solid(ShapeKind kind, std::vector<float> values, const Colour& fill)
+{
+    Shape s;
+    s.Kind = kind;
+    s.Values = std::move(values);
+    s.Fill = {PaintKind::Solid, fill, fill};
+    return s;
+}
+
+RgbaImage canvas(int w, int h)
+{
+    RgbaImage image;
+    image.Width = static_cast<std::uint32_t>(w);
+    image.Height = static_cast<std::uint32_t>(h);
+    image.Pixels.assign(std::size_t(w) * h * 4, 0);
+    return image;
+}
+
+void draw(RgbaImage& image, const std::vector<Shape>& shapes)
+{
+    std::vector<PlacedShape> placed;
+    for (const Shape& s : shapes)
+        placed.push_back({s, Placement{}});
+    drawShapes(image, {0, 0, int(image.Width), int(image.Height)}, 1, placed);
+}
+
+// The looks of content/online/menu.txt.
+bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, std::string& error)
+{
+    const float w = float(image.Width), h = float(image.Height);
+    const Colour white = rgb(0xFFFFFF), dark = shade(colour, 0.45f);
+    std::vector<Shape> shapes;
+    if (look == "backdrop") {
+        Shape back = solid(ShapeKind::Box, {0, 0, w, h}, colour);
+        back.Fill = {PaintKind::Vertical, shade(colour, 1.4f), dark};
+        shapes.push_back(back);
+        shapes.push_back(solid(ShapeKind::Box, {0, 0, w, 40}, shade(colour, 0.7f)));
+        shapes.push_back(solid(ShapeKind::Box, {0, 40, w, 2}, white));
+    } else if (look == "panel" || look == "back" || look == "go") {
+        Shape box = solid(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
+        box.Round = std::min(w, h) / 4;
+        box.Fill = {PaintKind::Vertical, shade(colour, 1.5f), colour};
+        box.Outline = white;
+        box.OutlineWidth = 2;
+        shapes.push_back(box);
+        const float cx = w / 2, cy = h / 2, a = std::min(w, h) / 4;
+        if (look == "back")
+            shapes.push_back(solid(ShapeKind::Polygon, {cx - a, cy, cx + a, cy - a, cx + a, cy + a}, white));
+        if (look == "go")
+            shapes.push_back(solid(ShapeKind::Polygon, {cx + a, cy, cx - a, cy - a, cx - a, cy + a}, white));
+    } else if (look == "dot") {
+        shapes.push_back(solid(ShapeKind::Circle, {w / 2, h / 2, std::min(w, h) / 2 - 1}, colour));
+    } else if (look == "ring") {
+        const float r = std::min(w, h) / 2 - 1;
+        shapes.push_back(solid(ShapeKind::Wedge, {w / 2, h / 2, r - 6, r, 0, 360}, colour));
+    } else if (look == "avatar" || look == "noavatar") {
+        Shape box = solid(ShapeKind::Box, {0, 0, w, h}, colour);
+        box.Round = 6;
+        shapes.push_back(box);
+        const Colour figure = look == "avatar" ? white : shade(colour, 0.6f);
+        shapes.push_back(solid(ShapeKind::Circle, {w / 2, h * 0.38f, h * 0.18f}, figure));
+        shapes.push_back(solid(ShapeKind::Ellipse, {w / 2, h * 0.95f, w * 0.32f, h * 0.35f}, figure));
+        if (look == "noavatar") {
+            Shape cross = solid(ShapeKind::Line, {w * 0.2f, h * 0.2f, w * 0.8f, h * 0.8f}, white);
+            cross.Weight = 3;
+            shapes.push_back(cross);
+        }
+    } else if (look.rfind("spin", 0) == 0 && look.size() == 5 && look[4] >= '0' && look[4] <= '7') {
+        const int lit = look[4] - '0';
+        const float r = std::min(w, h) / 2 - 2;
+        for (int k = 0; k < 8; ++k)
+            shapes.push_back(solid(ShapeKind::Wedge, {w / 2, h / 2, r * 0.55f, r, k * 45.0f + 4, k * 45.0f + 41},
+                                   k == lit ? white : shade(colour, 0.8f + 0.05f * ((k - lit + 8) % 8))));
+    } else {
+        error = "unknown look " + look;
+        return false;
+    }
+    draw(image, shapes);
+    return true;
+}
+
+// Cuts pictures taller than a module may be into strips.
+std::vector<FramePicture> strips(FramePicture picture)
+{
+    std::vector<FramePicture> out;
+    const int w = int(picture.Image.Width), h = int(picture.Image.Height);
+    for (int top = 0; top < h; top += kUiMaxModuleHeight) {
+        const int rows = std::min(kUiMaxModuleHeight, h - top);
+        FramePicture strip{picture.Frame, picture.X, picture.Y + top, canvas(w, rows)};
+        std::copy(picture.Image.Pixels.begin() + std::ptrdiff_t(top) * w * 4,
+                  picture.Image.Pixels.begin() + std::ptrdiff_t(top + rows) * w * 4, strip.Image.Pixels.begin());
+        out.push_back(std::move(strip));
+    }
+    return out;
+}
+
+void copyInto(RgbaImage& sheet, const PixelRect& place, const RgbaImage& picture)
+{
+    for (int row = 0; row < place.Height; ++row)
+        std::copy(picture.Pixels.begin() + std::ptrdiff_t(row) * place.Width * 4,
+                  picture.Pixels.begin() + std::ptrdiff_t(row + 1) * place.Width * 4,
+                  sheet.Pixels.begin() + (std::ptrdiff_t(place.Y + row) * sheet.Width + place.X) * 4);
+}
+
+// One sprite of frameCount frames, a module per picture, and its sheet.
+bool assemble(const std::vector<FramePicture>& pictures, int frameCount, const std::string& name,
+              std::vector<PackRecord>& records, std::string& error)
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (const FramePicture& p : pictures)
+        sizes.emplace_back(int(p.Image.Width), int(p.Image.Height));
+    SheetLayout layout;
+    if (!packSheet(sizes, kGutter, kMaxSheetSide, layout)) {
+        error = name + ": the pictures do not fit a 2048 x 2048 sheet";
+        return false;
+    }
+    RgbaImage sheet = canvas(layout.Width, layout.Height);
+    UiSprite sprite;
+    sprite.Frames.resize(std::size_t(frameCount));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const PixelRect& place = layout.Places[i];
+        copyInto(sheet, place, pictures[i].Image);
+        UiFrame& frame = sprite.Frames[std::size_t(pictures[i].Frame)];
+        frame.Modules.push_back({int(sprite.Modules.size()), pictures[i].X, pictures[i].Y, 0});
+        sprite.Modules.push_back({place.X, place.Y, place.Width, place.Height});
+    }
+    for (UiFrame& frame : sprite.Frames) {
+        if (frame.Modules.empty())
+            continue;
+        int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+        for (const UiFrameModule& fm : frame.Modules) {
+            const UiModule& m = sprite.Modules[std::size_t(fm.Module)];
+            left = std::min(left, fm.OffsetX);
+            top = std::min(top, fm.OffsetY);
+            right = std::max(right, fm.OffsetX + m.Width);
+            bottom = std::max(bottom, fm.OffsetY + m.Height);
+        }
+        frame.X = left;
+        frame.Y = top;
+        frame.Width = right - left;
+        frame.Height = bottom - top;
+    }
+    std::vector<std::uint8_t> spriteFile = encodeUiSprite(sprite, error);
+    std::vector<std::uint8_t> texture = encodeGtxRgba(sheet, error);
+    if (spriteFile.empty() || texture.empty()) {
+        error = name + ": " + error;
+        return false;
+    }
+    records.push_back({name + ".bsprite", std::move(spriteFile)});
+    records.push_back({name + ".gtx", std::move(texture)});
+    return true;
+}
+
+bool buildMenu(const std::string& recipe, std::vector<PackRecord>& records, std::string& error)
+{
+    std::istringstream lines(recipe);
+    std::string line;
+    std::vector<FramePicture> pictures;
+    std::map<int, bool> present;
+    int lineNumber = 0, frameCount = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        int frame = -1, x = 0, y = 0, w = 0, h = 0;
+        std::string look, colour;
+        const std::string where = "online/menu.txt:" + std::to_string(lineNumber) + ": ";
+        if (!(fields >> frame >> x >> y >> w >> h >> look >> colour) || colour.size() != 7 || colour[0] != '#') {
+            error = where + "expected: frame x y width height look #rrggbb";
+            return false;
+        }
+        if (frame < 0 || frame > 1000 || w <= 0 || h <= 0 || w > 1024 || h > 1024 || present[frame]) {
+            error = where + "a frame number, a size out of range, or a frame given twice";
+            return false;
+        }
+        present[frame] = true;
+        FramePicture picture{frame, x, y, canvas(w, h)};
+        if (!drawLook(look, rgb(unsigned(std::stoul(colour.substr(1), nullptr, 16))), picture.Image, error)) {
+            error = where + error;
+            return false;
+        }
+        for (FramePicture& strip : strips(std::move(picture)))
+            pictures.push_back(std::move(strip));
+        frameCount = std::max(frameCount, frame + 1);
+    }
+    for (int frame : paintedMenuFrames())
+        if (!present[frame]) {
+            error = "online/menu.txt: the screens paint menu frame " + std::to_string(frame)
+                + ", which it does not draw";
+            return false;
+        }
+    return assemble(pictures, frameCount, "menu", records, error);
+}
+
+bool buildFlags(std::vector<PackRecord>& records, std::string& error)
+{
+    static const unsigned kColours[] = {0xD02020, 0xFFFFFF, 0x2040B0, 0x108030, 0xF0C020,
+                                        0x101010, 0x40A0E0, 0xE07010, 0x801040};
+    std::vector<FramePicture> pictures;
+    for (int n = 1; n <= kFlagCount; ++n) {
+        FramePicture flag{n, 0, 0, canvas(kFlagWidth, kFlagHeight)};
+        const bool across = n % 2 == 0;
+        std::vector<Shape> shapes;
+        for (int band = 0; band < 3; ++band) {
+            const Colour c = rgb(kColours[(n * 3 + band * (n % 4 + 1)) % 9]);
+            const float w = float(kFlagWidth), h = float(kFlagHeight);
+            shapes.push_back(across ? solid(ShapeKind::Box, {0, band * h / 3, w, h / 3 + 1}, c)
+                                    : solid(ShapeKind::Box, {band * w / 3, 0, w / 3 + 1, h}, c));
+        }
+        Shape code = solid(ShapeKind::Text, {kFlagWidth / 2.0f, kFlagHeight / 2.0f, 16}, rgb(0x000000));
+        code.Text = std::to_string(n);
+        code.Weight = 3;
+        code.Outline = rgb(0xFFFFFF);
+        code.OutlineWidth = 1.5f;
+        shapes.push_back(code);
+        draw(flag.Image, shapes);
+        pictures.push_back(std::move(flag));
+    }
+    return assemble(pictures, kFlagCount + 1, "flag", records, error);
+}
+
+struct FontLine
+{
+    int Number = 0;
+    std::string Face;
+    int Pixels = 0;
+    bool Outline = false;
+};
+
+bool parseFonts(const std::string& recipe, std::vector<FontLine>& fonts, std::string& error)
+{
+    std::istringstream lines(recipe);
+    std::string line;
+    int lineNumber = 0;
+    fonts.assign(kFontCount, FontLine{});
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        FontLine font;
+        std::string style;
+        fields >> font.Number >> font.Face >> font.Pixels >> style;
+        font.Outline = style == "outline";
+        if (font.Number < 1 || font.Number > kFontCount || font.Pixels < 6 || font.Pixels > 64
+            || fonts[std::size_t(font.Number - 1)].Number != 0 || !(style.empty() || font.Outline)) {
+            error = "online/fonts.txt:" + std::to_string(lineNumber)
+                + ": expected: number (1..14, once) face pixels (6..64) [outline]";
+            return false;
+        }
+        fonts[std::size_t(font.Number - 1)] = font;
+    }
+    for (int n = 0; n < kFontCount; ++n)
+        if (fonts[std::size_t(n)].Number == 0) {
+            error = "online/fonts.txt: font " + std::to_string(n + 1) + " is missing";
+            return false;
+        }
+    return true;
+}
+
+// The character glyph g is drawn from; 0 for the missing-character box.
+char32_t glyphCharacter(int glyph)
+{
+    if (glyph < 95)
+        return static_cast<char32_t>(glyph + 32);
+    if (glyph >= lumora::FontCharMap::GLYPH_FIRST_EXTENDED)
+        return lumora::FontCharMap::ExtendedCharacter(glyph);
+    return 0;
+}
+
+// Every glyph is a cell as tall as the line, its letter placed on the
+// baseline, so that the frame modules need no offsets.
+bool drawFontCells(const FontLine& font, std::vector<RgbaImage>& cells, std::vector<int>& moduleOfGlyph,
+                   std::string& error)
+{
+    const std::string path = findFontFace(font.Face, fontFolders());
+    GlyphRasteriser raster;
+    if (path.empty() || !raster.open({path}, font.Pixels, error)) {
+        error = "online/fonts.txt: font " + std::to_string(font.Number) + ": face " + font.Face
+            + " cannot be opened " + error;
+        return false;
+    }
+    const int lineHeight = raster.ascender() + raster.descender();
+    GlyphStyle style;
+    if (font.Outline) {
+        style.Outline = Colour{0, 0, 0, 0.85f};
+        style.OutlineWidth = 1;
+    }
+    int missing = -1;
+    moduleOfGlyph.assign(lumora::FontCharMap::GLYPH_COUNT, -1);
+    for (int g = 0; g < lumora::FontCharMap::GLYPH_COUNT; ++g) {
+        const char32_t c = glyphCharacter(g);
+        if (c == 0 || raster.faceFor(c) < 0) {
+            if (missing < 0) {
+                const int w = std::max(4, font.Pixels / 2), top = lineHeight / 5;
+                RgbaImage box = canvas(w + 2, lineHeight);
+                Shape frame = solid(ShapeKind::Box, {1.5f, float(top) + 0.5f, float(w - 2), float(lineHeight - 2 * top)},
+                                    Colour{});
+                frame.Fill.Kind = PaintKind::None;
+                frame.Outline = rgb(0xFFFFFF);
+                frame.OutlineWidth = 1;
+                draw(box, {frame});
+                missing = int(cells.size());
+                cells.push_back(std::move(box));
+            }
+            moduleOfGlyph[std::size_t(g)] = missing;
+            continue;
+        }
+        GlyphPicture picture;
+        if (!raster.draw(c, style, picture, error))
+            return false;
+        RgbaImage cell = canvas(std::max(1, picture.Advance), lineHeight);
+        for (int y = 0; y < int(picture.Image.Height); ++y)
+            for (int x = 0; x < int(picture.Image.Width); ++x) {
+                const int cx = picture.Left + x, cy = raster.ascender() - picture.Top + y;
+                if (cx < 0 || cy < 0 || cx >= int(cell.Width) || cy >= int(cell.Height))
+                    continue;
+                std::copy_n(picture.Image.Pixels.begin() + (std::ptrdiff_t(y) * picture.Image.Width + x) * 4, 4,
+                            cell.Pixels.begin() + (std::ptrdiff_t(cy) * cell.Width + cx) * 4);
+            }
+        moduleOfGlyph[std::size_t(g)] = int(cells.size());
+        cells.push_back(std::move(cell));
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<int>& paintedMenuFrames()
+{
+    // The base screen's background, back and go buttons, loading ring,
+    // avatars (225 + artwork language 0..4) and download animation.
+    static const std::vector<int> frames = {0,   8,   9,   10,  11,  195, 196, 197, 198, 199, 200, 201,
+                                            202, 203, 204, 205, 206, 207, 224, 225, 226, 227, 228, 229,
+                                            232, 233, 234, 235, 236, 237, 238, 239};
+    return frames;
+}
+
+bool buildUiArt(const std::string& menuRecipe, std::vector<PackRecord>& records, std::string& error)
+{
+    return buildMenu(menuRecipe, records, error) && buildFlags(records, error);
+}
+
+bool buildUiFonts(const std::string& fontRecipe, std::vector<PackRecord>& records, std::string& error)
+{
+    std::vector<FontLine> fonts;
+    if (!parseFonts(fontRecipe, fonts, error))
+        return false;
+    std::vector<RgbaImage> cells;
+    std::vector<std::vector<int>> glyphModules(kFontCount);
+    std::vector<int> firstCell(kFontCount + 1, 0);
+    for (int n = 0; n < kFontCount; ++n) {
+        firstCell[std::size_t(n)] = int(cells.size());
+        if (!drawFontCells(fonts[std::size_t(n)], cells, glyphModules[std::size_t(n)], error))
+            return false;
+    }
+    firstCell[kFontCount] = int(cells.size());
+    std::vector<std::pair<int, int>> sizes;
+    for (const RgbaImage& cell : cells)
+        sizes.emplace_back(int(cell.Width), int(cell.Height));
+    SheetLayout layout;
+    if (!packSheet(sizes, kGutter, kMaxSheetSide, layout)) {
+        error = "online/fonts.txt: the glyphs do not fit a 2048 x 2048 sheet";
+        return false;
+    }
+    RgbaImage sheet = canvas(layout.Width, layout.Height);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        copyInto(sheet, layout.Places[i], cells[i]);
+    for (int n = 0; n < kFontCount; ++n) {
+        UiSprite sprite;
+        for (int i = firstCell[std::size_t(n)]; i < firstCell[std::size_t(n) + 1]; ++i) {
+            const PixelRect& place = layout.Places[std::size_t(i)];
+            sprite.Modules.push_back({place.X, place.Y, place.Width, place.Height});
+        }
+        UiFrame glyphs;
+        for (int module : glyphModules[std::size_t(n)])
+            glyphs.Modules.push_back({module - firstCell[std::size_t(n)], 0, 0, 0});
+        glyphs.Width = sprite.Modules[0].Width;
+        glyphs.Height = sprite.Modules[0].Height;
+        sprite.Frames.push_back(std::move(glyphs));
+        std::vector<std::uint8_t> file = encodeUiSprite(sprite, error);
+        if (file.empty())
+            return false;
+        records.push_back({"font" + std::to_string(n + 1) + ".bsprite", std::move(file)});
+    }
+    std::vector<std::uint8_t> texture = encodeGtxRgba(sheet, error);
+    if (texture.empty())
+        return false;
+    records.push_back({"font.gtx", std::move(texture)});
+    return true;
+}
+
+} // namespace contentgen
