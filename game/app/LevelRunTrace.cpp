@@ -62,6 +62,16 @@
 #include "ai/lab/egg/CEggWeaponMissileState.h"
 #include "ai/lab/egg/CEggWeaponShotState.h"
 #include "ai/lab/launcher/CLauncher.h"
+#include "ai/lab/brain/CJumpBrain.h"
+#include "ai/lab/elecball/CLevinBall.h"
+#include "ai/lab/organ/CGreenOrganWorm.h"
+#include "ai/lab/organ/CGreenOrganWormStateDead.h"
+#include "ai/lab/organ/CGreenOrganWormStateNormal.h"
+#include "ai/lab/organ/CGreenOrganWormStateOrganAttack.h"
+#include "ai/lab/worm/CAttachWormDeadState.h"
+#include "ai/lab/worm/CAttachWormInitState.h"
+#include "ai/lab/worm/CAttachWormJumpState.h"
+#include "ai/lab/worm/CAttachWormMoveState.h"
 #include "ai/thorn/exudant/CExudant.h"
 #include "ai/thorn/maggot/CMaggot.h"
 #include "ai/thorn/maggot/CMaggotStateDead.h"
@@ -504,6 +514,82 @@ void LevelRunTrace::TraceLab(const GSLevel* level) const
             std::fprintf(stderr, "; newest ball at %.1f %.1f v %.1f %.1f", newest->m_pos.X, newest->m_pos.Y,
                          newest->m_v.X, newest->m_v.Y);
     }
+    std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+// The organ's and its worms' states by name; their states carry no number.
+const char* OrganStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CGreenOrganWormStateNormal::GetSingletonPtr(), "normal"},
+        {CGreenOrganWormStateOrganAttack::GetSingletonPtr(), "lunge"},
+        {CGreenOrganWormStateDead::GetSingletonPtr(), "dead"},
+        {CAttachWormInitState::GetSingletonPtr(), "fall"},
+        {CAttachWormMoveState::GetSingletonPtr(), "crawl"},
+        {CAttachWormJumpState::GetSingletonPtr(), "leap"},
+        {CAttachWormDeadState::GetSingletonPtr(), "dead"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+// The active actor of the class nearest the camera's centre along x.
+template <class T> T* NearestActiveOf(const GSLevel* level)
+{
+    T* nearest = nullptr;
+    for (unsigned i = 0; i < level->m_actors.size(); ++i) {
+        T* actor = dynamic_cast<T*>(level->m_actors[i]);
+        if (!actor || !actor->m_bActive)
+            continue;
+        const float away = std::fabs(actor->m_pos.X - level->m_camera.m_x);
+        if (!nearest || away < std::fabs(nearest->m_pos.X - level->m_camera.m_x))
+            nearest = actor;
+    }
+    return nearest;
+}
+
+} // namespace
+
+void LevelRunTrace::TraceLabCreatures(const GSLevel* level) const
+{
+    const CGreenOrganWorm* anyOrgan = FirstOf<CGreenOrganWorm>(level);
+    const CJumpBrain* brain = FirstOf<CJumpBrain>(level);
+    const CLevinBall* ball = FirstOf<CLevinBall>(level);
+    if (!anyOrgan && !brain && !ball)
+        return;
+    std::fprintf(stderr, "lab creatures: frame %d", m_frame);
+    if (const CGreenOrganWorm* organ = NearestActiveOf<CGreenOrganWorm>(level)) {
+        int out = 0;
+        const CAttachActor* first = nullptr;
+        for (const CAttachActor* worm : organ->m_worms)
+            if (worm && worm->m_bActive) {
+                ++out;
+                first = first ? first : worm;
+            }
+        std::fprintf(stderr, " organ %s visible %d target %d at %.1f %.1f worms %d",
+                     OrganStateName(organ->GetCurrentState()), organ->m_visible ? 1 : 0,
+                     organ->m_autoAimMask != 0 ? 1 : 0, organ->m_pos.X, organ->m_pos.Y, out);
+        if (first)
+            std::fprintf(stderr, " worm %s at %.1f %.1f v %.1f %.1f", OrganStateName(first->GetCurrentState()),
+                         first->m_pos.X, first->m_pos.Y, first->m_v.X, first->m_v.Y);
+    } else {
+        std::fprintf(stderr, " organ none");
+    }
+    if (brain)
+        std::fprintf(stderr, "; brain active %d anim %d at %.1f %.1f v %.1f %.1f hp %d removed %d",
+                     brain->m_bActive ? 1 : 0, brain->m_curAnim, brain->m_pos.X, brain->m_pos.Y, brain->m_v.X,
+                     brain->m_v.Y, brain->m_hp, brain->m_bRemoved ? 1 : 0);
+    if (ball)
+        std::fprintf(stderr, "; ball active %d shown %d triggered %d charge %u", ball->m_bActive ? 1 : 0,
+                     ball->m_visible ? 1 : 0, ball->m_bTriggered ? 1 : 0, ball->m_chargeTime);
     std::fprintf(stderr, "\n");
 }
 

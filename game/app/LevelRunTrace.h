@@ -17,13 +17,14 @@ class GSLevel;
 // opponent and the water monster, in a level with the companion a line on it
 // and the planet world's actors, in a level with the iron cage or a ball
 // launcher a line on them and the volts, in a level with the lab's birds a
-// line on them and their weapons, in a level with a maggot or the queen a
-// line on the thorn world's actors, in the intestine a line on its fish,
-// balls, wheels and boss, in the ending a line on its figure, princess and
-// rock, and a line for each sound effect started; a change of the game state
-// on top gets a line with the game clock, the level played and the level to
-// be played next (-1 for none), and each start and stop of the music a line
-// with the game clock.
+// line on them and their weapons, in a level with the lab's organs, brains or
+// electric balls a line on them and the organs' worms, in a level with a
+// maggot or the queen a line on the thorn world's actors, in the intestine a
+// line on its fish, balls, wheels and boss, in the ending a line on its
+// figure, princess and rock, and a line for each sound effect started; a
+// change of the game state on top gets a line with the game clock, the level
+// played and the level to be played next (-1 for none), and each start and
+// stop of the music a line with the game clock.
 //
 // A run from the start screens (fromStart) counts every frame, level or not;
 // otherwise only the frames that have a level are counted.
@@ -77,6 +78,12 @@ private:
     // first launcher ball's place, and the chicken's state, animation, HP,
     // place, missiles, bomb and gun refill.
     void TraceLabBosses(const GSLevel* level) const;
+    // In a level with green organs, jumping brains or electric balls: the
+    // state of the active organ nearest the view's centre, its visibility,
+    // whether weapons may aim at it, its place and worms out with the first
+    // one's state, place and speed, the first brain's animation, place,
+    // speed and HP, and the first ball's visibility, trigger and charge time.
+    void TraceLabCreatures(const GSLevel* level) const;
     void TraceStateChange();
     void TraceMusic();
 
