@@ -37,6 +37,11 @@
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/volt/CVolt.h"
 #include "ai/lab/chicken/CFlyChicken.h"
+#include "ai/lab/brain/CJumpBrain.h"
+#include "ai/lab/elecball/CLevinBall.h"
+#include "ai/lab/organ/CGreenOrganWorm.h"
+#include "ai/framework/CAttachActor.h"
+#include "ai/framework/triggers/CTreasureBox.h"
 #include "ai/intestine/boss/COrganBoss.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
@@ -1157,6 +1162,47 @@ TEST_F(LevelActors, TheEndingsPrincessFigureLavaSignAndRockAreBuiltWithTheGamesS
     EXPECT_EQ(lava->m_autoAimMask, 0);
     EXPECT_EQ(arrow->m_autoAimMask, 0);
     EXPECT_EQ(arrow->m_drawFlags, 1) << "mirrored by its FLAGS";
+}
+
+TEST_F(LevelActors, TheGreenOrganWithItsWormsTheJumpingBrainAndTheElectricBallAreBuiltWithTheGamesSprites)
+{
+    ASSERT_TRUE(Level->LoadLayers(writePacked("lab_one.bin", {record(60), record(75), record(76)}).c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 3u) << "the worms are the organ's own";
+    CGreenOrganWorm* organ = nullptr;
+    CJumpBrain* brain = nullptr;
+    CLevinBall* ball = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        CActor* a = Level->m_actors[i];
+        organ = organ ? organ : dynamic_cast<CGreenOrganWorm*>(a);
+        brain = brain ? brain : dynamic_cast<CJumpBrain*>(a);
+        ball = ball ? ball : dynamic_cast<CLevinBall*>(a);
+    }
+    ASSERT_TRUE(organ && brain && ball);
+    EXPECT_GT(organ->GetNumAnimations(), +CGreenOrganWorm::ANIM_DEAD);
+    EXPECT_GT(organ->GetMaxHP(), 0) << "from the enemies' table";
+    for (CAttachActor* worm : organ->m_worms) {
+        ASSERT_NE(worm, nullptr);
+        EXPECT_EQ(worm->GetASpritePtr(), organ->GetASpritePtr()) << "the organ's sprite";
+        EXPECT_GT(worm->GetMaxHP(), 0);
+    }
+    EXPECT_GT(brain->GetNumAnimations(), +CJumpBrain::ANIM_LAND);
+    EXPECT_GT(brain->GetMaxHP(), 0);
+    EXPECT_GT(ball->GetNumAnimations(), +CLevinBall::ANIM_DISCHARGE);
+    EXPECT_EQ(ball->m_autoAimMask, 0);
+}
+
+TEST_F(LevelActors, TheTreasureBoxsShadowRecordMakesAGreenOrgan)
+{
+    // As the box hands it over: every field of the level's buffer.
+    ActorRecordFields shadow = record(CTreasureBox::SHADOW_CLASS_ID);
+    shadow.resize(CActor::RECORD_FIELD_COUNT, -1);
+    ASSERT_TRUE(Level->LoadActor(shadow.data()));
+    ASSERT_EQ(Level->m_actors.size(), 1u);
+    CGreenOrganWorm* organ = dynamic_cast<CGreenOrganWorm*>(Level->m_actors[0]);
+    ASSERT_NE(organ, nullptr);
+    EXPECT_EQ(organ->GetType(), TQ_MESSAGE_TAG_GREEN_ORGAN_WORM);
+    EXPECT_FLOAT_EQ(organ->m_spawnPos.X, 300.0f);
+    EXPECT_FLOAT_EQ(organ->m_spawnPos.Y, 580.0f);
 }
 
 } // namespace
