@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the small seed inputs of bmp_fuzzer, tga_fuzzer and png_fuzzer into seeds/."""
+"""Writes the small seed inputs of bmp_fuzzer, tga_fuzzer, png_fuzzer and the online client's
+texture and picture-size fuzzers into seeds/."""
 import os
 import struct
 import zlib
@@ -98,6 +99,26 @@ SEEDS = {
         "rgb_interlaced.png": png(5, 5, 2, 8, [bytes(range(y * 15, y * 15 + 15)) for y in range(5)],
                                   interlaced=True),
     },
+}
+
+
+
+def gtx(fmt, kind, width, height, data):
+    """An online client texture: the 12-byte header, then the data."""
+    return struct.pack("<HHHHHH", fmt, kind, width, height, 1, 0) + data
+
+
+SEEDS["client_gtx_fuzzer"] = {
+    "palette4.gtx": gtx(0x8B92, 0, 4, 2, bytes(range(32)) + bytes([0x01, 0x23, 0x45, 0x67])),
+    "palette8.gtx": gtx(0x8B97, 0, 2, 2, struct.pack("<H", 0xF81F) * 256 + bytes([0, 1, 2, 3])),
+    "rgba.gtx": gtx(0x1908, 0x1401, 2, 1, bytes(range(8))),
+    "rgb.gtx": gtx(0x1907, 0x1400, 1, 2, bytes(range(8))),
+    "rgba4444.gtx": gtx(0x1908, 0x8033, 2, 2, bytes(range(8))),
+}
+SEEDS["client_png_size_fuzzer"] = {
+    "rgb.png": SEEDS["png_fuzzer"]["rgb.png"],
+    "wide.png": png(1024, 1, 0, 1, [bytes(128)]),
+    "too_tall.png": png(1, 1025, 0, 1, [bytes(1)] * 1025),
 }
 
 for fuzzer, files in SEEDS.items():

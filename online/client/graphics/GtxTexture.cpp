@@ -98,7 +98,8 @@ bool GtxTexture::Read(const std::uint8_t* bytes, int size, bool flip)
     default:
         return false;
     }
-    const long dataSize = paletteBytes + static_cast<long>(rowBytes) * h;
+    // 4-bit indices run on across rows, so the count goes by pixels.
+    const long dataSize = paletteBytes + pixels * bits / 8;
     if (size - HEADER_SIZE != dataSize)
         return false;
 

@@ -57,6 +57,7 @@ TEST(GtxTexture, EachFormatGivesItsPitchDepthAndUpload)
         int dataSize, pitch, bits, uploadFormat, uploadType, keptBytes;
     } cases[] = {
         {0x8B92, 0, 4, 4, 4 * 4 / 2 + 32, 2, 4, 0x8B94, 0, 40},
+        {0x8B92, 0, 3, 4, 3 * 4 / 2 + 32, 1, 4, 0x8B94, 0, 38},
         {0x8B97, 0, 4, 2, 8 + 512, 4, 8, 0x8B99, 0, 520},
         {0x1908, 0x1401, 4, 2, 32, 16, 32, 0x1908, 0x1401, 32},
         {0x1908, 0x1400, 4, 2, 32, 16, 32, 0x1908, 0x1401, 32},
@@ -124,6 +125,8 @@ TEST(GtxTexture, BrokenFilesAreRefused)
         {"zero width", test::makeGtx(0x8B97, 0, 0, 4, test::GtxBytes(512, 0))},
         {"zero height", test::makeGtx(0x1908, 0x1401, 4, 0, {})},
         {"odd 4-bit count", test::makeGtx(0x8B92, 0, 1, 1, test::GtxBytes(32, 0))},
+        // Three pixels a row take a byte and a half, not the pitch's one byte.
+        {"4-bit rows counted by pitch", test::makeGtx(0x8B92, 0, 3, 4, test::GtxBytes(32 + 4, 0))},
         {"giant sizes", test::makeGtx(0x1908, 0x1401, 65535, 65535, test::GtxBytes(64, 0))},
     };
     for (const auto& c : cases) {
