@@ -1,4 +1,5 @@
 #include "client/graphics/CLumoraImage.h"
+#include "client/graphics/CLumoraMutableImage.h"
 
 #include "RecordingGraphics.h"
 
@@ -161,4 +162,24 @@ TEST(GraphicsClip, SavedClipComesBack)
     EXPECT_EQ(graphics.GetClipBottom(), 60);
     EXPECT_EQ(graphics.GetClipX(), 10);
     EXPECT_EQ(graphics.GetClipHeight(), 40);
+}
+
+TEST(GraphicsClip, ClipStaysInsideATargetImage)
+{
+    lumora::CLumoraMutableImage target(100, 50, 16);
+    EXPECT_EQ(target.GetPitch(), 200);
+    ASSERT_NE(target.GetPixelData(), nullptr);
+    test::RecordingGraphics graphics;
+    graphics.SetImage(&target);
+    EXPECT_EQ(graphics.GetClipRight(), 100);
+    EXPECT_EQ(graphics.GetClipBottom(), 50);
+    graphics.SetClip(-10, -10, 500, 500);
+    EXPECT_EQ(graphics.GetClipLeft(), 0);
+    EXPECT_EQ(graphics.GetClipTop(), 0);
+    EXPECT_EQ(graphics.GetClipRight(), 100);
+    EXPECT_EQ(graphics.GetClipBottom(), 50);
+    graphics.DrawRegion(nullptr, 0, 0, 20, 20, 0, 90, 40, 0);
+    ASSERT_EQ(graphics.regions.size(), 1u);
+    EXPECT_EQ(graphics.regions[0].w, 10);
+    EXPECT_EQ(graphics.regions[0].h, 10);
 }
