@@ -246,7 +246,16 @@ LEVELS = {
         pass_time_threshold = 300000,
     }),
     OnScrapvaleFiles("space_7", "Space Race 7"),
-    OnScrapvaleFiles("thorn_01", "Thorn Forest"),
+    -- The thorn forest: centipedes on a step and a ledge, a tongue hiding in
+    -- the floor and one that stands and turns, and two honeycombs hatching
+    -- swarms over the plain floor; its end leads into the queen's hive.
+    LevelOf(THORN_01, "thorn_01", "Thorn Forest", {
+        bg_sound = "m_thorn",
+        sound_file = "thorn_01",
+        rightFringe = 4400,
+        bottomFringe = 1000,
+        pass_time_threshold = 240000,
+    }),
     -- Winning the last main level finishes the game and leads to the ending.
     -- The queen's hive: a maggot on a shelf guards a wall; its death opens
     -- the way past two wounds to the queen's arena, where she hatches her
