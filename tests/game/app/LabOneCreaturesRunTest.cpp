@@ -154,10 +154,10 @@ TEST(ScriptedRun, AnOrganBlinksAwakeItsWormsCrawlAtTheHeroABrainHopsAndABallDisc
     const CreatureFrame* target = organs.first([](const CreatureFrame& f) { return f.organTarget == 1; });
     ASSERT_TRUE(target) << "never became a target";
     EXPECT_GT(target->frame, hiddenAgain->frame);
-    for (const CreatureFrame& f : organs.creatures) {
-        if (f.frame < target->frame && f.organ == "normal")
+    for (const CreatureFrame& f : organs.creatures)
+        if (f.frame < target->frame && f.organ == "normal") {
             EXPECT_EQ(f.organTarget, 0) << f.frame;
-    }
+        }
     const int blinking = organs.firstShotWhere(blinkShots, [&](const HeroFrame&, const CreatureFrame& c) {
         return c.organ == "normal" && c.organTarget == 0 && c.organVisible == 1 && c.frame > hiddenAgain->frame;
     });
