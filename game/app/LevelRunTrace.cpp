@@ -72,7 +72,26 @@
 #include "ai/lab/worm/CAttachWormInitState.h"
 #include "ai/lab/worm/CAttachWormJumpState.h"
 #include "ai/lab/worm/CAttachWormMoveState.h"
+#include "ai/thorn/centipede/CCentipede.h"
+#include "ai/thorn/centipede/CCentipedeStateAttack.h"
+#include "ai/thorn/centipede/CCentipedeStateBack.h"
+#include "ai/thorn/centipede/CCentipedeStateHurt.h"
+#include "ai/thorn/centipede/CCentipedeStateWait.h"
 #include "ai/thorn/exudant/CExudant.h"
+#include "ai/thorn/honeycomb/CHoneycomb.h"
+#include "ai/thorn/honeycomb/CHoneycombStateDead.h"
+#include "ai/thorn/honeycomb/CHoneycombStateHatch.h"
+#include "ai/thorn/honeycomb/CHoneycombStateHurt.h"
+#include "ai/thorn/honeycomb/CHoneycombStateIdle.h"
+#include "ai/thorn/honeycomb/CHoneycombStateInit.h"
+#include "ai/thorn/longtongue/CLongTongue.h"
+#include "ai/thorn/longtongue/CLongTongueStateAttack_FlipX.h"
+#include "ai/thorn/longtongue/CLongTongueStateAttack_InOut.h"
+#include "ai/thorn/longtongue/CLongTongueStateHurt.h"
+#include "ai/thorn/longtongue/CLongTongueStateInGround.h"
+#include "ai/thorn/longtongue/CLongTongueStateInit.h"
+#include "ai/thorn/longtongue/CLongTongueStateJump.h"
+#include "ai/thorn/longtongue/CLongTongueStateOut.h"
 #include "ai/thorn/maggot/CMaggot.h"
 #include "ai/thorn/maggot/CMaggotStateDead.h"
 #include "ai/thorn/maggot/CMaggotStateHurt.h"
@@ -840,6 +859,15 @@ const char* ThornStateName(const CState* state)
         {CQueenStateInit::GetSingletonPtr(), "init"},    {CQueenStateIdle::GetSingletonPtr(), "idle"},
         {CQueenStatePrepare::GetSingletonPtr(), "prepare"}, {CQueenStateHatch::GetSingletonPtr(), "hatch"},
         {CQueenStateHurt::GetSingletonPtr(), "hurt"},    {CQueenStateDead::GetSingletonPtr(), "dead"},
+        {CCentipedeStateWait::GetSingletonPtr(), "wait"}, {CCentipedeStateAttack::GetSingletonPtr(), "strike"},
+        {CCentipedeStateHurt::GetSingletonPtr(), "hurt"}, {CCentipedeStateBack::GetSingletonPtr(), "back"},
+        {CLongTongueStateInit::GetSingletonPtr(), "hidden"}, {CLongTongueStateOut::GetSingletonPtr(), "out"},
+        {CLongTongueStateAttack_InOut::GetSingletonPtr(), "lash"},
+        {CLongTongueStateAttack_FlipX::GetSingletonPtr(), "flip"},
+        {CLongTongueStateJump::GetSingletonPtr(), "hop"}, {CLongTongueStateInGround::GetSingletonPtr(), "burrow"},
+        {CLongTongueStateHurt::GetSingletonPtr(), "hurt"}, {CHoneycombStateInit::GetSingletonPtr(), "init"},
+        {CHoneycombStateIdle::GetSingletonPtr(), "idle"}, {CHoneycombStateHatch::GetSingletonPtr(), "hatch"},
+        {CHoneycombStateHurt::GetSingletonPtr(), "hurt"}, {CHoneycombStateDead::GetSingletonPtr(), "dead"},
     };
     for (const auto& n : names)
         if (n.state == state)
@@ -887,7 +915,8 @@ void LevelRunTrace::TraceThorn(const GSLevel* level) const
 {
     const CMaggot* maggot = FirstOf<CMaggot>(level);
     const CQueen* queen = FirstOf<CQueen>(level);
-    if (!maggot && !queen)
+    const bool forest = FirstOf<CCentipede>(level) || FirstOf<CLongTongue>(level) || FirstOf<CHoneycomb>(level);
+    if (!maggot && !queen && !forest)
         return;
     std::fprintf(stderr, "thorn: frame %d", m_frame);
     if (maggot) {
@@ -927,5 +956,35 @@ void LevelRunTrace::TraceThorn(const GSLevel* level) const
         if (const CQueenPlatform* platform = dynamic_cast<const CQueenPlatform*>(level->m_actors[i]))
             std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f", platform->m_bRemoved ? 0 : 1, platform->m_bActive ? 1 : 0,
                          platform->m_visible ? 1 : 0, platform->m_pos.X, platform->m_pos.Y);
+    if (forest)
+        TraceThornForest(level);
     std::fprintf(stderr, "\n");
 }
+
+// Each centipede: state/anim/active/shown/removed/hp/drops shown; each
+// tongue: state/kind/active/shown/removed/facing right/x/y; each honeycomb:
+// state/active/shown/removed/hp/swarms alive/y.
+void LevelRunTrace::TraceThornForest(const GSLevel* level) const
+{
+    std::fprintf(stderr, "; centipedes");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CCentipede* c = dynamic_cast<const CCentipede*>(level->m_actors[i])) {
+            int drops = 0;
+            for (const CAttachActor* drop : c->m_bloodActors)
+                drops += drop && drop->m_visible ? 1 : 0;
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%d/%d", ThornStateName(c->GetCurrentState()), c->m_curAnim,
+                         c->m_bActive ? 1 : 0, c->m_visible ? 1 : 0, c->m_bRemoved ? 1 : 0, c->m_hp, drops);
+        }
+    std::fprintf(stderr, "; tongues");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CLongTongue* t = dynamic_cast<const CLongTongue*>(level->m_actors[i]))
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%d/%.1f/%.1f", ThornStateName(t->GetCurrentState()), t->m_type,
+                         t->m_bActive ? 1 : 0, t->m_visible ? 1 : 0, t->m_bRemoved ? 1 : 0,
+                         t->IsFace2Right() ? 1 : 0, t->m_pos.X, t->m_pos.Y);
+    std::fprintf(stderr, "; combs");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CHoneycomb* h = dynamic_cast<const CHoneycomb*>(level->m_actors[i]))
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%d/%.1f", ThornStateName(h->GetCurrentState()), h->m_bActive ? 1 : 0,
+                         h->m_visible ? 1 : 0, h->m_bRemoved ? 1 : 0, h->m_hp, LiveSwarms(h), h->m_pos.Y);
+}
+

@@ -52,11 +52,13 @@ private:
     // In a level with the companion: its state, animation, place and speed,
     // and the state of the planet world's mechanisms and enemies.
     void TracePlanet(const GSLevel* level) const;
-    // In a level with a maggot or the queen: the maggot's state, animation,
-    // HP and blobs in play, each wound's state, blobs and swarms, the wall
-    // and the roof platform, the queen's state, animation, HP, swarms and
-    // drops, and each circling platform's place.
+    // In a level with a maggot, the queen or the thorn forest's actors: the
+    // maggot's state, animation, HP and blobs in play, each wound's state,
+    // blobs and swarms, the wall and the roof platform, the queen's state,
+    // animation, HP, swarms and drops, and each circling platform's place.
     void TraceThorn(const GSLevel* level) const;
+    // The thorn forest's centipedes, tongues and honeycombs, on the thorn line.
+    void TraceThornForest(const GSLevel* level) const;
     // In a level with the hero figure of the ending: its state, animation
     // and place, the princess's with her cow and crown, the rock's fall and
     // whether the credits show and have ended.
