@@ -1,5 +1,7 @@
 #include "client/CLumoraobject.h"
 
+#include "client/app/CLumora.h"
+
 // The client itself arrives with the online screens; until then a run never
 // gets a client and the bridge answers as an idle one.
 
@@ -28,4 +30,5 @@ void CLumoraobject::NotifyTrophy(int id)
 {
     if (id >= 0 && id < TROPHY_COUNT)
         m_notifiedTrophies.push_back(id);
+    CLumora::NotifyTrophy(id);
 }

@@ -26,9 +26,9 @@ public:
     virtual void touchesEnded(float x, float y);
     virtual void update();
 
-    // An achievement the player obtained (0 to 19): the client marks that
-    // trophy in its trophy file. Until the client comes, the ids are kept
-    // in m_notifiedTrophies in the order they came.
+    // An achievement the player obtained (0 to 19): marks that trophy in the
+    // local trophy file, with or without a running client. The game's ids
+    // are also kept in m_notifiedTrophies in the order they came.
     virtual void NotifyTrophy(int id);
 
     CLumoraobject(const CLumoraobject&) = delete;

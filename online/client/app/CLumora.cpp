@@ -1,10 +1,15 @@
 #include "client/app/CLumora.h"
 
+#include "client/files/LumoraDataFile.h"
+#include "client/files/LumoraProfileFile.h"
+#include "client/files/LumoraTrophyFile.h"
 #include "client/resource/CLumoraResFile.h"
 #include "client/resource/CLumoraResourceManager.h"
 #include "client/text/StringManager.h"
 
 #include "common/text/LangMgr.h"
+
+#include "services/korvo/KVApi.h"
 
 #include <cstring>
 
@@ -87,6 +92,85 @@ lumora::CLumoraImage* CLumora::GetImageByName(const char* name) const
             return m_images[i].image;
     }
     return nullptr;
+}
+
+int CLumora::SaveUserInfo(bool remember, const char* name, const char* password, int timeStamp)
+{
+    using lumora::LumoraProfileFile;
+    unsigned char bytes[LumoraProfileFile::MAX_SIZE];
+    const int size = LumoraProfileFile::Encode(remember, name, password, timeStamp, bytes);
+    if (lumora::LumoraDataFile::Replace(LumoraProfileFile::NAME, bytes, size))
+        return 1;
+    lumora::KV_DEBUG_OUT("SaveProfile(), Error   file %s \n", LumoraProfileFile::NAME);
+    return 0;
+}
+
+int CLumora::ReadUserInfo(char* name, int nameSize, char* password, int passwordSize, int* timeStamp)
+{
+    using lumora::LumoraProfileFile;
+    if (!name || !password || nameSize <= 0 || passwordSize <= 0)
+        return 0;
+    // A longer file is read as far as its fields go.
+    unsigned char bytes[LumoraProfileFile::MAX_SIZE];
+    const int size = lumora::LumoraDataFile::Read(LumoraProfileFile::NAME, bytes, sizeof bytes);
+    if (size < 0) {
+        lumora::KV_DEBUG_OUT("LoadProfile(), File %s not found \n", LumoraProfileFile::NAME);
+        return 0;
+    }
+    return LumoraProfileFile::Decode(bytes, size, name, nameSize, password, passwordSize, timeStamp) ? 1 : 0;
+}
+
+int CLumora::ReadTrophyAccount()
+{
+    lumora::LumoraTrophyFile file;
+    if (!file.Load())
+        return lumora::LumoraTrophyFile::UNBOUND;
+    // The header is not looked at here.
+    return file.LoadedSize() >= lumora::LumoraTrophyFile::FLAGS_OFFSET ? file.Account() : 0;
+}
+
+int CLumora::BindTrophyAccount(int account)
+{
+    lumora::LumoraTrophyFile file;
+    file.Load();
+    if (file.HasHeader() && file.Account() != lumora::LumoraTrophyFile::UNBOUND)
+        file.ClearFlags();
+    file.Bind(account);
+    if (file.Save())
+        return 1;
+    lumora::KV_DEBUG_OUT("BindTrophyAccount(), Error creating file %s \n", lumora::LumoraTrophyFile::NAME);
+    return 0;
+}
+
+unsigned char* CLumora::LoadTrophyData(int account)
+{
+    using lumora::LumoraTrophyFile;
+    LumoraTrophyFile file;
+    if (!file.Load() || !file.HoldsAccount() || file.Account() != account)
+        return nullptr;
+    unsigned char* flags = new unsigned char[LumoraTrophyFile::FLAG_COUNT];
+    std::memcpy(flags, file.Flags(), LumoraTrophyFile::FLAG_COUNT);
+    return flags;
+}
+
+int CLumora::NotifyTrophy(int index)
+{
+    using lumora::LumoraTrophyFile;
+    if (index < 0 || index >= LumoraTrophyFile::FLAG_COUNT)
+        return 0;
+    LumoraTrophyFile file;
+    if (!file.Load())
+        lumora::KV_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
+    // A file cut inside its account is bound to no one.
+    if (!file.HoldsAccount()) {
+        lumora::KV_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
+        file.Reset(LumoraTrophyFile::UNBOUND);
+    }
+    file.SetFlag(index);
+    if (file.Save())
+        return 1;
+    lumora::KV_DEBUG_OUT("SaveTrophyData(), Error creating file %s \n", LumoraTrophyFile::NAME);
+    return 0;
 }
 
 lumora::CLumoraResourceManager* GetResourceManager()

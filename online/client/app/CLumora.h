@@ -48,6 +48,28 @@ public:
     lumora::CLumoraImage* GetImageByName(const char* name) const;
     void ClearImageRegistry() { m_imageCount = 0; }
 
+    // The account and trophy files in "Lumora_Data"; they need no client.
+    // profile.sav: 1 when written, 0 when the file cannot be made. Name and
+    // password are cut to 16 bytes; the password is stored only when
+    // remembered, the time stamp only when above 0.
+    static int SaveUserInfo(bool remember, const char* name, const char* password, int timeStamp);
+    // 1 with the remembered name and password (empty unless remembered) and,
+    // when asked, the time stamp (0 when the file has none); 0 when a buffer
+    // is missing, the file is absent, too short or of another kind.
+    static int ReadUserInfo(char* name, int nameSize, char* password, int passwordSize, int* timeStamp);
+    // trophy.sav: the bound account, -1 when unbound or the file is missing,
+    // 0 when it is too short to hold one.
+    static int ReadTrophyAccount();
+    // Binds the file to an account: flags of an unbound file pass to it,
+    // those of another account are cleared. 0 when it cannot be written.
+    static int BindTrophyAccount(int account);
+    // A new block of the flags (delete[]) when the file is bound to that
+    // account; else null.
+    static unsigned char* LoadTrophyData(int account);
+    // Marks trophy 0..1004, making or mending the file as needed; 0 for
+    // another index or when the file cannot be written.
+    static int NotifyTrophy(int index);
+
     CLumora(const CLumora&) = delete;
     CLumora& operator=(const CLumora&) = delete;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// The client's own small files in the folder "Lumora_Data" beside the
+// program, which the client uses but never creates. Reads and writes go
+// through the player services' file functions.
+
+namespace lumora {
+
+class LumoraDataFile
+{
+public:
+    static const char FOLDER[];
+    // Room for "Lumora_Data/" and a short file name with its suffix.
+    static const int PATH_SIZE = 64;
+
+    // "Lumora_Data/<name>" into `out`; false when it does not fit.
+    static bool PathOf(const char* name, char* out, int room);
+    // At most `room` bytes from the start of the file: the bytes read, or -1
+    // when the file cannot be opened.
+    static int Read(const char* name, void* buffer, int room);
+    // Replaces the file by `size` bytes. They go to a temporary file first,
+    // renamed over the old one only when all were written, so a failed write
+    // keeps the old file.
+    static bool Replace(const char* name, const void* data, int size);
+};
+
+} // namespace lumora

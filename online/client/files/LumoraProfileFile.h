@@ -1,0 +1,34 @@
+#pragma once
+
+// "profile.sav": the last account used to sign in. Little-endian, 64 bytes,
+// or 68 with the service's time stamp:
+//   0 header (30 characters and a zero), 31 remember flag, 32 name (16),
+//   48 password (16, plain text, zeros unless remembered), 64 time stamp.
+
+namespace lumora {
+
+class LumoraProfileFile
+{
+public:
+    static const char NAME[];
+    static const int HEADER_SIZE = 31;
+    static const int REMEMBER_OFFSET = 31;
+    static const int NAME_OFFSET = 32;
+    static const int PASSWORD_OFFSET = 48;
+    static const int FIELD_SIZE = 16;
+    static const int STAMP_OFFSET = 64;
+    static const int MAX_SIZE = 68;
+
+    // The file's bytes into `out` (MAX_SIZE bytes); the result is their
+    // count. Name and password are cut to their fields; null gives zeros.
+    static int Encode(bool remember, const char* name, const char* password, int timeStamp,
+                      unsigned char* out);
+    // False, changing nothing, for 31 bytes or fewer or a wrong header.
+    // Otherwise both buffers are emptied and receive their fields, cut to
+    // their size less the terminator; the time stamp is 0 unless all four
+    // of its bytes are there.
+    static bool Decode(const unsigned char* bytes, int size, char* name, int nameSize, char* password,
+                       int passwordSize, int* timeStamp);
+};
+
+} // namespace lumora
