@@ -1,4 +1,7 @@
 #include "client/app/CLumora.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/resource/CLumoraMemoryStream.h"
+#include "client/resource/CLumoraResourceManager.h"
 #include "client/resource/CLumoraResFile.h"
 #include "client/text/StringManager.h"
 
@@ -83,4 +86,46 @@ TEST(GeneratedPacks, StringsFromThePackEqualTheLooseFiles)
     EXPECT_EQ(fromPack[24], fromPack[245 + 24]);
     EXPECT_NE(fromPack[2 * 245 + 24], fromPack[24]);
     EXPECT_NE(fromPack[136].find('\n'), std::string::npos);
+}
+
+TEST(GeneratedPacks, TheClientReadsTheGeneratedSpritesAndFonts)
+{
+    BesideTheGame game;
+    CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+    lumora::CLumoraResFile fontPack, artPack;
+    ASSERT_TRUE(fontPack.Open("lmo_font.pak"));
+    ASSERT_TRUE(artPack.Open("lmo_res.pak"));
+    client.GetResourceManager()->AddResFile(&fontPack);
+    client.GetResourceManager()->AddResFile(&artPack);
+    for (int n = 1; n <= 14; ++n) {
+        const std::string name = "font" + std::to_string(n) + ".bsprite";
+        lumora::CLumoraMemoryStream stream(name.c_str());
+        CLumoraASprite sprite(stream.GetBuffer(), 0, stream.GetLength());
+        ASSERT_FALSE(sprite.IsEmpty()) << name;
+        EXPECT_EQ(sprite.GetFModules(0), 219) << name;
+        const int height = sprite.GetModuleHeight(0);
+        EXPECT_GT(height, 8) << name;
+        for (const char c : std::string("AZaz09.,-")) {
+            EXPECT_GT(sprite.GetFrameModuleWidth(0, c - 32), 0) << name << " " << c;
+            EXPECT_EQ(sprite.GetFrameModuleHeight(0, c - 32), height) << name << " " << c;
+        }
+        for (int glyph = 160; glyph <= 218; ++glyph)
+            EXPECT_GT(sprite.GetFrameModuleWidth(0, glyph), 0) << name << " " << glyph;
+    }
+    lumora::CLumoraMemoryStream menuFile("menu.bsprite");
+    CLumoraASprite menu(menuFile.GetBuffer(), 0, menuFile.GetLength());
+    for (int frame : {0, 8, 9, 10, 11, 195, 207, 224, 229, 232, 239})
+        EXPECT_GT(menu.GetFModules(frame), 0) << frame;
+    // The back and go buttons are measured by their frame rectangles.
+    EXPECT_EQ(menu.GetFrameWidth(8), 62);
+    EXPECT_EQ(menu.GetFrameHeight(10), 56);
+    lumora::CLumoraMemoryStream flagFile("flag.bsprite");
+    CLumoraASprite flags(flagFile.GetBuffer(), 0, flagFile.GetLength());
+    ASSERT_EQ(flags.GetFrameCount(), 84);
+    for (int frame = 1; frame <= 83; ++frame) {
+        EXPECT_EQ(flags.GetFrameWidth(frame), 78) << frame;
+        EXPECT_EQ(flags.GetFrameHeight(frame), 53) << frame;
+    }
+    client.GetResourceManager()->RemoveResFile(&fontPack);
+    client.GetResourceManager()->RemoveResFile(&artPack);
 }
