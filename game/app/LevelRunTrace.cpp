@@ -778,9 +778,10 @@ void LevelRunTrace::TraceSpace(const GSLevel* level) const
         return;
     const AnimObject2D* flame = rocket->m_pRocketEmitter;
     std::fprintf(stderr,
-                 "space: frame %d rocket %s anim %d at %.1f %.1f visible %d angle %.4f distance %.1f speed %.1f "
+                 "space: frame %d time %u rocket %s anim %d at %.1f %.1f visible %d angle %.4f distance %.1f speed %.1f "
                  "flame %d shield %d invincible %.2f arrived %d won %d step %d",
-                 m_frame, FlyWormStateName(rocket->GetCurrentState()), rocket->m_curAnim, rocket->m_pos.X,
+                 m_frame, Root::GetSingleton()->m_timer ? Root::GetSingleton()->m_timer->GetCurrentTime() : 0u,
+                 FlyWormStateName(rocket->GetCurrentState()), rocket->m_curAnim, rocket->m_pos.X,
                  rocket->m_pos.Y, rocket->m_visible ? 1 : 0, static_cast<double>(rocket->m_trackAngle),
                  static_cast<double>(rocket->m_trackDistance), static_cast<double>(rocket->m_speed),
                  flame ? flame->m_curAnim : -1, rocket->m_pShield && rocket->m_pShield->m_visible ? 1 : 0,

@@ -14,28 +14,28 @@ class CFlyWorm;
 class CSpaceObject : public CActor
 {
 public:
-    static const int CLASS_OBSTACLE = 16;
-    static const int CLASS_BUBBLE = 17;
-    static const int CLASS_ACCELERATOR = 18;
-    static const int CLASS_SHIELD = 19;
-    static const int PIECE_COUNT = 3;
+    static constexpr int CLASS_OBSTACLE = 16;
+    static constexpr int CLASS_BUBBLE = 17;
+    static constexpr int CLASS_ACCELERATOR = 18;
+    static constexpr int CLASS_SHIELD = 19;
+    static constexpr int PIECE_COUNT = 3;
     // The piece that is also the accelerator's halo.
-    static const int HALO_PIECE = 1;
+    static constexpr int HALO_PIECE = 1;
     static constexpr const char* SPACE_SPRITE = "data/2d/lv02/space.bsprite";
 
-    static const int ANIM_OBSTACLE = 10;
-    static const int ANIM_BUBBLE = 11;
-    static const int ANIM_SHIELD_BALL = 12;
-    static const int ANIM_ACCELERATOR = 13;
-    static const int ANIM_FRAGMENT = 10;
-    static const int ANIM_HALO = 14;
+    static constexpr int ANIM_OBSTACLE = 10;
+    static constexpr int ANIM_BUBBLE = 11;
+    static constexpr int ANIM_SHIELD_BALL = 12;
+    static constexpr int ANIM_ACCELERATOR = 13;
+    static constexpr int ANIM_FRAGMENT = 10;
+    static constexpr int ANIM_HALO = 14;
 
     // Codes of the rival test.
-    static const int ROOK_NONE = 0;
-    static const int ROOK_AVOID_ROCK = 1;
-    static const int ROOK_AVOID_BALL = 2;
-    static const int ROOK_HIT_ROCK = 4;
-    static const int ROOK_TAKE_BALL = 8;
+    static constexpr int ROOK_NONE = 0;
+    static constexpr int ROOK_AVOID_ROCK = 1;
+    static constexpr int ROOK_AVOID_BALL = 2;
+    static constexpr int ROOK_HIT_ROCK = 4;
+    static constexpr int ROOK_TAKE_BALL = 8;
 
     CSpaceObject();
     ~CSpaceObject() override;

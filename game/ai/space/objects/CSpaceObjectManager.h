@@ -15,11 +15,11 @@ class CSpaceRing;
 class CSpaceObjectManager : public CActor
 {
 public:
-    static const int MAX_OBJECTS = 60;
-    static const int MAX_RINGS = 40;
-    static const int PLAYER_COUNT = 2;
-    static const int CLASS_ID = 34;
-    static const int CLASS_RING = 23;
+    static constexpr int MAX_OBJECTS = 60;
+    static constexpr int MAX_RINGS = 40;
+    static constexpr int PLAYER_COUNT = 2;
+    static constexpr int CLASS_ID = 34;
+    static constexpr int CLASS_RING = 23;
     // Track units between rings while objects remain, and toward the finish.
     static constexpr float RING_SPACING = -1000.0f;
     static constexpr float FINAL_RING_SPACING = -200.0f;

@@ -11,7 +11,7 @@ class CMessagePool;
 class CSpaceMindRook : public CSpaceObject
 {
 public:
-    static const int CLASS_ID = 22;
+    static constexpr int CLASS_ID = 22;
     // 3 pi / 4.
     static constexpr float START_ANGLE = 2.3561945f;
 

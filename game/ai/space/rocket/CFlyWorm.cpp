@@ -305,6 +305,11 @@ bool CFlyWorm::DrawInOtherView(int view)
     return true;
 }
 
+bool CFlyWorm::IsBlinkShown() const
+{
+    return m_invincibleTime <= 0.0f || static_cast<int>(m_invincibleTime * BLINK_RATE) % 2 == 1;
+}
+
 void CFlyWorm::Draw()
 {
     IActorLevel* level = IActorLevel::Current();
@@ -318,8 +323,7 @@ void CFlyWorm::Draw()
             return;
         scale = GetRenderFX()->GetScaleX();
     }
-    // Blinks while invulnerable: shown in tenths whose count is odd.
-    if (m_invincibleTime <= 0.0f || static_cast<int>(m_invincibleTime * BLINK_RATE) % 2 == 1)
+    if (IsBlinkShown())
         CActor::Draw();
     DrawOwnParts(scale);
     if (view != m_playerIndex) {

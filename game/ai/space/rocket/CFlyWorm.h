@@ -19,26 +19,26 @@ extern float WORM_ROCKET_ROTATION[7];
 class CFlyWorm : public CWormBase
 {
 public:
-    static const int CLASS_ID = 29;
-    static const int RECORD_PLAYER_ID = 8;
+    static constexpr int CLASS_ID = 29;
+    static constexpr int RECORD_PLAYER_ID = 8;
     static constexpr const char* SHIELD_SPRITE = "data/2d/lv02/space.bsprite";
     static constexpr const char* FLAME_SPRITE = "data/2d/lv02/effect_rocket.bsprite";
     static constexpr const char* FLASH_SPRITE = "data/2d/lv_common/effect_bullet.bsprite";
-    static const int SHOOT_KEY = 64;
+    static constexpr int SHOOT_KEY = 64;
 
-    static const int ANIM_COLLIDE_START = 0;
-    static const int ANIM_DIE = 7;
-    static const int ANIM_STRAIGHT = 13;
-    static const int ANIM_WIN_DIVE = 14;
-    static const int ANIM_LOSE_DIVE = 15;
-    static const int ANIM_LOSE = 16;
-    static const int ANIM_COLLIDE_SIDE = 17;
-    static const int ANIM_COLLIDE_LOW = 18;
-    static const int ANIM_SHIELD = 4;
-    static const int FLAME_IDLE = 0;
-    static const int FLAME_IGNITE = 1;
-    static const int FLAME_THRUST = 2;
-    static const int FLAME_TOP_SPEED = 3;
+    static constexpr int ANIM_COLLIDE_START = 0;
+    static constexpr int ANIM_DIE = 7;
+    static constexpr int ANIM_STRAIGHT = 13;
+    static constexpr int ANIM_WIN_DIVE = 14;
+    static constexpr int ANIM_LOSE_DIVE = 15;
+    static constexpr int ANIM_LOSE = 16;
+    static constexpr int ANIM_COLLIDE_SIDE = 17;
+    static constexpr int ANIM_COLLIDE_LOW = 18;
+    static constexpr int ANIM_SHIELD = 4;
+    static constexpr int FLAME_IDLE = 0;
+    static constexpr int FLAME_IGNITE = 1;
+    static constexpr int FLAME_THRUST = 2;
+    static constexpr int FLAME_TOP_SPEED = 3;
 
     CFlyWorm();
     ~CFlyWorm() override;
@@ -73,6 +73,9 @@ public:
     void SetAnimationByDegree();
     void SetRocketEmitterAnim(bool thrust);
     void AppendRocketEmitter();
+    // While invulnerable the sprite blinks: shown in tenths of a second
+    // whose count is odd.
+    bool IsBlinkShown() const;
     // Every other main player has arrived (or finished its flight), or is
     // game over; some other main player won.
     bool GetAnotherArrived();
