@@ -42,6 +42,8 @@ function actor_maxhp()
         -- bursts at one lash or shot (its hit points are not scaled).
         EGG_COCK = 100,
         BIT_BLOOD = 10,
+        -- The lab's bottle monkey runs away after two lashes.
+        BOTTELE_MONKEY = 60,
         GARBAGE_TRUCK = 100,
         SNOWMAN = 9,
         CHUNK = 10,

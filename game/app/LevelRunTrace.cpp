@@ -48,6 +48,13 @@
 #include "ai/lab/cage/CLabIronCage.h"
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/volt/CVolt.h"
+#include "ai/lab/bottlemonkey/CBottleMonkey.h"
+#include "ai/lab/bottlemonkey/CBottleMonkeyHurtState.h"
+#include "ai/lab/bottlemonkey/CBottleMonkeyPursueState.h"
+#include "ai/lab/bottlemonkey/CBottleMonkeyRunAwayState.h"
+#include "ai/lab/bottlemonkey/CBottleMonkeyThrowState.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
+#include "ai/lab/pumpmonkey/CPumpMonkey.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/lab/chicken/CFlyChicken.h"
 #include "ai/lab/chicken/CFlyChickenHurtState.h"
@@ -202,6 +209,7 @@ void LevelRunTrace::FrameDrawn()
                      level->m_camera.m_x, level->m_camera.m_y, level->GetCameraWidth(), level->GetCameraHeight());
     if (m_playTrace) {
         TraceHero(level);
+        TraceLabMonkeys(level);
         TraceBungee(level);
         TraceIntestine(level);
         TracePlanet(level);
@@ -287,6 +295,44 @@ void LevelRunTrace::TraceHero(const GSLevel* level) const
                  hero->m_lives, hero->m_visible ? 1 : 0, timer ? timer->GetCurrentTime() : 0u, ShellsInFlight(hero),
                  AvailablePickups(level, false), AvailablePickups(level, true), bound ? bound->m_classId : -1,
                  bound ? bound->m_curAnim : -1, bound ? bound->m_pos.X : 0.0f, bound ? bound->m_pos.Y : 0.0f);
+}
+
+void LevelRunTrace::TraceLabMonkeys(const GSLevel* level) const
+{
+    bool any = false;
+    for (unsigned i = 0; i < level->m_actors.size() && !any; ++i)
+        any = dynamic_cast<const CPumpMonkey*>(level->m_actors[i]) || dynamic_cast<const CEyeWindow*>(level->m_actors[i])
+              || dynamic_cast<const CBottleMonkey*>(level->m_actors[i]);
+    if (!any)
+        return;
+    std::fprintf(stderr, "lab monkeys: frame %d", m_frame);
+    for (unsigned i = 0; i < level->m_actors.size(); ++i) {
+        const CActor* actor = level->m_actors[i];
+        if (const CPumpMonkey* pump = dynamic_cast<const CPumpMonkey*>(actor)) {
+            std::fprintf(stderr, "; pump %d active %d anim %d at %.1f %.1f works %d playing %d", pump->m_id,
+                         pump->m_bActive ? 1 : 0, pump->m_curAnim, pump->m_pos.X, pump->m_pos.Y,
+                         pump->m_pAttachActor ? pump->m_pAttachActor->m_id : -1,
+                         pump->m_pAttachActor && pump->m_pAttachActor->m_playing ? 1 : 0);
+        } else if (const CEyeWindow* window = dynamic_cast<const CEyeWindow*>(actor)) {
+            int eyes = 0;
+            for (const CAttachActor* eye : CEyeWindow::m_flyEyes)
+                eyes += window->Owns(eye) && eye->m_bActive ? 1 : 0;
+            std::fprintf(stderr, "; window %d type %d active %d anim %d shown %d removed %d hp %d eyes %d",
+                         window->m_id, window->m_windowType, window->m_bActive ? 1 : 0, window->m_curAnim,
+                         window->m_visible ? 1 : 0, window->m_bRemoved ? 1 : 0, window->m_hp, eyes);
+        } else if (const CBottleMonkey* monkey = dynamic_cast<const CBottleMonkey*>(actor)) {
+            const CState* state = monkey->GetCurrentState();
+            const char* name = state == CBottleMonkeyThrowState::GetSingletonPtr()     ? "throw"
+                               : state == CBottleMonkeyPursueState::GetSingletonPtr()  ? "pursue"
+                               : state == CBottleMonkeyHurtState::GetSingletonPtr()    ? "hurt"
+                               : state == CBottleMonkeyRunAwayState::GetSingletonPtr() ? "runaway"
+                                                                                        : "none";
+            std::fprintf(stderr, "; bottle monkey %s active %d removed %d at %.1f %.1f hp %d end %d bottles %d", name,
+                         monkey->m_bActive ? 1 : 0, monkey->m_bRemoved ? 1 : 0, monkey->m_pos.X, monkey->m_pos.Y,
+                         monkey->m_hp, monkey->m_lineEnd, monkey->m_bottles.Count());
+        }
+    }
+    std::fprintf(stderr, "\n");
 }
 
 void LevelRunTrace::TraceBungee(const GSLevel* level) const

@@ -41,6 +41,11 @@ public:
 
 private:
     void TraceHero(const GSLevel* level) const;
+    // In a level with pump monkeys, eye windows or bottle monkeys: each pump
+    // monkey's animation, place and whether the actor it works still plays,
+    // each window's kind, animation, HP and eyes out, and each bottle
+    // monkey's state, place, HP, line end and bottles in flight.
+    void TraceLabMonkeys(const GSLevel* level) const;
     // In a bungee level: the bungee hero's rope, the opponent and the water
     // monster.
     void TraceBungee(const GSLevel* level) const;

@@ -56,6 +56,9 @@
 #include "ai/lab/organ/CGreenOrganWorm.h"
 #include "ai/lab/brain/CJumpBrain.h"
 #include "ai/lab/elecball/CLevinBall.h"
+#include "ai/lab/bottlemonkey/CBottleMonkey.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
+#include "ai/lab/pumpmonkey/CPumpMonkey.h"
 #include "ai/intestine/boss/COrganBoss.h"
 #include "ai/underwater/cat/CHercules.h"
 #include "ai/underwater/rat/CBigMouse.h"
@@ -138,11 +141,13 @@ enum ClassId
     CLASS_GREEN_ORGAN_WORM = 60,
     CLASS_JUMP_BRAIN = 75,
     CLASS_LEVIN_BALL = 76,
+    CLASS_EYE_WINDOW = 77,
     CLASS_IRON_CAGE = 78,
     CLASS_VOLT = 79,
     CLASS_WOFFEL = 80,
     CLASS_MOVE_HOOK = 81,
     CLASS_STAIR_SWITCH = 82,
+    CLASS_PUMP_MONKEY = 83,
     CLASS_SEESAW = 84,
     CLASS_LAUNCHER = 85,
     CLASS_IRON_FISH = 86,
@@ -151,6 +156,7 @@ enum ClassId
     CLASS_TOWER = 89,
     CLASS_CHECK_POINT = 90,
     CLASS_SHIT_BALL_2 = 91,
+    CLASS_BOTTLE_MONKEY = 93,
     CLASS_WOFFEL_DOOR = 94,
     CLASS_LUCENCY_WALL = 101,
     CLASS_SLIDE_PLATFORM = 102,
@@ -337,6 +343,12 @@ CActor* CreateActor(int classId)
         return new CJumpBrain();
     case CLASS_LEVIN_BALL:
         return new CLevinBall();
+    case CLASS_EYE_WINDOW:
+        return new CEyeWindow();
+    case CLASS_PUMP_MONKEY:
+        return new CPumpMonkey();
+    case CLASS_BOTTLE_MONKEY:
+        return new CBottleMonkey();
     case CLASS_BEAUTY:
         return new CBeauty();
     case CLASS_QEL_FINAL:

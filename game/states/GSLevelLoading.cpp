@@ -10,6 +10,7 @@
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/triggers/CTriggerFile.h"
 #include "ai/framework/Physics.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/draw2d/RenderFX.h"
@@ -118,6 +119,7 @@ bool GSLevel::UpdateLoading()
     case 5:
         // The level's actors take their pooled actors from a fresh pool.
         CAttachActorManager::GetSingleton()->Reset();
+        CEyeWindow::ResetFlyEyePool();
         ok = LoadLayers(nullptr);
         break;
     case 6:

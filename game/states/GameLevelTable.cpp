@@ -3,6 +3,7 @@
 #include "states/Game.h"
 
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Graphics.h"
@@ -306,6 +307,7 @@ void Game::ReleaseAllResource()
 {
     if (CAttachActorManager* pool = CAttachActorManager::Instance())
         pool->Reset();
+    CEyeWindow::ResetFlyEyePool();
     if (CSoundManager* sound = CSoundManager::Instance()) {
         sound->ReleaseSound(-1);
         sound->Reset();
