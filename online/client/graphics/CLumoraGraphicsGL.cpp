@@ -69,10 +69,11 @@ void CLumoraGraphicsGL::DrawRegion(CLumoraImage* image, int sx, int sy, int w, i
 void CLumoraGraphicsGL::DrawRegion_NoClip_NoTranslat(CLumoraImage* image, int sx, int sy, int w, int h,
                                                      int transform, int dx, int dy, int)
 {
-    // Only textures draw here; an image of no size has no coordinates.
+    // Only textures draw here; an image without texture would show as a
+    // plain box, and one of no size has no coordinates.
     auto* texture = dynamic_cast<CGLImage*>(image);
     const int W = image ? image->GetWidth() : 0, H = image ? image->GetHeight() : 0;
-    if (!texture || W == 0 || H == 0)
+    if (!texture || texture->GLName() == 0 || W == 0 || H == 0)
         return;
     const std::int32_t u0 = ratioToFixed(sx, W), u1 = ratioToFixed(sx + w, W);
     const std::int32_t vt = ratioToFixed(H - sy, H), vb = ratioToFixed(H - sy - h, H);
