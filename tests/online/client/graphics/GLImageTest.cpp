@@ -120,6 +120,9 @@ TEST_F(GLImage, BrokenTextureFilesGiveImagesWithoutTexture)
         const auto image = gtxImage(c.file);
         EXPECT_TRUE(image->IsNull()) << c.what;
         EXPECT_EQ(image->GLName(), 0u) << c.what;
+        // Drawn anyway, it leaves the screen as it was.
+        graphics->DrawRegion(image.get(), 0, 0, 2, 2, 0, 0, 0, 0);
+        EXPECT_TRUE(isGrey(test::logicalPixel(0, 0))) << c.what;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no error is left behind";
 
