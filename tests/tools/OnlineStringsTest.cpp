@@ -106,10 +106,13 @@ TEST(OnlineStrings, TheProgramFilesAreTheThreePacks)
     ASSERT_EQ(files.size(), 3u);
     for (const char* name : {kOnlineStringPack, kOnlineFontPack, kOnlineArtPack})
         ASSERT_EQ(files.count(name), 1u) << name;
-    // Ten records, zlib; the other two empty containers of one end entry.
+    // Ten string records, 14 font sprites and their sheet, the menu and flag
+    // sprites with theirs; all zlib.
     const std::vector<std::uint8_t>& strings = files[kOnlineStringPack];
     EXPECT_EQ(strings[0], 10);
     EXPECT_EQ(strings[4], 1);
-    EXPECT_EQ(files[kOnlineFontPack].size(), 16u);
-    EXPECT_EQ(files[kOnlineArtPack][0], 0);
+    EXPECT_EQ(files[kOnlineFontPack][0], 15);
+    EXPECT_EQ(files[kOnlineFontPack][4], 1);
+    EXPECT_EQ(files[kOnlineArtPack][0], 4);
+    EXPECT_EQ(files[kOnlineArtPack][4], 1);
 }
