@@ -1,0 +1,140 @@
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "client/app/LumoraStateHandler.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
+#include "client/graphics/CLumoraGraphics.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
+
+#include <cstring>
+
+namespace {
+const int MENU_SPRITE = 0;
+const int DIM_FRAME = 0;
+const int PLAIN_FRAME = 20;
+const int QUESTION_FRAME = 132;
+const unsigned DIM_COLOUR = 0x80000000u;
+const int TITLE_FONT = 1;
+const int TEXT_FONT = 3;
+// Pixels: the title's place in the box, the text's margin in all.
+const int TITLE_X = 40;
+const int TITLE_Y = 14;
+const int TEXT_MARGIN = 32;
+const int PLAIN_TEXT_Y = 90;
+const int QUESTION_TEXT_Y = 75;
+const int ANCHOR_TOP_LEFT = 20;
+const int ANCHOR_CENTRE = 3;
+
+struct ConfirmButton
+{
+    int id;
+    short x, y, width, height;
+    int frame;
+    int pressedFrame;
+};
+const ConfirmButton CONFIRM_BUTTONS[] = {
+    {CLumoraMessageBox::ID_NO, 141, 182, 63, 45, 135, 136},
+    {CLumoraMessageBox::ID_YES, 276, 182, 63, 45, 133, 134},
+};
+
+lumora::_TouchRect rectOf(short x, short y, short width, short height)
+{
+    lumora::_TouchRect rect{};
+    rect.Set(x, y, width, height);
+    return rect;
+}
+
+void replaceText(char*& owned, const char* text)
+{
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    delete[] owned;
+    owned = copy;
+}
+
+void paintFrame(LumoraStateHandler* handler, int frame)
+{
+    if (CLumoraASprite* sprite = handler->GetASprite(MENU_SPRITE))
+        sprite->PaintFrame(handler->GetGraphics(), frame, 0, 0, 0);
+}
+} // namespace
+
+CLumoraMessageBox::CLumoraMessageBox(const char* title, const char* text)
+    : m_text(nullptr), m_title(nullptr), m_question(false), m_rect(rectOf(100, 86, 280, 148))
+{
+    SetTitle(title);
+    SetText(text);
+}
+
+CLumoraMessageBox::~CLumoraMessageBox()
+{
+    delete[] m_text;
+    delete[] m_title;
+}
+
+void CLumoraMessageBox::SetTitle(const char* title)
+{
+    if (title)
+        replaceText(m_title, title);
+}
+
+void CLumoraMessageBox::SetText(const char* text)
+{
+    if (text)
+        replaceText(m_text, text);
+    SetButtonType(0);
+}
+
+void CLumoraMessageBox::SetButtonType(int type)
+{
+    m_question = type != 0;
+    m_rect = m_question ? rectOf(99, 75, 280, 165) : rectOf(99, 85, 280, 150);
+}
+
+LumoraMenu* CLumoraMessageBox::GenerateConfirmMenu(lumora::KorvoObserver* observer)
+{
+    LumoraMenu* menu = new LumoraMenu(0, 0);
+    for (int slot = 0; slot < 2; ++slot) {
+        const ConfirmButton& button = CONFIRM_BUTTONS[slot];
+        menu->AddMenuItem(observer, button.id, nullptr, rectOf(button.x, button.y, button.width, button.height));
+        menu->GetItem(slot)->SetPic(MENU_SPRITE, button.frame, 0, 0);
+        menu->GetItem(slot)->SetSelPic(MENU_SPRITE, button.pressedFrame, 0, 0);
+    }
+    return menu;
+}
+
+void CLumoraMessageBox::Repaint(LumoraStateHandler* handler)
+{
+    if (!handler || !handler->GetGraphics())
+        return;
+    PaintBox(handler);
+    PaintTexts(handler);
+}
+
+void CLumoraMessageBox::PaintBox(LumoraStateHandler* handler)
+{
+    lumora::CLumoraGraphics* g = handler->GetGraphics();
+    // What is queued so far is drawn first, so the box covers it.
+    g->EndDraw2D();
+    g->BeginDraw2D(320, 480);
+    g->EnableTextureBlend(true);
+    g->SetARGBColor(DIM_COLOUR);
+    paintFrame(handler, DIM_FRAME);
+    g->EnableTextureBlend(false);
+    paintFrame(handler, m_question ? QUESTION_FRAME : PLAIN_FRAME);
+}
+
+void CLumoraMessageBox::PaintTexts(LumoraStateHandler* handler)
+{
+    lumora::CLumoraGraphics* g = handler->GetGraphics();
+    CLumoraFont* titleFont = handler->GetFont(TITLE_FONT);
+    CLumoraFont* textFont = handler->GetFont(TEXT_FONT);
+    if (m_title && titleFont)
+        titleFont->DrawString(g, m_title, m_rect.x + TITLE_X, m_rect.y + TITLE_Y, ANCHOR_TOP_LEFT);
+    if (m_text && textFont) {
+        textFont->InitPage(m_text, m_rect.width - TEXT_MARGIN);
+        const int y = m_rect.y + (m_question ? QUESTION_TEXT_Y : PLAIN_TEXT_Y);
+        textFont->DrawPage(g, m_text, TEXT_CENTRE_X, y, ANCHOR_CENTRE, 0);
+    }
+}

@@ -1,0 +1,132 @@
+#include "client/app/LumoraStateHandler.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
+#include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
+
+#include "online/client/graphics/RecordingGraphics.h"
+#include "online/client/graphics/UiSpriteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kGlyphWidth = 5;
+const int kGlyphHeight = 10;
+
+// Every font is one even font of 5 x 10 glyphs; drawing is recorded.
+class FontHandler : public LumoraStateHandler
+{
+public:
+    FontHandler()
+    {
+        const std::vector<std::uint8_t> bytes = test::uiSpriteFile(test::evenFontSprite(kGlyphWidth, kGlyphHeight));
+        sprite = std::make_unique<CLumoraASprite>(reinterpret_cast<const char*>(bytes.data()), 0,
+                                                  static_cast<int>(bytes.size()));
+        font.SetSprite(sprite.get());
+    }
+    bool PushLumoraState(LumoraState*) override { return false; }
+    bool PopLumoraState(bool) override { return false; }
+    LumoraState* GetCurState() override { return nullptr; }
+    void TerminateGame() override {}
+    void ClearScreen() override {}
+    CLumoraFont* GetFont(int) override { return &font; }
+    lumora::CLumoraGraphics* GetGraphics() override { return &graphics; }
+    // The box's frames are not part of the font's sprite.
+    CLumoraASprite* GetASprite(int) override { return nullptr; }
+    void DrawButton(lumora::_TouchRect) override {}
+    void DrawImage(lumora::CLumoraImage*, int, int, int) override {}
+
+    std::unique_ptr<CLumoraASprite> sprite;
+    CLumoraFont font;
+    test::RecordingGraphics graphics;
+};
+
+struct Extent
+{
+    int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
+};
+
+TEST(MessageBoxTest, TextAndLayoutFollowTheLastCalls)
+{
+    CLumoraMessageBox box("Title", "First");
+    EXPECT_FALSE(box.IsQuestion());
+    box.SetButtonType(1);
+    EXPECT_TRUE(box.IsQuestion());
+    EXPECT_EQ(box.GetRect().y, 75);
+    EXPECT_EQ(box.GetRect().height, 165);
+    box.SetText("Second");
+    EXPECT_FALSE(box.IsQuestion()) << "a new text makes the box plain again";
+    EXPECT_EQ(box.GetRect().y, 85);
+    EXPECT_EQ(box.GetRect().height, 150);
+    box.SetButtonType(1);
+    box.SetText(nullptr);
+    EXPECT_STREQ(box.GetText(), "Second");
+    EXPECT_FALSE(box.IsQuestion());
+    box.SetTitle(nullptr);
+    EXPECT_STREQ(box.GetTitle(), "Title");
+}
+
+TEST(MessageBoxTest, ConfirmMenuHoldsNoThenYes)
+{
+    std::unique_ptr<LumoraMenu> menu(CLumoraMessageBox::GenerateConfirmMenu(nullptr));
+    ASSERT_NE(menu->GetItem(1), nullptr);
+    EXPECT_EQ(menu->GetItem(2), nullptr);
+    EXPECT_EQ(menu->GetItem(0)->GetId(), CLumoraMessageBox::ID_NO);
+    EXPECT_EQ(menu->GetItem(0)->GetRect().x, 141);
+    EXPECT_EQ(menu->GetItem(1)->GetId(), CLumoraMessageBox::ID_YES);
+    EXPECT_EQ(menu->GetItem(1)->GetRect().x, 276);
+    EXPECT_EQ(menu->GetItem(1)->GetRect().width, 63);
+    EXPECT_EQ(menu->GetItem(1)->GetTitle(), nullptr);
+}
+
+TEST(MessageBoxTest, LongTextWrapsTo248PixelsCentredOnTheScreen)
+{
+    for (int question : {0, 1}) {
+        SCOPED_TRACE(question);
+        std::string text;
+        for (int i = 0; i < 30; ++i)
+            text += "word ";
+        CLumoraMessageBox box(nullptr, text.c_str());
+        box.SetButtonType(question);
+        FontHandler handler;
+        box.Repaint(&handler);
+        std::map<int, Extent> lines;
+        Extent block;
+        for (const test::DrawnRegion& r : handler.graphics.regions) {
+            Extent& line = lines[r.dy];
+            line.left = std::min(line.left, r.dx);
+            line.right = std::max(line.right, r.dx + r.w);
+            block.top = std::min(block.top, r.dy);
+            block.bottom = std::max(block.bottom, r.dy + r.h);
+        }
+        ASSERT_GE(lines.size(), 3u) << "wrapped";
+        for (const auto& [y, line] : lines) {
+            EXPECT_LE(line.right - line.left, 248) << y;
+            // Within a glyph: the font centres a line as it measures it,
+            // a trailing space included.
+            EXPECT_NEAR((line.left + line.right) / 2.0, 240, kGlyphWidth) << y;
+        }
+        const int centreY = box.GetRect().y + (question ? 75 : 90);
+        EXPECT_NEAR((block.top + block.bottom) / 2.0, centreY, kGlyphHeight);
+    }
+}
+
+TEST(MessageBoxTest, TitleSitsAtTheBoxTopLeft)
+{
+    CLumoraMessageBox box("T", nullptr);
+    FontHandler handler;
+    box.Repaint(&handler);
+    ASSERT_EQ(handler.graphics.regions.size(), 1u);
+    EXPECT_EQ(handler.graphics.regions[0].dx, 99 + 40);
+    EXPECT_EQ(handler.graphics.regions[0].dy, 85 + 14);
+}
+
+} // namespace
