@@ -27,7 +27,7 @@ struct CLumoraFont::LinkProbe
 };
 
 CLumoraFont::CLumoraFont()
-    : m_currentPalette(0), m_sprite(nullptr), m_lineSpacing(4), m_charSpacing(1), m_ownsSprite(false),
+    : m_textColours{0, 0}, m_currentPalette(0), m_sprite(nullptr), m_lineSpacing(4), m_charSpacing(1), m_ownsSprite(false),
       m_lineEnds{}, m_lineCount(0), m_subStart(-1), m_subEnd(-1), m_stringWidth(0), m_stringHeight(0),
       m_fontColour(0xFFFFFFFFu), m_scrollOffset(0), m_skipSeparator(false)
 {
@@ -37,6 +37,21 @@ CLumoraFont::~CLumoraFont()
 {
     if (m_ownsSprite)
         delete m_sprite;
+}
+
+void CLumoraFont::SetTextColor(int kind)
+{
+    static const unsigned kBrewStringColor[] = {0xFFFFFF00u, 0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0x00000000u,
+                                                0xDDDDEE00u, 0x11112200u, 0x00CFFF00u, 0x00005200u};
+    static const int kPairs[][3] = {{2, 0, 0}, {4, 4, 4}, {8, 3, 3}, {16, 4, 0}, {32, 0, 4}};
+    int first = 1, second = 0;
+    for (const auto& pair : kPairs)
+        if (pair[0] == kind) {
+            first = pair[1];
+            second = pair[2];
+        }
+    m_textColours[0] = kBrewStringColor[first];
+    m_textColours[1] = kBrewStringColor[second];
 }
 
 CLumoraASprite* CLumoraFont::Load(const char* name, const char* imageName)

@@ -59,6 +59,10 @@ public:
         m_subStart = start;
         m_subEnd = end;
     }
+    // Two colours of the string colour table by kind: 2, 4, 8, 16 and 32
+    // pick their pairs, any other kind the pair 1 and 0. Nothing draws with them.
+    void SetTextColor(int kind);
+    unsigned GetTextColor(int index) const { return m_textColours[index & 1]; }
     void SetFontColor(unsigned colour) { m_fontColour = colour; }
     unsigned GetFontColor() const { return m_fontColour; }
     void SetCurrentPalette(int palette) { m_currentPalette = palette; }
@@ -110,6 +114,7 @@ private:
     static int SeparatorGlyph(int language);
     void Anchor(int anchor, int& x, int& y) const;
 
+    unsigned m_textColours[2];
     int m_currentPalette;
     CLumoraASprite* m_sprite;
     int m_lineSpacing;

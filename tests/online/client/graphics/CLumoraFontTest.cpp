@@ -293,3 +293,22 @@ TEST_F(FontFixture, LinkPositionsFollowTheLineBreaks)
     EXPECT_EQ(out[2], 28);
     font.InitLinkPosition(nullptr, 0, 0, 100, 0, 1, out);
 }
+
+TEST(LumoraFontColours, TextColourKindsPickTheirPairOfTheTable)
+{
+    struct Case
+    {
+        int kind;
+        unsigned first, second;
+    };
+    const Case cases[] = {{2, 0xFFFFFF00u, 0xFFFFFF00u}, {4, 0x00000000u, 0x00000000u},
+                          {8, 0x0000FF00u, 0x0000FF00u}, {16, 0x00000000u, 0xFFFFFF00u},
+                          {32, 0xFFFFFF00u, 0x00000000u}, {0, 0xFF000000u, 0xFFFFFF00u},
+                          {3, 0xFF000000u, 0xFFFFFF00u}};
+    CLumoraFont font;
+    for (const Case& c : cases) {
+        font.SetTextColor(c.kind);
+        EXPECT_EQ(font.GetTextColor(0), c.first) << c.kind;
+        EXPECT_EQ(font.GetTextColor(1), c.second) << c.kind;
+    }
+}
