@@ -187,8 +187,9 @@ TEST(ScriptedRun, WalkingUpToTheStepTheHeroIsStruckByTheCentipedeAndCutInTwo)
     ASSERT_TRUE(during);
     EXPECT_EQ(during->centipedes[0].state, "strike") << "cut while it strikes";
     for (const HeroFrame& h : run.scene.frames) {
-        if (h.frame < strike->frame)
+        if (h.frame < strike->frame) {
             EXPECT_EQ(h.visible, 1) << "whole before its strike, frame " << h.frame;
+        }
     }
 
     const int shownStrike = run.firstShotWhere(strikeShots, [](const HeroFrame& h, const ForestFrame& f) {
