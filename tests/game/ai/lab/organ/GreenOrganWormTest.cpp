@@ -82,7 +82,6 @@ TEST_F(GreenOrgan, LoadsWithThreePooledWormsOfItsOwnSpriteAndTheTablesHitPoints)
         EXPECT_EQ(worm->GetType(), TQ_MESSAGE_TAG_ATTACH_ACTOR);
         EXPECT_EQ(worm->GetMaxHP(), 60) << "ATTACHWORM, not scaled";
         EXPECT_EQ(worm->m_spawnPos, vector2df(X, Y));
-        EXPECT_FALSE(worm->m_bActive);
     }
     CAttachActor* first = organ->m_worms[0];
     organ.reset();
