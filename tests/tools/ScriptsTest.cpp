@@ -337,7 +337,12 @@ const char* const kWormKeys[] = {
     "WORM_SLIDE_FAST_OFFSET_LIMIT_A", "WORM_SLIDE_FAST_RUN_A", "WORM_BARE_SLIDE_FAST_RUN_A",
     "WORM_SWING_LEAVING_SPEED_X", "WORM_SWING_LEAVING_SPEED_OFFSET_LIMIT", "WORM_SWING_LEAVING_SPEED_Y_NORMAL",
     "WORM_SWING_LEAVING_SPEED_Y_FAST", "WORM_SHOOT_INTERVAL", "WORM_MAX_HP", "WORM_MAX_HP_MULTIPLE",
-    "WORM_HELICOPTER_START_CHECK_KEY_TIME", "WORM_SLIDE_START_FALL_SPEED", "WORM_VALVE_SPEED_Y"};
+    "WORM_HELICOPTER_START_CHECK_KEY_TIME", "WORM_SLIDE_START_FALL_SPEED", "WORM_VALVE_SPEED_Y",
+    // The race's rocket reads its angle bands and flame turns from the hero's table.
+    "WORM_FLY_ANGLE_0", "WORM_FLY_ANGLE_1", "WORM_FLY_ANGLE_2", "WORM_FLY_ANGLE_3", "WORM_FLY_ANGLE_4",
+    "WORM_FLY_ANGLE_5", "WORM_FLY_ANGLE_6", "WORM_ROCKET_ROTATION_0", "WORM_ROCKET_ROTATION_1",
+    "WORM_ROCKET_ROTATION_2", "WORM_ROCKET_ROTATION_3", "WORM_ROCKET_ROTATION_4", "WORM_ROCKET_ROTATION_5",
+    "WORM_ROCKET_ROTATION_6"};
 
 // The damage table's sub-tables and the keys the weapon rules read from each.
 const std::vector<std::pair<const char*, std::vector<const char*>>> kDamageTables = {
@@ -375,7 +380,7 @@ std::map<std::string, lua_Number> numbersOf(lua_State* L)
 
 TEST_F(GeneratedScripts, TheHeroTuningHoldsEveryKeyAndNoTrapZeros)
 {
-    EXPECT_EQ(std::size(kWormKeys), 70u);
+    EXPECT_EQ(std::size(kWormKeys), 84u);
     lua_getglobal(L, "wormcfg01");
     ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
     ASSERT_TRUE(lua_istable(L, -1));
