@@ -110,8 +110,13 @@ void CBottleMonkey::Activate()
     m_target = nullptr;
     m_lineEnd = LINE_END_NONE;
     if (CLinePhysics* lines = Lines()) {
+        // Its feet stand on the walkway, and a box that only meets a line
+        // along its edge does not lock: a pixel lower for the lock.
+        const vuz::core::vector2df at(m_pos.X, m_pos.Y);
+        SetPosition(at.X, at.Y + 1.0f, 0.0f);
         lines->AddActor(this, true, true);
         lines->LockActorToLine(this);
+        SetPosition(at.X, at.Y, 0.0f);
     }
     ChangeState(CBottleMonkeyThrowState::GetSingletonPtr());
 }
