@@ -104,6 +104,10 @@
 #include "ai/thorn/maggot/CMaggotStateHurt.h"
 #include "ai/thorn/maggot/CMaggotStateIdle.h"
 #include "ai/thorn/maggot/CMaggotStateInit.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatform.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatformStateDead.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatformStateInit.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatformStateMove.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
 #include "ai/thorn/queen/CQueen.h"
 #include "ai/thorn/queen/CQueenStateDead.h"
@@ -915,6 +919,8 @@ const char* ThornStateName(const CState* state)
         {CLongTongueStateHurt::GetSingletonPtr(), "hurt"}, {CHoneycombStateInit::GetSingletonPtr(), "init"},
         {CHoneycombStateIdle::GetSingletonPtr(), "idle"}, {CHoneycombStateHatch::GetSingletonPtr(), "hatch"},
         {CHoneycombStateHurt::GetSingletonPtr(), "hurt"}, {CHoneycombStateDead::GetSingletonPtr(), "dead"},
+        {CMaggotPlatformStateInit::GetSingletonPtr(), "init"}, {CMaggotPlatformStateMove::GetSingletonPtr(), "move"},
+        {CMaggotPlatformStateDead::GetSingletonPtr(), "dead"},
     };
     for (const auto& n : names)
         if (n.state == state)
@@ -1003,6 +1009,14 @@ void LevelRunTrace::TraceThorn(const GSLevel* level) const
         if (const CQueenPlatform* platform = dynamic_cast<const CQueenPlatform*>(level->m_actors[i]))
             std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f", platform->m_bRemoved ? 0 : 1, platform->m_bActive ? 1 : 0,
                          platform->m_visible ? 1 : 0, platform->m_pos.X, platform->m_pos.Y);
+    // Each drifting platform: its state, in play, active, shown, thorny, and
+    // where it is.
+    std::fprintf(stderr, "; ring");
+    for (unsigned i = 0; i < level->m_actors.size(); ++i)
+        if (const CMaggotPlatform* platform = dynamic_cast<const CMaggotPlatform*>(level->m_actors[i]))
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%.1f/%.1f", ThornStateName(platform->GetCurrentState()),
+                         platform->m_bRemoved ? 0 : 1, platform->m_bActive ? 1 : 0, platform->m_visible ? 1 : 0,
+                         platform->m_bThorn ? 1 : 0, platform->m_pos.X, platform->m_pos.Y);
     if (forest)
         TraceThornForest(level);
     std::fprintf(stderr, "\n");
@@ -1034,4 +1048,3 @@ void LevelRunTrace::TraceThornForest(const GSLevel* level) const
             std::fprintf(stderr, " %s/%d/%d/%d/%d/%d/%.1f", ThornStateName(h->GetCurrentState()), h->m_bActive ? 1 : 0,
                          h->m_visible ? 1 : 0, h->m_bRemoved ? 1 : 0, h->m_hp, LiveSwarms(h), h->m_pos.Y);
 }
-

@@ -60,7 +60,8 @@ private:
     // In a level with a maggot, the queen or the thorn forest's actors: the
     // maggot's state, animation, HP and blobs in play, each wound's state,
     // blobs and swarms, the wall and the roof platform, the queen's state,
-    // animation, HP, swarms and drops, and each circling platform's place.
+    // animation, HP, swarms and drops, each circling platform's place and
+    // each drifting platform's state, kind and place.
     void TraceThorn(const GSLevel* level) const;
     // The thorn forest's centipedes, tongues and honeycombs, on the thorn line.
     void TraceThornForest(const GSLevel* level) const;

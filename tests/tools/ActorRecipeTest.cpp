@@ -94,6 +94,12 @@ TEST(ActorFiles, FaultsNameTheFileAndTheLine)
         {"actor 3\n", "a.txt:1:"},
         {"actor\nCLASS_ID 1\nBANDED_TRIGGERS -1\n", "a.txt:3: a trigger id -1 is outside 0 to 32767"},
         {tooManyIds.c_str(), "a.txt:3: 60 trigger ids, at most 59"},
+        // A drifting platform's ring IDs must name platforms of the level.
+        {"actor\nCLASS_ID 69\nID 1\nMAGGOT_PLATFORM_PREVIOUS 1\nMAGGOT_PLATFORM_BACK 2\n",
+         "a.txt:1: MAGGOT_PLATFORM_BACK 2 names no platform of the level"},
+        {"actor\nCLASS_ID 1\nID 2\nactor\nCLASS_ID 69\nID 1\nMAGGOT_PLATFORM_PREVIOUS 2\nMAGGOT_PLATFORM_BACK 1\n",
+         "a.txt:4: MAGGOT_PLATFORM_PREVIOUS 2 names no platform of the level"},
+        {"actor\nCLASS_ID 69\nID 1\n", "a.txt:1: MAGGOT_PLATFORM_PREVIOUS -1 names no platform of the level"},
     };
     for (const auto& c : cases) {
         std::vector<ActorRecordFields> records;
@@ -101,6 +107,16 @@ TEST(ActorFiles, FaultsNameTheFileAndTheLine)
         EXPECT_FALSE(parseActorRecipe(c.text, "a.txt", records, error)) << c.text;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
     }
+}
+
+TEST(ActorFiles, ARingOfDriftingPlatformsNamingEachOtherIsAccepted)
+{
+    const char* text = "actor\nCLASS_ID 69\nID 4\nMAGGOT_PLATFORM_PREVIOUS 5\nMAGGOT_PLATFORM_BACK 5\n"
+                       "actor\nCLASS_ID 69\nID 5\nMAGGOT_PLATFORM_PREVIOUS 4\nMAGGOT_PLATFORM_BACK 4\n";
+    std::vector<ActorRecordFields> records;
+    std::string error;
+    EXPECT_TRUE(parseActorRecipe(text, "a.txt", records, error)) << error;
+    EXPECT_EQ(records.size(), 2u);
 }
 
 TEST(ActorFiles, TheWriterRefusesRecordsTheGameCannotRead)

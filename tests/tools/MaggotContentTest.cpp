@@ -1,7 +1,8 @@
 // The thorn levels' maggot as the generator writes it: its idle and hurt
 // animations on the tentacle sheet beside the tentacle's own, a body lying
 // on the ground on every step; its two tuning keys, its hit points and its
-// sounds in the thorn levels' bank.
+// sounds in the thorn levels' bank. The drifting platforms' pads on the same
+// sheet and their table.
 
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
@@ -65,6 +66,50 @@ TEST(MaggotContent, TheTentacleSheetKeepsItsSwayAndGivesTheMaggotItsIdleAndHurt)
     const test::ConfigTable maggot = test::configTable("maggot_params()");
     ASSERT_EQ(maggot.Numbers.count("MAGGOT_HURT_TIME"), 1u);
     EXPECT_LE(hurt * TICK_MS, maggot.Numbers.at("MAGGOT_HURT_TIME"));
+}
+
+TEST(MaggotContent, TheTentacleSheetGivesTheDriftingPlatformsAPlainAndAThornyPad)
+{
+    const test::LoadedSprite s = test::loadProjectSprite("2d/lv_thron/tentacle.bsprite");
+    ASSERT_GE(s.Sprite.Anims.size(), 3u);
+    // Both kinds have the same box about the pad's top middle, so that a
+    // platform changing kind keeps its place and body.
+    std::vector<SpriteRect> boxes;
+    for (std::size_t anim : {std::size_t(1), std::size_t(2)})
+        for (const SpriteAFrame& step : s.Sprite.Anims[anim].AFrames) {
+            EXPECT_GT(step.Time, 0) << "animation " << anim;
+            ASSERT_LT(step.Frame, s.Sprite.Frames.size());
+            ASSERT_FALSE(s.Sprite.Frames[step.Frame].Rects.empty()) << "animation " << anim;
+            const SpriteRect& box = s.Sprite.Frames[step.Frame].Rects[0];
+            EXPECT_TRUE(box.Left < 0 && box.Right > 0 && box.Top < 0 && box.Bottom == 0) << "animation " << anim;
+            boxes.push_back(box);
+        }
+    ASSERT_FALSE(boxes.empty());
+    for (const SpriteRect& box : boxes)
+        EXPECT_TRUE(box.Left == boxes[0].Left && box.Top == boxes[0].Top && box.Right == boxes[0].Right);
+}
+
+TEST(MaggotContent, ThePlatformsTableHoldsItsSixteenKeysInRisingBands)
+{
+    const test::ConfigTable t = test::configTable("maggot_platform_params()");
+    EXPECT_EQ(t.KeyCount, 16);
+    for (const char* band : {"LOW", "MID", "HIGH"})
+        for (const char* key : {"_INTERVAL", "_SPEED", "_NORMAL", "_THORN"}) {
+            const std::string name = std::string("MAGGOT_PLATFORM_") + band + key;
+            ASSERT_EQ(t.Numbers.count(name), 1u) << name;
+            EXPECT_GT(t.Numbers.at(name), 0.0) << name;
+        }
+    for (const char* key : {"DISTANCE_X", "MAX_DISTANCE_Y", "ACCELERATE_Y", "DEAD_ACCELERATE_Y"}) {
+        const std::string name = std::string("MAGGOT_PLATFORM_") + key;
+        ASSERT_EQ(t.Numbers.count(name), 1u) << name;
+        EXPECT_GT(t.Numbers.at(name), 0.0) << name;
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // The conveyor speeds up and its clock's bands follow each other.
+    EXPECT_LT(t.Numbers.at("MAGGOT_PLATFORM_LOW_INTERVAL"), t.Numbers.at("MAGGOT_PLATFORM_MID_INTERVAL"));
+    EXPECT_LT(t.Numbers.at("MAGGOT_PLATFORM_MID_INTERVAL"), t.Numbers.at("MAGGOT_PLATFORM_HIGH_INTERVAL"));
+    EXPECT_LT(t.Numbers.at("MAGGOT_PLATFORM_LOW_SPEED"), t.Numbers.at("MAGGOT_PLATFORM_MID_SPEED"));
+    EXPECT_LT(t.Numbers.at("MAGGOT_PLATFORM_MID_SPEED"), t.Numbers.at("MAGGOT_PLATFORM_HIGH_SPEED"));
 }
 
 TEST(MaggotContent, ItsTableHoldsItsTwoKeysAndItHasHitPoints)

@@ -4,7 +4,9 @@
 // far enough away to be shot from afar, with the waiting roof platform and
 // the wall beyond it; it is banded to the camera locker of the queen's arena alone, which holds the
 // queen and her platforms in view; the queen stands clear of the floor and
-// her platforms circle her both ways on true circles.
+// her platforms circle her both ways on true circles. Before the maggot a
+// ring of six drifting platforms crosses a bottomless pit, brought in by
+// boss triggers at its edge and holding the view with two blockers.
 
 #include "ConfigTables.h"
 #include "LevelRecipes.h"
@@ -34,10 +36,13 @@ const int FIELD_VELOCITY = 32;
 const int FIELD_ACCELERATION = 33;
 const int FIELD_CLOCKWISE = 34;
 const int FIELD_SLIDE_PLATFORM_ACTIVATE = 45;
+const int FIELD_MAGGOT_PLATFORM_PREVIOUS = 26;
+const int FIELD_MAGGOT_PLATFORM_BACK = 27;
 const int FIELD_BANDED_TRIGGERS = 67;
 
 const int CLASS_HERO = 1;
 const int CLASS_MAGGOT = 68;
+const int CLASS_MAGGOT_PLATFORM = 69;
 const int CLASS_VULNUS = 70;
 const int CLASS_QUEEN = 72;
 const int CLASS_QUEEN_PLATFORM = 73;
@@ -197,9 +202,13 @@ TEST(ThornLevel, TheMaggotLiesClearOfItsShelfLevelWithTheHerosLedgeFarAwayOverTh
     const int floor = plainGroundUnder(boxes, x(maggot), y(maggot));
     EXPECT_EQ(floor, level.floorUnder(x(maggot), shelf + 1)) << "the floor under the shelf";
     EXPECT_GE(floor - y(maggot), LEAST_BLOB_FALL);
-    // Between the two the floor lies open for the blobs, and the hero gets
-    // down to it.
+    // Past the pit the ledge goes on; between its end and the maggot the
+    // floor lies open for the blobs, and the hero gets down to it.
     int ledgeEnd = x(hero);
+    while (level.floorUnder(ledgeEnd, y(hero)) == ledge)
+        ++ledgeEnd;
+    while (level.floorUnder(ledgeEnd, y(hero)) != ledge && ledgeEnd < x(maggot))
+        ++ledgeEnd;
     while (level.floorUnder(ledgeEnd, y(hero)) == ledge)
         ++ledgeEnd;
     EXPECT_EQ(level.floorUnder(ledgeEnd + 1, y(hero)), floor);
@@ -255,7 +264,7 @@ TEST(ThornLevel, TheMaggotIsBandedToTheArenasLockerAloneWhichHoldsTheQueenAndHer
     const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
     const ActorRecordFields& queen = only(level, CLASS_QUEEN);
     const std::vector<Trigger> all = triggers();
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 10u) << "the arena's two first, then the ring's eight";
     const Trigger* locker = triggerOf(all, TRIGGER_CAMERA_LOCK);
     const Trigger* boss = triggerOf(all, TRIGGER_BOSS);
     ASSERT_TRUE(locker && boss);
@@ -287,6 +296,89 @@ TEST(ThornLevel, TheMaggotIsBandedToTheArenasLockerAloneWhichHoldsTheQueenAndHer
         const double r = std::hypot(x(*p) - (*p)[FIELD_CENTER_X], y(*p) - (*p)[FIELD_CENTER_Y]);
         EXPECT_GE((*p)[FIELD_CENTER_X] - r - PAD_HALF_WIDTH, windowLeft) << (*p)[FIELD_ID];
         EXPECT_LE((*p)[FIELD_CENTER_X] + r + PAD_HALF_WIDTH, windowRight) << (*p)[FIELD_ID];
+    }
+}
+
+TEST(ThornLevel, BeforeTheMaggotARingOfSixPlatformsCrossesAPitBroughtInAtItsEdge)
+{
+    const test::LevelRecipes level = test::loadLevelRecipes("thorn_02");
+    const ActorRecordFields& hero = only(level, CLASS_HERO);
+    const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
+    std::vector<const ActorRecordFields*> ring = level.of(CLASS_MAGGOT_PLATFORM);
+    ASSERT_EQ(ring.size(), 6u);
+    std::sort(ring.begin(), ring.end(), [](const ActorRecordFields* a, const ActorRecordFields* b) { return x(*a) < x(*b); });
+    const ActorRecordFields& head = *ring[0];
+    const double distance = test::configTable("maggot_platform_params()").Numbers["MAGGOT_PLATFORM_DISTANCE_X"];
+    const int ledge = level.floorUnder(x(hero), y(hero));
+
+    // The pit: open to the level's bottom between the hero's start and the
+    // maggot, the head's pad over it.
+    int pitLeft = x(hero);
+    while (level.floorUnder(pitLeft, y(hero)) == ledge)
+        ++pitLeft;
+    int pitRight = pitLeft;
+    while (level.floorUnder(pitRight, y(hero)) < 0)
+        ++pitRight;
+    EXPECT_GT(pitRight - pitLeft, 400) << "too wide to jump";
+    EXPECT_LT(pitRight, x(maggot));
+    EXPECT_GT(x(head), pitLeft);
+    EXPECT_LT(x(head), pitRight);
+
+    // Each reappears right of the one left of it (the head after the last)
+    // and keeps sinking while the one right of it is high; one ring, evenly
+    // spaced at the distance of reappearance, longer than the view and its
+    // margins so that they come back out of sight.
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const ActorRecordFields& p = *ring[i];
+        SCOPED_TRACE(p[FIELD_ID]);
+        EXPECT_EQ(p[FIELD_MAGGOT_PLATFORM_PREVIOUS], (*ring[(i + ring.size() - 1) % ring.size()])[FIELD_ID]);
+        EXPECT_EQ(p[FIELD_MAGGOT_PLATFORM_BACK], (*ring[(i + 1) % ring.size()])[FIELD_ID]);
+        EXPECT_EQ(x(p) - x(head), static_cast<int>(distance) * static_cast<int>(i));
+        // Their pads' tops (24 px over the position) a step down from the ledge.
+        EXPECT_EQ(y(p), y(head));
+        EXPECT_GT(y(p) - 24, ledge);
+        EXPECT_LT(y(p) - 24, ledge + 60);
+    }
+    EXPECT_GT(distance * ring.size(), VIEW_WIDTH + 2 * 200 + 3 * 60);
+
+    // A boss trigger for each, at the pit's left edge, on the hero's way.
+    const std::vector<Trigger> all = triggers();
+    std::vector<int> brought;
+    for (const Trigger& t : all) {
+        if (t.type != TRIGGER_BOSS || t.id == 2)
+            continue;
+        brought.push_back(std::stoi(std::regex_replace(t.body, std::regex(R"re([\s\S]*<bossid data="(\d+)"[\s\S]*)re"),
+                                                       "$1")));
+        EXPECT_GT(t.box.left, x(hero));
+        EXPECT_LE(t.box.right, pitLeft);
+        EXPECT_LE(t.box.top, y(hero));
+        EXPECT_GE(t.box.bottom, y(hero));
+    }
+    std::vector<int> ids;
+    for (const ActorRecordFields* p : ring)
+        ids.push_back((*p)[FIELD_ID]);
+    std::sort(brought.begin(), brought.end());
+    EXPECT_EQ(brought, ids);
+
+    // Banded to every platform: a blocker below the view over the pit and
+    // one at the wall, off while the ring is out of play.
+    const Trigger* below = nullptr;
+    const Trigger* right = nullptr;
+    for (const Trigger& t : all) {
+        if (std::regex_search(t.body, std::regex(R"re(<lock dir="down" type="blocker"/>)re")))
+            below = &t;
+        if (std::regex_search(t.body, std::regex(R"re(<lock dir="right" type="blocker"/>)re")))
+            right = &t;
+    }
+    ASSERT_TRUE(below && right);
+    EXPECT_LE(below->box.left, pitLeft);
+    EXPECT_GE(below->box.right, pitRight);
+    EXPECT_GT((below->box.top + below->box.bottom) / 2, y(hero) + 200) << "the hero's ledge stays in view";
+    EXPECT_GE((right->box.left + right->box.right) / 2, x(maggot) + MAGGOT_HALF_WIDTH) << "the maggot stays in view";
+    for (const ActorRecordFields* p : ring) {
+        ASSERT_EQ((*p)[FIELD_BANDED_TRIGGERS], 2);
+        EXPECT_EQ((*p)[FIELD_BANDED_TRIGGERS + 1], below->id);
+        EXPECT_EQ((*p)[FIELD_BANDED_TRIGGERS + 2], right->id);
     }
 }
 

@@ -13,6 +13,15 @@ namespace {
 
 using namespace ActorRecords;
 
+// The maggot's drifting platforms name the two neighbours of their ring by
+// record ID; the game stops at the first entry of one whose neighbour is
+// missing.
+const int CLASS_MAGGOT_PLATFORM = 69;
+const int FIELD_CLASS_ID = 0;
+const int FIELD_ID = 1;
+const int FIELD_MAGGOT_PLATFORM_PREVIOUS = 26;
+const int FIELD_MAGGOT_PLATFORM_BACK = 27;
+
 std::string FieldName(int index)
 {
     std::string name;
@@ -40,6 +49,7 @@ protected:
             Records.emplace_back(NAMED_FIELD_COUNT, static_cast<std::int16_t>(-1));
             Given.assign(NAMED_FIELD_COUNT, false);
             RecordLine = Line;
+            RecordLines.push_back(Line);
             return true;
         }
         int field = -1;
@@ -63,7 +73,7 @@ protected:
         return true;
     }
 
-    bool finish() override { return finishRecord(); }
+    bool finish() override { return finishRecord() && ringsClosed(); }
 
 private:
     // The ids follow the name; their count is the field's value.
@@ -89,10 +99,32 @@ private:
         return true;
     }
 
+    bool isPlatform(std::size_t r) const { return Records[r][FIELD_CLASS_ID] == CLASS_MAGGOT_PLATFORM; }
+
+    // Every ring ID of a drifting platform names a platform of the level.
+    bool ringsClosed()
+    {
+        for (std::size_t r = 0; r < Records.size(); ++r) {
+            if (!isPlatform(r))
+                continue;
+            for (int field : {FIELD_MAGGOT_PLATFORM_PREVIOUS, FIELD_MAGGOT_PLATFORM_BACK}) {
+                const std::int16_t id = Records[r][field];
+                bool found = false;
+                for (std::size_t o = 0; o < Records.size() && !found; ++o)
+                    found = isPlatform(o) && Records[o][FIELD_ID] == id;
+                if (!found)
+                    return failAt(RecordLines[r], Names[field] + " " + std::to_string(id) +
+                                                      " names no platform of the level");
+            }
+        }
+        return true;
+    }
+
     std::vector<ActorRecordFields>& Records;
     std::vector<std::string> Names;
     std::vector<bool> Given;
     int RecordLine = 0;
+    std::vector<int> RecordLines;
 };
 
 } // namespace

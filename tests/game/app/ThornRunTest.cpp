@@ -4,8 +4,9 @@
 // bursts them both ways, the wall goes and the roof platform comes up, and
 // a wound's egg hatches a swarm. With the maggot dead from the start, the
 // queen wakes, hatches her swarms between her circling platforms, dies
-// spraying her venom and the level ends into the next. The pictures showing
-// each stay in the tests' output folder to be looked at.
+// spraying her venom and the level ends into the next. The maggot's death
+// drops the ring of platforms drifting before it. The pictures showing each stay in
+// the tests' output folder to be looked at.
 
 #include "SceneRunSupport.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -40,6 +42,18 @@ const float CIRCLE_Y = 360.0f;
 // A hit makes the maggot throw only from this far along x (its tuning).
 const float MAGGOT_ATTACK_RANGE = 300.0f;
 
+// The ring of drifting platforms over the pit, x 384 to 960, spawned at y
+// 460.
+const float RING_SPAWN_Y = 460.0f;
+// The ring fast and low, one plain and one thorny platform in turn from the
+// start; the maggot's death is what drops it.
+const std::vector<std::pair<std::string, std::string>> RING_TUNING = {
+    {"MAGGOT_PLATFORM_LOW_INTERVAL = [0-9]+", "MAGGOT_PLATFORM_LOW_INTERVAL = 0"},
+    {"MAGGOT_PLATFORM_LOW_NORMAL = [0-9]+", "MAGGOT_PLATFORM_LOW_NORMAL = 1"},
+    {"MAGGOT_PLATFORM_LOW_SPEED = [0-9]+", "MAGGOT_PLATFORM_LOW_SPEED = 150"},
+    {"MAGGOT_PLATFORM_MAX_DISTANCE_Y = [0-9]+", "MAGGOT_PLATFORM_MAX_DISTANCE_Y = 10"},
+};
+
 // Where the scenes stage the hero.
 const int SHOOTING_X = 1090;
 const int ARENA_FLOOR_Y = 580;
@@ -54,6 +68,14 @@ struct Wound
 struct Platform
 {
     int inPlay = 0, active = 0, shown = 0;
+    float x = 0, y = 0;
+};
+
+// A drifting platform of the maggot's ring.
+struct RingPlatform
+{
+    std::string state;
+    int inPlay = 0, active = 0, shown = 0, thorn = 0;
     float x = 0, y = 0;
 };
 
@@ -72,6 +94,7 @@ struct ThornFrame
     int drops = 0, dropsActive = 0;
     float dropsLeft = 0, dropsRight = 0;
     std::vector<Platform> platforms;
+    std::vector<RingPlatform> ring;
 
     int woundSwarms() const
     {
@@ -88,7 +111,7 @@ std::string part(const std::string& line, const char* key)
     const size_t at = line.find(key);
     if (at == std::string::npos)
         return std::string();
-    const size_t end = line.find(';', at);
+    const size_t end = line.find(';', at + 1);
     return line.substr(at + std::strlen(key), end == std::string::npos ? std::string::npos : end - at - std::strlen(key));
 }
 
@@ -127,6 +150,16 @@ bool parseThorn(const std::string& line, ThornFrame& f)
         if (std::sscanf(p.c_str(), "%d/%d/%d/%f/%f", &platform.inPlay, &platform.active, &platform.shown,
                         &platform.x, &platform.y) == 5)
             f.platforms.push_back(platform);
+    }
+    std::istringstream ring(part(line, "; ring"));
+    for (std::string p; ring >> p;) {
+        RingPlatform platform;
+        char state[16] = {};
+        if (std::sscanf(p.c_str(), "%15[a-z]/%d/%d/%d/%d/%f/%f", state, &platform.inPlay, &platform.active,
+                        &platform.shown, &platform.thorn, &platform.x, &platform.y) == 7) {
+            platform.state = state;
+            f.ring.push_back(platform);
+        }
     }
     return true;
 }
@@ -176,6 +209,21 @@ struct ThornRun
         return -1;
     }
 };
+
+// The ring's boss triggers, at the pit's left edge in the level, moved over
+// `box` ("left,top,right,bottom") in the staged copy.
+void bringRingAt(TempDir& dir, const std::string& box)
+{
+    const std::string path = dir.path("data/level/thorn_02/triggers.xml");
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string xml = text.str();
+    const std::string edge = "300,100,372,420";
+    ASSERT_NE(xml.find(edge), std::string::npos);
+    for (size_t at; (at = xml.find(edge)) != std::string::npos;)
+        xml.replace(at, edge.size(), box);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+}
 
 // The queen's hive staged, played and traced.
 ThornRun playThorn(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
@@ -401,6 +449,77 @@ TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSpra
     const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
     ASSERT_NE(next, changes.end()) << "the next level after the summary";
     EXPECT_EQ(next->level, THE_QUEENS_HIVE + 1);
+}
+
+TEST(ScriptedRun, TheMaggotsDeathDropsTheRingOutOfThePicture)
+{
+    const Scene fallShots("thorn_", "ring_fall", 16, 4400, 60);
+    // The ring comes in as the hero stands at the ledge's end; he shoots
+    // the maggot dead with two shots, as in the first run.
+    const ThornRun run = playThorn(
+        {&fallShots},
+        [](TempDir& dir) {
+            startHeroAt(dir, "thorn_02", SHOOTING_X);
+            bringRingAt(dir, "1000,100,1140,420");
+        },
+        [](RunScript& s) {
+            s.press(2300, 2340, RIGHT);
+            s.press(2500, 2600, SHOOT);
+            s.press(4300, 4400, SHOOT);
+            s.at(7000, "pad");
+        },
+        {RING_TUNING[3], {"\\bMAGGOT = [0-9]+", "MAGGOT = 16"}});
+    ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
+    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+
+    const ThornFrame* dead = run.first([](const ThornFrame& f) { return f.maggot == "dead"; });
+    ASSERT_TRUE(dead) << "the maggot never died";
+    // Up to its death the ring drifts; from the next frame on every
+    // platform falls, and each leaves play far below the view.
+    const ThornFrame* before = run.thornOf(dead->frame - 1);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->ring.size(), 6u);
+    for (const RingPlatform& p : before->ring)
+        EXPECT_EQ(p.state, "move");
+    const ThornFrame* falling = run.first(
+        [](const ThornFrame& f) {
+            return std::count_if(f.ring.begin(), f.ring.end(), [](const RingPlatform& p) {
+                       return p.state == "dead" && p.inPlay && p.shown;
+                   }) >= 2;
+        },
+        dead->frame - 1);
+    ASSERT_TRUE(falling) << "none fell in view";
+    EXPECT_LE(falling->frame - dead->frame, 2);
+    const ThornFrame* lower = run.thornOf(falling->frame + 10);
+    ASSERT_TRUE(lower);
+    for (size_t i = 0; i < falling->ring.size(); ++i)
+        if (falling->ring[i].state == "dead" && falling->ring[i].inPlay && falling->ring[i].active &&
+            lower->ring[i].inPlay && lower->ring[i].active) {
+            EXPECT_GT(lower->ring[i].y, falling->ring[i].y + 10.0f) << "platform " << i;
+        }
+    // Those the level had put to sleep away from the view stay asleep; the
+    // ones that fell while awake end far below where they fell from.
+    const ThornFrame* gone = run.first([](const ThornFrame& f) {
+        return !f.ring.empty() && std::all_of(f.ring.begin(), f.ring.end(), [](const RingPlatform& p) {
+                   return p.inPlay == 0 || p.active == 0;
+               });
+    }, falling->frame);
+    ASSERT_TRUE(gone) << "they never left play";
+    EXPECT_GT(gone->frame, dead->frame);
+    for (size_t i = 0; i < falling->ring.size(); ++i)
+        if (falling->ring[i].state == "dead" && falling->ring[i].active) {
+            EXPECT_GT(gone->ring[i].y, falling->ring[i].y + 200.0f) << "platform " << i;
+        }
+
+    const int shownFall = run.firstShotWhere(fallShots, [](const HeroFrame& h, const ThornFrame& t) {
+        int falling = 0;
+        for (const RingPlatform& p : t.ring)
+            falling += p.state == "dead" && p.inPlay && p.shown && std::fabs(p.x - h.x) < 500.0f &&
+                       p.y > RING_SPAWN_Y + 60.0f && p.y < RING_SPAWN_Y + 400.0f;
+        return falling >= 2;
+    });
+    ASSERT_GE(shownFall, 0) << "no picture of the platforms falling, from frame " << falling->frame;
+    fallShots.keep(shownFall, "thorn_ring_fall.png");
 }
 
 } // namespace

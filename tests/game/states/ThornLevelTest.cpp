@@ -4,7 +4,8 @@
 // the wounds, the roof platform and the queen's platforms wait out of play,
 // the wall stands and the queen has no hit points; the maggot's death turns
 // all of that over. The queen's death hides the heroes without the level
-// counting them lost.
+// counting them lost. At the pit's edge the hero brings in the ring of
+// drifting platforms, which the maggot's death drops.
 
 #include "states/GSLevel.h"
 
@@ -15,6 +16,9 @@
 #include "ai/framework/triggers/CTriggerCameraLock.h"
 #include "ai/hero/CWormBase.h"
 #include "ai/thorn/maggot/CMaggot.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatform.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatformStateDead.h"
+#include "ai/thorn/maggotplatform/CMaggotPlatformStateMove.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
 #include "ai/thorn/queen/CQueen.h"
 #include "ai/thorn/queen/CQueenStateDead.h"
@@ -26,25 +30,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const int THE_QUEENS_HIVE = 23;
 const int THE_END = 24;
+// The arena's triggers; the ring's boss triggers and its two blockers.
+const int ARENA_LOCKER = 1;
+const int QUEEN_TRIGGER = 2;
+const int RING_TRIGGERS[] = {3, 4, 5, 6, 7, 8};
+const int RING_BLOCKERS[] = {9, 10};
+// On the ledge at the pit's edge, inside the ring's boss triggers.
+const float PIT_EDGE_X = 340.0f;
 
 class ThornLevel : public test::GeneratedLevels
 {
 protected:
-    // The level's one trigger of the kind.
-    template <class T> T* onlyTrigger()
+    // The level's one trigger of the kind with that id.
+    template <class T> T* triggerOf(int id)
     {
         T* found = nullptr;
         int count = 0;
         for (unsigned i = 0; i < Level->m_triggers.size(); ++i)
-            if (T* t = dynamic_cast<T*>(Level->m_triggers[i])) {
+            if (T* t = dynamic_cast<T*>(Level->m_triggers[i]); t && t->m_id == id) {
                 found = t;
                 ++count;
             }
-        EXPECT_EQ(count, 1);
+        EXPECT_EQ(count, 1) << id;
         return found;
     }
 };
@@ -72,8 +85,8 @@ TEST_F(ThornLevel, TheMaggotHoldsTheWayShutUntilItsDeathOpensItAndWakesTheQueen)
     CSlidePlatform* slide = only<CSlidePlatform>();
     const std::vector<CVulnus*> wounds = actorsOf<CVulnus>();
     const std::vector<CQueenPlatform*> platforms = actorsOf<CQueenPlatform>();
-    CTriggerCameraLock* locker = onlyTrigger<CTriggerCameraLock>();
-    CTriggerBoss* boss = onlyTrigger<CTriggerBoss>();
+    CTriggerCameraLock* locker = triggerOf<CTriggerCameraLock>(ARENA_LOCKER);
+    CTriggerBoss* boss = triggerOf<CTriggerBoss>(QUEEN_TRIGGER);
     ASSERT_TRUE(maggot && queen && wall && slide && locker && boss);
     EXPECT_EQ(wounds.size(), 2u);
     EXPECT_EQ(platforms.size(), 3u);
@@ -109,6 +122,75 @@ TEST_F(ThornLevel, TheMaggotHoldsTheWayShutUntilItsDeathOpensItAndWakesTheQueen)
         EXPECT_FALSE(platform->m_bRemoved);
     EXPECT_GT(queen->GetHP(), 0);
     EXPECT_EQ(queen->GetHP(), queen->GetMaxHP());
+    EXPECT_FALSE(IsResourceError());
+}
+
+TEST_F(ThornLevel, AtThePitsEdgeTheRingComesInAndDriftsUntilTheMaggotsDeathDropsIt)
+{
+    ASSERT_TRUE(playPastTheTutorial(THE_QUEENS_HIVE));
+    CMaggot* maggot = only<CMaggot>();
+    const std::vector<CMaggotPlatform*> ring = actorsOf<CMaggotPlatform>();
+    ASSERT_TRUE(maggot);
+    ASSERT_EQ(ring.size(), 6u);
+    std::vector<CTriggerBoss*> bringers;
+    for (int id : RING_TRIGGERS)
+        bringers.push_back(triggerOf<CTriggerBoss>(id));
+    std::vector<CTriggerCameraLock*> blockers;
+    for (int id : RING_BLOCKERS)
+        blockers.push_back(triggerOf<CTriggerCameraLock>(id));
+    ASSERT_FALSE(HasFailure());
+    for (CMaggotPlatform* p : ring) {
+        ASSERT_EQ(p->m_bandTriggers.size(), 2u);
+        EXPECT_TRUE(p->m_bandTriggers[0] == blockers[0] && p->m_bandTriggers[1] == blockers[1]);
+    }
+    EXPECT_EQ(CMaggotPlatform::m_headNodeId, 10);
+
+    // Out of play while the hero is away from the pit; the blockers off.
+    frames(20);
+    for (const CMaggotPlatform* p : ring)
+        EXPECT_TRUE(p->m_bRemoved);
+    for (const CTriggerCameraLock* b : blockers)
+        EXPECT_FALSE(b->m_bActive);
+
+    // At its edge all six come in, drifting left, and the blockers go on.
+    CActor* hero = Level->m_mainPlayers[0];
+    hero->SetPosition(PIT_EDGE_X, hero->m_pos.Y, 0.0f);
+    frames(3);
+    for (const CMaggotPlatform* p : ring) {
+        SCOPED_TRACE(p->m_id);
+        EXPECT_FALSE(p->m_bRemoved);
+        EXPECT_EQ(p->GetCurrentState(), CMaggotPlatformStateMove::GetSingletonPtr());
+        EXPECT_NE(p->m_prePlatform, nullptr);
+    }
+    for (const CTriggerCameraLock* b : blockers)
+        EXPECT_TRUE(b->m_bActive);
+    const float headX = ring[0]->m_pos.X;
+    frames(30);
+    EXPECT_LT(ring[0]->m_pos.X, headX);
+    EXPECT_GT(CMaggotPlatform::m_interval, 0u) << "the conveyor's clock runs";
+
+    // The maggot's death drops them: they fall and leave play, and the
+    // blockers go off.
+    // Those the level put to sleep away from the view stay asleep; the
+    // awake ones fall out of it and leave play.
+    std::vector<bool> awake;
+    for (const CMaggotPlatform* p : ring)
+        awake.push_back(p->m_bActive);
+    maggot->SetHP(0);
+    frames(2);
+    for (const CMaggotPlatform* p : ring)
+        EXPECT_EQ(p->GetCurrentState(), CMaggotPlatformStateDead::GetSingletonPtr()) << p->m_id;
+    for (const CTriggerCameraLock* b : blockers)
+        EXPECT_FALSE(b->m_bActive);
+    for (int i = 0; i < 200; ++i)
+        frame();
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const CMaggotPlatform* p = ring[i];
+        if (awake[i])
+            EXPECT_TRUE(p->m_bRemoved) << p->m_id << " at " << p->m_pos.X << ", " << p->m_pos.Y;
+        EXPECT_FALSE(p->m_bActive) << p->m_id;
+    }
+    EXPECT_GE(std::count(awake.begin(), awake.end(), true), 2) << "some fell in view";
     EXPECT_FALSE(IsResourceError());
 }
 
