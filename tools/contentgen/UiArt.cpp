@@ -92,6 +92,18 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
             shapes.push_back(solid(ShapeKind::Polygon, {cx - a, cy, cx + a, cy - a, cx + a, cy + a}, white));
         if (look == "go")
             shapes.push_back(solid(ShapeKind::Polygon, {cx + a, cy, cx - a, cy - a, cx - a, cy + a}, white));
+    } else if (look == "tick" || look == "untick") {
+        Shape box = solid(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
+        box.Round = 3;
+        box.Outline = white;
+        box.OutlineWidth = 2;
+        shapes.push_back(box);
+        if (look == "tick") {
+            Shape mark = solid(ShapeKind::Line,
+                               {w * 0.25f, h * 0.5f, w * 0.45f, h * 0.72f, w * 0.78f, h * 0.28f}, white);
+            mark.Weight = 3;
+            shapes.push_back(mark);
+        }
     } else if (look == "dot") {
         shapes.push_back(solid(ShapeKind::Circle, {w / 2, h / 2, std::min(w, h) / 2 - 1}, colour));
     } else if (look == "ring") {
@@ -374,10 +386,12 @@ bool drawFontCells(const FontLine& font, std::vector<RgbaImage>& cells, std::vec
 const std::vector<int>& paintedMenuFrames()
 {
     // The base screen's background, back and go buttons, loading ring,
-    // avatars (225 + artwork language 0..4) and download animation.
-    static const std::vector<int> frames = {0,   8,   9,   10,  11,  195, 196, 197, 198, 199, 200, 201,
-                                            202, 203, 204, 205, 206, 207, 224, 225, 226, 227, 228, 229,
-                                            232, 233, 234, 235, 236, 237, 238, 239};
+    // avatars (225 + artwork language 0..4) and download animation; the tick
+    // box, the message box with its buttons and the keyboard's keys.
+    static const std::vector<int> frames = {
+        0,   8,   9,   10,  11,  16,  17,  18,  20,  132, 133, 134, 135, 136, 195, 196, 197, 198,
+        199, 200, 201, 202, 203, 204, 205, 206, 207, 224, 225, 226, 227, 228, 229, 232, 233, 234,
+        235, 236, 237, 238, 239, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 312, 313, 314, 315};
     return frames;
 }
 
