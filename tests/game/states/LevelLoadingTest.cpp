@@ -238,9 +238,14 @@ TEST_F(LevelLoading, ATreasureBoxThrowsIntoTheLevelsPickupsAndThenAddsShadowsThr
             EXPECT_EQ(treasure.GetA().Y, static_cast<float>(WORM_G));
             EXPECT_NE(treasure.m_body, nullptr) << "in the level's physics world";
         }
-        // The shadow's class is not played yet: its record adds nothing.
+        // The sixth throw is a record of class 60, which the loader makes a
+        // green organ: an actor, not a pickup.
         box.PutOutTreasure();
-        EXPECT_EQ(Level->m_actors.size(), actors);
+        ASSERT_EQ(Level->m_actors.size(), actors + 1);
+        unsigned organs = 0;
+        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
+            organs += Level->m_actors[i]->m_classId == 60;
+        EXPECT_EQ(organs, 1u);
         EXPECT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 5u);
     }
     EXPECT_EQ(Level->m_bonusManager->GetDynamicBonusCount(), 0u) << "gone with the box";
