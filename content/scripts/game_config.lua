@@ -21,8 +21,6 @@ function actor_maxhp()
         CROW = 80,
         -- The lab's small worms: two lashes (their hit points are not scaled).
         ATTACHWORM = 60,
-        -- The lab's small worms: two lashes (their hit points are not scaled).
-        ATTACHWORM = 60,
         -- The thorn levels' swarm dies to any hit and its blobs take none;
         -- a wound closes at one hit, whatever its hit points.
         SWARM = 1,
