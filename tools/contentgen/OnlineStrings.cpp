@@ -5,7 +5,6 @@
 #include "contentgen/Utf8.h"
 
 #include <map>
-#include <sstream>
 
 namespace contentgen {
 
@@ -56,19 +55,6 @@ bool checkText(const std::string& text, std::string& error)
         }
     }
     return true;
-}
-
-bool parseId(const std::string& field, int& id)
-{
-    if (field.empty() || field.size() > 3)
-        return false;
-    id = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9')
-            return false;
-        id = id * 10 + (c - '0');
-    }
-    return id < kOnlineStringCount;
 }
 
 bool checkRow(int id, const std::vector<std::string>& fields, const std::string& where, std::string& error)
@@ -123,49 +109,19 @@ std::vector<std::string> expectedSpecifiers(int id)
 bool parseOnlineStrings(const std::string& source, OnlineStringTable& table, std::string& error)
 {
     table.texts.assign(kOnlineStringCount, {});
-    std::vector<int> seenOnLine(kOnlineStringCount, 0);
-    std::istringstream in(source);
-    std::string line;
-    int lineNumber = 0;
-    bool headerSeen = false;
+    std::vector<int> seenOnLine;
     int rows = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        const std::vector<std::string> fields = splitTabs(line);
-        if (fields.size() != kColumnCount) {
-            error = where + std::to_string(fields.size()) + " columns instead of " + std::to_string(kColumnCount);
-            return false;
-        }
-        if (!headerSeen) {
-            headerSeen = true;
-            if (fields[0] != "index") {
-                error = where + "the header must start with the column \"index\"";
-                return false;
-            }
-            continue;
-        }
-        int id = 0;
-        if (!parseId(fields[0], id)) {
-            error = where + "id \"" + fields[0] + "\" is not a number from 0 to "
-                + std::to_string(kOnlineStringCount - 1);
-            return false;
-        }
-        if (seenOnLine[id] != 0) {
-            error = where + "id " + fields[0] + " already given on line " + std::to_string(seenOnLine[id]);
-            return false;
-        }
+    const auto row = [&table, &rows](int id, const std::string& where, const std::vector<std::string>& fields,
+                                     std::string& error) {
         if (!checkRow(id, fields, where, error))
             return false;
-        seenOnLine[id] = lineNumber;
         for (int language = 0; language < kOnlineLanguageCount; ++language)
             table.texts[id][language] = fields[3 + language];
         ++rows;
-    }
+        return true;
+    };
+    if (!readIndexedRows(source, kColumnCount, kOnlineStringCount, "id", row, seenOnLine, error))
+        return false;
     if (rows < kOnlineStringCount) {
         int missing = 0;
         while (seenOnLine[missing] != 0)

@@ -83,10 +83,10 @@ std::string stringFileName(int language)
     return std::string("texts/menustr_") + languageSuffix(language) + ".bin";
 }
 
-bool parseStringTable(const std::string& source, int expectedCount, StringTable& table, std::string& error)
+bool readIndexedRows(const std::string& source, std::size_t columns, int count, const char* indexWord,
+                     const IndexedRow& row, std::vector<int>& seenOnLine, std::string& error)
 {
-    table.entries.assign(static_cast<std::size_t>(expectedCount), StringEntry());
-    std::vector<int> seenOnLine(static_cast<std::size_t>(expectedCount), 0);
+    seenOnLine.assign(static_cast<std::size_t>(count), 0);
     std::istringstream in(source);
     std::string line;
     int lineNumber = 0;
@@ -101,8 +101,8 @@ bool parseStringTable(const std::string& source, int expectedCount, StringTable&
             continue;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         const std::vector<std::string> fields = splitTabs(line);
-        if (fields.size() != kColumnCount) {
-            error = where + std::to_string(fields.size()) + " columns instead of " + std::to_string(kColumnCount);
+        if (fields.size() != columns) {
+            error = where + std::to_string(fields.size()) + " columns instead of " + std::to_string(columns);
             return false;
         }
         if (!headerSeen) {
@@ -114,16 +114,31 @@ bool parseStringTable(const std::string& source, int expectedCount, StringTable&
             continue;
         }
         int index = 0;
-        if (!parseIndex(fields[0], expectedCount, index)) {
-            error = where + "index \"" + fields[0] + "\" is not a number from 0 to "
-                + std::to_string(expectedCount - 1);
+        if (!parseIndex(fields[0], count, index)) {
+            error = where + indexWord + " \"" + fields[0] + "\" is not a number from 0 to " + std::to_string(count - 1);
             return false;
         }
         if (seenOnLine[index] != 0) {
-            error = where + "index " + fields[0] + " already given on line " + std::to_string(seenOnLine[index]);
+            error = where + indexWord + " " + fields[0] + " already given on line " + std::to_string(seenOnLine[index]);
             return false;
         }
         seenOnLine[index] = lineNumber;
+        if (!row(index, where, fields, error))
+            return false;
+    }
+    if (!headerSeen) {
+        error = "the table has no header";
+        return false;
+    }
+    return true;
+}
+
+bool parseStringTable(const std::string& source, int expectedCount, StringTable& table, std::string& error)
+{
+    table.entries.assign(static_cast<std::size_t>(expectedCount), StringEntry());
+    std::vector<int> seenOnLine;
+    const auto row = [&table](int index, const std::string& where, const std::vector<std::string>& fields,
+                              std::string& error) {
         StringEntry& entry = table.entries[index];
         entry.use = fields[1];
         entry.meaning = fields[2];
@@ -141,11 +156,10 @@ bool parseStringTable(const std::string& source, int expectedCount, StringTable&
             }
             entry.texts[language] = text;
         }
-    }
-    if (!headerSeen) {
-        error = "the table has no header";
+        return true;
+    };
+    if (!readIndexedRows(source, kColumnCount, expectedCount, "index", row, seenOnLine, error))
         return false;
-    }
     for (int index = 0; index < expectedCount; ++index) {
         if (seenOnLine[index] == 0) {
             error = "string " + std::to_string(index) + " is missing";

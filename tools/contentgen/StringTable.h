@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,19 @@ struct StringTable
 
 // The tab-separated fields of one table row.
 std::vector<std::string> splitTabs(const std::string& line);
+
+// One data row of an indexed table: its index, the "line N: " that starts its
+// errors and its fields. False (with the error set) stops the read.
+using IndexedRow = std::function<bool(int index, const std::string& where, const std::vector<std::string>& fields,
+                                      std::string& error)>;
+
+// Reads a tab-separated table whose rows are `columns` wide: a leading UTF-8
+// mark, blank lines and lines starting with '#' are skipped, the first row is a
+// header starting with the column "index", and every later row starts with a
+// number from 0 to count - 1 (called `indexWord` in errors) given once.
+// seenOnLine[i] becomes the line of index i, 0 where it was not given.
+bool readIndexedRows(const std::string& source, std::size_t columns, int count, const char* indexWord,
+                     const IndexedRow& row, std::vector<int>& seenOnLine, std::string& error);
 
 // Language ids run English, French, Italian, German, Spanish, Japanese; their
 // short names are "en", "fr", "it", "de", "es" and "jp".
