@@ -268,7 +268,7 @@ public:
     void StartFlyingCow() override { m_bFlyingCow = true; }
     int GetLevelIdxByName(const wchar_t* name) const override;
     // The space race: the manager remembered by the loader, the race HUD of
-    // a display, the rival (none is built yet) and the view being drawn.
+    // a display, the rival and the view being drawn.
     CSpaceObjectManager* GetSpaceObjectManager() const override;
     CSpaceHUDObject* GetSpaceHUDObject(int index) const override;
     CSpaceMindRook* GetSpaceRival() const override { return m_spaceRival; }

@@ -74,7 +74,12 @@
 #include "ai/space/objects/CSpaceObject.h"
 #include "ai/space/objects/CSpaceObjectManager.h"
 #include "ai/space/rings/CSpaceRing.h"
+#include "ai/space/rival/CSpaceMindRook.h"
 #include "ai/space/rocket/CFlyWorm.h"
+#include "ai/space/scenery/CSpaceCloud.h"
+#include "ai/space/scenery/CSpaceCloud2.h"
+#include "ai/space/scenery/CSpaceCloud3.h"
+#include "ai/space/scenery/CSpaceStar.h"
 #include "ai/thorn/centipede/CCentipede.h"
 #include "ai/thorn/honeycomb/CHoneycomb.h"
 #include "ai/thorn/longtongue/CLongTongue.h"
@@ -208,6 +213,16 @@ CActor* CreateActor(int classId)
         return new CFlyWorm();
     case CLASS_SPACE_OBJECT_MANAGER:
         return new CSpaceObjectManager();
+    case CSpaceMindRook::CLASS_ID:
+        return new CSpaceMindRook();
+    case CSpaceCloud::CLASS_ID:
+        return new CSpaceCloud();
+    case CSpaceCloud2::CLASS_ID:
+        return new CSpaceCloud2();
+    case CSpaceCloud3::CLASS_ID:
+        return new CSpaceCloud3();
+    case CSpaceStar::CLASS_ID:
+        return new CSpaceStar();
     case CLASS_DOG:
         return new CDog();
     case CLASS_RAVEN:
@@ -469,6 +484,9 @@ bool GSLevel::LoadActor(short* record)
         FileActor(child);
     }
     FileActor(actor);
+    // The race's first rival is the one the racers know.
+    if (classId == CSpaceMindRook::CLASS_ID && !m_spaceRival)
+        m_spaceRival = static_cast<CSpaceMindRook*>(actor);
     // The race's object records that follow find the manager here.
     if (classId == CLASS_SPACE_OBJECT_MANAGER && m_spaceObjectManagerIndex < 0)
         for (vuz::u32 i = 0; i < m_actors.size(); ++i)
@@ -528,6 +546,7 @@ void GSLevel::ReleaseActors()
     m_mainPlayers.clear();
     m_rebirthTimers.clear();
     m_spaceObjectManagerIndex = -1;
+    m_spaceRival = nullptr;
     m_woffel = nullptr;
     m_maxPosZ = -1;
 }

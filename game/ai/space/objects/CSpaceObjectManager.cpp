@@ -113,8 +113,16 @@ CSpaceObject* CSpaceObjectManager::AddSpaceObject(short* record)
 
 CSpaceRing* CSpaceObjectManager::AddSpaceRing(short*)
 {
-    // Rings are not raced yet: the loader skips their records.
-    return nullptr;
+    // The second list takes rings only in a race of two or more.
+    int player = 0;
+    if (m_ringCount[0] >= MAX_RINGS) {
+        if (PlayerCount() < 2 || m_ringCount[1] >= MAX_RINGS)
+            return nullptr;
+        player = 1;
+    }
+    CSpaceRing* ring = new CSpaceRing();
+    m_rings[m_ringCount[player]++][player] = ring;
+    return ring;
 }
 
 void CSpaceObjectManager::GetPoolBlock(int player, int& first, int& size) const

@@ -48,8 +48,9 @@ public:
     // The record becomes a track entry; a new pooled object, or null once
     // the pool is full.
     CSpaceObject* AddSpaceObject(short* record);
-    // A ring for the first player with room; null while rings are not
-    // raced (the record is not read).
+    // A new ring for the first player with room, null when both lists are
+    // full (the second one counts only with two players); the record is not
+    // read.
     CSpaceRing* AddSpaceRing(short* record);
     void ManageSpaceObjects();
     void ManageSpaceRings();

@@ -50,3 +50,15 @@ bool SpaceTrack::Project(float angle, float viewDepth, SpacePoint& point)
     point = ProjectOffset(angle, viewDepth - EYE_DISTANCE);
     return true;
 }
+
+float SpaceTrack::ProjectArc(float viewDepth, SpacePoint& point)
+{
+    const float alpha = (viewDepth - EYE_DISTANCE) / RING_ARC_RADIUS;
+    const float X = -RING_ARC_RADIUS * (1.0f - std::cos(alpha));
+    const float Y = RING_ARC_RADIUS * std::sin(alpha) * SIN_ANGLE_X;
+    const float l = EYE_DISTANCE + RING_ARC_RADIUS * std::sin(alpha) * COS_ANGLE_X;
+    point.x = (X * COS_ANGLE_Z - Y * SIN_ANGLE_Z) * EYE_DISTANCE / l;
+    point.y = (Y * COS_ANGLE_Z + X * SIN_ANGLE_Z) * EYE_DISTANCE / l;
+    point.scale = 2.0f * EYE_DISTANCE / l;
+    return alpha;
+}

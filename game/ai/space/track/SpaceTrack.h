@@ -28,6 +28,8 @@ public:
     // Another hero is drawn in a view only this far ahead at most.
     static constexpr float OTHER_HERO_MAX_AHEAD = 31415.928f;
     static constexpr float PI = 3.14159265f;
+    // The rings come along an arc of this radius.
+    static constexpr float RING_ARC_RADIUS = 30000.0f;
 
     // Record depth of a record's POSY: 4 x POSY; its track distance is ten
     // times that.
@@ -39,6 +41,9 @@ public:
     // The projection at view depth d = camera distance - track distance;
     // false nearer than NEAR_LIMIT: scale 0, position untouched.
     static bool Project(float angle, float viewDepth, SpacePoint& point);
+    // A ring's projection at view depth d (125 or more): its point on the
+    // arc, at twice the object scale; returns the arc angle.
+    static float ProjectArc(float viewDepth, SpacePoint& point);
     // The projection with u = view depth - 500 given directly.
     static SpacePoint ProjectOffset(float angle, float u);
 };
