@@ -1,42 +1,368 @@
 #include "client/app/CLumora.h"
 
 #include "client/files/LumoraDataFile.h"
+#include "client/graphics/CGLImage.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
+#include "client/graphics/CLumoraGraphicsGL.h"
+#include "client/input/CLumoraTouchpad.h"
 #include "client/files/LumoraProfileFile.h"
 #include "client/files/LumoraTrophyFile.h"
 #include "client/resource/CLumoraResFile.h"
 #include "client/resource/CLumoraResourceManager.h"
+#include "client/screens/LumoraState.h"
+#include "client/screens/LumoraStateChat.h"
+#include "client/screens/LumoraStateChatInvitation.h"
+#include "client/screens/LumoraStateDisconnect.h"
+#include "client/screens/LumoraStateLogin.h"
 #include "client/text/StringManager.h"
 
 #include "common/text/LangMgr.h"
 
+#include "services/korvo/CPhoneSocket.h"
 #include "services/korvo/KVApi.h"
 
+#include "client/math/Math.h"
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 CLumora* g_pLumoraInstance = nullptr;
+lumora::CGLImage* g_pAvatarImage = nullptr;
 
 namespace {
 // Artwork language of each language index; both English slots share theirs.
 const int ZANDU_LANG_MAP[lumora::StringManager::LANGUAGE_COUNT] = {0, 0, 1, 2, 4, 3};
+const char FONT_PACK[] = "lmo_font.pak";
+const char RESOURCE_PACK[] = "lmo_res.pak";
 const char STRING_PACK[] = "lmo_str.pak";
+const char FONT_IMAGE[] = "font";
+const char* const k_sprites_name[CLumora::SPRITE_COUNT] = {"menu", "flag"};
+// Extra character spacing of each font.
+const int szFontCharSpace[CLumora::FONT_COUNT] = {-2, 0, 0, 0, 0, 0, 0, -4, 0, 0, 0, -3, 0, 0};
+const unsigned CLEAR_COLOUR = 0xFF000000u;
+const unsigned BUTTON_COLOUR = 0xFF0000FFu;
 } // namespace
 
 CLumora::CLumora(void* a, void* b, void* c, int languageIndex, char* text, bool leaderBoard)
-    : m_strings(new lumora::StringManager()), m_resourceManager(new lumora::CLumoraResourceManager()),
+    : m_strings(new lumora::StringManager()), m_sprites{}, m_pendingInvitation(nullptr),
+      m_pendingDisconnect(nullptr), m_popped(false), m_terminated(false), m_resPack(nullptr),
+      m_resourceManager(new lumora::CLumoraResourceManager()), m_display(nullptr), m_width(SCREEN_WIDTH),
+      m_height(SCREEN_HEIGHT), m_graphics(nullptr), m_fonts{}, m_touchpad(nullptr), m_stack{}, m_top(0),
       m_creationPointers{a, b, c}, m_languageIndex(languageIndex), m_creationText(text),
-      m_leaderBoard(leaderBoard), m_imageCount(0), m_images{}
+      m_leaderBoard(leaderBoard), m_loginText{}, m_inviteToPlay(true), m_dropGameModeChoice(false), m_advert{},
+      m_advertImage(nullptr), m_touchX(0), m_touchY(0), m_touchDown(false), m_imageCount(0), m_images{}
 {
     g_pLumoraInstance = this;
+    lumora::CPhoneSocket::Startup();
 }
 
 CLumora::~CLumora()
 {
-    delete m_strings;
+    delete g_pAvatarImage;
+    g_pAvatarImage = nullptr;
+    delete m_advertImage;
+    delete m_resPack;
     delete m_resourceManager;
+    m_resourceManager = nullptr;
+    delete m_display;
+    delete m_graphics;
+    for (CLumoraFont*& font : m_fonts) {
+        delete font;
+        font = nullptr;
+    }
+    delete m_touchpad;
+    delete m_strings;
+    m_strings = nullptr;
+    for (CLumoraASprite*& sprite : m_sprites) {
+        delete sprite;
+        sprite = nullptr;
+    }
+    // The last screen takes the shared services with it.
+    for (LumoraState*& screen : m_stack) {
+        LumoraState* doomed = screen;
+        screen = nullptr;
+        delete doomed;
+    }
+    for (LumoraState* doomed : m_displaced)
+        delete doomed;
+    m_displaced.clear();
+    // An invitation screen clears its pending slot when deleted.
+    delete m_pendingInvitation;
+    delete m_pendingDisconnect;
+    lumora::CPhoneSocket::Clearup();
     // Nothing may reach a client that is gone.
     if (g_pLumoraInstance == this)
         g_pLumoraInstance = nullptr;
 }
+
+int CLumora::Update()
+{
+    if (!m_graphics)
+        Initialize();
+    lumora::_event event{};
+    m_touchpad->Update(m_touchX, m_touchY, m_touchDown);
+    m_touchpad->SetTouchEvent(event);
+    if (m_popped) {
+        PopLumoraStateAction();
+        if (m_pendingInvitation)
+            m_pendingInvitation->SetLastState(GetCurState());
+    }
+    if (!GetCurState()) {
+        TerminateGame();
+        lumora::KV_DEBUG_FINALIZE();
+        return m_terminated;
+    }
+    PushPendingScreens();
+    if (LumoraState* screen = GetCurState())
+        screen->UpdateAnimation();
+    if (LumoraState* screen = GetCurState())
+        screen->HandleEvent(event);
+    Paint();
+    return m_terminated;
+}
+
+void CLumora::handleTouch(float x, float y, bool down)
+{
+    m_touchX = x;
+    m_touchY = y;
+    m_touchDown = down;
+}
+
+void CLumora::PushPendingScreens()
+{
+    LumoraState* top = GetCurState();
+    if (m_pendingInvitation && top->State() != LumoraState::STATE_CHAT_INVITATION && !top->IsProcess()) {
+        // The slot keeps pointing at the screen until its destructor clears it.
+        if (PushLumoraState(m_pendingInvitation)) {
+            m_pendingInvitation->CancelRequest();
+            m_pendingInvitation->RegisterOnlineObject();
+        }
+    }
+    top = GetCurState();
+    if (m_pendingDisconnect && top->State() != LumoraState::STATE_DISCONNECT) {
+        if (PushLumoraState(m_pendingDisconnect))
+            m_pendingDisconnect = nullptr;
+    }
+}
+
+void CLumora::Initialize()
+{
+    m_imageCount = 0;
+    m_loginText[0] = '\0';
+    SetupGraphics();
+    OpenPacks();
+    m_touchpad = new lumora::CLumoraTouchpad();
+    LoadSprites();
+    LoadStrings();
+    PushLumoraState(new LumoraStateLogin(this));
+}
+
+void CLumora::SetupGraphics()
+{
+    m_display = new lumora::CLumoraDisplay();
+    m_display->InitializeScreen();
+    m_graphics = new lumora::CLumoraGraphicsGL();
+    m_display->SetDeviceOrientation(0);
+    UpdateOrientation();
+}
+
+void CLumora::OpenPacks()
+{
+    // The fonts come from their own pack, closed once they are read; an
+    // unopened pack finds nothing and leaves them to plain files.
+    lumora::CLumoraResFile* pack = new lumora::CLumoraResFile();
+    if (!pack->Open(FONT_PACK))
+        pack->Close();
+    m_resourceManager->AddResFile(pack);
+    InitFont();
+    m_resourceManager->RemoveResFile(pack);
+    pack->Close();
+    if (pack->Open(RESOURCE_PACK)) {
+        m_resourceManager->AddResFile(pack);
+        m_resPack = pack;
+    } else {
+        delete pack;
+    }
+}
+
+void CLumora::InitFont()
+{
+    for (int i = 0; i < FONT_COUNT; ++i) {
+        delete m_fonts[i];
+        m_fonts[i] = new CLumoraFont();
+        m_fonts[i]->Load(("font" + std::to_string(i + 1)).c_str(), FONT_IMAGE);
+        m_fonts[i]->SetCharSpacing(szFontCharSpace[i]);
+    }
+}
+
+void CLumora::LoadSprites()
+{
+    for (int i = 0; i < SPRITE_COUNT; ++i) {
+        delete m_sprites[i];
+        m_sprites[i] = new CLumoraASprite(k_sprites_name[i], nullptr, 1, false);
+    }
+}
+
+void CLumora::Paint()
+{
+    m_graphics->BeginDraw2D(320, 480);
+    m_graphics->ResetClip();
+    if (LumoraState* screen = GetCurState())
+        screen->Paint();
+    m_graphics->EndDraw2D();
+}
+
+bool CLumora::PushLumoraState(LumoraState* state)
+{
+    if (m_top + 1 >= STACK_SLOTS) {
+        std::printf("Too more game state! Push failed!\n");
+        std::fflush(stdout);
+        return false;
+    }
+    ++m_top;
+    // A screen popped this frame may still be running: it leaves its slot
+    // but is deleted at the next frame's start like the others.
+    if (m_stack[m_top] && m_stack[m_top] != state)
+        m_displaced.push_back(m_stack[m_top]);
+    m_stack[m_top] = state;
+    return true;
+}
+
+bool CLumora::PopLumoraState(bool refresh)
+{
+    if (m_top < 1)
+        return false;
+    m_popped = true;
+    --m_top;
+    if (LumoraState* screen = GetCurState()) {
+        screen->CancelRequest();
+        screen->RegisterOnlineObject();
+        if (refresh)
+            screen->SwitchState();
+    }
+    return true;
+}
+
+LumoraState* CLumora::GetCurState() { return m_top > 0 ? m_stack[m_top] : nullptr; }
+
+LumoraState* CLumora::GetStackSlot(int slot) const
+{
+    return slot >= 0 && slot < STACK_SLOTS ? m_stack[slot] : nullptr;
+}
+
+void CLumora::PopLumoraStateAction()
+{
+    for (int slot = m_top + 1; slot < STACK_SLOTS; ++slot) {
+        LumoraState* doomed = m_stack[slot];
+        m_stack[slot] = nullptr;
+        delete doomed;
+    }
+    std::vector<LumoraState*> displaced;
+    displaced.swap(m_displaced);
+    for (LumoraState* doomed : displaced)
+        delete doomed;
+    m_popped = false;
+}
+
+LumoraStateChat* CLumora::GetChatState()
+{
+    for (LumoraState* screen : m_stack) {
+        if (screen && screen->State() == LumoraState::STATE_CHAT)
+            return static_cast<LumoraStateChat*>(screen);
+    }
+    return nullptr;
+}
+
+bool CLumora::PopToStateChat()
+{
+    if (!GetChatState())
+        return false;
+    // A chat screen found above the top was popped already: the walk stops
+    // at the bottom instead of running off the stack.
+    while (m_top > 0 && m_stack[m_top]->State() != LumoraState::STATE_CHAT) {
+        LumoraState* doomed = m_stack[m_top];
+        m_stack[m_top] = nullptr;
+        --m_top;
+        delete doomed;
+    }
+    LumoraState* screen = GetCurState();
+    if (!screen)
+        return false;
+    screen->CancelRequest();
+    screen->RegisterOnlineObject();
+    return true;
+}
+
+void CLumora::SetPendingDisconnect(LumoraStateDisconnect* screen)
+{
+    if (m_pendingDisconnect && m_pendingDisconnect != screen)
+        delete m_pendingDisconnect;
+    m_pendingDisconnect = screen;
+}
+
+void CLumora::SetAdvertImage(lumora::CGLImage* image)
+{
+    if (m_advertImage != image)
+        delete m_advertImage;
+    m_advertImage = image;
+}
+
+void CLumora::ClearScreen()
+{
+    m_graphics->SetClip(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    m_graphics->SetARGBColor(CLEAR_COLOUR);
+    m_graphics->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+CLumoraFont* CLumora::GetFont(int index) { return index >= 0 && index < FONT_COUNT ? m_fonts[index] : nullptr; }
+
+CLumoraASprite* CLumora::GetASprite(int index)
+{
+    return index >= 0 && index < SPRITE_COUNT ? m_sprites[index] : nullptr;
+}
+
+void CLumora::DrawButton(lumora::_TouchRect rect)
+{
+    m_graphics->SetARGBColor(BUTTON_COLOUR);
+    m_graphics->FillRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+void CLumora::DrawImage(lumora::CLumoraImage* image, int x, int y, int anchor)
+{
+    m_graphics->DrawImage(image, x, y, anchor);
+}
+
+void CLumora::SetupScreen(lumora::DisplayMode mode)
+{
+    m_width = lumora::kScreenSize[mode].width;
+    m_height = lumora::kScreenSize[mode].height;
+    m_camera.Init(this, false);
+    m_renderer.SetCamera(&m_camera);
+    m_renderer.Init(this, nullptr);
+}
+
+void CLumora::UpdateOrientation()
+{
+    SetupScreen(static_cast<lumora::DisplayMode>(GetCurrentDisplayMode()));
+}
+
+void CLumora::SetupLandscape(int orientation)
+{
+    if (m_display)
+        m_display->SetDeviceOrientation(orientation);
+    UpdateOrientation();
+}
+
+int CLumora::GetCurrentDisplayMode() const { return m_display ? m_display->GetCurrentMode() : 0; }
+
+unsigned CLumora::GetCurMTime() { return lumora::KV_API_GET_TIME(); }
+
+int CLumora::Random(int n) { return lumora::Math::Random(0, n); }
+
+int CLumora::Random(int a, int b) { return lumora::Math::Random(a, b); }
 
 int CLumora::getLang() const
 {

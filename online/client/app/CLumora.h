@@ -2,26 +2,130 @@
 
 // The online client's application object: one instance, reached through
 // g_pLumoraInstance. It holds what the whole client shares: the resource
-// manager, the client's texts in every language, the language index and the
-// registry of images that sprites share by name.
+// manager and packs, the client's texts in every language, the 14 fonts,
+// the two UI sprites, the touch pad, the renderer and the stack of screens.
+// The bridge creates it, hands it whole frames with the latest touch and
+// deletes it once it reports that it has ended.
+
+#include "client/app/LumoraStateHandler.h"
+#include "client/graphics/CLumoraDisplay.h"
+#include "client/graphics/CLumoraGL3DCamera.h"
+#include "client/graphics/CLumoraGlRenderer.h"
+
+#include <vector>
+
+class CLumoraASprite;
+class CLumoraFont;
+class LumoraStateChat;
+class LumoraStateChatInvitation;
+class LumoraStateDisconnect;
 
 namespace lumora {
+class CGLImage;
 class CLumoraImage;
+class CLumoraResFile;
 class CLumoraResourceManager;
+class CLumoraTouchpad;
 class StringManager;
 } // namespace lumora
 
-class CLumora
+class CLumora : public LumoraStateHandler
 {
 public:
     static const int IMAGE_REGISTRY_SIZE = 20;
+    // Stack slots; slot 0 is never used, so 19 screens fit.
+    static const int STACK_SLOTS = 20;
+    static const int FONT_COUNT = 14;
+    static const int SPRITE_COUNT = 2;
+    static const int LOGIN_TEXT_SIZE = 64;
+    static const int SCREEN_WIDTH = 480;
+    static const int SCREEN_HEIGHT = 320;
+
+    // The advert the sign-in chain fetched, which the menu shows.
+    struct Advert
+    {
+        static const int TITLE_SIZE = 1024;
+        static const int DESCRIPTION_SIZE = 1024;
+        static const int LINK_SIZE = 128;
+        static const int FILE_TYPE_SIZE = 10;
+
+        char title[TITLE_SIZE];
+        char description[DESCRIPTION_SIZE];
+        char link[LINK_SIZE];
+        char fileType[FILE_TYPE_SIZE];
+        int attachmentId;
+        int fileSize;
+        int width;
+        int height;
+        int times;
+    };
     // A registered name keeps at most this many characters.
     static const int IMAGE_NAME_SIZE = 20;
 
     // Three opaque pointers (kept, never read), the language index (0..5), an
     // opaque text handed on to sign-in requests, and the leader-board flag.
     CLumora(void* a, void* b, void* c, int languageIndex, char* text, bool leaderBoard);
-    ~CLumora();
+    virtual ~CLumora();
+
+    // One frame: loads everything on the first, then the touch, the deletion
+    // of popped screens, the pending screens, the top screen's animation,
+    // event and painting. Non-zero once the client has ended.
+    int Update();
+    // The touch the next Update hands to the touch pad.
+    void handleTouch(float x, float y, bool down);
+    void Initialize();
+    void InitFont();
+    void Paint();
+    bool IsTerminated() const { return m_terminated; }
+
+    // The screen stack.
+    bool PushLumoraState(LumoraState* state) override;
+    bool PopLumoraState(bool refresh) override;
+    LumoraState* GetCurState() override;
+    void TerminateGame() override { m_terminated = true; }
+    void ClearScreen() override;
+    CLumoraFont* GetFont(int index) override;
+    lumora::CLumoraGraphics* GetGraphics() override { return m_graphics; }
+    CLumoraASprite* GetASprite(int index) override;
+    void DrawButton(lumora::_TouchRect rect) override;
+    void DrawImage(lumora::CLumoraImage* image, int x, int y, int anchor) override;
+    // The top slot's index; 0 for an empty stack.
+    int GetStackTop() const { return m_top; }
+    // A slot 0..19, popped screens awaiting deletion included.
+    LumoraState* GetStackSlot(int slot) const;
+    // The first chat screen in the slots, popped ones included, or null.
+    LumoraStateChat* GetChatState();
+    // Deletes the screens above the chat screen at once; false when no chat
+    // screen is on the stack below the top.
+    bool PopToStateChat();
+
+    // Screens waiting for the next frame to push them. A second pending
+    // disconnect screen replaces and deletes the first.
+    LumoraStateChatInvitation* GetPendingInvitation() const { return m_pendingInvitation; }
+    void SetPendingInvitation(LumoraStateChatInvitation* screen) { m_pendingInvitation = screen; }
+    LumoraStateDisconnect* GetPendingDisconnect() const { return m_pendingDisconnect; }
+    void SetPendingDisconnect(LumoraStateDisconnect* screen);
+
+    void SetInviteToPlay(bool invite) { m_inviteToPlay = invite; }
+    bool IsInviteToPlay() const { return m_inviteToPlay; }
+    void DropGameModeChooseScreen() { m_dropGameModeChoice = true; }
+    bool IsGameModeChoiceDropped() const { return m_dropGameModeChoice; }
+    // Sent as the "udid" of the sign-in and registration requests.
+    char* GetLoginText() { return m_loginText; }
+    Advert& GetAdvert() { return m_advert; }
+    lumora::CGLImage* GetAdvertImage() const { return m_advertImage; }
+    // Takes the image, deleting the one it replaces.
+    void SetAdvertImage(lumora::CGLImage* image);
+
+    lumora::CLumoraDisplay* GetDisplay() { return m_display; }
+    void SetupScreen(lumora::DisplayMode mode);
+    void UpdateOrientation();
+    void SetupLandscape(int orientation);
+    int GetCurrentDisplayMode() const;
+    void SetOrientation(int) {}
+    static unsigned GetCurMTime();
+    static int Random(int n);
+    static int Random(int a, int b);
 
     // The language of the texts: 0 and 1 English, 2 German, 3 French,
     // 4 Italian, 5 Spanish.
@@ -73,7 +177,18 @@ public:
     CLumora(const CLumora&) = delete;
     CLumora& operator=(const CLumora&) = delete;
 
+protected:
+    // The display, the GL graphics object and the GL screen set-up; a test
+    // without GL puts a graphics object of its own here.
+    virtual void SetupGraphics();
+    void SetGraphics(lumora::CLumoraGraphics* graphics) { m_graphics = graphics; }
+
 private:
+    void PopLumoraStateAction();
+    void PushPendingScreens();
+    void OpenPacks();
+    void LoadSprites();
+
     struct RegisteredImage
     {
         char name[IMAGE_NAME_SIZE];
@@ -81,17 +196,48 @@ private:
     };
 
     lumora::StringManager* m_strings;
+    CLumoraASprite* m_sprites[SPRITE_COUNT];
+    LumoraStateChatInvitation* m_pendingInvitation;
+    LumoraStateDisconnect* m_pendingDisconnect;
+    // A screen was popped this frame and awaits deletion.
+    bool m_popped;
+    bool m_terminated;
+    // "lmo_res.pak", open for the client's whole life; null when missing.
+    lumora::CLumoraResFile* m_resPack;
     lumora::CLumoraResourceManager* m_resourceManager;
+    lumora::CLumoraDisplay* m_display;
+    CLumoraGlRenderer m_renderer;
+    CLumoraGL3DCamera m_camera;
+    int m_width;
+    int m_height;
+    // Null until the first frame, which it marks.
+    lumora::CLumoraGraphics* m_graphics;
+    CLumoraFont* m_fonts[FONT_COUNT];
+    lumora::CLumoraTouchpad* m_touchpad;
+    LumoraState* m_stack[STACK_SLOTS];
+    int m_top;
+    // Popped screens whose slot a push took in the same frame.
+    std::vector<LumoraState*> m_displaced;
     // Kept as the game hands them in; nothing reads them.
     [[maybe_unused]] void* m_creationPointers[3];
     int m_languageIndex;
     char* m_creationText;
     bool m_leaderBoard;
+    char m_loginText[LOGIN_TEXT_SIZE];
+    bool m_inviteToPlay;
+    bool m_dropGameModeChoice;
+    Advert m_advert;
+    lumora::CGLImage* m_advertImage;
+    float m_touchX;
+    float m_touchY;
+    bool m_touchDown;
     int m_imageCount;
     RegisteredImage m_images[IMAGE_REGISTRY_SIZE];
 };
 
 extern CLumora* g_pLumoraInstance;
+// The signed-in player's avatar; the client deletes it when it ends.
+extern lumora::CGLImage* g_pAvatarImage;
 
 // The running client's resource manager; null when no client runs.
 lumora::CLumoraResourceManager* GetResourceManager();

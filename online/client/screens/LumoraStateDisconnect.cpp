@@ -1,0 +1,49 @@
+#include "client/screens/LumoraStateDisconnect.h"
+
+#include "client/app/CLumora.h"
+#include "client/text/StringManager.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "services/chat/KorvoChat.h"
+#include "services/korvo/KorvoLogin.h"
+
+LumoraStateDisconnect::LumoraStateDisconnect(LumoraStateHandler* handler, LumoraState* covered)
+    : LumoraState(handler, true), m_covered(covered)
+{
+    const int language = g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
+    const int text = m_bLoginFromOtherPlace ? STRING_SIGNED_IN_ELSEWHERE : STRING_DISCONNECTED;
+    m_bLoginFromOtherPlace = false;
+    m_messageBox = new CLumoraMessageBox(lumora::GetString(STRING_ERROR_TITLE, language),
+                                         lumora::GetString(text, language));
+}
+
+void LumoraStateDisconnect::HandleEvent(lumora::_event event)
+{
+    if (event.type != lumora::_event::TYPE_RELEASE || !m_handler)
+        return;
+    // The sign-in page lies at the bottom while this screen is shown; the
+    // walk stops at the bottom all the same.
+    for (LumoraState* top = m_handler->GetCurState(); top && top->State() != STATE_LOGIN;
+         top = m_handler->GetCurState()) {
+        if (!m_handler->PopLumoraState(false))
+            break;
+    }
+    if (m_gl_login)
+        m_gl_login->SetLoggedIn(false);
+    if (m_gl_chat)
+        m_gl_chat->Logout();
+}
+
+void LumoraStateDisconnect::Paint()
+{
+    // The covered screen is painted only while it is still on the stack.
+    if (m_covered && g_pLumoraInstance) {
+        for (int slot = 1; slot <= g_pLumoraInstance->GetStackTop(); ++slot) {
+            if (g_pLumoraInstance->GetStackSlot(slot) == m_covered) {
+                m_covered->Paint();
+                break;
+            }
+        }
+    }
+    m_messageBox->Repaint(m_handler);
+}

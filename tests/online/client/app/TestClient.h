@@ -1,0 +1,85 @@
+#pragma once
+
+// A client without GL for stack and screen tests: its graphics object only
+// records, the packs are absent, and screens of a chosen kind can be pushed
+// and watched through a shared log.
+
+#include "client/app/CLumora.h"
+#include "client/screens/LumoraState.h"
+
+#include "online/client/graphics/RecordingGraphics.h"
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Counts the 2D passes, which every painted frame opens and closes.
+class PassCountingGraphics : public RecordingGraphics
+{
+public:
+    void BeginDraw2D(int, int) override { ++begun; }
+    void EndDraw2D() override { ++ended; }
+
+    int begun = 0;
+    int ended = 0;
+};
+
+class TestClient : public CLumora
+{
+public:
+    TestClient() : CLumora(nullptr, nullptr, nullptr, 0, nullptr, false) {}
+
+    PassCountingGraphics* Graphics() { return static_cast<PassCountingGraphics*>(GetGraphics()); }
+
+protected:
+    void SetupGraphics() override { SetGraphics(new PassCountingGraphics()); }
+};
+
+// What happened to the screens, in order: "paint A", "delete A", ...
+using ScreenLog = std::vector<std::string>;
+
+class LoggedScreen : public LumoraState
+{
+public:
+    LoggedScreen(LumoraStateHandler* handler, ScreenLog& log, std::string name, int kind = 99,
+                 bool busy = false)
+        : LumoraState(handler, true), m_log(log), m_name(std::move(name)), m_kind(kind), m_busy(busy)
+    {
+    }
+    ~LoggedScreen() override { m_log.push_back("delete " + m_name); }
+
+    void SwitchState() override { m_log.push_back("switch " + m_name); }
+    void Paint() override { m_log.push_back("paint " + m_name); }
+    void UpdateAnimation() override
+    {
+        m_log.push_back("animate " + m_name);
+        LumoraState::UpdateAnimation();
+    }
+    void HandleEvent(lumora::_event event) override
+    {
+        m_log.push_back("event " + m_name);
+        LumoraState::HandleEvent(event);
+    }
+    int State() override { return m_kind; }
+    bool IsProcess() override { return m_busy; }
+
+    void SetBusy(bool busy) { m_busy = busy; }
+
+private:
+    ScreenLog& m_log;
+    std::string m_name;
+    int m_kind;
+    bool m_busy;
+};
+
+inline bool logged(const ScreenLog& log, const std::string& entry)
+{
+    for (const std::string& line : log) {
+        if (line == entry)
+            return true;
+    }
+    return false;
+}
+
+} // namespace test
