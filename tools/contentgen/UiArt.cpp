@@ -104,6 +104,27 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
             mark.Weight = 3;
             shapes.push_back(mark);
         }
+    } else if (look == "fill") {
+        shapes.push_back(solid(ShapeKind::Box, {0, 0, w, h}, colour));
+    } else if (look == "frame") {
+        // An outline only: what lies under it shows through.
+        Shape box = solid(ShapeKind::Box, {1, 1, w - 2, h - 2}, colour);
+        box.Fill = {PaintKind::None, colour, colour};
+        box.Outline = colour;
+        box.OutlineWidth = 3;
+        shapes.push_back(box);
+    } else if (look == "tiles") {
+        // Three tiles across and two down, 5 px apart across, 15 down.
+        const float tw = (w - 10) / 3, th = (h - 15) / 2;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                Shape tile = solid(ShapeKind::Box, {c * (tw + 5) + 1, r * (th + 15) + 1, tw - 2, th - 2}, colour);
+                tile.Round = 8;
+                tile.Fill = {PaintKind::Vertical, shade(colour, 1.4f), colour};
+                tile.Outline = white;
+                tile.OutlineWidth = 2;
+                shapes.push_back(tile);
+            }
     } else if (look == "dot") {
         shapes.push_back(solid(ShapeKind::Circle, {w / 2, h / 2, std::min(w, h) / 2 - 1}, colour));
     } else if (look == "ring") {
@@ -391,7 +412,12 @@ const std::vector<int>& paintedMenuFrames()
     static const std::vector<int> frames = {
         0,   8,   9,   10,  11,  16,  17,  18,  20,  132, 133, 134, 135, 136, 195, 196, 197, 198,
         199, 200, 201, 202, 203, 204, 205, 206, 207, 224, 225, 226, 227, 228, 229, 232, 233, 234,
-        235, 236, 237, 238, 239, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 312, 313, 314, 315};
+        235, 236, 237, 238, 239, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 312, 313, 314, 315,
+        // The menu page, the chat and its colour panel, the invitation card.
+        2,   32,  33,  34,  82,  98,  102, 103, 104, 105, 106, 107, 111, 112, 113, 114, 115, 116,
+        117, 118, 119, 120, 121, 122, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177,
+        178, 181, 182, 230, 231, 241, 259, 260, 261, 262, 263, 264, 265, 266, 267, 284, 285, 286,
+        287, 288, 289, 290, 292};
     return frames;
 }
 

@@ -164,6 +164,12 @@ const KorvoMessage::Header* KorvoMessage::At(int i) const
 int KorvoMessage::getMsgID(int i) const { return At(i) ? At(i)->id : -1; }
 int KorvoMessage::getMsgType(int i) const { return At(i) ? At(i)->type : -1; }
 const char* KorvoMessage::getMsgTitle(int i) const { return At(i) ? At(i)->title.c_str() : nullptr; }
+
+void KorvoMessage::setMsgTitle(int i, const char* title)
+{
+    if (i >= 0 && i < getMsgListCount())
+        m_headers[static_cast<size_t>(i)].title = title ? title : "";
+}
 const char* KorvoMessage::getMsgSender(int i) const { return At(i) ? At(i)->sender.c_str() : nullptr; }
 const char* KorvoMessage::getMsgSenderNumber(int i) const { return At(i) ? At(i)->senderNumber.c_str() : nullptr; }
 int KorvoMessage::getMsgReadState(int i) const { return At(i) ? At(i)->readState : 0; }

@@ -37,6 +37,9 @@ public:
     int getMsgID(int i) const;
     int getMsgType(int i) const;
     const char* getMsgTitle(int i) const;
+    // Replaces a header's title (the menu decodes them in place); nothing
+    // for an index outside the list.
+    void setMsgTitle(int i, const char* title);
     const char* getMsgSender(int i) const;
     const char* getMsgSenderNumber(int i) const;
     int getMsgReadState(int i) const;

@@ -1,0 +1,129 @@
+#pragma once
+
+// The chat screen's rooms as tabs: up to eight rooms in JID order, one of
+// them current, each with its lines, whether two players are alone in it,
+// and the other one's picture. Owns the rooms and leaves them when it goes.
+
+#include "services/chat/KorvoChatRoomList.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+class CGLImage;
+class KorvoChatRoom;
+} // namespace lumora
+
+class ChatRoomTabs
+{
+public:
+    static constexpr int MAX_ROOMS = 8;
+    // The talker of the client's own notices; drawn without a bubble.
+    static const char* const SYSTEM_TALKER;
+    // The tab strip: from x 136, 344 pixels wide, y 19..51.
+    static constexpr int STRIP_X = 136;
+    static constexpr int STRIP_WIDTH = 344;
+    static constexpr int STRIP_TOP = 19;
+    static constexpr int STRIP_BOTTOM = 51;
+
+    struct MsgRecord
+    {
+        std::string talker;
+        // Without the colour prefix.
+        std::string text;
+        int colour = 0;
+        // The own player, a friend, a notice, or anyone while the friends
+        // are not known yet.
+        bool isFriend = true;
+    };
+
+    struct ChatRoomInfo
+    {
+        ChatRoomInfo();
+        ~ChatRoomInfo();
+        ChatRoomInfo(const ChatRoomInfo&) = delete;
+        ChatRoomInfo& operator=(const ChatRoomInfo&) = delete;
+
+        std::vector<MsgRecord> lines;
+        bool oneToOne = true;
+        bool otherIsFriend = true;
+        // Null until fetched; owned.
+        lumora::CGLImage* avatar = nullptr;
+    };
+
+    explicit ChatRoomTabs(const char* ownName);
+    // Leaves every room and deletes it.
+    ~ChatRoomTabs();
+    ChatRoomTabs(const ChatRoomTabs&) = delete;
+    ChatRoomTabs& operator=(const ChatRoomTabs&) = delete;
+
+    const std::string& OwnName() const { return m_ownName; }
+
+    // Takes the room (under its JID), gives it fresh data opened by the
+    // welcome line and makes it current.
+    void Add(lumora::KorvoChatRoom* room, const char* welcome);
+    int Count() const { return m_rooms.Count(); }
+    bool IsFull() const { return Count() >= MAX_ROOMS; }
+    bool IsInRoom(const char* jid) const;
+    // The room in JID order, null outside.
+    lumora::KorvoChatRoom* Room(int index) const { return m_rooms.Get(index); }
+    lumora::KorvoChatRoom* Current() const { return m_current; }
+    ChatRoomInfo* CurrentInfo() const { return m_currentInfo; }
+    int CurrentIndex() const;
+    lumora::KorvoChatRoom* Find(const char* jid) const;
+    // Null for a room the tabs do not hold.
+    ChatRoomInfo* InfoOf(const char* jid);
+    // Leaves the current room and forgets it; the next room (wrapping)
+    // becomes current and is returned, null when none is left.
+    lumora::KorvoChatRoom* LeaveCurrent();
+    // "%d-%s" with the smallest number from 1 whose room JID no tab holds
+    // (case-insensitive).
+    std::string NextRoomName() const;
+
+    // The tab under x in the strip, -1 outside: each tab is 344 / (count +
+    // 0.75) wide, the current one 1.75 times that.
+    int TabAt(int x) const;
+    // Left edge and width of a tab as drawn.
+    void TabSpan(int index, float* x, float* width) const;
+    bool Select(int index);
+
+    // A line from the room, its colour read from the prefix. False (nothing
+    // stored) for a room the tabs do not hold or an empty talker.
+    bool AddMessage(const char* jid, const char* talker, const char* text);
+    void AddSystemLine(const char* jid, const char* text);
+    void AddSystemLineToAll(const char* text);
+    // After the room took a participant in: who may be shown alone with us,
+    // and whether that one is a friend.
+    void Joined(const char* jid, const char* nick);
+    // After one left: no longer two alone, and the picture goes.
+    void Left(const char* jid);
+    // With exactly two in the room, whether every line is theirs or a
+    // notice; more than two never are alone.
+    void CheckShowAvatar(const char* jid);
+    // The other participant of a room of two, "" otherwise.
+    std::string OtherParticipant(const lumora::KorvoChatRoom* room) const;
+    // The first room in JID order of two alone whose picture is missing.
+    lumora::KorvoChatRoom* RoomNeedingAvatar() const;
+
+    bool FriendsKnown() const { return m_friendsKnown; }
+    // The friend list arrived: line flags and rooms of two follow it.
+    void SetFriends(const std::vector<std::string>& names);
+    // The list changed on the service; until it comes again all count as
+    // friends.
+    void ForgetFriends() { m_friendsKnown = false; }
+    bool IsFriend(const char* name) const;
+    bool IsOwnName(const char* name) const;
+
+private:
+    void MakeCurrent(lumora::KorvoChatRoom* room);
+
+    std::string m_ownName;
+    lumora::KorvoChatRoomList m_rooms;
+    std::map<std::string, std::unique_ptr<ChatRoomInfo>> m_info;
+    lumora::KorvoChatRoom* m_current = nullptr;
+    ChatRoomInfo* m_currentInfo = nullptr;
+    std::vector<std::string> m_friends;
+    bool m_friendsKnown = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the menu's page shows of the player, as numbers and pictures: the
+// new messages, the reputation stars, the counters' fonts and the texts of
+// the good and bad votes.
+
+#include <string>
+
+namespace lumora {
+class KorvoMessage;
+} // namespace lumora
+
+class MenuHomeData
+{
+public:
+    static constexpr int STAR_COUNT = 5;
+    static constexpr int STAR_FRAME = 113;
+    static constexpr int EMPTY_STAR_FRAME = 82;
+    // Counters of three digits and more take the narrow font.
+    static constexpr int COUNT_FONT = 1;
+    static constexpr int WIDE_COUNT_FONT = 9;
+
+    // Unread messages of every kind.
+    static int NewMessageCount(const lumora::KorvoMessage& message);
+    // Star i (0..4) is lit while i is below the reputation.
+    static int StarFrame(int i, double reputation);
+    static int CountFont(int count);
+    // "%d %s" with the word for one vote or for several.
+    static std::string VoteText(int count, const char* one, const char* several);
+};

@@ -1,0 +1,202 @@
+#include "client/chat/ChatRoomTabs.h"
+
+#include "client/graphics/CGLImage.h"
+#include "services/chat/KorvoChatRoom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A room without a chat connection: it keeps its participants only.
+lumora::KorvoChatRoom* room(const std::string& name)
+{
+    const std::string jid = name + "@conference.localhost";
+    return new lumora::KorvoChatRoom(nullptr, jid.c_str(), name.c_str(), "bob");
+}
+
+std::string jidOf(const std::string& name)
+{
+    return name + "@conference.localhost";
+}
+
+} // namespace
+
+TEST(ChatRoomTabs, NewRoomsTakeTheFirstFreeNumber)
+{
+    ChatRoomTabs tabs("bob");
+    EXPECT_EQ(tabs.NextRoomName(), "1-bob");
+    tabs.Add(room("1-bob"), "welcome");
+    EXPECT_EQ(tabs.NextRoomName(), "2-bob");
+    tabs.Add(room("3-bob"), "welcome");
+    EXPECT_EQ(tabs.NextRoomName(), "2-bob");
+    tabs.Add(room("2-bob"), "welcome");
+    EXPECT_EQ(tabs.NextRoomName(), "4-bob");
+    // "1-bob" does not take the "1-bo" prefix of another player's room.
+    ChatRoomTabs bo("bo");
+    bo.Add(room("1-bob"), "welcome");
+    EXPECT_EQ(bo.NextRoomName(), "1-bo");
+    // Case does not matter: the JIDs are lower case, the name need not be.
+    ChatRoomTabs upper("Bob");
+    upper.Add(room("1-bob"), "welcome");
+    EXPECT_EQ(upper.NextRoomName(), "2-Bob");
+}
+
+TEST(ChatRoomTabs, EightRoomsAtMostAndLeavingWalksToTheNext)
+{
+    ChatRoomTabs tabs("bob");
+    for (int i = 1; i <= ChatRoomTabs::MAX_ROOMS; ++i) {
+        EXPECT_FALSE(tabs.IsFull());
+        tabs.Add(room(tabs.NextRoomName()), "welcome");
+        EXPECT_EQ(tabs.Current()->GetJid(), jidOf(std::to_string(i) + "-bob"));
+        ASSERT_NE(tabs.CurrentInfo(), nullptr);
+        ASSERT_EQ(tabs.CurrentInfo()->lines.size(), 1u);
+        EXPECT_EQ(tabs.CurrentInfo()->lines[0].talker, ChatRoomTabs::SYSTEM_TALKER);
+        EXPECT_EQ(tabs.CurrentInfo()->lines[0].text, "welcome");
+    }
+    EXPECT_TRUE(tabs.IsFull());
+    EXPECT_TRUE(tabs.IsInRoom(jidOf("8-bob").c_str()));
+    EXPECT_FALSE(tabs.IsInRoom(jidOf("9-bob").c_str()));
+
+    // The last room in JID order wraps to the first.
+    ASSERT_TRUE(tabs.Select(7));
+    EXPECT_EQ(tabs.LeaveCurrent()->GetJid(), jidOf("1-bob"));
+    EXPECT_EQ(tabs.CurrentIndex(), 0);
+    EXPECT_FALSE(tabs.IsFull());
+    EXPECT_EQ(tabs.InfoOf(jidOf("8-bob").c_str()), nullptr);
+    // Otherwise the one after it.
+    EXPECT_EQ(tabs.LeaveCurrent()->GetJid(), jidOf("2-bob"));
+    while (tabs.Count() > 1)
+        ASSERT_NE(tabs.LeaveCurrent(), nullptr);
+    EXPECT_EQ(tabs.LeaveCurrent(), nullptr);
+    EXPECT_EQ(tabs.Current(), nullptr);
+    EXPECT_EQ(tabs.CurrentInfo(), nullptr);
+}
+
+TEST(ChatRoomTabs, TheCurrentTabIsWiderAndTabsAreFoundByX)
+{
+    ChatRoomTabs tabs("bob");
+    tabs.Add(room("1-bob"), "");
+    tabs.Add(room("2-bob"), "");
+    tabs.Add(room("3-bob"), "");
+    ASSERT_TRUE(tabs.Select(1));
+    // w = 344 / 3.75 = 91.73; tabs: [136, 227.7), current [227.7, 388.3), [388.3, 480).
+    float x = 0;
+    float width = 0;
+    tabs.TabSpan(1, &x, &width);
+    EXPECT_NEAR(x, 227.73f, 0.01f);
+    EXPECT_NEAR(width, 160.53f, 0.01f);
+    struct Case
+    {
+        int x;
+        int tab;
+    };
+    for (const Case& c : {Case{135, -1}, Case{136, 0}, Case{227, 0}, Case{228, 1}, Case{388, 1}, Case{389, 2},
+                          Case{479, 2}, Case{480, -1}})
+        EXPECT_EQ(tabs.TabAt(c.x), c.tab) << c.x;
+    EXPECT_FALSE(tabs.Select(3));
+    EXPECT_TRUE(tabs.Select(2));
+    EXPECT_EQ(tabs.Current()->GetJid(), jidOf("3-bob"));
+}
+
+TEST(ChatRoomTabs, LinesKeepTheirColourAndNamelessOrForeignOnesAreDropped)
+{
+    ChatRoomTabs tabs("bob");
+    tabs.Add(room("1-bob"), "welcome");
+    const std::string jid = jidOf("1-bob");
+    EXPECT_TRUE(tabs.AddMessage(jid.c_str(), "bob", "\\3\\hello"));
+    EXPECT_TRUE(tabs.AddMessage(jid.c_str(), "carol", "\\12\\odd"));
+    EXPECT_FALSE(tabs.AddMessage(jid.c_str(), "", "\\1\\nobody"));
+    EXPECT_FALSE(tabs.AddMessage(jidOf("2-bob").c_str(), "carol", "elsewhere"));
+    const auto& lines = tabs.CurrentInfo()->lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].text, "hello");
+    EXPECT_EQ(lines[1].colour, 3);
+    EXPECT_EQ(lines[2].text, "odd");
+    EXPECT_EQ(lines[2].colour, 0);
+
+    tabs.AddSystemLineToAll("lost");
+    EXPECT_EQ(lines.back().text, "lost");
+    EXPECT_EQ(lines.back().talker, ChatRoomTabs::SYSTEM_TALKER);
+}
+
+TEST(ChatRoomTabs, TwoAloneUntilAThirdJoinsOrTalks)
+{
+    ChatRoomTabs tabs("bob");
+    lumora::KorvoChatRoom* r = room("1-bob");
+    tabs.Add(r, "welcome");
+    const std::string jid = jidOf("1-bob");
+    r->OnParticipantPresence("bob", 1);
+    tabs.Joined(jid.c_str(), "bob");
+    r->OnParticipantPresence("carol", 1);
+    tabs.Joined(jid.c_str(), "carol");
+    EXPECT_TRUE(tabs.CurrentInfo()->oneToOne);
+    EXPECT_EQ(tabs.OtherParticipant(r), "carol");
+    EXPECT_EQ(tabs.RoomNeedingAvatar(), r);
+    tabs.CurrentInfo()->avatar = new lumora::CGLImage();
+    EXPECT_EQ(tabs.RoomNeedingAvatar(), nullptr);
+
+    // A third joins: no longer alone.
+    r->OnParticipantPresence("dave", 1);
+    tabs.Joined(jid.c_str(), "dave");
+    EXPECT_FALSE(tabs.CurrentInfo()->oneToOne);
+    EXPECT_EQ(tabs.OtherParticipant(r), "");
+
+    // He leaves again, but he spoke before: two are not alone for good.
+    ChatRoomTabs other("bob");
+    lumora::KorvoChatRoom* s = room("2-bob");
+    other.Add(s, "welcome");
+    const std::string sjid = jidOf("2-bob");
+    s->OnParticipantPresence("bob", 1);
+    s->OnParticipantPresence("carol", 1);
+    other.Joined(sjid.c_str(), "carol");
+    EXPECT_TRUE(other.CurrentInfo()->oneToOne);
+    EXPECT_TRUE(other.AddMessage(sjid.c_str(), "Dave", "hi"));
+    EXPECT_FALSE(other.CurrentInfo()->oneToOne);
+    other.CheckShowAvatar(sjid.c_str());
+    EXPECT_FALSE(other.CurrentInfo()->oneToOne);
+
+    // A departure ends it and drops the picture.
+    ChatRoomTabs third("bob");
+    lumora::KorvoChatRoom* t = room("3-bob");
+    third.Add(t, "welcome");
+    const std::string tjid = jidOf("3-bob");
+    t->OnParticipantPresence("bob", 1);
+    t->OnParticipantPresence("carol", 1);
+    third.Joined(tjid.c_str(), "carol");
+    third.CurrentInfo()->avatar = new lumora::CGLImage();
+    t->OnParticipantPresence("carol", 5);
+    third.Left(tjid.c_str());
+    EXPECT_FALSE(third.CurrentInfo()->oneToOne);
+    EXPECT_EQ(third.CurrentInfo()->avatar, nullptr);
+}
+
+TEST(ChatRoomTabs, FriendFlagsFollowTheFriendList)
+{
+    ChatRoomTabs tabs("bob");
+    lumora::KorvoChatRoom* r = room("1-bob");
+    tabs.Add(r, "welcome");
+    const std::string jid = jidOf("1-bob");
+    r->OnParticipantPresence("bob", 1);
+    r->OnParticipantPresence("dave", 1);
+    tabs.Joined(jid.c_str(), "dave");
+    // Unknown friends: everyone counts as one.
+    tabs.AddMessage(jid.c_str(), "dave", "hi");
+    EXPECT_TRUE(tabs.CurrentInfo()->lines.back().isFriend);
+    EXPECT_TRUE(tabs.CurrentInfo()->otherIsFriend);
+
+    tabs.SetFriends({"Carol"});
+    EXPECT_FALSE(tabs.CurrentInfo()->lines.back().isFriend);
+    EXPECT_FALSE(tabs.CurrentInfo()->otherIsFriend);
+    EXPECT_TRUE(tabs.IsFriend("carol"));
+
+    tabs.AddMessage(jid.c_str(), "BOB", "me");
+    EXPECT_TRUE(tabs.CurrentInfo()->lines.back().isFriend);
+    tabs.AddMessage(jid.c_str(), "dave", "again");
+    EXPECT_FALSE(tabs.CurrentInfo()->lines.back().isFriend);
+
+    tabs.ForgetFriends();
+    tabs.AddMessage(jid.c_str(), "dave", "unknown again");
+    EXPECT_TRUE(tabs.CurrentInfo()->lines.back().isFriend);
+}
