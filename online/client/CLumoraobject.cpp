@@ -44,7 +44,13 @@ void MakeDataFolder()
 
 CLumoraobject* getLumoraObj() { return g_pLumoraObj; }
 
-void autoStartGame(int, const char*) {}
+void (*g_autoStartGameWatcher)(int, const char*) = nullptr;
+
+void autoStartGame(int mode, const char* name)
+{
+    if (g_autoStartGameWatcher)
+        g_autoStartGameWatcher(mode, name);
+}
 
 void enterLeaderBoard() {}
 

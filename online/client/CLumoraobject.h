@@ -75,3 +75,5 @@ CLumoraobject* getLumoraObj();
 // leader board. Neither exists in this game.
 void autoStartGame(int mode, const char* name);
 void enterLeaderBoard();
+// Null in the game; tests watch an invitation start the game through it.
+extern void (*g_autoStartGameWatcher)(int mode, const char* name);
