@@ -47,9 +47,11 @@ function(vuz_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Files a test writes stay inside the build tree.
   target_compile_definitions(${name} PRIVATE VUZ_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/tests/output")
-  # Tests that need a real window run under a virtual X server instead (tests/CMakeLists.txt).
+  # Tests that need a real window run under a virtual X server instead, and
+  # those of the stand-in service (Standin*) or of prosody (Prosody*) take
+  # turns at their ports (tests/CMakeLists.txt).
   gtest_discover_tests(${name}
-    TEST_FILTER "-*Window.*:*.*InAWindow"
+    TEST_FILTER "-*Window.*:*.*InAWindow:Standin*:Prosody*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -85,15 +85,19 @@ STORE = {
     # product id^name^trophies
     "games": [["1", "Vuz", "5"], ["2", "Other", "1"]],
     # id^name^description^value^text
-    "trophies": [["1", "First", "Finish a level", "10", "well done"], ["2", "Second", "Beat a boss", "20", "yes"]],
+    "trophies": [["1", "First", "Finish a level", "10", "well done"], ["2", "Second", "Beat a boss", "20", "yes"],
+                 ["5", "Third", "Win a race", "30", "fast"]],
     # id^update time^state
     "avatar_list": [["1", "0", "0"], ["s12", "10:20", "1"], ["3", "0", "0"]],
     "avatar_png": b64png((200, 40, 40)),
     "icon_png": b64png((40, 200, 40)),
     "terms": "Play nicely.",
+    # The sign-in's "gct"; null leaves it out of the sign-in reply.
     "terms_version": "3",
     "attention": "Welcome back",
-    "advert": "<item><title>Vuz</title><link>http://127.0.0.1/</link></item>",
+    "advert": ("<rss><item><title>Vuz</title><description>Play the new levels</description>"
+               "<link>http://127.0.0.1/</link><fileType>png</fileType><attachment_id>7</attachment_id>"
+               "<fileSize>120</fileSize><width>64</width><height>32</height><times>3</times></item></rss>"),
 }
 
 
@@ -137,7 +141,10 @@ def answer(request_id, pairs):
         account = STORE["accounts"].get(pairs.get("u"))
         if not account or account["password"] != pairs.get("p"):
             return ("e", 42)
-        return "u|%s|t|%d|gct|1|un|%s" % (account["uid"], STORE["time_stamp"], account["number"])
+        reply = "u|%s|t|%d" % (account["uid"], STORE["time_stamp"])
+        if STORE["terms_version"] is not None:
+            reply += "|gct|" + STORE["terms_version"]
+        return reply + "|un|" + account["number"]
     if request_id == 16:
         STORE["time_stamp"] += 1
         return "x|%d" % STORE["time_stamp"]
@@ -191,11 +198,12 @@ def answer(request_id, pairs):
     if request_id == 90:
         return "x|%s|x|png|x|1" % STORE["icon_png"]
     if request_id == 98:
-        return "x|%s|x|%s" % (STORE["terms"], STORE["terms_version"])
+        return "x|%s|x|%s" % (STORE["terms"], STORE["terms_version"] or "")
     if request_id == 99:
         return STORE["attention"]
     if request_id == 101:
-        return "s||" + STORE["avatar_png"]
+        # One character before the picture.
+        return "|" + STORE["avatar_png"]
     if request_id == 103:
         return "|".join("^".join(a) for a in STORE["avatar_list"])
     if request_id in (14, 17, 50, 51, 52, 53, 54, 57, 58, 59, 60, 62, 65, 66, 68, 71, 72, 77, 78, 80, 82, 83, 85,
