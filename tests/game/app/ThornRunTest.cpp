@@ -4,8 +4,9 @@
 // bursts them both ways, the wall goes and the roof platform comes up, and
 // a wound's egg hatches a swarm. With the maggot dead from the start, the
 // queen wakes, hatches her swarms between her circling platforms, dies
-// spraying her venom and the level ends into the next. The maggot's death
-// drops the ring of platforms drifting before it. The pictures showing each stay in
+// spraying her venom and the level ends into the next. Before the maggot the
+// hero rides the ring of thorny and plain platforms drifting over the pit,
+// and the maggot's death drops the ring. The pictures showing each stay in
 // the tests' output folder to be looked at.
 
 #include "SceneRunSupport.h"
@@ -42,9 +43,13 @@ const float CIRCLE_Y = 360.0f;
 // A hit makes the maggot throw only from this far along x (its tuning).
 const float MAGGOT_ATTACK_RANGE = 300.0f;
 
-// The ring of drifting platforms over the pit, x 384 to 960, spawned at y
-// 460.
+// The ring of drifting platforms over the pit, x 384 to 960: spawned at y
+// 460, their pads' tops 24 px higher.
+const float PIT_RIGHT = 960.0f;
 const float RING_SPAWN_Y = 460.0f;
+const float RING_TOP_Y = 436.0f;
+// The hero's ground flag of moving ground.
+const int MOVING_GROUND = 1024;
 // The ring fast and low, one plain and one thorny platform in turn from the
 // start; the maggot's death is what drops it.
 const std::vector<std::pair<std::string, std::string>> RING_TUNING = {
@@ -53,6 +58,12 @@ const std::vector<std::pair<std::string, std::string>> RING_TUNING = {
     {"MAGGOT_PLATFORM_LOW_SPEED = [0-9]+", "MAGGOT_PLATFORM_LOW_SPEED = 150"},
     {"MAGGOT_PLATFORM_MAX_DISTANCE_Y = [0-9]+", "MAGGOT_PLATFORM_MAX_DISTANCE_Y = 10"},
 };
+// The ride: the hero waits on the ledge past the pit while the ring turns
+// over once and its platforms come back plain and thorny in turn; then he
+// steps off its edge onto a plain one, and the pictures follow him.
+const int RIDE_START_X = 1050;
+const unsigned STEP_OFF_AT = 21100;
+const unsigned RIDE_FROM = 21700;
 
 // Where the scenes stage the hero.
 const int SHOOTING_X = 1090;
@@ -223,6 +234,25 @@ void bringRingAt(TempDir& dir, const std::string& box)
     for (size_t at; (at = xml.find(edge)) != std::string::npos;)
         xml.replace(at, edge.size(), box);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+}
+
+// The ring's drifting platforms drawn (active and shown) whose middles lie
+// in the camera's view, and of those the thorny ones.
+struct RingInView
+{
+    int shown = 0, thorny = 0;
+};
+
+RingInView ringInView(const ThornFrame& t, const PlayFrame& view)
+{
+    RingInView in;
+    for (const RingPlatform& p : t.ring)
+        if (p.inPlay && p.active && p.shown && p.state == "move" &&
+            std::fabs(p.x - view.cameraX) < view.viewWidth / 2.0f && std::fabs(p.y - view.cameraY) < view.viewHeight / 2.0f) {
+            ++in.shown;
+            in.thorny += p.thorn;
+        }
+    return in;
 }
 
 // The queen's hive staged, played and traced.
@@ -449,6 +479,82 @@ TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSpra
     const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
     ASSERT_NE(next, changes.end()) << "the next level after the summary";
     EXPECT_EQ(next->level, THE_QUEENS_HIVE + 1);
+}
+
+TEST(ScriptedRun, TheHeroRidesTheRingOfThornyAndNormalPlatformsDriftingOverThePit)
+{
+    const Scene rideShots("thorn_", "ride", 30, RIDE_FROM, 100);
+    // The ring comes in as the hero stands on the ledge past the pit; it
+    // drifts fast and low, its runs one plain platform and one thorny from
+    // the start. He waits while it turns over, then steps off the ledge's
+    // edge onto a platform and rides it.
+    const ThornRun run = playThorn(
+        {&rideShots},
+        [](TempDir& dir) {
+            startHeroAt(dir, "thorn_02", RIDE_START_X);
+            bringRingAt(dir, "980,100,1100,420");
+        },
+        [](RunScript& s) {
+            s.press(STEP_OFF_AT, STEP_OFF_AT + 300, pad::LEFT);
+            s.at(RIDE_FROM + 3200, "pad");
+        },
+        RING_TUNING);
+    ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
+    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+
+    // All six come in at once, the head first in the ring, and drift left.
+    const ThornFrame* in = run.first([](const ThornFrame& f) {
+        return f.ring.size() == 6 && std::all_of(f.ring.begin(), f.ring.end(), [](const RingPlatform& p) {
+                   return p.inPlay == 1;
+               });
+    });
+    ASSERT_TRUE(in) << "the ring never came";
+    const ThornFrame* later = run.thornOf(in->frame + 20);
+    ASSERT_TRUE(later);
+    EXPECT_LT(later->ring[1].x, in->ring[1].x) << "drifting left";
+
+    // Reappearing on the right they come normal and thorny in turn.
+    bool both = false;
+    int mostThorny = 0;
+    for (const ThornFrame& f : run.thorn) {
+        int thorny = 0;
+        for (const RingPlatform& p : f.ring)
+            thorny += p.thorn;
+        mostThorny = std::max(mostThorny, thorny);
+        both = both || (thorny >= 2 && thorny <= 4);
+    }
+    EXPECT_TRUE(both) << "thorny and normal in the ring; at most " << mostThorny << " thorny";
+
+    // Off the ledge he lands on one and stands on it as it drifts left.
+    const HeroFrame* riding = nullptr;
+    for (const HeroFrame& h : run.scene.frames)
+        if (!riding && h.time > STEP_OFF_AT && (h.ground & MOVING_GROUND) && h.x < PIT_RIGHT)
+            riding = &h;
+    ASSERT_TRUE(riding) << "he never stood on a platform";
+    const HeroFrame* carried = run.scene.frameOf(riding->frame + 25);
+    ASSERT_TRUE(carried);
+    EXPECT_LT(carried->x, riding->x - 20.0f) << "carried left";
+    EXPECT_GT(carried->y, RING_TOP_Y - 40.0f);
+    EXPECT_LT(carried->y, RING_TOP_Y + 40.0f);
+
+    // He rides a plain one: the thorns never hurt him.
+    for (const HeroFrame& h : run.scene.frames)
+        if (h.frame >= riding->frame && h.frame <= carried->frame) {
+            EXPECT_EQ(h.hp, riding->hp) << "hurt at frame " << h.frame;
+        }
+
+    // In the picture the camera has caught up with him, clear of the pad,
+    // and the view holds his plain platform and a thorny one.
+    const int shownRide = run.firstShotWhere(rideShots, [&](const HeroFrame& h, const ThornFrame& t) {
+        const PlayFrame* view = run.scene.viewOf(h.frame);
+        if (!view || !(h.ground & MOVING_GROUND) || h.x >= PIT_RIGHT || std::fabs(h.x - view->cameraX) > 100.0f)
+            return false;
+        const RingInView in = ringInView(t, *view);
+        return in.thorny >= 1 && in.shown - in.thorny >= 1;
+    });
+    ASSERT_GE(shownRide, 0) << "no picture of him riding among thorny and plain platforms, from frame "
+                            << riding->frame;
+    rideShots.keep(shownRide, "thorn_ring_ride.png");
 }
 
 TEST(ScriptedRun, TheMaggotsDeathDropsTheRingOutOfThePicture)
