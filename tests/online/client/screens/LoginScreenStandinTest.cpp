@@ -1,0 +1,141 @@
+// The sign-in screen against the stand-in service: a remembered account
+// signing in by itself through the whole chain, and a service falling silent
+// in the middle of it.
+
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraStateLogin.h"
+#include "client/text/StringManager.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "online/client/app/TestClient.h"
+#include "online/services/KorvoClock.h"
+#include "online/services/KorvoStandin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// No chat server listens on 127.0.0.2: the chain ends in a refused chat sign-in.
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.1/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                      "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+
+class StandinLoginScreen : public testing::Test
+{
+protected:
+    StandinLoginScreen() : folder(CONFIG), standin(folder.path(""))
+    {
+        std::filesystem::create_directory("Lumora_Data");
+        LumoraState::m_bAutoLogin = false;
+        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    }
+    ~StandinLoginScreen() override { g_lmoResourcePath[0] = '\0'; }
+
+    LumoraStateLogin* start()
+    {
+        client = std::make_unique<test::TestClient>();
+        client->Update();
+        return static_cast<LumoraStateLogin*>(client->GetCurState());
+    }
+
+    // Runs frames, 1 ms apart, until the condition holds (at most 10 s).
+    bool frames(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            client->Update();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // The stand-in's requests without the keep-alives.
+    std::vector<int> requestIds() const
+    {
+        std::vector<int> ids;
+        for (const std::string& line : standin.requests()) {
+            const int id = std::stoi(line.substr(line.find("f|") + 2));
+            if (id != 16)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    test::KorvoServiceFolder folder;
+    test::KorvoStandin standin;
+    std::unique_ptr<test::TestClient> client;
+};
+
+TEST_F(StandinLoginScreen, ARememberedAccountSignsInUntouchedThroughTheTermsAndTheChain)
+{
+    ASSERT_EQ(1, CLumora::SaveUserInfo(true, "bob", "pw", 0));
+    ASSERT_TRUE(standin.start());
+    LumoraStateLogin* login = start();
+    EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+    ASSERT_TRUE(frames([&] { return login->GetSubState() != LumoraStateLogin::SUB_WAITING; }));
+    ASSERT_EQ(LumoraStateLogin::SUB_TERMS, login->GetSubState());
+
+    // profile.sav holds the sign-in's time stamp.
+    char name[16] = {}, password[16] = {};
+    int stamp = 0;
+    ASSERT_EQ(1, CLumora::ReadUserInfo(name, sizeof name, password, sizeof password, &stamp));
+    EXPECT_STREQ("bob", name);
+    EXPECT_STREQ("pw", password);
+    EXPECT_EQ(900, stamp);
+
+    login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+    login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+    EXPECT_TRUE(login->IsProcess());
+    // The chat sign-in is refused: the message returns to the sign-in page.
+    ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetPrevSubState());
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), requestIds());
+    EXPECT_TRUE(std::filesystem::exists("Lumora_Data/gcTime_bob"));
+}
+
+TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLateReply)
+{
+    test::KorvoClock clock(1000);
+    ASSERT_TRUE(standin.start({"--silent", "74"}));
+    LumoraStateLogin* login = start();
+    // The terms are cached as accepted, so the chain runs straight on.
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    login->SetFields("bob", "pw", "", "");
+    login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+    ASSERT_TRUE(frames([&] { return requestIds().size() == 4; }));
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74}), requestIds());
+    EXPECT_TRUE(login->IsProcess());
+
+    clock.advance(18001);
+    ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+    EXPECT_EQ(41, login->GetErrorCode());
+    EXPECT_STREQ(lumora::GetString(137, 0), login->GetMessageBox()->GetText());
+    EXPECT_STREQ(lumora::GetString(22, 0), login->GetMessageBox()->GetTitle());
+
+    lumora::_event release{};
+    release.type = lumora::_event::TYPE_RELEASE;
+    login->HandleEvent(release);
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    EXPECT_STREQ("bob", login->GetUserName());
+    EXPECT_STREQ("pw", login->GetPassword());
+
+    // The message counts arriving now change nothing and send nothing.
+    login->OnRequestSuccess(74, "x^0^1^2", 7);
+    for (int frame = 0; frame < 50; ++frame)
+        client->Update();
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    EXPECT_EQ(4u, requestIds().size());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The sign-in screen's pages: the account page's checks, the sign-in page's
+// remembered account and remember box, messages and the pages they return
+// to, and the terms page's scrolling.
+
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraStateLogin.h"
+#include "client/text/StringManager.h"
+#include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
+
+#include "services/korvo/KorvoUser.h"
+
+#include "online/client/app/TestClient.h"
+#include "online/client/files/LumoraDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using test::TestClient;
+
+namespace {
+
+lumora::_event touch(int type, int x, int y)
+{
+    lumora::_event event{};
+    event.type = type;
+    event.pressed = type == lumora::_event::TYPE_PRESS;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+// A client started in a folder of its own, with the generated packs, so the
+// pages are laid out in the real fonts and show the real texts.
+class LoginScreen : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LumoraState::m_bAutoLogin = false;
+        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    }
+    void TearDown() override { g_lmoResourcePath[0] = '\0'; }
+
+    LumoraStateLogin* start()
+    {
+        client = std::make_unique<TestClient>();
+        client->Update();
+        LumoraState* top = client->GetCurState();
+        EXPECT_TRUE(top && top->State() == LumoraState::STATE_LOGIN);
+        return static_cast<LumoraStateLogin*>(top);
+    }
+
+    static std::string text(int id) { return lumora::GetString(id, 0); }
+
+    test::LumoraDataFolder folder;
+    std::unique_ptr<TestClient> client;
+};
+
+TEST_F(LoginScreen, TheAccountPageChecksItsFieldsInOrder)
+{
+    LumoraStateLogin* login = start();
+    const struct {
+        const char* name;
+        const char* password;
+        const char* confirmation;
+        const char* email;
+        int error;
+    } cases[] = {
+        {"", "pw", "pw", "b@x", 46},
+        {"a b", "pw", "pw", "b@x", 1003},
+        {"bob", "p-w", "p-w", "b@x", 1003},
+        {"bob", "", "", "b@x", 1004},
+        {"bob", "pw", "", "b@x", 1004},
+        {"bob", "abc", "abd", "b@x", 1000},
+        {"bob", "pw", "pw", "", 54},
+        {"bob", "pw", "pw", "b @x", 55},
+    };
+    for (const auto& c : cases) {
+        login->SetSubState(LumoraStateLogin::SUB_CREATE);
+        login->SetFields(c.name, c.password, c.confirmation, c.email);
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
+        EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState()) << c.name << " " << c.password;
+        EXPECT_EQ(c.error, login->GetErrorCode()) << c.name << " " << c.password;
+        EXPECT_EQ(text(22), login->GetMessageBox()->GetTitle());
+        EXPECT_EQ(std::string(LumoraState::GetErrorString(c.error)), login->GetMessageBox()->GetText());
+        // A release closes the message onto the page, its fields kept.
+        login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 240, 160));
+        EXPECT_EQ(LumoraStateLogin::SUB_CREATE, login->GetSubState());
+        EXPECT_STREQ(c.name, login->GetUserName());
+        EXPECT_STREQ(c.email, login->GetEmail());
+    }
+}
+
+TEST_F(LoginScreen, TheSignInPageNeedsANameAndAPassword)
+{
+    LumoraStateLogin* login = start();
+    const struct {
+        const char* name;
+        const char* password;
+        int error;
+    } cases[] = {{"", "pw", 46}, {"bob", "", 47}};
+    for (const auto& c : cases) {
+        login->SetFields(c.name, c.password, "", "");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        EXPECT_EQ(c.error, login->GetErrorCode());
+        EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+        login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 240, 160));
+        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    }
+}
+
+TEST_F(LoginScreen, ARememberedPasswordSignsInAtOnceAndTheBoxIsTickedOnEveryVisit)
+{
+    ASSERT_EQ(1, CLumora::SaveUserInfo(false, "bob", "pw", 5));
+    LumoraStateLogin* login = start();
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    EXPECT_TRUE(LumoraState::m_bAutoLogin) << "ticked although the file said no";
+    EXPECT_STREQ("", login->GetPassword());
+
+    ASSERT_EQ(1, CLumora::SaveUserInfo(true, "bob", "pw", 5));
+    // A service nobody answers at: the sign-in stays pending.
+    std::ofstream("oconf.bar") << "GGI: 42\nKorvoURL: http://127.0.0.3/korvo/api.php\nKVPHPVerNo: 1.0\n";
+    login = start();
+    EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+    EXPECT_TRUE(login->IsProcess());
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetPrevSubState());
+    EXPECT_STREQ("bob", login->GetUserName());
+    EXPECT_STREQ("pw", login->GetPassword());
+    EXPECT_EQ(5, login->GetChain().GetTimeStamp());
+}
+
+TEST_F(LoginScreen, TheContinueButtonWaitsForTheTickAndBackLeavesTheTerms)
+{
+    LumoraStateLogin* login = start();
+    login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+    ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+    const char reply[] = "x|Play nicely.|x|3";
+    LumoraState::m_gl_user->Cancel();
+    login->OnRequestSuccess(98, reply, static_cast<int>(sizeof reply - 1));
+    ASSERT_EQ(LumoraStateLogin::SUB_TERMS, login->GetSubState());
+    EXPECT_EQ(-1, login->GetRequestStartTime());
+    LumoraMenuItem* next = login->GetPageMenu(LumoraStateLogin::SUB_TERMS)->GetItemById(LumoraStateLogin::ID_CONTINUE);
+    EXPECT_FALSE(next->IsEnable());
+    login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+    EXPECT_TRUE(next->IsEnable());
+    login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+    EXPECT_FALSE(next->IsEnable());
+    login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+    // Before an account is made the terms lead to the account page.
+    login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+    EXPECT_EQ(LumoraStateLogin::SUB_CREATE, login->GetSubState());
+
+    login->SetSubState(LumoraStateLogin::SUB_TERMS);
+    login->OnMenuItemClicked(LumoraStateLogin::ID_BACK);
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    EXPECT_NE(nullptr, client->GetCurState()) << "back from the terms does not leave the client";
+}
+
+class LoginTerms : public LoginScreen
+{
+protected:
+    // The terms page showing the text.
+    LumoraStateLogin* showTerms(const std::string& terms)
+    {
+        LumoraStateLogin* login = start();
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+        const std::string reply = "x|" + terms + "|x|3";
+        // The reply is handed over here; the request itself never goes out.
+        LumoraState::m_gl_user->Cancel();
+        login->OnRequestSuccess(98, reply.c_str(), static_cast<int>(reply.size()));
+        EXPECT_EQ(LumoraStateLogin::SUB_TERMS, login->GetSubState());
+        return login;
+    }
+    static std::string longTerms()
+    {
+        std::string terms;
+        for (int i = 0; i < 120; ++i)
+            terms += "Every player plays nicely and fairly with every other player. ";
+        return terms;
+    }
+    void drag(LumoraStateLogin* login, int x, int fromY, int toY)
+    {
+        login->HandleEvent(touch(lumora::_event::TYPE_PRESS, x, fromY));
+        login->HandleEvent(touch(lumora::_event::TYPE_HELD, x, toY));
+        login->UpdateAnimation();
+        login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, x, toY));
+    }
+};
+
+TEST_F(LoginTerms, DraggingStopsAt160PixelsBeforeTheEndAndCoastingAt188)
+{
+    LumoraStateLogin* login = showTerms(longTerms());
+    const int height = login->GetTermsTextHeight();
+    ASSERT_GT(height, 1000) << "laid out in the generated fonts";
+
+    // The thumb dragged far down holds the text 160 pixels before its end.
+    login->HandleEvent(touch(lumora::_event::TYPE_PRESS, 440, 55));
+    login->HandleEvent(touch(lumora::_event::TYPE_HELD, 440, 400));
+    EXPECT_EQ(height - 160, login->GetTermsScroll());
+    login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 440, 400));
+    // Let go, it settles where coasting stops.
+    login->UpdateAnimation();
+    EXPECT_EQ(height - 188, login->GetTermsScroll());
+
+    // A flick from the top coasts on, slowing by 5 a frame, to the same stop.
+    login = showTerms(longTerms());
+    drag(login, 200, 210, 70);
+    EXPECT_EQ(140, login->GetTermsScroll());
+    int previous = 140;
+    login->UpdateAnimation();
+    EXPECT_EQ(previous + 135, login->GetTermsScroll()) << "the flick's speed, less 5";
+    for (int frame = 0; frame < 200; ++frame)
+        login->UpdateAnimation();
+    EXPECT_EQ(std::min(height - 188, 140 + 135 * 28 / 2), login->GetTermsScroll());
+    previous = login->GetTermsScroll();
+    login->UpdateAnimation();
+    EXPECT_EQ(previous, login->GetTermsScroll()) << "at rest";
+}
+
+TEST_F(LoginTerms, TextsThatFitTheirAreaDoNotScroll)
+{
+    for (const std::string& terms : {std::string(), std::string("Play nicely.")}) {
+        LumoraStateLogin* login = showTerms(terms);
+        EXPECT_LE(login->GetTermsTextHeight(), LumoraStateLogin::TERMS_HEIGHT);
+        drag(login, 200, 210, 70);
+        login->HandleEvent(touch(lumora::_event::TYPE_PRESS, 440, 55));
+        login->HandleEvent(touch(lumora::_event::TYPE_HELD, 440, 300));
+        login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 440, 300));
+        for (int frame = 0; frame < 5; ++frame)
+            login->UpdateAnimation();
+        EXPECT_EQ(0, login->GetTermsScroll()) << terms;
+        login->Paint();
+    }
+}
+
+} // namespace
