@@ -222,9 +222,10 @@ function SpaceObjectCfg()
         SPACE_WORM_ACCEBALL_DECELERATE = -2800,
         SPACE_WORM_MAX_SPEED = -8000,
         SPACE_WORM_INSANE_SPEED = -12000,
-        -- The rival, and its share of the distance by difficulty.
+        -- The rival: a third of its normal speed at the start, gaining 2000
+        -- a second up to its cap; its share of the distance by difficulty.
         SPACE_MINDROOK_NORMAL_SPEED = -6000,
-        SPACE_MINDROOK_NORMAL_ACCELERATE = 0,
+        SPACE_MINDROOK_NORMAL_ACCELERATE = -2000,
         SPACE_MINDROOK_MAX_SPEED = -6000,
         SPACE_MINDROOK_SPEED_PERCENT_EASY = 0.6,
         SPACE_MINDROOK_SPEED_PERCENT_NORMAL = 0.75,

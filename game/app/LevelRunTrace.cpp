@@ -37,6 +37,12 @@
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/framework/CSpaceHUDObject.h"
 #include "ai/space/objects/CSpaceObject.h"
+#include "ai/space/rings/CSpaceRing.h"
+#include "ai/space/rival/CSpaceMindRook.h"
+#include "ai/space/rival/states/CSpaceMindRookStateFlyCollide.h"
+#include "ai/space/rival/states/CSpaceMindRookStateFlyNormal.h"
+#include "ai/space/scenery/CSpaceCloudBase.h"
+#include "ai/space/scenery/CSpaceStar.h"
 #include "ai/space/rocket/CFlyWorm.h"
 #include "ai/space/rocket/states/CWormStateFlyCollide.h"
 #include "ai/space/rocket/states/CWormStateFlyDie.h"
@@ -819,6 +825,40 @@ const char* FlyWormStateName(const CState* state)
     return "none";
 }
 
+// The rival, the rings and the background of the race, a line each.
+void TraceSpaceRivalAndScenery(const GSLevel* level, int frame)
+{
+    if (const CSpaceMindRook* rook = level->GetSpaceRival()) {
+        const CState* state = rook->GetCurrentState();
+        const char* name = state == CSpaceMindRookStateFlyNormal::GetSingletonPtr()    ? "normal"
+                           : state == CSpaceMindRookStateFlyCollide::GetSingletonPtr() ? "collide"
+                                                                                        : "other";
+        std::fprintf(stderr,
+                     "space rival: frame %d state %s anim %d distance %.1f angle %.4f speed %.1f arrive %u scale %.3f "
+                     "at %.1f %.1f\n",
+                     frame, name, rook->m_curAnim, static_cast<double>(rook->m_trackDistance),
+                     static_cast<double>(rook->m_trackAngle), static_cast<double>(rook->m_speed), rook->m_arriveTime,
+                     static_cast<double>(rook->m_viewScale[0]), static_cast<double>(rook->m_viewPos[0][0]),
+                     static_cast<double>(rook->m_viewPos[0][1]));
+    }
+    int rings = 0, finals = 0, minAlpha = 256, clouds = 0, stars = 0;
+    for (vuz::u32 i = 0; i < level->m_actors.size(); ++i) {
+        const CActor* actor = level->m_actors[i];
+        if (!actor->m_bActive)
+            continue;
+        if (const CSpaceRing* ring = dynamic_cast<const CSpaceRing*>(actor)) {
+            ++rings;
+            finals += ring->m_curAnim == CSpaceRing::ANIM_FINAL_RING ? 1 : 0;
+            if (ring->m_scale > 0.0f)
+                minAlpha = std::min(minAlpha, static_cast<int>(ring->m_renderFX.m_colors[0] >> 24));
+        }
+        clouds += dynamic_cast<const CSpaceCloudBase*>(actor) ? 1 : 0;
+        stars += dynamic_cast<const CSpaceStar*>(actor) ? 1 : 0;
+    }
+    std::fprintf(stderr, "space scenery: frame %d rings %d final %d faintest %d clouds %d stars %d\n", frame, rings,
+                 finals, minAlpha, clouds, stars);
+}
+
 } // namespace
 
 void LevelRunTrace::TraceSpace(const GSLevel* level) const
@@ -861,6 +901,7 @@ void LevelRunTrace::TraceSpace(const GSLevel* level) const
                      static_cast<double>(nearest->m_scale), nearest->m_pos.X, nearest->m_pos.Y);
     const CSpaceHUDObject* hud = level->GetSpaceHUDObject(0);
     std::fprintf(stderr, "; bubbles %d shields %d\n", hud ? hud->m_bonusCount[0] : -1, hud ? hud->m_shieldCount[0] : -1);
+    TraceSpaceRivalAndScenery(level, m_frame);
 }
 
 void LevelRunTrace::TraceEnding(const GSLevel* level) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/ISpaceRacer.h"
 #include "ai/space/objects/CSpaceObject.h"
 
 class CFlyWorm;
@@ -10,7 +11,7 @@ class CMessagePool;
 // speeds up when the objects ahead tell it so, bumps a rocket it touches
 // aside, and stamps the game time at which it reaches the finish. It is
 // projected into every hero's view.
-class CSpaceMindRook : public CSpaceObject
+class CSpaceMindRook : public CSpaceObject, public ISpaceRacer
 {
 public:
     static constexpr int CLASS_ID = 22;
@@ -58,6 +59,8 @@ public:
     bool Init() override;
     bool Release() override;
     using CSpaceObject::Init;
+    float GetRaceDistance() const override { return m_trackDistance; }
+    bool HasArrivedAtFinish() const override { return m_arriveTime != 0; }
 
     void Response() override { m_bCollided = false; }
     // Never recycled as a track object.

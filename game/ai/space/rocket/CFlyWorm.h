@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/ISpaceRacer.h"
 #include "ai/hero/CWormBase.h"
 
 class AnimObject2D;
@@ -16,7 +17,7 @@ extern float WORM_ROCKET_ROTATION[7];
 // that falls as it flies; its sprite circles the view's centre at the
 // angle, its flame follows speed and thrust, and space objects post their
 // hits into its mailbox.
-class CFlyWorm : public CWormBase
+class CFlyWorm : public CWormBase, public ISpaceRacer
 {
 public:
     static constexpr int CLASS_ID = 29;
@@ -65,6 +66,8 @@ public:
     bool IsDieAnimNeeded() override { return GetHP() < 1; }
     bool IsInRaceWinState() const override;
     using CWormBase::Init;
+    float GetRaceDistance() const override { return m_trackDistance; }
+    bool HasArrivedAtFinish() const override { return m_bArrived; }
 
     void SetInvincible(float seconds) { m_invincibleTime = seconds; }
     void ResetEffectAndSpeed();

@@ -2,10 +2,11 @@
 
 // The race's tuning, shared by its classes: compiled-in defaults until the
 // object manager reads "SpaceObjectCfg" once per run. Speeds and distances
-// are signed: forward is negative.
+// are signed: forward is negative. The HUD's keys, the finish's among them,
+// live with the HUD.
 
-// Record-depth units (4 x POSY); the finish lies at 10 x this distance.
-extern float HUD_WHOLE_DISTANCE;
+#include "ai/framework/CSpaceHUDObject.h"
+
 // Track units ahead of the camera at which objects come into play.
 extern float SPACE_CAMERA_MAX_DISTANCE;
 // Seconds.
@@ -29,12 +30,6 @@ extern float SPACE_BALL_AVOID_DISTANCE;
 extern float SPACE_BALL_COLLIDE_DISTANCE;
 // Record-depth units from the farthest object to the finish.
 extern float SPACE_RINGS_LAST_DIS;
-// HUD pixels.
-extern int HUD_ROOK_DISTANCE_TO_LEFT_EDGE;
-extern int HUD_BONUS_DISTANCE_TO_TOP_EDGE;
-extern int HUD_RULER_TOP;
-extern int HUD_BONUS_LEFT;
-extern int HUD_SHEILD_RIGHT;
 
 // Reads every key of "SpaceObjectCfg" into the globals.
 void ReadSpaceObjectTuning();
