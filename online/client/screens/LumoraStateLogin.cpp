@@ -238,8 +238,9 @@ void LumoraStateLogin::BuildCreateMenu()
     m_createMenu = new LumoraMenu(0, 0);
     m_createMenu->AddMenuItem(this, ID_CREATE, text(STRING_CREATE), rectOf(406, 249, 62, 65));
     LumoraMenuItem* create = m_createMenu->GetItemById(ID_CREATE);
-    create->SetPic(MENU_SPRITE, 27, 0, 0);
-    create->SetSelPic(MENU_SPRITE, 28, 0, 0);
+    // The sign-in page's new-account pictures, moved to this page's button.
+    create->SetPic(MENU_SPRITE, 27, 65, 0);
+    create->SetSelPic(MENU_SPRITE, 28, 65, 0);
     create->SetFont(FONT_FIELD, -1);
     create->SetTitlePos(31, 32, ANCHOR_CENTRE, 58);
     AddField(m_createMenu, ID_CREATE_NAME, STRING_NEW_NAME, 36, 98, 200, 48);
