@@ -488,7 +488,8 @@ void LumoraStateChat::OnChatRoomPresence(const char* room, const char* nick, int
         UpdateMobileHeight();
         m_scroll.ToBottom();
         m_tabs.Joined(room, nick);
-        if (target == m_tabs.Current())
+        // A join ends the wait for the room; an open panel or question stays.
+        if (target == m_tabs.Current() && m_view == VIEW_WAIT)
             m_view = VIEW_CHAT;
     } else if (presence == 5) {
         m_tabs.AddSystemLine(room, formatted(STRING_LEFT, nick ? nick : "").c_str());
@@ -506,7 +507,7 @@ void LumoraStateChat::OnChatRoomConfigResult(const char* room, bool success)
         OnRequestTimeout(REQUEST_NONE);
         return;
     }
-    if (m_tabs.Current() && room && std::strcmp(room, m_tabs.Current()->GetJid()) == 0)
+    if (m_tabs.Current() && room && std::strcmp(room, m_tabs.Current()->GetJid()) == 0 && m_view == VIEW_WAIT)
         m_view = VIEW_CHAT;
 }
 

@@ -2,7 +2,7 @@
 
 // A real XMPP server for the chat tests: Debian's prosody on 127.0.0.1:5222
 // only, with a throw-away configuration and data in a fresh folder under the
-// build tree, the users alice, bob and carol (password "pw"), and a
+// build tree, the users alice, bob, carol and dave (password "pw"), and a
 // conference service. Started as "prosody -F --config <file>", stopped by its
 // pid. Tests that use it run one at a time (CTest lock "prosody_5222").
 
@@ -46,7 +46,7 @@ public:
         m_config = m_folder + "/prosody.cfg.lua";
         writeConfig();
         m_registered = true;
-        for (const char* user : {"alice", "bob", "carol"})
+        for (const char* user : {"alice", "bob", "carol", "dave"})
             if (run({"prosodyctl", "--config", m_config, "register", user, DOMAIN, PASSWORD}) != 0)
                 m_registered = false;
     }

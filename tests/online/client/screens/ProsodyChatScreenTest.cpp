@@ -1,0 +1,198 @@
+// The chat screen against a real chat server, with carol and dave in the
+// rooms through facades of their own.
+
+#include "online/client/screens/SignedInClient.h"
+
+#include "client/screens/LumoraStateChat.h"
+#include "client/screens/LumoraStateDisconnect.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "services/chat/KorvoChatRoom.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using test::ChatUser;
+
+const std::string DOMAIN = "@conference.localhost";
+
+std::string formatted(int id, const char* value)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, lumora::GetString(id, 0), value);
+    return line;
+}
+
+class ProsodyChatScreen : public test::SignedInClient
+{
+protected:
+    // What the menu's chat tile does: room "1-bob", joined, and the screen.
+    LumoraStateChat* openChat()
+    {
+        lumora::KorvoChatRoom* room = LumoraState::m_gl_chat->CreateChatRoom("1-bob", "bob");
+        auto* chat = new LumoraStateChat(client.get(), room);
+        client->PushLumoraState(chat);
+        return chat;
+    }
+    bool waitForChat(LumoraStateChat* chat, const std::vector<ChatUser*>& others = {})
+    {
+        return frames(others, [&] { return chat->GetView() == LumoraStateChat::VIEW_CHAT; });
+    }
+    const LumoraStateChat::MsgRecord& lastLine(LumoraStateChat* chat)
+    {
+        return chat->Tabs().CurrentInfo()->lines.back();
+    }
+};
+
+TEST_F(ProsodyChatScreen, ALineGoesOutWithItsColourAndShowsWhenTheRoomEchoesIt)
+{
+    LumoraStateChat* chat = openChat();
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT) << "waits until the room answers";
+    ASSERT_TRUE(waitForChat(chat));
+    EXPECT_EQ(chat->Tabs().Current()->GetJid(), "1-bob" + DOMAIN);
+    ASSERT_TRUE(frames({}, [&] { return chat->Tabs().Current()->GetParticipantCount() == 1; }));
+    EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.front().text, text(204));
+    EXPECT_EQ(lastLine(chat).text, formatted(172, "bob"));
+
+    // Colour 3 from the panel: the fourth cell of the first row.
+    chat->OnMenuItemClicked(LumoraStateChat::ID_COLOR);
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_COLOR);
+    touch(135 + 3 * 56 + 10, 142, true);
+    EXPECT_EQ(chat->GetChosenColor(), 3);
+    touch(135 + 3 * 56 + 10, 142, false);
+    EXPECT_EQ(chat->GetOwnColor(), 3);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+
+    test::OutgoingLog log;
+    log.attach(LumoraState::m_gl_chat->GetClient());
+    std::strcpy(chat->GetInputBuffer(), "hello");
+    chat->OnMenuItemClicked(LumoraStateChat::ID_SEND);
+    EXPECT_STREQ(chat->GetInputBuffer(), "");
+    EXPECT_EQ(log.containing("<body>\\3\\hello</body>").size(), 1u);
+    ASSERT_TRUE(frames({}, [&] { return lastLine(chat).talker == "bob"; })) << "the room echoes the line";
+    EXPECT_EQ(lastLine(chat).text, "hello");
+    EXPECT_EQ(lastLine(chat).colour, 3);
+    log.detach();
+}
+
+TEST_F(ProsodyChatScreen, TwoAloneSeeEachOthersPictureUntilAThirdJoinsWhoseNameOffersFriendship)
+{
+    ChatUser carol, dave;
+    signIn(carol, "carol");
+    signIn(dave, "dave");
+    LumoraStateChat* chat = openChat();
+    ASSERT_TRUE(waitForChat(chat));
+    const std::string jid = "1-bob" + DOMAIN;
+    // The friend list comes first: carol is bob's friend, dave is not.
+    ASSERT_TRUE(frames({}, [&] { return chat->Tabs().FriendsKnown(); }));
+
+    std::unique_ptr<lumora::KorvoChatRoom> carolsRoom(carol.chat.CreateChatRoom("1-bob", "carol"));
+    ASSERT_TRUE(frames({&carol}, [&] { return chat->Tabs().Current()->GetParticipantCount() == 2; }));
+    EXPECT_EQ(lastLine(chat).text, formatted(172, "carol"));
+    const LumoraStateChat::ChatRoomInfo* info = chat->Tabs().CurrentInfo();
+    EXPECT_TRUE(info->oneToOne);
+    EXPECT_TRUE(info->otherIsFriend);
+    EXPECT_EQ(chat->Tabs().OtherParticipant(chat->Tabs().Current()), "carol");
+    // Her picture is asked for and arrives (the stand-in knows no carol:
+    // the default picture).
+    ASSERT_TRUE(frames({&carol}, [&] { return info->avatar != nullptr; }));
+    EXPECT_TRUE(requested("f|70|i|42|u|77|n|carol|"));
+    EXPECT_EQ(chat->GetPosTalker(80), "carol") << "her name stands under her picture";
+
+    std::unique_ptr<lumora::KorvoChatRoom> davesRoom(dave.chat.CreateChatRoom("1-bob", "dave"));
+    ASSERT_TRUE(frames({&carol, &dave}, [&] { return chat->Tabs().Current()->GetParticipantCount() == 3; }));
+    EXPECT_FALSE(info->oneToOne);
+
+    ASSERT_TRUE(frames({&carol, &dave}, [&] {
+        davesRoom->SendChatMessage("\\5\\hi all");
+        return lastLine(chat).talker == "dave";
+    }));
+    EXPECT_EQ(lastLine(chat).colour, 5);
+    EXPECT_FALSE(lastLine(chat).isFriend);
+    // His name stands beside his line: a press there asks to befriend him.
+    int y = 64;
+    while (y <= 241 && chat->GetPosTalker(y) != "dave")
+        ++y;
+    ASSERT_LE(y, 241) << "dave's line is in the names column";
+    touch(400, static_cast<float>(y), true);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_FRIEND);
+    EXPECT_EQ(chat->GetMessageBox()->GetText(), formatted(202, "dave"));
+    EXPECT_STREQ(chat->GetAddFriendName(), "dave");
+    touch(400, static_cast<float>(y), false);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+    EXPECT_STREQ(chat->GetAddFriendName(), "");
+    ASSERT_TRUE(frames({&carol, &dave}, [&] { return chat->GetView() == LumoraStateChat::VIEW_CHAT; }))
+        << "the friend request's reply asks for the list again, and its reply returns to the chat";
+    EXPECT_TRUE(requested("f|59|i|42|u|77|n|dave|"));
+
+    // A tap on carol, a friend, offers nothing.
+    ASSERT_TRUE(frames({&carol, &dave}, [&] {
+        carolsRoom->SendChatMessage("hey");
+        return lastLine(chat).talker == "carol";
+    }));
+    y = 64;
+    while (y <= 241 && chat->GetPosTalker(y) != "carol")
+        ++y;
+    ASSERT_LE(y, 241);
+    touch(400, static_cast<float>(y), true);
+    touch(400, static_cast<float>(y), false);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+}
+
+TEST_F(ProsodyChatScreen, RoomsAreNumberedEightAtMostAndLeavingTheLastClosesTheScreen)
+{
+    LumoraStateChat* chat = openChat();
+    ASSERT_TRUE(waitForChat(chat));
+    chat->OnMenuItemClicked(LumoraStateChat::ID_NEW_ROOM);
+    EXPECT_EQ(chat->Tabs().Current()->GetJid(), "2-bob" + DOMAIN);
+    ASSERT_TRUE(waitForChat(chat));
+    for (int n = 3; n <= 8; ++n) {
+        chat->OnMenuItemClicked(LumoraStateChat::ID_NEW_ROOM);
+        ASSERT_TRUE(waitForChat(chat)) << "room " << n;
+    }
+    EXPECT_EQ(chat->RoomCount(), 8);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_NEW_ROOM);
+    EXPECT_EQ(chat->RoomCount(), 8);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), text(206));
+    touch(240, 160, true);
+    touch(240, 160, false);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+
+    for (int left = 1; left <= 8; ++left) {
+        chat->OnMenuItemClicked(LumoraStateChat::ID_LEAVE);
+        ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_LEAVE);
+        EXPECT_STREQ(chat->GetMessageBox()->GetText(), text(199));
+        chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+        if (left < 8) {
+            EXPECT_EQ(chat->RoomCount(), 8 - left);
+            EXPECT_EQ(client->GetCurState(), chat);
+        }
+    }
+    EXPECT_NE(client->GetCurState(), chat) << "the last room left closes the screen";
+    EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN);
+}
+
+TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomItsCode)
+{
+    LumoraStateChat* chat = openChat();
+    ASSERT_TRUE(waitForChat(chat));
+    chat->OnMenuItemClicked(LumoraStateChat::ID_NEW_ROOM);
+    ASSERT_TRUE(waitForChat(chat));
+    server->stop();
+    ASSERT_TRUE(frames({}, [&] { return client->GetPendingDisconnect() || client->GetCurState() != chat; }));
+    for (const char* room : {"1-bob", "2-bob"}) {
+        const auto* info = const_cast<ChatRoomTabs&>(chat->Tabs()).InfoOf((room + DOMAIN).c_str());
+        ASSERT_NE(info, nullptr);
+        const std::string line = info->lines.back().text;
+        EXPECT_EQ(info->lines.back().talker, ChatRoomTabs::SYSTEM_TALKER);
+        EXPECT_EQ(line.rfind("The chat reported error ", 0), 0u) << line;
+    }
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#pragma once
+
+// A client signed in as bob for the screens' tests: the stand-in service on
+// 127.0.0.1:80 and prosody on 127.0.0.1:5222, both from a fresh folder that
+// is the working folder, the generated texts loaded, the services told who
+// bob is, and bob's chat signed in. Carol and dave take part through chat
+// facades of their own on the same server. Suites using it are named
+// Prosody*, which takes both ports' locks.
+
+#include "online/client/app/TestClient.h"
+// Before the stand-in's header: its pumpUntil would take the facades' calls.
+#include "online/services/chat/ChatTestSupport.h"
+#include "online/services/KorvoStandin.h"
+
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraState.h"
+#include "client/text/StringManager.h"
+
+#include "services/chat/KorvoChat.h"
+#include "services/korvo/KorvoLogin.h"
+#include "services/korvo/KorvoMessage.h"
+#include "services/korvo/KorvoUser.h"
+#include "services/korvo/KorvoUserFriend.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+class SignedInClient : public ::testing::Test
+{
+protected:
+    // bob in the stand-in's store.
+    static constexpr const char* BOB_UID = "77";
+
+    void SetUp() override
+    {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        m_previousFolder = here;
+        m_folder.write("oconf.bar", std::string("GGI: 42\nKorvoURL: http://127.0.0.1/korvo/api.php\n"
+                                                "KVPHPVerNo: 1.0\n") +
+                                        ProsodyServer::chatConfig());
+        ASSERT_EQ(chdir(m_folder.root().c_str()), 0);
+        std::filesystem::create_directory("Lumora_Data");
+        standin = std::make_unique<KorvoStandin>(m_folder.path(""));
+        ASSERT_TRUE(standin->start()) << "the stand-in service did not come up on 127.0.0.1:80";
+        server = std::make_unique<ProsodyServer>(m_folder.path("prosody"));
+        ASSERT_TRUE(server->registered()) << "prosodyctl could not register the users";
+        ASSERT_TRUE(server->start()) << "prosody did not come up on 127.0.0.1:5222";
+
+        LumoraState::m_iKeepFailedCount = 0;
+        LumoraState::m_bLoginFromOtherPlace = false;
+        client = std::make_unique<TestClient>();
+        client->Update();
+        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+        client->LoadStrings();
+        g_lmoResourcePath[0] = '\0';
+        ASSERT_STRNE(text(204), "?") << "the generated string tables are read";
+
+        // What the sign-in chain leaves behind: the user id everywhere, the
+        // profile and the chat signed in.
+        for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
+                 LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
+                 LumoraState::m_gl_userFriend})
+            c->SetUID(BOB_UID);
+        LumoraState::m_gl_user->RegisterObserver(nullptr);
+        const std::string profile = "f|81|r|s|x|1001|x|bob";
+        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        // The session stands once the chat reports it, as the sign-in page
+        // waits for it.
+        RecordingObserver signIn;
+        LumoraState::m_gl_chat->RegisterChatObserver(&signIn);
+        ASSERT_EQ(LumoraState::m_gl_chat->Login("bob", ProsodyServer::PASSWORD), 1);
+        ASSERT_TRUE(frames({}, [&] { return signIn.calls == std::vector<std::string>{"ChatConnected"}; }))
+            << "bob's chat did not sign in";
+        client->GetCurState()->RegisterOnlineObject();
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        server.reset();
+        standin.reset();
+        if (!m_previousFolder.empty()) {
+            EXPECT_EQ(chdir(m_previousFolder.c_str()), 0);
+        }
+    }
+
+    // Client frames, with the other players' facades updated in between,
+    // until done holds or ms of real time have passed.
+    bool frames(const std::vector<ChatUser*>& others, const std::function<bool()>& done, int ms = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            client->Update();
+            for (ChatUser* other : others)
+                other->chat.Update();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    void signIn(ChatUser& user, const char* name)
+    {
+        ASSERT_EQ(user.chat.Login(name, ProsodyServer::PASSWORD), 1);
+        ASSERT_TRUE(frames({&user}, [&] { return user.saw("ChatConnected"); })) << name << " did not sign in";
+    }
+
+    // The frame's touch at a point of the landscape screen.
+    void touch(float x, float y, bool down)
+    {
+        // The bridge hands the client (320 - y, x); the touch pad turns it back.
+        client->handleTouch(320 - y, x, down);
+        client->Update();
+    }
+
+    static const char* text(int id) { return lumora::GetString(id, 0); }
+
+    // Whether the stand-in's log holds a request starting with the text.
+    bool requested(const std::string& start) const
+    {
+        for (const std::string& line : standin->requests())
+            if (line.find(" " + start) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    KorvoClock clock{1000};
+    std::unique_ptr<KorvoStandin> standin;
+    std::unique_ptr<ProsodyServer> server;
+    std::unique_ptr<TestClient> client;
+
+private:
+    TempDir m_folder;
+    std::string m_previousFolder;
+};
+
+} // namespace test
