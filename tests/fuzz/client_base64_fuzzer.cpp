@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> text(data, data + size);
     unsigned char* bytes = nullptr;
     int length = 0;
-    lumora::base64_decode(text.data(), static_cast<int>(size), bytes, length);
+    // An empty vector may have no buffer; an empty text is not a null one.
+    lumora::base64_decode(size > 0 ? text.data() : "", static_cast<int>(size), bytes, length);
     if (!bytes || length < 0 || length > static_cast<int>(size) * 3 / 4)
         __builtin_trap();
 
