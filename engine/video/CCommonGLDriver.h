@@ -193,6 +193,7 @@ public:
 
     // Render-state cache and materials
     void setMaterial(const SMaterial& material) override;
+    void restoreRenderStates() override;
     void setCurrentMaterial(const SMaterial& material);
     // Bring GL in line with the current material before a draw.
     void setRenderStates3DMode();

@@ -108,6 +108,31 @@ void CCommonGLDriver::setRenderStates2DMode()
     applyCurrentMaterial();
 }
 
+void CCommonGLDriver::restoreRenderStates()
+{
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    // No texture bound on any unit, as the cleared cache says.
+    const u32 units = MaxTextureUnits < TEXTURE_UNIT_SLOTS ? MaxTextureUnits : TEXTURE_UNIT_SLOTS;
+    for (u32 unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        CurrentTexture[unit] = nullptr;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // Every array but the positions off, whatever the cache believed.
+    EnabledClientArrays = ~static_cast<u32>(EVA_POSITION);
+    setupArrayEnables(EVA_POSITION);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    setViewPort(ViewPort);
+    // Materials and matrices go to GL again, the matrices at once.
+    ResetRenderStates = true;
+    RenderMode = ERM_NONE;
+    glMatrixMode(GL_MODELVIEW);
+    applyMatricesChanges(true);
+}
+
 void CCommonGLDriver::applyCurrentMaterial()
 {
     const E_MATERIAL_TYPE type = CurrentMaterial.getMaterialType();

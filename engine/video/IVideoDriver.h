@@ -130,6 +130,10 @@ public:
     virtual bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const = 0;
     virtual void disableFeature(E_VIDEO_DRIVER_FEATURE feature, bool flag = true) = 0;
     virtual bool checkDriverReset() = 0;
+    // Another user of the GL context changed its state behind the driver:
+    // GL is put back as the driver keeps it, and the cached states are sent
+    // again before the next draw.
+    virtual void restoreRenderStates() {}
 
     // State.
     virtual void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) = 0;

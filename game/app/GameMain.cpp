@@ -13,6 +13,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
+#include "common/text/LangMgr.h"
 #include "core/SColor.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
@@ -115,6 +116,8 @@ void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* drive
     if (bridge->isTerminal()) {
         bridge->stopRun();
         bridge->removeLumora();
+        // The client drew with GL behind the driver's back.
+        driver->restoreRenderStates();
         return;
     }
     InputManager::GetSingleton()->Update();
@@ -136,9 +139,12 @@ bool StartOnlineClient()
 {
     if (!g_pLumoraObj)
         return false;
-    g_pLumoraObj->m_isRun = true;
+    g_pLumoraObj->startRun();
     return true;
 }
+
+// The client speaks the game's language.
+int GameLanguage() { return LangMgr::GetLangId(); }
 
 bool HasOnlineClientEnded() { return !g_pLumoraObj || !g_pLumoraObj->m_isRun; }
 
@@ -175,6 +181,7 @@ bool ProgramStartUp()
     Game::m_trophyNotifier = NotifyOnlineTrophy;
     GSLumora::m_startClient = StartOnlineClient;
     GSLumora::m_hasClientEnded = HasOnlineClientEnded;
+    CLumoraobject::m_gameLanguage = GameLanguage;
     g_joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
     s_lastFrameTime = 0;
     return true;
@@ -251,6 +258,7 @@ void ProgramShutDown()
     Game::m_trophyNotifier = nullptr;
     GSLumora::m_startClient = nullptr;
     GSLumora::m_hasClientEnded = nullptr;
+    CLumoraobject::m_gameLanguage = nullptr;
     SAFE_DELETE(g_pLumoraObj);
 }
 

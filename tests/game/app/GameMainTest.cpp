@@ -492,13 +492,15 @@ TEST_F(OnlineFrameLoop, WithoutAClientTheRunEndsInsteadOfSpinning)
     EXPECT_EQ(RunFramePass(), EFP_SLEPT);
     EXPECT_EQ(Log, (std::vector<std::string>{"create"}));
 
-    // The bridge of this build makes no client yet.
+    // The program's own bridge makes a client, and the run goes on.
     SAFE_DELETE(g_pLumoraObj);
     g_pLumoraObj = new CLumoraobject();
     g_pLumoraObj->m_isRun = true;
     EXPECT_EQ(nextFrame(), EFP_ONLINE_CREATED);
-    EXPECT_FALSE(g_pLumoraObj->m_isRun);
-    EXPECT_EQ(RunFramePass(), EFP_FRAME);
+    EXPECT_TRUE(g_pLumoraObj->m_isRun);
+    EXPECT_TRUE(g_pLumoraObj->hasClient());
+    g_pLumoraObj->stopRun();
+    EXPECT_EQ(nextFrame(), EFP_FRAME);
 }
 
 // Whether the process has its own handler for the signal (the caught-signal
