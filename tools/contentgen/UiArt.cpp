@@ -420,7 +420,9 @@ const std::vector<int>& paintedMenuFrames()
         287, 288, 289, 290, 292,
         // The sign-in, account, forgotten-password and terms pages.
         14,  15,  25,  26,  27,  28,  29,  30,  31,  83,  84,  85,  95,  96,  108, 209, 210, 211,
-        212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
+        212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223,
+        // The edit screen.
+        294, 295, 296, 297, 298, 299};
     return frames;
 }
 

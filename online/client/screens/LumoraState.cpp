@@ -94,11 +94,13 @@ lumora::_TouchRect rectOf(int x, int y, int width, int height)
     return rect;
 }
 
-// The pictures and the label of the back or go button.
+// The pictures, painted at the button's corner, and the label of the back
+// or go button.
 void dressButton(LumoraMenuItem* item, int frame, int pressedFrame, int titleX, int titleY, int anchor)
 {
-    item->SetPic(MENU_SPRITE, frame, 0, 0);
-    item->SetSelPic(MENU_SPRITE, pressedFrame, 0, 0);
+    const lumora::_TouchRect rect = item->GetRect();
+    item->SetPic(MENU_SPRITE, frame, rect.x, rect.y);
+    item->SetSelPic(MENU_SPRITE, pressedFrame, rect.x, rect.y);
     item->SetFont(BUTTON_FONT, -1);
     item->SetTitlePos(titleX, titleY, anchor, 0);
 }

@@ -54,8 +54,9 @@ void addButton(LumoraMenu* menu, LumoraState* observer, int id, int x, int sizeF
              static_cast<short>(sprite ? sprite->GetFrameHeight(sizeFrame) : 0));
     menu->AddMenuItem(observer, id, nullptr, rect);
     LumoraMenuItem* item = menu->GetItemById(id);
-    item->SetPic(MENU_SPRITE, frame, 0, 0);
-    item->SetSelPic(MENU_SPRITE, pressedFrame, 0, 0);
+    // Painted at the button's corner.
+    item->SetPic(MENU_SPRITE, frame, x, BUTTONS_Y);
+    item->SetSelPic(MENU_SPRITE, pressedFrame, x, BUTTONS_Y);
 }
 
 } // namespace
