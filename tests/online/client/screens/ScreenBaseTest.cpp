@@ -4,6 +4,7 @@
 // cache's names.
 
 #include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraStateChatInvitation.h"
 #include "client/screens/LumoraStateDisconnect.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/text/StringManager.h"
@@ -178,6 +179,32 @@ TEST_F(ScreenBase, AnInvitationOnTheSignInPageIsDropped)
     client.GetCurState()->OnChatRoomInvitation("1-carol@conference.localhost", "carol@localhost/KorvoChat", "",
                                                "", "Carol");
     EXPECT_EQ(client.GetPendingInvitation(), nullptr);
+}
+
+TEST_F(ScreenBase, AnInvitationClosesTheEditScreenAndWaitsForAnIdleScreen)
+{
+    char buffer[16] = "hi";
+    auto* edit = new LumoraStateEdit(&client, "Message", buffer, false, 15);
+    client.PushLumoraState(edit);
+    client.Update();
+    menu->SetBusy(true);
+
+    edit->OnChatRoomInvitation("1-carol@conference.localhost", "carol@localhost/KorvoChat", "", "", "");
+    EXPECT_EQ(client.GetCurState(), menu) << "the edit screen is closed without switching";
+    EXPECT_FALSE(logged(log, "switch menu"));
+    LumoraStateChatInvitation* pending = client.GetPendingInvitation();
+    ASSERT_NE(pending, nullptr);
+    menu->OnChatRoomInvitation("2-dave@conference.localhost", "dave@localhost/KorvoChat", "", "", "Dave");
+    EXPECT_EQ(client.GetPendingInvitation(), pending) << "later invitations join the pending screen";
+
+    client.Update();
+    EXPECT_EQ(pending->GetLastState(), menu) << "it returns to the screen now on top";
+    EXPECT_EQ(client.GetCurState(), menu) << "a screen waiting for a reply is not covered";
+    menu->SetBusy(false);
+    client.Update();
+    EXPECT_EQ(client.GetCurState(), pending);
+    client.Update();
+    EXPECT_EQ(client.GetStackTop(), 3) << "pushed once";
 }
 
 TEST(ScreenBaseTables, ErrorCodesShowTheirTexts)

@@ -1,0 +1,91 @@
+// The disconnect screen against a real chat server: when the same account
+// signs in elsewhere, the server ends the client's stream with a conflict and
+// the next frame shows why; a tap returns to the sign-in page.
+
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraStateDisconnect.h"
+#include "client/text/StringManager.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "online/client/app/TestClient.h"
+#include "online/services/chat/ChatTestSupport.h"
+
+#include "services/chat/KorvoChat.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using test::LoggedScreen;
+using test::ScreenLog;
+using test::TestClient;
+
+class ProsodyDisconnect : public test::ProsodyChatTest
+{
+protected:
+    void TearDown() override
+    {
+        // The client's services go before the server.
+        client.reset();
+        test::ProsodyChatTest::TearDown();
+    }
+
+    // Runs client frames, and the other facades, until `done` holds (5 s at most).
+    bool framesUntil(const std::vector<test::ChatUser*>& others, const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            client->Update();
+            for (test::ChatUser* user : others)
+                user->chat.Update();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    ScreenLog log;
+    std::unique_ptr<TestClient> client = std::make_unique<TestClient>();
+};
+
+TEST_F(ProsodyDisconnect, SigningInElsewhereShowsItsOwnTextAndATapReturnsToTheSignInPage)
+{
+    LumoraState::m_iKeepFailedCount = 0;
+    LumoraState::m_bLoginFromOtherPlace = false;
+    client->Update();
+    std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    client->LoadStrings();
+    g_lmoResourcePath[0] = '\0';
+    client->PushLumoraState(new LoggedScreen(client.get(), log, "menu", LumoraState::STATE_MENU));
+
+    lumora::KorvoChat* chat = LumoraState::m_gl_chat;
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->Login("bob", test::ProsodyServer::PASSWORD), 1);
+    ASSERT_TRUE(framesUntil({}, [&] { return chat->IsConnected(); })) << "bob did not sign in";
+
+    test::ChatUser elsewhere;
+    ASSERT_EQ(elsewhere.chat.Login("bob", test::ProsodyServer::PASSWORD), 1);
+    ASSERT_TRUE(framesUntil({&elsewhere}, [&] {
+        return client->GetCurState()->State() == LumoraState::STATE_DISCONNECT;
+    })) << "no disconnect screen";
+    auto* shown = static_cast<LumoraStateDisconnect*>(client->GetCurState());
+    EXPECT_EQ(std::string(shown->GetMessageBox()->GetText()), lumora::GetString(242, 0));
+    EXPECT_NE(std::string(lumora::GetString(242, 0)), lumora::GetString(174, 0));
+
+    lumora::_event release{};
+    release.type = lumora::_event::TYPE_RELEASE;
+    shown->HandleEvent(release);
+    EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN);
+    EXPECT_FALSE(chat->IsConnected());
+    client->Update();
+    EXPECT_EQ(client->GetStackTop(), 1);
+}
+
+} // namespace
