@@ -15,6 +15,7 @@ Switches (each may be given more than once):
   --store FILE         a JSON object whose keys replace those of the store
   --log FILE           append each decoded request text as one line
   --ready FILE         written once the server listens
+  --host ADDRESS       a loopback address to listen on (127.0.0.1)
 """
 
 import argparse
@@ -322,7 +323,7 @@ class Server:
     def serve(self):
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", self.options.port))
+        listener.bind((self.options.host, self.options.port))
         listener.listen(16)
         if self.options.ready:
             with open(self.options.ready, "w") as out:
@@ -335,6 +336,8 @@ class Server:
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--port", type=int, default=80)
+    # Another loopback address lets a test run beside one that holds 127.0.0.1.
+    parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--close-early", action="append", default=[])
