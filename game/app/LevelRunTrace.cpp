@@ -1073,7 +1073,9 @@ void LevelRunTrace::TraceThornForest(const GSLevel* level) const
         if (const CCentipede* c = dynamic_cast<const CCentipede*>(level->m_actors[i])) {
             int drops = 0;
             for (const CAttachActor* drop : c->m_bloodActors)
-                drops += drop && drop->m_visible ? 1 : 0;
+                // An inactive drop keeps the visible flag that deactivation
+                // sets, but it is neither drawn nor hurts anyone.
+                drops += drop && drop->m_bActive && drop->m_visible ? 1 : 0;
             std::fprintf(stderr, " %s/%d/%d/%d/%d/%d/%d", ThornStateName(c->GetCurrentState()), c->m_curAnim,
                          c->m_bActive ? 1 : 0, c->m_visible ? 1 : 0, c->m_bRemoved ? 1 : 0, c->m_hp, drops);
         }

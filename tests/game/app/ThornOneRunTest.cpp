@@ -210,6 +210,10 @@ TEST(ScriptedRun, WalkingUpToTheStepTheHeroIsStruckByTheCentipedeAndCutInTwo)
             EXPECT_EQ(h.visible, 1) << "whole before its strike, frame " << h.frame;
         }
     }
+    // Never hit, neither centipede shows a drop of its blood, asleep or awake.
+    for (const ForestFrame& f : run.forest)
+        for (const Centipede& c : f.centipedes)
+            EXPECT_EQ(c.drops, 0) << "frame " << f.frame;
 
     const int shownStrike = run.firstShotWhere(strikeShots, [](const HeroFrame& h, const ForestFrame& f) {
         return f.centipedes[0].state == "strike" && f.centipedes[0].anim >= 3 && h.visible == 1;
