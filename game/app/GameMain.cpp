@@ -111,7 +111,7 @@ void ForwardTouch(CLumoraobject* bridge)
 }
 
 // The online client takes the whole frame; the game is neither updated nor drawn.
-void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* driver)
+void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* driver, unsigned step)
 {
     if (bridge->isTerminal()) {
         bridge->stopRun();
@@ -123,6 +123,8 @@ void RunOnlineClientFrame(CLumoraobject* bridge, vuz::video::IVideoDriver* drive
     InputManager::GetSingleton()->Update();
     ForwardTouch(bridge);
     bridge->update();
+    if (s_frameObserver)
+        s_frameObserver->OnlineFrameDrawn(step);
     driver->swapBuffers(1);
 }
 
@@ -214,7 +216,7 @@ EFramePass RunFramePass()
                 g_pLumoraObj->stopRun();
             return EFP_ONLINE_CREATED;
         }
-        RunOnlineClientFrame(g_pLumoraObj, driver);
+        RunOnlineClientFrame(g_pLumoraObj, driver, s_fixedFrameStep ? g_fps_limit : interval);
         result = EFP_ONLINE_FRAME;
     } else if (!g_isInterrupted) {
         Application()->Update(static_cast<int>(s_fixedFrameStep ? g_fps_limit : interval));

@@ -30,6 +30,9 @@ public:
     virtual void DrawOverFrame() = 0;
     // After the frame is complete, before it is shown.
     virtual void FrameDrawn() = 0;
+    // After a frame the online client drew, before it is shown; the game's
+    // clock stands still meanwhile, so the frame's milliseconds come along.
+    virtual void OnlineFrameDrawn(unsigned) {}
 };
 
 // The observer of the following game frames; null for none. Not owned.

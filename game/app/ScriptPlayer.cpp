@@ -102,11 +102,17 @@ void ScriptPlayer::DrawOverFrame()
 
 void ScriptPlayer::FrameDrawn() { Play(true); }
 
+void ScriptPlayer::OnlineFrameDrawn(unsigned ms)
+{
+    m_onlineTime += ms;
+    Play(true);
+}
+
 void ScriptPlayer::Play(bool frameDrawn)
 {
     if (m_ended)
         return;
-    const unsigned now = GameClock();
+    const unsigned now = GameClock() + m_onlineTime;
     bool played = false;
     while (m_next < m_actions.size()) {
         const RunScriptAction& action = m_actions[m_next];

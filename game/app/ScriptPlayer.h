@@ -35,6 +35,7 @@ public:
 
     void DrawOverFrame() override;
     void FrameDrawn() override;
+    void OnlineFrameDrawn(unsigned ms) override;
 
     // Set when an action could not be played: the script line and why.
     bool HasFailed() const { return !m_error.empty(); }
@@ -54,6 +55,8 @@ private:
     size_t m_next;
     int m_framesAfterLast;
     bool m_ended;
+    // Time spent in the online client's frames, which the game clock misses.
+    unsigned m_onlineTime = 0;
     // The on-screen pad over every frame, once the script shows it.
     std::unique_ptr<IPhonePad> m_pad;
     std::string m_error;

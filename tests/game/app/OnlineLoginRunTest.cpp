@@ -1,0 +1,135 @@
+// The real game entering the online client from the main menu's corner, with
+// the stand-in service and a chat server started by the test: the name and
+// password typed on the keyboard, the sign-in, the terms, the chain of
+// requests and the chat sign-in, and back to the main menu. Pictures are left
+// in the tests' output folder to be looked at.
+
+#include "client/ui/LumoraInputBox.h"
+
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/ProsodyServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen: the main menu's corner, the sign-in page's
+// fields and buttons, the terms page's tick box and continue button, the
+// keyboard's done key.
+const char* const CORNER = " 430 20\n";
+const char* const NAME_FIELD = " 240 118\n";
+const char* const PASSWORD_FIELD = " 240 175\n";
+const char* const SIGN_IN = " 255 281\n";
+const char* const ACCEPT = " 102 252\n";
+const char* const CONTINUE = " 410 290\n";
+const char* const DONE_KEY = " 432 300\n";
+const char* const BACK = " 42 280\n";
+
+// The stand-in listens on an address of its own, clear of other tests' stand-ins.
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.7/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+
+// Held long enough for a menu, which clicks a few frames after the press.
+std::string tap(unsigned down, const char* point, unsigned hold = 250)
+{
+    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + hold) + " up 0" + point;
+}
+
+// The keys of the English keyboard the edit screen shows, typed one after
+// another from `start`, 300 ms apart.
+std::string typed(unsigned start, const std::string& text)
+{
+    LumoraInputBox keyboard(0, 162, nullptr);
+    const std::string keys = keyboard.GetPageKeys();
+    const std::vector<lumora::_TouchRect>& rects = keyboard.GetPageRects();
+    std::string script;
+    for (char c : text) {
+        int index = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == '|') {
+                ++i;
+                continue;
+            }
+            if (keys[i] == c)
+                break;
+            ++index;
+        }
+        const lumora::_TouchRect& key = rects.at(static_cast<size_t>(index));
+        const std::string point = " " + std::to_string(key.x + key.width / 2) + " " + std::to_string(key.y + key.height / 2) + "\n";
+        script += tap(start, point.c_str(), 120);
+        start += 300;
+    }
+    return script;
+}
+
+std::vector<int> requestIds(const KorvoStandin& standin)
+{
+    std::vector<int> ids;
+    for (const std::string& line : standin.requests()) {
+        const int id = std::stoi(line.substr(line.find("f|") + 2));
+        if (id != 16)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAndBackToTheMenu)
+{
+    TempDir dir;
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
+        std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+    dir.write("oconf.bar", CONFIG);
+
+    ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody");
+    ASSERT_TRUE(prosody.registered());
+    ASSERT_TRUE(prosody.start());
+    // The sign-in's reply waits, so that the waiting ring shows.
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.7", "--delay", "15:1500"}));
+
+    const std::string out = TempDir::outputDir();
+    const std::vector<std::string> pictures = {"online_keyboard.png", "online_signin_filled.png", "online_waiting.png",
+                                               "online_terms.png", "online_after_chat.png", "online_back_menu.png"};
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+    const std::string script = tap(1500, CORNER) + tap(2600, NAME_FIELD) + typed(3400, "bob")
+                               + "at 4400 screenshot " + out + "/online_keyboard.png\n" + tap(4600, DONE_KEY)
+                               + tap(5600, PASSWORD_FIELD) + typed(6400, "pw") + tap(7200, DONE_KEY)
+                               + "at 8200 screenshot " + out + "/online_signin_filled.png\n" + tap(8400, SIGN_IN)
+                               + "at 9200 screenshot " + out + "/online_waiting.png\n"
+                               + "at 12000 screenshot " + out + "/online_terms.png\n" + tap(12200, ACCEPT)
+                               + tap(13000, CONTINUE) + "at 17000 screenshot " + out + "/online_after_chat.png\n"
+                               + tap(17500, BACK) + "at 20000 screenshot " + out + "/online_back_menu.png\n";
+    dir.write("online.run", script);
+    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+
+    // The typed account went through the whole chain to the chat.
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), requestIds(standin));
+    const std::vector<std::string> log = standin.requests();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::string::npos, log[0].find("|u|bob|p|pw|")) << log[0];
+    EXPECT_TRUE(std::filesystem::exists(dir.path("Lumora_Data/gcTime_bob")));
+    EXPECT_TRUE(std::filesystem::exists(dir.path("Lumora_Data/profile.sav")));
+    // The online state, then the main menu again after back.
+    const size_t online = run.errors.find(" now 10 ");
+    ASSERT_NE(std::string::npos, online) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(" now 3 ", online)) << run.errors;
+}
+
+} // namespace
