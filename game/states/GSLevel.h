@@ -276,6 +276,7 @@ public:
     // Kept as a flag: nothing shakes the race's fixed camera.
     void ShakeScreen(bool on) override { m_bShakeScreen = on; }
     void SetPreLevelId(int id) override;
+    int GetPreLevelId() const override;
     const wchar_t* GetLevelNameByIndex(int index) const override;
 
     // Files an actor into m_actors by its depth (the order rule of levels).

@@ -73,6 +73,7 @@
 #include "ai/planet/plant/CPlant.h"
 #include "ai/space/objects/CSpaceObject.h"
 #include "ai/space/objects/CSpaceObjectManager.h"
+#include "ai/space/boss/CMindrook.h"
 #include "ai/space/rings/CSpaceRing.h"
 #include "ai/space/rival/CSpaceMindRook.h"
 #include "ai/space/rocket/CFlyWorm.h"
@@ -111,6 +112,7 @@ enum ClassId
     CLASS_RAVEN = 14,
     CLASS_GARBAGE_TRUCK = 24,
     CLASS_CHUNK = 25,
+    CLASS_MINDROOK = 26,
     CLASS_CONVEY_BELT = 27,
     CLASS_SKARNIX = 28,
     CLASS_FLY_WORM = 29,
@@ -223,6 +225,8 @@ CActor* CreateActor(int classId)
         return new CSpaceCloud3();
     case CSpaceStar::CLASS_ID:
         return new CSpaceStar();
+    case CLASS_MINDROOK:
+        return new CMindrook();
     case CLASS_DOG:
         return new CDog();
     case CLASS_RAVEN:
@@ -571,6 +575,8 @@ CSpaceHUDObject* GSLevel::GetSpaceHUDObject(int index) const
 }
 
 void GSLevel::SetPreLevelId(int id) { Game::m_preLevelId = id; }
+
+int GSLevel::GetPreLevelId() const { return Game::m_preLevelId; }
 
 CActor* GSLevel::GetMainPlayer(int i) const
 {

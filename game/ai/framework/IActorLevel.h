@@ -215,6 +215,8 @@ public:
     // Remembers the level played before the next one (the lost race that
     // the boss level continues after).
     virtual void SetPreLevelId(int) {}
+    // That level's index; -1 when none was set.
+    virtual int GetPreLevelId() const { return -1; }
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }
