@@ -6,6 +6,7 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraStateEdit.h"
+#include "client/screens/LumoraStateMenu.h"
 #include "client/screens/LumoraStateProfile.h"
 #include "client/text/ServerLanguage.h"
 #include "client/text/StringManager.h"
@@ -608,11 +609,12 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
 
 void LumoraStateLogin::OnChatConnected()
 {
-    // A new account goes on to its profile.
-    if (m_handler && m_prevSubState == SUB_CREATE) {
-        LumoraState* profile = new LumoraStateProfile(m_handler);
-        if (!m_handler->PushLumoraState(profile))
-            delete profile;
+    // A new account goes on to its profile, a signed-in one to the menu.
+    if (m_handler) {
+        LumoraState* next = m_prevSubState == SUB_CREATE ? static_cast<LumoraState*>(new LumoraStateProfile(m_handler))
+                                                         : new LumoraStateMenu(m_handler);
+        if (!m_handler->PushLumoraState(next))
+            delete next;
     }
     SetSubState(SUB_SIGN_IN);
     m_requestStartTime = -1;

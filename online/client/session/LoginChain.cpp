@@ -205,26 +205,33 @@ LoginChain::Step LoginChain::OnTrophyList(const char* data, int length)
 
 int LoginChain::UploadTrophyData()
 {
-    unsigned char* flags = CLumora::LoadTrophyData(m_services.user->getUserNumber());
+    return UploadTrophyData(m_services.user, m_trophies, m_trophyCount);
+}
+
+int LoginChain::UploadTrophyData(lumora::KorvoUser* user, TrophyInfo*& list, int& count)
+{
+    unsigned char* flags = CLumora::LoadTrophyData(user->getUserNumber());
     int sum = -1;
     if (flags) {
         std::vector<int> ids;
         int values = 0;
         // Flag i stands for the i-th trophy as the service listed them.
-        for (int i = 0; i < m_trophyCount && i < lumora::LumoraTrophyFile::FLAG_COUNT; ++i) {
+        for (int i = 0; i < count && i < lumora::LumoraTrophyFile::FLAG_COUNT; ++i) {
             if (flags[i]) {
-                ids.push_back(m_trophies[i].id);
-                values += m_trophies[i].value;
+                ids.push_back(list[i].id);
+                values += list[i].value;
             }
         }
         // Every flag set is sent on every sign-in, also those sent before.
         if (!ids.empty()) {
-            m_services.user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()));
+            user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()));
             sum = values;
         }
     }
     delete[] flags;
-    FreeTrophies();
+    delete[] list;
+    list = nullptr;
+    count = 0;
     return sum;
 }
 

@@ -99,6 +99,11 @@ public:
     static bool AvatarFileName(const char* avatarId, char* out, int room);
     static bool AttachmentFileName(int id, const char* type, char* out, int room);
 
+    // Sends the ids of the listed trophies flagged in trophy.sav for the
+    // user as awarded, and frees the list; the sum of their values, or -1
+    // when nothing was sent (the file bound elsewhere or nothing flagged).
+    static int UploadTrophyData(lumora::KorvoUser* user, TrophyInfo*& list, int& count);
+
     // Reads the "gct" and "un" values of a sign-in reply; true when "gct" was there.
     static bool ReadSignInFields(const char* data, char* gct, int gctRoom, char* number, int numberRoom);
     // Field 1 (the text, new, delete[]) and field 3 (the version) of a terms reply.
@@ -114,8 +119,7 @@ private:
     Step StartChat(const char* name, const char* password);
     // "" when no version was cached for the name.
     std::string CachedTermsVersion(const char* name) const;
-    // The ids of the trophies flagged in trophy.sav, sent as awarded; the sum
-    // of their values, or -1 when nothing was sent.
+    // The chain's list uploaded as above.
     int UploadTrophyData();
     void FreeTrophies();
 
