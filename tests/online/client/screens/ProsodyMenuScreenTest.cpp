@@ -1,0 +1,233 @@
+// The menu against the stand-in service (and the chat server for its chat
+// tile): the new-messages notice, binding the trophies, the quiet refresh,
+// signing out and switching the account.
+
+#include "online/client/screens/SignedInClient.h"
+
+#include "client/app/CLumora.h"
+#include "client/screens/LumoraStateChat.h"
+#include "client/screens/LumoraStateMenu.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "services/chat/KorvoChatRoom.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// bob's user number in the stand-in's store.
+const int BOB_NUMBER = 1001;
+
+class ProsodyMenuScreen : public test::SignedInClient
+{
+protected:
+    void SetUp() override
+    {
+        test::SignedInClient::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The profile as the sign-in chain leaves it.
+        LumoraState::m_gl_user->RegisterObserver(nullptr);
+        LumoraState::m_gl_user->sendGetUserInfo(nullptr);
+        ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getUserNumber() == BOB_NUMBER; }));
+        client->GetCurState()->RegisterOnlineObject();
+    }
+
+    // The message counts the chain fetched, then the menu.
+    LumoraStateMenu* openMenu(bool unread)
+    {
+        if (unread) {
+            LumoraState::m_gl_message->SendGetMessageCount(-1, 1);
+            EXPECT_TRUE(frames({}, [] { return LumoraStateMenu::GetNewMsgCount() > 0; }));
+        } else {
+            LumoraState::m_gl_message->clearMsgCount();
+        }
+        auto* menu = new LumoraStateMenu(client.get());
+        client->PushLumoraState(menu);
+        client->Update();
+        return menu;
+    }
+
+    // The ids of the requests the stand-in saw from the n-th on.
+    std::vector<int> requestIds(size_t from = 0) const
+    {
+        std::vector<int> ids;
+        const std::vector<std::string> lines = standin->requests();
+        for (size_t i = from; i < lines.size(); ++i) {
+            int id = 0;
+            if (std::sscanf(lines[i].c_str(), "%*s f|%d|", &id) == 1 && id != LumoraState::KEEP_ALIVE_REQUEST)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    std::string bindQuestion(int id) const
+    {
+        char question[512];
+        std::snprintf(question, sizeof question, text(id), "Vuz", "Vuz");
+        return question;
+    }
+};
+
+TEST_F(ProsodyMenuScreen, UnreadMessagesOpenTheNoticeWhichOnlyAReleaseInsideTurnsIntoTheMessages)
+{
+    struct Case
+    {
+        float x, y;
+        bool opens;
+    };
+    for (const Case& c : {Case{240, 160, true}, Case{99, 64, true}, Case{380, 263, true}, Case{98, 160, false},
+                          Case{240, 264, false}, Case{420, 40, false}}) {
+        SCOPED_TRACE(std::to_string(int(c.x)) + "," + std::to_string(int(c.y)));
+        LumoraStateMenu* menu = openMenu(true);
+        ASSERT_EQ(menu->GetView(), LumoraStateMenu::VIEW_NEW_MESSAGES);
+        const size_t before = standin->requests().size();
+        touch(c.x, c.y, true);
+        EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_NEW_MESSAGES) << "a press leaves it";
+        touch(c.x, c.y, false);
+        if (!c.opens) {
+            EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
+            for (int i = 0; i < 20; ++i)
+                client->Update();
+            EXPECT_TRUE(requestIds(before).empty());
+        } else {
+            EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+            ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_MESSAGE; }));
+            EXPECT_EQ(requestIds(before), std::vector<int>{75});
+            // Titles of kind 2 arrive in base64 and are decoded in place.
+            EXPECT_STREQ(LumoraState::m_gl_message->getMsgTitle(0), "hi");
+            EXPECT_STREQ(LumoraState::m_gl_message->getMsgTitle(1), "eW8=");
+        }
+        client->PopLumoraState(false);
+        if (c.opens)
+            client->PopLumoraState(false);
+        client->Update();
+    }
+}
+
+TEST_F(ProsodyMenuScreen, TrophiesOfNoAccountAreBoundUploadedAndShown)
+{
+    // Trophies 0 and 2 earned in play, before any account.
+    ASSERT_EQ(CLumora::NotifyTrophy(0), 1);
+    ASSERT_EQ(CLumora::NotifyTrophy(2), 1);
+    ASSERT_EQ(CLumora::ReadTrophyAccount(), -1);
+    LumoraStateMenu* menu = openMenu(false);
+    const size_t before = standin->requests().size();
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_TROPHIES);
+    ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_BIND_TROPHIES; }));
+    EXPECT_EQ(menu->GetMessageBox()->GetText(), bindQuestion(196));
+    EXPECT_TRUE(menu->GetMessageBox()->IsQuestion());
+
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_YES);
+    EXPECT_EQ(CLumora::ReadTrophyAccount(), BOB_NUMBER);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_TROPHY; }));
+    EXPECT_EQ(requestIds(before), (std::vector<int>{63, 86, 85, 81, 63}));
+    // The first and third listed trophies were awarded.
+    EXPECT_TRUE(requested("f|85|i|42|u|77|t|1,5|"));
+}
+
+TEST_F(ProsodyMenuScreen, TrophiesOfAnotherAccountAreTakenOverWithTheirFlagsCleared)
+{
+    ASSERT_EQ(CLumora::NotifyTrophy(1), 1);
+    ASSERT_EQ(CLumora::BindTrophyAccount(999), 1);
+    LumoraStateMenu* menu = openMenu(false);
+    const size_t before = standin->requests().size();
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_TROPHIES);
+    ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_BIND_TROPHIES; }));
+    EXPECT_EQ(menu->GetMessageBox()->GetText(), bindQuestion(197));
+
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_YES);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_TROPHY; }));
+    EXPECT_EQ(requestIds(before), (std::vector<int>{63, 63}));
+    unsigned char* flags = CLumora::LoadTrophyData(BOB_NUMBER);
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags[1], 0) << "another account's trophies are not bob's";
+    delete[] flags;
+}
+
+TEST_F(ProsodyMenuScreen, AMinuteLaterTheCountsAreFetchedQuietly)
+{
+    LumoraStateMenu* menu = openMenu(false);
+    const size_t before = standin->requests().size();
+    clock.advance(60000);
+    for (int i = 0; i < 20; ++i)
+        client->Update();
+    EXPECT_TRUE(requestIds(before).empty()) << "not before the minute is over";
+    clock.advance(1);
+    bool quiet = true;
+    ASSERT_TRUE(frames({}, [&] {
+        quiet = quiet && menu->GetView() == LumoraStateMenu::VIEW_IDLE;
+        return menu->IsRefreshRunning() == false && !requestIds(before).empty();
+    }));
+    EXPECT_TRUE(quiet) << "no waiting ring";
+    EXPECT_EQ(requestIds(before), (std::vector<int>{67, 74, 73}));
+    // The next one waits a minute from the end of this one.
+    const size_t after = standin->requests().size();
+    clock.advance(30000);
+    for (int i = 0; i < 20; ++i)
+        client->Update();
+    EXPECT_TRUE(requestIds(after).empty());
+}
+
+TEST_F(ProsodyMenuScreen, BackEndsTheClientAlsoWithTheServiceGone)
+{
+    for (bool serviceUp : {true, false}) {
+        SCOPED_TRACE(serviceUp ? "service up" : "service gone");
+        if (!serviceUp)
+            standin->stop();
+        LumoraStateMenu* menu = openMenu(false);
+        menu->OnMenuItemClicked(LumoraState::ID_BACK);
+        EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+        ASSERT_TRUE(frames({}, [&] { return client->IsTerminated(); }));
+        EXPECT_FALSE(LumoraState::m_gl_chat->IsConnected()) << "the chat is signed out";
+        if (serviceUp) {
+            EXPECT_TRUE(requested("f|17|"));
+            // The next case starts from a running client again.
+            client = std::make_unique<test::TestClient>();
+            client->Update();
+            for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
+                     LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
+                     LumoraState::m_gl_userFriend})
+                c->SetUID(BOB_UID);
+        }
+    }
+}
+
+TEST_F(ProsodyMenuScreen, SwitchingReturnsToTheSignInPageForgettingThePassword)
+{
+    ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
+    LumoraState::m_bAutoLogin = true;
+    LumoraStateMenu* menu = openMenu(false);
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_SWITCH);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_LOGIN; }));
+    EXPECT_TRUE(requested("f|17|"));
+    EXPECT_FALSE(LumoraState::m_bAutoLogin);
+    client->Update();
+    EXPECT_EQ(client->GetStackTop(), 1);
+    char name[16] = "";
+    char password[16] = "x";
+    CLumora::ReadUserInfo(name, sizeof name, password, sizeof password, nullptr);
+    EXPECT_STREQ(password, "");
+}
+
+TEST_F(ProsodyMenuScreen, TheChatTileOpensRoomOneOfThePlayer)
+{
+    LumoraStateMenu* menu = openMenu(false);
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_CHAT);
+    ASSERT_EQ(client->GetCurState()->State(), LumoraState::STATE_CHAT);
+    auto* chat = static_cast<LumoraStateChat*>(client->GetCurState());
+    EXPECT_EQ(chat->Tabs().Current()->GetJid(), std::string("1-bob@conference.localhost"));
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+    ASSERT_TRUE(frames({}, [&] { return chat->GetView() == LumoraStateChat::VIEW_CHAT; }));
+
+    // Exit, and the menu refreshes its counts under the waiting ring.
+    chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+    EXPECT_EQ(client->GetCurState(), menu);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+    ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_IDLE; }));
+}
+
+} // namespace
