@@ -289,16 +289,24 @@ void CFlyWorm::AppendRocketEmitter()
     flame->Draw();
 }
 
-bool CFlyWorm::DrawInOtherView(int view)
+bool CFlyWorm::ProjectInView(int view, SpacePoint& point) const
 {
     IActorLevel* level = IActorLevel::Current();
     const CFlyWorm* viewer = level ? dynamic_cast<CFlyWorm*>(level->GetMainPlayer(view)) : nullptr;
-    if (!viewer || (m_bArrived && viewer->m_bArrived))
+    if (!viewer || viewer == this || (m_bArrived && viewer->m_bArrived))
         return false;
     const float ahead = viewer->m_trackDistance - m_trackDistance;
-    if (ahead <= 0.0f || ahead < SpaceTrack::NEAR_LIMIT || ahead > SpaceTrack::OTHER_HERO_MAX_AHEAD)
+    if (ahead < SpaceTrack::NEAR_LIMIT || ahead > SpaceTrack::OTHER_HERO_MAX_AHEAD)
         return false;
-    const SpacePoint point = SpaceTrack::ProjectOffset(m_trackAngle, ahead);
+    point = SpaceTrack::ProjectOffset(m_trackAngle, ahead);
+    return true;
+}
+
+bool CFlyWorm::DrawInOtherView(int view)
+{
+    SpacePoint point;
+    if (!ProjectInView(view, point))
+        return false;
     m_pos.X = point.x;
     m_pos.Y = point.y;
     GetRenderFX()->SetScale(point.scale, point.scale);

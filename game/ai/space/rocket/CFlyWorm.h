@@ -5,6 +5,7 @@
 
 class AnimObject2D;
 class CMessagePool;
+struct SpacePoint;
 struct TQ_MESSAGE_PACK;
 
 // Degrees: the sprite's angle bands (the last is read, not used), and the
@@ -84,6 +85,10 @@ public:
     bool GetAnotherArrived();
     bool GetAnotherFinished();
     bool GetAnotherResult();
+    // Where this rocket shows in another main player's view: not once both
+    // have arrived, nor unless it is 125 to 10000 pi units ahead of that
+    // player.
+    bool ProjectInView(int view, SpacePoint& point) const;
     // The view's centre (the level camera).
     static vuz::core::vector2df CameraCentre();
     // The centre of the current frame's collision box, relative to the

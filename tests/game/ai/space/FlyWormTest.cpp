@@ -5,6 +5,7 @@
 #include "SpaceTestSupport.h"
 
 #include "ai/space/rocket/TiltSteering.h"
+#include "ai/space/track/SpaceTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,61 @@ TEST_F(FlyWormTest, FullTiltTurnsTheRocketTowardOneHundredAndNinetyFiveDegrees)
     // The least setting picks the factor 1.4: 0.28 of 105 degrees.
     const float gentle = HALF_PI + 0.28f * TiltSteering::TILT_RANGE;
     ASSERT_TRUE(frameUntil([&] { return std::fabs(hero->m_trackAngle - gentle) < step; }, 200));
+}
+
+// The second rocket drawn in the first one's view: projected only from 125
+// to 10000 pi units ahead and not once both have arrived; the drawing leaves
+// it at its own view's place and scale, its flame where it was drawn.
+TEST_F(FlyWormTest, AnotherRocketIsDrawnInAViewOnlyWhenAheadWithinItsWindow)
+{
+    CFlyWorm* viewer = rocket(0);
+    CFlyWorm* other = rocket(1);
+    frame();
+    const struct
+    {
+        float viewerAt, otherAt;
+        bool viewerArrived, otherArrived;
+        bool shown;
+    } cases[] = {
+        {0.0f, -124.9f, false, false, false},        {0.0f, -125.0f, false, false, true},
+        {0.0f, -31415.928f, false, false, true},     {0.0f, -31420.0f, false, false, false},
+        {0.0f, 0.0f, false, false, false},           {0.0f, 2000.0f, false, false, false}, // level, behind
+        {-1000.0f, -6000.0f, true, true, false},     {-1000.0f, -6000.0f, false, true, true},
+        {-1000.0f, -6000.0f, true, false, true},
+    };
+    Level.View = 0;
+    for (const auto& c : cases) {
+        viewer->m_trackDistance = c.viewerAt;
+        viewer->m_bArrived = c.viewerArrived;
+        other->m_trackDistance = c.otherAt;
+        other->m_bArrived = c.otherArrived;
+        other->m_trackAngle = 1.0f;
+        SpacePoint point;
+        EXPECT_EQ(other->ProjectInView(0, point), c.shown) << c.viewerAt << " " << c.otherAt;
+
+        const vuz::core::vector3df own = other->m_pos;
+        const vuz::core::vector3df unseen(-9999.0f, -9999.0f, 0.0f);
+        other->m_pRocketEmitter->m_pos = unseen;
+        other->Draw();
+        EXPECT_EQ(other->m_pos, own) << c.otherAt;
+        EXPECT_EQ(other->GetRenderFX()->GetScaleX(), 1.0f) << c.otherAt;
+        EXPECT_EQ(other->m_pRocketEmitter->GetRenderFX()->GetScaleX(), 1.0f) << c.otherAt;
+        if (!c.shown) {
+            EXPECT_EQ(other->m_pRocketEmitter->m_pos, unseen) << c.otherAt;
+            continue;
+        }
+        const SpacePoint expected = SpaceTrack::ProjectOffset(1.0f, c.viewerAt - c.otherAt);
+        EXPECT_EQ(point.x, expected.x);
+        EXPECT_EQ(point.y, expected.y);
+        EXPECT_EQ(point.scale, expected.scale);
+        const vuz::core::vector2df box = other->ColBoxCentre();
+        EXPECT_NEAR(other->m_pRocketEmitter->m_pos.X, expected.x + box.X * expected.scale, 1e-3f) << c.otherAt;
+        EXPECT_NEAR(other->m_pRocketEmitter->m_pos.Y, expected.y + box.Y * expected.scale, 1e-3f) << c.otherAt;
+    }
+    // A view without a rocket shows none.
+    SpacePoint point;
+    EXPECT_FALSE(other->ProjectInView(2, point));
+    EXPECT_FALSE(other->ProjectInView(1, point)) << "its own view is not a projection";
 }
 
 TEST(TiltSteering, SmallRemainingTurnsAreAveragedAndLargeOnesTakenWhole)
