@@ -4,6 +4,8 @@
 
 #include "SpaceTestSupport.h"
 
+#include "ai/space/rings/CSpaceRing.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,16 +125,24 @@ TEST_F(SpaceObjectManagerTest, CollidedEntriesAtTheEndStopTheHandOutAtTheListsEn
     EXPECT_TRUE(list->m_objects[0]->CheckifPassed()) << "nothing was handed out";
 }
 
-TEST_F(SpaceObjectManagerTest, RingsAreNotRacedYetAndTheirRecordsAreRefused)
+TEST_F(SpaceObjectManagerTest, RingRecordsMakeRingsThatTheManagerHides)
 {
     rocket();
     CSpaceObjectManager* list = manager();
     std::vector<short> fields = record(CSpaceObjectManager::CLASS_RING, 640, -10);
-    EXPECT_EQ(list->AddSpaceRing(fields.data()), nullptr);
+    CSpaceRing* ring = list->AddSpaceRing(fields.data());
+    ASSERT_NE(ring, nullptr);
+    Actors.emplace_back(ring);
+    EXPECT_EQ(list->m_ringCount[0], 1);
+    EXPECT_TRUE(ring->CheckifPassed()) << "made free to be placed";
+    ring->m_visible = true;
+    list->SetRingsInvisible(1); // the player count itself passes the check
+    EXPECT_TRUE(ring->m_visible);
     list->SetRingsInvisible(0);
-    list->SetRingsInvisible(1) ; // the player count itself passes the check
+    EXPECT_FALSE(ring->m_visible);
+    ring->m_visible = true;
     list->SetAllObjectsInvisible();
-    EXPECT_EQ(list->m_ringCount[0], 0);
+    EXPECT_FALSE(ring->m_visible);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ protected:
         MechanismTest::SetUp();
         Sound.reset(new NamedSoundBank(Dir, {"SFX/DRIP1", "SFX/DRIP2", "SFX/DRIP3", "SFX/DRIP4", "SFX/WOAHNELI",
                                              "SFX/GROOVY1", "SFX/EXPLOSION", "SFX/BONK8", "SFX/ELECTRICBUZZ",
-                                             "MUSIC/m_win", "MUSIC/m_lose"}));
+                                             "SFX/BUZZARD2", "MUSIC/m_win", "MUSIC/m_lose"}));
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         // The sound bank's Lua state takes the race's tables too.
         lua_tinker::dostring(L, SPACE_SCRIPT);
