@@ -2,6 +2,7 @@
 // the full stack, deletion of popped screens at the next frame's start, the
 // end of the client, pending disconnect screens and the walk to the chat.
 
+#include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateDisconnect.h"
 
 #include "online/client/app/TestClient.h"
@@ -151,7 +152,7 @@ TEST(ScreenStack, PopToStateChatStopsAtTheBottom)
         ScreenLog log;
         TestClient client;
         client.Update();
-        client.PushLumoraState(new LoggedScreen(&client, log, "chat", kChat));
+        client.PushLumoraState(new LumoraStateChat(&client, nullptr));
         client.PushLumoraState(new LoggedScreen(&client, log, "B"));
         client.PushLumoraState(new LoggedScreen(&client, log, "C"));
         if (c.chatPoppedAlready) {

@@ -67,11 +67,14 @@ TEST_F(ProsodyDisconnect, SigningInElsewhereShowsItsOwnTextAndATapReturnsToTheSi
 
     lumora::KorvoChat* chat = LumoraState::m_gl_chat;
     ASSERT_NE(chat, nullptr);
-    ASSERT_EQ(chat->Login("bob", test::ProsodyServer::PASSWORD), 1);
-    ASSERT_TRUE(framesUntil({}, [&] { return chat->IsConnected(); })) << "bob did not sign in";
+    ASSERT_EQ(chat->Login("alice", test::ProsodyServer::PASSWORD), 1);
+    ASSERT_TRUE(framesUntil({}, [&] { return chat->IsConnected(); })) << "alice did not sign in";
 
+    // The session settles (roster and presence) before the second one comes.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    framesUntil({}, [&] { return std::chrono::steady_clock::now() > settled; });
     test::ChatUser elsewhere;
-    ASSERT_EQ(elsewhere.chat.Login("bob", test::ProsodyServer::PASSWORD), 1);
+    ASSERT_EQ(elsewhere.chat.Login("alice", test::ProsodyServer::PASSWORD), 1);
     ASSERT_TRUE(framesUntil({&elsewhere}, [&] {
         return client->GetCurState()->State() == LumoraState::STATE_DISCONNECT;
     })) << "no disconnect screen";
