@@ -29,7 +29,7 @@ using test::TestClient;
 
 const int kKeepAliveInterval = 50000;
 // A loopback address of this test's own, beside any service on 127.0.0.1.
-const char* const kHost = "127.0.0.7";
+const char* const kHost = "127.0.0.31";
 
 class StandinDisconnect : public testing::Test
 {
