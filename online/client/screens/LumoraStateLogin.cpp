@@ -407,15 +407,20 @@ void LumoraStateLogin::CheckCreate()
         SendCreate();
 }
 
+void LumoraStateLogin::Push(LumoraState* screen)
+{
+    // A full stack keeps the screen below, which takes the services back.
+    if (!m_handler->PushLumoraState(screen)) {
+        delete screen;
+        if (LumoraState* top = m_handler->GetCurState())
+            top->RegisterOnlineObject();
+    }
+}
+
 void LumoraStateLogin::PushEdit(int title, char* buffer, bool masked, int limit)
 {
-    if (!m_handler)
-        return;
-    LumoraStateEdit* edit = new LumoraStateEdit(m_handler, text(title), buffer, masked, static_cast<unsigned>(limit));
-    if (!m_handler->PushLumoraState(edit)) {
-        delete edit;
-        RegisterOnlineObject();
-    }
+    if (m_handler)
+        Push(new LumoraStateEdit(m_handler, text(title), buffer, masked, static_cast<unsigned>(limit)));
 }
 
 void LumoraStateLogin::OnMenuItemClicked(int itemId)
@@ -609,12 +614,11 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
 
 void LumoraStateLogin::OnChatConnected()
 {
-    // A new account goes on to its profile, a signed-in one to the menu.
     if (m_handler) {
-        LumoraState* next = m_prevSubState == SUB_CREATE ? static_cast<LumoraState*>(new LumoraStateProfile(m_handler))
-                                                         : new LumoraStateMenu(m_handler);
-        if (!m_handler->PushLumoraState(next))
-            delete next;
+        Push(new LumoraStateMenu(m_handler));
+        // A new account goes on to its profile, over the menu.
+        if (m_prevSubState == SUB_CREATE)
+            Push(new LumoraStateProfile(m_handler));
     }
     SetSubState(SUB_SIGN_IN);
     m_requestStartTime = -1;
@@ -718,8 +722,7 @@ void LumoraStateLogin::HandleMessageEvent(lumora::_event event)
         // The first event after the reply, usually the empty one, uses the flag up.
         m_passwordRetrieved = false;
         if (event.type == lumora::_event::TYPE_PRESS) {
-            m_subState = SUB_MESSAGE;
-            m_prevSubState = SUB_FORGOTTEN;
+            m_subState = SUB_FORGOTTEN;
             SetSubState(SUB_SIGN_IN);
         }
         return;

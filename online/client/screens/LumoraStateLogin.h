@@ -116,6 +116,7 @@ private:
     void AddField(LumoraMenu* menu, int id, int label, int x, int y, int width, int height);
     void AddTickBox(LumoraMenu* menu, int id, int label, int x, int y, int width, int height, bool ticked);
     void Tick(LumoraMenu* menu, int id, bool ticked);
+    void Push(LumoraState* screen);
     void PushEdit(int title, char* buffer, bool masked, int limit);
     void SendLogin();
     void SendCreate();

@@ -1,8 +1,9 @@
 // The real game entering the online client from the main menu's corner, with
 // the stand-in service and a chat server started by the test: the name and
 // password typed on the keyboard, the sign-in, the terms, the chain of
-// requests and the chat sign-in, and back to the main menu. Pictures are left
-// in the tests' output folder to be looked at.
+// requests and the chat sign-in to the menu, the disconnect screen once the
+// chat server stops, and back to the main menu. Pictures are left in the
+// tests' output folder to be looked at.
 
 #include "client/ui/LumoraInputBox.h"
 
@@ -15,8 +16,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +37,7 @@ const char* const ACCEPT = " 102 252\n";
 const char* const CONTINUE = " 410 290\n";
 const char* const DONE_KEY = " 432 300\n";
 const char* const BACK = " 42 280\n";
+const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
 const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.7/korvo/api.php\nKVPHPVerNo: 1.0\n"
@@ -102,7 +106,8 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
 
     const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_keyboard.png", "online_signin_filled.png", "online_waiting.png",
-                                               "online_terms.png", "online_after_chat.png", "online_back_menu.png"};
+                                               "online_terms.png", "online_after_chat.png", "online_disconnect.png",
+                                               "online_signin_again.png", "online_back_menu.png"};
     for (const std::string& picture : pictures)
         std::filesystem::remove(out + "/" + picture);
     const std::string script = tap(1500, CORNER) + tap(2600, NAME_FIELD) + typed(3400, "bob")
@@ -112,9 +117,19 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
                                + "at 9200 screenshot " + out + "/online_waiting.png\n"
                                + "at 12000 screenshot " + out + "/online_terms.png\n" + tap(12200, ACCEPT)
                                + tap(13000, CONTINUE) + "at 17000 screenshot " + out + "/online_after_chat.png\n"
-                               + tap(17500, BACK) + "at 20000 screenshot " + out + "/online_back_menu.png\n";
+                               + "at 21000 screenshot " + out + "/online_disconnect.png\n" + tap(21500, ANYWHERE)
+                               + "at 23000 screenshot " + out + "/online_signin_again.png\n" + tap(23500, BACK)
+                               + "at 26000 screenshot " + out + "/online_back_menu.png\n";
     dir.write("online.run", script);
+    // Once the menu has been pictured, the chat server goes away.
+    std::thread stopper([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!std::filesystem::exists(out + "/online_after_chat.png") && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        prosody.stop();
+    });
     const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    stopper.join();
     ASSERT_EQ(0, run.status) << run.errors;
     for (const std::string& picture : pictures)
         EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;

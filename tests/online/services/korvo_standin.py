@@ -90,7 +90,7 @@ STORE = {
                  ["5", "Third", "Win a race", "30", "fast"]],
     # id^update time^state
     "avatar_list": [["1", "0", "0"], ["s12", "10:20", "1"], ["3", "0", "0"]],
-    "avatar_png": b64png((200, 40, 40)),
+    "avatar_png": b64png((200, 40, 40), 64),
     "icon_png": b64png((40, 200, 40)),
     "terms": "Play nicely.",
     # The sign-in's "gct"; null leaves it out of the sign-in reply.
