@@ -2,6 +2,7 @@
 // remembered account and remember box, messages and the pages they return
 // to, and the terms page's scrolling.
 
+#include "client/graphics/CLumoraFont.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateLogin.h"
 #include "client/text/StringManager.h"
@@ -238,6 +239,30 @@ TEST_F(LoginTerms, TextsThatFitTheirAreaDoNotScroll)
         EXPECT_EQ(0, login->GetTermsScroll()) << terms;
         login->Paint();
     }
+}
+
+TEST_F(LoginTerms, ATextExactlyAsTallAsItsAreaDoesNotScroll)
+{
+    LumoraStateLogin* login = start();
+    // Four words, each too wide to share a line, in lines 40 pixels apart.
+    CLumoraFont* font = client->GetFont(6);
+    ASSERT_NE(nullptr, font);
+    ASSERT_LE(font->GetFontHeight(), 40);
+    font->SetLineSpacing(40 - font->GetFontHeight());
+    const std::string word(18, 'W');
+    const std::string reply = "x|" + word + " " + word + " " + word + " " + word + "|x|3";
+    login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+    LumoraState::m_gl_user->Cancel();
+    login->OnRequestSuccess(98, reply.c_str(), static_cast<int>(reply.size()));
+    ASSERT_EQ(LumoraStateLogin::TERMS_HEIGHT, login->GetTermsTextHeight());
+
+    login->HandleEvent(touch(lumora::_event::TYPE_PRESS, 440, 55));
+    login->HandleEvent(touch(lumora::_event::TYPE_HELD, 440, 300));
+    login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 440, 300));
+    drag(login, 200, 210, 70);
+    login->UpdateAnimation();
+    EXPECT_EQ(0, login->GetTermsScroll());
+    login->Paint();
 }
 
 } // namespace
