@@ -164,6 +164,84 @@ TEST_F(LoginScreen, TheContinueButtonWaitsForTheTickAndBackLeavesTheTerms)
     EXPECT_NE(nullptr, client->GetCurState()) << "back from the terms does not leave the client";
 }
 
+TEST_F(LoginScreen, ARegistrationAsksToSignInAndCachesTheAcceptedTermsForTheNewName)
+{
+    for (const int answer : {CLumoraMessageBox::ID_YES, CLumoraMessageBox::ID_NO}) {
+        LumoraStateLogin* login = start();
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+        LumoraState::m_gl_user->Cancel();
+        const char terms[] = "x|Play nicely.|x|7";
+        login->OnRequestSuccess(98, terms, static_cast<int>(sizeof terms - 1));
+        login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+        ASSERT_EQ(LumoraStateLogin::SUB_CREATE, login->GetSubState());
+        login->SetFields("carol", "pw", "pw", "c@x");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
+        ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+        LumoraState::m_gl_user->Cancel();
+
+        login->OnRequestSuccess(11, "", 0);
+        EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+        EXPECT_EQ(LumoraStateLogin::SUB_CREATE, login->GetPrevSubState());
+        EXPECT_TRUE(login->IsAskingToSignIn());
+        EXPECT_TRUE(login->GetMessageBox()->IsQuestion());
+        EXPECT_EQ(text(205), login->GetMessageBox()->GetText());
+        EXPECT_EQ(test::Bytes({'7'}), test::LumoraDataFolder::read("gcTime_carol"));
+
+        login->OnMenuItemClicked(answer);
+        if (answer == CLumoraMessageBox::ID_YES) {
+            // Signing in with the new account; the account page stays the one before.
+            EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+            EXPECT_EQ(LumoraStateLogin::SUB_CREATE, login->GetPrevSubState());
+            EXPECT_STREQ("carol", login->GetUserName());
+        } else {
+            EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+        }
+        EXPECT_FALSE(login->IsAskingToSignIn());
+    }
+}
+
+TEST_F(LoginScreen, ARetrievedPasswordIsToldAndAReleaseReturnsToTheForgottenPage)
+{
+    LumoraStateLogin* login = start();
+    login->OnMenuItemClicked(LumoraStateLogin::ID_FORGOTTEN);
+    ASSERT_EQ(LumoraStateLogin::SUB_FORGOTTEN, login->GetSubState());
+    EXPECT_TRUE(login->GetMenu()->GetItemById(LumoraState::ID_GO)->IsVisible());
+    login->OnMenuItemClicked(LumoraState::ID_GO);
+    EXPECT_EQ(46, login->GetErrorCode());
+    login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 240, 160));
+    ASSERT_EQ(LumoraStateLogin::SUB_FORGOTTEN, login->GetSubState());
+
+    login->SetFields("bob", "", "", "");
+    login->OnMenuItemClicked(LumoraState::ID_GO);
+    ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+    LumoraState::m_gl_user->Cancel();
+    login->OnRequestSuccess(52, "", 0);
+    EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+    EXPECT_EQ(text(186), login->GetMessageBox()->GetText());
+    // The next frame's empty event uses the notice's flag up; a release then closes it.
+    login->HandleEvent(touch(lumora::_event::TYPE_NONE, 0, 0));
+    EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+    login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 240, 160));
+    EXPECT_EQ(LumoraStateLogin::SUB_FORGOTTEN, login->GetSubState());
+}
+
+TEST_F(LoginScreen, AFailedSignInShowsTheServiceCodeAndKeepsTheFields)
+{
+    LumoraStateLogin* login = start();
+    login->SetFields("bob", "wrong", "", "");
+    login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+    ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+    login->OnRequestFailure(15, 47);
+    EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+    EXPECT_EQ(std::string(LumoraState::GetErrorString(47)), login->GetMessageBox()->GetText());
+    EXPECT_EQ(-1, login->GetRequestStartTime());
+    login->HandleEvent(touch(lumora::_event::TYPE_RELEASE, 240, 160));
+    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+    EXPECT_STREQ("bob", login->GetUserName());
+    EXPECT_STREQ("wrong", login->GetPassword());
+}
+
 class LoginTerms : public LoginScreen
 {
 protected:
