@@ -26,7 +26,12 @@ local LAB_02 = "data/level/lab_02/"
 local END = "data/level/end/"
 local ORGAN = "data/level/organ/"
 local SPACE1 = "data/level/space1/"
+local SPACE2 = "data/level/space2/"
+local SPACE3 = "data/level/space3/"
 local SPACE4 = "data/level/space4/"
+local SPACE5 = "data/level/space5/"
+local SPACE6 = "data/level/space6/"
+local SPACE7 = "data/level/space7/"
 local DEMO_BARE = "data/level/demo_bare/"
 local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
@@ -80,7 +85,7 @@ end
 -- A level on the first level's files, sounds and size under its own name
 -- and title: the first level itself, and each level whose world is not built
 -- yet, so that every level the menus offer can be entered. A world replaces
--- its entries. The space races not raced yet keep the normal type.
+-- its entries.
 local function OnScrapvaleFiles(en_name, menu_title, ltype)
     return LevelOf(SCRAPVALE, en_name, menu_title, {
         ltype = ltype or 1,
@@ -161,7 +166,7 @@ LEVELS = {
         rightFringe = 6000,
         pass_time_threshold = 180000,
     }),
-    OnScrapvaleFiles("space_2", "Space Race 2"),
+    SpaceRace(SPACE2, "space_2", "Space Race 2"),
     -- The first underwater level: the heroes walk off the shore onto the
     -- submarine and steer it along a rocky channel, past two valves that
     -- charge its time, to the far landing, where a vehicle exit sets them
@@ -182,7 +187,7 @@ LEVELS = {
         rightFringe = 6200,
         pass_time_threshold = 180000,
     }),
-    OnScrapvaleFiles("space_3", "Space Race 3"),
+    SpaceRace(SPACE3, "space_3", "Space Race 3"),
     -- The bungee canyon: three rounds on the same files, one level each, so
     -- that a restart begins the round being played. The opponent's third
     -- lost rope wins the world and leads to the next race.
@@ -221,7 +226,7 @@ LEVELS = {
         rightFringe = 4400,
         pass_time_threshold = 180000,
     }),
-    OnScrapvaleFiles("space_5", "Space Race 5"),
+    SpaceRace(SPACE5, "space_5", "Space Race 5"),
     -- The green planet: the heroes lead the companion past a plank that
     -- flings it, a hook over a pit, a machine, a plant that swallows it, a
     -- UFO and a meteor shower to its door, where it says goodbye and the
@@ -233,7 +238,7 @@ LEVELS = {
         bottomFringe = 1400,
         pass_time_threshold = 240000,
     }),
-    OnScrapvaleFiles("space_6", "Space Race 6"),
+    SpaceRace(SPACE6, "space_6", "Space Race 6"),
     -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold
     -- balls hopping down its slopes and organ wheels rolling down its
     -- ramps, to the arena at its top, where the organ boss's death ends
@@ -245,7 +250,7 @@ LEVELS = {
         bottomFringe = 9200,
         pass_time_threshold = 300000,
     }),
-    OnScrapvaleFiles("space_7", "Space Race 7"),
+    SpaceRace(SPACE7, "space_7", "Space Race 7"),
     -- The thorn forest: centipedes on a step and a ledge, a tongue hiding in
     -- the floor and one that stands and turns, and two honeycombs hatching
     -- swarms over the plain floor; its end leads into the queen's hive.
