@@ -1,4 +1,5 @@
 #include "app/LevelRunTrace.h"
+#include "app/MindrookTrace.h"
 
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
@@ -229,6 +230,7 @@ void LevelRunTrace::FrameDrawn()
         TraceLab(level);
         TraceLabBosses(level);
         TraceLabCreatures(level);
+        TraceMindrook(level, m_frame);
     }
 }
 
