@@ -32,6 +32,7 @@
 #include "states/tqDialogBox.h"
 #include "video/IVideoDriver.h"
 
+#include <algorithm>
 #include <string>
 
 bool g_Renderlayer_once = false;
@@ -54,6 +55,8 @@ const float TAP_PROMPT_SCALE = 0.8f;
 const int TAP_PROMPT_BELOW_CENTRE = 200;
 // No colour indices are passed.
 const vuz::u32 NO_COLOR_INDICES = 0;
+// A race of two main players shows their views side by side.
+const int SPLIT_VIEWS = 2;
 
 void DrawTapPrompt(Graphics* graphics)
 {
@@ -327,31 +330,10 @@ void GSLevel::Draw() const
     Graphics* graphics = Root::GetSingleton()->m_graphics;
     if (!graphics)
         return;
-    graphics->Start2DRender(0.0f, 0.0f);
-    DrawBackGround();
-    if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).drawAfterBackground)
-        m_backgroundEffects->Draw();
-    graphics->End2DRender();
-
-    const float cameraX = static_cast<float>(static_cast<int>(m_camera.m_x));
-    const float cameraY = static_cast<float>(static_cast<int>(-m_camera.m_y));
-    if (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_BEHIND)) {
-        graphics->Start2DRender(cameraX, cameraY);
-        DrawForeground(CForegroundAnimManager::LAYER_BEHIND);
-        graphics->End2DRender();
-    }
-    g_Renderlayer_once = false;
-    // A pass with nothing to draw would draw nothing: it is left out.
-    if (m_levelNode || (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_FRONT))) {
-        graphics->Start2DRender(cameraX, cameraY);
-        if (m_levelNode) {
-            if (Root::GetSingleton()->m_sceneManager)
-                graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
-            m_levelNode->render(nullptr);
-        }
-        DrawForeground(CForegroundAnimManager::LAYER_FRONT);
-        graphics->End2DRender();
-    }
+    if (GetSplitViewCount() > 1)
+        DrawSplitViews(graphics);
+    else
+        DrawWorld(graphics, 0.0f);
     if (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_SCREEN)) {
         graphics->StartUIRender();
         DrawForeground(CForegroundAnimManager::LAYER_SCREEN);
@@ -394,6 +376,83 @@ void GSLevel::Draw() const
     }
     if (Game::m_bShowTrophyGot)
         DrawTrophyGot();
+}
+
+int GSLevel::GetSplitViewCount() const
+{
+    return Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE && GetMainPlayerCount() > 1 ? SPLIT_VIEWS : 1;
+}
+
+GSLevel::SplitView GSLevel::GetSplitView(int view, int views, const vuz::core::dimension2d<vuz::s32>& target,
+                                         bool turned)
+{
+    const vuz::s32 width = turned ? target.Height : target.Width;
+    const vuz::s32 height = turned ? target.Width : target.Height;
+    SplitView split;
+    if (views < 1 || view < 0 || view >= views || width <= 0 || height <= 0) {
+        split.clip = vuz::core::rect<vuz::s32>(0, 0, std::max(width, 0), std::max(height, 0));
+        split.centreX = 0.0f;
+        return split;
+    }
+    split.clip = vuz::core::rect<vuz::s32>(width * view / views, 0, width * (view + 1) / views, height);
+    // The design space's height fills the screen's.
+    const float designPerPixel = static_cast<float>(SCREEN_HEIGHT) / static_cast<float>(height);
+    const float centre = (static_cast<float>(split.clip.UpperLeftCorner.X + split.clip.LowerRightCorner.X) / 2.0f
+                          - static_cast<float>(width) / 2.0f);
+    split.centreX = centre * designPerPixel;
+    return split;
+}
+
+void GSLevel::DrawSplitViews(Graphics* graphics) const
+{
+    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
+    const int views = GetSplitViewCount();
+    for (int view = 0; view < views; ++view) {
+        m_currentViewIndex = view;
+        SplitView split;
+        split.centreX = 0.0f;
+        if (driver) {
+            const vuz::video::E_ORTHO_ORIENTATION turn = driver->getOrientation3D();
+            split = GetSplitView(view, views, driver->getCurrentRenderTargetSize(),
+                                 turn == vuz::video::EOO_90 || turn == vuz::video::EOO_MINUS_90);
+            driver->setScissor(split.clip);
+        }
+        if (LevelFrameTrace::IsOn())
+            LevelFrameTrace::Step(("draw view " + std::to_string(view)).c_str());
+        DrawWorld(graphics, split.centreX);
+    }
+    if (driver)
+        driver->resetScissor();
+    m_currentViewIndex = 0;
+}
+
+void GSLevel::DrawWorld(Graphics* graphics, float shiftX) const
+{
+    graphics->Start2DRender(-shiftX, 0.0f);
+    DrawBackGround();
+    if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).drawAfterBackground)
+        m_backgroundEffects->Draw();
+    graphics->End2DRender();
+
+    const float cameraX = static_cast<float>(static_cast<int>(m_camera.m_x)) - shiftX;
+    const float cameraY = static_cast<float>(static_cast<int>(-m_camera.m_y));
+    if (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_BEHIND)) {
+        graphics->Start2DRender(cameraX, cameraY);
+        DrawForeground(CForegroundAnimManager::LAYER_BEHIND);
+        graphics->End2DRender();
+    }
+    g_Renderlayer_once = false;
+    // A pass with nothing to draw would draw nothing: it is left out.
+    if (m_levelNode || (m_foreground && m_foreground->HasLayer(CForegroundAnimManager::LAYER_FRONT))) {
+        graphics->Start2DRender(cameraX, cameraY);
+        if (m_levelNode) {
+            if (Root::GetSingleton()->m_sceneManager)
+                graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager);
+            m_levelNode->render(nullptr);
+        }
+        DrawForeground(CForegroundAnimManager::LAYER_FRONT);
+        graphics->End2DRender();
+    }
 }
 
 void GSLevel::DrawRoundTitle() const

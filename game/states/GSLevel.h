@@ -2,6 +2,8 @@
 
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
+#include "core/dimension2d.h"
+#include "core/rect.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
 #include "nodes/ILevelBackgroundOwner.h"
@@ -17,6 +19,7 @@ class Lightning;
 class CActor;
 class CEffectManager;
 class CTrigger;
+class Graphics;
 class IPhonePad;
 class UInterface;
 class tqBossHintDialog;
@@ -95,6 +98,16 @@ public:
     static float ParallaxOffset(float cameraX, float left, float right, float spriteWidth, float worldScale);
     // The swinging background's shift; swingTime runs on by ms.
     static float SwingOffset(float& swingTime, float ms);
+    // One of the side-by-side views of a split screen: its clip in the
+    // landscape pixels of the render target (turned a quarter when
+    // `turned`), and how far right of the screen's centre its view's centre
+    // lies, in design pixels.
+    struct SplitView
+    {
+        vuz::core::rect<vuz::s32> clip;
+        float centreX;
+    };
+    static SplitView GetSplitView(int view, int views, const vuz::core::dimension2d<vuz::s32>& target, bool turned);
 
     // The level area, left, top, right and bottom: left and top from the
     // background's extents, right and bottom the level table's fringes.
@@ -289,7 +302,8 @@ public:
     int m_maxPosZ;
     int m_spaceObjectManagerIndex;
     CSpaceMindRook* m_spaceRival;
-    int m_currentViewIndex;
+    // Set while each view is drawn.
+    mutable int m_currentViewIndex;
     bool m_bShakeScreen;
 
     int m_loadingStep;
@@ -404,4 +418,11 @@ private:
     bool LoadForeground();
     // The decoration of one layer, in the pass the caller has opened.
     void DrawForeground(int layer) const;
+    // A race with two main players shows each player's view in its own
+    // half of the screen; every other level one view.
+    int GetSplitViewCount() const;
+    // The background, the decoration and the actors of one view, its centre
+    // shiftX design pixels right of the screen's centre.
+    void DrawWorld(Graphics* graphics, float shiftX) const;
+    void DrawSplitViews(Graphics* graphics) const;
 };

@@ -127,6 +127,104 @@ TEST_F(LevelDrawing, OnlyActiveActorsAreDrawnAndTheDepthListWhenSorted)
     EXPECT_EQ(frame().second, 2) << "the sorted list as it stands";
 }
 
+// An active actor that marks the view being drawn and the view transform's
+// translation, which places the view's centre.
+class ViewMarkingActor : public CActor
+{
+public:
+    ViewMarkingActor(test::RecordingVideoDriver* driver, const GSLevel* level) : Driver(driver), Level(level)
+    {
+        Activate();
+    }
+    void Draw() override
+    {
+        core::vector2df centre;
+        for (const test::DriverCall& call : Driver->Calls)
+            if (call.what == "transform" && call.state == video::ETS_VIEW)
+                centre = core::vector2df(call.matrix[12], call.matrix[13]);
+        Drawn.push_back({Level->GetCurrentViewIndex(), centre});
+    }
+    test::RecordingVideoDriver* Driver;
+    const GSLevel* Level;
+    std::vector<std::pair<int, core::vector2df>> Drawn;
+};
+
+TEST_F(LevelDrawing, ARaceOfTwoRocketsDrawsEachPlayersViewInItsOwnHalf)
+{
+    useBackground({0, 1, 2, 3, 4});
+    Driver->Orientation = video::EOO_90;
+    ViewMarkingActor* first = new ViewMarkingActor(Driver, &Level);
+    ViewMarkingActor* second = new ViewMarkingActor(Driver, &Level);
+    Level.m_actors.push_back(first);
+    Level.m_actors.push_back(second);
+    Level.m_mainPlayers.push_back(first);
+    Game::m_curLevelType = LEVEL_TYPE_SPACE_RACE;
+
+    // One rocket: one view, centred.
+    Driver->Calls.clear();
+    Level.Draw();
+    ASSERT_EQ(first->Drawn.size(), 1u);
+    EXPECT_EQ(first->Drawn[0].first, 0);
+    const core::vector2df centred = first->Drawn[0].second;
+
+    // Two: each actor drawn once in each view, the views in turn and their
+    // centres 270 design pixels to either side; the index is 0 again
+    // afterwards.
+    first->Drawn.clear();
+    second->Drawn.clear();
+    Level.m_mainPlayers.push_back(second);
+    Driver->Calls.clear();
+    Level.Draw();
+    ASSERT_EQ(first->Drawn.size(), 2u);
+    ASSERT_EQ(second->Drawn.size(), 2u);
+    EXPECT_EQ(first->Drawn[0].first, 0);
+    EXPECT_EQ(first->Drawn[1].first, 1);
+    EXPECT_EQ(second->Drawn[0].first, 0);
+    EXPECT_EQ(second->Drawn[1].first, 1);
+    const float scale = Root::GetSingleton()->m_graphics->GetWorldScale();
+    const core::vector2df left = first->Drawn[0].second - centred;
+    const core::vector2df right = first->Drawn[1].second - centred;
+    EXPECT_NEAR(left.getLength(), 270.0f * scale, 1.0f);
+    EXPECT_NEAR(right.getLength(), 270.0f * scale, 1.0f);
+    EXPECT_NEAR((left + right).getLength(), 0.0f, 1.0f) << "opposite sides";
+    EXPECT_EQ(second->Drawn[0].second, first->Drawn[0].second);
+    EXPECT_EQ(Level.GetCurrentViewIndex(), 0);
+
+    // Any other level type keeps one view whatever its heroes.
+    first->Drawn.clear();
+    Game::m_curLevelType = LEVEL_TYPE_NONE;
+    Level.Draw();
+    EXPECT_EQ(first->Drawn.size(), 1u);
+}
+
+TEST(LevelSplitViews, EachViewClipsItsShareOfTheLandscapeScreenAroundItsCentre)
+{
+    const struct
+    {
+        int view, views;
+        vuz::core::dimension2d<vuz::s32> target;
+        bool turned;
+        vuz::core::rect<vuz::s32> clip;
+        float centreX;
+    } cases[] = {
+        {0, 2, {320, 480}, true, {0, 0, 240, 320}, -270.0f},
+        {1, 2, {320, 480}, true, {240, 0, 480, 320}, 270.0f},
+        {0, 2, {480, 320}, false, {0, 0, 240, 320}, -270.0f},
+        {1, 2, {1280, 720}, false, {640, 0, 1280, 720}, 320.0f},
+        {0, 1, {480, 320}, false, {0, 0, 480, 320}, 0.0f},
+        // Out of range or an empty screen: the whole screen, centred.
+        {2, 2, {480, 320}, false, {0, 0, 480, 320}, 0.0f},
+        {-1, 2, {480, 320}, false, {0, 0, 480, 320}, 0.0f},
+        {0, 0, {480, 320}, false, {0, 0, 480, 320}, 0.0f},
+        {0, 2, {480, 0}, false, {0, 0, 480, 0}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const GSLevel::SplitView split = GSLevel::GetSplitView(c.view, c.views, c.target, c.turned);
+        EXPECT_EQ(split.clip, c.clip) << c.view << " of " << c.views << ", " << c.target.Width;
+        EXPECT_FLOAT_EQ(split.centreX, c.centreX) << c.view << " of " << c.views << ", " << c.target.Width;
+    }
+}
+
 // A level entered in the generated game data, so that its pad loads its
 // sprite, and drawn on the GL driver of a headless device.
 class LevelDrawnOnScreen : public test::OneLevelFixture
