@@ -1,0 +1,228 @@
+// The real game in the online client after a remembered sign-in, with the
+// stand-in service and a chat server started by the test and carol chatting
+// from a facade of the test's own: the menu over its new-messages notice,
+// the chat with bubbles in two colours and carol's picture, the colour
+// panel, carol's invitation over the dimmed chat, and the rooms told of the
+// lost server. Pictures are left in the tests' output folder to be looked at.
+
+#include "client/app/CLumora.h"
+#include "client/ui/LumoraInputBox.h"
+
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/ProsodyServer.h"
+#include "online/services/RecordingObserver.h"
+
+#include "services/chat/KorvoChat.h"
+#include "services/chat/KorvoChatRoom.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen.
+const char* const CORNER = " 430 20\n";
+const char* const OUTSIDE_NOTICE = " 430 290\n";
+const char* const CHAT_TILE = " 286 131\n";
+const char* const COLOR_BUTTON = " 32 292\n";
+const char* const THIRD_COLOR = " 313 142\n";
+const char* const TYPE_LINE = " 232 292\n";
+const char* const DONE_KEY = " 432 300\n";
+const char* const ACCEPT = " 345 245\n";
+const char* const ANYWHERE = " 240 160\n";
+const char* const BACK = " 42 280\n";
+
+// The stand-in listens on an address of its own, clear of other tests' stand-ins.
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.8/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+
+// bob and carol, whose picture the chat fetches.
+const char STORE[] = R"({"accounts": {
+  "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
+          "avatar": "s12", "avatar_time": "10:20", "reputation": 3, "first": "Bob", "last": "Builder",
+          "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
+  "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
+            "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
+            "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}}})";
+
+std::string tap(unsigned down, const char* point, unsigned hold = 250)
+{
+    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + hold) + " up 0" + point;
+}
+
+// The keys of the English keyboard the edit screen shows, 300 ms apart.
+std::string typed(unsigned start, const std::string& text)
+{
+    LumoraInputBox keyboard(0, 162, nullptr);
+    const std::string keys = keyboard.GetPageKeys();
+    const std::vector<lumora::_TouchRect>& rects = keyboard.GetPageRects();
+    std::string script;
+    for (char c : text) {
+        int index = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == '|') {
+                ++i;
+                continue;
+            }
+            if (keys[i] == c)
+                break;
+            ++index;
+        }
+        const lumora::_TouchRect& key = rects.at(static_cast<size_t>(index));
+        const std::string point =
+            " " + std::to_string(key.x + key.width / 2) + " " + std::to_string(key.y + key.height / 2) + "\n";
+        script += tap(start, point.c_str(), 120);
+        start += 300;
+    }
+    return script;
+}
+
+// Carol, from the test's side: she waits in bob's first room, greets him
+// in colour 5 when he comes, invites him to her own room once he has
+// spoken, and stops the server once he is in it.
+class Carol
+{
+public:
+    explicit Carol(ProsodyServer& server) : m_server(server) {}
+
+    void run()
+    {
+        // oconf.bar of the run's folder, the working folder by now.
+        m_chat.LoadConfig();
+        m_chat.RegisterChatObserver(&m_events);
+        m_chat.RegisterChatRoomObserver(&m_rooms);
+        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1 || !waitFor("ChatConnected"))
+            return;
+        std::unique_ptr<lumora::KorvoChatRoom> bobs(m_chat.CreateChatRoom("1-bob", "carol"));
+        if (!waitFor("ChatRoomPresence 1-bob@conference.localhost|bob 1", 40000))
+            return;
+        pump(800);
+        bobs->SendChatMessage("\\5\\Hello Bob!");
+        if (!waitFor("ChatRoomMessage 1-bob@conference.localhost|bob|\\3\\hi", 40000))
+            return;
+        // Time for the chat's picture before the invitation covers it.
+        pump(4000);
+        std::unique_ptr<lumora::KorvoChatRoom> own(m_chat.CreateChatRoom("1-carol", "Carol"));
+        if (!waitFor("ChatRoomConfigResult 1-carol@conference.localhost ok"))
+            return;
+        own->Invite("bob", "Come and chat with me!", "Carol");
+        if (!waitFor("ChatRoomPresence 1-carol@conference.localhost|bob 1", 40000))
+            return;
+        pump(1500);
+        m_server.stop();
+        finished = true;
+    }
+
+    std::atomic<bool> finished{false};
+
+private:
+    bool seen(const std::string& call) const
+    {
+        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
+            if (std::find(calls->begin(), calls->end(), call) != calls->end())
+                return true;
+        return false;
+    }
+    bool waitFor(const std::string& call, int ms = 10000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            m_chat.Update();
+            if (seen(call))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    void pump(int ms) { waitFor("-", ms); }
+
+    ProsodyServer& m_server;
+    lumora::KorvoChat m_chat;
+    RecordingObserver m_events;
+    RecordingObserver m_rooms;
+};
+
+TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
+{
+    // Carol's chat may still write to the stopped server.
+    std::signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
+        std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+    dir.write("oconf.bar", CONFIG);
+    dir.write("store.json", STORE);
+    // bob is remembered and has accepted the current terms.
+    dir.write("Lumora_Data/gcTime_bob", "3");
+    {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.root());
+        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
+        std::filesystem::current_path(here);
+    }
+
+    ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody");
+    ASSERT_TRUE(prosody.registered());
+    ASSERT_TRUE(prosody.start());
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.8", "--store", dir.path("store.json")}));
+
+    // Carol's facade reads oconf.bar from the working folder.
+    Carol carol(prosody);
+    {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.root());
+        std::thread carolsSide([&] { carol.run(); });
+        const std::string out = TempDir::outputDir();
+        const std::vector<std::string> pictures = {"online_menu_notice.png", "online_menu.png",
+                                                   "online_chat_colors.png", "online_chat.png",
+                                                   "online_chat_invitation.png", "online_chat_lost.png"};
+        for (const std::string& picture : pictures)
+            std::filesystem::remove(out + "/" + picture);
+        const std::string script =
+            tap(1500, CORNER) + "at 6000 screenshot " + out + "/online_menu_notice.png\n" +
+            tap(6300, OUTSIDE_NOTICE) + "at 7500 screenshot " + out + "/online_menu.png\n" + tap(8000, CHAT_TILE) +
+            tap(10000, COLOR_BUTTON) + "at 11000 screenshot " + out + "/online_chat_colors.png\n" +
+            tap(11300, THIRD_COLOR) + tap(12300, TYPE_LINE) + typed(13300, "hi") + tap(14300, DONE_KEY) +
+            "at 16500 screenshot " + out + "/online_chat.png\n" + "at 20500 screenshot " + out +
+            "/online_chat_invitation.png\n" + tap(21000, ACCEPT) + "at 26000 screenshot " + out +
+            "/online_chat_lost.png\n" + tap(26500, ANYWHERE) + tap(28000, BACK) + "at 30000 screenshot " + out +
+            "/online_chat_end.png\n";
+        dir.write("online.run", script);
+        const GameRun run =
+            runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+        carolsSide.join();
+        std::filesystem::current_path(here);
+        ASSERT_EQ(0, run.status) << run.errors;
+        for (const std::string& picture : pictures)
+            EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+        EXPECT_TRUE(carol.finished) << "carol's side ran to the end";
+        // Carol's picture was asked for, and the menu's messages counted.
+        bool photo = false;
+        for (const std::string& line : standin.requests())
+            photo = photo || line.find("f|70|i|42|u|77|n|carol|") != std::string::npos;
+        EXPECT_TRUE(photo);
+        const size_t online = run.errors.find(" now 10 ");
+        ASSERT_NE(std::string::npos, online) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find(" now 3 ", online)) << run.errors;
+    }
+}
+
+} // namespace
