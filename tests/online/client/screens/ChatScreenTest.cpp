@@ -1,0 +1,84 @@
+// The chat screen's handling of what other players send, without a server:
+// their colours and names come as they are typed elsewhere.
+
+#include "online/client/app/TestClient.h"
+
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraStateChat.h"
+#include "client/text/StringManager.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "services/chat/KorvoChatRoom.h"
+#include "services/korvo/KorvoUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const ROOM = "1-bob@conference.localhost";
+
+class ChatScreen : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        client.Update();
+        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+        client.LoadStrings();
+        g_lmoResourcePath[0] = '\0';
+        ASSERT_STRNE(lumora::GetString(202, 0), "?") << "the generated string tables are read";
+        LumoraState::m_gl_user->RegisterObserver(nullptr);
+        const std::string profile = "f|81|r|s|x|1001|x|bob";
+        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        // A room without a chat connection keeps its participants only.
+        chat = new LumoraStateChat(&client, new lumora::KorvoChatRoom(nullptr, ROOM, "1-bob", "bob"));
+        client.PushLumoraState(chat);
+        for (const char* nick : {"bob", "carol", "dave"})
+            chat->OnChatRoomPresence(ROOM, nick, 1);
+    }
+
+    test::TestClient client;
+    LumoraStateChat* chat = nullptr;
+};
+
+TEST_F(ChatScreen, AStrangersLongNameIsCutForTheFriendRequest)
+{
+    const std::string name = "averyveryverylongname";
+    chat->OnChatRoomPresence(ROOM, name.c_str(), 1);
+    chat->OnChatRoomMessage(ROOM, name.c_str(), "\\9\\hi");
+    const LumoraStateChat::MsgRecord& line = chat->Tabs().CurrentInfo()->lines.back();
+    EXPECT_EQ(line.text, "hi");
+    EXPECT_EQ(line.colour, 0) << "a colour outside the eight shows colour 0";
+
+    int y = 64;
+    while (y <= 241 && chat->GetPosTalker(y) != name)
+        ++y;
+    ASSERT_LE(y, 241);
+    lumora::_event press{};
+    press.type = lumora::_event::TYPE_PRESS;
+    press.x = 400;
+    press.y = y;
+    chat->HandleEvent(press);
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_FRIEND);
+    EXPECT_STREQ(chat->GetAddFriendName(), name.substr(0, 15).c_str());
+    char question[256];
+    std::snprintf(question, sizeof question, lumora::GetString(202, 0), name.substr(0, 15).c_str());
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), question);
+}
+
+TEST_F(ChatScreen, OwnLinesAndNoticesNameNoTalker)
+{
+    chat->OnChatRoomMessage(ROOM, "bob", "\\1\\mine");
+    chat->OnChatRoomMessage(ROOM, "", "\\1\\nobody");
+    for (int y = 0; y < 320; ++y) {
+        const std::string talker = chat->GetPosTalker(y);
+        EXPECT_TRUE(talker.empty()) << y << ": " << talker;
+    }
+    EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, "mine") << "a line without a talker is not kept";
+}
+
+} // namespace
