@@ -873,8 +873,8 @@ void LevelRunTrace::TraceSpace(const GSLevel* level) const
                  "space: frame %d time %u rocket %s anim %d at %.1f %.1f visible %d angle %.4f distance %.1f speed %.1f "
                  "flame %d shield %d invincible %.2f arrived %d won %d step %d",
                  m_frame, Root::GetSingleton()->m_timer ? Root::GetSingleton()->m_timer->GetCurrentTime() : 0u,
-                 FlyWormStateName(rocket->GetCurrentState()), rocket->m_curAnim, rocket->m_pos.X,
-                 rocket->m_pos.Y, rocket->m_visible ? 1 : 0, static_cast<double>(rocket->m_trackAngle),
+                 FlyWormStateName(rocket->GetCurrentState()), rocket->m_curAnim, rocket->m_pos.X, rocket->m_pos.Y,
+                 rocket->m_visible && rocket->IsBlinkShown() ? 1 : 0, static_cast<double>(rocket->m_trackAngle),
                  static_cast<double>(rocket->m_trackDistance), static_cast<double>(rocket->m_speed),
                  flame ? flame->m_curAnim : -1, rocket->m_pShield && rocket->m_pShield->m_visible ? 1 : 0,
                  static_cast<double>(rocket->m_invincibleTime), rocket->m_bArrived ? 1 : 0, rocket->m_bWon ? 1 : 0,
@@ -902,7 +902,16 @@ void LevelRunTrace::TraceSpace(const GSLevel* level) const
         std::fprintf(stderr, " nearest kind %d scale %.3f at %.1f %.1f", nearest->m_classId,
                      static_cast<double>(nearest->m_scale), nearest->m_pos.X, nearest->m_pos.Y);
     const CSpaceHUDObject* hud = level->GetSpaceHUDObject(0);
-    std::fprintf(stderr, "; bubbles %d shields %d\n", hud ? hud->m_bonusCount[0] : -1, hud ? hud->m_shieldCount[0] : -1);
+    std::fprintf(stderr, "; bubbles %d shields %d", hud ? hud->m_bonusCount[0] : -1, hud ? hud->m_shieldCount[0] : -1);
+    // A split race: the second rocket too.
+    const CFlyWorm* second =
+        level->GetMainPlayerCount() > 1 ? dynamic_cast<const CFlyWorm*>(level->GetMainPlayer(1)) : nullptr;
+    if (second)
+        std::fprintf(stderr, "; second %s anim %d at %.1f %.1f visible %d distance %.1f angle %.4f",
+                     FlyWormStateName(second->GetCurrentState()), second->m_curAnim, second->m_pos.X, second->m_pos.Y,
+                     second->m_visible && second->IsBlinkShown() ? 1 : 0, static_cast<double>(second->m_trackDistance),
+                     static_cast<double>(second->m_trackAngle));
+    std::fprintf(stderr, "\n");
     TraceSpaceRivalAndScenery(level, m_frame);
 }
 

@@ -70,10 +70,12 @@ private:
     // whether the credits show and have ended.
     void TraceEnding(const GSLevel* level) const;
     // In a space race: the game clock, the first rocket's state, animation,
-    // place, track angle, distance and speed, flame animation, shield shown,
-    // invulnerable time, arrival, win and finish step; the objects in play,
-    // those shown whole with the nearest one's kind, scale and place, the
-    // fragments shown; the HUD's bubbles and shield charges of player 0.
+    // place, whether it shows (blinking included), track angle, distance and
+    // speed, flame animation, shield shown, invulnerable time, arrival, win
+    // and finish step; the objects in play, those shown whole with the
+    // nearest one's kind, scale and place, the fragments shown; the HUD's
+    // bubbles and shield charges of player 0; in a split race the second
+    // rocket's state, animation, place, whether it shows, distance and angle.
     void TraceSpace(const GSLevel* level) const;
     // In a level with the iron cage or a ball launcher: the cage's state,
     // segment, timer, place and riders, the volts live and off, and the
