@@ -248,7 +248,7 @@ TEST_F(LevelActors, ActivationFlagsCountPlayersAndDifficulties)
 TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
 {
     std::vector<ActorRecordFields> records;
-    for (short classId : {0, 16, 22, 23, 103, 104, 148, -3, 2000})
+    for (short classId : {0, 16, 21, 23, 103, 104, 148, -3, 2000})
         records.push_back(record(classId));
     records.push_back(record(1));
     const std::string file = writePacked("mixed.bin", records);
