@@ -6,6 +6,7 @@
 #include "ai/space/boss/CMindrookStun.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/states/CWormStateWhip.h"
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"
 #include "common/runtime/GameGlobals.h"
@@ -496,6 +497,52 @@ TEST_F(Mindrook, AShotAlongAHookSendsItAwayFromTheHeroIntoItsArc)
     placeHook(*b, 900.0f, 500.0f, vuz::core::vector2df(0.0f, 1.0f));
     frame(*b);
     EXPECT_EQ(b->m_hookFalling[0], 0);
+}
+
+TEST_F(Mindrook, AWhipLashThroughAHookSendsItBackWithoutASpark)
+{
+    // The hero's frame: his body, and the lash's reach in front of him.
+    contentgen::SpriteData lash = test::boxSprite("hero.bmp", 20, 40, {-10, -40, 10, 0}, 1);
+    lash.Frames[0].Rects.push_back({36, -82, 204, -46});
+    writeClassSprite("data/2d/test/lash.bsprite", lash);
+    const struct
+    {
+        const char* name;
+        float x, y;
+        bool whipping;
+        bool shootHeld;
+        bool sentBack;
+    } cases[] = {
+        {"inside the lash", 1100.0f, 640.0f, true, false, true},
+        {"on its far corner", 1204.0f, 654.0f, true, false, true},
+        {"past its end", 1205.5f, 640.0f, true, false, false},
+        {"without a lash", 1100.0f, 640.0f, false, false, false},
+        {"with the gun held instead", 1100.0f, 640.0f, true, true, false},
+    };
+    DogHero& h = hero(1000.0f, 700.0f);
+    ASSERT_TRUE(h.Load("data/2d/test/lash.bsprite", true));
+    h.SetAnimation(0, -1, true);
+    for (const auto& c : cases) {
+        CMindrook* b = fighting(1500, 100);
+        h.m_currentState = c.whipping ? static_cast<CState*>(CWormStateWhip::GetSingletonPtr()) : nullptr;
+        Keys->ReleaseAllKeys();
+        if (c.shootHeld)
+            press(GAME_KEY_SHOOT);
+        placeHook(*b, c.x, c.y, vuz::core::vector2df(-0.6f, 0.8f));
+        Played.clear();
+        frame(*b);
+        EXPECT_EQ(b->m_hookFalling[0], c.sentBack ? 1 : 0) << c.name;
+        if (c.sentBack) {
+            EXPECT_NEAR(b->m_hookDir[0].X, 0.6f, 1e-6f) << c.name;
+            EXPECT_NEAR(b->m_hookDir[0].Y, -0.8f, 1e-6f) << c.name;
+            EXPECT_FLOAT_EQ(b->m_hookTurnY[0], c.y) << c.name;
+        } else {
+            EXPECT_NEAR(b->m_hookDir[0].X, -0.6f, 1e-6f) << c.name;
+        }
+        EXPECT_EQ(played("SFX/PYOONG"), 0) << c.name;
+        EXPECT_FALSE(b->m_spark.m_visible) << c.name;
+    }
+    h.m_currentState = nullptr;
 }
 
 TEST_F(Mindrook, AWhipOnTheStunnedBirdWoundsItAndTheLastWoundEndsTheLevelAfterTheRace)
