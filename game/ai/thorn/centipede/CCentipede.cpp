@@ -143,6 +143,10 @@ void CCentipede::Activate()
 
 void CCentipede::InActivate()
 {
+    // A dead one leaving the camera's range with drops still falling would
+    // otherwise wake again with full hit points when the camera returns.
+    if (IsDead())
+        m_bRemoved = true;
     CActor::InActivate();
     ActivateBloodActors(false);
 }

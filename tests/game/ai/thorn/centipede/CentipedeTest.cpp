@@ -378,4 +378,26 @@ TEST_F(Centipede, ItsDeathThrowsSevenDropsThatStingAndItLeavesPlayWhenTheyAreGon
     EXPECT_FALSE(centipede->CheckActivate(X, Y)) << "never again";
 }
 
+TEST_F(Centipede, KilledWithDropsInFlightAndLeftBehindItNeverWakesAgain)
+{
+    MechanismHero* near = nullptr;
+    CCentipede* centipede = strikingCentipede(near);
+    centipede->AddAttacker(near, 60, WORM_ATTACK_PLASMA);
+    levelFrame(*centipede);
+    ASSERT_TRUE(centipede->IsDead());
+    ASSERT_GT(visibleDrops(*centipede), 0);
+
+    const vector2df home = Level.Centre;
+    Level.Centre = vector2df(home.X + 5000.0f, home.Y);
+    levelFrame(*centipede);
+    EXPECT_FALSE(centipede->m_bActive);
+    EXPECT_TRUE(centipede->m_bRemoved);
+
+    Level.Centre = home;
+    for (int i = 0; i < 5; ++i)
+        levelFrame(*centipede);
+    EXPECT_FALSE(centipede->m_bActive) << "a dead centipede stays dead";
+    EXPECT_TRUE(centipede->IsDead());
+}
+
 } // namespace
