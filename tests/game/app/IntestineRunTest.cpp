@@ -334,6 +334,8 @@ TEST(ScriptedRun, TheOrganBossDropsInSqueezesAcidAtTheHeroBurstsInBloodAndTheLev
             s.press(3600, 4200, LEFT);
             for (unsigned t = 7000; t < 11500; t += 500)
                 s.press(t, t + 100, SHOOT);
+            // The next level is a space race: its tutorial holds it until a tap.
+            s.press(19000, 19100, pad::TAP);
             s.at(20000, "pad");
         },
         {{"ORGAN_BOSS_MAX_HP = [0-9]+", "ORGAN_BOSS_MAX_HP = 200"}});
