@@ -303,8 +303,11 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
             s.press(2000, 5000, SHOOT);
             for (unsigned t = 5200; t < 16000; t += 700)
                 s.press(t, t + 100, WHIP);
-            // Time for the summary and the next level.
-            s.at(19500, "pad");
+            // Time for the summary and the next level, a space race whose
+            // tutorial holds it until a tap.
+            for (unsigned t : {20400u, 21000u, 21600u, 22200u})
+                s.press(t, t + 100, pad::TAP);
+            s.at(22600, "pad");
         },
         {{"WORM_SHOOT_INTERVAL = [0-9]+", "WORM_SHOOT_INTERVAL = 2"},
          {"FLYCHICKEN = [0-9]+", "FLYCHICKEN = 450"},

@@ -377,8 +377,11 @@ TEST(ScriptedRun, AUfoBeamsTheHeroStonesRainPastTheTriggerAndTheCompanionSaysGoo
         },
         [](RunScript& s) {
             s.press(4100, 9500, RIGHT);
-            // Time for the summary and the next level.
-            s.at(18200, "pad");
+            // Time for the summary and the next level, a space race whose
+            // tutorial holds it until a tap.
+            for (unsigned t : {19000u, 19600u, 20200u})
+                s.press(t, t + 100, pad::TAP);
+            s.at(20600, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
     ASSERT_FALSE(run.planet.empty()) << "no planet trace";
