@@ -19,6 +19,8 @@ namespace {
 
 using namespace test;
 
+const int SPACE_4 = 13;
+const int MINDROOK = 0;
 const int ROCKET_ANIM_LOSE_DIVE = 15;
 const int RIVAL_ANIM_NEAR = 1;
 
@@ -170,7 +172,9 @@ TEST(ScriptedRun, AnUnsteeredRocketLosesTheFourthRaceToTheRivalAndTheFightOnFoot
     ASSERT_GE(shownDive, 0) << "no picture of the dive; it began at " << dive->time;
     diveShots.keep(shownDive, "space4_lose_dive.png");
 
-    // Then the fight on foot: a walking hero after the race's last frame.
+    // Then the fight on foot: the boss level, the first of the level table,
+    // with a walking hero after the race's last frame.
+    EXPECT_EQ(levelsPlayed(run.game.errors), (std::vector<int>{SPACE_4, MINDROOK}));
     const size_t lastRace = run.game.errors.rfind("space: frame ");
     ASSERT_NE(run.game.errors.find("hero: frame ", lastRace), std::string::npos) << "the boss level never loaded";
     bossShots.keep(bossShots.Shots - 1, "space4_boss_level.png");
