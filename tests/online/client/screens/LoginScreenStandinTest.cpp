@@ -27,7 +27,7 @@ namespace {
 
 // No chat server listens on 127.0.0.2: the chain ends in a refused chat sign-in.
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.8/korvo/api.php\nKVPHPVerNo: 1.0\n"
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.11/korvo/api.php\nKVPHPVerNo: 1.0\n"
                       "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 
 class StandinLoginScreen : public testing::Test
@@ -81,7 +81,7 @@ protected:
 TEST_F(StandinLoginScreen, ARememberedAccountSignsInUntouchedThroughTheTermsAndTheChain)
 {
     ASSERT_EQ(1, CLumora::SaveUserInfo(true, "bob", "pw", 0));
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.8"}));
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.11"}));
     LumoraStateLogin* login = start();
     EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
     ASSERT_TRUE(frames([&] { return login->GetSubState() != LumoraStateLogin::SUB_WAITING; }));
@@ -108,7 +108,7 @@ TEST_F(StandinLoginScreen, ARememberedAccountSignsInUntouchedThroughTheTermsAndT
 TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLateReply)
 {
     test::KorvoClock clock(1000);
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.8", "--silent", "74"}));
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.11", "--silent", "74"}));
     LumoraStateLogin* login = start();
     // The terms are cached as accepted, so the chain runs straight on.
     std::ofstream("Lumora_Data/gcTime_bob") << "3";

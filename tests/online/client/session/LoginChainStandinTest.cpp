@@ -30,7 +30,7 @@ namespace {
 
 // Nothing listens for chat on 127.0.0.2: the chain's last step only starts it.
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.9/korvo/api.php\nKVPHPVerNo: 1.0\n"
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.12/korvo/api.php\nKVPHPVerNo: 1.0\n"
                       "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 
 // Hands every success to the chain as the login screen does, and notes the steps.
@@ -78,7 +78,7 @@ protected:
     {
         Observer.clear();
         Observer.steps.clear();
-        std::vector<std::string> all = {"--host", "127.0.0.9"};
+        std::vector<std::string> all = {"--host", "127.0.0.12"};
         all.insert(all.end(), switches.begin(), switches.end());
         if (!Standin.start(all))
             return LoginChain::STEP_NOT_MINE;
