@@ -6,6 +6,7 @@
 #include "services/chat/KorvoChatRoomHandler.h"
 #include "services/chat/KorvoChatSessionHandler.h"
 #include "services/chat/LumoraClient.h"
+#include "services/korvo/BrokenPipe.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoConfig.h"
 #include "services/korvo/KorvoObserver.h"
@@ -156,6 +157,8 @@ int KorvoChat::Login(const char* user, const char* password)
     ::KV_DEBUG_OUT("- DNS::defaultHostMap** \n");
     ::KV_DEBUG_OUT("- DNS::connect\n");
     ::KV_DEBUG_OUT("- DNS::getSocket\n");
+    // A server gone away must end in onDisconnect, not a broken-pipe signal.
+    IgnoreBrokenPipes();
     // Resolves and opens the TCP connection here; a failure reaches onDisconnect first.
     return m_client->connect(false) ? 1 : 0;
 }

@@ -1,11 +1,12 @@
 #include "services/korvo/CPhoneSocket.h"
 
+#include "services/korvo/BrokenPipe.h"
+
 #include "services/korvo/KVApi.h"
 
 #include "pdl.h"
 
 #include <cassert>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -48,7 +49,6 @@ int l_count;
 std::mutex g_mutex;
 // The C resolver is not reentrant: resolutions run one after another.
 std::mutex s_resolverMutex;
-std::once_flag s_ignorePipe;
 
 void resolveThread(std::shared_ptr<KorvoResolveJob> job)
 {
@@ -98,8 +98,7 @@ void connectThread(std::shared_ptr<KorvoConnectJob> job)
 CPhoneSocket::CPhoneSocket(const char* hostName, int port, KorvoSocketObserver* observer)
     : KorvoSocket(hostName, port, observer)
 {
-    // A peer that closes early must give a send error, not end the program.
-    std::call_once(s_ignorePipe, [] { std::signal(SIGPIPE, SIG_IGN); });
+    IgnoreBrokenPipes();
     m_set = SDLNet_AllocSocketSet(SOCKET_SET_SIZE);
     if (hostName && GetHostByName(hostName, &m_address))
         m_hasAddress = true;

@@ -9,6 +9,8 @@
 #include <gloox/rosteritem.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -157,6 +159,27 @@ TEST(ChatFacade, SubscriptionAskedForIsAcceptedOnceOthersAreReported)
                                                       "ChatBuddyRequest carol@localhost|me too"}));
     EXPECT_TRUE(chat.handleUnsubscriptionRequest(gloox::JID("carol@localhost"), ""));
     EXPECT_EQ(events.calls.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A chat whose server goes away mid-send must see the error in its
+// disconnect handler: the default broken-pipe signal would end the game.
+TEST(ChatFacade, SigningInLeavesABrokenPipeToTheConnection)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    {
+        lumora::KorvoChat chat;
+        chat.SetServer("127.0.0.1");
+        chat.SetDomain("localhost");
+        chat.Login("bob", "pw");
+        chat.Logout();
+    }
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 } // namespace
