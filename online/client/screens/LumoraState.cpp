@@ -9,6 +9,7 @@
 #include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateChatInvitation.h"
 #include "client/screens/LumoraStateDisconnect.h"
+#include "client/text/Base64.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
@@ -409,6 +410,23 @@ lumora::CGLImage* LumoraState::LoadPicFromLocal(const char* name)
         return nullptr;
     lumora::CGLImage* image = new lumora::CGLImage(data, length);
     delete[] data;
+    return image;
+}
+
+lumora::CGLImage* LumoraState::PicFromReply(const char* data, int length, const char* name)
+{
+    unsigned char* bytes = nullptr;
+    int size = 0;
+    if (data && length > 1)
+        lumora::base64_decode(data + 1, length - 1, bytes, size);
+    lumora::CGLImage* image = nullptr;
+    if (bytes && size > 0) {
+        image = new lumora::CGLImage(reinterpret_cast<char*>(bytes), size);
+        SavePicToLocal(name, reinterpret_cast<const char*>(bytes), size);
+    } else {
+        image = new lumora::CGLImage();
+    }
+    delete[] bytes;
     return image;
 }
 

@@ -131,6 +131,10 @@ public:
     // True when the file could be written; nothing for no data.
     static bool SaveFileToLocal(const char* name, const char* data, int length);
     static bool SavePicToLocal(const char* name, const char* data, int length);
+    // A picture sent as one leading character and base64 PNG, kept in the
+    // cache as "<name>.png" (when the name is usable) and returned as a new
+    // image, an empty one when nothing decodes. The caller owns it.
+    static lumora::CGLImage* PicFromReply(const char* data, int length, const char* name);
 
     // The components every screen shares while any screen lives.
     static lumora::KorvoLogin* m_gl_login;

@@ -385,20 +385,9 @@ void LumoraStateChat::OnRequestSuccess(int requestId, const char* data, int leng
         }
         break;
     }
-    case REQUEST_DOWNLOAD_AVATAR: {
-        unsigned char* bytes = nullptr;
-        int size = 0;
-        if (data && length > 1)
-            lumora::base64_decode(data + 1, length - 1, bytes, size);
-        if (bytes && size > 0) {
-            AvatarArrived(new lumora::CGLImage(reinterpret_cast<char*>(bytes), size));
-            SavePicToLocal(m_gl_user->getOtherUserAvatar(), reinterpret_cast<const char*>(bytes), size);
-        } else {
-            AvatarArrived(new lumora::CGLImage());
-        }
-        delete[] bytes;
+    case REQUEST_DOWNLOAD_AVATAR:
+        AvatarArrived(PicFromReply(data, length, m_gl_user->getOtherUserAvatar()));
         break;
-    }
     case REQUEST_ONLINE_MESSAGE:
         break;
     default:

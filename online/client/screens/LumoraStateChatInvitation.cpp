@@ -8,7 +8,6 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraStateChat.h"
-#include "client/text/Base64.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
@@ -271,21 +270,10 @@ void LumoraStateChatInvitation::OnRequestSuccess(int requestId, const char* data
         }
         break;
     }
-    case REQUEST_DOWNLOAD_AVATAR: {
-        unsigned char* bytes = nullptr;
-        int size = 0;
-        if (data && length > 1)
-            lumora::base64_decode(data + 1, length - 1, bytes, size);
-        if (bytes && size > 0) {
-            SetAvatar(new lumora::CGLImage(reinterpret_cast<char*>(bytes), size));
-            SavePicToLocal(m_gl_user->getOtherUserAvatar(), reinterpret_cast<const char*>(bytes), size);
-        } else {
-            SetAvatar(new lumora::CGLImage());
-        }
-        delete[] bytes;
+    case REQUEST_DOWNLOAD_AVATAR:
+        SetAvatar(PicFromReply(data, length, m_gl_user->getOtherUserAvatar()));
         m_avatarPending = false;
         break;
-    }
     default:
         // Kept: a keep-alive success is ignored here too, so it does not
         // reset the failure count while this card is up.

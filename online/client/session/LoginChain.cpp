@@ -263,20 +263,10 @@ LoginChain::Step LoginChain::OnAvatar(const char* data, int length)
 {
     delete g_pAvatarImage;
     g_pAvatarImage = nullptr;
-    if (length > 0) {
-        // The picture follows one leading character.
-        unsigned char* bytes = nullptr;
-        int size = 0;
-        lumora::base64_decode(data + 1, length - 1, bytes, size);
-        g_pAvatarImage = new lumora::CGLImage(reinterpret_cast<char*>(bytes), size);
-        char file[AdvertReader::TEXT_ROOM];
-        if (AvatarFileName(m_services.user->getAvatarId(), file, sizeof file))
-            LumoraState::SavePicToLocal(file, reinterpret_cast<char*>(bytes), size);
-        delete[] bytes;
-    } else {
-        // Drawn as the default avatar.
-        g_pAvatarImage = new lumora::CGLImage();
-    }
+    // An empty picture is drawn as the default avatar.
+    char file[AdvertReader::TEXT_ROOM];
+    const bool named = AvatarFileName(m_services.user->getAvatarId(), file, sizeof file);
+    g_pAvatarImage = LumoraState::PicFromReply(data, length, named ? file : nullptr);
     m_services.user->sendGetAdvRSS(THIS_GAME);
     return STEP_WAIT;
 }

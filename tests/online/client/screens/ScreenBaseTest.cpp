@@ -3,6 +3,7 @@
 // service's error codes, the country table, the input checks and the file
 // cache's names.
 
+#include "client/graphics/CGLImage.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateChatInvitation.h"
 #include "client/screens/LumoraStateDisconnect.h"
@@ -248,6 +249,39 @@ TEST(ScreenBaseTables, InputAndMailChecks)
         EXPECT_EQ(LumoraState::CheckInput(c.text), c.input) << c.text;
         EXPECT_EQ(LumoraState::CheckEmail(c.text), c.mail) << c.text;
     }
+}
+
+// "YWJj" is "abc": whatever the bytes, they are cached as sent.
+TEST(ScreenBaseCache, APictureReplyIsCachedUnderAUsableNameAndAlwaysGivesAnImage)
+{
+    test::LumoraDataFolder folder;
+    struct Case
+    {
+        const char* reply;
+        const char* name;
+        bool cached;
+    };
+    const Case cases[] = {
+        {"xYWJj", "s12", true}, {"xYWJj", "../s12", false}, {"xYWJj", nullptr, false},
+        {"x", "s13", false},    {"", "s14", false},
+    };
+    for (const Case& c : cases) {
+        const int length = static_cast<int>(std::strlen(c.reply));
+        lumora::CGLImage* image = LumoraState::PicFromReply(c.reply, length, c.name);
+        EXPECT_NE(image, nullptr) << c.reply;
+        delete image;
+        char* data = nullptr;
+        int size = 0;
+        const std::string file = std::string(c.name ? c.name : "") + ".png";
+        EXPECT_EQ(LumoraState::LoadFileFromLocal(file.c_str(), data, size), c.cached) << c.reply << " " << file;
+        if (c.cached) {
+            EXPECT_EQ(std::string(data, static_cast<size_t>(size)), "abc");
+        }
+        delete[] data;
+    }
+    lumora::CGLImage* none = LumoraState::PicFromReply(nullptr, 5, "s15");
+    EXPECT_NE(none, nullptr);
+    delete none;
 }
 
 TEST(ScreenBaseCache, NamesThatWouldLeaveTheFolderAreRefused)
