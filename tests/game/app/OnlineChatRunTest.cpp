@@ -6,8 +6,7 @@
 // lost server. Pictures are left in the tests' output folder to be looked at.
 
 #include "client/app/CLumora.h"
-#include "client/ui/LumoraInputBox.h"
-
+#include "OnlineRunSupport.h"
 #include "ScriptedRunSupport.h"
 #include "TempDir.h"
 #include "online/services/KorvoStandin.h"
@@ -54,43 +53,11 @@ const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.8/korvo/api.php\nKVPHPV
 // bob and carol, whose picture the chat fetches.
 const char STORE[] = R"({"accounts": {
   "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
-          "avatar": "s12", "avatar_time": "10:20", "reputation": 3, "first": "Bob", "last": "Builder",
+          "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
           "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
   "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
             "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
             "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}}})";
-
-std::string tap(unsigned down, const char* point, unsigned hold = 250)
-{
-    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + hold) + " up 0" + point;
-}
-
-// The keys of the English keyboard the edit screen shows, 300 ms apart.
-std::string typed(unsigned start, const std::string& text)
-{
-    LumoraInputBox keyboard(0, 162, nullptr);
-    const std::string keys = keyboard.GetPageKeys();
-    const std::vector<lumora::_TouchRect>& rects = keyboard.GetPageRects();
-    std::string script;
-    for (char c : text) {
-        int index = 0;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == '|') {
-                ++i;
-                continue;
-            }
-            if (keys[i] == c)
-                break;
-            ++index;
-        }
-        const lumora::_TouchRect& key = rects.at(static_cast<size_t>(index));
-        const std::string point =
-            " " + std::to_string(key.x + key.width / 2) + " " + std::to_string(key.y + key.height / 2) + "\n";
-        script += tap(start, point.c_str(), 120);
-        start += 300;
-    }
-    return script;
-}
 
 // Carol, from the test's side: she waits in bob's first room, greets him
 // in colour 5 when he comes, invites him to her own room once he has
@@ -162,11 +129,7 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     // Carol's chat may still write to the stopped server.
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-    for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
-        std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+    stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
     // bob is remembered and has accepted the current terms.

@@ -5,8 +5,7 @@
 // chat server stops, and back to the main menu. Pictures are left in the
 // tests' output folder to be looked at.
 
-#include "client/ui/LumoraInputBox.h"
-
+#include "OnlineRunSupport.h"
 #include "ScriptedRunSupport.h"
 #include "TempDir.h"
 #include "online/services/KorvoStandin.h"
@@ -43,39 +42,6 @@ const char* const ANYWHERE = " 240 160\n";
 const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.7/korvo/api.php\nKVPHPVerNo: 1.0\n"
                       "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 
-// Held long enough for a menu, which clicks a few frames after the press.
-std::string tap(unsigned down, const char* point, unsigned hold = 250)
-{
-    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + hold) + " up 0" + point;
-}
-
-// The keys of the English keyboard the edit screen shows, typed one after
-// another from `start`, 300 ms apart.
-std::string typed(unsigned start, const std::string& text)
-{
-    LumoraInputBox keyboard(0, 162, nullptr);
-    const std::string keys = keyboard.GetPageKeys();
-    const std::vector<lumora::_TouchRect>& rects = keyboard.GetPageRects();
-    std::string script;
-    for (char c : text) {
-        int index = 0;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == '|') {
-                ++i;
-                continue;
-            }
-            if (keys[i] == c)
-                break;
-            ++index;
-        }
-        const lumora::_TouchRect& key = rects.at(static_cast<size_t>(index));
-        const std::string point = " " + std::to_string(key.x + key.width / 2) + " " + std::to_string(key.y + key.height / 2) + "\n";
-        script += tap(start, point.c_str(), 120);
-        start += 300;
-    }
-    return script;
-}
-
 std::vector<int> requestIds(const KorvoStandin& standin)
 {
     std::vector<int> ids;
@@ -90,11 +56,7 @@ std::vector<int> requestIds(const KorvoStandin& standin)
 TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAndBackToTheMenu)
 {
     TempDir dir;
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-    for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
-        std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+    stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody");

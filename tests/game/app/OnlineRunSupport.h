@@ -1,0 +1,60 @@
+#pragma once
+
+// Scripted runs of the game into the online client: the game's folder with
+// the client's packs, and fingers for its 480 x 320 screen and keyboard.
+
+#include "client/ui/LumoraInputBox.h"
+
+#include "TempDir.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// The game's data, the program (as "game") and the online client's packs.
+inline void stageOnlineGame(TempDir& dir)
+{
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
+        std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+}
+
+// Held long enough for a menu, which clicks a few frames after the press.
+inline std::string tap(unsigned down, const char* point, unsigned hold = 250)
+{
+    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + hold) + " up 0" + point;
+}
+
+// The keys of the English keyboard the edit screen shows, typed one after
+// another from `start`, 300 ms apart.
+inline std::string typed(unsigned start, const std::string& text)
+{
+    LumoraInputBox keyboard(0, 162, nullptr);
+    const std::string keys = keyboard.GetPageKeys();
+    const std::vector<lumora::_TouchRect>& rects = keyboard.GetPageRects();
+    std::string script;
+    for (char c : text) {
+        int index = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == '|') {
+                ++i;
+                continue;
+            }
+            if (keys[i] == c)
+                break;
+            ++index;
+        }
+        const lumora::_TouchRect& key = rects.at(static_cast<size_t>(index));
+        const std::string point =
+            " " + std::to_string(key.x + key.width / 2) + " " + std::to_string(key.y + key.height / 2) + "\n";
+        script += tap(start, point.c_str(), 120);
+        start += 300;
+    }
+    return script;
+}
+
+} // namespace test
