@@ -65,7 +65,7 @@ def b64png(rgb, size=8):
 STORE = {
     "accounts": {
         "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
-                "avatar": "s12", "avatar_time": "10:20", "reputation": 3, "first": "Bob", "last": "Builder",
+                "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
                 "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
         "alice": {"uid": "78", "password": "secret", "number": "1002", "email": "alice@example.com",
                   "country": "FR", "avatar": "4", "avatar_time": "0", "reputation": 5, "first": "Alice",
@@ -173,7 +173,7 @@ def answer(request_id, pairs):
     if request_id == 64:
         return about(pairs, "t|2|a|" + "^".join(STORE["games"][0]))
     if request_id == 67:
-        return about(pairs, "%d,1,9" % (account["reputation"] if account else 0))
+        return about(pairs, "%s,1,9" % (account["reputation"] if account else 0))
     if request_id in (69, 79):
         return about(pairs, "42")
     if request_id == 70:
