@@ -65,14 +65,20 @@ public:
     bool running() const { return m_pid > 0; }
 
     // Starts the server and waits (at most 10 s) until it takes connections.
-    // Fails when something else holds the port already: the tests would talk
+    // Fails when something else holds the port for 10 s: the tests would talk
     // to a stranger.
     bool start()
     {
         if (m_pid > 0)
             return true;
-        if (listening())
-            return false;
+        // The server of the test before may still be going down (a crashed
+        // test's server ends by its parent-death signal, later).
+        const auto free = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (listening()) {
+            if (std::chrono::steady_clock::now() > free)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         const std::string log = m_folder + "/prosody.out";
         const pid_t pid = fork();
         if (pid < 0)
