@@ -39,15 +39,8 @@ bool CSpaceMindRook::Init()
     m_a = vuz::core::vector2df(0.0f, 0.0f);
     m_playing = true;
     m_visible = true;
-    m_trackDistance = 0.0f;
-    m_scale = 1.0f;
-    m_bCollided = false;
-    m_bAngleDown = true;
-    m_acceleration = 0.0f;
-    m_speed = 0.0f;
-    m_arriveTime = 0;
+    ResetRace();
     m_type = TQ_MESSAGE_TAG_SPACE_MINDROOK;
-    m_trackAngle = START_ANGLE;
     SAFE_DELETE(m_pMsgPool);
     m_pMsgPool = new CMessagePool();
     return true;
@@ -61,6 +54,13 @@ bool CSpaceMindRook::Release()
 
 void CSpaceMindRook::Reset()
 {
+    ResetRace();
+    m_target = nullptr;
+    CActor::Reset();
+}
+
+void CSpaceMindRook::ResetRace()
+{
     m_trackDistance = 0.0f;
     m_scale = 1.0f;
     m_bCollided = false;
@@ -69,8 +69,6 @@ void CSpaceMindRook::Reset()
     m_speed = 0.0f;
     m_arriveTime = 0;
     m_trackAngle = START_ANGLE;
-    m_target = nullptr;
-    CActor::Reset();
 }
 
 void CSpaceMindRook::Activate()

@@ -100,4 +100,6 @@ public:
 
 private:
     void ReadMessages();
+    // Back on the start line, not moving, as a new race finds it.
+    void ResetRace();
 };
