@@ -260,22 +260,27 @@ void LumoraStateMenu::OpenScreen(LumoraState* screen)
     }
 }
 
+void LumoraStateMenu::SignedOut()
+{
+    if (m_leaderBoardRequested) {
+        m_leaderBoardRequested = false;
+        enterLeaderBoard();
+        m_handler->TerminateGame();
+    } else if (m_switching) {
+        m_bAutoLogin = false;
+        m_handler->PopLumoraState(true);
+    } else {
+        m_handler->TerminateGame();
+    }
+}
+
 // Replies
 
 void LumoraStateMenu::OnRequestSuccess(int requestId, const char* data, int length)
 {
     switch (requestId) {
     case REQUEST_LOGOUT:
-        if (m_leaderBoardRequested) {
-            m_leaderBoardRequested = false;
-            enterLeaderBoard();
-            m_handler->TerminateGame();
-        } else if (m_switching) {
-            m_bAutoLogin = false;
-            m_handler->PopLumoraState(true);
-        } else {
-            m_handler->TerminateGame();
-        }
+        SignedOut();
         break;
     case REQUEST_FRIENDS:
         m_view = VIEW_IDLE;
@@ -358,16 +363,7 @@ void LumoraStateMenu::OnRequestFailure(int requestId, int code)
         }
         break;
     case REQUEST_LOGOUT:
-        if (m_leaderBoardRequested) {
-            m_leaderBoardRequested = false;
-            enterLeaderBoard();
-            m_handler->TerminateGame();
-        } else if (m_switching) {
-            m_bAutoLogin = false;
-            m_handler->PopLumoraState(true);
-        } else {
-            m_handler->TerminateGame();
-        }
+        SignedOut();
         break;
     case REQUEST_FRIENDS:
     case REQUEST_FRIEND_COUNT:

@@ -59,6 +59,8 @@ public:
 private:
     void Wait() { m_view = VIEW_WAIT; }
     void SignOut(bool switching);
+    // Where a sign-out leads, whether the service confirmed it or not.
+    void SignedOut();
     void AskToBindTrophies();
     void BindTrophies();
     void TrophyListArrived(const char* data, int length);
