@@ -223,7 +223,7 @@ TEST_F(ProsodyInvitationScreen, AnInvitationToPlaySignsOutAndStartsTheGame)
 
 TEST_F(ProsodyInvitationScreen, AnInvitationToPlayStartsTheGameAlsoWhenTheSignOutFails)
 {
-    ASSERT_TRUE(standin->start({"--refuse", "17:42"}));
+    ASSERT_TRUE(standin->start({"--host", STANDIN_HOST, "--refuse", "17:42"}));
     acceptInvitationToPlay();
 }
 

@@ -42,19 +42,20 @@ class SignedInClient : public ::testing::Test
 protected:
     // bob in the stand-in's store.
     static constexpr const char* BOB_UID = "77";
+    // An address of these tests' own: they take turns on the chat server's port only.
+    static constexpr const char* STANDIN_HOST = "127.0.0.21";
 
     void SetUp() override
     {
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         m_previousFolder = here;
-        m_folder.write("oconf.bar", std::string("GGI: 42\nKorvoURL: http://127.0.0.1/korvo/api.php\n"
-                                                "KVPHPVerNo: 1.0\n") +
-                                        ProsodyServer::chatConfig());
+        m_folder.write("oconf.bar", std::string("GGI: 42\nKorvoURL: http://") + STANDIN_HOST +
+                                        "/korvo/api.php\nKVPHPVerNo: 1.0\n" + ProsodyServer::chatConfig());
         ASSERT_EQ(chdir(m_folder.root().c_str()), 0);
         std::filesystem::create_directory("Lumora_Data");
         standin = std::make_unique<KorvoStandin>(m_folder.path(""));
-        ASSERT_TRUE(standin->start()) << "the stand-in service did not come up on 127.0.0.1:80";
+        ASSERT_TRUE(standin->start({"--host", STANDIN_HOST})) << "the stand-in service did not come up";
         server = std::make_unique<ProsodyServer>(m_folder.path("prosody"));
         ASSERT_TRUE(server->registered()) << "prosodyctl could not register the users";
         ASSERT_TRUE(server->start()) << "prosody did not come up on 127.0.0.1:5222";
