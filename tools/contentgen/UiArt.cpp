@@ -4,6 +4,7 @@
 #include "GlyphRaster.h"
 #include "SheetPacker.h"
 #include "SpriteArt.h"
+#include "StrokeFont.h"
 #include "UiSprite.h"
 
 #include "client/graphics/FontCharMap.h"
@@ -69,7 +70,8 @@ void draw(RgbaImage& image, const std::vector<Shape>& shapes)
 }
 
 // The looks of content/online/menu.txt.
-bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, std::string& error)
+bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, std::string& error,
+              const std::string& label = "")
 {
     const float w = float(image.Width), h = float(image.Height);
     const Colour white = rgb(0xFFFFFF), dark = shade(colour, 0.45f);
@@ -148,9 +150,26 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
         for (int k = 0; k < 8; ++k)
             shapes.push_back(solid(ShapeKind::Wedge, {w / 2, h / 2, r * 0.55f, r, k * 45.0f + 4, k * 45.0f + 41},
                                    k == lit ? white : shade(colour, 0.8f + 0.05f * ((k - lit + 8) % 8))));
+    } else if (look == "up" || look == "down") {
+        const float tip = look == "up" ? 1 : h - 1, base = look == "up" ? h - 1 : 1;
+        shapes.push_back(solid(ShapeKind::Polygon, {w / 2, tip, w - 1, base, 1, base}, colour));
     } else {
         error = "unknown look " + look;
         return false;
+    }
+    // Words after the colour are the picture's label, in its middle.
+    if (!label.empty()) {
+        for (char c : label)
+            if (!strokeFontHas(c)) {
+                error = std::string("the label's font has no '") + c + "'";
+                return false;
+            }
+        Shape words = solid(ShapeKind::Text, {w / 2, h / 2, std::min(h * 0.4f, 22.0f)}, white);
+        words.Text = label;
+        words.Weight = 2;
+        words.Outline = dark;
+        words.OutlineWidth = 1.5f;
+        shapes.push_back(words);
     }
     draw(image, shapes);
     return true;
@@ -253,7 +272,9 @@ bool buildMenu(const std::string& recipe, std::vector<PackRecord>& records, std:
         }
         present[frame] = true;
         FramePicture picture{frame, x, y, canvas(w, h)};
-        if (!drawLook(look, rgb(unsigned(std::stoul(colour.substr(1), nullptr, 16))), picture.Image, error)) {
+        std::string label;
+        std::getline(fields >> std::ws, label);
+        if (!drawLook(look, rgb(unsigned(std::stoul(colour.substr(1), nullptr, 16))), picture.Image, error, label)) {
             error = where + error;
             return false;
         }
@@ -422,7 +443,13 @@ const std::vector<int>& paintedMenuFrames()
         14,  15,  25,  26,  27,  28,  29,  30,  31,  83,  84,  85,  95,  96,  108, 209, 210, 211,
         212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223,
         // The edit screen.
-        294, 295, 296, 297, 298, 299};
+        294, 295, 296, 297, 298, 299,
+        // The friends list, a friend's card, its buttons in every artwork
+        // language and the game-mode choice.
+        37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,
+        55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,
+        73,  74,  75,  76,  77,  78,  79,  80,  81,  90,  91,  93,  94,  128, 129, 152, 154, 268,
+        269, 270, 272, 273, 274, 275, 276, 293};
     return frames;
 }
 
