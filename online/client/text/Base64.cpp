@@ -1,6 +1,7 @@
 #include "client/text/Base64.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace lumora {
 
@@ -79,6 +80,33 @@ void base64_decode(const char* text, int length, unsigned char*& out, int& outLe
             out[written++] = static_cast<unsigned char>(group >> (16 - 8 * k));
     }
     outLength = static_cast<int>(size);
+}
+
+int base64_decode_in_place(char* text)
+{
+    if (!text)
+        return 0;
+    const int length = static_cast<int>(std::strlen(text));
+    int padding = 0;
+    if (length >= 1 && text[length - 1] == '=')
+        ++padding;
+    if (length >= 2 && text[length - 2] == '=')
+        ++padding;
+    int size = static_cast<int>(static_cast<int64_t>(length) * 3 / 4) - padding;
+    if (size < 0)
+        size = 0;
+    // Each group's four characters are read before its three bytes land, and
+    // the bytes never overtake the characters: 3 * (i / 4) <= i.
+    int written = 0;
+    for (int i = 0; i < length && written < size; i += 4) {
+        uint32_t group = 0;
+        for (int k = 0; k < 4; ++k)
+            group = group << 6 | (i + k < length ? SixBitsOf(text[i + k]) : 0);
+        for (int k = 0; k < 3 && written < size; ++k)
+            text[written++] = static_cast<char>(group >> (16 - 8 * k));
+    }
+    text[written] = '\0';
+    return written;
 }
 
 } // namespace lumora

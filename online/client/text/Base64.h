@@ -18,4 +18,9 @@ void base64_encode(const unsigned char* data, int length, char*& out, int& outLe
 // count as 0. The block is not NUL-terminated.
 void base64_decode(const char* text, int length, unsigned char*& out, int& outLength);
 
+// Decodes a NUL-terminated text over itself, as the message screens keep
+// their subjects and bodies, and puts a NUL after the bytes. Never writes
+// past the text's own NUL. Returns the byte count, 0 for null.
+int base64_decode_in_place(char* text);
+
 } // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using lumora::base64_decode;
@@ -104,6 +105,40 @@ TEST(Base64, NullInputFreesTheOldBlockAndGivesMinusOne)
     ASSERT_EQ(3, size);
     EXPECT_EQ('c', bytes[2]);
     delete[] bytes;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Base64, DecodesInPlaceWithinTheEncodedText)
+{
+    const struct {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"YWJj", "abc"},
+        {"YWI=", "ab"},
+        {"YQ==", "a"},
+        {"aHR0cDovL3gueQ==", "http://x.y"},
+        // A cut last group still decodes only length * 3 / 4 bytes.
+        {"YWJjY", "abc"},
+        {"=", ""},
+        {"==", ""},
+        {"", ""},
+        {"!!!!", std::string(3, '\0')},
+    };
+    for (const auto& c : cases) {
+        const size_t length = std::strlen(c.text);
+        // The text, its NUL and a guard that must survive.
+        std::string buffer = std::string(c.text) + '\0' + "GUARD";
+        const int size = lumora::base64_decode_in_place(&buffer[0]);
+        EXPECT_EQ(c.bytes, buffer.substr(0, static_cast<size_t>(size))) << c.text;
+        EXPECT_EQ('\0', buffer[static_cast<size_t>(size)]) << c.text;
+        EXPECT_LE(static_cast<size_t>(size), length) << c.text;
+        EXPECT_EQ("GUARD", buffer.substr(length + 1)) << c.text;
+    }
+    EXPECT_EQ(0, lumora::base64_decode_in_place(nullptr));
 }
 
 } // namespace
