@@ -4,11 +4,14 @@
 // games both players have, each with both players' figures, and the trophies
 // of one such game that either player has won, marked for both. The own game
 // list is fetched once and kept for later comparisons; the friend's list and
-// everything common are fetched again each time.
+// everything common are fetched again each time. Icons come from the cache
+// or the service and are cached; one that fails keeps its loading animation.
 
+#include "client/home/FriendListScroll.h"
 #include "client/screens/LumoraState.h"
 
 struct LumoraGameInfo;
+struct TrophyInfo;
 
 namespace lumora {
 class CGLImage;
@@ -17,9 +20,11 @@ class CGLImage;
 class LumoraStateCompare : public LumoraState
 {
 public:
-    // The friends screen's sub-states that this screen shows.
+    // The friends screen's sub-states that this screen shows; the card is
+    // the friends screen beneath.
     enum SubState
     {
+        SUB_CARD = 2,
         SUB_WAIT = 3,
         SUB_COMMON = 6,
         SUB_DETAIL = 7,
@@ -34,19 +39,70 @@ public:
                        lumora::CGLImage* friendAvatar);
     ~LumoraStateCompare() override;
 
+    void OnMenuItemClicked(int itemId) override;
+    void OnRequestSuccess(int requestId, const char* text, int length) override;
+    void OnRequestFailure(int requestId, int code) override;
+    void HandleEvent(lumora::_event event) override;
     void SwitchState() override {}
     void Paint() override;
+    void UpdateAnimation() override;
     int State() override { return STATE_FRIENDS; }
     bool IsProcess() override { return m_subState == SUB_WAIT; }
 
+    // The own game list kept for later comparisons; a new sign-in or the
+    // client's end drops it.
+    static void ForgetOwnGames();
+    static bool HasOwnGames() { return s_ownGamesKept; }
+    static int GetOwnGameCount() { return s_ownGameCount; }
+
     int GetSubState() const { return m_subState; }
     const char* GetFriendName() const { return m_friendName; }
+    int GetCommonCount() const { return m_commonCount; }
+    // Common game i: its name, icon and full trophy list.
+    const LumoraGameInfo* GetCommonGame(int i) const;
+    // Each player's record of common game i (own list or friend's list).
+    const LumoraGameInfo* GetOwnRecord(int i) const;
+    const LumoraGameInfo* GetFriendRecord(int i) const;
+    int GetTrophyTotal(int i) const;
+    int GetShownCount(int i) const;
+    int GetSelectedGame() const { return m_selectedGame; }
+    const FriendListScroll& GetList(int list) const { return list == 1 ? m_gameList : m_trophyList; }
+    // Whether either player has won the trophy of the selected game.
+    bool IsShownTrophy(const TrophyInfo& trophy) const;
 
     LumoraStateCompare(const LumoraStateCompare&) = delete;
     LumoraStateCompare& operator=(const LumoraStateCompare&) = delete;
 
 private:
     void Start();
+    void Wait();
+    void ShowFailure(int code);
+    void OwnGamesArrived();
+    void FriendGamesArrived();
+    void PlayerTrophiesArrived(const char* text, int length);
+    void GameTrophiesArrived(const char* text, int length);
+    void SortCommonGameList();
+    void LoadGameIcon();
+    void GameIconArrived(const char* text, int length);
+    void OpenGame(int row);
+    void LoadTrophyIcon();
+    void TrophyIconArrived(const char* text, int length);
+    void DropCommonData();
+    int CommonId(int i) const { return m_commonIds[i]; }
+
+    void HandleEventList(lumora::_event event, FriendListScroll& list, bool tappable);
+    void PaintHeader();
+    void PaintCompare();
+    void PaintCompareDetail();
+    void PaintIcon(lumora::CGLImage* icon, float scale, float loadingScale, int x, int y, int w, int h,
+                   int loadingX, int loadingY);
+    void PaintScrollBar(const FriendListScroll& list, int barFrame);
+
+    static LumoraGameInfo* s_ownGames;
+    static int s_ownGameCount;
+    // Whose list the kept one is.
+    static char s_ownGamesOf[NAME_SIZE];
+    static bool s_ownGamesKept;
 
     char m_friendName[NAME_SIZE];
     int m_friendTrophyScore;
@@ -63,5 +119,11 @@ private:
     int* m_shownCounts;
     int m_loadIndex;
     int m_trophyIconIndex;
+    // The trophy whose icon is on its way, or -1.
+    int m_pendingTrophyId;
     bool m_expectOwn;
+    int m_selectedGame;
+
+    FriendListScroll m_gameList;
+    FriendListScroll m_trophyList;
 };
