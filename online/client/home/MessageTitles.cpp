@@ -10,7 +10,7 @@
 void MessageTitles::DecodeInPlace(lumora::KorvoMessage& message, int type)
 {
     for (int i = 0; i < message.getMsgListCount(); ++i) {
-        if (message.getMsgType(i) != type)
+        if (type != ALL_TYPES && message.getMsgType(i) != type)
             continue;
         const char* title = message.getMsgTitle(i);
         unsigned char* bytes = nullptr;

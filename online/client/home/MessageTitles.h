@@ -12,6 +12,8 @@ class MessageTitles
 public:
     // The kind whose titles the service encodes.
     static constexpr int ENCODED_TYPE = 2;
+    // Every title, as the sent box keeps them.
+    static constexpr int ALL_TYPES = -1;
 
     // Every title of that kind decoded; a title's text ends at the first
     // zero byte it decodes to.

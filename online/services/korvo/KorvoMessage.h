@@ -45,6 +45,8 @@ public:
     int getMsgReadState(int i) const;
     const char* getMsgCreatedTime(int i) const;
     const char* getMsgBody() const { return m_body; }
+    // The body read last, for the screens that decode it where it stands.
+    char* editMsgBody() { return m_body; }
     int getCurrentMsgID() const { return m_currentId; }
     int getCurrentMsgPosition() const;
     // -1 for a type other than 1, 2, 4, 8, 16, 32 or a column outside 0 to 2.
