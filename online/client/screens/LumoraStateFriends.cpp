@@ -9,6 +9,7 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/home/MenuHomeData.h"
 #include "client/screens/LumoraStateChat.h"
+#include "client/screens/LumoraStateCompare.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateMessage.h"
 #include "client/text/Base64.h"
@@ -479,11 +480,17 @@ void LumoraStateFriends::WriteTo()
 {
     if (!HasDetailFriend())
         return;
-    // The message screen takes its recipient once it writes messages.
-    OpenScreen(new LumoraStateMessage(m_handler));
+    OpenScreen(new LumoraStateMessage(m_handler, m_gl_userFriend->GetName(m_detailIndex)));
 }
 
-void LumoraStateFriends::Compare() {}
+void LumoraStateFriends::Compare()
+{
+    if (!HasDetailFriend())
+        return;
+    const int i = m_detailIndex;
+    OpenScreen(new LumoraStateCompare(m_handler, m_gl_userFriend->GetName(i), m_gl_userFriend->GetTotalTrophyScore(i),
+                                      GetAvatar(i)));
+}
 
 bool LumoraStateFriends::FindPendingFriend()
 {
