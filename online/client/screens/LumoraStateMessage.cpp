@@ -183,10 +183,10 @@ std::string base64Of(const char* data)
 LumoraStateMessage::LumoraStateMessage(LumoraStateHandler* handler, const char* friendName)
     : LumoraState(handler, true), m_view(VIEW_INBOX), m_previousView(VIEW_INBOX), m_selectedRow(-1),
       m_recipient(), m_friendName(friendName), m_subject(), m_body(), m_rowHeight(ROW_HEIGHT),
-      m_listTop(LIST_TOP), m_listHeight(LIST_HEIGHT), m_reserved(0), m_barPosition(0), m_offset(0),
+      m_listTop(LIST_TOP), m_listHeight(LIST_HEIGHT), m_barPosition(0), m_offset(0),
       m_lastOffset(0), m_dragY(0), m_dragging(false), m_moved(false), m_flingSpeed(0), m_thumbHeld(false),
       m_tabsMenu(new LumoraMenu(0, 0)), m_readMenu(new LumoraMenu(0, 0)), m_writeMenu(new LumoraMenu(0, 0)),
-      m_confirmMenu(nullptr), m_sentMenu(new LumoraMenu(0, 0)), m_deletePending(false), m_deleteAllPending(false),
+      m_confirmMenu(nullptr), m_sentMenu(new LumoraMenu(0, 0)), m_deletePending(false),
       m_sentPending(false), m_openAfterRefresh(false), m_readingSent(false), m_pageLines(0), m_linkStart(-1),
       m_linkEnd(-1), m_linkText(nullptr), m_linkPlace{0, 0, 0, 0}, m_linkPressed(false)
 {

@@ -136,7 +136,6 @@ private:
     int m_rowHeight;
     int m_listTop;
     int m_listHeight;
-    int m_reserved;
     int m_barPosition;
     int m_offset;
     int m_lastOffset;
@@ -151,7 +150,6 @@ private:
     LumoraMenu* m_confirmMenu;
     LumoraMenu* m_sentMenu;
     bool m_deletePending;
-    bool m_deleteAllPending;
     bool m_sentPending;
     bool m_openAfterRefresh;
     bool m_readingSent;
