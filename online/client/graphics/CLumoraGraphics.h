@@ -64,6 +64,8 @@ public:
     virtual void EnableBatch(bool) {}
     virtual void BeginDraw3D() {}
     virtual void EndDraw3D() {}
+    // Between BeginDraw3D and EndDraw3D: moves the drawing plane.
+    virtual void Translate3D(float, float, float) {}
     virtual void BeginRotate(float, int, int) {}
     virtual void EndRotate() {}
 

@@ -233,6 +233,8 @@ void CLumoraGraphicsGL::BeginDraw3D()
     gl::Begin3DView();
 }
 
+void CLumoraGraphicsGL::Translate3D(float x, float y, float z) { gl::Translate(x, y, z); }
+
 void CLumoraGraphicsGL::EndDraw3D()
 {
     EndDraw2D();

@@ -68,6 +68,7 @@ public:
     void EnableBatch(bool on) override { m_batch = on; }
     // A perspective pass (60 degrees); the caller places its plane.
     void BeginDraw3D() override;
+    void Translate3D(float x, float y, float z) override;
     // Ends it and begins a new 2D pass.
     void EndDraw3D() override;
     void BeginRotate(float degrees, int cx, int cy) override;

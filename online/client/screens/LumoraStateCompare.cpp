@@ -123,7 +123,8 @@ lumora::CGLImage* iconOf(const unsigned char* bytes, int size, const char* forma
     return new lumora::CGLImage(reinterpret_cast<char*>(const_cast<unsigned char*>(bytes)), size);
 }
 
-bool isLoaded(const lumora::CGLImage* icon) { return icon && !icon->IsNull(); }
+// A picture whose bytes did not decode has no texture and counts as missing.
+bool isLoaded(const lumora::CGLImage* icon) { return icon && icon->GLName() != 0; }
 
 } // namespace
 
@@ -377,7 +378,7 @@ void LumoraStateCompare::LoadTrophyIcon()
     const int total = GetTrophyTotal(m_selectedGame);
     for (; m_trophyIconIndex < total && m_trophyIconIndex < game->trophyCount; ++m_trophyIconIndex) {
         TrophyInfo& trophy = game->trophies[m_trophyIconIndex];
-        if (!IsShownTrophy(trophy) || isLoaded(trophy.icon))
+        if (!IsShownTrophy(trophy) || trophy.icon)
             continue;
         if (lumora::CGLImage* icon = cachedIcon("Trophy-%d", trophy.id)) {
             delete trophy.icon;
