@@ -397,6 +397,7 @@ int KorvoUser::sendGetAvatarList()
 
 void KorvoUser::setUserNumber(const char* number) { replace(m_userNumber, KV_API_STRNEW(number)); }
 void KorvoUser::setPassword(const char* password) { replace(m_password, KV_API_STRNEW(password)); }
+void KorvoUser::setAvatarId(const char* avatarId) { replace(m_avatarId, KV_API_STRNEW(avatarId)); }
 
 const char* KorvoUser::getUserGamePID(int i) const
 {

@@ -57,6 +57,8 @@ public:
 
     void setUserNumber(const char* number);
     void setPassword(const char* password);
+    // The profile's avatar once the service took a new one.
+    void setAvatarId(const char* avatarId);
     void setTotalTrophy(int n) { m_totalTrophy = n; }
 
     const char* getUserName() const { return m_userName; }
