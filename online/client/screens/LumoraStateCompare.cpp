@@ -133,7 +133,7 @@ LumoraStateCompare::LumoraStateCompare(LumoraStateHandler* handler, const char* 
     : LumoraState(handler, true), m_friendName(), m_friendTrophyScore(friendTrophyScore),
       m_friendAvatar(friendAvatar), m_subState(SUB_CARD), m_previousSubState(SUB_CARD), m_friendGames(nullptr),
       m_friendGameCount(0), m_commonIds(nullptr), m_commonCount(0), m_commonGames(nullptr), m_trophyTotals(nullptr),
-      m_shownCounts(nullptr), m_loadIndex(0), m_trophyIconIndex(0), m_pendingTrophyId(-1), m_expectOwn(false),
+      m_shownCounts(nullptr), m_loadIndex(0), m_trophyIconIndex(0), m_pendingTrophyId(-1), m_awaiting(0), m_expectOwn(false),
       m_selectedGame(-1), m_gameList(GAMES_ROWS, GAMES_ROW_HEIGHT, GAMES_TOP, GAMES_BAR_X),
       m_trophyList(TROPHIES_ROWS, TROPHIES_ROW_HEIGHT, TROPHIES_TOP, TROPHIES_BAR_X)
 {
@@ -226,6 +226,7 @@ void LumoraStateCompare::Start()
         ForgetOwnGames();
     if (!m_gl_user)
         return;
+    Await(REQUEST_GAME_LIST);
     m_gl_user->sendGetUserGameList(s_ownGamesKept ? m_friendName : nullptr, 0, 0);
 }
 
@@ -235,6 +236,7 @@ void LumoraStateCompare::OwnGamesArrived()
     s_ownGames = gamesOfReply(s_ownGameCount);
     copyName(s_ownGamesOf, ownName());
     s_ownGamesKept = true;
+    Await(REQUEST_GAME_LIST);
     m_gl_user->sendGetUserGameList(m_friendName, 0, 0);
 }
 
@@ -256,6 +258,7 @@ void LumoraStateCompare::FriendGamesArrived()
         return;
     }
     m_expectOwn = true;
+    Await(REQUEST_PLAYER_TROPHIES);
     m_gl_user->sendGetUserGameTrophyList(CommonId(0), ownName());
 }
 
@@ -272,6 +275,7 @@ void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
             own->SetTrophies(trophies, count);
         else
             delete[] trophies;
+        Await(REQUEST_PLAYER_TROPHIES);
         m_gl_user->sendGetUserGameTrophyList(id, m_friendName);
         return;
     }
@@ -281,6 +285,7 @@ void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
     else
         delete[] trophies;
     if (++m_loadIndex < m_commonCount) {
+        Await(REQUEST_PLAYER_TROPHIES);
         m_gl_user->sendGetUserGameTrophyList(CommonId(m_loadIndex), ownName());
         return;
     }
@@ -289,6 +294,7 @@ void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
     delete[] m_trophyTotals;
     m_commonGames = new LumoraGameInfo[m_commonCount];
     m_trophyTotals = new int[m_commonCount]();
+    Await(REQUEST_GAME_TROPHIES);
     m_gl_user->sendGetGameTrophyList(CommonId(0));
 }
 
@@ -301,6 +307,7 @@ void LumoraStateCompare::GameTrophiesArrived(const char* text, int length)
     m_commonGames[m_loadIndex].SetTrophies(trophies, count);
     m_trophyTotals[m_loadIndex] = count;
     if (++m_loadIndex < m_commonCount) {
+        Await(REQUEST_GAME_TROPHIES);
         m_gl_user->sendGetGameTrophyList(CommonId(m_loadIndex));
         return;
     }
@@ -412,8 +419,18 @@ void LumoraStateCompare::TrophyIconArrived(const char* text, int length)
     LoadTrophyIcon();
 }
 
+void LumoraStateCompare::Await(int requestId) { m_awaiting = requestId; }
+
 void LumoraStateCompare::OnRequestSuccess(int requestId, const char* text, int length)
 {
+    // A list nobody waits for any more (a late or repeated reply) changes nothing.
+    const bool listReply = requestId == REQUEST_GAME_LIST || requestId == REQUEST_PLAYER_TROPHIES ||
+                           requestId == REQUEST_GAME_TROPHIES;
+    if (listReply) {
+        if (requestId != m_awaiting)
+            return;
+        m_awaiting = 0;
+    }
     switch (requestId) {
     case REQUEST_GAME_LIST:
         if (s_ownGamesKept)

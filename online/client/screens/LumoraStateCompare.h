@@ -75,6 +75,7 @@ public:
 
 private:
     void Start();
+    void Await(int requestId);
     void Wait();
     void ShowFailure(int code);
     void OwnGamesArrived();
@@ -121,6 +122,8 @@ private:
     int m_trophyIconIndex;
     // The trophy whose icon is on its way, or -1.
     int m_pendingTrophyId;
+    // The list request whose reply the chain waits for, or 0.
+    int m_awaiting;
     bool m_expectOwn;
     int m_selectedGame;
 
