@@ -91,6 +91,9 @@ STORE = {
     # id^update time^state
     "avatar_list": [["1", "0", "0"], ["s12", "10:20", "1"], ["3", "0", "0"]],
     "avatar_png": b64png((200, 40, 40), 64),
+    # Pictures of avatars that do not look like the rest, by avatar id.
+    "avatar_pngs": {"3": b64png((40, 160, 200), 64), "5": b64png((220, 180, 40), 64),
+                    "6": b64png((150, 60, 190), 64), "s2": b64png((60, 190, 90), 64)},
     "icon_png": b64png((40, 200, 40)),
     "terms": "Play nicely.",
     # The sign-in's "gct"; null leaves it out of the sign-in reply.
@@ -116,12 +119,12 @@ def fields(text):
 def account_by_uid(uid):
     for name, account in STORE["accounts"].items():
         if account["uid"] == uid:
-            return name, account
+            return account.get("renamed", name), account
     return None, None
 
 
 def profile(name, account):
-    values = [account["number"], name, account["email"], "1", account["country"], account["avatar"],
+    values = [account["number"], name, account["email"], account.get("email_flag", "1"), account["country"], account["avatar"],
               account["avatar_time"], str(account["reputation"]), account["first"], account["last"],
               str(account["sex"]), account["birthday"], str(account["online"]), str(account["trophies"])]
     return "|".join(x for value in values for x in ("x", value))
@@ -203,10 +206,41 @@ def answer(request_id, pairs):
     if request_id == 99:
         return STORE["attention"]
     if request_id == 101:
-        # One character before the picture.
-        return "|" + STORE["avatar_png"]
+        # One character before the picture; some avatars have one of their own.
+        return "|" + STORE["avatar_pngs"].get(pairs.get("d"), STORE["avatar_png"])
     if request_id == 103:
         return "|".join("^".join(a) for a in STORE["avatar_list"])
+    if request_id == 14:
+        # A name change moves the account to its new name.
+        old = STORE["accounts"].get(pairs.get("u"))
+        new_name = pairs.get("nu", "")
+        if not old or old["password"] != pairs.get("p"):
+            return ("e", 49)
+        if new_name in STORE["accounts"]:
+            return ("e", 48)
+        # The old name still signs in; the profile tells the new one.
+        STORE["accounts"][new_name] = old
+        old["renamed"] = new_name
+        return ""
+    if request_id == 50:
+        changed = STORE["accounts"].get(pairs.get("u"))
+        if changed and changed["password"] != pairs.get("p"):
+            return ("e", 49)
+        if changed:
+            changed["password"] = pairs.get("np", "")
+        return ""
+    if request_id == 82 and account:
+        for key, field in (("email", "email"), ("email_flag", "email_flag"), ("country", "country")):
+            if key in pairs:
+                account[field] = pairs[key]
+        return ""
+    if request_id == 71 and account and not pairs.get("d", "").startswith('"'):
+        account["avatar"] = pairs.get("d", "")
+        account["avatar_time"] = next((a[1] for a in STORE["avatar_list"] if a[0] == account["avatar"]), "0")
+        return ""
+    if request_id == 102:
+        STORE["avatar_list"] = [a for a in STORE["avatar_list"] if a[0] != pairs.get("d")]
+        return ""
     if request_id in (14, 17, 50, 51, 52, 53, 54, 57, 58, 59, 60, 62, 65, 66, 68, 71, 72, 77, 78, 80, 82, 83, 85,
                       89, 94, 102):
         return ""

@@ -1,10 +1,12 @@
 // What the avatar picker paints: the delete badge on own pictures only, the
-// marks of pictures being checked or refused, the page dots and arrows.
+// marks of pictures being checked or refused, the page dots and arrows; and
+// the profile's passwords as stars.
 
 #include "client/app/LumoraStateHandler.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/screens/AvatarPicker.h"
 #include "client/screens/LumoraState.h"
+#include "client/screens/LumoraStateProfile.h"
 
 #include "online/client/graphics/RecordingGraphics.h"
 #include "online/client/graphics/UiSpriteFixture.h"
@@ -133,6 +135,23 @@ TEST_F(ProfilePickerPaint, OnePageHasOneLitDotAndNoArrowsAndMorePagesShowTheWayO
     EXPECT_EQ(handler.placesOf(12), (std::vector<std::pair<int, int>>{{243, 255}}));
     EXPECT_EQ(handler.placesOf(6).size(), 1u) << "the right arrow";
     EXPECT_TRUE(handler.placesOf(4).empty()) << "no left arrow on page 0";
+}
+
+TEST(ProfilePagePaint, PasswordsAreShownAsOneStarPerCharacter)
+{
+    struct Case
+    {
+        const char* text;
+        int room;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", 16, ""}, Case{"pw", 16, "**"}, Case{"\xC3\xA9t\xC3\xA9", 16, "***"},
+                          Case{"abcdefghijklmnopq", 16, "***************"}, Case{"abc", 1, ""}}) {
+        SCOPED_TRACE(c.text);
+        char out[32];
+        LumoraStateProfile::Masked(c.text, out, c.room);
+        EXPECT_STREQ(out, c.shown);
+    }
 }
 
 } // namespace
