@@ -95,6 +95,21 @@ STORE = {
     "avatar_pngs": {"3": b64png((40, 160, 200), 64), "5": b64png((220, 180, 40), 64),
                     "6": b64png((150, 60, 190), 64), "s2": b64png((60, 190, 90), 64)},
     "icon_png": b64png((40, 200, 40)),
+    # Other players' game lists by name (anyone else has "games"): carol has
+    # both of bob's games, at other positions, and one of her own.
+    "user_games": {"carol": [["3", "Puzzle", "0"], ["2", "Other", "4"], ["1", "Vuz", "2"]]},
+    # Full trophy lists by product id; other games list "trophies".
+    "game_trophies": {"2": [["7", "Gold", "Collect the gold", "50", "g"], ["8", "Silver", "Find the silver", "25", "s"],
+                            ["9", "Bronze", "Touch the bronze", "5", "b"]]},
+    # The ids of the trophies a player won, by name and product id; anyone
+    # else has won the whole list.
+    "won_trophies": {"bob": {"1": ["1", "5"], "2": ["7"]}, "carol": {"1": ["2", "5"], "2": []}},
+    # Icons by product id (90, as "X|<picture>|Y|<short>") and trophy id (84).
+    "game_icons": {"1": b64png((230, 120, 30), 57), "2": b64png((40, 90, 220), 57), "3": b64png((200, 60, 160), 57),
+                   "4": b64png((60, 180, 120), 57), "5": b64png((220, 220, 80), 57), "6": b64png((150, 80, 40), 57)},
+    "trophy_icons": {"1": b64png((250, 210, 40), 48), "2": b64png((120, 220, 240), 48), "5": b64png((240, 80, 60), 48),
+                     "7": b64png((255, 200, 0), 48), "8": b64png((190, 190, 200), 48),
+                     "9": b64png((170, 100, 40), 48)},
     "terms": "Play nicely.",
     # The sign-in's "gct"; null leaves it out of the sign-in reply.
     "terms_version": "3",
@@ -172,7 +187,8 @@ def answer(request_id, pairs):
     if request_id in (76, 93):
         return STORE["bodies"].get(pairs.get("m"), "")
     if request_id == 63:
-        return about(pairs, "|".join("^".join(g) for g in STORE["games"]))
+        games = STORE["user_games"].get(pairs.get("n"), STORE["games"])
+        return about(pairs, "|".join("^".join(g) for g in games))
     if request_id == 64:
         return about(pairs, "t|2|a|" + "^".join(STORE["games"][0]))
     if request_id == 67:
@@ -194,12 +210,18 @@ def answer(request_id, pairs):
             return ("e", 43)
         return profile(name, account)
     if request_id == 84:
-        return STORE["icon_png"]
+        return STORE["trophy_icons"].get(pairs.get("t"), STORE["icon_png"])
     if request_id in (86, 87):
-        return "|".join("^".join(t) for t in STORE["trophies"])
+        trophies = STORE["game_trophies"].get(pairs.get("p"), STORE["trophies"])
+        won = STORE["won_trophies"].get(pairs.get("n") or name or "", {}).get(pairs.get("p"))
+        if request_id == 87 and won is not None:
+            trophies = [t for t in trophies if t[0] in won]
+        return "|".join("^".join(t) for t in trophies)
     if request_id == 88:
         return STORE["advert"]
     if request_id == 90:
+        if pairs.get("p") in STORE["game_icons"]:
+            return "x|%s|x|png" % STORE["game_icons"][pairs["p"]]
         return "x|%s|x|png|x|1" % STORE["icon_png"]
     if request_id == 98:
         return "x|%s|x|%s" % (STORE["terms"], STORE["terms_version"] or "")
