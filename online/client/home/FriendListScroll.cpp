@@ -37,6 +37,7 @@ FriendListScroll::FriendListScroll(int rows, int rowHeight, int top, int barX)
 void FriendListScroll::SetCount(int count)
 {
     m_count = count < 0 ? 0 : count;
+    // Kept: the offset stays, even past a shorter list's end, until it next moves.
     if (m_count > m_rows)
         m_thumb = 0;
 }

@@ -920,7 +920,6 @@ void LumoraStateFriends::PaintList()
 
     const FriendListScroll& list = m_lists[SCROLL_FRIENDS];
     const int count = std::min(list.Count(), friendCount());
-    g->SaveClip();
     g->SetClip(0, LIST_CLIP_TOP, 480, LIST_CLIP_HEIGHT);
     for (int i = 0; i < count; ++i) {
         const int y = list.Top() - list.Offset() + list.RowHeight() * i;
@@ -930,7 +929,8 @@ void LumoraStateFriends::PaintList()
             continue;
         PaintFriendRow(i, y);
     }
-    g->LoadClip();
+    // The rows' texts save clips of their own: the whole screen again.
+    g->ResetClip();
     if (sprite) {
         if (list.Offset() > 0)
             sprite->PaintFrame(g, FRAME_MORE_ABOVE, 0, 0, 0);

@@ -1,0 +1,182 @@
+// The real game in the online client's friends screen after a remembered
+// sign-in, with the stand-in service and a chat server started by the test:
+// the list of twelve friends with their flags, stars and online states,
+// carol's card, the vote on her reputation, and her invitation from the card
+// into a new room of bob's, which carol's own chat facade receives. Pictures
+// are left in the tests' output folder to be looked at.
+
+#include "client/app/CLumora.h"
+#include "OnlineRunSupport.h"
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/ProsodyServer.h"
+#include "online/services/RecordingObserver.h"
+
+#include "services/chat/KorvoChat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen.
+const char* const CORNER = " 430 20\n";
+const char* const OUTSIDE_NOTICE = " 430 290\n";
+const char* const FRIENDS_TILE = " 360 131\n";
+const char* const CAROL_ROW = " 200 133\n";
+const char* const STARS = " 200 70\n";
+const char* const OUTSIDE_PANEL = " 450 300\n";
+// The game hides the play button, so the invite button sits further left.
+const char* const INVITE = " 270 207\n";
+
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.41/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+
+// bob and carol, and bob's twelve friends in every online state, carol
+// online in the chat on the second row.
+const char STORE[] = R"({"accounts": {
+  "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
+          "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
+          "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
+  "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
+            "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
+            "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}},
+ "friends": {"77": [
+  ["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "p2", "0"],
+  ["1003", "carol", "JP", "2.0,3,4", "30", "2", "", "2", "EN", "c7", "0"],
+  ["1004", "dave", "US", "1.0,0,1", "5", "3", "Vuz", "1", "EN", "", "0"],
+  ["1005", "erin", "GB", "0.0,0,0", "0", "4", "", "0", "EN", "", "0"],
+  ["1006", "frank", "IT", "3.0,1,3", "44", "1", "", "3", "IT", "", "0"],
+  ["1007", "gina", "ES", "5.0,0,8", "300", "2", "", "12", "ES", "", "0"],
+  ["1008", "hugo", "BR", "2.5,2,2", "12", "3", "Race", "1", "EN", "", "0"],
+  ["1009", "ines", "PT", "1.5,3,1", "7", "1", "", "1", "EN", "", "0"],
+  ["1010", "jan", "NL", "4.0,0,4", "80", "4", "", "4", "EN", "", "0"],
+  ["1011", "kim", "CH", "3.5,1,5", "61", "2", "", "6", "EN", "", "0"],
+  ["1012", "lena", "SE", "0.5,4,0", "2", "1", "", "0", "EN", "", "0"],
+  ["1013", "marc", "CA", "2.0,1,1", "19", "3", "Vuz", "2", "EN", "", "0"]]}})";
+
+// Carol, from the test's side: signed in to the chat, she waits for bob's
+// invitation.
+class Carol
+{
+public:
+    void run()
+    {
+        // oconf.bar of the run's folder, the working folder by now.
+        m_chat.LoadConfig();
+        m_chat.RegisterChatObserver(&m_events);
+        m_chat.RegisterChatRoomObserver(&m_rooms);
+        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1 || !waitFor("ChatConnected"))
+            return;
+        const std::string invited = "ChatRoomInvitation 1-bob@conference.localhost|";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline && !invitedBy(invited)) {
+            m_chat.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (invitedBy(invited))
+            invitation = true;
+        m_chat.Logout();
+    }
+
+    std::atomic<bool> invitation{false};
+
+private:
+    bool invitedBy(const std::string& start) const
+    {
+        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
+            for (const std::string& call : *calls)
+                if (call.rfind(start, 0) == 0 && call.size() > 4 && call.compare(call.size() - 4, 4, "|bob") == 0)
+                    return true;
+        return false;
+    }
+    bool waitFor(const std::string& call, int ms = 10000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            m_chat.Update();
+            for (const auto* calls : {&m_events.calls, &m_rooms.calls})
+                if (std::find(calls->begin(), calls->end(), call) != calls->end())
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    lumora::KorvoChat m_chat;
+    RecordingObserver m_events;
+    RecordingObserver m_rooms;
+};
+
+TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    stageOnlineGame(dir);
+    dir.write("oconf.bar", CONFIG);
+    dir.write("store.json", STORE);
+    // bob is remembered and has accepted the current terms.
+    dir.write("Lumora_Data/gcTime_bob", "3");
+    {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.root());
+        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
+        std::filesystem::current_path(here);
+    }
+
+    ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody");
+    ASSERT_TRUE(prosody.registered());
+    ASSERT_TRUE(prosody.start());
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.41", "--store", dir.path("store.json")}));
+
+    Carol carol;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.root());
+    std::thread carolsSide([&] { carol.run(); });
+    const std::string out = TempDir::outputDir();
+    const std::vector<std::string> pictures = {"online_friends_list.png", "online_friends_card.png",
+                                               "online_friends_vote.png", "online_friends_invited.png"};
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+    const std::string script =
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, FRIENDS_TILE) + "at 11000 screenshot " + out +
+        "/online_friends_list.png\n" + tap(11500, CAROL_ROW) + "at 13500 screenshot " + out +
+        "/online_friends_card.png\n" + tap(14000, STARS) + "at 16000 screenshot " + out +
+        "/online_friends_vote.png\n" + tap(16500, OUTSIDE_PANEL) + tap(17500, INVITE) + "at 21000 screenshot " +
+        out + "/online_friends_invited.png\n";
+    dir.write("online.run", script);
+    const GameRun run =
+        runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    carolsSide.join();
+    std::filesystem::current_path(here);
+    ASSERT_EQ(0, run.status) << run.errors;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(carol.invitation) << "carol's side got bob's invitation";
+    // The list, the reputation asked for carol, then the list again for the
+    // invitation (and the chat's own after it).
+    std::vector<std::string> asked;
+    for (const std::string& line : standin.requests())
+        for (const char* start : {"f|61|", "f|67|i|42|u|77|n|carol|"})
+            if (line.find(std::string(" ") + start) != std::string::npos)
+                asked.push_back(start);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 3),
+              (std::vector<std::string>{"f|61|", "f|67|i|42|u|77|n|carol|", "f|61|"}));
+    // The game went into the online client.
+    EXPECT_NE(std::string::npos, run.errors.find(" now 10 ")) << run.errors;
+}
+
+} // namespace
