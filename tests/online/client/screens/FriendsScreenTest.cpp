@@ -508,6 +508,19 @@ TEST_F(FriendsScreen, InvitingAFriendAwaySendsAnOnlineMessageAndReturnsToTheCard
     EXPECT_STREQ(screen->GetFriendName(), "alice");
 }
 
+TEST_F(FriendsScreen, ALongNameIsCutIntoTheFriendNameYetTheFriendIsFoundAndReachedByHisWholeName)
+{
+    const std::string name = "averyveryverylongname";
+    open({{"alice"}, {name, 1}});
+    openCard(1);
+    screen->OnMenuItemClicked(LumoraStateFriends::ID_INVITE);
+    EXPECT_STREQ(screen->GetFriendName(), name.substr(0, 15).c_str());
+    reply(LumoraState::m_gl_userFriend, friendsReply({{name, 1}, {"alice"}}));
+    EXPECT_EQ(screen->GetDetailIndex(), 0) << "found, not gone";
+    EXPECT_EQ(LumoraState::m_gl_message->GetRequestId(), 77);
+    EXPECT_EQ(screen->GetView(), LumoraStateFriends::VIEW_WAIT);
+}
+
 TEST_F(FriendsScreen, AFailureShowsItsTextAndReturnsWhereItCameFrom)
 {
     open({{"alice"}, {"carol", 2}});
