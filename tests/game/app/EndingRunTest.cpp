@@ -122,34 +122,14 @@ std::vector<EndingFrame> endingTrace(const std::string& errors)
 
 // The ending's run with its trace beside the hero's, whose lines carry the
 // game clock.
-struct EndingRun
+struct EndingRun : TracedRun<EndingFrame>
 {
-    SceneRun scene;
-    std::vector<EndingFrame> ending;
-
-    // The first ending frame after `from` that passes the test, or null.
-    const EndingFrame* first(const std::function<bool(const EndingFrame&)>& test, int from = 0) const
-    {
-        for (const EndingFrame& f : ending)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const EndingFrame* endingOf(int frame) const
-    {
-        return first([frame](const EndingFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    unsigned timeOf(int frame) const
-    {
-        const HeroFrame* h = scene.frameOf(frame);
-        return h ? h->time : 0u;
-    }
     // The animations the figure (or the princess) shows, each run of frames
     // once, in order, from `from` on.
     std::vector<int> animsOf(bool figure, int from, int to) const
     {
         std::vector<int> anims;
-        for (const EndingFrame& f : ending) {
+        for (const EndingFrame& f : world) {
             const int anim = figure ? f.figureAnim : f.princessAnim;
             if (f.frame >= from && f.frame <= to && (anims.empty() || anims.back() != anim))
                 anims.push_back(anim);
@@ -162,7 +142,7 @@ struct EndingRun
     {
         std::vector<int> starts;
         const EndingFrame* previous = nullptr;
-        for (const EndingFrame& f : ending) {
+        for (const EndingFrame& f : world) {
             const int shown = figure ? f.figureAnim : f.princessAnim;
             const int step = figure ? f.figureStep : f.princessStep;
             const int before = previous ? (figure ? previous->figureAnim : previous->princessAnim) : -1;
@@ -172,18 +152,6 @@ struct EndingRun
             previous = &f;
         }
         return starts;
-    }
-    // The first picture of the scene taken at a frame whose ending line
-    // passes the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const EndingFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const EndingFrame* e = h ? endingOf(h->frame) : nullptr;
-            if (e && test(*e))
-                return i;
-        }
-        return -1;
     }
     int soundsBetween(const char* name, int from, int to) const
     {
@@ -207,7 +175,7 @@ EndingRun playEnding(const std::vector<const Scene*>& scenes)
     for (const Scene* scene : scenes)
         scene->takeShots(s);
     run.scene = playScene(dir, "end", s);
-    run.ending = endingTrace(run.scene.game.errors);
+    run.world = endingTrace(run.scene.game.errors);
     return run;
 }
 
@@ -220,11 +188,11 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     const Scene menuShot("ending_", "menu", 1, 31000, 1);
     const EndingRun run = playEnding({&courtShots, &strikeShots, &creditShots, &crownShots, &menuShot});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.ending.empty()) << "no ending trace";
+    ASSERT_FALSE(run.world.empty()) << "no ending trace";
 
     // Hidden and still at its spawn point for two seconds, then shown and
     // running right until the princess is within reach.
-    const EndingFrame& start = run.ending.front();
+    const EndingFrame& start = run.world.front();
     EXPECT_EQ(start.figure, "run");
     EXPECT_EQ(start.figureVisible, 0);
     EXPECT_FLOAT_EQ(start.figureX, FIGURE_SPAWN_X);
@@ -256,7 +224,7 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     EXPECT_EQ(run.soundsBetween("SFX/HEART2", beats[0], beats[0]), 1);
     EXPECT_EQ(run.soundsBetween("SFX/LASSIE", meets->frame, kisses->frame), 1);
     EXPECT_EQ(run.soundsBetween("SFX/SHINE", meets->frame, kisses->frame), 1);
-    const EndingFrame* courted = run.endingOf(kisses->frame - 1);
+    const EndingFrame* courted = run.at(kisses->frame - 1);
     ASSERT_TRUE(courted);
     EXPECT_EQ(courted->figureAnim, FIGURE_SHINE);
     EXPECT_EQ(courted->figureEnded, 1) << "she kisses once 106 has ended";
@@ -303,7 +271,7 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     const EndingFrame* rests = run.first([](const EndingFrame& f) { return f.crownAnim == CROWN_REST; });
     ASSERT_TRUE(rests) << "the crown never rests";
     std::vector<float> bounces;
-    for (const EndingFrame& f : run.ending)
+    for (const EndingFrame& f : run.world)
         if (f.frame >= flies->frame && f.frame <= rests->frame && (bounces.empty() || bounces.back() != f.bounce))
             bounces.push_back(f.bounce);
     EXPECT_EQ(bounces, (std::vector<float>{0.5f, 0.25f, 0.125f, LAST_BOUNCE})) << "halved at each landing";
@@ -334,13 +302,13 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     // the cow fall when its shaking has ended and vanish 280 px down.
     const EndingFrame* ended = run.first([](const EndingFrame& f) { return f.creditsEnded == 1; });
     ASSERT_TRUE(ended) << "the credits never end";
-    EXPECT_TRUE(std::all_of(run.ending.begin(), run.ending.end(), [&](const EndingFrame& f) {
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const EndingFrame& f) {
         return f.frame >= ended->frame || f.rockAnim == ROCK_WAIT;
     })) << "the rock waits for the credits' end";
     const EndingFrame* water = run.first([](const EndingFrame& f) { return f.rockInWater == 1; });
     ASSERT_TRUE(water) << "the rock never sinks";
     std::vector<int> rockAnims;
-    for (const EndingFrame& f : run.ending)
+    for (const EndingFrame& f : run.world)
         if (f.frame >= ended->frame && f.frame <= water->frame && (rockAnims.empty() || rockAnims.back() != f.rockAnim))
             rockAnims.push_back(f.rockAnim);
     EXPECT_EQ(rockAnims, (std::vector<int>{ROCK_WAIT, 0, 1, ROCK_SHAKE, ROCK_SPLASH}));
@@ -348,7 +316,7 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     EXPECT_EQ(run.scene.sounds("SFX/DRIP3").size(), 1u);
     const EndingFrame* falls = run.first([](const EndingFrame& f) { return f.princess == "fall"; });
     ASSERT_TRUE(falls) << "she never falls";
-    const EndingFrame* before = run.endingOf(falls->frame - 1);
+    const EndingFrame* before = run.at(falls->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->rockAnim, ROCK_SHAKE);
     EXPECT_EQ(before->rockEnded, 1) << "she falls when the shaking has ended";
@@ -358,7 +326,7 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     EXPECT_EQ(gone->cowVisible, 0);
     // Her update hides her in the frame after her fall has taken her past
     // the distance, where she then stays.
-    const EndingFrame* sinking = run.endingOf(gone->frame - 1);
+    const EndingFrame* sinking = run.at(gone->frame - 1);
     ASSERT_TRUE(sinking);
     EXPECT_EQ(sinking->princessVisible, 1);
     EXPECT_FLOAT_EQ(gone->princessY, sinking->princessY);
@@ -380,7 +348,7 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     const EndingFrame* leaps = run.first([](const EndingFrame& f) { return f.figureAnim == FIGURE_LEAP; });
     ASSERT_TRUE(leaps) << "it never leaps";
     EXPECT_EQ(leaps->crownVisible, 0) << "the princess hides the crown once it is taken";
-    const EndingFrame* taken = run.endingOf(leaps->frame - 1);
+    const EndingFrame* taken = run.at(leaps->frame - 1);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->crownVisible, 1) << "until 109 has ended";
     EXPECT_EQ(run.scene.sounds("SFX/WORMHOP").size(), 1u);
@@ -389,14 +357,14 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     });
     ASSERT_GE(crownShot, 0) << "no picture of the figure with the crown";
     crownShots.keep(crownShot, "ending_figure_with_crown.png");
-    EXPECT_EQ(run.ending.back().figureVisible, 0);
-    EXPECT_EQ(run.ending.back().figureAnim, FIGURE_LEAP);
+    EXPECT_EQ(run.world.back().figureVisible, 0);
+    EXPECT_EQ(run.world.back().figureAnim, FIGURE_LEAP);
 
     const std::vector<StateChange> changes = stateChangeTrace(run.scene.game.errors);
     const auto menu = std::find_if(changes.begin(), changes.end(),
                                    [](const StateChange& c) { return c.state == STATE_MAIN_MENU; });
     ASSERT_NE(menu, changes.end()) << "the game never went back to the main menu";
-    EXPECT_GT(menu->frame, run.ending.back().frame) << "the ending plays to its end";
+    EXPECT_GT(menu->frame, run.world.back().frame) << "the ending plays to its end";
     EXPECT_EQ(std::count_if(changes.begin(), changes.end(), [](const StateChange& c) { return c.state == STATE_MAIN_MENU; }),
               1);
     EXPECT_EQ(levelsPlayed(run.scene.game.errors), (std::vector<int>{THE_END}));

@@ -141,41 +141,7 @@ std::vector<IntestineFrame> intestineTrace(const std::string& errors)
 }
 
 // A scene's run with the intestine trace beside the hero's.
-struct IntestineRun
-{
-    SceneRun scene;
-    std::vector<IntestineFrame> intestine;
-
-    const IntestineFrame* first(const std::function<bool(const IntestineFrame&)>& test, int from = 0) const
-    {
-        for (const IntestineFrame& f : intestine)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const IntestineFrame* intestineOf(int frame) const
-    {
-        return first([frame](const IntestineFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    unsigned timeOf(int frame) const
-    {
-        const HeroFrame* h = scene.frameOf(frame);
-        return h ? h->time : 0u;
-    }
-    // The first picture of the scene taken at a frame whose hero and
-    // intestine lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots,
-                       const std::function<bool(const HeroFrame&, const IntestineFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const IntestineFrame* f = h ? intestineOf(h->frame) : nullptr;
-            if (f && test(*h, *f))
-                return i;
-        }
-        return -1;
-    }
-};
+using IntestineRun = TracedRun<IntestineFrame>;
 
 IntestineRun playIntestine(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                            const std::function<void(RunScript&)>& moves,
@@ -183,7 +149,7 @@ IntestineRun playIntestine(const std::vector<const Scene*>& scenes, const std::f
 {
     IntestineRun run;
     run.scene = playStaged("organ", scenes, stage, moves, tuning);
-    run.intestine = intestineTrace(run.scene.game.errors);
+    run.world = intestineTrace(run.scene.game.errors);
     return run;
 }
 
@@ -226,8 +192,8 @@ TEST(ScriptedRun, AFishHoversBallsHopDownTheRampAndWheelsRollOverTheFoldIntoTheG
             s.at(11500, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.intestine.empty()) << "no intestine trace";
-    const int firstFrame = run.intestine.front().frame;
+    ASSERT_FALSE(run.world.empty()) << "no intestine trace";
+    const int firstFrame = run.world.front().frame;
     const unsigned start = run.timeOf(firstFrame);
 
     // The fish hovers in view until the shot breaks it, with its sound and
@@ -240,7 +206,7 @@ TEST(ScriptedRun, AFishHoversBallsHopDownTheRampAndWheelsRollOverTheFoldIntoTheG
     const IntestineFrame* broken = run.first([](const IntestineFrame& f) { return f.fishGone == 1; });
     ASSERT_TRUE(broken) << "the shot never broke the fish";
     EXPECT_GE(run.timeOf(broken->frame), SHOT_AT);
-    EXPECT_TRUE(std::all_of(run.intestine.begin(), run.intestine.end(),
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(),
                             [&](const IntestineFrame& f) { return f.frame < broken->frame || f.fishGone == 1; }));
     const std::vector<int> farts = run.scene.sounds("SFX/FART4");
     ASSERT_EQ(farts.size(), 1u);
@@ -256,17 +222,17 @@ TEST(ScriptedRun, AFishHoversBallsHopDownTheRampAndWheelsRollOverTheFoldIntoTheG
     EXPECT_FLOAT_EQ(firstBall->balls[0].x, static_cast<float>(BALLS_X));
     int bounces = 0;
     float leftmost = BALLS_X;
-    for (size_t i = 1; i < run.intestine.size(); ++i)
-        for (const Roller& b : run.intestine[i].balls) {
-            EXPECT_GT(b.x, BALLS_GONE_X - 20.0f) << "a ball shown past the edge at frame " << run.intestine[i].frame;
+    for (size_t i = 1; i < run.world.size(); ++i)
+        for (const Roller& b : run.world[i].balls) {
+            EXPECT_GT(b.x, BALLS_GONE_X - 20.0f) << "a ball shown past the edge at frame " << run.world[i].frame;
             leftmost = std::min(leftmost, b.x);
-            const auto before = std::find_if(run.intestine[i - 1].balls.begin(), run.intestine[i - 1].balls.end(),
+            const auto before = std::find_if(run.world[i - 1].balls.begin(), run.world[i - 1].balls.end(),
                                              [&](const Roller& p) { return std::fabs(p.x - b.x) < 60.0f; });
-            if (before == run.intestine[i - 1].balls.end() || before->vy < 0.0f || b.vy > BOUNCE_HIGH + 200.0f)
+            if (before == run.world[i - 1].balls.end() || before->vy < 0.0f || b.vy > BOUNCE_HIGH + 200.0f)
                 continue;
             ++bounces;
-            EXPECT_GE(b.vy, BOUNCE_LOW) << "frame " << run.intestine[i].frame;
-            EXPECT_LE(b.vy, BOUNCE_HIGH + BALL_FRAME_FALL) << "frame " << run.intestine[i].frame;
+            EXPECT_GE(b.vy, BOUNCE_LOW) << "frame " << run.world[i].frame;
+            EXPECT_LE(b.vy, BOUNCE_HIGH + BALL_FRAME_FALL) << "frame " << run.world[i].frame;
             EXPECT_LT(b.vx, 0.0f) << "down the slope to the left";
         }
     EXPECT_GE(bounces, 3);
@@ -289,7 +255,7 @@ TEST(ScriptedRun, AFishHoversBallsHopDownTheRampAndWheelsRollOverTheFoldIntoTheG
     EXPECT_LT(run.timeOf(firstWheel->frame) - start, WHEEL_INTERVAL + 4 * FRAME_MS);
     int checked = 0;
     bool pastFold = false;
-    for (const IntestineFrame& f : run.intestine)
+    for (const IntestineFrame& f : run.world)
         for (const Roller& w : f.wheels) {
             EXPECT_LE(w.vy, WHEEL_MOST_VY + 50.0f) << "frame " << f.frame;
             EXPECT_LT(w.y, SWALLOWED_BELOW + 30.0f) << "shown in the gutter at frame " << f.frame;
@@ -340,7 +306,7 @@ TEST(ScriptedRun, TheOrganBossDropsInSqueezesAcidAtTheHeroBurstsInBloodAndTheLev
         },
         {{"ORGAN_BOSS_MAX_HP = [0-9]+", "ORGAN_BOSS_MAX_HP = 200"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.intestine.empty()) << "no intestine trace";
+    ASSERT_FALSE(run.world.empty()) << "no intestine trace";
 
     // The boss waits out of play until the hero walks into the trigger; it
     // comes in at its place, drifting right as it falls, and splashes where
@@ -361,7 +327,7 @@ TEST(ScriptedRun, TheOrganBossDropsInSqueezesAcidAtTheHeroBurstsInBloodAndTheLev
 
     // It keeps to the arena and holds the hero left of x 1000 while it is in
     // play.
-    for (const IntestineFrame& f : run.intestine) {
+    for (const IntestineFrame& f : run.world) {
         if (!f.bossActive || !f.bossVisible)
             continue;
         EXPECT_GE(f.bossX, ARENA_LEFT);

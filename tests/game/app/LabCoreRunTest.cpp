@@ -137,35 +137,7 @@ std::vector<BossFrame> bossTrace(const std::string& errors)
 }
 
 // A scene's run with the bosses' trace beside the hero's.
-struct LabRun
-{
-    SceneRun scene;
-    std::vector<BossFrame> bosses;
-
-    const BossFrame* first(const std::function<bool(const BossFrame&)>& test, int from = 0) const
-    {
-        for (const BossFrame& f : bosses)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const BossFrame* bossesOf(int frame) const
-    {
-        return first([frame](const BossFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and boss
-    // lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const BossFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const BossFrame* b = h ? bossesOf(h->frame) : nullptr;
-            if (b && test(*h, *b))
-                return i;
-        }
-        return -1;
-    }
-};
+using LabRun = TracedRun<BossFrame>;
 
 LabRun playLabCore(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                    const std::function<void(RunScript&)>& moves,
@@ -173,7 +145,7 @@ LabRun playLabCore(const std::vector<const Scene*>& scenes, const std::function<
 {
     LabRun run;
     run.scene = playStaged("lab_03", scenes, stage, moves, tuning);
-    run.bosses = bossTrace(run.scene.game.errors);
+    run.world = bossTrace(run.scene.game.errors);
     return run;
 }
 
@@ -210,7 +182,7 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
         },
         {{"EGG_COCK = [0-9]+", "EGG_COCK = 20"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.bosses.empty()) << "no trace of the lab's birds";
+    ASSERT_FALSE(run.world.empty()) << "no trace of the lab's birds";
 
     // The cock's missile rises, then circles its stopping point on a radius
     // that grows 30 px a second from 40 px.
@@ -218,7 +190,7 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
     ASSERT_TRUE(fired) << "no missile";
     int spiralling = 0;
     float left = 1e9f, right = -1e9f;
-    for (const BossFrame& f : run.bosses) {
+    for (const BossFrame& f : run.world) {
         const Missile& m = f.cockMissile;
         if (f.missiles == 0 || m.t <= SPIRAL_FROM + 40 || m.t >= SPIRAL_TO - 40)
             continue;
@@ -251,14 +223,14 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
     EXPECT_NEAR(thrown->ballX, LAUNCH_X, 1.0f) << "straight down";
     const BossFrame* struck = run.first([](const BossFrame& f) { return f.hasCock && f.cockHp <= 0; });
     ASSERT_TRUE(struck) << "the ball never struck the cock";
-    const BossFrame* before = run.bossesOf(struck->frame - 1);
+    const BossFrame* before = run.at(struck->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->ball, 1);
     EXPECT_TRUE(inCockBody(*before, before->ballX, before->ballY, BALL_RADIUS + 20.0f))
         << "ball at " << before->ballX << ", " << before->ballY << "; cock at " << before->cockX << ", "
         << before->cockY;
     EXPECT_NEAR(struck->cockX, COCK_LEFT_END, 1.0f) << "held at its left end";
-    EXPECT_TRUE(std::all_of(run.bosses.begin(), run.bosses.end(), [&](const BossFrame& f) {
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const BossFrame& f) {
         return f.frame >= struck->frame || !f.hasCock || f.cockHp == 20;
     })) << "nothing else hurt it";
     EXPECT_EQ(struck->cock, "hurt");
@@ -313,7 +285,7 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
          {"FLYCHICKEN = [0-9]+", "FLYCHICKEN = 450"},
          {"whip = \\{(\\s*)general = 30,", "whip = {$1general = 60,"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.bosses.empty()) << "no trace of the lab's birds";
+    ASSERT_FALSE(run.world.empty()) << "no trace of the lab's birds";
 
     // Hurt above 40 percent, it drops its bomb 50 px right of and 100 px
     // below itself, where the bomb hangs.
@@ -336,14 +308,14 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
     EXPECT_NEAR(refill->refillY, refill->chickenY + DROP_Y, 1.0f);
     for (const HeroFrame& h : run.scene.frames)
         if (h.frame < refill->frame && h.rounds > LOW_ROUNDS + 20) {
-            const BossFrame* b = run.bossesOf(h.frame);
+            const BossFrame* b = run.at(h.frame);
             EXPECT_TRUE(!b || b->refill == 0) << "a refill for a full gun at frame " << h.frame;
         }
 
     // Missiles come only at or below 40 percent.
-    for (const BossFrame& f : run.bosses)
+    for (const BossFrame& f : run.world)
         if (f.hasChicken && f.chickenMissiles > 0 && f.chickenHp > 0) {
-            const BossFrame* prev = run.bossesOf(f.frame - 1);
+            const BossFrame* prev = run.at(f.frame - 1);
             if (prev && prev->chickenMissiles < f.chickenMissiles) {
                 EXPECT_LE(f.chickenHp, 0.4f * f.chickenMax) << "a missile at frame " << f.frame;
             }

@@ -89,43 +89,14 @@ std::vector<CreatureFrame> creatureTrace(const std::string& errors)
 }
 
 // A scene's run with the creatures' trace beside the hero's.
-struct CreatureRun
-{
-    SceneRun scene;
-    std::vector<CreatureFrame> creatures;
-
-    const CreatureFrame* first(const std::function<bool(const CreatureFrame&)>& test, int from = 0) const
-    {
-        for (const CreatureFrame& f : creatures)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const CreatureFrame* creaturesOf(int frame) const
-    {
-        return first([frame](const CreatureFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and
-    // creature lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots,
-                       const std::function<bool(const HeroFrame&, const CreatureFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const CreatureFrame* c = h ? creaturesOf(h->frame) : nullptr;
-            if (c && test(*h, *c))
-                return i;
-        }
-        return -1;
-    }
-};
+using CreatureRun = TracedRun<CreatureFrame>;
 
 CreatureRun playLabOne(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                        const std::function<void(RunScript&)>& moves)
 {
     CreatureRun run;
     run.scene = playStaged("lab_01", scenes, stage, moves);
-    run.creatures = creatureTrace(run.scene.game.errors);
+    run.world = creatureTrace(run.scene.game.errors);
     return run;
 }
 
@@ -139,7 +110,7 @@ TEST(ScriptedRun, AnOrganBlinksAwakeItsWormsCrawlAtTheHeroABrainHopsAndABallDisc
         {&blinkShots, &wormShots}, [](TempDir& dir) { startHeroAt(dir, "lab_01", 600); },
         [](RunScript& s) { s.press(3000, 3100, SHOOT); });
     ASSERT_EQ(organs.scene.game.status, 0) << organs.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(organs.creatures.empty()) << "no creature trace";
+    ASSERT_FALSE(organs.world.empty()) << "no creature trace";
 
     // It wakes hidden, shows and hides in turn, then stays shown as a target.
     const CreatureFrame* awake = organs.first([](const CreatureFrame& f) { return f.organ == "normal"; });
@@ -154,7 +125,7 @@ TEST(ScriptedRun, AnOrganBlinksAwakeItsWormsCrawlAtTheHeroABrainHopsAndABallDisc
     const CreatureFrame* target = organs.first([](const CreatureFrame& f) { return f.organTarget == 1; });
     ASSERT_TRUE(target) << "never became a target";
     EXPECT_GT(target->frame, hiddenAgain->frame);
-    for (const CreatureFrame& f : organs.creatures)
+    for (const CreatureFrame& f : organs.world)
         if (f.frame < target->frame && f.organ == "normal") {
             EXPECT_EQ(f.organTarget, 0) << f.frame;
         }

@@ -100,41 +100,14 @@ std::vector<MonkeyFrame> monkeyTrace(const std::string& errors)
     return frames;
 }
 
-struct MonkeyRun
-{
-    SceneRun scene;
-    std::vector<MonkeyFrame> monkeys;
-
-    const MonkeyFrame* first(const std::function<bool(const MonkeyFrame&)>& test, int from = 0) const
-    {
-        for (const MonkeyFrame& f : monkeys)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const MonkeyFrame* at(int frame) const
-    {
-        return first([frame](const MonkeyFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene at a frame whose lines pass the test.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const MonkeyFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const MonkeyFrame* m = h ? at(h->frame) : nullptr;
-            if (m && test(*h, *m))
-                return i;
-        }
-        return -1;
-    }
-};
+using MonkeyRun = TracedRun<MonkeyFrame>;
 
 MonkeyRun playLab(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                   const std::function<void(RunScript&)>& moves)
 {
     MonkeyRun run;
     run.scene = playStaged("lab_01", scenes, stage, moves);
-    run.monkeys = monkeyTrace(run.scene.game.errors);
+    run.world = monkeyTrace(run.scene.game.errors);
     return run;
 }
 
@@ -176,14 +149,14 @@ TEST(ScriptedRun, EyesDartFromTheWindowUntilTheHeroShootsThePumpMonkeyWhichFlies
             s.at(9500, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.monkeys.empty()) << "no monkey trace";
+    ASSERT_FALSE(run.world.empty()) << "no monkey trace";
 
     // Eyes come out of the worked window while the monkey works.
     const MonkeyFrame* eyes = run.first([](const MonkeyFrame& f) { return f.windowEyes > 0; });
     ASSERT_TRUE(eyes) << "no eye ever came out";
     EXPECT_EQ(eyes->pumpAnim, 0);
     EXPECT_EQ(eyes->works, WORKED_WINDOW);
-    for (const MonkeyFrame& f : run.monkeys)
+    for (const MonkeyFrame& f : run.world)
         ASSERT_LE(f.allEyes, 5) << f.frame;
     const int shownEyes =
         run.firstShotWhere(eyeShots, [](const HeroFrame&, const MonkeyFrame& m) { return m.windowEyes > 0; });
@@ -205,7 +178,7 @@ TEST(ScriptedRun, EyesDartFromTheWindowUntilTheHeroShootsThePumpMonkeyWhichFlies
     ASSERT_TRUE(later) << "it never rose";
     EXPECT_FLOAT_EQ(later->pumpX, flying->pumpX);
     int peak = 0;
-    for (const MonkeyFrame& f : run.monkeys)
+    for (const MonkeyFrame& f : run.world)
         if (f.frame >= hit->frame) {
             EXPECT_EQ(f.workedPlays, 0) << f.frame;
             EXPECT_LE(f.windowEyes, std::max(peak, hit->windowEyes)) << "no new eye at " << f.frame;
@@ -243,7 +216,7 @@ TEST(ScriptedRun, TheBottleMonkeyThrowsFromItsCatwalkShotItLeapsOffAndTheLevelEn
             s.at(14000, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.monkeys.empty()) << "no monkey trace";
+    ASSERT_FALSE(run.world.empty()) << "no monkey trace";
 
     // The hero far off, it runs to the catwalk's near end and throws from
     // there; its bottles break on the floor with glass.

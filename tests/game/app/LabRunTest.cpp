@@ -108,44 +108,7 @@ std::vector<LabFrame> labTrace(const std::string& errors)
 }
 
 // A scene's run with the lab trace beside the hero's.
-struct LabRun
-{
-    SceneRun scene;
-    std::vector<LabFrame> lab;
-
-    // The first lab frame after `from` that passes the test, or null.
-    const LabFrame* first(const std::function<bool(const LabFrame&)>& test, int from = 0) const
-    {
-        for (const LabFrame& f : lab)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const LabFrame* labOf(int frame) const
-    {
-        return first([frame](const LabFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and lab
-    // lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const LabFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const LabFrame* l = h ? labOf(h->frame) : nullptr;
-            if (l && test(*h, *l))
-                return i;
-        }
-        return -1;
-    }
-    // The hero's first frame after `from` that passes the test, or null.
-    const HeroFrame* firstHero(const std::function<bool(const HeroFrame&)>& test, int from = 0) const
-    {
-        for (const HeroFrame& h : scene.frames)
-            if (h.frame > from && test(h))
-                return &h;
-        return nullptr;
-    }
-};
+using LabRun = TracedRun<LabFrame>;
 
 // The lab corridors staged with the hero short of the cage, played and
 // traced; he walks right into the cage.
@@ -160,7 +123,7 @@ LabRun playLab(const std::vector<const Scene*>& scenes, const std::function<void
             moves(s);
         },
         tuning);
-    run.lab = labTrace(run.scene.game.errors);
+    run.world = labTrace(run.scene.game.errors);
     return run;
 }
 
@@ -176,7 +139,7 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     const Scene volleyShots("lab_", "volley", 30, 11000, 150);
     const LabRun run = playLab({&climbShots, &crossShots, &volleyShots}, [](RunScript& s) { s.at(15600, "pad"); });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.lab.empty()) << "no lab trace";
+    ASSERT_FALSE(run.world.empty()) << "no lab trace";
 
     // Before he boards, the cage waits at its start and the volts are live.
     const HeroFrame* boards = run.firstHero(riding);
@@ -184,13 +147,13 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     const LabFrame* waiting = run.first([](const LabFrame& f) { return f.cageActive == 1; });
     ASSERT_TRUE(waiting);
     EXPECT_LT(waiting->frame, boards->frame);
-    for (const LabFrame& f : run.lab)
+    for (const LabFrame& f : run.world)
         if (f.frame < boards->frame && f.cageActive) {
             EXPECT_EQ(f.cage, "wait") << f.frame;
             EXPECT_FLOAT_EQ(f.cageX, RAIL_START_X) << f.frame;
             EXPECT_EQ(f.inside, 0) << f.frame;
         }
-    const LabFrame* before = run.labOf(boards->frame - 1);
+    const LabFrame* before = run.at(boards->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->voltsLive + before->voltsOff, before->voltsLive) << "live until he boards";
 
@@ -199,7 +162,7 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     const LabFrame* off = run.first([](const LabFrame& f) { return f.inside == 1; }, boards->frame - 2);
     ASSERT_TRUE(off);
     EXPECT_LE(off->frame, boards->frame + 1);
-    for (const LabFrame& f : run.lab)
+    for (const LabFrame& f : run.world)
         if (f.frame > off->frame) {
             EXPECT_EQ(f.voltsLive, 0) << f.frame;
             const HeroFrame* h = run.scene.frameOf(f.frame);
@@ -244,7 +207,7 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     EXPECT_NEAR((further->cageX - crossing->cageX) / ((c1->time - c0->time) / 1000.0f), CROSSING_SPEED, 12.0f);
     // It jolts up and back down by 5 px while it moves sideways.
     float lowest = 0.0f, highest = 10000.0f;
-    for (const LabFrame& f : run.lab)
+    for (const LabFrame& f : run.world)
         if (f.segment == 1 && f.cage == "run") {
             lowest = std::max(lowest, f.cageY);
             highest = std::min(highest, f.cageY);
@@ -266,11 +229,11 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     ASSERT_TRUE(rain) << "the launcher never started";
     EXPECT_EQ(rain->mode, 1) << "rain from two points";
     EXPECT_GT(rain->cageX, RAIL_HALT_X - 300.0f);
-    EXPECT_TRUE(std::all_of(run.lab.begin(), run.lab.end(),
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(),
                             [&](const LabFrame& f) { return f.frame >= rain->frame || f.balls == 0; }));
     std::vector<int> points;
     const LabFrame* previous = nullptr;
-    for (const LabFrame& f : run.lab) {
+    for (const LabFrame& f : run.world) {
         if (f.launcherActive && f.point >= 0 && (points.empty() || f.point != points.back()))
             points.push_back(f.point);
         if (f.hasBall && previous && (!previous->hasBall || f.balls > previous->balls)) {
@@ -289,7 +252,7 @@ TEST(ScriptedRun, TheHeroRidesTheCageUpAndAcrossAboveTheSwitchedOffVoltsAndTheLa
     const LabFrame* halted = run.first([](const LabFrame& f) { return f.segment == 2; });
     ASSERT_TRUE(halted) << "never reached its long halt";
     EXPECT_NEAR(halted->cageX, RAIL_HALT_X, 1.0f);
-    EXPECT_TRUE(std::all_of(run.lab.begin(), run.lab.end(), [&](const LabFrame& f) {
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const LabFrame& f) {
         return f.frame < halted->frame || (f.cage == "rest" && std::fabs(f.cageX - RAIL_HALT_X) < 1.0f);
     })) << "it rests there past the run's end";
     const int shownVolley = run.firstShotWhere(volleyShots, [](const HeroFrame& h, const LabFrame& l) {
@@ -313,7 +276,7 @@ TEST(ScriptedRun, AfterAShortHaltTheCageSetsTheHeroDownOnTheFarFloorWithTheVolts
         },
         {{"IRON_CAGE_EVENT_TIME = [0-9]+", "IRON_CAGE_EVENT_TIME = 2000"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.lab.empty()) << "no lab trace";
+    ASSERT_FALSE(run.world.empty()) << "no lab trace";
 
     // At the end of its rail it lets him out on the far floor and the
     // volts come back on.
@@ -321,7 +284,7 @@ TEST(ScriptedRun, AfterAShortHaltTheCageSetsTheHeroDownOnTheFarFloorWithTheVolts
     ASSERT_TRUE(boards) << "never boarded";
     const HeroFrame* out = run.firstHero([](const HeroFrame& h) { return !riding(h); }, boards->frame);
     ASSERT_TRUE(out) << "never let out";
-    const LabFrame* landed = run.labOf(out->frame);
+    const LabFrame* landed = run.at(out->frame);
     ASSERT_TRUE(landed);
     EXPECT_NEAR(landed->cageX, RAIL_END_X, 2.0f);
     EXPECT_NEAR(landed->cageY, RAIL_START_Y, JOLT + 1.0f);

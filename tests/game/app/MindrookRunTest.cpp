@@ -67,39 +67,15 @@ std::vector<BossFrame> bossTrace(const std::string& errors)
 }
 
 // The run with the boss trace beside the hero's.
-struct BossRun
+struct BossRun : TracedRun<BossFrame>
 {
-    SceneRun scene;
-    std::vector<BossFrame> boss;
-
-    const BossFrame* first(const std::function<bool(const BossFrame&)>& test, int from = 0) const
-    {
-        for (const BossFrame& f : boss)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const BossFrame* bossOf(int frame) const
-    {
-        return first([frame](const BossFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene whose frame's boss line passes the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const BossFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const BossFrame* b = h ? bossOf(h->frame) : nullptr;
-            if (b && test(*b))
-                return i;
-        }
-        return -1;
-    }
+    using TracedRun::firstShotWhere;
     // The first picture whose frame's boss line and view pass the test, or -1.
     int firstShotWhere(const Scene& shots, const std::function<bool(const BossFrame&, const PlayFrame&)>& test) const
     {
         for (int i = 0; i < shots.Shots; ++i) {
             const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const BossFrame* b = h ? bossOf(h->frame) : nullptr;
+            const BossFrame* b = h ? at(h->frame) : nullptr;
             const PlayFrame* v = h ? scene.viewOf(h->frame) : nullptr;
             if (b && v && test(*b, *v))
                 return i;
@@ -163,12 +139,12 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
             s.press(4700, 4800, WHIP);
             s.at(12500, "pad");
         });
-    run.boss = bossTrace(run.scene.game.errors);
+    run.world = bossTrace(run.scene.game.errors);
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.boss.empty()) << "no boss trace";
+    ASSERT_FALSE(run.world.empty()) << "no boss trace";
 
     // One hit point after the first level; it starts on the hero and aims.
-    const BossFrame& start = run.boss.front();
+    const BossFrame& start = run.world.front();
     EXPECT_EQ(start.hp, 1);
     EXPECT_FLOAT_EQ(start.targetX, 300.0f);
     const BossFrame* thrown = run.first([](const BossFrame& f) { return inState(f, "shoot"); });
@@ -183,7 +159,7 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
                f.hookX < left + static_cast<float>(v.viewWidth) - 20.0f;
     });
     ASSERT_GE(inFlight, 0) << "no picture of a hook in flight";
-    const BossFrame* hookShown = run.bossOf(frameAt(run.scene.frames, hookShots.shotTime(inFlight))->frame);
+    const BossFrame* hookShown = run.at(frameAt(run.scene.frames, hookShots.shotTime(inFlight))->frame);
     EXPECT_GT(countOver(run.scene, hookShots, inFlight, hookShown->hookX - 30.0f, hookShown->hookY - 30.0f,
                         hookShown->hookX + 30.0f, hookShown->hookY + 30.0f, isSteel),
               3)
@@ -196,7 +172,7 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
     EXPECT_GT(stunned->aim, 1000);
     const int reeling = run.firstShotWhere(stunShots, [](const BossFrame& f) { return inState(f, "stun"); });
     ASSERT_GE(reeling, 0) << "no picture of the stunned bird";
-    const BossFrame* shown = run.bossOf(frameAt(run.scene.frames, stunShots.shotTime(reeling))->frame);
+    const BossFrame* shown = run.at(frameAt(run.scene.frames, stunShots.shotTime(reeling))->frame);
     EXPECT_GT(countOver(run.scene, stunShots, reeling, shown->x - 30.0f, shown->y - 30.0f, shown->x + 30.0f,
                         shown->y + 30.0f, isPlumage),
               20)

@@ -133,37 +133,7 @@ std::vector<PlanetFrame> planetTrace(const std::string& errors)
 }
 
 // A scene's run with the planet trace beside the hero's.
-struct PlanetRun
-{
-    SceneRun scene;
-    std::vector<PlanetFrame> planet;
-
-    // The first planet frame after `from` that passes the test, or null.
-    const PlanetFrame* first(const std::function<bool(const PlanetFrame&)>& test, int from = 0) const
-    {
-        for (const PlanetFrame& f : planet)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const PlanetFrame* planetOf(int frame) const
-    {
-        return first([frame](const PlanetFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and planet
-    // lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots,
-                       const std::function<bool(const HeroFrame&, const PlanetFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const PlanetFrame* p = h ? planetOf(h->frame) : nullptr;
-            if (p && test(*h, *p))
-                return i;
-        }
-        return -1;
-    }
-};
+using PlanetRun = TracedRun<PlanetFrame>;
 
 // The green planet staged, played and traced.
 PlanetRun playPlanet(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
@@ -172,7 +142,7 @@ PlanetRun playPlanet(const std::vector<const Scene*>& scenes, const std::functio
 {
     PlanetRun run;
     run.scene = playStaged("tibbet", scenes, stage, moves, tuning);
-    run.planet = planetTrace(run.scene.game.errors);
+    run.world = planetTrace(run.scene.game.errors);
     return run;
 }
 
@@ -202,7 +172,7 @@ TEST(ScriptedRun, TheHeroShootsTheCompanionDownOnThePlankAndLandingOnItsRaisedEn
             s.at(7000, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.planet.empty()) << "no planet trace";
+    ASSERT_FALSE(run.world.empty()) << "no planet trace";
 
     // Shot, it lies on the plank's lower half, above the floor.
     const PlanetFrame* lying = run.first([](const PlanetFrame& f) { return isState(f, "grovel"); });
@@ -216,7 +186,7 @@ TEST(ScriptedRun, TheHeroShootsTheCompanionDownOnThePlankAndLandingOnItsRaisedEn
     // straight up with the spring's speed, high above the view's top.
     const PlanetFrame* thrown = run.first([](const PlanetFrame& f) { return isState(f, "jump"); }, lying->frame);
     ASSERT_TRUE(thrown) << "never thrown";
-    EXPECT_TRUE(std::all_of(run.planet.begin(), run.planet.end(), [&](const PlanetFrame& f) {
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const PlanetFrame& f) {
         return f.frame >= thrown->frame || f.frame < lying->frame || isState(f, "grovel");
     })) << "it lies until thrown";
     EXPECT_GT(thrown->seesawAngle, -20.0f) << "the plank swings";
@@ -227,7 +197,7 @@ TEST(ScriptedRun, TheHeroShootsTheCompanionDownOnThePlankAndLandingOnItsRaisedEn
     EXPECT_GT(landed->x, PLANK_X) << "the hero on the raised half";
     EXPECT_LT(landed->y, FLOOR_Y - 30.0f);
     float top = thrown->y;
-    for (const PlanetFrame& f : run.planet)
+    for (const PlanetFrame& f : run.world)
         if (f.frame >= thrown->frame && isState(f, "jump"))
             top = std::min(top, f.y);
     EXPECT_LT(top, thrown->y - 450.0f);
@@ -273,14 +243,14 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
         },
         {{"MOVEHOOK_MOVE_SPEED = [0-9]+", "MOVEHOOK_MOVE_SPEED = 300"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.planet.empty()) << "no planet trace";
+    ASSERT_FALSE(run.world.empty()) << "no planet trace";
 
     // It takes the hook and hangs under it up, over the pit and down onto
     // the far floor, where the hook lets go and it walks on.
     const PlanetFrame* hangs = run.first([](const PlanetFrame& f) { return isState(f, "hang"); });
     ASSERT_TRUE(hangs) << "never took the hook";
     EXPECT_LT(hangs->x, PIT_LEFT);
-    for (const PlanetFrame& f : run.planet)
+    for (const PlanetFrame& f : run.world)
         if (isState(f, "hang")) {
             EXPECT_FLOAT_EQ(f.x, f.hookX) << f.frame;
             EXPECT_FLOAT_EQ(f.y, f.hookY + HANG_BELOW_HOOK) << f.frame;
@@ -341,7 +311,7 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
         if (!grabbed && h.frame > out->frame && carried(h))
             grabbed = &h;
     ASSERT_TRUE(grabbed) << "never carried the hero";
-    const PlanetFrame* grab = run.planetOf(grabbed->frame);
+    const PlanetFrame* grab = run.at(grabbed->frame);
     ASSERT_TRUE(grab);
     EXPECT_TRUE(isState(*grab, "grab"));
     // Taken while the view, which follows him late, has him well inside.
@@ -384,7 +354,7 @@ TEST(ScriptedRun, AUfoBeamsTheHeroStonesRainPastTheTriggerAndTheCompanionSaysGoo
             s.at(20600, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.planet.empty()) << "no planet trace";
+    ASSERT_FALSE(run.world.empty()) << "no planet trace";
 
     // The UFO comes over the hero and holds him in its beam.
     const auto beamed = [](const HeroFrame& h) { return h.anim == HERO_ANIM_BEAM && h.boundClass == CLASS_UFO; };
@@ -411,7 +381,7 @@ TEST(ScriptedRun, AUfoBeamsTheHeroStonesRainPastTheTriggerAndTheCompanionSaysGoo
     const HeroFrame* atTrigger = run.scene.frameOf(shower->frame);
     ASSERT_TRUE(atTrigger);
     EXPECT_GT(atTrigger->x, TRIGGER_LEFT - 100.0f);
-    EXPECT_TRUE(std::all_of(run.planet.begin(), run.planet.end(),
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(),
                             [&](const PlanetFrame& f) { return f.frame >= shower->frame || f.stones == 0; }));
     const int shownStones =
         run.firstShotWhere(stoneShots, [](const HeroFrame&, const PlanetFrame& p) { return p.stonesInView >= 4; });

@@ -86,6 +86,58 @@ struct SceneRun
     std::vector<int> sounds(const char* name) const { return soundFrames(game.errors, name); }
 };
 
+// A scene's run with a world's own trace lines (each with its `frame`)
+// beside the hero's.
+template <typename Frame>
+struct TracedRun
+{
+    SceneRun scene;
+    std::vector<Frame> world;
+
+    // The first world frame after `from` that passes the test, or null.
+    const Frame* first(const std::function<bool(const Frame&)>& test, int from = 0) const
+    {
+        for (const Frame& f : world)
+            if (f.frame > from && test(f))
+                return &f;
+        return nullptr;
+    }
+    const Frame* at(int frame) const
+    {
+        return first([frame](const Frame& f) { return f.frame == frame; }, frame - 1);
+    }
+    // The hero's first frame after `from` that passes the test, or null.
+    const HeroFrame* firstHero(const std::function<bool(const HeroFrame&)>& test, int from = 0) const
+    {
+        for (const HeroFrame& h : scene.frames)
+            if (h.frame > from && test(h))
+                return &h;
+        return nullptr;
+    }
+    unsigned timeOf(int frame) const
+    {
+        const HeroFrame* h = scene.frameOf(frame);
+        return h ? h->time : 0u;
+    }
+    // The first picture of the scene taken at a frame whose hero and world
+    // lines pass the test, or -1.
+    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const Frame&)>& test) const
+    {
+        for (int i = 0; i < shots.Shots; ++i) {
+            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
+            const Frame* f = h ? at(h->frame) : nullptr;
+            if (f && test(*h, *f))
+                return i;
+        }
+        return -1;
+    }
+    // The same with the world line alone.
+    int firstShotWhere(const Scene& shots, const std::function<bool(const Frame&)>& test) const
+    {
+        return firstShotWhere(shots, [&test](const HeroFrame&, const Frame& f) { return test(f); });
+    }
+};
+
 // Runs the staged game in the level with the script, which quits 300 ms
 // after its last line.
 inline SceneRun playScene(TempDir& dir, const char* level, RunScript& script)

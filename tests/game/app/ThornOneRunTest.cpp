@@ -140,36 +140,7 @@ std::vector<ForestFrame> forestTrace(const std::string& errors)
 }
 
 // A scene's run with the forest trace beside the hero's.
-struct ForestRun
-{
-    SceneRun scene;
-    std::vector<ForestFrame> forest;
-
-    // The first forest frame after `from` that passes the test, or null.
-    const ForestFrame* first(const std::function<bool(const ForestFrame&)>& test, int from = 0) const
-    {
-        for (const ForestFrame& f : forest)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const ForestFrame* forestOf(int frame) const
-    {
-        return first([frame](const ForestFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and forest
-    // lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const ForestFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const ForestFrame* t = h ? forestOf(h->frame) : nullptr;
-            if (t && test(*h, *t))
-                return i;
-        }
-        return -1;
-    }
-};
+using ForestRun = TracedRun<ForestFrame>;
 
 ForestRun playForest(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                      const std::function<void(RunScript&)>& moves,
@@ -177,7 +148,7 @@ ForestRun playForest(const std::vector<const Scene*>& scenes, const std::functio
 {
     ForestRun run;
     run.scene = playStaged("thorn_01", scenes, stage, moves, tuning);
-    run.forest = forestTrace(run.scene.game.errors);
+    run.world = forestTrace(run.scene.game.errors);
     return run;
 }
 
@@ -189,7 +160,7 @@ TEST(ScriptedRun, WalkingUpToTheStepTheHeroIsStruckByTheCentipedeAndCutInTwo)
         {&strikeShots}, [](TempDir& dir) { startHeroAt(dir, "thorn_01", 560); },
         [](RunScript& s) { s.press(2000, 5200, RIGHT); });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.forest.empty()) << "no forest trace";
+    ASSERT_FALSE(run.world.empty()) << "no forest trace";
 
     const ForestFrame* strike =
         run.first([](const ForestFrame& f) { return f.centipedes[0].state == "strike"; });
@@ -202,7 +173,7 @@ TEST(ScriptedRun, WalkingUpToTheStepTheHeroIsStruckByTheCentipedeAndCutInTwo)
         if (!cut && h.frame >= strike->frame && h.visible == 0)
             cut = &h;
     ASSERT_TRUE(cut) << "he was never cut";
-    const ForestFrame* during = run.forestOf(cut->frame);
+    const ForestFrame* during = run.at(cut->frame);
     ASSERT_TRUE(during);
     EXPECT_EQ(during->centipedes[0].state, "strike") << "cut while it strikes";
     for (const HeroFrame& h : run.scene.frames) {
@@ -211,7 +182,7 @@ TEST(ScriptedRun, WalkingUpToTheStepTheHeroIsStruckByTheCentipedeAndCutInTwo)
         }
     }
     // Never hit, neither centipede shows a drop of its blood, asleep or awake.
-    for (const ForestFrame& f : run.forest)
+    for (const ForestFrame& f : run.world)
         for (const Centipede& c : f.centipedes)
             EXPECT_EQ(c.drops, 0) << "frame " << f.frame;
 
@@ -244,13 +215,13 @@ TEST(ScriptedRun, ShotWhileItStrikesTheCentipedeSquirtsADropThenDiesThrowingItsB
         {{"CENTIPEDE_ATTACK_RANGE_X = [0-9]+", "CENTIPEDE_ATTACK_RANGE_X = 420"},
          {"CENTIPEDE = [0-9]+", "CENTIPEDE = 8"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.forest.empty()) << "no forest trace";
+    ASSERT_FALSE(run.world.empty()) << "no forest trace";
 
     const ForestFrame* hurt =
         run.first([](const ForestFrame& f) { return f.centipedes[0].hp > 0 && f.centipedes[0].hp < 8; });
     ASSERT_TRUE(hurt) << "never hit";
     EXPECT_EQ(hurt->centipedes[0].drops, 1) << "one drop squirts";
-    for (const ForestFrame& f : run.forest) {
+    for (const ForestFrame& f : run.world) {
         if (f.frame < hurt->frame) {
             EXPECT_EQ(f.centipedes[0].hp, 8);
         }
@@ -280,11 +251,11 @@ TEST(ScriptedRun, TheTongueInTheFloorPopsOutAndLashesTheHeroAway)
         // He stops short of it, within its reach.
         [](RunScript& s) { s.press(2000, 2870, RIGHT); });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.forest.empty()) << "no forest trace";
+    ASSERT_FALSE(run.world.empty()) << "no forest trace";
 
     const ForestFrame* out = run.first([](const ForestFrame& f) { return f.tongues[0].state == "out"; });
     ASSERT_TRUE(out) << "it never popped out";
-    for (const ForestFrame& f : run.forest) {
+    for (const ForestFrame& f : run.world) {
         if (f.frame < out->frame) {
             EXPECT_EQ(f.tongues[0].shown, 0) << "hidden before, frame " << f.frame;
         }
@@ -328,7 +299,7 @@ TEST(ScriptedRun, AHoneycombHatchesSwarmsShotDeadItFallsAndBurstsAndWalkingOnThe
         },
         {{"\\bHONEYCOMB = [0-9]+", "HONEYCOMB = 10"}, {"HONEYCOMB_INTERVAL = [0-9]+", "HONEYCOMB_INTERVAL = 800"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.forest.empty()) << "no forest trace";
+    ASSERT_FALSE(run.world.empty()) << "no forest trace";
 
     const ForestFrame* hatched = run.first([](const ForestFrame& f) { return f.combs[0].swarms > 0; });
     ASSERT_TRUE(hatched) << "it never hatched";
@@ -345,7 +316,7 @@ TEST(ScriptedRun, AHoneycombHatchesSwarmsShotDeadItFallsAndBurstsAndWalkingOnThe
     EXPECT_FALSE(run.scene.sounds("SFX/FART4").empty());
     const ForestFrame* burst = run.first([](const ForestFrame& f) { return f.combs[0].removed == 1; }, dead->frame);
     ASSERT_TRUE(burst) << "it never burst";
-    const ForestFrame* before = run.forestOf(burst->frame - 1);
+    const ForestFrame* before = run.at(burst->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_GT(before->combs[0].y, LOW_COMB_Y + 30.0f) << "it fell before it burst";
     EXPECT_GE(before->combs[0].y, FLOOR_Y - 10.0f) << "onto the floor";

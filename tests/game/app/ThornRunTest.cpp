@@ -190,36 +190,7 @@ std::vector<ThornFrame> thornTrace(const std::string& errors)
 }
 
 // A scene's run with the thorn trace beside the hero's.
-struct ThornRun
-{
-    SceneRun scene;
-    std::vector<ThornFrame> thorn;
-
-    // The first thorn frame after `from` that passes the test, or null.
-    const ThornFrame* first(const std::function<bool(const ThornFrame&)>& test, int from = 0) const
-    {
-        for (const ThornFrame& f : thorn)
-            if (f.frame > from && test(f))
-                return &f;
-        return nullptr;
-    }
-    const ThornFrame* thornOf(int frame) const
-    {
-        return first([frame](const ThornFrame& f) { return f.frame == frame; }, frame - 1);
-    }
-    // The first picture of the scene taken at a frame whose hero and thorn
-    // lines pass the test, or -1.
-    int firstShotWhere(const Scene& shots, const std::function<bool(const HeroFrame&, const ThornFrame&)>& test) const
-    {
-        for (int i = 0; i < shots.Shots; ++i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const ThornFrame* t = h ? thornOf(h->frame) : nullptr;
-            if (t && test(*h, *t))
-                return i;
-        }
-        return -1;
-    }
-};
+using ThornRun = TracedRun<ThornFrame>;
 
 // The ring's boss triggers, at the pit's left edge in the level, moved over
 // `box` ("left,top,right,bottom") in the staged copy.
@@ -262,7 +233,7 @@ ThornRun playThorn(const std::vector<const Scene*>& scenes, const std::function<
 {
     ThornRun run;
     run.scene = playStaged("thorn_02", scenes, stage, moves, tuning);
-    run.thorn = thornTrace(run.scene.game.errors);
+    run.world = thornTrace(run.scene.game.errors);
     return run;
 }
 
@@ -287,7 +258,7 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
         },
         {{"\\bMAGGOT = [0-9]+", "MAGGOT = 16"}, {"VULNUS_INTERVAL = [0-9]+", "VULNUS_INTERVAL = 800"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+    ASSERT_FALSE(run.world.empty()) << "no thorn trace";
 
     // Shot from afar it rears and throws its eight blobs to the left, where
     // they fan out as they fall.
@@ -301,7 +272,7 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
         [](const ThornFrame& f) { return f.maggot == "hurt" && f.blobsActive >= 4; }, hurt->frame);
     ASSERT_TRUE(fan) << "the blobs never came out";
     float widest = 0;
-    for (const ThornFrame& f : run.thorn)
+    for (const ThornFrame& f : run.world)
         if (f.maggot == "hurt" && f.blobsActive > 0) {
             EXPECT_LT(f.blobsRight, MAGGOT_X + 1.0f) << "thrown left, at frame " << f.frame;
             widest = std::max(widest, f.blobsRight - f.blobsLeft);
@@ -323,7 +294,7 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
         [](const ThornFrame& f) { return f.wallRemoved && !f.slideRemoved && f.slideVisible; }, dead->frame - 1);
     ASSERT_TRUE(opened);
     EXPECT_LE(opened->frame - dead->frame, 1) << "at once";
-    for (const ThornFrame& f : run.thorn)
+    for (const ThornFrame& f : run.world)
         if (f.frame < dead->frame) {
             EXPECT_EQ(f.wallRemoved, 0);
             EXPECT_EQ(f.slideRemoved, 1);
@@ -332,7 +303,7 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
     for (const Wound& w : opened->wounds)
         EXPECT_EQ(w.inPlay, 1);
     bool bothWays = false;
-    for (const ThornFrame& f : run.thorn)
+    for (const ThornFrame& f : run.world)
         bothWays = bothWays || (f.maggot == "dead" && f.blobsLeft < MAGGOT_X - 50.0f && f.blobsRight > MAGGOT_X + 50.0f);
     EXPECT_TRUE(bothWays) << "the burst flies both ways";
     const int shownBurst = run.firstShotWhere(burstShots, [](const HeroFrame&, const ThornFrame& t) {
@@ -345,7 +316,7 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
     const ThornFrame* gone =
         run.first([](const ThornFrame& f) { return f.maggotRemoved && !f.maggotActive; }, dead->frame);
     ASSERT_TRUE(gone) << "it never left";
-    EXPECT_EQ(run.thornOf(gone->frame - 1) ? run.thornOf(gone->frame - 1)->blobs : -1, 0);
+    EXPECT_EQ(run.at(gone->frame - 1) ? run.at(gone->frame - 1)->blobs : -1, 0);
 
     // The hero walks past where the wall stood.
     bool passed = false;
@@ -356,9 +327,9 @@ TEST(ScriptedRun, ShotFromAfarTheMaggotThrowsAFanAndShotDeadItBurstsOpeningTheWa
     // A wound's egg lands and hatches one of its swarms there, with its
     // sound.
     const ThornFrame* hatched = nullptr;
-    for (size_t i = 1; i < run.thorn.size() && !hatched; ++i) {
-        const ThornFrame& before = run.thorn[i - 1];
-        const ThornFrame& after = run.thorn[i];
+    for (size_t i = 1; i < run.world.size() && !hatched; ++i) {
+        const ThornFrame& before = run.world[i - 1];
+        const ThornFrame& after = run.world[i];
         for (size_t w = 0; w < before.wounds.size() && w < after.wounds.size(); ++w)
             if (before.wounds[w].egg == 1 && after.wounds[w].swarms > before.wounds[w].swarms) {
                 EXPECT_EQ(after.wounds[w].swarms, before.wounds[w].swarms + 1) << "one at a time";
@@ -397,7 +368,7 @@ TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSpra
         },
         {{"\\bMAGGOT = [0-9]+", "MAGGOT = 0"}, {"\\bQUEEN = [0-9]+", "QUEEN = 5"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+    ASSERT_FALSE(run.world.empty()) << "no thorn trace";
 
     // The maggot's death has put the platforms in play; near the camera
     // they circle (3350, 360), the middle one clockwise, the others not.
@@ -406,7 +377,7 @@ TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSpra
                                                       [](const Platform& p) { return p.active && p.shown; });
     });
     ASSERT_TRUE(circling) << "the platforms never came";
-    const ThornFrame* later = run.thornOf(circling->frame + 10);
+    const ThornFrame* later = run.at(circling->frame + 10);
     ASSERT_TRUE(later);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -469,7 +440,7 @@ TEST(ScriptedRun, TheQueenHatchesHerSwarmsBetweenHerCirclingPlatformsAndDiesSpra
     // and the level ends into the next: the summary, then that level.
     const ThornFrame* gone = run.first([](const ThornFrame& f) { return f.queenRemoved == 1; }, dead->frame);
     ASSERT_TRUE(gone) << "she never left";
-    EXPECT_EQ(run.thornOf(gone->frame - 1) ? run.thornOf(gone->frame - 1)->drops : -1, 0);
+    EXPECT_EQ(run.at(gone->frame - 1) ? run.at(gone->frame - 1)->drops : -1, 0);
     const std::vector<StateChange> changes = stateChangeTrace(run.scene.game.errors);
     const auto summary = std::find_if(changes.begin(), changes.end(),
                                       [](const StateChange& c) { return c.state == STATE_SUMMARY; });
@@ -500,7 +471,7 @@ TEST(ScriptedRun, TheHeroRidesTheRingOfThornyAndNormalPlatformsDriftingOverThePi
         },
         RING_TUNING);
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+    ASSERT_FALSE(run.world.empty()) << "no thorn trace";
 
     // All six come in at once, the head first in the ring, and drift left.
     const ThornFrame* in = run.first([](const ThornFrame& f) {
@@ -509,14 +480,14 @@ TEST(ScriptedRun, TheHeroRidesTheRingOfThornyAndNormalPlatformsDriftingOverThePi
                });
     });
     ASSERT_TRUE(in) << "the ring never came";
-    const ThornFrame* later = run.thornOf(in->frame + 20);
+    const ThornFrame* later = run.at(in->frame + 20);
     ASSERT_TRUE(later);
     EXPECT_LT(later->ring[1].x, in->ring[1].x) << "drifting left";
 
     // Reappearing on the right they come normal and thorny in turn.
     bool both = false;
     int mostThorny = 0;
-    for (const ThornFrame& f : run.thorn) {
+    for (const ThornFrame& f : run.world) {
         int thorny = 0;
         for (const RingPlatform& p : f.ring)
             thorny += p.thorn;
@@ -576,13 +547,13 @@ TEST(ScriptedRun, TheMaggotsDeathDropsTheRingOutOfThePicture)
         },
         {RING_TUNING[3], {"\\bMAGGOT = [0-9]+", "MAGGOT = 16"}});
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
-    ASSERT_FALSE(run.thorn.empty()) << "no thorn trace";
+    ASSERT_FALSE(run.world.empty()) << "no thorn trace";
 
     const ThornFrame* dead = run.first([](const ThornFrame& f) { return f.maggot == "dead"; });
     ASSERT_TRUE(dead) << "the maggot never died";
     // Up to its death the ring drifts; from the next frame on every
     // platform falls, and each leaves play far below the view.
-    const ThornFrame* before = run.thornOf(dead->frame - 1);
+    const ThornFrame* before = run.at(dead->frame - 1);
     ASSERT_TRUE(before);
     ASSERT_EQ(before->ring.size(), 6u);
     for (const RingPlatform& p : before->ring)
@@ -596,7 +567,7 @@ TEST(ScriptedRun, TheMaggotsDeathDropsTheRingOutOfThePicture)
         dead->frame - 1);
     ASSERT_TRUE(falling) << "none fell in view";
     EXPECT_LE(falling->frame - dead->frame, 2);
-    const ThornFrame* lower = run.thornOf(falling->frame + 10);
+    const ThornFrame* lower = run.at(falling->frame + 10);
     ASSERT_TRUE(lower);
     for (size_t i = 0; i < falling->ring.size(); ++i)
         if (falling->ring[i].state == "dead" && falling->ring[i].inPlay && falling->ring[i].active &&
