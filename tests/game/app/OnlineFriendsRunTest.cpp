@@ -1,9 +1,10 @@
 // The real game in the online client's friends screen after a remembered
 // sign-in, with the stand-in service and a chat server started by the test:
-// the list of twelve friends with their flags, stars and online states,
-// carol's card, the vote on her reputation, and her invitation from the card
-// into a new room of bob's, which carol's own chat facade receives. Pictures
-// are left in the tests' output folder to be looked at.
+// the list of twelve friends with their flags, stars and online states, the
+// list flicked on past its first row and back, carol's card, the vote on her
+// reputation, and her invitation from the card into a new room of bob's,
+// which carol's own chat facade receives. Pictures are left in the tests'
+// output folder to be looked at.
 
 #include "client/app/CLumora.h"
 #include "OnlineRunSupport.h"
@@ -65,6 +66,16 @@ const char STORE[] = R"({"accounts": {
   ["1011", "kim", "CH", "3.5,1,5", "61", "2", "", "6", "EN", "", "0"],
   ["1012", "lena", "SE", "0.5,4,0", "2", "1", "", "0", "EN", "", "0"],
   ["1013", "marc", "CA", "2.0,1,1", "19", "3", "Vuz", "2", "EN", "", "0"]]}})";
+
+// A quick drag down the list's middle from one height to another, let go while moving.
+std::string flick(unsigned start, int fromY, int toY)
+{
+    std::string script = "at " + std::to_string(start) + " down 0 200 " + std::to_string(fromY) + "\n";
+    for (int step = 1; step <= 4; ++step)
+        script += "at " + std::to_string(start + 40 * step) + " move 0 200 " +
+                  std::to_string(fromY + (toY - fromY) * step / 4) + "\n";
+    return script + "at " + std::to_string(start + 170) + " up 0 200 " + std::to_string(toY) + "\n";
+}
 
 // Carol, from the test's side: signed in to the chat, she waits for bob's
 // invitation.
@@ -146,16 +157,18 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
     std::filesystem::current_path(dir.root());
     std::thread carolsSide([&] { carol.run(); });
     const std::string out = TempDir::outputDir();
-    const std::vector<std::string> pictures = {"online_friends_list.png", "online_friends_card.png",
-                                               "online_friends_vote.png", "online_friends_invited.png"};
+    const std::vector<std::string> pictures = {"online_friends_list.png", "online_friends_scrolled.png",
+                                               "online_friends_card.png", "online_friends_vote.png",
+                                               "online_friends_invited.png"};
     for (const std::string& picture : pictures)
         std::filesystem::remove(out + "/" + picture);
     const std::string script =
         tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, FRIENDS_TILE) + "at 11000 screenshot " + out +
-        "/online_friends_list.png\n" + tap(11500, CAROL_ROW) + "at 13500 screenshot " + out +
-        "/online_friends_card.png\n" + tap(14000, STARS) + "at 16000 screenshot " + out +
-        "/online_friends_vote.png\n" + tap(16500, OUTSIDE_PANEL) + tap(17500, INVITE) + "at 21000 screenshot " +
-        out + "/online_friends_invited.png\n";
+        "/online_friends_list.png\n" + flick(11200, 240, 130) + "at 12800 screenshot " + out +
+        "/online_friends_scrolled.png\n" + flick(13000, 80, 250) + flick(13800, 80, 250) + tap(15000, CAROL_ROW) +
+        "at 17000 screenshot " + out + "/online_friends_card.png\n" + tap(17500, STARS) + "at 19500 screenshot " +
+        out + "/online_friends_vote.png\n" + tap(20000, OUTSIDE_PANEL) + tap(21000, INVITE) +
+        "at 24500 screenshot " + out + "/online_friends_invited.png\n";
     dir.write("online.run", script);
     const GameRun run =
         runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
