@@ -62,6 +62,11 @@ public:
     ProsodyServer& operator=(const ProsodyServer&) = delete;
 
     bool registered() const { return m_registered; }
+    // One more user, such as the new name of a renamed account.
+    bool registerUser(const char* user) const
+    {
+        return run({"prosodyctl", "--config", m_config, "register", user, DOMAIN, PASSWORD}) == 0;
+    }
     bool running() const { return m_pid > 0; }
 
     // Starts the server and waits (at most 10 s) until it takes connections.
