@@ -521,6 +521,31 @@ TEST_F(FriendsScreen, ALongNameIsCutIntoTheFriendNameYetTheFriendIsFoundAndReach
     EXPECT_EQ(screen->GetView(), LumoraStateFriends::VIEW_WAIT);
 }
 
+TEST_F(FriendsScreen, WithoutPlayingTheInviteButtonMovesLeftAndItsPictureWithIt)
+{
+    struct Case
+    {
+        bool play;
+        int inviteX;
+        int pictureX;
+    };
+    for (const Case& c : {Case{true, 277, 0}, Case{false, 191, -86}}) {
+        client.SetInviteToPlay(c.play);
+        open({{"alice"}});
+        LumoraMenuItem* play = screen->GetDetailMenu()->GetItemById(LumoraStateFriends::ID_PLAY);
+        LumoraMenuItem* invite = screen->GetDetailMenu()->GetItemById(LumoraStateFriends::ID_INVITE);
+        ASSERT_TRUE(play && invite);
+        EXPECT_EQ(play->IsVisible(), c.play);
+        EXPECT_EQ(invite->GetRect().x, c.inviteX);
+        openCard(0);
+        const auto frames = paintedFrames(0);
+        EXPECT_EQ(frames.count(37), c.play ? 1u : 0u) << "the play button's picture";
+        // The picture keeps its place relative to the touch area: at 0 it is
+        // painted, 86 px left of the screen it is cut away.
+        EXPECT_EQ(frames.count(38), c.pictureX == 0 ? 1u : 0u) << "the invite button's picture";
+    }
+}
+
 TEST_F(FriendsScreen, AFailureShowsItsTextAndReturnsWhereItCameFrom)
 {
     open({{"alice"}, {"carol", 2}});
