@@ -1,0 +1,115 @@
+// The real game in the online client after a remembered sign-in, with the
+// stand-in service and a chat server started by the run: the trophy cabinet
+// at rest, mid-swipe and with a trophy selected, then the friends list,
+// carol's card and the trophy comparison with her: the games both have with
+// their icons, and one game's trophies marked for both. Pictures are left in
+// the tests' output folder to be looked at.
+
+#include "client/app/CLumora.h"
+#include "OnlineRunSupport.h"
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/ProsodyServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen.
+const char* const CORNER = " 430 20\n";
+const char* const OUTSIDE_NOTICE = " 430 290\n";
+const char* const TROPHY_TILE = " 360 45\n";
+const char* const FRIENDS_TILE = " 360 131\n";
+// The second trophy of the second game's grid.
+const char* const GRID_CELL = " 200 160\n";
+const char* const BACK = " 42 280\n";
+// carol is the second row of bob's friends.
+const char* const CAROL_ROW = " 200 133\n";
+const char* const COMPARE_BUTTON = " 359 274\n";
+// The first row of the common games.
+const char* const FIRST_GAME = " 150 180\n";
+
+// The stand-in listens on an address of its own, clear of other tests' stand-ins.
+const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.42/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+
+// bob has five games, two of them also carol's at other positions in her list.
+const char STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4", "Rally", "3"],
+                                   ["5", "Rocket", "2"], ["6", "Maze", "0"]]})";
+
+TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
+{
+    TempDir dir;
+    stageOnlineGame(dir);
+    dir.write("oconf.bar", CONFIG);
+    dir.write("store.json", STORE);
+    // bob is remembered, has accepted the current terms and owns the trophy file.
+    dir.write("Lumora_Data/gcTime_bob", "3");
+    {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.root());
+        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
+        ASSERT_EQ(CLumora::BindTrophyAccount(1001), 1);
+        std::filesystem::current_path(here);
+    }
+
+    ProsodyServer prosody(TempDir::outputDir() + "/online_trophy_prosody");
+    ASSERT_TRUE(prosody.registered());
+    ASSERT_TRUE(prosody.start());
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.42", "--store", dir.path("store.json")}));
+
+    const std::string out = TempDir::outputDir();
+    const std::vector<std::string> pictures = {"online_trophy_cabinet.png", "online_trophy_swipe.png",
+                                               "online_trophy_selected.png", "online_trophy_friends.png",
+                                               "online_trophy_card.png", "online_compare_games.png",
+                                               "online_compare_trophies.png"};
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+    const std::string script =
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, TROPHY_TILE) + "at 12000 screenshot " + out +
+        "/online_trophy_cabinet.png\n" +
+        // A finger dragging the cards half a step to the left, photographed
+        // before it lets go; the release carries on to the next card.
+        "at 12500 down 0 330 100\nat 12600 move 0 310 101\nat 12700 move 0 290 102\nat 12800 move 0 270 102\n"
+        "at 13000 screenshot " +
+        out + "/online_trophy_swipe.png\nat 13200 up 0 270 102\n" + tap(14500, GRID_CELL, 120) +
+        "at 15500 screenshot " + out + "/online_trophy_selected.png\n" + tap(16000, BACK) + tap(18000, FRIENDS_TILE) +
+        "at 21000 screenshot " + out + "/online_trophy_friends.png\n" + tap(21500, CAROL_ROW, 120) +
+        "at 23000 screenshot " + out + "/online_trophy_card.png\n" + tap(23500, COMPARE_BUTTON) +
+        "at 28000 screenshot " + out + "/online_compare_games.png\n" + tap(28500, FIRST_GAME, 120) +
+        "at 32000 screenshot " + out + "/online_compare_trophies.png\n" + tap(32500, BACK) + tap(34000, BACK) +
+        "at 35000 screenshot " + out + "/online_compare_end.png\n";
+    dir.write("online.run", script);
+    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+
+    auto asked = [&](const std::string& request) {
+        for (const std::string& line : standin.requests())
+            if (line.find(request) != std::string::npos)
+                return true;
+        return false;
+    };
+    // The cabinet loaded every game's icon and lists, and the owned trophies' icons.
+    for (const char* request : {"f|90|i|42|u|77|p|6|", "f|87|i|42|u|77|p|6|n|bob|", "f|86|i|42|u|77|p|6|",
+                                "f|84|i|42|u|77|t|7|"})
+        EXPECT_TRUE(asked(request)) << request;
+    // The comparison asked for carol's games and her trophies of both common games.
+    for (const char* request : {"f|63|i|42|u|77|d|0|l|0|n|carol|", "f|87|i|42|u|77|p|1|n|carol|",
+                                "f|87|i|42|u|77|p|2|n|carol|"})
+        EXPECT_TRUE(asked(request)) << request;
+    for (const char* cached : {"Game-1.png", "Game-6.png", "Trophy-5.png", "Trophy-2.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path(std::string("Lumora_Data/") + cached))) << cached;
+}
+
+} // namespace
