@@ -225,6 +225,28 @@ TEST_F(StandinCompareScreen, FriendsWithoutACommonGameGetAnEmptyList)
     EXPECT_EQ(compare->GetSubState(), LumoraStateCompare::SUB_COMMON);
 }
 
+TEST_F(StandinCompareScreen, AFriendsNamePastFifteenCharactersIsCut)
+{
+    ASSERT_TRUE(start());
+    LumoraStateCompare::ForgetOwnGames();
+    auto* compare = new LumoraStateCompare(client.get(), "abcdefghijklmnopqrst", 0, nullptr);
+    client->PushLumoraState(compare);
+    EXPECT_STREQ(compare->GetFriendName(), "abcdefghijklmno");
+    ASSERT_TRUE(framesUntil([&] { return requestsFrom(0).size() >= 2; }));
+    EXPECT_EQ(requestsFrom(0)[1], "f|63|d|0|l|0|n|abcdefghijklmno|");
+}
+
+TEST_F(StandinCompareScreen, AProductIdThatIsNoNumberReadsZero)
+{
+    ASSERT_TRUE(startWithStore(R"({"games": [["1", "Vuz", "5"], ["0", "Zero", "1"]],
+                                   "user_games": {"carol": [["x1", "Junk", "3"]]}})"));
+    LumoraStateCompare* compare = open();
+    ASSERT_TRUE(framesUntil([&] { return compare->GetSubState() == LumoraStateCompare::SUB_COMMON; }));
+    ASSERT_EQ(compare->GetCommonCount(), 1);
+    EXPECT_STREQ(compare->GetCommonGame(0)->name, "Zero");
+    EXPECT_EQ(compare->GetFriendRecord(0)->trophyFigure, 3);
+}
+
 TEST_F(StandinCompareScreen, AGamesTrophiesAreThoseEitherPlayerWonWithTheirIconsCached)
 {
     ASSERT_TRUE(startWithStore(R"({"won_trophies": {"bob": {"1": ["1", "5"], "2": []},
