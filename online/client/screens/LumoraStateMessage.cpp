@@ -117,6 +117,7 @@ const Button READ_BUTTONS[] = {
 const Button WRITE_BUTTONS[] = {{LumoraStateMessage::ID_PICK, 408, 35, 60, 60, 128, 129, -1}};
 // The refresh and the sent box's delete pictures are painted off their corners.
 const int REFRESH_PICTURE_Y = -5;
+const int TAB_TITLE_WIDTH = 76;
 const int SENT_DELETE_PICTURE_Y = 230;
 
 int languageIndex() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
@@ -147,7 +148,8 @@ void addButtons(LumoraMenu* menu, lumora::KorvoObserver* observer, const Button*
         item->SetSelPic(MENU_SPRITE, b.pressedFrame, 0, y);
         if (b.title >= 0) {
             item->SetFont(3, -1);
-            item->SetTitlePos(30, -3, ANCHOR_BOTTOM_CENTRE, 0);
+            // As wide as the tabs' pitch, so a longer title stays on one line.
+            item->SetTitlePos(30, -3, ANCHOR_BOTTOM_CENTRE, TAB_TITLE_WIDTH);
         }
     }
 }
