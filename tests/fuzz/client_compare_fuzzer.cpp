@@ -70,6 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      game->trophyCount != compare->GetTrophyTotal(i)))
             __builtin_trap();
     }
+    // Each visible row opened by a tap, its first trophy icon answered with
+    // the last reply, and back to the games.
+    for (int row = 0; row < common && row < 4; ++row) {
+        lumora::_event press{};
+        press.type = lumora::_event::TYPE_PRESS;
+        press.x = 200;
+        press.y = 170 + 30 * row;
+        lumora::_event release = press;
+        release.type = lumora::_event::TYPE_RELEASE;
+        compare->HandleEvent(press);
+        compare->HandleEvent(release);
+        if (compare->GetSubState() != LumoraStateCompare::SUB_DETAIL)
+            continue;
+        if (compare->GetList(2).Count() != compare->GetShownCount(row))
+            __builtin_trap();
+        take(84, replies.back());
+        compare->OnMenuItemClicked(LumoraState::ID_BACK);
+    }
     delete compare;
     return 0;
 }
