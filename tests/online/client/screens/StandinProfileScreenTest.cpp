@@ -423,6 +423,27 @@ TEST_F(StandinProfileScreen, AHeldOwnPictureIsDeletedAfterTheQuestionAndThePicke
     EXPECT_TRUE(picker.IsDeleteMode()) << "the picker is entered again as it was";
 }
 
+TEST_F(StandinProfileScreen, ATakenAvatarLongerThanTheOldIdIsTheProfilesAtOnce)
+{
+    // The profile fetch after the avatar fails, so what 71 left is seen.
+    std::ofstream(folder.path("store.json"))
+        << R"({"avatar_list": [["s12", "10:20", "0"], ["c123456789012345", "0", "0"]]})";
+    ASSERT_TRUE(standin.start({"--host", kHost, "--store", folder.path("store.json"), "--refuse", "81:41"}));
+    LumoraStateProfile* profile = open();
+    openAvatars(profile);
+    AvatarPicker& picker = profile->GetAvatarPicker();
+    tap(profile, picker.CellX(2) + 20, picker.CellY(2) + 20);
+    ASSERT_TRUE(frames([&] { return picker.GetSelection() == 2; }));
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    const size_t before = standin.requests().size();
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    ASSERT_TRUE(frames([&] { return profile->GetView() == LumoraStateProfile::VIEW_BOX; }));
+    EXPECT_EQ(requestIds(before), (std::vector<int>{71, 81}));
+    EXPECT_STREQ(user->getAvatarId(), "c123456789012345");
+    ASSERT_NE(g_pAvatarImage, nullptr);
+    EXPECT_FALSE(g_pAvatarImage->IsNull()) << "the picture cached while the picker showed it";
+}
+
 TEST_F(StandinProfileScreen, ARefusedSaveShowsTheErrorAndKeepsTheEdits)
 {
     ASSERT_TRUE(standin.start({"--host", kHost, "--refuse", "82:62"}));
