@@ -593,7 +593,7 @@ void LumoraStateMessage::FriendsArrived()
 void LumoraStateMessage::OnRequestFailure(int requestId, int code)
 {
     if (requestId != KEEP_ALIVE_REQUEST) {
-        m_view = m_previousView;
+        // Over a waiting view the box returns to the view the request left.
         const int shown = requestId == REQUEST_SEND && code == CODE_NO_RECIPIENT ? CODE_BAD_NAME : code;
         ShowBox(STRING_ERROR_TITLE, GetErrorString(shown), false);
         m_openAfterRefresh = false;

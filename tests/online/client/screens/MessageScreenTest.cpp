@@ -377,6 +377,14 @@ TEST_F(MessageScreen, AMessageShowsItsFirstLinkAndATapOnItGoesToTheBrowser)
     ASSERT_EQ(1u, platform::pdlCalls().size());
     EXPECT_EQ((platform::PdlCall{"LaunchBrowser", 0, "HTTP://example.org/a"}), platform::pdlCalls()[0]);
     EXPECT_EQ(Screen::VIEW_READ, screen->GetView());
+
+    // A lost connection while reading shows its error over the message and returns to it.
+    screen->OnNetworkError();
+    EXPECT_EQ(Screen::VIEW_BOX, screen->GetView());
+    EXPECT_STREQ(LumoraState::GetErrorString(LumoraState::CODE_NETWORK_ERROR), screen->GetMessageBox()->GetText());
+    tap(240, 160);
+    EXPECT_EQ(Screen::VIEW_READ, screen->GetView());
+    LumoraState::m_iKeepFailedCount = 0;
 }
 
 TEST_F(MessageScreen, AddFriendShowsOnlyForAStranger)
