@@ -11,6 +11,7 @@
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateMessage.h"
 #include "client/text/Base64.h"
+#include "client/text/MessageDate.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
@@ -483,6 +484,25 @@ TEST_F(MessageScreen, DeleteAsksFirstAndNoKeepsTheMessage)
     EXPECT_STREQ(LumoraState::GetErrorString(47), screen->GetMessageBox()->GetText());
     tap(240, 160);
     EXPECT_EQ(Screen::VIEW_INBOX, screen->GetView());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageScreen, TheDateColumnFollowsTheClientsLanguage)
+{
+    const struct {
+        int language;
+        const char* date;
+    } cases[] = {{0, "03/07/2009 08:05:09"}, {2, "07.03.2009 08:05:09"}, {3, "07/03/2009 08:05:09"}};
+    for (const auto& c : cases) {
+        client->SetLanguageIndex(c.language);
+        char date[MessageDate::LONGEST] = {};
+        Screen::GetDateTimeStrByLang("2009-03-07 08:05:09", date, sizeof date, -1);
+        EXPECT_STREQ(c.date, date) << c.language;
+    }
+    client->SetLanguageIndex(0);
 }
 
 } // namespace
