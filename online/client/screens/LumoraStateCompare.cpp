@@ -673,7 +673,6 @@ void LumoraStateCompare::PaintCompare()
     if (sprite)
         sprite->PaintFrame(g, FRAME_COMMON_HEADS, 0, 0, 0);
 
-    g->SaveClip();
     g->SetClip(0, 169, 480, 120);
     CLumoraFont* figures = m_handler->GetFont(6);
     for (int i = 0; i < m_commonCount && m_commonGames; ++i) {
@@ -697,7 +696,8 @@ void LumoraStateCompare::PaintCompare()
         std::snprintf(number, sizeof number, "%d", other ? other->trophyFigure : 0);
         figures->DrawString(g, number, 375, y + 8, ANCHOR_TOP_CENTRE);
     }
-    g->LoadClip();
+    // Scaled icons save the clip of their own: the rows' clip is removed, not restored.
+    g->ResetClip();
     PaintScrollBar(m_gameList, FRAME_GAMES_BAR);
     LumoraState::Paint();
 }
@@ -744,7 +744,6 @@ void LumoraStateCompare::PaintCompareDetail()
     if (sprite)
         sprite->PaintFrame(g, FRAME_DETAIL_HEADS, 0, 0, 0);
 
-    g->SaveClip();
     g->SetClip(0, 138, 480, 144);
     int row = 0;
     const int total = GetTrophyTotal(m_selectedGame);
@@ -769,7 +768,8 @@ void LumoraStateCompare::PaintCompareDetail()
             sprite->PaintFrame(g, otherHas ? FRAME_HAS_TROPHY : FRAME_LACKS_TROPHY, 370, y + 5, 0);
         }
     }
-    g->LoadClip();
+    // Scaled icons save the clip of their own: the rows' clip is removed, not restored.
+    g->ResetClip();
     PaintScrollBar(m_trophyList, FRAME_TROPHIES_BAR);
     LumoraState::Paint();
 }

@@ -920,7 +920,6 @@ void LumoraStateMessage::PaintList(bool sent)
     }
     if (CLumoraFont* font = m_handler->GetFont(2))
         font->DrawString(g, text(STRING_LIST_TITLE), 65, 28, ANCHOR_TOP_LEFT);
-    g->SaveClip();
     g->SetClip(0, m_listTop, 480, m_listHeight);
     const int count = ListCount();
     const int shift = sent ? 8 : 0;
@@ -961,7 +960,7 @@ void LumoraStateMessage::PaintList(bool sent)
         if (sprite)
             sprite->PaintFrame(g, 94, 0, y + m_rowHeight + 47 + shift, 0);
     }
-    g->LoadClip();
+    g->ResetClip();
     if (sprite && m_offset > 0)
         sprite->PaintFrame(g, 152, 0, -3, 0);
     if (sprite && m_offset < (count - VISIBLE_ROWS) * m_rowHeight)
@@ -977,7 +976,6 @@ void LumoraStateMessage::PaintText(const char* body, bool attention)
     CLumoraFont* font = m_handler->GetFont(TEXT_FONT);
     if (!font)
         return;
-    g->SaveClip();
     g->SetClip(105, 115, 280, 159);
     if (attention)
         PaintUnderline();
@@ -998,7 +996,8 @@ void LumoraStateMessage::PaintText(const char* body, bool attention)
         g->LoadClip();
         sprite->PaintFrame(g, 98, 370, m_barPosition + 110, 0);
     }
-    g->LoadClip();
+    // The scroll bar's clip took the one saved slot: the text's clip is removed, not restored.
+    g->ResetClip();
 }
 
 void LumoraStateMessage::PaintUnderline()
