@@ -47,8 +47,7 @@ const char* const ANYWHERE = " 240 160\n";
 const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.8/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.8");
 
 // bob and carol, whose picture the chat fetches.
 const char STORE[] = R"({"accounts": {
@@ -132,14 +131,7 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
-    // bob is remembered and has accepted the current terms.
-    dir.write("Lumora_Data/gcTime_bob", "3");
-    {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.root());
-        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
-        std::filesystem::current_path(here);
-    }
+    ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody");
     ASSERT_TRUE(prosody.registered());

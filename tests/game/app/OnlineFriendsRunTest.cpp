@@ -41,8 +41,7 @@ const char* const OUTSIDE_PANEL = " 450 300\n";
 // The game hides the play button, so the invite button sits further left.
 const char* const INVITE = " 270 207\n";
 
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.41/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.41");
 
 // bob and carol, and bob's twelve friends in every online state, carol
 // online in the chat on the second row.
@@ -137,14 +136,7 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
     stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
-    // bob is remembered and has accepted the current terms.
-    dir.write("Lumora_Data/gcTime_bob", "3");
-    {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.root());
-        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
-        std::filesystem::current_path(here);
-    }
+    ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody");
     ASSERT_TRUE(prosody.registered());

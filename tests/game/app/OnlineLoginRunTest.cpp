@@ -39,8 +39,7 @@ const char* const BACK = " 42 280\n";
 const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.7/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.7");
 
 std::vector<int> requestIds(const KorvoStandin& standin)
 {

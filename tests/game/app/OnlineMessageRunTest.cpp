@@ -34,8 +34,7 @@ const char* const DONE_KEY = " 432 300\n";
 const char* const SEND = " 437 279\n";
 const char* const BACK = " 42 280\n";
 
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.43/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.43");
 
 // bob's mailbox: a player's message (subject and body in base64, the body
 // with a link and a blank after it), a friend request, a welcome, a notice
@@ -94,14 +93,7 @@ TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten
     stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
-    // bob is remembered and has accepted the current terms.
-    dir.write("Lumora_Data/gcTime_bob", "3");
-    {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.root());
-        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
-        std::filesystem::current_path(here);
-    }
+    ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_message_prosody");
     ASSERT_TRUE(prosody.registered());

@@ -42,8 +42,7 @@ const char* const HELD_CELL = " 316 195\n";
 const char* const OUTSIDE_GRID = " 10 300\n";
 
 // The stand-in listens on an address of its own.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.44/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.44");
 
 // bob's pictures: two stock ones, his own in states 0, 1 (being checked) and
 // 2 (refused), eleven in all, so that a second page follows.
@@ -84,13 +83,7 @@ TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
     stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
-    dir.write("Lumora_Data/gcTime_bob", "3");
-    {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.root());
-        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
-        std::filesystem::current_path(here);
-    }
+    ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_profile_prosody");
     ASSERT_TRUE(prosody.registered());
     ASSERT_TRUE(prosody.start());

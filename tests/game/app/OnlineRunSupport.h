@@ -3,9 +3,11 @@
 // Scripted runs of the game into the online client: the game's folder with
 // the client's packs, and fingers for its 480 x 320 screen and keyboard.
 
+#include "client/app/CLumora.h"
 #include "client/ui/LumoraInputBox.h"
 
 #include "TempDir.h"
+#include "online/services/ProsodyServer.h"
 
 #include <filesystem>
 #include <string>
@@ -21,6 +23,24 @@ inline void stageOnlineGame(TempDir& dir)
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
     for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
         std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+}
+
+// The client's configuration: the stand-in on `host`, the chat server on 127.0.0.1.
+inline std::string onlineConfig(const char* host)
+{
+    return std::string("GGI: 42\nKorvoURL: http://") + host + "/korvo/api.php\nKVPHPVerNo: 1.0\n" +
+           ProsodyServer::chatConfig();
+}
+
+// bob is remembered in the staged game and has accepted the current terms.
+inline bool rememberBob(TempDir& dir)
+{
+    dir.write("Lumora_Data/gcTime_bob", "3");
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.root());
+    const bool saved = CLumora::SaveUserInfo(true, "bob", "pw", 900) == 1;
+    std::filesystem::current_path(here);
+    return saved;
 }
 
 // Held long enough for a menu, which clicks a few frames after the press.

@@ -37,8 +37,7 @@ const char* const COMPARE_BUTTON = " 359 274\n";
 const char* const FIRST_GAME = " 150 180\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.42/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.1\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const std::string CONFIG = onlineConfig("127.0.0.42");
 
 // bob has five games, two of them also carol's at other positions in her list.
 const char STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4", "Rally", "3"],
@@ -50,12 +49,11 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
     stageOnlineGame(dir);
     dir.write("oconf.bar", CONFIG);
     dir.write("store.json", STORE);
-    // bob is remembered, has accepted the current terms and owns the trophy file.
-    dir.write("Lumora_Data/gcTime_bob", "3");
+    // bob owns the trophy file too.
+    ASSERT_TRUE(rememberBob(dir));
     {
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(dir.root());
-        ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
         ASSERT_EQ(CLumora::BindTrophyAccount(1001), 1);
         std::filesystem::current_path(here);
     }
