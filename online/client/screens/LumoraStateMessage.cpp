@@ -908,18 +908,25 @@ void LumoraStateMessage::PaintView(int view)
     }
 }
 
+// The backdrop, the mailbox's page and the view's title.
+void LumoraStateMessage::PaintPage(int title)
+{
+    lumora::CLumoraGraphics* g = m_handler->GetGraphics();
+    if (CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE)) {
+        sprite->PaintFrame(g, 0, 0, 0, 0);
+        sprite->PaintFrame(g, 127, 0, 0, 0);
+    }
+    if (CLumoraFont* font = m_handler->GetFont(2))
+        font->DrawString(g, text(title), 65, 28, ANCHOR_TOP_LEFT);
+}
+
 void LumoraStateMessage::PaintList(bool sent)
 {
     lumora::CLumoraGraphics* g = m_handler->GetGraphics();
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
     if (!g)
         return;
-    if (sprite) {
-        sprite->PaintFrame(g, 0, 0, 0, 0);
-        sprite->PaintFrame(g, 127, 0, 0, 0);
-    }
-    if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_LIST_TITLE), 65, 28, ANCHOR_TOP_LEFT);
+    PaintPage(STRING_LIST_TITLE);
     g->SetClip(0, m_listTop, 480, m_listHeight);
     const int count = ListCount();
     const int shift = sent ? 8 : 0;
@@ -1019,12 +1026,7 @@ void LumoraStateMessage::PaintRead()
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
     if (!g)
         return;
-    if (sprite) {
-        sprite->PaintFrame(g, 0, 0, 0, 0);
-        sprite->PaintFrame(g, 127, 0, 0, 0);
-    }
-    if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_EDIT_BODY), 65, 28, ANCHOR_TOP_LEFT);
+    PaintPage(STRING_EDIT_BODY);
     if (sprite)
         sprite->PaintFrame(g, 94, 0, 90, 0);
     if (CLumoraFont* font = m_handler->GetFont(TEXT_FONT)) {
@@ -1045,12 +1047,7 @@ void LumoraStateMessage::PaintWrite()
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
     if (!g)
         return;
-    if (sprite) {
-        sprite->PaintFrame(g, 0, 0, 0, 0);
-        sprite->PaintFrame(g, 127, 0, 0, 0);
-    }
-    if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_WRITE_TITLE), 65, 28, ANCHOR_TOP_LEFT);
+    PaintPage(STRING_WRITE_TITLE);
     if (sprite)
         sprite->PaintFrame(g, 94, 0, 100, 0);
     CLumoraFont* font = m_handler->GetFont(TEXT_FONT);

@@ -120,6 +120,7 @@ private:
     bool DragHeld(lumora::_event event, bool text);
 
     void PaintView(int view);
+    void PaintPage(int title);
     void PaintList(bool sent);
     void PaintRead();
     void PaintWrite();
