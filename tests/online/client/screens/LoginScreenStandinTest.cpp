@@ -11,6 +11,8 @@
 #include "online/services/KorvoClock.h"
 #include "online/services/KorvoStandin.h"
 
+#include "online/client/screens/ClientFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,14 +53,7 @@ protected:
     // Runs frames, 1 ms apart, until the condition holds (at most 10 s).
     bool frames(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            client->Update();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return test::clientFramesUntil(*client, done, std::chrono::seconds(10));
     }
 
     // The stand-in's requests without the keep-alives.

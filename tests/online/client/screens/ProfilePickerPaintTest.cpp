@@ -10,6 +10,7 @@
 
 #include "online/client/graphics/RecordingGraphics.h"
 #include "online/client/graphics/UiSpriteFixture.h"
+#include "online/client/screens/FrameHandler.h"
 
 #include "services/korvo/KorvoUser.h"
 
@@ -25,57 +26,8 @@ namespace {
 
 const int kFrames = 300;
 
-// Frame f of the menu sprite draws one 1 x 1 module at source x = f.
-class FrameHandler : public LumoraStateHandler
-{
-public:
-    FrameHandler()
-    {
-        contentgen::UiSprite art;
-        for (int f = 0; f < kFrames; ++f) {
-            art.Modules.push_back({f, 0, 1, 1});
-            contentgen::UiFrame frame;
-            frame.Modules.push_back({f, 0, 0, 0});
-            art.Frames.push_back(frame);
-        }
-        bytes = test::uiSpriteFile(art);
-        menu = std::make_unique<CLumoraASprite>(reinterpret_cast<const char*>(bytes.data()), 0,
-                                                static_cast<int>(bytes.size()));
-    }
-    bool PushLumoraState(LumoraState*) override { return false; }
-    bool PopLumoraState(bool) override { return false; }
-    LumoraState* GetCurState() override { return nullptr; }
-    void TerminateGame() override {}
-    void ClearScreen() override {}
-    CLumoraFont* GetFont(int) override { return nullptr; }
-    lumora::CLumoraGraphics* GetGraphics() override { return &graphics; }
-    CLumoraASprite* GetASprite(int index) override { return index == 0 ? menu.get() : nullptr; }
-    void DrawButton(lumora::_TouchRect) override {}
-    void DrawImage(lumora::CLumoraImage*, int, int, int) override {}
-
-    // Where a frame was drawn, in drawing order.
-    std::vector<std::pair<int, int>> placesOf(int frame) const
-    {
-        std::vector<std::pair<int, int>> places;
-        for (const test::DrawnRegion& region : graphics.regions)
-            if (region.sx == frame)
-                places.emplace_back(region.dx, region.dy);
-        return places;
-    }
-
-    std::vector<std::uint8_t> bytes;
-    std::unique_ptr<CLumoraASprite> menu;
-    test::RecordingGraphics graphics;
-};
-
-class PlainScreen : public LumoraState
-{
-public:
-    explicit PlainScreen(LumoraStateHandler* handler) : LumoraState(handler, true) {}
-    void SwitchState() override {}
-    int State() override { return 99; }
-    bool IsProcess() override { return false; }
-};
+using FrameHandler = test::FrameHandler<>;
+using test::PlainScreen;
 
 class ProfilePickerPaint : public testing::Test
 {
@@ -94,7 +46,7 @@ protected:
         LumoraState::m_frameCount = 0;
     }
 
-    FrameHandler handler;
+    FrameHandler handler{kFrames};
     PlainScreen screen{&handler};
     AvatarPicker picker;
 };

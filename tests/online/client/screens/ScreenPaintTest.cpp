@@ -9,6 +9,7 @@
 
 #include "online/client/graphics/RecordingGraphics.h"
 #include "online/client/graphics/UiSpriteFixture.h"
+#include "online/client/screens/FrameHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -47,51 +48,12 @@ public:
     std::vector<std::string> scales;
 };
 
-// Frame f of the menu sprite draws one 1 x 1 module at source x = f.
-class FrameHandler : public LumoraStateHandler
-{
-public:
-    FrameHandler()
-    {
-        contentgen::UiSprite art;
-        for (int f = 0; f < kFrames; ++f) {
-            art.Modules.push_back({f, 0, 1, 1});
-            contentgen::UiFrame frame;
-            frame.Modules.push_back({f, 0, 0, 0});
-            art.Frames.push_back(frame);
-        }
-        bytes = test::uiSpriteFile(art);
-        menu = std::make_unique<CLumoraASprite>(reinterpret_cast<const char*>(bytes.data()), 0,
-                                                static_cast<int>(bytes.size()));
-    }
-    bool PushLumoraState(LumoraState*) override { return false; }
-    bool PopLumoraState(bool) override { return false; }
-    LumoraState* GetCurState() override { return nullptr; }
-    void TerminateGame() override {}
-    void ClearScreen() override {}
-    CLumoraFont* GetFont(int) override { return nullptr; }
-    lumora::CLumoraGraphics* GetGraphics() override { return &graphics; }
-    CLumoraASprite* GetASprite(int index) override { return index == 0 ? menu.get() : nullptr; }
-    void DrawButton(lumora::_TouchRect) override {}
-    void DrawImage(lumora::CLumoraImage*, int, int, int) override {}
-
-    std::vector<std::uint8_t> bytes;
-    std::unique_ptr<CLumoraASprite> menu;
-    PaintRecorder graphics;
-};
-
-class PlainScreen : public LumoraState
-{
-public:
-    explicit PlainScreen(LumoraStateHandler* handler) : LumoraState(handler, true) {}
-    void SwitchState() override {}
-    int State() override { return 99; }
-    bool IsProcess() override { return false; }
-};
+using FrameHandler = test::FrameHandler<PaintRecorder>;
+using test::PlainScreen;
 
 TEST(ScreenPaint, TheWaitingRingDrawsItsBackdropAndATrailOfThreeBeads)
 {
-    FrameHandler handler;
+    FrameHandler handler{kFrames};
     PlainScreen screen(&handler);
     LumoraState::m_frameCount = 10;
     screen.PaintLoading();
@@ -111,7 +73,7 @@ TEST(ScreenPaint, TheWaitingRingDrawsItsBackdropAndATrailOfThreeBeads)
 
 TEST(ScreenPaint, TheAvatarIsTheDownloadAnimationTheDefaultPictureOrTheImage)
 {
-    FrameHandler handler;
+    FrameHandler handler{kFrames};
     PlainScreen screen(&handler);
     lumora::CGLImage empty;
     char notAPicture[] = "x";

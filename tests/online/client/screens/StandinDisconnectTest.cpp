@@ -13,6 +13,8 @@
 
 #include "services/korvo/KorvoLogin.h"
 
+#include "online/client/screens/ClientFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,14 +52,7 @@ protected:
     // Client frames until `done` holds, 5 s of real time at most.
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            client->Update();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return test::clientFramesUntil(*client, done);
     }
 
     // The next keep-alive falls due and its answer arrives.

@@ -15,6 +15,8 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include "online/client/screens/ClientFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,14 +72,7 @@ protected:
 
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            client->Update();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return test::clientFramesUntil(*client, done);
     }
 
     void touch(int type, int x, int y)

@@ -19,6 +19,8 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include "online/client/screens/ClientFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -203,14 +205,7 @@ protected:
 
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            client->Update();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return test::clientFramesUntil(*client, done);
     }
 
     // The requests' ids and keys after the user id, from line `from` on.
