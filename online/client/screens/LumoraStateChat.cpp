@@ -133,17 +133,6 @@ bool inStrip(int x, int y)
     return y >= ChatRoomTabs::STRIP_TOP && y <= ChatRoomTabs::STRIP_BOTTOM && x >= ChatRoomTabs::STRIP_X;
 }
 
-std::string base64Of(const char* data)
-{
-    char* out = nullptr;
-    int length = 0;
-    lumora::base64_encode(reinterpret_cast<const unsigned char*>(data), static_cast<int>(std::strlen(data)), out,
-                          length);
-    std::string encoded = out ? out : "";
-    delete[] out;
-    return encoded;
-}
-
 } // namespace
 
 LumoraStateChat::LumoraStateChat(LumoraStateHandler* handler, lumora::KorvoChatRoom* room)
@@ -300,8 +289,8 @@ void LumoraStateChat::InvitePicked()
     }
     if (!m_gl_message)
         return;
-    const std::string title = base64Of(lumora::GetString(STRING_INVITE_TITLE, language));
-    const std::string body = base64Of(reason);
+    const std::string title = lumora::base64_text(lumora::GetString(STRING_INVITE_TITLE, language));
+    const std::string body = lumora::base64_text(reason);
     m_gl_message->SendOnlineMessage(m_pickedName, ONLINE_MESSAGE_TYPE, title.c_str(), body.c_str(),
                                     static_cast<int>(body.size()));
 }

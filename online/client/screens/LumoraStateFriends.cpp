@@ -174,17 +174,6 @@ bool sameName(const char* full, const char* kept)
     return strcasecmp(cut, kept) == 0;
 }
 
-std::string base64Of(const char* data)
-{
-    char* out = nullptr;
-    int length = 0;
-    lumora::base64_encode(reinterpret_cast<const unsigned char*>(data), static_cast<int>(std::strlen(data)), out,
-                          length);
-    std::string encoded = out ? out : "";
-    delete[] out;
-    return encoded;
-}
-
 int friendCount() { return LumoraState::m_gl_userFriend ? LumoraState::m_gl_userFriend->GetFriendsCount() : 0; }
 
 } // namespace
@@ -531,8 +520,8 @@ void LumoraStateFriends::InviteFound()
         OpenScreen(new LumoraStateChat(m_handler, room));
         return;
     }
-    const std::string title = base64Of(lumora::GetString(STRING_INVITE_TITLE, language));
-    const std::string body = base64Of(reason);
+    const std::string title = lumora::base64_text(lumora::GetString(STRING_INVITE_TITLE, language));
+    const std::string body = lumora::base64_text(reason);
     m_gl_message->SendOnlineMessage(name, ONLINE_MESSAGE_TYPE, title.c_str(), body.c_str(),
                                     static_cast<int>(body.size()));
 }

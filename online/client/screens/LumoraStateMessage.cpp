@@ -169,17 +169,6 @@ void copyCut(char* out, int room, const char* from)
     out[length] = '\0';
 }
 
-std::string base64Of(const char* data)
-{
-    char* out = nullptr;
-    int length = 0;
-    lumora::base64_encode(reinterpret_cast<const unsigned char*>(data), static_cast<int>(std::strlen(data)), out,
-                          length);
-    std::string encoded = out ? out : "";
-    delete[] out;
-    return encoded;
-}
-
 } // namespace
 
 LumoraStateMessage::LumoraStateMessage(LumoraStateHandler* handler, const char* friendName)
@@ -313,8 +302,8 @@ void LumoraStateMessage::Send()
     copyCut(start, SUBJECT_SIZE, m_body);
     start[std::strcspn(start, "\r\n")] = '\0';
     std::memcpy(m_subject, start, sizeof m_subject);
-    const std::string subject = base64Of(m_subject);
-    const std::string body = base64Of(m_body);
+    const std::string subject = lumora::base64_text(m_subject);
+    const std::string body = lumora::base64_text(m_body);
     Wait(m_view);
     if (m_gl_message)
         m_gl_message->SendOnlineMessage(m_recipient, TYPE_PLAYER, subject.c_str(), body.c_str(),

@@ -109,4 +109,16 @@ int base64_decode_in_place(char* text)
     return written;
 }
 
+std::string base64_text(const char* text)
+{
+    if (!text)
+        return std::string();
+    char* out = nullptr;
+    int length = 0;
+    base64_encode(reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)), out, length);
+    std::string encoded = out ? out : "";
+    delete[] out;
+    return encoded;
+}
+
 } // namespace lumora

@@ -3,6 +3,8 @@
 // Base64 with the standard alphabet and "=" padding, no line breaks: message
 // texts, avatars and icons travel in it between the service and the screens.
 
+#include <string>
+
 namespace lumora {
 
 // A null input or a negative length frees `out`, leaves it null and gives
@@ -10,6 +12,9 @@ namespace lumora {
 // text, NUL-terminated (an empty one for length 0); `outLength` is its length
 // without the NUL.
 void base64_encode(const unsigned char* data, int length, char*& out, int& outLength);
+
+// A NUL-terminated text encoded, as the service wants message texts; empty for null.
+std::string base64_text(const char* text);
 
 // A null input or a negative length frees `out`, leaves it null and gives -1.
 // Otherwise a block left in `out` is freed and replaced by length * 3 / 4

@@ -50,6 +50,14 @@ TEST(Base64, EncodesWithPaddingAndEveryByteValue)
         EXPECT_EQ(c.text, encoded(c.bytes)) << c.text;
 }
 
+TEST(Base64, EncodesATextForTheService)
+{
+    EXPECT_EQ(lumora::base64_text("abc"), "YWJj");
+    EXPECT_EQ(lumora::base64_text("Salut Bob !"), "U2FsdXQgQm9iICE=");
+    EXPECT_EQ(lumora::base64_text(""), "");
+    EXPECT_EQ(lumora::base64_text(nullptr), "");
+}
+
 TEST(Base64, DecodesTheEncodedBytesBack)
 {
     std::string all;
