@@ -5,6 +5,7 @@
 // and watched through a shared log.
 
 #include "client/app/CLumora.h"
+#include "client/input/_event.h"
 #include "client/screens/LumoraState.h"
 
 #include "online/client/graphics/RecordingGraphics.h"
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace test {
+
+// A touch of the given type at a point of the 480 x 320 screen.
+inline lumora::_event touchAt(int type, int x, int y)
+{
+    lumora::_event event{};
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    return event;
+}
 
 // Counts the 2D passes, which every painted frame opens and closes.
 class PassCountingGraphics : public RecordingGraphics

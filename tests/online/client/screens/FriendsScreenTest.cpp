@@ -21,6 +21,8 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include "online/client/screens/GameStartWatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,20 +93,8 @@ std::string friendsReply(const std::vector<Friend>& friends)
     return reply;
 }
 
-struct GameStart
-{
-    int mode = 0;
-    std::string name;
-    int calls = 0;
-};
-GameStart g_started;
-
-void watchGameStart(int mode, const char* name)
-{
-    g_started.mode = mode;
-    g_started.name = name ? name : "";
-    ++g_started.calls;
-}
+using test::GameStart;
+using test::g_started;
 
 class FriendsScreen : public testing::Test
 {
@@ -118,8 +108,7 @@ protected:
         ASSERT_STRNE(text(210), "?") << "the generated string tables are read";
         LumoraState::m_gl_user->RegisterObserver(nullptr);
         reply(LumoraState::m_gl_user, "f|81|r|s|x|1001|x|bob");
-        g_started = GameStart();
-        g_autoStartGameWatcher = watchGameStart;
+        test::watchGameStarts();
     }
     void TearDown() override { g_autoStartGameWatcher = nullptr; }
 

@@ -2,6 +2,7 @@
 // server: the card, accepting into the chat screen, declining, the room
 // limit, invitations to play and the hand-over to a new card.
 
+#include "online/client/screens/GameStartWatch.h"
 #include "online/client/screens/SignedInClient.h"
 
 #include "client/CLumoraobject.h"
@@ -23,20 +24,8 @@ using test::ChatUser;
 
 const std::string DOMAIN = "@conference.localhost";
 
-struct GameStart
-{
-    int mode = -1;
-    std::string name;
-    int calls = 0;
-};
-GameStart g_started;
-
-void watchGameStart(int mode, const char* name)
-{
-    g_started.mode = mode;
-    g_started.name = name ? name : "";
-    ++g_started.calls;
-}
+using test::GameStart;
+using test::g_started;
 
 class ProsodyInvitationScreen : public test::SignedInClient
 {
@@ -46,8 +35,7 @@ protected:
         test::SignedInClient::SetUp();
         if (HasFatalFailure())
             return;
-        g_started = GameStart();
-        g_autoStartGameWatcher = watchGameStart;
+        test::watchGameStarts();
         // A page of the client under the invitations: not the sign-in page,
         // which drops them.
         page = new test::LoggedScreen(client.get(), log, "page");

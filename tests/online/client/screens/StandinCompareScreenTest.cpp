@@ -42,14 +42,7 @@ using test::TestClient;
 // A loopback address of these tests' own.
 const char* const kHost = "127.0.0.52";
 
-lumora::_event touchAt(int type, int x, int y)
-{
-    lumora::_event event{};
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+using test::touchAt;
 
 class StandinCompareScreen : public testing::Test
 {

@@ -38,14 +38,7 @@ using test::LoggedScreen;
 using test::ScreenLog;
 using test::TestClient;
 
-lumora::_event touchAt(int type, int x, int y)
-{
-    lumora::_event event{};
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+using test::touchAt;
 
 // A client with bob's game list, as the menu leaves it before opening the cabinet.
 class TrophyScreen : public testing::Test
