@@ -2,6 +2,13 @@
 
 namespace lumora {
 
+_TouchRect _TouchRect::Of(int x, int y, int width, int height)
+{
+    _TouchRect rect{};
+    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(width), static_cast<short>(height));
+    return rect;
+}
+
 void _TouchRect::Set(short newX, short newY, short newWidth, short newHeight)
 {
     x = newX;

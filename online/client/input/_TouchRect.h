@@ -17,6 +17,9 @@ struct _TouchRect
     int16_t width;
     int16_t height;
 
+    // The screens' areas are given as ints; they fit the 16-bit fields.
+    static _TouchRect Of(int x, int y, int width, int height);
+
     void Set(short x, short y, short width, short height);
     // A point off the screen is in no rectangle, even one reaching past the
     // screen's edge.

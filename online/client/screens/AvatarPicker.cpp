@@ -29,13 +29,6 @@ const int NAME_Y = 60;
 const int ANCHOR_TOP_LEFT = 20;
 const int CLIP_HEIGHT = 170;
 
-lumora::_TouchRect rectOf(int x, int y, int w, int h)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
-    return rect;
-}
-
 bool isStock(const char* id) { return id && id[0] == 's'; }
 
 bool sameId(const char* a, const char* b) { return a && b && lumora::KV_API_STRICMP(a, b, -1) == 0; }
@@ -83,7 +76,7 @@ int AvatarPicker::CellY(int i) const { return m_layout.top + (i % 2) * (m_layout
 
 lumora::_TouchRect AvatarPicker::DragArea() const
 {
-    return rectOf(m_layout.left, m_layout.top - ROW_GAP, m_layout.visibleWidth, (m_layout.cell + ROW_GAP) * 2);
+    return lumora::_TouchRect::Of(m_layout.left, m_layout.top - ROW_GAP, m_layout.visibleWidth, (m_layout.cell + ROW_GAP) * 2);
 }
 
 void AvatarPicker::FreePictures()
@@ -156,7 +149,7 @@ void AvatarPicker::SeeEvent(const lumora::_event& event)
         return;
     lumora::_TouchPoint point = {static_cast<decltype(lumora::_TouchPoint::x)>(event.x),
                                  static_cast<decltype(lumora::_TouchPoint::y)>(event.y)};
-    const bool in = rectOf(DELETE_AREA_X, DELETE_AREA_Y, DELETE_AREA_WIDTH, DELETE_AREA_HEIGHT).Contain(point);
+    const bool in = lumora::_TouchRect::Of(DELETE_AREA_X, DELETE_AREA_Y, DELETE_AREA_WIDTH, DELETE_AREA_HEIGHT).Contain(point);
     switch (event.type) {
     case lumora::_event::TYPE_PRESS:
         m_leavePending = !in;

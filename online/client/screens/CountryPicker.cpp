@@ -22,13 +22,6 @@ const int NAME_X = 28;
 const int NAME_Y = 60;
 const int ANCHOR_TOP_LEFT = 20;
 
-lumora::_TouchRect rectOf(int x, int y, int w, int h)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
-    return rect;
-}
-
 } // namespace
 
 void CountryPicker::SetUpGrid(int country)
@@ -61,7 +54,7 @@ int CountryPicker::CellY(int i) const { return m_layout.top + (i % 2) * m_layout
 
 lumora::_TouchRect CountryPicker::DragArea() const
 {
-    return rectOf(m_layout.left, m_layout.top, m_layout.visibleWidth, m_layout.cell * 2);
+    return lumora::_TouchRect::Of(m_layout.left, m_layout.top, m_layout.visibleWidth, m_layout.cell * 2);
 }
 
 void CountryPicker::Tap(int x, int y)

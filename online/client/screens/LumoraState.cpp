@@ -88,13 +88,6 @@ const int UNKNOWN_ERROR_STRING = 136;
 
 int languageIndex() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
 
-lumora::_TouchRect rectOf(int x, int y, int width, int height)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(width), static_cast<short>(height));
-    return rect;
-}
-
 // The pictures, painted at the button's corner, and the label of the back
 // or go button.
 void dressButton(LumoraMenuItem* item, int frame, int pressedFrame, int titleX, int titleY, int anchor)
@@ -119,8 +112,8 @@ LumoraState::LumoraState(LumoraStateHandler* handler, bool cancelRequests)
     CLumoraASprite* sprite = handler ? handler->GetASprite(MENU_SPRITE) : nullptr;
     const int backWidth = sprite ? sprite->GetFrameWidth(BACK_FRAME) : 0;
     const int goWidth = sprite ? sprite->GetFrameWidth(GO_FRAME) : 0;
-    m_backRect = rectOf(BACK_X, BUTTONS_Y, backWidth, sprite ? sprite->GetFrameHeight(BACK_FRAME) : 0);
-    m_goRect = rectOf(GO_X, BUTTONS_Y, goWidth, sprite ? sprite->GetFrameHeight(GO_FRAME) : 0);
+    m_backRect = lumora::_TouchRect::Of(BACK_X, BUTTONS_Y, backWidth, sprite ? sprite->GetFrameHeight(BACK_FRAME) : 0);
+    m_goRect = lumora::_TouchRect::Of(GO_X, BUTTONS_Y, goWidth, sprite ? sprite->GetFrameHeight(GO_FRAME) : 0);
 
     m_menu = new LumoraMenu(0, 0);
     m_menu->AddMenuItem(this, ID_BACK, lumora::GetString(BACK_LABEL, languageIndex()), m_backRect);

@@ -104,13 +104,6 @@ int language() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex(
 int artworkLanguage() { return g_pLumoraInstance ? g_pLumoraInstance->getLang() : 0; }
 const char* text(int id) { return lumora::GetString(id, language()); }
 
-lumora::_TouchRect rectOf(int x, int y, int width, int height)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(width), static_cast<short>(height));
-    return rect;
-}
-
 bool inside(int x, int y, int left, int top, int width, int height)
 {
     return x >= left && x < left + width && y >= top && y < top + height;
@@ -187,7 +180,7 @@ LumoraMenu* LumoraStateLogin::GetPageMenu(int subState) const
 
 void LumoraStateLogin::AddField(LumoraMenu* menu, int id, int label, int x, int y, int width, int height)
 {
-    menu->AddMenuItem(this, id, text(label), rectOf(x, y, width, height));
+    menu->AddMenuItem(this, id, text(label), lumora::_TouchRect::Of(x, y, width, height));
     LumoraMenuItem* item = menu->GetItemById(id);
     item->SetFont(FONT_FIELD, -1);
     // The label sits just above the field.
@@ -196,7 +189,7 @@ void LumoraStateLogin::AddField(LumoraMenu* menu, int id, int label, int x, int 
 
 void LumoraStateLogin::AddTickBox(LumoraMenu* menu, int id, int label, int x, int y, int width, int height, bool ticked)
 {
-    menu->AddMenuItem(this, id, text(label), rectOf(x, y, width, height));
+    menu->AddMenuItem(this, id, text(label), lumora::_TouchRect::Of(x, y, width, height));
     LumoraMenuItem* item = menu->GetItemById(id);
     item->SetFont(FONT_FIELD, -1);
     item->SetTitlePos(height + 8, height / 2, ANCHOR_LEFT_MIDDLE, width - height - 8);
@@ -222,7 +215,7 @@ void LumoraStateLogin::BuildSignInMenu()
                    {ID_CREATE_PAGE, STRING_CREATE, 341, 249, 62, 65, 27, FONT_FIELD},
                    {ID_FORGOTTEN, STRING_FORGOTTEN, 406, 249, 66, 65, 29, FONT_FIELD}};
     for (const auto& b : buttons) {
-        m_signInMenu->AddMenuItem(this, b.id, text(b.label), rectOf(b.x, b.y, b.width, b.height));
+        m_signInMenu->AddMenuItem(this, b.id, text(b.label), lumora::_TouchRect::Of(b.x, b.y, b.width, b.height));
         LumoraMenuItem* item = m_signInMenu->GetItemById(b.id);
         item->SetPic(MENU_SPRITE, b.frame, 0, 0);
         item->SetSelPic(MENU_SPRITE, b.frame + 1, 0, 0);
@@ -237,7 +230,7 @@ void LumoraStateLogin::BuildSignInMenu()
 void LumoraStateLogin::BuildCreateMenu()
 {
     m_createMenu = new LumoraMenu(0, 0);
-    m_createMenu->AddMenuItem(this, ID_CREATE, text(STRING_CREATE), rectOf(406, 249, 62, 65));
+    m_createMenu->AddMenuItem(this, ID_CREATE, text(STRING_CREATE), lumora::_TouchRect::Of(406, 249, 62, 65));
     LumoraMenuItem* create = m_createMenu->GetItemById(ID_CREATE);
     // The sign-in page's new-account pictures, moved to this page's button.
     create->SetPic(MENU_SPRITE, 27, 65, 0);
@@ -261,7 +254,7 @@ void LumoraStateLogin::BuildTermsMenu()
 {
     m_termsMenu = new LumoraMenu(0, 0);
     AddTickBox(m_termsMenu, ID_ACCEPT, STRING_ACCEPT, 90, 240, 370, 25, false);
-    m_termsMenu->AddMenuItem(this, ID_CONTINUE, nullptr, rectOf(355, 276, 113, 28));
+    m_termsMenu->AddMenuItem(this, ID_CONTINUE, nullptr, lumora::_TouchRect::Of(355, 276, 113, 28));
     SetContinueEnabled(false);
 }
 

@@ -83,17 +83,10 @@ const int LEADER_BOARD_FRAME = 230;
 const int LEADER_BOARD_PRESSED_FRAME = 231;
 const int LEADER_BOARD_FONT = 5;
 
-lumora::_TouchRect rectOf(int x, int y, int w, int h)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
-    return rect;
-}
-
 bool inside(int x, int y, int w, int h, const lumora::_event& event)
 {
     lumora::_TouchPoint point = {event.x, event.y};
-    return rectOf(x, y, w, h).Contain(point);
+    return lumora::_TouchRect::Of(x, y, w, h).Contain(point);
 }
 
 int language()
@@ -113,17 +106,17 @@ LumoraStateMenu::LumoraStateMenu(LumoraStateHandler* handler)
       m_switching(false), m_signingOut(false), m_friendsRequested(false), m_profileRefresh(false),
       m_leaderBoardRequested(false), m_refresh(lumora::KV_API_GET_TIME()), m_trophies(nullptr), m_trophyCount(0)
 {
-    m_avatarRect = rectOf(20, 30, 97, 97);
-    m_starsRect = rectOf(136, 60, 125, 33);
-    m_advertRect = rectOf(193, 203, 285, 70);
+    m_avatarRect = lumora::_TouchRect::Of(20, 30, 97, 97);
+    m_starsRect = lumora::_TouchRect::Of(136, 60, 125, 33);
+    m_advertRect = lumora::_TouchRect::Of(193, 203, 285, 70);
     for (const Tile& tile : TILES) {
-        m_tileMenu->AddMenuItem(this, tile.id, text(tile.label), rectOf(tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT));
+        m_tileMenu->AddMenuItem(this, tile.id, text(tile.label), lumora::_TouchRect::Of(tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT));
         LumoraMenuItem* item = m_tileMenu->GetItemById(tile.id);
         item->SetSelPic(MENU_SPRITE, tile.frame, 0, 0);
         item->SetFont(TILE_FONT, -1);
         item->SetTitlePos(TILE_WIDTH / 2, TILE_HEIGHT, ANCHOR_TOP_CENTRE, 0);
     }
-    m_tileMenu->AddMenuItem(this, ID_LEADER_BOARD, text(LEADER_BOARD_LABEL), rectOf(285, 281, 244, 28));
+    m_tileMenu->AddMenuItem(this, ID_LEADER_BOARD, text(LEADER_BOARD_LABEL), lumora::_TouchRect::Of(285, 281, 244, 28));
     LumoraMenuItem* board = m_tileMenu->GetItemById(ID_LEADER_BOARD);
     board->SetPic(MENU_SPRITE, LEADER_BOARD_FRAME, 0, 0);
     board->SetSelPic(MENU_SPRITE, LEADER_BOARD_PRESSED_FRAME, 0, 0);

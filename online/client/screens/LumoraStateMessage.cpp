@@ -124,13 +124,6 @@ int languageIndex() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageI
 
 const char* text(int id) { return lumora::GetString(id, languageIndex()); }
 
-lumora::_TouchRect rectOf(int x, int y, int width, int height)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(width), static_cast<short>(height));
-    return rect;
-}
-
 bool inside(int x, int y, int left, int top, int width, int height)
 {
     return x >= left && x < left + width && y >= top && y < top + height;
@@ -141,7 +134,7 @@ void addButtons(LumoraMenu* menu, lumora::KorvoObserver* observer, const Button*
     for (int i = 0; i < count; ++i) {
         const Button& b = buttons[i];
         menu->AddMenuItem(observer, b.id, b.title >= 0 ? text(b.title) : nullptr,
-                          rectOf(b.x, b.y, b.width, b.height));
+                          lumora::_TouchRect::Of(b.x, b.y, b.width, b.height));
         LumoraMenuItem* item = menu->GetItemById(b.id);
         const int y = b.id == LumoraStateMessage::ID_REFRESH ? REFRESH_PICTURE_Y : pictureY;
         item->SetPic(MENU_SPRITE, b.frame, 0, y);

@@ -115,13 +115,6 @@ const int REPLACE_COLUMN = 78;
 const int REPLACE_ROW = 66;
 const int REPLACE_CELL = 56;
 
-lumora::_TouchRect rectOf(int x, int y, int w, int h)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
-    return rect;
-}
-
 int language() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
 
 int artLanguage() { return g_pLumoraInstance ? g_pLumoraInstance->getLang() : 0; }
@@ -148,7 +141,7 @@ LumoraStateProfile::LumoraStateProfile(LumoraStateHandler* handler)
       m_view(VIEW_MAIN), m_returnView(VIEW_MAIN), m_uploading(false), m_replacePressX(0), m_replacePressY(0),
       m_replacePressed(false), m_replacing(false), m_photoQuestion(false)
 {
-    m_landingRect = rectOf(PickerGrid::LANDING_X, PickerGrid::LANDING_Y, 0, 0);
+    m_landingRect = lumora::_TouchRect::Of(PickerGrid::LANDING_X, PickerGrid::LANDING_Y, 0, 0);
     m_landingRectCopy = m_landingRect;
     if (!m_messageBox)
         m_messageBox = new CLumoraMessageBox("", "");
@@ -180,14 +173,14 @@ void LumoraStateProfile::BuildMainMenu()
     m_mainMenu = new LumoraMenu(0, 0);
     const int lang = artLanguage();
     for (const EditButton& button : EDIT_BUTTONS) {
-        m_mainMenu->AddMenuItem(this, button.id, nullptr, rectOf(button.x, button.y, 79, 26));
+        m_mainMenu->AddMenuItem(this, button.id, nullptr, lumora::_TouchRect::Of(button.x, button.y, 79, 26));
         LumoraMenuItem* item = m_mainMenu->GetItemById(button.id);
         item->SetPic(MENU_SPRITE, BUTTON_FRAME + lang, button.x, button.y);
         item->SetSelPic(MENU_SPRITE, BUTTON_PRESSED_FRAME + lang, button.x - 7, button.y - 7);
         item->SetFont(5, -1);
         item->SetTitlePos(25, 13, ANCHOR_LEFT_MIDDLE, 0);
     }
-    m_mainMenu->AddMenuItem(this, ID_EMAIL_FLAG, text(STRING_EMAIL_FLAG), rectOf(120, 250, 280, 32));
+    m_mainMenu->AddMenuItem(this, ID_EMAIL_FLAG, text(STRING_EMAIL_FLAG), lumora::_TouchRect::Of(120, 250, 280, 32));
     LumoraMenuItem* tick = m_mainMenu->GetItemById(ID_EMAIL_FLAG);
     tick->SetPic(MENU_SPRITE, UNTICKED_FRAME, 120, 250);
     tick->SetSelPic(MENU_SPRITE, TICK_PRESSED_FRAME, 120 - 5, 250 - 5);
@@ -199,13 +192,13 @@ void LumoraStateProfile::BuildPasswordMenu()
 {
     m_passwordMenu = new LumoraMenu(0, 0);
     for (const PasswordField& field : PASSWORD_FIELDS) {
-        m_passwordMenu->AddMenuItem(this, field.id, text(field.title), rectOf(56, field.y, 368, 54));
+        m_passwordMenu->AddMenuItem(this, field.id, text(field.title), lumora::_TouchRect::Of(56, field.y, 368, 54));
         LumoraMenuItem* item = m_passwordMenu->GetItemById(field.id);
         item->SetPic(MENU_SPRITE, FIELD_FRAME, 56, field.y + 22);
         item->SetFont(6, -1);
         item->SetTitlePos(8, 5, ANCHOR_TOP_LEFT, 0);
     }
-    m_passwordMenu->AddMenuItem(this, ID_CHANGE_PASSWORD, text(STRING_CHANGE), rectOf(368, 277, 113, 38));
+    m_passwordMenu->AddMenuItem(this, ID_CHANGE_PASSWORD, text(STRING_CHANGE), lumora::_TouchRect::Of(368, 277, 113, 38));
     LumoraMenuItem* change = m_passwordMenu->GetItemById(ID_CHANGE_PASSWORD);
     change->SetPic(MENU_SPRITE, CHANGE_FRAME, 368, 277);
     change->SetSelPic(MENU_SPRITE, CHANGE_PRESSED_FRAME, 368, 277);
@@ -704,7 +697,7 @@ void LumoraStateProfile::HandleReplace(lumora::_event event)
     lumora::_TouchPoint point = {static_cast<decltype(lumora::_TouchPoint::x)>(event.x),
                                  static_cast<decltype(lumora::_TouchPoint::y)>(event.y)};
     if (event.type == lumora::_event::TYPE_PRESS) {
-        m_replacePressed = rectOf(37, 48, 408, 200).Contain(point);
+        m_replacePressed = lumora::_TouchRect::Of(37, 48, 408, 200).Contain(point);
         m_replacePressX = event.x;
         m_replacePressY = event.y;
         return;

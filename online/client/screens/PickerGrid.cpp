@@ -14,13 +14,6 @@ const int MENU_SPRITE_LEFT_ARROW_PRESSED = 5;
 const int MENU_SPRITE_RIGHT_ARROW = 6;
 const int MENU_SPRITE_RIGHT_ARROW_PRESSED = 7;
 
-lumora::_TouchRect rectOf(int x, int y, int w, int h)
-{
-    lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
-    return rect;
-}
-
 bool inside(const lumora::_TouchRect& rect, const lumora::_event& event)
 {
     lumora::_TouchPoint point = {static_cast<decltype(lumora::_TouchPoint::x)>(event.x),
@@ -29,9 +22,9 @@ bool inside(const lumora::_TouchRect& rect, const lumora::_event& event)
 }
 
 const lumora::_TouchRect LEFT_ARROW =
-    rectOf(PickerGrid::LEFT_ARROW_X, PickerGrid::ARROW_Y, PickerGrid::ARROW_WIDTH, PickerGrid::ARROW_HEIGHT);
+    lumora::_TouchRect::Of(PickerGrid::LEFT_ARROW_X, PickerGrid::ARROW_Y, PickerGrid::ARROW_WIDTH, PickerGrid::ARROW_HEIGHT);
 const lumora::_TouchRect RIGHT_ARROW =
-    rectOf(PickerGrid::RIGHT_ARROW_X, PickerGrid::ARROW_Y, PickerGrid::ARROW_WIDTH, PickerGrid::ARROW_HEIGHT);
+    lumora::_TouchRect::Of(PickerGrid::RIGHT_ARROW_X, PickerGrid::ARROW_Y, PickerGrid::ARROW_WIDTH, PickerGrid::ARROW_HEIGHT);
 
 } // namespace
 

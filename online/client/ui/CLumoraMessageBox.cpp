@@ -38,13 +38,6 @@ const ConfirmButton CONFIRM_BUTTONS[] = {
     {CLumoraMessageBox::ID_YES, 276, 182, 63, 45, 133, 134},
 };
 
-lumora::_TouchRect rectOf(short x, short y, short width, short height)
-{
-    lumora::_TouchRect rect{};
-    rect.Set(x, y, width, height);
-    return rect;
-}
-
 void replaceText(char*& owned, const char* text)
 {
     char* copy = new char[std::strlen(text) + 1];
@@ -61,7 +54,7 @@ void paintFrame(LumoraStateHandler* handler, int frame)
 } // namespace
 
 CLumoraMessageBox::CLumoraMessageBox(const char* title, const char* text)
-    : m_text(nullptr), m_title(nullptr), m_question(false), m_rect(rectOf(100, 86, 280, 148))
+    : m_text(nullptr), m_title(nullptr), m_question(false), m_rect(lumora::_TouchRect::Of(100, 86, 280, 148))
 {
     SetTitle(title);
     SetText(text);
@@ -89,7 +82,7 @@ void CLumoraMessageBox::SetText(const char* text)
 void CLumoraMessageBox::SetButtonType(int type)
 {
     m_question = type != 0;
-    m_rect = m_question ? rectOf(99, 75, 280, 165) : rectOf(99, 85, 280, 150);
+    m_rect = m_question ? lumora::_TouchRect::Of(99, 75, 280, 165) : lumora::_TouchRect::Of(99, 85, 280, 150);
 }
 
 LumoraMenu* CLumoraMessageBox::GenerateConfirmMenu(lumora::KorvoObserver* observer)
@@ -97,7 +90,7 @@ LumoraMenu* CLumoraMessageBox::GenerateConfirmMenu(lumora::KorvoObserver* observ
     LumoraMenu* menu = new LumoraMenu(0, 0);
     for (int slot = 0; slot < 2; ++slot) {
         const ConfirmButton& button = CONFIRM_BUTTONS[slot];
-        menu->AddMenuItem(observer, button.id, nullptr, rectOf(button.x, button.y, button.width, button.height));
+        menu->AddMenuItem(observer, button.id, nullptr, lumora::_TouchRect::Of(button.x, button.y, button.width, button.height));
         menu->GetItem(slot)->SetPic(MENU_SPRITE, button.frame, 0, 0);
         menu->GetItem(slot)->SetSelPic(MENU_SPRITE, button.pressedFrame, 0, 0);
     }

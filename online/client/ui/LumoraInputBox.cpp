@@ -37,13 +37,6 @@ const int ANCHOR_BOTTOM_CENTRE = 33;
 const int KEY_FRAME = 300;
 const int KEY_PRESSED_FRAME = 301;
 
-lumora::_TouchRect rectOf(int x, int y, int width, int height)
-{
-    lumora::_TouchRect rect{};
-    rect.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(width), static_cast<short>(height));
-    return rect;
-}
-
 bool isTouch(int type) { return type == lumora::_event::TYPE_PRESS || type == lumora::_event::TYPE_HELD; }
 
 void paint(LumoraStateHandler* handler, int frame, lumora::_TouchRect rect)
@@ -61,8 +54,8 @@ void label(LumoraStateHandler* handler, int font, const char* text, int x, int y
 
 LumoraInputBox::LumoraInputBox(int, int y0, lumora::KorvoObserver* observer)
     : m_pageKeys(nullptr), m_lower(QWERTY_LOWER), m_upper(QWERTY_UPPER), m_symbols(SYMBOLS), m_pageRects(nullptr),
-      m_backspace(rectOf(422, 242, 68, 36)), m_space(rectOf(105, 282, 270, 36)), m_shift(rectOf(3, 242, 68, 36)),
-      m_pageSwitch(rectOf(3, 282, 92, 36)), m_done(rectOf(386, 282, 92, 36)), m_pressedKind(PRESSED_NONE),
+      m_backspace(lumora::_TouchRect::Of(422, 242, 68, 36)), m_space(lumora::_TouchRect::Of(105, 282, 270, 36)), m_shift(lumora::_TouchRect::Of(3, 242, 68, 36)),
+      m_pageSwitch(lumora::_TouchRect::Of(3, 282, 92, 36)), m_done(lumora::_TouchRect::Of(386, 282, 92, 36)), m_pressedKind(PRESSED_NONE),
       m_pressedKey(-1), m_lettersShown(true), m_lowerCase(true), m_observer(observer)
 {
     const int language = g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
@@ -90,7 +83,7 @@ std::vector<lumora::_TouchRect> LumoraInputBox::RectsOf(const char* keys, int y0
             y += ROW_STEP;
             continue;
         }
-        rects.push_back(rectOf(x, y, KEY_WIDTH, KEY_HEIGHT));
+        rects.push_back(lumora::_TouchRect::Of(x, y, KEY_WIDTH, KEY_HEIGHT));
         x += KEY_STEP;
     }
     return rects;
