@@ -823,11 +823,22 @@ void LumoraStateLogin::PaintPage(int subState)
         else if (subState == SUB_CREATE)
             sprite->PaintFrame(g, FRAME_CREATE_FIELDS, 0, 0, 0);
         else
-            sprite->PaintFrame(g, FRAME_FORGOTTEN_FIELD, 0, 0, 0);
+            PaintForgottenFieldBox();
     }
     PaintFields(subState);
     menu->Repaint(m_handler);
     LumoraState::Paint();
+}
+
+// The box is a field's picture, not full-screen art: it goes under the name
+// field, centred on the field's height like the typed name.
+void LumoraStateLogin::PaintForgottenFieldBox()
+{
+    CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
+    const LumoraMenuItem* field = m_forgottenMenu->GetItemById(ID_FORGOTTEN_NAME);
+    const lumora::_TouchRect rect = field->GetRect();
+    const int y = rect.y + (rect.height - sprite->GetFrameHeight(FRAME_FORGOTTEN_FIELD)) / 2;
+    sprite->PaintFrame(m_handler->GetGraphics(), FRAME_FORGOTTEN_FIELD, rect.x, y, 0);
 }
 
 void LumoraStateLogin::PaintFieldText(const char* value, bool masked, int x, int y, int height)

@@ -131,6 +131,7 @@ private:
     void CoastTerms();
     void PaintPage(int subState);
     void PaintFields(int subState);
+    void PaintForgottenFieldBox();
     void PaintTerms();
     void PaintFieldText(const char* text, bool masked, int x, int y, int height);
 

@@ -1,0 +1,91 @@
+// The real game in the online client after a remembered sign-in, with the
+// stand-in service and a chat server started by the test: the profile's
+// password page with a password typed into its first box, then, after
+// switching the account, the forgotten-password page with a name typed into
+// its box, and back to the main menu. Pictures are left in the tests' output
+// folder to be looked at.
+
+#include "OnlineRunSupport.h"
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+#include "online/services/KorvoStandin.h"
+#include "online/services/ProsodyServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// Points of the 480 x 320 screen.
+const char* const CORNER = " 430 20\n";
+const char* const OUTSIDE_NOTICE = " 430 290\n";
+const char* const PROFILE_TILE = " 286 45\n";
+const char* const SWITCH_TILE = " 434 45\n";
+const char* const CHANGE_PASSWORD = " 421 186\n";
+const char* const OLD_PASSWORD_FIELD = " 240 110\n";
+const char* const FORGOTTEN = " 439 281\n";
+const char* const FORGOTTEN_NAME_FIELD = " 240 146\n";
+const char* const DONE_KEY = " 432 300\n";
+const char* const BACK = " 42 280\n";
+
+// The stand-in listens on an address of its own.
+const std::string CONFIG = onlineConfig("127.0.0.61");
+
+TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsInTheirBoxes)
+{
+    TempDir dir;
+    stageOnlineGame(dir);
+    dir.write("oconf.bar", CONFIG);
+    ASSERT_TRUE(rememberBob(dir));
+    ProsodyServer prosody(TempDir::outputDir() + "/online_field_box_prosody");
+    ASSERT_TRUE(prosody.registered());
+    ASSERT_TRUE(prosody.start());
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.61"}));
+
+    const std::string out = TempDir::outputDir();
+    const std::vector<std::string> pictures = {"online_password_page.png", "online_forgotten_page.png",
+                                               "online_field_box_end.png"};
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+    const auto shot = [&](unsigned at, const std::string& name) {
+        return "at " + std::to_string(at) + " screenshot " + out + "/" + name + "\n";
+    };
+    const std::string script =
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) + tap(10000, CHANGE_PASSWORD) +
+        tap(11000, OLD_PASSWORD_FIELD) + typed(11800, "pw") + tap(12800, DONE_KEY) +
+        shot(13800, pictures[0]) + tap(14000, BACK) + tap(15000, BACK) + tap(17000, SWITCH_TILE) +
+        tap(19500, FORGOTTEN) + tap(20500, FORGOTTEN_NAME_FIELD) + typed(21300, "bob") + tap(22600, DONE_KEY) +
+        shot(23600, pictures[1]) + tap(24000, BACK) + tap(25000, BACK) + shot(27500, pictures[2]);
+    dir.write("online.run", script);
+    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+
+    // Signed in, signed out for the switch, and no password asked for.
+    std::vector<int> ids;
+    for (const std::string& line : standin.requests()) {
+        int id = 0;
+        if (std::sscanf(line.c_str(), "%*s f|%d|", &id) == 1 && id != 16)
+            ids.push_back(id);
+    }
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.front(), 15);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 17), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 52), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 50), ids.end()) << "the password was not changed";
+    // Back on the sign-in page left the client for the main menu.
+    const size_t online = run.errors.find(" now 10 ");
+    ASSERT_NE(std::string::npos, online) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(" now 3 ", online)) << run.errors;
+}
+
+} // namespace
