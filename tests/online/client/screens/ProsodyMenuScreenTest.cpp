@@ -6,6 +6,7 @@
 
 #include "client/app/CLumora.h"
 #include "client/screens/LumoraStateChat.h"
+#include "client/home/MenuHomeData.h"
 #include "client/screens/LumoraStateMenu.h"
 #include "client/ui/CLumoraMessageBox.h"
 
@@ -169,6 +170,49 @@ TEST_F(ProsodyMenuScreen, AMinuteLaterTheCountsAreFetchedQuietly)
     for (int i = 0; i < 20; ++i)
         client->Update();
     EXPECT_TRUE(requestIds(after).empty());
+}
+
+// bob's reputation is 3.5 at the stand-in. The profile reads it whole, the
+// reputation reply as it stands: three stars after the sign-in, four once
+// the refresh or a press on the stars has asked for it.
+TEST_F(ProsodyMenuScreen, TheStarsShowTheProfilesWholeReputationThenTheHalfTheReputationReplyGives)
+{
+    const auto litStars = [] {
+        int lit = 0;
+        for (int i = 0; i < 5; ++i)
+            lit += MenuHomeData::StarFrame(i, LumoraState::m_gl_user->getUserReputation()) == MenuHomeData::STAR_FRAME;
+        return lit;
+    };
+    // The fixture's profile request, answered.
+    ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getTotalTrophy() == 5; }));
+    EXPECT_DOUBLE_EQ(LumoraState::m_gl_user->getUserReputation(), 3.0);
+    EXPECT_EQ(litStars(), 3);
+
+    // The quiet refresh.
+    LumoraStateMenu* menu = openMenu(false);
+    const size_t before = standin->requests().size();
+    clock.advance(60001);
+    ASSERT_TRUE(frames({}, [&] { return !menu->IsRefreshRunning() && !requestIds(before).empty(); }));
+    EXPECT_DOUBLE_EQ(LumoraState::m_gl_user->getUserReputation(), 3.5);
+    EXPECT_EQ(litStars(), 4);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
+
+    // A press on the stars asks again and shows the detail; a press closes it.
+    LumoraState::m_gl_user->RegisterObserver(nullptr);
+    LumoraState::m_gl_user->sendGetUserInfo(nullptr);
+    ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getUserReputation() == 3.0; }));
+    menu->RegisterOnlineObject();
+    const size_t pressed = standin->requests().size();
+    touch(180, 80, true);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+    ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_REPUTATION; }));
+    EXPECT_EQ(requestIds(pressed), std::vector<int>{67});
+    EXPECT_EQ(litStars(), 4);
+    EXPECT_EQ(LumoraState::m_gl_user->getUserBadReputationCount(), 1);
+    EXPECT_EQ(LumoraState::m_gl_user->getUserGoodReputationCount(), 9);
+    touch(180, 80, false);
+    touch(300, 200, true);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
 }
 
 TEST_F(ProsodyMenuScreen, BackEndsTheClientAlsoWithTheServiceGone)
