@@ -94,6 +94,37 @@ TEST_F(OnlineStateRun, TheOnlineStateRunsTheClientAndTheMainMenuFollowsItsEnd)
     EXPECT_EQ(currentId(), GSManager::GS_MAIN_MENU);
 }
 
+// Every frame put on screen passes the frame observer just before it is
+// shown: the frames that create and remove the client show nothing.
+TEST_F(OnlineStateRun, TheFramesThatCreateAndRemoveTheClientShowNothing)
+{
+    struct ShownFrames : IFrameObserver
+    {
+        ~ShownFrames() override { SetFrameObserver(nullptr); }
+        void DrawOverFrame() override {}
+        void FrameDrawn() override { ++game; }
+        void OnlineFrameDrawn(unsigned) override { ++online; }
+        int game = 0;
+        int online = 0;
+    } shown;
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    SetFrameObserver(&shown);
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LUMORA, nullptr, true);
+
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    EXPECT_EQ(shown.game + shown.online, 0) << "the creating frame";
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+    EXPECT_EQ(shown.online, 2);
+    client()->TerminateGame();
+    EXPECT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+    ASSERT_EQ(client(), nullptr);
+    EXPECT_EQ(shown.online, 2) << "the removing frame";
+    EXPECT_EQ(shown.game, 0);
+    EXPECT_EQ(nextFrame(), EFP_FRAME);
+    EXPECT_EQ(shown.game, 1);
+}
+
 TEST_F(OnlineStateRun, AfterTheClientTheEnginesGLStateIsRestored)
 {
     ASSERT_EQ(RunFramePass(), EFP_FRAME);
