@@ -50,13 +50,7 @@ const char* const BACK = " 42 280\n";
 const std::string CONFIG = onlineConfig("127.0.0.8");
 
 // bob and carol, whose picture the chat fetches.
-const char STORE[] = R"({"accounts": {
-  "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
-          "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
-          "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
-  "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
-            "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
-            "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}}})";
+const std::string STORE = "{" + bobAndCarolAccounts() + "}";
 
 // Carol, from the test's side: she waits in bob's first room, greets him
 // in colour 5 when he comes, invites him to her own room once he has

@@ -45,13 +45,7 @@ const std::string CONFIG = onlineConfig("127.0.0.41");
 
 // bob and carol, and bob's twelve friends in every online state, carol
 // online in the chat on the second row.
-const char STORE[] = R"({"accounts": {
-  "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
-          "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
-          "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
-  "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
-            "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
-            "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}},
+const std::string STORE = "{" + bobAndCarolAccounts() + R"(,
  "friends": {"77": [
   ["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "p2", "0"],
   ["1003", "carol", "JP", "2.0,3,4", "30", "2", "", "2", "EN", "c7", "0"],

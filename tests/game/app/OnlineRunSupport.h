@@ -43,6 +43,19 @@ inline bool rememberBob(TempDir& dir)
     return saved;
 }
 
+// The stand-in's "accounts" member for runs with carol: bob as the stand-in
+// has him, and carol, whose picture and card the runs show.
+inline std::string bobAndCarolAccounts()
+{
+    return R"("accounts": {
+  "bob": {"uid": "77", "password": "pw", "number": "1001", "email": "bob@example.com", "country": "DE",
+          "avatar": "s12", "avatar_time": "10:20", "reputation": 3.5, "first": "Bob", "last": "Builder",
+          "sex": 1, "birthday": "1990-01-01", "online": 3600, "trophies": 5},
+  "carol": {"uid": "79", "password": "pw", "number": "1003", "email": "carol@example.com", "country": "JP",
+            "avatar": "c7", "avatar_time": "0", "reputation": 2, "first": "Carol", "last": "Singer",
+            "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}})";
+}
+
 // Held long enough for a menu, which clicks a few frames after the press.
 inline std::string tap(unsigned down, const char* point, unsigned hold = 250)
 {
