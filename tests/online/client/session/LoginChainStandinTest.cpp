@@ -5,6 +5,7 @@
 
 #include "client/app/CLumora.h"
 #include "client/graphics/CGLImage.h"
+#include "client/text/Base64.h"
 #include "services/chat/KorvoChat.h"
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
@@ -213,6 +214,32 @@ TEST_F(StandinSignInChain, NoTermsVersionLeavesTheTermsAcceptedAndAnotherAccount
     EXPECT_FALSE(Chain->TermsChanged());
     EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 81, 101, 88}), requestIds());
     EXPECT_EQ("<missing>", cached("gcTime_bob"));
+}
+
+// Replies no step of the chain asks for still lead to the chat: an advert's
+// attachment is shown and cached under the advert's id and type, and a game
+// score asks for the trophies again.
+TEST_F(StandinSignInChain, AnAttachmentIsCachedAsTheAdvertImageAndAGameScoreRunsTheChainFromTheTrophies)
+{
+    test::TempDir dir;
+    const std::string store = dir.write("store.json", "{\"terms_version\": null}");
+    ASSERT_EQ(LoginChain::STEP_CHAT, signIn({"--store", store}));
+    ASSERT_EQ(nullptr, Client.GetAdvertImage());
+
+    const std::string picture = "\x89PNG attachment";
+    char* text = nullptr;
+    int length = 0;
+    lumora::base64_encode(reinterpret_cast<const unsigned char*>(picture.data()), static_cast<int>(picture.size()),
+                          text, length);
+    EXPECT_EQ(LoginChain::STEP_CHAT, Chain->OnReply(89, text, length, "bob", "pw"));
+    delete[] text;
+    EXPECT_NE(nullptr, Client.GetAdvertImage());
+    EXPECT_EQ(picture, cached("AD-7.png"));
+
+    clearLog();
+    EXPECT_EQ(LoginChain::STEP_WAIT, Chain->OnReply(63, "", 0, "bob", "pw"));
+    ASSERT_EQ(LoginChain::STEP_CHAT, pump());
+    EXPECT_EQ((std::vector<int>{86, 81, 88}), requestIds()) << "the avatar is cached by now";
 }
 
 TEST_F(StandinSignInChain, AnAdvertPictureBesideTheProgramBecomesTheAdvertImage)
