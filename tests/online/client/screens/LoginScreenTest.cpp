@@ -10,6 +10,7 @@
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
+#include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoUser.h"
 
 #include "online/client/app/TestClient.h"
@@ -198,6 +199,44 @@ TEST_F(LoginScreen, ARegistrationAsksToSignInAndCachesTheAcceptedTermsForTheNewN
             EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
         }
         EXPECT_FALSE(login->IsAskingToSignIn());
+    }
+}
+
+// Once the chat is up the menu comes over the sign-in page; a new account's
+// profile comes over the menu. The page is left empty for a later return.
+TEST_F(LoginScreen, TheChatSignInOpensTheMenuAndANewAccountsProfileOverIt)
+{
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "after a registration" : "after a sign-in");
+        LumoraStateLogin* login = start();
+        if (registered) {
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+            LumoraState::m_gl_user->Cancel();
+            const char terms[] = "x|Play nicely.|x|7";
+            login->OnRequestSuccess(98, terms, static_cast<int>(sizeof terms - 1));
+            login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+            login->SetFields("carol", "pw", "pw", "c@x");
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
+            LumoraState::m_gl_user->Cancel();
+            login->OnRequestSuccess(11, "", 0);
+            login->OnMenuItemClicked(CLumoraMessageBox::ID_YES);
+        } else {
+            login->SetFields("bob", "pw", "", "");
+            login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        }
+        ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+        LumoraState::m_gl_login->Cancel();
+
+        login->OnChatConnected();
+        EXPECT_EQ(client->GetStackTop(), registered ? 3 : 2);
+        ASSERT_NE(client->GetStackSlot(2), nullptr);
+        EXPECT_EQ(client->GetStackSlot(2)->State(), LumoraState::STATE_MENU);
+        EXPECT_EQ(client->GetCurState()->State(), registered ? LumoraState::STATE_PROFILE : LumoraState::STATE_MENU);
+        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+        EXPECT_FALSE(login->IsProcess());
+        EXPECT_STREQ("", login->GetUserName());
+        EXPECT_STREQ("", login->GetPassword());
     }
 }
 
