@@ -54,7 +54,8 @@ const std::string STORE = "{" + bobAndCarolAccounts() + "}";
 
 // Carol, from the test's side: she waits in bob's first room, greets him
 // in colour 5 when he comes, invites him to her own room once he has
-// spoken, and stops the server once he is in it.
+// spoken, says a few lines there in colour 1 once he is in it, and stops
+// the server.
 class Carol
 {
 public:
@@ -83,7 +84,14 @@ public:
         own->Invite("bob", "Come and chat with me!", "Carol");
         if (!waitFor("ChatRoomPresence 1-carol@conference.localhost|bob 1", 40000))
             return;
-        pump(1500);
+        // Enough lines that the room scrolls: the last line, the one the
+        // lost server adds, then stands below the disconnect box.
+        pump(800);
+        for (const char* line : {"\\1\\Welcome to my room!", "\\1\\It is quieter here.", "\\1\\Shall we race later?"}) {
+            own->SendChatMessage(line);
+            pump(300);
+        }
+        pump(1000);
         m_server.stop();
         finished = true;
     }
