@@ -18,7 +18,11 @@ bool CGreenOrganWormStateDead::Release()
 
 void CGreenOrganWormStateDead::Enter(CStateMachine* machine)
 {
-    CGreenOrganWorm::CastPointer(machine)->SetAnimation(CGreenOrganWorm::ANIM_DEAD, 1, true);
+    CGreenOrganWorm* organ = CGreenOrganWorm::CastPointer(machine);
+    organ->SetAnimation(CGreenOrganWorm::ANIM_DEAD, 1, true);
+    // A body attack can kill it while its blinking hides it; hidden, its death
+    // would never finish and it would stay in play unseen for good.
+    organ->m_visible = true;
 }
 
 void CGreenOrganWormStateDead::Exit(CStateMachine* machine)

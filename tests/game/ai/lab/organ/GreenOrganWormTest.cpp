@@ -266,6 +266,25 @@ TEST_F(GreenOrgan, ABodyAttackKillsItOutrightWithThePuffAndNoWorms)
     EXPECT_TRUE(organ->CheckInActivate(X, Y)) << "out of play in the same frame's pass";
 }
 
+TEST_F(GreenOrgan, KilledByTheBodyAttackWhileItsBlinkHidesItItStillDiesInSightAndLeaves)
+{
+    std::unique_ptr<CGreenOrganWorm> organ = loaded();
+    organ->Activate();
+    frame(*organ);
+    frame(*organ);
+    ASSERT_FALSE(organ->m_visible) << "hidden in the first 100 ms of its blinking";
+    organ->AddAttacker(&Hitter, 5, CGreenOrganWorm::WORM_ATTACK_BODY);
+    frame(*organ);
+    ASSERT_EQ(organ->GetCurrentState(), CGreenOrganWormStateDead::GetSingletonPtr());
+    EXPECT_TRUE(organ->m_visible) << "its death is seen";
+    EXPECT_EQ(organ->m_curAnim, CGreenOrganWorm::ANIM_DEAD);
+    const int frames = frameWhile(*organ, [&] { return !organ->m_bRemoved; });
+    EXPECT_NEAR(frames * 20.0f, test::ANIM_MS, 21.0f);
+    EXPECT_TRUE(organ->m_bRemoved);
+    EXPECT_EQ(puffs().size(), 1u);
+    EXPECT_TRUE(organ->CheckInActivate(X, Y));
+}
+
 TEST_F(GreenOrgan, AHitInTheFrameItsLungeEndsIsLost)
 {
     addHero(X + AWAY, Y);
