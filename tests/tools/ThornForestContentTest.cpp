@@ -2,13 +2,21 @@
 // above the floor, the first close enough to strike at a hero at the foot of
 // its step; a tongue of each kind stands on the floor; two honeycombs facing
 // either way hang over plain ground, which their fall ends on; the tuning
-// tables hold every key of the three kinds; the level ends past them.
+// tables hold every key of the three kinds; the centipede and the tongue
+// have every animation they play, the lash reaching its range, and the
+// level's bank their sounds; the level ends past them.
+
+#include "contentgen/SpriteData.h"
+#include "contentgen/SpriteWriter.h"
 
 #include "ConfigTables.h"
 #include "LevelRecipes.h"
+#include "ProjectSprites.h"
+#include "SoundBanks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,6 +141,59 @@ TEST_F(ThornForestContent, TwoHoneycombsFacingEitherWayHangOverPlainGround)
     const test::ConfigTable hp = test::configTable("actor_maxhp()");
     EXPECT_GT(hp.Numbers.at("CENTIPEDE"), 0.0);
     EXPECT_GT(hp.Numbers.at("HONEYCOMB"), 0.0);
+}
+
+// Every step of each animation a creature plays shows a frame with a body;
+// the widest of those bodies' sides from the creature's position.
+int bodiesReach(const contentgen::SpriteData& sprite, const std::vector<std::size_t>& anims, const char* what)
+{
+    int reach = 0;
+    for (std::size_t a : anims) {
+        if (a >= sprite.Anims.size()) {
+            ADD_FAILURE() << what << ": animation " << a << " is missing";
+            continue;
+        }
+        EXPECT_FALSE(sprite.Anims[a].AFrames.empty()) << what << ": animation " << a;
+        for (const SpriteAFrame& step : sprite.Anims[a].AFrames) {
+            const bool framed = step.Frame < sprite.Frames.size() && !sprite.Frames[step.Frame].Rects.empty();
+            EXPECT_TRUE(framed) << what << ": animation " << a << " shows a frame without a body";
+            if (!framed)
+                continue;
+            const SpriteRect& body = sprite.Frames[step.Frame].Rects[0];
+            EXPECT_TRUE(body.Right > body.Left && body.Bottom > body.Top) << what << ": animation " << a;
+            reach = std::max({reach, -body.Left, body.Right});
+        }
+    }
+    return reach;
+}
+
+TEST_F(ThornForestContent, ItsCentipedeAndTonguePlayEveryAnimationWithABodyAndTheLashReachesTheRange)
+{
+    const test::LoadedSprite centipede = test::loadProjectSprite("2d/lv_thron/centipede.bsprite");
+    ASSERT_FALSE(centipede.File.empty());
+    EXPECT_EQ(checkSprite(centipede.Sprite), "");
+    // Wait, the two strikes, the withdrawal and the death.
+    bodiesReach(centipede.Sprite, {0, 3, 4, 5, 6}, "centipede");
+
+    const test::LoadedSprite tongue = test::loadProjectSprite("2d/lv_thron/long_tongued.bsprite");
+    ASSERT_FALSE(tongue.File.empty());
+    EXPECT_EQ(checkSprite(tongue.Sprite), "");
+    bodiesReach(tongue.Sprite, {0, 1, 2, 4, 5}, "tongue");
+    // A hero anywhere within its attack range is touched by the tongue out:
+    // his body reaches 18 px to either side of his position.
+    const int heroHalfWidth = 18;
+    const test::ConfigTable tuning = test::configTable("longtongue_params()");
+    EXPECT_GE(bodiesReach(tongue.Sprite, {3}, "tongue") + heroHalfWidth,
+              tuning.Numbers.at("LONGTONGUE_ATTACK_RANGE"));
+}
+
+TEST_F(ThornForestContent, ItsBankHoldsTheSoundsOfItsCreaturesAndTheLashAndTheStingHurt)
+{
+    EXPECT_EQ(test::soundsMissingFrom({"thorn_01"}, {"SFX/CRASH2", "SFX/BUZZ1", "SFX/BUZZ2", "SFX/GREENAPPEARS",
+                                                     "SFX/FART4"}),
+              std::vector<std::string>());
+    EXPECT_GT(test::attackHeroDamage("longtongue"), 0.0);
+    EXPECT_GT(test::attackHeroDamage("swarm"), 0.0) << "a centipede's blood stings as a swarm";
 }
 
 TEST_F(ThornForestContent, TheHeroStartsLeftOfThemAllAndTheLevelEndsPastThem)
