@@ -6,6 +6,8 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/CEffect.h"
+#include "ai/framework/CEffectManager.h"
 #include "ai/framework/triggers/CTriggerLevelEnd.h"
 #include "common/input/Keyboard.h"
 #include "states/Game.h"
@@ -51,6 +53,7 @@ TEST_F(LabLevel, TheHeroWalkingRightEndsTheLevelIntoTheLabCorridors)
 {
     ASSERT_TRUE(playPastTheTutorial(LAB));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    EXPECT_TRUE(Level->m_effects->HasEffect(CEffect::TQ_EFFECT_BOMB)) << "the burst its bottles break with";
     int ends = 0;
     for (unsigned i = 0; i < Level->m_triggers.size(); ++i)
         ends += dynamic_cast<const CTriggerLevelEnd*>(Level->m_triggers[i]) ? 1 : 0;

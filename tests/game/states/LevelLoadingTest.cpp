@@ -16,6 +16,7 @@
 #include "ai/framework/CTyreEffect.h"
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
@@ -214,6 +215,18 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     SAFE_DELETE(Level);
     EXPECT_EQ(Game::m_curLevelId, -1) << "no level is current after the level";
     EXPECT_EQ(Game::GetCurLevel(), nullptr);
+}
+
+TEST_F(LevelLoading, ItsFreshPoolOfAttachedActorsLeavesTheEyeWindowsNoEyeOfTheOldOne)
+{
+    CAttachActorManager* pool = CAttachActorManager::GetSingleton();
+    for (CAttachActor*& eye : CEyeWindow::m_flyEyes)
+        eye = pool->CreateAttachActor();
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    // The first level has no eye window to fill the eyes' pool anew.
+    for (CAttachActor* eye : CEyeWindow::m_flyEyes)
+        EXPECT_EQ(eye, nullptr);
 }
 
 TEST_F(LevelLoading, ATreasureBoxThrowsIntoTheLevelsPickupsAndThenAddsShadowsThroughItsLoader)

@@ -1,5 +1,6 @@
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/runtime/LuaScript.h"
 #include "common/text/LangMgr.h"
 #include "lua/LuaTinker.h"
@@ -340,6 +341,18 @@ TEST_F(LevelTable, ReleasingBetweenStatesRebuildsTheAttachedActorPool)
     ASSERT_EQ(pool->m_pool.size(), 20u);
     for (unsigned i = 0; i < pool->m_pool.size(); ++i)
         EXPECT_FALSE(pool->m_pool[i]->m_bInUse) << i;
+    SAFE_DELETE(CAttachActorManager::Instance());
+}
+
+TEST_F(LevelTable, ReleasingForgetsTheEyesTheEyeWindowsShareSoNoneIsTouchedOnceDeleted)
+{
+    CAttachActorManager* pool = CAttachActorManager::GetSingleton();
+    for (CAttachActor*& eye : CEyeWindow::m_flyEyes)
+        eye = pool->CreateAttachActor();
+    Game::ReleaseAllResource();
+    for (CAttachActor* eye : CEyeWindow::m_flyEyes)
+        EXPECT_EQ(eye, nullptr);
+    EXPECT_EQ(CEyeWindow::GetFlyEye(), nullptr);
     SAFE_DELETE(CAttachActorManager::Instance());
 }
 
