@@ -226,6 +226,8 @@ TEST_F(LongTongue, KindZeroHopsInPlaceAtEachLanding)
     EXPECT_EQ(tongue->m_curAnim, CLongTongue::ANIM_HOP);
     EXPECT_FALSE(tongue->m_bOnGround) << "taking off";
     EXPECT_LT(tongue->m_pos.Y, static_cast<float>(Y));
+    EXPECT_FLOAT_EQ(tongue->GetV().Y, -500.0f + 2200.0f * FRAME_MS / 1000.0f) << "up at 500 px/s, one frame's fall";
+    EXPECT_FLOAT_EQ(tongue->GetV().X, 0.0f);
     EXPECT_EQ(tongue->GetA(), vector2df(0.0f, 2200.0f));
     for (int i = 0; i < 10; ++i)
         levelFrame(*tongue);
@@ -236,7 +238,7 @@ TEST_F(LongTongue, KindZeroHopsInPlaceAtEachLanding)
     EXPECT_EQ(tongue->GetV().Y, 0.0f);
     levelFrame(*tongue);
     EXPECT_FALSE(tongue->m_bOnGround);
-    EXPECT_LT(tongue->GetV().Y, 0.0f);
+    EXPECT_FLOAT_EQ(tongue->GetV().Y, -500.0f + 2200.0f * FRAME_MS / 1000.0f) << "each landing the same hop";
     EXPECT_TRUE(tongue->IsFace2Right()) << "the hero is to its right: facing right is the negated flag";
 
     // Leaving the hop, it stops but keeps falling back.
