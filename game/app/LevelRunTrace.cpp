@@ -830,7 +830,7 @@ const char* FlyWormStateName(const CState* state)
 // The rival, the rings and the background of the race, a line each.
 void TraceSpaceRivalAndScenery(const GSLevel* level, int frame)
 {
-    if (const CSpaceMindRook* rook = level->GetSpaceRival()) {
+    if (const CSpaceMindRook* rook = level->m_spaceRival) {
         const CState* state = rook->GetCurrentState();
         const char* name = state == CSpaceMindRookStateFlyNormal::GetSingletonPtr()    ? "normal"
                            : state == CSpaceMindRookStateFlyCollide::GetSingletonPtr() ? "collide"

@@ -18,6 +18,7 @@ class CForegroundAnimManager;
 class Lightning;
 class CActor;
 class CEffectManager;
+class CSpaceMindRook;
 class CTrigger;
 class Graphics;
 class IPhonePad;
@@ -284,7 +285,7 @@ public:
     // a display, the rival and the view being drawn.
     CSpaceObjectManager* GetSpaceObjectManager() const override;
     CSpaceHUDObject* GetSpaceHUDObject(int index) const override;
-    CSpaceMindRook* GetSpaceRival() const override { return m_spaceRival; }
+    ISpaceRacer* GetSpaceRival() const override;
     int GetCurrentViewIndex() const override { return m_currentViewIndex; }
     // Kept as a flag: nothing shakes the race's fixed camera.
     void ShakeScreen(bool on) override { m_bShakeScreen = on; }

@@ -574,6 +574,8 @@ CSpaceHUDObject* GSLevel::GetSpaceHUDObject(int index) const
     return m_huds[static_cast<vuz::u32>(index)]->m_spaceHud;
 }
 
+ISpaceRacer* GSLevel::GetSpaceRival() const { return m_spaceRival; }
+
 void GSLevel::SetPreLevelId(int id) { Game::m_preLevelId = id; }
 
 int GSLevel::GetPreLevelId() const { return Game::m_preLevelId; }

@@ -3,7 +3,6 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/ISpaceRacer.h"
-#include "ai/framework/TQMessageTag.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/text/Font.h"
@@ -94,15 +93,8 @@ const ISpaceRacer* CSpaceHUDObject::Hero(int index)
 
 const ISpaceRacer* CSpaceHUDObject::Rival()
 {
-    // The first rival loaded is the level's.
     IActorLevel* level = IActorLevel::Current();
-    if (!level)
-        return nullptr;
-    const vuz::core::array<CActor*>& actors = level->GetActorList();
-    for (vuz::u32 i = 0; i < actors.size(); ++i)
-        if (actors[i] && actors[i]->GetType() == TQ_MESSAGE_TAG_SPACE_MINDROOK)
-            return dynamic_cast<const ISpaceRacer*>(actors[i]);
-    return nullptr;
+    return level ? level->GetSpaceRival() : nullptr;
 }
 
 float CSpaceHUDObject::Progress(float distance, int rulerLength)

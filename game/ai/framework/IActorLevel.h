@@ -11,10 +11,10 @@ class CActor;
 class CEffectManager;
 class CLinePhysics;
 class CSpaceHUDObject;
-class CSpaceMindRook;
 class CSpaceObjectManager;
 class CTrigger;
 class IDynamicPickups;
+class ISpaceRacer;
 class ISubmarine;
 struct MAINPLAYER_CHECK_POINT;
 
@@ -206,7 +206,7 @@ public:
     // player's display, and the rival; null where the level has none.
     virtual CSpaceObjectManager* GetSpaceObjectManager() const { return nullptr; }
     virtual CSpaceHUDObject* GetSpaceHUDObject(int) const { return nullptr; }
-    virtual CSpaceMindRook* GetSpaceRival() const { return nullptr; }
+    virtual ISpaceRacer* GetSpaceRival() const { return nullptr; }
     // The main player whose view the level is drawing (two views side by
     // side in a two-player race).
     virtual int GetCurrentViewIndex() const { return 0; }

@@ -267,8 +267,7 @@ bool CSpaceObject::IsCollideWithHero()
 int CSpaceObject::IsCollideWithRook()
 {
     // A level without a rival has nothing to tell it.
-    IActorLevel* level = IActorLevel::Current();
-    const CSpaceMindRook* rook = level ? level->GetSpaceRival() : nullptr;
+    const CSpaceMindRook* rook = CSpaceMindRook::OfCurrentLevel();
     if (!rook || m_bCollided)
         return ROOK_NONE;
     const float ahead = m_trackDistance - rook->m_trackDistance;

@@ -1,6 +1,5 @@
 #include "ai/space/objects/CSpaceObjectStateFly.h"
 
-#include "ai/framework/IActorLevel.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/space/objects/CSpaceObject.h"
@@ -14,8 +13,7 @@
 namespace {
 void TellRook(CSpaceObject* object, int code)
 {
-    IActorLevel* level = IActorLevel::Current();
-    CSpaceMindRook* rook = level ? level->GetSpaceRival() : nullptr;
+    CSpaceMindRook* rook = CSpaceMindRook::OfCurrentLevel();
     if (!rook)
         return;
     TQ_MESSAGE_PACK pack;

@@ -33,6 +33,12 @@ CSpaceMindRook* CSpaceMindRook::CastPointer(CStateMachine* machine)
                                                __PRETTY_FUNCTION__);
 }
 
+CSpaceMindRook* CSpaceMindRook::OfCurrentLevel()
+{
+    IActorLevel* level = IActorLevel::Current();
+    return level ? dynamic_cast<CSpaceMindRook*>(level->GetSpaceRival()) : nullptr;
+}
+
 bool CSpaceMindRook::Init()
 {
     m_v = vuz::core::vector2df(0.0f, 0.0f);

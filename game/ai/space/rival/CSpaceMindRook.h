@@ -47,6 +47,8 @@ public:
     ~CSpaceMindRook() override;
 
     static CSpaceMindRook* CastPointer(CStateMachine* machine);
+    // The rival of the level playing now; null when it has none.
+    static CSpaceMindRook* OfCurrentLevel();
 
     void Draw() override;
     void Reset() override;

@@ -23,7 +23,7 @@ void CheckRaceFinish(CFlyWorm* hero)
     if (hero->m_bArrived || hero->m_trackDistance > DISTANCE_PER_DEPTH * HUD_WHOLE_DISTANCE)
         return;
     IActorLevel* level = IActorLevel::Current();
-    const CSpaceMindRook* rook = level ? level->GetSpaceRival() : nullptr;
+    const CSpaceMindRook* rook = CSpaceMindRook::OfCurrentLevel();
     hero->m_bWon = !rook || rook->m_arriveTime == 0;
     hero->m_bArrived = true;
     if (level)

@@ -81,11 +81,11 @@ public:
     {
         return i >= 0 && i < GetMainPlayerCount() ? Heroes[static_cast<size_t>(i)] : nullptr;
     }
-    vuz::core::array<CActor*>& GetActorList() override { return Actors; }
+    ISpaceRacer* GetSpaceRival() const override { return Rival; }
 
     LEVEL_TYPE Type = LEVEL_TYPE_SPACE_RACE;
     std::vector<CActor*> Heroes;
-    vuz::core::array<CActor*> Actors;
+    ISpaceRacer* Rival = nullptr;
 };
 
 class SpaceHudDrawing : public test::SpritePaintTest
@@ -125,7 +125,7 @@ protected:
     Racer* rival()
     {
         Owned.emplace_back(new Racer(TQ_MESSAGE_TAG_SPACE_MINDROOK));
-        Level.Actors.push_back(Owned.back().get());
+        Level.Rival = Owned.back().get();
         return Owned.back().get();
     }
 
