@@ -236,8 +236,9 @@ TEST(ScriptedRun, ShotWhileItStrikesTheCentipedeSquirtsADropThenDiesThrowingItsB
     for (const HeroFrame& h : run.scene.frames)
         EXPECT_EQ(h.visible, 1) << "never touched, frame " << h.frame;
 
-    const int shownBlood = run.firstShotWhere(deathShots, [](const HeroFrame&, const ForestFrame& f) {
-        return f.centipedes[0].hp == 0 && f.centipedes[0].drops >= 5;
+    // A few frames on, the drops have left it and fly.
+    const int shownBlood = run.firstShotWhere(deathShots, [&](const HeroFrame& h, const ForestFrame& f) {
+        return h.frame >= dead->frame + 4 && f.centipedes[0].hp == 0 && f.centipedes[0].drops >= 5;
     });
     ASSERT_GE(shownBlood, 0) << "no picture of its death, from frame " << dead->frame;
     deathShots.keep(shownBlood, "thorn01_centipede_blood.png");

@@ -17,6 +17,7 @@
 #include "common/base/SafeDelete.h"
 #include "utility/Math.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int CENTIPEDE_ATTACK_RANGE_X = 0;
@@ -264,7 +265,11 @@ void CCentipede::LaunchBlood(CAttachActor* drop, float vx, float vy)
     drop->m_playing = true;
     drop->m_bCollide = true;
     drop->SetAnimation(BLOOD_FLY, 1, true);
-    drop->SetPosition(m_pos.X, m_pos.Y, m_pos.Z);
+    // It stands on its position, its feet on the ledge: a drop put right
+    // there would overlap the ledge and stick to it before it ever flew. It
+    // starts just clear of the ground instead.
+    const float clear = static_cast<float>(drop->GetActorColBox().LowerRightCorner.Y) + 1.0f;
+    drop->SetPosition(m_pos.X, m_pos.Y - std::max(clear, 0.0f), m_pos.Z);
     drop->SetV(vx, vy);
     drop->SetA(0.0f, BLOOD_GRAVITY);
 }

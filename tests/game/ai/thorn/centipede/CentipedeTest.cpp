@@ -378,6 +378,31 @@ TEST_F(Centipede, ItsDeathThrowsSevenDropsThatStingAndItLeavesPlayWhenTheyAreGon
     EXPECT_FALSE(centipede->CheckActivate(X, Y)) << "never again";
 }
 
+TEST_F(Centipede, ItsBloodStartsClearOfTheGroundItStandsOnAndFlies)
+{
+    // Standing on its position, its feet on the ground: a drop overlapping
+    // that ground would stick to it at once.
+    MechanismHero* near = nullptr;
+    CCentipede* centipede = strikingCentipede(near);
+    centipede->AddAttacker(near, 60, WORM_ATTACK_PLASMA);
+    levelFrame(*centipede);
+    ASSERT_TRUE(centipede->IsDead());
+    for (CAttachActor* drop : centipede->m_bloodActors) {
+        const vuz::core::rect<int> box = drop->GetActorColBoxInWorld();
+        EXPECT_LT(box.LowerRightCorner.Y, static_cast<int>(Y)) << "above its feet";
+        EXPECT_GE(box.LowerRightCorner.Y, static_cast<int>(Y) - 2) << "from the centipede";
+    }
+    // The squirt of a hit it lives through goes up from there.
+    MechanismHero* other = nullptr;
+    CCentipede* hurt = strikingCentipede(other);
+    hurt->AddAttacker(other, 1, WORM_ATTACK_WHIP);
+    levelFrame(*hurt);
+    CAttachActor* drop = hurt->m_bloodActors[0];
+    ASSERT_TRUE(drop->m_visible);
+    EXPECT_LT(drop->GetActorColBoxInWorld().LowerRightCorner.Y, static_cast<int>(Y));
+    EXPECT_LT(drop->GetV().Y, 0.0f);
+}
+
 TEST_F(Centipede, KilledWithDropsInFlightAndLeftBehindItNeverWakesAgain)
 {
     MechanismHero* near = nullptr;
