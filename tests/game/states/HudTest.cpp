@@ -9,6 +9,7 @@
 #include "game/common/sound/StartedSoundManager.h"
 #include "game/common/sound/WavTestFiles.h"
 
+#include "ai/framework/CSpaceHUDObject.h"
 #include "ai/framework/ISubmarine.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/underwater/submarine/CSubmarine.h"
@@ -537,6 +538,40 @@ TEST_F(Hud, EnteringALevelMakesADisplayPerPlayerOrOneForTheSpecialLevels)
         ASSERT_EQ(Level->m_huds.size(), c.huds) << "type " << c.type;
         for (size_t i = 0; i < c.huds; ++i)
             EXPECT_EQ(Level->m_huds[i]->GetId(), static_cast<int>(i));
+    }
+}
+
+TEST_F(Hud, ARaceLevelsDisplayLoadsTheRaceHudWithItsIconsOrFailsWithoutItsPicture)
+{
+    const struct
+    {
+        LEVEL_TYPE type;
+        bool sheet;
+        bool loads;
+        bool race;
+    } cases[] = {{LEVEL_TYPE_SPACE_RACE, false, false, true},
+                 {LEVEL_TYPE_SPACE_RACE, true, true, true},
+                 {LEVEL_TYPE_NORMAL, true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.sheet ? " with" : " without") << " its sheets");
+        playLevel(1, c.type);
+        if (c.sheet)
+            for (const char* sheet :
+                 {"data/2d/lv02/space.png", "data/2d/lv02/space_rings.png", "data/2d/lv02/space_clouds.png"})
+                addSheet(sheet, 1024);
+        Huds.emplace_back(new UInterface(0));
+        EXPECT_EQ(Huds.back()->Load(), c.loads);
+        const CSpaceHUDObject* race = Huds.back()->m_spaceHud;
+        ASSERT_EQ(race != nullptr, c.race);
+        if (!race || !c.loads)
+            continue;
+        ASSERT_NE(race->m_pBonusIcon, nullptr);
+        ASSERT_NE(race->m_pShieldIcon, nullptr);
+        EXPECT_EQ(race->m_pBonusIcon->m_curAnim, +CSpaceHUDObject::ANIM_BONUS_ICON);
+        EXPECT_EQ(race->m_pShieldIcon->m_curAnim, +CSpaceHUDObject::ANIM_SHIELD_ICON);
+        EXPECT_TRUE(race->m_pBonusIcon->m_visible && race->m_pShieldIcon->m_visible);
+        EXPECT_EQ(race->m_bonusCount[0], 0);
+        EXPECT_EQ(race->m_shieldCount[0], 0);
     }
 }
 
