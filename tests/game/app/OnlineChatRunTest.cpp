@@ -47,7 +47,7 @@ const char* const ANYWHERE = " 240 160\n";
 const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const std::string CONFIG = onlineConfig("127.0.0.8");
+const char* const HOST = "127.0.0.8";
 
 // bob and carol, whose picture the chat fetches.
 const std::string STORE = "{" + bobAndCarolAccounts() + "}";
@@ -130,16 +130,13 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     // Carol's chat may still write to the stopped server.
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     dir.write("store.json", STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.8", "--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
 
     // Carol's facade reads oconf.bar from the working folder.
     Carol carol(prosody);
@@ -147,29 +144,24 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(dir.root());
         std::thread carolsSide([&] { carol.run(); });
-        const std::string out = TempDir::outputDir();
         const std::vector<std::string> pictures = {"online_menu_notice.png", "online_menu.png",
                                                    "online_chat_colors.png", "online_chat.png",
                                                    "online_chat_invitation.png", "online_chat_lost.png"};
-        for (const std::string& picture : pictures)
-            std::filesystem::remove(out + "/" + picture);
+        removePictures(pictures);
         const std::string script =
-            tap(1500, CORNER) + "at 6000 screenshot " + out + "/online_menu_notice.png\n" +
-            tap(6300, OUTSIDE_NOTICE) + "at 7500 screenshot " + out + "/online_menu.png\n" + tap(8000, CHAT_TILE) +
-            tap(10000, COLOR_BUTTON) + "at 11000 screenshot " + out + "/online_chat_colors.png\n" +
-            tap(11300, THIRD_COLOR) + tap(12300, TYPE_LINE) + typed(13300, "hi") + tap(14300, DONE_KEY) +
-            "at 16500 screenshot " + out + "/online_chat.png\n" + "at 20500 screenshot " + out +
-            "/online_chat_invitation.png\n" + tap(21000, ACCEPT) + "at 26000 screenshot " + out +
-            "/online_chat_lost.png\n" + tap(26500, ANYWHERE) + tap(28000, BACK) + "at 30000 screenshot " + out +
-            "/online_chat_end.png\n";
+            tap(1500, CORNER) + shotAt(6000, "online_menu_notice.png") + tap(6300, OUTSIDE_NOTICE) +
+            shotAt(7500, "online_menu.png") + tap(8000, CHAT_TILE) + tap(10000, COLOR_BUTTON) +
+            shotAt(11000, "online_chat_colors.png") + tap(11300, THIRD_COLOR) + tap(12300, TYPE_LINE) +
+            typed(13300, "hi") + tap(14300, DONE_KEY) + shotAt(16500, "online_chat.png") +
+            shotAt(20500, "online_chat_invitation.png") + tap(21000, ACCEPT) + shotAt(26000, "online_chat_lost.png") +
+            tap(26500, ANYWHERE) + tap(28000, BACK) + shotAt(30000, "online_chat_end.png");
         dir.write("online.run", script);
         const GameRun run =
             runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
         carolsSide.join();
         std::filesystem::current_path(here);
         ASSERT_EQ(0, run.status) << run.errors;
-        for (const std::string& picture : pictures)
-            EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+        EXPECT_TRUE(picturesTaken(pictures));
         EXPECT_TRUE(carol.finished) << "carol's side ran to the end";
         // Carol's picture was asked for, and the menu's messages counted.
         bool photo = false;

@@ -36,47 +36,33 @@ const char* const DONE_KEY = " 432 300\n";
 const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own.
-const std::string CONFIG = onlineConfig("127.0.0.61");
+const char* const HOST = "127.0.0.61";
 
 TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsInTheirBoxes)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_field_box_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.61"}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST));
 
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_password_page.png", "online_forgotten_page.png",
                                                "online_field_box_end.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
-    const auto shot = [&](unsigned at, const std::string& name) {
-        return "at " + std::to_string(at) + " screenshot " + out + "/" + name + "\n";
-    };
+    removePictures(pictures);
     const std::string script =
         tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) + tap(10000, CHANGE_PASSWORD) +
         tap(11000, OLD_PASSWORD_FIELD) + typed(11800, "pw") + tap(12800, DONE_KEY) +
-        shot(13800, pictures[0]) + tap(14000, BACK) + tap(15000, BACK) + tap(17000, SWITCH_TILE) +
+        shotAt(13800, pictures[0]) + tap(14000, BACK) + tap(15000, BACK) + tap(17000, SWITCH_TILE) +
         tap(19500, FORGOTTEN) + tap(20500, FORGOTTEN_NAME_FIELD) + typed(21300, "bob") + tap(22600, DONE_KEY) +
-        shot(23600, pictures[1]) + tap(24000, BACK) + tap(25000, BACK) + shot(27500, pictures[2]);
+        shotAt(23600, pictures[1]) + tap(24000, BACK) + tap(25000, BACK) + shotAt(27500, pictures[2]);
     dir.write("online.run", script);
     const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     // Signed in, signed out for the switch, and no password asked for.
-    std::vector<int> ids;
-    for (const std::string& line : standin.requests()) {
-        int id = 0;
-        if (std::sscanf(line.c_str(), "%*s f|%d|", &id) == 1 && id != 16)
-            ids.push_back(id);
-    }
+    const std::vector<int> ids = standin.requestIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 15);
     EXPECT_NE(std::find(ids.begin(), ids.end(), 17), ids.end());

@@ -41,7 +41,7 @@ const char* const OUTSIDE_PANEL = " 450 300\n";
 // The game hides the play button, so the invite button sits further left.
 const char* const INVITE = " 270 207\n";
 
-const std::string CONFIG = onlineConfig("127.0.0.41");
+const char* const HOST = "127.0.0.41";
 
 // bob and carol, and bob's twelve friends in every online state, carol
 // online in the chat on the second row.
@@ -127,42 +127,36 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
 {
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     dir.write("store.json", STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.41", "--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
 
     Carol carol;
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(dir.root());
     std::thread carolsSide([&] { carol.run(); });
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_friends_list.png", "online_friends_scrolled.png",
                                                "online_friends_card.png", "online_friends_vote.png",
                                                "online_friends_invited.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
+    removePictures(pictures);
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, FRIENDS_TILE) + "at 11000 screenshot " + out +
-        "/online_friends_list.png\n" + flick(11200, 240, 130) + "at 12800 screenshot " + out +
-        "/online_friends_scrolled.png\n" + flick(13000, 80, 250) + flick(13800, 80, 250) + tap(15000, CAROL_ROW) +
-        "at 17000 screenshot " + out + "/online_friends_card.png\n" + tap(17500, STARS) + "at 19500 screenshot " +
-        out + "/online_friends_vote.png\n" + tap(20000, OUTSIDE_PANEL) + tap(21000, INVITE) +
-        "at 24500 screenshot " + out + "/online_friends_invited.png\n";
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, FRIENDS_TILE) +
+        shotAt(11000, "online_friends_list.png") + flick(11200, 240, 130) +
+        shotAt(12800, "online_friends_scrolled.png") + flick(13000, 80, 250) + flick(13800, 80, 250) +
+        tap(15000, CAROL_ROW) + shotAt(17000, "online_friends_card.png") + tap(17500, STARS) +
+        shotAt(19500, "online_friends_vote.png") + tap(20000, OUTSIDE_PANEL) + tap(21000, INVITE) +
+        shotAt(24500, "online_friends_invited.png");
     dir.write("online.run", script);
     const GameRun run =
         runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     carolsSide.join();
     std::filesystem::current_path(here);
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
     EXPECT_TRUE(carol.invitation) << "carol's side got bob's invitation";
     // The list, the reputation asked for carol, then the list again for the
     // invitation (and the chat's own after it).

@@ -39,48 +39,33 @@ const char* const BACK = " 42 280\n";
 const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const std::string CONFIG = onlineConfig("127.0.0.7");
-
-std::vector<int> requestIds(const KorvoStandin& standin)
-{
-    std::vector<int> ids;
-    for (const std::string& line : standin.requests()) {
-        const int id = std::stoi(line.substr(line.find("f|") + 2));
-        if (id != 16)
-            ids.push_back(id);
-    }
-    return ids;
-}
+const char* const HOST = "127.0.0.7";
 
 TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAndBackToTheMenu)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     // The sign-in's reply waits, so that the waiting ring shows.
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.7", "--delay", "15:1500"}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--delay", "15:1500"}));
 
     const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_keyboard.png", "online_signin_filled.png", "online_waiting.png",
                                                "online_terms.png", "online_after_chat.png", "online_disconnect.png",
                                                "online_signin_again.png", "online_back_menu.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
+    removePictures(pictures);
     const std::string script = tap(1500, CORNER) + tap(2600, NAME_FIELD) + typed(3400, "bob")
-                               + "at 4400 screenshot " + out + "/online_keyboard.png\n" + tap(4600, DONE_KEY)
+                               + shotAt(4400, "online_keyboard.png") + tap(4600, DONE_KEY)
                                + tap(5600, PASSWORD_FIELD) + typed(6400, "pw") + tap(7200, DONE_KEY)
-                               + "at 8200 screenshot " + out + "/online_signin_filled.png\n" + tap(8400, SIGN_IN)
-                               + "at 9200 screenshot " + out + "/online_waiting.png\n"
-                               + "at 12000 screenshot " + out + "/online_terms.png\n" + tap(12200, ACCEPT)
-                               + tap(13000, CONTINUE) + "at 17000 screenshot " + out + "/online_after_chat.png\n"
-                               + "at 21000 screenshot " + out + "/online_disconnect.png\n" + tap(21500, ANYWHERE)
-                               + "at 23000 screenshot " + out + "/online_signin_again.png\n" + tap(23500, BACK)
-                               + "at 26000 screenshot " + out + "/online_back_menu.png\n";
+                               + shotAt(8200, "online_signin_filled.png") + tap(8400, SIGN_IN)
+                               + shotAt(9200, "online_waiting.png")
+                               + shotAt(12000, "online_terms.png") + tap(12200, ACCEPT)
+                               + tap(13000, CONTINUE) + shotAt(17000, "online_after_chat.png")
+                               + shotAt(21000, "online_disconnect.png") + tap(21500, ANYWHERE)
+                               + shotAt(23000, "online_signin_again.png") + tap(23500, BACK)
+                               + shotAt(26000, "online_back_menu.png");
     dir.write("online.run", script);
     // Once the menu has been pictured, the chat server goes away.
     std::thread stopper([&] {
@@ -92,11 +77,10 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
     const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     stopper.join();
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     // The typed account went through the whole chain to the chat.
-    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), requestIds(standin));
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), standin.requestIds());
     const std::vector<std::string> log = standin.requests();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(std::string::npos, log[0].find("|u|bob|p|pw|")) << log[0];

@@ -29,45 +29,31 @@ const char* const STARS = " 180 80\n";
 const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own.
-const std::string CONFIG = onlineConfig("127.0.0.62");
+const char* const HOST = "127.0.0.62";
 
 TEST(ProsodyMenuStarsRun, ThreeStarsAfterTheSignInTheDetailAndFourStarsAfterIt)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_menu_stars_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.62"}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST));
 
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_menu_three_stars.png", "online_menu_reputation.png",
                                                "online_menu_four_stars.png", "online_menu_stars_end.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
-    const auto shot = [&](unsigned at, const std::string& name) {
-        return "at " + std::to_string(at) + " screenshot " + out + "/" + name + "\n";
-    };
+    removePictures(pictures);
     // A press closes the detail: the stars' press is held over it.
-    const std::string script = tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + shot(7500, pictures[0]) +
-                               tap(8000, STARS) + shot(9500, pictures[1]) + tap(10000, STARS) +
-                               shot(11000, pictures[2]) + tap(11500, BACK) + shot(14000, pictures[3]);
+    const std::string script = tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + shotAt(7500, pictures[0]) +
+                               tap(8000, STARS) + shotAt(9500, pictures[1]) + tap(10000, STARS) +
+                               shotAt(11000, pictures[2]) + tap(11500, BACK) + shotAt(14000, pictures[3]);
     dir.write("online.run", script);
     const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     // The reputation was asked for once, after the sign-in's profile.
-    std::vector<int> ids;
-    for (const std::string& line : standin.requests()) {
-        int id = 0;
-        if (std::sscanf(line.c_str(), "%*s f|%d|", &id) == 1 && id != 16)
-            ids.push_back(id);
-    }
+    const std::vector<int> ids = standin.requestIds();
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.front(), 15);
     std::vector<int> afterChain;

@@ -34,7 +34,7 @@ const char* const DONE_KEY = " 432 300\n";
 const char* const SEND = " 437 279\n";
 const char* const BACK = " 42 280\n";
 
-const std::string CONFIG = onlineConfig("127.0.0.43");
+const char* const HOST = "127.0.0.43";
 
 // bob's mailbox: a player's message (subject and body in base64, the body
 // with a link and a blank after it), a friend request, a welcome, a notice
@@ -90,30 +90,24 @@ bool logged(const std::vector<std::string>& requests, const std::string& part)
 TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     dir.write("store.json", STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_message_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.43", "--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
 
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_message_inbox.png", "online_message_read.png",
                                                "online_message_write.png", "online_message_sent.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
+    removePictures(pictures);
     // The French keyboard shares the top row's "e" to "p" with the English one.
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, MESSAGES_TILE) + "at 11000 screenshot " + out +
-        "/online_message_inbox.png\n" + tap(11500, FIRST_ROW) + "at 14500 screenshot " + out +
-        "/online_message_read.png\n" + tap(15000, REPLY) + tap(16000, BODY) + typed(17500, "petit") +
-        tap(19500, DONE_KEY) + "at 21000 screenshot " + out + "/online_message_write.png\n" + tap(21500, SEND) +
-        "at 24500 screenshot " + out + "/online_message_sent.png\n" + tap(25000, " 240 160\n") +
-        tap(26000, BACK) + tap(27500, BACK) + "at 29500 screenshot " + out + "/online_message_end.png\n";
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, MESSAGES_TILE) +
+        shotAt(11000, "online_message_inbox.png") + tap(11500, FIRST_ROW) + shotAt(14500, "online_message_read.png") +
+        tap(15000, REPLY) + tap(16000, BODY) + typed(17500, "petit") + tap(19500, DONE_KEY) +
+        shotAt(21000, "online_message_write.png") + tap(21500, SEND) + shotAt(24500, "online_message_sent.png") +
+        tap(25000, " 240 160\n") + tap(26000, BACK) + tap(27500, BACK) + shotAt(29500, "online_message_end.png");
     dir.write("online.run", script);
     GameRun run;
     {
@@ -123,8 +117,7 @@ TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten
         run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     }
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     // The inbox was fetched, alice's message read with the friends list for
     // its buttons, and the reply went to her with its subject and body in base64.

@@ -42,7 +42,7 @@ const char* const HELD_CELL = " 316 195\n";
 const char* const OUTSIDE_GRID = " 10 300\n";
 
 // The stand-in listens on an address of its own.
-const std::string CONFIG = onlineConfig("127.0.0.44");
+const char* const HOST = "127.0.0.44";
 
 // bob's pictures: two stock ones, his own in states 0, 1 (being checked) and
 // 2 (refused), eleven in all, so that a second page follows.
@@ -80,38 +80,32 @@ private:
 TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     dir.write("store.json", STORE);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_profile_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.44", "--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
 
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {
         "online_profile.png",          "online_profile_countries.png", "online_profile_avatars.png",
         "online_profile_flight_1.png", "online_profile_flight_2.png",  "online_profile_flight_3.png",
         "online_profile_flight_4.png", "online_profile_delete.png",    "online_profile_chosen.png",
         "online_profile_saved.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
-    const auto shot = [&](unsigned at, const char* name) {
-        return "at " + std::to_string(at) + " screenshot " + out + "/" + name + "\n";
-    };
+    removePictures(pictures);
     // A release is seen a frame (33 ms) later, and the picked cell then
     // needs three frames to land.
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) + shot(10000, "online_profile.png") +
-        tap(10500, CHANGE_COUNTRY) + tap(11500, RIGHT_ARROW) + tap(12500, RIGHT_ARROW) + tap(13500, RIGHT_ARROW) +
-        tap(14500, FLAG) + shot(16000, "online_profile_countries.png") + tap(16500, GO) +
-        tap(17500, CHANGE_AVATAR) + shot(20000, "online_profile_avatars.png") + tap(20500, AVATAR_CELL) +
-        shot(20800, "online_profile_flight_1.png") + shot(20833, "online_profile_flight_2.png") +
-        shot(20866, "online_profile_flight_3.png") + shot(20899, "online_profile_flight_4.png") + "at 22000 down 0" + HELD_CELL + "at 23500 up 0" + HELD_CELL +
-        shot(24000, "online_profile_delete.png") + tap(24500, OUTSIDE_GRID) + tap(25500, GO) +
-        shot(26500, "online_profile_chosen.png") + tap(27000, GO) + shot(30000, "online_profile_saved.png");
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) +
+        shotAt(10000, "online_profile.png") + tap(10500, CHANGE_COUNTRY) + tap(11500, RIGHT_ARROW) +
+        tap(12500, RIGHT_ARROW) + tap(13500, RIGHT_ARROW) + tap(14500, FLAG) +
+        shotAt(16000, "online_profile_countries.png") + tap(16500, GO) + tap(17500, CHANGE_AVATAR) +
+        shotAt(20000, "online_profile_avatars.png") + tap(20500, AVATAR_CELL) +
+        shotAt(20800, "online_profile_flight_1.png") + shotAt(20833, "online_profile_flight_2.png") +
+        shotAt(20866, "online_profile_flight_3.png") + shotAt(20899, "online_profile_flight_4.png") +
+        "at 22000 down 0" + HELD_CELL + "at 23500 up 0" + HELD_CELL + shotAt(24000, "online_profile_delete.png") +
+        tap(24500, OUTSIDE_GRID) + tap(25500, GO) + shotAt(26500, "online_profile_chosen.png") + tap(27000, GO) +
+        shotAt(30000, "online_profile_saved.png");
     dir.write("online.run", script);
     GameRun run;
     {
@@ -119,16 +113,10 @@ TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
         run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
     }
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     // The pickers' requests, then the save: the country and the avatar.
-    std::vector<int> ids;
-    for (const std::string& line : standin.requests()) {
-        int id = 0;
-        if (std::sscanf(line.c_str(), "%*s f|%d|", &id) == 1 && id != 16)
-            ids.push_back(id);
-    }
+    const std::vector<int> ids = standin.requestIds();
     const auto list = std::find(ids.begin(), ids.end(), 103);
     ASSERT_NE(list, ids.end());
     // All but bob's own, which the sign-in cached.

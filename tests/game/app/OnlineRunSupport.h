@@ -7,7 +7,10 @@
 #include "client/ui/LumoraInputBox.h"
 
 #include "TempDir.h"
+#include "online/services/KorvoStandin.h"
 #include "online/services/ProsodyServer.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -15,21 +18,59 @@
 
 namespace test {
 
-// The game's data, the program (as "game") and the online client's packs.
-inline void stageOnlineGame(TempDir& dir)
+// The client's configuration: the stand-in on `host`, the chat server on 127.0.0.1.
+inline std::string onlineConfig(const char* host)
+{
+    return std::string("GGI: 42\nKorvoURL: http://") + host + "/korvo/api.php\nKVPHPVerNo: 1.0\n" +
+           ProsodyServer::chatConfig();
+}
+
+// The game's data, the program (as "game") and the online client's packs,
+// configured for the stand-in on `host`.
+inline void stageOnlineGame(TempDir& dir, const char* host)
 {
     const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
     std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
     for (const char* pack : {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"})
         std::filesystem::copy_file(gameDir / pack, dir.path(pack));
+    dir.write("oconf.bar", onlineConfig(host));
 }
 
-// The client's configuration: the stand-in on `host`, the chat server on 127.0.0.1.
-inline std::string onlineConfig(const char* host)
+// The chat server with its users, then the stand-in on `host` with `switches`.
+inline ::testing::AssertionResult startServers(ProsodyServer& prosody, KorvoStandin& standin, const char* host,
+                                               std::vector<std::string> switches = {})
 {
-    return std::string("GGI: 42\nKorvoURL: http://") + host + "/korvo/api.php\nKVPHPVerNo: 1.0\n" +
-           ProsodyServer::chatConfig();
+    if (!prosody.registered())
+        return ::testing::AssertionFailure() << "the chat server's users were not registered";
+    if (!prosody.start())
+        return ::testing::AssertionFailure() << "the chat server did not start";
+    switches.insert(switches.begin(), {"--host", host});
+    if (!standin.start(switches))
+        return ::testing::AssertionFailure() << "the stand-in service did not start on " << host;
+    return ::testing::AssertionSuccess();
+}
+
+// Old pictures of these names are removed before a run, so that one the run
+// does not take is missed.
+inline void removePictures(const std::vector<std::string>& pictures)
+{
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(TempDir::outputDir() + "/" + picture);
+}
+
+inline ::testing::AssertionResult picturesTaken(const std::vector<std::string>& pictures)
+{
+    for (const std::string& picture : pictures)
+        if (!std::filesystem::exists(TempDir::outputDir() + "/" + picture))
+            return ::testing::AssertionFailure() << picture << " was not taken";
+    return ::testing::AssertionSuccess();
+}
+
+// The script line of a screenshot at `at` ms into the tests' output folder.
+inline std::string shotAt(unsigned at, const std::string& picture)
+{
+    return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + picture + "\n";
 }
 
 // bob is remembered in the staged game and has accepted the current terms.

@@ -37,7 +37,7 @@ const char* const COMPARE_BUTTON = " 359 274\n";
 const char* const FIRST_GAME = " 150 180\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const std::string CONFIG = onlineConfig("127.0.0.42");
+const char* const HOST = "127.0.0.42";
 
 // bob has five games, two of them also carol's at other positions in her list.
 const char STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4", "Rally", "3"],
@@ -46,8 +46,7 @@ const char STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4",
 TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
 {
     TempDir dir;
-    stageOnlineGame(dir);
-    dir.write("oconf.bar", CONFIG);
+    stageOnlineGame(dir, HOST);
     dir.write("store.json", STORE);
     // bob owns the trophy file too.
     ASSERT_TRUE(rememberBob(dir));
@@ -59,38 +58,32 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
     }
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_trophy_prosody");
-    ASSERT_TRUE(prosody.registered());
-    ASSERT_TRUE(prosody.start());
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(standin.start({"--host", "127.0.0.42", "--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
 
-    const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_trophy_cabinet.png", "online_trophy_swipe.png",
                                                "online_trophy_selected.png", "online_trophy_friends.png",
                                                "online_trophy_card.png", "online_compare_games.png",
                                                "online_compare_trophies.png"};
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
+    removePictures(pictures);
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, TROPHY_TILE) + "at 12000 screenshot " + out +
-        "/online_trophy_cabinet.png\n" +
+        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, TROPHY_TILE) +
+        shotAt(12000, "online_trophy_cabinet.png") +
         // A finger dragging the cards half a step to the left, photographed
         // before it lets go; the release carries on to the next card.
-        "at 12500 down 0 330 100\nat 12600 move 0 310 101\nat 12700 move 0 290 102\nat 12800 move 0 270 102\n"
-        "at 13000 screenshot " +
-        out + "/online_trophy_swipe.png\nat 13200 up 0 270 102\n" + tap(14500, GRID_CELL, 120) +
-        "at 15500 screenshot " + out + "/online_trophy_selected.png\n" + tap(16000, BACK) + tap(18000, FRIENDS_TILE) +
-        "at 21000 screenshot " + out + "/online_trophy_friends.png\n" + tap(21500, CAROL_ROW, 120) +
-        "at 23000 screenshot " + out + "/online_trophy_card.png\n" + tap(23500, COMPARE_BUTTON) +
-        "at 28000 screenshot " + out + "/online_compare_games.png\n" + tap(28500, FIRST_GAME, 120) +
-        "at 32000 screenshot " + out + "/online_compare_trophies.png\n" + tap(32500, BACK) + tap(34000, BACK) +
-        "at 35000 screenshot " + out + "/online_compare_end.png\n";
+        "at 12500 down 0 330 100\nat 12600 move 0 310 101\nat 12700 move 0 290 102\nat 12800 move 0 270 102\n" +
+        shotAt(13000, "online_trophy_swipe.png") + "at 13200 up 0 270 102\n" +
+        tap(14500, GRID_CELL, 120) + shotAt(15500, "online_trophy_selected.png") + tap(16000, BACK) +
+        tap(18000, FRIENDS_TILE) + shotAt(21000, "online_trophy_friends.png") + tap(21500, CAROL_ROW, 120) +
+        shotAt(23000, "online_trophy_card.png") + tap(23500, COMPARE_BUTTON) +
+        shotAt(28000, "online_compare_games.png") + tap(28500, FIRST_GAME, 120) +
+        shotAt(32000, "online_compare_trophies.png") + tap(32500, BACK) + tap(34000, BACK) +
+        shotAt(35000, "online_compare_end.png");
     dir.write("online.run", script);
     const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy",
                                 dir.path("game").c_str());
     ASSERT_EQ(0, run.status) << run.errors;
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
+    EXPECT_TRUE(picturesTaken(pictures));
 
     auto asked = [&](const std::string& request) {
         for (const std::string& line : standin.requests())

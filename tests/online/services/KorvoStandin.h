@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +115,22 @@ public:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The request ids of the log from its `from`-th line on, without the
+    // keep-alives (16) a signed-in login component sends on its own clock.
+    std::vector<int> requestIds(size_t from = 0) const
+    {
+        std::vector<int> ids;
+        const std::vector<std::string> lines = requests();
+        for (size_t i = from; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const size_t at = line.find("f|");
+            int id = 0;
+            if (at != std::string::npos && std::sscanf(line.c_str() + at, "f|%d|", &id) == 1 && id != 16)
+                ids.push_back(id);
+        }
+        return ids;
     }
 
 private:

@@ -56,18 +56,6 @@ protected:
         return test::clientFramesUntil(*client, done, std::chrono::seconds(10));
     }
 
-    // The stand-in's requests without the keep-alives.
-    std::vector<int> requestIds() const
-    {
-        std::vector<int> ids;
-        for (const std::string& line : standin.requests()) {
-            const int id = std::stoi(line.substr(line.find("f|") + 2));
-            if (id != 16)
-                ids.push_back(id);
-        }
-        return ids;
-    }
-
     test::KorvoServiceFolder folder;
     test::KorvoStandin standin;
     std::unique_ptr<test::TestClient> client;
@@ -96,7 +84,7 @@ TEST_F(StandinLoginScreen, ARememberedAccountSignsInUntouchedThroughTheTermsAndT
     // The chat sign-in is refused: the message returns to the sign-in page.
     ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
     EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetPrevSubState());
-    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), requestIds());
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), standin.requestIds());
     EXPECT_TRUE(std::filesystem::exists("Lumora_Data/gcTime_bob"));
 }
 
@@ -109,8 +97,8 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     std::ofstream("Lumora_Data/gcTime_bob") << "3";
     login->SetFields("bob", "pw", "", "");
     login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
-    ASSERT_TRUE(frames([&] { return requestIds().size() == 4; }));
-    EXPECT_EQ((std::vector<int>{15, 99, 73, 74}), requestIds());
+    ASSERT_TRUE(frames([&] { return standin.requestIds().size() == 4; }));
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74}), standin.requestIds());
     EXPECT_TRUE(login->IsProcess());
 
     clock.advance(18001);
@@ -131,7 +119,7 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     for (int frame = 0; frame < 50; ++frame)
         client->Update();
     EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
-    EXPECT_EQ(4u, requestIds().size());
+    EXPECT_EQ(4u, standin.requestIds().size());
 }
 
 } // namespace

@@ -357,8 +357,9 @@ TEST_F(ProfileAvatarPicker, ATapFliesAChoosablePictureAndRefusesOneBeingCheckedO
             EXPECT_EQ(state, c.state);
         }
         EXPECT_EQ(picker.IsFlying(), c.flies);
-        if (c.request == AvatarPicker::REQUEST_DELETE)
+        if (c.request == AvatarPicker::REQUEST_DELETE) {
             EXPECT_EQ(picker.GetPicked(), c.cell);
+        }
         if (c.flies) {
             settle(picker);
             EXPECT_EQ(picker.GetSelection(), c.cell);

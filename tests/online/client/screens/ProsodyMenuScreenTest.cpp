@@ -51,19 +51,6 @@ protected:
         return menu;
     }
 
-    // The ids of the requests the stand-in saw from the n-th on.
-    std::vector<int> requestIds(size_t from = 0) const
-    {
-        std::vector<int> ids;
-        const std::vector<std::string> lines = standin->requests();
-        for (size_t i = from; i < lines.size(); ++i) {
-            int id = 0;
-            if (std::sscanf(lines[i].c_str(), "%*s f|%d|", &id) == 1 && id != LumoraState::KEEP_ALIVE_REQUEST)
-                ids.push_back(id);
-        }
-        return ids;
-    }
-
     std::string bindQuestion(int id) const
     {
         char question[512];
@@ -92,11 +79,11 @@ TEST_F(ProsodyMenuScreen, UnreadMessagesOpenTheNoticeWhichOnlyAReleaseInsideTurn
             EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
             for (int i = 0; i < 20; ++i)
                 client->Update();
-            EXPECT_TRUE(requestIds(before).empty());
+            EXPECT_TRUE(standin->requestIds(before).empty());
         } else {
             EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
             ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_MESSAGE; }));
-            EXPECT_EQ(requestIds(before), std::vector<int>{75});
+            EXPECT_EQ(standin->requestIds(before), std::vector<int>{75});
             // Titles of kind 2 arrive in base64 and are decoded in place.
             EXPECT_STREQ(LumoraState::m_gl_message->getMsgTitle(0), "hi");
             EXPECT_STREQ(LumoraState::m_gl_message->getMsgTitle(1), "eW8=");
@@ -124,7 +111,7 @@ TEST_F(ProsodyMenuScreen, TrophiesOfNoAccountAreBoundUploadedAndShown)
     menu->OnMenuItemClicked(LumoraStateMenu::ID_YES);
     EXPECT_EQ(CLumora::ReadTrophyAccount(), BOB_NUMBER);
     ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_TROPHY; }));
-    EXPECT_EQ(requestIds(before), (std::vector<int>{63, 86, 85, 81, 63}));
+    EXPECT_EQ(standin->requestIds(before), (std::vector<int>{63, 86, 85, 81, 63}));
     // The first and third listed trophies were awarded.
     EXPECT_TRUE(requested("f|85|i|42|u|77|t|1,5|"));
 }
@@ -141,7 +128,7 @@ TEST_F(ProsodyMenuScreen, TrophiesOfAnotherAccountAreTakenOverWithTheirFlagsClea
 
     menu->OnMenuItemClicked(LumoraStateMenu::ID_YES);
     ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_TROPHY; }));
-    EXPECT_EQ(requestIds(before), (std::vector<int>{63, 63}));
+    EXPECT_EQ(standin->requestIds(before), (std::vector<int>{63, 63}));
     unsigned char* flags = CLumora::LoadTrophyData(BOB_NUMBER);
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(flags[1], 0) << "another account's trophies are not bob's";
@@ -155,21 +142,21 @@ TEST_F(ProsodyMenuScreen, AMinuteLaterTheCountsAreFetchedQuietly)
     clock.advance(60000);
     for (int i = 0; i < 20; ++i)
         client->Update();
-    EXPECT_TRUE(requestIds(before).empty()) << "not before the minute is over";
+    EXPECT_TRUE(standin->requestIds(before).empty()) << "not before the minute is over";
     clock.advance(1);
     bool quiet = true;
     ASSERT_TRUE(frames({}, [&] {
         quiet = quiet && menu->GetView() == LumoraStateMenu::VIEW_IDLE;
-        return menu->IsRefreshRunning() == false && !requestIds(before).empty();
+        return menu->IsRefreshRunning() == false && !standin->requestIds(before).empty();
     }));
     EXPECT_TRUE(quiet) << "no waiting ring";
-    EXPECT_EQ(requestIds(before), (std::vector<int>{67, 74, 73}));
+    EXPECT_EQ(standin->requestIds(before), (std::vector<int>{67, 74, 73}));
     // The next one waits a minute from the end of this one.
     const size_t after = standin->requests().size();
     clock.advance(30000);
     for (int i = 0; i < 20; ++i)
         client->Update();
-    EXPECT_TRUE(requestIds(after).empty());
+    EXPECT_TRUE(standin->requestIds(after).empty());
 }
 
 // bob's reputation is 3.5 at the stand-in. The profile reads it whole, the
@@ -192,7 +179,7 @@ TEST_F(ProsodyMenuScreen, TheStarsShowTheProfilesWholeReputationThenTheHalfTheRe
     LumoraStateMenu* menu = openMenu(false);
     const size_t before = standin->requests().size();
     clock.advance(60001);
-    ASSERT_TRUE(frames({}, [&] { return !menu->IsRefreshRunning() && !requestIds(before).empty(); }));
+    ASSERT_TRUE(frames({}, [&] { return !menu->IsRefreshRunning() && !standin->requestIds(before).empty(); }));
     EXPECT_DOUBLE_EQ(LumoraState::m_gl_user->getUserReputation(), 3.5);
     EXPECT_EQ(litStars(), 4);
     EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
@@ -206,7 +193,7 @@ TEST_F(ProsodyMenuScreen, TheStarsShowTheProfilesWholeReputationThenTheHalfTheRe
     touch(180, 80, true);
     EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
     ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_REPUTATION; }));
-    EXPECT_EQ(requestIds(pressed), std::vector<int>{67});
+    EXPECT_EQ(standin->requestIds(pressed), std::vector<int>{67});
     EXPECT_EQ(litStars(), 4);
     EXPECT_EQ(LumoraState::m_gl_user->getUserBadReputationCount(), 1);
     EXPECT_EQ(LumoraState::m_gl_user->getUserGoodReputationCount(), 9);

@@ -38,18 +38,6 @@ protected:
         client->Update();
     }
 
-    std::vector<int> requestIds(size_t from) const
-    {
-        std::vector<int> ids;
-        const std::vector<std::string> lines = standin->requests();
-        for (size_t i = from; i < lines.size(); ++i) {
-            int id = 0;
-            if (std::sscanf(lines[i].c_str(), "%*s f|%d|", &id) == 1 && id != LumoraState::KEEP_ALIVE_REQUEST)
-                ids.push_back(id);
-        }
-        return ids;
-    }
-
     static std::string cached(const char* name)
     {
         std::ifstream in(std::string("Lumora_Data/") + name, std::ios::binary);
@@ -87,7 +75,7 @@ TEST_F(ProsodyProfileScreen, ANewNameEmailAndAvatarGoOutInOrderAndTheChatSignsIn
     const size_t before = standin->requests().size();
     profile->OnMenuItemClicked(LumoraState::ID_GO);
     ASSERT_TRUE(frames({}, [&] { return client->GetCurState() == menu; }, 10000)) << "the screen closes";
-    EXPECT_EQ(requestIds(before), (std::vector<int>{14, 82, 71, 81}));
+    EXPECT_EQ(standin->requestIds(before), (std::vector<int>{14, 82, 71, 81}));
     EXPECT_TRUE(requested("f|14|i|42|u|bob|p|pw|nu|bobby|"));
 
     // Closed once the chat was back, as bobby.

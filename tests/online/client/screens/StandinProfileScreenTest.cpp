@@ -136,19 +136,6 @@ protected:
         touch(profile, lumora::_event::TYPE_RELEASE, x, y);
     }
 
-    // The ids of the requests the stand-in saw from the n-th on, keep-alives left out.
-    std::vector<int> requestIds(size_t from = 0) const
-    {
-        std::vector<int> ids;
-        const std::vector<std::string> lines = standin.requests();
-        for (size_t i = from; i < lines.size(); ++i) {
-            int id = 0;
-            if (std::sscanf(lines[i].c_str(), "%*s f|%d|", &id) == 1 && id != LumoraState::KEEP_ALIVE_REQUEST)
-                ids.push_back(id);
-        }
-        return ids;
-    }
-
     bool closed() const { return client->GetCurState() == menu; }
 
     // The avatar picker, its list fetched and its pictures downloaded.
@@ -184,7 +171,7 @@ TEST_F(StandinProfileScreen, SavingWithoutAChangeOnlyFetchesTheProfileAndCloses)
     profile->OnMenuItemClicked(LumoraState::ID_GO);
     EXPECT_TRUE(profile->IsProcess());
     ASSERT_TRUE(frames([&] { return closed(); }));
-    EXPECT_EQ(requestIds(before), std::vector<int>{81});
+    EXPECT_EQ(standin.requestIds(before), std::vector<int>{81});
 }
 
 TEST_F(StandinProfileScreen, AvatarEmailFlagAndCountrySaveInOrderAndTheNewAvatarIsShown)
@@ -194,7 +181,7 @@ TEST_F(StandinProfileScreen, AvatarEmailFlagAndCountrySaveInOrderAndTheNewAvatar
     const size_t before = standin.requests().size();
     openAvatars(profile);
     // The list's pictures were fetched one after the other and cached.
-    EXPECT_EQ(requestIds(before), (std::vector<int>{103, 101, 101, 101, 101, 101}));
+    EXPECT_EQ(standin.requestIds(before), (std::vector<int>{103, 101, 101, 101, 101, 101}));
     EXPECT_TRUE(std::filesystem::exists("Lumora_Data/c3.png"));
     EXPECT_TRUE(std::filesystem::exists("Lumora_Data/s1-1@00.png"));
 
@@ -227,7 +214,7 @@ TEST_F(StandinProfileScreen, AvatarEmailFlagAndCountrySaveInOrderAndTheNewAvatar
     const size_t saving = standin.requests().size();
     profile->OnMenuItemClicked(LumoraState::ID_GO);
     ASSERT_TRUE(frames([&] { return closed(); }));
-    EXPECT_EQ(requestIds(saving), (std::vector<int>{82, 71, 81}));
+    EXPECT_EQ(standin.requestIds(saving), (std::vector<int>{82, 71, 81}));
     bool info = false;
     for (const std::string& line : standin.requests())
         info = info || line.find("f|82|i|42|u|77|email|bobby@example.com|email_flag|0|country|CF") != std::string::npos;
@@ -262,7 +249,7 @@ TEST_F(StandinProfileScreen, AProfileThatFailsItsChecksShowsTheCodesTextAndSends
         EXPECT_STREQ(profile->GetMessageBox()->GetText(), LumoraState::GetErrorString(c.code));
         for (int i = 0; i < 10; ++i)
             client->Update();
-        EXPECT_TRUE(requestIds(before).empty());
+        EXPECT_TRUE(standin.requestIds(before).empty());
         // A press leaves the box up; the release closes it into the page.
         touch(profile, lumora::_event::TYPE_PRESS, 240, 160);
         EXPECT_EQ(profile->GetView(), LumoraStateProfile::VIEW_BOX);
@@ -327,7 +314,7 @@ TEST_F(StandinProfileScreen, ThePasswordPageChecksBeforeItSendsAndSavesTheNewPas
         ASSERT_TRUE(frames([&] { return profile->GetView() == LumoraStateProfile::VIEW_BOX; }));
         EXPECT_STREQ(profile->GetMessageBox()->GetTitle(), text(c.title));
         EXPECT_STREQ(profile->GetMessageBox()->GetText(), text(c.text));
-        EXPECT_EQ(requestIds(before), c.sent ? std::vector<int>{50} : std::vector<int>{});
+        EXPECT_EQ(standin.requestIds(before), c.sent ? std::vector<int>{50} : std::vector<int>{});
         touch(profile, lumora::_event::TYPE_RELEASE, 240, 160);
         // A done change returns to the page, a refused one to the password page.
         EXPECT_EQ(profile->GetView(), c.title == info ? LumoraStateProfile::VIEW_MAIN : LumoraStateProfile::VIEW_PASSWORD);
@@ -412,7 +399,7 @@ TEST_F(StandinProfileScreen, AHeldOwnPictureIsDeletedAfterTheQuestionAndThePicke
     profile->OnMenuItemClicked(LumoraStateProfile::ID_YES);
     EXPECT_EQ(profile->GetView(), LumoraStateProfile::VIEW_WAIT);
     ASSERT_TRUE(frames([&] { return profile->GetView() == LumoraStateProfile::VIEW_AVATARS; }));
-    EXPECT_EQ(requestIds(before), (std::vector<int>{102, 103}));
+    EXPECT_EQ(standin.requestIds(before), (std::vector<int>{102, 103}));
     EXPECT_EQ(user->getNumberAvatarList(), 2);
     EXPECT_EQ(picker.GetLayout().items, 3);
     EXPECT_TRUE(picker.IsDeleteMode()) << "the picker is entered again as it was";
@@ -433,7 +420,7 @@ TEST_F(StandinProfileScreen, ATakenAvatarLongerThanTheOldIdIsTheProfilesAtOnce)
     const size_t before = standin.requests().size();
     profile->OnMenuItemClicked(LumoraState::ID_GO);
     ASSERT_TRUE(frames([&] { return profile->GetView() == LumoraStateProfile::VIEW_BOX; }));
-    EXPECT_EQ(requestIds(before), (std::vector<int>{71, 81}));
+    EXPECT_EQ(standin.requestIds(before), (std::vector<int>{71, 81}));
     EXPECT_STREQ(user->getAvatarId(), "c123456789012345");
     ASSERT_NE(g_pAvatarImage, nullptr);
     EXPECT_FALSE(g_pAvatarImage->IsNull()) << "the picture cached while the picker showed it";
@@ -448,7 +435,7 @@ TEST_F(StandinProfileScreen, ARefusedSaveShowsTheErrorAndKeepsTheEdits)
     profile->OnMenuItemClicked(LumoraState::ID_GO);
     ASSERT_TRUE(frames([&] { return profile->GetView() == LumoraStateProfile::VIEW_BOX; }));
     EXPECT_STREQ(profile->GetMessageBox()->GetText(), LumoraState::GetErrorString(62));
-    EXPECT_EQ(requestIds(before), std::vector<int>{82});
+    EXPECT_EQ(standin.requestIds(before), std::vector<int>{82});
     touch(profile, lumora::_event::TYPE_RELEASE, 240, 160);
     EXPECT_EQ(profile->GetView(), LumoraStateProfile::VIEW_MAIN);
     EXPECT_STREQ(profile->GetEmail(), "bobby@example.com");

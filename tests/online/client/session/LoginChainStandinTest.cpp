@@ -105,18 +105,6 @@ protected:
         return LoginChain::STEP_NOT_MINE;
     }
 
-    // The request ids of the stand-in's log, in order, without the keep-alives
-    // (16) the login component sends on its own clock once signed in.
-    std::vector<int> requestIds() const
-    {
-        std::vector<int> ids;
-        for (const std::string& line : Standin.requests()) {
-            const int id = std::stoi(line.substr(line.find("f|") + 2));
-            if (id != 16)
-                ids.push_back(id);
-        }
-        return ids;
-    }
     std::string requestOf(int id) const
     {
         for (const std::string& line : Standin.requests())
@@ -167,7 +155,7 @@ TEST_F(StandinSignInChain, AFirstSignInShowsTheTermsThenRunsTheWholeChainAndCach
     EXPECT_EQ("3", cached("gcTime_bob"));
     ASSERT_EQ(LoginChain::STEP_CHAT, pump()) << ::testing::PrintToString(Observer.calls);
 
-    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 85, 81, 101, 88}), requestIds());
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 85, 81, 101, 88}), Standin.requestIds());
     // Flags 0 and 2 stand for the first and third trophy the service lists.
     EXPECT_NE(std::string::npos, requestOf(85).find("|t|1,5|")) << requestOf(85);
     // The avatar is cached under its id with its update time.
@@ -199,7 +187,7 @@ TEST_F(StandinSignInChain, TheNextSignInSkipsTheAcceptedTermsAndTheCachedAvatar)
 
     ASSERT_EQ(LoginChain::STEP_CHAT, signIn());
     // trophy.sav is missing, so nothing is awarded either.
-    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 81, 88}), requestIds());
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 81, 88}), Standin.requestIds());
     ASSERT_NE(nullptr, g_pAvatarImage);
     EXPECT_FALSE(g_pAvatarImage->IsNull());
 }
@@ -212,7 +200,7 @@ TEST_F(StandinSignInChain, NoTermsVersionLeavesTheTermsAcceptedAndAnotherAccount
     const std::string store = dir.write("store.json", "{\"terms_version\": null}");
     ASSERT_EQ(LoginChain::STEP_CHAT, signIn({"--store", store}));
     EXPECT_FALSE(Chain->TermsChanged());
-    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 81, 101, 88}), requestIds());
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 81, 101, 88}), Standin.requestIds());
     EXPECT_EQ("<missing>", cached("gcTime_bob"));
 }
 
@@ -239,7 +227,7 @@ TEST_F(StandinSignInChain, AnAttachmentIsCachedAsTheAdvertImageAndAGameScoreRuns
     clearLog();
     EXPECT_EQ(LoginChain::STEP_WAIT, Chain->OnReply(63, "", 0, "bob", "pw"));
     ASSERT_EQ(LoginChain::STEP_CHAT, pump());
-    EXPECT_EQ((std::vector<int>{86, 81, 88}), requestIds()) << "the avatar is cached by now";
+    EXPECT_EQ((std::vector<int>{86, 81, 88}), Standin.requestIds()) << "the avatar is cached by now";
 }
 
 TEST_F(StandinSignInChain, AnAdvertPictureBesideTheProgramBecomesTheAdvertImage)
