@@ -23,7 +23,8 @@ public:
     {
         for (TaggedActor* box : {&Ground, &Other}) {
             box->InitActorColBox();
-            box->m_shapeDef->filter.categoryBits = box == &Ground ? PHY_BOX_TYPE_GROUND : otherCategory;
+            box->m_shapeDef->filter.categoryBits =
+                box == &Ground ? static_cast<std::uint16_t>(PHY_BOX_TYPE_GROUND) : otherCategory;
             box->CreatePhysics(&World);
         }
         Ground.m_shapeProperties.m_owner = nullptr;

@@ -54,8 +54,9 @@ TEST_F(BigMouseRide, OnlyAHeroFallingOntoTheSaddleFromMoreThan30PxAboveIsOffered
         frame(rat, 0);
         const std::vector<TQ_MESSAGE_PACK> offers = posted(hero, CBigMouse::SUB_OFFER);
         ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(offers[0].sender, static_cast<CActor*>(&rat));
+        }
         EXPECT_TRUE(rat.IsAvaliable()) << "an offer is no rider";
     }
 }
