@@ -35,16 +35,12 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const CHAT_TILE = " 286 131\n";
 const char* const COLOR_BUTTON = " 32 292\n";
 const char* const THIRD_COLOR = " 313 142\n";
 const char* const TYPE_LINE = " 232 292\n";
-const char* const DONE_KEY = " 432 300\n";
 const char* const ACCEPT = " 345 245\n";
 const char* const ANYWHERE = " 240 160\n";
-const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
 const char* const HOST = "127.0.0.8";

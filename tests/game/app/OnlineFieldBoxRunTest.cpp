@@ -24,16 +24,12 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const PROFILE_TILE = " 286 45\n";
 const char* const SWITCH_TILE = " 434 45\n";
 const char* const CHANGE_PASSWORD = " 421 186\n";
 const char* const OLD_PASSWORD_FIELD = " 240 110\n";
 const char* const FORGOTTEN = " 439 281\n";
 const char* const FORGOTTEN_NAME_FIELD = " 240 146\n";
-const char* const DONE_KEY = " 432 300\n";
-const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own.
 const char* const HOST = "127.0.0.61";

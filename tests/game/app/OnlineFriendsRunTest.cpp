@@ -32,8 +32,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const FRIENDS_TILE = " 360 131\n";
 const char* const CAROL_ROW = " 200 133\n";
 const char* const STARS = " 200 70\n";

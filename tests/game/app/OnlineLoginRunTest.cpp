@@ -25,17 +25,13 @@ namespace {
 
 using namespace test;
 
-// Points of the 480 x 320 screen: the main menu's corner, the sign-in page's
-// fields and buttons, the terms page's tick box and continue button, the
-// keyboard's done key.
-const char* const CORNER = " 430 20\n";
+// Points of the 480 x 320 screen: the sign-in page's fields and buttons, the
+// terms page's tick box and continue button.
 const char* const NAME_FIELD = " 240 118\n";
 const char* const PASSWORD_FIELD = " 240 175\n";
 const char* const SIGN_IN = " 255 281\n";
 const char* const ACCEPT = " 102 252\n";
 const char* const CONTINUE = " 410 290\n";
-const char* const DONE_KEY = " 432 300\n";
-const char* const BACK = " 42 280\n";
 const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.

@@ -23,10 +23,7 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const STARS = " 180 80\n";
-const char* const BACK = " 42 280\n";
 
 // The stand-in listens on an address of its own.
 const char* const HOST = "127.0.0.62";

@@ -24,15 +24,11 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const MESSAGES_TILE = " 434 131\n";
 const char* const FIRST_ROW = " 200 73\n";
 const char* const REPLY = " 438 280\n";
 const char* const BODY = " 200 180\n";
-const char* const DONE_KEY = " 432 300\n";
 const char* const SEND = " 437 279\n";
-const char* const BACK = " 42 280\n";
 
 const char* const HOST = "127.0.0.43";
 

@@ -27,8 +27,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const PROFILE_TILE = " 286 45\n";
 const char* const CHANGE_AVATAR = " 183 93\n";
 const char* const CHANGE_COUNTRY = " 421 93\n";

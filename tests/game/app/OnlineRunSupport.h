@@ -97,6 +97,14 @@ inline std::string bobAndCarolAccounts()
             "sex": 0, "birthday": "1991-03-03", "online": 60, "trophies": 2}})";
 }
 
+// Points of the 480 x 320 screen every run presses: the main menu's corner
+// that opens the client, outside the new-messages notice, the back button
+// and the edit screen's done key.
+inline const char* const CORNER = " 430 20\n";
+inline const char* const OUTSIDE_NOTICE = " 430 290\n";
+inline const char* const BACK = " 42 280\n";
+inline const char* const DONE_KEY = " 432 300\n";
+
 // Held long enough for a menu, which clicks a few frames after the press.
 inline std::string tap(unsigned down, const char* point, unsigned hold = 250)
 {

@@ -23,13 +23,10 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CORNER = " 430 20\n";
-const char* const OUTSIDE_NOTICE = " 430 290\n";
 const char* const TROPHY_TILE = " 360 45\n";
 const char* const FRIENDS_TILE = " 360 131\n";
 // The second trophy of the second game's grid.
 const char* const GRID_CELL = " 200 160\n";
-const char* const BACK = " 42 280\n";
 // carol is the second row of bob's friends.
 const char* const CAROL_ROW = " 200 133\n";
 const char* const COMPARE_BUTTON = " 359 274\n";
