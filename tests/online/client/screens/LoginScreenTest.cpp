@@ -59,6 +59,19 @@ protected:
         return static_cast<LumoraStateLogin*>(top);
     }
 
+    // The account page, reached through terms of version 7 accepted.
+    LumoraStateLogin* startOnAccountPage()
+    {
+        LumoraStateLogin* login = start();
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+        LumoraState::m_gl_user->Cancel();
+        const char terms[] = "x|Play nicely.|x|7";
+        login->OnRequestSuccess(98, terms, static_cast<int>(sizeof terms - 1));
+        login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+        login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+        return login;
+    }
+
     static std::string text(int id) { return lumora::GetString(id, 0); }
 
     test::LumoraDataFolder folder;
@@ -168,13 +181,7 @@ TEST_F(LoginScreen, TheContinueButtonWaitsForTheTickAndBackLeavesTheTerms)
 TEST_F(LoginScreen, ARegistrationAsksToSignInAndCachesTheAcceptedTermsForTheNewName)
 {
     for (const int answer : {CLumoraMessageBox::ID_YES, CLumoraMessageBox::ID_NO}) {
-        LumoraStateLogin* login = start();
-        login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
-        LumoraState::m_gl_user->Cancel();
-        const char terms[] = "x|Play nicely.|x|7";
-        login->OnRequestSuccess(98, terms, static_cast<int>(sizeof terms - 1));
-        login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
-        login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+        LumoraStateLogin* login = startOnAccountPage();
         ASSERT_EQ(LumoraStateLogin::SUB_CREATE, login->GetSubState());
         login->SetFields("carol", "pw", "pw", "c@x");
         login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
@@ -208,14 +215,8 @@ TEST_F(LoginScreen, TheChatSignInOpensTheMenuAndANewAccountsProfileOverIt)
 {
     for (const bool registered : {false, true}) {
         SCOPED_TRACE(registered ? "after a registration" : "after a sign-in");
-        LumoraStateLogin* login = start();
+        LumoraStateLogin* login = registered ? startOnAccountPage() : start();
         if (registered) {
-            login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
-            LumoraState::m_gl_user->Cancel();
-            const char terms[] = "x|Play nicely.|x|7";
-            login->OnRequestSuccess(98, terms, static_cast<int>(sizeof terms - 1));
-            login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
-            login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
             login->SetFields("carol", "pw", "pw", "c@x");
             login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
             LumoraState::m_gl_user->Cancel();
