@@ -5,6 +5,7 @@
 #include "contentgen/Generator.h"
 
 #include "ContentTestSupport.h"
+#include "GeneratedData.h"
 
 #include <gtest/gtest.h>
 
@@ -175,13 +176,12 @@ TEST(BackgroundRecipe, TheGeneratorWritesBackgroundsIntoTheirLevelFolders)
 
 TEST(BackgroundRecipe, TheDemoLevelHasGroupsBehindAndInFrontOfTheActors)
 {
-    DataFiles files;
-    GenerateReport report;
-    std::string error;
-    ASSERT_TRUE(buildDataFiles(CONTENT_DIR, files, report, error)) << error;
-    const std::vector<std::uint8_t>& file = files["level/demo/background.bin"];
+    const DataFiles& files = test::projectData();
+    ASSERT_EQ(files.count("level/demo/background.bin"), 1u);
+    const std::vector<std::uint8_t>& file = files.at("level/demo/background.bin");
     ASSERT_FALSE(file.empty());
-    ASSERT_FALSE(files["level/demo/demo_scenery.png"].empty());
+    ASSERT_EQ(files.count("level/demo/demo_scenery.png"), 1u);
+    ASSERT_FALSE(files.at("level/demo/demo_scenery.png").empty());
 
     // Six groups: the actors go after group 4, so group 5 lies in front.
     const std::uint32_t materials = test::le32(file, 4), blocks = test::le32(file, 8);

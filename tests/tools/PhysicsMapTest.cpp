@@ -1,6 +1,7 @@
 #include "contentgen/Generator.h"
 #include "contentgen/PhysicsMap.h"
 
+#include "GeneratedData.h"
 #include "tools/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,14 +135,12 @@ TEST(PhysicsMap, TheWriterRefusesWhatTheGameCouldNotRead)
 // wall at the left end, a tyre and a hang line.
 TEST(PhysicsMap, TheFirstLevelHasItsGround)
 {
-    DataFiles files;
-    GenerateReport report;
-    std::string error;
-    ASSERT_TRUE(buildDataFiles(CONTENT_DIR, files, report, error)) << error;
-    EXPECT_GE(report.physicsFiles, 1);
+    const DataFiles& files = test::projectData();
+    const auto map = files.find("level/scrapvale/physics.bin");
+    ASSERT_NE(map, files.end());
     int valueCount = 0;
     std::vector<ReadRecord> records;
-    ASSERT_TRUE(readMap(files["level/scrapvale/physics.bin"], valueCount, records));
+    ASSERT_TRUE(readMap(map->second, valueCount, records));
     EXPECT_EQ(valueCount, 4);
 
     auto boxes = [&](int type) {

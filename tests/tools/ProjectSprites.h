@@ -1,9 +1,10 @@
 #pragma once
 
-// The project's own generated data, built once per test run, and its sprites
-// read back the way the game reads them: the file, its tables and the sheets
-// named in it, decoded by the engine's PNG loader.
+// The project's own generated sprites read back the way the game reads them:
+// the file, its tables and the sheets named in it, decoded by the engine's PNG
+// loader.
 
+#include "GeneratedData.h"
 #include "contentgen/Generator.h"
 
 #include "SpriteTestSupport.h"
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace test {
-
-inline const contentgen::DataFiles& projectData()
-{
-    static const contentgen::DataFiles files = [] {
-        contentgen::DataFiles out;
-        contentgen::GenerateReport report;
-        std::string error;
-        EXPECT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, out, report, error)) << error;
-        return out;
-    }();
-    return files;
-}
 
 struct LoadedSprite
 {

@@ -2,6 +2,7 @@
 #include "contentgen/LuaScripts.h"
 
 #include "ContentTestSupport.h"
+#include "GeneratedData.h"
 
 #include <lua.hpp>
 
@@ -18,17 +19,7 @@ using namespace contentgen;
 
 namespace {
 
-const DataFiles& projectData()
-{
-    static const DataFiles files = [] {
-        DataFiles built;
-        GenerateReport report;
-        std::string error;
-        EXPECT_TRUE(buildDataFiles(CONTENT_DIR, built, report, error)) << error;
-        return built;
-    }();
-    return files;
-}
+using test::projectData;
 
 // The generated scripts run in a fresh state in the game's order.
 class GeneratedScripts : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "contentgen/Utf8.h"
 
 #include "ContentTestSupport.h"
+#include "GeneratedData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,7 @@ using namespace contentgen;
 
 namespace {
 
-const contentgen::DataFiles& projectData()
-{
-    static const contentgen::DataFiles files = [] {
-        contentgen::DataFiles built;
-        GenerateReport report;
-        std::string error;
-        EXPECT_TRUE(buildDataFiles(CONTENT_DIR, built, report, error)) << error;
-        return built;
-    }();
-    return files;
-}
+using test::projectData;
 
 std::vector<std::string> projectStrings(int language)
 {

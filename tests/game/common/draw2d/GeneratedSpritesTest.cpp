@@ -2,6 +2,7 @@
 // the game loads them: by their file names, with their textures, through the
 // sprite manager and the loader's checks.
 
+#include "GeneratedData.h"
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
@@ -20,19 +21,6 @@ namespace {
 class GeneratedSprites : public TexturingSpriteTest
 {
 protected:
-    // The project's data, built once for the tests here.
-    static const contentgen::DataFiles& generatedFiles()
-    {
-        static const contentgen::DataFiles files = [] {
-            contentgen::DataFiles built;
-            contentgen::GenerateReport report;
-            std::string error;
-            EXPECT_TRUE(contentgen::buildDataFiles(CONTENT_DIR, built, report, error)) << error;
-            return built;
-        }();
-        return files;
-    }
-
     // The generated file and its sheet, written where the game looks for them.
     void writeGenerated(const contentgen::DataFiles& files, const std::string& stem)
     {
@@ -46,7 +34,7 @@ protected:
 
 TEST_F(GeneratedSprites, TheFontsAndButtonPicturesLoadWithTheirSheets)
 {
-    const contentgen::DataFiles& files = generatedFiles();
+    const contentgen::DataFiles& files = projectData();
     ASSERT_FALSE(files.empty());
     const struct
     {
@@ -126,7 +114,7 @@ TEST_F(GeneratedSprites, TheHeroSpritesLoadAndTheHeroGetsHisSheetInTheFirstLevel
 {
     // The hero's own animations and the ending figure's after them.
     const int HERO_ANIMS = 111;
-    const contentgen::DataFiles& files = generatedFiles();
+    const contentgen::DataFiles& files = projectData();
     ASSERT_FALSE(files.empty());
     const struct
     {
