@@ -44,6 +44,7 @@ bool s_startUpResult = false;
 unsigned s_lastFrameTime = 0;
 IFrameObserver* s_frameObserver = nullptr;
 bool s_fixedFrameStep = false;
+bool s_fullSpeed = false;
 
 // The program's folder with its trailing separator, or empty.
 void ReadAppPath()
@@ -198,7 +199,7 @@ EFramePass RunFramePass()
     const unsigned now = Application()->GetTimer()->GetRealTime();
     const unsigned interval = now - s_lastFrameTime;
     gRealTimeInterval = static_cast<int>(interval);
-    if (interval < g_fps_limit) {
+    if (interval < g_fps_limit && !(s_fullSpeed && s_fixedFrameStep)) {
         root->m_device->sleep(g_fps_limit - interval, false);
         return EFP_SLEPT;
     }
@@ -268,6 +269,8 @@ void SetFrameObserver(IFrameObserver* observer) { s_frameObserver = observer; }
 
 void SetFixedFrameStep(bool fixed) { s_fixedFrameStep = fixed; }
 
+void SetFullSpeed(bool fullSpeed) { s_fullSpeed = fullSpeed; }
+
 int GameMain(int argc, const char* const* argv)
 {
     GameOptions options;
@@ -303,6 +306,7 @@ int GameMain(int argc, const char* const* argv)
             player->Start();
         SetFrameObserver(player.get());
         SetFixedFrameStep(player != nullptr);
+        SetFullSpeed(options.fullSpeed);
         // A scripted run from the start screens traces them too.
         const bool fromStart = options.levelName.empty();
         LevelRunTrace trace(player != nullptr, fromStart);
@@ -313,6 +317,7 @@ int GameMain(int argc, const char* const* argv)
         }
         SetFrameObserver(nullptr);
         SetFixedFrameStep(false);
+        SetFullSpeed(false);
     }
     if (player && player->HasFailed()) {
         std::fprintf(stderr, "game: %s\n", player->GetError().c_str());

@@ -43,10 +43,15 @@ void SetFrameObserver(IFrameObserver* observer);
 // whatever the machine's load. Off in a normal run.
 void SetFixedFrameStep(bool fixed);
 
+// When set, a pass never waits for the frame limit: each one is a frame. Only
+// with the fixed frame step (scripted runs), so the game plays as paced.
+void SetFullSpeed(bool fullSpeed);
+
 // main(): 0 after a normal shut-down, -1 without a device, 1 when the run
 // asked for on the command line failed, 2 for a command line or script that
 // is wrong (then nothing starts). Options:
 //   --script FILE   play a run script (common/runtime/RunScript.h)
+//   --full-speed    with --script: no waiting between frames
 //   --level NAME    start in the named level of the level table
 //   --state ID      start in that game state instead (with --level: its next level)
 //   --help          print the options

@@ -5,12 +5,15 @@
 
 namespace {
 
-const char* const USAGE = "usage: game [--script FILE] [--level NAME] [--state ID] [--help]";
+const char* const USAGE = "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help]";
 
 const char* const HELP =
-    "usage: game [--script FILE] [--level NAME] [--state ID] [--help]\n"
+    "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help]\n"
     "  --script FILE  play a run script: timed touches, pictures of the screen and the\n"
     "                 end of the run (see common/runtime/RunScript.h)\n"
+    "  --full-speed   with --script, draw each frame as soon as the last one is done\n"
+    "                 instead of waiting for the frame limit; the game clock still\n"
+    "                 steps by the limit, so the run plays and pictures the same\n"
     "  --level NAME   start in the named level of the level table; with --state, the\n"
     "                 level that state takes as the next one\n"
     "  --state ID     show this game state after start-up instead of the logo, for\n"
@@ -33,6 +36,7 @@ const ValueOption VALUE_OPTIONS[] = {
 
 const char* const STATE_OPTION = "--state";
 const char* const HELP_OPTION = "--help";
+const char* const FULL_SPEED_OPTION = "--full-speed";
 
 // The ids a run may start in: the pause menu is only ever pushed over a
 // level, and 5 is no state.
@@ -61,6 +65,14 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], HELP_OPTION) == 0) {
             options.help = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], FULL_SPEED_OPTION) == 0) {
+            if (options.fullSpeed) {
+                error = std::string(FULL_SPEED_OPTION) + " is given twice";
+                return false;
+            }
+            options.fullSpeed = true;
             continue;
         }
         if (std::strcmp(argv[i], STATE_OPTION) == 0) {
@@ -94,6 +106,11 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             return false;
         }
         field = argv[++i];
+    }
+    // Without a script nothing would keep the game clock to the player's time.
+    if (options.fullSpeed && options.scriptFile.empty()) {
+        error = std::string(FULL_SPEED_OPTION) + " needs --script FILE";
+        return false;
     }
     if (NeedsLevel(options.startState) && options.levelName.empty()) {
         error = std::string(STATE_OPTION) + " " + std::to_string(options.startState) + " needs --level NAME";

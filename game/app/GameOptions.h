@@ -10,12 +10,16 @@ struct GameOptions
     // The game state shown after start-up in place of the logo, for review
     // runs; -1 for none.
     int startState = -1;
+    // A scripted run's frames follow one another without waiting for the
+    // frame limit; the game clock still steps by it.
+    bool fullSpeed = false;
     bool help = false;
 };
 
-// game [--script FILE] [--level NAME] [--state ID] [--help]; false, with a
-// one-line reason, for anything else, a missing or wrong value, an option
-// given twice, or a state that needs a level without --level.
+// game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help];
+// false, with a one-line reason, for anything else, a missing or wrong value,
+// an option given twice, a state that needs a level without --level, or
+// --full-speed without a script.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);
 
 // What --help prints: every option and what it does.

@@ -32,6 +32,8 @@ protected:
 
     void TearDown() override
     {
+        SetFixedFrameStep(false);
+        SetFullSpeed(false);
         if (Root::Instance())
             ProgramShutDown();
         g_resourceError = false;

@@ -259,6 +259,28 @@ TEST_F(FrameLoop, AFixedFrameStepAdvancesTheGameByTheFrameLimitHoweverLongTheFra
     EXPECT_EQ(gameTimer()->GetIntervalTime(), 45u) << "a normal run steps by the measured time";
 }
 
+TEST_F(FrameLoop, AtFullSpeedEveryPassIsAFrameOfTheFrameLimit)
+{
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    SetFixedFrameStep(true);
+    SetFullSpeed(true);
+    const unsigned clock = gameTimer()->GetCurrentTime();
+    for (unsigned early : {0u, 1u, 10u}) {
+        now += early;
+        ASSERT_EQ(RunFramePass(), EFP_FRAME) << early << " ms after the last frame";
+        EXPECT_EQ(gameTimer()->GetIntervalTime(), g_fps_limit);
+        EXPECT_EQ(gRealTimeInterval, static_cast<int>(early)) << "the measured time is still the real one";
+    }
+    EXPECT_EQ(gameTimer()->GetCurrentTime(), clock + 3 * g_fps_limit);
+
+    // Without the fixed step nothing would hold the game to a frame's time:
+    // an early pass waits, as in a normal run.
+    SetFixedFrameStep(false);
+    now += 10;
+    EXPECT_EQ(RunFramePass(), EFP_SLEPT);
+    SetFullSpeed(false);
+}
+
 TEST_F(FrameLoop, FramesPerSecondUpdateOnceTheIntervalsPassASecond)
 {
     // The first frame carries the whole start-up time and sets the figure once.

@@ -16,11 +16,12 @@ struct OptionsCase
     const char* error;
     int state = -1;
     bool help = false;
+    bool fullSpeed = false;
 };
 
 TEST(GameOptions, CommandLines)
 {
-    const char* const USAGE = "(usage: game [--script FILE] [--level NAME] [--state ID] [--help])";
+    const char* const USAGE = "(usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help])";
     const char* const NEEDS_ID = "--state needs a state id (0 to 3 or 6 to 10)";
     const OptionsCase cases[] = {
         {{}, true, "", "", ""},
@@ -54,6 +55,13 @@ TEST(GameOptions, CommandLines)
         {{"--state", "8", "--state", "7"}, false, "", "", "--state is given twice"},
         {{"--help"}, true, "", "", "", -1, true},
         {{"--level", "demo", "--help"}, true, "", "demo", "", -1, true},
+        // Scripted runs for tests may skip the waits between frames.
+        {{"--script", "a.run", "--full-speed"}, true, "a.run", "", "", -1, false, true},
+        {{"--full-speed", "--level", "demo", "--script", "a.run"}, true, "a.run", "demo", "", -1, false, true},
+        {{"--full-speed"}, false, "", "", "--full-speed needs --script FILE"},
+        {{"--level", "demo", "--full-speed"}, false, "", "", "--full-speed needs --script FILE"},
+        {{"--script", "a.run", "--full-speed", "--full-speed"}, false, "", "", "--full-speed is given twice"},
+        {{"--full-speed=1", "--script", "a.run"}, false, "", "", "unknown option '--full-speed=1' "},
     };
     for (const OptionsCase& c : cases) {
         std::vector<const char*> argv = {"game"};
@@ -72,6 +80,7 @@ TEST(GameOptions, CommandLines)
             EXPECT_EQ(options.levelName, c.level);
             EXPECT_EQ(options.startState, c.state);
             EXPECT_EQ(options.help, c.help);
+            EXPECT_EQ(options.fullSpeed, c.fullSpeed);
         } else {
             std::string expected = c.error;
             if (expected.back() == ' ')
@@ -84,7 +93,7 @@ TEST(GameOptions, CommandLines)
 TEST(GameOptions, TheHelpTextNamesEveryOption)
 {
     const std::string help = GameOptionsHelp();
-    for (const char* option : {"--script FILE", "--level NAME", "--state ID", "--help", "7 continue screen",
+    for (const char* option : {"--script FILE", "--full-speed", "--level NAME", "--state ID", "--help", "7 continue screen",
                                "8 level summary"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

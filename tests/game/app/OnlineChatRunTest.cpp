@@ -153,7 +153,7 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
             tap(26500, ANYWHERE) + tap(28000, BACK) + shotAt(30000, "online_chat_end.png");
         dir.write("online.run", script);
         const GameRun run =
-            runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+            runOnlineGame(dir);
         carolsSide.join();
         std::filesystem::current_path(here);
         ASSERT_EQ(0, run.status) << run.errors;

@@ -53,7 +53,7 @@ TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsIn
         tap(19500, FORGOTTEN) + tap(20500, FORGOTTEN_NAME_FIELD) + typed(21300, "bob") + tap(22600, DONE_KEY) +
         shotAt(23600, pictures[1]) + tap(24000, BACK) + tap(25000, BACK) + shotAt(27500, pictures[2]);
     dir.write("online.run", script);
-    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runOnlineGame(dir);
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
 

@@ -150,7 +150,7 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
         shotAt(24500, "online_friends_invited.png");
     dir.write("online.run", script);
     const GameRun run =
-        runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+        runOnlineGame(dir);
     carolsSide.join();
     std::filesystem::current_path(here);
     ASSERT_EQ(0, run.status) << run.errors;

@@ -70,7 +70,7 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         prosody.stop();
     });
-    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runOnlineGame(dir);
     stopper.join();
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));

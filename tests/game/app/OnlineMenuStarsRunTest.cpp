@@ -45,7 +45,7 @@ TEST(ProsodyMenuStarsRun, ThreeStarsAfterTheSignInTheDetailAndFourStarsAfterIt)
                                tap(8000, STARS) + shotAt(9500, pictures[1]) + tap(10000, STARS) +
                                shotAt(11000, pictures[2]) + tap(11500, BACK) + shotAt(14000, pictures[3]);
     dir.write("online.run", script);
-    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runOnlineGame(dir);
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
 

@@ -110,7 +110,7 @@ TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten
         ScopedEnv lang("LANG", "fr_FR.UTF-8");
         ScopedEnv all("LC_ALL", nullptr);
         ScopedEnv messages("LC_MESSAGES", nullptr);
-        run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+        run = runOnlineGame(dir);
     }
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));

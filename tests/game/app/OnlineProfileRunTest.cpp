@@ -108,7 +108,7 @@ TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
     GameRun run;
     {
         FrenchLocale french;
-        run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str());
+        run = runOnlineGame(dir);
     }
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));

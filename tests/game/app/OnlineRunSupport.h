@@ -6,6 +6,7 @@
 #include "client/app/CLumora.h"
 #include "client/ui/LumoraInputBox.h"
 
+#include "ScriptedRunSupport.h"
 #include "TempDir.h"
 #include "online/services/KorvoStandin.h"
 #include "online/services/ProsodyServer.h"
@@ -49,6 +50,14 @@ inline ::testing::AssertionResult startServers(ProsodyServer& prosody, KorvoStan
     if (!standin.start(switches))
         return ::testing::AssertionFailure() << "the stand-in service did not start on " << host;
     return ::testing::AssertionSuccess();
+}
+
+// The staged game from the main menu playing dir's "online.run". The client
+// meets the servers in real time, so the run keeps the game's pace.
+inline GameRun runOnlineGame(TempDir& dir)
+{
+    return runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str(),
+                   std::chrono::minutes(1), Pacing::Paced);
 }
 
 // Old pictures of these names are removed before a run, so that one the run

@@ -77,8 +77,7 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
         shotAt(32000, "online_compare_trophies.png") + tap(32500, BACK) + tap(34000, BACK) +
         shotAt(35000, "online_compare_end.png");
     dir.write("online.run", script);
-    const GameRun run = runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str());
+    const GameRun run = runOnlineGame(dir);
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
 

@@ -38,12 +38,22 @@ struct GameRun
     std::string errors; // what it wrote to standard error
 };
 
+// How a scripted run keeps time: at full speed its frames follow one another
+// without waiting (the game clock still steps by the frame limit, so it plays
+// and pictures the same); paced, it waits out each frame as a player's game
+// does, for runs that check the pacing or meet servers in real time.
+enum class Pacing { FullSpeed, Paced };
+
 // Runs the game in folder with the arguments; one that is still running
 // after the time limit (a minute unless given) is killed and reported with
-// status -1.
-inline GameRun runGame(const std::vector<std::string>& arguments, const std::string& folder, const char* videoDriver,
-                const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1))
+// status -1. A run with a script goes at full speed unless asked to pace.
+inline GameRun runGame(std::vector<std::string> arguments, const std::string& folder, const char* videoDriver,
+                       const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1),
+                       Pacing pacing = Pacing::FullSpeed)
 {
+    const bool scripted = std::find(arguments.begin(), arguments.end(), "--script") != arguments.end();
+    if (scripted && pacing == Pacing::FullSpeed)
+        arguments.push_back("--full-speed");
     int errorPipe[2];
     if (pipe(errorPipe) != 0)
         return GameRun();
@@ -174,18 +184,21 @@ struct RunScript
 
 // Runs the game in the named level with this script, headless, in the
 // tests' output folder, where the pictures it takes stay to be looked at.
-inline GameRun runLevel(const char* level, const std::string& scriptName, const std::string& script)
+inline GameRun runLevel(const char* level, const std::string& scriptName, const std::string& script,
+                        Pacing pacing = Pacing::FullSpeed)
 {
     const std::string folder = test::TempDir::outputDir();
     std::filesystem::create_directories(folder);
     writeFile(folder + "/" + scriptName, script);
-    return runGame({"--level", level, "--script", scriptName}, folder, "dummy");
+    return runGame({"--level", level, "--script", scriptName}, folder, "dummy", GAME_EXECUTABLE,
+                   std::chrono::minutes(1), pacing);
 }
 
 // The first level, as above.
-inline GameRun runLevelZero(const std::string& scriptName, const std::string& script)
+inline GameRun runLevelZero(const std::string& scriptName, const std::string& script,
+                            Pacing pacing = Pacing::FullSpeed)
 {
-    return runLevel("newScrapvale", scriptName, script);
+    return runLevel("newScrapvale", scriptName, script, pacing);
 }
 
 // The named level run by the script, with the pictures it takes written

@@ -202,7 +202,8 @@ const int FADE_IN = 1;
 
 // The first level started by name: thirteen steps one per frame at the
 // loading limit, the fade-in, the tutorial until a tap, then play at the
-// normal limit; pictures of the tutorial and of the loaded level.
+// normal limit; pictures of the tutorial and of the loaded level. Paced as a
+// player's game is, so the frames' measured times show the limits kept.
 TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
 {
     const std::string folder = test::TempDir::outputDir();
@@ -213,7 +214,8 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
                                                    "at 1300 down 0 240 160\n"
                                                    "at 1400 up 0 240 160\n"
                                                    "at 3600 screenshot level0_loaded.png\n"
-                                                   "at 3700 quit\n");
+                                                   "at 3700 quit\n",
+                                     Pacing::Paced);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<LevelFrame> frames = levelTrace(run.errors);
     ASSERT_GE(frames.size(), 16u) << run.errors;
