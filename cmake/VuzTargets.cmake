@@ -1,5 +1,14 @@
 # Helpers shared by every folder of the build.
 
+# Most of a compile here is parsing the same standard library (and, in the
+# tests, GoogleTest) headers again and again: libraries and tests compile
+# their files in batches, one translation unit per batch. File-local names
+# must therefore differ across a library's (or a test executable's) files; a
+# batch size of 0 puts every file of a target in one batch, which checks that.
+option(VUZ_LIBRARY_UNITY_BUILD "Compile each library's files in batches" OFF)
+option(VUZ_TEST_UNITY_BUILD "Compile each test executable's files in batches" OFF)
+set(VUZ_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch (0: a whole target in one)")
+
 # A static library for one area; its folder's parent (or INCLUDE_ROOT) is on
 # the include path, so code includes "core/vuzString.h", "common/base/GameAssert.h"
 # and so on. DEPS are the lower libraries it needs, and only those.
@@ -13,6 +22,9 @@ function(vuz_library name)
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${parent})
+    if(VUZ_LIBRARY_UNITY_BUILD)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUZ_UNITY_BATCH_SIZE})
+    endif()
     if(ARG_DEPS)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     endif()
@@ -39,14 +51,27 @@ function(vuz_executable name)
   endif()
 endfunction()
 
-# One GoogleTest executable per area, registered with CTest test by test.
-function(vuz_test name)
+# A test executable: the tests' own folder on the include path, the files it
+# writes inside the build tree. Test code is compiled for a quick build (the
+# code under test keeps the build type's optimisation).
+function(vuz_test_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   vuz_executable(${name} SOURCES ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/HeadlessEnvironment.cpp
     DEPS ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # Files a test writes stay inside the build tree.
   target_compile_definitions(${name} PRIVATE VUZ_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/tests/output")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
+  if(VUZ_TEST_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUZ_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# One GoogleTest executable per area, registered with CTest test by test.
+function(vuz_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  vuz_test_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   # Tests that need a real window run under a virtual X server instead, and
   # those of the stand-in service (Standin*) or of prosody (Prosody*) take
   # turns at their ports (tests/CMakeLists.txt).
