@@ -5,7 +5,7 @@
 #include "contentgen/Generator.h"
 
 #include "ContentTestSupport.h"
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "contentgen/Generator.h"
 #include "contentgen/PhysicsMap.h"
 
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 #include "tools/ContentTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the file, its tables and the sheets named in it, decoded by the engine's PNG
 // loader.
 
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 #include "contentgen/Generator.h"
 
 #include "SpriteTestSupport.h"

@@ -2,7 +2,7 @@
 #include "contentgen/LuaScripts.h"
 
 #include "ContentTestSupport.h"
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 
 #include <lua.hpp>
 

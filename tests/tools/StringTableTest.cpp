@@ -3,7 +3,7 @@
 #include "contentgen/Utf8.h"
 
 #include "ContentTestSupport.h"
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the game loads them: by their file names, with their textures, through the
 // sprite manager and the loader's checks.
 
-#include "GeneratedData.h"
+#include "GeneratedFiles.h"
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
