@@ -13,6 +13,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
+#include "common/sound/SDLAudioPlayer.h"
 #include "common/text/LangMgr.h"
 #include "core/SColor.h"
 #include "device/SVuzCreationParameters.h"
@@ -220,7 +221,10 @@ EFramePass RunFramePass()
         RunOnlineClientFrame(g_pLumoraObj, driver, s_fixedFrameStep ? g_fps_limit : interval);
         result = EFP_ONLINE_FRAME;
     } else if (!g_isInterrupted) {
-        Application()->Update(static_cast<int>(s_fixedFrameStep ? g_fps_limit : interval));
+        const unsigned step = s_fixedFrameStep ? g_fps_limit : interval;
+        Application()->Update(static_cast<int>(step));
+        if (s_fullSpeed && SDLPlayer)
+            SDLPlayer->advance(step);
         driver->beginScene();
         driver->clearBuffers(3);
         Application()->Render();
@@ -269,7 +273,13 @@ void SetFrameObserver(IFrameObserver* observer) { s_frameObserver = observer; }
 
 void SetFixedFrameStep(bool fixed) { s_fixedFrameStep = fixed; }
 
-void SetFullSpeed(bool fullSpeed) { s_fullSpeed = fullSpeed; }
+void SetFullSpeed(bool fullSpeed)
+{
+    s_fullSpeed = fullSpeed;
+    // Sounds last as long in the game's time as in a paced run.
+    if (SDLPlayer)
+        SDLPlayer->setGameClocked(fullSpeed);
+}
 
 int GameMain(int argc, const char* const* argv)
 {

@@ -44,7 +44,8 @@ void SetFrameObserver(IFrameObserver* observer);
 void SetFixedFrameStep(bool fixed);
 
 // When set, a pass never waits for the frame limit: each one is a frame. Only
-// with the fixed frame step (scripted runs), so the game plays as paced.
+// with the fixed frame step (scripted runs), so the game plays as paced; the
+// sounds are then mixed (unheard) by the game clock, not by the device.
 void SetFullSpeed(bool fullSpeed);
 
 // main(): 0 after a normal shut-down, -1 without a device, 1 when the run

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,8 @@ SDLAudioPlayer::SDLAudioPlayer()
     std::memset(voices, 0, sizeof(voices));
     std::memset(slots, 0, sizeof(slots));
     slotsUsed = 0;
+    gameClocked = false;
+    clockedSampleRest = 0;
     for (SDLAudioVoice& v : voices) {
         v.slot = -1;
         v.volume = 100;
@@ -369,6 +372,30 @@ void SDLAudioPlayer::mixVoice(SDLAudioVoice& v, unsigned char* stream, int len)
             v.slot = -1;
             v.active = false;
         }
+    }
+}
+
+void SDLAudioPlayer::setGameClocked(bool clocked)
+{
+    gameClocked = clocked;
+    clockedSampleRest = 0;
+    SDL_PauseAudio(clocked ? 1 : 0);
+}
+
+void SDLAudioPlayer::advance(unsigned ms)
+{
+    if (!gameClocked)
+        return;
+    const unsigned thousandths = ms * FREQUENCY + clockedSampleRest;
+    const unsigned samples = thousandths / 1000;
+    clockedSampleRest = thousandths % 1000;
+    // In callback-sized pieces, so a loop restarts where the device would restart it.
+    std::vector<unsigned char> buffer(BUFFER_SAMPLES * sizeof(Sint16));
+    AudioLock lock;
+    for (unsigned done = 0; done < samples; done += BUFFER_SAMPLES) {
+        const unsigned piece = samples - done < BUFFER_SAMPLES ? samples - done : BUFFER_SAMPLES;
+        std::fill(buffer.begin(), buffer.end(), 0);
+        mixAudio(this, buffer.data(), static_cast<int>(piece * sizeof(Sint16)));
     }
 }
 

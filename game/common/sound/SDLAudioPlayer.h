@@ -64,6 +64,12 @@ public:
     // SDL's audio callback; userData is the mixer (null mixes nothing).
     static void mixAudio(void* userData, unsigned char* stream, int len);
 
+    // A run faster than real time (scripted runs at full speed) moves the
+    // sounds by the game clock instead: the device stops pulling samples and
+    // each advance() mixes the next milliseconds of play, unheard.
+    void setGameClocked(bool clocked);
+    void advance(unsigned ms);
+
     // Read-only views for diagnostics and tests.
     const SDLAudioVoice& voice(int index) const { return voices[index]; }
     const SDLAudioSlot& slotEntry(int index) const { return slots[index]; }
@@ -79,6 +85,8 @@ private:
     SDLAudioVoice voices[VOICE_COUNT];
     SDLAudioSlot slots[SLOT_COUNT];
     int slotsUsed; // one more than the highest slot ever loaded
+    bool gameClocked;
+    unsigned clockedSampleRest; // thousandths of a sample not mixed yet
 };
 
 // The one mixer, created by the sound manager.

@@ -53,7 +53,7 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
 {
     const bool scripted = std::find(arguments.begin(), arguments.end(), "--script") != arguments.end();
     if (scripted && pacing == Pacing::FullSpeed)
-        arguments.push_back("--full-speed");
+        arguments.insert(arguments.begin(), "--full-speed");
     int errorPipe[2];
     if (pipe(errorPipe) != 0)
         return GameRun();

@@ -388,6 +388,38 @@ TEST_F(MixerTest, DeviceThreadRunsTheCallback)
     EXPECT_EQ(voiceOf(1), -1);
 }
 
+// A run at full speed moves the sounds by the game clock: 16 samples a
+// millisecond of the game, none while the device's thread waits.
+TEST_F(MixerTest, GameClockedMixerPlaysTheGamesMillisecondsAndNotTheDevices)
+{
+    ASSERT_EQ(load("clocked", test::constant(1000, 10)), 1); // 62.5 ms
+    player->play(1, 100, 0);
+    player->advance(1000);
+    EXPECT_EQ(player->isPlaying(1), 1) << "advancing does nothing unless clocked by the game";
+
+    player->setGameClocked(true);
+    SDL_Delay(100); // the device would have played the whole sound by now
+    ASSERT_EQ(player->isPlaying(1), 1);
+    const SDLAudioVoice& voice = player->voice(voiceOf(1));
+    player->advance(33);
+    player->advance(29);
+    EXPECT_EQ(voice.position - player->slotEntry(1).data, 992 * 2);
+    player->advance(0);
+    EXPECT_EQ(player->isPlaying(1), 1);
+    player->advance(1);
+    EXPECT_EQ(player->isPlaying(1), 0);
+
+    // A long step is mixed in device-sized pieces, so a loop restarts where the
+    // device's next callback would restart it: 512, then 88 and the restart,
+    // then 512 again.
+    ASSERT_EQ(load("loop", test::tone(600, 1, 1)), 2);
+    player->play(2, 128, 1);
+    player->advance(96);
+    const SDLAudioVoice& looping = player->voice(voiceOf(2));
+    EXPECT_EQ(looping.position - player->slotEntry(2).data, 512 * 2);
+    player->setGameClocked(false);
+}
+
 TEST(MixerDevice, OpeningReportsWhetherADeviceTookTheFormat)
 {
     test::useHeadlessSDL();
