@@ -76,9 +76,15 @@ function(vuz_test name)
   # those of the stand-in service (Standin*) or of prosody (Prosody*) take
   # turns at their ports (tests/CMakeLists.txt).
   gtest_discover_tests(${name}
-    TEST_FILTER "-*Window.*:*.*InAWindow:Standin*:Prosody*"
+    TEST_FILTER "-*Window.*:*.*InAWindow:Standin*:Prosody*:*Run.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
+  # Runs of the real program (suites named *Run) take longest: a higher cost
+  # starts them first, even without the timings of an earlier run.
+  gtest_discover_tests(${name}
+    TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60 PROPERTIES COST 50)
 endfunction()
 
 # The sources of a folder (and of the named subfolders), picked up as files are added.
