@@ -14,6 +14,8 @@
 
 namespace test {
 
+const char* const DIE_EFFECT_SPRITE = "data/2d/lv_common/effect_die.bsprite";
+
 inline contentgen::SpriteData effectSprite()
 {
     contentgen::SpriteData s;

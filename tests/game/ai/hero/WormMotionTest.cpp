@@ -1,7 +1,6 @@
 #include "ai/hero/CWorm.h"
 
 #include "ai/framework/triggers/CTriggerSuperJump.h"
-#include "ai/framework/IWindFan.h"
 
 #include "game/ai/hero/HeroStateTestSupport.h"
 
@@ -14,17 +13,6 @@
 namespace {
 
 using vuz::core::vector2df;
-
-// The electric fan.
-class FanDouble : public test::PostingActor, public IWindFan
-{
-public:
-    FanDouble() : PostingActor(TQ_MESSAGE_TAG_ELECT_FAN) {}
-    float GetWindStrength() const override { return Strength; }
-    float GetWindAngle() const override { return Angle; }
-    float Strength = 0.0f;
-    float Angle = 0.0f;
-};
 
 // The hero's movement services, called as its states call them, in frames
 // of 100 ms.
@@ -266,7 +254,7 @@ TEST_F(HeroMotion, RunningOnASlopeFollowsItDownhillAndTurnsRoundUphill)
 
 TEST_F(HeroMotion, AnElectricFanBlowsByItsStrengthAndAngle)
 {
-    FanDouble fan;
+    test::WindFanDouble fan;
     const float pi = 3.14159265f;
     const struct
     {

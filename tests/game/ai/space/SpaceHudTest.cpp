@@ -10,6 +10,7 @@
 #include "common/text/FontManager.h"
 
 #include "game/ai/framework/ActorTestSupport.h"
+#include "game/ai/space/SpaceTestSupport.h"
 #include "game/common/draw2d/SpritePaintFixtures.h"
 #include "game/common/text/FontFixtures.h"
 
@@ -21,6 +22,7 @@
 
 namespace {
 
+using test::FINISH;
 using test::PaintedQuad;
 
 // Frame k of the HUD's sprite shows module k, in texture column k.
@@ -29,7 +31,6 @@ const int FRAME_COUNT = 109;
 const int ICON_FRAME = 5;
 const int RULER_W = 20, RULER_H = 150, RIVAL_W = 40, RIVAL_H = 30, HERO_W = 36, HERO_H = 28;
 const int BONUS_W = 80, BONUS_H = 60, SHIELD_W = 88, SHIELD_H = 70, ICON_W = 40, ICON_H = 20;
-const float FINISH = -370000.0f;
 
 contentgen::SpriteData hudSprite()
 {

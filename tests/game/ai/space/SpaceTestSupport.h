@@ -59,6 +59,8 @@ function weapon_damage_table() return {
 
 const float PI = 3.14159265f;
 const float HALF_PI = PI / 2.0f;
+// The finish line's track distance at the HUD's default whole distance.
+const float FINISH = -370000.0f;
 
 // The race level: rockets by player index, the HUD of display 0, the
 // manager, a rival when set, the view being drawn, and what was asked of it.

@@ -18,6 +18,7 @@
 #include "lua/LuaTinker.h"
 #include "utility/Math.h"
 
+#include "game/ai/bungee/BungeeSprites.h"
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
 #include "game/ai/hero/HeroTestSupport.h"
@@ -34,7 +35,6 @@
 namespace test {
 
 const char* const SNOT_SPRITE = "data/2d/lv_bungee/suspension_monster.bsprite";
-const char* const BUNGEE_HERO_SPRITE = "data/2d/lv_bungee/qel_fly.bsprite";
 const int SNOT_HP = 5;
 
 // The hero's tuning, and an opponent of SNOT_HP hit points at the easy

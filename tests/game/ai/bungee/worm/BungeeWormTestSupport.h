@@ -16,6 +16,7 @@
 #include "common/sound/CSoundManager.h"
 #include "utility/Math.h"
 
+#include "game/ai/bungee/BungeeSprites.h"
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/common/sound/NamedSoundBank.h"
 
@@ -27,7 +28,6 @@
 
 namespace test {
 
-const char* const BUNGEE_HERO_SPRITE = "data/2d/lv_bungee/qel_fly.bsprite";
 const char* const INDICATOR_SPRITE = "data/2d/indicator.bsprite";
 
 // The hero: 25 animations of a 40 x 40 box standing on its position, two

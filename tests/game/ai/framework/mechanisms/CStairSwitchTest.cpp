@@ -10,6 +10,7 @@
 #include "common/sound/SDLAudioPlayer.h"
 
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
+#include "game/ai/hero/WeaponKinds.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,10 @@
 
 namespace {
 
-const int WHIP = 0;
-const int SHOT = 1;
-const int PLASMA = 2;
+using test::GUN;
+using test::PLASMA;
+using test::WHIP;
+
 const unsigned FRAME_MS = 20;
 // Longer than any of the switch's animations.
 const int SETTLE_FRAMES = 30;
@@ -123,7 +125,7 @@ TEST_F(StairSwitch, AnyHitAfterItsAnimationStartsTheStairWithASound)
     EXPECT_TRUE(button.IsAutoAimingTarget(WHIP));
     EXPECT_FALSE(button.HasCollision());
 
-    hit(SHOT);
+    hit(GUN);
     EXPECT_EQ(stair.m_stairState, STAIR_STATE_STOPPED) << "its animation has not ended";
     update(SETTLE_FRAMES);
     EXPECT_EQ(stair.m_stairState, STAIR_STATE_STOPPED) << "no hit, no start";
@@ -172,7 +174,7 @@ TEST_F(StairSwitch, OnlyAWhipLashAfterTheReadyAnimationReArmsALauncher)
     update(SETTLE_FRAMES);
     EXPECT_EQ(button.m_curAnim, CStairSwitch::ANIM_READY);
 
-    hit(SHOT);
+    hit(GUN);
     hit(PLASMA);
     EXPECT_EQ(launcher.Resets, 0) << "shots do not trigger it";
     EXPECT_TRUE(playing().empty());
@@ -233,7 +235,7 @@ TEST_F(StairSwitch, LinkedToNothingItCanDriveItIgnoresEveryHit)
         EXPECT_EQ(button.m_attached, nullptr);
         EXPECT_EQ(button.m_mode, CStairSwitch::MODE_NONE);
         const int anim = button.m_curAnim;
-        for (int kind : {WHIP, SHOT, PLASMA}) {
+        for (int kind : {WHIP, GUN, PLASMA}) {
             update(SETTLE_FRAMES);
             hit(kind);
         }

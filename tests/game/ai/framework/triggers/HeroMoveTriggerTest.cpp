@@ -19,10 +19,8 @@
 
 namespace {
 
+using test::AROUND_HERO;
 using vuz::core::rect;
-
-// The first hero stands at (500, 500): its body is (480, 460, 520, 500).
-const rect<int> AROUND_HERO(400, 400, 600, 600);
 
 class HeroMoveTriggers : public test::TriggerTest
 {

@@ -15,11 +15,11 @@
 
 namespace {
 
+using test::AROUND_HERO;
 using vuz::core::rect;
 using vuz::core::rectf;
 
 // The first hero stands at (500, 500): its body is (480, 460, 520, 500).
-const rect<int> AROUND_HERO(400, 400, 600, 600);
 const rect<int> RIGHT_OF_HERO(560, 400, 700, 600);
 const rect<int> FAR_AWAY(3000, 400, 3200, 600);
 

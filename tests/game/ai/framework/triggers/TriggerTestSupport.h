@@ -157,6 +157,9 @@ inline contentgen::SpriteData whipHeroSprite()
 // The hero's body box (40 x 40 standing on its position) and its whip box.
 const vuz::core::rect<int> HERO_BODY(-20, -40, 20, 0);
 const vuz::core::rect<int> HERO_WHIP(20, -30, 120, -20);
+// A trigger area around the first hero, who stands at (500, 500): its body
+// is (480, 460, 520, 500).
+const vuz::core::rect<int> AROUND_HERO(400, 400, 600, 600);
 
 // The fixture's parts, for both the plain and the sounding fixture: the
 // level, more heroes, and reading their mailboxes.

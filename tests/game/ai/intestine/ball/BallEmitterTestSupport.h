@@ -23,7 +23,6 @@ namespace test {
 
 const char* const GOLD_BALL_SPRITE = "data/2d/lv_organ/gold_ball.bsprite";
 const char* const ORGAN_WHEEL_SPRITE = "data/2d/lv_organ/organ_wheel.bsprite";
-const char* const DIE_EFFECT_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 
 // Every ball and wheel: a body of 40 x 40 px about its position.
 const vuz::core::rect<int> BALL_BOX(-20, -20, 20, 20);

@@ -28,7 +28,6 @@ using Strings = std::vector<std::string>;
 using vuz::core::rect;
 
 const char* const FISH_SPRITE = "data/2d/lv_organ/helicopter_fish.bsprite";
-const char* const DIE_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 const char* const FISH_SCRIPT = R"(
 function maxhp_reduce_percent() return { easy = 0.5, normal = 1, hard = 2, original = 3 } end
 function actor_maxhp() return { IRONFISH = 30 } end
@@ -58,7 +57,7 @@ protected:
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         // Its body 60 x 40 about its position.
         writeClassSprite(FISH_SPRITE, test::boxAnimationsSprite("fish.bmp", 1, {-30, -20, 30, 20}, 2, 4));
-        writeClassSprite(DIE_SPRITE, test::effectSprite());
+        writeClassSprite(test::DIE_EFFECT_SPRITE, test::effectSprite());
         ASSERT_TRUE(Effects.Push(CEffect::TQ_EFFECT_DIE));
         Level.Effects = &Effects;
         step(FRAME_MS);

@@ -25,7 +25,6 @@
 namespace test {
 
 const char* const BALLOON_SPRITE = "data/2d/lv_common/pink_organ.bsprite";
-const char* const DIE_EFFECT_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 
 // The sound bank, the balloon's tuning at its compiled values and a balloon
 // of 20 HP at the easy factor 1.

@@ -20,8 +20,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const int X = 1000;
-const int Y = 500;
+using test::DOG_X;
+using test::DOG_Y;
 
 // A seed whose first draw has (draw % 3 != 0) == wanted.
 std::int64_t seedForHop(bool hop)
@@ -39,13 +39,13 @@ class Dog : public test::DogTest
 
 TEST_F(Dog, BarksWhenActivatedAndWaitsFromItsFirstUpdate)
 {
-    test::DogHero& hero = addHero(3000, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(3000, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     dog->Activate();
     EXPECT_EQ(dog->GetCurrentState(), CDogInit::GetSingletonPtr());
     EXPECT_EQ(Played, Strings{"SFX/BENJI"});
     EXPECT_EQ(dog->GetA(), vuz::core::vector2df(0.0f, 2000.0f)) << "its gravity";
-    EXPECT_EQ(dog->m_homeX, static_cast<float>(X));
+    EXPECT_EQ(dog->m_homeX, static_cast<float>(DOG_X));
 
     frame(*dog);
     EXPECT_EQ(dog->GetCurrentState(), CDogWaiting::GetSingletonPtr());
@@ -57,10 +57,10 @@ TEST_F(Dog, BarksWhenActivatedAndWaitsFromItsFirstUpdate)
 
 TEST_F(Dog, TargetsTheHeroFarthestRightAtActivation)
 {
-    addHero(1200, Y);
-    addHero(1300, Y);
-    addHero(1300, Y);
-    CDog* dog = makeDog(X, Y);
+    addHero(1200, DOG_Y);
+    addHero(1300, DOG_Y);
+    addHero(1300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     dog->Activate();
     EXPECT_EQ(dog->m_target, 1) << "a later hero only when strictly farther";
 }
@@ -82,8 +82,8 @@ TEST_F(Dog, RunsAtAHeroInRangeOnly500MsAfterItsLastHurt)
     for (const auto& c : cases) {
         Level.Players.clear();
         Played.clear();
-        test::DogHero& hero = addHero(X + c.dx, Y + c.dy);
-        CDog* dog = makeDog(X, Y);
+        test::DogHero& hero = addHero(DOG_X + c.dx, DOG_Y + c.dy);
+        CDog* dog = makeDog(DOG_X, DOG_Y);
         activateOnGround(*dog);
         dog->m_waitStartTime = Timer->GetCurrentTime() + 20 - c.sinceHurt;
         frame(*dog);
@@ -104,8 +104,8 @@ TEST_F(Dog, RunsAtAHeroInRangeOnly500MsAfterItsLastHurt)
 
 TEST_F(Dog, AfterAHurtItWaits500MsBeforeItRunsAgain)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     dog->AddAttacker(&hero, 10, 0);
     frame(*dog);
@@ -139,8 +139,8 @@ TEST_F(Dog, HopsAtAHeroInReachWhenTheDrawIsNotAThird)
     for (const auto& c : cases) {
         Level.Players.clear();
         Played.clear();
-        addHero(X + c.dx, Y);
-        CDog* dog = makeDog(X, Y, c.leftEnd);
+        addHero(DOG_X + c.dx, DOG_Y);
+        CDog* dog = makeDog(DOG_X, DOG_Y, c.leftEnd);
         activateOnGround(*dog);
         Math::SetRandomSeed(seedForHop(c.hopDraw));
         frame(*dog);
@@ -155,16 +155,16 @@ TEST_F(Dog, HopsAtAHeroInReachWhenTheDrawIsNotAThird)
 // The nearest hero in hop reach becomes the target.
 TEST_F(Dog, TheNearestHeroInReachBecomesTheTarget)
 {
-    addHero(X + 40, Y);
-    addHero(X - 20, Y);
-    addHero(X + 600, Y);
-    CDog* dog = makeDog(X, Y);
+    addHero(DOG_X + 40, DOG_Y);
+    addHero(DOG_X - 20, DOG_Y);
+    addHero(DOG_X + 600, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     dog->Activate();
     EXPECT_EQ(dog->m_target, 2);
     EXPECT_TRUE(dog->IfChangeToHop());
     EXPECT_EQ(dog->m_target, 1);
     Level.Players.resize(1);
-    Level.Players[0]->SetPosition(X + 51, Y, 0.0f);
+    Level.Players[0]->SetPosition(DOG_X + 51, DOG_Y, 0.0f);
     EXPECT_FALSE(dog->IfChangeToHop());
     EXPECT_EQ(dog->m_target, 1) << "kept when no hero is in reach";
 }
@@ -185,7 +185,7 @@ TEST_F(Dog, BitesOnlyAHangingHeroThatTouchesIt)
     for (Case c : {HANGING, STANDING, ANIM_55, HURT, INVINCIBLE, APART}) {
         Level.Players.clear();
         Played.clear();
-        test::DogHero& hero = addHero(X + 30, Y - 30);
+        test::DogHero& hero = addHero(DOG_X + 30, DOG_Y - 30);
         hero.m_currentState = CWormStateHang::GetSingletonPtr();
         if (c == STANDING)
             hero.m_currentState = nullptr;
@@ -196,8 +196,8 @@ TEST_F(Dog, BitesOnlyAHangingHeroThatTouchesIt)
         if (c == INVINCIBLE)
             hero.SetInvincible(0.5f);
         if (c == APART)
-            hero.place(X + 30, Y - 45);
-        CDog* dog = makeDog(X, Y);
+            hero.place(DOG_X + 30, DOG_Y - 45);
+        CDog* dog = makeDog(DOG_X, DOG_Y);
         activateOnGround(*dog);
         Math::SetRandomSeed(seedForHop(true));
         frame(*dog);
@@ -212,7 +212,7 @@ TEST_F(Dog, BitesOnlyAHangingHeroThatTouchesIt)
         EXPECT_EQ(hero.Hits[0].attacker, dog);
         EXPECT_EQ(hero.Hits[0].kind, ACTOR_ATTACK_DOGBITE);
         EXPECT_EQ(hero.Hits[0].damage, 10) << "\"dogbite\"";
-        EXPECT_EQ(dog->m_pos.X, static_cast<float>(X + 30)) << "moved to the hero's x";
+        EXPECT_EQ(dog->m_pos.X, static_cast<float>(DOG_X + 30)) << "moved to the hero's x";
         EXPECT_EQ(dog->m_curAnim, CDog::ANIM_BITE);
         EXPECT_EQ(Played, (Strings{"SFX/BENJI", "SFX/RINTINTN"}));
     }
@@ -221,9 +221,9 @@ TEST_F(Dog, BitesOnlyAHangingHeroThatTouchesIt)
 // After a bite the next one waits 2000 ms from the bite's end.
 TEST_F(Dog, BitesAtMostOncePer2000MsAfterTheLastBite)
 {
-    test::DogHero& hero = addHero(X + 30, Y - 30);
+    test::DogHero& hero = addHero(DOG_X + 30, DOG_Y - 30);
     hero.m_currentState = CWormStateHang::GetSingletonPtr();
-    CDog* dog = makeDog(X, Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     frame(*dog);
     ASSERT_EQ(dog->GetCurrentState(), CDogBiting::GetSingletonPtr());
@@ -234,7 +234,7 @@ TEST_F(Dog, BitesAtMostOncePer2000MsAfterTheLastBite)
     // The hero hangs on above the dog, which hops or runs under it meanwhile.
     Math::SetRandomSeed(5);
     while (Timer->GetCurrentTime() < biteEnd + 3000 && hero.Hits.size() < 2) {
-        hero.place(dog->m_pos.X, Y - 30);
+        hero.place(dog->m_pos.X, DOG_Y - 30);
         frame(*dog);
     }
     ASSERT_EQ(hero.Hits.size(), 2u);
@@ -259,20 +259,20 @@ TEST_F(Dog, TouchingWhileRunningOrHoppingHurtsEveryFrame)
                           static_cast<CState*>(CDogHopping::GetSingletonPtr())}) {
         for (Hero h : {STANDS, HURT, INVINCIBLE, HANGS}) {
             Level.Players.clear();
-            test::DogHero& hero = addHero(X, Y);
+            test::DogHero& hero = addHero(DOG_X, DOG_Y);
             if (h == HURT)
                 hero.m_currentState = CWormStateHurt::GetSingletonPtr();
             if (h == INVINCIBLE)
                 hero.SetInvincible(1.0f);
             if (h == HANGS)
                 hero.m_currentState = CWormStateHang::GetSingletonPtr();
-            CDog* dog = makeDog(X, Y);
+            CDog* dog = makeDog(DOG_X, DOG_Y);
             dog->Activate();
             // No bite yet: the clock is not 2000 ms past the start.
             Timer->SetCurrentTime(100);
             dog->ChangeState(state);
             for (int i = 0; i < 3; ++i) {
-                hero.place(dog->m_pos.X, Y);
+                hero.place(dog->m_pos.X, DOG_Y);
                 frame(*dog);
                 ASSERT_EQ(dog->GetCurrentState(), state) << h;
             }
@@ -292,15 +292,15 @@ TEST_F(Dog, TouchingWhileRunningOrHoppingHurtsEveryFrame)
 
 TEST_F(Dog, ARunStopsWhenNoHeroIsNearAnyMore)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     frame(*dog);
     ASSERT_EQ(dog->GetCurrentState(), CDogRunning::GetSingletonPtr());
-    hero.place(X + 2000, Y + 100);
+    hero.place(DOG_X + 2000, DOG_Y + 100);
     frame(*dog);
     EXPECT_TRUE(dog->GetCurrentState() == CDogRunning::GetSingletonPtr()) << "one axis apart is not enough";
-    hero.place(X + 2000, Y + 600);
+    hero.place(DOG_X + 2000, DOG_Y + 600);
     frame(*dog);
     EXPECT_EQ(dog->GetCurrentState(), CDogWaiting::GetSingletonPtr());
 }
@@ -309,26 +309,26 @@ TEST_F(Dog, ARunStopsWhenNoHeroIsNearAnyMore)
 // while straight under it.
 TEST_F(Dog, TurnsAtEachRestartOfTheRun)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     dog->ChangeState(CDogRunning::GetSingletonPtr());
-    hero.place(X - 300, Y);
+    hero.place(DOG_X - 300, DOG_Y);
     frameWhile(*dog, [&] { return dog->m_curAFrame <= 4; });
     frame(*dog);
     EXPECT_EQ(dog->GetV().X, -300.0f);
     EXPECT_TRUE(dog->IsFace2Right());
 
     // Out of hop reach straight above: a run started there goes left.
-    hero.place(dog->m_pos.X, Y - 600);
+    hero.place(dog->m_pos.X, DOG_Y - 600);
     dog->ChangeState(CDogRunning::GetSingletonPtr());
     EXPECT_EQ(dog->GetV().X, -300.0f);
     EXPECT_TRUE(dog->IsFace2Right());
     frameWhile(*dog, [&] {
-        hero.place(dog->m_pos.X, Y - 600);
+        hero.place(dog->m_pos.X, DOG_Y - 600);
         return dog->m_curAFrame <= 4;
     });
-    hero.place(dog->m_pos.X, Y - 600);
+    hero.place(dog->m_pos.X, DOG_Y - 600);
     frame(*dog);
     EXPECT_EQ(dog->GetCurrentState(), CDogRunning::GetSingletonPtr());
     EXPECT_EQ(dog->GetV().X, 0.0f) << "straight under the hero";
@@ -347,33 +347,33 @@ TEST_F(Dog, ItsRegionFollowsTheRecordAndItsFacing)
         float x;
         bool out;
     } cases[] = {
-        {0, 0, false, X - 5000, false}, {0, 0, true, X + 5000, false},
-        {100, 0, false, X - 101, true}, {100, 0, false, X - 100, false}, {100, 0, true, X - 101, true},
-        {100, 0, false, X + 5000, false}, {0, 100, false, X + 101, true}, {0, 100, false, X + 100, false},
-        {0, 100, true, X + 101, false}, {50, 100, false, X - 5000, false}, {50, 100, true, X - 51, true},
+        {0, 0, false, DOG_X - 5000, false}, {0, 0, true, DOG_X + 5000, false},
+        {100, 0, false, DOG_X - 101, true}, {100, 0, false, DOG_X - 100, false}, {100, 0, true, DOG_X - 101, true},
+        {100, 0, false, DOG_X + 5000, false}, {0, 100, false, DOG_X + 101, true}, {0, 100, false, DOG_X + 100, false},
+        {0, 100, true, DOG_X + 101, false}, {50, 100, false, DOG_X - 5000, false}, {50, 100, true, DOG_X - 51, true},
     };
     for (const auto& c : cases) {
-        CDog* dog = makeDog(X, Y, c.leftEnd, c.rightEnd);
+        CDog* dog = makeDog(DOG_X, DOG_Y, c.leftEnd, c.rightEnd);
         dog->Activate();
         dog->SetFace2(c.faceRight);
-        dog->SetPosition(c.x, Y, 0.0f);
+        dog->SetPosition(c.x, DOG_Y, 0.0f);
         EXPECT_EQ(dog->IfOutOfRegion(), c.out)
-            << c.leftEnd << " " << c.rightEnd << " " << c.faceRight << " " << c.x - X;
+            << c.leftEnd << " " << c.rightEnd << " " << c.faceRight << " " << c.x - DOG_X;
     }
 }
 
 // The dog stops running at its region's edge and waits there.
 TEST_F(Dog, StopsAtTheEdgeOfItsRegion)
 {
-    addHero(X - 400, Y);
-    CDog* dog = makeDog(X, Y, 100);
+    addHero(DOG_X - 400, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y, 100);
     activateOnGround(*dog);
     frame(*dog);
     ASSERT_EQ(dog->GetCurrentState(), CDogRunning::GetSingletonPtr());
     frameWhile(*dog, [&] { return dog->GetCurrentState() == CDogRunning::GetSingletonPtr(); });
     EXPECT_EQ(dog->GetCurrentState(), CDogWaiting::GetSingletonPtr());
-    EXPECT_LT(dog->m_pos.X, static_cast<float>(X - 100));
-    EXPECT_GE(dog->m_pos.X, static_cast<float>(X - 100 - 6));
+    EXPECT_LT(dog->m_pos.X, static_cast<float>(DOG_X - 100));
+    EXPECT_GE(dog->m_pos.X, static_cast<float>(DOG_X - 100 - 6));
     for (int i = 0; i < 10; ++i)
         frame(*dog);
     EXPECT_EQ(dog->GetCurrentState(), CDogWaiting::GetSingletonPtr()) << "out of its region it does not run";

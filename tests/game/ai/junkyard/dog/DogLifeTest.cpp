@@ -21,8 +21,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const int X = 1000;
-const int Y = 500;
+using test::DOG_X;
+using test::DOG_Y;
 
 int visibleSparkles(CDogHPBonusEffect& effect)
 {
@@ -56,8 +56,8 @@ protected:
 
 TEST_F(DogLife, AHitCostsHPTurnsTheDogAwayAndCries)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     EXPECT_EQ(dog->GetMaxHP(), 100);
     EXPECT_EQ(dog->GetHP(), 100);
     activateOnGround(*dog);
@@ -101,9 +101,9 @@ TEST_F(DogLife, SparklesDependOnTheDogsHPTheHerosNeedAndTheSparklesLeft)
         Level.Players.clear();
         sparkles()->ClearAll();
         sparkles()->m_target = nullptr;
-        test::DogHero& hero = addHero(X + 300, Y);
+        test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
         hero.m_hp = c.heroHP;
-        CDog* dog = makeDog(X, Y);
+        CDog* dog = makeDog(DOG_X, DOG_Y);
         activateOnGround(*dog);
         dog->m_hpBonusLeft = c.left;
         hit(*dog, hero, 100 - c.hpAfter);
@@ -118,8 +118,8 @@ TEST_F(DogLife, SparklesDependOnTheDogsHPTheHerosNeedAndTheSparklesLeft)
 TEST_F(DogLife, WithoutTheLevelsSparklesTheCountIsKept)
 {
     Level.Effects = nullptr;
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     hit(*dog, hero, 90);
     EXPECT_EQ(dog->m_hpBonusLeft, 3);
@@ -130,9 +130,9 @@ TEST_F(DogLife, WithoutTheLevelsSparklesTheCountIsKept)
 // falling at 1000 px/s^2; the dog is out of play once all are below 2500.
 TEST_F(DogLife, DiesIntoElevenFallingPiecesAndIsRemovedWhenTheyAreGone)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
     hero.m_hp = 100;
-    CDog* dog = makeDog(X, Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     hit(*dog, hero, 100);
     EXPECT_EQ(dog->GetHP(), 0);
@@ -147,7 +147,7 @@ TEST_F(DogLife, DiesIntoElevenFallingPiecesAndIsRemovedWhenTheyAreGone)
         const int b = Math::Rand();
         launch.emplace_back(static_cast<float>((a % 10 - 5) * 100), static_cast<float>(b % 10 * -100));
         const float vy = launch.back().Y;
-        lastOut = std::max(lastOut, (-vy + std::sqrt(vy * vy + 2.0f * 1000.0f * (2500.0f - Y))) / 1000.0f);
+        lastOut = std::max(lastOut, (-vy + std::sqrt(vy * vy + 2.0f * 1000.0f * (2500.0f - DOG_Y))) / 1000.0f);
     }
     Math::SetRandomSeed(11);
     frame(*dog);
@@ -162,7 +162,7 @@ TEST_F(DogLife, DiesIntoElevenFallingPiecesAndIsRemovedWhenTheyAreGone)
         const AnimObject2D* piece = a ? dog->m_piecesA[i] : dog->m_piecesB[i - CDog::PIECES_A];
         EXPECT_EQ(v.X, launch[i].X) << i;
         EXPECT_FLOAT_EQ(v.Y, launch[i].Y + 20.0f) << i << ": one frame of gravity";
-        EXPECT_FLOAT_EQ(piece->m_pos.X, X + 0.02f * launch[i].X) << i;
+        EXPECT_FLOAT_EQ(piece->m_pos.X, DOG_X + 0.02f * launch[i].X) << i;
         EXPECT_FLOAT_EQ(piece->m_pos.Y, dog->m_pos.Y + 0.02f * (launch[i].Y + 10.0f)) << i;
         EXPECT_EQ(piece->m_curAnim, a ? CDog::ANIM_PIECE_A : CDog::ANIM_PIECE_B) << i;
         EXPECT_LT(piece->m_loops, 0) << i << ": endless";
@@ -186,8 +186,8 @@ TEST_F(DogLife, DiesIntoElevenFallingPiecesAndIsRemovedWhenTheyAreGone)
 
 TEST_F(DogLife, KilledLowInTheLevelItIsRemovedInTheDeathFrame)
 {
-    test::DogHero& hero = addHero(X + 300, 2600);
-    CDog* dog = makeDog(X, 2600);
+    test::DogHero& hero = addHero(DOG_X + 300, 2600);
+    CDog* dog = makeDog(DOG_X, 2600);
     activateOnGround(*dog);
     hit(*dog, hero, 100);
     frame(*dog);
@@ -200,8 +200,8 @@ TEST_F(DogLife, KilledLowInTheLevelItIsRemovedInTheDeathFrame)
 // it gave its three.
 TEST_F(DogLife, AResetDogHasFullHPAndNoSparklesLeft)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     activateOnGround(*dog);
     hit(*dog, hero, 95);
     EXPECT_EQ(dog->m_hpBonusLeft, 0);
@@ -230,7 +230,7 @@ TEST_F(DogLife, AResetDogHasFullHPAndNoSparklesLeft)
 // The tuning is read by the first dog of the run; every dog reads its HP.
 TEST_F(DogLife, TuningIsReadOncePerClassAndHPOnEveryConstruction)
 {
-    makeDog(X, Y);
+    makeDog(DOG_X, DOG_Y);
     EXPECT_EQ(DOG_RUN_SPEED_X, 300);
     lua_tinker::dostring(L, R"(
         function dog_params() return { DOG_RUN_SPEED_X = 777, DOG_DISTANCE_START_TO_HOP = 9 } end
@@ -263,13 +263,13 @@ TEST_F(DogLife, ASpriteWithoutThePiecesAnimationsFailsToLoad)
         SAFE_DELETE(ASpriteManager::Instance());
         writeClassSprite(test::DOG_SPRITE, test::dogSprite(animations));
         CDog dog;
-        const std::vector<short> fields = record(CDog::CLASS_ID, X, Y);
+        const std::vector<short> fields = record(CDog::CLASS_ID, DOG_X, DOG_Y);
         EXPECT_FALSE(dog.Init(fields.data()) && dog.LoadRes()) << animations;
     }
     SAFE_DELETE(ASpriteManager::Instance());
     writeClassSprite(test::DOG_SPRITE, test::dogSprite());
     CDog dog;
-    const std::vector<short> fields = record(CDog::CLASS_ID, X, Y);
+    const std::vector<short> fields = record(CDog::CLASS_ID, DOG_X, DOG_Y);
     EXPECT_TRUE(dog.Init(fields.data()));
     EXPECT_TRUE(dog.LoadRes()) << "twice, as the level asks";
     EXPECT_EQ(visiblePieces(dog), 0);

@@ -28,6 +28,10 @@ namespace test {
 const char* const DOG_SPRITE = "data/2d/lv_scrapvale/dog.bsprite";
 const char* const BONUS_SPRITE = "data/2d/lv_common/bonus.bsprite";
 
+// Where the tests put the dog.
+const int DOG_X = 1000;
+const int DOG_Y = 500;
+
 // The sound bank, the damage rules (a hop costs a hero 4, a bite 10), the
 // heroes' tuning and the dog's, with a dog of 100 HP at the easy factor 1.
 const char* const DOG_SCRIPT = R"(

@@ -13,8 +13,8 @@
 
 namespace {
 
-const int X = 1000;
-const int Y = 500;
+using test::DOG_X;
+using test::DOG_Y;
 
 // The dog on the sprite the build generates, registered under its level
 // name: its box, its pieces, a run long enough to turn in, and the hop,
@@ -41,8 +41,8 @@ protected:
 
 TEST_F(GeneratedDogSprite, RunsTurnsHopsBitesAndIsHurtOnIt)
 {
-    test::DogHero& hero = addHero(X + 300, Y);
-    CDog* dog = makeDog(X, Y);
+    test::DogHero& hero = addHero(DOG_X + 300, DOG_Y);
+    CDog* dog = makeDog(DOG_X, DOG_Y);
     const vuz::core::rect<int> box = dog->GetActorColBox();
     EXPECT_GT(box.getWidth(), 0);
     EXPECT_GT(box.getHeight(), 0);
@@ -51,7 +51,7 @@ TEST_F(GeneratedDogSprite, RunsTurnsHopsBitesAndIsHurtOnIt)
     frame(*dog);
     ASSERT_EQ(dog->GetCurrentState(), CDogRunning::GetSingletonPtr());
     EXPECT_GE(dog->m_pSprite->GetNumberOfAFrames(CDog::ANIM_RUN), 6);
-    hero.place(X - 300, Y);
+    hero.place(DOG_X - 300, DOG_Y);
     frameWhile(*dog, [&] { return dog->GetV().X > 0.0f; }, 100);
     EXPECT_LT(dog->GetV().X, 0.0f) << "turned at a restart of the run";
 

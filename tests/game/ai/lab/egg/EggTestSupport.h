@@ -22,6 +22,7 @@
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
 #include "game/ai/junkyard/truck/TruckTestSupport.h"
+#include "game/ai/lab/LabSprites.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 
 namespace test {
 
-const char* const COCK_SPRITE = "data/2d/lv05/cock.bsprite";
 const char* const CHICKEN_BOMB_SPRITE = "data/2d/lv03/bomb_cat.bsprite";
 
 // The birds' body 180 x 100 px about their position; an egg's or a

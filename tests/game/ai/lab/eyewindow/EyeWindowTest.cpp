@@ -9,14 +9,15 @@
 #include "ai/lab/eyewindow/CEyeWindow.h"
 #include "ai/lab/eyewindow/CFlyEyeState.h"
 
+#include "game/ai/hero/WeaponKinds.h"
 #include "game/ai/lab/eyewindow/MonkeyTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const int WHIP = 0;
-const int GUN = 1;
+using test::GUN;
+using test::WHIP;
 
 class EyeWindow : public test::MonkeyTest
 {

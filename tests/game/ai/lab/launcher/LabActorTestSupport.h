@@ -17,6 +17,7 @@
 
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
+#include "game/ai/lab/LabSprites.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@
 namespace test {
 
 const char* const CELL_SPRITE = "data/2d/lv05/cell.bsprite";
-const char* const COCK_SPRITE = "data/2d/lv05/cock.bsprite";
 
 const char* const LAB_SCRIPT =
     "function maxhp_reduce_percent() return { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 } end\n"

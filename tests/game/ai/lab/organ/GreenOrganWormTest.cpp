@@ -20,12 +20,12 @@
 namespace {
 
 using test::LabHero;
+using test::ORGAN_X;
+using test::ORGAN_Y;
 using vuz::core::vector2df;
 
-const float X = 1000.0f;
-const float Y = 500.0f;
 // Far from the organ: no contact.
-const float AWAY = 600.0f;
+const float FAR_FROM_ORGAN = 600.0f;
 
 class GreenOrgan : public test::LabWorldTest
 {
@@ -37,11 +37,12 @@ protected:
                          test::boxAnimationsSprite("organ.bmp", test::ORGAN_ANIMS, test::ORGAN_BOX, 2, 2));
     }
 
-    // An organ loaded from a record at (X, Y) as the level loads it.
+    // An organ loaded from a record at (ORGAN_X, ORGAN_Y) as the level loads it.
     std::unique_ptr<CGreenOrganWorm> loaded()
     {
         std::unique_ptr<CGreenOrganWorm> organ = make<CGreenOrganWorm>();
-        EXPECT_TRUE(organ->Init(record(CGreenOrganWorm::CLASS_ID, static_cast<int>(X), static_cast<int>(Y)).data()));
+        EXPECT_TRUE(organ->Init(
+            record(CGreenOrganWorm::CLASS_ID, static_cast<int>(ORGAN_X), static_cast<int>(ORGAN_Y)).data()));
         return organ;
     }
 
@@ -81,7 +82,7 @@ TEST_F(GreenOrgan, LoadsWithThreePooledWormsOfItsOwnSpriteAndTheTablesHitPoints)
         EXPECT_EQ(worm->m_owner, organ.get());
         EXPECT_EQ(worm->GetType(), TQ_MESSAGE_TAG_ATTACH_ACTOR);
         EXPECT_EQ(worm->GetMaxHP(), 60) << "ATTACHWORM, not scaled";
-        EXPECT_EQ(worm->m_spawnPos, vector2df(X, Y));
+        EXPECT_EQ(worm->m_spawnPos, vector2df(ORGAN_X, ORGAN_Y));
     }
     CAttachActor* first = organ->m_worms[0];
     organ.reset();
@@ -128,18 +129,18 @@ TEST_F(GreenOrgan, LungesAtTheNearestLivingHeroWhenItsClockReachesTheWait)
         bool deadNearerHero;
         vector2df v;
     } cases[] = {
-        {"right and below", X + 300, Y + 10, false, {320, 50}},
-        {"left and above", X - 300, Y - 10, false, {-320, -50}},
-        {"level: not below", X + 300, Y, false, {320, -50}},
-        {"same x: not right", X, Y + 300, false, {-320, 50}},
-        {"a dead hero nearer on the right", X - 300, Y, true, {-320, -50}},
+        {"right and below", ORGAN_X + 300, ORGAN_Y + 10, false, {320, 50}},
+        {"left and above", ORGAN_X - 300, ORGAN_Y - 10, false, {-320, -50}},
+        {"level: not below", ORGAN_X + 300, ORGAN_Y, false, {320, -50}},
+        {"same x: not right", ORGAN_X, ORGAN_Y + 300, false, {-320, 50}},
+        {"a dead hero nearer on the right", ORGAN_X - 300, ORGAN_Y, true, {-320, -50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Heroes.clear();
         Level.Players.clear();
         if (c.deadNearerHero)
-            addHero(X + 100, Y).m_bActive = false;
+            addHero(ORGAN_X + 100, ORGAN_Y).m_bActive = false;
         addHero(c.heroX, c.heroY);
         Played.clear();
         std::unique_ptr<CGreenOrganWorm> organ = awake();
@@ -169,7 +170,7 @@ TEST_F(GreenOrgan, WithNoHeroToAimAtItKeepsItsCourse)
     frameWhile(*organ, [&] { return organ->GetCurrentState() == CGreenOrganWormStateNormal::GetSingletonPtr(); });
     ASSERT_EQ(organ->GetCurrentState(), CGreenOrganWormStateOrganAttack::GetSingletonPtr());
     EXPECT_EQ(organ->GetV(), vector2df(0, 0));
-    EXPECT_EQ(organ->m_pos, vuz::core::vector3df(X, Y, 0));
+    EXPECT_EQ(organ->m_pos, vuz::core::vector3df(ORGAN_X, ORGAN_Y, 0));
     EXPECT_FALSE(organ->IsFace2Right());
 }
 
@@ -183,15 +184,15 @@ TEST_F(GreenOrgan, TouchingHurtsAHeroWithTheGeneralAttackUnlessHeIsInHisBodyAtta
         float carry;
         bool hurt;
     } cases[] = {
-        {"overlapping", X + 25, 0.0f, true},
-        {"edge to edge", X + 30, 0.0f, false},
-        {"overlapping in a body attack", X + 25, 300.0f, false},
+        {"overlapping", ORGAN_X + 25, 0.0f, true},
+        {"edge to edge", ORGAN_X + 30, 0.0f, false},
+        {"overlapping in a body attack", ORGAN_X + 25, 300.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Heroes.clear();
         Level.Players.clear();
-        LabHero& hero = addHero(c.x, Y);
+        LabHero& hero = addHero(c.x, ORGAN_Y);
         hero.m_carrySpeedX = c.carry;
         std::unique_ptr<CGreenOrganWorm> organ = loaded();
         organ->Activate();
@@ -210,7 +211,7 @@ TEST_F(GreenOrgan, TouchingHurtsAHeroWithTheGeneralAttackUnlessHeIsInHisBodyAtta
 
 TEST_F(GreenOrgan, AnyFirstHitEndsItAndItsDeathLetsOutThreeWormsAroundIt)
 {
-    addHero(X + AWAY, Y);
+    addHero(ORGAN_X + FAR_FROM_ORGAN, ORGAN_Y);
     std::unique_ptr<CGreenOrganWorm> organ = awake();
     const int hp = organ->GetHP();
     organ->AddAttacker(Heroes[0].get(), 1, WORM_ATTACK_SHOOT);
@@ -234,8 +235,8 @@ TEST_F(GreenOrgan, AnyFirstHitEndsItAndItsDeathLetsOutThreeWormsAroundIt)
         EXPECT_EQ(worm->GetCurrentState(), CAttachWormInitState::GetSingletonPtr());
         EXPECT_EQ(worm->m_curAnim, CAttachWormStaticFunc::ANIM_FALL);
         EXPECT_EQ(worm->GetHP(), 60);
-        EXPECT_NEAR(worm->m_pos.X, X + offsets[i].X, 0.01f);
-        EXPECT_NEAR(worm->m_pos.Y, Y + offsets[i].Y, 0.01f);
+        EXPECT_NEAR(worm->m_pos.X, ORGAN_X + offsets[i].X, 0.01f);
+        EXPECT_NEAR(worm->m_pos.Y, ORGAN_Y + offsets[i].Y, 0.01f);
     }
 
     // The organ updates its worms: they fall.
@@ -259,11 +260,11 @@ TEST_F(GreenOrgan, ABodyAttackKillsItOutrightWithThePuffAndNoWorms)
     frameWhile(*organ, [&] { return !organ->m_bRemoved; });
     EXPECT_TRUE(organ->m_bRemoved);
     ASSERT_EQ(puffs().size(), 1u);
-    EXPECT_FLOAT_EQ(puffs()[0].x, X);
-    EXPECT_FLOAT_EQ(puffs()[0].y, Y);
+    EXPECT_FLOAT_EQ(puffs()[0].x, ORGAN_X);
+    EXPECT_FLOAT_EQ(puffs()[0].y, ORGAN_Y);
     for (CAttachActor* worm : organ->m_worms)
         EXPECT_FALSE(worm->m_bActive);
-    EXPECT_TRUE(organ->CheckInActivate(X, Y)) << "out of play in the same frame's pass";
+    EXPECT_TRUE(organ->CheckInActivate(ORGAN_X, ORGAN_Y)) << "out of play in the same frame's pass";
 }
 
 TEST_F(GreenOrgan, KilledByTheBodyAttackWhileItsBlinkHidesItItStillDiesInSightAndLeaves)
@@ -282,12 +283,12 @@ TEST_F(GreenOrgan, KilledByTheBodyAttackWhileItsBlinkHidesItItStillDiesInSightAn
     EXPECT_NEAR(frames * 20.0f, test::ANIM_MS, 21.0f);
     EXPECT_TRUE(organ->m_bRemoved);
     EXPECT_EQ(puffs().size(), 1u);
-    EXPECT_TRUE(organ->CheckInActivate(X, Y));
+    EXPECT_TRUE(organ->CheckInActivate(ORGAN_X, ORGAN_Y));
 }
 
 TEST_F(GreenOrgan, AHitInTheFrameItsLungeEndsIsLost)
 {
-    addHero(X + AWAY, Y);
+    addHero(ORGAN_X + FAR_FROM_ORGAN, ORGAN_Y);
     std::unique_ptr<CGreenOrganWorm> organ = awake();
     frameWhile(*organ, [&] { return organ->GetCurrentState() == CGreenOrganWormStateNormal::GetSingletonPtr(); });
     frameWhile(*organ, [&] { return !organ->HasEnded(); });
@@ -309,37 +310,37 @@ TEST_F(GreenOrgan, AHitInTheFrameItsLungeEndsIsLost)
 
 TEST_F(GreenOrgan, ItStaysInPlayUntilAllThreeWormsAreGoneThenLeavesForGood)
 {
-    addHero(X + AWAY, Y);
+    addHero(ORGAN_X + FAR_FROM_ORGAN, ORGAN_Y);
     std::unique_ptr<CGreenOrganWorm> organ = burst();
     ASSERT_TRUE(organ->m_worms[2]->m_bActive);
     for (int i = 0; i < CGreenOrganWorm::WORM_COUNT; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(organ->CheckInActivate(X, Y));
+        EXPECT_FALSE(organ->CheckInActivate(ORGAN_X, ORGAN_Y));
         organ->m_worms[i]->m_bRemoved = true;
     }
-    EXPECT_TRUE(organ->CheckInActivate(X, Y));
+    EXPECT_TRUE(organ->CheckInActivate(ORGAN_X, ORGAN_Y));
     EXPECT_TRUE(organ->m_bRemoved);
     for (CAttachActor* worm : organ->m_worms)
         EXPECT_FALSE(worm->m_bActive);
     organ->InActivate();
-    EXPECT_FALSE(organ->CheckActivate(X, Y)) << "never again";
+    EXPECT_FALSE(organ->CheckActivate(ORGAN_X, ORGAN_Y)) << "never again";
 }
 
 TEST_F(GreenOrgan, AWormThatLeftTheViewCountsAsGone)
 {
-    addHero(X + AWAY, Y);
+    addHero(ORGAN_X + FAR_FROM_ORGAN, ORGAN_Y);
     std::unique_ptr<CGreenOrganWorm> organ = burst();
     organ->m_worms[0]->m_bRemoved = true;
     organ->m_worms[1]->m_bRemoved = true;
-    organ->m_worms[2]->SetPosition(X + 5000, Y, 0);
-    EXPECT_TRUE(organ->CheckInActivate(X, Y));
+    organ->m_worms[2]->SetPosition(ORGAN_X + 5000, ORGAN_Y, 0);
+    EXPECT_TRUE(organ->CheckInActivate(ORGAN_X, ORGAN_Y));
     EXPECT_TRUE(organ->m_bRemoved);
 }
 
 TEST_F(GreenOrgan, AnOrganLeftWithoutBeingHitBlinksAgainOnItsNextActivation)
 {
     std::unique_ptr<CGreenOrganWorm> organ = awake();
-    EXPECT_TRUE(organ->CheckInActivate(X + 5000, Y));
+    EXPECT_TRUE(organ->CheckInActivate(ORGAN_X + 5000, ORGAN_Y));
     EXPECT_FALSE(organ->m_bRemoved);
     organ->InActivate();
     organ->Activate();

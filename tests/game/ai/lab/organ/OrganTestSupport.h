@@ -31,6 +31,10 @@ const char* const BRAIN_SPRITE = "data/2d/lv05/brain_jump.bsprite";
 const char* const ELEC_BALL_SPRITE = "data/2d/lv05/elec_ball.bsprite";
 const char* const DIE_PUFF_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 
+// Where the tests put the organ.
+const float ORGAN_X = 1000.0f;
+const float ORGAN_Y = 500.0f;
+
 // The tables at difficulty factor 1 (easy) and 2 (normal). Tuning values
 // that differ from the compiled-in ones show they were read.
 const char* const LAB_WORLD_SCRIPT = R"(

@@ -19,10 +19,9 @@
 namespace {
 
 using test::LabHero;
+using test::ORGAN_X;
+using test::ORGAN_Y;
 using vuz::core::vector2df;
-
-const float X = 1000.0f;
-const float Y = 500.0f;
 
 class SmallWorm : public test::LabWorldTest
 {
@@ -40,12 +39,13 @@ protected:
         LabWorldTest::TearDown();
     }
 
-    // The middle worm of an organ at (X, Y) that a whip burst: falling at
-    // (X, Y + 10).
+    // The middle worm of an organ at (ORGAN_X, ORGAN_Y) that a whip burst: falling at
+    // (ORGAN_X, ORGAN_Y + 10).
     CAttachActor& released()
     {
         Organ = make<CGreenOrganWorm>();
-        EXPECT_TRUE(Organ->Init(record(CGreenOrganWorm::CLASS_ID, static_cast<int>(X), static_cast<int>(Y)).data()));
+        EXPECT_TRUE(Organ->Init(
+            record(CGreenOrganWorm::CLASS_ID, static_cast<int>(ORGAN_X), static_cast<int>(ORGAN_Y)).data()));
         Organ->Activate();
         frameWhile(*Organ, [&] { return Organ->m_autoAimMask == 0; });
         Organ->AddAttacker(&Hitter, 1, WORM_ATTACK_WHIP);
@@ -84,13 +84,13 @@ TEST_F(SmallWorm, HitsWhileFallingAreLostThenItCrawlsTowardTheNearestHeroOnLandi
         const char* what;
         float heroX;
         bool right;
-    } cases[] = {{"hero on the right", X + 300, true}, {"hero on the left", X - 300, false}};
+    } cases[] = {{"hero on the right", ORGAN_X + 300, true}, {"hero on the left", ORGAN_X - 300, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Heroes.clear();
         Level.Players.clear();
-        addHero(c.heroX, Y);
-        addHero(c.right ? X + 900 : X - 900, Y);
+        addHero(c.heroX, ORGAN_Y);
+        addHero(c.right ? ORGAN_X + 900 : ORGAN_X - 900, ORGAN_Y);
         CAttachActor& worm = released();
         EXPECT_EQ(worm.GetA(), vector2df(0, 2200));
         worm.AddAttacker(Heroes[0].get(), 1000, WORM_ATTACK_WHIP);
@@ -112,7 +112,7 @@ TEST_F(SmallWorm, HitsWhileFallingAreLostThenItCrawlsTowardTheNearestHeroOnLandi
 
 TEST_F(SmallWorm, OnlyACrawlingWormFallsNoFasterThan1000)
 {
-    addHero(X + 600, Y);
+    addHero(ORGAN_X + 600, ORGAN_Y);
     CAttachActor& falling = released();
     for (int i = 0; i < 40; ++i)
         tick();
@@ -138,10 +138,10 @@ TEST_F(SmallWorm, ItLeapsFromWithin50PxAndCrawlsAgainWhenItLands)
         SCOPED_TRACE(c.distance);
         Heroes.clear();
         Level.Players.clear();
-        LabHero& hero = addHero(X + 600, Y);
+        LabHero& hero = addHero(ORGAN_X + 600, ORGAN_Y);
         CAttachActor& worm = crawling();
         Ground.touch(worm, -1.0f);
-        hero.place(worm.m_pos.X + c.distance, Y);
+        hero.place(worm.m_pos.X + c.distance, ORGAN_Y);
         tick();
         EXPECT_EQ(worm.GetCurrentState() == CAttachWormJumpState::GetSingletonPtr(), c.leaps);
     }
@@ -167,7 +167,7 @@ TEST_F(SmallWorm, ItLeapsFromWithin50PxAndCrawlsAgainWhenItLands)
     worm.m_bOnGround = true;
     tick();
     EXPECT_EQ(worm.GetCurrentState(), CAttachWormJumpState::GetSingletonPtr());
-    Heroes[0]->place(worm.m_pos.X - 300, Y);
+    Heroes[0]->place(worm.m_pos.X - 300, ORGAN_Y);
     Ground.touch(worm, -1.0f);
     tick();
     EXPECT_EQ(worm.GetCurrentState(), CAttachWormMoveState::GetSingletonPtr());
@@ -178,11 +178,11 @@ TEST_F(SmallWorm, EqualLeapBoundsGiveExactlyThatSpeedFacingLeftNegated)
 {
     const float savedMin = WORM_JUMP_V_X_MIN;
     const float savedMax = WORM_JUMP_V_X_MAX;
-    LabHero& hero = addHero(X - 600, Y);
+    LabHero& hero = addHero(ORGAN_X - 600, ORGAN_Y);
     CAttachActor& worm = crawling();
     WORM_JUMP_V_X_MIN = 555.9f;
     WORM_JUMP_V_X_MAX = 555.2f;
-    hero.place(worm.m_pos.X - 10, Y);
+    hero.place(worm.m_pos.X - 10, ORGAN_Y);
     Ground.touch(worm, -1.0f);
     tick();
     ASSERT_EQ(worm.GetCurrentState(), CAttachWormJumpState::GetSingletonPtr());
@@ -210,11 +210,11 @@ TEST_F(SmallWorm, GroundOfItsCategoryStopsItFloorsOnlyItsFallWallsWholly)
         {"touching without overlap", 0.0f, -1.0f, 0.0f, true, {123, 77}, {0, 0}, false},
         {"another actor's body", 0.0f, -1.0f, -4.0f, false, {123, 77}, {0, 0}, false},
     };
-    addHero(X + 600, Y);
+    addHero(ORGAN_X + 600, ORGAN_Y);
     CAttachActor& worm = released();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        worm.SetPosition(X, Y, 0);
+        worm.SetPosition(ORGAN_X, ORGAN_Y, 0);
         worm.SetV(123.0f, 77.0f);
         worm.m_bOnGround = false;
         b2ContactPoint point;
@@ -225,15 +225,15 @@ TEST_F(SmallWorm, GroundOfItsCategoryStopsItFloorsOnlyItsFallWallsWholly)
         point.shape2 = shape;
         worm.CheckCollision(shape, &point);
         EXPECT_EQ(worm.GetV(), c.v);
-        EXPECT_NEAR(worm.m_pos.X - X, c.moved.X, 0.001f);
-        EXPECT_NEAR(worm.m_pos.Y - Y, c.moved.Y, 0.001f);
+        EXPECT_NEAR(worm.m_pos.X - ORGAN_X, c.moved.X, 0.001f);
+        EXPECT_NEAR(worm.m_pos.Y - ORGAN_Y, c.moved.Y, 0.001f);
         EXPECT_EQ(worm.m_bOnGround, c.landed);
     }
 }
 
 TEST_F(SmallWorm, HitsWearItDownToADeathThatStillHurtsUntilItIsRemoved)
 {
-    LabHero& hero = addHero(X + 600, Y);
+    LabHero& hero = addHero(ORGAN_X + 600, ORGAN_Y);
     CAttachActor& worm = crawling();
     worm.AddAttacker(&hero, 30, WORM_ATTACK_WHIP);
     tick();
@@ -264,8 +264,8 @@ TEST_F(SmallWorm, HitsWearItDownToADeathThatStillHurtsUntilItIsRemoved)
     EXPECT_TRUE(worm.m_bRemoved);
     EXPECT_TRUE(worm.m_bActive) << "until the organ's next pass";
     for (int other : {0, 2})
-        Organ->m_worms[other]->SetPosition(X, Y, 0.0f);
-    EXPECT_FALSE(Organ->CheckInActivate(X, Y)) << "two worms are still out";
+        Organ->m_worms[other]->SetPosition(ORGAN_X, ORGAN_Y, 0.0f);
+    EXPECT_FALSE(Organ->CheckInActivate(ORGAN_X, ORGAN_Y)) << "two worms are still out";
     EXPECT_FALSE(worm.m_bActive);
 }
 

@@ -28,7 +28,6 @@ using Strings = std::vector<std::string>;
 using vuz::core::vector2df;
 
 const char* const MACHINE_SPRITE = "data/2d/lv_planet/machine.bsprite";
-const char* const DIE_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 const char* const MACHINE_SCRIPT = R"(
 function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end
 function actor_maxhp() return { MACHINE = 50 } end
@@ -58,7 +57,7 @@ protected:
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
         // Its body 120 x 80 standing on its position.
         writeClassSprite(MACHINE_SPRITE, test::boxAnimationsSprite("machine.bmp", 1, {-60, -80, 60, 0}, 2, 4));
-        writeClassSprite(DIE_SPRITE, test::effectSprite());
+        writeClassSprite(test::DIE_EFFECT_SPRITE, test::effectSprite());
         ASSERT_TRUE(Effects.Push(CEffect::TQ_EFFECT_DIE));
         Level.Effects = &Effects;
         step(FRAME_MS);

@@ -20,7 +20,6 @@ using vuz::core::vector2df;
 
 const char* const CENTIPEDE_SPRITE = "data/2d/lv_thron/centipede.bsprite";
 const char* const QEL_BODY_SPRITE = "data/2d/qel_hurt_05.bsprite";
-const char* const DIE_SPRITE = "data/2d/lv_common/effect_die.bsprite";
 
 // It strikes at heroes within 100 x 80 px and stays in play while the
 // camera centre is within 600 x 500 px; two lashes of 30 kill it.
@@ -47,7 +46,7 @@ protected:
         lua_tinker::dostring(L, CENTIPEDE_SCRIPT);
         writeClassSprite(CENTIPEDE_SPRITE, test::boxAnimationsSprite("centipede.bmp", 7, CENTIPEDE_BOX, 2, 4));
         writeClassSprite(QEL_BODY_SPRITE, test::boxAnimationsSprite("qel_hurt.bmp", 1, {-20, -40, 20, 0}));
-        writeClassSprite(DIE_SPRITE, test::effectSprite());
+        writeClassSprite(test::DIE_EFFECT_SPRITE, test::effectSprite());
         ASSERT_TRUE(Effects.Push(CEffect::TQ_EFFECT_DIE));
     }
 

@@ -18,6 +18,7 @@
 #include "game/ai/framework/EffectTestSupport.h"
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
+#include "game/ai/hero/WeaponKinds.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <algorithm>
@@ -51,12 +52,6 @@ const float FAN_VENOM_SPEED = 100.0f;
 const float FAN_EGG_SPEED = 300.0f;
 const float BURST_HALF_WIDTH = 301.0f;
 const float BLOB_FALL = 500.0f;
-// The hero's weapons.
-const int WHIP = 0;
-const int GUN = 1;
-const int PLASMA = 2;
-const int BODY = 3;
-
 // Its body: 160 x 80 lying on its position.
 const vuz::core::rect<int> MAGGOT_BOX(-80, -80, 80, 0);
 

@@ -15,6 +15,7 @@
 #include "lua/LuaTinker.h"
 
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
+#include "game/ai/thorn/ThornSprites.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@
 namespace test {
 
 const char* const QUEEN_SPRITE = "data/2d/lv_thron/queen.bsprite";
-const char* const BEE_SPRITE = "data/2d/lv_thron/bee.bsprite";
-const char* const BLOOD_SPRITE = "data/2d/lv_thron/blood.bsprite";
 
 const char* const QUEEN_SCRIPT =
     "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n"

@@ -20,6 +20,7 @@
 #include "game/ai/framework/EffectTestSupport.h"
 #include "game/ai/framework/mechanisms/MechanismTestSupport.h"
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
+#include "game/ai/thorn/ThornSprites.h"
 #include "game/common/sound/NamedSoundBank.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@
 
 namespace test {
 
-const char* const BEE_SPRITE = "data/2d/lv_thron/bee.bsprite";
-const char* const BLOOD_SPRITE = "data/2d/lv_thron/blood.bsprite";
 const char* const SPARKS_SPRITE = "data/2d/lv_common/effect_bullet.bsprite";
 
 // Round numbers: the band around the first hero is 100..300 px; a blob
