@@ -20,10 +20,10 @@ namespace {
 using vuz::core::rect;
 using vuz::core::vector2df;
 
-const float FRAME_S = 0.02f;
-const float FLOOR_Y = 600.0f;
+const float ARMOR_FRAME_S = 0.02f;
+const float ARMOR_FLOOR_Y = 600.0f;
 // The suit's body circle: radius 20, centred 12 above its position.
-const float BODY_BOTTOM = 8.0f;
+const float SUIT_BODY_BOTTOM = 8.0f;
 
 // A suit of three animations whose frame's box is 60 x 24 resting on the
 // body circle's bottom.
@@ -120,7 +120,7 @@ protected:
 TEST_F(Armour, ItComesIntoPlayLyingUnderItsOwnGravityAndNoAimPicksIt)
 {
     // Dropped from 50 px it lands too slowly to slide.
-    CArmor& suit = place(500.0f, FLOOR_Y - BODY_BOTTOM - 50.0f);
+    CArmor& suit = place(500.0f, ARMOR_FLOOR_Y - SUIT_BODY_BOTTOM - 50.0f);
     EXPECT_EQ(suit.GetType(), TQ_MESSAGE_TAG_ARMOR);
     EXPECT_EQ(suit.GetCurrentState(), CActorInitState::GetSingletonPtr());
     EXPECT_EQ(suit.m_curAnim, 0);
@@ -129,11 +129,11 @@ TEST_F(Armour, ItComesIntoPlayLyingUnderItsOwnGravityAndNoAimPicksIt)
     for (int weapon : {WORM_ATTACK_WHIP, WORM_ATTACK_SHOOT, WORM_ATTACK_PLASMA})
         EXPECT_FALSE(suit.IsAutoAimingTarget(weapon));
     frame(suit);
-    EXPECT_FLOAT_EQ(suit.GetV().Y, 2200.0f * FRAME_S);
+    EXPECT_FLOAT_EQ(suit.GetV().Y, 2200.0f * ARMOR_FRAME_S);
 
     for (int i = 0; i < 60; ++i)
         frame(suit);
-    EXPECT_NEAR(suit.m_pos.Y + BODY_BOTTOM, FLOOR_Y, 2.0f);
+    EXPECT_NEAR(suit.m_pos.Y + SUIT_BODY_BOTTOM, ARMOR_FLOOR_Y, 2.0f);
     EXPECT_FLOAT_EQ(suit.m_pos.X, 500.0f);
     EXPECT_FALSE(suit.IsDead());
 }
@@ -149,28 +149,28 @@ TEST_F(Armour, AFastLandingOnFreeGroundTurnsIntoASlideToTheRightThatFrictionSlow
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fall);
         // 3 px into the floor, falling.
-        CArmor& suit = place(500.0f, FLOOR_Y - BODY_BOTTOM + 3.0f);
+        CArmor& suit = place(500.0f, ARMOR_FLOOR_Y - SUIT_BODY_BOTTOM + 3.0f);
         suit.SetV(0.0f, c.fall);
         Physics::GetSingleton()->Update();
         EXPECT_EQ(suit.GetV(), vector2df(c.slide, 0.0f));
         EXPECT_FLOAT_EQ(suit.m_slideFriction, c.friction);
         EXPECT_TRUE(suit.m_bSliding);
-        EXPECT_NEAR(suit.m_pos.Y + BODY_BOTTOM, FLOOR_Y, 0.05f) << "lifted out of the floor";
+        EXPECT_NEAR(suit.m_pos.Y + SUIT_BODY_BOTTOM, ARMOR_FLOOR_Y, 0.05f) << "lifted out of the floor";
 
         suit.Update();
         EXPECT_FLOAT_EQ(suit.GetA().X, c.friction * c.slide);
-        EXPECT_FLOAT_EQ(suit.GetV().X, c.slide + c.friction * c.slide * FRAME_S);
-        EXPECT_FLOAT_EQ(suit.m_pos.X, 500.0f + (c.slide + c.friction * c.slide * FRAME_S / 2.0f) * FRAME_S);
+        EXPECT_FLOAT_EQ(suit.GetV().X, c.slide + c.friction * c.slide * ARMOR_FRAME_S);
+        EXPECT_FLOAT_EQ(suit.m_pos.X, 500.0f + (c.slide + c.friction * c.slide * ARMOR_FRAME_S / 2.0f) * ARMOR_FRAME_S);
         Physics::GetSingleton()->RemoveActor(&suit);
     }
 }
 
 TEST_F(Armour, AConveyorCarriesTheSuitAlongAtItsSpeed)
 {
-    CArmor& suit = place(2200.0f, FLOOR_Y - BODY_BOTTOM + 3.0f);
+    CArmor& suit = place(2200.0f, ARMOR_FLOOR_Y - SUIT_BODY_BOTTOM + 3.0f);
     Physics::GetSingleton()->Update();
-    EXPECT_FLOAT_EQ(suit.m_pos.X, 2200.0f + 200.0f * FRAME_S);
-    EXPECT_FLOAT_EQ(suit.m_pos.Y, FLOOR_Y - BODY_BOTTOM + 3.0f) << "carried, not lifted";
+    EXPECT_FLOAT_EQ(suit.m_pos.X, 2200.0f + 200.0f * ARMOR_FRAME_S);
+    EXPECT_FLOAT_EQ(suit.m_pos.Y, ARMOR_FLOOR_Y - SUIT_BODY_BOTTOM + 3.0f) << "carried, not lifted";
 }
 
 TEST_F(Armour, ASuperJumpThrowsTheSuitUpAtItsOwnUpwardSpeedOrAt1200)
@@ -189,9 +189,9 @@ TEST_F(Armour, ASuperJumpThrowsTheSuitUpAtItsOwnUpwardSpeedOrAt1200)
         jump.m_speed = c.speed;
         jump.Update();
         suit.Update();
-        EXPECT_EQ(suit.GetV(), vector2df(0.0f, c.throwV + 2200.0f * FRAME_S));
+        EXPECT_EQ(suit.GetV(), vector2df(0.0f, c.throwV + 2200.0f * ARMOR_FRAME_S));
         suit.Update();
-        EXPECT_FLOAT_EQ(suit.GetV().Y, c.throwV + 2.0f * 2200.0f * FRAME_S) << "thrown once";
+        EXPECT_FLOAT_EQ(suit.GetV().Y, c.throwV + 2.0f * 2200.0f * ARMOR_FRAME_S) << "thrown once";
         suit.m_bActive = false;
     }
     // A suit already worn is not thrown.
@@ -246,11 +246,11 @@ TEST_F(Armour, KnockedOffByTheFanTheSuitFallsAndCanBePutOnAgain)
     suit.InitActorColBox();
     suit.Activate();
     Physics::GetSingleton()->AddActor(&suit);
-    suit.SetPosition(700.0f, FLOOR_Y - 100.0f, 0.0f);
+    suit.SetPosition(700.0f, ARMOR_FLOOR_Y - 100.0f, 0.0f);
     EXPECT_FALSE(suit.CheckInActivate(500.0f, 500.0f));
     for (int i = 0; i < 60; ++i)
         frame(suit);
-    EXPECT_NEAR(suit.m_pos.Y + BODY_BOTTOM, FLOOR_Y, 2.0f);
+    EXPECT_NEAR(suit.m_pos.Y + SUIT_BODY_BOTTOM, ARMOR_FLOOR_Y, 2.0f);
     EXPECT_FLOAT_EQ(suit.m_pos.X, 700.0f) << "no slide: it belongs to the hero";
     EXPECT_FALSE(suit.m_bSliding);
     EXPECT_TRUE(suit.PutOnArmor());
@@ -291,12 +291,12 @@ TEST_F(Armour, OnlyABareHeroComingDownIntoTheSuitIsTold)
 
 TEST_F(Armour, ABareHeroJumpingOntoAFreeSuitPutsItOnAndTheSuitLeavesPlay)
 {
-    CArmor& suit = place(500.0f, FLOOR_Y - BODY_BOTTOM);
+    CArmor& suit = place(500.0f, ARMOR_FLOOR_Y - SUIT_BODY_BOTTOM);
     step();
     Hero->SetBareState(true);
     Hero->ChangeState(CWormStateJump::GetSingletonPtr());
     Hero->m_bCanStand = false;
-    Hero->SetPosition(505.0f, FLOOR_Y - 10.0f, 0.0f);
+    Hero->SetPosition(505.0f, ARMOR_FLOOR_Y - 10.0f, 0.0f);
     Hero->SetV(0.0f, 400.0f);
 
     frame(suit);

@@ -17,7 +17,7 @@ namespace {
 
 // A state that puts every target it is offered into the hit list at a
 // point of the test's choosing, and keeps what it was asked.
-class RecordingState : public CWormState
+class RecordingAttackState : public CWormState
 {
 public:
     int CheckAttacked(CActor* hero, CAttackable* target, int, int) override
@@ -44,7 +44,7 @@ public:
 class HeroAttack : public test::HeroStateTest
 {
 protected:
-    RecordingState State;
+    RecordingAttackState State;
 };
 
 TEST_F(HeroAttack, OnlyTargetsTheWeaponMayHitAreOfferedInTheLevelsOrder)
@@ -126,17 +126,17 @@ const int GUN_ANIMS[5] = {27, 29, 35, 31, 33};
 // Kind 3 aims from the centre of the hero's box, (500, 480).
 const int BODY_KIND = 3;
 
-class Wound : public test::BoxTarget, public IVulnus
+class WoundDouble : public test::BoxTarget, public IVulnus
 {
 public:
-    explicit Wound(const vuz::core::rect<int>& box) : BoxTarget(TQ_MESSAGE_TAG_VULNUS, box) {}
+    explicit WoundDouble(const vuz::core::rect<int>& box) : BoxTarget(TQ_MESSAGE_TAG_VULNUS, box) {}
     bool IsVulnerable() const override { return Open; }
     bool Open = false;
 };
 
 TEST_F(HeroAttack, AWoundIsHitOnlyWhileItIsOpen)
 {
-    Wound wound(around(600, 480));
+    WoundDouble wound(around(600, 480));
     wound.m_visible = true;
     EXPECT_FALSE(Hero->CanAttackActor(&wound, WORM_ATTACK_WHIP));
     wound.Open = true;

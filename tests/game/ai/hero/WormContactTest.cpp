@@ -26,14 +26,14 @@ using vuz::core::vector2df;
 // The boxes of the test map, by index.
 enum Box
 {
-    FLOOR,      // ground 0..1000 x 600..620, layer 0
+    GROUND,     // ground 0..1000 x 600..620, layer 0
     TYRE,       // 1100..1200 x 600..620
     CEILING,    // solid 0..1000 x 300..320
     LAYER_5,    // ground of layer 5, 1300..1400 x 600..620
     LAYER_2,    // ground of layer 2, 1500..1600 x 600..620
     SWITCH,     // ground of layer -3 (a layer switch), 1700..1800 x 600..620
     SLOPE,      // slide down, 1900..2000 x 600..620
-    BELT,       // transfer of 200 px/s, 2100..2200 x 600..620
+    TRANSFER,   // transfer of 200 px/s, 2100..2200 x 600..620
     MOVING,     // moving ground, 2300..2400 x 600..620
     ROLLER,     // roller, 2500..2600 x 600..620
     SEESAW,     // the needle (category 1), 2700..2800 x 500..620
@@ -353,31 +353,31 @@ TEST_F(HeroContact, SafeStandNeedsGroundOnBothSides)
         hero->m_bSafeStand = false;
         place(c.x, 600.0f);
         hero->SetV(0.0f, 100.0f);
-        touch(FLOOR, 0.0f, -1.0f, -3.0f);
+        touch(GROUND, 0.0f, -1.0f, -3.0f);
         EXPECT_EQ(hero->m_bSafeStand, c.safe) << c.x;
-        EXPECT_EQ(hero->TestPhysicsSafeForStand(box(FLOOR), c.x, 600.0f, 1.0f), c.safe) << c.x;
+        EXPECT_EQ(hero->TestPhysicsSafeForStand(box(GROUND), c.x, 600.0f, 1.0f), c.safe) << c.x;
     }
     // A box with an owner is never safe ground.
     test::TaggedActor owner(TQ_MESSAGE_TAG_NONE);
-    properties(FLOOR).m_owner = &owner;
+    properties(GROUND).m_owner = &owner;
     hero->m_bSafeStand = false;
-    touch(FLOOR, 0.0f, -1.0f, -3.0f);
+    touch(GROUND, 0.0f, -1.0f, -3.0f);
     EXPECT_FALSE(hero->m_bSafeStand);
-    properties(FLOOR).m_owner = nullptr;
+    properties(GROUND).m_owner = nullptr;
 }
 
 TEST_F(HeroContact, ContactsWithoutOverlapOrWhileNotCollidingAreIgnored)
 {
     arrive(500.0f, 590.0f, 0.0f, 300.0f);
-    touch(FLOOR, 0.0f, -1.0f, 0.0f);
+    touch(GROUND, 0.0f, -1.0f, 0.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     EXPECT_EQ(hero->m_groundFlags, 0);
     EXPECT_FLOAT_EQ(hero->m_v.Y, 300.0f);
     hero->m_bCollide = false;
-    touch(FLOOR, 0.0f, -1.0f, -3.0f);
+    touch(GROUND, 0.0f, -1.0f, -3.0f);
     EXPECT_FALSE(hero->m_bCanStand);
     hero->m_bCollide = true;
-    touch(FLOOR, 0.0f, -1.0f, -3.0f);
+    touch(GROUND, 0.0f, -1.0f, -3.0f);
     EXPECT_TRUE(hero->m_bCanStand);
     EXPECT_FLOAT_EQ(hero->m_v.Y, 0.0f);
     EXPECT_FLOAT_EQ(hero->m_pos.Y, 587.0f);
@@ -395,13 +395,13 @@ TEST_F(HeroContact, TransferBoxesCarryByTheirValueUnlessTheyAreAFans)
         float moved;
     } cases[] = {{nullptr, 12.0f}, {&belt, 12.0f}, {&fan, 0.0f}};
     for (const auto& c : cases) {
-        properties(BELT).m_owner = c.owner;
+        properties(TRANSFER).m_owner = c.owner;
         place(2150.0f, 590.0f);
-        touch(BELT, 0.0f, -1.0f, -2.0f);
+        touch(TRANSFER, 0.0f, -1.0f, -2.0f);
         EXPECT_FLOAT_EQ(hero->m_pos.X, 2150.0f + c.moved);
         EXPECT_FLOAT_EQ(hero->m_pos.Y, 590.0f);
     }
-    properties(BELT).m_owner = nullptr;
+    properties(TRANSFER).m_owner = nullptr;
 }
 
 TEST_F(HeroContact, MovingGroundCarriesTheHeroAndWithoutAnOwnerStandsStill)
@@ -486,7 +486,7 @@ TEST_F(HeroContact, APressPlatesNeedleHoldsTheHeroOnThePlate)
 TEST_F(HeroContact, TheSweepFindsNothingFromInsideTheBoxOrForShortMoves)
 {
     b2ContactPoint point;
-    point.shape1 = box(FLOOR);
+    point.shape1 = box(GROUND);
     point.shape2 = hero->m_shape;
     point.normal = b2Vec2(0.0f, 1.0f);
     point.separation = -5.0f;
@@ -494,19 +494,19 @@ TEST_F(HeroContact, TheSweepFindsNothingFromInsideTheBoxOrForShortMoves)
     // From inside the floor down past it.
     hero->m_frameStartPos = vector2df(500.0f, 610.0f);
     hero->SetPosition(500.0f, 700.0f, 0.0f);
-    EXPECT_FALSE(hero->CheckWallCollide(box(FLOOR), &point, out));
+    EXPECT_FALSE(hero->CheckWallCollide(box(GROUND), &point, out));
     // Moved less than a radius.
     hero->m_frameStartPos = vector2df(500.0f, 590.0f);
     hero->SetPosition(500.0f, 615.0f, 0.0f);
-    EXPECT_FALSE(hero->CheckWallCollide(box(FLOOR), &point, out));
+    EXPECT_FALSE(hero->CheckWallCollide(box(GROUND), &point, out));
     // Moved away from the side the normal points to.
     hero->m_frameStartPos = vector2df(500.0f, 700.0f);
     hero->SetPosition(500.0f, 560.0f, 0.0f);
-    EXPECT_FALSE(hero->CheckWallCollide(box(FLOOR), &point, out));
+    EXPECT_FALSE(hero->CheckWallCollide(box(GROUND), &point, out));
     // Through it from above.
     hero->m_frameStartPos = vector2df(500.0f, 560.0f);
     hero->SetPosition(500.0f, 650.0f, 0.0f);
-    ASSERT_TRUE(hero->CheckWallCollide(box(FLOOR), &point, out));
+    ASSERT_TRUE(hero->CheckWallCollide(box(GROUND), &point, out));
     EXPECT_NEAR(out.X, 500.0f, 0.001f);
     EXPECT_NEAR(out.Y, 572.0f, 0.001f);
 }

@@ -17,7 +17,7 @@ using vuz::core::vector2df;
 
 const float DOOR_X = 2000.0f;
 const float DOOR_Y = 600.0f;
-const unsigned FRAME_MS = 20;
+const unsigned DOOR_FRAME_MS = 20;
 // The door's frame: 60 x 200 standing on its anchor.
 const rect<int> DOOR_BOX(-30, -200, 30, 0);
 
@@ -58,7 +58,7 @@ protected:
 
     void update()
     {
-        frame(FRAME_MS);
+        frame(DOOR_FRAME_MS);
         door.Update();
     }
 
@@ -120,7 +120,7 @@ TEST_F(BlueDoor, AnOpenedDoorFallsOutOfViewAndIsGoneOnceMoreThan500PxBelowItsSta
         update();
         ++frames;
         if (frames == 2) {
-            EXPECT_FLOAT_EQ(door.GetV().Y, 2000.0f * FRAME_MS / 1000.0f) << "one frame of 2000 px/s^2";
+            EXPECT_FLOAT_EQ(door.GetV().Y, 2000.0f * DOOR_FRAME_MS / 1000.0f) << "one frame of 2000 px/s^2";
         }
     }
     ASSERT_TRUE(door.m_bRemoved);

@@ -28,8 +28,8 @@ const int POST_ID = 7;
 const int POST_X = 500;
 const int POST_Y = 400;
 const int LANGUAGE = LangMgr::LANG_DE;
-const rect<int> TOUCHING(520, 300, 540, 380);
-const rect<int> AWAY(100, 300, 120, 380);
+const rect<int> TOUCHING_POST(520, 300, 540, 380);
+const rect<int> AWAY_FROM_POST(100, 300, 120, 380);
 
 // Twelve animations, one frame each: a post 60 x 160 standing on the origin.
 contentgen::SpriteData postSprite()
@@ -98,7 +98,7 @@ TEST_F(CheckPoint, TheFirstTouchCheersOnceAndSavesThePostForEveryPlayer)
     EXPECT_TRUE(level.Saves.empty());
     EXPECT_FALSE(reached());
 
-    second.Box = TOUCHING;
+    second.Box = TOUCHING_POST;
     second.Bare = true;
     for (int frame = 0; frame < 5; ++frame)
         post.Update();
@@ -118,7 +118,7 @@ TEST_F(CheckPoint, TheFirstTouchCheersOnceAndSavesThePostForEveryPlayer)
 
 TEST_F(CheckPoint, OfHeroesTouchingTogetherTheLowerIndexDecidesForAll)
 {
-    first.Box = second.Box = TOUCHING;
+    first.Box = second.Box = TOUCHING_POST;
     second.Bare = true;
     post.Update();
     ASSERT_EQ(level.Saves.size(), 2u);
@@ -139,8 +139,8 @@ TEST_F(CheckPoint, OnlyALivingHeroTouchingItSavesIt)
         rect<int> box;
     };
     const Case cases[] = {
-        {"a dead hero", false, TQ_MESSAGE_TAG_WORM, TOUCHING},
-        {"a main player of another kind", true, TQ_MESSAGE_TAG_BUNGEE_WORM, TOUCHING},
+        {"a dead hero", false, TQ_MESSAGE_TAG_WORM, TOUCHING_POST},
+        {"a main player of another kind", true, TQ_MESSAGE_TAG_BUNGEE_WORM, TOUCHING_POST},
         {"a hero only touching its edge", true, TQ_MESSAGE_TAG_WORM, {530, 300, 550, 380}},
     };
     for (const Case& c : cases) {
@@ -164,14 +164,14 @@ TEST_F(CheckPoint, APostAlreadySavedShowsReachedWithoutCheering)
     post.Update();
     EXPECT_TRUE(reached());
 
-    first.Box = TOUCHING;
+    first.Box = TOUCHING_POST;
     post.Update();
     EXPECT_EQ(level.Saves.size(), 2u);
     EXPECT_TRUE(played.empty());
 
     // A later post saved over it turns it back.
     level.Saved.assign(2, MAINPLAYER_CHECK_POINT{POST_ID + 1, 0.0f, 0.0f, false});
-    first.Box = AWAY;
+    first.Box = AWAY_FROM_POST;
     post.Update();
     EXPECT_EQ(post.m_curAnim, 0 + LANGUAGE);
 }
@@ -180,7 +180,7 @@ TEST_F(CheckPoint, APostWithoutAnIdSavesNothing)
 {
     CCheckPoint unnamed;
     makePost(unnamed, -1);
-    first.Box = TOUCHING;
+    first.Box = TOUCHING_POST;
     for (int frame = 0; frame < 3; ++frame)
         unnamed.Update();
     EXPECT_TRUE(level.Saves.empty());
@@ -195,7 +195,7 @@ TEST_F(CheckPoint, AnInactivePostDoesNothing)
     std::vector<short> fields = record(90, POST_X, POST_Y, -1);
     fields[CActor::RECORD_ID] = POST_ID;
     ASSERT_TRUE(idle.Init(fields.data()));
-    first.Box = TOUCHING;
+    first.Box = TOUCHING_POST;
     idle.Update();
     EXPECT_TRUE(level.Saves.empty());
     EXPECT_TRUE(played.empty());

@@ -25,7 +25,7 @@ using test::GUN;
 using test::PLASMA;
 using test::WHIP;
 
-const unsigned FRAME_MS = 20;
+const unsigned STAIR_FRAME_MS = 20;
 // Longer than any of the switch's animations.
 const int SETTLE_FRAMES = 30;
 const short SWITCH_ID = 20;
@@ -84,7 +84,7 @@ protected:
     void update(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
-            frame(FRAME_MS);
+            frame(STAIR_FRAME_MS);
             Switch->Update();
         }
     }

@@ -30,8 +30,8 @@ using vuz::core::vector2df;
 
 const short BELT = 1;
 const short STAIR = 0;
-const short X = 1000;
-const short Y = 500;
+const short BELT_X = 1000;
+const short BELT_Y = 500;
 
 struct Polygon
 {
@@ -57,7 +57,7 @@ protected:
         TrackTest::TearDown();
     }
 
-    CTransferBelt& load(short type, short length, short speed, short x = X, short y = Y)
+    CTransferBelt& load(short type, short length, short speed, short x = BELT_X, short y = BELT_Y)
     {
         if (Belt)
             Belt->DestroyPhysics(&World);
@@ -131,7 +131,7 @@ TEST_F(TransferBelt, TheRecordAndTheSpriteGiveItsSpeedSlicesAndOutline)
         short type, length, speed;
         float expectedSpeed;
         bool faceRight;
-        float right, bottom; // of the outline, from (X, Y)
+        float right, bottom; // of the outline, from (BELT_X, BELT_Y)
     } cases[] = {
         {"usual speed, one pixel long", BELT, 1, -1, 150.0f, true, 1 * BELT_SLICE, BELT_WIDTH},
         {"negative length: one slice", BELT, -5, 200, 200.0f, true, 1 * BELT_SLICE, BELT_WIDTH},
@@ -154,10 +154,10 @@ TEST_F(TransferBelt, TheRecordAndTheSpriteGiveItsSpeedSlicesAndOutline)
         belt.Activate();
         EXPECT_EQ(belt.IsFace2Right(), c.faceRight) << "kept on activation";
         const float* box = belt.GetAABBBox();
-        EXPECT_FLOAT_EQ(box[0], X);
-        EXPECT_FLOAT_EQ(box[1], Y);
-        EXPECT_FLOAT_EQ(box[2], X + c.right);
-        EXPECT_FLOAT_EQ(box[3], Y + c.bottom);
+        EXPECT_FLOAT_EQ(box[0], BELT_X);
+        EXPECT_FLOAT_EQ(box[1], BELT_Y);
+        EXPECT_FLOAT_EQ(box[2], BELT_X + c.right);
+        EXPECT_FLOAT_EQ(box[3], BELT_Y + c.bottom);
         ASSERT_NE(belt.m_node, nullptr);
         EXPECT_EQ(belt.m_node->getParent(), root);
         EXPECT_EQ(belt.m_node->getReferenceCount(), 1) << "the scene holds it";
@@ -185,8 +185,8 @@ TEST_F(TransferBelt, ABeltIsACarryingSurfaceOverRidgesLeaningTheWayItRuns)
         activate();
         ASSERT_NE(belt.m_body, nullptr);
         EXPECT_EQ(belt.m_body->GetUserData(), static_cast<void*>(&belt));
-        EXPECT_FLOAT_EQ(belt.m_body->GetPosition().x, X + length / 2) << "made at its outline's centre";
-        EXPECT_FLOAT_EQ(belt.m_body->GetPosition().y, Y + BELT_WIDTH / 2.0f);
+        EXPECT_FLOAT_EQ(belt.m_body->GetPosition().x, BELT_X + length / 2) << "made at its outline's centre";
+        EXPECT_FLOAT_EQ(belt.m_body->GetPosition().y, BELT_Y + BELT_WIDTH / 2.0f);
 
         const std::vector<Polygon> all = polygons();
         const std::vector<Polygon> surface = ofCategory(all, PHY_BOX_TYPE_TRANSFER);
@@ -414,7 +414,7 @@ TEST_F(TransferBelt, ASpriteWithoutUsableSlicesIsRefusedWithALogLine)
 
         test::AttachedLogger log;
         Belt.reset(new CTransferBelt());
-        test::Record record = test::makeRecord(74, 5, X, Y);
+        test::Record record = test::makeRecord(74, 5, BELT_X, BELT_Y);
         record[CActor::RECORD_TRANSFER_BELT_TYPE] = c.type;
         record[CActor::RECORD_TRANSFER_BELT_LENGTH] = 100;
         EXPECT_FALSE(Belt->Init(record.data()));

@@ -39,8 +39,8 @@ const char* const SEESAW_SPRITE = "data/2d/lv_planet/seesaw.bsprite";
 const char* const NARROW_SPRITE = "data/2d/test/narrow.bsprite";
 const char* const NO_WIDTH_SPRITE = "data/2d/test/no_width.bsprite";
 const float DEG = 0.01745329238474369f;
-const int X = 1000;
-const int Y = 500;
+const int PLANK_X = 1000;
+const int PLANK_Y = 500;
 // The plank's box is (880, 485)..(1120, 515), its centre (1000, 500).
 const rect<int> UPON(990, 445, 1010, 484);
 const rect<int> AWAY(300, 445, 320, 484);
@@ -116,7 +116,7 @@ protected:
     {
         seesaws.emplace_back(new CSeesaw());
         CSeesaw* s = seesaws.back().get();
-        std::vector<short> fields = record(84, X, Y);
+        std::vector<short> fields = record(84, PLANK_X, PLANK_Y);
         fields[CActor::RECORD_SEESAW_ANGLE] = static_cast<short>(angle);
         if (sprite) {
             s->ReadParams(fields.data());
@@ -139,7 +139,7 @@ protected:
         point.shape1 = s->m_shape;
         point.shape2 = shape;
         point.normal = b2Vec2(0.0f, normalY);
-        point.position = b2Vec2(static_cast<float>(X), static_cast<float>(Y - 5));
+        point.position = b2Vec2(static_cast<float>(PLANK_X), static_cast<float>(PLANK_Y - 5));
         point.separation = -1.0f;
         s->CheckCollision(shape, &point);
     }

@@ -28,7 +28,7 @@ namespace {
 using vuz::core::rect;
 using vuz::core::vector2df;
 
-const unsigned FRAME_MS = 20;
+const unsigned TREASURE_FRAME_MS = 20;
 const float GRAVITY = 900.0f;
 const float FLOOR_Y = 600.0f;
 // The pickup's body circle: radius 20, centred 12 above its position.
@@ -142,7 +142,7 @@ protected:
     }
 
     // One frame: the box, then the physics world's step.
-    void frame(CTreasureBox& box, unsigned ms = FRAME_MS)
+    void frame(CTreasureBox& box, unsigned ms = TREASURE_FRAME_MS)
     {
         Timer->SetIntervalTime(ms);
         box.Update();
@@ -347,13 +347,13 @@ TEST_F(TreasureBox, APickupOnAConveyorMovesAtTheConveyorsSpeed)
         const float resting = treasure.m_pos.X;
         for (int i = 0; i < 10; ++i)
             frame(*box);
-        EXPECT_NEAR(treasure.m_pos.X - resting, 10.0f * c.speed * FRAME_MS / 1000.0f, 1.0f);
+        EXPECT_NEAR(treasure.m_pos.X - resting, 10.0f * c.speed * TREASURE_FRAME_MS / 1000.0f, 1.0f);
         // Pressed 2 px into the belt, one frame carries it by the belt's speed.
         treasure.SetPosition(treasure.m_pos.X, FLOOR_Y - BODY_BOTTOM + 2.0f, 0.0f);
         treasure.SetV(0.0f, 0.0f);
         const float x = treasure.m_pos.X;
         frame(*box);
-        EXPECT_FLOAT_EQ(treasure.m_pos.X, x + c.speed * FRAME_MS / 1000.0f);
+        EXPECT_FLOAT_EQ(treasure.m_pos.X, x + c.speed * TREASURE_FRAME_MS / 1000.0f);
         EXPECT_LT(treasure.m_pos.Y + BODY_BOTTOM, FLOOR_Y) << "lifted out by the floor";
         expectRecordFollows(treasure);
     }
@@ -386,7 +386,7 @@ TEST_F(TreasureBox, ContactsPushThePickupOutAlongTheNormalOrCarryIt)
     ASSERT_EQ(Box->m_treasures.size(), 1u);
     CBonusActor& treasure = *Box->m_treasures[0];
     ASSERT_NE(treasure.m_shape, nullptr);
-    Timer->SetIntervalTime(FRAME_MS);
+    Timer->SetIntervalTime(TREASURE_FRAME_MS);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         treasure.SetPosition(1000.0f, 400.0f, 0.0f);

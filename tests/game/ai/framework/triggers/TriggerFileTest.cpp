@@ -465,10 +465,10 @@ TEST(TriggerBox, DistanceTestsReachTheirBoundsOnlyWhenInactive)
 }
 
 // A driver that keeps the lines and rectangles drawn.
-class LineDriver : public vuz::video::CNullDriver
+class TriggerOutlineDriver : public vuz::video::CNullDriver
 {
 public:
-    LineDriver() : CNullDriver(nullptr, {320, 480}) {}
+    TriggerOutlineDriver() : CNullDriver(nullptr, {320, 480}) {}
 
     struct Line3D
     {
@@ -510,7 +510,7 @@ TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinFromTheCamerasCorner)
     // No driver: nothing to draw with.
     trigger.Draw(true);
 
-    LineDriver* driver = new LineDriver();
+    TriggerOutlineDriver* driver = new TriggerOutlineDriver();
     Root::GetSingleton()->m_driver = driver;
     World.Centre = vuz::core::vector2df(600.0f, 500.0f);
     World.Width = 400;
@@ -520,7 +520,7 @@ TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinFromTheCamerasCorner)
     EXPECT_TRUE(driver->Lines2D.empty());
     float lowest = 0.0f, highest = -1000.0f;
     bool verticalCentre = false, horizontalCentre = false;
-    for (const LineDriver::Line3D& line : driver->Lines3D) {
+    for (const TriggerOutlineDriver::Line3D& line : driver->Lines3D) {
         EXPECT_EQ(line.color, vuz::video::SColor(0xFF, 0xFF, 0, 0).color) << "opaque red";
         lowest = std::min({lowest, line.from.Y, line.to.Y});
         highest = std::max({highest, line.from.Y, line.to.Y});

@@ -19,8 +19,8 @@ using vuz::core::rect;
 using vuz::core::vector2df;
 
 const int ARMOR_CLASS_ID = 54;
-const float FAN_X = 700.0f;
-const float FAN_Y = 450.0f;
+const float SPIN_FAN_X = 700.0f;
+const float SPIN_FAN_Y = 450.0f;
 
 class HeroSpin : public test::HeroStateTest
 {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         HeroStateTest::SetUp();
-        Fan.SetPosition(FAN_X, FAN_Y, 0.0f);
+        Fan.SetPosition(SPIN_FAN_X, SPIN_FAN_Y, 0.0f);
         Level.Centre = vector2df(500.0f, 500.0f);
         step();
         ASSERT_EQ(state(), CWormStateWait::GetSingletonPtr());
@@ -112,7 +112,7 @@ TEST_F(HeroSpin, TheSuitKnockedOffIsTheFirstWornSuitOfTheHerosStart)
     EXPECT_TRUE(started.m_bActive);
     EXPECT_TRUE(started.m_playing);
     EXPECT_NE(started.m_shapeDef, nullptr);
-    EXPECT_EQ(started.m_pos, vuz::core::vector3df(FAN_X, heroY, 0.0f)) << "at the fan's x and the hero's y";
+    EXPECT_EQ(started.m_pos, vuz::core::vector3df(SPIN_FAN_X, heroY, 0.0f)) << "at the fan's x and the hero's y";
     EXPECT_TRUE(other.m_bRemoved);
     EXPECT_EQ(CWormStateSpin::GetArmor(Hero.get()), &other);
 }
@@ -126,7 +126,7 @@ TEST_F(HeroSpin, ABareHeroOnlySpins)
     EXPECT_TRUE(started.m_bRemoved);
     EXPECT_FALSE(started.m_bActive);
     EXPECT_EQ(Level.PadModes.size(), modes);
-    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(FAN_X, FAN_Y, 0.0f));
+    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(SPIN_FAN_X, SPIN_FAN_Y, 0.0f));
 }
 
 // Caught on the fan, spun, launched at 950 px/s to the right without
@@ -137,7 +137,7 @@ TEST_F(HeroSpin, TheFanSpinsTheHeroThenLaunchesHimRightHurtingWhatHeMeets)
     Hero->SetV(100.0f, 300.0f);
     caught();
     EXPECT_EQ(Hero->m_boundActor, &Fan);
-    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(FAN_X, FAN_Y, 0.0f));
+    EXPECT_EQ(Hero->m_pos, vuz::core::vector3df(SPIN_FAN_X, SPIN_FAN_Y, 0.0f));
     EXPECT_EQ(Hero->GetV(), vector2df(0.0f, 0.0f));
     EXPECT_EQ(Hero->GetA(), vector2df(0.0f, 0.0f));
     EXPECT_EQ(Hero->m_curAnim, 87);
@@ -150,7 +150,7 @@ TEST_F(HeroSpin, TheFanSpinsTheHeroThenLaunchesHimRightHurtingWhatHeMeets)
     stepsWhile(87);
     ASSERT_EQ(Hero->m_curAnim, 88);
     EXPECT_EQ(Hero->GetV(), vector2df(950.0f, 0.0f));
-    EXPECT_FLOAT_EQ(Hero->m_pos.X, FAN_X + 950.0f * 0.02f) << "launched in the frame the spin ends";
+    EXPECT_FLOAT_EQ(Hero->m_pos.X, SPIN_FAN_X + 950.0f * 0.02f) << "launched in the frame the spin ends";
 
     // An organ on the way, and one behind.
     test::BoxTarget& ahead = target(rect<int>(760, 400, 800, 460), TQ_MESSAGE_TAG_GREEN_ORGAN_WORM);
@@ -163,7 +163,7 @@ TEST_F(HeroSpin, TheFanSpinsTheHeroThenLaunchesHimRightHurtingWhatHeMeets)
         if (state() != CWormStateSpin::GetSingletonPtr())
             break;
         EXPECT_NEAR(Hero->m_pos.X - x, 950.0f * 0.02f, 1e-3f);
-        EXPECT_FLOAT_EQ(Hero->m_pos.Y, FAN_Y) << "no gravity in the launch";
+        EXPECT_FLOAT_EQ(Hero->m_pos.Y, SPIN_FAN_Y) << "no gravity in the launch";
     }
     EXPECT_EQ(state(), CWormStateWait::GetSingletonPtr());
     EXPECT_EQ(ahead.m_attacker.attacker, Hero.get());

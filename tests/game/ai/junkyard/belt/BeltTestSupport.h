@@ -44,7 +44,7 @@ const float BELT_NEAR_LEFT = 1000.0f;
 const float BELT_NEAR_RIGHT = 1870.0f;
 
 // A 32 x 32 box standing on the piece's position.
-const contentgen::SpriteRect JUNK_BOX = {-16, -32, 16, 0};
+const contentgen::SpriteRect BELT_JUNK_BOX = {-16, -32, 16, 0};
 
 // Image 0 the belt, frames 0 .. frames - 1 the junk, no animation; the
 // picture is written beside it unless the test writes the bytes itself.
@@ -54,7 +54,7 @@ inline contentgen::SpriteData conveyBeltSprite(int frames = 4, const char* image
     s.Images = {{image, 64, 32}};
     s.Modules = {spriteModule(0, 32, 32)};
     for (int i = 0; i < frames; ++i) {
-        s.Frames.push_back(boxFrame(0, JUNK_BOX));
+        s.Frames.push_back(boxFrame(0, BELT_JUNK_BOX));
         contentgen::fitFrameBox(s, i);
     }
     return s;

@@ -15,8 +15,8 @@ namespace {
 using test::LabHero;
 using vuz::core::vector2df;
 
-const float X = 1000.0f;
-const float Y = 500.0f;
+const float BRAIN_X = 1000.0f;
+const float BRAIN_Y = 500.0f;
 const int BRAIN_ANIMS = 4;
 
 class JumpBrain : public test::LabWorldTest
@@ -32,7 +32,8 @@ protected:
     std::unique_ptr<CJumpBrain> activated()
     {
         std::unique_ptr<CJumpBrain> brain = make<CJumpBrain>();
-        EXPECT_TRUE(brain->Init(record(CJumpBrain::CLASS_ID, static_cast<int>(X), static_cast<int>(Y)).data()));
+        EXPECT_TRUE(
+            brain->Init(record(CJumpBrain::CLASS_ID, static_cast<int>(BRAIN_X), static_cast<int>(BRAIN_Y)).data()));
         brain->Activate();
         return brain;
     }
@@ -154,20 +155,20 @@ TEST_F(JumpBrain, OnlyGroundOfCategoryExactlyTwoHoldsAndPushesItOut)
         brain->CheckCollision(contacts.Other.m_shape, &point);
         EXPECT_EQ(brain->GetV(), c.held ? vector2df(0, 0) : vector2df(100, 200));
         EXPECT_EQ(brain->m_bLanded, c.held && c.ny < 0.0f);
-        EXPECT_NEAR(brain->m_pos.X - X, c.moved.X, 0.001f);
-        EXPECT_NEAR(brain->m_pos.Y - Y, c.moved.Y, 0.001f);
+        EXPECT_NEAR(brain->m_pos.X - BRAIN_X, c.moved.X, 0.001f);
+        EXPECT_NEAR(brain->m_pos.Y - BRAIN_Y, c.moved.Y, 0.001f);
     }
 }
 
 TEST_F(JumpBrain, EveryOverlappingHeroIsHurtInEveryUpdate)
 {
     // The brain's box is x 970 .. 1030, y 440 .. 500.
-    LabHero& inside = addHero(X, Y);
-    LabHero& overlapping = addHero(X + 39, Y);
-    LabHero& edge = addHero(X + 40, Y);
+    LabHero& inside = addHero(BRAIN_X, BRAIN_Y);
+    LabHero& overlapping = addHero(BRAIN_X + 39, BRAIN_Y);
+    LabHero& edge = addHero(BRAIN_X + 40, BRAIN_Y);
     std::unique_ptr<CJumpBrain> brain = activated();
     for (int i = 0; i < 3; ++i) {
-        brain->SetPosition(X, Y, 0.0f);
+        brain->SetPosition(BRAIN_X, BRAIN_Y, 0.0f);
         frame(*brain);
         for (LabHero* hero : {&inside, &overlapping}) {
             ASSERT_TRUE(hero->HasAttacker());
@@ -181,14 +182,14 @@ TEST_F(JumpBrain, EveryOverlappingHeroIsHurtInEveryUpdate)
 
 TEST_F(JumpBrain, HitsOfAnyKindWearItDownAndItPuffsInTheUpdateItsHitPointsRunOut)
 {
-    LabHero& hero = addHero(X + 500, Y);
+    LabHero& hero = addHero(BRAIN_X + 500, BRAIN_Y);
     std::unique_ptr<CJumpBrain> brain = activated();
     brain->AddAttacker(&hero, 4, WORM_ATTACK_PLASMA);
     frame(*brain);
     EXPECT_EQ(brain->GetHP(), 6);
     EXPECT_FALSE(brain->m_bRemoved);
     EXPECT_TRUE(puffs().empty());
-    brain->SetPosition(X + 7, Y - 3, 0.0f);
+    brain->SetPosition(BRAIN_X + 7, BRAIN_Y - 3, 0.0f);
     brain->SetV(0.0f, 0.0f);
     brain->SetA(0.0f, 0.0f);
     brain->AddAttacker(&hero, 6, WORM_ATTACK_WHIP);
@@ -196,9 +197,9 @@ TEST_F(JumpBrain, HitsOfAnyKindWearItDownAndItPuffsInTheUpdateItsHitPointsRunOut
     EXPECT_EQ(brain->GetHP(), 0);
     EXPECT_TRUE(brain->m_bRemoved);
     ASSERT_EQ(puffs().size(), 1u);
-    EXPECT_FLOAT_EQ(puffs()[0].x, X + 7);
-    EXPECT_FLOAT_EQ(puffs()[0].y, Y - 3);
-    EXPECT_TRUE(brain->CheckInActivate(X, Y));
+    EXPECT_FLOAT_EQ(puffs()[0].x, BRAIN_X + 7);
+    EXPECT_FLOAT_EQ(puffs()[0].y, BRAIN_Y - 3);
+    EXPECT_TRUE(brain->CheckInActivate(BRAIN_X, BRAIN_Y));
 }
 
 } // namespace

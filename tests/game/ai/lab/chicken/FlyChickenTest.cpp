@@ -22,8 +22,8 @@ namespace {
 
 using test::EggHero;
 
-const int X = 2000;
-const int Y = 600;
+const int CHICKEN_X = 2000;
+const int CHICKEN_Y = 600;
 
 class FlyChicken : public test::EggTest
 {
@@ -34,11 +34,11 @@ protected:
         EggTest::TearDown();
     }
 
-    // A chicken loaded from a record at (X, Y) as the level loads it.
+    // A chicken loaded from a record at (CHICKEN_X, CHICKEN_Y) as the level loads it.
     CFlyChicken* makeChicken()
     {
         Chickens.emplace_back(new CFlyChicken());
-        const std::vector<short> fields = record(CFlyChicken::CLASS_ID, X, Y);
+        const std::vector<short> fields = record(CFlyChicken::CLASS_ID, CHICKEN_X, CHICKEN_Y);
         EXPECT_TRUE(Chickens.back()->Init(fields.data()));
         return Chickens.back().get();
     }
@@ -91,19 +91,19 @@ TEST_F(FlyChicken, WithoutTheBombsSpriteItCannotBeLoaded)
 {
     std::remove((Dir.root() + "/" + test::CHICKEN_BOMB_SPRITE).c_str());
     CFlyChicken chicken;
-    const std::vector<short> fields = record(CFlyChicken::CLASS_ID, X, Y);
+    const std::vector<short> fields = record(CFlyChicken::CLASS_ID, CHICKEN_X, CHICKEN_Y);
     EXPECT_FALSE(chicken.Init(fields.data()));
 }
 
 TEST_F(FlyChicken, AboveTheShareItDropsOneBombAtATimeEveryHundredAndFiftyMilliseconds)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     chicken->SetFace2(false);
     hit(*chicken, h, 100);
     // It jumped up and looks the other way.
     EXPECT_EQ(chicken->GetCurrentState(), CFlyChickenHurtState::GetSingletonPtr());
-    EXPECT_FLOAT_EQ(chicken->m_pos.Y, Y - 20.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.Y, CHICKEN_Y - 20.0f);
     EXPECT_TRUE(chicken->IsFace2Right());
     EXPECT_EQ(chicken->GetHP(), 900);
     EXPECT_EQ(chicken->m_boundActor, &h);
@@ -117,8 +117,8 @@ TEST_F(FlyChicken, AboveTheShareItDropsOneBombAtATimeEveryHundredAndFiftyMillise
     }
     // 150 ms of frames, then the shot's frame.
     EXPECT_EQ(frames, 9);
-    EXPECT_FLOAT_EQ(chicken->m_bomb->m_pos.X, X + 50.0f);
-    EXPECT_FLOAT_EQ(chicken->m_bomb->m_pos.Y, Y - 20.0f + 100.0f);
+    EXPECT_FLOAT_EQ(chicken->m_bomb->m_pos.X, CHICKEN_X + 50.0f);
+    EXPECT_FLOAT_EQ(chicken->m_bomb->m_pos.Y, CHICKEN_Y - 20.0f + 100.0f);
     EXPECT_EQ(chicken->m_bomb->GetCurrentState(), CChickenBombInitState::GetSingletonPtr());
     // The next shots find it ticking and do nothing.
     const unsigned fuse = chicken->m_bomb->m_time;
@@ -130,7 +130,7 @@ TEST_F(FlyChicken, AboveTheShareItDropsOneBombAtATimeEveryHundredAndFiftyMillise
 
 TEST_F(FlyChicken, AtOrBelowTheShareEveryShotIsANewMissileWithoutABody)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     hit(*chicken, h, 600);
     ASSERT_EQ(chicken->GetHP(), 400);
@@ -149,7 +149,7 @@ TEST_F(FlyChicken, AtOrBelowTheShareEveryShotIsANewMissileWithoutABody)
 
 TEST_F(FlyChicken, OnlyTheHitThatCrossesTheShareSwitchesTheForeground)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     const int damages[] = {500, 100, 50, 100};
     const std::vector<bool> foreground[] = {{}, {false}, {false}, {false}};
@@ -166,7 +166,7 @@ TEST_F(FlyChicken, OnlyTheHitThatCrossesTheShareSwitchesTheForeground)
 
 TEST_F(FlyChicken, ATargetLowOnRoundsGetsTheGunRefillOnceUntilHeTakesIt)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     ASSERT_EQ(Level.Pickups.Records.size(), 1u);
     const test::TruckPickups::Record& refill = Level.Pickups.Records.begin()->second;
@@ -187,15 +187,15 @@ TEST_F(FlyChicken, ATargetLowOnRoundsGetsTheGunRefillOnceUntilHeTakesIt)
 
     // 99 rounds: the refill beside it, 50 px on the side it looks after the hit.
     h.m_weaponInfo.m_ammo[WORM_ATTACK_SHOOT] = 99;
-    chicken->SetPosition(static_cast<float>(X), static_cast<float>(Y), 0.0f);
+    chicken->SetPosition(static_cast<float>(CHICKEN_X), static_cast<float>(CHICKEN_Y), 0.0f);
     chicken->SetFace2(true);
     hit(*chicken, h, 10);
     for (int i = 0; i < 8; ++i)
         frame(*chicken);
     EXPECT_TRUE(refill.available);
     EXPECT_TRUE(chicken->IsGunBonusActive());
-    EXPECT_EQ(refill.x, X - 50);
-    EXPECT_EQ(refill.y, Y - 20 + 100);
+    EXPECT_EQ(refill.x, CHICKEN_X - 50);
+    EXPECT_EQ(refill.y, CHICKEN_Y - 20 + 100);
 
     // While it lies there, shots are weapons again; taken, it comes back.
     EXPECT_FALSE(chicken->m_bomb->m_bActive);
@@ -215,7 +215,7 @@ TEST_F(FlyChicken, ATargetLowOnRoundsGetsTheGunRefillOnceUntilHeTakesIt)
 
 TEST_F(FlyChicken, ItsOwnBombHurtsItWhenItExplodesClose)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     hit(*chicken, h, 10);
     recover(*chicken);
@@ -232,7 +232,7 @@ TEST_F(FlyChicken, ItsOwnBombHurtsItWhenItExplodesClose)
 
 TEST_F(FlyChicken, DeadItDriftsCrashingAndLeavesAfterItsFallAndTwoSecondsForTheNextLevel)
 {
-    EggHero& h = hero(X - 600.0f, Y);
+    EggHero& h = hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     frame(*chicken);
     const vuz::core::vector2df v = chicken->m_v;
@@ -245,13 +245,13 @@ TEST_F(FlyChicken, DeadItDriftsCrashingAndLeavesAfterItsFallAndTwoSecondsForTheN
 
     unsigned ms = FRAME_MS;
     while (!chicken->m_bRemoved && ms < 10000) {
-        EXPECT_FALSE(chicken->CheckInActivate(static_cast<float>(X), static_cast<float>(Y)));
+        EXPECT_FALSE(chicken->CheckInActivate(static_cast<float>(CHICKEN_X), static_cast<float>(CHICKEN_Y)));
         frame(*chicken);
         ms += FRAME_MS;
     }
     // Its fall (twice 750 ms) ends before its two seconds.
     EXPECT_EQ(ms, 2020u);
-    EXPECT_TRUE(chicken->CheckInActivate(static_cast<float>(X), static_cast<float>(Y)));
+    EXPECT_TRUE(chicken->CheckInActivate(static_cast<float>(CHICKEN_X), static_cast<float>(CHICKEN_Y)));
     // A crash every 300 ms.
     EXPECT_EQ(played("SFX/CRASH1") + played("SFX/CRASH2"), 1 + 6);
     EXPECT_NEAR(chicken->m_v.Y, v.Y + a.Y * ms / 1000.0f, 0.5f);
@@ -271,12 +271,12 @@ TEST_F(FlyChicken, DeadItDriftsCrashingAndLeavesAfterItsFallAndTwoSecondsForTheN
 
 TEST_F(FlyChicken, ItChasesTheNearestHeroReaimingEveryHalfSecond)
 {
-    EggHero& h = hero(X + 400.0f, Y + 300.0f);
+    EggHero& h = hero(CHICKEN_X + 400.0f, CHICKEN_Y + 300.0f);
     CFlyChicken* chicken = flyingChicken();
     // It looks right: its flag is clear.
     chicken->SetFace2(false);
     frame(*chicken);
-    // Pulled toward the middles: his (X + 400, Y + 280), its (X, Y).
+    // Pulled toward the middles: his (CHICKEN_X + 400, CHICKEN_Y + 280), its (CHICKEN_X, CHICKEN_Y).
     EXPECT_FLOAT_EQ(chicken->m_a.X, 800.0f);
     EXPECT_FLOAT_EQ(chicken->m_a.Y, 560.0f);
     for (int i = 0; i < 25; ++i)
@@ -286,7 +286,7 @@ TEST_F(FlyChicken, ItChasesTheNearestHeroReaimingEveryHalfSecond)
     EXPECT_LE(chicken->m_v.Y, 150.0f);
 
     // Far below and pulled hard: its fall never passes 150 px/s.
-    h.place(X + 400.0f, Y + 5000.0f);
+    h.place(CHICKEN_X + 400.0f, CHICKEN_Y + 5000.0f);
     for (int i = 0; i < 30; ++i) {
         frame(*chicken);
         ASSERT_LE(std::fabs(chicken->m_v.Y), 150.0f);
@@ -295,7 +295,7 @@ TEST_F(FlyChicken, ItChasesTheNearestHeroReaimingEveryHalfSecond)
 
 TEST_F(FlyChicken, AHeroBehindMakesItBrakeTurnAndLookAtHimBeforeItFliesOn)
 {
-    hero(X - 400.0f, Y);
+    hero(CHICKEN_X - 400.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     chicken->SetFace2(false);
     chicken->SetV(200.0f, 0.0f);
@@ -318,10 +318,10 @@ TEST_F(FlyChicken, AHeroBehindMakesItBrakeTurnAndLookAtHimBeforeItFliesOn)
 
 TEST_F(FlyChicken, ItHurtsTheHeroesItOverlapsByTouch)
 {
-    // Its box is X - 90 .. X + 90, Y - 50 .. Y + 50.
-    EggHero& inside = hero(X + 99.0f, Y + 10.0f);
-    EggHero& touching = hero(X - 100.0f, Y + 10.0f);
-    EggHero& resting = hero(X, Y);
+    // Its box is CHICKEN_X - 90 .. CHICKEN_X + 90, CHICKEN_Y - 50 .. CHICKEN_Y + 50.
+    EggHero& inside = hero(CHICKEN_X + 99.0f, CHICKEN_Y + 10.0f);
+    EggHero& touching = hero(CHICKEN_X - 100.0f, CHICKEN_Y + 10.0f);
+    EggHero& resting = hero(CHICKEN_X, CHICKEN_Y);
     resting.m_bActive = false;
     CFlyChicken* chicken = flyingChicken();
     frame(*chicken);
@@ -335,15 +335,15 @@ TEST_F(FlyChicken, ItHurtsTheHeroesItOverlapsByTouch)
 
 TEST_F(FlyChicken, MissilesOutOfViewGoBackToThePoolAndLeavingPlayTakesEveryMissileButNotTheBomb)
 {
-    hero(X - 600.0f, Y);
+    hero(CHICKEN_X - 600.0f, CHICKEN_Y);
     CFlyChicken* chicken = flyingChicken();
     chicken->ShootWeapon(CFlyChicken::CHICKEN_MISSILE);
     chicken->ShootWeapon(CFlyChicken::CHICKEN_MISSILE);
     chicken->ShootWeapon(CFlyChicken::CHICKEN_BOMB);
     ASSERT_EQ(chicken->m_missiles.Count(), 2);
     CAttachActor* second = chicken->m_missiles.At(1);
-    chicken->m_missiles.At(0)->SetPosition(X + 5000.0f, Y, 0.0f);
-    EXPECT_FALSE(chicken->CheckInActivate(static_cast<float>(X), static_cast<float>(Y)));
+    chicken->m_missiles.At(0)->SetPosition(CHICKEN_X + 5000.0f, CHICKEN_Y, 0.0f);
+    EXPECT_FALSE(chicken->CheckInActivate(static_cast<float>(CHICKEN_X), static_cast<float>(CHICKEN_Y)));
     ASSERT_EQ(chicken->m_missiles.Count(), 1);
     EXPECT_EQ(chicken->m_missiles.At(0), second);
 
@@ -379,21 +379,21 @@ TEST_F(FlyChicken, OnlyTheLevelsHurtBoxesPushItOut)
     b2ContactPoint point = test::contactAt(0.0f, -1.0f, -4.0f);
     chicken->CheckCollision(contacts.Other.m_shape, &point);
     chicken->CheckCollision(contacts.Ground.m_shape, &point);
-    EXPECT_FLOAT_EQ(chicken->m_pos.Y, static_cast<float>(Y));
+    EXPECT_FLOAT_EQ(chicken->m_pos.Y, static_cast<float>(CHICKEN_Y));
 
     // The level's: out by the separation, a wall along both axes, a floor only up.
     contacts.Other.m_shapeProperties.m_owner = nullptr;
     contacts.Other.m_shapeProperties.m_direction = 0xFF;
     chicken->CheckCollision(contacts.Other.m_shape, &point);
-    EXPECT_FLOAT_EQ(chicken->m_pos.Y, Y - 4.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.Y, CHICKEN_Y - 4.0f);
     point = test::contactAt(-0.8f, 0.6f, -5.0f);
     chicken->CheckCollision(contacts.Other.m_shape, &point);
-    EXPECT_FLOAT_EQ(chicken->m_pos.X, X - 4.0f);
-    EXPECT_FLOAT_EQ(chicken->m_pos.Y, Y - 1.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.X, CHICKEN_X - 4.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.Y, CHICKEN_Y - 1.0f);
     point = test::contactAt(-0.6f, -0.8f, -5.0f);
     chicken->CheckCollision(contacts.Other.m_shape, &point);
-    EXPECT_FLOAT_EQ(chicken->m_pos.X, X - 4.0f);
-    EXPECT_FLOAT_EQ(chicken->m_pos.Y, Y - 5.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.X, CHICKEN_X - 4.0f);
+    EXPECT_FLOAT_EQ(chicken->m_pos.Y, CHICKEN_Y - 5.0f);
     // Fast, it sparks where it hit.
     EXPECT_EQ(effects(CEffect::TQ_EFFECT_DIE), 0u);
     chicken->SetV(-150.0f, 0.0f);

@@ -12,12 +12,12 @@ namespace {
 
 using test::EggHero;
 
-const float X = 1000.0f;
-const float Y = 500.0f;
+const float OWNER_X = 1000.0f;
+const float OWNER_Y = 500.0f;
 
 // The bomb hangs at (1050, 600).
-const float BX = X + 50.0f;
-const float BY = Y + 100.0f;
+const float BX = OWNER_X + 50.0f;
+const float BY = OWNER_Y + 100.0f;
 
 class ChickenBomb : public test::EggTest
 {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         EggTest::SetUp();
-        Owner.SetPosition(X, Y, 0.0f);
+        Owner.SetPosition(OWNER_X, OWNER_Y, 0.0f);
         Bomb = CAttachActorManager::GetSingleton()->CreateAttachActor();
         ASSERT_TRUE(Bomb->Load(test::CHICKEN_BOMB_SPRITE, true));
         Bomb->m_owner = &Owner;
@@ -100,7 +100,7 @@ TEST_F(ChickenBomb, AfterItsFuseItHurtsEveryHeroWithinRangeActiveOrNotAndItsOwne
 
 TEST_F(ChickenBomb, AHitExplodesItAtOnceAndAnOwnerOutOfRangeIsSpared)
 {
-    hero(X - 2000.0f, Y);
+    hero(OWNER_X - 2000.0f, OWNER_Y);
     drop();
     frameOwner();
     Owner.SetPosition(BX + 250.0f, BY, 0.0f);

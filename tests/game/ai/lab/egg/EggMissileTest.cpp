@@ -12,8 +12,8 @@ namespace {
 
 using test::EggHero;
 
-const float X = 1000.0f;
-const float Y = 800.0f;
+const float MISSILE_X = 1000.0f;
+const float MISSILE_Y = 800.0f;
 const float PI = 3.14159265f;
 
 class EggMissile : public test::EggTest
@@ -22,14 +22,14 @@ protected:
     void SetUp() override
     {
         EggTest::SetUp();
-        Owner.SetPosition(X, Y, 0.0f);
+        Owner.SetPosition(MISSILE_X, MISSILE_Y, 0.0f);
     }
 
     CAttachActor* launch()
     {
         AttachCloneList& missiles = launcherOf(&Owner);
         CAttachActor* missile =
-            missiles.Launch(vuz::core::vector2df(X, Y), CEggWeaponMissileState::GetSingletonPtr());
+            missiles.Launch(vuz::core::vector2df(MISSILE_X, MISSILE_Y), CEggWeaponMissileState::GetSingletonPtr());
         EXPECT_NE(missile, nullptr);
         return missile;
     }
@@ -56,8 +56,8 @@ TEST_F(EggMissile, ItRisesFromAboveTheOwnerOnTheSideItLooks)
     for (bool looksLeft : {true, false}) {
         Owner.SetFace2(looksLeft);
         CAttachActor* missile = launch();
-        EXPECT_FLOAT_EQ(missile->m_pos.X, X + (looksLeft ? -49.0f : 49.0f));
-        EXPECT_FLOAT_EQ(missile->m_pos.Y, Y - 220.0f);
+        EXPECT_FLOAT_EQ(missile->m_pos.X, MISSILE_X + (looksLeft ? -49.0f : 49.0f));
+        EXPECT_FLOAT_EQ(missile->m_pos.Y, MISSILE_Y - 220.0f);
         EXPECT_FLOAT_EQ(missile->m_spawnPos.X, missile->m_pos.X);
         EXPECT_FLOAT_EQ(missile->m_v.Y, -600.0f);
         EXPECT_FLOAT_EQ(missile->m_a.X, -400.0f);
@@ -75,7 +75,7 @@ TEST_F(EggMissile, AfterItsRiseItSpiralsOutwardAboutWhereItStopped)
     // and the height the rise ended at.
     EXPECT_LT(missile->m_pos.X, cx);
     const float cy = missile->m_pos.Y;
-    EXPECT_LT(cy, Y - 220.0f - 200.0f);
+    EXPECT_LT(cy, MISSILE_Y - 220.0f - 200.0f);
 
     struct Point
     {

@@ -14,8 +14,8 @@ namespace {
 using test::EggHero;
 using test::contactAt;
 
-const float X = 1000.0f;
-const float Y = 500.0f;
+const float SHOT_X = 1000.0f;
+const float SHOT_Y = 500.0f;
 
 class EggShot : public test::EggTest
 {
@@ -24,7 +24,7 @@ protected:
     {
         EggTest::SetUp();
         ASSERT_TRUE(Owner.Load(test::COCK_SPRITE, true));
-        Owner.SetPosition(X, Y, 0.0f);
+        Owner.SetPosition(SHOT_X, SHOT_Y, 0.0f);
         Owner.SetAnimation(3, -1, true);
     }
 
@@ -32,7 +32,7 @@ protected:
     CAttachActor* shoot(bool withBody = false)
     {
         AttachCloneList& eggs = launcherOf(&Owner, withBody);
-        CAttachActor* egg = eggs.Launch(vuz::core::vector2df(X, Y), CEggWeaponShotState::GetSingletonPtr());
+        CAttachActor* egg = eggs.Launch(vuz::core::vector2df(SHOT_X, SHOT_Y), CEggWeaponShotState::GetSingletonPtr());
         EXPECT_NE(egg, nullptr);
         Played.clear();
         return egg;
@@ -76,10 +76,10 @@ TEST_F(EggShot, TheOwnersAnimationAndFacingChooseWhereAndHowTheEggLeaves)
         Owner.SetFace2(c.ownerLooksLeft);
         AttachCloneList& eggs = launcherOf(&Owner);
         Played.clear();
-        CAttachActor* egg = eggs.Launch(vuz::core::vector2df(X, Y), CEggWeaponShotState::GetSingletonPtr());
+        CAttachActor* egg = eggs.Launch(vuz::core::vector2df(SHOT_X, SHOT_Y), CEggWeaponShotState::GetSingletonPtr());
         ASSERT_NE(egg, nullptr);
-        EXPECT_FLOAT_EQ(egg->m_pos.X, X + c.dx);
-        EXPECT_FLOAT_EQ(egg->m_pos.Y, Y + c.dy);
+        EXPECT_FLOAT_EQ(egg->m_pos.X, SHOT_X + c.dx);
+        EXPECT_FLOAT_EQ(egg->m_pos.Y, SHOT_Y + c.dy);
         EXPECT_FLOAT_EQ(egg->m_v.X, c.vx);
         EXPECT_FLOAT_EQ(egg->m_v.Y, c.vy);
         EXPECT_FLOAT_EQ(egg->m_a.X, 0.0f);
@@ -107,13 +107,13 @@ TEST_F(EggShot, OtherOwnersShotsStayWhereTheyAreLaunchedUnlessTheMouseSendsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         test::TaggedActor owner(c.tag);
-        owner.SetPosition(X, Y, 0.0f);
+        owner.SetPosition(SHOT_X, SHOT_Y, 0.0f);
         owner.SetFace2(c.ownerLooksLeft);
         AttachCloneList& shots = launcherOf(&owner);
         Played.clear();
-        CAttachActor* shot = shots.Launch(vuz::core::vector2df(X, Y), CEggWeaponShotState::GetSingletonPtr());
-        EXPECT_FLOAT_EQ(shot->m_pos.X, X);
-        EXPECT_FLOAT_EQ(shot->m_pos.Y, Y);
+        CAttachActor* shot = shots.Launch(vuz::core::vector2df(SHOT_X, SHOT_Y), CEggWeaponShotState::GetSingletonPtr());
+        EXPECT_FLOAT_EQ(shot->m_pos.X, SHOT_X);
+        EXPECT_FLOAT_EQ(shot->m_pos.Y, SHOT_Y);
         EXPECT_FLOAT_EQ(shot->m_v.X, c.vx);
         EXPECT_FLOAT_EQ(shot->m_v.Y, 0.0f);
         EXPECT_EQ(shot->m_curAnim, c.anim);
@@ -133,16 +133,16 @@ TEST_F(EggShot, ALandingEggRollsTowardTheTargetWhenLaidAndOnTheWayItFlewWhenThro
     };
     const Case cases[] = {
         // Laid eggs: toward the target, also one right below it.
-        {3, true, X + 400.0f, 100.0f},
-        {3, true, X - 400.0f, -100.0f},
-        {3, false, X - 12.0f, 100.0f},
+        {3, true, SHOT_X + 400.0f, 100.0f},
+        {3, true, SHOT_X - 400.0f, -100.0f},
+        {3, false, SHOT_X - 12.0f, 100.0f},
         // Thrown eggs keep their way, whatever the target.
-        {10, true, X + 400.0f, -300.0f},
-        {11, false, X - 400.0f, 300.0f},
+        {10, true, SHOT_X + 400.0f, -300.0f},
+        {11, false, SHOT_X - 400.0f, 300.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "animation " << c.ownerAnim << " target " << c.targetX);
-        EggHero& target = hero(c.targetX, Y);
+        EggHero& target = hero(c.targetX, SHOT_Y);
         Owner.m_boundActor = &target;
         Owner.SetAnimation(c.ownerAnim, -1, true);
         Owner.SetFace2(c.ownerLooksLeft);
@@ -160,14 +160,14 @@ TEST_F(EggShot, ALandingEggRollsTowardTheTargetWhenLaidAndOnTheWayItFlewWhenThro
 
 TEST_F(EggShot, ARollingEggKeepsItsSpeedUntilAWallMakesTheNextFloorSetItAgain)
 {
-    EggHero& target = hero(X + 400.0f, Y);
+    EggHero& target = hero(SHOT_X + 400.0f, SHOT_Y);
     Owner.m_boundActor = &target;
     CAttachActor* egg = shoot();
     ASSERT_TRUE(touch(*egg, PHY_BOX_TYPE_GROUND));
     ASSERT_FLOAT_EQ(egg->m_v.X, 100.0f);
 
     // The target passes it: a landed egg rolls on.
-    target.place(X - 400.0f, Y);
+    target.place(SHOT_X - 400.0f, SHOT_Y);
     touch(*egg, PHY_BOX_TYPE_GROUND);
     EXPECT_FLOAT_EQ(egg->m_v.X, 100.0f);
 
@@ -197,11 +197,11 @@ TEST_F(EggShot, TheCocksEggLandsOnlyOnFloorOfTheFirstGroundKindAndNeverReactsIts
 
 TEST_F(EggShot, AnEggTouchingTwoHeroesHurtsBothAndBurstsOnce)
 {
-    EggHero& first = hero(X, Y);
-    EggHero& second = hero(X + 5.0f, Y);
-    EggHero& far = hero(X + 500.0f, Y);
+    EggHero& first = hero(SHOT_X, SHOT_Y);
+    EggHero& second = hero(SHOT_X + 5.0f, SHOT_Y);
+    EggHero& far = hero(SHOT_X + 500.0f, SHOT_Y);
     CAttachActor* egg = shoot();
-    egg->SetPosition(X, Y, 0.0f);
+    egg->SetPosition(SHOT_X, SHOT_Y, 0.0f);
     egg->SetV(0.0f, 0.0f);
     egg->SetA(0.0f, 0.0f);
     frame(*egg);
@@ -221,10 +221,10 @@ TEST_F(EggShot, AnEggTouchingTwoHeroesHurtsBothAndBurstsOnce)
 
 TEST_F(EggShot, OnlyAliveHeroesAreHurtAndAHitBurstsTheEggAnywhere)
 {
-    EggHero& resting = hero(X, Y);
+    EggHero& resting = hero(SHOT_X, SHOT_Y);
     resting.m_bActive = false;
     CAttachActor* egg = shoot();
-    egg->SetPosition(X, Y, 0.0f);
+    egg->SetPosition(SHOT_X, SHOT_Y, 0.0f);
     frame(*egg);
     EXPECT_TRUE(resting.Hits.empty());
     ASSERT_TRUE(egg->m_bActive);
@@ -245,10 +245,10 @@ TEST_F(EggShot, AShotWithoutOwnerOrTargetLandsWithoutRolling)
     EXPECT_FLOAT_EQ(laid->m_v.Y, 0.0f);
 
     // No owner: no ground counts, and nobody is hurt.
-    EggHero& h = hero(X, Y);
+    EggHero& h = hero(SHOT_X, SHOT_Y);
     CAttachActor* orphan = shoot();
     orphan->m_owner = nullptr;
-    orphan->SetPosition(X, Y, 0.0f);
+    orphan->SetPosition(SHOT_X, SHOT_Y, 0.0f);
     orphan->SetV(0.0f, 100.0f);
     EXPECT_TRUE(touch(*orphan, PHY_BOX_TYPE_GROUND));
     EXPECT_FLOAT_EQ(orphan->m_v.Y, 100.0f);
@@ -261,11 +261,11 @@ TEST_F(EggShot, AShotWithoutOwnerOrTargetLandsWithoutRolling)
 TEST_F(EggShot, TheMouseShotBrushesHeroesRollsFasterAndDiesOnSolidGround)
 {
     test::TaggedActor mouse(TQ_MESSAGE_TAG_COMPUTER_MOUSE);
-    mouse.SetPosition(X, Y, 0.0f);
+    mouse.SetPosition(SHOT_X, SHOT_Y, 0.0f);
     mouse.SetFace2(false);
     AttachCloneList& shots = launcherOf(&mouse);
-    CAttachActor* shot = shots.Launch(vuz::core::vector2df(X, Y), CEggWeaponShotState::GetSingletonPtr());
-    EggHero& h = hero(X, Y);
+    CAttachActor* shot = shots.Launch(vuz::core::vector2df(SHOT_X, SHOT_Y), CEggWeaponShotState::GetSingletonPtr());
+    EggHero& h = hero(SHOT_X, SHOT_Y);
     frame(*shot);
     ASSERT_EQ(h.Hits.size(), 1u);
     EXPECT_EQ(h.Hits[0].kind, 1);

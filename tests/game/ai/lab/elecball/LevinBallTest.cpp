@@ -13,13 +13,13 @@ namespace {
 
 using test::LabHero;
 
-const float X = 1000.0f;
-const float Y = 500.0f;
+const float BALL_X = 1000.0f;
+const float BALL_Y = 500.0f;
 
 // The ball: its collision box 40 x 40 about its position, its attack box
 // from 40 left to 40 right and 100 above to 20 below; one discharge of two
 // steps of two ticks.
-contentgen::SpriteData ballSprite()
+contentgen::SpriteData levinBallSprite()
 {
     contentgen::SpriteData s;
     s.Images = {{"ball.bmp", 128, 128}};
@@ -40,13 +40,14 @@ protected:
     void SetUp() override
     {
         LabWorldTest::SetUp();
-        writeClassSprite(test::ELEC_BALL_SPRITE, ballSprite());
+        writeClassSprite(test::ELEC_BALL_SPRITE, levinBallSprite());
     }
 
     std::unique_ptr<CLevinBall> activated()
     {
         std::unique_ptr<CLevinBall> ball = make<CLevinBall>();
-        EXPECT_TRUE(ball->Init(record(CLevinBall::CLASS_ID, static_cast<int>(X), static_cast<int>(Y)).data()));
+        EXPECT_TRUE(
+            ball->Init(record(CLevinBall::CLASS_ID, static_cast<int>(BALL_X), static_cast<int>(BALL_Y)).data()));
         ball->Activate();
         return ball;
     }
@@ -79,16 +80,16 @@ TEST_F(LevinBall, OnlyALivingHerosFeetComingDownOnItsUpperHalfSetItOff)
         bool alive;
         bool triggers;
     } cases[] = {
-        {"standing in it", X, Y - 10, 0.0f, true, true},
-        {"falling onto it", X, Y - 10, 500.0f, true, true},
-        {"jumping up through it", X, Y - 10, -1.0f, true, false},
-        {"feet just above its top", X, Y - 20, 0.0f, true, false},
-        {"feet just into its top", X, Y - 19, 0.0f, true, true},
-        {"feet at its middle", X, Y + 10, 0.0f, true, false},
-        {"feet just above its middle", X, Y + 9, 0.0f, true, true},
-        {"beside it, edge to edge", X + 30, Y - 10, 0.0f, true, false},
-        {"a dead hero", X, Y - 10, 0.0f, false, false},
-        {"only his body in it", X, Y + 30, 0.0f, true, false},
+        {"standing in it", BALL_X, BALL_Y - 10, 0.0f, true, true},
+        {"falling onto it", BALL_X, BALL_Y - 10, 500.0f, true, true},
+        {"jumping up through it", BALL_X, BALL_Y - 10, -1.0f, true, false},
+        {"feet just above its top", BALL_X, BALL_Y - 20, 0.0f, true, false},
+        {"feet just into its top", BALL_X, BALL_Y - 19, 0.0f, true, true},
+        {"feet at its middle", BALL_X, BALL_Y + 10, 0.0f, true, false},
+        {"feet just above its middle", BALL_X, BALL_Y + 9, 0.0f, true, true},
+        {"beside it, edge to edge", BALL_X + 30, BALL_Y - 10, 0.0f, true, false},
+        {"a dead hero", BALL_X, BALL_Y - 10, 0.0f, false, false},
+        {"only his body in it", BALL_X, BALL_Y + 30, 0.0f, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,9 +106,9 @@ TEST_F(LevinBall, OnlyALivingHerosFeetComingDownOnItsUpperHalfSetItOff)
 
 TEST_F(LevinBall, ItDischargesOnceTheDelayIsExceededThenWaitsForTheNextStep)
 {
-    LabHero& hero = addHero(X, Y - 10);
+    LabHero& hero = addHero(BALL_X, BALL_Y - 10);
     // Never on the ball, in reach of its arcs.
-    LabHero& beside = addHero(X + 30, Y - 50);
+    LabHero& beside = addHero(BALL_X + 30, BALL_Y - 50);
     std::unique_ptr<CLevinBall> ball = activated();
     frame(*ball, 500);
     EXPECT_TRUE(ball->m_bTriggered);
@@ -145,11 +146,11 @@ TEST_F(LevinBall, ItDischargesOnceTheDelayIsExceededThenWaitsForTheNextStep)
 
 TEST_F(LevinBall, AHeroSteppingOffDuringTheDelayDoesNotStopIt)
 {
-    LabHero& hero = addHero(X, Y - 10);
+    LabHero& hero = addHero(BALL_X, BALL_Y - 10);
     std::unique_ptr<CLevinBall> ball = activated();
     frame(*ball);
     ASSERT_TRUE(ball->m_bTriggered);
-    hero.place(X + 300, Y);
+    hero.place(BALL_X + 300, BALL_Y);
     frame(*ball, 980);
     EXPECT_FALSE(ball->m_visible);
     frame(*ball, 1);

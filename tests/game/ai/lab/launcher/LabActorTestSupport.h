@@ -35,7 +35,7 @@ const char* const LAB_SCRIPT =
     "function lab_params() return { SEND_INTERVAL_TIME = 1000, LAUNCHER_BALL_SPEED = 1200 } end\n";
 
 // A ball's body: 36 x 36 about its position.
-const vuz::core::rect<int> BALL_BOX(-18, -18, 18, 18);
+const vuz::core::rect<int> LAUNCHER_BALL_BOX(-18, -18, 18, 18);
 // The cock's body: 120 x 180 standing on its position; every animation has
 // eight steps of two ticks (750 ms).
 const vuz::core::rect<int> COCK_BOX(-60, -180, 60, 0);
@@ -75,7 +75,7 @@ protected:
         Sound.reset(new NamedSoundBank(Dir, {"SFX/SPLOCH", "SFX/CHICKEN2"}));
         lua_tinker::dostring(L, LAB_SCRIPT);
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
-        writeClassSprite(CELL_SPRITE, boxAnimationsSprite("cell.bmp", 1, BALL_BOX, 2, 4));
+        writeClassSprite(CELL_SPRITE, boxAnimationsSprite("cell.bmp", 1, LAUNCHER_BALL_BOX, 2, 4));
         writeClassSprite(COCK_SPRITE, boxAnimationsSprite("cock.bmp", COCK_ANIMS, COCK_BOX, COCK_STEPS, 2));
         SavedGravity = WORM_G;
         SavedMultiple = ENEMY_MULTIPLE;

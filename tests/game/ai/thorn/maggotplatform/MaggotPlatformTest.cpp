@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const SPRITE = "data/2d/lv_thron/tentacle.bsprite";
+const char* const TENTACLE_SPRITE = "data/2d/lv_thron/tentacle.bsprite";
 
 // Bands: speeds 100, 200, 300 px/s; runs (2, 1), (1, 2), (0, 3).
 const char* const TUNING = R"(
@@ -50,7 +50,7 @@ const int CX = 2000;
 const int CY = 500;
 // Its box: 80 x 20 standing on its position.
 const contentgen::SpriteRect BOX{-40, -20, 40, 0};
-const unsigned FRAME_MS = 20;
+const unsigned MAGGOT_FRAME_MS = 20;
 
 class PlatformLevel : public test::MechanismLevel
 {
@@ -67,12 +67,12 @@ protected:
         MechanismTest::SetUp();
         L = luaL_newstate();
         luaL_openlibs(L);
-        writeClassSprite(SPRITE, test::boxSprite("tentacle.bmp", 128, 128, BOX, 3));
+        writeClassSprite(TENTACLE_SPRITE, test::boxSprite("tentacle.bmp", 128, 128, BOX, 3));
         level.Centre = vuz::core::vector2df(static_cast<float>(CX), static_cast<float>(CY));
         useTuning(TUNING);
         CMaggotPlatform::m_preActorX = 0.0f;
         CMaggotPlatform::m_interval = 0;
-        step(FRAME_MS);
+        step(MAGGOT_FRAME_MS);
     }
 
     void TearDown() override
@@ -222,10 +222,10 @@ TEST_F(MaggotPlatform, OnlyTheActiveHeadRunsTheClockAndTwoAtItsXBothDo)
     enter(other);
     head.Update();
     other.Update();
-    EXPECT_EQ(CMaggotPlatform::m_interval, FRAME_MS);
+    EXPECT_EQ(CMaggotPlatform::m_interval, MAGGOT_FRAME_MS);
     enter(twin);
     twin.Update();
-    EXPECT_EQ(CMaggotPlatform::m_interval, 2 * FRAME_MS) << "kept: the same spawn x counts as the head";
+    EXPECT_EQ(CMaggotPlatform::m_interval, 2 * MAGGOT_FRAME_MS) << "kept: the same spawn x counts as the head";
 }
 
 TEST_F(MaggotPlatform, AtItsFirstEntryItFindsItsRingDriftsFromItsSpawnPointAndTheHeadRises)
@@ -545,7 +545,7 @@ TEST_F(MaggotPlatform, AFrameWithAnEmptyCollisionBoxGetsNoShape)
 {
     contentgen::SpriteData sprite = test::boxSprite("tentacle.bmp", 128, 128, BOX, 3);
     sprite.Frames[0].Rects = {{0, 0, 0, 0}};
-    writeClassSprite(SPRITE, sprite);
+    writeClassSprite(TENTACLE_SPRITE, sprite);
     make(1, CX, 1, 1);
     enter(at(0));
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);

@@ -20,8 +20,8 @@ namespace {
 const int CENTRE_X = 1000;
 const int CENTRE_Y = 500;
 // The platform's body, 120 x 40 about its position.
-const contentgen::SpriteRect BODY{-60, -20, 60, 20};
-const unsigned FRAME_MS = 20;
+const contentgen::SpriteRect PLATFORM_BODY{-60, -20, 60, 20};
+const unsigned PLATFORM_FRAME_MS = 20;
 
 class QueenPlatform : public test::MechanismTest
 {
@@ -29,10 +29,11 @@ protected:
     void SetUp() override
     {
         MechanismTest::SetUp();
-        writeClassSprite("data/2d/lv_thron/queen.bsprite", test::boxSprite("queen.bmp", 128, 128, BODY, 1));
-        writeClassSprite("data/2d/lv_elect/elect_disk.bsprite", test::boxSprite("disk.bmp", 128, 128, BODY, 1));
+        writeClassSprite("data/2d/lv_thron/queen.bsprite", test::boxSprite("queen.bmp", 128, 128, PLATFORM_BODY, 1));
+        writeClassSprite("data/2d/lv_elect/elect_disk.bsprite",
+                         test::boxSprite("disk.bmp", 128, 128, PLATFORM_BODY, 1));
         level.Centre = vuz::core::vector2df(static_cast<float>(CENTRE_X), static_cast<float>(CENTRE_Y));
-        step(FRAME_MS);
+        step(PLATFORM_FRAME_MS);
     }
 
     void TearDown() override
