@@ -12,9 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 class FlyWormStatesTest : public SpaceTest
 {
@@ -214,3 +213,4 @@ TEST_F(FlyWormStatesTest, ALossPlaysItsMusicAndLeadsToTheBossLevel)
 }
 
 } // namespace
+} // namespace test

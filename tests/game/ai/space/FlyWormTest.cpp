@@ -9,9 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 using FlyWormTest = SpaceTest;
 
@@ -264,3 +263,4 @@ TEST(TiltSteering, SmallRemainingTurnsAreAveragedAndLargeOnesTakenWhole)
 }
 
 } // namespace
+} // namespace test

@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 using SpaceObjectManagerTest = SpaceTest;
 
@@ -146,3 +145,4 @@ TEST_F(SpaceObjectManagerTest, RingRecordsMakeRingsThatTheManagerHides)
 }
 
 } // namespace
+} // namespace test

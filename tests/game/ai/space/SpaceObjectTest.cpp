@@ -12,9 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 using SpaceObjectTest = SpaceTest;
 
@@ -208,3 +207,4 @@ TEST_F(SpaceObjectTest, TheRivalIsToldWhatLiesOnItsPathAndAnEmptyRaceTellsNoOne)
 }
 
 } // namespace
+} // namespace test

@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 class SpaceRingTest : public SpaceTest
 {
@@ -129,3 +128,4 @@ TEST_F(SpaceRingTest, RingsOfAHeroPastTheFinishNoLongerComeIntoPlay)
 }
 
 } // namespace
+} // namespace test

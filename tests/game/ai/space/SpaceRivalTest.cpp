@@ -13,12 +13,10 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
 
-using namespace test;
-
 const char* const ROOK_SPRITE = "data/2d/lv02/mind_rook.bsprite";
-const float FINISH = -370000.0f;
 
 class SpaceRivalTest : public SpaceTest
 {
@@ -283,3 +281,4 @@ TEST_F(SpaceRivalTest, ShowsInAHerosViewOnlyBetweenNearLimitAndTenThousandPiAhea
 }
 
 } // namespace
+} // namespace test

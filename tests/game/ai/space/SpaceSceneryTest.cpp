@@ -11,9 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 const char* const STAR_SPRITE = "data/2d/lv_common/star.bsprite";
 
@@ -186,3 +185,4 @@ TEST_F(SpaceSceneryTest, AStarPastTheLowerRightComesBackOneScreenUpAndLeft)
 }
 
 } // namespace
+} // namespace test

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test {
 namespace {
-
-using namespace test;
 
 TEST(SpaceTrack, APointOnTheHeroPlaneLandsOnTheTubeAtScaleOne)
 {
@@ -66,3 +65,4 @@ TEST(SpaceTrack, RecordsMapOntoAnglesClampedToTheLowerHalfAndDistancesFortyTimes
 }
 
 } // namespace
+} // namespace test

@@ -6,8 +6,7 @@
 
 #include "SnowmanTestSupport.h"
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class SnowmanBody : public SnowmanTest
@@ -39,8 +38,6 @@ protected:
     b2Body* Body = nullptr;
     ShapeProperties Owned;
 };
-
-} // namespace
 
 TEST_F(SnowmanBody, GroundPushesItOutFloorsStopItsFallAndOtherShapesPassBy)
 {
@@ -91,3 +88,6 @@ TEST_F(SnowmanBody, GroundPushesItOutFloorsStopItsFallAndOtherShapesPassBy)
     EXPECT_EQ(snowman->m_pos.Y, Y);
     EXPECT_EQ(snowman->m_v.Y, -1000.0f);
 }
+
+} // namespace
+} // namespace test

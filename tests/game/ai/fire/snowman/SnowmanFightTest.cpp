@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class SnowmanFight : public SnowmanTest
@@ -21,8 +20,6 @@ protected:
         return n;
     }
 };
-
-} // namespace
 
 TEST_F(SnowmanFight, AVolleyGrowsAsTheSnowmanIsHurt)
 {
@@ -276,3 +273,6 @@ TEST_F(SnowmanFight, EveryHeroTouchingTheSnowmanIsHurtByItWhileItStandsAndThrows
     frame(*snowman);
     EXPECT_EQ(near.m_attacker.attacker, nullptr);
 }
+
+} // namespace
+} // namespace test

@@ -6,8 +6,7 @@
 
 #include "SnowmanTestSupport.h"
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class SnowmanLife : public SnowmanTest
@@ -27,8 +26,6 @@ protected:
     CGemTransfer& gem() { return *Gems[0]; }
     CTrigger& trigger() { return *Triggers[0]; }
 };
-
-} // namespace
 
 TEST_F(SnowmanLife, ItAndItsFireballsLoadItsSprite)
 {
@@ -181,3 +178,6 @@ TEST_F(SnowmanLife, ASnowmanBroughtInWithoutItsGemOrTriggerStillDiesAndGoes)
     frameWhile(*another, [another] { return !another->m_bRemoved; });
     EXPECT_TRUE(Triggers.back()->m_bActive);
 }
+
+} // namespace
+} // namespace test

@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class TruckEnd : public TruckTest
@@ -42,8 +41,6 @@ protected:
 // x 32: it drops from 500 - 32 - 792 and rests at 500 - 32 - 20.
 const int DROP_Y = -324;
 const int REST_Y = 448;
-
-} // namespace
 
 TEST_F(TruckEnd, EachActivationKeepsOnePickupAndARestartedLevelGetsAFreshOne)
 {
@@ -234,3 +231,6 @@ TEST_F(TruckEnd, TheExplosionsFollowTheGamesDrawsXFirst)
     EXPECT_FLOAT_EQ(shots[0].x, truck->m_pos.X + static_cast<float>(dx));
     EXPECT_FLOAT_EQ(shots[0].y, truck->m_pos.Y + static_cast<float>(dy));
 }
+
+} // namespace
+} // namespace test

@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-using namespace test;
-
+namespace test {
 namespace {
 
 CState* IdleState() { return CGarbageTruckManIdle::GetSingletonPtr(); }
@@ -30,8 +29,6 @@ bool playedAny(const std::vector<std::string>& played, std::initializer_list<con
             return true;
     return false;
 }
-
-} // namespace
 
 TEST_F(TruckTest, IsBuiltAtFullHPWithItsTuningAndWaitsForItsTrigger)
 {
@@ -413,3 +410,6 @@ TEST_F(TruckTest, APlasmaHitCostsHPWithoutASound)
     EXPECT_EQ(truck->GetHP(), 91);
     EXPECT_FALSE(playedAny(Played, {"SFX/TRASH", "SFX/METALHIT", "SFX/METALHIT2", "SFX/METALHIT3", "SFX/PYOONG"}));
 }
+
+} // namespace
+} // namespace test

@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-using namespace test;
-
+namespace test {
 namespace {
 
 const int FLIP_VERTICAL = 2;
@@ -68,8 +67,6 @@ protected:
     std::unique_ptr<b2World> World;
     TaggedActor Boxes[2];
 };
-
-} // namespace
 
 TEST_F(TruckJunk, TheStampingDropsTheBoxFromTheTopOfTheViewAboveHeroZeroAndItFalls)
 {
@@ -282,3 +279,6 @@ TEST_F(TruckJunk, JunkKnockedAwayComesBackTheRightWayUpInTheNextPhase)
     ASSERT_TRUE(box.m_bActive);
     EXPECT_FALSE(box.m_drawFlags & FLIP_VERTICAL);
 }
+
+} // namespace
+} // namespace test

@@ -4,8 +4,7 @@
 
 #include "HerculesTestSupport.h"
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class HerculesGrab : public HerculesTest
@@ -17,8 +16,6 @@ protected:
         return frameWhile(cat, [&cat] { return cat.m_curAnim == CHercules::ANIM_GRAB; });
     }
 };
-
-} // namespace
 
 TEST_F(HerculesGrab, EveryHeroWhoseBoxOverlapsItsOwnIsOfferedAGrabEachWalkingFrame)
 {
@@ -172,3 +169,6 @@ TEST_F(HerculesGrab, ACatThatLeavesPlayHoldingAHeroLetsHimGo)
     EXPECT_EQ(releases[0].sender, static_cast<CActor*>(&cat));
     EXPECT_EQ(cat.m_boundActor, nullptr);
 }
+
+} // namespace
+} // namespace test

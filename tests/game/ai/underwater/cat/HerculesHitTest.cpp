@@ -4,8 +4,7 @@
 
 #include "HerculesTestSupport.h"
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class HerculesHit : public HerculesTest
@@ -17,8 +16,6 @@ protected:
     }
     static bool dead(const CHercules& cat) { return cat.GetCurrentState() == CHerculesStateDead::GetSingletonPtr(); }
 };
-
-} // namespace
 
 TEST_F(HerculesHit, AWhipOrAGunMakesItBlockFacingTheAttackerUntilTheDefenceTimeAfterTheLastHit)
 {
@@ -130,3 +127,6 @@ TEST_F(HerculesHit, APlasmaShotInTheFrameItTakesHoldIsLost)
     frame(cat);
     EXPECT_EQ(cat.GetCurrentState(), CHerculesStatePunch::GetSingletonPtr()) << "and the shot is forgotten";
 }
+
+} // namespace
+} // namespace test

@@ -64,8 +64,6 @@ protected:
     std::unique_ptr<CHercules> Cat;
 };
 
-} // namespace
-
 TEST_F(HerculesHoldsHero, AHeroWhoTouchesItIsHeldInFrontOfItThenPunchedAway)
 {
     levelFrame();
@@ -95,3 +93,5 @@ TEST_F(HerculesHoldsHero, AHeroWhoTouchesItIsHeldInFrontOfItThenPunchedAway)
     EXPECT_FALSE(Hero->IsFace2Right()) << "thrown the way the cat faces";
     EXPECT_LT(Hero->GetV().X, 0.0f);
 }
+
+} // namespace

@@ -5,8 +5,7 @@
 
 #include "HerculesTestSupport.h"
 
-using namespace test;
-
+namespace test {
 namespace {
 
 class HerculesWalk : public HerculesTest
@@ -38,8 +37,6 @@ protected:
     b2Body* Body = nullptr;
     ShapeProperties Owned;
 };
-
-} // namespace
 
 TEST_F(HerculesWalk, ItsNineNumbersComeFromItsTable)
 {
@@ -216,3 +213,6 @@ TEST_F(HerculesWalk, ItLeavesPlayOutsideTheViewWidenedByItsOwnMarginsAndOnlyTheP
     EXPECT_TRUE(cat.IsAutoAimingTarget(WORM_ATTACK_PLASMA));
     EXPECT_EQ(cat.m_autoAimMask & 7, 7) << "every weapon can hit it";
 }
+
+} // namespace
+} // namespace test
