@@ -135,7 +135,8 @@ public:
 class EggTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    // constexpr: bound to a reference (std::min) it needs no definition elsewhere.
+    static constexpr unsigned FRAME_MS = 20;
     static const int G = 2000;
 
     void SetUp() override
