@@ -4,6 +4,7 @@
 #include "nodes/CThornLevelSceneNode.h"
 
 #include "engine/scene/RecordingSceneManager.h"
+#include "engine/video/QuadMeshBuffer.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
 
@@ -13,6 +14,7 @@
 
 using namespace vuz;
 using namespace vuz::scene;
+using test::QUAD_INDICES;
 using test::RecordingSceneManager;
 using test::RecordingVideoDriver;
 using video::S3DVertex;
@@ -20,7 +22,6 @@ using video::SMaterial;
 
 namespace {
 
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 const f32 PI = 3.1415927f;
 
 // The quaternion of a turn by the angle about -Z.

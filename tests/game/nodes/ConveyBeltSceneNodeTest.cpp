@@ -640,8 +640,8 @@ protected:
     SteppedClock Clock;
 };
 
-const u32 RED = 0xFF0000FF;   // bytes red, green, blue, alpha
-const u32 GREEN = 0xFF00FF00;
+using test::GREEN;
+using test::RED;
 
 } // namespace
 

@@ -8,6 +8,10 @@
 
 namespace test {
 
+// Texels of the drawing tests' textures (bytes red, green, blue, alpha).
+const vuz::u32 RED = 0xFF0000FF;
+const vuz::u32 GREEN = 0xFF00FF00;
+
 class GameNodesDrawingTest : public SceneDrawingTest
 {
 protected:

@@ -21,12 +21,11 @@
 
 using namespace vuz;
 using namespace vuz::scene;
+using test::QUAD_INDICES;
 using test::RecordingSceneManager;
 using test::RecordingVideoDriver;
 
 namespace {
-
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 
 // Registers for the solid pass and runs its action when drawn.
 class ActionNode : public ISceneNode

@@ -77,7 +77,7 @@ TEST_F(GameAnimatorFactory, MakesNothingForOtherTypes)
 }
 
 namespace {
-const vuz::core::vector2df NONE(0.0f, 0.0f);
+const vuz::core::vector2df ZERO_UV(0.0f, 0.0f);
 } // namespace
 
 TEST_F(GameAnimatorFactory, TypeElevenIsAStandingUVAnimatorFromTheTimersTime)
@@ -103,15 +103,15 @@ TEST_F(GameAnimatorFactory, TypeElevenIsAStandingUVAnimatorFromTheTimersTime)
 
 TEST_F(GameAnimatorFactory, MovingUVAnimatorsStartAtTheTimersTime)
 {
-    BCSceneNodeAnimatorUV* uv = Factory.createAnimatorUV(0.0f, NONE, {0.125f, 0.0f}, NONE);
+    BCSceneNodeAnimatorUV* uv = Factory.createAnimatorUV(0.0f, ZERO_UV, {0.125f, 0.0f}, ZERO_UV);
     EXPECT_EQ(uv->getReferenceCount(), 1);
     CEmptySceneNode* node = new CEmptySceneNode(-1);
     uv->animateNode(node, 7020);
     EXPECT_FLOAT_EQ(uv->GetCurrentTranslation().X, 0.25f) << "20 ms after the stamp";
     uv->drop();
 
-    Factory.addAnimatorUV(nullptr, 0.0f, NONE, {0.125f, 0.0f}, NONE);
-    Factory.addAnimatorUV(node, 0.0f, NONE, {0.125f, 0.0f}, NONE);
+    Factory.addAnimatorUV(nullptr, 0.0f, ZERO_UV, {0.125f, 0.0f}, ZERO_UV);
+    Factory.addAnimatorUV(node, 0.0f, ZERO_UV, {0.125f, 0.0f}, ZERO_UV);
     ASSERT_EQ(node->getAnimators().size(), 1u);
     EXPECT_EQ((*node->getAnimators().begin())->getReferenceCount(), 1) << "owned by the node alone";
     node->drop();
@@ -119,7 +119,7 @@ TEST_F(GameAnimatorFactory, MovingUVAnimatorsStartAtTheTimersTime)
     // Without a timer animators start at 0.
     BCSceneNodeAnimatorFactory timeless(Manager, nullptr);
     timeless.grab();
-    BCSceneNodeAnimatorUV* early = timeless.createAnimatorUV(0.0f, NONE, NONE, NONE);
+    BCSceneNodeAnimatorUV* early = timeless.createAnimatorUV(0.0f, ZERO_UV, ZERO_UV, ZERO_UV);
     EXPECT_EQ(early->GetLastTime(), 0u);
     early->drop();
 }

@@ -168,8 +168,8 @@ TEST_F(UVAnimator, IsOfTheUnknownTypeAndIsNotCloned)
 
 namespace {
 
-const u32 RED = 0xFF0000FF; // bytes red, green, blue, alpha
-const u32 GREEN = 0xFF00FF00;
+using test::GREEN;
+using test::RED;
 
 class UVAnimatorDrawing : public test::GameNodesDrawingTest
 {

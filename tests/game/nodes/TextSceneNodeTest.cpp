@@ -4,6 +4,7 @@
 
 #include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
+#include "engine/video/QuadMeshBuffer.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
 
@@ -17,14 +18,13 @@
 using namespace vuz;
 using namespace vuz::scene;
 using test::DriverCall;
+using test::QUAD_INDICES;
 using test::RecordingSceneManager;
 using test::RecordingVideoDriver;
 using video::S3DVertex;
 using video::SMaterial;
 
 namespace {
-
-const u16 QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 
 typedef std::array<S3DVertex, 4> Quad;
 
