@@ -107,16 +107,16 @@ enum Frames
     CHILD_TARGET,
     // Module 0 at the origin, then module 1 at (20, 0).
     TWO_ITEMS,
-    FRAME_COUNT
+    PAINTER_FRAME_COUNT
 };
 
-enum Anims
+enum PainterAnims
 {
     // Frame CHILD_TARGET for 2 ticks at (3, -4), then TWO_ITEMS for 3 ticks
     // mirrored and turned.
     WALK,
     // A first step of no time.
-    HELD,
+    HELD_FIRST,
     ONCE,
     // Frame ITEM_PLAIN at (10, 20), mirrored.
     PLACED
@@ -133,7 +133,7 @@ contentgen::SpriteData painterSprite()
     contentgen::SpriteModule m1 = test::spriteModule(1, 4, 4);
     m1.UMin = 0.5f, m1.VMin = 0.5f, m1.UMax = 0.75f, m1.VMax = 0.75f;
     s.Modules = {m0, m1};
-    s.Frames.resize(FRAME_COUNT);
+    s.Frames.resize(PAINTER_FRAME_COUNT);
     const std::uint8_t ownFlags[4] = {0, 1, 4, 5};
     for (int f = ITEM_PLAIN; f <= ITEM_MIRRORED_TURNED; ++f)
         s.Frames[f].FModules = {item(0, 5, 0, ownFlags[f])};
@@ -141,11 +141,11 @@ contentgen::SpriteData painterSprite()
     s.Frames[TURNED_CHILD].FModules = {item(CHILD_TARGET, 0, 0, 0x14)};
     s.Frames[CHILD_TARGET].FModules = {item(0, 0, 0, 0)};
     s.Frames[TWO_ITEMS].FModules = {item(0, 0, 0, 0), item(1, 20, 0, 0)};
-    for (int f = 0; f < FRAME_COUNT; ++f)
+    for (int f = 0; f < PAINTER_FRAME_COUNT; ++f)
         contentgen::fitFrameBox(s, f);
     s.Anims.resize(4);
     s.Anims[WALK].AFrames = {step(CHILD_TARGET, 2, 3, -4), step(TWO_ITEMS, 3, 0, 0, 5)};
-    s.Anims[HELD].AFrames = {step(CHILD_TARGET, 0), step(CHILD_TARGET, 1)};
+    s.Anims[HELD_FIRST].AFrames = {step(CHILD_TARGET, 0), step(CHILD_TARGET, 1)};
     s.Anims[ONCE].AFrames = {step(CHILD_TARGET, 1)};
     s.Anims[PLACED].AFrames = {step(ITEM_PLAIN, 1, 10, 20, 1)};
     return s;
@@ -447,7 +447,7 @@ TEST_F(SpritePaintTest, IndicesOutsideTheirTablesAreFatal)
 {
     auto sprite = loadSprite(painterSprite());
     EXPECT_DEATH(sprite->PaintModule(2, 0, 0, 0), "module >= 0 && module < m_data->m_moduleCount");
-    EXPECT_DEATH(sprite->PaintFrame(FRAME_COUNT, 0, 0, 0), "frame >= 0 && frame < m_data->m_frameCount");
+    EXPECT_DEATH(sprite->PaintFrame(PAINTER_FRAME_COUNT, 0, 0, 0), "frame >= 0 && frame < m_data->m_frameCount");
     EXPECT_DEATH(sprite->PaintFModule(TWO_ITEMS, 2, 0, 0, 0), "curFrame.numFModules > fmod");
     // Step 1 of a one-step animation would be another animation's step.
     EXPECT_DEATH(sprite->PaintAFrame(ONCE, 1, 0, 0, 0), "aframe >= 0 && aframe < numFrames");
@@ -495,13 +495,13 @@ TEST_F(SpritePaintTest, FrameAndStepRectanglesArePlacedAndTransformed)
     EXPECT_EQ(sprite->GetAnimFrameBoundingRect(PLACED, 0, 0), rect<int>(-5, 20, 5, 40));
 
     EXPECT_EQ(sprite->GetFrameRectCount(ITEM_PLAIN), 1);
-    EXPECT_EQ(sprite->GetFrameRectCount(FRAME_COUNT), 0);
+    EXPECT_EQ(sprite->GetFrameRectCount(PAINTER_FRAME_COUNT), 0);
     EXPECT_EQ(sprite->GetFrameRectCount(-1), 0);
     EXPECT_EQ(sprite->GetAnimFrameRectCount(PLACED, 0), 1);
     EXPECT_EQ(sprite->GetAnimFrameRectCount(PLACED, 1), 0);
     EXPECT_EQ(sprite->GetAnimFrameRectCount(4, 0), 0);
 
-    EXPECT_DEATH(sprite->GetFrameRect(r, FRAME_COUNT, 0, 0), "false");
+    EXPECT_DEATH(sprite->GetFrameRect(r, PAINTER_FRAME_COUNT, 0, 0), "false");
     EXPECT_DEATH(sprite->GetFrameBoundingRect(-1, 0), "false");
     EXPECT_DEATH(sprite->GetAnimFrameRect(r, ONCE, 1, 0, 0), "false");
     EXPECT_DEATH(sprite->GetAnimFrameBoundingRect(r, 4, 0, 0), "false");

@@ -26,7 +26,7 @@ enum Anims
     SKIPS,
     // Frame 3 at (0, 5), mirrored.
     MOVED,
-    ANIM_COUNT
+    OBJECT_ANIM_COUNT
 };
 const float TICK_MS = 46.875f;
 const float STEPS_MS = 6 * TICK_MS;
@@ -42,7 +42,7 @@ contentgen::SpriteData animatedSprite()
         s.Frames.push_back(frame);
         contentgen::fitFrameBox(s, f);
     }
-    s.Anims.resize(ANIM_COUNT);
+    s.Anims.resize(OBJECT_ANIM_COUNT);
     s.Anims[STEPS].AFrames = {{0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 3, 0, 0, 0}};
     s.Anims[HELD].AFrames = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}};
     s.Anims[SKIPS].AFrames = {{0, 2, 0, 0, 0}, {1, 0, 0, 0, 0}, {2, 1, 0, 0, 0}};
@@ -174,7 +174,7 @@ TEST_F(AnimObject2DTest, SettingTheRunningAnimationOnlyRaisesItsPasses)
         {"already endless", -1, STEPS, 3, false, -1, false},
         {"forced", 5, STEPS, -1, true, -1, true},
         {"another animation", 5, HELD, 2, false, 2, true},
-        {"no such animation", 5, ANIM_COUNT, 2, true, 5, false},
+        {"no such animation", 5, OBJECT_ANIM_COUNT, 2, true, 5, false},
         {"a negative one", 5, -1, 2, true, 5, false},
     };
     for (const Case& c : cases) {
@@ -323,7 +323,7 @@ TEST_F(AnimObject2DTest, ObjectsShareTheSpriteOfAFileAndKeepEachNamePointerOnce)
     ASSERT_EQ(a.m_loadedNames.size(), 2u);
     EXPECT_EQ(a.m_loadedNames[0], first);
     EXPECT_EQ(a.m_loadedNames[1], second);
-    EXPECT_EQ(a.GetNumAnimations(), ANIM_COUNT);
+    EXPECT_EQ(a.GetNumAnimations(), OBJECT_ANIM_COUNT);
 
     b.Load(second, false);
     EXPECT_EQ(a.GetASpritePtr(), b.GetASpritePtr());
@@ -362,7 +362,7 @@ TEST_F(AnimObject2DTest, TryingASpriteThatCannotBeHadFailsWithoutStoppingTheProg
     EXPECT_FALSE(object.TryLoad(nullptr, false));
     EXPECT_EQ(object.GetASpritePtr(), nullptr);
     EXPECT_TRUE(object.TryLoad(SPRITE_NAME, false));
-    EXPECT_EQ(object.GetNumAnimations(), ANIM_COUNT);
+    EXPECT_EQ(object.GetNumAnimations(), OBJECT_ANIM_COUNT);
     EXPECT_TRUE(object.TryLoad(SPRITE_NAME, true)) << "registered now: the registry's sprite is taken";
 }
 

@@ -14,6 +14,15 @@
 
 namespace test {
 
+// One frame of a button script: the actions run, then what the button reads.
+struct ButtonFrame
+{
+    const char* actions;
+    bool down;
+    bool pressed;
+    bool released;
+};
+
 inline void createStandardInputDevices()
 {
     InputManager* manager = InputManager::GetSingleton();

@@ -1,3 +1,5 @@
+#include "game/common/input/InputTestSupport.h"
+
 #include "common/input/InputManager.h"
 #include "common/input/Keyboard.h"
 
@@ -28,19 +30,13 @@ void run(Keyboard& keyboard, const std::string& script)
     }
 }
 
-struct Frame
-{
-    const char* actions;
-    bool down;
-    bool pressed;
-    bool released;
-};
+using test::ButtonFrame;
 
 struct KeyScript
 {
     const char* name;
     int mask;
-    std::vector<Frame> frames;
+    std::vector<ButtonFrame> frames;
 };
 
 TEST(Keyboard, KeyStatesOverFrames)
@@ -77,7 +73,7 @@ TEST(Keyboard, KeyStatesOverFrames)
     for (const KeyScript& script : scripts) {
         Keyboard keyboard("KEYBOARD_0");
         int index = 0;
-        for (const Frame& frame : script.frames) {
+        for (const ButtonFrame& frame : script.frames) {
             SCOPED_TRACE(std::string(script.name) + ", step " + std::to_string(index++) + ": " + frame.actions);
             run(keyboard, frame.actions);
             EXPECT_EQ(keyboard.IsKeyDown(script.mask), frame.down);

@@ -1,3 +1,5 @@
+#include "game/common/input/InputTestSupport.h"
+
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
 
@@ -27,20 +29,14 @@ void run(Mouse& mouse, const std::string& script)
     }
 }
 
-struct Frame
-{
-    const char* actions;
-    bool down;
-    bool pressed;
-    bool released;
-};
+using test::ButtonFrame;
 
 TEST(Mouse, ButtonStatesOverFrames)
 {
     const struct {
         const char* name;
         unsigned char button;
-        std::vector<Frame> frames;
+        std::vector<ButtonFrame> frames;
     } scripts[] = {
         {"tap within one frame", 0, {{"P0 R0 U", false, true, true}, {"U", false, false, false}}},
         {"hold", 0,
@@ -56,7 +52,7 @@ TEST(Mouse, ButtonStatesOverFrames)
     for (const auto& script : scripts) {
         Mouse mouse("MOUSE_0");
         int index = 0;
-        for (const Frame& frame : script.frames) {
+        for (const ButtonFrame& frame : script.frames) {
             SCOPED_TRACE(std::string(script.name) + ", step " + std::to_string(index++) + ": " + frame.actions);
             run(mouse, frame.actions);
             EXPECT_EQ(mouse.IsButtonDown(script.button), frame.down);
