@@ -97,7 +97,7 @@ ReadResult readXml(const std::string& text)
 }
 
 // n fields counting up from `first`, with no trigger ids.
-std::vector<short> counting(int n, short first)
+std::vector<short> countingFields(int n, short first)
 {
     std::vector<short> fields;
     for (int i = 0; i < n; ++i)
@@ -119,7 +119,7 @@ TEST(ActorRecordNames, FieldsAreFoundByTheirNamesUpToMusicCatLevel)
 
 TEST(PackedActorFile, AShortRecordKeepsTheFieldsAfterItsOwnFromTheRecordBefore)
 {
-    const ReadResult result = readPacked(packed({counting(70, 100), counting(3, 1)}));
+    const ReadResult result = readPacked(packed({countingFields(70, 100), countingFields(3, 1)}));
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.records.size(), 2u);
     const Record& first = result.records[0];
@@ -153,7 +153,7 @@ TEST(PackedActorFile, ARecordThatDoesNotFitFailsAfterTheOnesBefore)
     tooManyIds[ActorRecords::FIELD_BANDED_TRIGGERS] = 60;
     std::vector<short> mostIds(127, 0);
     mostIds[ActorRecords::FIELD_BANDED_TRIGGERS] = 59;
-    const std::vector<std::uint8_t> good = packed({counting(4, 1)});
+    const std::vector<std::uint8_t> good = packed({countingFields(4, 1)});
     const struct
     {
         const char* what;
@@ -161,9 +161,9 @@ TEST(PackedActorFile, ARecordThatDoesNotFitFailsAfterTheOnesBefore)
         bool ok;
         const char* error;
     } cases[] = {
-        {"127 fields", packed({counting(127, 1)}), true, ""},
-        {"128 fields", packed({counting(128, 1)}), false, "128 fields"},
-        {"255 fields", packed({counting(255, 1)}), false, "255 fields"},
+        {"127 fields", packed({countingFields(127, 1)}), true, ""},
+        {"128 fields", packed({countingFields(128, 1)}), false, "128 fields"},
+        {"255 fields", packed({countingFields(255, 1)}), false, "255 fields"},
         {"cut in a field", {3, 1, 0, 2, 0, 3}, false, "cut short"},
         {"cut after its count", {5}, false, "cut short"},
         {"59 trigger ids", packed({mostIds}), true, ""},
@@ -184,7 +184,7 @@ TEST(PackedActorFile, ARefusingSinkEndsTheRead)
 {
     std::vector<short> seen;
     GuardedRecord buffer;
-    const std::vector<std::uint8_t> bytes = packed({counting(2, 1), counting(2, 5), counting(2, 9)});
+    const std::vector<std::uint8_t> bytes = packed({countingFields(2, 1), countingFields(2, 5), countingFields(2, 9)});
     const bool ok = ActorRecords::ReadPacked(bytes.data(), bytes.size(), buffer.fields,
                                              [&seen](short* r) {
                                                  seen.push_back(r[0]);

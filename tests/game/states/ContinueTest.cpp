@@ -24,7 +24,6 @@ namespace {
 
 using test::PaintedQuad;
 
-const int FRAME = 50; // ms
 const int LOST_LEVEL = 1;
 
 const char* const HERO_SHEET = "data/2d/qel_all.png";
@@ -51,7 +50,7 @@ protected:
         // The level that "yes" starts reads the game's tuning.
         lua_tinker::dofile(L, GAME_DATA_DIR "/game_config.lua");
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
-        Timer->SetIntervalTime(FRAME);
+        Timer->SetIntervalTime(FRAME_MS);
         Math::ResetRandom();
         Game::m_nextLevelId = LOST_LEVEL;
         Game::m_continueTimes = 1;

@@ -47,7 +47,6 @@ const wchar_t* const DEMO_FALL = L"demo_fall";
 const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
 const wchar_t* const DEMO_JUNKYARD = L"demo_junkyard";
 const wchar_t* const DEMO_JUNKYARD_OBJECTS = L"demo_junkyard_objects";
-const unsigned FRAME_MS = test::GENERATED_LEVEL_FRAME_MS;
 
 // The generated level table; the demo levels are found by name.
 class DemoLevels : public test::GeneratedLevels
@@ -205,13 +204,13 @@ TEST_F(DemoLevels, TheFallingHeroIsSteeredDownTheShaftToItsEnd)
     for (; frames < 600 && worm->GetCurrentState() != CWormStateExit::GetSingletonPtr(); ++frames) {
         frame();
         const vuz::core::rectf view = Level->GetCameraRect();
-        EXPECT_LE(worm->m_pos.Y, view.LowerRightCorner.Y + 500.0f * FRAME_MS / 1000.0f) << "frame " << frames;
+        EXPECT_LE(worm->m_pos.Y, view.LowerRightCorner.Y + 500.0f * test::GENERATED_LEVEL_FRAME_MS / 1000.0f) << "frame " << frames;
         ASSERT_FALSE(worm->IsDead()) << "frame " << frames;
     }
     ASSERT_EQ(worm->GetCurrentState(), CWormStateExit::GetSingletonPtr())
         << "never reached the end; stopped at " << worm->m_pos.X << ", " << worm->m_pos.Y;
     EXPECT_GT(worm->m_pos.Y, 3700.0f - 100.0f);
-    EXPECT_GT(frames * FRAME_MS, (3700u - 400u) * 1000u / 500u) << "no faster than the steering";
+    EXPECT_GT(frames * test::GENERATED_LEVEL_FRAME_MS, (3700u - 400u) * 1000u / 500u) << "no faster than the steering";
     EXPECT_EQ(Level->m_endAnimType, 1) << "the level is ending";
     Keys->ReleaseKey(down);
 }

@@ -39,7 +39,7 @@
 
 namespace {
 
-const int FIRE_CAVES = 3;
+using test::FIRE_CAVES;
 const int SNOWMANS_ARENA = 4;
 const int CATS_ARENA = 5;
 // A hero standing on a floor at y 600; the snowman's feet are 8 above it.

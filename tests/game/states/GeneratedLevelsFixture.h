@@ -36,6 +36,12 @@ namespace test {
 
 const unsigned GENERATED_LEVEL_FRAME_MS = 20;
 
+// Levels of the generated table that several tests enter.
+const int FIRE_CAVES = 3;
+const int LAB_CORRIDORS = 15;
+const int LAB_CORE = 16;
+const int THE_QUEENS_HIVE = 23;
+
 // The game's Lua state with the generated tuning and level table, read as
 // at start-up; the level entered is played in a save folder of the test's.
 class GeneratedLevels : public GameDataFixture

@@ -24,7 +24,7 @@
 
 namespace {
 
-const int LAB_CORE = 16;
+using test::LAB_CORE;
 const int SPACE_RACE_5 = 17;
 // The launch point: the centre of the launcher's position trigger.
 const int LAUNCH_X = 800;

@@ -27,8 +27,8 @@
 
 namespace {
 
-const int LAB_CORRIDORS = 15;
-const int LAB_CORE = 16;
+using test::LAB_CORE;
+using test::LAB_CORRIDORS;
 const int HERO_ON_VEHICLE = 10;
 // The rail's points: the cage's start, the top of its climb, its long halt
 // and its landing on the far floor.

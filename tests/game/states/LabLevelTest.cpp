@@ -19,7 +19,7 @@
 namespace {
 
 const int LAB = 14;
-const int LAB_CORRIDORS = 15;
+using test::LAB_CORRIDORS;
 
 class LabLevel : public test::GeneratedLevels
 {

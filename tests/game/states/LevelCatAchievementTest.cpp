@@ -13,8 +13,8 @@ namespace {
 using test::TestHero;
 
 // Level indices of the test's table.
-const int SKARNIX_BOSS = 0;
-const int THORN = 1;
+const int CAT_SKARNIX_BOSS = 0;
+const int CAT_THORN = 1;
 const int CAT_ACHIEVEMENT = 5;
 
 class LevelCatAchievement : public test::LevelPlayTest
@@ -25,7 +25,7 @@ protected:
         LevelPlayTest::SetUp();
         useTable({L"skarnixBoss", L"thorn_02"});
         withProgressData(true);
-        playLevel(SKARNIX_BOSS);
+        playLevel(CAT_SKARNIX_BOSS);
         addHero(true, 3);
         frame();
     }
@@ -35,12 +35,12 @@ TEST_F(LevelCatAchievement, ANewAchievementShowsItsTrophyAndTheLevelEndsAfterIt)
 {
     ASSERT_FALSE(Game::GetGameAchievement(0, CAT_ACHIEVEMENT));
     Saves->remove("game.sav");
-    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, THORN, 1, true, false);
+    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, CAT_THORN, 1, true, false);
     EXPECT_TRUE(Game::GetGameAchievement(0, CAT_ACHIEVEMENT));
     EXPECT_TRUE(Game::m_achieveJustGot.GetAchievement(CAT_ACHIEVEMENT));
     EXPECT_TRUE(Game::m_bShowTrophyGot);
     EXPECT_FALSE(Level->m_bLevelEnded) << "held under the trophy";
-    EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, THORN);
+    EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, CAT_THORN);
     EXPECT_EQ(Game::m_enterNextLevelAnimType, 1);
     EXPECT_TRUE(Game::m_enterNextLevelNeedSave);
     EXPECT_FALSE(savedProgress().empty());
@@ -48,9 +48,9 @@ TEST_F(LevelCatAchievement, ANewAchievementShowsItsTrophyAndTheLevelEndsAfterIt)
 
 TEST_F(LevelCatAchievement, AnAchievementHeldAlreadyEndsTheLevelAtOnce)
 {
-    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, THORN, 1, true, false);
+    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, CAT_THORN, 1, true, false);
     // The arena played again.
-    playLevel(SKARNIX_BOSS);
+    playLevel(CAT_SKARNIX_BOSS);
     addHero(true, 3);
     // Its trophy was shown and closed.
     Game::m_achieveJustGot.Reset();
@@ -59,8 +59,8 @@ TEST_F(LevelCatAchievement, AnAchievementHeldAlreadyEndsTheLevelAtOnce)
     // A hero died in the world: its last level's end grants nothing more.
     Game::playersAchievement[0].m_diedInWorld = true;
     Saves->remove("game.sav");
-    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, THORN, 1, true, false);
-    EXPECT_EQ(Game::m_nextLevelId, THORN);
+    IActorLevel::Current()->SaveGameAchievement(0, CAT_ACHIEVEMENT, CAT_THORN, 1, true, false);
+    EXPECT_EQ(Game::m_nextLevelId, CAT_THORN);
     EXPECT_EQ(Level->m_endAnimType, 1) << "the heroes' exit";
     EXPECT_FALSE(Game::m_bShowTrophyGot);
     EXPECT_FALSE(Game::m_achieveJustGot.GetAchievement(CAT_ACHIEVEMENT));

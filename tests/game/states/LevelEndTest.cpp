@@ -20,11 +20,11 @@ using test::PaintedQuad;
 using test::TestHero;
 
 // Level indices of the test's table and their main levels.
-const int SCRAPVALE = 0;    // main level 0
-const int SCRAPVALE_2 = 1;  // a sub-level of main level 0
-const int SKARNIX_BOSS = 2; // main level 1
-const int THORN = 3;        // main level 2
-const int FYRN = 4;         // main level 3
+const int END_SCRAPVALE = 0;    // main level 0
+const int SCRAPVALE_2 = 1;      // a sub-level of main level 0
+const int END_SKARNIX_BOSS = 2; // main level 1
+const int END_THORN = 3;        // main level 2
+const int FYRN = 4;             // main level 3
 const int OUTSIDE = 5;
 
 // The OK button of a trophy screen in the logic screen.
@@ -69,14 +69,14 @@ protected:
 
 TEST_F(LevelEnds, TheEndMessageGoesToEveryHeroInPlayUntilEachHasLeft)
 {
-    playLevel(SKARNIX_BOSS);
+    playLevel(END_SKARNIX_BOSS);
     TestHero* first = addHero(true, 3);
     TestHero* second = addHero(true, 3);
     TestHero* out = addHero(false, 0);
-    Level->EndLevel(THORN, 1, true);
+    Level->EndLevel(END_THORN, 1, true);
     EXPECT_EQ(Level->m_endAnimType, 1);
     EXPECT_FALSE(Level->m_bLevelEnded);
-    EXPECT_EQ(Game::m_nextLevelId, THORN);
+    EXPECT_EQ(Game::m_nextLevelId, END_THORN);
 
     frame();
     for (TestHero* hero : {first, second}) {
@@ -116,17 +116,17 @@ TEST_F(LevelEnds, UnsavedEndsLeaveForTheMainMenuTheContinueScreenOrTheLevelAgain
         bool heroInPlay;
         int state;
     } cases[] = {
-        {LEVEL_TYPE_NORMAL, SKARNIX_BOSS, true, GSManager::GS_LEVEL},
+        {LEVEL_TYPE_NORMAL, END_SKARNIX_BOSS, true, GSManager::GS_LEVEL},
         {LEVEL_TYPE_NORMAL, FYRN, true, GSManager::GS_LEVEL},
-        {LEVEL_TYPE_NORMAL, SKARNIX_BOSS, false, GSManager::GS_CONTINUE},
+        {LEVEL_TYPE_NORMAL, END_SKARNIX_BOSS, false, GSManager::GS_CONTINUE},
         {LEVEL_TYPE_NORMAL, -1, true, GSManager::GS_MAIN_MENU},
         {LEVEL_TYPE_NORMAL, OUTSIDE, false, GSManager::GS_MAIN_MENU},
-        {LEVEL_TYPE_ENDING, SKARNIX_BOSS, true, GSManager::GS_MAIN_MENU},
-        {LEVEL_TYPE_ENDING, SKARNIX_BOSS, false, GSManager::GS_MAIN_MENU},
+        {LEVEL_TYPE_ENDING, END_SKARNIX_BOSS, true, GSManager::GS_MAIN_MENU},
+        {LEVEL_TYPE_ENDING, END_SKARNIX_BOSS, false, GSManager::GS_MAIN_MENU},
     };
     const MAINPLAYER_CHECK_POINT checkPoint = {5, 100.0f, 200.0f, false};
     for (const Case& c : cases) {
-        playLevel(SKARNIX_BOSS, c.type);
+        playLevel(END_SKARNIX_BOSS, c.type);
         addHero(c.heroInPlay, 0);
         Level->EndLevel(c.next, -1, false);
         EXPECT_TRUE(Level->m_bLevelEnded) << c.next;
@@ -160,9 +160,9 @@ TEST_F(LevelEnds, SavedEndsRecordAMainLevelOrASubLevelFinishAndGoToTheSummary)
         // The summary passes a sub-level on at once.
         int state;
     } cases[] = {
-        {SCRAPVALE, SCRAPVALE_2, false, 5, 0, 0, GSManager::GS_LEVEL},
+        {END_SCRAPVALE, SCRAPVALE_2, false, 5, 0, 0, GSManager::GS_LEVEL},
         // Score 1000 and 69000 for the time under the threshold, on normal.
-        {SCRAPVALE_2, SKARNIX_BOSS, true, 0, 70000, 61000, GSManager::GS_SUMMARY},
+        {SCRAPVALE_2, END_SKARNIX_BOSS, true, 0, 70000, 61000, GSManager::GS_SUMMARY},
     };
     for (const Case& c : cases) {
         playLevel(c.current);
@@ -258,19 +258,19 @@ TEST_F(LevelReplacement, ALevelReplacesItselfFromItsOwnFrameAndGoesOnceTheFrameI
 TEST_F(LevelEnds, EndingWhileThePauseMenuIsOnTopGrantsNothing)
 {
     withProgressData(true);
-    playLevel(SCRAPVALE);
+    playLevel(END_SCRAPVALE);
     addHero(true, 3);
     GSManager::GetSingleton()->PushGameState(GSManager::GS_IGM_MENU);
-    Level->EndLevel(SCRAPVALE, -1, false);
+    Level->EndLevel(END_SCRAPVALE, -1, false);
     EXPECT_FALSE(obtained(1));
     EXPECT_FALSE(Game::m_bShowTrophyGot);
     EXPECT_TRUE(Level->m_bLevelEnded);
 
     // The same end without the pause menu grants the level's trophy first.
     SAFE_DELETE(GSManager::Instance());
-    playLevel(SCRAPVALE);
+    playLevel(END_SCRAPVALE);
     addHero(true, 3);
-    Level->EndLevel(SCRAPVALE, -1, false);
+    Level->EndLevel(END_SCRAPVALE, -1, false);
     EXPECT_TRUE(obtained(1));
     EXPECT_FALSE(Level->m_bLevelEnded);
 }
@@ -278,13 +278,13 @@ TEST_F(LevelEnds, EndingWhileThePauseMenuIsOnTopGrantsNothing)
 TEST_F(LevelEnds, TheFirstLevelsTrophiesShowOneAfterAnotherBeforeTheSummary)
 {
     withProgressData(true);
-    playLevel(SCRAPVALE);
+    playLevel(END_SCRAPVALE);
     TestHero* hero = addHero(true, 3);
-    Level->EndLevel(SKARNIX_BOSS, 1, true);
+    Level->EndLevel(END_SKARNIX_BOSS, 1, true);
     EXPECT_TRUE(obtained(1));
     EXPECT_TRUE(Game::m_achieveDelayedShow.GetAchievement(1)) << "shown at the level's end";
     EXPECT_TRUE(Game::m_bShowTrophyGot);
-    EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, SKARNIX_BOSS);
+    EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, END_SKARNIX_BOSS);
     EXPECT_EQ(Game::m_enterNextLevelAnimType, 1);
     EXPECT_TRUE(Game::m_enterNextLevelNeedSave);
     EXPECT_EQ(Level->m_endAnimType, -1) << "the end waits";
@@ -298,7 +298,7 @@ TEST_F(LevelEnds, TheFirstLevelsTrophiesShowOneAfterAnotherBeforeTheSummary)
     frame();
     EXPECT_FALSE(Game::m_bShowTrophyGot);
     EXPECT_EQ(Level->m_endAnimType, 1);
-    EXPECT_EQ(Game::m_nextLevelId, SKARNIX_BOSS);
+    EXPECT_EQ(Game::m_nextLevelId, END_SKARNIX_BOSS);
     EXPECT_TRUE(Level->m_bSaveOnEnd);
 
     hero->FlyAway = true;
@@ -325,7 +325,7 @@ TEST_F(LevelEnds, ATrophyGrantedInPlayHoldsTheLevelAndTheEndItCarriesFollowsItsS
     addHero(true, 3);
     frame();
     const int levelTime = Game::m_mainLevelTimeForRecord;
-    Game::SaveGameAchievement(0, 5, SKARNIX_BOSS, 1, true, false);
+    Game::SaveGameAchievement(0, 5, END_SKARNIX_BOSS, 1, true, false);
     EXPECT_TRUE(Game::m_achieveJustGot.GetAchievement(5));
 
     frames(50);
@@ -337,16 +337,16 @@ TEST_F(LevelEnds, ATrophyGrantedInPlayHoldsTheLevelAndTheEndItCarriesFollowsItsS
     frame();
     EXPECT_FALSE(Game::m_bShowTrophyGot);
     EXPECT_EQ(Level->m_endAnimType, 1) << "the remembered end";
-    EXPECT_EQ(Game::m_nextLevelId, SKARNIX_BOSS);
+    EXPECT_EQ(Game::m_nextLevelId, END_SKARNIX_BOSS);
     EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, -1);
 
     // Held already: the level ends at once and the record is written.
     playLevel(FYRN);
     addHero(true, 3);
     Saves->remove("game.sav");
-    Game::SaveGameAchievement(0, 5, THORN, -1, true, false);
+    Game::SaveGameAchievement(0, 5, END_THORN, -1, true, false);
     EXPECT_TRUE(Level->m_bLevelEnded);
-    EXPECT_EQ(Game::m_nextLevelId, THORN);
+    EXPECT_EQ(Game::m_nextLevelId, END_THORN);
     EXPECT_FALSE(Game::m_bShowTrophyGot);
     EXPECT_FALSE(savedProgress().empty());
 }
@@ -406,7 +406,7 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
     };
     for (const Case& c : cases) {
         withProgressData(true);
-        playLevel(THORN);
+        playLevel(END_THORN);
         addHero(true, 3);
         Game::m_saveData[0].m_difficulty = c.difficulty;
         Game::m_saveData[0].m_achievements.Reset();
@@ -427,7 +427,7 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
     }
 
     // The world's trophy comes first, before the best time is kept.
-    playLevel(THORN);
+    playLevel(END_THORN);
     addHero(true, 3);
     Game::m_saveData[0].m_achievements.Reset();
     Game::m_saveData[0].m_bestTimes[2] = 0;
@@ -440,12 +440,12 @@ TEST_F(LevelEnds, TheLastLevelKeepsItsBestTimeAndGrantsTheRunsTrophiesInTurn)
 // that end would grant again, without end.
 TEST_F(LevelEnds, WithoutProgressDataTheLevelSimplyEnds)
 {
-    for (int level : {SCRAPVALE, THORN}) {
+    for (int level : {END_SCRAPVALE, END_THORN}) {
         playLevel(level);
         addHero(true, 3);
-        Level->EndLevel(SKARNIX_BOSS, -1, true);
+        Level->EndLevel(END_SKARNIX_BOSS, -1, true);
         EXPECT_TRUE(Level->m_bLevelEnded) << level;
-        EXPECT_EQ(Game::m_nextLevelId, SKARNIX_BOSS) << level;
+        EXPECT_EQ(Game::m_nextLevelId, END_SKARNIX_BOSS) << level;
         EXPECT_FALSE(Game::m_bShowTrophyGot) << level;
         EXPECT_TRUE(savedProgress().empty()) << level;
     }
@@ -454,9 +454,9 @@ TEST_F(LevelEnds, WithoutProgressDataTheLevelSimplyEnds)
     addHero(true, 3);
     Game::SaveGameAchievement(0, 5, -1, -1, true, false);
     EXPECT_FALSE(Level->m_bLevelEnded) << "no level end to carry";
-    Game::SaveGameAchievement(0, 5, THORN, 1, true, false);
+    Game::SaveGameAchievement(0, 5, END_THORN, 1, true, false);
     EXPECT_EQ(Level->m_endAnimType, 1);
-    EXPECT_EQ(Game::m_nextLevelId, THORN);
+    EXPECT_EQ(Game::m_nextLevelId, END_THORN);
     EXPECT_FALSE(Game::m_bShowTrophyGot);
 }
 
@@ -469,13 +469,13 @@ TEST_F(LevelEnds, LeavingTheLevelEndsTheMainLevelsTimeOnlyWhenTheMainLevelEnds)
         bool startPositionKept;
     } cases[] = {
         {SCRAPVALE_2, true, true},
-        {SKARNIX_BOSS, false, true},
+        {END_SKARNIX_BOSS, false, true},
         {-1, false, false},
     };
     const MAINPLAYER_CHECK_POINT checkPoint = {5, 100.0f, 200.0f, false};
     Achievement& stats = Game::playersAchievement[0];
     for (const Case& c : cases) {
-        playLevel(SCRAPVALE);
+        playLevel(END_SCRAPVALE);
         Game::m_nextLevelId = c.next;
         Game::m_mainLevelTimeForRecord = 5000;
         Game::m_curLevelEnemyCount[3] = 2;

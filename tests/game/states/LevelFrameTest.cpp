@@ -51,7 +51,7 @@ public:
 // A boss class with hint texts.
 const int BOSS_CLASS = 24;
 const int BOSS_RECORD = 7;
-const unsigned FRAME_MS = 50;
+const unsigned LEVEL_FRAME_MS = 50;
 
 class LevelFrame : public test::DialogRecordingTest
 {
@@ -61,7 +61,7 @@ protected:
         test::DialogRecordingTest::SetUp();
         g_log.clear();
         Timer.reset(new UniqueTimer());
-        Timer->SetIntervalTime(FRAME_MS);
+        Timer->SetIntervalTime(LEVEL_FRAME_MS);
         Root::GetSingleton()->m_timer = Timer.get();
         Level.reset(new GSLevel());
         Hero = addActor("hero", true);
@@ -148,7 +148,7 @@ TEST_F(LevelFrame, ActorsActivatedThisFrameRunAndTriggersFollowEveryActor)
     EXPECT_FALSE(sleeping->m_bActive);
     EXPECT_FALSE(leaving->m_bActive) << "taken out after its update";
     EXPECT_EQ(frame(), (Log{"hero", "waking", "trigger-any", "trigger-last"}));
-    EXPECT_EQ(Game::m_mainLevelTimeForRecord, static_cast<int>(2 * FRAME_MS));
+    EXPECT_EQ(Game::m_mainLevelTimeForRecord, static_cast<int>(2 * LEVEL_FRAME_MS));
 }
 
 TEST_F(LevelFrame, ActivationRefusesActorsWhoseFlagsDoNotFit)
@@ -215,7 +215,7 @@ TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
     tapAt(240, 160);
     EXPECT_EQ(frame(), Log{});
     EXPECT_TRUE(Level->m_bHintShown);
-    for (unsigned shown = FRAME_MS; shown < 750; shown += FRAME_MS)
+    for (unsigned shown = LEVEL_FRAME_MS; shown < 750; shown += LEVEL_FRAME_MS)
         ASSERT_EQ(frame(), Log{});
     EXPECT_EQ(Level->m_hintCountdown, 0.0f);
     tapAt(240, 160);
@@ -285,7 +285,7 @@ TEST_F(LevelFrame, InTheEditorActorsAndTriggersStandStillWhileCameraAndBackgroun
 
     EXPECT_EQ(frame(), Log{});
     EXPECT_FALSE(waking->m_bActive);
-    EXPECT_EQ(Level->m_swingTime, static_cast<float>(FRAME_MS)) << "the background swings on";
+    EXPECT_EQ(Level->m_swingTime, static_cast<float>(LEVEL_FRAME_MS)) << "the background swings on";
     EXPECT_NE(Level->m_camera.m_shakeTimer, shakeBefore) << "the camera shakes on";
 }
 

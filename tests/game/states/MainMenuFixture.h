@@ -12,6 +12,7 @@
 #include "ai/framework/LuaTuning.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/LuaScript.h"
+#include "common/text/LangMgr.h"
 #include "lua/LuaTinker.h"
 #include "states/GSLumora.h"
 #include "states/GSMainMenu.h"
@@ -28,6 +29,9 @@
 #include <string>
 
 namespace test {
+
+// A string of the menu table loaded.
+inline const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
 
 class MainMenuTest : public LevelPlayTest
 {

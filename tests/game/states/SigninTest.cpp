@@ -9,8 +9,8 @@
 
 namespace {
 
-std::vector<bool> s_answers;
-void remember(bool answer) { s_answers.push_back(answer); }
+std::vector<bool> s_signinAnswers;
+void remember(bool answer) { s_signinAnswers.push_back(answer); }
 
 TEST(Signin, EveryOperationSucceedsAtOnce)
 {
@@ -48,11 +48,11 @@ TEST(Signin, EveryOperationSucceedsAtOnce)
 
 TEST(Signin, TheSigninDialogAnswersYesAtOnce)
 {
-    s_answers.clear();
+    s_signinAnswers.clear();
     signin::show_signin_dialog(remember);
-    EXPECT_EQ(s_answers, std::vector<bool>{true});
+    EXPECT_EQ(s_signinAnswers, std::vector<bool>{true});
     signin::show_signin_dialog(nullptr);
-    EXPECT_EQ(s_answers.size(), 1u);
+    EXPECT_EQ(s_signinAnswers.size(), 1u);
 }
 
 } // namespace

@@ -28,14 +28,13 @@ using test::PaintedQuad;
 
 // The test's level table.
 const int FIRST = 0;
-const int FIRST_SUB = 1;  // not in the level menu
+const int FIRST_SUB = 1;     // not in the level menu
 const int SECOND = 2;
-const int THORN = 3;      // the last main level
+const int SUMMARY_THORN = 3; // the last main level
 const int AFTER_THORN = 4;
 const int ENDING = 5;
 const int LEVEL_COUNT = 6;
 
-const int FRAME = 50;            // ms
 const int GROOVY_FRAMES = 100;   // 5000 ms: the summary leaves in the frame after
 const int COMPLETE_FRAMES = 80;  // 4000 ms, likewise
 
@@ -55,7 +54,7 @@ protected:
         // The level the summary starts reads the game's tuning.
         lua_tinker::dofile(L, GAME_DATA_DIR "/game_config.lua");
         CSoundManager::SetPlayObserver([this](const char* name) { Played.push_back(name); });
-        Timer->SetIntervalTime(FRAME);
+        Timer->SetIntervalTime(FRAME_MS);
     }
 
     void TearDown() override
@@ -200,7 +199,7 @@ TEST_F(Summary, ATapReplaysTheGroovyPictureAndItsSoundWithoutLengtheningTheWait)
     EXPECT_EQ(Played, std::vector<std::string>{"SFX/GROOVY1"});
     EXPECT_EQ(summary->m_GroovyAnim->m_curAnim, 0);
     EXPECT_FALSE(summary->m_GroovyAnim->HasEnded());
-    EXPECT_FLOAT_EQ(summary->m_GroovyAnim->m_animTime, static_cast<float>(FRAME)) << "restarted, then one frame on";
+    EXPECT_FLOAT_EQ(summary->m_GroovyAnim->m_animTime, static_cast<float>(FRAME_MS)) << "restarted, then one frame on";
 
     EXPECT_EQ(framesUntilGone(1000), GROOVY_FRAMES + 1 - 42) << "the wait went on";
     EXPECT_EQ(changedTo(), GSManager::GS_LEVEL);

@@ -34,7 +34,7 @@
 
 namespace {
 
-const int THE_QUEENS_HIVE = 23;
+using test::THE_QUEENS_HIVE;
 const int THE_END = 24;
 // The arena's triggers; the ring's boss triggers and its two blockers.
 const int ARENA_LOCKER = 1;

@@ -33,7 +33,7 @@
 namespace {
 
 const int NEW_SCRAPVALE = 1;
-const int FIRE_CAVES = 3;
+using test::FIRE_CAVES;
 const int UNDER_THE_SEA = 7;
 const int THE_DEEP = 8;
 

@@ -10,7 +10,7 @@ namespace {
 
 using test::InfoPagesTest;
 
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
+using test::MenuText;
 
 TEST_F(InfoPagesTest, TheInfoPageOffersHelpTheSocialLinkAndTheCredits)
 {

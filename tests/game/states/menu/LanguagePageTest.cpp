@@ -18,7 +18,7 @@ const struct
     int x, y;
 } ON_LANGUAGE[LangMgr::LANG_COUNT] = {{180, 100}, {307, 100}, {210, 165}, {335, 165}, {240, 235}, {365, 235}};
 
-std::wstring MenuText(int id)
+std::wstring MenuTextOrNone(int id)
 {
     const wchar_t* text = LangMgr::GetString(LangMgr::TEXT_MENU, id);
     return text ? text : L"(none)";
@@ -39,12 +39,12 @@ TEST_F(LanguagePage, AHeldFingerSwitchesTheLanguageAtOnce)
     inMainMenu();
     MSNewLanguageMenu* page = open<MSNewLanguageMenu>();
     EXPECT_EQ(page->m_nItems, 0);
-    EXPECT_EQ(MenuText(12), L"LANGUAGE");
+    EXPECT_EQ(MenuTextOrNone(12), L"LANGUAGE");
     fingerAt(ON_LANGUAGE[LangMgr::LANG_FR].x, ON_LANGUAGE[LangMgr::LANG_FR].y);
     mouse().PressButton(0);
     frame();
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR) << "before the finger lifts";
-    EXPECT_EQ(MenuText(12), L"LANGUE");
+    EXPECT_EQ(MenuTextOrNone(12), L"LANGUE");
     EXPECT_EQ(std::wstring(page->m_pTitle), L"LANGUE");
     EXPECT_EQ(Played, (std::vector<std::string>{"SFX/BROWSE", "SFX/WORMHOP2"}));
     // Held on the language in use: nothing more.
@@ -55,7 +55,7 @@ TEST_F(LanguagePage, AHeldFingerSwitchesTheLanguageAtOnce)
         fingerAt(ON_LANGUAGE[id].x, ON_LANGUAGE[id].y);
         frame();
         EXPECT_EQ(LangMgr::GetLangId(), id);
-        EXPECT_EQ(std::wstring(page->m_pTitle), MenuText(12)) << id;
+        EXPECT_EQ(std::wstring(page->m_pTitle), MenuTextOrNone(12)) << id;
     }
     EXPECT_EQ(played("SFX/BROWSE"), 6);
     mouse().ReleaseButton(0);
@@ -138,13 +138,13 @@ TEST_F(LanguagePage, ALanguageWhoseTableCannotBeLoadedKeepsTheOneInUse)
 
     page->ChangeLanguage(LangMgr::LANG_FR);
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
-    EXPECT_EQ(MenuText(12), L"LANGUAGE");
+    EXPECT_EQ(MenuTextOrNone(12), L"LANGUAGE");
     EXPECT_EQ(std::wstring(page->m_pTitle), L"LANGUAGE");
     EXPECT_TRUE(Played.empty());
     // The others still switch.
     page->ChangeLanguage(LangMgr::LANG_IT);
     EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_IT);
-    EXPECT_EQ(MenuText(12), L"LINGUA");
+    EXPECT_EQ(MenuTextOrNone(12), L"LINGUA");
 }
 
 } // namespace

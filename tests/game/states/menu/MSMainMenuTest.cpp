@@ -18,7 +18,7 @@ namespace {
 
 using test::MainMenuTest;
 
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
+using test::MenuText;
 
 // The texts of the rows shown, top to bottom, and the distance between the
 // tops of the first two.

@@ -36,8 +36,8 @@ namespace {
 using test::TestHero;
 
 // Level indices of the test's table.
-const int SCRAPVALE = 0;
-const int SKARNIX_BOSS = 1;
+const int PAUSE_SCRAPVALE = 0;
+const int PAUSE_SKARNIX_BOSS = 1;
 const int BUNGEE_01 = 2;
 
 const char* const LEVEL_MUSIC = "m_level";
@@ -65,7 +65,7 @@ protected:
         // The level's own state below the pause menu only logs; the level
         // the pages act on is the game's current level.
         States->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
-        startLevel(SCRAPVALE, LEVEL_TYPE_NORMAL);
+        startLevel(PAUSE_SCRAPVALE, LEVEL_TYPE_NORMAL);
         g_pausedByInterruption = false;
         g_bMoveWormFreely = false;
         isPausing = false;
@@ -296,12 +296,12 @@ TEST_F(PauseMenu, AYesEndsTheLevelTowardsItsTarget)
         int nextState;
     };
     const Case cases[] = {
-        {"restart", MSIGMMenu::ITEM_RESTART, SKARNIX_BOSS, LEVEL_TYPE_NORMAL, 0, SKARNIX_BOSS, GSManager::GS_LEVEL},
+        {"restart", MSIGMMenu::ITEM_RESTART, PAUSE_SKARNIX_BOSS, LEVEL_TYPE_NORMAL, 0, PAUSE_SKARNIX_BOSS, GSManager::GS_LEVEL},
         {"restart, bungee first round", MSIGMMenu::ITEM_RESTART, BUNGEE_01, LEVEL_TYPE_BUNGEE, 0, BUNGEE_01,
          GSManager::GS_LEVEL},
         {"restart, bungee third round", MSIGMMenu::ITEM_RESTART, BUNGEE_01, LEVEL_TYPE_BUNGEE, 2, BUNGEE_01 + 2,
          GSManager::GS_LEVEL},
-        {"return", MSIGMMenu::ITEM_MAIN_MENU, SKARNIX_BOSS, LEVEL_TYPE_NORMAL, 0, -1, GSManager::GS_MAIN_MENU},
+        {"return", MSIGMMenu::ITEM_MAIN_MENU, PAUSE_SKARNIX_BOSS, LEVEL_TYPE_NORMAL, 0, -1, GSManager::GS_MAIN_MENU},
     };
     for (const Case& c : cases) {
         startLevel(c.level, c.type);
