@@ -2,6 +2,7 @@
 // summary's groovy picture and the continue screen, with pictures left in
 // the tests' output folder to be looked at.
 
+#include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,6 @@
 namespace {
 
 using namespace test;
-
-const int STATE_MAIN_MENU = 3;
-const int STATE_LEVEL = 6;
 
 // Runs the game headless in the tests' output folder, started in that state
 // with that next level, playing the script; each picture named must be
@@ -39,32 +37,10 @@ GameRun runStateTakingPictures(int state, const char* level, const std::string& 
     return run;
 }
 
-struct Pixel
-{
-    int r, g, b;
-};
-
-Pixel at(vuz::video::IImage* picture, int x, int y)
-{
-    const vuz::video::SColor c = logicalPixel(picture, x, y);
-    return {static_cast<int>(c.getRed()), static_cast<int>(c.getGreen()), static_cast<int>(c.getBlue())};
-}
-
-// How many pixels of a block of the landscape screen pass the test.
-template <class Test>
-int countIn(vuz::video::IImage* picture, int left, int top, int width, int height, Test test)
-{
-    int count = 0;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-            count += test(at(picture, x, y)) ? 1 : 0;
-    return count;
-}
-
-bool isSummaryGrey(Pixel p) { return p.r == 0xE0 && p.g == 0xE0 && p.b == 0xE0; }
+bool isSummaryGrey(PicturePixel p) { return p.r == 0xE0 && p.g == 0xE0 && p.b == 0xE0; }
 
 // The burst behind the word: orange to pale yellow.
-bool isBurst(Pixel p) { return p.r > 220 && p.g > 120 && p.b < 200 && p.r - p.b > 60; }
+bool isBurst(PicturePixel p) { return p.r > 220 && p.g > 120 && p.b < 200 && p.r - p.b > 60; }
 
 TEST(ScriptedRun, TheSummaryShowsTheGroovyPictureOnGreyAndATapReplaysIt)
 {
@@ -97,10 +73,9 @@ TEST(ScriptedRun, TheSummaryShowsTheGroovyPictureOnGreyAndATapReplaysIt)
 const int YES_X = 335;
 const int YES_Y = 145;
 
-bool isDark(Pixel p) { return p.r < 16 && p.g < 16 && p.b < 16; }
-bool isButtonBlue(Pixel p) { return p.b > p.r + 30 && p.b > 40; }
-bool isLabelYellow(Pixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
-bool isWhite(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+bool isDark(PicturePixel p) { return p.r < 16 && p.g < 16 && p.b < 16; }
+bool isButtonBlue(PicturePixel p) { return p.b > p.r + 30 && p.b > 40; }
+bool isWhite(PicturePixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 
 TEST(ScriptedRun, TheContinueScreenShowsItsQuestionButtonsAndHeroAndYesReplaysTheLevel)
 {
@@ -137,11 +112,11 @@ TEST(ScriptedRun, TheContinueScreenShowsItsQuestionButtonsAndHeroAndYesReplaysTh
     EXPECT_GT(countIn(still.get(), 190, 60, 100, 30, isWhite), 30) << "CONTINUE?";
     EXPECT_EQ(countIn(still.get(), 0, 60, 150, 30, isWhite), 0);
     // The hero stands in the middle below the buttons, then runs right.
-    const int heroStill = countIn(still.get(), 210, 220, 60, 80, [](Pixel p) { return !isDark(p); });
+    const int heroStill = countIn(still.get(), 210, 220, 60, 80, [](PicturePixel p) { return !isDark(p); });
     EXPECT_GT(heroStill, 300);
-    EXPECT_LT(countIn(running.get(), 210, 220, 60, 80, [](Pixel p) { return !isDark(p); }), heroStill / 4)
+    EXPECT_LT(countIn(running.get(), 210, 220, 60, 80, [](PicturePixel p) { return !isDark(p); }), heroStill / 4)
         << "gone from the middle";
-    EXPECT_GT(countIn(running.get(), 290, 220, 90, 80, [](Pixel p) { return !isDark(p); }), 300)
+    EXPECT_GT(countIn(running.get(), 290, 220, 90, 80, [](PicturePixel p) { return !isDark(p); }), 300)
         << "further right";
 }
 

@@ -86,9 +86,9 @@ const BungeeFrame* bungeeFrameAt(const std::vector<BungeeFrame>& frames, unsigne
     return nullptr;
 }
 
-const char* const TAP = "0 240 160";
-const char* const LEFT = "0 26 235";
-const char* const RIGHT = "0 140 235";
+using pad::TAP;
+using pad::LEFT;
+using pad::RIGHT;
 const char* const DASH = "1 423 290";
 
 struct Hold
@@ -191,7 +191,7 @@ TEST(ScriptedRun, TheBungeeHeroSpinsTheOpponentHitsAWallSnapsItsRopeAndIsBittenI
                              f.opponentY + 80, isSlimeGreen),
                   400)
             << "the opponent";
-        EXPECT_GT(countIn(shot.get(), 60, 10, 70, 20, [](const Pixel& p) { return p.g > 150 && p.r < 150; }), 50)
+        EXPECT_GT(countIn(shot.get(), 60, 10, 70, 20, [](const PicturePixel& p) { return p.g > 150 && p.r < 150; }), 50)
             << "the rope's gauge";
     }
 

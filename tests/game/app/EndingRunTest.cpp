@@ -23,7 +23,6 @@ namespace {
 
 using namespace test;
 
-const int STATE_MAIN_MENU = 3;
 const int THE_END = 24;
 
 // The figure's animations: running, walking off, the courtship (103 to
@@ -60,7 +59,7 @@ const float CAMERA_X = 540.0f;
 // line it is gone at, the cow's reach, the crown's throw, how far she sinks.
 const unsigned WAIT_MS = 2000;
 const float RUN_SPEED = 600.0f;
-const float WALK_SPEED = -300.0f;
+const float FIGURE_WALK_SPEED = -300.0f;
 const float BEAUTY_DISTANCE = 400.0f;
 const float STAND_OFFSET_X = 75.0f;
 const float DISAPPEAR_OFFSET_X = -800.0f;
@@ -286,11 +285,11 @@ TEST(ScriptedRun, TheFigureCourtsThePrincessACowTakesHerCrownTheCreditsRollTheRo
     const EndingFrame* walks = run.first([](const EndingFrame& f) { return f.figureAnim == FIGURE_WALK; });
     ASSERT_TRUE(walks);
     EXPECT_EQ(run.animsOf(true, rests->frame, walks->frame), (std::vector<int>{FIGURE_TURN, FIGURE_LEAVE, FIGURE_WALK}));
-    EXPECT_FLOAT_EQ(walks->figureVx, WALK_SPEED);
+    EXPECT_FLOAT_EQ(walks->figureVx, FIGURE_WALK_SPEED);
     const EndingFrame* credits = run.first([](const EndingFrame& f) { return f.creditsShown == 1; });
     ASSERT_TRUE(credits) << "the credits never start";
     EXPECT_LT(credits->figureX, CAMERA_X + DISAPPEAR_OFFSET_X);
-    EXPECT_GT(credits->figureX, CAMERA_X + DISAPPEAR_OFFSET_X + WALK_SPEED / 10.0f) << "in the frame it passes";
+    EXPECT_GT(credits->figureX, CAMERA_X + DISAPPEAR_OFFSET_X + FIGURE_WALK_SPEED / 10.0f) << "in the frame it passes";
     EXPECT_FLOAT_EQ(credits->figureVx, 0.0f);
     const int creditShot = run.firstShotWhere(creditShots, [](const EndingFrame& f) {
         return f.creditsShown == 1 && f.rockAnim == ROCK_WAIT && f.princessVisible;

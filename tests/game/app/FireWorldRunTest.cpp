@@ -38,17 +38,17 @@ using namespace test;
 // right in steps of 60 px. The lift gem waits at x 2950 level with the
 // floor, left of the ledge's face at x 3000, and rises 380 px; the ledge's
 // top is at y 300.
-const float FLOOR_Y = 600.0f;
-const float HERO_ON_FLOOR_Y = 584.0f;
+const float FW_FLOOR_Y = 600.0f;
+const float FW_HERO_ON_FLOOR_Y = 584.0f;
 const float SPOUT_X = 700.0f;
 const float LINE_FIRE_X = 1300.0f;
 const float LINE_FIRE_RANGE = 400.0f;
 const float LINE_FIRE_STEP = 60.0f;
 const float LIFT_X = 2950.0f;
 const float LEDGE_FACE_X = 3000.0f;
-const float LEDGE_Y = 300.0f;
+const float FW_LEDGE_Y = 300.0f;
 // The spout's jet reaches 120 px above the floor, its idle flame 40.
-const float JET_TOP = FLOOR_Y - 120.0f;
+const float JET_TOP = FW_FLOOR_Y - 120.0f;
 
 const int SPOUT_SHOTS = 30;
 const unsigned SPOUT_FROM = 2300;
@@ -62,9 +62,9 @@ const unsigned LIFT_EVERY = 400;
 
 std::string shotName(const char* kind, int i) { return "fw_" + std::string(kind) + "_" + std::to_string(i) + ".png"; }
 
-const char* const TAP = "0 240 160";
-const char* const RIGHT = "0 140 235";
-const char* const JUMP = "1 423 290";
+using pad::TAP;
+using pad::RIGHT;
+using pad::JUMP;
 
 // The run script with the series of pictures this file names.
 struct Script : RunScript
@@ -172,7 +172,7 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
         ASSERT_TRUE(f && viewAt(t) && shot) << i;
         EXPECT_LT(f->x, SPOUT_X - 100.0f) << "waiting before the spout";
         const int high = pixelsOver(shot.get(), *viewAt(t), SPOUT_X - 30, JET_TOP, SPOUT_X + 30, JET_TOP + 40, isFlame);
-        const int low = pixelsOver(shot.get(), *viewAt(t), SPOUT_X - 30, FLOOR_Y - 40, SPOUT_X + 30, FLOOR_Y, isFlame);
+        const int low = pixelsOver(shot.get(), *viewAt(t), SPOUT_X - 30, FW_FLOOR_Y - 40, SPOUT_X + 30, FW_FLOOR_Y, isFlame);
         EXPECT_GT(low, 10) << "a flame burns at the spout in every picture " << i;
         if (high > 30) {
             if (jetShot < 0)
@@ -195,8 +195,8 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
         Picture shot = load(shotName("line", i).c_str());
         ASSERT_TRUE(f && viewAt(t) && shot) << i;
         EXPECT_LT(f->x, LINE_FIRE_X - 50.0f) << "waiting before the line fire";
-        const float x = flameX(shot.get(), *viewAt(t), LINE_FIRE_X - 30, FLOOR_Y - 70, LINE_FIRE_X + LINE_FIRE_RANGE + 30,
-                               FLOOR_Y);
+        const float x = flameX(shot.get(), *viewAt(t), LINE_FIRE_X - 30, FW_FLOOR_Y - 70, LINE_FIRE_X + LINE_FIRE_RANGE + 30,
+                               FW_FLOOR_Y);
         if (x >= 0.0f)
             flames.emplace_back(i, x);
     }
@@ -229,14 +229,14 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
         Picture shot = load(shotName("lift", i).c_str());
         if (!f || !before || !viewAt(t) || !shot)
             continue;
-        if (std::fabs(f->x - LIFT_X) < 48.0f && f->y < HERO_ON_FLOOR_Y - 100.0f && f->y > LEDGE_Y && f->y < before->y - 10.0f
+        if (std::fabs(f->x - LIFT_X) < 48.0f && f->y < FW_HERO_ON_FLOOR_Y - 100.0f && f->y > FW_LEDGE_Y && f->y < before->y - 10.0f
             && f->stand == 1
             && pixelsOver(shot.get(), *viewAt(t), f->x - 50, f->y + 18, f->x + 50, f->y + 66, isGemBlue) > 150)
             liftShot = i;
     }
     ASSERT_GE(liftShot, 0) << "no picture of the hero on the rising gem";
     const auto onLedge = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) {
-        return f.x > LEDGE_FACE_X + 20.0f && f.y < LEDGE_Y && f.stand == 1;
+        return f.x > LEDGE_FACE_X + 20.0f && f.y < FW_LEDGE_Y && f.stand == 1;
     });
     EXPECT_NE(onLedge, frames.end()) << "he stepped off onto the ledge";
     EXPECT_GT(frames.back().x, LEDGE_FACE_X + 300.0f);
@@ -251,7 +251,7 @@ TEST(ScriptedRun, TheFireCavesSpoutBurstsItsLineFireWalksAndALiftGemCarriesTheHe
 // The arena's pillar stands at x 1400 on the floor, 200 px tall, the cat
 // above it; the locker holds the view's right edge at x 1750.
 const float PILLAR_X = 1400.0f;
-const float PILLAR_TOP = FLOOR_Y - 200.0f;
+const float PILLAR_TOP = FW_FLOOR_Y - 200.0f;
 const float CAT_Y = 287.0f;
 const float SHOT_X = PILLAR_X - 150.0f;
 const float BOSS_TRIGGER_X = 2600.0f;
@@ -261,7 +261,7 @@ const unsigned ARENA_EVERY = 150;
 const int HUNT_SHOTS = 80;
 const unsigned HUNT_FROM = 33000;
 const unsigned HUNT_EVERY = 150;
-const char* const WHIP = "1 443 215";
+using pad::WHIP;
 
 // Right until the pillar stops him, and on once it has burnt down into the
 // second cat's trigger, whose hint is tapped away; then lashing all the
@@ -351,7 +351,7 @@ TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntin
             ASSERT_TRUE(shot) << i;
             EXPECT_GT(pixelsOver(shot.get(), view, PILLAR_X - 60, CAT_Y - 90, PILLAR_X + 60, PILLAR_TOP, isCatPurple), 300)
                 << "the cat on its pillar " << i;
-            EXPECT_GT(pixelsOver(shot.get(), view, SHOT_X - 450, CAT_Y - 20, SHOT_X + 30, FLOOR_Y - 40, isFlame), 40)
+            EXPECT_GT(pixelsOver(shot.get(), view, SHOT_X - 450, CAT_Y - 20, SHOT_X + 30, FW_FLOOR_Y - 40, isFlame), 40)
                 << "its ball in flight " << i;
             shootShot = i;
         }
@@ -359,7 +359,7 @@ TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntin
         if (burnShot < 0 && justAfter({burns[0]}, 8)) {
             Picture shot = load(shotName("arena", i).c_str());
             ASSERT_TRUE(shot) << i;
-            EXPECT_GT(pixelsOver(shot.get(), view, PILLAR_X - 70, FLOOR_Y - 100, PILLAR_X + 30, FLOOR_Y, isFlame), 80)
+            EXPECT_GT(pixelsOver(shot.get(), view, PILLAR_X - 70, FW_FLOOR_Y - 100, PILLAR_X + 30, FW_FLOOR_Y, isFlame), 80)
                 << "the ball burning at the pillar " << i;
             burnShot = i;
         }
@@ -388,7 +388,7 @@ TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntin
         const int height = static_cast<int>(50 * scale);
         EXPECT_GT(differingPixelsIn(intact.get(), burning.get(), left, top, width, height), 4) << "cracked";
         EXPECT_GT(countIn(burning.get(), left, top, width, height,
-                          [](const Pixel& p) { return p.r > 120 && p.g > 110 && p.b > 90; }),
+                          [](const PicturePixel& p) { return p.r > 120 && p.g > 110 && p.b > 90; }),
                   width * height / 2)
             << "still standing";
     }
@@ -406,7 +406,7 @@ TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntin
         };
         EXPECT_GT(pixelsOver(shot.get(), view, view.cameraX - view.viewWidth / 2.0f,
                              view.cameraY - view.viewHeight / 2.0f + 150.0f, view.cameraX + view.viewWidth / 2.0f,
-                             FLOOR_Y - 20, pale),
+                             FW_FLOOR_Y - 20, pale),
                   150)
             << "the ghost in the view";
     }

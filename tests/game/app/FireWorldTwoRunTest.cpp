@@ -28,15 +28,15 @@ namespace {
 
 using namespace test;
 
-const char* const TAP = "0 240 160";
-const char* const RIGHT = "0 140 235";
-const char* const LEFT = "0 26 235";
-const char* const WHIP = "1 443 215";
-const char* const SHOOT = "1 380 250";
+using pad::TAP;
+using pad::RIGHT;
+using pad::LEFT;
+using pad::WHIP;
+using pad::SHOOT;
 
 // Floors at y 600, where a standing hero's position is 584.
-const float FLOOR_Y = 600.0f;
-const float HERO_ON_FLOOR_Y = 584.0f;
+const float FW2_FLOOR_Y = 600.0f;
+const float FW2_HERO_ON_FLOOR_Y = 584.0f;
 
 // The first fire cave in a copy of the game with the tuning changes, its
 // hero started at x: the tutorial tapped away, then the moves and the
@@ -165,7 +165,7 @@ TEST(ScriptedRun, TheSnowmanThrowsAVolleyOfThreeOnceHurtAndLeavesItsGemWhereItDi
     for (int i = 0; i < gem.Shots; ++i) {
         const HeroFrame* f = frameAt(run.frames, gem.shotTime(i));
         ASSERT_TRUE(f);
-        const int pink = countOver(run, gem, i, SNOWMAN_X - 60, SNOWMAN_Y - 40, SNOWMAN_X + 60, FLOOR_Y + 30, isGemPink);
+        const int pink = countOver(run, gem, i, SNOWMAN_X - 60, SNOWMAN_Y - 40, SNOWMAN_X + 60, FW2_FLOOR_Y + 30, isGemPink);
         if (f->time + 100 < death->time + 5000)
             EXPECT_LT(pink, 10) << "no gem before the snowman is gone, picture " << i;
         else if (f->time > death->time + 5400 && shown < 0 && pink > 100)
@@ -222,7 +222,7 @@ TEST(ScriptedRun, AnOfficeWorkerThrowsABundleOfMoneyThatShedsItsNotes)
         // bundle and its notes at several places between him and the
         // worker (the hero's pink head left out).
         if (f->hp == run.frames.front().hp
-            && columnsWith(run, money, i, f->x + 30, f->y - 300, f->x + 450, FLOOR_Y, 30.0f, 4, isMoney) >= 3)
+            && columnsWith(run, money, i, f->x + 30, f->y - 300, f->x + 450, FW2_FLOOR_Y, 30.0f, 4, isMoney) >= 3)
             shown = i;
     }
     ASSERT_GE(shown, 0) << "no picture of a bundle and its notes";
@@ -235,8 +235,8 @@ TEST(ScriptedRun, AnOfficeWorkerThrowsABundleOfMoneyThatShedsItsNotes)
 const float GATE_XS[2] = {7150.0f, 7550.0f};
 const float GATE_HALF_WIDTH = 48.0f;
 // The ledge the second lift gem rises to starts at x 8000, its top at y 300.
-const float LEDGE_X = 8000.0f;
-const float LEDGE_Y = 300.0f;
+const float FW2_LEDGE_X = 8000.0f;
+const float FW2_LEDGE_Y = 300.0f;
 
 TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
 {
@@ -279,8 +279,8 @@ TEST(ScriptedRun, TheWheelsRaiseTheGatesForTheHeroToRunUnder)
         const HeroFrame* f = frameAt(run.frames, gates.shotTime(i));
         ASSERT_TRUE(f);
         for (float x : GATE_XS) {
-            const int below = countOver(run, gates, i, x - 36, FLOOR_Y - 200, x + 36, FLOOR_Y - 10, isIron);
-            const int above = countOver(run, gates, i, x - 36, FLOOR_Y - 480, x + 36, FLOOR_Y - 420, isIron);
+            const int below = countOver(run, gates, i, x - 36, FW2_FLOOR_Y - 200, x + 36, FW2_FLOOR_Y - 10, isIron);
+            const int above = countOver(run, gates, i, x - 36, FW2_FLOOR_Y - 480, x + 36, FW2_FLOOR_Y - 420, isIron);
             if (shown < 0 && below == 0 && above > 200 && std::fabs(f->x - x) < 300)
                 shown = i;
         }
@@ -314,7 +314,7 @@ TEST(ScriptedRun, TheBombCatsBombCallsDownSinkersAcrossTheScreen)
         const float right = left + static_cast<float>(view->viewWidth) - 60.0f * perPixel;
         int inAir = 0;
         for (float x = std::max(GATE_XS[1] + 100, left + 170.0f * perPixel); x + COLUMN <= right; x += COLUMN)
-            if (countOver(run, sinkers, i, x, top, x + COLUMN, (x + COLUMN <= LEDGE_X ? FLOOR_Y : LEDGE_Y) - 40.0f,
+            if (countOver(run, sinkers, i, x, top, x + COLUMN, (x + COLUMN <= FW2_LEDGE_X ? FW2_FLOOR_Y : FW2_LEDGE_Y) - 40.0f,
                           isIron)
                 >= 30) {
                 columnsSeen.insert(static_cast<int>(x / COLUMN));

@@ -26,9 +26,6 @@ namespace {
 
 const int STATE_LEGAL = 1;
 const int STATE_SPLASH = 2;
-const int STATE_MAIN_MENU = 3;
-// Every frame of a scripted run advances the game clock by this.
-const unsigned FRAME_MS = 33;
 
 // The device's language for the runs started in the scope; what was set
 // before comes back afterwards.

@@ -17,18 +17,16 @@ namespace {
 
 using namespace test;
 
-const int STATE_HANG = 12;
 const int ANIM_GRAB = 42;
 const int ANIM_HAND_OVER_HAND = 54;
 const int STATE_TRANSFER = 7;
 const int ANIM_BEAM_OUT = 8;
 const int ANIM_BEAM_IN = 9;
-const int STATE_SUMMARY = 8;
 // The bar across the first level's pit, and the hand's height above the
 // hanging hero's position.
-const float BAR_LEFT = 1880.0f;
-const float BAR_RIGHT = 2080.0f;
-const float BAR_Y = 480.0f;
+const float PIT_BAR_LEFT = 1880.0f;
+const float PIT_BAR_RIGHT = 2080.0f;
+const float PIT_BAR_Y = 480.0f;
 // The teleporter's destination on the platform before the pit.
 const float DESTINATION_X = 1600.0f;
 const float DESTINATION_Y = 400.0f;
@@ -60,9 +58,9 @@ TEST(ScriptedRun, TheHeroHangsFromTheBarOverThePitAndMovesAlongIt)
                                    [](const HeroFrame& f) { return f.state == STATE_HANG; });
     ASSERT_NE(grab, frames.end()) << "never grabbed the bar";
     EXPECT_EQ(grab->anim, ANIM_GRAB);
-    EXPECT_GT(grab->x, BAR_LEFT);
-    EXPECT_LT(grab->x, BAR_RIGHT);
-    const float handOffset = grab->y - BAR_Y;
+    EXPECT_GT(grab->x, PIT_BAR_LEFT);
+    EXPECT_LT(grab->x, PIT_BAR_RIGHT);
+    const float handOffset = grab->y - PIT_BAR_Y;
     EXPECT_GT(handOffset, 50.0f) << "hanging below the bar";
     EXPECT_LT(handOffset, 150.0f);
 

@@ -28,22 +28,17 @@ const char* const INFO_BUTTON = " 30 290\n";
 const char* const HELP_ROW = " 307 93\n";
 const char* const CREDITS_ROW = " 307 213\n";
 const char* const NEXT_ARROW = " 197 285\n";
-const char* const BACK_BUTTON = " 37 285\n";
+const char* const INFO_BACK_BUTTON = " 37 285\n";
 
-bool isBright(Pixel p) { return std::min({p.r, p.g, p.b}) > 200; }
+bool isWhitish(PicturePixel p) { return std::min({p.r, p.g, p.b}) > 200; }
 // The menus' letters in their many colours.
-bool isLit(Pixel p) { return std::max({p.r, p.g, p.b}) > 180; }
+bool isLit(PicturePixel p) { return std::max({p.r, p.g, p.b}) > 180; }
 // The help arrows' orange ring.
-bool isOrange(Pixel p) { return p.r > 170 && p.g > 70 && p.g < 200 && p.b < 90; }
+bool isOrange(PicturePixel p) { return p.r > 170 && p.g > 70 && p.g < 200 && p.b < 90; }
 // The bubbles of picture 3.
-bool isBubble(Pixel p) { return p.b > 200 && p.g > 150 && p.r < p.b - 20; }
+bool isHelpBubble(PicturePixel p) { return p.b > 200 && p.g > 150 && p.r < p.b - 20; }
 // The trophy page's OK button.
-bool isButtonBlue(Pixel p) { return p.b > p.r + 25 && p.b > 50; }
-
-std::string tap(int down, const char* point)
-{
-    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + 100) + " up 0" + point;
-}
+bool isOkButtonBlue(PicturePixel p) { return p.b > p.r + 25 && p.b > 50; }
 
 std::string screenshot(int at, const std::string& name)
 {
@@ -67,9 +62,9 @@ TEST(ScriptedRun, TheInfoPageLeadsToTheHelpPicturesAndTheScrollingCredits)
     const char* const pictures[] = {"info_help_03.png", "info_credits.png", "info_credits_later.png"};
     for (const char* picture : pictures)
         std::filesystem::remove(TempDir::outputDir() + "/" + picture);
-    const std::string script = tap(1500, INFO_BUTTON) + tap(2400, HELP_ROW) + tap(3400, NEXT_ARROW)
-                               + screenshot(4000, "info_help_03.png") + tap(4200, BACK_BUTTON)
-                               + tap(5200, CREDITS_ROW) + screenshot(8400, "info_credits.png")
+    const std::string script = quickTap(1500, INFO_BUTTON) + quickTap(2400, HELP_ROW) + quickTap(3400, NEXT_ARROW)
+                               + screenshot(4000, "info_help_03.png") + quickTap(4200, INFO_BACK_BUTTON)
+                               + quickTap(5200, CREDITS_ROW) + screenshot(8400, "info_credits.png")
                                + screenshot(8900, "info_credits_later.png") + "at 9200 quit\n";
     dir.write("info.run", script);
     const GameRun run = runGame({"--state", "3", "--script", "info.run"}, dir.root(), "dummy", dir.path("game").c_str());
@@ -82,16 +77,16 @@ TEST(ScriptedRun, TheInfoPageLeadsToTheHelpPicturesAndTheScrollingCredits)
 
     // Picture 3: its numbered badge at the top left and its bubbles; both
     // arrows in their orange rings beside the back button.
-    EXPECT_GT(countIn(help.get(), 20, 20, 60, 60, isBright), 300) << "the badge";
-    EXPECT_GT(countIn(help.get(), 160, 100, 240, 70, isBubble), 200) << "the bubbles";
+    EXPECT_GT(countIn(help.get(), 20, 20, 60, 60, isWhitish), 300) << "the badge";
+    EXPECT_GT(countIn(help.get(), 160, 100, 240, 70, isHelpBubble), 200) << "the bubbles";
     EXPECT_GT(countIn(help.get(), 92, 253, 50, 50, isOrange), 300) << "the previous arrow";
     EXPECT_GT(countIn(help.get(), 172, 253, 50, 50, isOrange), 300) << "the next arrow";
     EXPECT_LT(countIn(help.get(), 252, 253, 50, 50, isOrange), 20) << "nothing further right";
 
     // The credits' column left of the middle, in bright letters, moving up.
     for (vuz::video::IImage* page : {credits.get(), later.get()}) {
-        EXPECT_GT(countIn(page, 100, 20, 240, 280, isBright), 1500) << "the text";
-        EXPECT_LT(countIn(page, 400, 20, 70, 200, isBright), 200) << "nothing right of the column";
+        EXPECT_GT(countIn(page, 100, 20, 240, 280, isWhitish), 1500) << "the text";
+        EXPECT_LT(countIn(page, 400, 20, 70, 200, isWhitish), 200) << "nothing right of the column";
     }
     EXPECT_GT(differingPixelsIn(credits.get(), later.get(), 100, 20, 240, 220), 2000) << "scrolling";
 }
@@ -105,7 +100,7 @@ TEST(ScriptedRun, TheCreditsFirstEndWithProgressShowsTheTrophyPage)
     shortenCredits(dir);
     dir.write("game.sav", progressFile(SavedProgress()));
     std::filesystem::remove(TempDir::outputDir() + "/info_trophy.png");
-    const std::string script = tap(1500, INFO_BUTTON) + tap(2400, CREDITS_ROW)
+    const std::string script = quickTap(1500, INFO_BUTTON) + quickTap(2400, CREDITS_ROW)
                                + screenshot(15000, "info_trophy.png") + "at 15200 quit\n";
     dir.write("trophy.run", script);
     const GameRun run =
@@ -128,11 +123,11 @@ TEST(ScriptedRun, TheCreditsFirstEndWithProgressShowsTheTrophyPage)
     // The header at the top, the trophy's name and text in the middle, and
     // the OK button with its label below; no credits text between them.
     EXPECT_GT(countIn(trophy.get(), 140, 18, 200, 30, isLit), 300) << "the header";
-    EXPECT_GT(countIn(trophy.get(), 120, 140, 240, 25, isBright), 150) << "the trophy's name";
-    EXPECT_GT(countIn(trophy.get(), 60, 185, 360, 35, isBright), 150) << "its text";
-    EXPECT_GT(countIn(trophy.get(), 135, 268, 210, 32, isButtonBlue), 2000) << "the OK button";
+    EXPECT_GT(countIn(trophy.get(), 120, 140, 240, 25, isWhitish), 150) << "the trophy's name";
+    EXPECT_GT(countIn(trophy.get(), 60, 185, 360, 35, isWhitish), 150) << "its text";
+    EXPECT_GT(countIn(trophy.get(), 135, 268, 210, 32, isOkButtonBlue), 2000) << "the OK button";
     EXPECT_GT(countIn(trophy.get(), 190, 275, 100, 18, isLit), 150) << "its label";
-    EXPECT_LT(countIn(trophy.get(), 100, 100, 50, 30, isBright), 20) << "no credits text";
+    EXPECT_LT(countIn(trophy.get(), 100, 100, 50, 30, isWhitish), 20) << "no credits text";
 }
 
 } // namespace

@@ -28,8 +28,6 @@ using pad::SHOOT;
 const int CLASS_IRON_FISH = 86;
 const int CLASS_BALL_EMITTER = 87;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int THE_INTESTINE = 20;
 
 // The first ramp: from its foot at the gutter's edge (240, 9000) up to the
@@ -55,7 +53,6 @@ const float WHEEL_MOST_VY = 700.0f;
 // The emitters count a frame or two of play before the first traced one.
 const unsigned BALL_INTERVAL = 2400;
 const unsigned WHEEL_INTERVAL = 4000;
-const unsigned FRAME_MS = 33;
 
 // The arena: its floor at y 1200, the boss trigger from x 600 to 950, the
 // boss kept in x 14..1000, y 484..1203, the heroes left of x 1000.
@@ -63,7 +60,6 @@ const float ARENA_FLOOR = 1200.0f;
 const float ARENA_RIGHT = 1000.0f;
 const float ARENA_TOP = 484.0f, ARENA_BOTTOM = 1203.0f, ARENA_LEFT = 14.0f;
 const float TRIGGER_RIGHT = 950.0f;
-const float HERO_HALF_WIDTH = 18.0f;
 const float BOSS_SPAWN_X = 200.0f;
 const float BOSS_DRIFT = 200.0f;
 const int BOSS_ANIM_LAND = 4;

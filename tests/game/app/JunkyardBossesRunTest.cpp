@@ -29,16 +29,14 @@ namespace {
 
 using namespace test;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int GUN_PICKUP_ROUNDS = 250;
 // The truck waits at x 14000 on the floor at y 1790, its cab's front at
 // x 13896; the locker holds the view's right edge at x 14420 until the truck
 // is wrecked.
-const float FLOOR_Y = 1790.0f;
+const float JB_FLOOR_Y = 1790.0f;
 const float TRUCK_X = 14000.0f;
 const float TRUCK_FRONT = 13896.0f;
-const float LOCKED_RIGHT = 14420.0f;
+const float JB_LOCKED_RIGHT = 14420.0f;
 // The pile's spring: the box is held on its top at x 16460 to 16540 from
 // y 1620 to 1700 before it is thrown up; the pile rests around x 16500 from
 // y 1260 to 1560.
@@ -64,17 +62,15 @@ const unsigned SPRING_EVERY = 50;
 
 std::string springShotName(int i) { return "jb_spring_" + std::to_string(i) + ".png"; }
 
-using Script = RunScript;
-
-const char* const TAP = "0 240 160";
-const char* const RIGHT = "0 140 235";
-const char* const LEFT = "0 26 235";
-const char* const WHIP = "1 443 215";
-const char* const SHOOT = "1 380 250";
+using pad::TAP;
+using pad::RIGHT;
+using pad::LEFT;
+using pad::WHIP;
+using pad::SHOOT;
 
 // Four lashes at the landed box from 140 px left of it, each followed by the
 // step after it as it rolls 156 px on.
-void lashTheBoxOntoTheSpring(Script& s, unsigned from)
+void lashTheBoxOntoTheSpring(RunScript& s, unsigned from)
 {
     for (int i = 0; i < 4; ++i) {
         const unsigned t = from + 1200 * static_cast<unsigned>(i);
@@ -86,7 +82,7 @@ void lashTheBoxOntoTheSpring(Script& s, unsigned from)
 
 std::string bossesScript()
 {
-    Script s;
+    RunScript s;
     s.at(0, "pad");
     s.press(1300, 1400, TAP);
     // Turned left, the gun emptied at nothing.
@@ -129,7 +125,7 @@ std::string bossesScript()
 // that the fight takes a minute: the gun fires every 2 ms, so that the hero
 // can empty it (1000 rounds) in two seconds, and the pile has 2 HP, two
 // smashes instead of ten.
-void stageTheGame(TempDir& dir)
+void stageTheShortFight(TempDir& dir)
 {
     stageGameWithTuning(dir, {{"WORM_SHOOT_INTERVAL = [0-9]+", "WORM_SHOOT_INTERVAL = 2"}, {"CHUNK = [0-9]+", "CHUNK = 2"}});
 }
@@ -152,7 +148,7 @@ bool isBrass(const vuz::video::SColor& c)
 }
 
 // The pile's eyes and refrigerator; the sky is never as blue.
-bool isWhite(const vuz::video::SColor& c)
+bool isPileWhite(const vuz::video::SColor& c)
 {
     return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 210;
 }
@@ -165,7 +161,7 @@ bool isFishBlue(const vuz::video::SColor& c)
 TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
 {
     TempDir dir;
-    stageTheGame(dir);
+    stageTheShortFight(dir);
     const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"jb_pickup.png", "jb_stamp.png", "jb_drive.png",
                                                "jb_wreck.png",  "jb_fish.png",  "jb_flight.png"};
@@ -257,8 +253,8 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
         else
             freedRight = std::max(freedRight, right);
     }
-    EXPECT_NEAR(heldRight, LOCKED_RIGHT, 1.0f);
-    EXPECT_GT(freedRight, LOCKED_RIGHT + 1500.0f);
+    EXPECT_NEAR(heldRight, JB_LOCKED_RIGHT, 1.0f);
+    EXPECT_GT(freedRight, JB_LOCKED_RIGHT + 1500.0f);
 
     // The pictures of the truck's fight: the hero before the truck where it
     // waits, the gun pickup lying between them; the junk falling over him as
@@ -272,7 +268,7 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     Picture drive = load("jb_drive.png");
     Picture wreck = load("jb_wreck.png");
     ASSERT_TRUE(pickup && stamp && drive && wreck);
-    EXPECT_GT(pixelsOver(pickup.get(), *viewAt(PICKUP_AT), before->x + 40, FLOOR_Y - 120, TRUCK_FRONT - 16, FLOOR_Y,
+    EXPECT_GT(pixelsOver(pickup.get(), *viewAt(PICKUP_AT), before->x + 40, JB_FLOOR_Y - 120, TRUCK_FRONT - 16, JB_FLOOR_Y,
                          isBrass),
               20)
         << "the pickup's cartridges";
@@ -288,7 +284,7 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
         const PlayFrame& view = *viewAt(time);
         const float column = static_cast<float>(view.viewWidth) / 480.0f;
         for (float x = TRUCK_FRONT - 200; x < TRUCK_X; x += column)
-            if (pixelsOver(picture, view, x, FLOOR_Y - 100, x + column, FLOOR_Y - 20, isTruckGreen) >= 5)
+            if (pixelsOver(picture, view, x, JB_FLOOR_Y - 100, x + column, JB_FLOOR_Y - 20, isTruckGreen) >= 5)
                 return x;
         return TRUCK_X;
     };
@@ -296,11 +292,11 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     EXPECT_LT(heroAt(DRIVE_AT)->frame, truckCrashes.front());
     EXPECT_GT(heroAt(WRECK_AT)->frame, truckCrashes.front());
     const auto truckArea = [&](vuz::video::IImage* picture, unsigned time, auto test) {
-        return pixelsOver(picture, *viewAt(time), TRUCK_FRONT - 60, FLOOR_Y - 110, TRUCK_X + 110, FLOOR_Y - 10, test);
+        return pixelsOver(picture, *viewAt(time), TRUCK_FRONT - 60, JB_FLOOR_Y - 110, TRUCK_X + 110, JB_FLOOR_Y - 10, test);
     };
     EXPECT_GT(truckArea(pickup.get(), PICKUP_AT, isTruckGreen), 1500);
     EXPECT_LT(truckArea(wreck.get(), WRECK_AT, isTruckGreen), 150) << "burnt";
-    EXPECT_GT(pixelsOver(wreck.get(), *viewAt(WRECK_AT), TRUCK_FRONT - 60, FLOOR_Y - 110, TRUCK_X + 110, FLOOR_Y - 10,
+    EXPECT_GT(pixelsOver(wreck.get(), *viewAt(WRECK_AT), TRUCK_FRONT - 60, JB_FLOOR_Y - 110, TRUCK_X + 110, JB_FLOOR_Y - 10,
                          [](const vuz::video::SColor& c) {
                              return c.getRed() < 80 && c.getGreen() < 80 && c.getBlue() < 100;
                          }),
@@ -333,11 +329,11 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     Picture flight = load("jb_flight.png");
     ASSERT_TRUE(fish && flight);
     EXPECT_GT(heroAt(FISH_AT)->frame, flinches.front());
-    EXPECT_GT(pixelsOver(fish.get(), *viewAt(FISH_AT), PILE_LEFT - 1200, PILE_TOP, PILE_LEFT, FLOOR_Y, isFishBlue), 40);
+    EXPECT_GT(pixelsOver(fish.get(), *viewAt(FISH_AT), PILE_LEFT - 1200, PILE_TOP, PILE_LEFT, JB_FLOOR_Y, isFishBlue), 40);
     EXPECT_GT(heroAt(FLIGHT_AT)->frame, pileCrashes.front());
     EXPECT_LT(heroAt(FLIGHT_AT)->frame, pileCrashes.back());
     const auto whiteOver = [&](vuz::video::IImage* picture, unsigned time, float left, float right) {
-        return pixelsOver(picture, *viewAt(time), left, PILE_TOP, right, PILE_BOTTOM, isWhite);
+        return pixelsOver(picture, *viewAt(time), left, PILE_TOP, right, PILE_BOTTOM, isPileWhite);
     };
     EXPECT_GT(whiteOver(fish.get(), FISH_AT, PILE_LEFT, PILE_LEFT + 300), 300) << "the pile at home";
     EXPECT_LT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT, PILE_LEFT + 300), 30) << "gone from there";

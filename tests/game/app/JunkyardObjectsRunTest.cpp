@@ -20,18 +20,16 @@ namespace {
 
 using namespace test;
 
-const int STATE_HANG = 12;
-const int STATE_HURT = 13;
-const float FLOOR_Y = 584.0f;
+const float JO_FLOOR_Y = 584.0f;
 // The first balloon circles 45 px about (560, 480).
-const float BALLOON_X = 560.0f;
+const float JO_BALLOON_X = 560.0f;
 // The belt's far edge and the middle of its picture (its tuning's place).
 const float BELT_LEFT = 1150.0f;
 const float BELT_RIGHT = 1900.0f;
 // Both wheel lines run at y 420; a wheel's grip hangs 24 below its line and
 // the hanging hero's position 118 below his hand.
 const float LINE_Y = 420.0f;
-const float HANGING_Y = LINE_Y + 24.0f + 118.0f;
+const float JO_HANGING_Y = LINE_Y + 24.0f + 118.0f;
 const float ROLLING_LEFT = 2750.0f;
 const float ROLLING_RIGHT = 3350.0f;
 const float FIRST_PIT_RIGHT = 3200.0f;
@@ -40,8 +38,8 @@ const float PUSH_WHEEL_X = 3680.0f;
 // edge at x 5100 while the refrigerator hangs.
 const float FRIDGE_X = 4700.0f;
 const float FRIDGE_TOP = 330.0f;
-const float LOCKED_RIGHT = 5100.0f;
-const float LEVEL_END_LEFT = 5500.0f;
+const float JO_LOCKED_RIGHT = 5100.0f;
+const float JO_LEVEL_END_LEFT = 5500.0f;
 
 const char* const OBJECTS_SCRIPT = "at 0 pad\n"
                                    "at 1300 down 0 240 160\n"
@@ -134,7 +132,7 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     EXPECT_LE(bursts[0], burst->frame);
     vuz::video::IImage* dropPicture = loadOutputPicture("jo_balloon_drop.png");
     ASSERT_NE(dropPicture, nullptr);
-    EXPECT_GT(pixelsOver(dropPicture, *viewOf(drop), BALLOON_X - 80, FLOOR_Y - 80, BALLOON_X + 120, FLOOR_Y + 16,
+    EXPECT_GT(pixelsOver(dropPicture, *viewOf(drop), JO_BALLOON_X - 80, JO_FLOOR_Y - 80, JO_BALLOON_X + 120, JO_FLOOR_Y + 16,
                          IsPink),
               120)
         << "the balloon dropped to the floor";
@@ -165,7 +163,7 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     EXPECT_GT(firstHang->x, ROLLING_LEFT);
     EXPECT_LT(firstHang->x, FIRST_PIT_RIGHT - 300);
     for (auto f = firstHang; f != letGo; ++f)
-        EXPECT_EQ(f->y, HANGING_Y) << "frame " << f->frame;
+        EXPECT_EQ(f->y, JO_HANGING_Y) << "frame " << f->frame;
     const auto lastHung = std::prev(letGo);
     EXPECT_GT(lastHung->x, ROLLING_RIGHT - 30) << "carried to the line's end";
     EXPECT_EQ(rolling->state, STATE_HANG);
@@ -173,12 +171,12 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     const auto landed = std::find_if(letGo, frames.end(), [](const HeroFrame& f) { return f.stand == 1; });
     ASSERT_NE(landed, frames.end());
     EXPECT_GT(landed->x, FIRST_PIT_RIGHT);
-    EXPECT_EQ(landed->y, FLOOR_Y);
+    EXPECT_EQ(landed->y, JO_FLOOR_Y);
 
     // The push wheel: he hangs below it where it waits.
     EXPECT_EQ(push->state, STATE_HANG);
     EXPECT_NEAR(push->x, PUSH_WHEEL_X, 1.0f);
-    EXPECT_EQ(push->y, HANGING_Y);
+    EXPECT_EQ(push->y, JO_HANGING_Y);
     // In both pictures the wheel is dark over his raised hands.
     for (const auto& shot : {std::make_pair(rolling, "jo_rolling_wheel.png"), std::make_pair(push, "jo_push_wheel.png")}) {
         vuz::video::IImage* picture = loadOutputPicture(shot.second);
@@ -209,8 +207,8 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
         if (v.frame > crashes[0])
             freedRight = std::max(freedRight, right);
     }
-    EXPECT_NEAR(heldRight, LOCKED_RIGHT, 1.0f) << "the view held by the refrigerator";
-    EXPECT_GT(freedRight, LOCKED_RIGHT + 300.0f) << "and let go after its fall";
+    EXPECT_NEAR(heldRight, JO_LOCKED_RIGHT, 1.0f) << "the view held by the refrigerator";
+    EXPECT_GT(freedRight, JO_LOCKED_RIGHT + 300.0f) << "and let go after its fall";
     const HeroFrame* hanging = frameAt(frames, 23200);
     ASSERT_TRUE(hanging && viewOf(hanging));
     EXPECT_NEAR(hanging->x, FRIDGE_X, 40.0f) << "lashing from below the refrigerator";
@@ -225,7 +223,7 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     };
     EXPECT_GT(paleWhereItHung(hangingPicture, hanging), 250);
     EXPECT_LT(paleWhereItHung(cowPicture, launched), 20) << "it fell";
-    EXPECT_GT(pixelsOver(cowPicture, *viewOf(launched), FRIDGE_X - 60, FLOOR_Y - 100, FRIDGE_X + 120, FLOOR_Y + 16,
+    EXPECT_GT(pixelsOver(cowPicture, *viewOf(launched), FRIDGE_X - 60, JO_FLOOR_Y - 100, FRIDGE_X + 120, JO_FLOOR_Y + 16,
                          IsPale),
               400)
         << "the refrigerator and the cow on the floor";
@@ -233,7 +231,7 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     cowPicture->drop();
 
     // He reaches the level's end alive.
-    EXPECT_GT(frames.back().x, LEVEL_END_LEFT - 50);
+    EXPECT_GT(frames.back().x, JO_LEVEL_END_LEFT - 50);
     EXPECT_EQ(frames.back().state, 0) << "the level's ending";
     EXPECT_GT(frames.back().hp, 0);
     EXPECT_EQ(frames.back().lives, frames.front().lives);

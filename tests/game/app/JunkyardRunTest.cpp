@@ -19,15 +19,13 @@ namespace {
 
 using namespace test;
 
-const int STATE_HANG = 12;
-const int STATE_HURT = 13;
 const int ANIM_HURT_HANGING = 73;
 const int ANIM_PECKED = 72;
-const float FLOOR_Y = 584.0f;
+const float JY_FLOOR_Y = 584.0f;
 // The bar over the second dog, and the hanging hero's position below it.
-const float BAR_LEFT = 1450.0f;
-const float BAR_RIGHT = 1750.0f;
-const float HANGING_Y = 460.0f + 118.0f;
+const float JY_BAR_LEFT = 1450.0f;
+const float JY_BAR_RIGHT = 1750.0f;
+const float JY_HANGING_Y = 460.0f + 118.0f;
 // A peck deals the crowpeck damage (150) RAVEN_PECK_TIME / RAVEN_PECK_INTERVAL
 // (3001 / 1500) times, truncated.
 const int PECK_DAMAGE = 300;
@@ -116,16 +114,16 @@ TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFea
     const auto hang = std::find_if(frames.begin(), frames.end(),
                                    [](const HeroFrame& f) { return f.state == STATE_HANG; });
     ASSERT_NE(hang, frames.end()) << "never grabbed the bar";
-    EXPECT_GT(hang->x, BAR_LEFT);
-    EXPECT_LT(hang->x, BAR_RIGHT);
-    EXPECT_NEAR(hang->y, HANGING_Y, 2.0f);
+    EXPECT_GT(hang->x, JY_BAR_LEFT);
+    EXPECT_LT(hang->x, JY_BAR_RIGHT);
+    EXPECT_NEAR(hang->y, JY_HANGING_Y, 2.0f);
     const std::vector<int> bites = soundFrames(run.errors, "SFX/RINTINTN");
     ASSERT_FALSE(bites.empty());
     EXPECT_GT(bites.front(), hang->frame);
     EXPECT_LT(bites.front(), bitten->frame);
     EXPECT_EQ(bitten->state, STATE_HURT);
     EXPECT_EQ(bitten->anim, ANIM_HURT_HANGING);
-    EXPECT_NEAR(bitten->y, HANGING_Y, 2.0f) << "bitten where he hangs";
+    EXPECT_NEAR(bitten->y, JY_HANGING_Y, 2.0f) << "bitten where he hangs";
     const auto bite = std::find_if(hang, frames.end(), [&](const HeroFrame& f) { return f.frame >= bites.front(); });
     const auto hurt = std::find_if(bite, frames.end(), [](const HeroFrame& f) { return f.state == STATE_HURT; });
     const auto hangsAgain = std::find_if(hurt, frames.end(), [](const HeroFrame& f) { return f.state == STATE_HANG; });
@@ -142,7 +140,7 @@ TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFea
     const auto afterPeck = std::find_if(firstPeck, frames.end(), [](const HeroFrame& f) { return f.anim != ANIM_PECKED; });
     ASSERT_NE(afterPeck, frames.end());
     for (auto f = firstPeck; f != afterPeck; ++f)
-        EXPECT_EQ(f->y, FLOOR_Y) << "frame " << f->frame;
+        EXPECT_EQ(f->y, JY_FLOOR_Y) << "frame " << f->frame;
     EXPECT_EQ(std::prev(firstPeck)->hp - afterPeck->hp, PECK_DAMAGE);
     EXPECT_EQ(pecked->anim, ANIM_PECKED);
     EXPECT_EQ(pecked->state, STATE_HURT);

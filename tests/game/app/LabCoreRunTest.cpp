@@ -26,19 +26,17 @@ namespace {
 using namespace test;
 using pad::SHOOT;
 
-const char* const WHIP = "1 443 215";
+using pad::WHIP;
 
 const int HERO_TRANSFER = 7;
 const int CHICKEN_ANIM_HURT = 9;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int LAB_CORE = 16;
 
 // The level: the floor at y 600, the cock held between x 800 and x 1800,
 // the launch point at (800, 150), the bulkhead at x 1960 to 2000, the
 // transfer's destination (2500, 580).
-const float FLOOR_Y = 600.0f;
+const float LABCORE_FLOOR_Y = 600.0f;
 const float COCK_LEFT_END = 800.0f;
 const float LAUNCH_X = 800.0f;
 const float BULKHEAD_RIGHT = 2000.0f;
@@ -71,7 +69,7 @@ struct Missile
 };
 
 // One line of the lab bosses' trace.
-struct BossFrame
+struct LabBossFrame
 {
     int frame = 0;
     bool hasCock = false;
@@ -94,13 +92,13 @@ struct BossFrame
     Missile chickenMissile;
 };
 
-std::vector<BossFrame> bossTrace(const std::string& errors)
+std::vector<LabBossFrame> labBossTrace(const std::string& errors)
 {
-    std::vector<BossFrame> frames;
+    std::vector<LabBossFrame> frames;
     for (size_t at = errors.find("labboss: frame "); at != std::string::npos;
          at = errors.find("labboss: frame ", at + 1)) {
         const std::string line = errors.substr(at, errors.find('\n', at) - at);
-        BossFrame f;
+        LabBossFrame f;
         if (std::sscanf(line.c_str(), "labboss: frame %d", &f.frame) != 1)
             continue;
         char state[16] = {};
@@ -137,19 +135,19 @@ std::vector<BossFrame> bossTrace(const std::string& errors)
 }
 
 // A scene's run with the bosses' trace beside the hero's.
-using LabRun = TracedRun<BossFrame>;
+using LabBossRun = TracedRun<LabBossFrame>;
 
-LabRun playLabCore(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
+LabBossRun playLabCore(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                    const std::function<void(RunScript&)>& moves,
                    const std::vector<std::pair<std::string, std::string>>& tuning = {})
 {
-    LabRun run;
+    LabBossRun run;
     run.scene = playStaged("lab_03", scenes, stage, moves, tuning);
-    run.world = bossTrace(run.scene.game.errors);
+    run.world = labBossTrace(run.scene.game.errors);
     return run;
 }
 
-bool inCockBody(const BossFrame& f, float x, float y, float margin)
+bool inCockBody(const LabBossFrame& f, float x, float y, float margin)
 {
     // Its body reaches further behind than ahead; either way round.
     const float reach = std::max(COCK_BACK, COCK_FRONT) + margin;
@@ -172,7 +170,7 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
     // triggers at the start; once the cock has come to its left end and
     // fired its first missile he lashes the switch, and again in case the
     // cock was in the air away from the ball.
-    const LabRun run = playLabCore(
+    const LabBossRun run = playLabCore(
         {&spiralShots, &strikeShots}, [](TempDir&) {},
         [](RunScript& s) {
             s.press(3000, 3100, pad::TAP);
@@ -186,11 +184,11 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
 
     // The cock's missile rises, then circles its stopping point on a radius
     // that grows 30 px a second from 40 px.
-    const BossFrame* fired = run.first([](const BossFrame& f) { return f.hasCock && f.missiles > 0; });
+    const LabBossFrame* fired = run.first([](const LabBossFrame& f) { return f.hasCock && f.missiles > 0; });
     ASSERT_TRUE(fired) << "no missile";
     int spiralling = 0;
     float left = 1e9f, right = -1e9f;
-    for (const BossFrame& f : run.world) {
+    for (const LabBossFrame& f : run.world) {
         const Missile& m = f.cockMissile;
         if (f.missiles == 0 || m.t <= SPIRAL_FROM + 40 || m.t >= SPIRAL_TO - 40)
             continue;
@@ -204,7 +202,7 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
     EXPECT_GT(spiralling, 60) << "seconds of spiral";
     EXPECT_GT(right - left, 2 * SPIRAL_RADIUS_FROM) << "it circles";
     // Taken while the missile is well inside the view.
-    const int shownSpiral = run.firstShotWhere(spiralShots, [&](const HeroFrame& h, const BossFrame& b) {
+    const int shownSpiral = run.firstShotWhere(spiralShots, [&](const HeroFrame& h, const LabBossFrame& b) {
         const PlayFrame* v = run.scene.viewOf(h.frame);
         return b.missiles > 0 && b.cockMissile.t > 1500 && b.cockMissile.t < SPIRAL_TO - 100 && v &&
                b.cockMissile.y > v->cameraY - v->viewHeight / 2.0f + 60.0f &&
@@ -217,24 +215,24 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
     // and strikes the cock, which had lost nothing before.
     const std::vector<int> lashed = run.scene.sounds("SFX/METALHIT");
     ASSERT_FALSE(lashed.empty()) << "the switch was never lashed";
-    const BossFrame* thrown = run.first([](const BossFrame& f) { return f.ball == 1; });
+    const LabBossFrame* thrown = run.first([](const LabBossFrame& f) { return f.ball == 1; });
     ASSERT_TRUE(thrown) << "no ball";
     EXPECT_GE(thrown->frame, lashed.front());
     EXPECT_NEAR(thrown->ballX, LAUNCH_X, 1.0f) << "straight down";
-    const BossFrame* struck = run.first([](const BossFrame& f) { return f.hasCock && f.cockHp <= 0; });
+    const LabBossFrame* struck = run.first([](const LabBossFrame& f) { return f.hasCock && f.cockHp <= 0; });
     ASSERT_TRUE(struck) << "the ball never struck the cock";
-    const BossFrame* before = run.at(struck->frame - 1);
+    const LabBossFrame* before = run.at(struck->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->ball, 1);
     EXPECT_TRUE(inCockBody(*before, before->ballX, before->ballY, BALL_RADIUS + 20.0f))
         << "ball at " << before->ballX << ", " << before->ballY << "; cock at " << before->cockX << ", "
         << before->cockY;
     EXPECT_NEAR(struck->cockX, COCK_LEFT_END, 1.0f) << "held at its left end";
-    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const BossFrame& f) {
+    EXPECT_TRUE(std::all_of(run.world.begin(), run.world.end(), [&](const LabBossFrame& f) {
         return f.frame >= struck->frame || !f.hasCock || f.cockHp == 20;
     })) << "nothing else hurt it";
     EXPECT_EQ(struck->cock, "hurt");
-    const int shownStrike = run.firstShotWhere(strikeShots, [](const HeroFrame&, const BossFrame& b) {
+    const int shownStrike = run.firstShotWhere(strikeShots, [](const HeroFrame&, const LabBossFrame& b) {
         return b.ball == 1 && inCockBody(b, b.ballX, b.ballY, BALL_RADIUS);
     });
     ASSERT_GE(shownStrike, 0) << "no picture of the ball striking the cock";
@@ -258,7 +256,7 @@ TEST(ScriptedRun, TheEggCockSpiralsAMissileAndTheLaunchersBallFromTheWhippedSwit
         beamed->frame);
     ASSERT_TRUE(across) << "never arrived past the bulkhead";
     EXPECT_NEAR(across->x, TRANSFER_X, 1.0f);
-    EXPECT_NEAR(across->y, FLOOR_Y, 20.0f);
+    EXPECT_NEAR(across->y, LABCORE_FLOOR_Y, 20.0f);
 }
 
 TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLevelIntoTheNext)
@@ -269,7 +267,7 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
     // every 2 ms, so that he empties it at the chicken in two seconds; his
     // lash takes 60 and the chicken has 450 hit points, so that the fight
     // lasts seconds.
-    const LabRun run = playLabCore(
+    const LabBossRun run = playLabCore(
         {&dropShots, &crashShots}, [](TempDir& dir) { startHeroAt(dir, "lab_03", static_cast<int>(TRANSFER_X)); },
         [](RunScript& s) {
             s.press(2000, 5000, SHOOT);
@@ -289,7 +287,7 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
 
     // Hurt above 40 percent, it drops its bomb 50 px right of and 100 px
     // below itself, where the bomb hangs.
-    const BossFrame* bomb = run.first([](const BossFrame& f) { return f.hasChicken && f.bomb == 1; });
+    const LabBossFrame* bomb = run.first([](const LabBossFrame& f) { return f.hasChicken && f.bomb == 1; });
     ASSERT_TRUE(bomb) << "no bomb";
     EXPECT_EQ(bomb->chicken, "hurt");
     EXPECT_GT(bomb->chickenHp, 0.4f * bomb->chickenMax);
@@ -298,7 +296,7 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
 
     // Once the hero's gun is low, a hurt chicken's first shot is his refill,
     // beside and below it; never before.
-    const BossFrame* refill = run.first([](const BossFrame& f) { return f.hasChicken && f.refill == 1; });
+    const LabBossFrame* refill = run.first([](const LabBossFrame& f) { return f.hasChicken && f.refill == 1; });
     ASSERT_TRUE(refill) << "no gun refill";
     EXPECT_EQ(refill->chicken, "hurt");
     const HeroFrame* low = run.scene.frameOf(refill->frame);
@@ -308,19 +306,19 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
     EXPECT_NEAR(refill->refillY, refill->chickenY + DROP_Y, 1.0f);
     for (const HeroFrame& h : run.scene.frames)
         if (h.frame < refill->frame && h.rounds > LOW_ROUNDS + 20) {
-            const BossFrame* b = run.at(h.frame);
+            const LabBossFrame* b = run.at(h.frame);
             EXPECT_TRUE(!b || b->refill == 0) << "a refill for a full gun at frame " << h.frame;
         }
 
     // Missiles come only at or below 40 percent.
-    for (const BossFrame& f : run.world)
+    for (const LabBossFrame& f : run.world)
         if (f.hasChicken && f.chickenMissiles > 0 && f.chickenHp > 0) {
-            const BossFrame* prev = run.at(f.frame - 1);
+            const LabBossFrame* prev = run.at(f.frame - 1);
             if (prev && prev->chickenMissiles < f.chickenMissiles) {
                 EXPECT_LE(f.chickenHp, 0.4f * f.chickenMax) << "a missile at frame " << f.frame;
             }
         }
-    const int shownDrop = run.firstShotWhere(dropShots, [](const HeroFrame&, const BossFrame& b) {
+    const int shownDrop = run.firstShotWhere(dropShots, [](const HeroFrame&, const LabBossFrame& b) {
         return b.bomb == 1 && b.refill == 1;
     });
     ASSERT_GE(shownDrop, 0) << "no picture of the bomb and the refill";
@@ -328,11 +326,11 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
 
     // At no hit points it crashes and falls; the level ends 2000 ms after
     // the fatal hit, at the earliest, into the next level of the table.
-    const BossFrame* dead = run.first([](const BossFrame& f) { return f.hasChicken && f.chickenHp <= 0; });
+    const LabBossFrame* dead = run.first([](const LabBossFrame& f) { return f.hasChicken && f.chickenHp <= 0; });
     ASSERT_TRUE(dead) << "the chicken never died";
     EXPECT_EQ(dead->chickenAnim, CHICKEN_ANIM_HURT);
     EXPECT_FALSE(run.scene.sounds("SFX/CRASH1").empty() && run.scene.sounds("SFX/CRASH2").empty());
-    const int shownCrash = run.firstShotWhere(crashShots, [&](const HeroFrame& h, const BossFrame& b) {
+    const int shownCrash = run.firstShotWhere(crashShots, [&](const HeroFrame& h, const LabBossFrame& b) {
         const PlayFrame* v = run.scene.viewOf(h.frame);
         return b.chickenHp <= 0 && b.chickenRemoved == 0 && v && std::fabs(b.chickenX - v->cameraX) < 400.0f;
     });

@@ -26,7 +26,7 @@ const int CLASS_LEVIN_BALL = 76;
 
 // The first organ and the brain stand on the floor at y 600; the ball lies
 // on the path.
-const float FLOOR_Y = 600.0f;
+const float LABONE_FLOOR_Y = 600.0f;
 const float FIRST_ORGAN_X = 900.0f;
 const float BRAIN_X = 1700.0f;
 // Where the ball is staged, beside the hero's start.
@@ -143,7 +143,7 @@ TEST(ScriptedRun, AnOrganBlinksAwakeItsWormsCrawlAtTheHeroABrainHopsAndABallDisc
     EXPECT_EQ(out->organVisible, 0);
     const CreatureFrame* crawling = organs.first([](const CreatureFrame& f) { return f.worm == "crawl"; });
     ASSERT_TRUE(crawling) << "the worms never crawled";
-    EXPECT_NEAR(crawling->wormY, FLOOR_Y, 25.0f) << "on the floor";
+    EXPECT_NEAR(crawling->wormY, LABONE_FLOOR_Y, 25.0f) << "on the floor";
     const CreatureFrame* moving =
         organs.first([](const CreatureFrame& f) { return f.worm == "crawl" && f.wormVX < -100.0f; });
     ASSERT_TRUE(moving) << "never crawled toward the hero on the left";
@@ -167,7 +167,7 @@ TEST(ScriptedRun, AnOrganBlinksAwakeItsWormsCrawlAtTheHeroABrainHopsAndABallDisc
     ASSERT_TRUE(back) << "the brain never jumped back";
     EXPECT_GT(back->brainX, BRAIN_X + 100.0f) << "back from where it landed";
     const int hop = brain.firstShotWhere(hopShots, [](const HeroFrame&, const CreatureFrame& c) {
-        return c.brainActive && c.brainAnim == 2 && c.brainY < FLOOR_Y - 100.0f;
+        return c.brainActive && c.brainAnim == 2 && c.brainY < LABONE_FLOOR_Y - 100.0f;
     });
     ASSERT_GE(hop, 0) << "no picture of the brain mid-hop";
     hopShots.keep(hop, "labone_brain_mid_hop.png");

@@ -42,8 +42,7 @@ const int PUMP_FLY = 2;
 const float CATWALK_LEFT = 3700.0f;
 const float CATWALK_RIGHT = 4400.0f;
 const float CATWALK_Y = 480.0f;
-const float LEVEL_END_LEFT = 4600.0f;
-const float HERO_HALF_WIDTH = 18.0f;
+const float LAB_ONE_LEVEL_END_LEFT = 4600.0f;
 
 // One line of the monkeys' trace.
 struct MonkeyFrame
@@ -102,7 +101,7 @@ std::vector<MonkeyFrame> monkeyTrace(const std::string& errors)
 
 using MonkeyRun = TracedRun<MonkeyFrame>;
 
-MonkeyRun playLab(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
+MonkeyRun playMonkeyLab(const std::vector<const Scene*>& scenes, const std::function<void(TempDir&)>& stage,
                   const std::function<void(RunScript&)>& moves)
 {
     MonkeyRun run;
@@ -135,7 +134,7 @@ TEST(ScriptedRun, EyesDartFromTheWindowUntilTheHeroShootsThePumpMonkeyWhichFlies
 {
     const Scene eyeShots("lab1_", "eyes", 16, 2000, 200);
     const Scene pumpShots("lab1_", "pump", 20, 5200, 150);
-    const MonkeyRun run = playLab(
+    const MonkeyRun run = playMonkeyLab(
         {&eyeShots, &pumpShots},
         [](TempDir& dir) {
             // The breakable window out of the way; the hero a step from the
@@ -195,7 +194,7 @@ TEST(ScriptedRun, TheBottleMonkeyThrowsFromItsCatwalkShotItLeapsOffAndTheLevelEn
 {
     const Scene bottleShots("lab1_", "bottle", 20, 2000, 100);
     const Scene leapShots("lab1_", "leap", 24, 7400, 33);
-    const MonkeyRun run = playLab(
+    const MonkeyRun run = playMonkeyLab(
         {&bottleShots, &leapShots},
         [](TempDir& dir) {
             moveActor(dir, "lab_01", CLASS_EYE_WINDOW, 100);
@@ -274,7 +273,7 @@ TEST(ScriptedRun, TheBottleMonkeyThrowsFromItsCatwalkShotItLeapsOffAndTheLevelEn
 
     // Walking on he reaches the level's end, which leads to the lab corridors.
     EXPECT_TRUE(std::any_of(run.scene.frames.begin(), run.scene.frames.end(),
-                            [](const HeroFrame& h) { return h.x + HERO_HALF_WIDTH > LEVEL_END_LEFT; }))
+                            [](const HeroFrame& h) { return h.x + HERO_HALF_WIDTH > LAB_ONE_LEVEL_END_LEFT; }))
         << "never reached the level's end";
     EXPECT_EQ(levelsPlayed(run.scene.game.errors), (std::vector<int>{LAB, LAB + 1}));
 }

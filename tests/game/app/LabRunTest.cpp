@@ -25,7 +25,6 @@ using namespace test;
 using pad::RIGHT;
 
 const int CLASS_IRON_CAGE = 78;
-const int HERO_ON_VEHICLE = 10;
 
 const int LAB_CORRIDORS = 15;
 
@@ -40,15 +39,13 @@ const float RAIL_CROSSING_Y = 480.0f;
 const float RAIL_HALT_X = 1950.0f;
 const float RAIL_END_X = 2250.0f;
 const float FIRST_VOLT_X = 1350.0f;
-const float LEVEL_END_LEFT = 2600.0f;
+const float CORRIDORS_LEVEL_END_LEFT = 2600.0f;
 const float LAUNCH_POINTS[2][2] = {{1500.0f, 260.0f}, {2400.0f, 260.0f}};
 const float LAUNCHER_X = 1950.0f;
 const float LAUNCHER_Y = 400.0f;
 const int VOLTS = 3;
 // A rider stands this far above the cage's position.
 const float RIDER_LIFT = 20.0f;
-// Half the hero's body, about his position.
-const float HERO_HALF_WIDTH = 18.0f;
 // How far a rider may trail the cage: its move over the longest frame.
 const float RIDER_LAG = 8.0f;
 // The cage's jolt, px.
@@ -303,7 +300,7 @@ TEST(ScriptedRun, AfterAShortHaltTheCageSetsTheHeroDownOnTheFarFloorWithTheVolts
 
     // Walking on he reaches the level's end, which leads to the next level
     // of the table, the world's next part.
-    const HeroFrame* atEnd = run.firstHero([](const HeroFrame& h) { return h.x + HERO_HALF_WIDTH > LEVEL_END_LEFT; }, out->frame);
+    const HeroFrame* atEnd = run.firstHero([](const HeroFrame& h) { return h.x + HERO_HALF_WIDTH > CORRIDORS_LEVEL_END_LEFT; }, out->frame);
     ASSERT_TRUE(atEnd) << "never reached the level's end";
     int nextPlays = -1;
     for (size_t at = run.scene.game.errors.find("level: frame "); at != std::string::npos;

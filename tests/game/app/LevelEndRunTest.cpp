@@ -19,17 +19,12 @@ using namespace test;
 const int CLIMB_UP_ANIM = 25;
 const int EXIT_START_ANIM = 100;
 const int EXIT_FLIGHT_ANIM = 101;
-const int STATE_SUMMARY = 8;
 // Where the hero stands on the floor, and the step before the end: its face
 // at x 3740, its top at y 490.
-const float FLOOR_Y = 584.0f;
+const float END_FLOOR_Y = 584.0f;
 const float STEP_FACE_X = 3740.0f;
 const float STEP_TOP_Y = 490.0f;
 const float LEVEL_BOTTOM = 1000.0f;
-// The centre of the checkpoint on the platform before the pit, where a hero
-// that fell comes back.
-const float CHECKPOINT_X = 1600.0f;
-const float CHECKPOINT_Y = 375.0f;
 
 // Right all the way: over the tyre, over the spikes onto the platform, a long
 // glide over the pit, down the slides, into the step's face, up the step,
@@ -39,7 +34,6 @@ const float CHECKPOINT_Y = 375.0f;
 // that frame as end_gone.png.
 const unsigned GONE_FROM = 12400;
 const int GONE_SHOTS = 16;
-const unsigned FRAME_MS = 33;
 
 std::string goneShotName(int i)
 {
@@ -76,7 +70,7 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAndLeavesTheFirstLevelAtItsEnd)
     EXPECT_LT(climbing->x, STEP_FACE_X);
     EXPECT_GT(climbing->x, STEP_FACE_X - 40.0f);
     EXPECT_GT(climbing->y, STEP_TOP_Y) << "hanging below the step's top";
-    EXPECT_LT(climbing->y, FLOOR_Y) << "not sunk into the floor";
+    EXPECT_LT(climbing->y, END_FLOOR_Y) << "not sunk into the floor";
     const auto onTheStep = std::find_if(climbing, frames.end(),
                                         [](const HeroFrame& f) { return f.anim != CLIMB_UP_ANIM; });
     ASSERT_NE(onTheStep, frames.end()) << "never climbed up";
@@ -191,7 +185,7 @@ TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtTheCheckpointBeforeItWithAL
     EXPECT_GT(fall->x, 1500.0f) << "the fall's picture shows the pit";
     EXPECT_LT(std::fabs(returned->x - CHECKPOINT_X), 50.0f) << "the picture after shows the checkpoint";
     EXPECT_GT(returned->y, back->y) << "landed on the platform below it";
-    EXPECT_LT(returned->y, FLOOR_Y);
+    EXPECT_LT(returned->y, END_FLOOR_Y);
 }
 
 } // namespace

@@ -19,18 +19,15 @@ namespace {
 
 using namespace test;
 
-const int STATE_LEVEL = 6;
 // A tap on a row's label chooses that row, not the one above.
 const int NORMAL = 1;
 
 // Points of the 480 x 320 screen: the main page's continue and new game
-// rows, the slot right of the middle card, the page's back button, the
-// question's yes and the difficulty page's second row.
+// rows, the slot right of the middle card and the difficulty page's second
+// row.
 const char* const CONTINUE_ROW = " 240 145\n";
 const char* const NEW_GAME_ROW = " 240 181\n";
 const char* const LOCKED_SLOT = " 420 130\n";
-const char* const BACK_BUTTON = " 35 285\n";
-const char* const YES_BUTTON = " 230 170\n";
 const char* const NORMAL_ROW = " 240 147\n";
 const int DIFFICULTY_TAP_UP = 8400;
 
@@ -39,15 +36,13 @@ const int DIFFICULTY_TAP_UP = 8400;
 const int MAIN_ROWS[] = {145, 181, 217};
 const int DIFFICULTY_ROWS[] = {113, 147, 180, 213};
 
-bool isBright(Pixel p) { return std::max({p.r, p.g, p.b}) > 200; }
-bool isLabelYellow(Pixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
-bool isGold(Pixel p) { return p.r > 200 && p.g > 140 && p.b < 90; }
-bool isWarm(Pixel p) { return p.r > p.b + 80; }
+bool isGold(PicturePixel p) { return p.r > 200 && p.g > 140 && p.b < 90; }
+bool isWarm(PicturePixel p) { return p.r > p.b + 80; }
 // The night sky is purple: more red than green, and more blue still.
-bool isSky(Pixel p) { return p.r > p.g && p.b > p.r + 15 && p.r + p.g + p.b < 200; }
-bool isNotSky(Pixel p) { return !isSky(p); }
+bool isSky(PicturePixel p) { return p.r > p.g && p.b > p.r + 15 && p.r + p.g + p.b < 200; }
+bool isNotSky(PicturePixel p) { return !isSky(p); }
 // A card turned away is dark grey behind its mask.
-bool isCardBack(Pixel p) { return p.g >= p.r && p.r + p.g + p.b < 120; }
+bool isCardBack(PicturePixel p) { return p.g >= p.r && p.r + p.g + p.b < 120; }
 
 // The first row from `from` down where three pixels in a row pass the test:
 // a star is smaller. -1 when there is none.
@@ -67,11 +62,6 @@ void expectMiddleCardUpright(vuz::video::IImage* picture, const char* name)
     EXPECT_GT(top, 80) << name;
     EXPECT_NEAR(topEdge(picture, 150, 80, isNotSky), top, 1) << name;
     EXPECT_NEAR(topEdge(picture, 330, 80, isNotSky), top, 1) << name;
-}
-
-std::string tap(int down, const char* point)
-{
-    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + 100) + " up 0" + point;
 }
 
 // The game clock of the run's one change to the level state; 0 when none.
@@ -106,12 +96,12 @@ TEST(ScriptedRun, TheMainMenuShowsTheLevelCardsAndANewGameAsksBeforeErasingProgr
                                     "menu_difficulty.png"};
     for (const char* picture : pictures)
         std::filesystem::remove(out + "/" + picture);
-    const std::string script = "at 1500 screenshot " + out + "/menu_main.png\n" + tap(1600, CONTINUE_ROW)
-                               + "at 2700 screenshot " + out + "/menu_cards.png\n" + tap(2800, LOCKED_SLOT)
-                               + "at 4200 screenshot " + out + "/menu_lock.png\n" + tap(4300, BACK_BUTTON)
-                               + tap(5300, NEW_GAME_ROW) + "at 6300 screenshot " + out + "/menu_question.png\n"
-                               + tap(6400, YES_BUTTON) + "at 8200 screenshot " + out + "/menu_difficulty.png\n"
-                               + tap(DIFFICULTY_TAP_UP - 100, NORMAL_ROW) + "at 10000 quit\n";
+    const std::string script = "at 1500 screenshot " + out + "/menu_main.png\n" + quickTap(1600, CONTINUE_ROW)
+                               + "at 2700 screenshot " + out + "/menu_cards.png\n" + quickTap(2800, LOCKED_SLOT)
+                               + "at 4200 screenshot " + out + "/menu_lock.png\n" + quickTap(4300, BACK_BUTTON)
+                               + quickTap(5300, NEW_GAME_ROW) + "at 6300 screenshot " + out + "/menu_question.png\n"
+                               + quickTap(6400, YES_BUTTON) + "at 8200 screenshot " + out + "/menu_difficulty.png\n"
+                               + quickTap(DIFFICULTY_TAP_UP - 100, NORMAL_ROW) + "at 10000 quit\n";
     dir.write("menu.run", script);
     const GameRun run =
         runGame({"--state", "3", "--script", "menu.run"}, dir.root(), "dummy", dir.path("game").c_str());

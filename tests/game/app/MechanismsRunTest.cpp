@@ -26,7 +26,6 @@ const float BELT_SPEED = 150.0f;
 const float DOOR_LEFT = 1470.0f;
 const float DOOR_RIGHT = 1530.0f;
 const float FAN_X = 3000.0f;
-const int STATE_SUMMARY = 8;
 
 const char* const MECHANISMS_SCRIPT = "at 0 pad\n"
                                       "at 1300 down 0 240 160\n"

@@ -20,9 +20,9 @@ namespace {
 
 using namespace test;
 
-const char* const WHIP = "1 443 215";
+using pad::WHIP;
 // The arena's floor.
-const float FLOOR_Y = 600.0f;
+const float MINDROOK_FLOOR_Y = 600.0f;
 
 // One line of the boss trace.
 struct BossFrame
@@ -155,7 +155,7 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
     const int inFlight = run.firstShotWhere(hookShots, [](const BossFrame& f, const PlayFrame& v) {
         const float left = v.cameraX - static_cast<float>(v.viewWidth) / 2.0f;
         const bool clear = std::fabs(f.hookX - f.x) > 80.0f || std::fabs(f.hookY - f.y) > 80.0f;
-        return f.hookFalling >= 0 && clear && f.hookY < FLOOR_Y - 40.0f && f.hookX > left + 20.0f &&
+        return f.hookFalling >= 0 && clear && f.hookY < MINDROOK_FLOOR_Y - 40.0f && f.hookX > left + 20.0f &&
                f.hookX < left + static_cast<float>(v.viewWidth) - 20.0f;
     });
     ASSERT_GE(inFlight, 0) << "no picture of a hook in flight";

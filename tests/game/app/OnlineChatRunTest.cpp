@@ -40,13 +40,12 @@ const char* const COLOR_BUTTON = " 32 292\n";
 const char* const THIRD_COLOR = " 313 142\n";
 const char* const TYPE_LINE = " 232 292\n";
 const char* const ACCEPT = " 345 245\n";
-const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char* const HOST = "127.0.0.8";
+const char* const CHAT_HOST = "127.0.0.8";
 
 // bob and carol, whose picture the chat fetches.
-const std::string STORE = "{" + bobAndCarolAccounts() + "}";
+const std::string CHAT_STORE = "{" + bobAndCarolAccounts() + "}";
 
 // Carol, from the test's side: she waits in bob's first room, greets him
 // in colour 5 when he comes, invites him to her own room once he has
@@ -126,13 +125,13 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     // Carol's chat may still write to the stopped server.
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    stageOnlineGame(dir, HOST);
-    dir.write("store.json", STORE);
+    stageOnlineGame(dir, CHAT_HOST);
+    dir.write("store.json", CHAT_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, CHAT_HOST, {"--store", dir.path("store.json")}));
 
     // Carol's facade reads oconf.bar from the working folder.
     Carol carol(prosody);

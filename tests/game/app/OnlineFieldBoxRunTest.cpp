@@ -24,7 +24,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const PROFILE_TILE = " 286 45\n";
 const char* const SWITCH_TILE = " 434 45\n";
 const char* const CHANGE_PASSWORD = " 421 186\n";
 const char* const OLD_PASSWORD_FIELD = " 240 110\n";
@@ -32,16 +31,16 @@ const char* const FORGOTTEN = " 439 281\n";
 const char* const FORGOTTEN_NAME_FIELD = " 240 146\n";
 
 // The stand-in listens on an address of its own.
-const char* const HOST = "127.0.0.61";
+const char* const FIELD_BOX_HOST = "127.0.0.61";
 
 TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsInTheirBoxes)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
+    stageOnlineGame(dir, FIELD_BOX_HOST);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_field_box_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST));
+    ASSERT_TRUE(startServers(prosody, standin, FIELD_BOX_HOST));
 
     const std::vector<std::string> pictures = {"online_password_page.png", "online_forgotten_page.png",
                                                "online_field_box_end.png"};

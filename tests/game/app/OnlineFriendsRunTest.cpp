@@ -32,18 +32,16 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const FRIENDS_TILE = " 360 131\n";
-const char* const CAROL_ROW = " 200 133\n";
 const char* const STARS = " 200 70\n";
 const char* const OUTSIDE_PANEL = " 450 300\n";
 // The game hides the play button, so the invite button sits further left.
 const char* const INVITE = " 270 207\n";
 
-const char* const HOST = "127.0.0.41";
+const char* const FRIENDS_HOST = "127.0.0.41";
 
 // bob and carol, and bob's twelve friends in every online state, carol
 // online in the chat on the second row.
-const std::string STORE = "{" + bobAndCarolAccounts() + R"(,
+const std::string FRIENDS_STORE = "{" + bobAndCarolAccounts() + R"(,
  "friends": {"77": [
   ["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "p2", "0"],
   ["1003", "carol", "JP", "2.0,3,4", "30", "2", "", "2", "EN", "c7", "0"],
@@ -70,7 +68,7 @@ std::string flick(unsigned start, int fromY, int toY)
 
 // Carol, from the test's side: signed in to the chat, she waits for bob's
 // invitation.
-class Carol
+class InvitedCarol
 {
 public:
     void run()
@@ -125,15 +123,15 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
 {
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    stageOnlineGame(dir, HOST);
-    dir.write("store.json", STORE);
+    stageOnlineGame(dir, FRIENDS_HOST);
+    dir.write("store.json", FRIENDS_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, FRIENDS_HOST, {"--store", dir.path("store.json")}));
 
-    Carol carol;
+    InvitedCarol carol;
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(dir.root());
     std::thread carolsSide([&] { carol.run(); });

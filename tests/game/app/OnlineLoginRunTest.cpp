@@ -30,22 +30,21 @@ using namespace test;
 const char* const NAME_FIELD = " 240 118\n";
 const char* const PASSWORD_FIELD = " 240 175\n";
 const char* const SIGN_IN = " 255 281\n";
-const char* const ACCEPT = " 102 252\n";
+const char* const ACCEPT_TERMS = " 102 252\n";
 const char* const CONTINUE = " 410 290\n";
-const char* const ANYWHERE = " 240 160\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char* const HOST = "127.0.0.7";
+const char* const LOGIN_HOST = "127.0.0.7";
 
 TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAndBackToTheMenu)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
+    stageOnlineGame(dir, LOGIN_HOST);
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody");
     // The sign-in's reply waits, so that the waiting ring shows.
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--delay", "15:1500"}));
+    ASSERT_TRUE(startServers(prosody, standin, LOGIN_HOST, {"--delay", "15:1500"}));
 
     const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_keyboard.png", "online_signin_filled.png", "online_waiting.png",
@@ -57,7 +56,7 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
                                + tap(5600, PASSWORD_FIELD) + typed(6400, "pw") + tap(7200, DONE_KEY)
                                + shotAt(8200, "online_signin_filled.png") + tap(8400, SIGN_IN)
                                + shotAt(9200, "online_waiting.png")
-                               + shotAt(12000, "online_terms.png") + tap(12200, ACCEPT)
+                               + shotAt(12000, "online_terms.png") + tap(12200, ACCEPT_TERMS)
                                + tap(13000, CONTINUE) + shotAt(17000, "online_after_chat.png")
                                + shotAt(21000, "online_disconnect.png") + tap(21500, ANYWHERE)
                                + shotAt(23000, "online_signin_again.png") + tap(23500, BACK)

@@ -23,26 +23,26 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const STARS = " 180 80\n";
+const char* const MENU_STARS = " 180 80\n";
 
 // The stand-in listens on an address of its own.
-const char* const HOST = "127.0.0.62";
+const char* const MENU_STARS_HOST = "127.0.0.62";
 
 TEST(ProsodyMenuStarsRun, ThreeStarsAfterTheSignInTheDetailAndFourStarsAfterIt)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
+    stageOnlineGame(dir, MENU_STARS_HOST);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_menu_stars_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST));
+    ASSERT_TRUE(startServers(prosody, standin, MENU_STARS_HOST));
 
     const std::vector<std::string> pictures = {"online_menu_three_stars.png", "online_menu_reputation.png",
                                                "online_menu_four_stars.png", "online_menu_stars_end.png"};
     removePictures(pictures);
     // A press closes the detail: the stars' press is held over it.
     const std::string script = tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + shotAt(7500, pictures[0]) +
-                               tap(8000, STARS) + shotAt(9500, pictures[1]) + tap(10000, STARS) +
+                               tap(8000, MENU_STARS) + shotAt(9500, pictures[1]) + tap(10000, MENU_STARS) +
                                shotAt(11000, pictures[2]) + tap(11500, BACK) + shotAt(14000, pictures[3]);
     dir.write("online.run", script);
     const GameRun run = runOnlineGame(dir);

@@ -30,12 +30,12 @@ const char* const REPLY = " 438 280\n";
 const char* const BODY = " 200 180\n";
 const char* const SEND = " 437 279\n";
 
-const char* const HOST = "127.0.0.43";
+const char* const MESSAGE_HOST = "127.0.0.43";
 
 // bob's mailbox: a player's message (subject and body in base64, the body
 // with a link and a blank after it), a friend request, a welcome, a notice
 // and a news item, some read; one sent message.
-const char STORE[] = R"({
+const char MESSAGE_STORE[] = R"({
   "inbox": {"77": [
     ["31", "2", "U2FsdXQgQm9iICE=", "alice", "1002", "2009-03-07 08:05:09", "0"],
     ["32", "4", "carol", "carol", "1003", "2010-11-23 17:45:00", "0"],
@@ -86,13 +86,13 @@ bool logged(const std::vector<std::string>& requests, const std::string& part)
 TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
-    dir.write("store.json", STORE);
+    stageOnlineGame(dir, MESSAGE_HOST);
+    dir.write("store.json", MESSAGE_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_message_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, MESSAGE_HOST, {"--store", dir.path("store.json")}));
 
     const std::vector<std::string> pictures = {"online_message_inbox.png", "online_message_read.png",
                                                "online_message_write.png", "online_message_sent.png"};

@@ -27,7 +27,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const PROFILE_TILE = " 286 45\n";
 const char* const CHANGE_AVATAR = " 183 93\n";
 const char* const CHANGE_COUNTRY = " 421 93\n";
 const char* const RIGHT_ARROW = " 443 165\n";
@@ -40,11 +39,11 @@ const char* const HELD_CELL = " 316 195\n";
 const char* const OUTSIDE_GRID = " 10 300\n";
 
 // The stand-in listens on an address of its own.
-const char* const HOST = "127.0.0.44";
+const char* const PROFILE_HOST = "127.0.0.44";
 
 // bob's pictures: two stock ones, his own in states 0, 1 (being checked) and
 // 2 (refused), eleven in all, so that a second page follows.
-const char STORE[] = R"({"avatar_list": [["s2", "1:00", "0"], ["s12", "10:20", "0"], ["3", "0", "0"],
+const char PROFILE_STORE[] = R"({"avatar_list": [["s2", "1:00", "0"], ["s12", "10:20", "0"], ["3", "0", "0"],
   ["5", "0", "1"], ["6", "0", "2"], ["7", "0", "0"], ["8", "0", "0"], ["9", "0", "0"], ["10", "0", "0"],
   ["11", "0", "0"], ["12", "0", "0"]]})";
 
@@ -78,12 +77,12 @@ private:
 TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
-    dir.write("store.json", STORE);
+    stageOnlineGame(dir, PROFILE_HOST);
+    dir.write("store.json", PROFILE_STORE);
     ASSERT_TRUE(rememberBob(dir));
     ProsodyServer prosody(TempDir::outputDir() + "/online_profile_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, PROFILE_HOST, {"--store", dir.path("store.json")}));
 
     const std::vector<std::string> pictures = {
         "online_profile.png",          "online_profile_countries.png", "online_profile_avatars.png",

@@ -24,27 +24,24 @@ using namespace test;
 
 // Points of the 480 x 320 screen.
 const char* const TROPHY_TILE = " 360 45\n";
-const char* const FRIENDS_TILE = " 360 131\n";
 // The second trophy of the second game's grid.
 const char* const GRID_CELL = " 200 160\n";
-// carol is the second row of bob's friends.
-const char* const CAROL_ROW = " 200 133\n";
 const char* const COMPARE_BUTTON = " 359 274\n";
 // The first row of the common games.
 const char* const FIRST_GAME = " 150 180\n";
 
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char* const HOST = "127.0.0.42";
+const char* const TROPHY_HOST = "127.0.0.42";
 
 // bob has five games, two of them also carol's at other positions in her list.
-const char STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4", "Rally", "3"],
+const char TROPHY_STORE[] = R"({"games": [["1", "Vuz", "5"], ["2", "Other", "1"], ["4", "Rally", "3"],
                                    ["5", "Rocket", "2"], ["6", "Maze", "0"]]})";
 
 TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
 {
     TempDir dir;
-    stageOnlineGame(dir, HOST);
-    dir.write("store.json", STORE);
+    stageOnlineGame(dir, TROPHY_HOST);
+    dir.write("store.json", TROPHY_STORE);
     // bob owns the trophy file too.
     ASSERT_TRUE(rememberBob(dir));
     {
@@ -56,7 +53,7 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
 
     ProsodyServer prosody(TempDir::outputDir() + "/online_trophy_prosody");
     KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, HOST, {"--store", dir.path("store.json")}));
+    ASSERT_TRUE(startServers(prosody, standin, TROPHY_HOST, {"--store", dir.path("store.json")}));
 
     const std::vector<std::string> pictures = {"online_trophy_cabinet.png", "online_trophy_swipe.png",
                                                "online_trophy_selected.png", "online_trophy_friends.png",

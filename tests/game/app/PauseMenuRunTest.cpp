@@ -14,23 +14,13 @@ namespace {
 
 using namespace test;
 
-const int STATE_PAUSE_MENU = 4;
-const int STATE_LEVEL = 6;
-
-// Points of the 480 x 320 screen: the pad's pause button, the middle of the
-// pause page's restart row, and the question's yes button.
-const char* const PAUSE_BUTTON = " 449 30\n";
+// A point of the 480 x 320 screen: the middle of the pause page's restart row.
 const char* const RESTART_ROW = " 240 117\n";
-const char* const YES_BUTTON = " 230 170\n";
 // The pause page's rows: the first one's top, and the step between rows.
 const int FIRST_ROW_TOP = 80;
 const int ROW_STEP = 33;
 
-bool isLabelYellow(Pixel p)
-{
-    return p.r > 200 && p.g > 200 && p.b < 90;
-}
-bool isBright(Pixel p)
+bool isBrightOverall(PicturePixel p)
 {
     return p.r + p.g + p.b > 500;
 }
@@ -83,9 +73,9 @@ TEST(ScriptedRun, ThePadsPauseButtonShowsThePauseMenuOverTheDimmedLevelAndRestar
         EXPECT_LT(after * 100, before * 62);
     }
     // The title and the four rows in bright letters down the middle.
-    EXPECT_GT(countIn(menu.get(), 160, 30, 160, 25, isBright), 50) << "title";
+    EXPECT_GT(countIn(menu.get(), 160, 30, 160, 25, isBrightOverall), 50) << "title";
     for (int row = 0; row < 4; ++row)
-        EXPECT_GT(countIn(menu.get(), 160, FIRST_ROW_TOP + row * ROW_STEP, 160, 20, isBright), 50) << "row " << row;
+        EXPECT_GT(countIn(menu.get(), 160, FIRST_ROW_TOP + row * ROW_STEP, 160, 20, isBrightOverall), 50) << "row " << row;
 
     // The question: its two buttons' yellow labels, yes above no.
     EXPECT_GT(countIn(question.get(), 200, 160, 60, 20, isLabelYellow), 20) << "YES";

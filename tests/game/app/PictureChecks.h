@@ -5,16 +5,21 @@
 
 #include "ScriptedRunSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace test {
 
-struct Pixel
+struct PicturePixel
 {
     int r, g, b;
 };
 
-inline Pixel at(vuz::video::IImage* picture, int x, int y)
+// Menu letters lit in any colour, and the buttons' yellow labels.
+inline bool isBright(PicturePixel p) { return std::max({p.r, p.g, p.b}) > 200; }
+inline bool isLabelYellow(PicturePixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
+
+inline PicturePixel at(vuz::video::IImage* picture, int x, int y)
 {
     const vuz::video::SColor c = logicalPixel(picture, x, y);
     return {static_cast<int>(c.getRed()), static_cast<int>(c.getGreen()), static_cast<int>(c.getBlue())};
@@ -36,7 +41,7 @@ inline long brightnessIn(vuz::video::IImage* picture, int left, int top, int wid
     long sum = 0;
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) {
-            const Pixel p = at(picture, x, y);
+            const PicturePixel p = at(picture, x, y);
             sum += p.r + p.g + p.b;
         }
     return sum;

@@ -34,7 +34,6 @@ const int CLASS_MACHINE = 95;
 const int CLASS_PLANT = 96;
 const int CLASS_UFO = 99;
 
-const int HERO_ON_VEHICLE = 10;
 const int HERO_ANIM_BEAM = 72;
 const int WOFFEL_ANIM_LANDING = 6;
 const int WOFFEL_ANIM_CARRY = 8;
@@ -48,22 +47,20 @@ const int DOOR_ANIM_CLOSING = 17;
 const int HOOK_PHASE_RIGHT = 2;
 const int HOOK_PHASE_DOWN = 3;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int THE_GREEN_PLANET = 18;
 
 // The level: its floors at y 600, the plank's hub at x 900 with its left
 // end at x 787, the hook at (2000, 470) over the pit's edge, the pit from
 // x 2060 to 2300, the shower's trigger from x 5800, the door at x 6700;
 // the companion's feet rest at y 592 on a floor.
-const float FLOOR_Y = 600.0f;
+const float PLANET_FLOOR_Y = 600.0f;
 const float WOFFEL_FLOOR_Y = 592.0f;
 const float PLANK_X = 900.0f;
 const float PLANK_LEFT_END = 787.0f;
 const float HOOK_X = 2000.0f;
 const float HOOK_Y = 470.0f;
-const float PIT_LEFT = 2060.0f;
-const float PIT_RIGHT = 2300.0f;
+const float PLANET_PIT_LEFT = 2060.0f;
+const float PLANET_PIT_RIGHT = 2300.0f;
 const float TRIGGER_LEFT = 5800.0f;
 const float DOOR_X = 6700.0f;
 // The companion hangs this far below the hook, comes out of a plant this
@@ -195,7 +192,7 @@ TEST(ScriptedRun, TheHeroShootsTheCompanionDownOnThePlankAndLandingOnItsRaisedEn
     const HeroFrame* landed = run.scene.frameOf(thrown->frame);
     ASSERT_TRUE(landed);
     EXPECT_GT(landed->x, PLANK_X) << "the hero on the raised half";
-    EXPECT_LT(landed->y, FLOOR_Y - 30.0f);
+    EXPECT_LT(landed->y, PLANET_FLOOR_Y - 30.0f);
     float top = thrown->y;
     for (const PlanetFrame& f : run.world)
         if (f.frame >= thrown->frame && isState(f, "jump"))
@@ -249,14 +246,14 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
     // the far floor, where the hook lets go and it walks on.
     const PlanetFrame* hangs = run.first([](const PlanetFrame& f) { return isState(f, "hang"); });
     ASSERT_TRUE(hangs) << "never took the hook";
-    EXPECT_LT(hangs->x, PIT_LEFT);
+    EXPECT_LT(hangs->x, PLANET_PIT_LEFT);
     for (const PlanetFrame& f : run.world)
         if (isState(f, "hang")) {
             EXPECT_FLOAT_EQ(f.x, f.hookX) << f.frame;
             EXPECT_FLOAT_EQ(f.y, f.hookY + HANG_BELOW_HOOK) << f.frame;
         }
     const PlanetFrame* overPit = run.first([](const PlanetFrame& f) {
-        return isState(f, "hang") && f.x > PIT_LEFT + 50.0f && f.x < PIT_RIGHT - 50.0f;
+        return isState(f, "hang") && f.x > PLANET_PIT_LEFT + 50.0f && f.x < PLANET_PIT_RIGHT - 50.0f;
     });
     ASSERT_TRUE(overPit) << "never over the pit";
     EXPECT_EQ(overPit->hookPhase, HOOK_PHASE_RIGHT);
@@ -268,12 +265,12 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
     hookShots.keep(shownHook, "planet_hook.png");
     const PlanetFrame* letGo = run.first([](const PlanetFrame& f) { return !isState(f, "hang"); }, hangs->frame);
     ASSERT_TRUE(letGo);
-    EXPECT_GT(letGo->x, PIT_RIGHT + 50.0f);
+    EXPECT_GT(letGo->x, PLANET_PIT_RIGHT + 50.0f);
     const PlanetFrame* walks = run.first(
         [](const PlanetFrame& f) { return isState(f, "move") && std::fabs(f.y - WOFFEL_FLOOR_Y) < 1.0f; },
         letGo->frame);
     ASSERT_TRUE(walks) << "it stands on the far floor";
-    EXPECT_GT(walks->x, PIT_RIGHT);
+    EXPECT_GT(walks->x, PLANET_PIT_RIGHT);
 
     // Walking into the plant it is swallowed, hidden; the plant heaves three
     // times and bursts.
@@ -291,7 +288,7 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
     const PlanetFrame* out = run.first([](const PlanetFrame& f) { return isState(f, "change"); }, swallowed->frame);
     ASSERT_TRUE(out) << "never let out";
     EXPECT_FLOAT_EQ(out->x, static_cast<float>(PLANT_X));
-    EXPECT_FLOAT_EQ(out->y, FLOOR_Y - OUT_OF_PLANT);
+    EXPECT_FLOAT_EQ(out->y, PLANET_FLOOR_Y - OUT_OF_PLANT);
     EXPECT_EQ(out->visible, 1);
     EXPECT_TRUE(out->plantAnim == PLANT_ANIM_BURST || out->plantAnim == PLANT_ANIM_REMAINS);
     const int shownBurst = run.firstShotWhere(burstShots, [](const HeroFrame&, const PlanetFrame& p) {
@@ -317,7 +314,7 @@ TEST(ScriptedRun, TheHookCarriesTheCompanionOverThePitAndAPlantSwallowsItAndBurs
     // Taken while the view, which follows him late, has him well inside.
     const int shownCarry = run.firstShotWhere(carryShots, [&](const HeroFrame& h, const PlanetFrame&) {
         const PlayFrame* view = run.scene.viewOf(h.frame);
-        return carried(h) && h.y < FLOOR_Y - 60.0f && view && std::fabs(h.x - view->cameraX) < 400.0f;
+        return carried(h) && h.y < PLANET_FLOOR_Y - 60.0f && view && std::fabs(h.x - view->cameraX) < 400.0f;
     });
     ASSERT_GE(shownCarry, 0) << "no picture of the hero carried, from " << grabbed->time;
     carryShots.keep(shownCarry, "planet_carry.png");
@@ -400,7 +397,7 @@ TEST(ScriptedRun, AUfoBeamsTheHeroStonesRainPastTheTriggerAndTheCompanionSaysGoo
     EXPECT_EQ(waves->doorAnim, DOOR_ANIM_CLOSING);
     EXPECT_EQ(waves->doorClosed, 1);
     EXPECT_FLOAT_EQ(waves->x, DOOR_X);
-    EXPECT_FLOAT_EQ(waves->y, FLOOR_Y - GOODBYE_ABOVE_DOOR);
+    EXPECT_FLOAT_EQ(waves->y, PLANET_FLOOR_Y - GOODBYE_ABOVE_DOOR);
     EXPECT_FALSE(run.scene.sounds("SFX/CLOSE2").empty());
     const int shownBye = run.firstShotWhere(byeShots, [](const HeroFrame&, const PlanetFrame& p) {
         return isState(p, "bye") && p.visible && p.doorClosed &&

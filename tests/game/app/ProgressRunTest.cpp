@@ -23,9 +23,7 @@ namespace {
 
 using namespace test;
 
-const int STATE_SUMMARY = 8;
 const int HURT_STATE = 13;
-const float CHECKPOINT_X = 1600.0f;
 // The deadly spikes on the right floor, just past the pit.
 const float DEADLY_SPIKES_LEFT = 2120.0f;
 const float DEADLY_SPIKES_RIGHT = 2200.0f;

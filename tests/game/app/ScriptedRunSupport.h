@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,9 @@ struct GameRun
 // and pictures the same); paced, it waits out each frame as a player's game
 // does, for runs that check the pacing or meet servers in real time.
 enum class Pacing { FullSpeed, Paced };
+
+// Every frame of a scripted run advances the game clock by this.
+const unsigned FRAME_MS = 33;
 
 // Runs the game in folder with the arguments; one that is still running
 // after the time limit (a minute unless given) is killed and reported with
@@ -225,6 +229,13 @@ inline GameRun runLevelZeroTakingPictures(const std::string& scriptName, const s
     return runLevelTakingPictures("newScrapvale", scriptName, script, pictures);
 }
 
+// The hero's states as his trace numbers them, and half his body about his
+// position.
+const int HERO_ON_VEHICLE = 10;
+const int STATE_HANG = 12;
+const int STATE_HURT = 13;
+const float HERO_HALF_WIDTH = 18.0f;
+
 // One line of the hero trace: the first main player after a frame of play.
 struct HeroFrame
 {
@@ -290,6 +301,18 @@ inline std::vector<std::string> soundTrace(const std::string& errors)
     return sounds;
 }
 
+// The text of a trace line after the key, up to the next ';'; empty when the
+// key is not there.
+inline std::string part(const std::string& line, const char* key)
+{
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t from = at + std::strlen(key);
+    const size_t end = line.find(';', from);
+    return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 // The frame the picture timed at `time` was taken after: the first whose
 // game clock has reached it.
 inline const HeroFrame* frameAt(const std::vector<HeroFrame>& frames, unsigned time)
@@ -299,6 +322,12 @@ inline const HeroFrame* frameAt(const std::vector<HeroFrame>& frames, unsigned t
             return &f;
     return nullptr;
 }
+
+// The game states as the trace numbers them.
+const int STATE_MAIN_MENU = 3;
+const int STATE_PAUSE_MENU = 4;
+const int STATE_LEVEL = 6;
+const int STATE_SUMMARY = 8;
 
 // The frame numbers of the run's "state: frame N now S" lines for state S.
 inline std::vector<int> stateChanges(const std::string& errors, int state)
@@ -389,7 +418,21 @@ inline constexpr const char* LEFT = "0 26 235";
 inline constexpr const char* RIGHT = "0 140 235";
 inline constexpr const char* JUMP = "1 423 290";
 inline constexpr const char* SHOOT = "1 380 250";
+inline constexpr const char* WHIP = "1 443 215";
 } // namespace pad
+
+// Buttons of the menus as a run script touches them: the point of the
+// landscape screen after the finger.
+const char* const BACK_BUTTON = " 35 285\n";
+const char* const PAUSE_BUTTON = " 449 30\n"; // the pad's
+const char* const YES_BUTTON = " 230 170\n";  // a question's
+
+// A tap of the first finger on a point as above, down at `down` ms and
+// lifted 100 ms later.
+inline std::string quickTap(int down, const char* point)
+{
+    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + 100) + " up 0" + point;
+}
 
 // From the start, the tutorial tapped away, running right: a jump over the
 // tyre, and one over the spikes onto the platform before the pit, held right
@@ -402,6 +445,11 @@ inline constexpr const char* TO_THE_PLATFORM = "at 0 pad\n"
                                                "at 3400 up 1 423 290\n"
                                                "at 4200 down 1 423 290\n"
                                                "at 4700 up 1 423 290\n";
+
+// The centre of the first level's checkpoint on the platform before the pit,
+// where a hero that fell comes back.
+const float CHECKPOINT_X = 1600.0f;
+const float CHECKPOINT_Y = 375.0f;
 
 // A picture the game took, decoded; null when it cannot be read.
 inline vuz::video::IImage* loadOutputPicture(const std::string& name)

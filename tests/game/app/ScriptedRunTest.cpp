@@ -98,9 +98,9 @@ struct Control
     int x, y, radius;
 };
 const Control STICK = {"stick", 83, 235, 45};
-const Control JUMP = {"jump", 443, 285, 25};
-const Control SHOOT = {"shoot", 380, 250, 25};
-const Control WHIP = {"whip", 443, 215, 25};
+const Control JUMP_BUTTON = {"jump", 443, 285, 25};
+const Control SHOOT_BUTTON = {"shoot", 380, 250, 25};
+const Control WHIP_BUTTON = {"whip", 443, 215, 25};
 const Control PAUSE = {"pause", 449, 30, 15};
 
 
@@ -149,8 +149,8 @@ void expectPadPictures(const std::string& folder, const char* videoDriver)
         std::vector<Control> changed;
         std::vector<Control> same;
     } comparisons[] = {
-        {released, "pressed and released", {STICK, JUMP}, {SHOOT, WHIP, PAUSE}},
-        {moved, "stick turned", {STICK}, {JUMP, SHOOT, WHIP, PAUSE}},
+        {released, "pressed and released", {STICK, JUMP_BUTTON}, {SHOOT_BUTTON, WHIP_BUTTON, PAUSE}},
+        {moved, "stick turned", {STICK}, {JUMP_BUTTON, SHOOT_BUTTON, WHIP_BUTTON, PAUSE}},
     };
     for (const auto& comparison : comparisons) {
         SCOPED_TRACE(comparison.what);
@@ -265,8 +265,8 @@ TEST(ScriptedRun, LevelZeroLoadsStepByStepAndWaitsForATap)
     }
     // The level draws its on-screen pad over the play field: the jump
     // button's green shows at its place.
-    vuz::s32 jumpX = JUMP.x;
-    vuz::s32 jumpY = JUMP.y;
+    vuz::s32 jumpX = JUMP_BUTTON.x;
+    vuz::s32 jumpY = JUMP_BUTTON.y;
     vuz::core::orientPointBack(vuz::video::EOO_90, 320, 480, jumpX, jumpY);
     const vuz::video::SColor jump = loadedPicture->getPixel(static_cast<vuz::u32>(jumpX), static_cast<vuz::u32>(jumpY));
     EXPECT_GT(jump.getGreen(), jump.getRed() + 40);

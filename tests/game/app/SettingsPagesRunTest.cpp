@@ -21,34 +21,29 @@ namespace {
 
 using namespace test;
 
-const int STATE_PAUSE_MENU = 4;
-
 // Points of the 480 x 320 screen: the main page's settings row (with saved
 // progress), the settings page's switch and its three rows, the music
-// slider's knob at full volume, a scheme button, the back button, and in the
-// pause menu the pad's pause button and the pause page's settings row.
+// slider's knob at full volume, a scheme button, and in the pause menu the
+// pause page's settings row.
 const char* const MAIN_SETTINGS_ROW = " 240 217\n";
 const char* const BANNER_SWITCH = " 300 75\n";
 const char* const SOUND_ROW = " 240 150\n";
 const char* const CONTROLS_ROW = " 240 207\n";
 const char* const LANGUAGE_ROW = " 240 262\n";
 const char* const FLOATING_SCHEME = " 350 240\n";
-const char* const BACK_BUTTON = " 35 285\n";
-const char* const PAUSE_BUTTON = " 449 30\n";
 const char* const PAUSE_SETTINGS_ROW = " 240 156\n";
 // The middle of the settings page's rows' labels.
 const int SETTINGS_ROWS[] = {148, 207, 262};
 
-bool isTitleCyan(Pixel p) { return p.r < 120 && p.g > 180 && p.b > 180; }
-bool isStateYellow(Pixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
-bool isBright(Pixel p) { return std::max({p.r, p.g, p.b}) > 200; }
-bool isBarGreen(Pixel p) { return p.g > 150 && p.r < 160 && p.b < 120; }
-bool isRingGold(Pixel p) { return p.r > 200 && p.g > 150 && p.b < 90; }
-bool isColourful(Pixel p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 100; }
-bool isFlagRed(Pixel p) { return p.r > 150 && p.g < 80 && p.b < 100; }
-bool isFlagGreen(Pixel p) { return p.g > 120 && p.r < 100 && p.b < 100; }
+bool isTitleCyan(PicturePixel p) { return p.r < 120 && p.g > 180 && p.b > 180; }
+bool isStateYellow(PicturePixel p) { return p.r > 200 && p.g > 200 && p.b < 90; }
+bool isBarGreen(PicturePixel p) { return p.g > 150 && p.r < 160 && p.b < 120; }
+bool isRingGold(PicturePixel p) { return p.r > 200 && p.g > 150 && p.b < 90; }
+bool isColourful(PicturePixel p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 100; }
+bool isFlagRed(PicturePixel p) { return p.r > 150 && p.g < 80 && p.b < 100; }
+bool isFlagGreen(PicturePixel p) { return p.g > 120 && p.r < 100 && p.b < 100; }
 // The pressed button's light blue ground.
-bool isPressedBlue(Pixel p) { return p.b > 200 && p.g > 110 && p.r > 40 && p.r < 140; }
+bool isPressedBlue(PicturePixel p) { return p.b > 200 && p.g > 110 && p.r > 40 && p.r < 140; }
 
 // The settings page's title, its banner row with the switch's state in
 // yellow, and its three rows, in whichever menu.
@@ -61,11 +56,6 @@ void expectSettingsPage(vuz::video::IImage* page, int titleLeft, const char* nam
     for (int row : SETTINGS_ROWS)
         EXPECT_GT(countIn(page, 180, row - 7, 120, 14, isBright), 80) << "row at " << row;
     EXPECT_LT(countIn(page, 180, 174, 120, 8, isBright), 5) << "between the rows";
-}
-
-std::string tap(int down, const char* point)
-{
-    return "at " + std::to_string(down) + " down 0" + point + "at " + std::to_string(down + 100) + " up 0" + point;
 }
 
 std::string shot(int at, const std::string& picture)
@@ -95,13 +85,13 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
                                     "settings_controls.png", "settings_language.png"};
     for (const char* picture : pictures)
         std::filesystem::remove(TempDir::outputDir() + "/" + picture);
-    const std::string script = tap(1500, MAIN_SETTINGS_ROW) + tap(2600, BANNER_SWITCH)
-                               + shot(3200, "settings_page.png") + tap(3300, SOUND_ROW) + dragMusic(4300)
-                               + shot(5300, "settings_sound.png") + tap(5400, BACK_BUTTON)
-                               + tap(6000, CONTROLS_ROW) + shot(6800, "settings_controls_fixed.png") + tap(6900, FLOATING_SCHEME)
-                               + shot(7400, "settings_controls.png") + tap(7500, BACK_BUTTON)
-                               + tap(8100, LANGUAGE_ROW) + shot(9000, "settings_language.png")
-                               + tap(9100, BACK_BUTTON) + "at 10000 quit\n";
+    const std::string script = quickTap(1500, MAIN_SETTINGS_ROW) + quickTap(2600, BANNER_SWITCH)
+                               + shot(3200, "settings_page.png") + quickTap(3300, SOUND_ROW) + dragMusic(4300)
+                               + shot(5300, "settings_sound.png") + quickTap(5400, BACK_BUTTON)
+                               + quickTap(6000, CONTROLS_ROW) + shot(6800, "settings_controls_fixed.png") + quickTap(6900, FLOATING_SCHEME)
+                               + shot(7400, "settings_controls.png") + quickTap(7500, BACK_BUTTON)
+                               + quickTap(8100, LANGUAGE_ROW) + shot(9000, "settings_language.png")
+                               + quickTap(9100, BACK_BUTTON) + "at 10000 quit\n";
     dir.write("settings.run", script);
     const GameRun run =
         runGame({"--state", "3", "--script", "settings.run"}, dir.root(), "dummy", dir.path("game").c_str());
@@ -168,9 +158,9 @@ TEST(ScriptedRun, TheSettingsPagesSetTheOptionsAndSaveThemAsTheyAreLeft)
 
 TEST(ScriptedRun, TheSettingsPageOpensFromThePausePageOverTheDimmedLevel)
 {
-    const std::string script = std::string("at 0 pad\n") + tap(1300, " 240 160\n")
-                               + "at 2450 screenshot settings_level.png\n" + tap(2500, PAUSE_BUTTON)
-                               + tap(3300, PAUSE_SETTINGS_ROW) + "at 4300 screenshot settings_pause.png\n"
+    const std::string script = std::string("at 0 pad\n") + quickTap(1300, " 240 160\n")
+                               + "at 2450 screenshot settings_level.png\n" + quickTap(2500, PAUSE_BUTTON)
+                               + quickTap(3300, PAUSE_SETTINGS_ROW) + "at 4300 screenshot settings_pause.png\n"
                                + "at 4500 quit\n";
     const GameRun run =
         runLevelZeroTakingPictures("settings_pause.run", script, {"settings_level.png", "settings_pause.png"});

@@ -27,8 +27,6 @@ namespace {
 using namespace test;
 
 const int SPACE_1 = 2;
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int ROCKET_ANIM_STRAIGHT = 13;
 const int ROCKET_ANIM_WIN_DIVE = 14;
 const int FLAME_TOP_SPEED = 3;

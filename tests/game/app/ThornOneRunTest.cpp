@@ -28,8 +28,6 @@ using pad::LEFT;
 using pad::RIGHT;
 using pad::SHOOT;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int THE_THORN_FOREST = 22;
 
 // The level: the step's face at x 800 with the first centipede on it at
@@ -37,7 +35,7 @@ const int THE_THORN_FOREST = 22;
 // (3350, 420) over the floor at y 600.
 const float CENTIPEDE_X = 840.0f;
 const float TONGUE_X = 2200.0f;
-const float FLOOR_Y = 600.0f;
+const float FOREST_FLOOR_Y = 600.0f;
 // Out of the tongue's sight at the start, so it is seen popping out.
 const int LASH_HERO_X = 1750;
 const int CLASS_HONEYCOMB = 64;
@@ -74,15 +72,6 @@ struct ForestFrame
 };
 
 // The text of a line's part that begins with `key`, up to the next ';'.
-std::string part(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t from = at + std::strlen(key);
-    const size_t end = line.find(';', from);
-    return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
 
 bool parseForest(const std::string& line, ForestFrame& f)
 {
@@ -272,7 +261,7 @@ TEST(ScriptedRun, TheTongueInTheFloorPopsOutAndLashesTheHeroAway)
     EXPECT_FALSE(run.scene.sounds("SFX/GREENAPPEARS").empty());
 
     const int shownLash = run.firstShotWhere(lashShots, [&](const HeroFrame& h, const ForestFrame& f) {
-        return h.frame >= thrown->frame && f.tongues[0].shown && h.y < FLOOR_Y - 25.0f;
+        return h.frame >= thrown->frame && f.tongues[0].shown && h.y < FOREST_FLOOR_Y - 25.0f;
     });
     ASSERT_GE(shownLash, 0) << "no picture of the lash, thrown at frame " << thrown->frame;
     lashShots.keep(shownLash, "thorn01_tongue_lash.png");
@@ -320,7 +309,7 @@ TEST(ScriptedRun, AHoneycombHatchesSwarmsShotDeadItFallsAndBurstsAndWalkingOnThe
     const ForestFrame* before = run.at(burst->frame - 1);
     ASSERT_TRUE(before);
     EXPECT_GT(before->combs[0].y, LOW_COMB_Y + 30.0f) << "it fell before it burst";
-    EXPECT_GE(before->combs[0].y, FLOOR_Y - 10.0f) << "onto the floor";
+    EXPECT_GE(before->combs[0].y, FOREST_FLOOR_Y - 10.0f) << "onto the floor";
     const int shownBurst = run.firstShotWhere(burstShots, [&](const HeroFrame& h, const ForestFrame& f) {
         return h.frame >= burst->frame && f.combs[0].removed;
     });

@@ -29,8 +29,6 @@ using namespace test;
 using pad::RIGHT;
 using pad::SHOOT;
 
-const int STATE_LEVEL = 6;
-const int STATE_SUMMARY = 8;
 const int THE_QUEENS_HIVE = 23;
 
 // The level: the hero's ledge up to x 1150, level with the maggot on its
@@ -117,14 +115,6 @@ struct ThornFrame
 };
 
 // The text of a line's part that begins with `key`, up to the next ';'.
-std::string part(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t end = line.find(';', at + 1);
-    return line.substr(at + std::strlen(key), end == std::string::npos ? std::string::npos : end - at - std::strlen(key));
-}
 
 bool parseThorn(const std::string& line, ThornFrame& f)
 {

@@ -26,9 +26,9 @@ namespace {
 
 using namespace test;
 
-const char* const RIGHT = "0 140 235";
-const char* const LEFT = "0 26 235";
-const char* const JUMP = "1 423 290";
+using pad::RIGHT;
+using pad::LEFT;
+using pad::JUMP;
 
 const int CLASS_MUSCLE_CAT = 33;
 const int CLASS_SQUIRREL = 36;
@@ -36,7 +36,6 @@ const int CLASS_BIG_RAT = 37;
 const int CLASS_SUBMARINE = 50;
 
 const int HERO_WAIT = 1;
-const int HERO_ON_VEHICLE = 10;
 const int HERO_ANIM_RIDE = 4;
 const int HERO_ANIM_SQUIRREL_HOLD = 74;
 const int HERO_ANIM_SQUIRREL_LAST_SLAM = 77;
@@ -56,13 +55,13 @@ const float CHANNEL_FLOOR = 1300.0f;
 const float VALVE_X = 4200.0f;
 const float LANDING_X = 5200.0f;
 const float EXIT_RIGHT = 5700.0f;
-const float FLOOR_Y = 600.0f;
+const float UW_FLOOR_Y = 600.0f;
 // The second level: the shelf's edge at x 5000, the left side of the rat's
 // door at x 5390, the balloon creature circling x 3800, a squirrel at
 // x 3000, the cat's beat around x 1300.
 const float SHELF_EDGE = 5000.0f;
 const float RAT_DOOR_LEFT = 5390.0f;
-const float BALLOON_X = 3800.0f;
+const float UW_BALLOON_X = 3800.0f;
 const float SQUIRREL_X = 3000.0f;
 const float CAT_X = 1300.0f;
 
@@ -102,7 +101,7 @@ const int TICKER_LEFT = 190;
 const int TICKER_WIDTH = 60;
 const int TICKER_HEIGHT = 50;
 
-bool isTickerWhite(const Pixel& p)
+bool isTickerWhite(const PicturePixel& p)
 {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
@@ -272,7 +271,7 @@ TEST(ScriptedRun, TheVehicleExitSetsTheRiderDownAliveOnTheLanding)
     EXPECT_GT(down->x, LANDING_X);
     EXPECT_LT(down->x, EXIT_RIGHT);
     const HeroFrame* standing =
-        firstFrame(run, [](const HeroFrame& f) { return f.stand && std::fabs(f.y - (FLOOR_Y - 16.0f)) < 1.0f; },
+        firstFrame(run, [](const HeroFrame& f) { return f.stand && std::fabs(f.y - (UW_FLOOR_Y - 16.0f)) < 1.0f; },
                    down->frame);
     ASSERT_TRUE(standing) << "he lands on the landing's floor";
     EXPECT_FALSE(firstFrame(run, aboard, down->frame)) << "a submarine is ridden once";
@@ -293,7 +292,7 @@ TEST(ScriptedRun, AMuscleCatGrabsTheHeroHoldsHimUpAndPunchesHimAway)
     const HeroFrame* grabbed = firstFrame(run, held);
     ASSERT_TRUE(grabbed) << "the cat never grabbed him";
     // Held up in front of the cat, which winds up and punches him away, hurt.
-    EXPECT_LT(grabbed->y, FLOOR_Y - 16.0f);
+    EXPECT_LT(grabbed->y, UW_FLOOR_Y - 16.0f);
     EXPECT_NEAR(std::fabs(grabbed->x - grabbed->boundX), 75.0f, 1.0f);
     const HeroFrame* punched = firstFrame(run, [](const HeroFrame& f) { return f.boundClass == -1; }, grabbed->frame);
     ASSERT_TRUE(punched) << "never let go";
@@ -338,7 +337,7 @@ TEST(ScriptedRun, TheRatLeavesItsDoorCarriesTheHeroAndDropsHimAtTheBalloon)
     // At first it is behind its door; before he boards, its red saddle is
     // seen out of the door, under the shelf.
     const auto saddleOut = [&](int i) {
-        return countOver(run, rat, i, SHELF_EDGE - 200, FLOOR_Y - 130, RAT_DOOR_LEFT, FLOOR_Y, isSaddleRed);
+        return countOver(run, rat, i, SHELF_EDGE - 200, UW_FLOOR_Y - 130, RAT_DOOR_LEFT, UW_FLOOR_Y, isSaddleRed);
     };
     EXPECT_LT(saddleOut(0), 10) << "out before the trigger";
     int shownOut = -1;
@@ -372,11 +371,11 @@ TEST(ScriptedRun, TheRatLeavesItsDoorCarriesTheHeroAndDropsHimAtTheBalloon)
     const HeroFrame* dropped =
         firstFrame(run, [](const HeroFrame& f) { return f.boundClass == -1; }, running->frame);
     ASSERT_TRUE(dropped) << "the rat never dropped him";
-    EXPECT_NEAR(dropped->x, BALLOON_X, 250.0f);
+    EXPECT_NEAR(dropped->x, UW_BALLOON_X, 250.0f);
     EXPECT_TRUE(dropped->visible);
     const HeroFrame* landed = firstFrame(
         run,
-        [](const HeroFrame& f) { return f.state == HERO_WAIT && f.stand && std::fabs(f.y - (FLOOR_Y - 16.0f)) < 1.0f; },
+        [](const HeroFrame& f) { return f.state == HERO_WAIT && f.stand && std::fabs(f.y - (UW_FLOOR_Y - 16.0f)) < 1.0f; },
         dropped->frame);
     ASSERT_TRUE(landed) << "he never stood on the floor";
     EXPECT_NEAR(landed->x, dropped->x, 1.0f) << "dropped straight down";
@@ -416,7 +415,7 @@ TEST(ScriptedRun, ASquirrelSeizesTheHeroAndSlamsHimFiveTimes)
         const HeroFrame* f = frameAt(run.frames, slam.shotTime(i));
         if (!f || !held(*f))
             continue;
-        const int pink = countOver(run, slam, i, SQUIRREL_X - 150, FLOOR_Y - 200, SQUIRREL_X + 150, FLOOR_Y + 10, isHeroPink);
+        const int pink = countOver(run, slam, i, SQUIRREL_X - 150, UW_FLOOR_Y - 200, SQUIRREL_X + 150, UW_FLOOR_Y + 10, isHeroPink);
         if (pink > most) {
             most = pink;
             shown = i;
