@@ -9,6 +9,15 @@ option(VUZ_LIBRARY_UNITY_BUILD "Compile each library's files in batches" OFF)
 option(VUZ_TEST_UNITY_BUILD "Compile each test executable's files in batches" OFF)
 set(VUZ_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch (0: a whole target in one)")
 
+# A batch includes its .cpp files, and GCC warns of every file-local class a
+# member or base of which is then seen as if from a header.
+function(vuz_batch_files target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUZ_UNITY_BATCH_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # A static library for one area; its folder's parent (or INCLUDE_ROOT) is on
 # the include path, so code includes "core/vuzString.h", "common/base/GameAssert.h"
 # and so on. DEPS are the lower libraries it needs, and only those.
@@ -23,7 +32,7 @@ function(vuz_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${parent})
     if(VUZ_LIBRARY_UNITY_BUILD)
-      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUZ_UNITY_BATCH_SIZE})
+      vuz_batch_files(${name})
     endif()
     if(ARG_DEPS)
       target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -64,7 +73,7 @@ function(vuz_test_executable name)
     target_compile_options(${name} PRIVATE -Og)
   endif()
   if(VUZ_TEST_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUZ_UNITY_BATCH_SIZE})
+    vuz_batch_files(${name})
   endif()
 endfunction()
 
