@@ -9,6 +9,7 @@
 #include "core/vector2d.h"
 #include "core/vector3d.h"
 #include "core/vuzMath.h"
+#include "engine/core/VectorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@ using namespace vuz::core;
 
 namespace {
 
-void expectNear(const vector3df& expected, const vector3df& actual, f32 tolerance = 0.00001f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
+using test::expectNear;
 
 void expectExact(const vector3df& expected, const vector3df& actual)
 {

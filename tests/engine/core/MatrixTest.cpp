@@ -1,5 +1,6 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
+#include "engine/core/VectorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,7 @@ void expectAllZero(const matrix4& m)
     EXPECT_FALSE(m.getDefinitelyIdentityMatrix());
 }
 
-void expectNear(const vector3df& expected, const vector3df& actual, f32 tolerance = 0.00001f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
+using test::expectNear;
 
 matrix4 rotationTranslation()
 {
