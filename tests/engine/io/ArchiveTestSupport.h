@@ -52,12 +52,15 @@ Ref<Reader> mountBytes(const TempDir& dir, const std::string& name, const std::s
     return Ref<Reader>(new Reader(file.get(), foldCase, dropPaths));
 }
 
-// What opening a name gives: the entry's bytes, or "<null>" when nothing opens.
+// What opening a name gives when nothing opens.
+inline const std::string NONE = "<null>";
+
+// What opening a name gives: the entry's bytes, or NONE when nothing opens.
 template <class Reader>
 std::string openAndRead(Reader* reader, const char* name)
 {
     Ref<vuz::io::IReadFile> file(reader->openFile(name));
-    return file ? readRest(file.get()) : std::string("<null>");
+    return file ? readRest(file.get()) : NONE;
 }
 
 // Bytes from a hex dump, for inputs kept from fuzzing.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the attribute list tests: an in-memory XML target, the expected
-// byte form of written text, and a reader over written bytes.
+// Shared by the attribute list tests: an in-memory XML target and a reader
+// over written bytes.
 
 #include "io/CXMLWriter.h"
 #include "io/IWriteFile.h"
@@ -27,16 +27,6 @@ public:
 
     std::string Bytes;
 };
-
-// The writer's form of a text: each character as a 32-bit little-endian unit.
-inline std::string utf32le(const std::u32string& text)
-{
-    std::string bytes;
-    for (char32_t c : text)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes += static_cast<char>((c >> shift) & 0xFF);
-    return bytes;
-}
 
 // Writes through a real XML writer and hands back the bytes.
 template <class WriteFn>

@@ -15,8 +15,8 @@ namespace {
 
 using namespace vuz;
 using namespace vuz::io;
-using attrtest::utf32le;
 using attrtest::writtenBytes;
+using xmltest::utf32le;
 
 class Attributes : public testing::Test
 {

@@ -16,11 +16,10 @@ namespace {
 
 using namespace vuz;
 using namespace vuz::io;
+using test::NONE;
 using test::openAndRead;
 using test::putLE32;
 using test::Ref;
-
-const std::string NONE = "<null>";
 
 struct PakRecord
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the XML reader and writer tests: readers over in-memory bytes and
-// a printable form of the nodes they yield.
+// Shared by the XML reader and writer tests: readers over in-memory bytes, a
+// printable form of the nodes they yield, and the byte form of written text.
 
 #include "io/IReadFile.h"
 #include "io/IXMLReader.h"
@@ -10,6 +10,16 @@
 #include <vector>
 
 namespace xmltest {
+
+// The writer's form of a text: each character as a 32-bit little-endian unit.
+inline std::string utf32le(const std::u32string& text)
+{
+    std::string bytes;
+    for (char32_t c : text)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((c >> shift) & 0xFF);
+    return bytes;
+}
 
 using WideReader = vuz::io::IXMLReader;
 using NarrowReader = vuz::io::IXMLReaderUTF8;

@@ -16,6 +16,7 @@ namespace {
 using namespace vuz;
 using namespace vuz::io;
 using xmltest::describeAll;
+using xmltest::utf32le;
 
 using Nodes = std::vector<std::string>;
 
@@ -36,16 +37,6 @@ public:
     std::string Bytes;
     std::vector<u32> Writes;
 };
-
-// Expected output: each character as a 32-bit little-endian unit.
-std::string utf32le(const std::u32string& text)
-{
-    std::string bytes;
-    for (char32_t c : text)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes += static_cast<char>((c >> shift) & 0xFF);
-    return bytes;
-}
 
 // The writer's output decoded unit by unit, for readable comparisons.
 std::u32string decoded(const std::string& bytes)

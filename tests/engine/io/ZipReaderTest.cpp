@@ -16,12 +16,11 @@ namespace {
 
 using namespace vuz;
 using namespace vuz::io;
+using test::NONE;
 using test::openAndRead;
 using test::Ref;
 using test::ZipBuilder;
 using test::ZipEntry;
-
-const std::string NONE = "<null>";
 
 class ZipReaderTest : public testing::Test
 {
