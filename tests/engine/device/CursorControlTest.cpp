@@ -6,7 +6,7 @@
 namespace {
 
 using namespace vuz;
-using Cursor = CVuzDeviceWin32::CCursorControl;
+using Win32Cursor = CVuzDeviceWin32::CCursorControl;
 
 struct RectCase
 {
@@ -20,7 +20,7 @@ class CursorReferenceRect : public ::testing::TestWithParam<RectCase>
 
 TEST_P(CursorReferenceRect, ZeroOrOddExtentsGrowByOne)
 {
-    Cursor* cursor = new Cursor(core::dimension2d<s32>(320, 480), CVuzDeviceWin32::WINDOW_HANDLE);
+    Win32Cursor* cursor = new Win32Cursor(core::dimension2d<s32>(320, 480), CVuzDeviceWin32::WINDOW_HANDLE);
     core::rect<s32> given = GetParam().given;
     cursor->setReferenceRect(&given);
     EXPECT_TRUE(cursor->isUsingReferenceRect());
@@ -52,7 +52,7 @@ protected:
         Device->run();
     }
 
-    Cursor* CursorControl = nullptr;
+    Win32Cursor* CursorControl = nullptr;
 };
 
 TEST_F(CursorOnDevice, ReadsTheWindowPointerUnrotated)
