@@ -1,6 +1,8 @@
 // Attribute lists that hold a driver: textures resolved by name, and
 // materials carried through XML.
 
+#include "engine/io/AttributeTestSupport.h"
+#include "TestScreen.h"
 #include "TestTexture.h"
 
 #include "io/CAttributes.h"
@@ -21,22 +23,7 @@ namespace {
 
 using namespace vuz;
 
-const core::dimension2d<s32> SCREEN(320, 480);
-
-class MemoryWriteFile : public io::IWriteFile
-{
-public:
-    s32 write(const void* buffer, u32 sizeToWrite) override
-    {
-        Bytes.append(static_cast<const char*>(buffer), sizeToWrite);
-        return static_cast<s32>(sizeToWrite);
-    }
-    bool seek(s32, bool) override { return false; }
-    s32 getPos() const override { return static_cast<s32>(Bytes.size()); }
-    const c8* getFileName() const override { return "attributes.xml"; }
-
-    std::string Bytes;
-};
+using test::SCREEN;
 
 class AttributeTextures : public testing::Test
 {
@@ -60,7 +47,7 @@ protected:
 
     std::string write(io::IAttributes* list)
     {
-        MemoryWriteFile* file = new MemoryWriteFile;
+        attrtest::MemoryWriteFile* file = new attrtest::MemoryWriteFile;
         io::CXMLWriter* writer = new io::CXMLWriter(file);
         EXPECT_TRUE(list->write(writer, true));
         writer->drop();

@@ -1,5 +1,7 @@
 #include "GLESContext.h"
+#include "GLPixels.h"
 #include "GraphicsRequired.h"
+#include "TestScreen.h"
 
 #include "video/CCommonGLDriver.h"
 #include "video/COpenGLESDriver.h"
@@ -17,7 +19,7 @@ using namespace vuz;
 using video::IVideoDriver;
 using video::SColor;
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 class CountingPresenter : public video::IContextPresenter
 {
@@ -30,17 +32,8 @@ public:
     int Presented = 0;
 };
 
-struct Pixel
-{
-    GLubyte r, g, b, a;
-};
-
-Pixel readPixel(int x, int y)
-{
-    Pixel p{};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
-    return p;
-}
+using test::Pixel;
+using test::readPixel;
 
 void expectPixel(int x, int y, Pixel want)
 {

@@ -2,6 +2,8 @@
 #include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "QuadMeshBuffer.h"
+#include "TestColors.h"
+#include "TestScreen.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
@@ -19,8 +21,8 @@ namespace {
 using namespace vuz;
 using video::SColor;
 
-const core::dimension2d<s32> SCREEN(320, 480);
-const SColor RED(0xFF0000FF);
+using test::SCREEN;
+using test::RED;
 
 class PrimitiveDriver : public video::COpenGLESDriver
 {

@@ -5,6 +5,7 @@
 #include "GraphicsRequired.h"
 #include "GLPixels.h"
 #include "QuadMeshBuffer.h"
+#include "TestScreen.h"
 
 #include "scene/IMeshBuffer.h"
 #include "video/COpenGLESDriver.h"
@@ -24,7 +25,7 @@ using video::EPBT_BINDING;
 using video::EPBT_SCRATCH;
 using video::S3DVertexComponentArrays;
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 // Counts binding releases so the destructor path can be seen.
 class BufferDriver : public video::COpenGLESDriver
@@ -76,7 +77,7 @@ std::uintptr_t probeHeapTop()
     return top;
 }
 
-struct LayoutCase
+struct MaskLayoutCase
 {
     u32 mask;
     u32 stride;
@@ -84,7 +85,7 @@ struct LayoutCase
     s32 normal, color, tex0, tex1;
 };
 
-const LayoutCase LAYOUTS[] = {
+const MaskLayoutCase LAYOUTS[] = {
     {0x01, 12, -1, -1, -1, -1}, {0x03, 24, 12, -1, -1, -1}, {0x05, 16, -1, 12, -1, -1},
     {0x15, 24, -1, 12, 16, -1}, {0x37, 44, 12, 24, 28, 36}, {0x33, 40, 12, -1, 24, 32},
 };
@@ -93,7 +94,7 @@ std::uintptr_t address(const void* p) { return reinterpret_cast<std::uintptr_t>(
 
 TEST_F(GLProcessBuffer, ScratchBufferHasTheMaskLayoutAndReturnsToTheHeap)
 {
-    for (const LayoutCase& c : LAYOUTS) {
+    for (const MaskLayoutCase& c : LAYOUTS) {
         SCOPED_TRACE(c.mask);
         const std::uintptr_t topBefore = probeHeapTop();
         const u32 start = 3, end = 7;

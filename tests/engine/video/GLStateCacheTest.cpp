@@ -1,6 +1,7 @@
 #include "GLESContext.h"
 #include "GraphicsRequired.h"
 #include "GLTestTexture.h"
+#include "TestScreen.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
@@ -20,7 +21,7 @@ using video::GLCallCounter;
 using video::SColor;
 using video::SMaterial;
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 using test::GLTestTexture;
 

@@ -4,6 +4,7 @@
 #include "GLDriverFixture.h"
 #include "ImageFileFixtures.h"
 #include "TempDir.h"
+#include "TestColors.h"
 #include "TextureReadback.h"
 
 #include "io/IFileSystem.h"
@@ -41,9 +42,9 @@ protected:
     }
 };
 
-const SColor RED(255, 255, 0, 0);
-const SColor GREEN(255, 0, 255, 0);
-const SColor BLUE(255, 0, 0, 255);
+using test::BLUE;
+using test::GREEN;
+using test::RED;
 const SColor WHITE(255, 255, 255, 255);
 
 bool is(const test::Pixel& p, int r, int g, int b)

@@ -3,6 +3,7 @@
 #include "GLPixels.h"
 #include "ImageFileFixtures.h"
 #include "TempDir.h"
+#include "TestScreen.h"
 #include "TestTexture.h"
 
 #include "video/COpenGLESDriver.h"
@@ -18,7 +19,7 @@ namespace {
 using namespace vuz;
 using video::E_ORTHO_ORIENTATION;
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 // Opens the driver's protected state to the tests.
 class TransformDriver : public video::COpenGLESDriver

@@ -49,6 +49,9 @@ private:
     Bytes Data;
 };
 
+// The bytes as text, for writing them to a file.
+inline std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 // A BMP as its header describes it; the defaults make a consistent file.
 struct BmpFile
 {
@@ -97,6 +100,19 @@ struct TgaFile
     Bytes data; // pixel data or packets, as in the file
     bool footer = false;
 };
+
+inline TgaFile tga(u8 type, u16 w, u16 h, u8 depth, Bytes data, u8 descriptor = 0, bool footer = false)
+{
+    TgaFile s;
+    s.type = type;
+    s.width = w;
+    s.height = h;
+    s.depth = depth;
+    s.data = data;
+    s.descriptor = descriptor;
+    s.footer = footer;
+    return s;
+}
 
 inline Bytes makeTga(const TgaFile& s)
 {

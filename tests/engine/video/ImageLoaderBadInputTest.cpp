@@ -103,17 +103,6 @@ TEST(BadImageInput, BmpHeadersThatDisagreeWithTheFile)
     EXPECT_FALSE(loader.loadImage(nullptr));
 }
 
-TgaFile tga(u8 type, u16 w, u16 h, u8 depth, Bytes data)
-{
-    TgaFile s;
-    s.type = type;
-    s.width = w;
-    s.height = h;
-    s.depth = depth;
-    s.data = data;
-    return s;
-}
-
 std::vector<Case> badTgaFiles()
 {
     Bytes idPastEnd = makeTga(tga(2, 1, 1, 24, {1, 2, 3}));

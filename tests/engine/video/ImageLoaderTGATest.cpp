@@ -20,19 +20,6 @@ struct TgaCase
     Bytes pixels; // the image's bytes, top row first
 };
 
-TgaFile tga(u8 type, u16 w, u16 h, u8 depth, Bytes data, u8 descriptor = 0, bool footer = false)
-{
-    TgaFile s;
-    s.type = type;
-    s.width = w;
-    s.height = h;
-    s.depth = depth;
-    s.data = data;
-    s.descriptor = descriptor;
-    s.footer = footer;
-    return s;
-}
-
 TgaFile withIdAndColorMap(TgaFile s)
 {
     s.id = {'h', 'i'};

@@ -1,3 +1,5 @@
+#include "TestColors.h"
+
 #include "video/ITexture.h"
 #include "video/SMaterial.h"
 
@@ -36,9 +38,9 @@ private:
     core::dimension2d<s32> Size;
 };
 
-const SColor RED(0xFF0000FF);
-const SColor GREEN(0xFF00FF00);
-const SColor BLUE(0xFFFF0000);
+using test::BLUE;
+using test::GREEN;
+using test::RED;
 
 // Key parts: type nibble and flag bits 1-4, texture hash, state hash, request.
 u32 typeAndFlagsPart(const SMaterial& m) { return m.getSortKey() >> 24; }

@@ -4,6 +4,7 @@
 
 #include "GLDriverFixture.h"
 #include "ImageFileFixtures.h"
+#include "TestColors.h"
 #include "TextureReadback.h"
 
 #include "io/IReadFile.h"
@@ -63,10 +64,7 @@ protected:
     Bytes Storage;
 };
 
-struct Rgba
-{
-    int r, g, b, a;
-};
+using test::Rgba;
 
 bool matches(const test::Pixel& p, const Rgba& e, int tolerance = 0)
 {

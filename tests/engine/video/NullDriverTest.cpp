@@ -1,6 +1,7 @@
 #include "ImageFileFixtures.h"
 #include "QuadMeshBuffer.h"
 #include "TempDir.h"
+#include "TestScreen.h"
 #include "TestTexture.h"
 
 #include "io/IAttributes.h"
@@ -24,12 +25,13 @@
 namespace {
 
 using namespace vuz;
+using imagefile::asString;
 using imagefile::Held;
 using video::CNullDriver;
 using video::IVideoDriver;
 using video::SColor;
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 // --- Helpers -----------------------------------------------------------------
 
@@ -149,8 +151,6 @@ public:
     std::vector<SHWBufferLink*> DrawnLinks;
     std::vector<const scene::IMeshBuffer*> DeletedBuffers;
 };
-
-std::string asString(const imagefile::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // A 2 x 1 24-bit BMP: a blue pixel, then a red one.
 imagefile::Bytes twoPixelBmp()

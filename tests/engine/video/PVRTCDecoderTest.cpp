@@ -2,6 +2,8 @@
 // is the same here, so the stretched base colours are the block's own at
 // every pixel and each expected value follows from one block alone.
 
+#include "TestColors.h"
+
 #include "io/LittleEndian.h"
 #include "video/PVRTCDecoder.h"
 
@@ -32,10 +34,7 @@ std::vector<u8> decode(const std::vector<u8>& data, u32 width, u32 height, bool 
     return rgba;
 }
 
-struct Rgba
-{
-    int r, g, b, a;
-};
+using test::Rgba;
 
 // Colour A alone (every modulation value 0) and colour B alone (every value 3).
 Rgba colourA(u32 colours)

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace vuz;
+using imagefile::asString;
 using imagefile::Bytes;
 using video::CTextureManager;
 using video::IImage;
@@ -74,11 +75,6 @@ public:
     std::string NativeName;
     bool NativeFlag = false;
 };
-
-std::string asString(const Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A 24-bit picture of the given size, rows padded to four bytes.
 Bytes bmpPicture(s32 width, s32 height)

@@ -1,3 +1,5 @@
+#include "TestScreen.h"
+
 #include "video/CNullDriver.h"
 #include "video/ITexture.h"
 
@@ -76,7 +78,7 @@ private:
     std::vector<u8> Pixels;
 };
 
-const core::dimension2d<s32> SCREEN(320, 480);
+using test::SCREEN;
 
 // 32-bit words as loaded pixels lie in memory: red in the low byte, alpha in the high one.
 TEST(TextureTools, ColorKeyOnA32BitTexture)
