@@ -19,8 +19,9 @@ namespace {
 
 const u16 QUAD[6] = {0, 1, 2, 0, 2, 3};
 
+// A vertex with only its position set.
 template <class T>
-T vertexAt(f32 x, f32 y, f32 z)
+T plainVertexAt(f32 x, f32 y, f32 z)
 {
     T v;
     v.Pos.set(x, y, z);
@@ -31,7 +32,8 @@ T vertexAt(f32 x, f32 y, f32 z)
 template <class T>
 std::vector<T> quad()
 {
-    return {vertexAt<T>(5, 5, 0), vertexAt<T>(6, 5, 0), vertexAt<T>(6, 6, 0), vertexAt<T>(5, 6, 0)};
+    return {plainVertexAt<T>(5, 5, 0), plainVertexAt<T>(6, 5, 0), plainVertexAt<T>(6, 6, 0),
+            plainVertexAt<T>(5, 6, 0)};
 }
 
 std::vector<u16> indicesOf(const IMeshBuffer& buffer)
@@ -116,7 +118,7 @@ TEST(MeshBuffer, AppendFromInsideItsOwnVerticesCopiesThemBeforeGrowing)
     CMeshBuffer<video::S3DVertex> buffer;
     std::vector<video::S3DVertex> v;
     for (u32 i = 0; i < 40; ++i)
-        v.push_back(vertexAt<video::S3DVertex>(static_cast<f32>(i), 1, 2));
+        v.push_back(plainVertexAt<video::S3DVertex>(static_cast<f32>(i), 1, 2));
     buffer.append(v.data(), 40, QUAD, 6);
     ASSERT_EQ(buffer.Vertices.allocated_size(), 40u);
 
@@ -135,12 +137,12 @@ TEST(MeshBuffer, RecalculatedBoxFitsTheVerticesExactly)
     buffer.recalculateBoundingBox();
     EXPECT_EQ(buffer.getBoundingBox(), core::aabbox3df(0, 0, 0, 0, 0, 0)) << "no vertices";
 
-    buffer.Vertices.push_back(vertexAt<video::S3DVertex>(2, 3, 4));
+    buffer.Vertices.push_back(plainVertexAt<video::S3DVertex>(2, 3, 4));
     buffer.recalculateBoundingBox();
     EXPECT_EQ(buffer.getBoundingBox(), core::aabbox3df(2, 3, 4, 2, 3, 4));
 
-    buffer.Vertices.push_back(vertexAt<video::S3DVertex>(-1, 8, 3));
-    buffer.Vertices.push_back(vertexAt<video::S3DVertex>(5, 0, 9));
+    buffer.Vertices.push_back(plainVertexAt<video::S3DVertex>(-1, 8, 3));
+    buffer.Vertices.push_back(plainVertexAt<video::S3DVertex>(5, 0, 9));
     buffer.recalculateBoundingBox();
     EXPECT_EQ(buffer.getBoundingBox(), core::aabbox3df(-1, 0, 3, 5, 8, 9));
 }
@@ -281,7 +283,7 @@ TEST(MeshBuffer, AppendsPastSixteenBitIndicesAreRefusedWhole)
         CMeshBuffer<video::S3DVertex> buffer;
         buffer.Vertices.set_used(c.before);
         buffer.Indices.push_back(7);
-        const std::vector<video::S3DVertex> added(c.added, vertexAt<video::S3DVertex>(9, 9, 9));
+        const std::vector<video::S3DVertex> added(c.added, plainVertexAt<video::S3DVertex>(9, 9, 9));
         const u16 indices[3] = {0, 1, c.highestIndex};
 
         test::AttachedLogger log;

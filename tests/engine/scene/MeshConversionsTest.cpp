@@ -25,7 +25,7 @@ using Vertex = video::S3DVertex;
 using TwoCoords = video::S3DVertex2TCoords;
 using Tangents = video::S3DVertexTangents;
 
-const std::vector<u16> QUAD = {0, 1, 2, 0, 2, 3};
+const std::vector<u16> QUAD_INDICES = {0, 1, 2, 0, 2, 3};
 
 // The quad (0,0,0)..(1,1,0), each vertex with a colour, a normal and
 // coordinates of its own.
@@ -48,7 +48,7 @@ protected:
     template <class T>
     CMeshBuffer<T>* addQuad()
     {
-        CMeshBuffer<T>* b = addBuffer<T>(Source, quadVertices<T>(), QUAD);
+        CMeshBuffer<T>* b = addBuffer<T>(Source, quadVertices<T>(), QUAD_INDICES);
         b->setBoundingBox(core::aabbox3df(-7, -7, -7, 7, 7, 7));
         b->Material.setMaterialType(video::EMT_TRANS_ADD);
         b->Material.setTexture(0, Texture);
@@ -113,7 +113,7 @@ TEST_F(MeshConversions, ACopyHasNewBuffersEqualToTheSourceAndLeavesTheSourceCoun
     EXPECT_EQ(copy->getReferenceCount(), 1) << "held by the new mesh only";
     EXPECT_EQ(copy->getVertexType(), video::EVT_STANDARD);
     EXPECT_EQ(std::vector<Vertex>(records<Vertex>(copy), records<Vertex>(copy) + 4), quadVertices<Vertex>());
-    EXPECT_EQ(indicesOf(copy), QUAD);
+    EXPECT_EQ(indicesOf(copy), QUAD_INDICES);
     EXPECT_TRUE(copy->getMaterial() == first->getMaterial());
     EXPECT_EQ(copy->getBoundingBox(), first->getBoundingBox());
     EXPECT_EQ(copy->getHardwareMappingHint_Vertex(), EHM_STATIC);
@@ -157,7 +157,7 @@ TEST_F(MeshConversions, TwoCoordinateVerticesComeOnePerIndexWithoutNormals)
     const std::vector<Vertex> source = quadVertices<Vertex>();
     for (u32 i = 0; i < 6; ++i) {
         const TwoCoords& v = records<TwoCoords>(quad)[i];
-        const Vertex& from = source[QUAD[i]];
+        const Vertex& from = source[QUAD_INDICES[i]];
         EXPECT_EQ(v.Pos, from.Pos) << i;
         EXPECT_EQ(v.Color, from.Color) << i;
         EXPECT_EQ(v.TCoords, from.TCoords) << i;
@@ -183,7 +183,7 @@ TEST_F(MeshConversions, UniquePrimitivesCopyWholeRecordsForEveryCorner)
     ASSERT_EQ(quad->getVertexCount(), 6u);
     const CMeshBuffer<Tangents>* source = static_cast<CMeshBuffer<Tangents>*>(Source.getMeshBuffer(0u));
     for (u32 i = 0; i < 6; ++i)
-        EXPECT_EQ(records<Tangents>(quad)[i], source->Vertices[QUAD[i]]) << i;
+        EXPECT_EQ(records<Tangents>(quad)[i], source->Vertices[QUAD_INDICES[i]]) << i;
     EXPECT_EQ(indicesOf(quad), (std::vector<u16>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(quad->getBoundingBox(), source->getBoundingBox());
 
