@@ -189,4 +189,7 @@ private:
     std::string m_previousFolder;
 };
 
+// The room Alice's first room request makes on the server's conference service.
+inline const char* const ROOM = "1-alice@conference.localhost";
+
 } // namespace test

@@ -14,8 +14,7 @@ namespace {
 
 using test::ChatUser;
 using test::pumpUntil;
-
-const char* const ROOM = "1-alice@conference.localhost";
+using test::ROOM;
 
 class ProsodyDrops : public test::ProsodyChatTest
 {

@@ -11,8 +11,7 @@ namespace {
 
 using test::ChatUser;
 using test::pumpUntil;
-
-const char* const ROOM = "1-alice@conference.localhost";
+using test::ROOM;
 
 class ProsodyRooms : public test::ProsodyChatTest
 {

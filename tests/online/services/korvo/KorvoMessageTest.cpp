@@ -1,5 +1,6 @@
 #include "services/korvo/KorvoMessage.h"
 
+#include "online/services/FieldText.h"
 #include "online/services/KorvoSentText.h"
 #include "online/services/KorvoStandin.h"
 #include "online/services/RecordingObserver.h"
@@ -23,7 +24,7 @@ void reply(KorvoMessage& message, const std::string& body)
     message.TakeReply(body.c_str(), static_cast<int>(body.size()));
 }
 
-std::string text(const char* value) { return value ? value : "(null)"; }
+using test::text;
 
 // The local time zone for as long as the object lives.
 class TimeZone

@@ -1,5 +1,6 @@
 #include "services/korvo/KorvoUserFriend.h"
 
+#include "online/services/FieldText.h"
 #include "online/services/KorvoSentText.h"
 #include "online/services/KorvoStandin.h"
 #include "online/services/RecordingObserver.h"
@@ -17,7 +18,7 @@ void reply(KorvoUserFriend& friends, const std::string& body)
     friends.TakeReply(body.c_str(), static_cast<int>(body.size()));
 }
 
-std::string text(const char* value) { return value ? value : "(null)"; }
+using test::text;
 
 const std::string TWO_FRIENDS = "f|61|r|s|x|2|x|1002^alice^FR^4.5,1,9^120^1^Vuz^9^FR^s5^1:2|"
                                 "1003^carol^JP^2.0,3,4^30^0^^2^JP^7^0";

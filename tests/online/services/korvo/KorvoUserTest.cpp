@@ -1,5 +1,6 @@
 #include "services/korvo/KorvoUser.h"
 
+#include "online/services/FieldText.h"
 #include "online/services/KorvoSentText.h"
 #include "online/services/KorvoStandin.h"
 #include "online/services/RecordingObserver.h"
@@ -22,7 +23,7 @@ void reply(KorvoUser& user, const std::string& body)
     user.TakeReply(body.c_str(), static_cast<int>(body.size()));
 }
 
-std::string text(const char* value) { return value ? value : "(null)"; }
+using test::text;
 
 const char* PROFILE = "x|1001|x|bob|x|bob@example.com|x|1|x|DE|x|s12|x|10:20|x|3|x|Bob|x|Builder|x|1|x|1990-01-01"
                       "|x|3600|x|5";
