@@ -13,12 +13,12 @@ using test::Bytes;
 using test::LumoraDataFolder;
 
 const char PROFILE[] = "profile.sav";
-const std::string HEADER("_Lumora_Profile_Head_V_0.0.0.1", 30);
+const std::string PROFILE_HEADER("_Lumora_Profile_Head_V_0.0.0.1", 30);
 
 // A profile as the client writes it; name and password fill their fields.
 Bytes profileBytes(bool remember, const std::string& name, const std::string& password)
 {
-    Bytes bytes(HEADER.begin(), HEADER.end());
+    Bytes bytes(PROFILE_HEADER.begin(), PROFILE_HEADER.end());
     bytes.resize(64, 0);
     bytes[31] = remember ? 1 : 0;
     std::memcpy(bytes.data() + 32, name.data(), name.size());

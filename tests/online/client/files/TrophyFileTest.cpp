@@ -14,12 +14,12 @@ using test::Bytes;
 using test::LumoraDataFolder;
 
 const char TROPHY[] = "trophy.sav";
-const std::string HEADER = "_Trophy_Header_";
+const std::string TROPHY_HEADER = "_Trophy_Header_";
 const size_t FLAGS = 19;
 
 Bytes trophyBytes(int account, std::initializer_list<int> earned, size_t size = 1024)
 {
-    Bytes bytes(HEADER.begin(), HEADER.end());
+    Bytes bytes(TROPHY_HEADER.begin(), TROPHY_HEADER.end());
     bytes.resize(1024, 0);
     for (int i = 0; i < 4; ++i)
         bytes[15 + i] = static_cast<std::uint8_t>(static_cast<unsigned>(account) >> (8 * i));
@@ -88,7 +88,7 @@ TEST(TrophyFileTest, DamagedTrophyFilesAreReadAsFarAsTheyGoAndRewrittenWhole)
     const Case cases[] = {
         {"short, in the flags", trophyBytes(5, {1, 2}, 22), 5, true, trophyBytes(5, {1, 2, 4})},
         {"short, in the account", trophyBytes(5, {}, 17), 0, false, trophyBytes(-1, {4})},
-        {"header only", Bytes(HEADER.begin(), HEADER.end()), 0, false, trophyBytes(-1, {4})},
+        {"header only", Bytes(TROPHY_HEADER.begin(), TROPHY_HEADER.end()), 0, false, trophyBytes(-1, {4})},
         {"empty", {}, 0, false, trophyBytes(-1, {4})},
         {"wrong header", wrongHeader, 5, false, trophyBytes(-1, {4})},
         {"longer than 1024 bytes", longFile, 5, true, trophyBytes(5, {1, 4})},

@@ -14,8 +14,8 @@
 
 namespace {
 
-const int kGlyphWidth = 5;
-const int kGlyphHeight = 10;
+const int kFixtureGlyphWidth = 5;
+const int kFixtureGlyphHeight = 10;
 const int kDotWidth = 2;
 
 // Glyphs 5 x 10 ('.' 2 wide), character spacing 1, line spacing 4.
@@ -24,7 +24,7 @@ class FontFixture : public testing::Test
 protected:
     FontFixture()
     {
-        contentgen::UiSprite source = test::evenFontSprite(kGlyphWidth, kGlyphHeight);
+        contentgen::UiSprite source = test::evenFontSprite(kFixtureGlyphWidth, kFixtureGlyphHeight);
         source.Modules[CLumoraFont::GLYPH_DOT].Width = kDotWidth;
         const std::vector<std::uint8_t> bytes = test::uiSpriteFile(source);
         sprite = std::make_unique<CLumoraASprite>(reinterpret_cast<const char*>(bytes.data()), 0,
@@ -56,7 +56,7 @@ protected:
         });
         std::string text;
         for (const test::DrawnRegion& r : regions)
-            text += static_cast<char>(r.sx / kGlyphWidth + 32);
+            text += static_cast<char>(r.sx / kFixtureGlyphWidth + 32);
         return text;
     }
 
@@ -155,7 +155,7 @@ TEST_F(FontFixture, PagesCutToTheirLinesEndInThreeDots)
     // With anchor 0x20 the last line drawn ends at y.
     test::RecordingGraphics bottom;
     font.DrawPage(&bottom, text, 10, 100, 0x20, 0);
-    EXPECT_EQ(bottom.regions.back().dy, 100 - kGlyphHeight);
+    EXPECT_EQ(bottom.regions.back().dy, 100 - kFixtureGlyphHeight);
 }
 
 TEST_F(FontFixture, LinesOutsideTheClipAreNotDrawn)
@@ -186,7 +186,7 @@ TEST_F(FontFixture, NumbersAreGroupedAsEachLanguageWritesThem)
         test::RecordingGraphics g;
         font.DrawNumber(&g, c.value, 100, 0, 0);
         EXPECT_EQ(spelled(g), c.drawn) << c.language << " " << c.value;
-        EXPECT_EQ(g.regions.front().dx + kGlyphWidth + 1, 100 + font.GetStringSize()) << c.drawn;
+        EXPECT_EQ(g.regions.front().dx + kFixtureGlyphWidth + 1, 100 + font.GetStringSize()) << c.drawn;
     }
 }
 
@@ -196,9 +196,9 @@ TEST_F(FontFixture, TheMinusSignLiesOutsideTheAlignedWidth)
     font.DrawNumber(&g, -5, 100, 50, CLumoraFont::ANCHOR_RIGHT);
     ASSERT_EQ(g.regions.size(), 2u);
     EXPECT_EQ(g.regions[0].dx, 100 - 6);
-    EXPECT_EQ(g.regions[0].sx, ('5' - 32) * kGlyphWidth);
+    EXPECT_EQ(g.regions[0].sx, ('5' - 32) * kFixtureGlyphWidth);
     EXPECT_EQ(g.regions[1].dx, 100 - 12);
-    EXPECT_EQ(g.regions[1].sx, CLumoraFont::GLYPH_MINUS * kGlyphWidth);
+    EXPECT_EQ(g.regions[1].sx, CLumoraFont::GLYPH_MINUS * kFixtureGlyphWidth);
 }
 
 TEST_F(FontFixture, StringsAreMeasuredAndAnchored)
@@ -227,7 +227,7 @@ TEST_F(FontFixture, StringsAreMeasuredAndAnchored)
     test::RecordingGraphics g;
     font.DrawString(&g, "a\t\xE3\x81\x82", 0, 0, 0);
     ASSERT_EQ(g.regions.size(), 2u);
-    EXPECT_EQ(g.regions[1].sx, 160 * kGlyphWidth);
+    EXPECT_EQ(g.regions[1].sx, 160 * kFixtureGlyphWidth);
     EXPECT_EQ(g.regions[1].dx, 6);
 }
 

@@ -35,11 +35,7 @@ imagefile::Bytes framedPicture(unsigned width, unsigned height)
     return imagefile::makePng(file);
 }
 
-std::unique_ptr<CGLImage> gtxImage(test::GtxBytes file, bool flip = false)
-{
-    lumora::CLumoraMemoryStream stream(file.data(), static_cast<int>(file.size()));
-    return std::unique_ptr<CGLImage>(new CGLImage(stream, flip));
-}
+using test::gtxImage;
 
 std::unique_ptr<CGLImage> pngImage(imagefile::Bytes bytes)
 {

@@ -19,11 +19,7 @@ using lumora::CLumoraGraphicsGL;
 
 namespace {
 
-std::unique_ptr<CGLImage> gtxImage(test::GtxBytes file)
-{
-    lumora::CLumoraMemoryStream stream(file.data(), static_cast<int>(file.size()));
-    return std::unique_ptr<CGLImage>(new CGLImage(stream, false));
-}
+using test::gtxImage;
 
 // A 16 x 16 RGBA texture whose column c has red 10 + 20 c (c < 10).
 std::unique_ptr<CGLImage> columnTexture()

@@ -1,9 +1,13 @@
 #pragma once
 
 // `.gtx` files built byte by byte for the image tests: the 12-byte header
-// (little-endian) and the data as given.
+// (little-endian) and the data as given; and images read from them.
+
+#include "client/graphics/CGLImage.h"
+#include "client/resource/CLumoraMemoryStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace test {
@@ -53,6 +57,12 @@ inline GtxBytes makeRgba(unsigned width, unsigned height, const std::vector<std:
         data.push_back(static_cast<std::uint8_t>(c >> 24));
     }
     return makeGtx(0x1908, 0x1401, width, height, data);
+}
+
+inline std::unique_ptr<lumora::CGLImage> gtxImage(GtxBytes file, bool flip = false)
+{
+    lumora::CLumoraMemoryStream stream(file.data(), static_cast<int>(file.size()));
+    return std::unique_ptr<lumora::CGLImage>(new lumora::CGLImage(stream, flip));
 }
 
 } // namespace test

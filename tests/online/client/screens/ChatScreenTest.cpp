@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const ROOM = "1-bob@conference.localhost";
+const char* const BOBS_ROOM = "1-bob@conference.localhost";
 
 class ChatScreen : public testing::Test
 {
@@ -35,10 +35,10 @@ protected:
         const std::string profile = "f|81|r|s|x|1001|x|bob";
         LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
         // A room without a chat connection keeps its participants only.
-        chat = new LumoraStateChat(&client, new lumora::KorvoChatRoom(nullptr, ROOM, "1-bob", "bob"));
+        chat = new LumoraStateChat(&client, new lumora::KorvoChatRoom(nullptr, BOBS_ROOM, "1-bob", "bob"));
         client.PushLumoraState(chat);
         for (const char* nick : {"bob", "carol", "dave"})
-            chat->OnChatRoomPresence(ROOM, nick, 1);
+            chat->OnChatRoomPresence(BOBS_ROOM, nick, 1);
     }
 
     test::TestClient client;
@@ -48,8 +48,8 @@ protected:
 TEST_F(ChatScreen, AStrangersLongNameIsCutForTheFriendRequest)
 {
     const std::string name = "averyveryverylongname";
-    chat->OnChatRoomPresence(ROOM, name.c_str(), 1);
-    chat->OnChatRoomMessage(ROOM, name.c_str(), "\\9\\hi");
+    chat->OnChatRoomPresence(BOBS_ROOM, name.c_str(), 1);
+    chat->OnChatRoomMessage(BOBS_ROOM, name.c_str(), "\\9\\hi");
     const LumoraStateChat::MsgRecord& line = chat->Tabs().CurrentInfo()->lines.back();
     EXPECT_EQ(line.text, "hi");
     EXPECT_EQ(line.colour, 0) << "a colour outside the eight shows colour 0";
@@ -72,8 +72,8 @@ TEST_F(ChatScreen, AStrangersLongNameIsCutForTheFriendRequest)
 
 TEST_F(ChatScreen, OwnLinesAndNoticesNameNoTalker)
 {
-    chat->OnChatRoomMessage(ROOM, "bob", "\\1\\mine");
-    chat->OnChatRoomMessage(ROOM, "", "\\1\\nobody");
+    chat->OnChatRoomMessage(BOBS_ROOM, "bob", "\\1\\mine");
+    chat->OnChatRoomMessage(BOBS_ROOM, "", "\\1\\nobody");
     for (int y = 0; y < 320; ++y) {
         const std::string talker = chat->GetPosTalker(y);
         EXPECT_TRUE(talker.empty()) << y << ": " << talker;

@@ -29,13 +29,13 @@ namespace {
 
 // No chat server listens on 127.0.0.2: the chain ends in a refused chat sign-in.
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.11/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const char SCREEN_CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.11/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                             "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 
 class StandinLoginScreen : public testing::Test
 {
 protected:
-    StandinLoginScreen() : folder(CONFIG), standin(folder.path(""))
+    StandinLoginScreen() : folder(SCREEN_CONFIG), standin(folder.path(""))
     {
         std::filesystem::create_directory("Lumora_Data");
         LumoraState::m_bAutoLogin = false;

@@ -15,6 +15,7 @@
 
 #include "online/client/app/TestClient.h"
 #include "online/client/files/LumoraDataFolder.h"
+#include "online/client/input/TouchEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,7 @@ using test::TestClient;
 
 namespace {
 
-lumora::_event touch(int type, int x, int y)
-{
-    lumora::_event event{};
-    event.type = type;
-    event.pressed = type == lumora::_event::TYPE_PRESS;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+using test::touch;
 
 // A client started in a folder of its own, with the generated packs, so the
 // pages are laid out in the real fonts and show the real texts.

@@ -4,6 +4,7 @@
 // nothing listens and are read back as the text they would send.
 
 #include "online/client/app/TestClient.h"
+#include "online/client/input/TouchEvents.h"
 #include "online/services/KorvoSentText.h"
 #include "online/services/KorvoStandin.h"
 
@@ -46,15 +47,7 @@ std::string b64(const std::string& text)
     return encoded;
 }
 
-lumora::_event touch(int type, int x, int y)
-{
-    lumora::_event event{};
-    event.type = type;
-    event.pressed = type == lumora::_event::TYPE_PRESS;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+using test::touch;
 
 // id^type^title^sender^sender number^time^read
 std::string header(int id, int type, const std::string& title, const char* sender = "alice", int read = 0)

@@ -8,6 +8,7 @@
 #include "client/text/Base64.h"
 
 #include "online/client/app/TestClient.h"
+#include "online/client/input/TouchEvents.h"
 #include "online/services/KorvoStandin.h"
 
 #include "services/korvo/KorvoUser.h"
@@ -22,21 +23,13 @@
 
 namespace {
 
-lumora::_event event(int type, int x, int y)
-{
-    lumora::_event e;
-    e.pressed = type == lumora::_event::TYPE_PRESS ? 1 : 0;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using test::touch;
 
 // A frame as the client runs it: the picker's frame, then the touch.
 void frame(PickerGrid& grid, int type = lumora::_event::TYPE_NONE, int x = 0, int y = 0)
 {
     grid.Update();
-    grid.HandleEvent(event(type, x, y));
+    grid.HandleEvent(touch(type, x, y));
 }
 
 // Frames without a touch until the grid lies on its page with nothing

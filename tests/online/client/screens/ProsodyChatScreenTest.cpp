@@ -17,8 +17,7 @@
 namespace {
 
 using test::ChatUser;
-
-const std::string DOMAIN = "@conference.localhost";
+using test::DOMAIN;
 
 std::string formatted(int id, const char* value)
 {

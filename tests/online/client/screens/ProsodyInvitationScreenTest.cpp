@@ -21,8 +21,7 @@
 namespace {
 
 using test::ChatUser;
-
-const std::string DOMAIN = "@conference.localhost";
+using test::DOMAIN;
 
 using test::GameStart;
 using test::g_started;

@@ -19,7 +19,7 @@
 
 namespace {
 
-const int kFrames = 240;
+const int kPaintFrames = 240;
 
 struct Drawn
 {
@@ -48,12 +48,12 @@ public:
     std::vector<std::string> scales;
 };
 
-using FrameHandler = test::FrameHandler<PaintRecorder>;
+using PaintFrameHandler = test::FrameHandler<PaintRecorder>;
 using test::PlainScreen;
 
 TEST(ScreenPaint, TheWaitingRingDrawsItsBackdropAndATrailOfThreeBeads)
 {
-    FrameHandler handler{kFrames};
+    PaintFrameHandler handler{kPaintFrames};
     PlainScreen screen(&handler);
     LumoraState::m_frameCount = 10;
     screen.PaintLoading();
@@ -73,7 +73,7 @@ TEST(ScreenPaint, TheWaitingRingDrawsItsBackdropAndATrailOfThreeBeads)
 
 TEST(ScreenPaint, TheAvatarIsTheDownloadAnimationTheDefaultPictureOrTheImage)
 {
-    FrameHandler handler{kFrames};
+    PaintFrameHandler handler{kPaintFrames};
     PlainScreen screen(&handler);
     lumora::CGLImage empty;
     char notAPicture[] = "x";

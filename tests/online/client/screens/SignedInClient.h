@@ -8,7 +8,6 @@
 // Prosody*, which takes both ports' locks.
 
 #include "online/client/app/TestClient.h"
-// Before the stand-in's header: its pumpUntil would take the facades' calls.
 #include "online/services/chat/ChatTestSupport.h"
 #include "online/services/KorvoStandin.h"
 
@@ -36,6 +35,9 @@
 #include <vector>
 
 namespace test {
+
+// What follows a room's name in its address on the conference service.
+inline const std::string DOMAIN = "@conference.localhost";
 
 class SignedInClient : public ::testing::Test
 {

@@ -40,7 +40,7 @@ using test::ScreenLog;
 using test::TestClient;
 
 // A loopback address of these tests' own.
-const char* const kHost = "127.0.0.52";
+const char* const kCompareHost = "127.0.0.52";
 
 using test::touchAt;
 
@@ -71,7 +71,7 @@ protected:
 
     bool start(std::vector<std::string> switches = {})
     {
-        switches.insert(switches.begin(), {"--host", kHost});
+        switches.insert(switches.begin(), {"--host", kCompareHost});
         return standin.start(switches);
     }
 
@@ -129,7 +129,7 @@ protected:
 
     static bool cached(const char* name) { return std::filesystem::exists(std::string("Lumora_Data/") + name); }
 
-    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kHost +
+    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kCompareHost +
                                     "/korvo/api.php\nKVPHPVerNo: 1.0\n"};
     test::KorvoStandin standin{folder.path(".")};
     test::KorvoClock clock{100000};

@@ -31,7 +31,7 @@ using test::TestClient;
 
 const int kKeepAliveInterval = 50000;
 // A loopback address of this test's own, beside any service on 127.0.0.1.
-const char* const kHost = "127.0.0.31";
+const char* const kDisconnectHost = "127.0.0.31";
 
 class StandinDisconnect : public testing::Test
 {
@@ -65,7 +65,7 @@ protected:
         });
     }
 
-    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kHost +
+    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kDisconnectHost +
                                     "/korvo/api.php\nKVPHPVerNo: 1.0\n"};
     test::KorvoStandin standin{folder.path(".")};
     test::KorvoClock clock{100000};
@@ -81,16 +81,16 @@ TEST_F(StandinDisconnect, ThreeRefusedKeepAlivesBringUpOneDisconnectScreenAndASu
     login->SetUID("77");
     login->SetLoggedIn(true);
 
-    ASSERT_TRUE(standin.start({"--host", kHost, "--refuse", "16"}));
+    ASSERT_TRUE(standin.start({"--host", kDisconnectHost, "--refuse", "16"}));
     ASSERT_TRUE(keepAliveAnswered());
     ASSERT_TRUE(keepAliveAnswered());
     EXPECT_EQ(LumoraState::m_iKeepFailedCount, 2);
 
-    ASSERT_TRUE(standin.start({"--host", kHost}));
+    ASSERT_TRUE(standin.start({"--host", kDisconnectHost}));
     ASSERT_TRUE(keepAliveAnswered());
     EXPECT_EQ(LumoraState::m_iKeepFailedCount, 0) << "a keep-alive that got through starts the count again";
 
-    ASSERT_TRUE(standin.start({"--host", kHost, "--refuse", "16"}));
+    ASSERT_TRUE(standin.start({"--host", kDisconnectHost, "--refuse", "16"}));
     ASSERT_TRUE(keepAliveAnswered());
     ASSERT_TRUE(keepAliveAnswered());
     EXPECT_EQ(client->GetPendingDisconnect(), nullptr);

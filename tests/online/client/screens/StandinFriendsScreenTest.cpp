@@ -31,11 +31,11 @@
 namespace {
 
 // A loopback address of these tests' own.
-const char* const kHost = "127.0.0.51";
+const char* const kFriendsHost = "127.0.0.51";
 
 // bob's friends in the four online states; carol's picture id would leave
 // the cache's folder.
-const char kStore[] = R"({"friends": {"77": [
+const char kFourStatesStore[] = R"({"friends": {"77": [
   ["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "a1", "0"],
   ["1003", "carol", "JP", "2.0,3,4", "30", "2", "", "2", "JP", "../up", "0"],
   ["1004", "dave", "US", "1.0,0,1", "5", "3", "Vuz", "1", "EN", "", "0"],
@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory("Lumora_Data");
-        std::ofstream(folder.path("store.json")) << kStore;
-        ASSERT_TRUE(standin.start({"--host", kHost, "--store", folder.path("store.json")}));
+        std::ofstream(folder.path("store.json")) << kFourStatesStore;
+        ASSERT_TRUE(standin.start({"--host", kFriendsHost, "--store", folder.path("store.json")}));
         client->Update();
         std::strcpy(g_lmoResourcePath, GAME_DIR "/");
         client->LoadStrings();
@@ -96,7 +96,7 @@ protected:
         return -1;
     }
 
-    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kHost +
+    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kFriendsHost +
                                     "/korvo/api.php\nKVPHPVerNo: 1.0\n"};
     test::KorvoStandin standin{folder.path(".")};
     std::unique_ptr<test::TestClient> client = std::make_unique<test::TestClient>();

@@ -3,6 +3,7 @@
 // answered, and a reply sent, all through the service's real replies.
 
 #include "online/client/app/TestClient.h"
+#include "online/client/input/TouchEvents.h"
 #include "online/services/KorvoStandin.h"
 
 #include "client/resource/CLumoraRawFile.h"
@@ -41,15 +42,7 @@ const char STORE[] = R"({
   "bodies": {"31": "TG9vayBhdCBIVFRQOi8vZXhhbXBsZS5vcmcvbGV2ZWxzIGFuZCB0ZWxsIG1lLg==",
              "32": "carol wants to be your friend."}})";
 
-lumora::_event touch(int type, int x, int y)
-{
-    lumora::_event event{};
-    event.type = type;
-    event.pressed = type == lumora::_event::TYPE_PRESS;
-    event.x = x;
-    event.y = y;
-    return event;
-}
+using test::touch;
 
 class StandinMessageScreen : public testing::Test
 {

@@ -12,6 +12,7 @@
 #include "client/ui/LumoraMenuItem.h"
 
 #include "online/client/app/TestClient.h"
+#include "online/client/input/TouchEvents.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/KorvoStandin.h"
 
@@ -38,17 +39,7 @@
 namespace {
 
 // A loopback address of these tests' own.
-const char* const kHost = "127.0.0.54";
-
-lumora::_event event(int type, int x, int y)
-{
-    lumora::_event e;
-    e.pressed = type == lumora::_event::TYPE_PRESS ? 1 : 0;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+const char* const kProfileHost = "127.0.0.54";
 
 // An avatar list of stock pictures and own ones ("c<n>"), all in state 0.
 std::string avatarList(int count)
@@ -101,7 +92,7 @@ protected:
     // The stand-in, with a store file holding `store` when it is not empty.
     bool startService(const std::string& store)
     {
-        std::vector<std::string> switches = {"--host", kHost};
+        std::vector<std::string> switches = {"--host", kProfileHost};
         if (!store.empty()) {
             std::ofstream(folder.path("store.json")) << store;
             switches.insert(switches.end(), {"--store", folder.path("store.json")});
@@ -127,7 +118,7 @@ protected:
     void touch(LumoraStateProfile* profile, int type, int x, int y)
     {
         client->Update();
-        profile->HandleEvent(event(type, x, y));
+        profile->HandleEvent(test::touch(type, x, y));
     }
 
     void tap(LumoraStateProfile* profile, int x, int y)
@@ -150,7 +141,7 @@ protected:
 
     static const char* text(int id) { return lumora::GetString(id, 0); }
 
-    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kHost +
+    test::KorvoServiceFolder folder{std::string("GGI: 42\nKorvoURL: http://") + kProfileHost +
                                     "/korvo/api.php\nKVPHPVerNo: 1.0\n"};
     test::KorvoStandin standin{folder.path(".")};
     test::KorvoClock clock{100000};
@@ -410,7 +401,7 @@ TEST_F(StandinProfileScreen, ATakenAvatarLongerThanTheOldIdIsTheProfilesAtOnce)
     // The profile fetch after the avatar fails, so what 71 left is seen.
     std::ofstream(folder.path("store.json"))
         << R"({"avatar_list": [["s12", "10:20", "0"], ["c123456789012345", "0", "0"]]})";
-    ASSERT_TRUE(standin.start({"--host", kHost, "--store", folder.path("store.json"), "--refuse", "81:41"}));
+    ASSERT_TRUE(standin.start({"--host", kProfileHost, "--store", folder.path("store.json"), "--refuse", "81:41"}));
     LumoraStateProfile* profile = open();
     openAvatars(profile);
     AvatarPicker& picker = profile->GetAvatarPicker();
@@ -428,7 +419,7 @@ TEST_F(StandinProfileScreen, ATakenAvatarLongerThanTheOldIdIsTheProfilesAtOnce)
 
 TEST_F(StandinProfileScreen, ARefusedSaveShowsTheErrorAndKeepsTheEdits)
 {
-    ASSERT_TRUE(standin.start({"--host", kHost, "--refuse", "82:62"}));
+    ASSERT_TRUE(standin.start({"--host", kProfileHost, "--refuse", "82:62"}));
     LumoraStateProfile* profile = open();
     std::strcpy(profile->EmailBuffer(), "bobby@example.com");
     const size_t before = standin.requests().size();

@@ -31,8 +31,8 @@ namespace {
 
 // Nothing listens for chat on 127.0.0.2: the chain's last step only starts it.
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
-const char CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.12/korvo/api.php\nKVPHPVerNo: 1.0\n"
-                      "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+const char CHAIN_CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.12/korvo/api.php\nKVPHPVerNo: 1.0\n"
+                            "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 
 // Hands every success to the chain as the login screen does, and notes the steps.
 class ChainObserver : public test::RecordingObserver
@@ -53,7 +53,7 @@ public:
 class StandinSignInChain : public ::testing::Test
 {
 protected:
-    StandinSignInChain() : Folder(CONFIG), Standin(Folder.path(""))
+    StandinSignInChain() : Folder(CHAIN_CONFIG), Standin(Folder.path(""))
     {
         std::filesystem::create_directory("Lumora_Data");
         Services.login = &Login;

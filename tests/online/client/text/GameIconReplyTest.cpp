@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string encoded(const std::string& bytes)
+std::string base64Text(const std::string& bytes)
 {
     char* text = nullptr;
     int length = 0;
@@ -48,7 +48,7 @@ TEST(GameIconReply, ThePictureLiesBetweenTheFirstFieldAndTheShortField)
 {
     const std::string picture = "\x89PNG picture bytes";
     for (const char* shortField : {"png", "", "123456789"}) {
-        const Read got = read("X|" + encoded(picture) + "|Y|" + shortField);
+        const Read got = read("X|" + base64Text(picture) + "|Y|" + shortField);
         EXPECT_TRUE(got.ok) << shortField;
         EXPECT_EQ(got.bytes, picture) << shortField;
     }
@@ -81,7 +81,7 @@ TEST(GameIconReply, AShortFieldPastNineCharactersIsCut)
     // The field keeps 9 characters, so the picture runs on into "|Y|" and the
     // field's tail, which decode as more bytes after the picture's own.
     const std::string picture = "abcdef";
-    const Read got = read("X|" + encoded(picture) + "|Y|0123456789AB");
+    const Read got = read("X|" + base64Text(picture) + "|Y|0123456789AB");
     ASSERT_TRUE(got.ok);
     EXPECT_EQ(got.bytes.substr(0, picture.size()), picture);
     EXPECT_GT(got.bytes.size(), picture.size());

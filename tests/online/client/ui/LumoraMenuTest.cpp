@@ -2,6 +2,7 @@
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
+#include "online/client/input/TouchEvents.h"
 #include "online/services/RecordingObserver.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ _TouchRect rectOf(short x, short y, short width, short height)
     return rect;
 }
 
-_event touch(int type, int x, int y) { return _event{static_cast<uint8_t>(type == _event::TYPE_PRESS), type, x, y}; }
+using test::touch;
 
 // A screen's frame: the menu's Update, then the frame's event.
 struct Frames

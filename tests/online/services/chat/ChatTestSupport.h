@@ -144,7 +144,8 @@ inline bool pumpUntil(const std::vector<ChatUser*>& users, const std::function<b
 // Updates every facade for a while, for tests that show nothing arrives.
 inline void pumpFor(const std::vector<ChatUser*>& users, int ms)
 {
-    pumpUntil(users, [] { return false; }, ms);
+    // A std::function, so the stand-in's pumpUntil template is never the better match.
+    pumpUntil(users, std::function<bool()>([] { return false; }), ms);
 }
 
 // A fresh folder with oconf.bar for the server as the working folder, a
