@@ -22,7 +22,7 @@ namespace {
 
 // The body (rectangle 0) of every step of animation a; a failure for a
 // missing animation or a step without one.
-std::vector<SpriteRect> stepBodies(const SpriteData& sprite, int a)
+std::vector<SpriteRect> bodiesOfSteps(const SpriteData& sprite, int a)
 {
     std::vector<SpriteRect> bodies;
     if (static_cast<std::size_t>(a) >= sprite.Anims.size() || sprite.Anims[a].AFrames.empty()) {
@@ -45,7 +45,7 @@ TEST(CockLauncherContent, TheLaunchersBallIsARoundCellAboutItsCentre)
     ASSERT_FALSE(s.File.empty());
     EXPECT_EQ(checkSprite(s.Sprite), "");
     EXPECT_EQ(s.Sprite.Modules[0].Desc, u"DIM_1280_720") << "a unit is a level pixel";
-    const std::vector<SpriteRect> bodies = stepBodies(s.Sprite, 0);
+    const std::vector<SpriteRect> bodies = bodiesOfSteps(s.Sprite, 0);
     EXPECT_GE(bodies.size(), 2u) << "it wobbles";
     for (const SpriteRect& body : bodies) {
         EXPECT_EQ(body.Left, -body.Right) << "centred";
@@ -61,7 +61,7 @@ TEST(CockLauncherContent, TheCockHasTheAnimationsItsStatesPlayAndStepsToThrowAt)
     ASSERT_FALSE(s.File.empty());
     EXPECT_EQ(checkSprite(s.Sprite), "");
     for (int a : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 14})
-        for (const SpriteRect& body : stepBodies(s.Sprite, a)) {
+        for (const SpriteRect& body : bodiesOfSteps(s.Sprite, a)) {
             // The hurt box keeps a quarter of the width and five sixths of the height.
             EXPECT_GE(body.Right - body.Left, 8) << "animation " << a;
             EXPECT_GE(body.Bottom - body.Top, 12) << "animation " << a;
@@ -72,7 +72,7 @@ TEST(CockLauncherContent, TheCockHasTheAnimationsItsStatesPlayAndStepsToThrowAt)
     EXPECT_GE(s.Sprite.Anims[11].AFrames.size(), 8u);
     EXPECT_GE(s.Sprite.Anims[12].AFrames.size(), 8u);
     // Walking on its feet: its body reaches down to its position.
-    for (const SpriteRect& body : stepBodies(s.Sprite, 3))
+    for (const SpriteRect& body : bodiesOfSteps(s.Sprite, 3))
         EXPECT_GE(body.Bottom, 0);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using contentgen::SpriteFrame;
 
-const int kDensity = 2;
+const int kButtonDensity = 2;
 // Frames painted with their origin at the button's design position; a
 // sprite unit is 2.25 design pixels, one touch pixel. The page's touch
 // zones over the main menu, relative to the button's origin, in units:
@@ -24,15 +24,11 @@ const float kZoneTop = 0.0f;
 const float kZoneRight = 290.0f - (620.0f - 100.0f) / 2.25f;
 const float kZoneBottom = 280.0f - 480.0f / 2.25f;
 
-const test::LoadedSprite& pad()
-{
-    static const test::LoadedSprite built = test::loadProjectSprite("2d/stick_buttons.bsprite");
-    return built;
-}
+using test::pad;
 
-test::Canvas paint(int frame)
+test::Canvas paintButton(int frame)
 {
-    test::Canvas canvas(-10, -10, 90, 100, kDensity);
+    test::Canvas canvas(-10, -10, 90, 100, kButtonDensity);
     test::SoftwarePainter(pad().Sprite, pad().Sheets).paintFrame(canvas, frame, 0, 0, 0);
     return canvas;
 }
@@ -69,7 +65,7 @@ TEST(ControlSchemeButtons, EachSchemeButtonCoversItsTouchZoneAndStaysNearIt)
     ASSERT_GE(pad().Sprite.Frames.size(), 48u);
     for (int frame : {44, 46}) {
         SCOPED_TRACE(frame);
-        const test::Canvas canvas = paint(frame);
+        const test::Canvas canvas = paintButton(frame);
         // Rounded corners aside, the zone is the button.
         EXPECT_GT(coverage(canvas, kZoneLeft + 3, kZoneTop + 3, kZoneRight - 3, kZoneBottom - 3), 0.97f);
         EXPECT_LT(coverage(canvas, -10, -10, -1, 90), 0.01f) << "left of the zone";
@@ -85,7 +81,7 @@ TEST(ControlSchemeButtons, EachSchemeButtonCoversItsTouchZoneAndStaysNearIt)
 
 TEST(ControlSchemeButtons, TheTwoSchemesLookDifferent)
 {
-    EXPECT_GT(differingPixels(paint(44), paint(46)), 400);
+    EXPECT_GT(differingPixels(paintButton(44), paintButton(46)), 400);
 }
 
 // The chosen look is a bright yellow ring round the button: opaque along the
@@ -94,7 +90,7 @@ TEST(ControlSchemeButtons, TheChosenLookRingsTheButtonInYellow)
 {
     for (int frame : {45, 47}) {
         SCOPED_TRACE(frame);
-        const test::Canvas canvas = paint(frame);
+        const test::Canvas canvas = paintButton(frame);
         EXPECT_LT(coverage(canvas, 12, 12, kZoneRight - 12, kZoneBottom - 12), 0.02f) << "the middle shows through";
         int edge = 0, yellow = 0;
         for (int y = 0; y < canvas.Height; ++y)
@@ -113,7 +109,7 @@ TEST(ControlSchemeButtons, TheChosenLookRingsTheButtonInYellow)
         EXPECT_GT(coverage(canvas, 12, 0.5f, 40, 2.5f), 0.8f) << "top";
         EXPECT_GT(coverage(canvas, 12, 67.5f, 48, 69.5f), 0.8f) << "bottom";
     }
-    EXPECT_EQ(differingPixels(paint(45), paint(47)), 0) << "one look for either scheme";
+    EXPECT_EQ(differingPixels(paintButton(45), paintButton(47)), 0) << "one look for either scheme";
 }
 
 } // namespace

@@ -26,10 +26,10 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_BEAUTY = 143;
 const int CLASS_QEL_FINAL = 144;
 const int CLASS_LAVA = 145;
@@ -57,23 +57,9 @@ const double LONG_FRAME_S = 0.05;
 // The sea's near surface, where the rock meets the water.
 const int SEA_SURFACE_Y = 640;
 
-const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
-{
-    const std::vector<const ActorRecordFields*> found = level.of(classId);
-    EXPECT_EQ(found.size(), 1u) << "class " << classId;
-    static const ActorRecordFields none(128, -1);
-    return found.empty() ? none : *found[0];
-}
-
-int x(const ActorRecordFields& a)
-{
-    return a[FIELD_POSX];
-}
-
-int y(const ActorRecordFields& a)
-{
-    return a[FIELD_POSY];
-}
+using test::only;
+using test::x;
+using test::y;
 
 // The ending's entry of the level table: its text keys and its numbers.
 struct LevelEntry

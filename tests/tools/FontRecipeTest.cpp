@@ -12,7 +12,7 @@ using namespace contentgen;
 
 namespace {
 
-const char* const kFile = "fonts/test.font";
+const char* const kFontFile = "fonts/test.font";
 const std::string kLeast = "face DejaVuSans.ttf\nsize 12\n";
 
 TEST(FontRecipe, EachLineLandsInTheRecipe)
@@ -82,7 +82,7 @@ TEST(FontRecipe, EachLineLandsInTheRecipe)
         SCOPED_TRACE(c.feature);
         FontRecipe recipe;
         std::string error;
-        ASSERT_TRUE(parseFontRecipe(c.text, kFile, recipe, error)) << error;
+        ASSERT_TRUE(parseFontRecipe(c.text, kFontFile, recipe, error)) << error;
         c.check(recipe);
     }
 }
@@ -129,8 +129,8 @@ TEST(FontRecipe, BadRecipesFailNamingTheFileAndLine)
     for (const Case& c : cases) {
         FontRecipe recipe;
         std::string error;
-        EXPECT_FALSE(parseFontRecipe(c.text, kFile, recipe, error)) << c.text;
-        const std::string where = std::string(kFile) + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
+        EXPECT_FALSE(parseFontRecipe(c.text, kFontFile, recipe, error)) << c.text;
+        const std::string where = std::string(kFontFile) + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
         EXPECT_EQ(error.rfind(where, 0), 0u) << "error \"" << error << "\" should start with " << where;
         EXPECT_NE(error.find(c.says), std::string::npos) << "error \"" << error << "\" should say " << c.says;
     }

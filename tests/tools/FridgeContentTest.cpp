@@ -6,6 +6,7 @@
 #include "contentgen/SpriteWriter.h"
 
 #include "ProjectSprites.h"
+#include "SpriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ using namespace contentgen;
 
 namespace {
 
-int ticksOf(const SpriteAnim& anim)
-{
-    int ticks = 0;
-    for (const SpriteAFrame& step : anim.AFrames)
-        ticks += step.Time;
-    return ticks;
-}
+using test::ticksOf;
 
 const SpriteRect& bodyBox(const SpriteData& sprite, int anim, std::size_t step)
 {

@@ -15,11 +15,7 @@ using namespace contentgen;
 
 namespace {
 
-const test::LoadedSprite& menu()
-{
-    static const test::LoadedSprite loaded = test::loadProjectSprite("2d/menu_resource.bsprite");
-    return loaded;
-}
+using test::menu;
 
 // The design screen, one pixel per design pixel.
 test::Canvas paintFrame(const test::LoadedSprite& s, int frame, int x, int y)

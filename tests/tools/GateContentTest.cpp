@@ -6,6 +6,7 @@
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
 
+#include "ActorMeasures.h"
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
 
@@ -15,7 +16,7 @@ using namespace contentgen;
 
 namespace {
 
-const float TICK_MS = 1000.0f / 21.333334f;
+using test::TICK_MS;
 
 bool spans(const SpriteRect& box)
 {

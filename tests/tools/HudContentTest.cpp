@@ -52,23 +52,23 @@ std::map<std::string, double> layout()
     return values;
 }
 
-struct Box
+struct HudBox
 {
     double left, top, right, bottom;
 };
 
-struct Circle
+struct HudCircle
 {
     double x, y, r;
 };
 
 // A touch circle of the 480 x 320 touch space on the design screen.
-Circle touchCircle(double x, double y, double r)
+HudCircle touchCircle(double x, double y, double r)
 {
     return {100 + 2.25 * x, 2.25 * y, 2.25 * r};
 }
 
-bool meets(const Box& b, const Circle& c)
+bool meets(const HudBox& b, const HudCircle& c)
 {
     const double nearestX = std::max(b.left, std::min(c.x, b.right));
     const double nearestY = std::max(b.top, std::min(c.y, b.bottom));
@@ -91,7 +91,7 @@ TEST(HudLayout, TheGroupsLieOnTheShownScreenOffThePadsButtons)
     // Each group from its top-left icon to the end of its longest text
     // ("x1,000", "100%" about 130 wide) and the weapon icons' bottom; the
     // countdowns two digits of the title font at twice its size.
-    const Box groups[] = {
+    const HudBox groups[] = {
         {v["LIFE_1_POS_X"], v["LIFE_POS_Y"], v["HP_1_POS_X"] + 40 + 130, v["WEAPON_POS_Y"]},
         {v["WEAPON_1_POS_X"], v["WEAPON_POS_Y"] - 45, v["WEAPON_1_POS_X"] + 30 + 130, v["WEAPON_POS_Y"]},
         {v["HP_2_POS_X"], v["LIFE_POS_Y"], v["LIFE_2_POS_X"] + 40, v["WEAPON_POS_Y"]},
@@ -104,15 +104,15 @@ TEST(HudLayout, TheGroupsLieOnTheShownScreenOffThePadsButtons)
          v["HP_SNOT_BUNGEE_OFFSET_Y"] + 60},
     };
     // The stick, the action buttons, pause and the boss hint button.
-    const Circle buttons[] = {touchCircle(83, 235, 80), touchCircle(423, 250, 80), touchCircle(449, 30, 20),
-                              touchCircle(393, 32, 20)};
+    const HudCircle buttons[] = {touchCircle(83, 235, 80), touchCircle(423, 250, 80), touchCircle(449, 30, 20),
+                                 touchCircle(393, 32, 20)};
     for (size_t g = 0; g < sizeof groups / sizeof groups[0]; ++g) {
-        const Box& box = groups[g];
+        const HudBox& box = groups[g];
         EXPECT_GE(box.left, 100) << "group " << g << ": the phone shows x 100 to 1180";
         EXPECT_LE(box.right, 1180) << "group " << g;
         EXPECT_GE(box.top, 0) << "group " << g;
         EXPECT_LE(box.bottom, 720) << "group " << g;
-        for (const Circle& button : buttons)
+        for (const HudCircle& button : buttons)
             EXPECT_FALSE(meets(box, button)) << "group " << g << " covers the button at " << button.x;
     }
     // Player 2's lives and hit points do not run into each other.

@@ -10,6 +10,7 @@
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
 #include "SoundBanks.h"
+#include "SpriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,7 @@ namespace {
 const int SHAPE_RADIUS = 20;
 const int SHAPE_RISE = 12;
 
-// The body of every step of animation a, or a failure for a step without one.
-std::vector<SpriteRect> stepBodies(const SpriteData& sprite, std::size_t a)
-{
-    std::vector<SpriteRect> bodies;
-    if (a >= sprite.Anims.size()) {
-        ADD_FAILURE() << "no animation " << a;
-        return bodies;
-    }
-    for (const SpriteAFrame& step : sprite.Anims[a].AFrames) {
-        const bool framed = step.Frame < sprite.Frames.size() && !sprite.Frames[step.Frame].Rects.empty();
-        EXPECT_TRUE(framed && step.Time > 0) << "animation " << a << " has an empty step";
-        if (framed)
-            bodies.push_back(sprite.Frames[step.Frame].Rects[0]);
-    }
-    EXPECT_FALSE(bodies.empty()) << "animation " << a;
-    return bodies;
-}
+using test::stepBodies;
 
 int ticksPerStep(const SpriteData& sprite, std::size_t a)
 {

@@ -9,6 +9,7 @@
 #include "contentgen/SpriteWriter.h"
 
 #include "ProjectSprites.h"
+#include "SpriteSteps.h"
 
 #include <lua.hpp>
 
@@ -37,13 +38,7 @@ const EnemySprite kSprites[] = {
     {"2d/lv_scrapvale/bird.bsprite", {0, 1, 2, 3, 4, 10, 11}, {0, 4}},
 };
 
-int ticksOf(const SpriteAnim& anim)
-{
-    int ticks = 0;
-    for (const SpriteAFrame& step : anim.AFrames)
-        ticks += step.Time;
-    return ticks;
-}
+using test::ticksOf;
 
 const SpriteRect& bodyBox(const SpriteData& sprite, int anim, int step)
 {

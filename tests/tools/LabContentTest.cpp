@@ -15,21 +15,14 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
 
-const int CLASS_HERO = 1;
-const int TRIGGER_LEVEL_END = 0x10000;
-const int FLOOR_Y = 600;
+using test::CLASS_HERO;
+using test::TRIGGER_LEVEL_END;
+const int HALL_FLOOR_Y = 600;
 
-std::vector<const test::LevelTrigger*> triggersOf(const test::LevelRecipes& level, int type)
-{
-    std::vector<const test::LevelTrigger*> found;
-    for (const test::LevelTrigger& t : level.triggers)
-        if (t.type == type)
-            found.push_back(&t);
-    return found;
-}
+using test::triggersOf;
 
 TEST(LabLevel, ItsFilesAreGeneratedIntoItsOwnFolder)
 {
@@ -44,14 +37,14 @@ TEST(LabLevel, TheHeroWalksOneFloorToTheLevelsEndBeneathTheWalkway)
     const std::vector<const ActorRecordFields*> heroes = level.of(CLASS_HERO);
     ASSERT_EQ(heroes.size(), 1u);
     const int startX = (*heroes[0])[FIELD_POSX];
-    EXPECT_EQ(level.floorUnder(startX, (*heroes[0])[FIELD_POSY]), FLOOR_Y);
+    EXPECT_EQ(level.floorUnder(startX, (*heroes[0])[FIELD_POSY]), HALL_FLOOR_Y);
 
     const std::vector<const test::LevelTrigger*> ends = triggersOf(level, TRIGGER_LEVEL_END);
     ASSERT_EQ(ends.size(), 1u);
     const test::LevelBox& end = ends[0]->box;
-    EXPECT_EQ(end.bottom, FLOOR_Y) << "standing on the floor";
+    EXPECT_EQ(end.bottom, HALL_FLOOR_Y) << "standing on the floor";
     for (int px = startX; px <= end.right; px += 10)
-        ASSERT_EQ(level.floorUnder(px, FLOOR_Y - 1), FLOOR_Y) << "no floor at " << px;
+        ASSERT_EQ(level.floorUnder(px, HALL_FLOOR_Y - 1), HALL_FLOOR_Y) << "no floor at " << px;
 
     // One walkway, of type 1: heroes neither hang from it nor follow it.
     ASSERT_EQ(level.lines.size(), 1u);
@@ -59,7 +52,7 @@ TEST(LabLevel, TheHeroWalksOneFloorToTheLevelsEndBeneathTheWalkway)
     EXPECT_EQ(walkway.type, 1);
     ASSERT_GE(walkway.points.size(), 2u);
     for (const PhysicsPoint& p : walkway.points) {
-        EXPECT_LT(p.Y, FLOOR_Y) << "above the floor, for bottles to break on";
+        EXPECT_LT(p.Y, HALL_FLOOR_Y) << "above the floor, for bottles to break on";
         EXPECT_GT(p.X, startX);
         EXPECT_LT(p.X, end.left) << "the monkey leaves before the level's end";
     }

@@ -21,23 +21,23 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
-const int FIELD_LEFT_END = 10;
-const int FIELD_RIGHT_END = 11;
-const int FIELD_ATTACH_ACTOR_ID = 35;
-const int FIELD_BANDED_TRIGGERS = 67;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_LEFT_END;
+using test::FIELD_RIGHT_END;
+using test::FIELD_ATTACH_ACTOR_ID;
+using test::FIELD_BANDED_TRIGGERS;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_STAIR_SWITCH = 82;
-const int CLASS_LAUNCHER = 85;
+using test::CLASS_LAUNCHER;
 const int CLASS_EGG_COCK = 97;
 const int CLASS_FLY_CHICKEN = 98;
 
 const int TRIGGER_TRANSFER = 0x20000;
-const int TRIGGER_BOSS = 0x40000;
-const int TRIGGER_POSITION = 0x400000;
+using test::TRIGGER_BOSS;
+using test::TRIGGER_POSITION;
 const int GROUND = 2;
 const int SOLID = 16;
 // The line kind the heroes ignore.
@@ -56,13 +56,7 @@ const int COCK_HEIGHT = 210;
 const int TAKE_OFF_LOW = 110;
 const int TAKE_OFF_HIGH = 140;
 
-const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
-{
-    const std::vector<const ActorRecordFields*> found = level.of(classId);
-    EXPECT_EQ(found.size(), 1u) << "class " << classId;
-    static const ActorRecordFields none(128, -1);
-    return found.empty() ? none : *found[0];
-}
+using test::only;
 
 std::vector<int> bandedTriggers(const ActorRecordFields& a)
 {

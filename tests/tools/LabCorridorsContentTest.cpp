@@ -10,6 +10,7 @@
 
 #include "contentgen/SpriteData.h"
 
+#include "ActorMeasures.h"
 #include "ConfigTables.h"
 #include "LevelRecipes.h"
 #include "ProjectSprites.h"
@@ -25,49 +26,33 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
 const int FIELD_FRAME_ID = 6;
-const int FIELD_BANDED_TRIGGERS = 67;
+using test::FIELD_BANDED_TRIGGERS;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_IRON_CAGE = 78;
 const int CLASS_VOLT = 79;
-const int CLASS_LAUNCHER = 85;
+using test::CLASS_LAUNCHER;
 
-const int TRIGGER_LEVEL_END = 0x10000;
-const int TRIGGER_BOSS = 0x40000;
-const int TRIGGER_POSITION = 0x400000;
+using test::TRIGGER_LEVEL_END;
+using test::TRIGGER_BOSS;
+using test::TRIGGER_POSITION;
 
 // Line types the hero takes hold of or follows with his hand.
 const int HERO_LINE_TYPES[] = {4, 8, 16};
 // The cage rests long before this segment, at the line point of that index.
 const size_t LONG_HALT_POINT = 2;
-// The hero's body about his feet; a rider stands this far above the cage's
-// position.
-const SpriteRect HERO_BOX = {-18, -98, 18, 0};
-const int CAGE_FLOOR = 20;
+using test::CAGE_FLOOR;
+using test::HERO;
 // ms after which a rain ball starts to fall.
 const double BALL_FALL_DELAY = 500.0;
 
-const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
-{
-    const std::vector<const ActorRecordFields*> found = level.of(classId);
-    EXPECT_EQ(found.size(), 1u) << "class " << classId;
-    static const ActorRecordFields none(128, -1);
-    return found.empty() ? none : *found[0];
-}
-
-int x(const ActorRecordFields& a)
-{
-    return a[FIELD_POSX];
-}
-
-int y(const ActorRecordFields& a)
-{
-    return a[FIELD_POSY];
-}
+using test::only;
+using test::x;
+using test::y;
 
 // Rectangle 0 or 1 of the first frame of the sprite's animation 0.
 SpriteRect spriteRect(const char* path, size_t rect)
@@ -98,14 +83,7 @@ const test::LevelTrigger* triggerWithId(const test::LevelRecipes& level, int id)
     return nullptr;
 }
 
-std::vector<const test::LevelTrigger*> triggersOf(const test::LevelRecipes& level, int type)
-{
-    std::vector<const test::LevelTrigger*> found;
-    for (const test::LevelTrigger& t : level.triggers)
-        if (t.type == type)
-            found.push_back(&t);
-    return found;
-}
+using test::triggersOf;
 
 const test::LevelLine& theRail(const test::LevelRecipes& level)
 {
@@ -155,7 +133,7 @@ TEST(LabCorridorsLevel, TheHeroWalksIntoTheCageWhoseRailCrossesAboveTheVoltsOutO
     EXPECT_GT(x(cage), x(hero));
     for (int px = x(hero); px <= x(cage) + cageBox.Left; px += 10)
         EXPECT_EQ(level.floorUnder(px, y(hero)), floor) << "no floor at " << px;
-    EXPECT_TRUE(overlap(moved(HERO_BOX, x(cage), floor), moved(cageBox, x(cage), y(cage)))) << "he meets its box";
+    EXPECT_TRUE(overlap(moved(HERO, x(cage), floor), moved(cageBox, x(cage), y(cage)))) << "he meets its box";
 
     // The volts stand live on a lower floor under the rail's crossing,
     // where the hero cannot walk; riding, the cage and its riders stay
@@ -178,7 +156,7 @@ TEST(LabCorridorsLevel, TheHeroWalksIntoTheCageWhoseRailCrossesAboveTheVoltsOutO
     EXPECT_EQ(level.floorUnder(landing.X, landing.Y), landing.Y);
     EXPECT_EQ(landing.Y, floor) << "the far floor is as high as the start";
     for (const ActorRecordFields* v : volts)
-        EXPECT_GT(landing.X + HERO_BOX.Left, x(*v) + voltReach.Right) << "volt at " << x(*v);
+        EXPECT_GT(landing.X + HERO.Left, x(*v) + voltReach.Right) << "volt at " << x(*v);
 }
 
 TEST(LabCorridorsLevel, TheLaunchersTriggerHoldsTheRidersAtTheLongHaltAndItsTwoPointsAimAtThemWithinABallsFlight)
@@ -199,7 +177,7 @@ TEST(LabCorridorsLevel, TheLaunchersTriggerHoldsTheRidersAtTheLongHaltAndItsTwoP
     EXPECT_EQ(bosses[0]->bossId, launcher[FIELD_ID]);
     EXPECT_TRUE(std::regex_search(test::readContent("levels/lab_02/triggers.xml"),
                                   std::regex(R"re(<bossid data="\d+" [^>]*type="0")re")));
-    const test::LevelBox rider = moved(HERO_BOX, halt.X, halt.Y - CAGE_FLOOR);
+    const test::LevelBox rider = moved(HERO, halt.X, halt.Y - CAGE_FLOOR);
     EXPECT_TRUE(overlap(bosses[0]->box, rider));
     EXPECT_GT(bosses[0]->box.left, up.X);
 

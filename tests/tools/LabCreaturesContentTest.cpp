@@ -7,9 +7,11 @@
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
 
+#include "ActorMeasures.h"
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
 #include "SoundBanks.h"
+#include "SpriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +22,9 @@ using namespace contentgen;
 
 namespace {
 
-// The hero's body, about his feet.
-const SpriteRect HERO{-18, -98, 18, 0};
+using test::HERO;
 
-// The rectangles of each step's frame of the animation; a missing animation
-// or frame fails the test.
-std::vector<std::vector<SpriteRect>> stepRects(const SpriteData& sprite, std::size_t anim)
-{
-    std::vector<std::vector<SpriteRect>> rects;
-    if (anim >= sprite.Anims.size()) {
-        ADD_FAILURE() << "no animation " << anim;
-        return rects;
-    }
-    for (const SpriteAFrame& step : sprite.Anims[anim].AFrames) {
-        EXPECT_GT(step.Time, 0) << "animation " << anim;
-        if (step.Frame < sprite.Frames.size())
-            rects.push_back(sprite.Frames[step.Frame].Rects);
-        else
-            ADD_FAILURE() << "animation " << anim << " shows no frame";
-    }
-    EXPECT_FALSE(rects.empty()) << "animation " << anim;
-    return rects;
-}
+using test::stepRects;
 
 int width(const SpriteRect& r)
 {

@@ -8,6 +8,7 @@
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
 
+#include "ActorMeasures.h"
 #include "ConfigTables.h"
 #include "LevelRecipes.h"
 #include "ProjectSprites.h"
@@ -23,18 +24,17 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
-const int FIELD_ATTACH_ACTOR_ID = 35;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_ATTACH_ACTOR_ID;
 const int FIELD_EYE_WINDOW_TYPE = 37;
 
 const int CLASS_EYE_WINDOW = 77;
 const int CLASS_PUMP_MONKEY = 83;
 const int CLASS_BOTTLE_MONKEY = 93;
 
-// The hero's body, about his feet.
-const SpriteRect HERO{-18, -98, 18, 0};
+using test::HERO;
 
 // The first rectangle of every step of the animation; a missing animation,
 // frame or rectangle fails the test.

@@ -20,10 +20,27 @@
 namespace test {
 
 // Record fields, by their place in the level record.
-const int LEVEL_FIELD_CLASS_ID = 0;
-const int LEVEL_FIELD_ID = 1;
-const int LEVEL_FIELD_POSX = 2;
-const int LEVEL_FIELD_POSY = 3;
+const int FIELD_CLASS_ID = 0;
+const int FIELD_ID = 1;
+const int FIELD_POSX = 2;
+const int FIELD_POSY = 3;
+const int FIELD_FLAGS = 4;
+const int FIELD_LEFT_END = 10;
+const int FIELD_RIGHT_END = 11;
+const int FIELD_ATTACH_ACTOR_ID = 35;
+const int FIELD_BANDED_TRIGGERS = 67;
+
+// Actor classes several levels hold.
+const int CLASS_HERO = 1;
+const int CLASS_LAUNCHER = 85;
+
+// Trigger types.
+const int TRIGGER_LEVEL_END = 0x10000;
+const int TRIGGER_BOSS = 0x40000;
+const int TRIGGER_POSITION = 0x400000;
+
+// The physics box type of the ground.
+const int BOX_TYPE_GROUND = 2;
 
 inline std::string readContent(const std::string& relative)
 {
@@ -65,7 +82,7 @@ struct LevelRecipes
     {
         std::vector<const contentgen::ActorRecordFields*> found;
         for (const contentgen::ActorRecordFields& a : actors)
-            if (a[LEVEL_FIELD_CLASS_ID] == classId)
+            if (a[FIELD_CLASS_ID] == classId)
                 found.push_back(&a);
         return found;
     }
@@ -135,11 +152,39 @@ inline void expectOnFloors(const LevelRecipes& level, std::initializer_list<int>
 {
     for (int classId : classes)
         for (const contentgen::ActorRecordFields* a : level.of(classId)) {
-            const int x = (*a)[LEVEL_FIELD_POSX], y = (*a)[LEVEL_FIELD_POSY];
+            const int x = (*a)[FIELD_POSX], y = (*a)[FIELD_POSY];
             const int floor = level.floorUnder(x, y);
             EXPECT_TRUE(floor >= 0 && floor - y <= mostDrop && level.inOpenWater(x, y))
                 << "class " << classId << " at " << x << ", " << y;
         }
+}
+
+// The one actor of the class; a failure when there is not exactly one.
+inline const contentgen::ActorRecordFields& only(const LevelRecipes& level, int classId)
+{
+    const std::vector<const contentgen::ActorRecordFields*> found = level.of(classId);
+    EXPECT_EQ(found.size(), 1u) << "class " << classId;
+    static const contentgen::ActorRecordFields none(128, -1);
+    return found.empty() ? none : *found[0];
+}
+
+inline int x(const contentgen::ActorRecordFields& a)
+{
+    return a[FIELD_POSX];
+}
+
+inline int y(const contentgen::ActorRecordFields& a)
+{
+    return a[FIELD_POSY];
+}
+
+inline std::vector<const LevelTrigger*> triggersOf(const LevelRecipes& level, int type)
+{
+    std::vector<const LevelTrigger*> found;
+    for (const LevelTrigger& t : level.triggers)
+        if (t.type == type)
+            found.push_back(&t);
+    return found;
 }
 
 } // namespace test

@@ -7,6 +7,7 @@
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
 
+#include "ActorMeasures.h"
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
 #include "SoundBanks.h"
@@ -20,7 +21,7 @@ using namespace contentgen;
 
 namespace {
 
-const float TICK_MS = 1000.0f / 21.333334f;
+using test::TICK_MS;
 const std::size_t ANIM_SWAY = 0;
 const std::size_t ANIM_IDLE = 3;
 const std::size_t ANIM_HURT = 4;

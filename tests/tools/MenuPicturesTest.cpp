@@ -21,11 +21,7 @@ const test::LoadedSprite& buttons()
     return loaded;
 }
 
-const test::LoadedSprite& menu()
-{
-    static const test::LoadedSprite loaded = test::loadProjectSprite("2d/menu_resource.bsprite");
-    return loaded;
-}
+using test::menu;
 
 // The design screen with a margin, one pixel per design pixel.
 test::Canvas paintOnScreen(const test::LoadedSprite& s, int frame, int x, int y, int flags)

@@ -23,17 +23,17 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_IRON_FISH = 86;
 const int CLASS_BALL_EMITTER = 87;
 const int CLASS_WHEEL_EMITTER = 91;
 const int CLASS_ORGAN_BOSS = 92;
 
-const int TRIGGER_BOSS = 0x40000;
+using test::TRIGGER_BOSS;
 const int BOX_GROUND = 2;
 
 // The boss is held in x 14..1000, y 484..1203, the heroes left of 1000 while
@@ -143,12 +143,12 @@ double cameraOffsetY()
     return camera.Numbers.count("CAMERA_TARGET_OFFSET_Y") ? camera.Numbers.at("CAMERA_TARGET_OFFSET_Y") : 0.0;
 }
 
-double x(const ActorRecordFields& a)
+double posX(const ActorRecordFields& a)
 {
     return a[FIELD_POSX];
 }
 
-double y(const ActorRecordFields& a)
+double posY(const ActorRecordFields& a)
 {
     return a[FIELD_POSY];
 }
@@ -166,13 +166,13 @@ TEST(OrganLevel, TheBossDropsIntoItsArenaAndTheTriggerOnTheArenaFloorBringsItIn)
     const std::vector<const ActorRecordFields*> bosses = level.of(CLASS_ORGAN_BOSS);
     ASSERT_EQ(bosses.size(), 1u);
     const ActorRecordFields& boss = *bosses[0];
-    EXPECT_GE(x(boss), ARENA_LEFT);
-    EXPECT_LE(x(boss), ARENA_RIGHT);
-    EXPECT_GE(y(boss), ARENA_TOP);
+    EXPECT_GE(posX(boss), ARENA_LEFT);
+    EXPECT_LE(posX(boss), ARENA_RIGHT);
+    EXPECT_GE(posY(boss), ARENA_TOP);
 
     // One flat floor under the whole arena, open above, where the boss rests
     // inside its clamps.
-    const double floor = groundBelow(x(boss), y(boss));
+    const double floor = groundBelow(posX(boss), posY(boss));
     ASSERT_GT(floor, 0);
     EXPECT_LE(floor - BOSS_BELOW_FEET, ARENA_BOTTOM);
     EXPECT_GE(floor - BOSS_BELOW_FEET, ARENA_TOP);
@@ -190,7 +190,7 @@ TEST(OrganLevel, TheBossDropsIntoItsArenaAndTheTriggerOnTheArenaFloorBringsItIn)
     EXPECT_EQ(trigger.box.bottom, floor);
     EXPECT_GE(trigger.box.left, ARENA_LEFT);
     EXPECT_LE(trigger.box.right, ARENA_RIGHT);
-    EXPECT_EQ(level.actors.back()[test::LEVEL_FIELD_CLASS_ID], CLASS_ORGAN_BOSS) << "the boss is the last actor";
+    EXPECT_EQ(level.actors.back()[test::FIELD_CLASS_ID], CLASS_ORGAN_BOSS) << "the boss is the last actor";
 }
 
 TEST(OrganLevel, TheWheelCoursePointsLieOnTheWheelsWay)
@@ -236,13 +236,14 @@ TEST(OrganLevel, WheelsAreSwallowedAtTheBottomAndInTheRestingChamberWhereTheView
     // The gutter at the first ramp's foot lies below the swallowing height.
     const ActorRecordFields& hero = *level.of(CLASS_HERO).at(0);
     double gutter = -1;
-    for (double px = 50; px < x(hero); px += 10)
-        gutter = std::max(gutter, groundBelow(px, y(hero)));
+    for (double px = 50; px < posX(hero); px += 10)
+        gutter = std::max(gutter, groundBelow(px, posY(hero)));
     EXPECT_GT(gutter - ROLLER_ABOVE_GROUND, SWALLOW_BELOW);
-    EXPECT_LT(groundBelow(x(hero), y(hero)) - ROLLER_ABOVE_GROUND, SWALLOW_BELOW) << "the hero's ramp is above it";
+    EXPECT_LT(groundBelow(posX(hero), posY(hero)) - ROLLER_ABOVE_GROUND, SWALLOW_BELOW)
+        << "the hero's ramp is above it";
     // A wheel that flies off the ramp's foot meets ground on the wall's
     // side above the gutter and drops into it instead of leaving the level.
-    const double ramp = groundBelow(x(hero), y(hero));
+    const double ramp = groundBelow(posX(hero), posY(hero));
     EXPECT_TRUE(insideGround(50, ramp - ROLLER_MIDDLE)) << "no lining at the gutter's wall";
 
     // A wheel on the chamber's floor is swallowed, and a hero standing on it
@@ -263,11 +264,11 @@ TEST(OrganLevel, WheelsAreSwallowedAtTheBottomAndInTheRestingChamberWhereTheView
     ASSERT_GE(emitters.size(), 3u);
     int stoppable = 0;
     for (const ActorRecordFields* e : emitters) {
-        const double ground = groundBelow(x(*e), y(*e));
-        EXPECT_GT(ground, y(*e));
-        EXPECT_LT(ground - y(*e), 100.0) << "emitter " << (*e)[FIELD_ID];
-        EXPECT_FALSE(insideGround(x(*e), y(*e)));
-        stoppable += std::fabs(ground - y(*e)) <= EMITTER_STOP_REACH ? 1 : 0;
+        const double ground = groundBelow(posX(*e), posY(*e));
+        EXPECT_GT(ground, posY(*e));
+        EXPECT_LT(ground - posY(*e), 100.0) << "emitter " << (*e)[FIELD_ID];
+        EXPECT_FALSE(insideGround(posX(*e), posY(*e)));
+        stoppable += std::fabs(ground - posY(*e)) <= EMITTER_STOP_REACH ? 1 : 0;
     }
     EXPECT_GE(stoppable, 1);
 }
@@ -280,12 +281,12 @@ TEST(OrganLevel, BallEmittersHangOverSlopesFallingLeftInBothBounceBands)
     bool high = false, low = false;
     for (const ActorRecordFields* e : emitters) {
         SCOPED_TRACE((*e)[FIELD_ID]);
-        EXPECT_GT(x(*e), BALLS_GONE_X);
-        const double ground = groundBelow(x(*e), y(*e));
-        EXPECT_GT(ground, y(*e));
-        EXPECT_LT(ground - y(*e), 100.0);
-        EXPECT_GT(groundBelow(x(*e) - 100, y(*e)), ground) << "the slope falls to the left";
-        EXPECT_LT(groundBelow(x(*e) + 100, y(*e) - 100), ground);
+        EXPECT_GT(posX(*e), BALLS_GONE_X);
+        const double ground = groundBelow(posX(*e), posY(*e));
+        EXPECT_GT(ground, posY(*e));
+        EXPECT_LT(ground - posY(*e), 100.0);
+        EXPECT_GT(groundBelow(posX(*e) - 100, posY(*e)), ground) << "the slope falls to the left";
+        EXPECT_LT(groundBelow(posX(*e) + 100, posY(*e) - 100), ground);
         (ground > BOUNCE_BAND_Y ? low : high) = true;
     }
     EXPECT_TRUE(high && low) << "balls in both bounce bands";
@@ -303,18 +304,18 @@ TEST(OrganLevel, FishHoverOverTheRampsWithinAHerosJump)
     ASSERT_GE(fish.size(), 6u);
     for (const ActorRecordFields* f : fish) {
         SCOPED_TRACE((*f)[FIELD_ID]);
-        const double ground = groundBelow(x(*f), y(*f));
-        EXPECT_GE(ground - y(*f), FISH_LOW);
-        EXPECT_LE(ground - y(*f), FISH_HIGH);
-        EXPECT_FALSE(insideGround(x(*f), y(*f)));
+        const double ground = groundBelow(posX(*f), posY(*f));
+        EXPECT_GE(ground - posY(*f), FISH_LOW);
+        EXPECT_LE(ground - posY(*f), FISH_HIGH);
+        EXPECT_FALSE(insideGround(posX(*f), posY(*f)));
     }
     // The hero starts at the bottom, below every enemy.
     const ActorRecordFields& hero = *level.of(CLASS_HERO).at(0);
     for (const ActorRecordFields& a : level.actors)
-        if (a[test::LEVEL_FIELD_CLASS_ID] != CLASS_HERO) {
-            EXPECT_LT(y(a), y(hero));
+        if (a[test::FIELD_CLASS_ID] != CLASS_HERO) {
+            EXPECT_LT(posY(a), posY(hero));
         }
-    EXPECT_LT(groundBelow(x(hero), y(hero)) - y(hero), 20.0);
+    EXPECT_LT(groundBelow(posX(hero), posY(hero)) - posY(hero), 20.0);
 }
 
 } // namespace

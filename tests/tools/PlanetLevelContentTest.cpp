@@ -22,14 +22,14 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
-const int FIELD_LEFT_END = 10;
-const int FIELD_RIGHT_END = 11;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_LEFT_END;
+using test::FIELD_RIGHT_END;
 const int FIELD_SEESAW_ANGLE = 38;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_WOFFEL = 80;
 const int CLASS_MOVE_HOOK = 81;
 const int CLASS_SEESAW = 84;
@@ -39,7 +39,7 @@ const int CLASS_PLANT = 96;
 const int CLASS_UFO = 99;
 const int CLASS_METEOR = 100;
 
-const int TRIGGER_BOSS = 0x40000;
+using test::TRIGGER_BOSS;
 
 // A falling UFO is removed at this height, a splinter of the plant at the
 // next: the floors must lie above both.
@@ -66,23 +66,9 @@ const int UFO_BOX_BELOW = 140;
 // A grab-back place lies this close before the hazard it serves.
 const int GRAB_BACK_BEFORE = 400;
 
-const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
-{
-    const std::vector<const ActorRecordFields*> found = level.of(classId);
-    EXPECT_EQ(found.size(), 1u) << "class " << classId;
-    static const ActorRecordFields none(128, -1);
-    return found.empty() ? none : *found[0];
-}
-
-int x(const ActorRecordFields& a)
-{
-    return a[FIELD_POSX];
-}
-
-int y(const ActorRecordFields& a)
-{
-    return a[FIELD_POSY];
-}
+using test::only;
+using test::x;
+using test::y;
 
 // The companion's grab-back places, in table order.
 std::vector<int> grabBackPlaces()
@@ -120,7 +106,7 @@ TEST(PlanetLevel, TheCompanionMeetsThePlankTheHookTheEnemiesAndTheShowerInOrderO
     ASSERT_FALSE(::testing::Test::HasFailure());
     test::expectOnFloors(level, {CLASS_HERO, CLASS_WOFFEL, CLASS_MACHINE}, 20);
     test::expectOnFloors(level, {CLASS_PLANT, CLASS_WOFFEL_DOOR}, 0);
-    EXPECT_EQ(level.actors.back()[test::LEVEL_FIELD_CLASS_ID], CLASS_WOFFEL_DOOR) << "the door is the last actor";
+    EXPECT_EQ(level.actors.back()[test::FIELD_CLASS_ID], CLASS_WOFFEL_DOOR) << "the door is the last actor";
 
     // The companion starts beside the hero, on his floor, and everything
     // follows to its right in the order of its way, the door last.

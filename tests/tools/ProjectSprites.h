@@ -46,4 +46,18 @@ inline LoadedSprite loadProjectSprite(const std::string& path)
     return out;
 }
 
+// The menu screens' sprite, read once.
+inline const LoadedSprite& menu()
+{
+    static const LoadedSprite loaded = loadProjectSprite("2d/menu_resource.bsprite");
+    return loaded;
+}
+
+// The on-screen pad's sprite, read once.
+inline const LoadedSprite& pad()
+{
+    static const LoadedSprite built = loadProjectSprite("2d/stick_buttons.bsprite");
+    return built;
+}
+
 } // namespace test

@@ -26,7 +26,8 @@ namespace {
 
 // The record field the rocket reads as its player and the star as its kind.
 const int FIELD_PLAYER_OR_KIND = 8;
-const int ROCKET = 29, MANAGER = 34, RIVAL = 22, RING = 23, STAR = 123, BOSS = 26, HERO = 1;
+const int ROCKET = 29, MANAGER = 34, RIVAL = 22, RING = 23, STAR = 123, BOSS = 26;
+using test::CLASS_HERO;
 const int CLOUDS[] = {31, 41, 134};
 const int OBJECTS[] = {16, 17, 18, 19};
 const int MOST_RINGS = 40;
@@ -160,25 +161,25 @@ TEST(SpaceRaceContent, EveryRaceHasItsRocketManagerTrackRivalRingsAndBackground)
         EXPECT_TRUE(player == 0 || player == -1) << "player one's rocket";
         EXPECT_EQ(level.of(RIVAL).size(), 1u);
         ASSERT_EQ(level.of(MANAGER).size(), 1u);
-        const int x0 = (*level.of(MANAGER)[0])[test::LEVEL_FIELD_POSX];
+        const int x0 = (*level.of(MANAGER)[0])[test::FIELD_POSX];
 
         // The manager comes before every record it takes.
         bool managerSeen = false;
         int objects = 0;
         for (const ActorRecordFields& a : level.actors) {
-            const int classId = a[test::LEVEL_FIELD_CLASS_ID];
+            const int classId = a[test::FIELD_CLASS_ID];
             managerSeen = managerSeen || classId == MANAGER;
             const bool taken =
                 classId == RING || std::find(std::begin(OBJECTS), std::end(OBJECTS), classId) != std::end(OBJECTS);
             if (!taken)
                 continue;
-            EXPECT_TRUE(managerSeen) << "record " << a[test::LEVEL_FIELD_ID] << " before the manager is skipped";
+            EXPECT_TRUE(managerSeen) << "record " << a[test::FIELD_ID] << " before the manager is skipped";
             if (classId == RING)
                 continue;
             ++objects;
             // Ahead on the track, and around the tube without clamping.
-            EXPECT_LT(a[test::LEVEL_FIELD_POSY], 0) << "record " << a[test::LEVEL_FIELD_ID];
-            EXPECT_LE(std::abs(a[test::LEVEL_FIELD_POSX] - x0), 640) << "record " << a[test::LEVEL_FIELD_ID];
+            EXPECT_LT(a[test::FIELD_POSY], 0) << "record " << a[test::FIELD_ID];
+            EXPECT_LE(std::abs(a[test::FIELD_POSX] - x0), 640) << "record " << a[test::FIELD_ID];
         }
         EXPECT_GT(objects, 0);
         EXPECT_GE(level.of(RING).size(), 1u);
@@ -198,10 +199,10 @@ TEST(SpaceRaceContent, EveryRaceHasItsRocketManagerTrackRivalRingsAndBackground)
 TEST(SpaceRaceContent, TheBossLevelHasAFloorUnderTheHeroAndTheBoss)
 {
     const test::LevelRecipes level = test::loadLevelRecipes("mindrook");
-    ASSERT_EQ(level.of(HERO).size(), 1u);
+    ASSERT_EQ(level.of(CLASS_HERO).size(), 1u);
     ASSERT_EQ(level.of(BOSS).size(), 1u);
-    const ActorRecordFields& hero = *level.of(HERO)[0];
-    EXPECT_GE(level.floorUnder(hero[test::LEVEL_FIELD_POSX], hero[test::LEVEL_FIELD_POSY]), 0) << "the hero stands";
+    const ActorRecordFields& hero = *level.of(CLASS_HERO)[0];
+    EXPECT_GE(level.floorUnder(hero[test::FIELD_POSX], hero[test::FIELD_POSY]), 0) << "the hero stands";
     EXPECT_TRUE(level.of(ROCKET).empty()) << "a fight on foot";
 }
 

@@ -17,7 +17,7 @@ using namespace contentgen;
 
 namespace {
 
-const char* const kFile = "sprites/test.sprite";
+const char* const kSpriteFile = "sprites/test.sprite";
 
 // An image 64 x 32 pixels at 2 per unit, and module m0 of 4 x 4 units.
 const std::string kSheet = "image a.png 64 32 density 2\n"
@@ -28,7 +28,7 @@ SpriteRecipe parsed(const std::string& text)
 {
     SpriteRecipe recipe;
     std::string error;
-    EXPECT_TRUE(parseSpriteRecipe(text, kFile, recipe, error)) << error << "\n" << text;
+    EXPECT_TRUE(parseSpriteRecipe(text, kSpriteFile, recipe, error)) << error << "\n" << text;
     return recipe;
 }
 
@@ -214,8 +214,8 @@ TEST(SpriteRecipe, BadRecipesFailNamingTheFileAndLine)
     for (const Case& c : cases) {
         SpriteRecipe recipe;
         std::string error;
-        EXPECT_FALSE(parseSpriteRecipe(c.text, kFile, recipe, error)) << c.text;
-        const std::string where = std::string(kFile) + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
+        EXPECT_FALSE(parseSpriteRecipe(c.text, kSpriteFile, recipe, error)) << c.text;
+        const std::string where = std::string(kSpriteFile) + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
         EXPECT_EQ(error.rfind(where, 0), 0u) << "error \"" << error << "\" should start with " << where;
         EXPECT_NE(error.find(c.says), std::string::npos) << "error \"" << error << "\" should say " << c.says;
     }

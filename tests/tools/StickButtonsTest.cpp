@@ -58,12 +58,7 @@ bool inside(const Circle& c, float x, float y, float margin = 0)
     return std::hypot(x - c.x, y - c.y) < c.r + margin;
 }
 
-// The generated files, read back the way the game reads them.
-const test::LoadedSprite& pad()
-{
-    static const test::LoadedSprite built = test::loadProjectSprite("2d/stick_buttons.bsprite");
-    return built;
-}
+using test::pad;
 
 // The whole touch space and a margin, in sprite units.
 test::Canvas paint(int frame)

@@ -25,18 +25,18 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
-const int FIELD_FLAGS = 4;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_FLAGS;
 const int FIELD_LONG_TONGUE_TYPE = 21;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_CENTIPEDE = 62;
 const int CLASS_LONG_TONGUE = 63;
 const int CLASS_HONEYCOMB = 64;
 
-const int TRIGGER_LEVEL_END = 0x10000;
-const int BOX_TYPE_GROUND = 2;
+using test::TRIGGER_LEVEL_END;
+using test::BOX_TYPE_GROUND;
 const int FLOOR_Y = 600;
 
 // Box types of the level's ground boxes, with their bounds.

@@ -24,10 +24,10 @@ using namespace contentgen;
 
 namespace {
 
-const int FIELD_ID = test::LEVEL_FIELD_ID;
-const int FIELD_POSX = test::LEVEL_FIELD_POSX;
-const int FIELD_POSY = test::LEVEL_FIELD_POSY;
-const int FIELD_FLAGS = 4;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_FLAGS;
 const int FIELD_LUCENCYWALL_WIDTH = 28;
 const int FIELD_LUCENCYWALL_HEIGHT = 29;
 const int FIELD_CENTER_X = 30;
@@ -38,9 +38,9 @@ const int FIELD_CLOCKWISE = 34;
 const int FIELD_SLIDE_PLATFORM_ACTIVATE = 45;
 const int FIELD_MAGGOT_PLATFORM_PREVIOUS = 26;
 const int FIELD_MAGGOT_PLATFORM_BACK = 27;
-const int FIELD_BANDED_TRIGGERS = 67;
+using test::FIELD_BANDED_TRIGGERS;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_MAGGOT = 68;
 const int CLASS_MAGGOT_PLATFORM = 69;
 const int CLASS_VULNUS = 70;
@@ -51,15 +51,15 @@ const int CLASS_SLIDE_PLATFORM = 102;
 const int CLASS_ELECT_DISK = 142;
 
 const int TRIGGER_CAMERA_LOCK = 0x200;
-const int TRIGGER_BOSS = 0x40000;
-const int BOX_TYPE_GROUND = 2;
+using test::TRIGGER_BOSS;
+using test::BOX_TYPE_GROUND;
 
 // An actor's body in the level: a circle this far above its position.
 const double BODY_RADIUS = 20.0;
 const double BODY_RISE = 12.0;
 // The world's view is this wide; a locker holds it in a window that wide
 // from the trigger's centre line.
-const int VIEW_WIDTH = 1080;
+const int WORLD_VIEW_WIDTH = 1080;
 // The queen's body box about her feet, a circling pad's about its centre.
 const int QUEEN_HALF_WIDTH = 110;
 const int PAD_HALF_WIDTH = 60;
@@ -147,23 +147,9 @@ bool bodyTouches(const test::LevelBox& b, int x, int y)
     return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) <= BODY_RADIUS * BODY_RADIUS;
 }
 
-const ActorRecordFields& only(const test::LevelRecipes& level, int classId)
-{
-    const std::vector<const ActorRecordFields*> found = level.of(classId);
-    EXPECT_EQ(found.size(), 1u) << "class " << classId;
-    static const ActorRecordFields none(128, -1);
-    return found.empty() ? none : *found[0];
-}
-
-int x(const ActorRecordFields& a)
-{
-    return a[FIELD_POSX];
-}
-
-int y(const ActorRecordFields& a)
-{
-    return a[FIELD_POSY];
-}
+using test::only;
+using test::x;
+using test::y;
 
 TEST(ThornLevel, ItsFilesAreGeneratedIntoItsOwnFolder)
 {
@@ -287,7 +273,7 @@ TEST(ThornLevel, TheMaggotIsBandedToTheArenasLockerAloneWhichHoldsTheQueenAndHer
     // the boss trigger, the queen and every platform's whole circle; the
     // maggot lies left of it.
     const int windowLeft = (locker->box.left + locker->box.right) / 2;
-    const int windowRight = windowLeft + VIEW_WIDTH;
+    const int windowRight = windowLeft + WORLD_VIEW_WIDTH;
     EXPECT_LT(x(maggot), locker->box.left);
     EXPECT_GE(boss->box.left, windowLeft);
     EXPECT_GE(x(queen) - QUEEN_HALF_WIDTH, windowLeft);
@@ -339,7 +325,7 @@ TEST(ThornLevel, BeforeTheMaggotARingOfSixPlatformsCrossesAPitBroughtInAtItsEdge
         EXPECT_GT(y(p) - 24, ledge);
         EXPECT_LT(y(p) - 24, ledge + 60);
     }
-    EXPECT_GT(distance * ring.size(), VIEW_WIDTH + 2 * 200 + 3 * 60);
+    EXPECT_GT(distance * ring.size(), WORLD_VIEW_WIDTH + 2 * 200 + 3 * 60);
 
     // A boss trigger for each, at the pit's left edge, on the hero's way.
     const std::vector<Trigger> all = triggers();

@@ -7,6 +7,7 @@
 #include "contentgen/SpriteWriter.h"
 
 #include "ProjectSprites.h"
+#include "SpriteSteps.h"
 
 #include <lua.hpp>
 
@@ -21,11 +22,7 @@ using namespace contentgen;
 
 namespace {
 
-int ticksOf(const SpriteAnim& anim)
-{
-    return std::accumulate(anim.AFrames.begin(), anim.AFrames.end(), 0,
-                           [](int sum, const SpriteAFrame& step) { return sum + step.Time; });
-}
+using test::ticksOf;
 
 } // namespace
 

@@ -20,15 +20,15 @@ using namespace contentgen;
 namespace {
 
 // Record fields, by their place in the level record.
-const int FIELD_CLASS_ID = 0;
-const int FIELD_ID = 1;
-const int FIELD_POSX = 2;
-const int FIELD_POSY = 3;
-const int FIELD_LEFT_END = 10;
-const int FIELD_RIGHT_END = 11;
+using test::FIELD_CLASS_ID;
+using test::FIELD_ID;
+using test::FIELD_POSX;
+using test::FIELD_POSY;
+using test::FIELD_LEFT_END;
+using test::FIELD_RIGHT_END;
 const int FIELD_VALVE_MAX_CHARGE_COUNT = 46;
 
-const int CLASS_HERO = 1;
+using test::CLASS_HERO;
 const int CLASS_BALLOON = 32;
 const int CLASS_MUSCLE_CAT = 33;
 const int CLASS_SQUIRREL = 36;
@@ -36,8 +36,8 @@ const int CLASS_BIG_RAT = 37;
 const int CLASS_SUBMARINE = 50;
 const int CLASS_VALVE = 59;
 
-const int TRIGGER_LEVEL_END = 0x10000;
-const int TRIGGER_BOSS = 0x40000;
+using test::TRIGGER_LEVEL_END;
+using test::TRIGGER_BOSS;
 const int TRIGGER_VEHICLE_EXIT = 0x200000;
 
 // The rat's ride and walk-out when its record gives 0.
@@ -45,7 +45,7 @@ const int RAT_DEFAULT_RIDE = 4500;
 // An actor placed over a floor falls onto it from at most this high.
 const int MOST_DROP = 20;
 
-using Trigger = test::LevelTrigger;
+using test::LevelTrigger;
 using Level = test::LevelRecipes;
 
 Level loadLevel(const std::string& folder)
@@ -95,8 +95,8 @@ TEST(UnderwaterLevels, TheSubmarineWaitsBelowTheShoreAndTheExitLiesOverTheFarLan
     // The vehicle exit stands on the far landing, right of the submarine,
     // and the level's end beyond it with the cat between them.
     ASSERT_EQ(level.triggers.size(), 2u);
-    const Trigger& exit = level.triggers[0];
-    const Trigger& end = level.triggers[1];
+    const LevelTrigger& exit = level.triggers[0];
+    const LevelTrigger& end = level.triggers[1];
     EXPECT_EQ(exit.type, TRIGGER_VEHICLE_EXIT);
     EXPECT_EQ(end.type, TRIGGER_LEVEL_END);
     const int landing = level.floorUnder((exit.box.left + exit.box.right) / 2, exit.box.top);
@@ -124,7 +124,7 @@ TEST(UnderwaterLevels, TheRatComesOutUnderTheShelfAndRunsLeftIntoABalloonAndASqu
     const ActorRecordFields& hero = *level.of(CLASS_HERO)[0];
     const ActorRecordFields& rat = *level.of(CLASS_BIG_RAT)[0];
     ASSERT_EQ(level.triggers.size(), 2u);
-    const Trigger& door = level.triggers[0];
+    const LevelTrigger& door = level.triggers[0];
     EXPECT_EQ(door.type, TRIGGER_BOSS);
     EXPECT_EQ(door.bossId, rat[FIELD_ID]);
     const int shelf = level.floorUnder(hero[FIELD_POSX], hero[FIELD_POSY]);
@@ -163,7 +163,7 @@ TEST(UnderwaterLevels, TheRatComesOutUnderTheShelfAndRunsLeftIntoABalloonAndASqu
     // The balloon circles low enough over the floor for the rat to run into it.
     EXPECT_GT(balloon[FIELD_POSY], seaFloor - 120);
     EXPECT_LT(balloon[FIELD_POSY], seaFloor);
-    const Trigger& end = level.triggers[1];
+    const LevelTrigger& end = level.triggers[1];
     EXPECT_EQ(end.type, TRIGGER_LEVEL_END);
     EXPECT_LT(end.box.right, cat);
     EXPECT_EQ(end.box.bottom, seaFloor);
