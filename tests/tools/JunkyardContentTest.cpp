@@ -45,8 +45,6 @@ const SpriteRect& bodyBox(const SpriteData& sprite, int anim, int step)
     return sprite.Frames[sprite.Anims[anim].AFrames[step].Frame].Rects[0];
 }
 
-} // namespace
-
 TEST(JunkyardSprites, EveryAnimationTheStatesPlayIsThereWithItsBodyBoxOnEveryFrame)
 {
     for (const EnemySprite& e : kSprites) {
@@ -183,8 +181,6 @@ TEST(JunkyardSprites, TheTrucksSpriteHoldsTheObjectThePileDrops)
 
 // ---- the tuning tables -------------------------------------------------------
 
-namespace {
-
 class JunkyardTuning : public ::testing::Test
 {
 protected:
@@ -225,8 +221,6 @@ protected:
 
     lua_State* L = nullptr;
 };
-
-} // namespace
 
 TEST_F(JunkyardTuning, TheDogReadsItsNineWholeNumbers)
 {
@@ -345,3 +339,5 @@ TEST_F(JunkyardTuning, ThePileReadsItsThirtyOneWholeNumbersAndHasHPAndAttacks)
     for (const char* attack : {"chunk", "trump", "fish"})
         EXPECT_GT(number(attack), 0) << attack;
 }
+
+} // namespace

@@ -89,8 +89,6 @@ std::vector<std::uint8_t> decodeLevel0(const std::vector<std::uint8_t>& file, st
     return rgba;
 }
 
-} // namespace
-
 TEST(NativeTextureWriter, HeaderFieldsAndLevelSizesPerFormat)
 {
     struct Case
@@ -276,8 +274,6 @@ TEST(NativeTextureWriter, PVRTCTwoColourStripesDecodeClose)
     }
 }
 
-namespace {
-
 class NativeTextureWriterGL : public test::GLDriverTest
 {
 protected:
@@ -293,8 +289,6 @@ protected:
 
     std::vector<std::uint8_t> Storage;
 };
-
-} // namespace
 
 TEST_F(NativeTextureWriterGL, UncompressedFilesLoadBackPixelExact)
 {
@@ -399,3 +393,5 @@ TEST(NativeTextureWriter, PVRTCGradientsKeepEveryBlockInPlace)
         }
     }
 }
+
+} // namespace

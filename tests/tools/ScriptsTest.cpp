@@ -147,8 +147,6 @@ void expectMixerWav(const std::string& name, int durationMs)
     EXPECT_EQ(info.dataBytes, static_cast<std::uint32_t>(durationMs) * 16u * 2u) << name;
 }
 
-} // namespace
-
 TEST_F(GeneratedScripts, LevelTableFunctionsAreDefined)
 {
     for (const char* name : {"GetLevelNumber", "GetLevelInfo", "GetLevelDifficulty", "GetForegroundAnimNum",
@@ -302,8 +300,6 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
     lua_pop(L, 1);
 }
 
-namespace {
-
 // Every key the hero reads from its tuning table, and the three it keeps
 // without reading.
 const char* const kWormKeys[] = {
@@ -367,8 +363,6 @@ std::map<std::string, lua_Number> numbersOf(lua_State* L)
     return out;
 }
 
-} // namespace
-
 TEST_F(GeneratedScripts, TheHeroTuningHoldsEveryKeyAndNoTrapZeros)
 {
     EXPECT_EQ(std::size(kWormKeys), 84u);
@@ -431,3 +425,5 @@ TEST_F(GeneratedScripts, TheDamageTableHoldsEveryKeyOfItsSixTables)
     }
     lua_pop(L, 1);
 }
+
+} // namespace

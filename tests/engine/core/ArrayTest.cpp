@@ -57,8 +57,6 @@ protected:
     void TearDown() override { EXPECT_EQ(Tracked::live, 0) << "elements leaked or destroyed twice"; }
 };
 
-} // namespace
-
 TEST(Array, DefaultConstructedHasNoBlockAndIsSorted)
 {
     array<int> a;
@@ -489,8 +487,6 @@ TEST(Array, LinearSearchMatchesByEqualityWithoutSorting)
     EXPECT_FALSE(a.sorted());
     EXPECT_EQ(tags(a), "4a 7b 4c ");
 }
-
-namespace {
 
 TEST(Array, OutOfRangeInsertAppendsAndOutOfRangeEraseRemovesNothing)
 {

@@ -59,8 +59,6 @@ public:
     int Offered = 0;
 };
 
-} // namespace
-
 TEST(CameraSceneNode, StartsWithThePerspectiveOfItsDefaults)
 {
     CCameraSceneNode* camera =
@@ -260,3 +258,5 @@ TEST_F(CameraInScene, ReadsItsSettingsBackButNotTheAspect)
     empty->drop();
     attributes->drop();
 }
+
+} // namespace

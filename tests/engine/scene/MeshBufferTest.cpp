@@ -1,3 +1,4 @@
+#include "ManipulatorMeshes.h"
 #include "MeshProbes.h"
 #include "RecordingLogger.h"
 
@@ -36,10 +37,7 @@ std::vector<T> quad()
             plainVertexAt<T>(5, 6, 0)};
 }
 
-std::vector<u16> indicesOf(const IMeshBuffer& buffer)
-{
-    return std::vector<u16>(buffer.getIndices(), buffer.getIndices() + buffer.getIndexCount());
-}
+using test::indicesOf;
 
 template <class T>
 class MeshBufferOf : public testing::Test
@@ -52,8 +50,6 @@ protected:
 
 using VertexTypes = testing::Types<video::S3DVertex, video::S3DVertex2TCoords, video::S3DVertexTangents>;
 TYPED_TEST_SUITE(MeshBufferOf, VertexTypes);
-
-} // namespace
 
 TYPED_TEST(MeshBufferOf, StartsEmptyWithTheUnitBoxAndChangeIdsOfOne)
 {
@@ -87,13 +83,13 @@ TYPED_TEST(MeshBufferOf, AppendWidensTheBoxAndNumbersIndicesAfterTheVerticesBefo
 
     EXPECT_EQ(this->Buffer->getBoundingBox(), core::aabbox3df(-1, -1, -1, 6, 6, 1))
         << "the box widens from the unit box, never resets";
-    EXPECT_EQ(indicesOf(*this->Buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(indicesOf(this->Buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3}));
     ASSERT_EQ(this->Buffer->getVertexCount(), 4u);
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(*this->Buffer->getPosition(i), v[i].Pos);
 
     this->Buffer->append(v.data(), 4, QUAD, 6);
-    EXPECT_EQ(indicesOf(*this->Buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(indicesOf(this->Buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
     EXPECT_EQ(this->Buffer->getVertexCount(), 8u);
     EXPECT_EQ(this->Buffer->getVertexIndexEnd(), 8u);
     EXPECT_EQ(this->Buffer->getChangedID_Vertex(), 1u) << "appending does not mark the buffer changed";
@@ -128,7 +124,7 @@ TEST(MeshBuffer, AppendFromInsideItsOwnVerticesCopiesThemBeforeGrowing)
     ASSERT_EQ(buffer.getVertexCount(), 50u);
     for (u32 i = 0; i < 10; ++i)
         EXPECT_EQ(*buffer.getPosition(40 + i), v[30 + i].Pos);
-    EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 40, 41, 42}));
+    EXPECT_EQ(indicesOf(&buffer), (std::vector<u16>{0, 1, 2, 0, 2, 3, 40, 41, 42}));
 }
 
 TEST(MeshBuffer, RecalculatedBoxFitsTheVerticesExactly)
@@ -239,7 +235,7 @@ TEST(MeshBuffer, ACopyHasEverythingButTheCountAndTheBinding)
     EXPECT_NE(copy->getMaterial().getTextureMatrixPointer(0), source->getMaterial().getTextureMatrixPointer(0))
         << "texture matrices are duplicated";
     EXPECT_NE(copy->getVertices(), source->getVertices());
-    EXPECT_EQ(indicesOf(*copy), indicesOf(*source));
+    EXPECT_EQ(indicesOf(copy), indicesOf(source));
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(copy->Vertices[i], source->Vertices[i]);
 
@@ -291,12 +287,13 @@ TEST(MeshBuffer, AppendsPastSixteenBitIndicesAreRefusedWhole)
 
         if (c.accepted) {
             EXPECT_EQ(buffer.getVertexCount(), c.before + c.added);
-            EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{7, static_cast<u16>(c.before), static_cast<u16>(c.before + 1),
-                                                           static_cast<u16>(c.before + c.highestIndex)}));
+            EXPECT_EQ(indicesOf(&buffer),
+                      (std::vector<u16>{7, static_cast<u16>(c.before), static_cast<u16>(c.before + 1),
+                                        static_cast<u16>(c.before + c.highestIndex)}));
             EXPECT_TRUE(log.lines().empty());
         } else {
             EXPECT_EQ(buffer.getVertexCount(), c.before);
-            EXPECT_EQ(indicesOf(buffer), std::vector<u16>{7});
+            EXPECT_EQ(indicesOf(&buffer), std::vector<u16>{7});
             EXPECT_EQ(buffer.getBoundingBox(), core::aabbox3df()) << "the box stays too";
             ASSERT_EQ(log.lines().size(), 1u);
             EXPECT_EQ(log.lines()[0].level, ELL_WARNING);
@@ -322,3 +319,5 @@ TEST(MeshBuffer, AppendsWithoutDataForTheirCountsAreRefused)
     buffer.append(v.data(), 4, nullptr, 0);
     EXPECT_EQ(buffer.getVertexCount(), 8u) << "vertices alone are fine";
 }
+
+} // namespace

@@ -37,8 +37,6 @@ protected:
     CMeshCache* Cache = new CMeshCache();
 };
 
-} // namespace
-
 TEST_F(MeshCache, FindsANameInAnyMixOfLetterCases)
 {
     SAnimatedMesh* mesh = new SAnimatedMesh();
@@ -233,3 +231,5 @@ TEST_F(MeshCache, ANullMeshIsNotEntered)
     EXPECT_FALSE(Cache->isMeshLoaded("ghost"));
     Cache->clearUnusedMeshes();
 }
+
+} // namespace

@@ -75,8 +75,6 @@ const T* records(const IMeshBuffer* buffer)
     return static_cast<const T*>(buffer->getVertices());
 }
 
-} // namespace
-
 TEST_F(MeshConversions, EveryOperationButTheAnimatedMeshAnswersNullForNull)
 {
     EXPECT_EQ(Manipulator.createMeshCopy(nullptr), nullptr);
@@ -406,3 +404,5 @@ TEST_F(MeshConversions, AnAnimatedMeshHoldsTheMeshAsItsOnlyFrame)
     animated->drop();
     EXPECT_EQ(Source.getReferenceCount(), 1);
 }
+
+} // namespace

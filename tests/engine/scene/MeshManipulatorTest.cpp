@@ -40,8 +40,6 @@ protected:
     SMesh Mesh;
 };
 
-} // namespace
-
 TEST_F(MeshManipulator, FlippingSwapsTheLastTwoCornersOfEveryWholeTriangle)
 {
     const std::vector<Vertex> four = {at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0)};
@@ -324,8 +322,6 @@ TEST_F(MeshManipulator, PolygonCountsSumWholeTrianglesOfFrameZero)
     EXPECT_EQ(Manipulator.getPolyCount(static_cast<IAnimatedMesh*>(nullptr)), 0u);
 }
 
-namespace {
-
 // Counts the buffer operations the mesh operations reach.
 class CountingManipulator : public CMeshManipulator
 {
@@ -342,8 +338,6 @@ public:
 
     mutable std::vector<std::string> Calls;
 };
-
-} // namespace
 
 TEST_F(MeshManipulator, MeshOperationsGoThroughTheBufferOperations)
 {
@@ -373,3 +367,5 @@ TEST(MeshManipulatorOwner, TheDriverLendsOneAndTheSceneManagerPassesItOn)
     driver->drop();
     files->drop();
 }
+
+} // namespace

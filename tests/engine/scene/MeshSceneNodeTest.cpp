@@ -109,8 +109,6 @@ protected:
     RecordingSceneManager* Manager = new RecordingSceneManager(Driver);
 };
 
-} // namespace
-
 TEST_F(MeshSceneNode, WithoutAMeshHasNoMaterialsAndDrawsNothing)
 {
     CMeshSceneNode* node = addNode(nullptr);
@@ -365,8 +363,6 @@ TEST_F(MeshSceneNode, DebugDataComesInItsOrderWithAnUnlitMaterial)
     mesh->drop();
 }
 
-namespace {
-
 // A one-buffer mesh whose single vertex has the given position and normal.
 SMesh* oneVertexMesh(const core::vector3df& position, const core::vector3df& normal)
 {
@@ -377,8 +373,6 @@ SMesh* oneVertexMesh(const core::vector3df& position, const core::vector3df& nor
     buffer->drop();
     return mesh;
 }
-
-} // namespace
 
 TEST_F(MeshSceneNode, NormalArrowsStandOnTheirVerticesInTheWorld)
 {
@@ -518,8 +512,6 @@ TEST_F(MeshSceneNode, ACopyCarriesTheRetexturedMaterialsAndNoParent)
     mesh->drop();
 }
 
-namespace {
-
 // A water-surface-like node: the second constructor joins the parent at once.
 class JoiningMeshNode : public CMeshSceneNode
 {
@@ -529,8 +521,6 @@ public:
     {
     }
 };
-
-} // namespace
 
 TEST_F(MeshSceneNode, DerivedNodesJoinTheirParentOnConstruction)
 {
@@ -544,8 +534,6 @@ TEST_F(MeshSceneNode, DerivedNodesJoinTheirParentOnConstruction)
     mesh->drop();
 }
 
-namespace {
-
 // The mesh node drawn by the GL ES 1 driver: clip-space quads at the centre.
 class MeshSceneNodeDrawing : public test::SceneDrawingTest
 {
@@ -557,8 +545,6 @@ protected:
         return test::readPixel(160, 240);
     }
 };
-
-} // namespace
 
 TEST_F(MeshSceneNodeDrawing, ShowsTheNodesTextureAndInReadOnlyModeTheMeshs)
 {
@@ -624,3 +610,5 @@ TEST_F(MeshSceneNodeDrawing, ATransparentBufferIsBlendedInTheTransparentPass)
     EXPECT_EQ(p.b, 0);
     mesh->drop();
 }
+
+} // namespace

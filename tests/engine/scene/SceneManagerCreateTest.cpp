@@ -102,8 +102,6 @@ protected:
     ISceneManager* Manager = nullptr;
 };
 
-} // namespace
-
 TEST_F(SceneCreation, NewCamerasJoinTheRootAndBecomeActive)
 {
     ISceneNode* root = Manager->getRootSceneNode();
@@ -347,3 +345,5 @@ TEST(DefaultFactories, MakeTheirTypesThroughTheManager)
     EXPECT_EQ(parent->getAnimators().size(), 1u);
     manager->drop();
 }
+
+} // namespace

@@ -100,8 +100,6 @@ protected:
     DrawLog Log;
 };
 
-} // namespace
-
 TEST_F(SceneDrawing, DrawsThePassesInOrderAndCountsTheRegistrations)
 {
     ICameraSceneNode* camera =
@@ -352,3 +350,5 @@ TEST_F(SceneDrawing, QueuedNodesGoAfterThePassesOnceEach)
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(Manager->getRootSceneNode()->getChildren().empty());
 }
+
+} // namespace

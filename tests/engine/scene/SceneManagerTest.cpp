@@ -36,8 +36,6 @@ public:
     const c8* getCreateableSceneNodeTypeName(ESCENE_NODE_TYPE) const override { return nullptr; }
 };
 
-} // namespace
-
 TEST_F(SceneManager, IsTheRootOfItsOwnTree)
 {
     ISceneNode* root = Manager->getRootSceneNode();
@@ -169,3 +167,5 @@ TEST(DefaultSceneNodeAnimatorFactory, KnowsTheStandardTypesByNumberAndName)
     EXPECT_EQ(factory->createSceneNodeAnimator(static_cast<ESCENE_NODE_ANIMATOR_TYPE>(9), nullptr), nullptr);
     factory->drop();
 }
+
+} // namespace

@@ -71,8 +71,6 @@ void expectSameSettings(const ProbeNode* a, const ProbeNode* b)
     EXPECT_EQ(a->isDebugObject(), b->isDebugObject());
 }
 
-} // namespace
-
 // The last two keys are for the editor only: flags equal to 2, not any set bit 2.
 TEST_F(SceneNodeAttributes, EditorKeysAreWrittenOnlyForFlagsExactlyTwo)
 {
@@ -201,7 +199,6 @@ TEST_F(SceneNodeAttributes, NullListsAreIgnored)
     EXPECT_EQ(Node->getAutomaticCulling(), EAC_BOX);
 }
 
-namespace {
 struct BadKey
 {
     const char* what;
@@ -212,7 +209,6 @@ struct BadKey
 
 const f32 NaN = std::numeric_limits<f32>::quiet_NaN();
 const f32 INF = std::numeric_limits<f32>::infinity();
-} // namespace
 
 // The node keeps every setting the list cannot give it properly, and says
 // which key it ignored.
@@ -283,3 +279,5 @@ TEST_F(SceneNodeAttributes, MissingMistypedOrOutOfRangeKeysKeepTheNodesSettings)
         reference->drop();
     }
 }
+
+} // namespace

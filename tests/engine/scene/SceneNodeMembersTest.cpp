@@ -57,8 +57,6 @@ protected:
     TypedNode* Three = new TypedNode(Root, TYPE_B);
 };
 
-} // namespace
-
 TEST_F(SceneNodeLookup, TypesAreFoundDepthFirstInPreOrder)
 {
     EXPECT_EQ(Root->getSceneNodeFromType(TYPE_B), One);
@@ -167,7 +165,6 @@ TEST(SceneNodeMaterials, NodeWithoutMaterialsAnswersAFreshDefault)
     node->drop();
 }
 
-namespace {
 // A source node with two copyable children (one of them refusing copies) and
 // three animators, one of which cannot be copied.
 class SceneNodeClone : public testing::Test
@@ -229,7 +226,6 @@ protected:
     ProbeNode* Source = new ProbeNode(nullptr, reinterpret_cast<ISceneManager*>(0x1000));
     ProbeAnimator* Binded;
 };
-} // namespace
 
 TEST_F(SceneNodeClone, CopiesSettingsChildrenAndAnimatorsThatCanBeCopied)
 {
@@ -319,3 +315,5 @@ TEST(SceneNodeAnimator, BaseAnswersForEveryAnimator)
     EXPECT_EQ(animator->getTimelineCtrl(), nullptr);
     animator->drop();
 }
+
+} // namespace

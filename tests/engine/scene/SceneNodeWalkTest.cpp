@@ -40,8 +40,6 @@ protected:
 
 typedef std::vector<std::string> Events;
 
-} // namespace
-
 TEST_F(SceneWalk, AnimatorsRunInListOrderThenTheNodeMovesThenItsChildren)
 {
     ProbeNode* child = node("C", Root);
@@ -164,7 +162,6 @@ TEST_F(SceneWalk, TimeGoesToAnimatorsInOrderWithoutMovingAnything)
     EXPECT_FLOAT_EQ(Root->getAbsolutePosition().X, 0.0f) << "no transformation work";
 }
 
-namespace {
 struct HiddenCase
 {
     const char* what;
@@ -172,7 +169,6 @@ struct HiddenCase
     bool notAnimated;
     bool childRegisters;
 };
-} // namespace
 
 // An invisible node hides its subtree from all three walks; option 1 only
 // from the animation and time walks.
@@ -208,3 +204,5 @@ TEST_F(SceneWalk, HiddenSubtreesSkipTheirWalks)
         Root->removeAll();
     }
 }
+
+} // namespace

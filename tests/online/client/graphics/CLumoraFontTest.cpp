@@ -64,8 +64,6 @@ protected:
     CLumoraFont font;
 };
 
-} // namespace
-
 TEST(LumoraFontChars, Utf8SequencesMapToTheFontsGlyphCodes)
 {
     struct Case
@@ -312,3 +310,5 @@ TEST(LumoraFontColours, TextColourKindsPickTheirPairOfTheTable)
         EXPECT_EQ(font.GetTextColor(1), c.second) << c.kind;
     }
 }
+
+} // namespace

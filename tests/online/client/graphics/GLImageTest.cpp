@@ -70,8 +70,6 @@ bool isGrey(const test::Pixel& p)
     return p.r > 120 && p.r < 135 && p.g == p.r && p.b == p.r;
 }
 
-} // namespace
-
 TEST_F(GLImage, PaletteTextureShowsItsColoursWithMagentaTransparent)
 {
     // Stored rows 0..15 green, 16..31 blue; columns 0..7 magenta.
@@ -172,3 +170,5 @@ TEST_F(GLImage, PngThatCannotBeUsedGivesTextureZero)
         EXPECT_TRUE(isGrey(test::logicalPixel(5, 5)));
     }
 }
+
+} // namespace

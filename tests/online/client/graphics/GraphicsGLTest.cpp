@@ -87,8 +87,6 @@ protected:
     std::unique_ptr<CLumoraGraphicsGL> graphics;
 };
 
-} // namespace
-
 TEST_F(GraphicsGL, LogicalScreenIsTurnedOntoThePortraitWindow)
 {
     fill(0xFFFF0000u, 0, 0, 1, 1);
@@ -314,3 +312,5 @@ TEST(GlRenderer, InitSetsUpTheClientsScreen)
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(integer(GL_PERSPECTIVE_CORRECTION_HINT), GL_FASTEST);
 }
+
+} // namespace

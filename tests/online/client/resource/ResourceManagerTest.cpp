@@ -48,8 +48,6 @@ protected:
     CLumoraResFile Fonts, Strings, Art;
 };
 
-} // namespace
-
 TEST_F(ResourceManager, SlotsAreSearchedInOrder)
 {
     EXPECT_EQ(Manager().GetResFile(0), &Fonts);
@@ -123,3 +121,5 @@ TEST_F(ResourceManager, WithoutAClientOnlyTheDiskAnswers)
     EXPECT_EQ(contentOf(fromDisk), "loose font");
     g_pLumoraInstance = running;
 }
+
+} // namespace

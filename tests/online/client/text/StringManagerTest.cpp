@@ -56,8 +56,6 @@ protected:
     StringManager& Manager() { return *Client.GetStringManager(); }
 };
 
-} // namespace
-
 TEST_F(Strings, IdsFindTheirTextInEveryLanguageSlot)
 {
     writeLooseTables(Files, tableOf(StringManager::STRING_COUNT));
@@ -161,3 +159,5 @@ TEST(StringsWithoutClient, AnswerQuestionMarks)
     EXPECT_STREQ(strings.getString(0, 0), "?");
     EXPECT_STREQ(strings.getString(0, -1), "?");
 }
+
+} // namespace

@@ -58,8 +58,6 @@ class StandinRequests : public StandinFixture
 {
 };
 
-} // namespace
-
 TEST_F(StandinLogin, SignsInThenKeepsTheSignInAliveAndSignsOut)
 {
     ASSERT_TRUE(Standin.start());
@@ -310,3 +308,5 @@ TEST_F(StandinRequests, AStoreFileReplacesTheServicesData)
     EXPECT_EQ("RequestSuccess 61", Observer.calls[1]);
     EXPECT_EQ(0, friends.GetFriendsCount());
 }
+
+} // namespace
