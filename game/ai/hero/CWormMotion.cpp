@@ -34,7 +34,7 @@ const int ANIM_SLIDE = 64;
 const int ANIM_GLIDE = 67;
 const int ANIM_ROLL_UP = 89;
 const int ANIM_LAUNCHED = 91;
-const int ANIM_BARE_FALL = 92;
+const int ANIM_BARE_LAUNCH_FALL = 92;
 const int CUT_UPPER_ANIM = 0;
 const int CUT_LOWER_ANIM = 2;
 
@@ -216,7 +216,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
             m_bJumpKeyHeld = false;
             if (m_curAnim == ANIM_GLIDE)
                 SetAnimation(ANIM_JUMP, 1, true);
-            else if (m_curAnim == ANIM_BARE_FALL)
+            else if (m_curAnim == ANIM_BARE_LAUNCH_FALL)
                 SetAnimation(ANIM_LAUNCHED, 1, true);
             superJump = true;
         } else if (TQ_MESSAGE_PACK* chunk = GetFirstMsg(TQ_MESSAGE_TAG_CHUNK, SUB_CHUNK_LAUNCH)) {
@@ -246,7 +246,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
         if (m_bBare
             && ((m_curAnim == ANIM_LAUNCHED && vy > 0.0f) || vy >= -static_cast<float>(WORM_BARE_JUMP_SPEED_Y)
                 || vy >= static_cast<float>(WORM_MAX_FALL_SPEED_Y)))
-            SetAnimation(ANIM_BARE_FALL, -1, false);
+            SetAnimation(ANIM_BARE_LAUNCH_FALL, -1, false);
         if ((m_bSuperJumpSound && !superJump) || launched)
             playSound(TUBE_SOUND, false, false, false, 0);
         m_bSuperJumpSound = superJump;

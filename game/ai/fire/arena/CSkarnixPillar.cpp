@@ -13,7 +13,7 @@ namespace {
 const char* const MAX_HP_KEY = "PILLAR";
 // The box is widened to the left by its width less this, px.
 const int WIDEN_SHORTFALL = 17;
-const int CORNERS = 4;
+const int PILLAR_CORNERS = 4;
 
 } // namespace
 
@@ -120,10 +120,10 @@ void CSkarnixPillar::CreatePhysics(b2World* world)
     // Widened to the left and raised by a third of its height.
     const float left = static_cast<float>(2 * l - r + WIDEN_SHORTFALL);
     const float top = static_cast<float>(t + (t - b) / 3);
-    const b2Vec2 corners[CORNERS] = {b2Vec2(left, top), b2Vec2(static_cast<float>(r), top),
+    const b2Vec2 corners[PILLAR_CORNERS] = {b2Vec2(left, top), b2Vec2(static_cast<float>(r), top),
                                      b2Vec2(static_cast<float>(r), static_cast<float>(b)),
                                      b2Vec2(left, static_cast<float>(b))};
-    arena::CreatePolygonBody(*this, world, corners, CORNERS, SHAPE_CATEGORY);
+    arena::CreatePolygonBody(*this, world, corners, PILLAR_CORNERS, SHAPE_CATEGORY);
 }
 
 void CSkarnixPillar::DestroyPhysics(b2World* world)

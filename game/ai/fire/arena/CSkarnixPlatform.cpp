@@ -5,7 +5,7 @@
 
 namespace {
 
-const int CORNERS = 5;
+const int PLATFORM_CORNERS = 5;
 
 } // namespace
 
@@ -60,14 +60,14 @@ void CSkarnixPlatform::CreatePhysics(b2World* world)
     const int l = box.UpperLeftCorner.X, t = box.UpperLeftCorner.Y;
     const int w = box.LowerRightCorner.X - l, h = box.LowerRightCorner.Y - t;
     // The slab the cat stands on, narrowing to a point below.
-    const b2Vec2 corners[CORNERS] = {
+    const b2Vec2 corners[PLATFORM_CORNERS] = {
         b2Vec2(static_cast<float>(l + 10 + w / 4), static_cast<float>(t + 15)),
         b2Vec2(static_cast<float>(l + 20 + 2 * w / 5), static_cast<float>(t + 15)),
         b2Vec2(static_cast<float>(l + 70 + w / 2), static_cast<float>(t + 80)),
         b2Vec2(static_cast<float>(l + w / 2), static_cast<float>(t + 130)),
         b2Vec2(static_cast<float>(l + 30), static_cast<float>(t + h / 5)),
     };
-    arena::CreatePolygonBody(*this, world, corners, CORNERS, SHAPE_CATEGORY);
+    arena::CreatePolygonBody(*this, world, corners, PLATFORM_CORNERS, SHAPE_CATEGORY);
 }
 
 void CSkarnixPlatform::DestroyPhysics(b2World* world)

@@ -27,28 +27,28 @@ float CBombCat::BOMB_INIT_VELOCITY_Y = -1000.0f;
 
 namespace {
 
-const char* const TABLE = "bomb_cat_params";
+const char* const BOMB_CAT_TUNING_TABLE = "bomb_cat_params";
 // The camera's short shake.
 const int SHAKE_SHORT = 1;
 // A child lands without bouncing.
 const float CHILD_BOUNCE = 0.0f;
 
 // Every value is read as a float; the counts and times are truncated.
-int ReadInt(const char* key)
+int ReadBombCatInt(const char* key)
 {
-    return vuz::core::truncateSaturated<int>(getConfigValue<float>(key, TABLE));
+    return vuz::core::truncateSaturated<int>(getConfigValue<float>(key, BOMB_CAT_TUNING_TABLE));
 }
 
 void ReadBombCatTuning()
 {
-    CBombCat::FALL_SINKER_NUMBER = ReadInt("FALL_SINKER_NUMBER");
-    CBombCat::SINKER_INTERVAL_TIME = ReadInt("SINKER_INTERVAL_TIME");
-    CBombCat::SINKER_OFFSET = getConfigValue<float>("SINKER_OFFSET", TABLE);
-    CBombCat::CAT_THROW_INTERVAL_TIME = ReadInt("CAT_THROW_INTERVAL_TIME");
-    CBombCat::BOMB_INIT_OFFSET_X = getConfigValue<float>("BOMB_INIT_OFFSET_X", TABLE);
-    CBombCat::BOMB_INIT_OFFSET_Y = getConfigValue<float>("BOMB_INIT_OFFSET_Y", TABLE);
-    CBombCat::BOMB_INIT_VELOCITY_X = getConfigValue<float>("BOMB_INIT_VELOCITY_X", TABLE);
-    CBombCat::BOMB_INIT_VELOCITY_Y = getConfigValue<float>("BOMB_INIT_VELOCITY_Y", TABLE);
+    CBombCat::FALL_SINKER_NUMBER = ReadBombCatInt("FALL_SINKER_NUMBER");
+    CBombCat::SINKER_INTERVAL_TIME = ReadBombCatInt("SINKER_INTERVAL_TIME");
+    CBombCat::SINKER_OFFSET = getConfigValue<float>("SINKER_OFFSET", BOMB_CAT_TUNING_TABLE);
+    CBombCat::CAT_THROW_INTERVAL_TIME = ReadBombCatInt("CAT_THROW_INTERVAL_TIME");
+    CBombCat::BOMB_INIT_OFFSET_X = getConfigValue<float>("BOMB_INIT_OFFSET_X", BOMB_CAT_TUNING_TABLE);
+    CBombCat::BOMB_INIT_OFFSET_Y = getConfigValue<float>("BOMB_INIT_OFFSET_Y", BOMB_CAT_TUNING_TABLE);
+    CBombCat::BOMB_INIT_VELOCITY_X = getConfigValue<float>("BOMB_INIT_VELOCITY_X", BOMB_CAT_TUNING_TABLE);
+    CBombCat::BOMB_INIT_VELOCITY_Y = getConfigValue<float>("BOMB_INIT_VELOCITY_Y", BOMB_CAT_TUNING_TABLE);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ float CSkarnix::FINAL_FIRE_POS_Y = 0.0f;
 
 namespace {
 
-const char* const TUNING = "skarnix_params";
+const char* const SKARNIX_TUNING_TABLE = "skarnix_params";
 // Categories of the shapes that hold the cat: everything but ordinary actor
 // bodies (1), cover boxes (128) and kinds above 4096.
 const unsigned HOLDING_CATEGORIES = 0x1f7e;
@@ -40,7 +40,7 @@ const int SHORT_SHAKE = 1;
 
 float ReadTuning(const char* key)
 {
-    return getConfigValue<float>(key, TUNING);
+    return getConfigValue<float>(key, SKARNIX_TUNING_TABLE);
 }
 
 void ReadCatTuning()

@@ -24,7 +24,7 @@ int CFireActor::RANDOM_FIRE_INTERVAL_TIME_RANGE = 10000;
 
 namespace {
 
-const char* const TABLE = "fire_params";
+const char* const FIRE_TUNING_TABLE = "fire_params";
 // A fire smaller than this, px², burns nobody.
 const int MIN_BURNING_AREA = 4;
 // A ball burns out once its box's centre is past the pillar's centre less this.
@@ -35,11 +35,13 @@ const int ACTIVATE_MARGIN = 100;
 
 void ReadFireTuning()
 {
-    CFireActor::ROLL_FIRE_ACTIVATE_RANGE = getConfigValue<float>("ROLL_FIRE_ACTIVATE_RANGE", TABLE);
-    CFireActor::LINE_FIRE_INTERVAL_TIME = static_cast<int>(getConfigValue<float>("LINE_FIRE_INTERVAL_TIME", TABLE));
-    CFireActor::SPOUT_FIRE_INTERVAL_TIME = static_cast<int>(getConfigValue<float>("SPOUT_FIRE_INTERVAL_TIME", TABLE));
+    CFireActor::ROLL_FIRE_ACTIVATE_RANGE = getConfigValue<float>("ROLL_FIRE_ACTIVATE_RANGE", FIRE_TUNING_TABLE);
+    CFireActor::LINE_FIRE_INTERVAL_TIME =
+        static_cast<int>(getConfigValue<float>("LINE_FIRE_INTERVAL_TIME", FIRE_TUNING_TABLE));
+    CFireActor::SPOUT_FIRE_INTERVAL_TIME =
+        static_cast<int>(getConfigValue<float>("SPOUT_FIRE_INTERVAL_TIME", FIRE_TUNING_TABLE));
     CFireActor::RANDOM_FIRE_INTERVAL_TIME_RANGE =
-        static_cast<int>(getConfigValue<float>("RANDOM_FIRE_INTERVAL_TIME_RANGE", TABLE));
+        static_cast<int>(getConfigValue<float>("RANDOM_FIRE_INTERVAL_TIME_RANGE", FIRE_TUNING_TABLE));
 }
 
 CLinePhysics* Lines()

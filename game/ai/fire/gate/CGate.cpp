@@ -17,13 +17,13 @@ int CGate::GATE_MOVE_HEIGHT = 400;
 
 namespace {
 
-const char* const TABLE = "gate_params";
+const char* const GATE_TUNING_TABLE = "gate_params";
 
 void ReadGateTuning()
 {
-    CGate::GATE_MOVE_UP_SPEED = getConfigValue<int>("GATE_MOVE_UP_SPEED", TABLE);
-    CGate::GATE_MOVE_DOWN_SPEED = getConfigValue<int>("GATE_MOVE_DOWN_SPEED", TABLE);
-    CGate::GATE_MOVE_HEIGHT = getConfigValue<int>("GATE_MOVE_HEIGHT", TABLE);
+    CGate::GATE_MOVE_UP_SPEED = getConfigValue<int>("GATE_MOVE_UP_SPEED", GATE_TUNING_TABLE);
+    CGate::GATE_MOVE_DOWN_SPEED = getConfigValue<int>("GATE_MOVE_DOWN_SPEED", GATE_TUNING_TABLE);
+    CGate::GATE_MOVE_HEIGHT = getConfigValue<int>("GATE_MOVE_HEIGHT", GATE_TUNING_TABLE);
 }
 
 } // namespace

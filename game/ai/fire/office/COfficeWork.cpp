@@ -44,32 +44,32 @@ int COfficeWork::OFFICEWORK_MOVE_RIGHT_X = COfficeWork::DEFAULT_MOVE_RANGE;
 
 namespace {
 
-const char* const TABLE = "officework_params";
+const char* const OFFICEWORK_TUNING_TABLE = "officework_params";
 
-int ReadInt(const char* key)
+int ReadOfficeWorkInt(const char* key)
 {
-    return getConfigValue<int>(key, TABLE);
+    return getConfigValue<int>(key, OFFICEWORK_TUNING_TABLE);
 }
 
-float ReadFloat(const char* key)
+float ReadOfficeWorkFloat(const char* key)
 {
-    return getConfigValue<float>(key, TABLE);
+    return getConfigValue<float>(key, OFFICEWORK_TUNING_TABLE);
 }
 
 void ReadOfficeWorkTuning()
 {
-    COfficeWork::OFFICEWORK_SPEED_X = ReadInt("OFFICEWORK_SPEED_X");
-    COfficeWork::OFFICEWORK_MONEY_MOVE_SPEED_X = ReadInt("OFFICEWORK_MONEY_MOVE_SPEED_X");
-    COfficeWork::OFFICEWORK_GRAVITY_Y = ReadInt("OFFICEWORK_GRAVITY_Y");
-    COfficeWork::OFFICEWORK_SHOOT_X = ReadInt("OFFICEWORK_SHOOT_X");
-    COfficeWork::OFFICEWORK_BACK_X = ReadInt("OFFICEWORK_BACK_X");
-    COfficeWork::OFFICEWORK_SHOOT_INTERVAL = ReadFloat("OFFICEWORK_SHOOT_INTERVAL");
-    COfficeWork::OFFICEWORK_FLY_MONEY_INTERVAL = ReadFloat("OFFICEWORK_FLY_MONEY_INTERVAL");
-    COfficeWork::OFFICEWORK_FLY_DISPERSE_DISTANCE = ReadInt("OFFICEWORK_FLY_DISPERSE_DISTANCE");
-    COfficeWork::OFFICEWORK_MONEY_DISPERSE_SPEED_X = ReadInt("OFFICEWORK_MONEY_DISPERSE_SPEED_X");
-    COfficeWork::OFFICEWORK_MONEY_DISPERSE_SPEED_Y = ReadInt("OFFICEWORK_MONEY_DISPERSE_SPEED_Y");
-    COfficeWork::OFFICEWORK_MONEY_RESISTANCE_X = ReadInt("OFFICEWORK_MONEY_RESISTANCE_X");
-    COfficeWork::OFFICEWORK_MONEY_RESISTANCE_Y = ReadInt("OFFICEWORK_MONEY_RESISTANCE_Y");
+    COfficeWork::OFFICEWORK_SPEED_X = ReadOfficeWorkInt("OFFICEWORK_SPEED_X");
+    COfficeWork::OFFICEWORK_MONEY_MOVE_SPEED_X = ReadOfficeWorkInt("OFFICEWORK_MONEY_MOVE_SPEED_X");
+    COfficeWork::OFFICEWORK_GRAVITY_Y = ReadOfficeWorkInt("OFFICEWORK_GRAVITY_Y");
+    COfficeWork::OFFICEWORK_SHOOT_X = ReadOfficeWorkInt("OFFICEWORK_SHOOT_X");
+    COfficeWork::OFFICEWORK_BACK_X = ReadOfficeWorkInt("OFFICEWORK_BACK_X");
+    COfficeWork::OFFICEWORK_SHOOT_INTERVAL = ReadOfficeWorkFloat("OFFICEWORK_SHOOT_INTERVAL");
+    COfficeWork::OFFICEWORK_FLY_MONEY_INTERVAL = ReadOfficeWorkFloat("OFFICEWORK_FLY_MONEY_INTERVAL");
+    COfficeWork::OFFICEWORK_FLY_DISPERSE_DISTANCE = ReadOfficeWorkInt("OFFICEWORK_FLY_DISPERSE_DISTANCE");
+    COfficeWork::OFFICEWORK_MONEY_DISPERSE_SPEED_X = ReadOfficeWorkInt("OFFICEWORK_MONEY_DISPERSE_SPEED_X");
+    COfficeWork::OFFICEWORK_MONEY_DISPERSE_SPEED_Y = ReadOfficeWorkInt("OFFICEWORK_MONEY_DISPERSE_SPEED_Y");
+    COfficeWork::OFFICEWORK_MONEY_RESISTANCE_X = ReadOfficeWorkInt("OFFICEWORK_MONEY_RESISTANCE_X");
+    COfficeWork::OFFICEWORK_MONEY_RESISTANCE_Y = ReadOfficeWorkInt("OFFICEWORK_MONEY_RESISTANCE_Y");
 }
 
 IActorLevel* Level()

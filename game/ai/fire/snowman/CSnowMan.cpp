@@ -39,7 +39,7 @@ float CSnowMan::SNOWMAN_RANDOM_POS_Y = 400.0f;
 
 namespace {
 
-const char* const TUNING = "snowman_params";
+const char* const SNOWMAN_TUNING_TABLE = "snowman_params";
 const char* const ENDING_MUSIC = "MUSIC/m_ending";
 // The weight of the hide-time segment matching the volley size, and of the
 // others.
@@ -50,31 +50,31 @@ const float HIDE_SEGMENT = 1000.0f;
 // A contact normal steeper than this (y up) is a floor.
 const float FLOOR_NORMAL_Y = -0.5f;
 
-float ReadFloat(const char* key)
+float ReadSnowmanFloat(const char* key)
 {
-    return getConfigValue<float>(key, TUNING);
+    return getConfigValue<float>(key, SNOWMAN_TUNING_TABLE);
 }
 
-int ReadInt(const char* key)
+int ReadSnowmanInt(const char* key)
 {
-    return static_cast<int>(ReadFloat(key));
+    return static_cast<int>(ReadSnowmanFloat(key));
 }
 
 void ReadSnowmanTuning()
 {
-    CSnowMan::SNOWMAN_FIRE_TIME = ReadInt("SNOWMAN_FIRE_TIME");
-    CSnowMan::FIRE_INTERVAL_TIME = ReadInt("FIRE_INTERVAL_TIME");
-    CSnowMan::FIREBALL_VELOCITY_X = ReadFloat("FIREBALL_VELOCITY_X");
-    CSnowMan::FIREBALL_VELOCITY_Y = ReadFloat("FIREBALL_VELOCITY_Y");
-    CSnowMan::FIRST_FIREBALL_OFFSET = ReadFloat("FIRST_FIREBALL_OFFSET");
-    CSnowMan::SECOND_FIREBALL_OFFSET = ReadFloat("SECOND_FIREBALL_OFFSET");
-    CSnowMan::THIRD_FIREBALL_OFFSET = ReadFloat("THIRD_FIREBALL_OFFSET");
-    CSnowMan::SNOWMAN_WAIT_TIME_ONE = ReadInt("SNOWMAN_WAIT_TIME_ONE");
-    CSnowMan::SNOWMAN_WAIT_TIME_TWO = ReadInt("SNOWMAN_WAIT_TIME_TWO");
-    CSnowMan::SNOWMAN_WAIT_TIME_THREE = ReadInt("SNOWMAN_WAIT_TIME_THREE");
-    CSnowMan::SNOWMAN_RANDOM_POS_MIN = ReadFloat("SNOWMAN_RANDOM_POS_MIN");
-    CSnowMan::SNOWMAN_RANDOM_POS_MAX = ReadFloat("SNOWMAN_RANDOM_POS_MAX");
-    CSnowMan::SNOWMAN_RANDOM_POS_Y = ReadFloat("SNOWMAN_RANDOM_POS_Y");
+    CSnowMan::SNOWMAN_FIRE_TIME = ReadSnowmanInt("SNOWMAN_FIRE_TIME");
+    CSnowMan::FIRE_INTERVAL_TIME = ReadSnowmanInt("FIRE_INTERVAL_TIME");
+    CSnowMan::FIREBALL_VELOCITY_X = ReadSnowmanFloat("FIREBALL_VELOCITY_X");
+    CSnowMan::FIREBALL_VELOCITY_Y = ReadSnowmanFloat("FIREBALL_VELOCITY_Y");
+    CSnowMan::FIRST_FIREBALL_OFFSET = ReadSnowmanFloat("FIRST_FIREBALL_OFFSET");
+    CSnowMan::SECOND_FIREBALL_OFFSET = ReadSnowmanFloat("SECOND_FIREBALL_OFFSET");
+    CSnowMan::THIRD_FIREBALL_OFFSET = ReadSnowmanFloat("THIRD_FIREBALL_OFFSET");
+    CSnowMan::SNOWMAN_WAIT_TIME_ONE = ReadSnowmanInt("SNOWMAN_WAIT_TIME_ONE");
+    CSnowMan::SNOWMAN_WAIT_TIME_TWO = ReadSnowmanInt("SNOWMAN_WAIT_TIME_TWO");
+    CSnowMan::SNOWMAN_WAIT_TIME_THREE = ReadSnowmanInt("SNOWMAN_WAIT_TIME_THREE");
+    CSnowMan::SNOWMAN_RANDOM_POS_MIN = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_MIN");
+    CSnowMan::SNOWMAN_RANDOM_POS_MAX = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_MAX");
+    CSnowMan::SNOWMAN_RANDOM_POS_Y = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_Y");
 }
 
 bool Overlap(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)

@@ -22,10 +22,10 @@ const int SUB_USB_SNAKE_HOLD = 0x8000;
 const int SUB_USB_SNAKE_RELEASE = 0x10000;
 
 const int ANIM_UFO_HELD = 72;
-const int ANIM_PECKED = 74;
+const int ANIM_HELD_PECKED = 74;
 const int ANIM_CAT_HELD = 75;
 const int ANIM_PUNCHED_OUT = 76;
-const int ANIM_BITTEN = 77;
+const int ANIM_HELD_BITTEN = 77;
 const int LOOP_FOREVER = -1;
 
 // What each holder's catch message is, and how the hero answers it; looked
@@ -104,9 +104,9 @@ void UpdateHeldBySquirrel(CWorm* hero, CActor* squirrel)
 {
     if (TQ_MESSAGE_PACK* hurt = MessageFrom(hero, squirrel, TQ_MESSAGE_TAG_SQUIRREL, SUB_HOLDER_HURTS)) {
         if (hurt->param2 == 1)
-            hero->SetAnimation(ANIM_PECKED, 1, true);
+            hero->SetAnimation(ANIM_HELD_PECKED, 1, true);
         else if (hurt->param2 == 2)
-            hero->SetAnimation(ANIM_BITTEN, 1, true);
+            hero->SetAnimation(ANIM_HELD_BITTEN, 1, true);
         hero->SetFace2(squirrel->IsFace2Right());
         hero->SetHurt(hurt->param1, HURT_SOUND);
     }
@@ -170,7 +170,7 @@ void CWormStateBindHurt::Enter(CStateMachine* machine)
         break;
     case TQ_MESSAGE_TAG_SQUIRREL:
         hero->SetPosition(holder->m_pos.X, holder->m_pos.Y, hero->m_pos.Z);
-        hero->SetAnimation(ANIM_PECKED, 1, true);
+        hero->SetAnimation(ANIM_HELD_PECKED, 1, true);
         hero->SetFace2(holder->IsFace2Right());
         hero->SetHurt(caught->param1, HURT_SOUND);
         break;

@@ -9,7 +9,7 @@
 namespace {
 
 const int ANIM_CAUGHT = 87;
-const int ANIM_LAUNCHED = 88;
+const int ANIM_SPIN_LAUNCHED = 88;
 // px/s, to the right.
 const float LAUNCH_SPEED = 950.0f;
 const int ARMOR_CLASS_ID = 54;
@@ -66,9 +66,9 @@ void CWormStateSpin::Update(CStateMachine* machine)
     CWorm* hero = CWorm::CastPointer(machine);
     if (hero->m_curAnim == ANIM_CAUGHT && hero->HasEnded()) {
         hero->SetV(LAUNCH_SPEED, 0.0f);
-        hero->SetAnimation(ANIM_LAUNCHED, 1, true);
+        hero->SetAnimation(ANIM_SPIN_LAUNCHED, 1, true);
     }
-    if (hero->m_curAnim == ANIM_LAUNCHED && !hero->HasEnded())
+    if (hero->m_curAnim == ANIM_SPIN_LAUNCHED && !hero->HasEnded())
         hero->AttackByBody();
     // No gravity: the acceleration stays 0.
     CActorState::Update(machine);
@@ -85,7 +85,7 @@ void CWormStateSpin::Exit(CStateMachine* machine)
 CState* CWormStateSpin::ChangeToWait(CStateMachine* machine)
 {
     CWorm* hero = CWorm::CastPointer(machine);
-    return hero->m_curAnim == ANIM_LAUNCHED && hero->HasEnded() ? CWormStateWait::GetSingletonPtr() : nullptr;
+    return hero->m_curAnim == ANIM_SPIN_LAUNCHED && hero->HasEnded() ? CWormStateWait::GetSingletonPtr() : nullptr;
 }
 
 CActor* CWormStateSpin::GetArmor(CActor*)

@@ -7,21 +7,21 @@
 namespace {
 
 // Factors of the default activation box: left and right, top, bottom.
-const float ACTIVATE_X = 4.0f;
-const float ACTIVATE_TOP = 5.0f;
-const float ACTIVATE_BOTTOM = 5.0f;
+const float BALL1_ACTIVATE_X = 4.0f;
+const float BALL1_ACTIVATE_TOP = 5.0f;
+const float BALL1_ACTIVATE_BOTTOM = 5.0f;
 const float INACTIVATE_X = 5.0f;
 const float INACTIVATE_Y = 6.0f;
 // px/s and px/s^2 of a dropped ball.
-const vuz::core::vector2df RELEASE_V(0.0f, 300.0f);
-const vuz::core::vector2df RELEASE_A(0.0f, 2000.0f);
+const vuz::core::vector2df BALL1_RELEASE_V(0.0f, 300.0f);
+const vuz::core::vector2df BALL1_RELEASE_A(0.0f, 2000.0f);
 const int LOOP_FOREVER = -1;
 
 } // namespace
 
 CShitBall1::CShitBall1()
     : CShitBallEmitter(CLASS_ID, CAttachActor::COLLIDE_BALL_BOUNCE, BOUNCE_FACTOR,
-                       {ACTIVATE_X, ACTIVATE_TOP, ACTIVATE_BOTTOM})
+                       {BALL1_ACTIVATE_X, BALL1_ACTIVATE_TOP, BALL1_ACTIVATE_BOTTOM})
 {
 }
 
@@ -44,7 +44,7 @@ void CShitBall1::Update()
     m_timer += FrameIntervalTime();
     if (m_timer > RELEASE_INTERVAL) {
         m_timer = 0;
-        if (CAttachActor* ball = ReleaseBall(RELEASE_V, RELEASE_A))
+        if (CAttachActor* ball = ReleaseBall(BALL1_RELEASE_V, BALL1_RELEASE_A))
             ball->SetAnimation(ANIM_FLY, LOOP_FOREVER, true);
     }
     for (CAttachActor* ball : m_balls)

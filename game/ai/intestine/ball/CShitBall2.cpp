@@ -16,12 +16,12 @@ const vuz::core::vector2df CShitBall2::FLY_POS_4(384.0f, 2200.0f);
 namespace {
 
 // Factors of the default activation box: left and right, top, bottom.
-const float ACTIVATE_X = 3.0f;
-const float ACTIVATE_TOP = 3.0f;
-const float ACTIVATE_BOTTOM = 5.0f;
+const float BALL2_ACTIVATE_X = 3.0f;
+const float BALL2_ACTIVATE_TOP = 3.0f;
+const float BALL2_ACTIVATE_BOTTOM = 5.0f;
 const float INACTIVATE_FACTOR = 3.0f;
-const vuz::core::vector2df RELEASE_V(0.0f, 0.0f);
-const vuz::core::vector2df RELEASE_A(0.0f, 2000.0f);
+const vuz::core::vector2df BALL2_RELEASE_V(0.0f, 0.0f);
+const vuz::core::vector2df BALL2_RELEASE_A(0.0f, 2000.0f);
 // No wheel starts while the camera centre is strictly inside this box.
 const float BLOCKED_LEFT = 1900.0f;
 const float BLOCKED_RIGHT = 3200.0f;
@@ -56,7 +56,7 @@ float Distance(const vuz::core::vector3df& p, const vuz::core::vector2df& q)
 
 CShitBall2::CShitBall2()
     : CShitBallEmitter(CLASS_ID, CAttachActor::COLLIDE_BALL_ROLL, BOUNCE_FACTOR,
-                       {ACTIVATE_X, ACTIVATE_TOP, ACTIVATE_BOTTOM})
+                       {BALL2_ACTIVATE_X, BALL2_ACTIVATE_TOP, BALL2_ACTIVATE_BOTTOM})
 {
 }
 
@@ -114,7 +114,7 @@ void CShitBall2::Update()
             if (m_nextBall > BALL_COUNT - 1)
                 m_nextBall = 0;
             if (!IsReleaseBlocked()) {
-                ReleaseBall(RELEASE_V, RELEASE_A);
+                ReleaseBall(BALL2_RELEASE_V, BALL2_RELEASE_A);
             } else {
                 for (CAttachActor* wheel : m_balls)
                     if (wheel)

@@ -16,7 +16,7 @@ namespace {
 
 const int EMITTER_MAX_HP = 1;
 const int BALL_MAX_HP = 1;
-const int TOUCH_ATTACK = ACTOR_ATTACK_SHITBALL;
+const int BALL_TOUCH_ATTACK = ACTOR_ATTACK_SHITBALL;
 
 } // namespace
 
@@ -181,7 +181,7 @@ void CShitBallEmitter::HurtTouchedHeroes(CAttachActor* ball)
         if (!IsTwoActorsTouched(ball, hero))
             continue;
         IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
-        hero->AddAttacker(ball, player ? player->GetDamageFrom(TOUCH_ATTACK) : 0, TOUCH_ATTACK);
+        hero->AddAttacker(ball, player ? player->GetDamageFrom(BALL_TOUCH_ATTACK) : 0, BALL_TOUCH_ATTACK);
     }
 }
 

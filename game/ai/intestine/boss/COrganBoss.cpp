@@ -21,7 +21,7 @@ const char* const COrganBoss::SPRITE = "data/2d/lv_organ/organ_boss.bsprite";
 
 namespace {
 
-const char* const MAX_HP_KEY = "ORGAN_BOSS_MAX_HP";
+const char* const ORGAN_BOSS_MAX_HP_KEY = "ORGAN_BOSS_MAX_HP";
 const char* const SOUND_SPLOCH = "SFX/SPLOCH";
 // A steeper ground contact lands it without holding it up.
 const float FLOOR_NORMAL_Y = -0.5f;
@@ -85,7 +85,7 @@ void COrganBoss::RefreshLua()
     // framework's hit points stay.
     if (!L)
         return;
-    m_maxHP = static_cast<int>(GetMaxHPFromLua<float>(MAX_HP_KEY));
+    m_maxHP = static_cast<int>(GetMaxHPFromLua<float>(ORGAN_BOSS_MAX_HP_KEY));
     m_hp = m_maxHP;
     // It has no tuning of its own, yet counts as read like every class.
     ReadClassTuning(loaded, [] {});

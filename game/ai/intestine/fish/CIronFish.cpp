@@ -13,9 +13,9 @@
 
 namespace {
 
-const char* const MAX_HP_KEY = "IRONFISH";
+const char* const IRONFISH_MAX_HP_KEY = "IRONFISH";
 const char* const DEATH_SOUND = "SFX/FART4";
-const int TOUCH_ATTACK = ACTOR_ATTACK_GENERAL;
+const int IRONFISH_TOUCH_ATTACK = ACTOR_ATTACK_GENERAL;
 
 } // namespace
 
@@ -40,7 +40,7 @@ bool CIronFish::Init()
 {
     // Without the scripts the hit points stay as they are until they run.
     if (L) {
-        m_maxHP = GetMaxHPFromLua<int>(MAX_HP_KEY);
+        m_maxHP = GetMaxHPFromLua<int>(IRONFISH_MAX_HP_KEY);
         SetHP(m_maxHP);
     }
     m_playing = true;
@@ -75,7 +75,7 @@ void CIronFish::HurtTouchedHeroes()
         if (!IsCollisionWithHero(hero))
             continue;
         IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
-        hero->AddAttacker(this, player ? player->GetDamageFrom(TOUCH_ATTACK) : 0, TOUCH_ATTACK);
+        hero->AddAttacker(this, player ? player->GetDamageFrom(IRONFISH_TOUCH_ATTACK) : 0, IRONFISH_TOUCH_ATTACK);
     }
 }
 

@@ -23,7 +23,7 @@ float BALLOON_ACCELERATION = 1000.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "pink_organ_params";
+const char* const BALLOON_TUNING_TABLE = "pink_organ_params";
 // Touching the balloon, and a rat ridden into it, hurt as a general attack.
 const int TOUCH_ATTACK = ACTOR_ATTACK_GENERAL;
 // A contact normal at least this steep is a floor that stops the drop.
@@ -32,10 +32,10 @@ const float PI_DEGREES = 3.1415927f / 180.0f;
 
 void ReadBalloonTuning()
 {
-    BALLOON_ROTATE_SPEED = getConfigValue<float>("BALLOON_ROTATE_SPEED", TUNING_TABLE);
-    BALLOON_RADIUS = getConfigValue<float>("BALLOON_RADIUS", TUNING_TABLE);
-    BALLOON_FALLING_SPEED = getConfigValue<float>("BALLOON_FALLING_SPEED", TUNING_TABLE);
-    BALLOON_ACCELERATION = getConfigValue<float>("BALLOON_ACCELERATION", TUNING_TABLE);
+    BALLOON_ROTATE_SPEED = getConfigValue<float>("BALLOON_ROTATE_SPEED", BALLOON_TUNING_TABLE);
+    BALLOON_RADIUS = getConfigValue<float>("BALLOON_RADIUS", BALLOON_TUNING_TABLE);
+    BALLOON_FALLING_SPEED = getConfigValue<float>("BALLOON_FALLING_SPEED", BALLOON_TUNING_TABLE);
+    BALLOON_ACCELERATION = getConfigValue<float>("BALLOON_ACCELERATION", BALLOON_TUNING_TABLE);
 }
 
 void PlayBalloonSound(const char* name)

@@ -26,7 +26,7 @@ const char* const CConveyBelt::SPRITE = "data/2d/lv_scrapvale/conveybelt.bsprite
 
 namespace {
 
-const char* const TUNING_TABLE = "conveybelt_property";
+const char* const CONVEY_BELT_TUNING_TABLE = "conveybelt_property";
 
 // The shape until the script gives one.
 const BeltProperty_t DEFAULT_SHAPE = {36, 10, 0.2f, 0.2f, 20.0f, 870.0f, 32.0f};
@@ -45,10 +45,10 @@ const int MIN_FRAMES = 2;
 template <typename T>
 T Read(const char* key)
 {
-    return getConfigValue<T>(key, TUNING_TABLE);
+    return getConfigValue<T>(key, CONVEY_BELT_TUNING_TABLE);
 }
 
-void ReadClassWideTuning()
+void ReadConveyBeltTuning()
 {
     CConveyBelt::STUFF_INIT_VELOCITY_Y = Read<float>("STUFF_INIT_VELOCITY_Y");
     CConveyBelt::STUFF_BROKEN_VELOCITY_X = Read<float>("STUFF_BROKEN_VELOCITY_X");
@@ -123,7 +123,7 @@ void CConveyBelt::RefreshLua(BeltProperty_t& property)
     m_rollSpeed = Read<float>("ROLL_SPEED");
     m_sliceHeight = property.sliceHeight;
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadClassWideTuning);
+    ReadClassTuning(loaded, ReadConveyBeltTuning);
 }
 
 bool CConveyBelt::Init(const short* record)

@@ -58,7 +58,7 @@ const char* const CChunkManager::EFFECT_SPRITE = "data/2d/lv_common/effect_bulle
 
 namespace {
 
-const char* const TUNING_TABLE = "chunk_params";
+const char* const CHUNK_TUNING_TABLE = "chunk_params";
 
 // In the order the table is read.
 struct TuningKey
@@ -66,7 +66,7 @@ struct TuningKey
     const char* name;
     int* value;
 };
-const TuningKey TUNING[] = {
+const TuningKey CHUNK_TUNING_KEYS[] = {
     {"CHUNK_INIT_POS_X", &CHUNK_INIT_POS_X},
     {"CHUNK_INIT_POS_Y", &CHUNK_INIT_POS_Y},
     {"GOODS_INIT_POS_X", &GOODS_INIT_POS_X},
@@ -102,8 +102,8 @@ const TuningKey TUNING[] = {
 
 void ReadChunkTuning()
 {
-    for (const TuningKey& key : TUNING)
-        *key.value = getConfigValue<int>(key.name, TUNING_TABLE);
+    for (const TuningKey& key : CHUNK_TUNING_KEYS)
+        *key.value = getConfigValue<int>(key.name, CHUNK_TUNING_TABLE);
 }
 
 // Sprite flag: drawn upside down.

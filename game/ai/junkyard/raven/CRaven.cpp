@@ -60,7 +60,7 @@ const char* const CRaven::SPRITE = "data/2d/lv_scrapvale/bird.bsprite";
 
 namespace {
 
-const char* const TUNING_TABLE = "raven_property";
+const char* const RAVEN_TUNING_TABLE = "raven_property";
 const char* const MAX_HP_KEY = "CROW";
 const char* const HIT_SOUND = "SFX/BUZZARD2";
 
@@ -84,7 +84,7 @@ const float DEG_TO_RAD = 0.01745329238474369f;
 template <typename T>
 void Read(T& value, const char* key)
 {
-    value = getConfigValue<T>(key, TUNING_TABLE);
+    value = getConfigValue<T>(key, RAVEN_TUNING_TABLE);
 }
 
 #define RAVEN_READ(name) Read(name, #name)

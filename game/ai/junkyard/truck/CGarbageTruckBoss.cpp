@@ -43,7 +43,7 @@ float CGarbageTruckBoss::GUN_BONUS_FALLING_SPEED = 0.0f;
 
 namespace {
 
-const char* const TUNING = "garbageboss_property";
+const char* const GARBAGE_BOSS_TUNING_TABLE = "garbageboss_property";
 const char* const METAL_SOUNDS[] = {"SFX/TRASH", "SFX/METALHIT", "SFX/METALHIT2", "SFX/METALHIT3"};
 const int METAL_SOUND_COUNT = 4;
 const int SHORT_SHAKE = 1;
@@ -62,10 +62,10 @@ const int PICKUP_REST_GAP = 20;
 
 float ReadTuning(const char* key)
 {
-    return getConfigValue<float>(key, TUNING);
+    return getConfigValue<float>(key, GARBAGE_BOSS_TUNING_TABLE);
 }
 
-void ReadClassWideTuning()
+void ReadGarbageBossTuning()
 {
     CGarbageTruckBoss::JUMP_SPEED_Y = ReadTuning("JUMP_SPEED_Y");
     CGarbageTruckBoss::POSITION_ADJUST_Y = ReadTuning("POSITION_ADJUST_Y");
@@ -184,7 +184,7 @@ void CGarbageTruckBoss::RefreshLua()
     BOSS_JUMP_HP = ReadTuning("BOSS_JUMP_HP") * factor;
     BOSS_RUN_HP = ReadTuning("BOSS_RUN_HP") * factor;
     static bool loaded = false;
-    ReadClassTuning(loaded, ReadClassWideTuning);
+    ReadClassTuning(loaded, ReadGarbageBossTuning);
 }
 
 void CGarbageTruckBoss::Activate()

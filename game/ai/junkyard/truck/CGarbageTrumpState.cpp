@@ -12,7 +12,7 @@ namespace {
 // Sprite flag: drawn upside down, which also makes the junk harmless.
 const int FLIP_VERTICAL = 2;
 // After its bounce the junk falls at this rate, px/s^2.
-const float BOUNCE_GRAVITY = 2000.0f;
+const float JUNK_BOUNCE_GRAVITY = 2000.0f;
 // A contact normal steeper than this (y up) is a floor.
 const float FLOOR_NORMAL_Y = -0.5f;
 
@@ -86,7 +86,7 @@ bool CGarbageTrumpState::CheckCollision(CStateMachine* machine, b2Shape* other, 
     junk->m_bOnGround = n.y < 0.0f;
     const float dx = n.y >= FLOOR_NORMAL_Y ? s * n.x : 0.0f;
     junk->SetV(0.0f, -junk->GetV().Y * junk->m_bounce);
-    junk->SetA(0.0f, BOUNCE_GRAVITY);
+    junk->SetA(0.0f, JUNK_BOUNCE_GRAVITY);
     junk->m_bCollide = false;
     if (CSoundManager* sounds = CSoundManager::GetSingleton())
         sounds->PlaySound("SFX/HONKHIT", 0, true);

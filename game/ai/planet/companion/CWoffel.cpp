@@ -36,7 +36,7 @@ vuz::core::array<float> CWoffel::m_backX;
 
 namespace {
 
-const char* const TUNING_TABLE = "woffel_params";
+const char* const WOFFEL_TUNING_TABLE = "woffel_params";
 const char* const GRAB_BACK_KEY = "WOFFEL_GRAB_BACK_X_";
 const int WOFFEL_MAX_HP = 1;
 // The level area's edges keep it this far inside.
@@ -76,11 +76,11 @@ const TuningKey TUNING_KEYS[] = {
 void ReadWoffelTuning()
 {
     for (const TuningKey& key : TUNING_KEYS)
-        *key.value = getConfigValue<float>(key.name, TUNING_TABLE);
+        *key.value = getConfigValue<float>(key.name, WOFFEL_TUNING_TABLE);
     CWoffel::m_backX.clear();
     // Bounded: a table without a 0 entry must not be read forever.
     for (int n = 1; n <= CWoffel::MAX_GRAB_BACK_KEYS; ++n) {
-        const float x = getConfigValue<float>((GRAB_BACK_KEY + std::to_string(n)).c_str(), TUNING_TABLE);
+        const float x = getConfigValue<float>((GRAB_BACK_KEY + std::to_string(n)).c_str(), WOFFEL_TUNING_TABLE);
         if (x == 0.0f)
             break;
         CWoffel::m_backX.push_back(x);

@@ -35,7 +35,7 @@ float METEOR_STONE_SPEED = 1500.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "meteor_params";
+const char* const METEOR_TUNING_TABLE = "meteor_params";
 const char* const STONE_SPRITE = "data/2d/lv_planet/meteor.bsprite";
 const int METEOR_MAX_HP = 1;
 const double HALF_SQRT2 = 0.7071067966408575;
@@ -72,7 +72,7 @@ void ReadMeteorTuning()
         {"METEOR_STONE_SPEED", &METEOR_STONE_SPEED},
     };
     for (const TuningKey& key : keys)
-        *key.value = getConfigValue<float>(key.name, TUNING_TABLE);
+        *key.value = getConfigValue<float>(key.name, METEOR_TUNING_TABLE);
 }
 
 // A wave's weight u ms into it of length l: a half sine up to 100, 0 outside.

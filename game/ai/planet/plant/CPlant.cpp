@@ -25,14 +25,14 @@ const float CPlant::COMPANION_RANGE = 100.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "plant_params";
+const char* const PLANT_TUNING_TABLE = "plant_params";
 const int PLANT_MAX_HP = 1;
 // Told to the companion it takes: any sub.
 const int SUB_TAKEN = -1;
 
 void ReadPlantTuning()
 {
-    PLANT_HURT_TIME = getConfigValue<float>("PLANT_HURT_TIME", TUNING_TABLE);
+    PLANT_HURT_TIME = getConfigValue<float>("PLANT_HURT_TIME", PLANT_TUNING_TABLE);
 }
 
 CActor* LevelCompanion()

@@ -23,7 +23,7 @@ float UFO_RISE_HEIGHT = 300.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "ufo_params";
+const char* const UFO_TUNING_TABLE = "ufo_params";
 const int UFO_MAX_HP = 1;
 // Beyond the framework's box, px on each side.
 const int INACTIVATE_EXTRA = 100;
@@ -31,12 +31,12 @@ const int SEESAW_PRESSED_ANIM = 1;
 
 void ReadUfoTuning()
 {
-    UFO_PURSUE_SPEED = getConfigValue<float>("UFO_PURSUE_SPEED", TUNING_TABLE);
-    UFO_PURSUE_OFFSET_Y = getConfigValue<float>("UFO_PURSUE_OFFSET_Y", TUNING_TABLE);
-    UFO_PURSUE_ACCE_SPEED = getConfigValue<float>("UFO_PURSUE_ACCE_SPEED", TUNING_TABLE);
-    UFO_RISE_SPEED = getConfigValue<float>("UFO_RISE_SPEED", TUNING_TABLE);
-    UFO_FALLDOWN_SPEED = getConfigValue<float>("UFO_FALLDOWN_SPEED", TUNING_TABLE);
-    UFO_RISE_HEIGHT = getConfigValue<float>("UFO_RISE_HEIGHT", TUNING_TABLE);
+    UFO_PURSUE_SPEED = getConfigValue<float>("UFO_PURSUE_SPEED", UFO_TUNING_TABLE);
+    UFO_PURSUE_OFFSET_Y = getConfigValue<float>("UFO_PURSUE_OFFSET_Y", UFO_TUNING_TABLE);
+    UFO_PURSUE_ACCE_SPEED = getConfigValue<float>("UFO_PURSUE_ACCE_SPEED", UFO_TUNING_TABLE);
+    UFO_RISE_SPEED = getConfigValue<float>("UFO_RISE_SPEED", UFO_TUNING_TABLE);
+    UFO_FALLDOWN_SPEED = getConfigValue<float>("UFO_FALLDOWN_SPEED", UFO_TUNING_TABLE);
+    UFO_RISE_HEIGHT = getConfigValue<float>("UFO_RISE_HEIGHT", UFO_TUNING_TABLE);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ float WORM_FLY_ANGLE[7] = {37.7f, 48.6f, 56.0f, 66.5f, 73.0f, 82.0f, 90.0f};
 float WORM_ROCKET_ROTATION[7] = {100.0f, 82.0f, 70.0f, 65.0f, 40.0f, 25.0f, 15.0f};
 
 namespace {
-const char* const TABLE = "wormcfg01";
+const char* const FLY_WORM_TUNING_TABLE = "wormcfg01";
 const float DEGREE = 0.017453292f;
 const int BANDS = 6;
 // The invulnerable sprite shows in tenths of a second whose count is odd.
@@ -40,16 +40,16 @@ AnimObject2D* LoadPart(const char* file)
 
 void ReadFlyTuning()
 {
-    WORM_INVINCIBLE_TIME = getConfigValue<int>("WORM_INVINCIBLE_TIME", TABLE);
-    WORM_MAX_HP = getConfigValue<int>("WORM_MAX_HP", TABLE);
-    WORM_MAX_HP_MULTIPLE = getConfigValue<int>("WORM_MAX_HP_MULTIPLE", TABLE);
+    WORM_INVINCIBLE_TIME = getConfigValue<int>("WORM_INVINCIBLE_TIME", FLY_WORM_TUNING_TABLE);
+    WORM_MAX_HP = getConfigValue<int>("WORM_MAX_HP", FLY_WORM_TUNING_TABLE);
+    WORM_MAX_HP_MULTIPLE = getConfigValue<int>("WORM_MAX_HP_MULTIPLE", FLY_WORM_TUNING_TABLE);
     WORM_MAX_HP *= WORM_MAX_HP_MULTIPLE;
     char key[32];
     for (int i = 0; i < 7; ++i) {
         std::snprintf(key, sizeof key, "WORM_FLY_ANGLE_%d", i);
-        WORM_FLY_ANGLE[i] = getConfigValue<float>(key, TABLE);
+        WORM_FLY_ANGLE[i] = getConfigValue<float>(key, FLY_WORM_TUNING_TABLE);
         std::snprintf(key, sizeof key, "WORM_ROCKET_ROTATION_%d", i);
-        WORM_ROCKET_ROTATION[i] = getConfigValue<float>(key, TABLE);
+        WORM_ROCKET_ROTATION[i] = getConfigValue<float>(key, FLY_WORM_TUNING_TABLE);
     }
 }
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 // Rate; start, restart and wrap places; frame.
-CSpaceCloudBase::Kind MakeKind()
+CSpaceCloudBase::Kind MakeCloudKind()
 {
     return {6.0,
             SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4,
@@ -14,7 +14,7 @@ CSpaceCloudBase::Kind MakeKind()
 }
 } // namespace
 
-CSpaceCloud::CSpaceCloud() : CSpaceCloudBase(MakeKind()) {}
+CSpaceCloud::CSpaceCloud() : CSpaceCloudBase(MakeCloudKind()) {}
 
 vuz::core::quaternion CSpaceCloud::RotationAt(float spin) const
 {

@@ -4,7 +4,7 @@
 
 namespace {
 // Rate; start, restart and wrap places; frame.
-CSpaceCloudBase::Kind MakeKind()
+CSpaceCloudBase::Kind MakeCloud2Kind()
 {
     return {3.0,
             SCREEN_WIDTH * -3 / 4, -SCREEN_HEIGHT / 4,
@@ -14,7 +14,7 @@ CSpaceCloudBase::Kind MakeKind()
 }
 } // namespace
 
-CSpaceCloud2::CSpaceCloud2() : CSpaceCloudBase(MakeKind()) {}
+CSpaceCloud2::CSpaceCloud2() : CSpaceCloudBase(MakeCloud2Kind()) {}
 
 vuz::core::quaternion CSpaceCloud2::RotationAt(float spin) const
 {

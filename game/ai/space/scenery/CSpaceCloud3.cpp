@@ -4,7 +4,7 @@
 
 namespace {
 // Rate; start, restart and wrap places; frame.
-CSpaceCloudBase::Kind MakeKind()
+CSpaceCloudBase::Kind MakeCloud3Kind()
 {
     return {3.0,
             -SCREEN_WIDTH / 4, -SCREEN_HEIGHT / 2,
@@ -14,7 +14,7 @@ CSpaceCloudBase::Kind MakeKind()
 }
 } // namespace
 
-CSpaceCloud3::CSpaceCloud3() : CSpaceCloudBase(MakeKind()) {}
+CSpaceCloud3::CSpaceCloud3() : CSpaceCloudBase(MakeCloud3Kind()) {}
 
 vuz::core::quaternion CSpaceCloud3::RotationAt(float spin) const
 {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-const double FULL_TURN = 360.0;
+const double SPIN_FULL_TURN = 360.0;
 const double DEGREE = 0.017453292519943295;
 // The cloud's quads only swap the texture of the current material.
 const int QUAD_MODE_TEXTURE_ONLY = 2;
@@ -64,7 +64,7 @@ void CSpaceCloudBase::Update()
     m_visible = true;
     const unsigned ms = FrameIntervalTime();
     m_spin = static_cast<float>(m_spin + ms / 1000.0 * m_kind.spinRate);
-    if (m_spin >= FULL_TURN)
+    if (m_spin >= SPIN_FULL_TURN)
         m_spin = 0.0f;
     m_rotation = RotationAt(m_spin);
     const int views = SceneryViewCount();

@@ -27,8 +27,8 @@ int CENTIPEDE_ACTIVATE_RANGE_Y = 0;
 
 namespace {
 
-const char* const TUNING_TABLE = "centipede_params";
-const char* const MAX_HP_KEY = "CENTIPEDE";
+const char* const CENTIPEDE_TUNING_TABLE = "centipede_params";
+const char* const CENTIPEDE_MAX_HP_KEY = "CENTIPEDE";
 const char* const BLOOD_SPRITE = "data/2d/lv_thron/blood.bsprite";
 // The hero cut in two; loaded with the centipede, drawn by the hero.
 const char* const QEL_BODY_SPRITE = "data/2d/qel_hurt_05.bsprite";
@@ -43,10 +43,10 @@ const int BLOOD_REPORTED_KIND = 2;
 
 void ReadCentipedeTuning()
 {
-    CENTIPEDE_ATTACK_RANGE_X = getConfigValue<int>("CENTIPEDE_ATTACK_RANGE_X", TUNING_TABLE);
-    CENTIPEDE_ATTACK_RANGE_Y = getConfigValue<int>("CENTIPEDE_ATTACK_RANGE_Y", TUNING_TABLE);
-    CENTIPEDE_ACTIVATE_RANGE_X = getConfigValue<int>("CENTIPEDE_ACTIVATE_RANGE_X", TUNING_TABLE);
-    CENTIPEDE_ACTIVATE_RANGE_Y = getConfigValue<int>("CENTIPEDE_ACTIVATE_RANGE_Y", TUNING_TABLE);
+    CENTIPEDE_ATTACK_RANGE_X = getConfigValue<int>("CENTIPEDE_ATTACK_RANGE_X", CENTIPEDE_TUNING_TABLE);
+    CENTIPEDE_ATTACK_RANGE_Y = getConfigValue<int>("CENTIPEDE_ATTACK_RANGE_Y", CENTIPEDE_TUNING_TABLE);
+    CENTIPEDE_ACTIVATE_RANGE_X = getConfigValue<int>("CENTIPEDE_ACTIVATE_RANGE_X", CENTIPEDE_TUNING_TABLE);
+    CENTIPEDE_ACTIVATE_RANGE_Y = getConfigValue<int>("CENTIPEDE_ACTIVATE_RANGE_Y", CENTIPEDE_TUNING_TABLE);
 }
 
 void PlayDieEffect(const CActor& at)
@@ -83,7 +83,7 @@ bool CCentipede::Init()
 void CCentipede::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadCentipedeTuning);
+    RefreshHPAndClassTuning(*this, CENTIPEDE_MAX_HP_KEY, loaded, ReadCentipedeTuning);
 }
 
 // Runs twice when the level loads it (inside Init(record), then on its own):

@@ -27,8 +27,8 @@ float EXUDANT_VENOM_SPPED_Y2_QUEEN = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "exudant_params";
-const char* const MAX_HP_KEY = "EXUDANT";
+const char* const EXUDANT_TUNING_TABLE = "exudant_params";
+const char* const EXUDANT_MAX_HP_KEY = "EXUDANT";
 
 void ReadExudantTuning()
 {
@@ -50,7 +50,7 @@ void ReadExudantTuning()
         {"EXUDANT_VENOM_SPPED_Y2_QUEEN", &EXUDANT_VENOM_SPPED_Y2_QUEEN},
     };
     for (const auto& k : keys)
-        *k.value = getConfigValue<float>(k.key, TUNING_TABLE);
+        *k.value = getConfigValue<float>(k.key, EXUDANT_TUNING_TABLE);
 }
 
 } // namespace
@@ -143,7 +143,7 @@ bool CExudant::CheckInActivate(float cx, float cy)
 void CExudant::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadExudantTuning);
+    RefreshHPAndClassTuning(*this, EXUDANT_MAX_HP_KEY, loaded, ReadExudantTuning);
 }
 
 void CExudant::ResetActorState()

@@ -28,17 +28,17 @@ float HONEYCOMB_DROP_SPEED = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "honeycomb_params";
-const char* const MAX_HP_KEY = "HONEYCOMB";
-const char* const HIT_SOUND = "SFX/FART4";
+const char* const HONEYCOMB_TUNING_TABLE = "honeycomb_params";
+const char* const HONEYCOMB_MAX_HP_KEY = "HONEYCOMB";
+const char* const HONEYCOMB_HIT_SOUND = "SFX/FART4";
 
 void ReadHoneycombTuning()
 {
-    HONEYCOMB_INTERVAL = getConfigValue<float>("HONEYCOMB_INTERVAL", TUNING_TABLE);
-    HONEYCOMB_ATTACK_RANGE = getConfigValue<float>("HONEYCOMB_ATTACK_RANGE", TUNING_TABLE);
-    HONEYCOMB_MAX_SWARM = getConfigValue<float>("HONEYCOMB_MAX_SWARM", TUNING_TABLE);
-    HONEYCOMB_HURT_TIME = getConfigValue<float>("HONEYCOMB_HURT_TIME", TUNING_TABLE);
-    HONEYCOMB_DROP_SPEED = getConfigValue<float>("HONEYCOMB_DROP_SPEED", TUNING_TABLE);
+    HONEYCOMB_INTERVAL = getConfigValue<float>("HONEYCOMB_INTERVAL", HONEYCOMB_TUNING_TABLE);
+    HONEYCOMB_ATTACK_RANGE = getConfigValue<float>("HONEYCOMB_ATTACK_RANGE", HONEYCOMB_TUNING_TABLE);
+    HONEYCOMB_MAX_SWARM = getConfigValue<float>("HONEYCOMB_MAX_SWARM", HONEYCOMB_TUNING_TABLE);
+    HONEYCOMB_HURT_TIME = getConfigValue<float>("HONEYCOMB_HURT_TIME", HONEYCOMB_TUNING_TABLE);
+    HONEYCOMB_DROP_SPEED = getConfigValue<float>("HONEYCOMB_DROP_SPEED", HONEYCOMB_TUNING_TABLE);
 }
 
 void PlaySparks(float x, float y)
@@ -107,7 +107,7 @@ void CHoneycomb::RefreshLua()
     if (!L)
         return;
     static bool loaded = false;
-    m_maxHP = static_cast<int>(GetMaxHPFromLua<float>(MAX_HP_KEY));
+    m_maxHP = static_cast<int>(GetMaxHPFromLua<float>(HONEYCOMB_MAX_HP_KEY));
     SetHP(m_maxHP);
     ReadClassTuning(loaded, ReadHoneycombTuning);
 }
@@ -149,7 +149,7 @@ bool CHoneycomb::CheckAttack()
         return false;
     SetHP(GetHP() - GetAttackerInfo(0).damage);
     if (CSoundManager* sounds = CSoundManager::GetSingleton())
-        sounds->PlaySound(HIT_SOUND, 0, true);
+        sounds->PlaySound(HONEYCOMB_HIT_SOUND, 0, true);
     return true;
 }
 

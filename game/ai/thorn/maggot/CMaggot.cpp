@@ -21,9 +21,9 @@ float MAGGOT_ATTACK_RANGE = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "maggot_params";
-const char* const MAX_HP_KEY = "MAGGOT";
-const char* const HIT_SOUND = "SFX/BLACKMONSTER";
+const char* const MAGGOT_TUNING_TABLE = "maggot_params";
+const char* const MAGGOT_MAX_HP_KEY = "MAGGOT";
+const char* const MAGGOT_HIT_SOUND = "SFX/BLACKMONSTER";
 const char* const THROW_SOUND = "SFX/BUBBLES3";
 // px/s^2 once it has touched level geometry.
 const float GROUND_BOUNCE_GRAVITY = 2000.0f;
@@ -41,8 +41,8 @@ enum LevelClass
 
 void ReadMaggotTuning()
 {
-    MAGGOT_HURT_TIME = getConfigValue<float>("MAGGOT_HURT_TIME", TUNING_TABLE);
-    MAGGOT_ATTACK_RANGE = getConfigValue<float>("MAGGOT_ATTACK_RANGE", TUNING_TABLE);
+    MAGGOT_HURT_TIME = getConfigValue<float>("MAGGOT_HURT_TIME", MAGGOT_TUNING_TABLE);
+    MAGGOT_ATTACK_RANGE = getConfigValue<float>("MAGGOT_ATTACK_RANGE", MAGGOT_TUNING_TABLE);
 }
 
 // A whole random step from 0 to width - 1; a width of 0 or less, from equal
@@ -148,7 +148,7 @@ void CMaggot::Reset()
 void CMaggot::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadMaggotTuning);
+    RefreshHPAndClassTuning(*this, MAGGOT_MAX_HP_KEY, loaded, ReadMaggotTuning);
 }
 
 void CMaggot::ResetActorState()
@@ -208,7 +208,7 @@ bool CMaggot::CheckAttack()
     CEffectManager* effects = level ? level->GetEffectManager() : nullptr;
     if (CEffect* puff = effects ? effects->GetEffect(CEffect::TQ_EFFECT_MAGGOT_SHOOT) : nullptr)
         puff->Play(m_pos.X, m_pos.Y, 0.0f, 0);
-    playSound(HIT_SOUND, true, false, false, 0);
+    playSound(MAGGOT_HIT_SOUND, true, false, false, 0);
     return true;
 }
 

@@ -23,16 +23,16 @@ float QUEEN_PREPARE_MAX = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "queen_params";
-const char* const MAX_HP_KEY = "QUEEN";
+const char* const QUEEN_TUNING_TABLE = "queen_params";
+const char* const QUEEN_MAX_HP_KEY = "QUEEN";
 
 void ReadQueenTuning()
 {
-    QUEEN_INTERVAL = getConfigValue<float>("QUEEN_INTERVAL", TUNING_TABLE);
-    QUEEN_MAX_SWARM = getConfigValue<int>("QUEEN_MAX_SWARM", TUNING_TABLE);
-    QUEEN_HURT_TIME = getConfigValue<float>("QUEEN_HURT_TIME", TUNING_TABLE);
-    QUEEN_PREPARE_MIN = getConfigValue<float>("QUEEN_PREPARE_MIN", TUNING_TABLE);
-    QUEEN_PREPARE_MAX = getConfigValue<float>("QUEEN_PREPARE_MAX", TUNING_TABLE);
+    QUEEN_INTERVAL = getConfigValue<float>("QUEEN_INTERVAL", QUEEN_TUNING_TABLE);
+    QUEEN_MAX_SWARM = getConfigValue<int>("QUEEN_MAX_SWARM", QUEEN_TUNING_TABLE);
+    QUEEN_HURT_TIME = getConfigValue<float>("QUEEN_HURT_TIME", QUEEN_TUNING_TABLE);
+    QUEEN_PREPARE_MIN = getConfigValue<float>("QUEEN_PREPARE_MIN", QUEEN_TUNING_TABLE);
+    QUEEN_PREPARE_MAX = getConfigValue<float>("QUEEN_PREPARE_MAX", QUEEN_TUNING_TABLE);
 }
 
 // A random offset below span; a span that truncated to nothing gives 0
@@ -178,7 +178,7 @@ bool CQueen::CheckInActivate(float cx, float cy)
 void CQueen::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadQueenTuning);
+    RefreshHPAndClassTuning(*this, QUEEN_MAX_HP_KEY, loaded, ReadQueenTuning);
 }
 
 void CQueen::ResetActorState()

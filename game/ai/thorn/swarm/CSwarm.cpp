@@ -26,18 +26,18 @@ float SWARM_FLY_TURN_INTERVAL = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "swarm_params";
-const char* const MAX_HP_KEY = "SWARM";
+const char* const SWARM_TUNING_TABLE = "swarm_params";
+const char* const SWARM_MAX_HP_KEY = "SWARM";
 
 void ReadSwarmTuning()
 {
-    SWARM_SPEED_X = getConfigValue<float>("SWARM_SPEED_X", TUNING_TABLE);
-    SWARM_SPEED_Y = getConfigValue<float>("SWARM_SPEED_Y", TUNING_TABLE);
-    SWARM_ACCELERATE_X = getConfigValue<float>("SWARM_ACCELERATE_X", TUNING_TABLE);
-    SWARM_ACCELERATE_Y = getConfigValue<float>("SWARM_ACCELERATE_Y", TUNING_TABLE);
-    SWARM_FLY_MID_RANGE = getConfigValue<float>("SWARM_FLY_MID_RANGE", TUNING_TABLE);
-    SWARM_FLY_RANGE = getConfigValue<float>("SWARM_FLY_RANGE", TUNING_TABLE);
-    SWARM_FLY_TURN_INTERVAL = getConfigValue<float>("SWARM_FLY_TURN_INTERVAL", TUNING_TABLE);
+    SWARM_SPEED_X = getConfigValue<float>("SWARM_SPEED_X", SWARM_TUNING_TABLE);
+    SWARM_SPEED_Y = getConfigValue<float>("SWARM_SPEED_Y", SWARM_TUNING_TABLE);
+    SWARM_ACCELERATE_X = getConfigValue<float>("SWARM_ACCELERATE_X", SWARM_TUNING_TABLE);
+    SWARM_ACCELERATE_Y = getConfigValue<float>("SWARM_ACCELERATE_Y", SWARM_TUNING_TABLE);
+    SWARM_FLY_MID_RANGE = getConfigValue<float>("SWARM_FLY_MID_RANGE", SWARM_TUNING_TABLE);
+    SWARM_FLY_RANGE = getConfigValue<float>("SWARM_FLY_RANGE", SWARM_TUNING_TABLE);
+    SWARM_FLY_TURN_INTERVAL = getConfigValue<float>("SWARM_FLY_TURN_INTERVAL", SWARM_TUNING_TABLE);
 }
 
 CActor* MainPlayer(int i)
@@ -148,7 +148,7 @@ bool CSwarm::CheckInActivate(float cx, float cy)
 void CSwarm::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadSwarmTuning);
+    RefreshHPAndClassTuning(*this, SWARM_MAX_HP_KEY, loaded, ReadSwarmTuning);
 }
 
 void CSwarm::ResetActorState()

@@ -18,13 +18,13 @@ int VULNUS_MAX_SWARM = 0;
 
 namespace {
 
-const char* const TUNING_TABLE = "vulnus_params";
-const char* const MAX_HP_KEY = "VULNUS";
+const char* const VULNUS_TUNING_TABLE = "vulnus_params";
+const char* const VULNUS_MAX_HP_KEY = "VULNUS";
 
 void ReadVulnusTuning()
 {
-    VULNUS_INTERVAL = getConfigValue<float>("VULNUS_INTERVAL", TUNING_TABLE);
-    VULNUS_MAX_SWARM = getConfigValue<int>("VULNUS_MAX_SWARM", TUNING_TABLE);
+    VULNUS_INTERVAL = getConfigValue<float>("VULNUS_INTERVAL", VULNUS_TUNING_TABLE);
+    VULNUS_MAX_SWARM = getConfigValue<int>("VULNUS_MAX_SWARM", VULNUS_TUNING_TABLE);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ bool CVulnus::CheckInActivate(float cx, float cy)
 void CVulnus::RefreshLua()
 {
     static bool loaded = false;
-    RefreshHPAndClassTuning(*this, MAX_HP_KEY, loaded, ReadVulnusTuning);
+    RefreshHPAndClassTuning(*this, VULNUS_MAX_HP_KEY, loaded, ReadVulnusTuning);
 }
 
 bool CVulnus::Init()

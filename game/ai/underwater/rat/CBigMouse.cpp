@@ -23,7 +23,7 @@ float BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = 1000.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "big_mouse";
+const char* const BIG_MOUSE_TUNING_TABLE = "big_mouse";
 // The squirrel it runs into; it reads the squirrel's attacking flag.
 const int SQUIRREL_CLASS_ID = 36;
 // A hero is offered the ride only with his feet more than this above the rat, px.
@@ -37,9 +37,10 @@ const float DOOR_VIEW_BELOW_MAX = 350.0f;
 
 void ReadBigMouseTuning()
 {
-    BIGMOUSE_MOVE_SPEED = getConfigValue<int>("BIGMOUSE_MOVE_SPEED", TUNING_TABLE);
-    BIGMOUSE_LEAVING_SPEED = getConfigValue<int>("BIGMOUSE_LEAVING_SPEED", TUNING_TABLE);
-    BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = getConfigValue<float>("BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME", TUNING_TABLE);
+    BIGMOUSE_MOVE_SPEED = getConfigValue<int>("BIGMOUSE_MOVE_SPEED", BIG_MOUSE_TUNING_TABLE);
+    BIGMOUSE_LEAVING_SPEED = getConfigValue<int>("BIGMOUSE_LEAVING_SPEED", BIG_MOUSE_TUNING_TABLE);
+    BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME =
+        getConfigValue<float>("BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME", BIG_MOUSE_TUNING_TABLE);
 }
 
 void PlayRatSound(const char* name)

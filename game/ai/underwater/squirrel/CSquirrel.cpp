@@ -18,13 +18,13 @@ float SQUIRREL_THROW_WORM_V = 0.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "squirrel";
+const char* const SQUIRREL_TUNING_TABLE = "squirrel";
 const int SQUIRREL_MAX_HP = 1;
 const int AIM_PLASMA = WORM_ATTACK_PLASMA;
 
 void ReadSquirrelTuning()
 {
-    SQUIRREL_THROW_WORM_V = getConfigValue<float>("SQUIRREL_THROW_WORM_V", TUNING_TABLE);
+    SQUIRREL_THROW_WORM_V = getConfigValue<float>("SQUIRREL_THROW_WORM_V", SQUIRREL_TUNING_TABLE);
 }
 
 // A hero already hurt or held is left alone, however long he touches it.

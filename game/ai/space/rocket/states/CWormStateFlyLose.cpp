@@ -10,9 +10,9 @@
 
 namespace {
 const int STEP_WAIT = 0;
-const int STEP_FALL = 1;
-const int STEP_DIVE = 2;
-const int STEP_PAUSE = 3;
+const int LOSE_STEP_FALL = 1;
+const int LOSE_STEP_DIVE = 2;
+const int LOSE_STEP_PAUSE = 3;
 const int STEP_WAIT_OTHERS = 4;
 // The level's end is asked for once.
 const int STEP_ENDED = 5;
@@ -57,27 +57,27 @@ void CWormStateFlyLose::Update(CStateMachine* machine)
                 sounds->PlaySoundAsBG("MUSIC/m_lose", 0);
             }
             hero->SetA(0.0f, 0.0f);
-            hero->m_finishStep = STEP_FALL;
+            hero->m_finishStep = LOSE_STEP_FALL;
         }
         break;
-    case STEP_FALL:
+    case LOSE_STEP_FALL:
         hero->SetAnimation(CFlyWorm::ANIM_LOSE, 1, true);
         hero->SetV(0.0f, 0.0f);
         hero->SetA(0.0f, 0.0f);
-        hero->m_finishStep = STEP_DIVE;
+        hero->m_finishStep = LOSE_STEP_DIVE;
         hero->SetFace2(true);
         break;
-    case STEP_DIVE:
+    case LOSE_STEP_DIVE:
         if (hero->HasEnded()) {
             StartDive(hero);
             hero->SetAnimation(CFlyWorm::ANIM_LOSE_DIVE, -1, true);
         }
         if (hero->m_pos.Y > static_cast<float>(SCREEN_HEIGHT)) {
-            hero->m_finishStep = STEP_PAUSE;
+            hero->m_finishStep = LOSE_STEP_PAUSE;
             hero->m_finishDelay = static_cast<float>(WORM_FINISH_DELAY_TIME);
         }
         break;
-    case STEP_PAUSE:
+    case LOSE_STEP_PAUSE:
         hero->m_finishDelay = Elapse(hero->m_finishDelay);
         if (hero->m_finishDelay == 0.0f) {
             if (hero->GetAnotherFinished())

@@ -17,9 +17,9 @@ const float TURN_STEP = 0.05235988f;
 const float TURN_TARGET = 0.5235988f;
 const float TURN_WINDOW = 0.1308997f;
 const int STEP_WAIT = 0;
-const int STEP_TURN = 1;
-const int STEP_GLIDE = 2;
-const int STEP_DIVE = 3;
+const int WIN_STEP_TURN = 1;
+const int WIN_STEP_GLIDE = 2;
+const int WIN_STEP_DIVE = 3;
 const int STEP_WAIT_OTHERS = 4;
 // The level's end is asked for once.
 const int STEP_ENDED = 5;
@@ -58,30 +58,30 @@ void CWormStateFlyWin::Update(CStateMachine* machine)
                 sounds->StopSound(0, -1);
                 sounds->PlaySoundAsBG("MUSIC/m_win", 0);
             }
-            hero->m_finishStep = STEP_TURN;
+            hero->m_finishStep = WIN_STEP_TURN;
         }
         break;
-    case STEP_TURN:
+    case WIN_STEP_TURN:
         hero->m_trackAngle += hero->m_trackAngle > TURN_TARGET ? -TURN_STEP : TURN_STEP;
         hero->SetPosition(centre.X + WIN_RADIUS * std::cos(hero->m_trackAngle),
                           centre.Y + WIN_RADIUS * std::sin(hero->m_trackAngle), 0.0f);
         if (std::fabs(hero->m_trackAngle - TURN_TARGET) <= TURN_WINDOW) {
             hero->SetV((centre.X + SCREEN_WIDTH / 2 - hero->m_pos.X) * 0.5f, (centre.Y - hero->m_pos.Y) * 0.5f);
             hero->SetA(0.0f, 0.0f);
-            hero->m_finishStep = STEP_GLIDE;
+            hero->m_finishStep = WIN_STEP_GLIDE;
             hero->SetAnimationByDegree();
         }
         // The turn places the hero itself.
         return;
-    case STEP_GLIDE:
+    case WIN_STEP_GLIDE:
         if (hero->m_pos.X >= static_cast<float>(SCREEN_WIDTH / 2)) {
             StartDive(hero);
             hero->SetAnimation(CFlyWorm::ANIM_WIN_DIVE, -1, true);
             hero->SetPosition(centre.X + SCREEN_WIDTH / 2, centre.Y - SCREEN_HEIGHT / 2, 0.0f);
-            hero->m_finishStep = STEP_DIVE;
+            hero->m_finishStep = WIN_STEP_DIVE;
         }
         break;
-    case STEP_DIVE:
+    case WIN_STEP_DIVE:
         if (hero->m_pos.Y > static_cast<float>(SCREEN_HEIGHT)) {
             if (hero->GetAnotherFinished())
                 End(hero);
