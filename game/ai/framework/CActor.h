@@ -30,6 +30,8 @@ extern float ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT;
 extern float ACTOR_DEFAULT_ACTIVATE_BOX_MOD_TOP;
 extern float ACTOR_DEFAULT_ACTIVATE_BOX_MOD_RIGHT;
 extern float ACTOR_DEFAULT_ACTIVATE_BOX_MOD_BOTTOM;
+// The activation margins above as one rectangle.
+vuz::core::rect<float> ActorActivateMargins();
 extern float ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT;
 extern float ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP;
 extern float ACTOR_DEFAULT_INACTIVATE_BOX_MOD_RIGHT;

@@ -41,12 +41,6 @@ rect<int> Placed(const rect<int>& box, float x, float y)
                      vuz::core::truncateSaturated<int>(box.LowerRightCorner.Y + y));
 }
 
-rect<float> ActivateMargins()
-{
-    return rect<float>(ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_TOP,
-                       ACTOR_DEFAULT_ACTIVATE_BOX_MOD_RIGHT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_BOTTOM);
-}
-
 rect<float> InActivateMargins()
 {
     return rect<float>(ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP,
@@ -54,6 +48,12 @@ rect<float> InActivateMargins()
 }
 
 } // namespace
+
+rect<float> ActorActivateMargins()
+{
+    return rect<float>(ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_TOP,
+                       ACTOR_DEFAULT_ACTIVATE_BOX_MOD_RIGHT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_BOTTOM);
+}
 
 // The step of the animation being shown; -1 when the sprite lacks the
 // animation or it has no steps.
@@ -180,7 +180,7 @@ bool CActor::CheckActivate(float cx, float cy)
 {
     if (m_bActive || m_bRemoved)
         return false;
-    return CheckActivateArea(cx, cy, ActivateMargins());
+    return CheckActivateArea(cx, cy, ActorActivateMargins());
 }
 
 bool CActor::CheckInActivate(float cx, float cy)

@@ -4,6 +4,8 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/DrawFlags.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/Physics.h"
@@ -19,8 +21,6 @@ namespace {
 
 // px/s^2 after a bounce.
 const float BOUNCE_GRAVITY = 2000.0f;
-// A contact normal steeper than this (y up) is a floor.
-const float FLOOR_NORMAL_Y = -0.5f;
 // Ground boxes whose value is below this are passed through.
 const int PASSABLE_GROUND_VALUE = -99;
 // Reflected actors leave to the right at least this fast, before the bounce
@@ -29,8 +29,6 @@ const float REFLECT_MIN_VX = 500.0f;
 const int STICK_ANIM = 2;
 // The message a hero sends to the actor that caught it.
 const int SUB_CAUGHT_HERO = 0x8000;
-// Sprite flag: drawn upside down; such an actor hurts nobody by touch.
-const int FLIP_VERTICAL = 2;
 const int PECK_ATTACK_KIND = 1;
 
 // The bouncing ball: its speeds after a bounce, px/s, deep in the level

@@ -2,6 +2,7 @@
 
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActorInitState.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IDynamicPickups.h"
 #include "ai/framework/Physics.h"
@@ -16,9 +17,6 @@ namespace {
 
 // Every solid box but the conveyor, which carries instead of pushing.
 const int SOLID_BOX_TYPES = 0x1F7E;
-// A normal pointing up more steeply than this is a floor: the pickup keeps
-// its sideways speed on it.
-const float FLOOR_NORMAL_Y = -0.5f;
 
 } // namespace
 
@@ -139,6 +137,7 @@ void CBonusActor::CheckCollision(b2Shape* other, const b2ContactPoint* point)
     const float ny = toPickup * point->normal.y;
     float dx = 0.0f;
     const float dy = s * ny;
+    // A wall stops the pickup; on a floor it keeps its sideways speed.
     if (ny >= FLOOR_NORMAL_Y) {
         dx = s * nx;
         SetV(0.0f, 0.0f);

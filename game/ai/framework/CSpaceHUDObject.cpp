@@ -23,7 +23,6 @@ const int GAP = 5;
 const int ICON_SHIFT = 8;
 const int TEXT_RAISE = 5;
 const int SECOND_SHIELD_SHIFT = 48;
-const float DISTANCE_PER_DEPTH = 10.0f;
 // A quarter turn about the view axis: the upright bar drawn lying.
 const float QUARTER_TURN = 0.7071068f;
 const int NUMBER_BUFFER = 32;

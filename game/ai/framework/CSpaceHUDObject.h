@@ -7,6 +7,8 @@ class ISpaceRacer;
 // The HUD's tuning, read with the race's other tuning from "SpaceObjectCfg".
 // Record-depth units: the finish lies at 10 x this distance.
 extern float HUD_WHOLE_DISTANCE;
+// Track units per record-depth unit.
+const float DISTANCE_PER_DEPTH = 10.0f;
 // Design pixels.
 extern int HUD_ROOK_DISTANCE_TO_LEFT_EDGE;
 extern int HUD_BONUS_DISTANCE_TO_TOP_EDGE;

@@ -4,13 +4,6 @@
 #include "ai/framework/CActorState.h"
 #include "ai/framework/ShapeProperties.h"
 
-namespace {
-
-// Steeper than this the contact is a wall or a ceiling.
-const float FLOOR_NORMAL_Y = -0.5f;
-
-} // namespace
-
 bool IsGroundContact(CActor& actor, b2Shape* other, const b2ContactPoint* point)
 {
     if (!other || !point)

@@ -4,6 +4,10 @@
 
 class CActor;
 
+// A contact normal pointing up more steeply than this (y <= -0.5) is a
+// floor; anything flatter is a wall or a ceiling.
+const float FLOOR_NORMAL_Y = -0.5f;
+
 // The floor push-out of the actors that only ever stand (the squirrel, the
 // big rat): the actor's current state is offered the contact first and ends
 // the matter when it takes it. Then only level geometry (a shape owned by no

@@ -136,6 +136,7 @@ public:
     virtual void StartHintDialog(int, int) {}
     // Shakes the level's camera: 1 a short shake, 2 a long one.
     virtual void ShakeCamera(int) {}
+    static const int SHORT_SHAKE = 1;
     // Ends the level towards the next level index, with the heroes' end
     // animation type (-1: none) and whether the progress is saved.
     virtual void EndLevel(int, int, bool) {}
@@ -220,6 +221,8 @@ public:
 
     // The running level, or null between levels.
     static IActorLevel* Current() { return s_current; }
+    // The running level's line physics; null without a level.
+    static CLinePhysics* CurrentLinePhysics() { return s_current ? s_current->GetLinePhysics() : nullptr; }
     static void SetCurrent(IActorLevel* level) { s_current = level; }
 
 private:

@@ -21,6 +21,13 @@ template <> int getConfigValue<int>(const char* key, const char* function);
 template <> float getConfigValue<float>(const char* key, const char* function);
 template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function);
 
+// A key of a tuning table and the class-wide float it sets.
+struct FloatTuningKey
+{
+    const char* name;
+    float* value;
+};
+
 // The key of a difficulty (0 easy, 1 normal, 2 hard, 3 original; any other
 // easy) in the difficulty tables such as "maxhp_reduce_percent".
 const char* GetDifficultyName(int difficulty);

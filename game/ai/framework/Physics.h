@@ -30,6 +30,14 @@ enum PHY_BOX_TYPE
     PHY_BOX_TYPE_ROLLER = 4096,
 };
 
+// The box types that the hero and its suit stand on or are stopped by: all
+// but cover (and bit 1).
+const int HERO_REACTING_BOX_TYPES = 0x1F7E;
+
+// Friction and density of the actors' own body shapes.
+const float SHAPE_FRICTION = 0.2f;
+const float SHAPE_DENSITY = 1.0f;
+
 // Contacts reach their owners only while this is set; each step sets it.
 extern bool g_vaildCallBack;
 

@@ -2,6 +2,9 @@
 
 #include "ai/framework/TQMessageTag.h"
 
+// The sub mask that matches a message of any sub-kind.
+const int ANY_SUB = -1;
+
 // One message, posted into a receiver's mailbox. What sub, param1 and param2
 // mean is agreed between each sender and receiver.
 struct TQ_MESSAGE_PACK

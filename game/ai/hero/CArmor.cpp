@@ -1,6 +1,7 @@
 #include "ai/hero/CArmor.h"
 
 #include "ai/framework/CActorInitState.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/Physics.h"
@@ -25,17 +26,7 @@ const float SLIDE_LANDING_SPEED = 500.0f;
 // The slide's friction factor is -(v / SLIDE_FRICTION_SPEED + SLIDE_FRICTION_BASE).
 const float SLIDE_FRICTION_SPEED = -250.0f;
 const float SLIDE_FRICTION_BASE = 8.0f;
-// Above this normal y a contact is a wall or a steep slope.
-const float STEEP_NY = -0.5f;
-// Ground boxes the suit lies on or is stopped by: all but Cover and bit 1.
-const int REACTING_TYPES = 0x1F7E;
 const int ANIM_LYING = 0;
-
-bool Overlap(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
-{
-    return a.UpperLeftCorner.Y < b.LowerRightCorner.Y && b.UpperLeftCorner.Y < a.LowerRightCorner.Y
-           && a.UpperLeftCorner.X < b.LowerRightCorner.X && b.UpperLeftCorner.X < a.LowerRightCorner.X;
-}
 
 } // namespace
 
@@ -146,7 +137,7 @@ void CArmor::CheckAndSendArmorNotify()
         const IMainPlayer* player = dynamic_cast<const IMainPlayer*>(hero);
         if (!player || hero->m_v.Y <= 0.0f || !player->IsBare())
             continue;
-        if (!Overlap(hero->GetActorColBoxInWorld(), suit))
+        if (!hero->GetActorColBoxInWorld().isRectCollided(suit))
             continue;
         TQ_MESSAGE_PACK pack;
         pack.tag = TQ_MESSAGE_TAG_ARMOR;
@@ -174,7 +165,7 @@ void CArmor::CheckCollision(b2Shape* other, const b2ContactPoint* point)
         return;
     }
     const float s = point->separation;
-    if (!(category & REACTING_TYPES) || s == 0.0f)
+    if (!(category & HERO_REACTING_BOX_TYPES) || s == 0.0f)
         return;
     // The listener's normal points from shape1 to shape2; here it points at the suit.
     const float toSuit = point->shape1 == other ? 1.0f : -1.0f;
@@ -195,7 +186,7 @@ void CArmor::CheckCollision(b2Shape* other, const b2ContactPoint* point)
     }
     float dx = 0.0f;
     const float dy = s * ny;
-    if (ny >= STEEP_NY) {
+    if (ny >= FLOOR_NORMAL_Y) {
         dx = s * nx;
         if (!sliding)
             SetV(0.0f, 0.0f);

@@ -208,7 +208,6 @@ void ReadWormTuning()
 const char* const HERO_SPRITE = "data/2d/qel_all.bsprite";
 const char* const INDICATOR_SPRITE = "data/2d/indicator.bsprite";
 const char* const SHOOT_FIRE_SPRITE = "data/2d/qel_shoot_effect.bsprite";
-const char* const RANDOM_HURT_SOUND = "randomHurtSnd";
 const char* const HURT_SOUNDS[4] = {"SFX/AAOW", "SFX/OUCH1", "SFX/OW1", "SFX/OW5"};
 
 const int ATTACK_KIND_38 = 38;
@@ -221,7 +220,6 @@ const int REBIRTH_INIT_ANIM = 9;
 const int SHOOT_FIRE_REST_ANIM = 5;
 const int VEHICLE_STATE_ID = 10;
 const float HANG_REBIRTH_LIFT = 20.0f;
-const float REBIRTH_LIFT = 1.0f;
 const float HALF_PI = 1.57079632679f;
 
 bool IsKeyPointLine(LINE_TYPE type)

@@ -108,6 +108,12 @@ extern const int WORM_SHOOT_ORIENT_Y[5];
 extern const int WORM_INDICATOR_RING_ANIM_ID[4];
 extern const int WORM_INDICATOR_ARROW_ANIM_ID[4];
 
+// The hurt sound that stands for one of the hero's own cries, picked at random.
+const char* const RANDOM_HURT_SOUND = "randomHurtSnd";
+
+// The frame's time step, s.
+float FrameSeconds();
+
 // Counted down by one at every hero update; the shoot states own it.
 extern int gun1CoolDown;
 // While set, a hero whose hit points run out is refilled instead of dying.
@@ -162,7 +168,7 @@ public:
     // mask, or null.
     TQ_MESSAGE_PACK* GetFirstMsg(TQ_MESSAGE_TAG tag, int subMask);
 
-    // Health. "randomHurtSnd" plays one of the four hurt sounds.
+    // Health. RANDOM_HURT_SOUND plays one of the four hurt sounds.
     void SetHurt(int damage, const char* sound);
     void SetInvincible(float seconds) { m_invincibleTime = seconds; }
     bool IsFlyAway() override;

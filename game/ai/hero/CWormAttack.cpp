@@ -25,12 +25,6 @@ const float NEAR_ZERO_SQ = 0.1f;
 // After a shot without a target, the next ones keep its direction this long.
 const float KEEP_AIM_MS = 500.0f;
 
-bool Overlap(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
-{
-    return a.UpperLeftCorner.Y < b.LowerRightCorner.Y && b.UpperLeftCorner.Y < a.LowerRightCorner.Y
-           && a.UpperLeftCorner.X < b.LowerRightCorner.X && b.UpperLeftCorner.X < a.LowerRightCorner.X;
-}
-
 } // namespace
 
 bool CWorm::CanAttackActor(CActor* target, int weapon)
@@ -206,7 +200,7 @@ void CWorm::AttackByBody()
         CActor* actor = actors[i];
         if (!actor || actor->GetType() != TQ_MESSAGE_TAG_GREEN_ORGAN_WORM)
             continue;
-        if (Overlap(actor->GetActorColBoxInWorld(), body))
+        if (actor->GetActorColBoxInWorld().isRectCollided(body))
             actor->AddAttacker(this, damage, BODY_ATTACK_KIND);
     }
 }

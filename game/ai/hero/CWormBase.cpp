@@ -5,11 +5,6 @@
 #include "common/input/Keyboard.h"
 #include "common/runtime/Root.h"
 
-namespace {
-// The rebirth point is taken a pixel above the hero, so that it starts in the air.
-const float REBIRTH_LIFT = 1.0f;
-} // namespace
-
 CWormBase::CWormBase() : m_playerIndex(0), m_bLocalPlayer(false), m_lives(START_LIVES), m_weaponInfo(), m_statPlayer(0)
 {
     CWormBase::Init();

@@ -3,6 +3,7 @@
 
 #include "ai/hero/CWorm.h"
 
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMovingPlatform.h"
@@ -25,13 +26,9 @@ const float FOOT_HALF_WIDTH = 25.0f;
 const float FOOT_TOP = 12.0f;
 const float FOOT_BOTTOM = 62.0f;
 
-// Types the hero reacts to: all but Cover and bit 1.
-const int REACTING_TYPES = 0x1f7e;
 // Types the foot probe reports.
 const int FOOT_TYPES = 0x632;
 const int LAYER_SWITCH_MS = 100;
-// Above this ny a contact is a wall or a slope steeper than 60 degrees.
-const float STEEP_NY = -0.5f;
 // Slide: steeper than 30 degrees; Slide Down: steeper than 7.5 degrees.
 const float SLIDE_STEEP_NY = -0.8660f;
 const float SLIDE_DEEP_SEPARATION = -40.0f;
@@ -47,8 +44,6 @@ const int MAGGOT_PLATFORM_CLASS_ID = 69;
 const int CARRY_CATEGORY = 1;
 const char* const CEILING_SOUND = "SFX/HONKHIT";
 const char* const QUIET_CEILING_LEVEL = "lab_03";
-
-float Seconds() { return static_cast<float>(FrameIntervalTime()) / 1000.0f; }
 
 float Dot(const Vec& a, const Vec& b) { return a.X * b.X + a.Y * b.Y; }
 
@@ -74,7 +69,7 @@ struct Contact
 // The standard correction: sideways only against walls and steep slopes.
 Vec Correction(const Contact& c)
 {
-    return Vec(c.n.Y >= STEEP_NY ? c.s * c.n.X : 0.0f, c.s * c.n.Y);
+    return Vec(c.n.Y >= FLOOR_NORMAL_Y ? c.s * c.n.X : 0.0f, c.s * c.n.Y);
 }
 
 void MoveBy(CWorm& hero, float dx, float dy) { hero.SetPosition(hero.m_pos.X + dx, hero.m_pos.Y + dy, 0.0f); }
@@ -192,7 +187,7 @@ void OnGround(CWorm& hero, const Contact& c)
         Stand(hero);
         return;
     }
-    if (c.n.Y >= STEEP_NY) {
+    if (c.n.Y >= FLOOR_NORMAL_Y) {
         hero.SetV(0.0f, 0.0f);
     } else {
         StopFalling(hero);
@@ -215,7 +210,7 @@ void OnMovingGround(CWorm& hero, const Contact& c)
     if (!(c.n.Y < 0.0f) && !wall)
         return;
     TakeLayer(hero, c);
-    const float dt = Seconds();
+    const float dt = FrameSeconds();
     const Vec ov = c.owner->m_v;
     const Vec d = Correction(c);
     if (wall) {
@@ -302,7 +297,7 @@ void OnSlideDown(CWorm& hero, const Contact& c)
     const float ny = c.n.Y;
     if (!(ny < 0.0f))
         return;
-    if (ny < STEEP_NY && hero.TestPhysicsSafeForStand(c.other, hero.m_pos.X, hero.m_pos.Y, 2.0f))
+    if (ny < FLOOR_NORMAL_Y && hero.TestPhysicsSafeForStand(c.other, hero.m_pos.X, hero.m_pos.Y, 2.0f))
         hero.m_bSafeStand = true;
     const float vx = hero.m_v.X;
     const float vy = hero.m_v.Y;
@@ -325,7 +320,7 @@ void OnSlideDown(CWorm& hero, const Contact& c)
                                           : std::fmin(WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_B / (speed + a),
                                                       WORM_SLIDE_FRICTION_COEFFICIENT_SPEED_FACTOR_MAX);
         const float f = -std::fabs(tangent.X * hero.m_a.Y * mu * k);
-        const float dt = Seconds();
+        const float dt = FrameSeconds();
         const float along = ny * t;
         const float newVx = along + dt * f * tangent.X;
         if (newVx == 0.0f || (newVx > 0.0f) != (along > 0.0f)) {
@@ -375,7 +370,7 @@ void OnTransfer(CWorm& hero, const Contact& c)
     if (c.owner && c.owner->GetType() == TQ_MESSAGE_TAG_FAN)
         return;
     const float speed = c.properties ? static_cast<float>(c.properties->m_damage) : 0.0f;
-    MoveBy(hero, Seconds() * speed, 0.0f);
+    MoveBy(hero, FrameSeconds() * speed, 0.0f);
 }
 
 void StartFastSlideContact(CWorm& hero, const Contact& c, float accel, float scale)
@@ -406,7 +401,7 @@ void OnSlideFast(CWorm& hero, const Contact& c)
         StopFalling(hero);
         return;
     }
-    if (!(c.n.Y < STEEP_NY))
+    if (!(c.n.Y < FLOOR_NORMAL_Y))
         return;
     const float carry = hero.m_carrySpeedX;
     if (carry < -0.01f)
@@ -435,7 +430,7 @@ void OnRoller(CWorm& hero, const IRoller& roller, const CActor& owner)
 {
     if (!(hero.m_v.Y >= 0.0f) || !(roller.GetRadio() > 0.0f))
         return;
-    const float dt = Seconds();
+    const float dt = FrameSeconds();
     const float y0 = hero.m_pos.Y - dt * hero.m_v.Y + 0.5f * hero.m_a.Y * dt * dt;
     float h = y0 - owner.m_spawnPos.Y;
     if (h <= 0.0f) {
@@ -541,7 +536,7 @@ void CWorm::CheckCollision(b2Shape* other, const b2ContactPoint* point)
     if (!FollowOwner(*this, c))
         return;
     // The carrying bit has done its work; the rest is the box's type.
-    c.type &= REACTING_TYPES;
+    c.type &= HERO_REACTING_BOX_TYPES;
     if (!c.type || c.s == 0.0f)
         return;
     if (!PassesLayers(*this, c))

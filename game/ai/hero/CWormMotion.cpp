@@ -6,10 +6,12 @@
 
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/triggers/CTriggerRollUp.h"
 #include "ai/framework/triggers/CTriggerSuperJump.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IWindFan.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/input/Keyboard.h"
 #include "common/runtime/Root.h"
@@ -19,18 +21,14 @@
 
 namespace {
 
-const int ANY_SUB = -1;
-const int SUB_CHUNK_LAUNCH = 1024;
 const int SUB_LINE_LEFT = 2;
 const int SUB_LINE_HANG = 4;
 const int SUB_PULLEY_TAKE = 1;
 const int SUB_PULLEY_LEAVE = 2;
 
 // Animations.
-const int ANIM_RUN = 1;
 const int ANIM_STAND = 4;
 const int ANIM_JUMP = 6;
-const int ANIM_SLIDE = 64;
 const int ANIM_GLIDE = 67;
 const int ANIM_ROLL_UP = 89;
 const int ANIM_LAUNCHED = 91;
@@ -62,8 +60,6 @@ const char* const CUT_SPRITE = "data/2d/qel_hurt_05.bsprite";
 const char* const ROLL_UP_SOUND = "SFX/FAN";
 const char* const GLIDE_SOUND = "SFX/HELICOPTER";
 const char* const TUBE_SOUND = "SFX/TUBE";
-
-float Seconds() { return static_cast<float>(FrameIntervalTime()) / 1000.0f; }
 
 // A trigger's launch speed when it gives an upward one, else the hero's own.
 template <class TRIGGER>
@@ -171,6 +167,8 @@ float JumpSteer(CWorm& hero, float& vx, float dt)
 
 } // namespace
 
+float FrameSeconds() { return static_cast<float>(FrameIntervalTime()) / 1000.0f; }
+
 void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
 {
     float vx = m_v.X;
@@ -268,7 +266,7 @@ void CWorm::UpdateInTheAir(bool vertical, bool canGlide)
         } else if (IsFlagSet(static_cast<ACTOR_FLAG>(HERO_FLAG_BOUNCE))) {
             vx = BounceSteer(*this, vx, vy);
         } else {
-            ax = JumpSteer(*this, vx, Seconds());
+            ax = JumpSteer(*this, vx, FrameSeconds());
         }
     }
     SetV(vx, vy);

@@ -77,12 +77,6 @@ vuz::core::vector2df Normalised(vuz::core::vector2df v)
     return vuz::core::vector2df(v.X / length, v.Y / length);
 }
 
-bool Overlap(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
-{
-    return a.LowerRightCorner.Y > b.UpperLeftCorner.Y && a.UpperLeftCorner.Y < b.LowerRightCorner.Y &&
-           a.LowerRightCorner.X > b.UpperLeftCorner.X && a.UpperLeftCorner.X < b.LowerRightCorner.X;
-}
-
 void PlayShared(const char* name)
 {
     CSoundManager::GetSingleton()->PlaySound(name, 0, true);
@@ -390,7 +384,7 @@ bool CSnot::IsTwoActorsTouched(CActor* a, CActor* b)
         return false;
     const vuz::core::rect<int> ra = a->GetActorColBoxInWorld();
     const vuz::core::rect<int> rb = b->GetActorColBoxInWorld();
-    if (Overlap(ra, rb))
+    if (ra.isRectCollided(rb))
         return true;
     const float t = static_cast<float>(FrameTime()) / 1000.0f;
     const int width = ra.LowerRightCorner.X - ra.UpperLeftCorner.X;
@@ -401,7 +395,7 @@ bool CSnot::IsTwoActorsTouched(CActor* a, CActor* b)
     const int dy = static_cast<int>(-(t * a->m_v.Y + t * t * a->m_a.Y / 2.0f));
     const vuz::core::rect<int> back(ra.UpperLeftCorner.X + dx, ra.UpperLeftCorner.Y + dy,
                                     ra.LowerRightCorner.X + dx, ra.LowerRightCorner.Y + dy);
-    return Overlap(back, rb);
+    return back.isRectCollided(rb);
 }
 
 void CSnot::SetDropSpeedForPhase()

@@ -21,14 +21,12 @@ float CQelFinal::QEL_FINAL_STAND_OFFSET_X = 75.0f;
 
 namespace {
 
-const char* const TABLE = "level_final_params";
-
 void ReadQelFinalTuning()
 {
-    CQelFinal::QEL_FINAL_RUN_SPEED_X = getConfigValue<float>("QEL_FINAL_RUN_SPEED_X", TABLE);
-    CQelFinal::QEL_FINAL_WALK_SPEED_X = getConfigValue<float>("QEL_FINAL_WALK_SPEED_X", TABLE);
-    CQelFinal::QEL_FINAL_BEAUTY_DISTANCE = getConfigValue<float>("QEL_FINAL_BEAUTY_DISTANCE", TABLE);
-    CQelFinal::QEL_FINAL_STAND_OFFSET_X = getConfigValue<float>("QEL_FINAL_STAND_OFFSET_X", TABLE);
+    CQelFinal::QEL_FINAL_RUN_SPEED_X = getConfigValue<float>("QEL_FINAL_RUN_SPEED_X", ENDING_TUNING_TABLE);
+    CQelFinal::QEL_FINAL_WALK_SPEED_X = getConfigValue<float>("QEL_FINAL_WALK_SPEED_X", ENDING_TUNING_TABLE);
+    CQelFinal::QEL_FINAL_BEAUTY_DISTANCE = getConfigValue<float>("QEL_FINAL_BEAUTY_DISTANCE", ENDING_TUNING_TABLE);
+    CQelFinal::QEL_FINAL_STAND_OFFSET_X = getConfigValue<float>("QEL_FINAL_STAND_OFFSET_X", ENDING_TUNING_TABLE);
 }
 
 bool g_qelFinalLoaded = false;

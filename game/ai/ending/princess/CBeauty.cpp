@@ -27,22 +27,20 @@ float CBeauty::BEAUTY_FALL_DOWN_ACC_Y = 200.0f;
 
 namespace {
 
-const char* const TABLE = "level_final_params";
-
 void ReadBeautyTuning()
 {
-    CBeauty::COW_INIT_OFFSET_X = getConfigValue<float>("COW_INIT_OFFSET_X", TABLE);
-    CBeauty::COW_INIT_OFFSET_Y = getConfigValue<float>("COW_INIT_OFFSET_Y", TABLE);
-    CBeauty::COW_FALL_OFFSET_Y = getConfigValue<float>("COW_FALL_OFFSET_Y", TABLE);
-    CBeauty::COW_FALL_ACC_Y = getConfigValue<float>("COW_FALL_ACC_Y", TABLE);
+    CBeauty::COW_INIT_OFFSET_X = getConfigValue<float>("COW_INIT_OFFSET_X", ENDING_TUNING_TABLE);
+    CBeauty::COW_INIT_OFFSET_Y = getConfigValue<float>("COW_INIT_OFFSET_Y", ENDING_TUNING_TABLE);
+    CBeauty::COW_FALL_OFFSET_Y = getConfigValue<float>("COW_FALL_OFFSET_Y", ENDING_TUNING_TABLE);
+    CBeauty::COW_FALL_ACC_Y = getConfigValue<float>("COW_FALL_ACC_Y", ENDING_TUNING_TABLE);
     // The table's key is spelt so.
-    CBeauty::COW_MOO_INTERVAL_TIME = getConfigValue<float>("COW_MOO_INTERVAl_TIME", TABLE);
-    CBeauty::CROWN_INIT_OFFSET_Y = getConfigValue<float>("CROWN_INIT_OFFSET_Y", TABLE);
-    CBeauty::CROWN_FALL_SPEED_X = getConfigValue<float>("CROWN_FALL_SPEED_X", TABLE);
-    CBeauty::CROWN_FALL_SPEED_Y = getConfigValue<float>("CROWN_FALL_SPEED_Y", TABLE);
-    CBeauty::CROWN_FALL_ACC_Y = getConfigValue<float>("CROWN_FALL_ACC_Y", TABLE);
-    CBeauty::BEAUTY_FALL_DOWN_SPEED_Y = getConfigValue<float>("BEAUTY_FALL_DOWN_SPEED_Y", TABLE);
-    CBeauty::BEAUTY_FALL_DOWN_ACC_Y = getConfigValue<float>("BEAUTY_FALL_DOWN_ACC_Y", TABLE);
+    CBeauty::COW_MOO_INTERVAL_TIME = getConfigValue<float>("COW_MOO_INTERVAl_TIME", ENDING_TUNING_TABLE);
+    CBeauty::CROWN_INIT_OFFSET_Y = getConfigValue<float>("CROWN_INIT_OFFSET_Y", ENDING_TUNING_TABLE);
+    CBeauty::CROWN_FALL_SPEED_X = getConfigValue<float>("CROWN_FALL_SPEED_X", ENDING_TUNING_TABLE);
+    CBeauty::CROWN_FALL_SPEED_Y = getConfigValue<float>("CROWN_FALL_SPEED_Y", ENDING_TUNING_TABLE);
+    CBeauty::CROWN_FALL_ACC_Y = getConfigValue<float>("CROWN_FALL_ACC_Y", ENDING_TUNING_TABLE);
+    CBeauty::BEAUTY_FALL_DOWN_SPEED_Y = getConfigValue<float>("BEAUTY_FALL_DOWN_SPEED_Y", ENDING_TUNING_TABLE);
+    CBeauty::BEAUTY_FALL_DOWN_ACC_Y = getConfigValue<float>("BEAUTY_FALL_DOWN_ACC_Y", ENDING_TUNING_TABLE);
 }
 
 bool g_beautyLoaded = false;

@@ -2,11 +2,10 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/FloorContact.h"
+#include "ai/framework/Physics.h"
 
 namespace {
 
-const float SHAPE_FRICTION = 0.2f;
-const float SHAPE_DENSITY = 1.0f;
 // Categories that push the arena pieces out: every solid kind of box.
 const int SOLID_CATEGORIES = 0x1f7e;
 // A normal's y below this is a floor: only the fall stops.

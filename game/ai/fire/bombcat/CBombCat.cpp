@@ -28,8 +28,6 @@ float CBombCat::BOMB_INIT_VELOCITY_Y = -1000.0f;
 namespace {
 
 const char* const BOMB_CAT_TUNING_TABLE = "bomb_cat_params";
-// The camera's short shake.
-const int SHAKE_SHORT = 1;
 // A child lands without bouncing.
 const float CHILD_BOUNCE = 0.0f;
 
@@ -278,7 +276,7 @@ void CBombCat::ShakeForLandedSinkers()
         return;
     for (unsigned i = 0; i < m_sinkers.size(); ++i)
         if (m_sinkers[i]->m_bOnGround)
-            level->ShakeCamera(SHAKE_SHORT);
+            level->ShakeCamera(IActorLevel::SHORT_SHAKE);
 }
 
 void CBombCat::Update()

@@ -36,7 +36,6 @@ const char* const SKARNIX_TUNING_TABLE = "skarnix_params";
 // Categories of the shapes that hold the cat: everything but ordinary actor
 // bodies (1), cover boxes (128) and kinds above 4096.
 const unsigned HOLDING_CATEGORIES = 0x1f7e;
-const int SHORT_SHAKE = 1;
 
 float ReadTuning(const char* key)
 {
@@ -277,7 +276,7 @@ void CSkarnix::Fire(int weapon, float x, float y, float rollSpeed, int delay, bo
     ball->SetPosition(x, y, 0.0f);
     m_attachActors.push_back(ball);
     if (level)
-        level->ShakeCamera(SHORT_SHAKE);
+        level->ShakeCamera(IActorLevel::SHORT_SHAKE);
 }
 
 void CSkarnix::CheckCollision(b2Shape* other, const b2ContactPoint* point)

@@ -44,12 +44,6 @@ void ReadFireTuning()
         static_cast<int>(getConfigValue<float>("RANDOM_FIRE_INTERVAL_TIME_RANGE", FIRE_TUNING_TABLE));
 }
 
-CLinePhysics* Lines()
-{
-    IActorLevel* level = IActorLevel::Current();
-    return level ? level->GetLinePhysics() : nullptr;
-}
-
 int CentreX(const vuz::core::rect<int>& box)
 {
     return (box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2;
@@ -178,7 +172,7 @@ void CFireActor::InActivate()
     for (int i = static_cast<int>(m_fires.size()) - 1; i >= 0; --i)
         m_fires[i]->InActivate();
     if (m_bOnLinePhysics) {
-        if (CLinePhysics* lines = Lines())
+        if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
             lines->RemoveActor(this);
         m_bOnLinePhysics = false;
     }
@@ -275,7 +269,7 @@ void CFireActor::PlayLineFire()
         return;
     if (m_time <= EmissionInterval())
         return;
-    CLinePhysics* lines = Lines();
+    CLinePhysics* lines = IActorLevel::CurrentLinePhysics();
     vuz::core::position2df pos(m_pos.X, m_pos.Y);
     vuz::core::vector2df dir(0.0f, 0.0f);
     const float distance = m_rollSpeed > 0.0f ? static_cast<float>(m_lineOffset) : -static_cast<float>(m_lineOffset);
@@ -357,7 +351,7 @@ void CFireActor::CheckHitPillar()
 
 void CFireActor::LockToLine()
 {
-    CLinePhysics* lines = Lines();
+    CLinePhysics* lines = IActorLevel::CurrentLinePhysics();
     if (!lines)
         return;
     lines->AddActor(this, true, true);

@@ -4,6 +4,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/framework/Physics.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/LuaScript.h"
@@ -27,8 +28,6 @@ bool CGemTransfer::bTriggered = false;
 namespace {
 
 const char* const TUNING_TABLE = "gem_transfer_params";
-const float SHAPE_DENSITY = 1.0f;
-const float SHAPE_FRICTION = 0.2f;
 // The hero's box is tested this far lower, so that feet on the top count.
 const int STAND_PROBE_DROP = 20;
 

@@ -6,6 +6,7 @@
 #include "ai/framework/CActorState.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
@@ -47,8 +48,6 @@ const float HIDE_WEIGHT_MATCH = 0.9f;
 const float HIDE_WEIGHT_OTHER = 0.05f;
 const int HIDE_RANDOM_RANGE = 3000;
 const float HIDE_SEGMENT = 1000.0f;
-// A contact normal steeper than this (y up) is a floor.
-const float FLOOR_NORMAL_Y = -0.5f;
 
 float ReadSnowmanFloat(const char* key)
 {
@@ -75,12 +74,6 @@ void ReadSnowmanTuning()
     CSnowMan::SNOWMAN_RANDOM_POS_MIN = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_MIN");
     CSnowMan::SNOWMAN_RANDOM_POS_MAX = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_MAX");
     CSnowMan::SNOWMAN_RANDOM_POS_Y = ReadSnowmanFloat("SNOWMAN_RANDOM_POS_Y");
-}
-
-bool Overlap(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
-{
-    return a.UpperLeftCorner.X < b.LowerRightCorner.X && b.UpperLeftCorner.X < a.LowerRightCorner.X &&
-           a.UpperLeftCorner.Y < b.LowerRightCorner.Y && b.UpperLeftCorner.Y < a.LowerRightCorner.Y;
 }
 
 } // namespace
@@ -307,7 +300,7 @@ void CSnowMan::TryToAttack()
     const vuz::core::rect<int> box = GetActorColBoxInWorld();
     for (int i = 0; i < count; ++i) {
         CActor* hero = level->GetMainPlayer(i);
-        if (!hero || !Overlap(hero->GetActorColBoxInWorld(), box))
+        if (!hero || !hero->GetActorColBoxInWorld().isRectCollided(box))
             continue;
         IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero);
         const int damage = player ? player->GetDamageFrom(ACTOR_ATTACK_GENERAL) : 0;

@@ -24,12 +24,6 @@ const float DEFAULT_SLICE_HEIGHT = 32.0f;
 // How far a belt's ridges reach below its surface, px.
 const float RIDGE_DEPTH = 50.0f;
 
-rect<float> ActivateMargins()
-{
-    return rect<float>(ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_TOP,
-                       ACTOR_DEFAULT_ACTIVATE_BOX_MOD_RIGHT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_BOTTOM);
-}
-
 // A sensor polygon of the belt's body, vertices relative to its outline's
 // minimum corner.
 b2PolygonDef Polygon(const b2Vec2* vertices, int count, std::uint16_t category)
@@ -242,7 +236,7 @@ bool CTransferBelt::CheckActivate(float cx, float cy)
 {
     if (m_bActive || m_bRemoved)
         return false;
-    return CheckActivateArea(BoundsBox(), cx, cy, ActivateMargins());
+    return CheckActivateArea(BoundsBox(), cx, cy, ActorActivateMargins());
 }
 
 bool CTransferBelt::CheckInActivate(float cx, float cy)
@@ -251,7 +245,7 @@ bool CTransferBelt::CheckInActivate(float cx, float cy)
         return true;
     if (m_beltType != 0)
         return false;
-    return CheckInActivateArea(BoundsBox(), cx, cy, ActivateMargins());
+    return CheckInActivateArea(BoundsBox(), cx, cy, ActorActivateMargins());
 }
 
 void CTransferBelt::CreatePhysics(b2World* world)

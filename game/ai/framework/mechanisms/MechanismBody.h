@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// A polygon corner at whole pixels.
+inline b2Vec2 Corner(int x, int y) { return b2Vec2(static_cast<float>(x), static_cast<float>(y)); }
+
 // The body of a level mechanism: one sensor polygon on a body made as every
 // actor's is, whose shape carries a ground-box category and a value that
 // the heroes' ground rules read.

@@ -15,7 +15,6 @@ const int WORM_SHOOT_FLOAT_ANIM_ID[5] = {99, 99, 99, 99, 99};
 namespace {
 
 const int MUZZLE_GUN_ANIM = 11;
-const int DIR_FORWARD = 2;
 
 // The same moment of the fall with the gun out.
 int ShootingForm(int anim)

@@ -2,20 +2,13 @@
 
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CQelFallStateFly.h"
 #include "ai/hero/states/CQelFallStaticFunc.h"
 #include "ai/hero/states/CWormStateJumpAttack.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/input/Keyboard.h"
 #include "common/sound/CSoundManager.h"
-
-namespace {
-
-const int ANIM_FIRST_LASH = 14;
-const int ANIM_WHIP_READY = 18;
-const int ANIM_LASH = 23;
-
-} // namespace
 
 bool CQelFallStateWhip::Init()
 {

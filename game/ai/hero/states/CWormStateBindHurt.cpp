@@ -1,7 +1,9 @@
 #include "ai/hero/states/CWormStateBindHurt.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/IHeroHolder.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "ai/hero/states/CWormStateWait.h"
@@ -9,8 +11,6 @@
 
 namespace {
 
-const char* const HURT_SOUND = "randomHurtSnd";
-const int ANY_SUB = -1;
 const int SUB_HOLD = 1024;
 const int SUB_THROW = 2048;
 const int SUB_HOLDER_HURTS = 4096;
@@ -26,7 +26,6 @@ const int ANIM_HELD_PECKED = 74;
 const int ANIM_CAT_HELD = 75;
 const int ANIM_PUNCHED_OUT = 76;
 const int ANIM_HELD_BITTEN = 77;
-const int LOOP_FOREVER = -1;
 
 // What each holder's catch message is, and how the hero answers it; looked
 // up in this order.
@@ -95,7 +94,7 @@ void UpdateHeldByCat(CWorm* hero, CActor* cat)
     TQ_MESSAGE_PACK* punch = Message(hero, TQ_MESSAGE_TAG_HERCULES, SUB_THROW);
     if (!punch)
         return;
-    hero->SetHurt(punch->param1, HURT_SOUND);
+    hero->SetHurt(punch->param1, RANDOM_HURT_SOUND);
     PunchOut(hero, cat);
     hero->m_visible = true;
 }
@@ -108,7 +107,7 @@ void UpdateHeldBySquirrel(CWorm* hero, CActor* squirrel)
         else if (hurt->param2 == 2)
             hero->SetAnimation(ANIM_HELD_BITTEN, 1, true);
         hero->SetFace2(squirrel->IsFace2Right());
-        hero->SetHurt(hurt->param1, HURT_SOUND);
+        hero->SetHurt(hurt->param1, RANDOM_HURT_SOUND);
     }
     if (MessageFrom(hero, squirrel, TQ_MESSAGE_TAG_SQUIRREL, SUB_THROW))
         PunchOut(hero, squirrel);
@@ -172,7 +171,7 @@ void CWormStateBindHurt::Enter(CStateMachine* machine)
         hero->SetPosition(holder->m_pos.X, holder->m_pos.Y, hero->m_pos.Z);
         hero->SetAnimation(ANIM_HELD_PECKED, 1, true);
         hero->SetFace2(holder->IsFace2Right());
-        hero->SetHurt(caught->param1, HURT_SOUND);
+        hero->SetHurt(caught->param1, RANDOM_HURT_SOUND);
         break;
     case TQ_MESSAGE_TAG_GRANNY:
         // Held in her bundle, the hero still lands on the ground.
@@ -202,7 +201,7 @@ void CWormStateBindHurt::Update(CStateMachine* machine)
             break;
         case TQ_MESSAGE_TAG_GRANNY:
             if (TQ_MESSAGE_PACK* hurt = Message(hero, TQ_MESSAGE_TAG_GRANNY, SUB_GRANNY_HURTS))
-                hero->SetHurt(hurt->param1, HURT_SOUND);
+                hero->SetHurt(hurt->param1, RANDOM_HURT_SOUND);
             break;
         default:
             break;
@@ -239,13 +238,13 @@ CState* CWormStateBindHurt::CheckChange2Wait(CStateMachine* machine)
         return Message(hero, TQ_MESSAGE_TAG_HERCULES, SUB_CAT_RELEASE) ? wait : nullptr;
     case TQ_MESSAGE_TAG_UFO:
         if (TQ_MESSAGE_PACK* release = MessageFrom(hero, holder, TQ_MESSAGE_TAG_UFO, SUB_THROW)) {
-            hero->SetHurt(release->param1, HURT_SOUND);
+            hero->SetHurt(release->param1, RANDOM_HURT_SOUND);
             return wait;
         }
         return holder->IsDead() ? wait : nullptr;
     case TQ_MESSAGE_TAG_USB_SNAKE:
         if (TQ_MESSAGE_PACK* release = Message(hero, TQ_MESSAGE_TAG_USB_SNAKE, SUB_USB_SNAKE_RELEASE)) {
-            hero->SetHurt(release->param1, HURT_SOUND);
+            hero->SetHurt(release->param1, RANDOM_HURT_SOUND);
             return wait;
         }
         return nullptr;
@@ -253,7 +252,7 @@ CState* CWormStateBindHurt::CheckChange2Wait(CStateMachine* machine)
         if (TQ_MESSAGE_PACK* release = Message(hero, TQ_MESSAGE_TAG_GRANNY, SUB_GRANNY_RELEASE)) {
             hero->m_boundActor = nullptr;
             if (release->param1 != 0)
-                hero->SetHurt(release->param1, HURT_SOUND);
+                hero->SetHurt(release->param1, RANDOM_HURT_SOUND);
             return wait;
         }
         return nullptr;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const int DIR_FORWARD = 2;
-
 bool IsHangingPlasmaAnim(int anim)
 {
     for (int plasma : WORM_SHOOT_BIG_HANG_ANIM_ID)

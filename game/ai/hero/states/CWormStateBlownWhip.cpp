@@ -2,16 +2,10 @@
 
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CWormStateBlown.h"
 #include "ai/hero/states/CWormStateJumpAttack.h"
 #include "ai/hero/states/CWormStaticFunc.h"
-
-namespace {
-
-const int ANIM_FIRST_LASH = 14;
-const int ANIM_WHIP_READY = 18;
-
-} // namespace
 
 bool CWormStateBlownWhip::Init()
 {

@@ -2,13 +2,13 @@
 
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/states/CWormStaticFunc.h"
 #include "common/sound/CSoundManager.h"
 
 namespace {
 
 const int ANIM_EXIT_START = 100;
 const int ANIM_EXIT_FLIGHT = 101;
-const int SUB_LEVEL_END = 1024;
 // The level-end trigger's own ending: the hero turns and shouts.
 const int END_WITH_SHOUT = 1;
 

@@ -17,10 +17,6 @@ const int ANIM_GRAB = 42;
 const int ANIM_HANG = 43;
 const int ANIM_HAND_OVER_HAND = 54;
 const int ANIM_LOOK_UP = 55;
-// The line physics reports the line type as its sub; 4 is a hang line.
-const int SUB_HANG_LINE = 4;
-// px/s: above this the hero falls.
-const float FALLING = 0.01f;
 
 bool IsOnPulley(const CWorm* hero)
 {

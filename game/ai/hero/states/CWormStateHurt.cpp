@@ -1,5 +1,6 @@
 #include "ai/hero/states/CWormStateHurt.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/ICatBoss.h"
 #include "ai/framework/IActorLevel.h"
@@ -38,14 +39,12 @@ const int ANIM_BITTEN = 73;
 const int ANIM_CAT_CAUGHT = 78;
 const int ANIM_BARE_KNOCKED = 81;
 const int ANIM_KEEP = -1;
-const int LOOP_FOREVER = -1;
 
 const int KIND_PUSH_BACK = 46;
 const int KIND_PUSH_ALONG = 47;
 const float PUSH_BACK_SPEED = 400.0f;
 const float LIFT = 10.0f;
 
-const char* const HURT_SOUND = "randomHurtSnd";
 const char* const SCREAM_SOUND = "SFX/SCREAM4X";
 
 // Where the knocked-back hero may still jump out of the hit.
@@ -128,7 +127,7 @@ void CWormStateHurt::TellThrower(CWorm* hero, CActor* attacker)
 int CWormStateHurt::React(CWorm* hero, CActor* attacker, int damage, int kind, const char*& sound)
 {
     const int knock = hero->m_bBare ? ANIM_BARE_KNOCKED : ANIM_KNOCKED;
-    sound = HURT_SOUND;
+    sound = RANDOM_HURT_SOUND;
     if (kind <= ACTOR_ATTACK_GENERAL) {
         Stop(hero);
         hero->m_bInvincibleAfterHurt = true;

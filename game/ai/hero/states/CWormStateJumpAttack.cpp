@@ -4,6 +4,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CQelFallStateFly.h"
 #include "ai/hero/states/CWormStateBlownWhip.h"
 #include "ai/hero/states/CWormStateJump.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-const int ANIM_FIRST_LASH = 14;
-const int ANIM_WHIP_READY = 18;
-const int ANIM_LASH = 23;
 // The sprite frames on which the whip's tip cracks.
 const int WHIP_FLASH_FRAMES[] = {118, 139, 107, 127};
 const int WHIP_FLASH_AIR_FRAME = 147;

@@ -7,6 +7,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CWormStateBlown.h"
 #include "ai/hero/states/CWormStateWait.h"
 #include "ai/hero/states/CWormStaticFunc.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const int ANIM_RUN = 1;
 const int ANIM_BARE_RUN = 80;
 // The steps of the run on which a foot touches the ground.
 const int DUST_STEP_1 = 3;

@@ -33,16 +33,6 @@ namespace {
 
 const float NEAR_ZERO = 0.01f;
 
-// By direction index 0 up .. 4 down.
-enum
-{
-    DIR_UP,
-    DIR_UP_FORWARD,
-    DIR_FORWARD,
-    DIR_DOWN_FORWARD,
-    DIR_DOWN,
-};
-
 bool IsIn(int anim, const int table[5])
 {
     for (int i = 0; i < 5; ++i)

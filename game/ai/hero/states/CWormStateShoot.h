@@ -4,6 +4,16 @@
 #include "common/base/NoParamSingleton.h"
 #include "core/vector2d.h"
 
+// Shot directions, the index of the tables below.
+enum
+{
+    DIR_UP,
+    DIR_UP_FORWARD,
+    DIR_FORWARD,
+    DIR_DOWN_FORWARD,
+    DIR_DOWN,
+};
+
 // Animations by shot direction, 0 up .. 4 down: the body with the gun and
 // with the plasma gun, the muzzle flash, and the hanging gun's end poses.
 extern const int WORM_SHOOT_STAND_ANIM_ID[5];

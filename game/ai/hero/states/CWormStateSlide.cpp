@@ -6,6 +6,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CWormStateJump.h"
 #include "ai/hero/states/CWormStateRun.h"
 #include "ai/hero/states/CWormStateWait.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int ANIM_RUN = 1;
 const int ANIM_WORK_UP = 63;
 const int ANIM_SLIDE_DOWN = 64;
 // ms: what is left of a knock-down counts while above this.

@@ -1,5 +1,6 @@
 #include "ai/hero/states/CWormStateStandOnVehicle.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CMessagePool.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-// The submarine, the big rat, the lab cage and the companion.
-const TQ_MESSAGE_TAG VEHICLE_TAGS = static_cast<TQ_MESSAGE_TAG>(0x80011300u);
 const int SUB_RIDE = 1024;
 const int SUB_CRASH = 4096;
 const int ANIM_RIDE = 4;
-const int LOOP_FOREVER = -1;
 // The cage holds the hero this far above its own position.
 const float CAGE_LIFT = 20.0f;
 // The companion lets him out this far behind and below itself.

@@ -5,6 +5,7 @@
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
+#include "ai/hero/WormAnimations.h"
 #include "ai/hero/states/CWormStateJump.h"
 #include "ai/hero/states/CWormStaticFunc.h"
 #include "common/input/Keyboard.h"
@@ -16,7 +17,6 @@ namespace {
 
 const int ANIM_IDLE = 4;
 const int ANIM_LAND = 7;
-const int ANIM_SLIDE = 64;
 const int ANIM_BARE_IDLE = 79;
 const int ANIM_BARE_LAND = 83;
 const int ANIM_BARE_FAST_SLIDE = 93;

@@ -2,6 +2,7 @@
 
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IHangAnchor.h"
@@ -36,26 +37,18 @@
 
 namespace {
 
-const int ANY_SUB = -1;
-// The vehicle query: submarine, big rat, lab cage and companion.
-const TQ_MESSAGE_TAG VEHICLE_TAGS = static_cast<TQ_MESSAGE_TAG>(0x80011300u);
 const int SUB_VEHICLE_BOARD = 1024;
 const int SUB_VEHICLE_LEAVE = 2048;
 const int SUB_CATCH = 1024;
 const int SUB_GRANNY_CATCH = 4096;
 const int SUB_USB_SNAKE_CATCH = 0x8000;
-const int SUB_CHUNK_LAUNCH = 1024;
-const int SUB_LEVEL_END = 1024;
 const int SUB_PULLEY_IN_REACH = 1;
 const int SUB_PULLEY_LET_GO = 2;
-// Line physics reports the line type as its sub; 4 is a hang line.
-const int SUB_HANG_LINE = 4;
 const int PARAM2_ON_LINE = 1;
 const int ANIM_TAKE_HOLD = 73;
 // A UFO cannot catch the hero again this soon after a release.
 const float UFO_RECATCH_MS = 500.0f;
 const float LEAVE_COMPANION_SPEED_X = -200.0f;
-const float FALLING = 0.01f;
 
 // Ground, Slide Down, Slide down fast and moving ground: a rising hero
 // merely passes through them.

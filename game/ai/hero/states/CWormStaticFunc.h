@@ -1,8 +1,20 @@
 #pragma once
 
+#include "ai/framework/TQMessageTag.h"
+
 class CState;
 class CStateMachine;
 class CWorm;
+
+// Messages and speeds that several hero states test.
+// The vehicle query: submarine, big rat, lab cage and companion.
+const TQ_MESSAGE_TAG VEHICLE_TAGS = static_cast<TQ_MESSAGE_TAG>(0x80011300u);
+// The line physics reports the line type as its sub; 4 is a hang line.
+const int SUB_HANG_LINE = 4;
+const int SUB_LEVEL_END = 1024;
+const int SUB_CHUNK_LAUNCH = 1024;
+// px/s: above this the hero falls.
+const float FALLING = 0.01f;
 
 // The transitions that several hero states share. Each reads the hero of
 // the machine and returns the state to change to, or null.

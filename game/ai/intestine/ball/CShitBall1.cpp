@@ -1,5 +1,6 @@
 #include "ai/intestine/ball/CShitBall1.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/intestine/ball/CShitBallJump.h"
 #include "common/runtime/Root.h"
@@ -15,7 +16,6 @@ const float INACTIVATE_Y = 6.0f;
 // px/s and px/s^2 of a dropped ball.
 const vuz::core::vector2df BALL1_RELEASE_V(0.0f, 300.0f);
 const vuz::core::vector2df BALL1_RELEASE_A(0.0f, 2000.0f);
-const int LOOP_FOREVER = -1;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ai/intestine/ball/CShitBall2.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/intestine/ball/CShitBallScroll.h"
@@ -43,7 +44,6 @@ const float LIFT = 100.0f;
 const float FAST = 500.0f;
 const float MEDIUM = 200.0f;
 const float SLOW = 50.0f;
-const int LOOP_FOREVER = -1;
 
 float Distance(const vuz::core::vector3df& p, const vuz::core::vector2df& q)
 {

@@ -4,6 +4,7 @@
 #include "ai/framework/CActorState.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
@@ -23,8 +24,6 @@ namespace {
 
 const char* const ORGAN_BOSS_MAX_HP_KEY = "ORGAN_BOSS_MAX_HP";
 const char* const SOUND_SPLOCH = "SFX/SPLOCH";
-// A steeper ground contact lands it without holding it up.
-const float FLOOR_NORMAL_Y = -0.5f;
 
 int EnemyDamage(CActor* hero, int attackKind)
 {
@@ -296,6 +295,7 @@ void COrganBoss::CheckCollision(b2Shape* other, const b2ContactPoint* point)
     const b2Vec2 n = point->normal;
     if (n.y < 0.0f) {
         m_bLanded = true;
+        // A steeper ground contact lands it without holding it up.
         if (n.y <= FLOOR_NORMAL_Y) {
             ResetVY();
             SetPosition(m_pos.X, m_pos.Y - n.y * point->separation, m_pos.Z);

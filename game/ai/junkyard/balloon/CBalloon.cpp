@@ -4,6 +4,7 @@
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
@@ -26,8 +27,6 @@ namespace {
 const char* const BALLOON_TUNING_TABLE = "pink_organ_params";
 // Touching the balloon, and a rat ridden into it, hurt as a general attack.
 const int TOUCH_ATTACK = ACTOR_ATTACK_GENERAL;
-// A contact normal at least this steep is a floor that stops the drop.
-const float FLOOR_NORMAL_Y = -0.5f;
 const float PI_DEGREES = 3.1415927f / 180.0f;
 
 void ReadBalloonTuning()
@@ -117,6 +116,7 @@ void CBalloon::CheckCollision(b2Shape* other, const b2ContactPoint* point)
         return;
     const float n = point->normal.y;
     m_bLanded = n < 0.0f;
+    // A floor stops the drop.
     if (n <= FLOOR_NORMAL_Y) {
         ResetVY();
         SetPosition(m_pos.X, m_pos.Y - n * s, m_pos.Z);

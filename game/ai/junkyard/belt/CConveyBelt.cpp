@@ -57,12 +57,6 @@ void ReadConveyBeltTuning()
     CConveyBelt::STUFF_INACTIVE_POS_Y = Read<float>("STUFF_INACTIVE_POS_Y");
 }
 
-vuz::core::rect<float> ActivateMargins()
-{
-    return vuz::core::rect<float>(ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_TOP,
-                                  ACTOR_DEFAULT_ACTIVATE_BOX_MOD_RIGHT, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_BOTTOM);
-}
-
 } // namespace
 
 CConveyBelt::CConveyBelt()
@@ -304,7 +298,7 @@ vuz::core::rect<int> CConveyBelt::OutlineBox() const
 
 bool CConveyBelt::CheckInActivate(float cx, float cy)
 {
-    return !CheckIsInArea(OutlineBox(), cx, cy, ActivateMargins());
+    return !CheckIsInArea(OutlineBox(), cx, cy, ActorActivateMargins());
 }
 
 bool CConveyBelt::CheckActivate(float cx, float cy)

@@ -1,6 +1,7 @@
 #include "ai/junkyard/belt/CConveyStuffInitState.h"
 
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/DrawFlags.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/hero/CWeaponInfo.h"
@@ -9,9 +10,6 @@
 #include "utility/Math.h"
 
 namespace {
-
-// Sprite flag: drawn upside down, which also makes a piece harmless.
-const int FLIP_VERTICAL = 2;
 
 CConveyBelt* BeltOf(CAttachActor* piece)
 {

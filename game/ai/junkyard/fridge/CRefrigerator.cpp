@@ -2,6 +2,7 @@
 
 #include "ai/framework/CActorState.h"
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/Physics.h"
 #include "ai/junkyard/fridge/CRefrigeratorStateInit.h"
 
 const int REFRIGERATOR_G = 2200;
@@ -12,8 +13,6 @@ namespace {
 // (measured from the box's top) its centre sits.
 const float MAIN_RADIUS = 20.0f;
 const int MAIN_RISE = 12;
-const float SHAPE_DENSITY = 1.0f;
-const float SHAPE_FRICTION = 0.2f;
 
 // The first main player's box height; 0 in a level without one.
 int HeroHeight()

@@ -3,6 +3,7 @@
 #include "ai/framework/AttachActorStateInit.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/DrawFlags.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
@@ -106,8 +107,6 @@ void ReadChunkTuning()
         *key.value = getConfigValue<int>(key.name, CHUNK_TUNING_TABLE);
 }
 
-// Sprite flag: drawn upside down.
-const int FLIP_VERTICAL = 2;
 
 // ms the pile rests at a turning point.
 const unsigned MOVE_PAUSE_MS = 2000;
@@ -121,7 +120,6 @@ const float TARGET_RANGE = 1200.0f;
 const float SPRING_REACH = 50.0f;
 const float FISH_BOUNCE = 0.2f;
 const float DEAD_EFFECT_SCALE = 1.3f;
-const int SHORT_SHAKE = 1;
 
 CActor* Hero(int i)
 {
@@ -431,7 +429,7 @@ void CChunkManager::ShowDeadEffect(int i, float x, float y)
     effect->m_pos = vuz::core::vector3df(x, y, 0.0f);
     PlaySfx("SFX/CRASH2");
     if (IActorLevel* level = IActorLevel::Current())
-        level->ShakeCamera(SHORT_SHAKE);
+        level->ShakeCamera(IActorLevel::SHORT_SHAKE);
 }
 
 void CChunkManager::TakeBoxSmash()

@@ -65,6 +65,8 @@ public:
     static const int CLASS_ID = 14;
     // Record field RAVEN_PECK: 0 forbids pecking.
     static const int RECORD_RAVEN_PECK = 12;
+    // The flight animation.
+    static const int ANIM_FLY = 2;
     static const char* const SPRITE;
 
     CRaven();

@@ -2,16 +2,10 @@
 
 #include "ai/junkyard/raven/CRaven.h"
 
-namespace {
-
-const int ANIM_FLY = 2;
-
-} // namespace
-
 void CRavenStateFlyAway::Enter(CStateMachine* machine)
 {
     CRaven* raven = CRaven::CastPointer(machine);
-    raven->SetAnimation(ANIM_FLY, -1, true);
+    raven->SetAnimation(CRaven::ANIM_FLY, -1, true);
     raven->SetV(raven->IsFace2Right() ? RAVEN_FLY_AWAY_SPEED_X : -RAVEN_FLY_AWAY_SPEED_X, -RAVEN_FLY_AWAY_SPEED_Y);
     raven->SetA(0.0f, 0.0f);
     raven->m_autoAimMask = 0;

@@ -6,8 +6,6 @@
 
 namespace {
 
-const int ANIM_FLY = 2;
-
 // Its horizontal speed: towards a hero beyond the turning band, else on
 // along its course.
 float ChaseSpeedX(CRaven* raven, float heroX)
@@ -32,7 +30,7 @@ bool CRavenStateNormal::Init()
 
 void CRavenStateNormal::Enter(CStateMachine* machine)
 {
-    CRaven::CastPointer(machine)->SetAnimation(ANIM_FLY, -1, true);
+    CRaven::CastPointer(machine)->SetAnimation(CRaven::ANIM_FLY, -1, true);
 }
 
 void CRavenStateNormal::Update(CStateMachine* machine)

@@ -1,14 +1,12 @@
 #include "ai/junkyard/truck/CGarbageStithyState.h"
 
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/DrawFlags.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
 #include "common/sound/CSoundManager.h"
 
 namespace {
-
-// Sprite flag: drawn upside down, which also makes the junk harmless.
-const int FLIP_VERTICAL = 2;
 
 CGarbageTruckBoss* TruckOf(CAttachActor* junk)
 {

@@ -46,7 +46,6 @@ namespace {
 const char* const GARBAGE_BOSS_TUNING_TABLE = "garbageboss_property";
 const char* const METAL_SOUNDS[] = {"SFX/TRASH", "SFX/METALHIT", "SFX/METALHIT2", "SFX/METALHIT3"};
 const int METAL_SOUND_COUNT = 4;
-const int SHORT_SHAKE = 1;
 // The junk's bounce factor.
 const float JUNK_BOUNCE = 0.1f;
 // A gun with this many rounds or fewer calls for the pickup.
@@ -392,7 +391,7 @@ void CGarbageTruckBoss::UpateGunBonus()
 void CGarbageTruckBoss::ShakeCamera()
 {
     if (IActorLevel* level = IActorLevel::Current())
-        level->ShakeCamera(SHORT_SHAKE);
+        level->ShakeCamera(IActorLevel::SHORT_SHAKE);
 }
 
 float CGarbageTruckBoss::FrameInterval()

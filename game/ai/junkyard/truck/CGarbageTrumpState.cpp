@@ -1,6 +1,8 @@
 #include "ai/junkyard/truck/CGarbageTrumpState.h"
 
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/DrawFlags.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/Physics.h"
 #include "ai/junkyard/truck/CGarbageTruckBoss.h"
@@ -9,12 +11,8 @@
 
 namespace {
 
-// Sprite flag: drawn upside down, which also makes the junk harmless.
-const int FLIP_VERTICAL = 2;
 // After its bounce the junk falls at this rate, px/s^2.
 const float JUNK_BOUNCE_GRAVITY = 2000.0f;
-// A contact normal steeper than this (y up) is a floor.
-const float FLOOR_NORMAL_Y = -0.5f;
 
 // Still at the top of the view above the hero, falling, armed and the right
 // way up.

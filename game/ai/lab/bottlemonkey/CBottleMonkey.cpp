@@ -5,6 +5,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LineWalk.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/lab/LabTuning.h"
 #include "ai/lab/bottlemonkey/CBottleMonkeyRunAwayState.h"
 #include "ai/lab/bottlemonkey/CBottleMonkeyThrowState.h"
 #include "ai/lab/bottlemonkey/CThrowBottleState.h"
@@ -22,23 +23,15 @@ float CBottleMonkey::THROW_INTERVAL_TIME = 500.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
-
 void ReadMonkeyTuning()
 {
-    CBottleMonkey::ATTACK_DISTANCE = getConfigValue<float>("ATTACK_DISTANCE", TUNING_TABLE);
-    CBottleMonkey::PURSUE_DISTANCE = getConfigValue<float>("PURSUE_DISTANCE", TUNING_TABLE);
-    CBottleMonkey::PURSUE_VELOCITY = getConfigValue<float>("PURSUE_VELOCITY", TUNING_TABLE);
-    CBottleMonkey::HURT_BACK_VELOCITY = getConfigValue<float>("HURT_BACK_VELOCITY", TUNING_TABLE);
-    CBottleMonkey::RUNAWAY_VELOCITY_X = getConfigValue<float>("RUNAWAY_VELOCITY_X", TUNING_TABLE);
-    CBottleMonkey::RUNAWAY_VELOCITY_Y = getConfigValue<float>("RUNAWAY_VELOCITY_Y", TUNING_TABLE);
-    CBottleMonkey::THROW_INTERVAL_TIME = getConfigValue<float>("THROW_INTERVAL_TIME", TUNING_TABLE);
-}
-
-CLinePhysics* Lines()
-{
-    IActorLevel* level = IActorLevel::Current();
-    return level ? level->GetLinePhysics() : nullptr;
+    CBottleMonkey::ATTACK_DISTANCE = getConfigValue<float>("ATTACK_DISTANCE", LAB_TUNING_TABLE);
+    CBottleMonkey::PURSUE_DISTANCE = getConfigValue<float>("PURSUE_DISTANCE", LAB_TUNING_TABLE);
+    CBottleMonkey::PURSUE_VELOCITY = getConfigValue<float>("PURSUE_VELOCITY", LAB_TUNING_TABLE);
+    CBottleMonkey::HURT_BACK_VELOCITY = getConfigValue<float>("HURT_BACK_VELOCITY", LAB_TUNING_TABLE);
+    CBottleMonkey::RUNAWAY_VELOCITY_X = getConfigValue<float>("RUNAWAY_VELOCITY_X", LAB_TUNING_TABLE);
+    CBottleMonkey::RUNAWAY_VELOCITY_Y = getConfigValue<float>("RUNAWAY_VELOCITY_Y", LAB_TUNING_TABLE);
+    CBottleMonkey::THROW_INTERVAL_TIME = getConfigValue<float>("THROW_INTERVAL_TIME", LAB_TUNING_TABLE);
 }
 
 } // namespace
@@ -109,7 +102,7 @@ void CBottleMonkey::Activate()
     CActor::Activate();
     m_target = nullptr;
     m_lineEnd = LINE_END_NONE;
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         // Its feet stand on the walkway, and a box that only meets a line
         // along its edge does not lock: a pixel lower for the lock.
         const vuz::core::vector2df at(m_pos.X, m_pos.Y);
@@ -126,7 +119,7 @@ void CBottleMonkey::InActivate()
     if (GetCurrentState() == CBottleMonkeyRunAwayState::GetSingletonPtr())
         m_bRemoved = true;
     CActor::InActivate();
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         lines->UnlockActorToLine(this);
         lines->RemoveActor(this);
     }

@@ -1,21 +1,20 @@
 #include "ai/lab/bottlemonkey/CThrowBottleState.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/lab/bottlemonkey/CBottleMonkey.h"
 
 namespace {
 
-const int LOOP_FOREVER = -1;
 // The kind a bottle reports to the hero it hits.
 const int BOTTLE_ATTACK_KIND = 2;
 // Floor boxes: the only geometry a bottle breaks on.
 const unsigned GROUND_CATEGORY = 2;
-// Contacts with a normal above this (y down) are floors and slopes.
-const float FLOOR_NORMAL_Y = -0.5f;
 
 CAttachActor* Bottle(CStateMachine* machine)
 {

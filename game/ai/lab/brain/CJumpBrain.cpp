@@ -4,11 +4,13 @@
 #include "ai/framework/CActorState.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessageTag.h"
 #include "ai/hero/CWeaponInfo.h"
+#include "ai/lab/LabTuning.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 
@@ -17,16 +19,13 @@ float CJumpBrain::INIT_V_Y = -1000.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
-// Ground steeper than this (normal y) pushes it out sideways too.
-const float FLOOR_NORMAL_Y = -0.5f;
 // Below this length the jump back has not been measured yet.
 const float UNMEASURED = 0.001f;
 
 void ReadBrainTuning()
 {
-    CJumpBrain::INIT_V_X = getConfigValue<float>("JUMP_BRAIN_INIT_V_X", TUNING_TABLE);
-    CJumpBrain::INIT_V_Y = getConfigValue<float>("JUMP_BRAIN_INIT_V_Y", TUNING_TABLE);
+    CJumpBrain::INIT_V_X = getConfigValue<float>("JUMP_BRAIN_INIT_V_X", LAB_TUNING_TABLE);
+    CJumpBrain::INIT_V_Y = getConfigValue<float>("JUMP_BRAIN_INIT_V_Y", LAB_TUNING_TABLE);
 }
 
 } // namespace

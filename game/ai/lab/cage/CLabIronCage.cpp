@@ -6,6 +6,7 @@
 #include "ai/framework/LineWalk.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessagePack.h"
+#include "ai/lab/LabTuning.h"
 #include "ai/lab/volt/CVolt.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -22,7 +23,6 @@ const float CLabIronCage::JOLT = 5.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
 const char* const RATTLE_SOUND = "SFX/CAGE";
 // The two long rests come before these segments.
 const int EVENT_SEGMENTS[] = {2, 12};
@@ -31,15 +31,9 @@ const float STILL_X = 0.01f;
 
 void ReadCageTuning()
 {
-    IRON_CAGE_MOVE_SPEED = getConfigValue<float>("IRON_CAGE_MOVE_SPEED", TUNING_TABLE);
-    IRON_CAGE_PAUSE_TIME = getConfigValue<float>("IRON_CAGE_PAUSE_TIME", TUNING_TABLE);
-    IRON_CAGE_EVENT_TIME = getConfigValue<float>("IRON_CAGE_EVENT_TIME", TUNING_TABLE);
-}
-
-CLinePhysics* Lines()
-{
-    IActorLevel* level = IActorLevel::Current();
-    return level ? level->GetLinePhysics() : nullptr;
+    IRON_CAGE_MOVE_SPEED = getConfigValue<float>("IRON_CAGE_MOVE_SPEED", LAB_TUNING_TABLE);
+    IRON_CAGE_PAUSE_TIME = getConfigValue<float>("IRON_CAGE_PAUSE_TIME", LAB_TUNING_TABLE);
+    IRON_CAGE_EVENT_TIME = getConfigValue<float>("IRON_CAGE_EVENT_TIME", LAB_TUNING_TABLE);
 }
 
 int MainPlayerCount()
@@ -103,7 +97,7 @@ void CLabIronCage::Activate()
     CActor::Activate();
     SetA(0.0f, 0.0f);
     SetV(0.0f, 0.0f);
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         lines->AddActor(this, true, true);
         lines->LockActorToLine(this, nullptr);
     }
@@ -114,7 +108,7 @@ void CLabIronCage::Activate()
 void CLabIronCage::InActivate()
 {
     CActor::InActivate();
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         lines->UnlockActorToLine(this);
         lines->RemoveActor(this);
     }

@@ -11,12 +11,6 @@
 
 namespace {
 
-CLinePhysics* Lines()
-{
-    IActorLevel* level = IActorLevel::Current();
-    return level ? level->GetLinePhysics() : nullptr;
-}
-
 void Glide(CEggCock* cock, unsigned ms)
 {
     cock->m_layTime += ms;
@@ -28,7 +22,7 @@ void Glide(CEggCock* cock, unsigned ms)
     cock->m_clock += ms;
     if (cock->m_clock <= CEggCock::COCK_FLY_TIME)
         return;
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         lines->UnlockActorToLine(cock);
         lines->RemoveActor(cock);
     }
@@ -39,7 +33,7 @@ void Glide(CEggCock* cock, unsigned ms)
 void StartGlide(CEggCock* cock)
 {
     cock->AimAtTarget(CEggCock::COCK_FLY_SPEED_X, false);
-    if (CLinePhysics* lines = Lines()) {
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
         lines->AddActor(cock, true, true);
         lines->LockActorToLine(cock);
     }

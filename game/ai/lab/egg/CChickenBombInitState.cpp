@@ -11,11 +11,6 @@
 
 namespace {
 
-CAttachActor& Child(CStateMachine* machine)
-{
-    return *static_cast<CAttachActor*>(static_cast<CActor*>(machine));
-}
-
 bool InBlast(const CAttachActor& bomb, const CActor& victim)
 {
     const float dx = victim.m_pos.X - bomb.m_pos.X;

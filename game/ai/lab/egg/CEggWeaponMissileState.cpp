@@ -16,11 +16,6 @@ const float PI = 3.14159265f;
 const float SPIRAL_END = 23.5619455575943f;
 const float DEG = 180.0f / PI;
 
-CAttachActor& Child(CStateMachine* machine)
-{
-    return *static_cast<CAttachActor*>(static_cast<CActor*>(machine));
-}
-
 // The sprite turned by phi about the missile's position.
 void Turn(CAttachActor& missile, float phi)
 {

@@ -29,11 +29,6 @@ const int COCK_EGG_FLOOR = 2;
 const int MOUSE_SHOT_GROUND = 0x1F7E;
 const int MOUSE_SHOT_DEATH_GROUND = 16;
 
-CAttachActor& Child(CStateMachine* machine)
-{
-    return *static_cast<CAttachActor*>(static_cast<CActor*>(machine));
-}
-
 ShotStart StartOf(const CAttachActor& egg)
 {
     const int tag = OwnerTag(egg);

@@ -7,6 +7,11 @@
 #include "ai/framework/IMainPlayer.h"
 #include "common/sound/CSoundManager.h"
 
+CAttachActor& Child(CStateMachine* machine)
+{
+    return *static_cast<CAttachActor*>(static_cast<CActor*>(machine));
+}
+
 CActor* OwnerTarget(const CAttachActor& child)
 {
     return child.m_owner ? child.m_owner->m_boundActor : nullptr;

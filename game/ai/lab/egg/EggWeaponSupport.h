@@ -2,9 +2,12 @@
 
 class CActor;
 class CAttachActor;
+class CStateMachine;
 
 // What the egg weapons' states share.
 
+// The child whose state machine runs the state.
+CAttachActor& Child(CStateMachine* machine);
 // The hero the child's owner aims at; null without an owner or target.
 CActor* OwnerTarget(const CAttachActor& child);
 // The owner's type tag; 0 without an owner.

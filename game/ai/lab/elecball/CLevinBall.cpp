@@ -6,6 +6,7 @@
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessageTag.h"
 #include "ai/hero/CWeaponInfo.h"
+#include "ai/lab/LabTuning.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 
@@ -13,11 +14,10 @@ float CLevinBall::LEVIN_BALL_TRIGGER_DELAY_TIME = 1000.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
-
 void ReadBallTuning()
 {
-    CLevinBall::LEVIN_BALL_TRIGGER_DELAY_TIME = getConfigValue<float>("LEVIN_BALL_TRIGGER_DELAY_TIME", TUNING_TABLE);
+    CLevinBall::LEVIN_BALL_TRIGGER_DELAY_TIME =
+        getConfigValue<float>("LEVIN_BALL_TRIGGER_DELAY_TIME", LAB_TUNING_TABLE);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ai/lab/eyewindow/CEyeWindow.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CActorInitState.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
@@ -8,6 +9,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessageTag.h"
+#include "ai/lab/LabTuning.h"
 #include "ai/lab/eyewindow/CFlyEyeState.h"
 #include "common/runtime/LuaScript.h"
 
@@ -19,17 +21,15 @@ CAttachActor* CEyeWindow::m_flyEyes[CEyeWindow::EYE_COUNT] = {};
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
-const int ONCE = 1;
 // The hero's whip among the attack kinds; the guns' hits bounce off.
 const int WHIP_ATTACK_KIND = 0;
 
 void ReadEyeTuning()
 {
-    CEyeWindow::EYEBALL_V_X = getConfigValue<float>("EYEBALL_V_X", TUNING_TABLE);
-    CEyeWindow::EYEBALL_V_Y = getConfigValue<float>("EYEBALL_V_Y", TUNING_TABLE);
-    CEyeWindow::EYEBALL_WAIT_TIME = getConfigValue<float>("EYEBALL_WAIT_TIME", TUNING_TABLE);
-    CEyeWindow::EYEBALL_FLY_TIME = getConfigValue<float>("EYEBALL_FLY_TIME", TUNING_TABLE);
+    CEyeWindow::EYEBALL_V_X = getConfigValue<float>("EYEBALL_V_X", LAB_TUNING_TABLE);
+    CEyeWindow::EYEBALL_V_Y = getConfigValue<float>("EYEBALL_V_Y", LAB_TUNING_TABLE);
+    CEyeWindow::EYEBALL_WAIT_TIME = getConfigValue<float>("EYEBALL_WAIT_TIME", LAB_TUNING_TABLE);
+    CEyeWindow::EYEBALL_FLY_TIME = getConfigValue<float>("EYEBALL_FLY_TIME", LAB_TUNING_TABLE);
 }
 
 void PlayDie(float x, float y)

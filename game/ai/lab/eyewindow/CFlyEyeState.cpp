@@ -1,5 +1,6 @@
 #include "ai/lab/eyewindow/CFlyEyeState.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const int LOOP_FOREVER = -1;
 // px/s below which an eye counts as resting.
 const float RESTING_SPEED = 0.001f;
 

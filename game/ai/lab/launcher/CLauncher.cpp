@@ -6,6 +6,7 @@
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessageTag.h"
 #include "ai/framework/triggers/CTrigger.h"
+#include "ai/lab/LabTuning.h"
 #include "ai/lab/launcher/CLauncherBallState.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -16,13 +17,12 @@ float CLauncher::BALL_SPEED = 1200.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
 const int TWO_POINTS = 2;
 
 void ReadLauncherTuning()
 {
-    CLauncher::INTERVAL_TIME = static_cast<unsigned>(getConfigValue<float>("SEND_INTERVAL_TIME", TUNING_TABLE));
-    CLauncher::BALL_SPEED = getConfigValue<float>("LAUNCHER_BALL_SPEED", TUNING_TABLE);
+    CLauncher::INTERVAL_TIME = static_cast<unsigned>(getConfigValue<float>("SEND_INTERVAL_TIME", LAB_TUNING_TABLE));
+    CLauncher::BALL_SPEED = getConfigValue<float>("LAUNCHER_BALL_SPEED", LAB_TUNING_TABLE);
 }
 
 } // namespace

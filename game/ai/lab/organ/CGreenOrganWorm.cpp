@@ -9,6 +9,7 @@
 #include "ai/framework/TQMessageTag.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "ai/lab/LabTuning.h"
 #include "ai/lab/organ/CGreenOrganWormStateDead.h"
 #include "ai/lab/organ/CGreenOrganWormStateInit.h"
 #include "ai/lab/worm/AttachWormTuning.h"
@@ -21,20 +22,19 @@ float CGreenOrganWorm::GREEN_ORGAN_ATTACK_VY = 50.0f;
 
 namespace {
 
-const char* const TUNING_TABLE = "lab_params";
 // px from the organ's position where worm i appears: x 20 i - 20, y 10 (i mod 2).
 const float WORM_SPACING_X = 20.0f;
 const float WORM_DROP_Y = 10.0f;
 
 void ReadOrganTuning()
 {
-    CGreenOrganWorm::GREENORGANWORM_WAITTIME = getConfigValue<float>("GREEN_ORGAN_WAITTIME", TUNING_TABLE);
-    CGreenOrganWorm::GREEN_ORGAN_ATTACK_VX = getConfigValue<float>("GREEN_ORGAN_ATTACK_VX", TUNING_TABLE);
-    CGreenOrganWorm::GREEN_ORGAN_ATTACK_VY = getConfigValue<float>("GREEN_ORGAN_ATTACK_VY", TUNING_TABLE);
-    WORM_JUMP_V_X_MIN = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_X_MIN", TUNING_TABLE);
-    WORM_JUMP_V_X_MAX = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_X_MAX", TUNING_TABLE);
-    WORM_JUMP_V_Y = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_Y", TUNING_TABLE);
-    WORM_MOVE_V_X = getConfigValue<float>("GREEN_ORGAN_WORM_MOVE_V_X", TUNING_TABLE);
+    CGreenOrganWorm::GREENORGANWORM_WAITTIME = getConfigValue<float>("GREEN_ORGAN_WAITTIME", LAB_TUNING_TABLE);
+    CGreenOrganWorm::GREEN_ORGAN_ATTACK_VX = getConfigValue<float>("GREEN_ORGAN_ATTACK_VX", LAB_TUNING_TABLE);
+    CGreenOrganWorm::GREEN_ORGAN_ATTACK_VY = getConfigValue<float>("GREEN_ORGAN_ATTACK_VY", LAB_TUNING_TABLE);
+    WORM_JUMP_V_X_MIN = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_X_MIN", LAB_TUNING_TABLE);
+    WORM_JUMP_V_X_MAX = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_X_MAX", LAB_TUNING_TABLE);
+    WORM_JUMP_V_Y = getConfigValue<float>("GREEN_ORGAN_WORM_JUMP_V_Y", LAB_TUNING_TABLE);
+    WORM_MOVE_V_X = getConfigValue<float>("GREEN_ORGAN_WORM_MOVE_V_X", LAB_TUNING_TABLE);
 }
 
 } // namespace

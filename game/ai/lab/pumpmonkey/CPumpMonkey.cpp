@@ -1,12 +1,8 @@
 #include "ai/lab/pumpmonkey/CPumpMonkey.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CActorInitState.h"
 #include "ai/framework/IActorLevel.h"
-
-namespace {
-const int ONCE = 1;
-const int LOOP_FOREVER = -1;
-} // namespace
 
 CPumpMonkey::CPumpMonkey() : m_attachId(-1), m_pAttachActor(nullptr)
 {

@@ -1,13 +1,12 @@
 #include "ai/lab/volt/CVolt.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/CActorInitState.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/hero/CWeaponInfo.h"
 
 namespace {
-
-const int LOOP_FOREVER = -1;
 
 // The part of the hero a live volt reaches; false when none is exposed (he
 // is in the air).

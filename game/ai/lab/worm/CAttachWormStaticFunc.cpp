@@ -1,6 +1,7 @@
 #include "ai/lab/worm/CAttachWormStaticFunc.h"
 
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/TQMessageTag.h"
 #include "ai/lab/worm/CAttachWormDeadState.h"
@@ -8,13 +9,6 @@
 #include "ai/lab/worm/CAttachWormMoveState.h"
 
 #include <cmath>
-
-namespace {
-
-// Ground steeper than this (normal y) is a wall or ceiling.
-const float FLOOR_NORMAL_Y = -0.5f;
-
-} // namespace
 
 CAttachActor* CAttachWormStaticFunc::Worm(CStateMachine* machine)
 {

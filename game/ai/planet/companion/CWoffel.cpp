@@ -1,6 +1,7 @@
 #include "ai/planet/companion/CWoffel.h"
 
 #include "ai/framework/CMessagePool.h"
+#include "ai/framework/FloorContact.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IMainPlayer.h"
 #include "ai/framework/LuaTuning.h"
@@ -31,6 +32,7 @@ float WOFFEL_BYE_POS_X = 0.0f;
 float WOFFEL_BYE_POS_Y = -100.0f;
 float WOFFEL_FALL_DOWN_TIME = 2000.0f;
 const float WOFFEL_CHANGE_MOVE_MINI_X = 100.0f;
+const float WOFFEL_GRAVITY = 2000.0f;
 
 vuz::core::array<float> CWoffel::m_backX;
 
@@ -45,15 +47,8 @@ const float AREA_MARGIN = 20.0f;
 const float OUT_CAMERA_BOTTOM = 540.0f;
 // Actor bodies; level ground carries the higher categories.
 const unsigned ACTOR_BODY_CATEGORY = 1;
-const float FLOOR_NORMAL_Y = -0.5f;
 
-struct TuningKey
-{
-    const char* name;
-    float* value;
-};
-
-const TuningKey TUNING_KEYS[] = {
+const FloatTuningKey TUNING_KEYS[] = {
     {"WOFFEL_MOVE_SPEED_X", &WOFFEL_MOVE_SPEED_X},
     {"WOFFEL_JUMP_SPEED_X", &WOFFEL_JUMP_SPEED_X},
     {"WOFFEL_JUMP_SPEED_Y", &WOFFEL_JUMP_SPEED_Y},
@@ -75,7 +70,7 @@ const TuningKey TUNING_KEYS[] = {
 
 void ReadWoffelTuning()
 {
-    for (const TuningKey& key : TUNING_KEYS)
+    for (const FloatTuningKey& key : TUNING_KEYS)
         *key.value = getConfigValue<float>(key.name, WOFFEL_TUNING_TABLE);
     CWoffel::m_backX.clear();
     // Bounded: a table without a 0 entry must not be read forever.

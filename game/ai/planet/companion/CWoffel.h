@@ -28,6 +28,8 @@ extern float WOFFEL_BYE_POS_Y;
 extern float WOFFEL_FALL_DOWN_TIME;
 // The flying form's horizontal dead zone; not tuned.
 extern const float WOFFEL_CHANGE_MOVE_MINI_X;
+// The companion's gravity while it walks and jumps, px/s^2; not tuned.
+extern const float WOFFEL_GRAVITY;
 
 // The escorted companion of the planet levels, built for CLASS_ID 80 and kept
 // by the level as its companion. It walks right by itself; the whip makes it

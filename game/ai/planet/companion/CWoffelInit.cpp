@@ -4,7 +4,6 @@
 #include "ai/planet/companion/CWoffelStaticFunc.h"
 
 namespace {
-const float WOFFEL_GRAVITY = 2000.0f;
 const int ALL_AIMS = -1;
 } // namespace
 

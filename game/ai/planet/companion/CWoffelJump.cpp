@@ -4,10 +4,6 @@
 #include "ai/planet/companion/CWoffel.h"
 #include "ai/planet/companion/CWoffelStaticFunc.h"
 
-namespace {
-const float WOFFEL_GRAVITY = 2000.0f;
-} // namespace
-
 bool CWoffelJump::Init()
 {
     m_checkFuncs = {CWoffelStaticFunc::ChangeFunctionToBye, CWoffelStaticFunc::ChangeFunctionToHang,

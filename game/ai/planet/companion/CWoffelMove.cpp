@@ -3,10 +3,6 @@
 #include "ai/planet/companion/CWoffel.h"
 #include "ai/planet/companion/CWoffelStaticFunc.h"
 
-namespace {
-const float WOFFEL_GRAVITY = 2000.0f;
-} // namespace
-
 bool CWoffelMove::Init()
 {
     m_checkFuncs = {CWoffelStaticFunc::ChangeFunctionToBye,    CWoffelStaticFunc::ChangeFunctionToHang,

@@ -1,5 +1,6 @@
 #include "ai/planet/companion/CWoffelStaticFunc.h"
 
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/mechanisms/CMoveHook.h"
 #include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/hero/CWeaponInfo.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int ANY_SUB = -1;
 const double DEG_TO_RAD = 0.017453292;
 // A throw weaker than this upward is no throw.
 const float MIN_THROW_VY = -200.0f;

@@ -1,6 +1,7 @@
 #include "ai/planet/meteor/CMeteor.h"
 
 #include "ai/framework/ActorSprites.h"
+#include "ai/framework/AnimationLoops.h"
 #include "ai/framework/AttachActorStateInit.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
@@ -43,19 +44,12 @@ const float DIAGONAL = 0.70710677f;
 const float SPREAD_ANGLE = 45.0f;
 const double PI = 3.141592653589793;
 const float STONE_BOUNCE = 0.2f;
-const int LOOP_FOREVER = -1;
 // Every fifth landing of a middle or big stone bonks.
 const int BONK_EVERY = 5;
 
-struct TuningKey
-{
-    const char* name;
-    float* value;
-};
-
 void ReadMeteorTuning()
 {
-    const TuningKey keys[] = {
+    const FloatTuningKey keys[] = {
         {"METEOR_STONE_TIME", &METEOR_STONE_TIME},
         {"METEOR_STONE_INTERVAL", &METEOR_STONE_INTERVAL},
         {"METEOR_STONE_INTERVAL_DAMPING", &METEOR_STONE_INTERVAL_DAMPING},
@@ -71,7 +65,7 @@ void ReadMeteorTuning()
         {"METEOR_STONE_SIN_SCONED_LITTLE", &METEOR_STONE_SIN_SCONED_LITTLE},
         {"METEOR_STONE_SPEED", &METEOR_STONE_SPEED},
     };
-    for (const TuningKey& key : keys)
+    for (const FloatTuningKey& key : keys)
         *key.value = getConfigValue<float>(key.name, METEOR_TUNING_TABLE);
 }
 

@@ -1,12 +1,12 @@
 #include "ai/planet/ufo/CUfoStateDead.h"
 
+#include "ai/framework/AnimationLoops.h"
 #include "ai/planet/ufo/CUfo.h"
 
 namespace {
 
 // The step of the burst at which the wreck slips away.
 const int SLIP_STEP = 2;
-const int LOOP_FOREVER = -1;
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "common/base/SafeDelete.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
+#include "core/vuzMath.h"
 #include "utility/Math.h"
 
 #include <cmath>
@@ -32,7 +33,6 @@ const float ROOK_DRIFT_TIME = 30.0f;
 // Degrees per ms: 8 degrees per 1/60 s.
 const float HALO_TURN = 8.0f * 60.0f / 1000.0f;
 const float FULL_TURN = 360.0f;
-const float DEGREE = 0.017453292f;
 const float DEBRIS_DRAW_SCALE = 0.2f;
 const int SHIELD_PAD_MODE = 2;
 
@@ -368,7 +368,7 @@ void CSpaceObject::UpdateHalo()
     RenderFX* fx = halo->GetRenderFX();
     fx->m_pivotX = m_pos.X;
     fx->m_pivotY = m_pos.Y;
-    const float half = m_haloAngle * DEGREE / 2.0f;
+    const float half = m_haloAngle * vuz::core::DEGTORAD / 2.0f;
     fx->SetRotate(vuz::core::quaternion(0.0f, 0.0f, -std::sin(half), std::cos(half)));
     halo->Update(ms);
 }

@@ -10,11 +10,6 @@
 
 #include <cstring>
 
-namespace {
-// Track distance is ten times the record depth.
-const float DISTANCE_PER_DEPTH = 10.0f;
-} // namespace
-
 CSpaceObjectManager::CSpaceObjectManager() { CSpaceObjectManager::Init(); }
 
 CSpaceObjectManager::~CSpaceObjectManager() { m_properties.clear(); }

@@ -4,6 +4,7 @@
 #include "ai/space/objects/CSpaceObjectStateInit.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 #include "utility/Math.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@ namespace {
 // px/s outward, px/s^2 downward.
 const float PIECE_SPEED = 800.0f;
 const float PIECE_FALL = 100.0f;
-const float DEGREE = 0.017453292f;
 } // namespace
 
 bool CSpaceObjectStateCollide::Init()
@@ -32,7 +32,7 @@ void CSpaceObjectStateCollide::Enter(CStateMachine* machine)
     CSpaceObject* object = CSpaceObject::CastPointer(machine);
     object->m_visible = false;
     for (vuz::u32 i = 0; i < object->m_pieces.size(); ++i) {
-        const float angle = static_cast<float>(Math::Rand(360) - 180) * DEGREE;
+        const float angle = static_cast<float>(Math::Rand(360) - 180) * vuz::core::DEGTORAD;
         object->m_pieceVelocities[i] =
             vuz::core::vector2df(PIECE_SPEED * std::cos(angle), PIECE_SPEED * std::sin(angle));
         object->m_pieceAccelerations[i] = vuz::core::vector2df(0.0f, PIECE_FALL);

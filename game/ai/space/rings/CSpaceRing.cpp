@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-const float DISTANCE_PER_DEPTH = 10.0f;
 // pi / 12 about z: half of it.
 const float HALF_ROLL = 0.1308997f;
 const vuz::u32 WHITE = 0x00FFFFFFu;

@@ -6,6 +6,7 @@
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/hero/CWorm.h"
+#include "ai/space/rocket/RaceFinish.h"
 #include "ai/space/rocket/states/CWormStateFlyInit.h"
 #include "ai/space/rocket/states/CWormStateFlyWin.h"
 #include "ai/space/track/SpaceTrack.h"
@@ -13,6 +14,7 @@
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,7 +24,6 @@ float WORM_ROCKET_ROTATION[7] = {100.0f, 82.0f, 70.0f, 65.0f, 40.0f, 25.0f, 15.0
 
 namespace {
 const char* const FLY_WORM_TUNING_TABLE = "wormcfg01";
-const float DEGREE = 0.017453292f;
 const int BANDS = 6;
 // The invulnerable sprite shows in tenths of a second whose count is odd.
 const float BLINK_RATE = 10.0f;
@@ -235,7 +236,7 @@ void CFlyWorm::SetAnimationByDegree()
     int anim = ANIM_STRAIGHT;
     float rotation = WORM_ROCKET_ROTATION[BANDS];
     for (int k = 0; k < BANDS; ++k) {
-        const float band = WORM_FLY_ANGLE[k] * DEGREE;
+        const float band = WORM_FLY_ANGLE[k] * vuz::core::DEGTORAD;
         if (m_trackAngle < band || m_trackAngle > SpaceTrack::PI - band) {
             anim = 2 * k + 1;
             rotation = WORM_ROCKET_ROTATION[k];
@@ -284,7 +285,7 @@ void CFlyWorm::AppendRocketEmitter()
     RenderFX* fx = flame->GetRenderFX();
     fx->m_pivotX = flame->m_pos.X;
     fx->m_pivotY = flame->m_pos.Y;
-    const float half = m_rocketRotation * DEGREE / 2.0f;
+    const float half = m_rocketRotation * vuz::core::DEGTORAD / 2.0f;
     fx->SetRotate(vuz::core::quaternion(0.0f, 0.0f, -std::sin(half), std::cos(half)));
     flame->Draw();
 }
@@ -418,7 +419,7 @@ bool CFlyWorm::GetAnotherFinished()
         if (i == m_playerIndex)
             continue;
         const CFlyWorm* other = dynamic_cast<CFlyWorm*>(level->GetMainPlayer(i));
-        if (!(other && other->m_finishStep == 4) && !level->IsMainPlayerGameOver(i))
+        if (!(other && other->m_finishStep == FINISH_STEP_WAIT_OTHERS) && !level->IsMainPlayerGameOver(i))
             return false;
     }
     return true;

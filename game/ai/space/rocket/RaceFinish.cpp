@@ -11,7 +11,6 @@
 #include <cmath>
 
 namespace {
-const float DISTANCE_PER_DEPTH = 10.0f;
 const int ARRIVED_PAD_MODE = 3;
 const float DIVE_SPEED = 200.0f;
 // The boss level after a lost race; the sub-level mark is not part of names.
@@ -36,8 +35,14 @@ void StartFinishFlight(CFlyWorm* hero, float delayMs)
     if (hero->m_pRocketEmitter)
         hero->m_pRocketEmitter->m_visible = false;
     hero->m_finishDelay = delayMs;
-    hero->m_finishStep = 0;
+    hero->m_finishStep = FINISH_STEP_WAIT;
     InGameMediaPlayer::GetSingleton();
+}
+
+void EndFinishFlight(CFlyWorm* hero, bool won)
+{
+    hero->m_finishStep = FINISH_STEP_ENDED;
+    EndRace(hero, won);
 }
 
 void StartDive(CFlyWorm* hero)

@@ -3,12 +3,12 @@
 #include "ai/space/scenery/SceneryDrift.h"
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 
 #include <cmath>
 
 namespace {
 const double SPIN_FULL_TURN = 360.0;
-const double DEGREE = 0.017453292519943295;
 // The cloud's quads only swap the texture of the current material.
 const int QUAD_MODE_TEXTURE_ONLY = 2;
 const int QUAD_MODE_DEFAULT = 1;
@@ -31,7 +31,7 @@ CSpaceCloudBase::~CSpaceCloudBase() {}
 
 vuz::core::quaternion CSpaceCloudBase::AxisRotation(float x, float y, float z, float degrees)
 {
-    const double half = degrees * DEGREE / 2.0;
+    const double half = degrees * vuz::core::DEGTORAD64 / 2.0;
     const float s = static_cast<float>(std::sin(half));
     return vuz::core::quaternion(x * s, y * s, z * s, static_cast<float>(std::cos(half)));
 }

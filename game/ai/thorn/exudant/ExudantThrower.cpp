@@ -3,6 +3,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/thorn/exudant/CExudant.h"
 #include "common/base/SafeDelete.h"
+#include "utility/Math.h"
 
 const int CExudantThrower::LAUNCH_DELAYS[LAUNCH_DELAY_COUNT] = {60, 120, 180, 240, 280, 320, 360, 400};
 
@@ -32,6 +33,11 @@ void CExudantThrower::Throw(CExudant* blob, const vuz::core::vector2df& from, fl
         blob->m_playing = true;
     }
     blob->m_bRemoved = false;
+}
+
+int CExudantThrower::RandomOffset(int span)
+{
+    return span > 0 ? Math::Rand() % span : 0;
 }
 
 void CExudantThrower::ActivateDue(float cx, float cy, int elapsedMs)

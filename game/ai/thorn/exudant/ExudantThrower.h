@@ -32,6 +32,10 @@ public:
     // its sprite visible and playing (maggot, queen). A blob in flight goes
     // on from there with the new velocity.
     static void Throw(CExudant* blob, const vuz::core::vector2df& from, float vx, float vy, float ay, bool show);
+    // A whole random step from 0 to span - 1, for a throw's speed; a span of 0
+    // or less, from equal or crossed speed bounds, gives 0 instead of a
+    // division by zero.
+    static int RandomOffset(int span);
 
     // In the thrower's CheckActivate: every thrown blob not yet active whose
     // launch delay is at most `elapsedMs` since the throw gets its default

@@ -18,8 +18,6 @@ int LONGTONGUE_HURT_DELAY = 0;
 namespace {
 
 const char* const LONGTONGUE_TUNING_TABLE = "longtongue_params";
-// px/s^2: its hops fall back under it.
-const float GRAVITY = 2200.0f;
 // Only the hero's plasma (weapon kind 2) aims at a flipping tongue.
 const int PLASMA_ONLY_MASK = 4;
 

@@ -25,6 +25,8 @@ class CLongTongue : public CActor
 {
 public:
     static constexpr int CLASS_ID = 63;
+    // px/s^2: its hops fall back under it.
+    static constexpr float GRAVITY = 2200.0f;
     static constexpr int RECORD_LONG_TONGUE_TYPE = 21;
     static constexpr int KIND_IN_OUT = 0;
     static constexpr int KIND_FLIP = 1;

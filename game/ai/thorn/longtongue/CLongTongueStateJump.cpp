@@ -7,12 +7,11 @@ namespace {
 
 // px/s and px/s^2, y down: each hop rises and falls back in place.
 const float HOP_SPEED_Y = -500.0f;
-const float GRAVITY = 2200.0f;
 
 void TakeOff(CLongTongue* tongue)
 {
     tongue->SetV(0.0f, HOP_SPEED_Y);
-    tongue->SetA(0.0f, GRAVITY);
+    tongue->SetA(0.0f, CLongTongue::GRAVITY);
 }
 
 } // namespace
@@ -51,5 +50,5 @@ void CLongTongueStateJump::Exit(CStateMachine* machine)
 {
     CLongTongue* tongue = CLongTongueStaticFunc::CastPointer(machine);
     tongue->SetV(0.0f, 0.0f);
-    tongue->SetA(0.0f, GRAVITY);
+    tongue->SetA(0.0f, CLongTongue::GRAVITY);
 }

@@ -14,7 +14,6 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/CSoundManager.h"
-#include "utility/Math.h"
 
 float MAGGOT_HURT_TIME = 0.0f;
 float MAGGOT_ATTACK_RANGE = 0.0f;
@@ -43,13 +42,6 @@ void ReadMaggotTuning()
 {
     MAGGOT_HURT_TIME = getConfigValue<float>("MAGGOT_HURT_TIME", MAGGOT_TUNING_TABLE);
     MAGGOT_ATTACK_RANGE = getConfigValue<float>("MAGGOT_ATTACK_RANGE", MAGGOT_TUNING_TABLE);
-}
-
-// A whole random step from 0 to width - 1; a width of 0 or less, from equal
-// or crossed speed bounds, gives 0 instead of a division by zero.
-int RandomOffset(int width)
-{
-    return width > 0 ? Math::Rand() % width : 0;
 }
 
 // What the maggot's death does to one actor of the level.
@@ -218,13 +210,14 @@ float CMaggot::FanSpeedX(int kind) const
     const bool venom = kind == CExudant::KIND_VENOM;
     const float x1 = venom ? EXUDANT_EGG_SPEED_X1 : EXUDANT_VENOM_SPEED_X1;
     const float x2 = venom ? EXUDANT_EGG_SPEED_X2 : EXUDANT_VENOM_SPEED_X2;
-    const float vx = x1 + static_cast<float>(RandomOffset(static_cast<int>(x2 - x1)));
+    const float vx = x1 + static_cast<float>(CExudantThrower::RandomOffset(static_cast<int>(x2 - x1)));
     return m_bFaceRight ? vx : -vx;
 }
 
 float CMaggot::BurstSpeedX()
 {
-    return static_cast<float>(RandomOffset(static_cast<int>(2.0f * EXUDANT_VENOM_SPEED_X2))) - EXUDANT_VENOM_SPEED_X2;
+    return static_cast<float>(CExudantThrower::RandomOffset(static_cast<int>(2.0f * EXUDANT_VENOM_SPEED_X2)))
+           - EXUDANT_VENOM_SPEED_X2;
 }
 
 void CMaggot::Attack(bool deathBurst)

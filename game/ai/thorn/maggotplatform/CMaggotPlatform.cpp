@@ -82,11 +82,6 @@ void RunCounts(unsigned int interval, int& normal, int& thorn)
     }
 }
 
-b2Vec2 Corner(int x, int y)
-{
-    return b2Vec2(static_cast<float>(x), static_cast<float>(y));
-}
-
 } // namespace
 
 CMaggotPlatform::CMaggotPlatform()

@@ -12,11 +12,6 @@ namespace {
 
 const int PLATFORM_MAX_HP = 1;
 
-b2Vec2 Corner(int x, int y)
-{
-    return b2Vec2(static_cast<float>(x), static_cast<float>(y));
-}
-
 } // namespace
 
 CQueenPlatform::CQueenPlatform()

@@ -35,13 +35,6 @@ void ReadQueenTuning()
     QUEEN_PREPARE_MAX = getConfigValue<float>("QUEEN_PREPARE_MAX", QUEEN_TUNING_TABLE);
 }
 
-// A random offset below span; a span that truncated to nothing gives 0
-// rather than a division by zero.
-int RandomOffset(int span)
-{
-    return span > 0 ? Math::Rand() % span : 0;
-}
-
 } // namespace
 
 CQueen::CQueen()
@@ -239,8 +232,8 @@ void CQueen::ShowLastBlood()
     const float y1 = EXUDANT_VENOM_SPPED_Y1_QUEEN;
     const float y2 = EXUDANT_VENOM_SPPED_Y2_QUEEN;
     for (int i = 0; i < m_exudants.Count(); ++i) {
-        const float vx = static_cast<float>(RandomOffset(static_cast<int>(2.0f * x))) - x;
-        const float vy = static_cast<float>(RandomOffset(static_cast<int>(y2 - y1))) + y1;
+        const float vx = static_cast<float>(CExudantThrower::RandomOffset(static_cast<int>(2.0f * x))) - x;
+        const float vy = static_cast<float>(CExudantThrower::RandomOffset(static_cast<int>(y2 - y1))) + y1;
         CExudantThrower::Throw(m_exudants.At(i), m_spawnPos, vx, vy, EXUDANT_ACCELERATE_Y_QUEEN, true);
         if (CSoundManager* sounds = CSoundManager::GetSingleton())
             sounds->PlaySound("SFX/BUBBLES3", 0, false);

@@ -10,10 +10,6 @@
 
 #include <cmath>
 
-namespace {
-const float DISTANCE_PER_DEPTH = 10.0f;
-} // namespace
-
 bool CSpaceMindRookStateFlyNormal::Init()
 {
     m_checkFuncs.push_back(CheckChange2Collide);

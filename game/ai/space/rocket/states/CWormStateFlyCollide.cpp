@@ -7,11 +7,11 @@
 #include "ai/space/track/SpaceTuning.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 
 namespace {
 // Seconds between shake stops.
 const float SHAKE_PERIOD = 0.1f;
-const float DEGREE = 0.017453292f;
 const float CREEP_FACTOR = 10.0f;
 
 void Shake(bool on)
@@ -63,7 +63,7 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
     const float dt = static_cast<float>(FrameIntervalTime()) / 1000.0f;
     hero->m_trackDistance += dt * hero->m_speed;
     hero->SetFace2(hero->m_trackAngle <= SpaceTrack::PI / 2.0f);
-    const float low = WORM_FLY_ANGLE[4] * DEGREE;
+    const float low = WORM_FLY_ANGLE[4] * vuz::core::DEGTORAD;
     const bool nearEdge = hero->m_trackAngle <= low || hero->m_trackAngle >= SpaceTrack::PI - low;
     const int anim = nearEdge ? CFlyWorm::ANIM_COLLIDE_LOW : CFlyWorm::ANIM_COLLIDE_SIDE;
     if (hero->m_curAnim != anim)

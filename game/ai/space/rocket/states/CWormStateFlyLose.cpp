@@ -9,19 +9,9 @@
 #include <algorithm>
 
 namespace {
-const int STEP_WAIT = 0;
 const int LOSE_STEP_FALL = 1;
 const int LOSE_STEP_DIVE = 2;
 const int LOSE_STEP_PAUSE = 3;
-const int STEP_WAIT_OTHERS = 4;
-// The level's end is asked for once.
-const int STEP_ENDED = 5;
-
-void End(CFlyWorm* hero)
-{
-    hero->m_finishStep = STEP_ENDED;
-    EndRace(hero, false);
-}
 
 float Elapse(float delay) { return std::max(0.0f, delay - static_cast<float>(FrameIntervalTime())); }
 } // namespace
@@ -43,7 +33,7 @@ void CWormStateFlyLose::Update(CStateMachine* machine)
 {
     CFlyWorm* hero = CFlyWorm::CastPointer(machine);
     switch (hero->m_finishStep) {
-    case STEP_WAIT:
+    case FINISH_STEP_WAIT:
         if (!hero->GetAnotherArrived())
             break;
         // Drifts toward the view's centre, starting on the first such frame.
@@ -81,14 +71,14 @@ void CWormStateFlyLose::Update(CStateMachine* machine)
         hero->m_finishDelay = Elapse(hero->m_finishDelay);
         if (hero->m_finishDelay == 0.0f) {
             if (hero->GetAnotherFinished())
-                End(hero);
+                EndFinishFlight(hero, false);
             else
-                hero->m_finishStep = STEP_WAIT_OTHERS;
+                hero->m_finishStep = FINISH_STEP_WAIT_OTHERS;
         }
         break;
-    case STEP_WAIT_OTHERS:
+    case FINISH_STEP_WAIT_OTHERS:
         if (hero->GetAnotherFinished())
-            End(hero);
+            EndFinishFlight(hero, false);
         break;
     default:
         break;

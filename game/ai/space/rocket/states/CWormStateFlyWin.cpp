@@ -16,19 +16,9 @@ const float WIN_RADIUS = 720.0f / 2.0f - 80.0f;
 const float TURN_STEP = 0.05235988f;
 const float TURN_TARGET = 0.5235988f;
 const float TURN_WINDOW = 0.1308997f;
-const int STEP_WAIT = 0;
 const int WIN_STEP_TURN = 1;
 const int WIN_STEP_GLIDE = 2;
 const int WIN_STEP_DIVE = 3;
-const int STEP_WAIT_OTHERS = 4;
-// The level's end is asked for once.
-const int STEP_ENDED = 5;
-
-void End(CFlyWorm* hero)
-{
-    hero->m_finishStep = STEP_ENDED;
-    EndRace(hero, true);
-}
 } // namespace
 
 bool CWormStateFlyWin::Init() { return true; }
@@ -49,7 +39,7 @@ void CWormStateFlyWin::Update(CStateMachine* machine)
     CFlyWorm* hero = CFlyWorm::CastPointer(machine);
     const vuz::core::vector2df centre = CFlyWorm::CameraCentre();
     switch (hero->m_finishStep) {
-    case STEP_WAIT:
+    case FINISH_STEP_WAIT:
         if (!hero->GetAnotherArrived())
             break;
         hero->m_finishDelay = std::max(0.0f, hero->m_finishDelay - static_cast<float>(FrameIntervalTime()));
@@ -84,14 +74,14 @@ void CWormStateFlyWin::Update(CStateMachine* machine)
     case WIN_STEP_DIVE:
         if (hero->m_pos.Y > static_cast<float>(SCREEN_HEIGHT)) {
             if (hero->GetAnotherFinished())
-                End(hero);
+                EndFinishFlight(hero, true);
             else
-                hero->m_finishStep = STEP_WAIT_OTHERS;
+                hero->m_finishStep = FINISH_STEP_WAIT_OTHERS;
         }
         break;
-    case STEP_WAIT_OTHERS:
+    case FINISH_STEP_WAIT_OTHERS:
         if (hero->GetAnotherFinished())
-            End(hero);
+            EndFinishFlight(hero, true);
         break;
     default:
         break;
