@@ -12,8 +12,6 @@ const u32 HEADER_SIZE = 12;
 const u32 RECORD_SIZE = 64;
 const u32 NAME_SIZE = 56;
 
-const s64 MAX_WINDOW_END = 0x7FFFFFFF;
-
 } // namespace
 
 CPakReader::CPakReader(IReadFile* file, bool foldCase, bool dropPaths)

@@ -26,8 +26,6 @@ const u16 FLAG_DATA_DESCRIPTOR = 0x0008;
 const u16 METHOD_STORED = 0;
 const u16 METHOD_DEFLATED = 8;
 
-const s64 MAX_WINDOW_END = 0x7FFFFFFF;
-
 void decodeLocalHeader(const u8* raw, SZIPFileHeader& header)
 {
     header.signature = readLE32(raw + 0);

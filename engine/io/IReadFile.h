@@ -28,6 +28,8 @@ public:
 
 IReadFile* createReadFile(const c8* fileName);
 IReadFile* createLimitReadFile(const c8* fileName, IReadFile* alreadyOpenedFile, s32 areaSize);
+// The furthest a window may end: its reads are addressed in 32 bits.
+const s64 MAX_WINDOW_END = 0x7FFFFFFF;
 IReadFile* createMemoryReadFile(void* memory, s32 size, const c8* fileName, bool deleteMemoryWhenDropped);
 
 } // namespace io
