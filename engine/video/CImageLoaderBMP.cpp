@@ -3,6 +3,7 @@
 #include "core/os.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
+#include "video/BMPFormat.h"
 #include "video/CColorConverter.h"
 #include "video/CImage.h"
 
@@ -14,9 +15,7 @@ namespace video {
 namespace {
 
 const u16 BMP_ID = 0x4D42; // "BM"
-const u32 BMP_HEADER_SIZE = 54;
 const u32 BMP_FILE_HEADER_SIZE = 14;
-const u32 BMP_INFO_HEADER_SIZE = 40;
 const u32 BMP_PALETTE_ENTRIES = 256;
 
 enum EBMPCompression { EBC_NONE = 0, EBC_RLE8 = 1, EBC_RLE4 = 2 };

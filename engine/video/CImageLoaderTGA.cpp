@@ -37,7 +37,7 @@ struct STGAHeader
     u8 ImageDescriptor;
 };
 
-STGAHeader parseHeader(const u8* b)
+STGAHeader parseTGAHeader(const u8* b)
 {
     STGAHeader h;
     h.IdLength = b[0];
@@ -62,7 +62,7 @@ bool readHeader(io::IReadFile* file, STGAHeader& header)
     u8 raw[TGA_HEADER_SIZE];
     if (file->read(raw, TGA_HEADER_SIZE) != static_cast<s32>(TGA_HEADER_SIZE))
         return false;
-    header = parseHeader(raw);
+    header = parseTGAHeader(raw);
     if (header.IdLength && !file->seek(header.IdLength, true))
         return false;
     // The colour map of a true-colour file is not used.

@@ -2,6 +2,7 @@
 
 #include "io/IWriteFile.h"
 #include "io/LittleEndian.h"
+#include "video/BMPFormat.h"
 #include "video/CColorConverter.h"
 #include "video/CImage.h"
 
@@ -12,8 +13,6 @@ namespace video {
 
 namespace {
 
-const u32 BMP_HEADER_SIZE = 54;
-const u32 BMP_INFO_HEADER_SIZE = 40;
 const u16 BMP_BITS_PER_PIXEL = 24;
 
 typedef void (*RowConverter)(const void* source, s32 count, void* destination);
