@@ -162,3 +162,7 @@ void CEGLContext::release()
 }
 
 } // namespace vuz
+
+// Xlib's CurrentTime macro must not reach the scene manager's member of that
+// name in the files compiled after this one in a batch.
+#undef CurrentTime
