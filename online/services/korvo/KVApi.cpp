@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace lumora {
 
@@ -78,6 +79,13 @@ int getValue(const char* text, char* out, int n, char separator, int room)
 {
     KV_API_PARSE_DATA(text, out, n, separator, room);
     return 0;
+}
+
+std::string fieldOf(const char* text, int n, char separator, int room)
+{
+    std::vector<char> out(static_cast<size_t>(room), 0);
+    getValue(text, out.data(), n, separator, room);
+    return out.data();
 }
 
 int KV_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator)

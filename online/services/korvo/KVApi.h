@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace lumora {
 
@@ -16,6 +17,11 @@ int getValue(const char* text, char* out, int n, char separator, int room);
 int KV_API_PARSE_DATA(const char* text, char* out, int n, char separator, int room);
 // As KV_API_PARSE_DATA, with a new copy of the field (freed with delete[]).
 int KV_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator);
+// As getValue, the field as a string.
+std::string fieldOf(const char* text, int n, char separator, int room);
+// The rooms most reply fields are read into, terminator included.
+const int TEXT_ROOM_128 = 128;
+const int NUMBER_ROOM = 32;
 
 // Strings and memory.
 int KV_API_STRLEN(const char* text);

@@ -27,7 +27,6 @@ const int COUNT_VALUE_ROOM = 8;
 const int HEADER_ROOM = 256;
 const int INBOX_TITLE_ROOM = 256;
 const int SENT_TITLE_ROOM = 128;
-const int TEXT_ROOM_128 = 128;
 const int TYPE_LIST_ROOM = 64;
 
 // The bits of the mask up to `highest`, rising, as "1,2,4".
@@ -43,13 +42,6 @@ std::string typeList(int mask, int highest)
     if (list.size() >= static_cast<size_t>(TYPE_LIST_ROOM))
         list.resize(TYPE_LIST_ROOM - 1);
     return list;
-}
-
-std::string subField(const char* record, int n, int room)
-{
-    std::vector<char> out(static_cast<size_t>(room), 0);
-    getValue(record, out.data(), n, '^', room);
-    return out.data();
 }
 
 char ret[128];
@@ -231,20 +223,20 @@ void KorvoMessage::ParseHeaders(const char* text, bool sentBox)
         char record[HEADER_ROOM];
         getValue(text, record, i + 3, '|', sizeof record);
         Header header;
-        header.id = KV_API_ATOI(subField(record, 0, 16).c_str());
+        header.id = KV_API_ATOI(fieldOf(record, 0, '^', 16).c_str());
         if (sentBox) {
-            header.title = subField(record, 1, SENT_TITLE_ROOM);
-            header.senderNumber = subField(record, 2, TEXT_ROOM_128);
-            header.sender = subField(record, 3, TEXT_ROOM_128);
-            header.createdTime = subField(record, 4, TEXT_ROOM_128);
-            header.readState = KV_API_ATOI(subField(record, 5, 16).c_str()) ? 1 : 0;
+            header.title = fieldOf(record, 1, '^', SENT_TITLE_ROOM);
+            header.senderNumber = fieldOf(record, 2, '^', TEXT_ROOM_128);
+            header.sender = fieldOf(record, 3, '^', TEXT_ROOM_128);
+            header.createdTime = fieldOf(record, 4, '^', TEXT_ROOM_128);
+            header.readState = KV_API_ATOI(fieldOf(record, 5, '^', 16).c_str()) ? 1 : 0;
         } else {
-            header.type = KV_API_ATOI(subField(record, 1, 16).c_str());
-            header.title = subField(record, 2, INBOX_TITLE_ROOM);
-            header.sender = subField(record, 3, TEXT_ROOM_128);
-            header.senderNumber = subField(record, 4, TEXT_ROOM_128);
-            header.createdTime = subField(record, 5, TEXT_ROOM_128);
-            header.readState = KV_API_ATOI(subField(record, 6, 16).c_str()) ? 1 : 0;
+            header.type = KV_API_ATOI(fieldOf(record, 1, '^', 16).c_str());
+            header.title = fieldOf(record, 2, '^', INBOX_TITLE_ROOM);
+            header.sender = fieldOf(record, 3, '^', TEXT_ROOM_128);
+            header.senderNumber = fieldOf(record, 4, '^', TEXT_ROOM_128);
+            header.createdTime = fieldOf(record, 5, '^', TEXT_ROOM_128);
+            header.readState = KV_API_ATOI(fieldOf(record, 6, '^', 16).c_str()) ? 1 : 0;
         }
         m_headers.push_back(header);
     }

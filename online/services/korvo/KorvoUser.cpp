@@ -50,9 +50,7 @@ const int NAME_TAKEN = 48;
 // Rooms of the reply's texts, terminator included.
 const int NAME_ROOM = 16;
 const int SUGGESTED_NAME_ROOM = 17;
-const int TEXT_ROOM_128 = 128;
 const int TEXT_ROOM_64 = 64;
-const int NUMBER_ROOM = 32;
 const int GAME_ICON_SHORT_ROOM = 8;
 const int TROPHY_LIST_ROOM = 256;
 const int DOWNLOAD_ID_ROOM = 64;
@@ -61,13 +59,6 @@ void replace(char*& field, char* value)
 {
     delete[] field;
     field = value;
-}
-
-std::string fieldOf(const char* text, int n, char separator, int room)
-{
-    std::vector<char> out(static_cast<size_t>(room), 0);
-    getValue(text, out.data(), n, separator, room);
-    return out.data();
 }
 
 int intField(const char* text, int n, char separator = '|')

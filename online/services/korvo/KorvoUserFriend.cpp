@@ -17,19 +17,10 @@ const int FRIENDS_COUNT = 73;
 
 // Rooms of the reply's texts, terminator included.
 const int RECORD_ROOM = 512;
-const int TEXT_ROOM_128 = 128;
 const int LANGUAGE_ROOM = 10;
 const int AVATAR_TIME_ROOM = 32;
 const int AVATAR_ID_ROOM = 64;
-const int NUMBER_ROOM = 32;
 const int MESSAGE_ROOM = 256;
-
-std::string subField(const char* record, int n, int room, char separator = '^')
-{
-    std::vector<char> out(static_cast<size_t>(room), 0);
-    getValue(record, out.data(), n, separator, room);
-    return out.data();
-}
 
 } // namespace
 
@@ -115,7 +106,7 @@ void KorvoUserFriend::ParseList(const char* text)
     clearFriendsList();
     if (!*text)
         return;
-    int count = KV_API_ATOI(subField(text, 1, NUMBER_ROOM, '|').c_str());
+    int count = KV_API_ATOI(fieldOf(text, 1, '|', NUMBER_ROOM).c_str());
     // Never more friends than the reply holds; a negative count gives none.
     const int present = FieldCount(text, '|') - 3;
     if (count > present)
@@ -124,20 +115,20 @@ void KorvoUserFriend::ParseList(const char* text)
         char record[RECORD_ROOM];
         getValue(text, record, i + 3, '|', sizeof record);
         Friend f;
-        f.userNumber = subField(record, 0, TEXT_ROOM_128);
-        f.name = subField(record, 1, TEXT_ROOM_128);
-        f.country = subField(record, 2, TEXT_ROOM_128);
-        const std::string reputation = subField(record, 3, TEXT_ROOM_128);
-        f.reputation = KV_API_ATOF(subField(reputation.c_str(), 0, NUMBER_ROOM, ',').c_str());
-        f.badCount = KV_API_ATOI(subField(reputation.c_str(), 1, NUMBER_ROOM, ',').c_str());
-        f.goodCount = KV_API_ATOI(subField(reputation.c_str(), 2, NUMBER_ROOM, ',').c_str());
-        f.totalTrophyScore = KV_API_ATOI(subField(record, 4, NUMBER_ROOM).c_str());
-        f.state = KV_API_ATOI(subField(record, 5, NUMBER_ROOM).c_str());
-        f.currentGame = subField(record, 6, TEXT_ROOM_128);
-        f.trophies = KV_API_ATOI(subField(record, 7, NUMBER_ROOM).c_str());
-        f.language = subField(record, 8, LANGUAGE_ROOM);
-        f.avatarUpdateTime = subField(record, 10, AVATAR_TIME_ROOM);
-        char* avatar = NewAvatarId(subField(record, 9, AVATAR_ID_ROOM).c_str(), f.avatarUpdateTime.c_str(),
+        f.userNumber = fieldOf(record, 0, '^', TEXT_ROOM_128);
+        f.name = fieldOf(record, 1, '^', TEXT_ROOM_128);
+        f.country = fieldOf(record, 2, '^', TEXT_ROOM_128);
+        const std::string reputation = fieldOf(record, 3, '^', TEXT_ROOM_128);
+        f.reputation = KV_API_ATOF(fieldOf(reputation.c_str(), 0, ',', NUMBER_ROOM).c_str());
+        f.badCount = KV_API_ATOI(fieldOf(reputation.c_str(), 1, ',', NUMBER_ROOM).c_str());
+        f.goodCount = KV_API_ATOI(fieldOf(reputation.c_str(), 2, ',', NUMBER_ROOM).c_str());
+        f.totalTrophyScore = KV_API_ATOI(fieldOf(record, 4, '^', NUMBER_ROOM).c_str());
+        f.state = KV_API_ATOI(fieldOf(record, 5, '^', NUMBER_ROOM).c_str());
+        f.currentGame = fieldOf(record, 6, '^', TEXT_ROOM_128);
+        f.trophies = KV_API_ATOI(fieldOf(record, 7, '^', NUMBER_ROOM).c_str());
+        f.language = fieldOf(record, 8, '^', LANGUAGE_ROOM);
+        f.avatarUpdateTime = fieldOf(record, 10, '^', AVATAR_TIME_ROOM);
+        char* avatar = NewAvatarId(fieldOf(record, 9, '^', AVATAR_ID_ROOM).c_str(), f.avatarUpdateTime.c_str(),
                                    AVATAR_ID_ROOM);
         f.avatarId = avatar;
         delete[] avatar;
@@ -153,7 +144,7 @@ void KorvoUserFriend::OnUpdateSuccess(int id)
         ParseList(text);
     } else if (id == FRIENDS_COUNT) {
         clearFriendsList();
-        const int count = KV_API_ATOI(subField(text, 0, NUMBER_ROOM, '|').c_str());
+        const int count = KV_API_ATOI(fieldOf(text, 0, '|', NUMBER_ROOM).c_str());
         m_count = count > 0 ? count : 0;
     }
     ReportSuccess(id, text);
