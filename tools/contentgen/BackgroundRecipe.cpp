@@ -10,7 +10,7 @@ namespace contentgen {
 namespace {
 
 // World coordinates and sizes, in pixels: far beyond any level, yet exact as floats.
-const float kMaxCoordinate = 1000000;
+const float kMaxWorldCoordinate = 1000000;
 const long kMaxTiles = 4096;
 
 class DescriptionParser : public RecipeLineReader
@@ -18,7 +18,8 @@ class DescriptionParser : public RecipeLineReader
 public:
     DescriptionParser(const std::string& fileName, const std::string& textureFolder, const ReadContentFile& readFile,
                       BackgroundRecipe& recipe)
-        : RecipeLineReader(fileName, kMaxCoordinate), TextureFolder(textureFolder), ReadFile(readFile), Recipe(recipe)
+        : RecipeLineReader(fileName, kMaxWorldCoordinate), TextureFolder(textureFolder), ReadFile(readFile),
+          Recipe(recipe)
     {
     }
 

@@ -12,8 +12,6 @@ namespace contentgen {
 
 namespace {
 
-const int kGutter = 1;
-const int kMaxSheetSide = 2048;
 const char32_t kFallback = U'?';
 
 // The characters in frame order.

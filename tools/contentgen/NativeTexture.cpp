@@ -17,11 +17,9 @@ bool isPVRTC(NativeTextureFormat format)
     return format == NativeTextureFormat::PVRTC2 || format == NativeTextureFormat::PVRTC4;
 }
 
-bool isPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
 std::uint32_t scale(std::uint8_t value, std::uint32_t maxOut) { return (value * maxOut + 127) / 255; }
 
-struct Colour
+struct PvrtcColour
 {
     int c[4]; // r, g, b, a
 };
@@ -40,15 +38,15 @@ const Field TranslucentB[] = {{3, 12, 3}, {0, 8, 4}, {1, 4, 4}, {2, 0, 4}};
 const std::uint32_t OpaqueBit = 0x8000;
 
 // What the engine's decoder makes of one half of a colour word.
-Colour decodeBase(std::uint32_t half, bool isB)
+PvrtcColour decodeBase(std::uint32_t half, bool isB)
 {
     std::uint8_t a[4], b[4];
     vuz::video::decodePVRTCColours(isB ? half << 16 : half, a, b);
     const std::uint8_t* c = isB ? b : a;
-    return Colour{{c[0], c[1], c[2], c[3]}};
+    return PvrtcColour{{c[0], c[1], c[2], c[3]}};
 }
 
-int squaredError(const Colour& x, const Colour& y)
+int squaredError(const PvrtcColour& x, const PvrtcColour& y)
 {
     int sum = 0;
     for (int c = 0; c < 4; ++c)
@@ -57,7 +55,7 @@ int squaredError(const Colour& x, const Colour& y)
 }
 
 // Each field takes the value the decoder turns into the closest 8-bit channel.
-std::uint32_t quantiseBase(const Colour& in, bool opaque, bool isB)
+std::uint32_t quantiseBase(const PvrtcColour& in, bool opaque, bool isB)
 {
     const Field* fields = opaque ? (isB ? OpaqueB : OpaqueA) : (isB ? TranslucentB : TranslucentA);
     const int count = opaque ? 3 : 4;
@@ -80,7 +78,7 @@ std::uint32_t quantiseBase(const Colour& in, bool opaque, bool isB)
 
 // A base colour's 16 stored bits. Opaque colours have finer channels but no
 // alpha below 255, translucent ones no alpha above 238: the closer one wins.
-std::uint32_t packBase(const Colour& in, bool isB)
+std::uint32_t packBase(const PvrtcColour& in, bool isB)
 {
     const std::uint32_t opaque = quantiseBase(in, true, isB);
     const std::uint32_t translucent = quantiseBase(in, false, isB);
@@ -104,11 +102,11 @@ public:
     {
         for (std::uint32_t by = 0; by < BlocksY; ++by) {
             for (std::uint32_t bx = 0; bx < BlocksX; ++bx) {
-                Colour low{}, high{};
+                PvrtcColour low{}, high{};
                 int lowKey = 1 << 30, highKey = -1;
                 for (std::uint32_t y = 0; y < BlockH; ++y) {
                     for (std::uint32_t x = 0; x < BlockW; ++x) {
-                        const Colour c = source(bx * BlockW + x, by * BlockH + y);
+                        const PvrtcColour c = source(bx * BlockW + x, by * BlockH + y);
                         const int key = (c.c[0] + c.c[1] + c.c[2]) * 4 + c.c[3];
                         if (key < lowKey) {
                             lowKey = key;
@@ -150,13 +148,13 @@ public:
         std::vector<std::uint32_t> words(static_cast<std::size_t>(BlocksX) * BlocksY, 0);
         for (std::uint32_t py = 0; py < AreaH; ++py) {
             for (std::uint32_t px = 0; px < AreaW; ++px) {
-                const Colour want = source(px, py);
+                const PvrtcColour want = source(px, py);
                 const std::uint8_t* a = &imageA[(static_cast<std::size_t>(py) * AreaW + px) * 4];
                 const std::uint8_t* b = &imageB[(static_cast<std::size_t>(py) * AreaW + px) * 4];
                 std::uint32_t best = 0;
                 int bestError = -1;
                 for (int v = 0; v < weightCount; ++v) {
-                    Colour mixed{};
+                    PvrtcColour mixed{};
                     for (int c = 0; c < 4; ++c)
                         mixed.c[c] = vuz::video::modulatePVRTC(a[c], b[c], weights[v]);
                     const int error = squaredError(mixed, want);
@@ -176,10 +174,10 @@ public:
 
 private:
     // Levels smaller than the minimum block area repeat, as the decoder wraps.
-    Colour source(std::uint32_t x, std::uint32_t y) const
+    PvrtcColour source(std::uint32_t x, std::uint32_t y) const
     {
         const std::uint8_t* p = &Image.Pixels[((y % Image.Height) * Image.Width + (x % Image.Width)) * 4];
-        return Colour{{p[0], p[1], p[2], p[3]}};
+        return PvrtcColour{{p[0], p[1], p[2], p[3]}};
     }
 
     std::uint8_t* block(std::uint32_t bx, std::uint32_t by)

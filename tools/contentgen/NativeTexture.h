@@ -35,6 +35,8 @@ constexpr std::uint32_t kNativeTexturePrefixSize = 8;
 constexpr std::uint32_t kPvrHeaderSize = 52;
 constexpr std::uint32_t kPvrAlphaFlag = 0x8000;
 
+inline bool isPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
 // Bits per pixel as the header's bit count gives them.
 std::uint32_t nativeTextureBitCount(NativeTextureFormat format);
 

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kStems[kOnlineLanguageCount] = {"EN", "DE", "FR", "IT", "SP"};
 const char* const kNames[kOnlineLanguageCount] = {"English", "German", "French", "Italian", "Spanish"};
-constexpr std::size_t kColumnCount = 3 + kOnlineLanguageCount;
+constexpr std::size_t kOnlineColumnCount = 3 + kOnlineLanguageCount;
 
 // Every '%' and the character after it, in order.
 std::vector<std::string> specifiersOf(const std::string& text)
@@ -39,7 +39,7 @@ std::string listed(const std::vector<std::string>& specifiers)
 
 // A printable text the client's fonts can draw: no control characters
 // ('|' stands for a line break) and no zero byte.
-bool checkText(const std::string& text, std::string& error)
+bool checkOnlineText(const std::string& text, std::string& error)
 {
     if (text.empty()) {
         error = "empty text";
@@ -63,7 +63,7 @@ bool checkRow(int id, const std::vector<std::string>& fields, const std::string&
     for (int language = 0; language < kOnlineLanguageCount; ++language) {
         const std::string& text = fields[3 + language];
         std::string problem;
-        if (!checkText(text, problem)) {
+        if (!checkOnlineText(text, problem)) {
             error = where + "string " + std::to_string(id) + ", " + kNames[language] + ": " + problem;
             return false;
         }
@@ -120,7 +120,7 @@ bool parseOnlineStrings(const std::string& source, OnlineStringTable& table, std
         ++rows;
         return true;
     };
-    if (!readIndexedRows(source, kColumnCount, kOnlineStringCount, "id", row, seenOnLine, error))
+    if (!readIndexedRows(source, kOnlineColumnCount, kOnlineStringCount, "id", row, seenOnLine, error))
         return false;
     if (rows < kOnlineStringCount) {
         int missing = 0;

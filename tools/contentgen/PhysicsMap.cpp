@@ -14,7 +14,7 @@ namespace {
 
 const int kMaxBoxVertices = 8;
 const long kMaxValue = std::numeric_limits<std::int16_t>::max();
-const long kMaxCoordinate = std::numeric_limits<std::uint16_t>::max();
+const long kMaxMapCoordinate = std::numeric_limits<std::uint16_t>::max();
 
 bool isLineRecord(const PhysicsMapData& map, const PhysicsRecord& record)
 {
@@ -35,7 +35,7 @@ class PhysicsRecipeParser : public RecipeLineReader
 {
 public:
     PhysicsRecipeParser(const std::string& fileName, PhysicsMapData& map)
-        : RecipeLineReader(fileName, static_cast<float>(kMaxCoordinate)), Map(map)
+        : RecipeLineReader(fileName, static_cast<float>(kMaxMapCoordinate)), Map(map)
     {
     }
 
@@ -87,7 +87,7 @@ private:
             return fail("'" + Args[0].Text + "' needs x and y for every point");
         for (std::size_t i = first; i < Args.size(); i += 2) {
             long x = 0, y = 0;
-            if (!wholeNumber(i, 0, kMaxCoordinate, x, "x") || !wholeNumber(i + 1, 0, kMaxCoordinate, y, "y"))
+            if (!wholeNumber(i, 0, kMaxMapCoordinate, x, "x") || !wholeNumber(i + 1, 0, kMaxMapCoordinate, y, "y"))
                 return false;
             PhysicsPoint point;
             point.X = static_cast<std::uint16_t>(x);
@@ -109,9 +109,9 @@ private:
         std::vector<PhysicsPoint> vertices;
         if (rect) {
             long left = 0, top = 0, right = 0, bottom = 0;
-            if (!wholeNumber(4, 0, kMaxCoordinate, left, "left") || !wholeNumber(5, 0, kMaxCoordinate, top, "top")
-                || !wholeNumber(6, 0, kMaxCoordinate, right, "right")
-                || !wholeNumber(7, 0, kMaxCoordinate, bottom, "bottom") || !noMoreThan(8))
+            if (!wholeNumber(4, 0, kMaxMapCoordinate, left, "left") || !wholeNumber(5, 0, kMaxMapCoordinate, top, "top")
+                || !wholeNumber(6, 0, kMaxMapCoordinate, right, "right")
+                || !wholeNumber(7, 0, kMaxMapCoordinate, bottom, "bottom") || !noMoreThan(8))
                 return false;
             if (right <= left || bottom <= top)
                 return fail("the rectangle needs left < right and top < bottom");

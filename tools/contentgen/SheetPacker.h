@@ -12,6 +12,10 @@
 
 namespace contentgen {
 
+// The gutter and the largest side of every sheet the generator packs.
+constexpr int kGutter = 1;
+constexpr int kMaxSheetSide = 2048;
+
 struct SheetLayout
 {
     int Width = 0, Height = 0;

@@ -43,12 +43,7 @@ bool isSpriteFileName(const std::string& text)
     return true;
 }
 
-bool isPowerOfTwo(long value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
-std::string quoted(const std::string& name)
+std::string inQuotes(const std::string& name)
 {
     return "'" + name + "'";
 }
@@ -207,7 +202,7 @@ private:
         if (!name(1, pictureName, "a picture name") || !noMoreThan(2))
             return false;
         if (Pictures.count(pictureName))
-            return fail("picture " + quoted(pictureName) + " is given twice");
+            return fail("picture " + inQuotes(pictureName) + " is given twice");
         Pictures[pictureName];
         Drawing = &Pictures[pictureName];
         Current = Block::Picture;
@@ -225,7 +220,7 @@ private:
             || !wholeNumber(5, 1, 32767, h, "a module height") || !noMoreThan(6))
             return false;
         if (ModuleIndex.count(moduleName))
-            return fail("module " + quoted(moduleName) + " is given twice");
+            return fail("module " + inQuotes(moduleName) + " is given twice");
         if (Recipe.Data.Modules.size() >= kMaxModules)
             return fail("a sprite holds at most 65536 modules");
         const std::int32_t image = static_cast<std::int32_t>(Recipe.Data.Images.size() - 1);
@@ -233,7 +228,7 @@ private:
         const int density = Recipe.Densities[image];
         const long unitsW = sheet.Width / density, unitsH = sheet.Height / density;
         if (x + w > unitsW || y + h > unitsH)
-            return fail("module " + quoted(moduleName) + " lies outside image '" + sheet.Name + "' ("
+            return fail("module " + inQuotes(moduleName) + " lies outside image '" + sheet.Name + "' ("
                         + std::to_string(unitsW) + " x " + std::to_string(unitsH) + " units)");
         const PixelRect pixels{static_cast<int>(x * density), static_cast<int>(y * density),
                                static_cast<int>(w * density), static_cast<int>(h * density)};
@@ -268,8 +263,8 @@ private:
             const PixelRect& o = Recipe.ModulePixels[m];
             if (Recipe.Data.Modules[m].Image == image && r.X < o.X + o.Width && o.X < r.X + r.Width
                 && r.Y < o.Y + o.Height && o.Y < r.Y + r.Height)
-                return fail("module " + quoted(moduleName) + " overlaps module " + quoted(ModuleNames[m]) + " of line "
-                            + std::to_string(ModuleLines[m]));
+                return fail("module " + inQuotes(moduleName) + " overlaps module " + inQuotes(ModuleNames[m])
+                            + " of line " + std::to_string(ModuleLines[m]));
         }
         return true;
     }
@@ -285,7 +280,7 @@ private:
             return fail(word + " " + std::to_string(index) + " comes where " + word + " " + std::to_string(next)
                         + " is next: they are listed in order from 0");
         if (names.count(itemName))
-            return fail(word + " " + quoted(itemName) + " is given twice");
+            return fail(word + " " + inQuotes(itemName) + " is given twice");
         names[itemName] = next;
         return true;
     }
@@ -576,7 +571,7 @@ private:
     {
         if (Args.size() < 2 || !Pictures.count(Args[1].Text))
             return fail("'use' needs a picture given before it"
-                        + (Args.size() < 2 ? std::string() : ", not " + quoted(Args[1].Text)));
+                        + (Args.size() < 2 ? std::string() : ", not " + inQuotes(Args[1].Text)));
         const std::vector<PlacedShape>& picture = Pictures[Args[1].Text];
         if (&picture == Drawing)
             return fail("a picture cannot use itself");
@@ -634,12 +629,12 @@ private:
             if (item.Child) {
                 std::size_t index;
                 if (!findFrame(item.Name, index))
-                    return failAt(item.Line, "unknown frame " + quoted(item.Name));
+                    return failAt(item.Line, "unknown frame " + inQuotes(item.Name));
                 placed.Index = static_cast<std::uint16_t>(index);
             } else {
                 const auto found = ModuleIndex.find(item.Name);
                 if (found == ModuleIndex.end())
-                    return failAt(item.Line, "unknown module " + quoted(item.Name));
+                    return failAt(item.Line, "unknown module " + inQuotes(item.Name));
                 placed.Index = static_cast<std::uint16_t>(found->second);
                 if (item.Centred) {
                     const SpriteModule& module = Recipe.Data.Modules[found->second];
@@ -661,7 +656,7 @@ private:
         for (const PendingStep& step : Steps) {
             std::size_t index;
             if (!findFrame(step.Frame, index))
-                return failAt(step.Line, "unknown frame " + quoted(step.Frame));
+                return failAt(step.Line, "unknown frame " + inQuotes(step.Frame));
             Recipe.Data.Anims[step.Anim].AFrames[step.Step].Frame = static_cast<std::uint16_t>(index);
         }
         for (std::size_t a = 0; a < Recipe.Data.Anims.size(); ++a)
@@ -706,7 +701,7 @@ private:
                 continue;
             const std::size_t child = Recipe.Data.Frames[frame].FModules[item.Item].Index;
             if (state[child] == 1)
-                return failAt(item.Line, "frame " + quoted(item.Name) + " would contain itself");
+                return failAt(item.Line, "frame " + inQuotes(item.Name) + " would contain itself");
             if (!visit(child, state))
                 return false;
         }

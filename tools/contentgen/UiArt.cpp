@@ -18,8 +18,6 @@ namespace contentgen {
 
 namespace {
 
-constexpr int kGutter = 1;
-constexpr int kMaxSheetSide = 2048;
 constexpr int kFontCount = 14;
 constexpr int kFlagCount = 83;
 constexpr int kFlagWidth = 78, kFlagHeight = 53;

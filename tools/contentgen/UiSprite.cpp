@@ -12,8 +12,6 @@ constexpr std::uint16_t kGlRgba = 0x1908;
 constexpr std::uint16_t kGlUnsignedByte = 0x1401;
 constexpr std::size_t kMaxTable = 0xFFFF;
 
-bool isPowerOfTwo(std::uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
-
 // Rectangles are signed bytes: what does not fit is held at the edge.
 std::uint8_t rectByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, -128, 127)); }
 
