@@ -402,8 +402,9 @@ bool CLumora::RegisterImage(const char* name, lumora::CLumoraImage* image)
     if (!name || m_imageCount >= IMAGE_REGISTRY_SIZE)
         return false;
     RegisteredImage& entry = m_images[m_imageCount++];
-    std::strncpy(entry.name, name, IMAGE_NAME_SIZE - 1);
-    entry.name[IMAGE_NAME_SIZE - 1] = '\0';
+    // Copied by length: strncpy's cut is reported as a truncation wherever this is inlined.
+    std::memset(entry.name, 0, sizeof entry.name);
+    std::memcpy(entry.name, name, strnlen(name, IMAGE_NAME_SIZE - 1));
     entry.image = image;
     return true;
 }

@@ -14,8 +14,9 @@ LumoraGameInfo::~LumoraGameInfo()
 void LumoraGameInfo::SetName(const char* text)
 {
     std::memset(name, 0, sizeof name);
+    // Copied by length: strncpy's cut is reported as a truncation wherever this is inlined.
     if (text)
-        std::strncpy(name, text, sizeof name - 1);
+        std::memcpy(name, text, strnlen(text, sizeof name - 1));
 }
 
 void LumoraGameInfo::SetTrophies(TrophyInfo* list, int count)
