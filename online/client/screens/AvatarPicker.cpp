@@ -6,13 +6,13 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraState.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoUser.h"
 
 namespace {
 
-const int MENU_SPRITE = 0;
 const int NO_AVATAR_FRAME = 3;
 const int STATE_CHECKED_FRAME = 278;
 const int STATE_REFUSED_FRAME = 277;
@@ -26,10 +26,7 @@ const int LANDING_SIZE = 53;
 const int NAME_FONT = 6;
 const int NAME_X = 88;
 const int NAME_Y = 60;
-const int ANCHOR_TOP_LEFT = 20;
 const int CLIP_HEIGHT = 170;
-
-bool isStock(const char* id) { return id && id[0] == 's'; }
 
 bool sameId(const char* a, const char* b) { return a && b && lumora::KV_API_STRICMP(a, b, -1) == 0; }
 
@@ -140,7 +137,7 @@ AvatarPicker::Request AvatarPicker::TakeRequest(int& state)
 bool AvatarPicker::IsDeletable(const lumora::KorvoUser& user, int index)
 {
     const char* id = user.getUserAvatarId(index);
-    return id && !isStock(id) && !sameId(id, user.getAvatarId());
+    return id && !IsStock(id) && !sameId(id, user.getAvatarId());
 }
 
 void AvatarPicker::SeeEvent(const lumora::_event& event)

@@ -36,6 +36,8 @@ public:
     static constexpr int DELETE_AREA_WIDTH = 437;
     static constexpr int DELETE_AREA_HEIGHT = 158;
     static constexpr int PICTURE_SIZE = 64;
+    // Stock avatars' ids start with 's'; the others are the player's own pictures.
+    static bool IsStock(const char* id) { return id && id[0] == 's'; }
 
     // What a tap asked of the screen.
     enum Request

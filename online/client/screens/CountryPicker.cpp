@@ -7,20 +7,18 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraState.h"
 #include "client/text/StringManager.h"
+#include "client/ui/ScreenArt.h"
 
 namespace {
 
-const int FLAG_SPRITE = 1;
-const int MENU_SPRITE = 0;
-const float LANDING_SCALE = 53.0f / 78.0f;
+const float FLAG_LANDING_SCALE = 53.0f / 78.0f;
 // The chosen flag at the landing place: 54 x 36 of the 78 x 53 flag.
 const float CURRENT_SCALE_X = 0.6923077f;
 const float CURRENT_SCALE_Y = 0.6792453f;
 const int FIRST_COUNTRY_NAME = 51;
-const int NAME_FONT = 6;
-const int NAME_X = 28;
-const int NAME_Y = 60;
-const int ANCHOR_TOP_LEFT = 20;
+const int COUNTRY_NAME_FONT = 6;
+const int COUNTRY_NAME_X = 28;
+const int COUNTRY_NAME_Y = 60;
 
 } // namespace
 
@@ -39,7 +37,7 @@ void CountryPicker::SetUpGrid(int country)
     layout.dotsX = DOTS_X;
     layout.dotsY = DOTS_Y;
     layout.restScale = 1.0f;
-    layout.landingScale = LANDING_SCALE;
+    layout.landingScale = FLAG_LANDING_SCALE;
     SetUp(layout);
     m_selection = country;
 }
@@ -85,10 +83,10 @@ void CountryPicker::Paint(LumoraState& screen) const
         g->EndScale();
     }
     if (m_selection > 0)
-        if (CLumoraFont* font = handler->GetFont(NAME_FONT)) {
+        if (CLumoraFont* font = handler->GetFont(COUNTRY_NAME_FONT)) {
             const int language = g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
-            font->DrawString(g, lumora::GetString(m_selection + FIRST_COUNTRY_NAME, language), NAME_X, NAME_Y,
-                             ANCHOR_TOP_LEFT);
+            font->DrawString(g, lumora::GetString(m_selection + FIRST_COUNTRY_NAME, language), COUNTRY_NAME_X,
+                             COUNTRY_NAME_Y, ANCHOR_TOP_LEFT);
         }
 
     g->SetClip(m_layout.left, m_layout.top, m_layout.visibleWidth, m_layout.cell * 2);

@@ -9,11 +9,13 @@
 #include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateChatInvitation.h"
 #include "client/screens/LumoraStateDisconnect.h"
+#include "client/screens/ScreenBasics.h"
 #include "client/text/Base64.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/LumoraClient.h"
@@ -39,7 +41,6 @@ bool LumoraState::m_bAutoLogin = false;
 
 namespace {
 
-const int MENU_SPRITE = 0;
 // Back and go buttons: normal and pressed frames, their font and labels.
 const int BACK_FRAME = 8;
 const int BACK_PRESSED_FRAME = 9;
@@ -86,8 +87,6 @@ const ErrorText ERROR_TEXTS[] = {{41, 137},   {46, 138},   {47, 139},   {48, 141
                                  {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}};
 const int UNKNOWN_ERROR_STRING = 136;
 
-int languageIndex() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
-
 // The pictures, painted at the button's corner, and the label of the back
 // or go button.
 void dressButton(LumoraMenuItem* item, int frame, int pressedFrame, int titleX, int titleY, int anchor)
@@ -116,9 +115,9 @@ LumoraState::LumoraState(LumoraStateHandler* handler, bool cancelRequests)
     m_goRect = lumora::_TouchRect::Of(GO_X, BUTTONS_Y, goWidth, sprite ? sprite->GetFrameHeight(GO_FRAME) : 0);
 
     m_menu = new LumoraMenu(0, 0);
-    m_menu->AddMenuItem(this, ID_BACK, lumora::GetString(BACK_LABEL, languageIndex()), m_backRect);
+    m_menu->AddMenuItem(this, ID_BACK, lumora::GetString(BACK_LABEL, language()), m_backRect);
     dressButton(m_menu->GetItem(0), BACK_FRAME, BACK_PRESSED_FRAME, backWidth, 0, BACK_TITLE_ANCHOR);
-    m_menu->AddMenuItem(this, ID_GO, lumora::GetString(GO_LABEL, languageIndex()), m_goRect);
+    m_menu->AddMenuItem(this, ID_GO, lumora::GetString(GO_LABEL, language()), m_goRect);
     dressButton(m_menu->GetItem(1), GO_FRAME, GO_PRESSED_FRAME, goWidth / 2, -3, GO_TITLE_ANCHOR);
 
     if (m_instanceCount == 0)
@@ -365,7 +364,7 @@ int LumoraState::ErrorStringId(int code)
     return UNKNOWN_ERROR_STRING;
 }
 
-const char* LumoraState::GetErrorString(int code) { return lumora::GetString(ErrorStringId(code), languageIndex()); }
+const char* LumoraState::GetErrorString(int code) { return lumora::GetString(ErrorStringId(code), language()); }
 
 bool LumoraState::IsCacheName(const char* name)
 {

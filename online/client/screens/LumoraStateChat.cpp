@@ -9,12 +9,15 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateFriends.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/Base64.h"
 #include "client/text/ServerLanguage.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -28,28 +31,16 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-
 const int REQUEST_NONE = 0;
-const int REQUEST_ADD_FRIEND = 59;
-const int REQUEST_FRIENDS = 61;
-const int REQUEST_PHOTO = 70;
-const int REQUEST_ONLINE_MESSAGE = 77;
-const int REQUEST_DOWNLOAD_AVATAR = 101;
 
-const int STRING_NOTICE_TITLE = 38;
-const int STRING_INVITE_REASON = 159;
 const int STRING_LEFT = 160;
 const int STRING_DISCONNECTED = 162;
-const int STRING_INVITE_TITLE = 166;
 const int STRING_JOINED = 172;
-const int STRING_FRIEND_REQUEST = 151;
 const int STRING_ROOM_FULL = 192;
 const int STRING_LEAVE_ROOM = 199;
 const int STRING_EXIT = 200;
 const int STRING_ADD_FRIEND = 202;
 const int STRING_WELCOME = 204;
-const int STRING_TOO_MANY_ROOMS = 206;
 const int STRING_COLOR_TITLE = 239;
 
 // The edit screen's title for a line: a fixed text, not a string id.
@@ -57,7 +48,6 @@ const char* const TYPE_TITLE = "Message";
 const int TYPE_LIMIT = ChatColorPrefix::LINE_SIZE - 1;
 // A friend who is online in the chat.
 const int FRIEND_ONLINE = 2;
-const int ONLINE_MESSAGE_TYPE = 2;
 
 struct ChatButton
 {
@@ -80,17 +70,12 @@ const int LINES_CLIP_HEIGHT = 196;
 const int LINES_TOP = 77;
 const int LINES_STOP_Y = 270;
 const int LINES_SHOW_FROM = 65;
-const int TEXT_X = 85;
-const int NAME_FONT = 11;
+const int LINE_TEXT_X = 85;
+const int NAMES_FONT = 11;
 const int NAMES_X = 396;
 const int NAMES_TOP = 64;
 const int NAMES_BOTTOM = 241;
 const int STRANGER_FRAME = 241;
-
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_TOP_CENTRE = 17;
-const int ANCHOR_TOP_LEFT = 20;
 
 // The colour panel and its 4 x 2 cells.
 const lumora::_TouchRect colorPanel()
@@ -104,11 +89,6 @@ const int CELL_Y = 132;
 const int CELL_PITCH = 56;
 const int CELL_SIZE = 35;
 
-const char* text(int id)
-{
-    return lumora::GetString(id, g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0);
-}
-
 std::string formatted(int id, const char* value)
 {
     char line[512];
@@ -121,11 +101,6 @@ std::string formatted(int id, int value)
     char line[512];
     std::snprintf(line, sizeof line, text(id), value);
     return line;
-}
-
-const char* ownName()
-{
-    return LumoraState::m_gl_user ? LumoraState::m_gl_user->getUserName() : "";
 }
 
 bool inStrip(int x, int y)
@@ -701,7 +676,7 @@ void LumoraStateChat::PaintChat()
         for (int frame : {0, 2, 181})
             sprite->PaintFrame(g, frame, 0, 0, 0);
     PaintAvatar(g_pAvatarImage, 5, 15, 50, 50);
-    CLumoraFont* nameFont = m_handler->GetFont(NAME_FONT);
+    CLumoraFont* nameFont = m_handler->GetFont(NAMES_FONT);
     if (nameFont)
         nameFont->DrawString(g, ownName(), 60, 36, ANCHOR_TOP_LEFT, 80);
     m_chatMenu->Repaint(m_handler);
@@ -732,7 +707,7 @@ void LumoraStateChat::PaintLines()
     lumora::CLumoraGraphics* g = m_handler->GetGraphics();
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
     CLumoraFont* font = m_handler->GetFont(LINE_FONT);
-    CLumoraFont* nameFont = m_handler->GetFont(NAME_FONT);
+    CLumoraFont* nameFont = m_handler->GetFont(NAMES_FONT);
     const ChatRoomInfo* info = m_tabs.CurrentInfo();
     if (!font || !info)
         return;
@@ -755,7 +730,7 @@ void LumoraStateChat::PaintLines()
                     sprite->PaintFrame(g, STRANGER_FRAME, 395, y - 8, 0);
             }
             font->SetFontColor(ChatColorPrefix::ColorWord(line.colour));
-            font->DrawPage(g, line.text.c_str(), TEXT_X, y + h / 2, ANCHOR_LEFT_MIDDLE, 0);
+            font->DrawPage(g, line.text.c_str(), LINE_TEXT_X, y + h / 2, ANCHOR_LEFT_MIDDLE, 0);
             font->SetFontColor(0xffffffffu);
         }
         y += h + 5;

@@ -8,10 +8,13 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraStateChat.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -22,28 +25,16 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-const int DIM_FRAME = 0;
-const unsigned DIM_COLOUR = 0x80000000u;
 const int CARD_FRAMES[] = {102, 103};
 const int AVATAR_X = 118;
 const int AVATAR_Y = 93;
-const int AVATAR_SIZE = 45;
+const int CARD_AVATAR_SIZE = 45;
 
-const int REQUEST_LOGOUT = 17;
-const int REQUEST_PHOTO = 70;
-const int REQUEST_DOWNLOAD_AVATAR = 101;
-
-const int STRING_NOTICE_TITLE = 38;
-const int STRING_TOO_MANY_ROOMS = 206;
 const int STRING_ROOM_TITLE = 166;
 const int STRING_GAME_TITLE = 189;
-const int STRING_FROM = 40;
 
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_LEFT_MIDDLE = 36;
 const int REASON_WIDTH = 254;
-const int NAME_WIDTH = 165;
+const int INVITER_NAME_WIDTH = 165;
 
 struct CardButton
 {
@@ -56,16 +47,6 @@ const CardButton CARD_BUTTONS[] = {
     {LumoraStateChatInvitation::ID_DECLINE, 107, 223, 63, 45, 104, 105},
     {LumoraStateChatInvitation::ID_ACCEPT, 314, 223, 63, 45, 106, 107},
 };
-
-const char* text(int id)
-{
-    return lumora::GetString(id, g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0);
-}
-
-const char* ownName()
-{
-    return LumoraState::m_gl_user ? LumoraState::m_gl_user->getUserName() : "";
-}
 
 } // namespace
 
@@ -346,14 +327,14 @@ void LumoraStateChatInvitation::PaintCard()
     if (sprite)
         for (int frame : CARD_FRAMES)
             sprite->PaintFrame(g, frame, 0, 0, 0);
-    PaintAvatar(m_avatar, AVATAR_X, AVATAR_Y, AVATAR_SIZE, AVATAR_SIZE);
+    PaintAvatar(m_avatar, AVATAR_X, AVATAR_Y, CARD_AVATAR_SIZE, CARD_AVATAR_SIZE);
 
     if (CLumoraFont* font = m_handler->GetFont(1))
         font->DrawString(g, Title().c_str(), 280, 96, ANCHOR_CENTRE);
     if (CLumoraFont* font = m_handler->GetFont(3))
-        font->DrawString(g, text(STRING_FROM), 170, 139, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, text(STRING_FROM), 170, 139, ANCHOR_BOTTOM_LEFT);
     if (CLumoraFont* font = m_handler->GetFont(12))
-        font->DrawString(g, top->name.c_str(), 204, 139, ANCHOR_LEFT_MIDDLE, NAME_WIDTH);
+        font->DrawString(g, top->name.c_str(), 204, 139, ANCHOR_BOTTOM_LEFT, INVITER_NAME_WIDTH);
     if (CLumoraFont* font = m_handler->GetFont(6)) {
         font->InitPage(top->reason.c_str(), REASON_WIDTH);
         font->DrawPage(g, top->reason.c_str(), 240, 177, ANCHOR_CENTRE, 0);

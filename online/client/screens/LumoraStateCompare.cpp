@@ -6,13 +6,17 @@
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
+#include "client/screens/IconCache.h"
 #include "client/screens/LumoraGameInfo.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/screens/TrophyInfo.h"
 #include "client/text/Base64.h"
 #include "client/text/GameIconReply.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
+#include "client/ui/ScreenArt.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoUser.h"
 
@@ -26,14 +30,8 @@ bool LumoraStateCompare::s_ownGamesKept = false;
 
 namespace {
 
-const int MENU_SPRITE = 0;
-
-const int REQUEST_NETWORK = 0;
-const int REQUEST_TROPHY_ICON = 84;
 const int REQUEST_GAME_TROPHIES = 86;
 const int REQUEST_PLAYER_TROPHIES = 87;
-const int REQUEST_GAME_LIST = 63;
-const int REQUEST_GAME_ICON = 90;
 
 // Rows, row height, top y and scroll-bar x of the two lists.
 const int GAMES_ROWS = 4;
@@ -45,16 +43,11 @@ const int TROPHIES_ROW_HEIGHT = 48;
 const int TROPHIES_TOP = 138;
 const int TROPHIES_BAR_X = 438;
 
-const int FRAME_BACKGROUND = 0;
 const int FRAME_PANEL = 2;
-const int FRAME_THUMB = 98;
 const int FRAME_GAME_ROW = 191;
 const int FRAME_TROPHY_ROW = 192;
 const int FRAME_HAS_TROPHY = 193;
 const int FRAME_LACKS_TROPHY = 194;
-const int FRAME_LOADING = 232;
-const int LOADING_FRAMES = 8;
-const int FRAME_TROPHY_MARK = 268;
 const int FRAME_DETAIL_HEADS = 280;
 const int FRAME_COMMON_HEADS = 281;
 const int FRAME_GAMES_BAR = 282;
@@ -62,25 +55,9 @@ const int FRAME_TROPHIES_BAR = 283;
 
 const int STRING_OWNED = 156;
 const int STRING_COUNT = 157;
-const int STRING_TITLE = 235;
+const int STRING_COMPARE_TITLE = 235;
 
-const int ANCHOR_TOP_CENTRE = 17;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_TOP_RIGHT = 24;
-const int ANCHOR_BOTTOM_CENTRE = 33;
-const int ANCHOR_BOTTOM_LEFT = 36;
-const int ANCHOR_BOTTOM_RIGHT = 40;
-
-// Icons: the service's pictures are 57 pixels (games) and 48 (trophies).
-const int GAME_ICON_SIZE = 57;
-const int TROPHY_ICON_SIZE = 48;
-
-const char* text(int id)
-{
-    return lumora::GetString(id, g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0);
-}
-
-const char* ownName() { return LumoraState::m_gl_user ? LumoraState::m_gl_user->getUserName() : nullptr; }
+const char* ownNameOrNull() { return LumoraState::m_gl_user ? LumoraState::m_gl_user->getUserName() : nullptr; }
 
 void copyName(char* destination, const char* name)
 {
@@ -106,25 +83,6 @@ LumoraGameInfo* gamesOfReply(int& count)
     }
     return games;
 }
-
-// A cached picture "<name>.png", or null.
-lumora::CGLImage* cachedIcon(const char* format, int id)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, id);
-    return LumoraState::LoadPicFromLocal(name);
-}
-
-lumora::CGLImage* iconOf(const unsigned char* bytes, int size, const char* format, int id)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, id);
-    LumoraState::SavePicToLocal(name, reinterpret_cast<const char*>(bytes), size);
-    return new lumora::CGLImage(reinterpret_cast<char*>(const_cast<unsigned char*>(bytes)), size);
-}
-
-// A picture whose bytes did not decode has no texture and counts as missing.
-bool isLoaded(const lumora::CGLImage* icon) { return icon && icon->GLName() != 0; }
 
 } // namespace
 
@@ -221,7 +179,7 @@ void LumoraStateCompare::Start()
 {
     m_commonCount = 0;
     Wait();
-    const char* own = ownName();
+    const char* own = ownNameOrNull();
     if (s_ownGamesKept && own && std::strncmp(s_ownGamesOf, own, NAME_SIZE - 1) != 0)
         ForgetOwnGames();
     if (!m_gl_user)
@@ -234,7 +192,7 @@ void LumoraStateCompare::OwnGamesArrived()
 {
     ForgetOwnGames();
     s_ownGames = gamesOfReply(s_ownGameCount);
-    copyName(s_ownGamesOf, ownName());
+    copyName(s_ownGamesOf, ownNameOrNull());
     s_ownGamesKept = true;
     Await(REQUEST_GAME_LIST);
     m_gl_user->sendGetUserGameList(m_friendName, 0, 0);
@@ -259,7 +217,7 @@ void LumoraStateCompare::FriendGamesArrived()
     }
     m_expectOwn = true;
     Await(REQUEST_PLAYER_TROPHIES);
-    m_gl_user->sendGetUserGameTrophyList(CommonId(0), ownName());
+    m_gl_user->sendGetUserGameTrophyList(CommonId(0), ownNameOrNull());
 }
 
 void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
@@ -286,7 +244,7 @@ void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
         delete[] trophies;
     if (++m_loadIndex < m_commonCount) {
         Await(REQUEST_PLAYER_TROPHIES);
-        m_gl_user->sendGetUserGameTrophyList(CommonId(m_loadIndex), ownName());
+        m_gl_user->sendGetUserGameTrophyList(CommonId(m_loadIndex), ownNameOrNull());
         return;
     }
     m_loadIndex = 0;
@@ -601,7 +559,7 @@ void LumoraStateCompare::PaintHeader()
         sprite->PaintFrame(g, FRAME_PANEL, 0, 0, 0);
     }
     if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_TITLE), 180, 27, ANCHOR_TOP_LEFT);
+        font->DrawString(g, text(STRING_COMPARE_TITLE), 180, 27, ANCHOR_TOP_LEFT);
 }
 
 // A downloaded picture of size w x h scaled at (x, y), or, while it is
@@ -648,7 +606,7 @@ void LumoraStateCompare::PaintCompare()
 
     PaintAvatar(g_pAvatarImage, 40, 65, -1, -1);
     if (names) {
-        names->DrawString(g, ownName() ? ownName() : "", 120, 65, ANCHOR_TOP_LEFT, 90);
+        names->DrawString(g, ownNameOrNull() ? ownNameOrNull() : "", 120, 65, ANCHOR_TOP_LEFT, 90);
         std::snprintf(number, sizeof number, "%d", m_gl_user ? m_gl_user->getTotalTrophy() : 0);
         names->DrawString(g, number, 120, 128, ANCHOR_BOTTOM_LEFT);
         if (sprite)
@@ -722,7 +680,7 @@ void LumoraStateCompare::PaintCompareDetail()
     if (CLumoraFont* font = m_handler->GetFont(12))
         font->DrawString(g, game->name, 130, 55, ANCHOR_TOP_LEFT, 120);
     if (CLumoraFont* font = m_handler->GetFont(11)) {
-        font->DrawString(g, ownName() ? ownName() : "", 290, 55, ANCHOR_TOP_CENTRE, 80);
+        font->DrawString(g, ownNameOrNull() ? ownNameOrNull() : "", 290, 55, ANCHOR_TOP_CENTRE, 80);
         font->DrawString(g, m_friendName, 390, 55, ANCHOR_TOP_CENTRE, 80);
     }
     if (CLumoraFont* font = m_handler->GetFont(3)) {

@@ -6,22 +6,22 @@
 #include "client/ui/LumoraInputBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include <cstring>
 
 namespace {
 
-const int MENU_SPRITE = 0;
 // Background, text field and title bar, each painted at (0, 0).
 const int PAGE_FRAMES[] = {0, 299, 294};
 // The buttons above the keyboard: back and OK, normal and pressed.
-const int BACK_X = 12;
+const int EDIT_BACK_X = 12;
 const int OK_X = 406;
-const int BUTTONS_Y = 90;
+const int EDIT_BUTTONS_Y = 90;
 const int BACK_SIZE_FRAME = 8;
 const int OK_SIZE_FRAME = 10;
-const int BACK_FRAME = 295;
-const int BACK_PRESSED_FRAME = 296;
+const int EDIT_BACK_FRAME = 295;
+const int EDIT_BACK_PRESSED_FRAME = 296;
 const int OK_FRAME = 297;
 const int OK_PRESSED_FRAME = 298;
 
@@ -37,7 +37,7 @@ const int TEXT_WIDTH = 240;
 const int TEXT_WIDTH_WITH_CARET = 245;
 const char CARET[] = "-";
 
-char* copyOf(const char* text)
+char* copyOrEmpty(const char* text)
 {
     const char* source = text ? text : "";
     char* copy = new char[std::strlen(source) + 1];
@@ -49,14 +49,14 @@ void addButton(LumoraMenu* menu, LumoraState* observer, int id, int x, int sizeF
                CLumoraASprite* sprite)
 {
     lumora::_TouchRect rect;
-    rect.Set(static_cast<short>(x), static_cast<short>(BUTTONS_Y),
+    rect.Set(static_cast<short>(x), static_cast<short>(EDIT_BUTTONS_Y),
              static_cast<short>(sprite ? sprite->GetFrameWidth(sizeFrame) : 0),
              static_cast<short>(sprite ? sprite->GetFrameHeight(sizeFrame) : 0));
     menu->AddMenuItem(observer, id, nullptr, rect);
     LumoraMenuItem* item = menu->GetItemById(id);
     // Painted at the button's corner.
-    item->SetPic(MENU_SPRITE, frame, x, BUTTONS_Y);
-    item->SetSelPic(MENU_SPRITE, pressedFrame, x, BUTTONS_Y);
+    item->SetPic(MENU_SPRITE, frame, x, EDIT_BUTTONS_Y);
+    item->SetSelPic(MENU_SPRITE, pressedFrame, x, EDIT_BUTTONS_Y);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void addButton(LumoraMenu* menu, LumoraState* observer, int id, int x, int sizeF
 LumoraStateEdit::LumoraStateEdit(LumoraStateHandler* handler, const char* title, char* destination, bool masked,
                                  unsigned limit, bool)
     : LumoraState(handler, true), m_inputBox(new LumoraInputBox(0, KEYBOARD_Y, this)), m_text(new char[limit + 1]),
-      m_title(copyOf(title)), m_destination(destination), m_limit(limit), m_masked(masked)
+      m_title(copyOrEmpty(title)), m_destination(destination), m_limit(limit), m_masked(masked)
 {
     std::memset(m_text, 0, limit + 1);
     // A caller's text over the limit is cut rather than overrun.
@@ -74,7 +74,7 @@ LumoraStateEdit::LumoraStateEdit(LumoraStateHandler* handler, const char* title,
     // The buttons sit above the keyboard instead of at the bottom.
     m_menu->RemoveAll();
     CLumoraASprite* sprite = handler ? handler->GetASprite(MENU_SPRITE) : nullptr;
-    addButton(m_menu, this, ID_BACK, BACK_X, BACK_SIZE_FRAME, BACK_FRAME, BACK_PRESSED_FRAME, sprite);
+    addButton(m_menu, this, ID_BACK, EDIT_BACK_X, BACK_SIZE_FRAME, EDIT_BACK_FRAME, EDIT_BACK_PRESSED_FRAME, sprite);
     addButton(m_menu, this, ID_GO, OK_X, OK_SIZE_FRAME, OK_FRAME, OK_PRESSED_FRAME, sprite);
 }
 

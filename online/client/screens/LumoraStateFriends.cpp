@@ -12,12 +12,15 @@
 #include "client/screens/LumoraStateCompare.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateMessage.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/Base64.h"
 #include "client/text/ServerLanguage.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -34,31 +37,14 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-const int FLAG_SPRITE = 1;
-
-const int REQUEST_NETWORK = 0;
-const int REQUEST_LOGOUT = 17;
-const int REQUEST_ADD_FRIEND = 59;
 const int REQUEST_DELETE_FRIEND = 60;
-const int REQUEST_FRIENDS = 61;
-const int REQUEST_REPUTATION = 67;
 const int REQUEST_VOTE = 68;
-const int REQUEST_ONLINE_MESSAGE = 77;
-const int REQUEST_GAME_ICON = 84;
-const int REQUEST_TROPHY_ICON = 90;
-const int REQUEST_DOWNLOAD_AVATAR = 101;
 
 const int STRING_DELETE_TEXT = 37;
-const int STRING_NOTICE_TITLE = 38;
-const int STRING_TITLE = 29;
+const int STRING_FRIENDS_TITLE = 29;
 const int STRING_ADD_TITLE = 168;
 const int STRING_ADD_MESSAGE = 151;
-const int STRING_INVITE_REASON = 159;
-const int STRING_INVITE_TITLE = 166;
 const int STRING_VOTE_TITLE = 167;
-const int STRING_ONE_VOTE = 170;
-const int STRING_VOTES = 171;
 const int STRING_OWN_NAME = 175;
 const int STRING_MODE_HINT = 193;
 const int STRING_MODE_ONE = 194;
@@ -68,12 +54,10 @@ const int STRING_MODE_TITLE = 201;
 const int STRING_FRIEND_GONE = 210;
 const int STRING_DELETE_LABEL = 219;
 // The service's codes whose texts the add-friend check shows.
-const int CODE_BAD_NAME = 67;
 const int CODE_ALREADY_FRIEND = 1005;
 
 const int GAME_MODE_VERSUS = 1;
 const int GAME_MODE_TOGETHER = 3;
-const int ONLINE_MESSAGE_TYPE = 2;
 // The room an invitation from the card opens: "1-" and the own name.
 const char* const ROOM_FORMAT = "1-%s";
 
@@ -88,7 +72,6 @@ const int STAR_COUNT = 5;
 const int LIST_MARKER_WRAP = 88;
 const int DETAIL_MARKER_WRAP = 80;
 
-const int FRAME_BACKGROUND = 0;
 const int FRAME_BACK = 8;
 const int FRAME_BACK_PRESSED = 9;
 const int FRAME_VOTE_PANEL[] = {32, 33, 34};
@@ -105,7 +88,7 @@ const int FRAMES_PER_LANGUAGE = 8;
 const int FRAME_DELETE = 77;
 const int FRAME_DELETE_PRESSED = 78;
 const int FRAME_DETAIL_TROPHY = 79;
-const int FRAME_CARD = 80;
+const int FRAME_DETAIL_CARD = 80;
 const int FRAME_DETAIL_STAR = 81;
 const int FRAME_DETAIL_NO_STAR = 82;
 const int FRAME_OFFLINE = 90;
@@ -125,14 +108,6 @@ const int FRAME_MODE_ONE_PRESSED = 274;
 const int FRAME_MODE_THREE = 275;
 const int FRAME_MODE_THREE_PRESSED = 276;
 const int FRAME_NO_PICTURE = 293;
-const unsigned DIM_COLOUR = 0x80000000u;
-
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_TOP_CENTRE = 17;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_BOTTOM_LEFT = 36;
-const int ANCHOR_BOTTOM_RIGHT = 40;
 
 // Touch areas of the overlays.
 const int VOTE_PANEL[4] = {99, 75, 280, 163};
@@ -143,34 +118,22 @@ const int MODE_PANEL[4] = {69, 59, 344, 194};
 const int INVITE_ALONE_X = 191;
 const int INVITE_ALONE_SHIFT = -86;
 
-const char* text(int id)
-{
-    return lumora::GetString(id, g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0);
-}
-
-const char* ownName()
-{
-    return LumoraState::m_gl_user ? LumoraState::m_gl_user->getUserName() : "";
-}
-
-int artLanguage() { return g_pLumoraInstance ? g_pLumoraInstance->getLang() : 0; }
-
 bool inside(const int rect[4], int x, int y)
 {
     return x >= rect[0] && x < rect[0] + rect[2] && y >= rect[1] && y < rect[1] + rect[3];
 }
 
 // Names from the service may be longer than the 15 characters a buffer keeps.
-void copyName(char* destination, const char* name)
+void copyFriendName(char* destination, const char* name)
 {
     std::snprintf(destination, LumoraStateFriends::NAME_SIZE, "%s", name ? name : "");
 }
 
 // Whether a name from the list is the one a buffer kept, cut as it was cut.
-bool sameName(const char* full, const char* kept)
+bool sameFriendName(const char* full, const char* kept)
 {
     char cut[LumoraStateFriends::NAME_SIZE];
-    copyName(cut, full);
+    copyFriendName(cut, full);
     return strcasecmp(cut, kept) == 0;
 }
 
@@ -419,7 +382,7 @@ void LumoraStateFriends::OnMenuItemClicked(int itemId)
     case ID_PLAY:
         if (!HasDetailFriend())
             break;
-        copyName(m_friendName, m_gl_userFriend->GetName(m_detailIndex));
+        copyFriendName(m_friendName, m_gl_userFriend->GetName(m_detailIndex));
         if (g_pLumoraInstance && g_pLumoraInstance->IsGameModeChoiceDropped())
             StartPlay(GAME_MODE_VERSUS);
         else
@@ -436,7 +399,7 @@ void LumoraStateFriends::OnMenuItemClicked(int itemId)
             break;
         Wait(m_view);
         m_invitePending = true;
-        copyName(m_friendName, m_gl_userFriend->GetName(m_detailIndex));
+        copyFriendName(m_friendName, m_gl_userFriend->GetName(m_detailIndex));
         RequestFriends();
         break;
     case ID_WRITE:
@@ -485,7 +448,7 @@ bool LumoraStateFriends::FindPendingFriend()
 {
     const int count = friendCount();
     for (int i = 0; i < count; ++i) {
-        if (sameName(m_gl_userFriend->GetName(i), m_friendName)) {
+        if (sameFriendName(m_gl_userFriend->GetName(i), m_friendName)) {
             m_selectedIndex = i;
             m_detailIndex = i;
             return true;
@@ -756,7 +719,7 @@ void LumoraStateFriends::TapFriend(int row)
     if (row >= friendCount() || m_gl_userFriend->GetState(row) == STATE_CLOSED)
         return;
     if (IsPicker()) {
-        copyName(m_picked, m_gl_userFriend->GetName(row));
+        copyFriendName(m_picked, m_gl_userFriend->GetName(row));
         m_avatarPending = false;
         m_handler->PopLumoraState(true);
         return;
@@ -903,7 +866,7 @@ void LumoraStateFriends::PaintList()
         sprite->PaintFrame(g, FRAME_LIST_PANEL, 1, -1, 0);
     }
     if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, text(STRING_TITLE), 65, 39, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, text(STRING_FRIENDS_TITLE), 65, 39, ANCHOR_LEFT_MIDDLE);
     if (!IsPicker())
         m_listMenu->Repaint(m_handler);
 
@@ -1019,7 +982,7 @@ void LumoraStateFriends::PaintDetail()
         return;
     if (sprite) {
         sprite->PaintFrame(g, FRAME_BACKGROUND, 0, 0, 0);
-        sprite->PaintFrame(g, FRAME_CARD, 0, 0, 0);
+        sprite->PaintFrame(g, FRAME_DETAIL_CARD, 0, 0, 0);
     }
     if (HasDetailFriend()) {
         const int i = m_detailIndex;

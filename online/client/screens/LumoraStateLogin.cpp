@@ -8,11 +8,14 @@
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateMenu.h"
 #include "client/screens/LumoraStateProfile.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/ServerLanguage.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/korvo/KVApi.h"
@@ -27,19 +30,16 @@
 char lmo_country[4] = "";
 
 namespace {
-const int MENU_SPRITE = 0;
 const int LANGUAGE_COUNT = 6;
 
 // Requests the screen handles besides the chain.
 const int REQUEST_RELOAD = 1;
 const int REQUEST_REGISTER = 11;
-const int REQUEST_LOGOUT = 17;
 const int REQUEST_RETRIEVE_PASSWORD = 52;
 // Failures after which nothing more than the message happens.
 const int QUIET_FAILURES[] = {11, 15, 52, 67, 70, 73, 74, 81, 98, 99};
 
 // Pictures of the pages: backgrounds carry their own positions.
-const int FRAME_BACKGROUND = 0;
 const int FRAME_HEADER = 14;
 const int FRAME_LOGO = 31;
 const int FRAME_SIGN_IN_FIELDS = 108;
@@ -68,10 +68,8 @@ const int STRING_NEW_NAME = 10;
 const int STRING_NEW_EMAIL = 11;
 const int STRING_NEW_PASSWORD = 12;
 const int STRING_NEW_CONFIRMATION = 13;
-const int STRING_EMAIL_FLAG = 14;
 const int STRING_ACCEPT = 203;
 const int STRING_RETRIEVE_TITLE = 42;
-const int STRING_NOTICE_TITLE = 241;
 const int STRING_REGISTERED = 205;
 const int STRING_PASSWORD_SENT = 186;
 
@@ -81,14 +79,9 @@ const int FONT_SIGN_IN = 5;
 const int FONT_TERMS = 6;
 const int FONT_HELP = 3;
 const int FIELD_TEXT_INSET = 10;
-// Anchors: left edge and vertical centre; top left.
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_LEFT_BOTTOM = 36;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_CENTRE = 3;
 
 // The terms page.
-const int THUMB_X = 436;
+const int TERMS_THUMB_X = 436;
 const int THUMB_TOUCH_Y = 49;
 const int THUMB_TOUCH_SIZE = 30;
 const int THUMB_DRAG_Y = 65;
@@ -99,15 +92,6 @@ const int TRACK_X = 448;
 const int TRACK_Y = 65;
 const int THUMB_SCALE = 25600;
 const int COAST_FRICTION = 5;
-
-int language() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
-int artworkLanguage() { return g_pLumoraInstance ? g_pLumoraInstance->getLang() : 0; }
-const char* text(int id) { return lumora::GetString(id, language()); }
-
-bool inside(int x, int y, int left, int top, int width, int height)
-{
-    return x >= left && x < left + width && y >= top && y < top + height;
-}
 
 void copyField(char* out, const char* in, int room)
 {
@@ -184,7 +168,7 @@ void LumoraStateLogin::AddField(LumoraMenu* menu, int id, int label, int x, int 
     LumoraMenuItem* item = menu->GetItemById(id);
     item->SetFont(FONT_FIELD, -1);
     // The label sits just above the field.
-    item->SetTitlePos(0, -2, ANCHOR_LEFT_BOTTOM, width);
+    item->SetTitlePos(0, -2, ANCHOR_BOTTOM_LEFT, width);
 }
 
 void LumoraStateLogin::AddTickBox(LumoraMenu* menu, int id, int label, int x, int y, int width, int height, bool ticked)
@@ -261,7 +245,7 @@ void LumoraStateLogin::BuildTermsMenu()
 void LumoraStateLogin::SetContinueEnabled(bool enabled)
 {
     LumoraMenuItem* item = m_termsMenu->GetItemById(ID_CONTINUE);
-    const int frame = (enabled ? FRAME_CONTINUE : FRAME_CONTINUE_DISABLED) + 3 * artworkLanguage();
+    const int frame = (enabled ? FRAME_CONTINUE : FRAME_CONTINUE_DISABLED) + 3 * artLanguage();
     item->SetPic(MENU_SPRITE, frame, 0, 0);
     item->SetSelPic(MENU_SPRITE, enabled ? frame + 1 : frame, 0, 0);
     item->SetEnable(enabled);
@@ -530,7 +514,7 @@ void LumoraStateLogin::OnRequestSuccess(int requestId, const char* text, int len
         return;
     switch (requestId) {
     case REQUEST_REGISTER:
-        m_messageBox->SetTitle(::text(STRING_NOTICE_TITLE));
+        m_messageBox->SetTitle(::text(STRING_INFORMATION_TITLE));
         m_messageBox->SetText(::text(STRING_REGISTERED));
         m_messageBox->SetButtonType(1);
         m_subState = SUB_MESSAGE;
@@ -540,7 +524,7 @@ void LumoraStateLogin::OnRequestSuccess(int requestId, const char* text, int len
         m_chain.CacheTermsVersion(m_name);
         return;
     case REQUEST_RETRIEVE_PASSWORD:
-        m_messageBox->SetTitle(::text(STRING_NOTICE_TITLE));
+        m_messageBox->SetTitle(::text(STRING_INFORMATION_TITLE));
         m_messageBox->SetText(::text(STRING_PASSWORD_SENT));
         m_subState = SUB_MESSAGE;
         m_prevSubState = SUB_FORGOTTEN;
@@ -667,7 +651,8 @@ void LumoraStateLogin::HandleTermsEvent(lumora::_event event)
     const bool scrolls = m_textHeight > TERMS_HEIGHT;
     switch (event.type) {
     case lumora::_event::TYPE_PRESS:
-        if (scrolls && inside(event.x, event.y, THUMB_X, thumbPos + THUMB_TOUCH_Y, THUMB_TOUCH_SIZE, THUMB_TOUCH_SIZE))
+        if (scrolls
+            && inside(event.x, event.y, TERMS_THUMB_X, thumbPos + THUMB_TOUCH_Y, THUMB_TOUCH_SIZE, THUMB_TOUCH_SIZE))
             m_dragThumb = true;
         else if (scrolls && inside(event.x, event.y, TERMS_X, TERMS_Y, TERMS_WIDTH, TERMS_HEIGHT)) {
             m_dragText = true;

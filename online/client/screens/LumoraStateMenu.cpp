@@ -14,12 +14,15 @@
 #include "client/screens/LumoraStateMessage.h"
 #include "client/screens/LumoraStateProfile.h"
 #include "client/screens/LumoraStateTrophy.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/screens/TrophyInfo.h"
 #include "client/session/LoginChain.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -33,13 +36,6 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-
-const int REQUEST_NETWORK = 0;
-const int REQUEST_LOGOUT = 17;
-const int REQUEST_FRIENDS = 61;
-const int REQUEST_GAME_LIST = 63;
-const int REQUEST_REPUTATION = 67;
 const int REQUEST_FRIEND_COUNT = 73;
 const int REQUEST_MESSAGE_COUNT = 74;
 const int REQUEST_MESSAGE_HEADERS = 75;
@@ -48,20 +44,12 @@ const int REQUEST_AWARD = 85;
 const int REQUEST_TROPHY_LIST = 86;
 
 const int STRING_NEWS_LABEL = 28;
-const int STRING_NOTICE_TITLE = 38;
 const int STRING_NEW_MESSAGES_TITLE = 23;
 const int STRING_NEW_MESSAGES = 24;
 const int STRING_REPUTATION_TITLE = 169;
-const int STRING_ONE_VOTE = 170;
-const int STRING_VOTES = 171;
 const int STRING_BIND_UNBOUND = 196;
 const int STRING_BIND_OTHER = 197;
 
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_TOP_CENTRE = 17;
-const int ANCHOR_TOP_LEFT = 20;
-
-const unsigned DIM_COLOUR = 0x80000000u;
 const int TILE_WIDTH = 69;
 const int TILE_HEIGHT = 71;
 const int TILE_FONT = 3;
@@ -87,16 +75,6 @@ bool inside(int x, int y, int w, int h, const lumora::_event& event)
 {
     lumora::_TouchPoint point = {event.x, event.y};
     return lumora::_TouchRect::Of(x, y, w, h).Contain(point);
-}
-
-int language()
-{
-    return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
-}
-
-const char* text(int id)
-{
-    return lumora::GetString(id, language());
 }
 
 } // namespace

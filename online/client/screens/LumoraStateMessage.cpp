@@ -9,12 +9,15 @@
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateFriends.h"
 #include "client/screens/LumoraStateMenu.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/Base64.h"
 #include "client/text/MessageDate.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
@@ -29,10 +32,6 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-
-const int REQUEST_ADD_FRIEND = 59;
-const int REQUEST_FRIENDS = 61;
 const int REQUEST_CONFIRM_FRIEND = 62;
 const int REQUEST_INBOX = 75;
 const int REQUEST_READ = 76;
@@ -44,19 +43,15 @@ const int REQUEST_DELETE_SENT = 94;
 
 // The service's code for a recipient it does not know, shown as a bad name.
 const int CODE_NO_RECIPIENT = 58;
-const int CODE_BAD_NAME = 67;
 // Every type of message, as bits.
 const int ALL_TYPES = 63;
 
 const int STRING_EDIT_BODY = 26;
 const int STRING_WRITE_TITLE = 23;
-const int STRING_NOTICE_TITLE = 38;
 const int STRING_LIST_TITLE = 39;
-const int STRING_FROM = 40;
 const int STRING_TO = 41;
 const int STRING_SEND = 42;
 const int STRING_EDIT_RECIPIENT = 150;
-const int STRING_FRIEND_REQUEST = 151;
 const int STRING_DELETE_QUESTION = 177;
 const int STRING_SENT = 178;
 const int STRING_NO_RECIPIENT = 179;
@@ -66,12 +61,6 @@ const int STRING_DELETE = 227;
 const int STRING_SENT_BOX = 233;
 const int STRING_SENT_TITLE = 241;
 
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_RIGHT_MIDDLE = 10;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_BOTTOM_CENTRE = 33;
-
 // Drags and taps.
 const int MOVE_SLOP = 2;
 const int ROWS_LEFT = 34;
@@ -80,8 +69,8 @@ const int TEXT_AREA_LEFT = 105;
 const int TEXT_AREA_RIGHT = 370;
 const int TEXT_AREA_TOP = 114;
 const int TEXT_AREA_BOTTOM = 280;
-const int TEXT_X = 105;
-const int TEXT_Y = 115;
+const int BODY_TEXT_X = 105;
+const int BODY_TEXT_Y = 115;
 const int THUMB_X = 365;
 const int THUMB_TOP = 103;
 const int THUMB_SIZE = 30;
@@ -119,15 +108,6 @@ const Button WRITE_BUTTONS[] = {{LumoraStateMessage::ID_PICK, 408, 35, 60, 60, 1
 const int REFRESH_PICTURE_Y = -5;
 const int TAB_TITLE_WIDTH = 76;
 const int SENT_DELETE_PICTURE_Y = 230;
-
-int languageIndex() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
-
-const char* text(int id) { return lumora::GetString(id, languageIndex()); }
-
-bool inside(int x, int y, int left, int top, int width, int height)
-{
-    return x >= left && x < left + width && y >= top && y < top + height;
-}
 
 void addButtons(LumoraMenu* menu, lumora::KorvoObserver* observer, const Button* buttons, int count, int pictureY)
 {
@@ -650,7 +630,7 @@ void LumoraStateMessage::PlaceLink()
     CLumoraFont* font = m_handler ? m_handler->GetFont(TEXT_FONT) : nullptr;
     if (m_linkStart < 0 || !font)
         return;
-    m_linkPlace = MessageLink::Locate(*font, ShownBody(), TEXT_X, TEXT_Y - m_offset, MessageLink::TEXT_WIDTH,
+    m_linkPlace = MessageLink::Locate(*font, ShownBody(), BODY_TEXT_X, BODY_TEXT_Y - m_offset, MessageLink::TEXT_WIDTH,
                                       m_linkStart, m_linkEnd);
 }
 
@@ -969,14 +949,14 @@ void LumoraStateMessage::PaintText(const char* body, bool attention)
     if (attention)
         PaintUnderline();
     const bool scrolls = m_pageLines > VISIBLE_LINES;
-    const int top = scrolls ? TEXT_Y - m_offset : TEXT_Y;
+    const int top = scrolls ? BODY_TEXT_Y - m_offset : BODY_TEXT_Y;
     const int bodyLines = font->InitPage(body, MessageLink::TEXT_WIDTH);
-    font->DrawPage(g, body, TEXT_X, top, ANCHOR_TOP_LEFT, 0);
+    font->DrawPage(g, body, BODY_TEXT_X, top, ANCHOR_TOP_LEFT, 0);
     CLumoraFont* notice = m_handler->GetFont(ATTENTION_FONT);
     if (attention && notice && m_gl_user && m_gl_user->getAttention()) {
         notice->InitPage(m_gl_user->getAttention(), MessageLink::TEXT_WIDTH);
-        notice->DrawPage(g, m_gl_user->getAttention(), TEXT_X, (bodyLines + 3) * font->GetLineHeight() + top, ANCHOR_TOP_LEFT,
-                         0);
+        notice->DrawPage(g, m_gl_user->getAttention(), BODY_TEXT_X, (bodyLines + 3) * font->GetLineHeight() + top,
+                         ANCHOR_TOP_LEFT, 0);
     }
     if (scrolls && sprite) {
         g->SaveClip();

@@ -7,12 +7,15 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/LumoraStateEdit.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/session/LoginChain.h"
 #include "client/text/Base64.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/chat/KorvoChat.h"
 #include "services/korvo/KVApi.h"
@@ -27,9 +30,6 @@ char* LumoraStateProfile::pPicBuf = nullptr;
 int LumoraStateProfile::iPicLength = 0;
 
 namespace {
-
-const int MENU_SPRITE = 0;
-const int FLAG_SPRITE = 1;
 
 const int BACKGROUND_FRAME = 0;
 const int PANEL_FRAME = 2;
@@ -46,14 +46,12 @@ const int CHANGE_PRESSED_FRAME = 100;
 const int REPLACE_FRAME = 279;
 
 const int STRING_BACK = 0;
-const int STRING_EMAIL_FLAG = 14;
-const int STRING_NOTICE_TITLE = 38;
 const int STRING_EMAIL = 43;
-const int STRING_NAME = 44;
-const int STRING_PASSWORD = 45;
+const int STRING_PROFILE_NAME = 44;
+const int STRING_PROFILE_PASSWORD = 45;
 const int STRING_PASSWORD_TITLE = 47;
 const int STRING_OLD_PASSWORD = 48;
-const int STRING_NEW_PASSWORD = 49;
+const int STRING_PROFILE_NEW_PASSWORD = 49;
 const int STRING_CONFIRMATION = 50;
 const int STRING_CHANGE = 51;
 const int STRING_PROFILE_TITLE = 135;
@@ -65,7 +63,6 @@ const int STRING_TOO_MANY_PICTURES = 215;
 const int STRING_CHOOSE_TO_DELETE = 216;
 const int STRING_AVATARS_TITLE = 236;
 const int STRING_COUNTRIES_TITLE = 237;
-const int STRING_INFORMATION_TITLE = 241;
 
 const int CODE_PASSWORDS_DIFFER = 1000;
 const int CODE_NO_OLD_PASSWORD = 1001;
@@ -75,13 +72,8 @@ const int CODE_NO_NAME = 46;
 const int CODE_NO_EMAIL = 54;
 const int CODE_BLANK_IN_EMAIL = 55;
 
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_CENTRE = 3;
-const int ANCHOR_MIDDLE = 2;
-const int TITLE_X = 180;
-const int TITLE_Y = 35;
-const unsigned DIM_COLOUR = 0x80000000u;
+const int PAGE_TITLE_X = 180;
+const int PAGE_TITLE_Y = 35;
 
 const int NAME_LIMIT = 15;
 const int EMAIL_LIMIT = 127;
@@ -105,7 +97,7 @@ struct PasswordField
     int title;
 };
 const PasswordField PASSWORD_FIELDS[] = {{LumoraStateProfile::ID_OLD_PASSWORD, 74, STRING_OLD_PASSWORD},
-                                         {LumoraStateProfile::ID_NEW_PASSWORD, 130, STRING_NEW_PASSWORD},
+                                         {LumoraStateProfile::ID_NEW_PASSWORD, 130, STRING_PROFILE_NEW_PASSWORD},
                                          {LumoraStateProfile::ID_CONFIRMATION, 186, STRING_CONFIRMATION}};
 
 // The replace view's grid of custom avatars.
@@ -115,20 +107,12 @@ const int REPLACE_COLUMN = 78;
 const int REPLACE_ROW = 66;
 const int REPLACE_CELL = 56;
 
-int language() { return g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0; }
-
-int artLanguage() { return g_pLumoraInstance ? g_pLumoraInstance->getLang() : 0; }
-
-const char* text(int id) { return lumora::GetString(id, language()); }
-
 // Copies the text, cut to the room less its terminator.
 void copyText(char* out, int room, const char* text)
 {
     std::strncpy(out, text ? text : "", static_cast<size_t>(room - 1));
     out[room - 1] = '\0';
 }
-
-bool isStock(const char* id) { return id && id[0] == 's'; }
 
 bool sameIgnoringCase(const char* a, const char* b) { return lumora::KV_API_STRICMP(a, b, -1) == 0; }
 
@@ -357,7 +341,7 @@ int LumoraStateProfile::CustomAvatarCount() const
 {
     int count = 0;
     for (int i = 0; m_gl_user && i < m_gl_user->getNumberAvatarList(); ++i)
-        if (!isStock(m_gl_user->getUserAvatarId(i)))
+        if (!AvatarPicker::IsStock(m_gl_user->getUserAvatarId(i)))
             ++count;
     return count;
 }
@@ -451,7 +435,7 @@ void LumoraStateProfile::OnMenuItemClicked(int itemId)
             m_view = VIEW_COUNTRIES;
             break;
         case ID_NAME:
-            EditText(STRING_NAME, m_userName, false, NAME_LIMIT);
+            EditText(STRING_PROFILE_NAME, m_userName, false, NAME_LIMIT);
             break;
         case ID_EMAIL:
             EditText(STRING_EMAIL, m_email, false, EMAIL_LIMIT);
@@ -496,7 +480,7 @@ void LumoraStateProfile::OnMenuItemClicked(int itemId)
             EditText(STRING_OLD_PASSWORD, m_oldPassword, true, NAME_LIMIT);
             break;
         case ID_NEW_PASSWORD:
-            EditText(STRING_NEW_PASSWORD, m_newPassword, true, NAME_LIMIT);
+            EditText(STRING_PROFILE_NEW_PASSWORD, m_newPassword, true, NAME_LIMIT);
             break;
         case ID_CONFIRMATION:
             EditText(STRING_CONFIRMATION, m_confirmation, true, NAME_LIMIT);
@@ -719,7 +703,7 @@ void LumoraStateProfile::HandleReplace(lumora::_event event)
     // The n-th custom avatar other than the selected one.
     int seen = 0;
     for (int i = 0; i < m_gl_user->getNumberAvatarList(); ++i) {
-        if (isStock(m_gl_user->getUserAvatarId(i)) || i == m_selectedAvatar)
+        if (AvatarPicker::IsStock(m_gl_user->getUserAvatarId(i)) || i == m_selectedAvatar)
             continue;
         if (seen++ == n) {
             m_gl_user->sendDelCustomAvatar(m_gl_user->getUserAvatarId(i));
@@ -857,7 +841,7 @@ void LumoraStateProfile::PaintPickerFrame(int title)
         for (int frame : {BACKGROUND_FRAME, PANEL_FRAME, PICKER_FRAME})
             sprite->PaintFrame(g, frame, 0, 0, 0);
     if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(title), TITLE_X, TITLE_Y, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, text(title), PAGE_TITLE_X, PAGE_TITLE_Y, ANCHOR_LEFT_MIDDLE);
 }
 
 void LumoraStateProfile::PaintMain()
@@ -870,7 +854,7 @@ void LumoraStateProfile::PaintMain()
         for (int frame : {BACKGROUND_FRAME, PANEL_FRAME})
             sprite->PaintFrame(g, frame, 0, 0, 0);
     if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, text(STRING_PROFILE_TITLE), TITLE_X, TITLE_Y, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, text(STRING_PROFILE_TITLE), PAGE_TITLE_X, PAGE_TITLE_Y, ANCHOR_LEFT_MIDDLE);
 
     PaintAvatar(m_selectedAvatar < 0 ? g_pAvatarImage : m_avatarPicker.GetPicture(m_selectedAvatar), 23, 28, 92, 92);
     if (CLumoraASprite* flags = m_handler->GetASprite(FLAG_SPRITE)) {
@@ -882,8 +866,8 @@ void LumoraStateProfile::PaintMain()
         for (int y : {135, 169, 203, 237})
             sprite->PaintFrame(g, SEPARATOR_FRAME, 0, y, 0);
     if (CLumoraFont* labels = m_handler->GetFont(6)) {
-        labels->DrawString(g, text(STRING_NAME), 23, 154, ANCHOR_LEFT_MIDDLE);
-        labels->DrawString(g, text(STRING_PASSWORD), 23, 188, ANCHOR_LEFT_MIDDLE);
+        labels->DrawString(g, text(STRING_PROFILE_NAME), 23, 154, ANCHOR_LEFT_MIDDLE);
+        labels->DrawString(g, text(STRING_PROFILE_PASSWORD), 23, 188, ANCHOR_LEFT_MIDDLE);
         labels->DrawString(g, text(STRING_EMAIL), 23, 222, ANCHOR_LEFT_MIDDLE);
         char stars[EMAIL_SIZE];
         Masked(m_gl_user ? m_gl_user->getPassword() : "", stars, sizeof stars);
@@ -905,7 +889,7 @@ void LumoraStateProfile::PaintPassword()
         for (int frame : {BACKGROUND_FRAME, PANEL_FRAME})
             sprite->PaintFrame(g, frame, 0, 0, 0);
     if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_PASSWORD_TITLE), TITLE_X, TITLE_Y, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, text(STRING_PASSWORD_TITLE), PAGE_TITLE_X, PAGE_TITLE_Y, ANCHOR_LEFT_MIDDLE);
     m_passwordMenu->Repaint(m_handler);
     if (CLumoraFont* font = m_handler->GetFont(3)) {
         const char* fields[] = {m_oldPassword, m_newPassword, m_confirmation};
@@ -930,7 +914,7 @@ void LumoraStateProfile::PaintReplace()
         font->DrawString(g, text(STRING_CHOOSE_TO_DELETE), 240, 70, ANCHOR_CENTRE);
     int n = 0;
     for (int i = 0; m_gl_user && i < m_gl_user->getNumberAvatarList(); ++i) {
-        if (isStock(m_gl_user->getUserAvatarId(i)) || i == m_selectedAvatar)
+        if (AvatarPicker::IsStock(m_gl_user->getUserAvatarId(i)) || i == m_selectedAvatar)
             continue;
         PaintAvatar(m_avatarPicker.GetPicture(i), (n / 2) * REPLACE_COLUMN + REPLACE_LEFT,
                     (n % 2) * REPLACE_ROW + REPLACE_TOP, REPLACE_CELL, REPLACE_CELL);

@@ -6,13 +6,17 @@
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
+#include "client/screens/IconCache.h"
 #include "client/screens/LumoraGameInfo.h"
+#include "client/screens/ScreenBasics.h"
+#include "client/screens/ScreenIds.h"
 #include "client/screens/TrophyInfo.h"
 #include "client/text/Base64.h"
 #include "client/text/GameIconReply.h"
 #include "client/ui/CLumoraMessageBox.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoUser.h"
 
@@ -22,26 +26,13 @@
 
 namespace {
 
-const int MENU_SPRITE = 0;
-
-const int REQUEST_TROPHY_ICON = 84;
 const int REQUEST_FULL_LIST = 86;
 const int REQUEST_OWNED_LIST = 87;
-const int REQUEST_GAME_ICON = 90;
 
-const int FRAME_BACKGROUND = 0;
-const int FRAME_THUMB = 98;
 const int FRAME_CARD = 147;
 const int FRAME_SELECTION = 148;
 const int FRAME_GRID_BAR = 149;
-const int FRAME_LOADING = 232;
-const int LOADING_FRAMES = 8;
 const int FRAME_LOCKED = 258;
-const int FRAME_TROPHY_MARK = 268;
-
-const int ANCHOR_LEFT_MIDDLE = 6;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_TOP_RIGHT = 24;
 
 // Slots from the far cards to the centre one.
 const int SLOT_ORDER[] = {-3, 3, -2, 2, -1, 1, 0};
@@ -54,17 +45,10 @@ const int GRID_TRACK = 134;
 const int GRID_VISIBLE_CELLS = 8;
 // Every card's score is shown out of this.
 const char* const SCORE_LIMIT = "2000";
-const int ICON_SIZE = 57;
-const int TROPHY_ICON_SIZE = 48;
 const int NAME_WIDTH = 125;
 const int TROPHY_NAME_WIDTH = 190;
 const int DESCRIPTION_WIDTH = 315;
 const int DESCRIPTION_LINES = 2;
-
-bool inside(int x, int y, int left, int top, int width, int height)
-{
-    return x >= left && x < left + width && y >= top && y < top + height;
-}
 
 // To the nearest multiple of the step, halves away from zero.
 int roundToStep(int value, int step)
@@ -72,23 +56,6 @@ int roundToStep(int value, int step)
     const int half = step / 2;
     return value >= 0 ? (value + half) / step * step : -((-value + half) / step * step);
 }
-
-lumora::CGLImage* cachedIcon(const char* format, int id)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, id);
-    return LumoraState::LoadPicFromLocal(name);
-}
-
-lumora::CGLImage* iconOf(unsigned char* bytes, int size, const char* format, int id)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, id);
-    LumoraState::SavePicToLocal(name, reinterpret_cast<const char*>(bytes), size);
-    return new lumora::CGLImage(reinterpret_cast<char*>(bytes), size);
-}
-
-bool isLoaded(const lumora::CGLImage* icon) { return icon && icon->GLName() != 0; }
 
 } // namespace
 
@@ -442,7 +409,7 @@ void LumoraStateTrophy::PaintCard(int game, int d, bool centre)
     lumora::CGLImage* icon = m_owned[game].icon;
     const int iconX = static_cast<int>(hx + 8);
     if (isLoaded(icon)) {
-        g->DrawRegion(icon, 0, 0, ICON_SIZE, ICON_SIZE, 1, iconX, 30, 0);
+        g->DrawRegion(icon, 0, 0, GAME_ICON_SIZE, GAME_ICON_SIZE, 1, iconX, 30, 0);
     } else if (sprite) {
         g->BeginScaleIn3D(0.890625f, 0.890625f, iconX, 30);
         sprite->PaintFrame(g, FRAME_LOADING + m_frameCount % LOADING_FRAMES, iconX, 30, 0);

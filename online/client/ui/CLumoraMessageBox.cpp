@@ -6,25 +6,21 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "client/ui/ScreenArt.h"
 
 #include <cstring>
 
 namespace {
-const int MENU_SPRITE = 0;
-const int DIM_FRAME = 0;
 const int PLAIN_FRAME = 20;
 const int QUESTION_FRAME = 132;
-const unsigned DIM_COLOUR = 0x80000000u;
-const int TITLE_FONT = 1;
-const int TEXT_FONT = 3;
+const int BOX_TITLE_FONT = 1;
+const int BOX_TEXT_FONT = 3;
 // Pixels: the title's place in the box, the text's margin in all.
-const int TITLE_X = 40;
-const int TITLE_Y = 14;
+const int BOX_TITLE_X = 40;
+const int BOX_TITLE_Y = 14;
 const int TEXT_MARGIN = 32;
 const int PLAIN_TEXT_Y = 90;
 const int QUESTION_TEXT_Y = 75;
-const int ANCHOR_TOP_LEFT = 20;
-const int ANCHOR_CENTRE = 3;
 
 struct ConfirmButton
 {
@@ -121,10 +117,10 @@ void CLumoraMessageBox::PaintBox(LumoraStateHandler* handler)
 void CLumoraMessageBox::PaintTexts(LumoraStateHandler* handler)
 {
     lumora::CLumoraGraphics* g = handler->GetGraphics();
-    CLumoraFont* titleFont = handler->GetFont(TITLE_FONT);
-    CLumoraFont* textFont = handler->GetFont(TEXT_FONT);
+    CLumoraFont* titleFont = handler->GetFont(BOX_TITLE_FONT);
+    CLumoraFont* textFont = handler->GetFont(BOX_TEXT_FONT);
     if (m_title && titleFont)
-        titleFont->DrawString(g, m_title, m_rect.x + TITLE_X, m_rect.y + TITLE_Y, ANCHOR_TOP_LEFT);
+        titleFont->DrawString(g, m_title, m_rect.x + BOX_TITLE_X, m_rect.y + BOX_TITLE_Y, ANCHOR_TOP_LEFT);
     if (m_text && textFont) {
         textFont->InitPage(m_text, m_rect.width - TEXT_MARGIN);
         const int y = m_rect.y + (m_question ? QUESTION_TEXT_Y : PLAIN_TEXT_Y);

@@ -4,6 +4,7 @@
 #include "client/app/LumoraStateHandler.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
+#include "client/ui/ScreenArt.h"
 
 #include "services/korvo/KorvoObserver.h"
 
@@ -30,10 +31,8 @@ const int KEY_STEP = 48;
 const int ROW_STEP = 40;
 const int ROW_INDENT = 24;
 
-const int MENU_SPRITE = 0;
 const int KEY_FONT = 0;
 const int LABEL_FONT = 1;
-const int ANCHOR_BOTTOM_CENTRE = 33;
 const int KEY_FRAME = 300;
 const int KEY_PRESSED_FRAME = 301;
 
