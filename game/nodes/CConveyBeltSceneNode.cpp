@@ -22,10 +22,10 @@ namespace {
 // One unit in the last place below the float nearest to pi: the rolls are
 // built with it, and their texture coordinates follow from it.
 const f32 ROLL_PI = 0x1.921fb4p+1f;
-const vuz::video::SColor OPAQUE_WHITE(0xFFFFFFFF);
+const vuz::video::SColor BELT_VERTEX_COLOR(0xFFFFFFFF);
 const vector3df FACING_FRONT(0.0f, 0.0f, 1.0f);
 const vector3df FACING_BACK(0.0f, 0.0f, -1.0f);
-const u16 QUAD_INDICES[6] = {0, 2, 1, 0, 3, 2};
+const u16 BELT_QUAD_INDICES[6] = {0, 2, 1, 0, 3, 2};
 // Texture repeats the scroll may fall behind before a quad is lifted by one.
 const f32 SCROLL_LOW_BOUND = -1.0f;
 
@@ -38,7 +38,7 @@ bool IsPixelSize(f32 value)
 
 S3DVertex Vertex(f32 x, f32 y, f32 z, const vector3df& normal, f32 u, f32 v)
 {
-    return S3DVertex(vector3df(x, y, z), normal, OPAQUE_WHITE, vuz::core::vector2df(u, v));
+    return S3DVertex(vector3df(x, y, z), normal, BELT_VERTEX_COLOR, vuz::core::vector2df(u, v));
 }
 
 void SetQuadTexture(S3DVertex* quad, f32 left, f32 top, f32 right, f32 bottom)
@@ -117,7 +117,7 @@ void CConveyBeltSceneNode::BuildMesh(Buffer& buffer) const
     buffer.Indices.set_used(static_cast<vuz::u32>(6 * quads));
     for (s32 q = 0; q < quads; ++q) {
         for (int i = 0; i < 6; ++i)
-            buffer.Indices[6 * q + i] = static_cast<u16>(4 * q + QUAD_INDICES[i]);
+            buffer.Indices[6 * q + i] = static_cast<u16>(4 * q + BELT_QUAD_INDICES[i]);
     }
     if (quads == 0)
         return;
