@@ -5,6 +5,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/Graphics.h"
 #include "common/draw2d/RenderFX.h"
+#include "common/draw2d/SaturatingMath.h"
 #include "common/runtime/Root.h"
 #include "core/dimension2d.h"
 #include "core/matrix4.h"
@@ -68,16 +69,6 @@ int Negated(int value)
 int Sum(int a, int b)
 {
     return vuz::core::truncateSaturated<int>(static_cast<double>(a) + static_cast<double>(b));
-}
-
-int Truncated(float value)
-{
-    return vuz::core::truncateSaturated<int>(value);
-}
-
-Graphics* CurrentGraphics()
-{
-    return Root::GetSingleton()->m_graphics;
 }
 
 // The quad's corners turned about the pivot by the effect's rotation;

@@ -14,16 +14,8 @@
 
 namespace {
 
-// The next quad of anyone rebuilds Graphics' shared quad material.
-const int MATERIAL_MODE_REBUILD = 1;
-const int MATERIAL_MODE_KEEP = 0;
 // The trail fades over steps of this many ms.
 const int TRAIL_FADE_STEP_MS = 16;
-
-Graphics* CurrentGraphics()
-{
-    return Root::GetSingleton()->m_graphics;
-}
 
 int ScaledSize(int units, float scale)
 {
@@ -262,7 +254,7 @@ void AnimObject2D::Draw()
         }
     }
     if (Graphics* graphics = CurrentGraphics())
-        graphics->mMaterialMode = MATERIAL_MODE_REBUILD;
+        graphics->mMaterialMode = Graphics::MATERIAL_MODE_REBUILD;
 }
 
 // The oldest cached step, faded by how far the clock is into a 16 ms slice
@@ -356,7 +348,7 @@ void AnimObject2D::BeginOnNode(BCTextSceneNode* pTextNode)
     Graphics* graphics = CurrentGraphics();
     if (!m_pSprite || !graphics)
         return;
-    graphics->mMaterialMode = MATERIAL_MODE_REBUILD;
+    graphics->mMaterialMode = Graphics::MATERIAL_MODE_REBUILD;
     graphics->mCacheEnabled = true;
     graphics->mCacheNode = pTextNode;
 }
@@ -366,7 +358,7 @@ void AnimObject2D::EndOnNode()
     Graphics* graphics = CurrentGraphics();
     if (!graphics)
         return;
-    graphics->mMaterialMode = MATERIAL_MODE_KEEP;
+    graphics->mMaterialMode = Graphics::MATERIAL_MODE_KEEP;
     graphics->mCacheEnabled = false;
     graphics->mCacheNode = nullptr;
 }

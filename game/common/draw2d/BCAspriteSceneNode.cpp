@@ -2,6 +2,7 @@
 
 #include "common/base/DebugSwitches.h"
 #include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/Colors.h"
 #include "common/draw2d/Graphics.h"
 #include "common/runtime/Root.h"
 #include "nodes/AutomaticPass.h"
@@ -17,12 +18,9 @@ using vuz::core::vector3df;
 
 namespace {
 
-const u32 OPAQUE_WHITE = 0xFFFFFFFFu;
 // The reflection: its top corners (vertices 0 and 1) clear, the bottom faint.
 const u32 MIRROR_COLORS[4] = {0x00FFFFFFu, 0x00FFFFFFu, 0x30FFFFFFu, 0x30FFFFFFu};
 const u32 MIRROR_OFFSET_COLORS[4] = {0x00FFFFFFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0x0FFFFFFFu};
-// Graphics' quad material mode that leaves its material as it is.
-const vuz::s32 MATERIAL_MODE_KEEP = 0;
 
 // Graphics set up for painting in node space, and put back afterwards. The
 // quads carry the node's material (Graphics would otherwise draw them with
@@ -38,7 +36,7 @@ public:
           CacheEnabled(graphics.mCacheEnabled)
     {
         G.mUIMode = false;
-        G.mMaterialMode = MATERIAL_MODE_KEEP;
+        G.mMaterialMode = Graphics::MATERIAL_MODE_KEEP;
         G.mMaterial = material;
         G.mDirectDraw = true;
         G.mCacheEnabled = false;

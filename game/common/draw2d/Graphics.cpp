@@ -2,6 +2,7 @@
 
 #include "common/base/GameAssert.h"
 #include "common/draw2d/RenderFX.h"
+#include "common/draw2d/SaturatingMath.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "core/ITimer.h"
@@ -44,8 +45,6 @@ const float BUNGEE_SCALE_STEP = 0.020833334f;
 const double BUNGEE_MIN_SPAN_SHARE = 0.85;
 const float BUNGEE_THIRD = 0.3333333f;
 
-const s32 MATERIAL_MODE_REBUILD = 1;
-const s32 MATERIAL_MODE_SWAP_TEXTURE = 2;
 const float QUAD_PARAM1 = 0.003921569f; // 1/255
 const u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
 // Top-left, top-right, bottom-left, bottom-right corners as two triangles.
@@ -82,11 +81,6 @@ const float FIRE_PHASES = 4.0f;
 const float FIRE_REPEATS = 5.0f;
 const float FIRE_REPEATS_PER_T = 2.5f;
 const float FIRE_HEIGHT = 0.8f;
-
-s32 Truncated(float value)
-{
-    return vuz::core::truncateSaturated<s32>(value);
-}
 
 // Sums of screen coordinates, held to the int range instead of wrapping.
 s32 Saturated(s64 value)

@@ -1,6 +1,7 @@
 #include "common/draw2d/RenderFX.h"
 
 #include "common/base/GameAssert.h"
+#include "common/draw2d/Colors.h"
 #include "core/vuzMath.h"
 
 using namespace vuz;
@@ -8,8 +9,6 @@ using namespace vuz;
 const RenderFX g_rfx;
 
 namespace {
-
-const u32 OPAQUE_WHITE = 0xFFFFFFFF;
 
 // Truncated toward zero; negatives and NaN give 0 and huge factors saturate
 // instead of wrapping.

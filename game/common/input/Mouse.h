@@ -11,6 +11,9 @@
 class Mouse : public InputDevice
 {
 public:
+    // The button a finger on the touch screen presses.
+    static constexpr unsigned char TOUCH_BUTTON = 0;
+
     explicit Mouse(const std::string& name);
     ~Mouse() override;
 

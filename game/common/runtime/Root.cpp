@@ -19,6 +19,22 @@ Root::Root()
 {
 }
 
+Graphics* CurrentGraphics()
+{
+    return Root::GetSingleton()->m_graphics;
+}
+
+vuz::video::IVideoDriver* CurrentDriver()
+{
+    return Root::GetSingleton()->m_driver;
+}
+
+vuz::scene::ISceneManager* DeviceSceneManager()
+{
+    vuz::VuzDevice* device = Root::GetSingleton()->m_device;
+    return device ? device->getSceneManager() : nullptr;
+}
+
 unsigned FrameIntervalTime()
 {
     const UniqueTimer* timer = Root::GetSingleton()->m_timer;

@@ -63,6 +63,12 @@ public:
     FadeInOut* m_fader;
 };
 
+// The root's 2D object and video driver; null while there is none.
+Graphics* CurrentGraphics();
+vuz::video::IVideoDriver* CurrentDriver();
+// The device's scene manager; null without a device.
+vuz::scene::ISceneManager* DeviceSceneManager();
+
 // The last frame's step of the application timer in ms; 0 without one.
 unsigned FrameIntervalTime();
 // The game clock of the application timer in ms (its clamped steps summed);

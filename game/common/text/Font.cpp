@@ -5,6 +5,7 @@
 #include "common/base/GameAssert.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
+#include "common/draw2d/Colors.h"
 #include "common/files/GameFileSystem.h"
 #include "core/rect.h"
 
@@ -16,7 +17,6 @@ vuz::s32 font_color_arr_len = 8;
 
 namespace {
 
-const vuz::u32 WHITE = 0xFFFFFFFF;
 const vuz::s32 LINE_GAP = 3;
 const wchar_t NEW_LINE_CHAR = L'#';
 const wchar_t BREAK_CHAR = L'|';
@@ -51,7 +51,7 @@ std::shared_ptr<ASprite> SharedSprite(const char* path)
 } // namespace
 
 Font::Font()
-    : m_useSecondTexture(false), m_fontColor(WHITE), m_minCharHeight(MIN_CHAR_HEIGHT), m_gap(0),
+    : m_useSecondTexture(false), m_fontColor(OPAQUE_WHITE), m_minCharHeight(MIN_CHAR_HEIGHT), m_gap(0),
       m_lineGap(LINE_GAP), m_newLineChar(NEW_LINE_CHAR), m_breakChar(BREAK_CHAR), m_escapeChar(ESCAPE_CHAR)
 {
 }

@@ -56,6 +56,11 @@ public:
     // Smallest row and character height, in pixels.
     static constexpr vuz::s32 MIN_CHAR_HEIGHT = 40;
     static constexpr vuz::s32 CHAR_TABLE_SIZE = 256;
+    // The colour index count that goes with no colour indices.
+    static constexpr vuz::u32 NO_COLOR_INDICES = 0;
+
+    // Whether the font is there and loaded.
+    static bool Usable(const Font* font) { return font && font->IsLoaded(); }
 
     Font();
     virtual ~Font();

@@ -1,6 +1,7 @@
 #include "common/text/FontManager.h"
 
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/Colors.h"
 #include "common/text/Font.h"
 #include "common/text/LangMgr.h"
 #include "core/vuzTypes.h"
@@ -15,7 +16,6 @@ const char* const SYMBOL_FILE = "data/2d/botton.bsprite";
 // (code, frame) of the button pictures in SYMBOL_FILE.
 const vuz::s16 SYMBOL_TABLE[] = {'A', 3, 'B', 5, 'X', 2, 'Y', 4, 'D', 1, 'E', 0};
 const int SYMBOL_COUNT = sizeof SYMBOL_TABLE / sizeof SYMBOL_TABLE[0] / 2;
-const vuz::u32 WHITE = 0xFFFFFFFF;
 
 bool IsFontType(int type)
 {
@@ -38,7 +38,7 @@ bool FontManager::LoadInto(Font* font, const char* path, bool withPictures)
         font->LoadSpecialSymbol(SYMBOL_FILE, true);
         font->MapSpecialSymbol(SYMBOL_TABLE, SYMBOL_COUNT);
     }
-    font->SetFontColor(WHITE);
+    font->SetFontColor(OPAQUE_WHITE);
     return true;
 }
 

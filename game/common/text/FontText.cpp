@@ -17,18 +17,9 @@
 
 namespace {
 
-// Graphics' quad material: kept, rebuilt per quad, or only its texture swapped.
-const vuz::s32 MATERIAL_MODE_KEEP = 0;
-const vuz::s32 MATERIAL_MODE_REBUILD = 1;
-const vuz::s32 MATERIAL_MODE_SWAP_TEXTURE = 2;
 // GetPageRow stops counting once the rows pass this height.
 const int PAGE_ROW_HEIGHT_LIMIT = 4200;
 const float TEXT_LAYER_Z = 330.0f;
-
-Graphics* CurrentGraphics()
-{
-    return Root::GetSingleton()->m_graphics;
-}
 
 // The scene's batch node by its name; null when there is none.
 BCTextSceneNode* TextNode(vuz::scene::ISceneNode* node)
@@ -372,7 +363,7 @@ void Font::DrawChar(wchar_t ch, int x, int y, FontAlign align, int& advance)
     const float left = static_cast<float>(AlignedX(x, advance, align));
     Graphics* graphics = CurrentGraphics();
     if (graphics && m_useSecondTexture) {
-        graphics->mMaterialMode = MATERIAL_MODE_SWAP_TEXTURE;
+        graphics->mMaterialMode = Graphics::MATERIAL_MODE_SWAP_TEXTURE;
         for (vuz::u32 layer = 0; layer < 2; ++layer) {
             vuz::video::ITexture* texture = m_pSprite->GetTex(static_cast<int>(layer));
             if (texture) {
@@ -383,11 +374,11 @@ void Font::DrawChar(wchar_t ch, int x, int y, FontAlign align, int& advance)
         }
         graphics->mMaterial.setMaterialType(static_cast<vuz::video::E_MATERIAL_TYPE>(GMT_FONT));
     } else if (graphics) {
-        graphics->mMaterialMode = MATERIAL_MODE_REBUILD;
+        graphics->mMaterialMode = Graphics::MATERIAL_MODE_REBUILD;
     }
     m_pSprite->PaintFrame(frame, left, static_cast<float>(y), 0, nullptr, nullptr, &m_renderFX);
     if (graphics)
-        graphics->mMaterialMode = MATERIAL_MODE_REBUILD;
+        graphics->mMaterialMode = Graphics::MATERIAL_MODE_REBUILD;
 }
 
 void Font::DrawTextOnNode(vuz::scene::ISceneNode* node, const wchar_t* str, int x, int y, FontAlign align,
@@ -398,7 +389,7 @@ void Font::DrawTextOnNode(vuz::scene::ISceneNode* node, const wchar_t* str, int 
     Graphics* graphics = CurrentGraphics();
     if (!m_pSprite || !str || !graphics)
         return;
-    graphics->mMaterialMode = MATERIAL_MODE_REBUILD;
+    graphics->mMaterialMode = Graphics::MATERIAL_MODE_REBUILD;
     graphics->mCacheEnabled = true;
     graphics->mCacheNode = pTextNode;
     int remaining = TextLength(str, -1);
@@ -413,7 +404,7 @@ void Font::DrawTextOnNode(vuz::scene::ISceneNode* node, const wchar_t* str, int 
         remaining -= consumed;
         y += rowHeight;
     }
-    graphics->mMaterialMode = MATERIAL_MODE_KEEP;
+    graphics->mMaterialMode = Graphics::MATERIAL_MODE_KEEP;
     graphics->mCacheEnabled = false;
     graphics->mCacheNode = nullptr;
 }
