@@ -8,6 +8,7 @@
 #include "states/CMenuStateMachine.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
+#include "states/GameSounds.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ const int TAP_RIGHT = 70;
 const int TAP_TOP = 250;
 const int TAP_BOTTOM = 319;
 
-const char* const BROWSE_SOUND = "SFX/BROWSE";
 const char* const CLICK_SOUND = "SFX/WORMHOP2";
 
 bool IsPressed(const Mouse* mouse)

@@ -11,14 +11,17 @@
 #include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
+#include "states/MenuSprites.h"
+#include "states/MenuText.h"
+#include "states/tqDialogBox.h"
 #include "utility/Math.h"
 
 namespace {
 
 const char* const BUTTON_SPRITE = "data/2d/menu_resource.bsprite";
 const char* const HERO_SPRITE = "data/2d/qel_all.bsprite";
-const char* const JAR_SPRITE = "data/2d/continue_yes.bsprite";
-const char* const SOUND_BANK = "ALL_LEVEL";
 const char* const YES_SOUND = "SFX/DEVILPOP";
 
 const int BUTTON_FRAME = 12;
@@ -26,7 +29,7 @@ const int BUTTON_SELECTED_FRAME = 13;
 
 // Layout, in design pixels: the touch rectangle about each button's centre,
 // the picture above the label.
-const int BUTTON_HALF_WIDTH = 125;
+const int TOUCH_HALF_WIDTH = 125;
 const int BUTTON_ABOVE_CENTRE = 50;
 const int RECT_TOP_ABOVE_CENTRE = 85;
 const int RECT_BOTTOM_BELOW_CENTRE = 20;
@@ -37,12 +40,8 @@ const int QUESTION_Y = 150;
 
 // Menu texts.
 const int STRING_QUESTION = 106;
-const int STRING_YES = 7;
-const int STRING_NO = 8;
 
 const vuz::u32 LABEL_COLOR = 0xFFFFFF00;
-const vuz::u32 RESTING_COLOR = 0xFFFFFFFF;
-const vuz::u32 NO_COLOR_INDICES = 0;
 
 // The hero's speeds in px/s, and how far past the screen's edges he goes.
 const float RUN_SPEED = 400.0f;
@@ -53,16 +52,11 @@ const float OFF_SCREEN = 100.0f;
 // button blinks meanwhile, lit when the count mod 10 is above 7.
 const int TOUCH_CHOSEN = 2;
 const int TOUCH_LAST = 29;
-const int BLINK_PERIOD = 10;
-const int BLINK_SHOWN_ABOVE = 7;
 
 // The standing hero's idle animations; entry 0 is the standing one.
 const int worm_wait_anim_idle[] = {GSContinue::HERO_STAND_ANIM, 68, 69, 70, 71};
 const int STAND_LOOPS_MIN = 2;
 const int STAND_LOOPS_MAX = 5;
-
-const int PLAY_ONCE = 1;
-const int ENDLESS = -1;
 
 int StandLoops() { return Math::Rand(STAND_LOOPS_MIN, STAND_LOOPS_MAX, 0); }
 
@@ -103,9 +97,9 @@ int GSContinue::Init()
     m_buttonX[BUTTON_YES] = SCREEN_WIDTH * 2 / 3;
     m_buttonY = SCREEN_HEIGHT / 2 - BUTTON_ABOVE_CENTRE;
     for (int i = 0; i < m_buttonCount; ++i)
-        m_buttonRect[i] = vuz::core::rect<float>(static_cast<float>(m_buttonX[i] - BUTTON_HALF_WIDTH),
+        m_buttonRect[i] = vuz::core::rect<float>(static_cast<float>(m_buttonX[i] - TOUCH_HALF_WIDTH),
                                                  static_cast<float>(SCREEN_HEIGHT / 2 - RECT_TOP_ABOVE_CENTRE),
-                                                 static_cast<float>(m_buttonX[i] + BUTTON_HALF_WIDTH),
+                                                 static_cast<float>(m_buttonX[i] + TOUCH_HALF_WIDTH),
                                                  static_cast<float>(SCREEN_HEIGHT / 2 + RECT_BOTTOM_BELOW_CENTRE));
 
     if (!LoadPlaying(m_pHero, HERO_SPRITE)) {
@@ -113,7 +107,7 @@ int GSContinue::Init()
         return 0;
     }
     AnimObject2D* jar = nullptr;
-    const bool jarLoaded = LoadPlaying(jar, JAR_SPRITE);
+    const bool jarLoaded = LoadPlaying(jar, JAR_SPRITE_FILE);
     m_sprites.push_back(jar);
     if (!jarLoaded) {
         SetResourceError();
@@ -164,7 +158,7 @@ bool GSContinue::ShowsSelected(int i) const
 {
     if (i != m_selected)
         return false;
-    return m_touchCounter == 0 || m_touchCounter % BLINK_PERIOD > BLINK_SHOWN_ABOVE;
+    return m_touchCounter == 0 || m_touchCounter % tqDialogBox::BLINK_PERIOD > tqDialogBox::BLINK_SHOWN_ABOVE;
 }
 
 void GSContinue::Update()
@@ -250,11 +244,11 @@ void GSContinue::Choose(int button)
 {
     if (button == BUTTON_YES) {
         if (m_pHero->m_curAnim != HERO_RUN_RIGHT_ANIM) {
-            m_pHero->SetAnimation(HERO_RUN_RIGHT_ANIM, ENDLESS, true);
+            m_pHero->SetAnimation(HERO_RUN_RIGHT_ANIM, Loops::FOREVER, true);
             CSoundManager::GetSingleton()->PlaySound(YES_SOUND, 0, true);
         }
     } else if (m_pHero->m_curAnim != HERO_WALK_LEFT_ANIM) {
-        m_pHero->SetAnimation(HERO_WALK_LEFT_ANIM, ENDLESS, true);
+        m_pHero->SetAnimation(HERO_WALK_LEFT_ANIM, Loops::FOREVER, true);
     }
     m_touchCounter = TOUCH_CHOSEN;
 }
@@ -263,7 +257,7 @@ void GSContinue::Choose(int button)
 void GSContinue::NextIdleAnimation()
 {
     if (m_pHero->m_curAnim == HERO_STAND_ANIM)
-        m_pHero->SetAnimation(worm_wait_anim_idle[Math::Rand(1, 4, 0)], PLAY_ONCE, true);
+        m_pHero->SetAnimation(worm_wait_anim_idle[Math::Rand(1, 4, 0)], Loops::ONCE, true);
     else
         m_pHero->SetAnimation(HERO_STAND_ANIM, StandLoops(), true);
 }
@@ -286,21 +280,21 @@ void GSContinue::Draw() const
         const float scale = font->GetScale();
         font->SetScale(1.0f);
         font->DrawText(LangMgr::GetString(LangMgr::TEXT_MENU, STRING_QUESTION), SCREEN_WIDTH / 2, QUESTION_Y,
-                       Font::ALIGN_CENTER, -1, nullptr, NO_COLOR_INDICES);
+                       Font::ALIGN_CENTER, -1, nullptr, Font::NO_COLOR_INDICES);
         // The labels are Latin words, in the Latin font even in Japanese.
         Font* labels = LangMgr::IsJapanese() ? fonts->GetFontEn(FontManager::FONT_MENU) : font;
         if (labels && labels->IsLoaded()) {
             const int y = m_buttonY + LABEL_BELOW_BUTTON;
             labels->SetFontColor(LABEL_COLOR);
             labels->DrawText(LangMgr::GetString(LangMgr::TEXT_MENU, STRING_NO), SCREEN_WIDTH / 3 - LABEL_LEFT_OF_CENTRE,
-                             y, Font::ALIGN_CENTER, -1, nullptr, NO_COLOR_INDICES);
+                             y, Font::ALIGN_CENTER, -1, nullptr, Font::NO_COLOR_INDICES);
             labels->DrawText(LangMgr::GetString(LangMgr::TEXT_MENU, STRING_YES),
                              SCREEN_WIDTH * 2 / 3 - LABEL_LEFT_OF_CENTRE, y, Font::ALIGN_CENTER, -1, nullptr,
-                             NO_COLOR_INDICES);
-            labels->SetFontColor(RESTING_COLOR);
+                             Font::NO_COLOR_INDICES);
+            labels->SetFontColor(tqDialogBox::RESTING_COLOR);
         }
         font->SetScale(scale);
-        font->SetFontColor(RESTING_COLOR);
+        font->SetFontColor(tqDialogBox::RESTING_COLOR);
     }
     m_pHero->Draw();
     GFX_EndUIRender();

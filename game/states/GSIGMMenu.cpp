@@ -10,6 +10,7 @@
 #include "states/GSLevel.h"
 #include "states/GSMainMenu.h"
 #include "states/Game.h"
+#include "states/LoopCounts.h"
 #include "states/menu/MSIGMMenu.h"
 
 GSIGMMenu* g_gsIGMMenu = nullptr;
@@ -19,14 +20,12 @@ namespace {
 const int HINT_ANIM_A = 0;
 const int HINT_ANIM_B = 1;
 const int ITEM_ANIM = 3;
-const int PLAY_ONCE = 1;
-const int ENDLESS = -1;
 // Design pixels: the hint icons sit this far in from the bottom corners.
-const int HINT_SIDE = 96;
-const int HINT_BOTTOM = 54;
+const int HINT_ICON_SIDE = 96;
+const int HINT_ICON_BOTTOM = 54;
 
 // A playing sprite at a place; false when its file cannot be had.
-bool LoadPlaying(AnimObject2D*& object, const char* file, int anim, int loops, float x, float y)
+bool LoadPlayingAt(AnimObject2D*& object, const char* file, int anim, int loops, float x, float y)
 {
     object = new AnimObject2D();
     if (!object->TryLoad(file, true))
@@ -91,12 +90,13 @@ void GSIGMMenu::Draw() const
 
 bool GSIGMMenu::LoadBackGround()
 {
-    const float bottom = static_cast<float>(SCREEN_HEIGHT - HINT_BOTTOM);
-    return LoadPlaying(m_pHintIconA, HINT_SPRITE_FILE, HINT_ANIM_A, PLAY_ONCE,
-                       static_cast<float>(SCREEN_WIDTH - HINT_SIDE), bottom)
-           && LoadPlaying(m_pHintIconB, HINT_SPRITE_FILE, HINT_ANIM_B, PLAY_ONCE, static_cast<float>(HINT_SIDE), bottom)
-           && LoadPlaying(m_pItemSpriteA, ITEM_SPRITE_FILE, ITEM_ANIM, ENDLESS, 0.0f, 0.0f)
-           && LoadPlaying(m_pItemSpriteB, ITEM_SPRITE_FILE, ITEM_ANIM, ENDLESS, 0.0f, 0.0f);
+    const float bottom = static_cast<float>(SCREEN_HEIGHT - HINT_ICON_BOTTOM);
+    return LoadPlayingAt(m_pHintIconA, HINT_SPRITE_FILE, HINT_ANIM_A, Loops::ONCE,
+                         static_cast<float>(SCREEN_WIDTH - HINT_ICON_SIDE), bottom)
+           && LoadPlayingAt(m_pHintIconB, HINT_SPRITE_FILE, HINT_ANIM_B, Loops::ONCE,
+                            static_cast<float>(HINT_ICON_SIDE), bottom)
+           && LoadPlayingAt(m_pItemSpriteA, ITEM_SPRITE_FILE, ITEM_ANIM, Loops::FOREVER, 0.0f, 0.0f)
+           && LoadPlayingAt(m_pItemSpriteB, ITEM_SPRITE_FILE, ITEM_ANIM, Loops::FOREVER, 0.0f, 0.0f);
 }
 
 void GSIGMMenu::DrawBackGround() const

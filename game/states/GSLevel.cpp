@@ -20,6 +20,7 @@
 #include "common/text/LangMgr.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/BCTextSceneNode.h"
+#include "states/BlinkingPrompts.h"
 #include "states/BonusManager.h"
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
@@ -46,15 +47,8 @@ const int DIALOG_MAX_HEIGHT = 400;
 // Level area factors: three levels have backgrounds of a coarser scale.
 const float AREA_FACTOR = 16.0f / 7.0f;
 const float WIDE_AREA_FACTOR = 3.0f;
-// The prompt under the tutorial picture shows in the second half of every
-// second.
-const int TAP_PROMPT_STRING = 35;
-const unsigned TAP_PROMPT_BLINK_MS = 1000;
-const unsigned TAP_PROMPT_HIDDEN_MS = 500;
+// The prompt under the tutorial picture is this small.
 const float TAP_PROMPT_SCALE = 0.8f;
-const int TAP_PROMPT_BELOW_CENTRE = 200;
-// No colour indices are passed.
-const vuz::u32 NO_COLOR_INDICES = 0;
 // A race of two main players shows their views side by side.
 const int SPLIT_VIEWS = 2;
 
@@ -65,10 +59,10 @@ void DrawTapPrompt(Graphics* graphics)
     Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE);
     const wchar_t* prompt = LangMgr::GetString(LangMgr::TEXT_MENU, TAP_PROMPT_STRING);
     graphics->StartUIRender();
-    if (now % TAP_PROMPT_BLINK_MS > TAP_PROMPT_HIDDEN_MS && font && font->IsLoaded() && prompt) {
+    if (now % BLINK_PERIOD_MS > BLINK_HIDDEN_MS && font && font->IsLoaded() && prompt) {
         font->SetScale(TAP_PROMPT_SCALE);
         font->DrawText(prompt, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TAP_PROMPT_BELOW_CENTRE, Font::ALIGN_CENTER, -1,
-                       nullptr, NO_COLOR_INDICES);
+                       nullptr, Font::NO_COLOR_INDICES);
         font->SetScale(1.0f);
     }
     graphics->EndUIRender();
@@ -467,7 +461,7 @@ void GSLevel::DrawRoundTitle() const
     const wchar_t* title = Game::GetLevelMenuTitle(index);
     LevelFrameTrace::Step("draw round-title");
     graphics->StartUIRender();
-    font->DrawText(title, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 4, Font::ALIGN_CENTER, -1, nullptr, NO_COLOR_INDICES);
+    font->DrawText(title, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 4, Font::ALIGN_CENTER, -1, nullptr, Font::NO_COLOR_INDICES);
     graphics->EndUIRender();
 }
 

@@ -254,6 +254,10 @@ public:
         if (mode >= Camera::SHAKE_NONE && mode <= Camera::SHAKE_LONG)
             m_camera.ShakeMe(static_cast<Camera::SHAKE_MODE>(mode));
     }
+    // EndLevel's next level when there is none (the main menu follows), and
+    // its exit animation type for none.
+    static constexpr int NO_NEXT_LEVEL = -1;
+    static constexpr int NO_EXIT_ANIMATION = -1;
     // Ends the level: the end-of-level achievements first (each holds the
     // end until its trophy screen closes), then the heroes' exit animation
     // (type -1: none) and the next state. save: the progress is stored.

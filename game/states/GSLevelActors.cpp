@@ -193,7 +193,6 @@ const char* const XML_MARK = ".xml";
 const unsigned short PLAYER_COUNT_BITS = 0x0F;
 const unsigned short DIFFICULTY_BITS = 0xF0;
 const int FIRST_DIFFICULTY_BIT = 4;
-const int DIFFICULTY_COUNT = 4;
 
 bool IsSpaceObjectClass(int classId)
 {
@@ -524,7 +523,7 @@ bool GSLevel::CheckFlagPlayerCount(unsigned short flags, int players)
 
 bool GSLevel::CheckFlagDifficult(unsigned short flags, int difficulty)
 {
-    if (difficulty < 0 || difficulty >= DIFFICULTY_COUNT)
+    if (difficulty < 0 || difficulty >= Game::DIFFICULTY_COUNT)
         return false;
     unsigned short difficulties = flags & DIFFICULTY_BITS;
     if (difficulties == 0)

@@ -16,6 +16,7 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/LangMgr.h"
+#include "core/vuzMath.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
@@ -28,7 +29,6 @@
 #include <cmath>
 
 namespace {
-const unsigned char TOUCH_BUTTON = 0;
 const int KEY_PAUSE = 0x100;
 // Above this countdown an auto-opening hint lets the level run on.
 const float HINT_AUTO_OPEN_MS = 850.0f;
@@ -42,7 +42,6 @@ const int HINT_BUTTON_BOTTOM = 52;
 const float SWING_PERIOD_MS = 3000.0f;
 const float SWING_RESET_MS = 30000.0f;
 const float SWING_AMPLITUDE = 20.0f;
-const float PI = 3.14159265358979f;
 // How long a bungee round's title shows.
 const int ROUND_TITLE_MS = 1500;
 
@@ -186,7 +185,7 @@ bool GSLevel::UpdateHintDialog()
         }
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (mouse && mouse->WasButtonReleased(TOUCH_BUTTON)) {
+    if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
         const int x = mouse->m_cursorX;
         const int y = mouse->m_cursorY;
         if (!m_bHintShown) {
@@ -335,7 +334,7 @@ float GSLevel::SwingOffset(float& swingTime, float ms)
     else
         while (swingTime > SWING_PERIOD_MS)
             swingTime -= SWING_PERIOD_MS;
-    return -SWING_AMPLITUDE * std::sin(2.0f * PI * swingTime / SWING_PERIOD_MS);
+    return -SWING_AMPLITUDE * std::sin(2.0f * vuz::core::PI * swingTime / SWING_PERIOD_MS);
 }
 
 void GSLevel::UpdateBackGround()

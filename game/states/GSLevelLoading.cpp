@@ -26,6 +26,8 @@
 #include "scene/ISceneManager.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuSprites.h"
 #include "states/UInterface.h"
 #include "states/scenery/BackGroundEffectManager.h"
 #include "states/scenery/CForegroundAnim.h"
@@ -41,10 +43,8 @@ namespace {
 
 const char* const TEXT_EFFECT_SPRITE = "data/2d/font_big.bsprite";
 const char* const TROPHY_SPRITE = "data/2d/lumora.bsprite";
-const char* const MENU_SPRITE = "data/2d/menu_resource.bsprite";
 const char* const COW_SPRITE = "data/2d/cow.bsprite";
 const float COW_SCALE = 0.5f;
-const char* const MUSIC_PREFIX = "MUSIC/";
 
 // Every level's effects, then those of particular levels.
 const int COMMON_EFFECTS[] = {3, 4, 2, 11, 13};
@@ -61,7 +61,6 @@ const LevelEffects LEVEL_EFFECTS[] = {
 // The pickup file names three fields of a record, each by its own element.
 const int BONUS_FIELD_COUNT = 3;
 
-const unsigned char TOUCH_BUTTON = 0;
 const int HINT_ALIGN = 2;
 
 bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name)
@@ -309,7 +308,7 @@ void GSLevel::LoadTrophySprites()
     m_trophyIcons = new AnimObject2D();
     m_trophyIcons->Load(TROPHY_SPRITE, true);
     m_menuSprite = new AnimObject2D();
-    m_menuSprite->Load(MENU_SPRITE, true);
+    m_menuSprite->Load(MENU_SPRITE_FILE, true);
 }
 
 bool GSLevel::LoadBackground()
@@ -417,7 +416,7 @@ bool GSLevel::UpdateTutorial()
 {
     if (m_bTutorialShowing) {
         Mouse* mouse = Root::GetSingleton()->GetMouse();
-        if (mouse && mouse->WasButtonReleased(TOUCH_BUTTON)) {
+        if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
             m_bTutorialShowing = false;
             m_bTutorialDone = true;
             sJustQuitFromTutor = true;

@@ -9,6 +9,7 @@
 #include "common/sound/CSoundManager.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
 #include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
 #include "utility/Math.h"
@@ -18,7 +19,6 @@ namespace {
 const float REBIRTH_DELAY_MS = 500.0f;
 // Lives of a hero whose game restarts after every hero was out of lives.
 const int RESTART_LIVES = CWormBase::START_LIVES;
-const char* const MUSIC_PREFIX = "MUSIC/";
 
 CWormBase* AsHero(CActor* player)
 {

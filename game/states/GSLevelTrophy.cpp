@@ -14,13 +14,14 @@
 #include "common/text/LangMgr.h"
 #include "core/SColor.h"
 #include "core/rect.h"
+#include "states/BlinkingPrompts.h"
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
+#include "states/TrophyPageLayout.h"
 #include "utility/Math.h"
 
 namespace {
 
-const unsigned char TOUCH_BUTTON = 0;
 // The OK button takes a tap only after this many frames of its screen.
 const int OK_BUTTON_FRAMES = 100;
 // Where a released touch hits the OK button: x in (125, 392), y in (250, 306].
@@ -34,38 +35,21 @@ const int OK_PRESS_RIGHT = 391;
 const int OK_PRESS_TOP = 251;
 const int OK_PRESS_BOTTOM = 306;
 
-// The screen's parts appear one after another, by frames since it opened.
-const int HEADER_FRAMES = 20;
-const int ICON_FRAMES = 40;
-const int NAME_FRAMES = 60;
-const int TEXT_FRAMES = 80;
-// From this frame on the icon blinks: shown in the second half of each second.
+// The screen's parts appear by frames since it opened (TrophyPageLayout.h);
+// from this frame on the icon blinks.
 const int ICON_BLINK_FRAMES = 100;
-const unsigned BLINK_PERIOD_MS = 1000;
-const unsigned BLINK_HIDDEN_MS = 500;
 
-const vuz::video::SColor DIM(0x80000000);
 const int HEADER_STRING = 229;
 const int OK_STRING = 54;
-const int HEADER_Y = 60;
-const int ICON_SIZE = 128;
-const int ICON_ABOVE_CENTRE = 220;
-const float NAME_SCALE = 1.5f;
 const int NAME_MARGIN = 280;
 const int NAME_ABOVE_CENTRE = 60;
-const int TEXT_MARGIN = 200;
 const int TEXT_BELOW_CENTRE = 80;
 const int TEXT_BELOW_CENTRE_AFTER_LONG_NAME = 100;
 const int OK_BUTTON_X = 300;
-const int OK_BELOW_CENTRE = 250;
-const int OK_FRAME = 4;
-const int OK_PRESSED_FRAME = 5;
 
 // An achievement's name and text in the menu strings.
 int NameString(int id) { return 2 * (id + 115); }
 int TextString(int id) { return 2 * id + 231; }
-
-bool Usable(const Font* font) { return font && font->IsLoaded(); }
 
 const wchar_t* MenuString(int index)
 {
@@ -104,7 +88,7 @@ void GSLevel::UpdateTrophyShow()
         m_trophyFrames = 0;
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (m_trophyFrames > OK_BUTTON_FRAMES && mouse && mouse->WasButtonReleased(TOUCH_BUTTON)) {
+    if (m_trophyFrames > OK_BUTTON_FRAMES && mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
         const int x = mouse->m_cursorX;
         const int y = mouse->m_cursorY;
         if (x > OK_TAP_LEFT && x < OK_TAP_RIGHT && y > OK_TAP_TOP && y <= OK_TAP_BOTTOM) {
@@ -133,44 +117,46 @@ void GSLevel::DrawTrophyGot() const
     Font* titleFont = fonts->GetFont(FontManager::FONT_TITLE);
 
     graphics->StartUIRender();
-    graphics->Fill2DRect(vuz::core::rect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), DIM, 0.0f, false);
-    if (f > HEADER_FRAMES && Usable(menuFont))
-        menuFont->DrawText(MenuString(HEADER_STRING), SCREEN_WIDTH / 2, HEADER_Y, Font::ALIGN_CENTER, -1, colors,
-                           TROPHY_COLOR_COUNT);
-    if (f > ICON_FRAMES && m_trophyIcons) {
+    graphics->Fill2DRect(vuz::core::rect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT),
+                         vuz::video::SColor(TrophyPage::DIM_COLOR), 0.0f, false);
+    if (f > TrophyPage::HEADER_FRAMES && Font::Usable(menuFont))
+        menuFont->DrawText(MenuString(HEADER_STRING), SCREEN_WIDTH / 2, TrophyPage::HEADER_Y, Font::ALIGN_CENTER, -1,
+                           colors, TROPHY_COLOR_COUNT);
+    if (f > TrophyPage::ICON_FRAMES && m_trophyIcons) {
         const UniqueTimer* timer = Root::GetSingleton()->m_timer;
         const unsigned now = timer ? timer->GetCurrentTime() : 0;
         if (f < ICON_BLINK_FRAMES || now % BLINK_PERIOD_MS > BLINK_HIDDEN_MS)
-            m_trophyIcons->PaintModule(id, static_cast<float>((SCREEN_WIDTH - ICON_SIZE) / 2),
-                                       static_cast<float>(SCREEN_HEIGHT / 2 - ICON_ABOVE_CENTRE), 0);
+            m_trophyIcons->PaintModule(id, static_cast<float>((SCREEN_WIDTH - TrophyPage::ICON_SIZE) / 2),
+                                       static_cast<float>(SCREEN_HEIGHT / 2 - TrophyPage::ICON_ABOVE_CENTRE), 0);
     }
     int nameRows = 1;
     int unused = 0;
-    if (f > NAME_FRAMES && Usable(titleFont)) {
+    if (f > TrophyPage::NAME_FRAMES && Font::Usable(titleFont)) {
         const wchar_t* name = MenuString(NameString(id));
-        titleFont->SetScale(NAME_SCALE);
+        titleFont->SetScale(TrophyPage::NAME_SCALE);
         nameRows = titleFont->GetPageRow(name, SCREEN_WIDTH - NAME_MARGIN);
         titleFont->DrawPage(name, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - NAME_ABOVE_CENTRE, Font::ALIGN_CENTER,
                             SCREEN_WIDTH - NAME_MARGIN, 0, unused);
         titleFont->SetScale(1.0f);
     }
-    if (f > TEXT_FRAMES && Usable(titleFont)) {
+    if (f > TrophyPage::TEXT_FRAMES && Font::Usable(titleFont)) {
         const int below = nameRows >= 2 ? TEXT_BELOW_CENTRE_AFTER_LONG_NAME : TEXT_BELOW_CENTRE;
         titleFont->DrawPage(MenuString(TextString(id)), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + below,
-                            Font::ALIGN_CENTER, SCREEN_WIDTH - TEXT_MARGIN, 0, unused);
+                            Font::ALIGN_CENTER, SCREEN_WIDTH - TrophyPage::TEXT_MARGIN, 0, unused);
     }
     if (f > OK_BUTTON_FRAMES) {
         const Mouse* mouse = Root::GetSingleton()->GetMouse();
-        const bool pressed = mouse && mouse->IsButtonDown(TOUCH_BUTTON) && mouse->m_cursorX >= OK_PRESS_LEFT &&
+        const bool pressed = mouse && mouse->IsButtonDown(Mouse::TOUCH_BUTTON) && mouse->m_cursorX >= OK_PRESS_LEFT &&
                              mouse->m_cursorX <= OK_PRESS_RIGHT && mouse->m_cursorY >= OK_PRESS_TOP &&
                              mouse->m_cursorY <= OK_PRESS_BOTTOM;
         if (m_menuSprite)
-            m_menuSprite->PaintFrame(pressed ? OK_PRESSED_FRAME : OK_FRAME, static_cast<float>(OK_BUTTON_X),
-                                     static_cast<float>(SCREEN_HEIGHT / 2 + OK_BELOW_CENTRE), 0);
+            m_menuSprite->PaintFrame(pressed ? TrophyPage::OK_PRESSED_FRAME : TrophyPage::OK_FRAME,
+                                     static_cast<float>(OK_BUTTON_X),
+                                     static_cast<float>(SCREEN_HEIGHT / 2 + TrophyPage::OK_BELOW_CENTRE), 0);
         // The label is English in Japanese too.
         Font* okFont = LangMgr::GetLangId() == LangMgr::LANG_JP ? fonts->GetFontEn(FontManager::FONT_MENU) : menuFont;
-        if (Usable(okFont))
-            okFont->DrawText(MenuString(OK_STRING), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + OK_BELOW_CENTRE,
+        if (Font::Usable(okFont))
+            okFont->DrawText(MenuString(OK_STRING), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TrophyPage::OK_BELOW_CENTRE,
                              Font::ALIGN_CENTER, -1, colors, TROPHY_COLOR_COUNT);
     }
     graphics->EndUIRender();

@@ -4,13 +4,13 @@
 #include "common/draw2d/AnimObject2D.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "states/LoopCounts.h"
 #include "video/IVideoDriver.h"
 
 namespace {
 const char* const LOGO_PICTURE = "data/ombrel_logo.png";
 const char* const LOGO_SPRITE = "data/2d/qel_logo_iphone.bsprite";
 const int LOGO_ANIM = 0;
-const int PLAY_ONCE = 1;
 // Above the bottom edge of the design screen.
 const int LOGO_SPRITE_RAISE = 100;
 } // namespace
@@ -37,7 +37,7 @@ void GSLogo::Enter()
     if (!m_logoSprite) {
         m_logoSprite = new AnimObject2D();
         m_logoSprite->Load(LOGO_SPRITE, true);
-        m_logoSprite->SetAnimation(LOGO_ANIM, PLAY_ONCE, true);
+        m_logoSprite->SetAnimation(LOGO_ANIM, Loops::ONCE, true);
         m_logoSprite->m_pos.set(static_cast<float>(SCREEN_WIDTH / 2),
                                 static_cast<float>(SCREEN_HEIGHT - LOGO_SPRITE_RAISE), 0.0f);
         m_logoSprite->m_visible = true;

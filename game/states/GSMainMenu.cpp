@@ -10,6 +10,8 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
 #include "states/menu/CMenuState.h"
 #include "states/menu/MSMainMenu.h"
 #include "states/menu/MenuLayout.h"
@@ -35,11 +37,6 @@ const char* const HINT_FILE = "data/2d/main_menu2.bsprite";
 const char* const BIRD_LOGO_FILE = "data/2d/social_link.bsprite";
 const char* const ONLINE_ICON_FILE = "data/2d/lumora.bsprite";
 const char* const LEVEL_PICTURES_FILE = "data/2d/level_select.bsprite";
-const char* const SOUND_BANK = "ALL_LEVEL";
-const char* const MENU_MUSIC = "MUSIC/m_menu";
-
-const int BACKGROUND_FRAME = 1;
-const int HINT_OVERLAY_FRAME = 18;
 
 // Animations of the figures' sheet: each figure's intro, then its idle loop.
 const int ANIM_BOTTOM_LEFT_INTRO = 0;
@@ -51,15 +48,11 @@ const int ANIM_TOP_RIGHT = 4;
 const int ANIM_BUTTONS = 1;
 const int ANIM_HIGHLIGHT = 3;
 
-const int ONCE = 1;
-const int FOREVER = -1;
 const int NO_ANIMATION = -1;
 
 // Design units from the screen's edges to the figures.
-const int FIGURE_SIDE = 96;
 const int TOP_LEFT_FIGURE_X = 116;
 const int FIGURE_TOP = 54;
-const int FIGURE_BOTTOM = 54;
 
 const int REFRESH_KEY = 0x1000;
 const int FADE_IN_MS = 500;
@@ -68,7 +61,7 @@ const int FONT_COLOR_COUNT = 8;
 
 // A sprite loaded into slot, playing anim (none for NO_ANIMATION) at (x, y).
 // A slot stays filled even when the file fails, so Exit deletes it.
-bool LoadPlaying(AnimObject2D*& slot, const char* file, int anim, int loops, float x, float y)
+bool LoadIntoSlot(AnimObject2D*& slot, const char* file, int anim, int loops, float x, float y)
 {
     slot = new AnimObject2D();
     if (!slot->TryLoad(file, true))
@@ -94,14 +87,14 @@ void AdvanceFigure(AnimObject2D* figure, int intro, int idle, float ms)
         return;
     figure->Update(ms);
     if (figure->m_curAnim == intro && figure->HasEnded())
-        figure->SetAnimation(idle, FOREVER, true);
+        figure->SetAnimation(idle, Loops::FOREVER, true);
 }
 
 void StartMenuMusicIfSilent()
 {
     CSoundManager* sound = CSoundManager::GetSingleton();
     if (sound && !sound->IsBGMPlaying())
-        sound->PlaySoundAsBG(MENU_MUSIC, FOREVER);
+        sound->PlaySoundAsBG(MENU_MUSIC, Loops::FOREVER);
 }
 
 // Drawn once, before any menu exists.
@@ -177,20 +170,20 @@ bool GSMainMenu::LoadBackGround()
     const float bottom = static_cast<float>(SCREEN_HEIGHT - FIGURE_BOTTOM);
     const float left = static_cast<float>(FIGURE_SIDE);
     const float top = static_cast<float>(FIGURE_TOP);
-    bool ok = LoadPlaying(m_pBackground, BACKGROUND_FILE, NO_ANIMATION, 0, 0.0f, 0.0f) &&
-              LoadPlaying(m_pTopLeftFigure, FIGURES_FILE, ANIM_TOP_LEFT_INTRO, ONCE,
+    bool ok = LoadIntoSlot(m_pBackground, BACKGROUND_FILE, NO_ANIMATION, 0, 0.0f, 0.0f) &&
+              LoadIntoSlot(m_pTopLeftFigure, FIGURES_FILE, ANIM_TOP_LEFT_INTRO, Loops::ONCE,
                           static_cast<float>(TOP_LEFT_FIGURE_X), top) &&
-              LoadPlaying(m_pBottomLeftFigure, FIGURES_FILE, ANIM_BOTTOM_LEFT_INTRO, ONCE, left, bottom) &&
-              LoadPlaying(m_pTopRightFigure, FIGURES_FILE, ANIM_TOP_RIGHT, ONCE, right, top) &&
-              LoadPlaying(m_pMenuResourceA, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, ONCE, 0.0f, 0.0f) &&
-              LoadPlaying(m_pHintIconA, HINT_FILE, kANIM_A, ONCE, right, bottom) &&
-              LoadPlaying(m_pHintIconB, HINT_FILE, kANIM_B, ONCE, left, bottom) &&
-              LoadPlaying(m_pHighlight, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, FOREVER, 0.0f, 0.0f) &&
-              LoadPlaying(m_pHighlightChoosing, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, FOREVER, 0.0f, 0.0f) &&
-              LoadPlaying(m_pButtons, MENU_RESOURCE_FILE, ANIM_BUTTONS, FOREVER, 0.0f, 0.0f) &&
-              LoadPlaying(m_pBirdLogo, BIRD_LOGO_FILE, NO_ANIMATION, 0, 0.0f, 0.0f);
+              LoadIntoSlot(m_pBottomLeftFigure, FIGURES_FILE, ANIM_BOTTOM_LEFT_INTRO, Loops::ONCE, left, bottom) &&
+              LoadIntoSlot(m_pTopRightFigure, FIGURES_FILE, ANIM_TOP_RIGHT, Loops::ONCE, right, top) &&
+              LoadIntoSlot(m_pMenuResourceA, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, Loops::ONCE, 0.0f, 0.0f) &&
+              LoadIntoSlot(m_pHintIconA, HINT_FILE, kANIM_A, Loops::ONCE, right, bottom) &&
+              LoadIntoSlot(m_pHintIconB, HINT_FILE, kANIM_B, Loops::ONCE, left, bottom) &&
+              LoadIntoSlot(m_pHighlight, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, Loops::FOREVER, 0.0f, 0.0f) &&
+              LoadIntoSlot(m_pHighlightChoosing, MENU_RESOURCE_FILE, ANIM_HIGHLIGHT, Loops::FOREVER, 0.0f, 0.0f) &&
+              LoadIntoSlot(m_pButtons, MENU_RESOURCE_FILE, ANIM_BUTTONS, Loops::FOREVER, 0.0f, 0.0f) &&
+              LoadIntoSlot(m_pBirdLogo, BIRD_LOGO_FILE, NO_ANIMATION, 0, 0.0f, 0.0f);
     for (int i = 0; ok && i < LEVEL_PICTURE_COUNT; ++i)
-        ok = LoadPlaying(m_pLevelPictures[i], LEVEL_PICTURES_FILE, i, ONCE, 0.0f, 0.0f);
+        ok = LoadIntoSlot(m_pLevelPictures[i], LEVEL_PICTURES_FILE, i, Loops::ONCE, 0.0f, 0.0f);
     if (!ok)
         return false;
     CSoundManager* sound = CSoundManager::GetSingleton();

@@ -19,6 +19,14 @@ public:
     static const int MM_MAINMENU_I_BUTTON_Y = 620;
     static const int LEVEL_PICTURE_COUNT = 11;
     static const int COLOR_COUNT = 16;
+    // Frames of the background and of the hint sheet, which the level
+    // selection paints too.
+    static constexpr int BACKGROUND_FRAME = 1;
+    static constexpr int HINT_OVERLAY_FRAME = 18;
+    // Design units from the screen's sides and bottom to the figures, which
+    // the menu pages place too.
+    static constexpr int FIGURE_SIDE = 96;
+    static constexpr int FIGURE_BOTTOM = 54;
 
     GSMainMenu();
     ~GSMainMenu() override;

@@ -10,24 +10,19 @@
 #include "common/text/Font.h"
 #include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
+#include "states/BlinkingPrompts.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
+#include "states/MenuSprites.h"
 
 namespace {
 const char* const SPLASH_PICTURE = "data/TQQel_splash_480x320.png";
-const char* const MENU_SPRITE = "data/2d/menu_resource.bsprite";
 const char* const OPTION_FILE = "option.sav";
-const char* const SOUND_BANK = "ALL_LEVEL";
-const char* const MENU_MUSIC = "MUSIC/m_menu";
 const char* const TAP_SOUNDS[] = {"SFX/BROWSE", "SFX/WORMHOP2"};
-const int LOOP_FOREVER = -1;
-const unsigned char FINGER = 0;
 
-// The prompt shows in the second half of every second, under the middle.
-const int TAP_PROMPT_TEXT = 35;
-const unsigned BLINK_PERIOD_MS = 1000;
-const unsigned BLINK_HIDDEN_MS = 500;
-const int TAP_PROMPT_BELOW_CENTRE = 200;
-const float TAP_PROMPT_SCALE = 1.2f;
+// The tap prompt is drawn larger here than over the tutorial pictures.
+const float SPLASH_PROMPT_SCALE = 1.2f;
 
 const int LANGUAGE_TITLE_TEXT = 12;
 const vuz::u32 LANGUAGE_TITLE_COLOR = 0xFF00FFFFu;
@@ -43,7 +38,7 @@ void PlayTapSounds()
 
 void StartMenuMusic()
 {
-    CSoundManager::GetSingleton()->PlaySoundAsBG(MENU_MUSIC, LOOP_FOREVER);
+    CSoundManager::GetSingleton()->PlaySoundAsBG(MENU_MUSIC, Loops::FOREVER);
 }
 
 // Whether the whole options file can be read: a player who has quit the
@@ -92,7 +87,7 @@ void GSSplash::Enter()
         m_bFirstLaunch = !HasOptionFile();
         if (m_bFirstLaunch) {
             m_languageSprite = new AnimObject2D();
-            m_languageSprite->Load(MENU_SPRITE, true);
+            m_languageSprite->Load(MENU_SPRITE_FILE, true);
             m_bLanguagePage = true;
         }
     }
@@ -116,7 +111,7 @@ void GSSplash::Update()
         return;
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (m_waitTime <= 0 && IsFadeDone() && mouse && mouse->WasButtonReleased(FINGER)) {
+    if (m_waitTime <= 0 && IsFadeDone() && mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
         PlayTapSounds();
         FadeToBlack();
         // This state is gone with the change: nothing of it may run after.
@@ -132,7 +127,7 @@ void GSSplash::Update()
 void GSSplash::UpdateLanguagePage()
 {
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (!mouse || !mouse->WasButtonReleased(FINGER))
+    if (!mouse || !mouse->WasButtonReleased(Mouse::TOUCH_BUTTON))
         return;
     const LanguageButton* button = LanguageButtonAt(mouse->m_cursorX, mouse->m_cursorY);
     if (!button)
@@ -165,11 +160,11 @@ void GSSplash::Draw() const
 void GSSplash::DrawTapPrompt() const
 {
     Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE);
-    const wchar_t* prompt = LangMgr::GetString(LangMgr::TEXT_MENU, TAP_PROMPT_TEXT);
+    const wchar_t* prompt = LangMgr::GetString(LangMgr::TEXT_MENU, TAP_PROMPT_STRING);
     if (!font || !prompt)
         return;
     GFX_StartUIRender();
-    font->SetScale(TAP_PROMPT_SCALE);
+    font->SetScale(SPLASH_PROMPT_SCALE);
     if (m_waitTime <= 0 && FrameCurrentTime() % BLINK_PERIOD_MS > BLINK_HIDDEN_MS)
         font->DrawText(prompt, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TAP_PROMPT_BELOW_CENTRE, Font::ALIGN_CENTER, -1,
                        nullptr, 0);
@@ -191,8 +186,9 @@ void GSSplash::DrawLanguagePage() const
     if (m_languageSprite) {
         m_languageSprite->PaintFrame(LANGUAGE_GRID_FRAME, 0.0f, 0.0f, 0);
         const Mouse* mouse = Root::GetSingleton()->GetMouse();
-        const LanguageButton* held =
-            mouse && mouse->IsButtonDown(FINGER) ? LanguageButtonAt(mouse->m_cursorX, mouse->m_cursorY) : nullptr;
+        const LanguageButton* held = mouse && mouse->IsButtonDown(Mouse::TOUCH_BUTTON)
+                                         ? LanguageButtonAt(mouse->m_cursorX, mouse->m_cursorY)
+                                         : nullptr;
         if (held)
             m_languageSprite->PaintFrame(held->pressedFrame, 0.0f, 0.0f, 0);
     }

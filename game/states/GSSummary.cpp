@@ -10,6 +10,9 @@
 #include "common/text/Font.h"
 #include "common/text/FontManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
+#include "states/MenuSprites.h"
 
 #include <cstdio>
 
@@ -24,14 +27,12 @@ int wait_time = JAR_WAIT_TIME;
 
 const char* const GROOVY_SPRITE = "data/2d/groovy.bsprite";
 const char* const COMPLETE_SPRITE = "data/2d/complete.bsprite";
-const char* const JAR_SPRITE = "data/2d/continue_yes.bsprite";
 const int JAR_LANDED_ANIM = 7;
 const int CONTINUE_TEXT_ANIM = 8;
 const int JAR_FALLING_ANIM = 9;
 const float JAR_FALL_SPEED = 0.3f; // px per ms
 const int JAR_FLOOR_ABOVE_BOTTOM = 100;
 
-const char* const SOUND_BANK = "ALL_LEVEL";
 const char* const GROOVY_SOUND = "SFX/GROOVY1";
 const char* const COMPLETE_SOUND = "SFX/DOGGIE";
 // The level whose end finishes the game, and the ending played then.
@@ -43,10 +44,6 @@ const vuz::u32 JAR_TEXT_COLOR = 0xFF0000FF;
 const vuz::u32 RESULT_COLOR = 0xFFFFFFFF;
 const int RESULT_LINE_HEIGHT = 50;
 const int RESULT_MAX_ENEMY_KINDS = 16;
-const vuz::u32 NO_COLOR_INDICES = 0;
-
-const int PLAY_ONCE = 1;
-const int ENDLESS = -1;
 
 AnimObject2D* CreateAnim(const char* file, int anim, int loops, bool playing)
 {
@@ -110,17 +107,17 @@ void GSSummary::Enter()
     const int next = Game::m_nextLevelId;
     m_bGameFinished = IsGameFinishedBefore(next);
 
-    m_ContinueText = CreateAnim(JAR_SPRITE, CONTINUE_TEXT_ANIM, ENDLESS, false);
-    m_wormjar = CreateAnim(JAR_SPRITE, JAR_FALLING_ANIM, ENDLESS, true);
+    m_ContinueText = CreateAnim(JAR_SPRITE_FILE, CONTINUE_TEXT_ANIM, Loops::FOREVER, false);
+    m_wormjar = CreateAnim(JAR_SPRITE_FILE, JAR_FALLING_ANIM, Loops::FOREVER, true);
 
     SUMMARY_SUB_STATE first = SUMMARY_LEAVE;
     const int languageAnim = Game::AdjustAnimByLanguage(0);
     if (m_bGameFinished || (IsInLevelTable(next) && Game::IsLevelSelectable(next))) {
-        m_GroovyAnim = CreateAnim(GROOVY_SPRITE, languageAnim, PLAY_ONCE, true);
+        m_GroovyAnim = CreateAnim(GROOVY_SPRITE, languageAnim, Loops::ONCE, true);
         first = SUMMARY_GROOVY;
     }
     if (m_bGameFinished)
-        m_completeAnim = CreateAnim(COMPLETE_SPRITE, languageAnim, PLAY_ONCE, true);
+        m_completeAnim = CreateAnim(COMPLETE_SPRITE, languageAnim, Loops::ONCE, true);
 
     CSoundManager::GetSingleton()->LoadSound(SOUND_BANK);
     // Leaving may delete this summary: the last thing Enter does.
@@ -201,7 +198,7 @@ void GSSummary::UpdateGroovy(float ms)
     if (mouse && mouse->WasButtonReleased(0)) {
         CSoundManager::GetSingleton()->PlaySound(GROOVY_SOUND, 0, true);
         if (m_GroovyAnim)
-            m_GroovyAnim->SetAnimation(Game::AdjustAnimByLanguage(0), PLAY_ONCE, true);
+            m_GroovyAnim->SetAnimation(Game::AdjustAnimByLanguage(0), Loops::ONCE, true);
     }
     if (m_GroovyAnim)
         m_GroovyAnim->Update(ms);
@@ -232,7 +229,7 @@ void GSSummary::UpdateJar(float ms)
         m_wormjar->m_pos.Y += ms * JAR_FALL_SPEED;
         if (m_wormjar->m_pos.Y >= floor) {
             m_wormjar->m_pos.Y = floor;
-            m_wormjar->SetAnimation(JAR_LANDED_ANIM, ENDLESS, true);
+            m_wormjar->SetAnimation(JAR_LANDED_ANIM, Loops::FOREVER, true);
         }
     }
     m_wormjar->Update(ms);
@@ -275,7 +272,7 @@ void GSSummary::Draw() const
             const vuz::u32 color = font->GetFontColor();
             font->SetFontColor(JAR_TEXT_COLOR);
             font->DrawText(m_text.c_str(), SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4, Font::ALIGN_LEFT, -1, nullptr,
-                           NO_COLOR_INDICES);
+                           Font::NO_COLOR_INDICES);
             font->SetFontColor(color);
         }
         break;
@@ -308,7 +305,7 @@ void GSSummary::DrawResult() const
     graphics->StartUIRender();
     auto write = [&](const wchar_t* format, int a, int b) {
         Font::Vswprintf(line, sizeof line / sizeof line[0], format, a, b);
-        font->DrawText(line, x, y, Font::ALIGN_LEFT, -1, nullptr, NO_COLOR_INDICES);
+        font->DrawText(line, x, y, Font::ALIGN_LEFT, -1, nullptr, Font::NO_COLOR_INDICES);
         y += RESULT_LINE_HEIGHT;
     };
     write(L"P1 SCORES: %d", Game::GetCurScores_Achievement(player), 0);

@@ -18,6 +18,11 @@ class GSLevel;
 // The player's settings as the option file keeps them.
 struct OPTION_DATA
 {
+    // The volumes and the motion setting are stored times this, the motion
+    // setting with this offset added first.
+    static constexpr float STORED_SCALE = 1000.0f;
+    static constexpr float MOTION_OFFSET = 0.5f;
+
     vuz::s16 sfxVolume;      // effects volume x 1000
     vuz::s16 bgmVolume;      // music volume x 1000
     vuz::s16 touchpadMode;   // the on-screen pad's control scheme

@@ -29,7 +29,6 @@ const std::size_t FIXED_FILE_SIZE = 66;
 const std::size_t INT_SIZE = 4;
 
 const int NORMAL_DIFFICULTY = 1;
-const int DIFFICULTY_COUNT = 4;
 // Finishing a main level never records the last ones as unlocked.
 const int UNLOCK_HELD_BACK = 3;
 
@@ -133,7 +132,7 @@ void ReadProgress(ProgressReader& in, SAVEDATA& record)
     record.m_curMainLevel = HeldToTable(in.Byte());
     record.m_difficulty = in.Byte();
     // Four-entry tables are indexed by it.
-    if (record.m_difficulty >= DIFFICULTY_COUNT)
+    if (record.m_difficulty >= Game::DIFFICULTY_COUNT)
         record.m_difficulty = NORMAL_DIFFICULTY;
     record.m_wormCans = in.Byte();
 

@@ -16,9 +16,14 @@
 #include "core/SColor.h"
 #include "core/rect.h"
 #include "states/BackButton.h"
+#include "states/BlinkingPrompts.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuSprites.h"
+#include "states/MenuText.h"
+#include "states/TrophyPageLayout.h"
 #include "states/menu/MenuLayout.h"
 
 const char* MSCreditsMenu::m_szClassName = "MSCreditsMenu";
@@ -35,48 +40,24 @@ const int WRAP_EXTRA = 250;
 const int MAIN_MENU_SHIFT = 50;
 const int VERSION_TEXT_SIZE = 256;
 
-const char* const BROWSE_SOUND = "SFX/BROWSE";
-const char* const BACK_SOUND = "SFX/WORMHOP2";
 const char* const TROPHY_SOUND = "SFX/OHYEAH1";
 
-// The trophy page, in the order its parts appear (frames since it opened).
-const int HEADER_FRAMES = 20;
-const int ICON_FRAMES = 40;
-const int NAME_FRAMES = 60;
-const int TEXT_FRAMES = 80;
-const vuz::u32 DIM = 0x80000000;
+// The trophy page (states/TrophyPageLayout.h); from frame 100 its icon blinks.
 const vuz::u32 BLACK = 0xFF000000;
 const int HEADER_TEXT = 229;
 const int NAME_TEXT = 268;
 const int DESCRIPTION_TEXT = 269;
 const int OK_TEXT = 54;
-const int HEADER_Y = 60;
 const int ICON_MODULE = 19;
-const int ICON_SIZE = 128;
-const int ICON_ABOVE_CENTRE = 220;
-// From frame 100 the icon shows in the second half of each second only.
-const unsigned BLINK_PERIOD_MS = 1000;
-const unsigned BLINK_HIDDEN_MS = 500;
-const float NAME_SCALE = 1.5f;
-const int NAME_ABOVE_CENTRE = 30;
+// The name is one line, drawn higher than the trophy screen's page of it.
+const int ONE_LINE_NAME_ABOVE_CENTRE = 30;
 const int DESCRIPTION_BELOW_CENTRE = 80;
-const int DESCRIPTION_MARGIN = 200;
 const int OK_X = 300;
-const int OK_BELOW_CENTRE = 250;
-const int OK_FRAME = 4;
-const int OK_PRESSED_FRAME = 5;
-const char* const MENU_SPRITE_FILE = "data/2d/menu_resource.bsprite";
 
 // The OK button on the logic screen, edges included.
 bool IsOnOkButton(int x, int y) { return x >= 126 && x <= 391 && y >= 251 && y <= 306; }
 
 bool IsEmpty(const wchar_t* line) { return !line || !*line; }
-
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
-
-void PlayMenuSound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
-
-bool Usable(const Font* font) { return font && font->IsLoaded(); }
 
 const CMenuStateMachine* MainMenuMachine() { return g_gsMainMenu; }
 const CMenuStateMachine* PauseMenuMachine() { return g_gsIGMMenu; }
@@ -187,12 +168,12 @@ void MSCreditsMenu::Draw(const CMenuStateMachine* machine) const
         g_gsIGMMenu->DrawBackGround();
     }
     Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
-    const float scale = Usable(font) ? font->GetScale() : 1.0f;
-    if (Usable(font))
+    const float scale = Font::Usable(font) ? font->GetScale() : 1.0f;
+    if (Font::Usable(font))
         DrawLines();
     if (IsMenuMachine(machine) && !m_bShowTrophy && m_pBackButton)
         m_pBackButton->Draw(false);
-    if (Usable(font))
+    if (Font::Usable(font))
         font->SetScale(scale);
     if (m_bShowTrophy && machine)
         DrawTrophyGot(machine);
@@ -257,35 +238,35 @@ void MSCreditsMenu::DrawTrophyGot(const CMenuStateMachine*) const
     Font* menuFont = fonts->GetFont(FontManager::FONT_MENU);
     Font* titleFont = fonts->GetFont(FontManager::FONT_TITLE);
     const vuz::u32* colors = LetterColors();
-    FillScreen(DIM);
-    if (f > HEADER_FRAMES && Usable(menuFont))
-        menuFont->DrawText(MenuText(HEADER_TEXT), SCREEN_WIDTH / 2, HEADER_Y, Font::ALIGN_CENTER, -1, colors,
-                           GSMainMenu::COLOR_COUNT);
+    FillScreen(TrophyPage::DIM_COLOR);
+    if (f > TrophyPage::HEADER_FRAMES && Font::Usable(menuFont))
+        menuFont->DrawText(MenuText(HEADER_TEXT), SCREEN_WIDTH / 2, TrophyPage::HEADER_Y, Font::ALIGN_CENTER, -1,
+                           colors, GSMainMenu::COLOR_COUNT);
     AnimObject2D* icons = g_gsMainMenu ? g_gsMainMenu->m_pOnlineIcon : nullptr;
     const bool iconShown = f < OK_BUTTON_FRAMES || FrameCurrentTime() % BLINK_PERIOD_MS > BLINK_HIDDEN_MS;
-    if (f > ICON_FRAMES && icons && iconShown)
-        icons->PaintModule(ICON_MODULE, static_cast<float>((SCREEN_WIDTH - ICON_SIZE) / 2),
-                           static_cast<float>(SCREEN_HEIGHT / 2 - ICON_ABOVE_CENTRE), 0);
-    if (f > NAME_FRAMES && Usable(titleFont)) {
-        titleFont->SetScale(NAME_SCALE);
-        titleFont->DrawText(MenuText(NAME_TEXT), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - NAME_ABOVE_CENTRE,
+    if (f > TrophyPage::ICON_FRAMES && icons && iconShown)
+        icons->PaintModule(ICON_MODULE, static_cast<float>((SCREEN_WIDTH - TrophyPage::ICON_SIZE) / 2),
+                           static_cast<float>(SCREEN_HEIGHT / 2 - TrophyPage::ICON_ABOVE_CENTRE), 0);
+    if (f > TrophyPage::NAME_FRAMES && Font::Usable(titleFont)) {
+        titleFont->SetScale(TrophyPage::NAME_SCALE);
+        titleFont->DrawText(MenuText(NAME_TEXT), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - ONE_LINE_NAME_ABOVE_CENTRE,
                             Font::ALIGN_CENTER, -1, nullptr, 0);
         titleFont->SetScale(1.0f);
     }
-    if (f > TEXT_FRAMES && Usable(titleFont)) {
+    if (f > TrophyPage::TEXT_FRAMES && Font::Usable(titleFont)) {
         int drawn = 0;
         titleFont->DrawPage(MenuText(DESCRIPTION_TEXT), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + DESCRIPTION_BELOW_CENTRE,
-                            Font::ALIGN_CENTER, SCREEN_WIDTH - DESCRIPTION_MARGIN, 0, drawn);
+                            Font::ALIGN_CENTER, SCREEN_WIDTH - TrophyPage::TEXT_MARGIN, 0, drawn);
     }
     if (f <= OK_BUTTON_FRAMES)
         return;
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
     const bool held = mouse && mouse->IsButtonDown(0) && IsOnOkButton(mouse->m_cursorX, mouse->m_cursorY);
     if (const std::shared_ptr<ASprite> sprite = ASpriteManager::GetSingleton()->GetASprite(MENU_SPRITE_FILE))
-        sprite->PaintFrame(held ? OK_PRESSED_FRAME : OK_FRAME, static_cast<float>(OK_X),
-                           static_cast<float>(SCREEN_HEIGHT / 2 + OK_BELOW_CENTRE), 0);
+        sprite->PaintFrame(held ? TrophyPage::OK_PRESSED_FRAME : TrophyPage::OK_FRAME, static_cast<float>(OK_X),
+                           static_cast<float>(SCREEN_HEIGHT / 2 + TrophyPage::OK_BELOW_CENTRE), 0);
     Font* okFont = LangMgr::IsJapanese() ? fonts->GetFontEn(FontManager::FONT_MENU) : menuFont;
-    if (Usable(okFont))
-        okFont->DrawText(MenuText(OK_TEXT), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + OK_BELOW_CENTRE, Font::ALIGN_CENTER,
-                         -1, colors, GSMainMenu::COLOR_COUNT);
+    if (Font::Usable(okFont))
+        okFont->DrawText(MenuText(OK_TEXT), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + TrophyPage::OK_BELOW_CENTRE,
+                         Font::ALIGN_CENTER, -1, colors, GSMainMenu::COLOR_COUNT);
 }

@@ -1,8 +1,6 @@
 #include "states/TaskAchievement.h"
 
-namespace {
-const int SAVE_USER = 0;
-}
+#include "states/signin.h"
 
 TaskAchievement::TaskAchievement(const std::vector<int>& ids)
     : GameTaskInterface(TASK_NONE), m_ids(ids), m_sign(), m_step(STEP_WRITE), m_bSucceeded(false)
@@ -14,7 +12,7 @@ bool TaskAchievement::DoWork()
     switch (m_step) {
     case STEP_WRITE:
         // A write the store refuses at once has nothing to wait for.
-        if (!signin::achieve_write(SAVE_USER, m_ids.data(), static_cast<int>(m_ids.size()), &m_sign))
+        if (!signin::achieve_write(signin::SAVE_USER, m_ids.data(), static_cast<int>(m_ids.size()), &m_sign))
             return true;
         m_step = STEP_WAIT;
         return false;

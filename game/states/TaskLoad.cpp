@@ -8,8 +8,6 @@
 #include <cstring>
 
 namespace {
-const int SAVE_USER = 0;
-const int BUTTONS_SIDE_BY_SIDE = 0;
 // No buttons: the box only tells what the game is doing.
 const unsigned NO_BUTTONS = 0;
 } // namespace
@@ -18,7 +16,7 @@ TaskLoad::TaskLoad(const char* fileName, LoadedCallback callback)
     : GameTaskInterface(TASK_LOAD), m_fileName(fileName ? fileName : ""), m_callback(callback), m_bStopGame(true)
 {
     m_dialog = new tqDialogBox();
-    m_dialog->Init(L"", L"Loading Save...", NO_BUTTONS, BUTTONS_SIDE_BY_SIDE);
+    m_dialog->Init(L"", L"Loading Save...", NO_BUTTONS, tqDialogBox::BUTTONS_SIDE_BY_SIDE);
     m_dialog->Show();
 }
 
@@ -29,7 +27,7 @@ TaskLoad::~TaskLoad()
 
 bool TaskLoad::DoWork()
 {
-    if (!signin::open_content_read(SAVE_USER, signin::SAVE_CONTENT, nullptr)) {
+    if (!signin::open_content_read(signin::SAVE_USER, signin::SAVE_CONTENT, nullptr)) {
         SaveError("TaskLoad0");
         return true;
     }

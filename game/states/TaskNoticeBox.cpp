@@ -9,7 +9,6 @@ namespace {
 const float BOX_SCALE_1 = 1.2f;
 const float BOX_SCALE_2 = 0.8f;
 const float BOX_SCALE_3 = 1.0f;
-const int BUTTONS_SIDE_BY_SIDE = 0;
 } // namespace
 
 tqDialogBox* MakeTaskNoticeBox(const wchar_t* text)
@@ -19,7 +18,7 @@ tqDialogBox* MakeTaskNoticeBox(const wchar_t* text)
         box->SetScale(BOX_SCALE_1, BOX_SCALE_2, BOX_SCALE_3);
         box->SetAlign(Font::ALIGN_CENTER);
     }
-    box->Init(L"", text, tqDialogBox::TYPE_ACKNOWLEDGE, BUTTONS_SIDE_BY_SIDE);
+    box->Init(L"", text, tqDialogBox::TYPE_ACKNOWLEDGE, tqDialogBox::BUTTONS_SIDE_BY_SIDE);
     box->Show();
     return box;
 }

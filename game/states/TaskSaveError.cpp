@@ -7,10 +7,9 @@
 namespace {
 
 // Scales of both boxes, in SetScale's order; Japanese keeps the defaults.
-const float BOX_SCALE_1 = 1.4f;
-const float BOX_SCALE_2 = 1.0f;
-const float BOX_SCALE_3 = 0.8f;
-const int BUTTONS_SIDE_BY_SIDE = 0;
+const float SAVE_ERROR_BOX_SCALE_1 = 1.4f;
+const float SAVE_ERROR_BOX_SCALE_2 = 1.0f;
+const float SAVE_ERROR_BOX_SCALE_3 = 0.8f;
 
 const wchar_t* const NOTICE_BEFORE_TEXT = L"The game could not be saved (";
 const wchar_t* const NOTICE_AFTER_TEXT = L").\nShow what to do?";
@@ -36,8 +35,8 @@ vuz::core::stringw Widened(const std::string& text)
 bool InitBox(tqDialogBox* box, const wchar_t* text, unsigned type)
 {
     if (!LangMgr::IsJapanese())
-        box->SetScale(BOX_SCALE_1, BOX_SCALE_2, BOX_SCALE_3);
-    return box->Init(L"", text, type, BUTTONS_SIDE_BY_SIDE);
+        box->SetScale(SAVE_ERROR_BOX_SCALE_1, SAVE_ERROR_BOX_SCALE_2, SAVE_ERROR_BOX_SCALE_3);
+    return box->Init(L"", text, type, tqDialogBox::BUTTONS_SIDE_BY_SIDE);
 }
 
 } // namespace

@@ -5,14 +5,13 @@
 namespace {
 const wchar_t* const CHOOSE_TEXT = L"Choose a storage device for saved games.";
 const wchar_t* const NONE_CHOSEN_TEXT = L"No storage device chosen: the game will not be saved.";
-const int BUTTONS_SIDE_BY_SIDE = 0;
 } // namespace
 
 TaskSelectSaveDevice::TaskSelectSaveDevice() : GameTaskInterface(TASK_NONE), m_secondDialog(new tqDialogBox())
 {
     m_dialog = new tqDialogBox();
-    m_dialog->Init(L"", CHOOSE_TEXT, tqDialogBox::TYPE_ACKNOWLEDGE, BUTTONS_SIDE_BY_SIDE);
-    m_secondDialog->Init(L"", NONE_CHOSEN_TEXT, tqDialogBox::TYPE_ACKNOWLEDGE, BUTTONS_SIDE_BY_SIDE);
+    m_dialog->Init(L"", CHOOSE_TEXT, tqDialogBox::TYPE_ACKNOWLEDGE, tqDialogBox::BUTTONS_SIDE_BY_SIDE);
+    m_secondDialog->Init(L"", NONE_CHOSEN_TEXT, tqDialogBox::TYPE_ACKNOWLEDGE, tqDialogBox::BUTTONS_SIDE_BY_SIDE);
     m_dialog->Show();
 }
 

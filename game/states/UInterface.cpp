@@ -23,9 +23,12 @@
 #include "common/text/LangMgr.h"
 #include "core/SColor.h"
 #include "core/rect.h"
+#include "core/vuzMath.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
+#include "states/LoopCounts.h"
 #include "states/MSCreditsMenu.h"
+#include "states/menu/MenuLayout.h"
 #include "utility/Math.h"
 #include "video/IVideoDriver.h"
 
@@ -51,12 +54,7 @@ int UInterface::ms_hintTextId = -1;
 
 namespace {
 
-const char* const LAYOUT_TABLE = "user_interface";
 bool g_layoutLoaded = false;
-
-const int FOREVER = -1;
-const int ONCE = 1;
-const int MIRRORED = 1;
 
 // Animations of the bonus sprite.
 const int ANIM_HP_ICON = 1;
@@ -97,7 +95,6 @@ const int HINT_LEFT = 373;
 const int HINT_RIGHT = 413;
 const int HINT_TOP = 12;
 const int HINT_BOTTOM = 52;
-const unsigned char TOUCH_BUTTON = 0;
 
 // The loading screen.
 const vuz::video::SColor LOADING_BACKGROUND(0xFF000000);
@@ -108,9 +105,8 @@ const float SPINNER_SCALE = 1.6f;
 const int TITLE_LINE_GAP = 100;
 const int FIRST_COLOR_CHOICES = 7;
 const int NEXT_COLOR_CHOICES = 6;
-const float PI = 3.14159265358979f;
-const float WAVE_STEP = PI / 3.0f;
-const float WAVE_LETTER_STEP = PI / 2.0f;
+const float WAVE_PHASE_STEP = vuz::core::PI / 3.0f;
+const float WAVE_LETTER_STEP = vuz::core::PI / 2.0f;
 const float WAVE_HEIGHT = 10.0f;
 const float SMALL_LETTER_SCALE = 0.8f;
 const int TITLE_BUFFER_SIZE = 256;
@@ -364,13 +360,13 @@ bool UInterface::LoadLevelNormal()
 {
     const Layout& layout = ms_layout;
     const bool second = m_id != 0;
-    m_animLife = MakeAnim(BONUS_SPRITE, ANIM_LIFE_ICON, FOREVER);
-    m_animHp = MakeAnim(BONUS_SPRITE, ANIM_HP_ICON, FOREVER);
-    m_animGun = MakeAnim(BONUS_SPRITE, ANIM_GUN_ICON, FOREVER);
-    m_animPlasma = MakeAnim(BONUS_SPRITE, ANIM_PLASMA_ICON, FOREVER);
+    m_animLife = MakeAnim(BONUS_SPRITE, ANIM_LIFE_ICON, Loops::FOREVER);
+    m_animHp = MakeAnim(BONUS_SPRITE, ANIM_HP_ICON, Loops::FOREVER);
+    m_animGun = MakeAnim(BONUS_SPRITE, ANIM_GUN_ICON, Loops::FOREVER);
+    m_animPlasma = MakeAnim(BONUS_SPRITE, ANIM_PLASMA_ICON, Loops::FOREVER);
     if (!m_animLife || !m_animHp || !m_animGun || !m_animPlasma)
         return false;
-    m_animLife->m_drawFlags = m_animHp->m_drawFlags = second ? MIRRORED : 0;
+    m_animLife->m_drawFlags = m_animHp->m_drawFlags = second ? ASprite::FLAG_MIRROR_X : 0;
 
     Place(m_animLife, static_cast<float>(second ? layout.LIFE_2_POS_X : layout.LIFE_1_POS_X),
           static_cast<float>(layout.LIFE_POS_Y));
@@ -390,12 +386,12 @@ bool UInterface::LoadLevelBungee()
 {
     const Layout& layout = ms_layout;
     const bool second = m_id != 0;
-    m_animLife = MakeAnim(BONUS_SPRITE, ANIM_LIFE_ICON, FOREVER);
-    m_animHp = MakeAnim(BUNGEE_HERO_SPRITE, ANIM_BUNGEE_GAUGE, ONCE);
-    m_animHitFlash = MakeAnim(BUNGEE_HERO_SPRITE, ANIM_BUNGEE_FLASH, ONCE);
+    m_animLife = MakeAnim(BONUS_SPRITE, ANIM_LIFE_ICON, Loops::FOREVER);
+    m_animHp = MakeAnim(BUNGEE_HERO_SPRITE, ANIM_BUNGEE_GAUGE, Loops::ONCE);
+    m_animHitFlash = MakeAnim(BUNGEE_HERO_SPRITE, ANIM_BUNGEE_FLASH, Loops::ONCE);
     if (!m_animLife || !m_animHp || !m_animHitFlash)
         return false;
-    m_animLife->m_drawFlags = m_animHp->m_drawFlags = second ? MIRRORED : 0;
+    m_animLife->m_drawFlags = m_animHp->m_drawFlags = second ? ASprite::FLAG_MIRROR_X : 0;
     m_lifeIconHeight = FirstFrameHeight(m_animLife);
     m_lifeIconWidth = FirstFrameWidth(m_animLife);
     m_hpIconWidth = FirstFrameWidth(m_animHp);
@@ -408,7 +404,7 @@ bool UInterface::LoadLevelBungee()
     if (second)
         return true;
     // The monster's gauge ends at its right edge.
-    m_animMonsterGauge = MakeAnim(BUNGEE_MONSTER_SPRITE, ANIM_MONSTER_GAUGE, ONCE);
+    m_animMonsterGauge = MakeAnim(BUNGEE_MONSTER_SPRITE, ANIM_MONSTER_GAUGE, Loops::ONCE);
     if (!m_animMonsterGauge)
         return false;
     Place(m_animMonsterGauge, static_cast<float>(layout.HP_SNOT_BUNGEE_OFFSET_X - FirstFrameWidth(m_animMonsterGauge)),
@@ -505,7 +501,7 @@ void UInterface::UpdateLevelBungee(float dt)
             m_animHitFlash->SetAnimation(ANIM_BUNGEE_FLASH, BUNGEE_FLASH_LOOPS, true);
             m_bHpHidden = true;
         }
-        m_animHp->SetAnimation(gauge, ONCE, false);
+        m_animHp->SetAnimation(gauge, Loops::ONCE, false);
         UpdateAnim(m_animHp, dt);
         UpdateAnim(m_animLife, dt);
     }
@@ -527,7 +523,7 @@ void UInterface::UpdateLevelBungee(float dt)
         if (anim > ANIM_MONSTER_GAUGE + MONSTER_GAUGE_STEPS)
             anim = ANIM_MONSTER_GAUGE + MONSTER_GAUGE_STEPS;
         if (anim != m_animMonsterGauge->m_curAnim)
-            m_animMonsterGauge->SetAnimation(anim, ONCE, true);
+            m_animMonsterGauge->SetAnimation(anim, Loops::ONCE, true);
     }
     UpdateAnim(m_animMonsterGauge, dt);
 }
@@ -670,7 +666,7 @@ void UInterface::DrawHintText(const wchar_t*)
         level->m_bHintShown)
         return;
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
-    const bool pressed = mouse && mouse->IsButtonDown(TOUCH_BUTTON) && mouse->m_cursorX >= HINT_LEFT &&
+    const bool pressed = mouse && mouse->IsButtonDown(Mouse::TOUCH_BUTTON) && mouse->m_cursorX >= HINT_LEFT &&
                          mouse->m_cursorX <= HINT_RIGHT && mouse->m_cursorY >= HINT_TOP &&
                          mouse->m_cursorY <= HINT_BOTTOM;
     msBossHint->PaintFrame(pressed ? HINT_PRESSED_FRAME : HINT_FRAME, HINT_PAINT_X, HINT_PAINT_Y, 0);
@@ -711,7 +707,7 @@ bool UInterface::UpdateQelDie(float dt)
         }
         if (!dying)
             return true;
-        m_animQelDie = MakeAnim(DEATH_SPRITE, 0, ONCE);
+        m_animQelDie = MakeAnim(DEATH_SPRITE, 0, Loops::ONCE);
         if (!m_animQelDie) {
             SetResourceError();
             return false;
@@ -740,7 +736,7 @@ bool UInterface::UpdateQelDie(float dt)
             return true;
         }
         CSoundManager::GetSingleton()->PlaySound(DEATH_SOUNDS[next], 0, false);
-        m_animQelDie->SetAnimation(next, ONCE, true);
+        m_animQelDie->SetAnimation(next, Loops::ONCE, true);
         return false;
     }
     m_animQelDie->Update(dt);
@@ -774,7 +770,7 @@ bool UInterface::InitLoading()
     }
     SAFE_DELETE(ms_animComplete);
     if (Game::m_curLevelType == LEVEL_TYPE_ENDING) {
-        ms_animComplete = MakeAnim(COMPLETE_SPRITE, Game::AdjustAnimByLanguage(0), FOREVER);
+        ms_animComplete = MakeAnim(COMPLETE_SPRITE, Game::AdjustAnimByLanguage(0), Loops::FOREVER);
         if (!ms_animComplete) {
             SetResourceError();
             return false;
@@ -782,13 +778,13 @@ bool UInterface::InitLoading()
         Place(ms_animComplete, static_cast<float>(SCREEN_WIDTH / 2), static_cast<float>(SCREEN_HEIGHT / 2));
     }
     SAFE_DELETE(ms_animQel);
-    ms_animQel = MakeAnim(LOADING_PICTURE_SPRITE, 0, ONCE);
+    ms_animQel = MakeAnim(LOADING_PICTURE_SPRITE, 0, Loops::ONCE);
     if (!ms_animQel)
         return false;
     Place(ms_animQel, static_cast<float>(layout.QEL_POS_X - ms_animQel->GetFrameWidth(0) / 2),
           static_cast<float>(layout.QEL_POS_Y - ms_animQel->GetFrameHeight(0) / 2));
     SAFE_DELETE(ms_animBlueCircle);
-    ms_animBlueCircle = MakeAnim(SPINNER_SPRITE, 0, FOREVER);
+    ms_animBlueCircle = MakeAnim(SPINNER_SPRITE, 0, Loops::FOREVER);
     if (!ms_animBlueCircle)
         return false;
     Place(ms_animBlueCircle, SPINNER_X, SPINNER_Y);
@@ -810,9 +806,9 @@ void UInterface::UpdateLoading()
     ms_nTextTimer += t;
     if (ms_nTextTimer > ms_nTextTimerLimit) {
         ms_nTextTimer -= ms_nTextTimerLimit;
-        ms_fAlpha += WAVE_STEP;
-        if (ms_fAlpha > 2.0f * PI)
-            ms_fAlpha -= 2.0f * PI;
+        ms_fAlpha += WAVE_PHASE_STEP;
+        if (ms_fAlpha > 2.0f * vuz::core::PI)
+            ms_fAlpha -= 2.0f * vuz::core::PI;
     }
     UpdateAnim(ms_animQel, static_cast<float>(t));
     UpdateAnim(ms_animBlueCircle, static_cast<float>(t));

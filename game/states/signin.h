@@ -7,6 +7,8 @@ namespace signin {
 
 // The content both save files belong to; the callers open it for user 0.
 const char* const SAVE_CONTENT = "save";
+// The user the saves and achievements are written for.
+const int SAVE_USER = 0;
 
 // An operation handle owned by the caller; nothing here looks at it.
 struct _SAVE_SIGN

@@ -8,6 +8,7 @@
 #include "common/text/Font.h"
 #include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
+#include "states/BlinkingPrompts.h"
 #include "video/S3DVertex.h"
 
 namespace {
@@ -51,7 +52,6 @@ const vuz::u32 BORDER_COLOR = 0xFFFFFFFF;
 
 // The prompt blinks half a second on, half off; its delay runs down in the
 // off half.
-const unsigned BLINK_PERIOD_MS = 1000;
 const unsigned BLINK_HALF_MS = 500;
 
 const BossHint* FindHint(int id)

@@ -13,6 +13,8 @@
 #include "common/text/LangMgr.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
+#include "states/GameSounds.h"
+#include "states/MenuText.h"
 
 vuz::s32 tqDialogBox::m_nDlgOnTopNum = 0;
 
@@ -21,14 +23,11 @@ namespace {
 // Language strings of the button labels.
 const int STRING_OK = 2;
 const int STRING_CANCEL = 4;
-const int STRING_YES = 7;
-const int STRING_NO = 8;
 
 // Game keys that confirm the selection and that go back.
 const int CONFIRM_KEYS = GAME_KEY_JUMP | GAME_KEY_PAUSE;
 const int BACK_KEYS = GAME_KEY_WHIP | 0x200;
 
-const char* const BROWSE_SOUND = "SFX/BROWSE";
 const char* const CONFIRM_SOUND = "SFX/WORMHOP2";
 
 // Layout, in design pixels.
@@ -57,20 +56,11 @@ const int BUTTON_PICTURE_ABOVE_LABEL = 30;
 // Colour words, alpha first.
 const vuz::u32 MESSAGE_COLOR = 0xFFFFFFFF;
 const vuz::u32 BUTTON_COLOR = 0xFFFFFF00;
-const vuz::u32 RESTING_COLOR = 0xFFFFFFFF;
 
 // Frames of the confirmation after a release on the selected button; the
 // answer comes when the counter passes the last.
 const int TOUCH_CONFIRM_START = 2;
 const int TOUCH_CONFIRM_LAST = 29;
-// While confirming, the selected picture blinks: shown when counter mod 10 > 7.
-const int BLINK_PERIOD = 10;
-const int BLINK_SHOWN_ABOVE = 7;
-
-void PlayEffect(const char* name)
-{
-    CSoundManager::GetSingleton()->PlaySound(name, 0, true);
-}
 
 // Font 0 as the dialog's title and buttons take it: the Latin menu font
 // even in Japanese.
@@ -319,12 +309,12 @@ E_DIALOGBOX tqDialogBox::Update()
     if (keys && keys->WasKeyPressed(previousKey)) {
         if (m_btnNum > 1) {
             m_selected = (m_selected + m_btnNum - 1) % m_btnNum;
-            PlayEffect(BROWSE_SOUND);
+            PlayMenuSound(BROWSE_SOUND);
         }
     } else if (keys && keys->WasKeyPressed(nextKey)) {
         if (m_btnNum > 1) {
             m_selected = (m_selected + 1) % m_btnNum;
-            PlayEffect(BROWSE_SOUND);
+            PlayMenuSound(BROWSE_SOUND);
         }
     }
 
@@ -361,8 +351,8 @@ E_DIALOGBOX tqDialogBox::Update()
                 return result;
             }
             if (released == m_selected) {
-                PlayEffect(BROWSE_SOUND);
-                PlayEffect(CONFIRM_SOUND);
+                PlayMenuSound(BROWSE_SOUND);
+                PlayMenuSound(CONFIRM_SOUND);
                 m_touchCounter = TOUCH_CONFIRM_START;
             }
         }

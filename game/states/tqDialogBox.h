@@ -44,6 +44,18 @@ public:
     // Frames of the menu sprite.
     static const int BUTTON_FRAME = 12;
     static const int BUTTON_SELECTED_FRAME = 13;
+    // Button layouts of Init.
+    static constexpr int BUTTONS_SIDE_BY_SIDE = 0;
+    static constexpr int BUTTONS_STACKED = 1;
+    // The text scale of the menu pages' dialogs in the languages other than
+    // Japanese.
+    static constexpr float PAGE_TEXT_SCALE = 1.2f;
+    // A button's label colour word at rest, alpha first.
+    static constexpr vuz::u32 RESTING_COLOR = 0xFFFFFFFF;
+    // A chosen button blinks while its choice is confirmed: shown when the
+    // counter mod BLINK_PERIOD is above BLINK_SHOWN_ABOVE.
+    static constexpr int BLINK_PERIOD = 10;
+    static constexpr int BLINK_SHOWN_ABOVE = 7;
 
     tqDialogBox();
     virtual ~tqDialogBox();

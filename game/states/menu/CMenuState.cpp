@@ -10,6 +10,9 @@
 #include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
 #include "states/GSMainMenu.h"
+#include "states/GameSounds.h"
+#include "states/menu/MSMainMenu.h"
+#include "states/menu/MenuPageLayout.h"
 #include "utility/Math.h"
 
 #include <cstdlib>
@@ -23,9 +26,6 @@ const char* CMenuState::m_szClassName = "CMenuState";
 
 namespace {
 
-const char* const BROWSE_SOUND = "SFX/BROWSE";
-const char* const CHOOSE_SOUND = "SFX/MENUOK";
-
 // ms a chosen row takes to slide out.
 const float ACTION_SLIDE_TIME = 500.0f;
 // ms per wave step: normally, and while a quick choice slides out.
@@ -35,12 +35,8 @@ const int QUICK_WAVE_PERIOD = 20;
 const int WAVE_STEP = 2;
 const int WAVE_LIMIT = 3;
 
-// The main page's info button, on the logic screen, edges included.
+// The main page's class; its info button opens the info page.
 const char* const MAIN_PAGE_CLASS = "MSMainMenu";
-const int INFO_LEFT = 14;
-const int INFO_RIGHT = 48;
-const int INFO_TOP = 273;
-const int INFO_BOTTOM = 307;
 
 // Row layout, design pixels from the row's centre x and top.
 const int HIGHLIGHT_X = -340;
@@ -54,7 +50,6 @@ const int LINK_TEXT = 277;
 const int LINK_X = 650;
 const int LINK_ABOVE = 20;
 
-const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
 const vuz::u32 TITLE_COLOR_CODES = 16;
 
 // Japanese text takes the Japanese menu font, Latin-only text in Japanese
@@ -76,16 +71,13 @@ bool IsFadeReady()
     return !fader || fader->isReady();
 }
 
-void PlayMenuSound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
-
 bool IsOnMainPageInfoButton(const Mouse& mouse)
 {
     if (!g_gsMainMenu || !g_gsMainMenu->GetCurrentMenuState())
         return false;
     if (std::strcmp(g_gsMainMenu->GetCurrentMenuState()->GetClassName(), MAIN_PAGE_CLASS) != 0)
         return false;
-    return mouse.m_cursorX >= INFO_LEFT && mouse.m_cursorX <= INFO_RIGHT && mouse.m_cursorY >= INFO_TOP &&
-           mouse.m_cursorY <= INFO_BOTTOM;
+    return MSMainMenu::IsOnInfoButton(mouse.m_cursorX, mouse.m_cursorY);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "states/menu/Card.h"
 
+#include "common/draw2d/Colors.h"
 #include "common/runtime/Root.h"
 #include "core/quaternion.h"
 #include "device/VuzDevice.h"
@@ -42,7 +43,6 @@ const char* const sCardTexture[Card::CARD_COUNT] = {
 // The quad's half sides in scene units.
 const float HALF_WIDTH = 240.0f;
 const float HALF_HEIGHT = 160.0f;
-const vuz::u32 WHITE = 0xFFFFFFFF;
 const vuz::u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
 
 // Loaded by the first card built and kept; held, so that it outlives the
@@ -52,26 +52,15 @@ const vuz::u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
 vuz::video::ITexture* mMask = nullptr;
 vuz::video::IVideoDriver* sMaskDriver = nullptr;
 
-vuz::video::IVideoDriver* Driver()
-{
-    return Root::GetSingleton()->m_driver;
-}
-
-vuz::scene::ISceneManager* SceneManager()
-{
-    vuz::VuzDevice* device = Root::GetSingleton()->m_device;
-    return device ? device->getSceneManager() : nullptr;
-}
-
 vuz::video::ITexture* LoadTexture(const char* file)
 {
-    vuz::video::IVideoDriver* driver = Driver();
+    vuz::video::IVideoDriver* driver = CurrentDriver();
     return driver && file ? driver->getTexture(file) : nullptr;
 }
 
 void LoadMask()
 {
-    vuz::video::IVideoDriver* driver = Driver();
+    vuz::video::IVideoDriver* driver = CurrentDriver();
     if (mMask && sMaskDriver == driver && driver) {
         const vuz::video::ITexture* cached = driver->findTexture(Card::MASK_TEXTURE);
         if (!cached || cached == mMask)
@@ -141,10 +130,10 @@ void Card::Init(int index, int pos)
 void Card::Build()
 {
     const vuz::video::S3DVertex quad[4] = {
-        {-HALF_WIDTH, HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, WHITE, 1.0f, 0.0f},
-        {HALF_WIDTH, HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, WHITE, 0.0f, 0.0f},
-        {HALF_WIDTH, -HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, WHITE, 0.0f, 1.0f},
-        {-HALF_WIDTH, -HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, WHITE, 1.0f, 1.0f},
+        {-HALF_WIDTH, HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, OPAQUE_WHITE, 1.0f, 0.0f},
+        {HALF_WIDTH, HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, OPAQUE_WHITE, 0.0f, 0.0f},
+        {HALF_WIDTH, -HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, OPAQUE_WHITE, 0.0f, 1.0f},
+        {-HALF_WIDTH, -HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, OPAQUE_WHITE, 1.0f, 1.0f},
     };
     LoadMask();
     // A picture that cannot be loaded leaves the card untextured.
@@ -163,7 +152,7 @@ void Card::Build()
     auto* mesh = new vuz::scene::SMesh();
     mesh->addMeshBuffer(buffer);
     mesh->recalculateBoundingBox();
-    vuz::scene::ISceneManager* manager = SceneManager();
+    vuz::scene::ISceneManager* manager = DeviceSceneManager();
     m_pNode = manager ? manager->addMeshSceneNode(mesh, nullptr, m_nIndex + 1, vector3df(0.0f, 0.0f, 0.0f),
                                                   vector3df(0.0f, 0.0f, 0.0f), vector3df(1.0f, 1.0f, 1.0f))
                       : nullptr;

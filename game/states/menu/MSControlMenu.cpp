@@ -13,7 +13,11 @@
 #include "states/BackButton.h"
 #include "states/CMenuStateMachine.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuSprites.h"
+#include "states/MenuText.h"
 #include "states/menu/MenuLayout.h"
+#include "states/menu/MenuPageLayout.h"
 #include "states/menu/MenuPageOwner.h"
 #include "states/menu/ScrollBar.h"
 
@@ -21,12 +25,8 @@ const char* MSControlMenu::m_szClassName = "MSControlMenu";
 
 namespace {
 
-const char* const STICK_SPRITE_FILE = "data/2d/stick_buttons.bsprite";
-const char* const MENU_SPRITE_FILE = "data/2d/menu_resource.bsprite";
 const int ITEM_TEXTS[MSControlMenu::ITEM_COUNT] = {86, 87, 88};
-// The slider's design position over the main menu and over the level.
-const int MAIN_BAR_X = 450;
-const int PAUSE_BAR_X = 300;
+// The slider's design y; its x is the pages' (MenuPageLayout.h).
 const int BAR_Y = 210;
 const int MAIN_ITEM_LEFT = 20;
 // The scheme buttons: design positions, and their touch zones (logic
@@ -45,12 +45,6 @@ const SchemeZones PAUSE_ZONES = {165, 225, 250, 310, 210, 279};
 // The scheme row's label, below the motion row.
 const int SCHEME_ROW_GAPS = 3;
 const int SCHEME_ROW_RAISE = 20;
-const float MOTION_OFFSET = 0.5f;
-const float STORED_SCALE = 1000.0f;
-
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
-
-void PlaySound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
 
 AnimObject2D* LoadSprite(const char* file)
 {
@@ -133,7 +127,7 @@ void MSControlMenu::Enter(bool)
     if (!m_pMenuSprite)
         m_pMenuSprite = LoadSprite(MENU_SPRITE_FILE);
 
-    m_fMotionValue = GetMotionSensor() + MOTION_OFFSET;
+    m_fMotionValue = GetMotionSensor() + OPTION_DATA::MOTION_OFFSET;
     m_pMotionBar->SetValueShare(m_fMotionValue);
     m_bChanged = false;
     if (!m_pBackButton) {
@@ -146,7 +140,8 @@ void MSControlMenu::Exit()
 {
     OPTION_DATA options = *Game::GetOptionData();
     options.touchpadMode = static_cast<vuz::s16>(touchpad_mode);
-    options.motionSensor = static_cast<vuz::s16>((GetMotionSensor() + MOTION_OFFSET) * STORED_SCALE + 0.5f);
+    const float motion = GetMotionSensor() + OPTION_DATA::MOTION_OFFSET;
+    options.motionSensor = static_cast<vuz::s16>(motion * OPTION_DATA::STORED_SCALE + 0.5f);
     options.reorientation = IsReorientationEnabled() ? 1 : 0;
     Game::SaveOptionData(options);
     SAFE_DELETE(m_pBackButton);
@@ -166,8 +161,8 @@ bool MSControlMenu::UpdateSchemeButtons()
     if (scheme == touchpad_mode)
         return false;
     touchpad_mode = scheme;
-    PlaySound("SFX/BROWSE");
-    PlaySound("SFX/WORMHOP2");
+    PlayMenuSound("SFX/BROWSE");
+    PlayMenuSound("SFX/WORMHOP2");
     return true;
 }
 
@@ -179,11 +174,11 @@ void MSControlMenu::Update()
     m_pMotionBar->Update();
     if (m_pMotionBar->m_nValue != m_nLastBarValue) {
         m_fMotionValue = m_pMotionBar->GetValueShare();
-        SetMotionSensor(m_fMotionValue - MOTION_OFFSET);
+        SetMotionSensor(m_fMotionValue - OPTION_DATA::MOTION_OFFSET);
         m_bChanged = true;
     }
     if (m_bChanged && !m_pMotionBar->m_bDragging) {
-        PlaySound("SFX/MENUBAR");
+        PlayMenuSound("SFX/MENUBAR");
         m_bChanged = false;
     }
     if (!UpdateSchemeButtons() || !m_pBackButton)

@@ -11,12 +11,8 @@
 const char* MSDialogConfirm::m_szClassName = "MSDialogConfirm";
 
 namespace {
-// The dialog's text scale in the languages other than Japanese.
-const float TEXT_SCALE = 1.2f;
 const float UNUSED_SCALE_1 = 0.8f;
 const float UNUSED_SCALE_2 = 1.0f;
-// Left and right move the selection.
-const int BUTTONS_SIDE_BY_SIDE = 0;
 } // namespace
 
 MSDialogConfirm::MSDialogConfirm() : m_pDialog(nullptr) {}
@@ -31,10 +27,10 @@ int MSDialogConfirm::InitDialog(const wchar_t* title, const wchar_t* text, unsig
     if (!m_pDialog) {
         m_pDialog = new tqDialogBox();
         if (!LangMgr::IsJapanese())
-            m_pDialog->SetScale(TEXT_SCALE, UNUSED_SCALE_1, UNUSED_SCALE_2);
+            m_pDialog->SetScale(tqDialogBox::PAGE_TEXT_SCALE, UNUSED_SCALE_1, UNUSED_SCALE_2);
         m_pDialog->SetAlign(align);
     }
-    if (!m_pDialog->Init(title, text, type, BUTTONS_SIDE_BY_SIDE)) {
+    if (!m_pDialog->Init(title, text, type, tqDialogBox::BUTTONS_SIDE_BY_SIDE)) {
         SetResourceError();
         return 0;
     }

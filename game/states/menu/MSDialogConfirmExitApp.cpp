@@ -3,12 +3,9 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "device/VuzDevice.h"
+#include "states/GameSounds.h"
 
 const char* MSDialogConfirmExitApp::m_szClassName = "MSDialogConfirmExitApp";
-
-namespace {
-const char* const CHOOSE_SOUND = "SFX/MENUOK";
-} // namespace
 
 void MSDialogConfirmExitApp::DoAction(int result, int)
 {

@@ -10,8 +10,6 @@ const char* MSDialogConfirmRestartLevel::m_szClassName = "MSDialogConfirmRestart
 namespace {
 
 const wchar_t* const FIRST_BUNGEE_LEVEL = L"bungee_01";
-const int NO_LEVEL = -1;
-const int NO_ANIMATION = -1;
 
 // The level to start again: in the bungee levels, the round being played.
 int RestartTarget(const GSLevel& level)
@@ -21,7 +19,7 @@ int RestartTarget(const GSLevel& level)
     const int first = Game::GetLevelIdxByName(FIRST_BUNGEE_LEVEL);
     // Without that level the restart leaves for the main menu, never for
     // a level made of the round alone.
-    return first < 0 ? NO_LEVEL : first + level.m_round;
+    return first < 0 ? GSLevel::NO_NEXT_LEVEL : first + level.m_round;
 }
 
 } // namespace
@@ -33,6 +31,6 @@ void MSDialogConfirmRestartLevel::DoAction(int result, int)
         return;
     }
     if (GSLevel* level = Game::GetCurLevel())
-        level->EndLevel(RestartTarget(*level), NO_ANIMATION, false);
+        level->EndLevel(RestartTarget(*level), GSLevel::NO_EXIT_ANIMATION, false);
     GSManager::GetSingleton()->PopGameState();
 }

@@ -1,6 +1,7 @@
 #include "states/menu/MSDifficultySelectMenu.h"
 
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/Colors.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/text/Font.h"
@@ -9,20 +10,11 @@
 #include "states/BackButton.h"
 #include "states/GSMainMenu.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuText.h"
 #include "states/menu/MenuLayout.h"
 
 const char* MSDifficultySelectMenu::m_szClassName = "MSDifficultySelectMenu";
-
-namespace {
-
-const vuz::u32 WHITE = 0xFFFFFFFF;
-
-const char* const BROWSE_SOUND = "SFX/BROWSE";
-const char* const BACK_SOUND = "SFX/WORMHOP2";
-
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
-
-} // namespace
 
 MSDifficultySelectMenu::MSDifficultySelectMenu() : m_pBackButton(nullptr)
 {
@@ -83,7 +75,7 @@ void MSDifficultySelectMenu::Draw(const CMenuStateMachine*) const
     if (m_pBackButton)
         m_pBackButton->Draw(false);
     if (font)
-        font->SetFontColor(WHITE);
+        font->SetFontColor(OPAQUE_WHITE);
     GFX_EndUIRender();
 }
 

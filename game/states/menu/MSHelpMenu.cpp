@@ -10,6 +10,7 @@
 #include "states/BackButton.h"
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
+#include "states/MenuSprites.h"
 #include "video/IVideoDriver.h"
 
 const char* MSHelpMenu::m_szClassName = "MSHelpMenu";
@@ -20,7 +21,6 @@ const char* const MSHelpMenu::k_TUTORAL_NAME[MSHelpMenu::PAGE_COUNT] = {
 
 namespace {
 
-const char* const MENU_SPRITE_FILE = "data/2d/menu_resource.bsprite";
 const char* const TURN_SOUND = "SFX/BROWSE";
 
 // Touch zones on the logic screen, edges included: the row of buttons, and
@@ -42,8 +42,6 @@ const float ARROWS_Y = 580.0f;
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
-vuz::video::IVideoDriver* Driver() { return Root::GetSingleton()->m_driver; }
-
 // Whether a finger is down on the arrow's zone.
 bool Held(const Mouse* mouse, int left, int right)
 {
@@ -64,15 +62,15 @@ MSHelpMenu::~MSHelpMenu()
 {
     SAFE_DELETE(m_pArrows);
     SAFE_DELETE(m_pBackButton);
-    if (m_pPicture && Driver())
-        Driver()->removeTexture(m_pPicture);
+    if (m_pPicture && CurrentDriver())
+        CurrentDriver()->removeTexture(m_pPicture);
 }
 
 void MSHelpMenu::Enter(bool)
 {
     m_nSelected = -1;
-    if (!m_pPicture && Driver())
-        m_pPicture = Driver()->getTexture(k_TUTORAL_NAME[m_nPage]);
+    if (!m_pPicture && CurrentDriver())
+        m_pPicture = CurrentDriver()->getTexture(k_TUTORAL_NAME[m_nPage]);
     m_pCurrentMenuStateMachine = g_gsMainMenu ? static_cast<const CMenuStateMachine*>(g_gsMainMenu) : g_gsIGMMenu;
     GAME_ASSERT_TEXT_AT(m_pCurrentMenuStateMachine, "m_pCurrentMenuStateMachine", __LINE__);
     if (!m_pBackButton) {
@@ -84,7 +82,7 @@ void MSHelpMenu::Enter(bool)
 void MSHelpMenu::TurnTo(int page)
 {
     m_nPage = page;
-    vuz::video::IVideoDriver* driver = Driver();
+    vuz::video::IVideoDriver* driver = CurrentDriver();
     if (driver) {
         if (m_pPicture)
             driver->removeTexture(m_pPicture);
@@ -112,7 +110,7 @@ void MSHelpMenu::Update()
 void MSHelpMenu::Draw(const CMenuStateMachine*) const
 {
     GFX_StartUIRender();
-    vuz::video::IVideoDriver* driver = Driver();
+    vuz::video::IVideoDriver* driver = CurrentDriver();
     if (driver && m_pPicture) {
         driver->beginScene2D();
         driver->draw2DImage(m_pPicture, vuz::core::position2d<vuz::s32>(0, 0));

@@ -13,12 +13,8 @@
 const char* MSHowToPlayMenu::m_szClassName = "MSHowToPlayMenu";
 
 namespace {
-// The dialog's text scale in the languages other than Japanese.
-const float TEXT_SCALE = 1.2f;
 const float UNUSED_SCALE = 1.0f;
 const int TEXT_ALIGN = 1;
-// Up and down move the dialog's selection; left and right turn the pages.
-const int BUTTONS_STACKED = 1;
 const int PAGE_TEXT_SIZE = 16;
 } // namespace
 
@@ -31,13 +27,13 @@ bool MSHowToPlayMenu::ShowPage()
     if (!m_pDialog) {
         m_pDialog = new tqDialogBox();
         if (!LangMgr::IsJapanese())
-            m_pDialog->SetScale(TEXT_SCALE, UNUSED_SCALE, UNUSED_SCALE);
+            m_pDialog->SetScale(tqDialogBox::PAGE_TEXT_SCALE, UNUSED_SCALE, UNUSED_SCALE);
         m_pDialog->SetAlign(TEXT_ALIGN);
     }
     // The page's place among the four, as "2 / 4".
     wchar_t text[PAGE_TEXT_SIZE];
     Font::Vswprintf(text, PAGE_TEXT_SIZE, L"%d / %d", m_nPage + 1, PAGE_COUNT);
-    if (!m_pDialog->Init(m_pTitle, text, tqDialogBox::TYPE_ACKNOWLEDGE, BUTTONS_STACKED)) {
+    if (!m_pDialog->Init(m_pTitle, text, tqDialogBox::TYPE_ACKNOWLEDGE, tqDialogBox::BUTTONS_STACKED)) {
         SetResourceError();
         return false;
     }

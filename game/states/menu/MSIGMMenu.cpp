@@ -9,6 +9,9 @@
 #include "states/GSLevel.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
+#include "states/MenuText.h"
 #include "states/menu/MSDialogConfirmRestartLevel.h"
 #include "states/menu/MSDialogConfirmReturnMainMenu.h"
 #include "states/menu/MSNewSettingMenu.h"
@@ -18,21 +21,12 @@ const char* MSIGMMenu::m_szClassName = "MSIGMMenu";
 
 namespace {
 
-const char* const MUSIC_PREFIX = "MUSIC/";
-const char* const BROWSE_SOUND = "SFX/BROWSE";
-const char* const BACK_SOUND = "SFX/WORMHOP2";
-const int ENDLESS = -1;
 // The layout's positions are 60 design pixels below where the page draws.
 const int LAYOUT_RAISE = 60;
 // Other languages' rows need more room than Japanese ones.
 const int WIDE_GAP_EXTRA = 14;
-const int ITEM_TEXTS[MSIGMMenu::ITEM_COUNT] = {MSIGMMenu::RESUME_TEXT, MSIGMMenu::RESTART_TEXT,
+const int PAUSE_ITEM_TEXTS[MSIGMMenu::ITEM_COUNT] = {MSIGMMenu::RESUME_TEXT, MSIGMMenu::RESTART_TEXT,
                                                MSIGMMenu::SETTINGS_TEXT, MSIGMMenu::MAIN_MENU_TEXT};
-
-const wchar_t* MenuText(int id)
-{
-    return LangMgr::GetString(LangMgr::TEXT_MENU, id);
-}
 
 // The confirmation page of that kind, asking its question.
 template <class Dialog> Dialog* NewQuestion(int question)
@@ -62,7 +56,7 @@ void MSIGMMenu::Enter(bool back)
     m_pTitle = MenuText(TITLE_TEXT);
     for (int i = 0; i < ITEM_COUNT; ++i) {
         m_pItems[i].id = i;
-        m_pItems[i].text = MenuText(ITEM_TEXTS[i]);
+        m_pItems[i].text = MenuText(PAUSE_ITEM_TEXTS[i]);
         m_pItems[i].flags = 0;
     }
     ResetVisibleWindow();
@@ -124,7 +118,7 @@ void MSIGMMenu::Resume()
         const vuz::core::stringc music = vuz::core::stringc(MUSIC_PREFIX) + Game::m_curLevelBG_Sound;
         const GSLevel* level = Game::GetCurLevel();
         if (!sound->IsBGMPlaying() && level && !level->m_bDying)
-            sound->PlaySoundAsBG(music.c_str(), ENDLESS);
+            sound->PlaySoundAsBG(music.c_str(), Loops::FOREVER);
     }
     g_pausedByInterruption = false;
     GSManager::GetSingleton()->PopGameState();

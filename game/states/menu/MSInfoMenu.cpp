@@ -13,8 +13,10 @@
 #include "pdl.h"
 #include "states/BackButton.h"
 #include "states/GSMainMenu.h"
+#include "states/LoopCounts.h"
 #include "states/MSCreditsMenu.h"
 #include "states/menu/MSHelpMenu.h"
+#include "states/menu/MenuPageLayout.h"
 
 const char* MSInfoMenu::m_szClassName = "MSInfoMenu";
 bool MSInfoMenu::s_bSocialLinkOK = true;
@@ -30,20 +32,15 @@ const struct
     {MSInfoMenu::ITEM_HELP, 278}, {MSInfoMenu::ITEM_SOCIAL_LINK, 277}, {MSInfoMenu::ITEM_CREDITS, 279}};
 
 // Design units.
-const int TITLE_X = 105;
-const int TITLE_Y = 54;
 const int ITEM_X = 791;
 const int ITEM_Y = 200;
 const int ITEM_GAP = 100;
-const int FIGURE_SIDE = 96;
-const int FIGURE_BOTTOM = 54;
 
 const char* const WAITING_FILE = "data/2d/new_loading_b.bsprite";
 const float WAITING_X = 360.0f;
 const float WAITING_Y = 170.0f;
 // 1.6 in 16.16 fixed point.
 const vuz::u32 WAITING_SCALE = 104857;
-const int FOREVER = -1;
 
 } // namespace
 
@@ -74,7 +71,7 @@ void MSInfoMenu::Enter(bool)
     if (!m_pWaiting) {
         m_pWaiting = new AnimObject2D();
         if (m_pWaiting->TryLoad(WAITING_FILE, true)) {
-            m_pWaiting->SetAnimation(0, FOREVER, true);
+            m_pWaiting->SetAnimation(0, Loops::FOREVER, true);
             m_pWaiting->m_playing = true;
             m_pWaiting->m_pos.set(WAITING_X, WAITING_Y, 0.0f);
             m_pWaiting->GetRenderFX()->m_scaleX = WAITING_SCALE;
@@ -132,8 +129,8 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
     if (!menu)
         return;
     if (menu->m_pBottomLeftFigure)
-        menu->m_pBottomLeftFigure->m_pos.set(static_cast<float>(FIGURE_SIDE),
-                                             static_cast<float>(SCREEN_HEIGHT - FIGURE_BOTTOM), 0.0f);
+        menu->m_pBottomLeftFigure->m_pos.set(static_cast<float>(GSMainMenu::FIGURE_SIDE),
+                                             static_cast<float>(SCREEN_HEIGHT - GSMainMenu::FIGURE_BOTTOM), 0.0f);
     Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
     const float scale = font ? font->GetScale() : 1.0f;
     GFX_StartUIRender();

@@ -19,9 +19,11 @@
 #include "states/GSMainMenu.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
 #include "states/menu/Card.h"
 #include "states/menu/LevelSelectMenuTouchEventListener.h"
 #include "states/menu/MSMainMenu.h"
+#include "states/menu/MenuPageLayout.h"
 
 #include <algorithm>
 
@@ -34,15 +36,8 @@ const int CARDS_TOP = 45;
 const int CARDS_BOTTOM = 215;
 // The right edges of the tap columns of slots 0 to 5; slot 6 lies beyond.
 const int COLUMN_RIGHT[Card::SLOT_COUNT - 1] = {35, 75, 135, 345, 405, 445};
-const int CORNER_RIGHT = 120;
-const int CORNER_BOTTOM = 119;
 
 // Design units.
-const int BACKGROUND_FRAME = 1;
-const int HINT_OVERLAY_FRAME = 18;
-const int TITLE_X = 105;
-const int TITLE_Y = 54;
-const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
 const int LEVEL_NAME_X = 640;
 const int LEVEL_NAME_Y = 120;
 const int TIME_Y_BELOW_MIDDLE = 180;
@@ -51,18 +46,6 @@ const int TIME_TEXT_SIZE = 128;
 // Passed to the scene update: the device clock is not the page's.
 const float SCENE_TIME_STEP = -123456.0f;
 const float CARD_CAMERA_FOV = 360.0f;
-
-vuz::scene::ISceneManager* SceneManager()
-{
-    vuz::VuzDevice* device = Root::GetSingleton()->m_device;
-    return device ? device->getSceneManager() : nullptr;
-}
-
-void PlaySound(const char* name)
-{
-    if (CSoundManager* sounds = CSoundManager::GetSingleton())
-        sounds->PlaySound(name, 0, true);
-}
 
 Font* TakeFont(FontManager::FontType type)
 {
@@ -112,7 +95,7 @@ void MSLevelSelectMenu::Enter(bool)
         m_pBackButton = new BackButton();
         m_pBackButton->Initialize();
     }
-    if (vuz::scene::ISceneManager* manager = SceneManager())
+    if (vuz::scene::ISceneManager* manager = DeviceSceneManager())
         manager->getRootSceneNode()->setPosition(vuz::core::vector3df(0.0f, 0.0f, 0.0f));
     for (int i = 0; i < CARD_COUNT; ++i) {
         if (!m_pCards[i])
@@ -149,7 +132,7 @@ void MSLevelSelectMenu::Update()
         GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
         return;
     }
-    if (vuz::scene::ISceneManager* manager = SceneManager())
+    if (vuz::scene::ISceneManager* manager = DeviceSceneManager())
         manager->update(SCENE_TIME_STEP, false);
     const float interval = static_cast<float>(FrameIntervalTime());
     for (Card* card : m_pCards)
@@ -179,7 +162,7 @@ void MSLevelSelectMenu::UpdateCheat()
             card->Lock();
     }
     m_nCornerTaps = 0;
-    PlaySound(UNLOCK_SOUND);
+    PlayMenuSound(UNLOCK_SOUND);
 }
 
 void MSLevelSelectMenu::Draw(const CMenuStateMachine*) const
@@ -188,7 +171,7 @@ void MSLevelSelectMenu::Draw(const CMenuStateMachine*) const
     DrawTexts();
     GFX_EndUIRender();
     SetUpCardCamera();
-    if (vuz::scene::ISceneManager* manager = SceneManager())
+    if (vuz::scene::ISceneManager* manager = DeviceSceneManager())
         manager->drawAll();
 }
 
@@ -196,9 +179,9 @@ void MSLevelSelectMenu::DrawTexts() const
 {
     if (g_gsMainMenu) {
         if (g_gsMainMenu->m_pBackground)
-            g_gsMainMenu->m_pBackground->PaintFrame(BACKGROUND_FRAME, 0.0f, 0.0f, 0);
+            g_gsMainMenu->m_pBackground->PaintFrame(GSMainMenu::BACKGROUND_FRAME, 0.0f, 0.0f, 0);
         if (g_gsMainMenu->m_pHintIconA)
-            g_gsMainMenu->m_pHintIconA->PaintFrame(HINT_OVERLAY_FRAME, 0.0f, 0.0f, 0);
+            g_gsMainMenu->m_pHintIconA->PaintFrame(GSMainMenu::HINT_OVERLAY_FRAME, 0.0f, 0.0f, 0);
     }
     DrawInColour(m_pTitleFont, m_pTitle, TITLE_X, TITLE_Y, Font::ALIGN_LEFT, TITLE_COLOR);
     if (m_pBackButton)
@@ -220,7 +203,7 @@ void MSLevelSelectMenu::DrawTexts() const
 // camera back to a perspective one.
 void MSLevelSelectMenu::SetUpCardCamera() const
 {
-    vuz::scene::ISceneManager* manager = SceneManager();
+    vuz::scene::ISceneManager* manager = DeviceSceneManager();
     vuz::scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
     if (!camera)
         return;
@@ -281,7 +264,7 @@ void MSLevelSelectMenu::OnDrag(int n)
 
 void MSLevelSelectMenu::OnDragRightward(int n)
 {
-    PlaySound(BROWSE_SOUND);
+    PlayMenuSound(BROWSE_SOUND);
     if (!m_pCards[0] || m_pCards[0]->m_nPos == Card::MIDDLE_SLOT || !AreAllCardsReady())
         return;
     ShiftCards(std::min(n, Card::MIDDLE_SLOT - m_pCards[0]->m_nPos));
@@ -289,7 +272,7 @@ void MSLevelSelectMenu::OnDragRightward(int n)
 
 void MSLevelSelectMenu::OnDragLeftward(int n)
 {
-    PlaySound(BROWSE_SOUND);
+    PlayMenuSound(BROWSE_SOUND);
     Card* last = m_pCards[CARD_COUNT - 1];
     if (!last || last->m_nPos == Card::MIDDLE_SLOT || !AreAllCardsReady())
         return;

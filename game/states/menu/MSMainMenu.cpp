@@ -11,6 +11,9 @@
 #include "common/text/LangMgr.h"
 #include "states/GSMainMenu.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
+#include "states/MenuText.h"
 #include "states/menu/MSDialogCleanGameData.h"
 #include "states/menu/MSDifficultySelectMenu.h"
 #include "states/menu/MSInfoMenu.h"
@@ -34,10 +37,8 @@ const int CLEAN_DATA_TITLE = 92;
 const int CLEAN_DATA_TEXT = 93;
 const unsigned CLEAN_DATA_DIALOG_TYPE = 5;
 const int CLEAN_DATA_ALIGN = 2;
-const int HIDDEN = 6;
 const wchar_t EMPTY_TITLE[] = L"";
 
-const unsigned char FINGER = 0;
 // Logic-screen touch zones, edges included.
 const int INFO_LEFT = 14;
 const int INFO_RIGHT = 48;
@@ -56,17 +57,9 @@ const int ONLINE_PRESSED_FRAME = 30;
 const float ONLINE_X = 940.0f;
 const float ONLINE_Y = 10.0f;
 
-const int FIGURE_SIDE = 96;
-const int FIGURE_BOTTOM = 54;
-
-const char* const MENU_MUSIC = "MUSIC/m_menu";
-const int FOREVER = -1;
-
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
-
 bool FingerHeldOn(const Mouse* mouse, bool (*zone)(int, int))
 {
-    return mouse && mouse->IsButtonDown(FINGER) && zone(mouse->m_cursorX, mouse->m_cursorY);
+    return mouse && mouse->IsButtonDown(Mouse::TOUCH_BUTTON) && zone(mouse->m_cursorX, mouse->m_cursorY);
 }
 
 void Paint(AnimObject2D* sprite, int frame, float x, float y)
@@ -120,7 +113,7 @@ void MSMainMenu::Enter(bool)
     }
     CSoundManager* sound = CSoundManager::GetSingleton();
     if (sound && !sound->IsBGMPlaying())
-        sound->PlaySoundAsBG(MENU_MUSIC, FOREVER);
+        sound->PlaySoundAsBG(MENU_MUSIC, Loops::FOREVER);
 }
 
 void MSMainMenu::FillItems()
@@ -134,7 +127,7 @@ void MSMainMenu::FillItems()
         int id;
         int text;
         int flags;
-    } items[ITEM_MAX] = {{ITEM_CONTINUE, CONTINUE_TEXT, canContinue ? 0 : HIDDEN},
+    } items[ITEM_MAX] = {{ITEM_CONTINUE, CONTINUE_TEXT, canContinue ? 0 : TMenuItem::HIDDEN_ITEM_FLAGS},
                          {ITEM_NEW_GAME, NEW_GAME_TEXT, 0},
                          {ITEM_SETTINGS, SETTINGS_TEXT, 0}};
     for (int i = 0; i < ITEM_MAX; ++i) {
@@ -151,7 +144,7 @@ void MSMainMenu::Update()
         return;
     CMenuState::Update();
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (!mouse || !mouse->WasButtonReleased(FINGER) || !g_gsMainMenu)
+    if (!mouse || !mouse->WasButtonReleased(Mouse::TOUCH_BUTTON) || !g_gsMainMenu)
         return;
     if (IsOnOnlineButton(mouse->m_cursorX, mouse->m_cursorY)) {
         // This page and its menu are gone with the change.
@@ -172,8 +165,8 @@ void MSMainMenu::Draw(const CMenuStateMachine*) const
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
     GFX_StartUIRender();
     if (menu->m_pBottomLeftFigure)
-        menu->m_pBottomLeftFigure->m_pos.set(static_cast<float>(FIGURE_SIDE),
-                                             static_cast<float>(SCREEN_HEIGHT - FIGURE_BOTTOM), 0.0f);
+        menu->m_pBottomLeftFigure->m_pos.set(static_cast<float>(GSMainMenu::FIGURE_SIDE),
+                                             static_cast<float>(SCREEN_HEIGHT - GSMainMenu::FIGURE_BOTTOM), 0.0f);
     menu->DrawBackGround(false);
     if (menu->m_pTopLeftFigure)
         menu->m_pTopLeftFigure->Draw();

@@ -11,6 +11,8 @@
 #include "states/BackButton.h"
 #include "states/CMenuStateMachine.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/LoopCounts.h"
 #include "states/menu/MenuLayout.h"
 #include "states/menu/MenuPageOwner.h"
 
@@ -20,7 +22,6 @@ namespace {
 
 const char* const SPRITE_FILE = "data/2d/menu_resource.bsprite";
 const int SPRITE_ANIM = 3;
-const int ENDLESS = -1;
 
 // The buttons' touch zones, logic pixels, ends included.
 struct LanguageZone
@@ -39,8 +40,6 @@ const int NAME_TEXTS[LangMgr::LANG_COUNT] = {16, 17, 20, 18, 19, 21};
 const int ARM_RIGHT = 120;
 const int ARM_TOP = 250;
 const int ARM_BOTTOM = 319;
-
-void PlaySound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
 
 } // namespace
 
@@ -81,7 +80,7 @@ void MSNewLanguageMenu::Enter(bool)
     if (!m_pLanguageSprite) {
         m_pLanguageSprite = new AnimObject2D();
         if (m_pLanguageSprite->TryLoad(SPRITE_FILE, true)) {
-            m_pLanguageSprite->SetAnimation(SPRITE_ANIM, ENDLESS, true);
+            m_pLanguageSprite->SetAnimation(SPRITE_ANIM, Loops::FOREVER, true);
             m_pLanguageSprite->m_playing = true;
         } else {
             SAFE_DELETE(m_pLanguageSprite);
@@ -105,8 +104,8 @@ void MSNewLanguageMenu::Exit()
 void MSNewLanguageMenu::ChangeLanguage(int id)
 {
     if (id >= 0 && id < LangMgr::LANG_COUNT && id != LangMgr::GetLangId() && SwitchLanguage(id)) {
-        PlaySound("SFX/BROWSE");
-        PlaySound("SFX/WORMHOP2");
+        PlayMenuSound("SFX/BROWSE");
+        PlayMenuSound("SFX/WORMHOP2");
     }
     Enter(false);
 }
@@ -158,8 +157,8 @@ void MSNewLanguageMenu::DoAction(int, int) {}
 
 void MSNewLanguageMenu::OnBack()
 {
-    PlaySound("SFX/BROWSE");
-    PlaySound("SFX/WORMHOP2");
+    PlayMenuSound("SFX/BROWSE");
+    PlayMenuSound("SFX/WORMHOP2");
     if (m_pCurrentMenuStateMachine)
         m_pCurrentMenuStateMachine->PopState();
 }

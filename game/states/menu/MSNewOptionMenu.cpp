@@ -9,7 +9,7 @@
 const char* MSNewOptionMenu::m_szClassName = "MSNewOptionMenu";
 
 namespace {
-const wchar_t* const ITEM_TEXTS[MSNewOptionMenu::ITEM_COUNT] = {L"SOUND", L"LANGUAGES"};
+const wchar_t* const OPTION_ITEM_TEXTS[MSNewOptionMenu::ITEM_COUNT] = {L"SOUND", L"LANGUAGES"};
 } // namespace
 
 MSNewOptionMenu::MSNewOptionMenu() {}
@@ -23,7 +23,7 @@ void MSNewOptionMenu::Enter(bool)
     m_pTitle = LangMgr::GetString(LangMgr::TEXT_MENU, TITLE_TEXT);
     for (int i = 0; i < ITEM_COUNT; ++i) {
         m_pItems[i].id = i;
-        m_pItems[i].text = ITEM_TEXTS[i];
+        m_pItems[i].text = OPTION_ITEM_TEXTS[i];
         m_pItems[i].flags = 0;
     }
     m_nMaxVisible = MM_NEWOPTION_MAX_VISIBLE;

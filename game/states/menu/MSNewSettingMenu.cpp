@@ -3,6 +3,7 @@
 #include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/ASprite.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
@@ -13,6 +14,8 @@
 #include "states/BackButton.h"
 #include "states/CMenuStateMachine.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuText.h"
 #include "states/menu/MSControlMenu.h"
 #include "states/menu/MSNewLanguageMenu.h"
 #include "states/menu/MSOptionMenu.h"
@@ -24,7 +27,7 @@ const char* MSNewSettingMenu::m_szClassName = "MSNewSettingMenu";
 namespace {
 
 const char* const TOGGLE_SPRITE_FILE = "data/2d/menu_resource.bsprite";
-const int ITEM_TEXTS[MSNewSettingMenu::ITEM_COUNT] = {22, 70, 12};
+const int SETTING_ITEM_TEXTS[MSNewSettingMenu::ITEM_COUNT] = {22, 70, 12};
 
 // The switch's touch column about half its design x, and its rows (logic).
 const int TOGGLE_LEFT = 80;
@@ -39,7 +42,6 @@ const int TOGGLE_SHIFT = 150;
 const int TOGGLE_ART_WIDTH = 300;
 const int TOGGLE_ABOVE_ROW = 40;
 const int PAUSE_LABEL_WIDTH = 300;
-const int MIRRORED = 1;
 // The layout's title and rows against where this page draws them.
 const int TITLE_RAISE = 14;
 const int ROWS_LOWER = 150;
@@ -47,10 +49,6 @@ const int GAP_LESS = 6;
 const int JAPANESE_GAP_LESS = 14;
 const unsigned STATE_COLOR = 0xFFFFFF00;
 const unsigned PLAIN_COLOR = 0xFFFFFFFF;
-
-const wchar_t* MenuText(int id) { return LangMgr::GetString(LangMgr::TEXT_MENU, id); }
-
-void PlaySound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
 
 } // namespace
 
@@ -82,7 +80,7 @@ void MSNewSettingMenu::Enter(bool)
     m_pTitle = MenuText(TITLE_TEXT);
     for (int i = 0; i < ITEM_COUNT; ++i) {
         m_pItems[i].id = i;
-        m_pItems[i].text = MenuText(ITEM_TEXTS[i]);
+        m_pItems[i].text = MenuText(SETTING_ITEM_TEXTS[i]);
         m_pItems[i].flags = 0;
     }
     m_pBannerItem->id = ITEM_BANNER;
@@ -154,8 +152,8 @@ void MSNewSettingMenu::Update()
                         && mouse->m_cursorY >= TOGGLE_TOP && mouse->m_cursorY <= TOGGLE_BOTTOM;
     if (tapped && m_nToggleCounter < 0) {
         SetBannerMessageEnabled(!IsBannerMessageEnabled());
-        PlaySound("SFX/BROWSE");
-        PlaySound("SFX/WORMHOP2");
+        PlayMenuSound("SFX/BROWSE");
+        PlayMenuSound("SFX/WORMHOP2");
         m_nToggleCounter = TOGGLE_BUSY;
     } else if (m_nToggleCounter >= 0) {
         --m_nToggleCounter;
@@ -192,7 +190,7 @@ void MSNewSettingMenu::Draw(const CMenuStateMachine*) const
         const bool pressed = m_nToggleCounter >= TOGGLE_PRESSED_FROM || (m_nToggleCounter == -1 && held);
         m_pToggleSprite->PaintFrame(pressed ? TOGGLE_PRESSED_FRAME : TOGGLE_FRAME,
                                     static_cast<float>(m_nToggleX + TOGGLE_ART_WIDTH),
-                                    static_cast<float>(MM_OPTION_ITEM_Y - TOGGLE_ABOVE_ROW), MIRRORED);
+                                    static_cast<float>(MM_OPTION_ITEM_Y - TOGGLE_ABOVE_ROW), ASprite::FLAG_MIRROR_X);
     }
 
     if (m_nToggleCounter <= TOGGLE_TEXT_UNTIL) {

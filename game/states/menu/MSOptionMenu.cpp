@@ -14,8 +14,11 @@
 #include "states/CMenuStateMachine.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
+#include "states/GameSounds.h"
+#include "states/MenuSprites.h"
 #include "states/menu/MSNewLanguageMenu.h"
 #include "states/menu/MenuLayout.h"
+#include "states/menu/MenuPageLayout.h"
 #include "states/menu/MenuPageOwner.h"
 #include "states/menu/ScrollBar.h"
 
@@ -25,32 +28,22 @@ const char* MSOptionMenu::m_szClassName = "MSOptionMenu";
 
 namespace {
 
-const char* const STICK_SPRITE_FILE = "data/2d/stick_buttons.bsprite";
 const int MUSIC_TEXT = 27;
 const int EFFECTS_TEXT = 28;
 const int LANGUAGE_LABEL_TEXT = 11;
 // Menu texts of the language names, by language id.
 const int LANGUAGE_NAME_TEXTS[LangMgr::LANG_COUNT] = {16, 17, 20, 18, 19, 21};
-const int HIDDEN = 6;
-// The sliders' design positions over the main menu and over the level.
-const int MAIN_BAR_X = 450;
-const int PAUSE_BAR_X = 300;
+// The sliders' design y; their x is the pages' (MenuPageLayout.h).
 const int MUSIC_BAR_Y = 250;
 const int EFFECTS_BAR_Y = 450;
-// The corner of the debug taps, logic pixels, ends included.
-const int CORNER_RIGHT = 120;
-const int CORNER_BOTTOM = 119;
-const float STORED_SCALE = 1000.0f;
 
-const wchar_t* MenuText(int id)
+const wchar_t* MenuTextOrEmpty(int id)
 {
     const wchar_t* text = LangMgr::GetString(LangMgr::TEXT_MENU, id);
     return text ? text : L"";
 }
 
-void PlaySound(const char* name) { CSoundManager::GetSingleton()->PlaySound(name, 0, true); }
-
-vuz::s16 Stored(float volume) { return static_cast<vuz::s16>(volume * STORED_SCALE + 0.5f); }
+vuz::s16 Stored(float volume) { return static_cast<vuz::s16>(volume * OPTION_DATA::STORED_SCALE + 0.5f); }
 
 } // namespace
 
@@ -75,14 +68,14 @@ const wchar_t* MSOptionMenu::UpdateOptionText(int item)
     wchar_t* text = m_itemTexts[item];
     switch (item) {
     case ITEM_MUSIC:
-        std::swprintf(text, TEXT_CAPACITY, L"%ls", MenuText(MUSIC_TEXT));
+        std::swprintf(text, TEXT_CAPACITY, L"%ls", MenuTextOrEmpty(MUSIC_TEXT));
         break;
     case ITEM_EFFECTS:
-        std::swprintf(text, TEXT_CAPACITY, L"%ls", MenuText(EFFECTS_TEXT));
+        std::swprintf(text, TEXT_CAPACITY, L"%ls", MenuTextOrEmpty(EFFECTS_TEXT));
         break;
     case ITEM_LANGUAGE:
-        std::swprintf(text, TEXT_CAPACITY, L"%ls %ls", MenuText(LANGUAGE_LABEL_TEXT),
-                      MenuText(LANGUAGE_NAME_TEXTS[LangMgr::GetLangId()]));
+        std::swprintf(text, TEXT_CAPACITY, L"%ls %ls", MenuTextOrEmpty(LANGUAGE_LABEL_TEXT),
+                      MenuTextOrEmpty(LANGUAGE_NAME_TEXTS[LangMgr::GetLangId()]));
         break;
     default:
         text[0] = L'\0';
@@ -107,7 +100,7 @@ void MSOptionMenu::Enter(bool)
     for (int i = 0; pMI && i < ITEM_MAX; ++i, ++pMI) {
         pMI->id = i;
         pMI->text = UpdateOptionText(i);
-        pMI->flags = i == ITEM_LANGUAGE ? HIDDEN : 0;
+        pMI->flags = i == ITEM_LANGUAGE ? TMenuItem::HIDDEN_ITEM_FLAGS : 0;
     }
     GAME_ASSERT_TEXT_AT(pMI - m_pItems == ITEM_MAX, "pMI - m_pItems == ITEM_MAX", __LINE__);
 
@@ -187,7 +180,7 @@ void MSOptionMenu::UpdateMusicPreview()
 {
     CSoundManager* sound = CSoundManager::GetSingleton();
     if (m_nPreviewCounter == 1 && !m_pMusicBar->m_bDragging && !m_pEffectsBar->m_bDragging) {
-        PlaySound("SFX/MENUBAR");
+        PlayMenuSound("SFX/MENUBAR");
         m_nPreviewCounter = 0;
     } else if (m_nPreviewCounter < 0) {
         ++m_nPreviewCounter;
@@ -218,7 +211,7 @@ void MSOptionMenu::UpdateCornerTaps()
     }
     m_nCornerTaps = 0;
     g_bUnlimitHP = !g_bUnlimitHP;
-    PlaySound("SFX/GROOVY1");
+    PlayMenuSound("SFX/GROOVY1");
 }
 
 void MSOptionMenu::Draw(const CMenuStateMachine*) const
@@ -248,8 +241,8 @@ void MSOptionMenu::DoAction(int id, int)
 
 void MSOptionMenu::OnBack()
 {
-    PlaySound("SFX/BROWSE");
-    PlaySound("SFX/WORMHOP2");
+    PlayMenuSound("SFX/BROWSE");
+    PlayMenuSound("SFX/WORMHOP2");
     if (m_pCurrentMenuStateMachine)
         m_pCurrentMenuStateMachine->PopState();
 }

@@ -55,8 +55,6 @@ int IGM_MAIN_MAX_VISIBLE = 0;
 
 namespace {
 
-const char* const LAYOUT_TABLE = "user_interface";
-
 int readInt(const char* key) { return getConfigValue<int>(key, LAYOUT_TABLE); }
 
 } // namespace

@@ -6,6 +6,9 @@
 // (a missing key) means every item. SCALE_BETWEEN_CHARS is read with them; it
 // lives with the menu rows (states/menu/CMenuState.h). Not read yet: all 0.
 
+// The Lua table of the menu pages' and the level display's layouts.
+const char* const LAYOUT_TABLE = "user_interface";
+
 extern int SELECT_LEVEL_ITEM_X_CAP;
 extern int SELECT_LEVEL_ITEM_Z_CAP;
 

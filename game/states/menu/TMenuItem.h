@@ -3,9 +3,10 @@
 // One row of a menu page; created zero-filled.
 struct TMenuItem
 {
-    // Skipped by window moves, drawing, touches and actions. Pages write 6
-    // for a hidden item; no other bit is read by the page base.
+    // Skipped by window moves, drawing, touches and actions. Pages write
+    // HIDDEN_ITEM_FLAGS for a hidden item; no other bit is read by the page base.
     static const int FLAG_HIDDEN = 4;
+    static constexpr int HIDDEN_ITEM_FLAGS = 6;
     static const int LETTER_COLOR_COUNT = 32;
 
     // Design units, edges included.

@@ -7,8 +7,8 @@
 namespace {
 // A side with no bubble this close to the view gets a new one; bubbles
 // farther out than the retire margin go, px.
-const float SPAWN_MARGIN = 50.0f;
-const float RETIRE_MARGIN = 100.0f;
+const float BUBBLE_SPAWN_MARGIN = 50.0f;
+const float BUBBLE_RETIRE_MARGIN = 100.0f;
 } // namespace
 
 void CLavaForeground::UpdateAnimBuffer()
@@ -25,17 +25,17 @@ void CLavaForeground::UpdateAnimBuffer()
         maxRel = std::max(maxRel, m_animRelPos[i].X);
     }
     const float travel = RandomInterval() * m_v.X / 1000.0f;
-    if (minRel > -SPAWN_MARGIN) {
+    if (minRel > -BUBBLE_SPAWN_MARGIN) {
         const int i = ActiveAnim();
         if (i >= 0) {
-            m_animRelPos[i].X = travel - SPAWN_MARGIN;
+            m_animRelPos[i].X = travel - BUBBLE_SPAWN_MARGIN;
             m_anims[i]->m_pos.X = m_animRelPos[i].X + left;
         }
     }
-    if (maxRel - width < SPAWN_MARGIN) {
+    if (maxRel - width < BUBBLE_SPAWN_MARGIN) {
         const int i = ActiveAnim();
         if (i >= 0) {
-            m_animRelPos[i].X = width + SPAWN_MARGIN - travel;
+            m_animRelPos[i].X = width + BUBBLE_SPAWN_MARGIN - travel;
             m_anims[i]->m_pos.X = m_animRelPos[i].X + left;
         }
     }
@@ -43,5 +43,5 @@ void CLavaForeground::UpdateAnimBuffer()
 
 bool CLavaForeground::CheckInactive(int i)
 {
-    return IsOutsideRelative(i, RETIRE_MARGIN);
+    return IsOutsideRelative(i, BUBBLE_RETIRE_MARGIN);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 // Farther out than this the overlay would go; it never moves, so it stays.
-const float RETIRE_MARGIN = 100.0f;
+const float OVERLAY_RETIRE_MARGIN = 100.0f;
 } // namespace
 
 void CStaticForeground::UpdateAnimBuffer()
@@ -16,7 +16,7 @@ void CStaticForeground::UpdateAnimBuffer()
 
 bool CStaticForeground::CheckInactive(int i)
 {
-    return IsOutsideRelative(i, RETIRE_MARGIN);
+    return IsOutsideRelative(i, OVERLAY_RETIRE_MARGIN);
 }
 
 void CStaticForeground::UpdateAnimPosition(int i, const vuz::core::vector2df&, float)
