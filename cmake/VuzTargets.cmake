@@ -5,8 +5,8 @@
 # their files in batches, one translation unit per batch. File-local names
 # must therefore differ across a library's (or a test executable's) files; a
 # batch size of 0 puts every file of a target in one batch, which checks that.
-option(VUZ_LIBRARY_UNITY_BUILD "Compile each library's files in batches" OFF)
-option(VUZ_TEST_UNITY_BUILD "Compile each test executable's files in batches" OFF)
+option(VUZ_LIBRARY_UNITY_BUILD "Compile each library's files in batches" ON)
+option(VUZ_TEST_UNITY_BUILD "Compile each test executable's files in batches" ON)
 set(VUZ_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch (0: a whole target in one)")
 
 # A batch includes its .cpp files, and GCC warns of every file-local class a
