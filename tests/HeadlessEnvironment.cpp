@@ -1,5 +1,7 @@
 // Linked into every test executable: without a display or a sound card SDL
-// must use its headless drivers, unless the caller chose others.
+// must use its headless drivers, unless the caller chose others. Mesa keeps
+// the shaders it compiles in a cache under the build tree, shared by the test
+// processes (and the games they start), instead of in the user's home.
 
 #include <cstdlib>
 
@@ -10,6 +12,7 @@ struct HeadlessEnvironment {
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("MESA_SHADER_CACHE_DIR", VUZ_TEST_OUTPUT_DIR "/mesa_shader_cache", 0);
     }
 } s_headlessEnvironment;
 
