@@ -129,7 +129,7 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     dir.write("store.json", CHAT_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_chat_prosody", CHAT_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, CHAT_HOST, {"--store", dir.path("store.json")}));
 

@@ -38,7 +38,7 @@ TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsIn
     TempDir dir;
     stageOnlineGame(dir, FIELD_BOX_HOST);
     ASSERT_TRUE(rememberBob(dir));
-    ProsodyServer prosody(TempDir::outputDir() + "/online_field_box_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_field_box_prosody", FIELD_BOX_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, FIELD_BOX_HOST));
 

@@ -127,7 +127,7 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
     dir.write("store.json", FRIENDS_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_friends_prosody", FRIENDS_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, FRIENDS_HOST, {"--store", dir.path("store.json")}));
 

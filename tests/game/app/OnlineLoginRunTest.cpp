@@ -41,7 +41,7 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
     TempDir dir;
     stageOnlineGame(dir, LOGIN_HOST);
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody", LOGIN_HOST);
     // The sign-in's reply waits, so that the waiting ring shows.
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, LOGIN_HOST, {"--delay", "15:1500"}));

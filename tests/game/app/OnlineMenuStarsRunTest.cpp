@@ -33,7 +33,7 @@ TEST(ProsodyMenuStarsRun, ThreeStarsAfterTheSignInTheDetailAndFourStarsAfterIt)
     TempDir dir;
     stageOnlineGame(dir, MENU_STARS_HOST);
     ASSERT_TRUE(rememberBob(dir));
-    ProsodyServer prosody(TempDir::outputDir() + "/online_menu_stars_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_menu_stars_prosody", MENU_STARS_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, MENU_STARS_HOST));
 

@@ -90,7 +90,7 @@ TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten
     dir.write("store.json", MESSAGE_STORE);
     ASSERT_TRUE(rememberBob(dir));
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_message_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_message_prosody", MESSAGE_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, MESSAGE_HOST, {"--store", dir.path("store.json")}));
 

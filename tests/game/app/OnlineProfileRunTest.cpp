@@ -80,7 +80,7 @@ TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
     stageOnlineGame(dir, PROFILE_HOST);
     dir.write("store.json", PROFILE_STORE);
     ASSERT_TRUE(rememberBob(dir));
-    ProsodyServer prosody(TempDir::outputDir() + "/online_profile_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_profile_prosody", PROFILE_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, PROFILE_HOST, {"--store", dir.path("store.json")}));
 

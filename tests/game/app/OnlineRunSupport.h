@@ -27,11 +27,12 @@ inline const char* const FRIENDS_TILE = " 360 131\n";
 inline const char* const CAROL_ROW = " 200 133\n";
 inline const char* const ANYWHERE = " 240 160\n";
 
-// The client's configuration: the stand-in on `host`, the chat server on 127.0.0.1.
+// The client's configuration: the stand-in and the chat server on `host`, an
+// address of the run's own, so that runs need not take turns.
 inline std::string onlineConfig(const char* host)
 {
     return std::string("GGI: 42\nKorvoURL: http://") + host + "/korvo/api.php\nKVPHPVerNo: 1.0\n" +
-           ProsodyServer::chatConfig();
+           ProsodyServer::chatConfig(host);
 }
 
 // The game's data, the program (as "game") and the online client's packs,
@@ -46,10 +47,13 @@ inline void stageOnlineGame(TempDir& dir, const char* host)
     dir.write("oconf.bar", onlineConfig(host));
 }
 
-// The chat server with its users, then the stand-in on `host` with `switches`.
+// The chat server with its users, then the stand-in on `host` with `switches`;
+// both listen on that address.
 inline ::testing::AssertionResult startServers(ProsodyServer& prosody, KorvoStandin& standin, const char* host,
                                                std::vector<std::string> switches = {})
 {
+    if (prosody.host() != host)
+        return ::testing::AssertionFailure() << "the chat server is on " << prosody.host() << ", not on " << host;
     if (!prosody.registered())
         return ::testing::AssertionFailure() << "the chat server's users were not registered";
     if (!prosody.start())

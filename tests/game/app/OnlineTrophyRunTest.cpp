@@ -51,7 +51,7 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
         std::filesystem::current_path(here);
     }
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_trophy_prosody");
+    ProsodyServer prosody(TempDir::outputDir() + "/online_trophy_prosody", TROPHY_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, TROPHY_HOST, {"--store", dir.path("store.json")}));
 

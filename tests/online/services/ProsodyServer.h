@@ -1,10 +1,12 @@
 #pragma once
 
-// A real XMPP server for the chat tests: Debian's prosody on 127.0.0.1:5222
-// only, with a throw-away configuration and data in a fresh folder under the
-// build tree, the users alice, bob, carol and dave (password "pw"), and a
-// conference service. Started as "prosody -F --config <file>", stopped by its
-// pid. Tests that use it run one at a time (CTest lock "prosody_5222").
+// A real XMPP server for the chat tests: Debian's prosody on port 5222 of one
+// loopback address only (127.0.0.1 unless given), with a throw-away
+// configuration and data in a fresh folder under the build tree, the users
+// alice, bob, carol and dave (password "pw"), and a conference service.
+// Started as "prosody -F --config <file>", stopped by its pid. Tests on
+// 127.0.0.1 run one at a time (CTest lock "prosody_5222"); a test with an
+// address of its own runs beside them.
 
 #include <gtest/gtest.h>
 
@@ -36,9 +38,11 @@ public:
     static constexpr const char* DOMAIN = "localhost";
     static constexpr const char* CONFERENCE = "conference.localhost";
     static constexpr const char* PASSWORD = "pw";
+    static constexpr const char* LOOPBACK = "127.0.0.1";
 
     // The folder is made afresh; the users are registered at once.
-    explicit ProsodyServer(const std::string& folder) : m_folder(folder)
+    explicit ProsodyServer(const std::string& folder, const std::string& host = LOOPBACK)
+        : m_folder(folder), m_host(host)
     {
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
@@ -69,6 +73,8 @@ public:
     }
     bool running() const { return m_pid > 0; }
 
+    const std::string& host() const { return m_host; }
+
     // Starts the server and waits (at most 10 s) until it takes connections.
     // Fails when something else holds the port for 10 s: the tests would talk
     // to a stranger.
@@ -79,7 +85,7 @@ public:
         // The server of the test before may still be going down (a crashed
         // test's server ends by its parent-death signal, later).
         const auto free = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (listening()) {
+        while (listening(m_host)) {
             if (std::chrono::steady_clock::now() > free)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -107,7 +113,7 @@ public:
                 m_pid = -1;
                 return false;
             }
-            if (listening())
+            if (listening(m_host))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -134,8 +140,8 @@ public:
         m_pid = -1;
     }
 
-    // Whether something takes connections on 127.0.0.1:5222.
-    static bool listening()
+    // Whether something takes connections on port 5222 of the address.
+    static bool listening(const std::string& host = LOOPBACK)
     {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0)
@@ -143,16 +149,19 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(PORT);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+            close(fd);
+            return false;
+        }
         const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
         close(fd);
         return ok;
     }
 
-    // The service configuration the chat reads for this server.
-    static std::string chatConfig()
+    // The service configuration the chat reads for the server on the address.
+    static std::string chatConfig(const std::string& host = LOOPBACK)
     {
-        return std::string("ChatServer: 127.0.0.1\nChatDomian: ") + DOMAIN + "\nChatRoomDomian: " + CONFERENCE + "\n";
+        return "ChatServer: " + host + "\nChatDomian: " + DOMAIN + "\nChatRoomDomian: " + CONFERENCE + "\n";
     }
 
 private:
@@ -164,7 +173,7 @@ private:
                "pidfile = \"" << m_folder << "/prosody.pid\"\n"
                "data_path = \"" << m_folder << "/data\"\n"
                "log = { info = \"" << m_folder << "/prosody.log\" }\n"
-               "interfaces = { \"127.0.0.1\" }\n"
+               "interfaces = { \"" << m_host << "\" }\n"
                "c2s_ports = { " << PORT << " }\n"
                "c2s_require_encryption = false\n"
                "allow_unencrypted_plain_auth = true\n"
@@ -219,6 +228,7 @@ private:
     }
 
     std::string m_folder;
+    std::string m_host;
     std::string m_config;
     pid_t m_pid = -1;
     bool m_registered = false;
