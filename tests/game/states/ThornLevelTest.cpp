@@ -186,8 +186,9 @@ TEST_F(ThornLevel, AtThePitsEdgeTheRingComesInAndDriftsUntilTheMaggotsDeathDrops
         frame();
     for (size_t i = 0; i < ring.size(); ++i) {
         const CMaggotPlatform* p = ring[i];
-        if (awake[i])
+        if (awake[i]) {
             EXPECT_TRUE(p->m_bRemoved) << p->m_id << " at " << p->m_pos.X << ", " << p->m_pos.Y;
+        }
         EXPECT_FALSE(p->m_bActive) << p->m_id;
     }
     EXPECT_GE(std::count(awake.begin(), awake.end(), true), 2) << "some fell in view";

@@ -246,13 +246,15 @@ TEST_F(Credits, TheFirstEndWithProgressSavesTheTrophyAtOnceAndBuildsItsPage)
         trophyFrames(step.frame);
         const TrophyParts parts = trophyParts();
         EXPECT_EQ(parts.header, step.parts.header);
-        if (step.frame < 100)
+        if (step.frame < 100) {
             EXPECT_EQ(parts.icon, step.parts.icon) << "blinking from frame 100";
+        }
         EXPECT_EQ(parts.name, step.parts.name);
         EXPECT_EQ(parts.description, step.parts.description);
         EXPECT_EQ(parts.ok, step.parts.ok);
-        if (step.frame == 0)
+        if (step.frame == 0) {
             EXPECT_TRUE(rows(drawFrame()).size() <= 1u) << "no credits text, at most the header";
+        }
     }
     EXPECT_EQ(played("SFX/OHYEAH1"), 1);
 }

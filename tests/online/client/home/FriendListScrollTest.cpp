@@ -114,8 +114,9 @@ TEST(FriendListScroll, ADragOpensItsRowOnlyWhileTheFingerStaysWithinTwoPixels)
             EXPECT_EQ(list.Held(200, c.ys[i], false), FriendListScroll::TOUCH_TAKEN);
         const FriendListScroll::Touch release = list.Release(200, c.ys.back(), true);
         EXPECT_EQ(release, c.tap ? FriendListScroll::TOUCH_TAPPED : FriendListScroll::TOUCH_TAKEN) << c.ys.size();
-        if (c.tap)
+        if (c.tap) {
             EXPECT_EQ(list.TappedRow(), (c.ys.back() + list.Offset() - 58) / 50);
+        }
         EXPECT_FALSE(list.IsDragging());
         EXPECT_FALSE(list.HasMoved()) << "the next drag starts afresh";
     }

@@ -19,12 +19,14 @@ TEST(LoginChainFiles, RefusesServiceNamesThatWouldLeaveTheCacheFolder)
         const char* shown = c.part ? c.part : "null";
         char out[64] = {};
         EXPECT_EQ(c.accepted, LoginChain::TermsFileName(c.part, out, sizeof out)) << shown;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(std::string("gcTime_") + c.part, out);
+        }
         EXPECT_EQ(c.accepted, LoginChain::AvatarFileName(c.part, out, sizeof out)) << shown;
         EXPECT_EQ(c.accepted, LoginChain::AttachmentFileName(7, c.part, out, sizeof out)) << shown;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(std::string("AD-7.") + c.part, out);
+        }
     }
     // A name that does not fit is refused rather than cut.
     char small[8];

@@ -106,8 +106,9 @@ TEST_F(SnotRopeTest, TheArenaLimitsAndTheHerosDistancePullItBack)
         EXPECT_EQ(snot.m_nPhase, c.phase) << "at y " << c.y;
         EXPECT_NEAR(snot.m_v.Y - c.ay * 0.02f, c.vy, 0.01f) << "at y " << c.y;
         EXPECT_FLOAT_EQ(snot.m_a.Y, c.ay) << "at y " << c.y;
-        if (c.anim >= 0)
+        if (c.anim >= 0) {
             EXPECT_EQ(snot.m_curAnim, c.anim) << "at y " << c.y;
+        }
     }
 }
 

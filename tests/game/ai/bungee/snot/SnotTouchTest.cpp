@@ -110,8 +110,9 @@ TEST_F(SnotTouchTest, TheHerosPhaseSetsThePushAndTwoPlayersKeepTheirStroke)
         EXPECT_FALSE(hero.m_bDashing);
         EXPECT_FALSE(hero.m_bControl);
         EXPECT_EQ(hero.m_nBounceTimer, c.dashing ? 150 : 0);
-        if (c.dashing)
+        if (c.dashing) {
             EXPECT_FLOAT_EQ(hero.m_a.X, 800.0f);
+        }
     }
 }
 

@@ -256,8 +256,9 @@ TEST_F(ChunkFight, AtHPZeroWhileSpittingItFleesWithExplosionsAndEndsTheLevel)
             turns.push_back(pile->m_pos.X);
             vx = pile->m_v.X;
         }
-        if (frames > 1)
+        if (frames > 1) {
             EXPECT_FALSE(pile->m_box->m_visible || pile->m_trump->m_visible || pile->m_magnet->m_visible);
+        }
         return Level.Ends.empty();
     }, 2000);
     ASSERT_EQ(turns.size(), 3u);

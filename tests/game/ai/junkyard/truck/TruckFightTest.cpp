@@ -381,8 +381,9 @@ TEST_F(TruckTest, TheDrivingTruckTurnsAtItsEndsAndHeadsForTheNearerOneWhenTheyCr
         truck->SetFace2(c.expected > 0.0f);
         frame(*truck, 0);
         EXPECT_FLOAT_EQ(truck->GetV().X, c.expected) << c.x << " " << c.vx;
-        if (c.turns)
+        if (c.turns) {
             EXPECT_EQ(truck->IsFace2Right(), c.expected < 0.0f) << c.x << " " << c.vx;
+        }
     }
 
     // Ends that cross: it turns towards the nearer one on every frame.

@@ -142,8 +142,9 @@ TEST_F(Launcher, NoPointServesTwoVolleysInARowAndTwoPointsAlternate)
             EXPECT_LT(volleys[i], n);
             EXPECT_GE(sizes[i], CLauncher::MIN_VOLLEY);
             EXPECT_LE(sizes[i], CLauncher::MAX_VOLLEY);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NE(volleys[i], volleys[i - 1]) << "volley " << i;
+            }
         }
         EXPECT_GT(used.size(), n == 8 ? 3u : 1u);
         EXPECT_GT(thrown, static_cast<int>(volleys.size())) << "volleys of more than one ball";

@@ -126,8 +126,9 @@ TEST_F(PumpMonkey, OnlyTheFirstActorOfItsIdFreezesAndNoneWithoutOne)
     EXPECT_EQ(played("SFX/LAUGH3"), 1);
     EXPECT_TRUE(second->m_playing);
     for (vuz::u32 i = 0; i < Level.Actors.size(); ++i) {
-        if (Level.Actors[i] != first && Level.Actors[i] != lone)
+        if (Level.Actors[i] != first && Level.Actors[i] != lone) {
             EXPECT_TRUE(Level.Actors[i]->m_playing);
+        }
     }
     untilFlying(*lone);
     EXPECT_EQ(lone->m_curAnim, CPumpMonkey::ANIM_FLY);
