@@ -19,6 +19,7 @@ local SKARNIXBOSS = "data/level/skarnixboss/"
 local BUNGEE = "data/level/bungee/"
 local TIBBET = "data/level/tibbet/"
 local THORN_01 = "data/level/thorn_01/"
+local THORN_SHAFT = "data/level/thorn_shaft/"
 local THORN_02 = "data/level/thorn_02/"
 local LAB_03 = "data/level/lab_03/"
 local LAB_01 = "data/level/lab_01/"
@@ -33,7 +34,6 @@ local SPACE5 = "data/level/space5/"
 local SPACE6 = "data/level/space6/"
 local SPACE7 = "data/level/space7/"
 local DEMO_BARE = "data/level/demo_bare/"
-local DEMO_FALL = "data/level/demo_fall/"
 local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
 local DEMO_JUNKYARD = "data/level/demo_junkyard/"
 local DEMO_JUNKYARD_OBJECTS = "data/level/demo_junkyard_objects/"
@@ -253,13 +253,26 @@ LEVELS = {
     SpaceRace(SPACE7, "space_7", "Space Race 7"),
     -- The thorn forest: centipedes on a step and a ledge, a tongue hiding in
     -- the floor and one that stands and turns, and two honeycombs hatching
-    -- swarms over the plain floor; its end leads into the queen's hive.
+    -- swarms over the plain floor; its end drops into the hive shaft.
     LevelOf(THORN_01, "thorn_01", "Thorn Forest", {
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
         rightFringe = 4400,
         bottomFringe = 1000,
         pass_time_threshold = 240000,
+    }),
+    -- The hive shaft, the thorn world's falling level: the hero is steered
+    -- down from the forest's floor past bramble strips, honeycombs hatching
+    -- swarms and pickups to the shaft's end, which leads into the queen's
+    -- hive. It plays on the forest's sound bank.
+    LevelOf(THORN_SHAFT, "@thorn_shaft", "The Hive Shaft", {
+        ltype = 4,
+        bonus = THORN_SHAFT .. "bonus.xml",
+        bg_sound = "m_thorn",
+        sound_file = "thorn_01",
+        rightFringe = 1800,
+        bottomFringe = 4200,
+        pass_time_threshold = 120000,
     }),
     -- Winning the last main level finishes the game and leads to the ending.
     -- The queen's hive: a maggot on a shelf guards a wall; its death opens
@@ -288,14 +301,6 @@ LEVELS = {
     -- winning the last of them finishes the game as the table's end does.
     -- The hero starts without his suit and finds it lying on the floor.
     LevelOf(DEMO_BARE, "demo_bare", "The Lost Suit"),
-    -- A falling level: the hero is steered down a deep shaft to its end.
-    LevelOf(DEMO_FALL, "demo_fall", "The Deep Shaft", {
-        ltype = 4,
-        bonus = DEMO_FALL .. "bonus.xml",
-        bg_sound = "m_thorn",
-        rightFringe = 1800,
-        bottomFringe = 4200,
-    }),
     -- A laboratory hall of mechanisms under a thunderstorm: a belt, a
     -- checkpoint post, a door opened by the whip, a switch, seesaws, a fan
     -- that throws the hero, a stopped stair and its switch, roof platforms,

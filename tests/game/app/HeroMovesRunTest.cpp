@@ -1,6 +1,7 @@
 // The real game showing the hero's special moves: hanging from the bar over
 // the first level's pit, the teleporter past its ceiling, the bare hero
-// putting on his suit, and the hero steered down the falling level's shaft.
+// putting on his suit, and the hero steered down the thorn world's falling
+// shaft.
 // Pictures stay in the tests' output folder to be looked at.
 
 #include "ScriptedRunSupport.h"
@@ -160,27 +161,29 @@ TEST(ScriptedRun, TheBareHeroPutsOnTheSuitLyingAheadOfHim)
     EXPECT_EQ(stateChanges(run.errors, STATE_SUMMARY).size(), 1u) << "and on to the level's end";
 }
 
-// In the falling level the hero flies down the shaft at 500 px/s, steered
-// down-right, then down-left, then straight down to the shaft's end.
+// In the thorn world's falling level, the hive shaft, the hero flies down
+// at 500 px/s, steered down-right towards the first honeycomb, then
+// down-left away from it before its shelf, then straight down the middle,
+// clear of the walls' brambles, to the shaft's end.
 const char* const FALL_SCRIPT = "at 0 pad\n"
                                 "at 1600 down 0 83 300\n"
-                                "at 3000 move 0 125 285\n"
-                                "at 3700 screenshot fall_right.png\n"
-                                "at 5000 move 0 40 285\n"
-                                "at 5700 screenshot fall_left.png\n"
-                                "at 7000 move 0 83 300\n"
+                                "at 2400 move 0 125 285\n"
+                                "at 3000 screenshot fall_right.png\n"
+                                "at 3400 move 0 40 285\n"
+                                "at 4000 screenshot fall_left.png\n"
+                                "at 4400 move 0 83 300\n"
                                 "at 10000 quit\n";
 
 TEST(ScriptedRun, TheFallingHeroIsSteeredDownTheShaftToItsEnd)
 {
     const GameRun run =
-        runLevelTakingPictures("demo_fall", "fall.run", FALL_SCRIPT, {"fall_right.png", "fall_left.png"});
+        runLevelTakingPictures("thorn_shaft", "fall.run", FALL_SCRIPT, {"fall_right.png", "fall_left.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 200u) << run.errors;
-    const HeroFrame* right = frameAt(frames, 3700);
-    const HeroFrame* left = frameAt(frames, 5700);
-    const HeroFrame* straight = frameAt(frames, 7500);
+    const HeroFrame* right = frameAt(frames, 3000);
+    const HeroFrame* left = frameAt(frames, 4000);
+    const HeroFrame* straight = frameAt(frames, 6000);
     ASSERT_TRUE(right && left && straight);
     EXPECT_EQ(right->vx, 500.0f);
     EXPECT_EQ(right->vy, 500.0f);

@@ -5,8 +5,9 @@
 // of blood squirts, and at the next shot it dies throwing its blood about.
 // The tongue in the floor pops out and lashes him away; a honeycomb hatches
 // its swarms while he stands near, falls when he has shot it and bursts on
-// the floor; walking on, he ends the level into the next. The pictures
-// showing each stay in the tests' output folder to be looked at.
+// the floor; walking on, he ends the level into the next, the hive shaft.
+// The pictures showing each stay in the tests' output folder to be looked
+// at.
 
 #include "SceneRunSupport.h"
 
@@ -316,16 +317,14 @@ TEST(ScriptedRun, AHoneycombHatchesSwarmsShotDeadItFallsAndBurstsAndWalkingOnThe
     ASSERT_GE(shownBurst, 0) << "no picture of the burst at frame " << burst->frame;
     burstShots.keep(shownBurst, "thorn01_honeycomb_burst.png");
 
-    // The level ends into the next level of the table: the summary, then
-    // that level.
+    // The level ends into the next level of the table, the hive shaft: a
+    // sub-level, which the summary passes on to at once, within the frame.
+    EXPECT_EQ(levelsPlayed(run.scene.game.errors), (std::vector<int>{THE_THORN_FOREST, THE_THORN_FOREST + 1}))
+        << "the level never ended into the next";
     const std::vector<StateChange> changes = stateChangeTrace(run.scene.game.errors);
-    const auto summary = std::find_if(changes.begin(), changes.end(),
-                                      [](const StateChange& c) { return c.state == STATE_SUMMARY; });
-    ASSERT_NE(summary, changes.end()) << "the level never ended";
-    EXPECT_EQ(summary->next, THE_THORN_FOREST + 1);
-    const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
-    ASSERT_NE(next, changes.end()) << "the next level after the summary";
-    EXPECT_EQ(next->level, THE_THORN_FOREST + 1);
+    EXPECT_TRUE(std::none_of(changes.begin(), changes.end(),
+                             [](const StateChange& c) { return c.state == STATE_SUMMARY; }))
+        << "no summary screen before a sub-level";
 }
 
 } // namespace

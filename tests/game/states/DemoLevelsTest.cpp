@@ -1,6 +1,5 @@
 // The demo levels after the ending in the generated level table: the bare
-// hero's level, whose suit lies on its floor, the falling level, down whose
-// shaft the hero is steered to its end, the level of mechanisms under a
+// hero's level, whose suit lies on its floor, the level of mechanisms under a
 // thunderstorm, and the level of the junkyard's objects, whose view the
 // hanging refrigerator holds. Each is found by name, entered from the table
 // and loaded by the level's own loading steps from the generated files.
@@ -13,9 +12,7 @@
 #include "ai/framework/triggers/CTriggerCameraLock.h"
 #include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
-#include "ai/hero/states/CQelFallStateFly.h"
 #include "ai/hero/states/CWormStateJump.h"
-#include "ai/hero/states/CWormStateExit.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/FadeInOut.h"
@@ -26,7 +23,6 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/LangMgr.h"
-#include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
 #include "states/scenery/CForegroundAnimManager.h"
@@ -43,7 +39,6 @@
 namespace {
 
 const wchar_t* const DEMO_BARE = L"demo_bare";
-const wchar_t* const DEMO_FALL = L"demo_fall";
 const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
 const wchar_t* const DEMO_JUNKYARD = L"demo_junkyard";
 const wchar_t* const DEMO_JUNKYARD_OBJECTS = L"demo_junkyard_objects";
@@ -86,7 +81,6 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
         int right;
         int bottom;
     } cases[] = {{DEMO_BARE, "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
-                 {DEMO_FALL, "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800, 4200},
                  {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000},
                  // Past the language table's titles: its own title from the level table.
                  {DEMO_JUNKYARD, "data/level/demo_junkyard/", L"Beware of the Dog", LEVEL_TYPE_NORMAL, 4000, 1000},
@@ -175,44 +169,6 @@ TEST_F(DemoLevels, TheBareHeroFindsHisSuitLyingFreeOnTheFloor)
     EXPECT_FALSE(armour->m_bActive);
     EXPECT_NEAR(worm->m_pos.X, 900.0f, 1.0f) << "where the suit lay";
     EXPECT_FALSE(IsResourceError());
-}
-
-TEST_F(DemoLevels, TheFallingHeroIsSteeredDownTheShaftToItsEnd)
-{
-    ASSERT_TRUE(play(DEMO_FALL));
-    CWorm* worm = hero();
-    ASSERT_NE(worm, nullptr);
-    EXPECT_FALSE(worm->m_bBare);
-    frame();
-    EXPECT_EQ(worm->GetCurrentState(), CQelFallStateFly::GetSingletonPtr());
-    EXPECT_EQ(Level->m_bonusManager->GetBonusCount(), 2u);
-
-    // Left alone, the hero floats where it is.
-    const float startY = worm->m_pos.Y;
-    for (int i = 0; i < 20; ++i)
-        frame();
-    EXPECT_FLOAT_EQ(worm->m_pos.Y, startY);
-
-    // Held down, it goes down the shaft at 500 px/s, within the camera's
-    // height, and the level's end takes it out.
-    unsigned char down = 0;
-    for (const KeyListEntry& entry : KEY_LIST)
-        if (entry.mask == GAME_KEY_DOWN)
-            down = entry.rawCode;
-    Keys->PressKey(down);
-    int frames = 0;
-    for (; frames < 600 && worm->GetCurrentState() != CWormStateExit::GetSingletonPtr(); ++frames) {
-        frame();
-        const vuz::core::rectf view = Level->GetCameraRect();
-        EXPECT_LE(worm->m_pos.Y, view.LowerRightCorner.Y + 500.0f * test::GENERATED_LEVEL_FRAME_MS / 1000.0f) << "frame " << frames;
-        ASSERT_FALSE(worm->IsDead()) << "frame " << frames;
-    }
-    ASSERT_EQ(worm->GetCurrentState(), CWormStateExit::GetSingletonPtr())
-        << "never reached the end; stopped at " << worm->m_pos.X << ", " << worm->m_pos.Y;
-    EXPECT_GT(worm->m_pos.Y, 3700.0f - 100.0f);
-    EXPECT_GT(frames * test::GENERATED_LEVEL_FRAME_MS, (3700u - 400u) * 1000u / 500u) << "no faster than the steering";
-    EXPECT_EQ(Level->m_endAnimType, 1) << "the level is ending";
-    Keys->ReleaseKey(down);
 }
 
 TEST_F(DemoLevels, TheStormLabHasEveryMechanismItsCloudsAndItsLightning)

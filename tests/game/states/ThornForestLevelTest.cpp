@@ -1,6 +1,6 @@
 // The thorn forest in the generated level table: it keeps its place and
 // title, plays its own files with the thorn world's music and bank, and
-// ends into the queen's hive. Loaded, it holds two centipedes, a tongue of
+// ends into the hive shaft, which falls into the queen's hive. Loaded, it holds two centipedes, a tongue of
 // each kind and two honeycombs facing either way with their swarms; a
 // centipede beside the hero in play strikes and cuts him in two.
 
@@ -24,6 +24,7 @@
 namespace {
 
 const int THE_THORN_FOREST = 22;
+using test::THE_HIVE_SHAFT;
 using test::THE_QUEENS_HIVE;
 const int TRIGGER_LEVEL_END = 0x10000;
 
@@ -33,7 +34,10 @@ TEST_F(ThornForestLevel, KeepsItsPlaceAndTitleWithFilesMusicAndBankOfItsOwn)
 {
     EXPECT_STREQ(Game::GetLevelName(THE_THORN_FOREST), L"thorn_01");
     EXPECT_STREQ(Game::GetLevelMenuTitle(THE_THORN_FOREST), L"Thorn Forest");
-    EXPECT_STREQ(Game::GetLevelName(THE_QUEENS_HIVE), L"thorn_02") << "the level it ends into";
+    EXPECT_EQ(THE_HIVE_SHAFT, THE_THORN_FOREST + 1) << "the level it ends into";
+    EXPECT_STREQ(Game::GetLevelName(THE_HIVE_SHAFT), L"thorn_shaft");
+    EXPECT_STREQ(Game::GetLevelName(THE_QUEENS_HIVE), L"thorn_02") << "the level the shaft ends into";
+    EXPECT_EQ(THE_QUEENS_HIVE, THE_HIVE_SHAFT + 1);
     Game::m_nextLevelId = THE_THORN_FOREST;
     Game::EnterNextLevel();
     EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/thorn_01/actors.bin");
