@@ -33,8 +33,6 @@ local SPACE4 = "data/level/space4/"
 local SPACE5 = "data/level/space5/"
 local SPACE6 = "data/level/space6/"
 local SPACE7 = "data/level/space7/"
-local DEMO_BARE = "data/level/demo_bare/"
-local DEMO_MECHANISMS = "data/level/demo_mechanisms/"
 local DEMO_JUNKYARD = "data/level/demo_junkyard/"
 local DEMO_JUNKYARD_OBJECTS = "data/level/demo_junkyard_objects/"
 
@@ -197,14 +195,54 @@ LEVELS = {
     SpaceRace(SPACE4, "space_4", "Space Race 4"),
     -- The lab: green organs, a jumping brain and an electric ball on the
     -- floor, eye windows letting out flying eyes with a pump monkey working
-    -- one of them, and a bottle monkey on its catwalk before the level's
-    -- end, which leads into the lab corridors.
+    -- one of them, and a bottle monkey on its catwalk; then the storm hall
+    -- under a thunderstorm: a belt, a checkpoint post, a door opened by the
+    -- whip, a switch, seesaws, roof platforms, the fan that knocks the suit
+    -- off the hero and throws him, a stopped stair and its switch, and the
+    -- level's end before an invisible wall and a tower, leading into the
+    -- lab corridors. Clouds drift in front of the sky.
     LevelOf(LAB_01, "lab_01", "The Lab", {
+        far_bg = "data/2d/far_storm.bsprite",
+        far_bg_type = 3,
         bg_sound = "m_lab",
         sound_file = "lab_01",
-        rightFringe = 5000,
+        rightFringe = 9800,
         bottomFringe = 1100,
-        pass_time_threshold = 180000,
+        pass_time_threshold = 240000,
+        foreground = {
+            -- Clouds over the sky and its lightning, behind the hall, in the
+            -- upper part of the picture, the higher ones slower.
+            {
+                ground_type = 0,
+                anim = "data/2d/scenery/cloud.bsprite",
+                animID = -1,
+                initAnimNum = 3,
+                layer = 1,
+                vx_near = -60,
+                vy = 0,
+                pos_min = 0.6,
+                pos_max = 0.95,
+                pos_v_0 = 1.5,
+                interval_time_min = 3000,
+                interval_time_max = 6000,
+            },
+            -- A dark frame around the picture: the one overlay comes in on
+            -- the first frame.
+            {
+                ground_type = 4,
+                anim = "data/2d/scenery/overlay.bsprite",
+                animID = -1,
+                initAnimNum = 0,
+                layer = -1,
+                vx_near = 0,
+                vy = 0,
+                pos_min = 0,
+                pos_max = 0,
+                pos_v_0 = 1,
+                interval_time_min = 1000,
+                interval_time_max = 1000,
+            },
+        },
     }),
     -- The lab corridors: the heroes ride the iron cage over a trench of
     -- volts, which it switches off while they ride; at its long halt a
@@ -299,51 +337,6 @@ LEVELS = {
     }),
     -- The demo levels come after the ending: levels are found by name, and
     -- winning the last of them finishes the game as the table's end does.
-    -- The hero starts without his suit and finds it lying on the floor.
-    LevelOf(DEMO_BARE, "demo_bare", "The Lost Suit"),
-    -- A laboratory hall of mechanisms under a thunderstorm: a belt, a
-    -- checkpoint post, a door opened by the whip, a switch, seesaws, a fan
-    -- that throws the hero, a stopped stair and its switch, roof platforms,
-    -- a tower and an invisible wall. Clouds drift in front of the picture.
-    LevelOf(DEMO_MECHANISMS, "demo_mechanisms", "The Storm Lab", {
-        far_bg_type = 3,
-        rightFringe = 4800,
-        pass_time_threshold = 120000,
-        foreground = {
-            -- Clouds over the sky and its lightning, behind the hall, in the
-            -- upper part of the picture, the higher ones slower.
-            {
-                ground_type = 0,
-                anim = "data/2d/scenery/cloud.bsprite",
-                animID = -1,
-                initAnimNum = 3,
-                layer = 1,
-                vx_near = -60,
-                vy = 0,
-                pos_min = 0.6,
-                pos_max = 0.95,
-                pos_v_0 = 1.5,
-                interval_time_min = 3000,
-                interval_time_max = 6000,
-            },
-            -- A dark frame around the picture: the one overlay comes in on
-            -- the first frame.
-            {
-                ground_type = 4,
-                anim = "data/2d/scenery/overlay.bsprite",
-                animID = -1,
-                initAnimNum = 0,
-                layer = -1,
-                vx_near = 0,
-                vy = 0,
-                pos_min = 0,
-                pos_max = 0,
-                pos_v_0 = 1,
-                interval_time_min = 1000,
-                interval_time_max = 1000,
-            },
-        },
-    }),
     -- The junkyard's two bosses: the garbage truck, then the junk pile,
     -- whose flight ends the level towards the next one. The level menu's
     -- cards keep the levels above, so it is played by name.

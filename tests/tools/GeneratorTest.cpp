@@ -57,13 +57,12 @@ TEST(Generator, WritesTheProjectDataFolder)
                              "2d/indicator.bsprite", "2d/qel_shoot_effect.bsprite", "2d/qel_hurt_05.bsprite",
                              "level/scrapvale/actors.bin", "2d/qel_body.bsprite", "level/mindrook/actors.bin",
                              "level/mindrook/physics.bin", "level/mindrook/triggers.xml",
-                             "level/mindrook/background.bin", "level/demo_bare/actors.bin",
-                             "level/demo_bare/physics.bin", "level/demo_bare/triggers.xml",
-                             "level/demo_bare/background.bin", "level/thorn_shaft/actors.bin",
+                             "level/mindrook/background.bin", "level/lab_01/actors.bin",
+                             "level/lab_01/physics.bin", "level/lab_01/triggers.xml",
+                             "level/lab_01/background.bin", "level/thorn_shaft/actors.bin",
                              "level/thorn_shaft/physics.bin", "level/thorn_shaft/triggers.xml",
                              "level/thorn_shaft/bonus.xml", "level/thorn_shaft/background.bin",
-                             "level/demo_mechanisms/actors.bin", "level/demo_mechanisms/physics.bin",
-                             "level/demo_mechanisms/triggers.xml", "level/demo_mechanisms/background.bin",
+                             "level/lab_01/lab_halls.png",
                              "ombrel_logo.png", "2d/qel_logo_iphone.bsprite", "2d/level_junk.tga",
                              "2d/level_thorn.tga", "2d/mask.tga", "2d/lock.tga", "2d/level_select.bsprite"})
         EXPECT_TRUE(fs::is_regular_file(dir.path("data/") + file)) << file;

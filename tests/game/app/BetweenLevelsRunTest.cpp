@@ -44,7 +44,7 @@ bool isBurst(PicturePixel p) { return p.r > 220 && p.g > 120 && p.b < 200 && p.r
 
 TEST(ScriptedRun, TheSummaryShowsTheGroovyPictureOnGreyAndATapReplaysIt)
 {
-    const GameRun run = runStateTakingPictures(8, "demo_bare", "summary.run",
+    const GameRun run = runStateTakingPictures(8, "lab_01", "summary.run",
                                                "at 700 screenshot summary_groovy.png\n"
                                                "at 900 down 0 240 160\n"
                                                "at 1000 up 0 240 160\n"
@@ -79,7 +79,7 @@ bool isWhite(PicturePixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 
 TEST(ScriptedRun, TheContinueScreenShowsItsQuestionButtonsAndHeroAndYesReplaysTheLevel)
 {
-    const GameRun run = runStateTakingPictures(7, "demo_bare", "continue.run",
+    const GameRun run = runStateTakingPictures(7, "lab_01", "continue.run",
                                                "at 600 screenshot continue.png\n"
                                                "at 700 down 0 " + std::to_string(YES_X) + " " +
                                                    std::to_string(YES_Y) + "\n"

@@ -1,15 +1,18 @@
 // The real game showing the hero's special moves: hanging from the bar over
 // the first level's pit, the teleporter past its ceiling, the bare hero
-// putting on his suit, and the hero steered down the thorn world's falling
-// shaft.
-// Pictures stay in the tests' output folder to be looked at.
+// putting back on the suit the lab's fan knocked off, and the hero steered
+// down the thorn world's falling shaft. Pictures stay in the tests' output
+// folder to be looked at.
 
+#include "SceneRunSupport.h"
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -127,38 +130,63 @@ TEST(ScriptedRun, TheTeleporterBeamsTheHeroOntoThePlatformAndTheViewJumpsWithHim
     EXPECT_LT(std::fabs(views.back().cameraX - DESTINATION_X), 150.0f);
 }
 
-// The bare hero runs right to the suit lying on the floor ahead and jumps
-// onto it: he comes down suited, runs on to the level's end and leaves.
+// In the lab's storm hall the fan knocks the suit off the hero running into
+// it and throws him right; bare, he walks back to the suit lying past the
+// fan and jumps onto it: he comes down suited, runs on to the level's end
+// and leaves.
+const int LAB_ONE_INDEX = 14;
+const int BARE_START_X = 7600;
+const float SUIT_LEFT = 8100.0f;
 const char* const BARE_SCRIPT = "at 0 pad\n"
-                                "at 1500 screenshot bare_start.png\n"
-                                "at 1600 down 0 140 235\n"
-                                "at 3000 down 1 423 290\n"
-                                "at 3150 up 1 423 290\n"
-                                "at 3700 up 0 140 235\n"
-                                "at 4200 screenshot bare_suited.png\n"
-                                "at 4400 down 0 140 235\n"
-                                "at 9000 quit\n";
+                                "at 1300 down 0 240 160\n"
+                                "at 1400 up 0 240 160\n"
+                                "at 1500 down 0 140 235\n"
+                                "at 2600 up 0 140 235\n"
+                                "at 4000 down 0 26 235\n"
+                                "at 4200 screenshot bare_start.png\n"
+                                "at 5100 down 1 423 290\n"
+                                "at 5250 up 1 423 290\n"
+                                "at 5750 up 0 26 235\n"
+                                "at 6200 screenshot bare_suited.png\n"
+                                "at 6400 down 0 140 235\n"
+                                "at 12500 quit\n";
 
-TEST(ScriptedRun, TheBareHeroPutsOnTheSuitLyingAheadOfHim)
+TEST(ScriptedRun, TheBareHeroPutsOnTheSuitTheFanKnockedOffByLandingOnIt)
 {
+    const std::string out = TempDir::outputDir() + "/";
+    for (const char* picture : {"bare_start.png", "bare_suited.png"})
+        std::filesystem::remove(out + picture);
+    TempDir dir;
+    stageGameWithTuning(dir, {});
+    startHeroAt(dir, "lab_01", BARE_START_X);
+    std::string script = BARE_SCRIPT;
+    for (const char* picture : {"bare_start.png", "bare_suited.png"})
+        script.replace(script.find(picture), std::strlen(picture), out + picture);
+    dir.write("bare.run", script);
     const GameRun run =
-        runLevelTakingPictures("demo_bare", "bare.run", BARE_SCRIPT, {"bare_start.png", "bare_suited.png"});
+        runGame({"--level", "lab_01", "--script", "bare.run"}, dir.root(), "dummy", dir.path("game").c_str());
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 100u) << run.errors;
-    EXPECT_TRUE(isBare(frames.front().anim)) << frames.front().anim;
-    const auto suited = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) {
-        return !isBare(f.anim) && f.x > 850.0f;
+    EXPECT_FALSE(isBare(frames.front().anim)) << frames.front().anim;
+    const auto thrown = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) { return f.state == 14; });
+    ASSERT_NE(thrown, frames.end()) << "never caught by the fan";
+    const auto landed = std::find_if(thrown, frames.end(), [](const HeroFrame& f) { return f.state != 14; });
+    ASSERT_NE(landed, frames.end());
+    EXPECT_TRUE(isBare(landed->anim)) << "the fan knocked the suit off";
+    const auto suited = std::find_if(landed, frames.end(), [](const HeroFrame& f) {
+        return !isBare(f.anim) && f.x > SUIT_LEFT;
     });
     ASSERT_NE(suited, frames.end()) << "never suited";
-    for (auto f = frames.begin(); f != suited; ++f)
+    for (auto f = landed; f != suited; ++f)
         EXPECT_TRUE(isBare(f->anim)) << "bare until the suit, frame " << f->frame << " anim " << f->anim;
     for (auto f = suited; f != frames.end(); ++f)
         EXPECT_FALSE(isBare(f->anim)) << "suited after it, frame " << f->frame << " anim " << f->anim;
     const std::vector<std::string> sounds = soundTrace(run.errors);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SFX/DRIP1"), sounds.end()) << "the suit's sound";
-    EXPECT_FALSE(isBare(frameAt(frames, 4200)->anim)) << "the picture shows him suited";
-    EXPECT_EQ(stateChanges(run.errors, STATE_SUMMARY).size(), 1u) << "and on to the level's end";
+    EXPECT_TRUE(isBare(frameAt(frames, 4200)->anim)) << "the first picture shows him bare";
+    EXPECT_FALSE(isBare(frameAt(frames, 6200)->anim)) << "the picture shows him suited";
+    EXPECT_EQ(levelsPlayed(run.errors), (std::vector<int>{LAB_ONE_INDEX, LAB_ONE_INDEX + 1})) << "and on to the level's end";
 }
 
 // In the thorn world's falling level, the hive shaft, the hero flies down

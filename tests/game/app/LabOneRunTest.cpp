@@ -5,7 +5,8 @@
 // Before the bottle monkey's catwalk, the monkey runs to the catwalk's end
 // and throws bottles that break on the floor; shot from below with the gun
 // aimed up, it backs off, runs and leaps off its line for good, and walking
-// on the hero ends the level into the lab corridors. The pictures showing
+// on through the storm hall, whipping its door open and thrown by its fan,
+// the hero ends the level into the lab corridors. The pictures showing
 // each stay in the tests' output folder to be looked at.
 
 #include "SceneRunSupport.h"
@@ -42,7 +43,10 @@ const int PUMP_FLY = 2;
 const float CATWALK_LEFT = 3700.0f;
 const float CATWALK_RIGHT = 4400.0f;
 const float CATWALK_Y = 480.0f;
-const float LAB_ONE_LEVEL_END_LEFT = 4600.0f;
+const float LAB_ONE_LEVEL_END_LEFT = 9200.0f;
+// The storm hall's fan knocks the suit off, so he reaches the end bare: the
+// running bare hero's box reaches this far ahead of him.
+const float BARE_RUN_BOX_RIGHT = 28.0f;
 
 // One line of the monkeys' trace.
 struct MonkeyFrame
@@ -210,9 +214,13 @@ TEST(ScriptedRun, TheBottleMonkeyThrowsFromItsCatwalkShotItLeapsOffAndTheLevelEn
             // it runs away; then he walks back under the end it leaps off.
             s.press(4700, 6500, RIGHT);
             s.press(6700, 7500, pad::LEFT);
-            s.press(9000, 12000, RIGHT);
+            // On through the storm hall: held at its door from about 15.6 s,
+            // he whips it open; its fan throws him on to the level's end.
+            s.press(9000, 27000, RIGHT);
+            s.press(16500, 16600, pad::WHIP);
+            s.press(17500, 17600, pad::WHIP);
             // Time for the next level to load.
-            s.at(14000, "pad");
+            s.at(29000, "pad");
         });
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
     ASSERT_FALSE(run.world.empty()) << "no monkey trace";
@@ -273,7 +281,7 @@ TEST(ScriptedRun, TheBottleMonkeyThrowsFromItsCatwalkShotItLeapsOffAndTheLevelEn
 
     // Walking on he reaches the level's end, which leads to the lab corridors.
     EXPECT_TRUE(std::any_of(run.scene.frames.begin(), run.scene.frames.end(),
-                            [](const HeroFrame& h) { return h.x + HERO_HALF_WIDTH > LAB_ONE_LEVEL_END_LEFT; }))
+                            [](const HeroFrame& h) { return h.x + BARE_RUN_BOX_RIGHT > LAB_ONE_LEVEL_END_LEFT; }))
         << "never reached the level's end";
     EXPECT_EQ(levelsPlayed(run.scene.game.errors), (std::vector<int>{LAB, LAB + 1}));
 }

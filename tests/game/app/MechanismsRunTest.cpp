@@ -1,16 +1,18 @@
-// The real game in the mechanisms level, held right from its start: the
-// belt carries the hero faster than he walks, the checkpoint post cheers,
-// the door stops him until the whip strikes its trigger and then falls, the
-// plank swings and the press plate sinks under him, and the fan catches and
-// throws him towards the level's end. Pictures stay in the tests' output
+// The real game in the lab's storm hall, the hero started at its doorway and
+// held right: the belt carries the hero faster than he walks, the checkpoint
+// post cheers, the door stops him until the whip strikes its trigger and
+// then falls, the plank swings and the press plate sinks under him, and the
+// fan catches and throws him towards the level's end. Pictures stay in the tests' output
 // folder to be looked at: the belt under a lightning flash and the clouds,
 // the lit post, the falling door and the hero thrown by the fan.
 
+#include "SceneRunSupport.h"
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,28 +25,53 @@ const int STATE_SPIN = 14;
 const int ANIM_LAUNCHED = 88;
 const float WALK_SPEED = 380.0f;
 const float BELT_SPEED = 150.0f;
-const float DOOR_LEFT = 1470.0f;
-const float DOOR_RIGHT = 1530.0f;
-const float FAN_X = 3000.0f;
+const float DOOR_LEFT = 6470.0f;
+const float DOOR_RIGHT = 6530.0f;
+const float FAN_X = 8000.0f;
+const int LAB_LEVEL = 14;
+// Where the hero starts: just inside the storm hall's doorway.
+const int HALL_START_X = 5200;
 
-const char* const MECHANISMS_SCRIPT = "at 0 pad\n"
-                                      "at 1300 down 0 240 160\n"
-                                      "at 1400 up 0 240 160\n"
-                                      "at 1500 down 0 140 235\n"
-                                      "at 2500 screenshot mech_belt.png\n"
-                                      "at 4000 screenshot mech_post.png\n"
-                                      "at 4900 screenshot mech_door_shut.png\n"
-                                      "at 5000 down 1 443 215\n"
-                                      "at 5100 up 1 443 215\n"
-                                      "at 5750 screenshot mech_door_falling.png\n"
-                                      "at 10750 screenshot mech_fan.png\n"
-                                      "at 14500 quit\n";
+// The script's pictures go to the tests' output folder, to be looked at.
+std::string mechanismsScript()
+{
+    const std::string out = TempDir::outputDir() + "/";
+    return "at 0 pad\n"
+           "at 1300 down 0 240 160\n"
+           "at 1400 up 0 240 160\n"
+           "at 1500 down 0 140 235\n"
+           "at 2500 screenshot " + out + "mech_belt.png\n"
+           "at 4000 screenshot " + out + "mech_post.png\n"
+           "at 4900 screenshot " + out + "mech_door_shut.png\n"
+           "at 5000 down 1 443 215\n"
+           "at 5100 up 1 443 215\n"
+           "at 5750 screenshot " + out + "mech_door_falling.png\n"
+           "at 10750 screenshot " + out + "mech_fan.png\n"
+           "at 16000 quit\n";
+}
+
+// The lab in a staged copy of the game, its hero started in the storm hall.
+GameRun runTheStormHall(const std::vector<std::string>& pictures)
+{
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(TempDir::outputDir() + "/" + picture);
+    TempDir dir;
+    stageGameWithTuning(dir, {});
+    startHeroAt(dir, "lab_01", HALL_START_X);
+    dir.write("mechanisms.run", mechanismsScript());
+    const GameRun run = runGame({"--level", "lab_01", "--script", "mechanisms.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str());
+    if (run.status == 0) {
+        for (const std::string& picture : pictures)
+            EXPECT_TRUE(std::filesystem::exists(TempDir::outputDir() + "/" + picture)) << picture;
+    }
+    return run;
+}
 
 TEST(ScriptedRun, TheMechanismsCarryStopSwingAndThrowTheHeroToTheLevelsEnd)
 {
-    const GameRun run = runLevelTakingPictures(
-        "demo_mechanisms", "mechanisms.run", MECHANISMS_SCRIPT,
-        {"mech_belt.png", "mech_post.png", "mech_door_shut.png", "mech_door_falling.png", "mech_fan.png"});
+    const GameRun run =
+        runTheStormHall({"mech_belt.png", "mech_post.png", "mech_door_shut.png", "mech_door_falling.png", "mech_fan.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 300u) << run.errors;
@@ -100,8 +127,9 @@ TEST(ScriptedRun, TheMechanismsCarryStopSwingAndThrowTheHeroToTheLevelsEnd)
     EXPECT_EQ(thrown->vx, 950.0f);
     EXPECT_GT(thrown->x, FAN_X);
 
-    // Thrown most of the way, he walks into the level's end.
-    EXPECT_FALSE(stateChanges(run.errors, STATE_SUMMARY).empty()) << run.errors.substr(0, 2000);
+    // Thrown most of the way, he walks into the level's end, which leads
+    // into the lab corridors.
+    EXPECT_EQ(levelsPlayed(run.errors), (std::vector<int>{LAB_LEVEL, LAB_LEVEL + 1})) << run.errors.substr(0, 2000);
 }
 
 } // namespace

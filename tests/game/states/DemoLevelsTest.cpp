@@ -1,16 +1,13 @@
-// The demo levels after the ending in the generated level table: the bare
-// hero's level, whose suit lies on its floor, the level of mechanisms under a
-// thunderstorm, and the level of the junkyard's objects, whose view the
-// hanging refrigerator holds. Each is found by name, entered from the table
+// The demo levels after the ending in the generated level table: the level
+// of the junkyard's objects, whose view the hanging refrigerator holds. Each
+// is found by name, entered from the table
 // and loaded by the level's own loading steps from the generated files.
 
 #include "states/GSLevel.h"
 
-#include "ai/framework/Lightning.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/triggers/CTriggerCameraLock.h"
-#include "ai/hero/CArmor.h"
 #include "ai/hero/CWorm.h"
 #include "ai/hero/states/CWormStateJump.h"
 #include "common/base/SafeDelete.h"
@@ -25,7 +22,6 @@
 #include "common/text/LangMgr.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
-#include "states/scenery/CForegroundAnimManager.h"
 
 #include "game/states/GeneratedLevelsFixture.h"
 
@@ -38,8 +34,6 @@
 
 namespace {
 
-const wchar_t* const DEMO_BARE = L"demo_bare";
-const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
 const wchar_t* const DEMO_JUNKYARD = L"demo_junkyard";
 const wchar_t* const DEMO_JUNKYARD_OBJECTS = L"demo_junkyard_objects";
 
@@ -59,15 +53,6 @@ protected:
     {
         return Level->m_mainPlayers.size() == 1 ? dynamic_cast<CWorm*>(Level->m_mainPlayers[0]) : nullptr;
     }
-
-    CArmor* suit() const
-    {
-        CArmor* found = nullptr;
-        for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-            if (CArmor* armour = dynamic_cast<CArmor*>(Level->m_actors[i]))
-                found = armour;
-        return found;
-    }
 };
 
 TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
@@ -80,9 +65,7 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
         LEVEL_TYPE type;
         int right;
         int bottom;
-    } cases[] = {{DEMO_BARE, "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
-                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000},
-                 // Past the language table's titles: its own title from the level table.
+    } cases[] = {// Past the language table's titles: its own title from the level table.
                  {DEMO_JUNKYARD, "data/level/demo_junkyard/", L"Beware of the Dog", LEVEL_TYPE_NORMAL, 4000, 1000},
                  {DEMO_JUNKYARD_OBJECTS, "data/level/demo_junkyard_objects/", L"Junk in Motion", LEVEL_TYPE_NORMAL,
                   6000, 1000}};
@@ -112,91 +95,6 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
         EXPECT_EQ(std::string(Game::m_curLevelSceneNodeFile.c_str()), folder + "background.bin");
         Game::ExitCurLevel();
     }
-}
-
-TEST_F(DemoLevels, TheBareHeroFindsHisSuitLyingFreeOnTheFloor)
-{
-    ASSERT_TRUE(play(DEMO_BARE));
-    CWorm* worm = hero();
-    ASSERT_NE(worm, nullptr);
-    EXPECT_TRUE(worm->m_bBare);
-    CArmor* armour = suit();
-    ASSERT_NE(armour, nullptr);
-    EXPECT_EQ(armour->m_classId, 54);
-    EXPECT_EQ(armour->m_attachActorId, -1);
-    EXPECT_EQ(armour->m_bAttached, 0);
-    ASSERT_EQ(Level->m_triggers.size(), 1u);
-    EXPECT_EQ(Level->m_triggers[0]->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
-
-    // Its sprite: the lying suit first, its box ending where its body does.
-    ASSERT_NE(armour->m_pSprite, nullptr);
-    EXPECT_GE(armour->m_pSprite->GetNumberOfAnims(), 1);
-    for (int anim = 0; anim < armour->m_pSprite->GetNumberOfAnims(); ++anim) {
-        armour->SetAnimation(anim, 1, true);
-        const vuz::core::rect<int> box = armour->GetActorColBox();
-        EXPECT_EQ(box.LowerRightCorner.Y, 8) << anim;
-        EXPECT_GT(box.getWidth(), 40) << "wider than the hero's box, to land on";
-    }
-
-    // In view from the start, it comes into play and lies still on the
-    // floor, playing its animations in turn.
-    int anims = 0;
-    int last = -1;
-    for (int i = 0; i < 300; ++i) {
-        frame();
-        if (armour->m_bActive && armour->m_curAnim != last) {
-            last = armour->m_curAnim;
-            ++anims;
-        }
-    }
-    EXPECT_TRUE(armour->m_bActive);
-    EXPECT_FALSE(armour->IsDead());
-    EXPECT_NEAR(armour->m_pos.Y, 592.0f, 1.0f);
-    EXPECT_FLOAT_EQ(armour->m_pos.X, 900.0f);
-    EXPECT_GE(anims, 2) << "lying, then one drawn at random";
-
-    // Dropped from above it, the bare hero comes down into it and puts it
-    // on; the level takes the worn suit out of play.
-    worm->SetFlag(HERO_FLAG_FALL);
-    worm->m_bCanStand = false;
-    worm->ChangeState(CWormStateJump::GetSingletonPtr());
-    worm->SetPosition(910.0f, 400.0f, 0.0f);
-    for (int i = 0; i < 60 && worm->m_bBare; ++i)
-        frame();
-    EXPECT_FALSE(worm->m_bBare);
-    EXPECT_TRUE(armour->IsDead());
-    frame();
-    EXPECT_FALSE(armour->m_bActive);
-    EXPECT_NEAR(worm->m_pos.X, 900.0f, 1.0f) << "where the suit lay";
-    EXPECT_FALSE(IsResourceError());
-}
-
-TEST_F(DemoLevels, TheStormLabHasEveryMechanismItsCloudsAndItsLightning)
-{
-    ASSERT_TRUE(play(DEMO_MECHANISMS));
-    ASSERT_NE(hero(), nullptr);
-    std::multiset<int> classes;
-    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-        classes.insert(Level->m_actors[i]->m_classId);
-    // The hero, two belts (a running one and a stopped stair), two seesaws
-    // and two roof platforms, and one of each other mechanism.
-    EXPECT_EQ(classes, (std::multiset<int>{1, 66, 67, 74, 74, 81, 82, 84, 84, 88, 89, 90, 101, 102, 102, 112}));
-    ASSERT_EQ(Level->m_triggers.size(), 3u);
-    EXPECT_EQ(Game::m_curLevelBackGroundType, 3);
-    EXPECT_NE(Level->m_lightning, nullptr);
-    ASSERT_NE(Level->m_foreground, nullptr);
-    EXPECT_EQ(Level->m_foreground->m_arrayForegrounds.size(), 2u) << "the clouds and the overlay";
-
-    // The roof platform switched off never comes into play.
-    int removedPlatforms = 0;
-    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-        if (Level->m_actors[i]->m_classId == 102 && Level->m_actors[i]->m_bRemoved)
-            ++removedPlatforms;
-    EXPECT_EQ(removedPlatforms, 1);
-    for (int i = 0; i < 50; ++i)
-        frame();
-    EXPECT_FALSE(IsResourceError());
-    EXPECT_FALSE(hero()->IsDead());
 }
 
 TEST_F(DemoLevels, TheJunkyardObjectsLevelHoldsTheViewByTheRefrigeratorAndPlaysFromTheStart)
