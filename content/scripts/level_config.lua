@@ -125,11 +125,13 @@ end
 LEVELS = {
     -- Index 0 is the fight after a lost space race: the game counts it as
     -- part of the main level of the race lost last, so it is a sub-level
-    -- and the first main level follows it. Until the race and its rival
-    -- exist it is an empty arena.
+    -- and the first main level follows it. The rival bird fights the heroes
+    -- in its arena, where a spring pad throws a hero onto a high ledge; the
+    -- bird's flight ends the level towards the level after that race.
     LevelOf(MINDROOK, "@mindrook", "Rival Showdown", {
         bg_sound = "m_boss",
         sound_file = "mindrook",
+        bonus = MINDROOK .. "bonus.xml",
         pass_time_threshold = 120000,
     }),
     OnScrapvaleFiles("newScrapvale", "The Junkyard"),
@@ -146,6 +148,7 @@ LEVELS = {
     LevelOf(FYRN1, "fyrn_1", "Fire Caves", {
         bg_sound = "m_fire",
         sound_file = "fyrn_1",
+        bonus = FYRN1 .. "bonus.xml",
         rightFringe = 11200,
         pass_time_threshold = 180000,
     }),
@@ -154,6 +157,7 @@ LEVELS = {
     LevelOf(FYRN2, "@fyrn_2", "Lava Falls", {
         bg_sound = "m_boss",
         sound_file = "fyrn_2",
+        bonus = FYRN2 .. "bonus.xml",
         rightFringe = 1800,
         pass_time_threshold = 120000,
     }),
@@ -163,6 +167,7 @@ LEVELS = {
     LevelOf(SKARNIXBOSS, "@skarnixBoss", "The Cat's Arena", {
         bg_sound = "m_boss",
         sound_file = "skarnixBoss",
+        bonus = SKARNIXBOSS .. "bonus.xml",
         rightFringe = 6000,
         pass_time_threshold = 180000,
     }),
@@ -174,6 +179,7 @@ LEVELS = {
     LevelOf(UNDERWATER1, "underWater_1", "Under the Sea", {
         bg_sound = "m_underwater",
         sound_file = "underWater_1",
+        bonus = UNDERWATER1 .. "bonus.xml",
         rightFringe = 6400,
         bottomFringe = 1400,
         pass_time_threshold = 180000,
@@ -184,6 +190,7 @@ LEVELS = {
     LevelOf(UNDERWATER2, "underWater_2", "The Deep", {
         bg_sound = "m_underwater",
         sound_file = "underWater_2",
+        bonus = UNDERWATER2 .. "bonus.xml",
         rightFringe = 6200,
         pass_time_threshold = 180000,
     }),
@@ -202,6 +209,7 @@ LEVELS = {
     LevelOf(LAB_01, "lab_01", "The Lab", {
         bg_sound = "m_lab",
         sound_file = "lab_01",
+        bonus = LAB_01 .. "bonus.xml",
         rightFringe = 5000,
         bottomFringe = 1100,
         pass_time_threshold = 180000,
@@ -213,6 +221,7 @@ LEVELS = {
     LevelOf(LAB_02, "@lab_02", "Lab Corridors", {
         bg_sound = "m_lab",
         sound_file = "lab_02",
+        bonus = LAB_02 .. "bonus.xml",
         rightFringe = 3000,
         bottomFringe = 1100,
         pass_time_threshold = 180000,
@@ -223,6 +232,7 @@ LEVELS = {
     LevelOf(LAB_03, "@lab_03", "Lab Core", {
         bg_sound = "m_boss",
         sound_file = "lab_03",
+        bonus = LAB_03 .. "bonus.xml",
         rightFringe = 4400,
         pass_time_threshold = 180000,
     }),
@@ -230,10 +240,14 @@ LEVELS = {
     -- The green planet: the heroes lead the companion past a plank that
     -- flings it, a hook over a pit, a machine, a plant that swallows it, a
     -- UFO and a meteor shower to its door, where it says goodbye and the
-    -- level ends.
+    -- level ends. A cow flies across the sky near the start.
     LevelOf(TIBBET, "tibbet", "The Green Planet", {
         bg_sound = "m_planet",
         sound_file = "tibbet",
+        bonus = TIBBET .. "bonus.xml",
+        -- The planet's sky is the far background, behind the level's open
+        -- sky, where the cow flies.
+        far_bg = "data/2d/lv_planet/far_planet.bsprite",
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
@@ -242,10 +256,12 @@ LEVELS = {
     -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold
     -- balls hopping down its slopes and organ wheels rolling down its
     -- ramps, to the arena at its top, where the organ boss's death ends
-    -- the level into the next one.
+    -- the level into the next one. A hero fallen into the pocket under the
+    -- chute is rolled back up by the gas along the left wall.
     LevelOf(ORGAN, "organ", "The Intestine", {
         bg_sound = "m_intestine",
         sound_file = "organ",
+        bonus = ORGAN .. "bonus.xml",
         rightFringe = 3400,
         bottomFringe = 9200,
         pass_time_threshold = 300000,
@@ -257,6 +273,7 @@ LEVELS = {
     LevelOf(THORN_01, "thorn_01", "Thorn Forest", {
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
+        bonus = THORN_01 .. "bonus.xml",
         rightFringe = 4400,
         bottomFringe = 1000,
         pass_time_threshold = 240000,
@@ -268,6 +285,7 @@ LEVELS = {
     LevelOf(THORN_02, "thorn_02", "The Queen's Hive", {
         bg_sound = "m_thorn",
         sound_file = "thorn_02",
+        bonus = THORN_02 .. "bonus.xml",
         rightFringe = 3800,
         bottomFringe = 1000,
         pass_time_threshold = 240000,
