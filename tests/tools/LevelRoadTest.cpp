@@ -130,6 +130,8 @@ TEST(LevelRoad, LeadsWhereTheGameEndsEachLevel)
           {"@bungee_02", 3, {48, BUNGEE_RIVAL}, ""}, {"@bungee_03", 3, {48, BUNGEE_RIVAL}, ""},
           {"space_4", 2, {RACE_HERO}, ""}},
          1, {2, 3, 4}},
+        {"a bungee round leads to no round the table lacks",
+         {{"newScrapvale", 1, {1}, levelEnd()}, {"bungee_01", 3, {48}, ""}}, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

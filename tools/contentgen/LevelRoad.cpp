@@ -155,7 +155,8 @@ bool readLevelContents(const TableLevel& level, const DataFiles& files, LevelCon
     const std::vector<std::uint8_t>* bonus = level.BonusFile.empty() ? nullptr : dataFile(files, level.BonusFile);
     const std::string& missing = !triggers ? level.TriggerFile : !actors ? level.ActorFile : level.BonusFile;
     if (!triggers || !actors || (!level.BonusFile.empty() && !bonus)) {
-        error = "level \"" + level.Name + "\": " + missing + " is not generated";
+        error = "level \"" + level.Name + "\": " + (missing.empty() ? "a file the table leaves unnamed" : missing)
+            + " is not generated";
         return false;
     }
     std::string fault;
@@ -196,7 +197,7 @@ void addLaterRounds(const std::vector<TableLevel>& levels, int index, std::set<i
     const int round = index - first;
     if (first < 0 || round < 0 || round >= kBungeeRounds)
         return;
-    for (int later = round + 1; later < kBungeeRounds; ++later)
+    for (int later = round + 1; later < kBungeeRounds && first + later < static_cast<int>(levels.size()); ++later)
         next.insert(first + later);
 }
 
