@@ -9,10 +9,12 @@
 #include "contentgen/LuaScripts.h"
 
 #include "GeneratedFiles.h"
+#include "LevelRecipes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,6 +176,38 @@ TEST(LevelRoadContent, EveryWalkingAndFallingLevelHasPickups)
             without += " \"" + entry.Name + "\"" + (entry.BonusFile.empty() ? " (no bonus key)" : "");
     }
     EXPECT_TRUE(without.empty()) << "levels of type 1 or 4 without pickups:" << without;
+}
+
+// A pickup's anchor is the bottom of its box; a hero reaches one whose
+// anchor lies this far above the top of ground under it: a plain jump and
+// the hero's own height, px.
+const int PICKUP_REACH = 260;
+
+TEST(LevelRoadContent, EveryPickupOfAWalkingLevelLiesOverGroundWithinReach)
+{
+    const std::regex place(R"re(<POSX data="(-?\d+)"/>\s*<POSY data="(-?\d+)"/>)re");
+    const std::regex folderOf(R"re(^data/level/([^/]+)/bonus\.xml$)re");
+    for (int level : roadLevels()) {
+        const TableLevel& entry = projectRoad().Levels[static_cast<std::size_t>(level)];
+        std::smatch folder;
+        if (entry.Type != 1 || !std::regex_match(entry.BonusFile, folder, folderOf))
+            continue;
+        SCOPED_TRACE(entry.Name);
+        const test::LevelRecipes recipes = test::loadLevelRecipes(folder[1]);
+        const auto file = test::projectData().find(entry.BonusFile.substr(5));
+        ASSERT_NE(file, test::projectData().end());
+        const std::string xml(file->second.begin(), file->second.end());
+        int pickups = 0;
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), place); it != std::sregex_iterator(); ++it) {
+            const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]);
+            const bool reached = std::any_of(recipes.ground.begin(), recipes.ground.end(), [&](const test::LevelBox& b) {
+                return x > b.left && x < b.right && y <= b.bottom && y >= b.top - PICKUP_REACH;
+            });
+            EXPECT_TRUE(reached) << "the pickup at " << x << ", " << y << " has no ground within reach under it";
+            ++pickups;
+        }
+        EXPECT_EQ(pickups, projectRoad().Contents[static_cast<std::size_t>(level)].BonusCount);
+    }
 }
 
 } // namespace
