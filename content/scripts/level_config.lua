@@ -123,11 +123,13 @@ end
 LEVELS = {
     -- Index 0 is the fight after a lost space race: the game counts it as
     -- part of the main level of the race lost last, so it is a sub-level
-    -- and the first main level follows it. Until the race and its rival
-    -- exist it is an empty arena.
+    -- and the first main level follows it. The rival bird fights the heroes
+    -- in its arena, where a spring pad throws a hero onto a high ledge; the
+    -- bird's flight ends the level towards the level after that race.
     LevelOf(MINDROOK, "@mindrook", "Rival Showdown", {
         bg_sound = "m_boss",
         sound_file = "mindrook",
+        bonus = MINDROOK .. "bonus.xml",
         pass_time_threshold = 120000,
     }),
     OnScrapvaleFiles("newScrapvale", "The Junkyard"),
@@ -144,6 +146,7 @@ LEVELS = {
     LevelOf(FYRN1, "fyrn_1", "Fire Caves", {
         bg_sound = "m_fire",
         sound_file = "fyrn_1",
+        bonus = FYRN1 .. "bonus.xml",
         rightFringe = 11200,
         pass_time_threshold = 180000,
     }),
@@ -152,6 +155,7 @@ LEVELS = {
     LevelOf(FYRN2, "@fyrn_2", "Lava Falls", {
         bg_sound = "m_boss",
         sound_file = "fyrn_2",
+        bonus = FYRN2 .. "bonus.xml",
         rightFringe = 1800,
         pass_time_threshold = 120000,
     }),
@@ -161,6 +165,7 @@ LEVELS = {
     LevelOf(SKARNIXBOSS, "@skarnixBoss", "The Cat's Arena", {
         bg_sound = "m_boss",
         sound_file = "skarnixBoss",
+        bonus = SKARNIXBOSS .. "bonus.xml",
         rightFringe = 6000,
         pass_time_threshold = 180000,
     }),
@@ -172,6 +177,7 @@ LEVELS = {
     LevelOf(UNDERWATER1, "underWater_1", "Under the Sea", {
         bg_sound = "m_underwater",
         sound_file = "underWater_1",
+        bonus = UNDERWATER1 .. "bonus.xml",
         rightFringe = 6400,
         bottomFringe = 1400,
         pass_time_threshold = 180000,
@@ -182,6 +188,7 @@ LEVELS = {
     LevelOf(UNDERWATER2, "underWater_2", "The Deep", {
         bg_sound = "m_underwater",
         sound_file = "underWater_2",
+        bonus = UNDERWATER2 .. "bonus.xml",
         rightFringe = 6200,
         pass_time_threshold = 180000,
     }),
@@ -206,6 +213,7 @@ LEVELS = {
         far_bg_type = 3,
         bg_sound = "m_lab",
         sound_file = "lab_01",
+        bonus = LAB_01 .. "bonus.xml",
         rightFringe = 9800,
         bottomFringe = 1100,
         pass_time_threshold = 240000,
@@ -251,6 +259,7 @@ LEVELS = {
     LevelOf(LAB_02, "@lab_02", "Lab Corridors", {
         bg_sound = "m_lab",
         sound_file = "lab_02",
+        bonus = LAB_02 .. "bonus.xml",
         rightFringe = 3000,
         bottomFringe = 1100,
         pass_time_threshold = 180000,
@@ -261,6 +270,7 @@ LEVELS = {
     LevelOf(LAB_03, "@lab_03", "Lab Core", {
         bg_sound = "m_boss",
         sound_file = "lab_03",
+        bonus = LAB_03 .. "bonus.xml",
         rightFringe = 4400,
         pass_time_threshold = 180000,
     }),
@@ -268,10 +278,14 @@ LEVELS = {
     -- The green planet: the heroes lead the companion past a plank that
     -- flings it, a hook over a pit, a machine, a plant that swallows it, a
     -- UFO and a meteor shower to its door, where it says goodbye and the
-    -- level ends.
+    -- level ends. A cow flies across the sky near the start.
     LevelOf(TIBBET, "tibbet", "The Green Planet", {
         bg_sound = "m_planet",
         sound_file = "tibbet",
+        bonus = TIBBET .. "bonus.xml",
+        -- The planet's sky is the far background, behind the level's open
+        -- sky, where the cow flies.
+        far_bg = "data/2d/lv_planet/far_planet.bsprite",
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
@@ -280,10 +294,12 @@ LEVELS = {
     -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold
     -- balls hopping down its slopes and organ wheels rolling down its
     -- ramps, to the arena at its top, where the organ boss's death ends
-    -- the level into the next one.
+    -- the level into the next one. A hero fallen into the pocket under the
+    -- chute is rolled back up by the gas along the left wall.
     LevelOf(ORGAN, "organ", "The Intestine", {
         bg_sound = "m_intestine",
         sound_file = "organ",
+        bonus = ORGAN .. "bonus.xml",
         rightFringe = 3400,
         bottomFringe = 9200,
         pass_time_threshold = 300000,
@@ -295,6 +311,7 @@ LEVELS = {
     LevelOf(THORN_01, "thorn_01", "Thorn Forest", {
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
+        bonus = THORN_01 .. "bonus.xml",
         rightFringe = 4400,
         bottomFringe = 1000,
         pass_time_threshold = 240000,
@@ -319,6 +336,7 @@ LEVELS = {
     LevelOf(THORN_02, "thorn_02", "The Queen's Hive", {
         bg_sound = "m_thorn",
         sound_file = "thorn_02",
+        bonus = THORN_02 .. "bonus.xml",
         rightFringe = 3800,
         bottomFringe = 1000,
         pass_time_threshold = 240000,

@@ -183,7 +183,10 @@ TEST(OrganLevel, TheBossDropsIntoItsArenaAndTheTriggerOnTheArenaFloorBringsItIn)
 
     // The boss trigger names it; a hero walking in is inside the heroes'
     // clamp already, so the boss's arrival moves nobody.
-    ASSERT_EQ(level.triggers.size(), 1u);
+    // (The second trigger is the gas column under the chute, by the left wall.)
+    ASSERT_EQ(level.triggers.size(), 2u);
+    EXPECT_EQ(level.triggers[1].type, 1024) << "a roll-up";
+    EXPECT_LE(level.triggers[1].box.right, 400) << "left of the chute's flat top";
     const test::LevelTrigger& trigger = level.triggers[0];
     EXPECT_EQ(trigger.type, TRIGGER_BOSS);
     EXPECT_EQ(trigger.bossId, boss[FIELD_ID]);

@@ -3,6 +3,7 @@
 #include "contentgen/ActorRecipe.h"
 #include "contentgen/BackgroundRecipe.h"
 #include "contentgen/FontSprite.h"
+#include "contentgen/LevelRoad.h"
 #include "contentgen/LuaScripts.h"
 #include "contentgen/OnlineStrings.h"
 #include "contentgen/PhysicsMap.h"
@@ -126,7 +127,8 @@ const std::vector<std::string> kSpaceObjectKeys = {
     "HUD_ROOK_DISTANCE_TO_LEFT_EDGE", "HUD_BONUS_DISTANCE_TO_TOP_EDGE", "HUD_RULER_TOP", "HUD_BONUS_LEFT",
     "HUD_SHEILD_RIGHT"};
 
-bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateReport& report, std::string& error)
+bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateReport& report,
+                         std::vector<TableLevel>& levels, std::string& error)
 {
     ScriptRunner runner;
     for (const char* name : kScriptNames) {
@@ -139,7 +141,8 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
         files[name] = toBytes(text);
         ++report.scriptFiles;
     }
-    if (!runner.requireTableKeys("SpaceObjectCfg", kSpaceObjectKeys, error))
+    if (!runner.requireTableKeys("SpaceObjectCfg", kSpaceObjectKeys, error)
+        || !readLevelTable(runner.state(), levels, error))
         return false;
     std::vector<SoundFile> sounds;
     if (!runner.readSoundFiles(sounds, error))
@@ -485,13 +488,16 @@ bool buildDataFiles(const std::string& contentDir, DataFiles& files, GenerateRep
     if (!readStringTable(content, strings, error))
         return false;
     addStringFiles(strings, files, report);
-    return addScriptsAndSounds(content, files, report, error) && addSprites(content, files, report, error)
+    std::vector<TableLevel> levels;
+    LevelRoad road;
+    return addScriptsAndSounds(content, files, report, levels, error) && addSprites(content, files, report, error)
         && addPictures(content, files, report, error)
         && addFonts(content, strings, files, report, error) && addBackgrounds(content, files, report, error)
         && addLevelFiles(content, "actors.txt", "actors.bin", compileActorFile, files, report.actorFiles, error)
         && addLevelFiles(content, "physics.txt", "physics.bin", compilePhysicsMap, files, report.physicsFiles, error)
         && addLevelFiles(content, "triggers.xml", "triggers.xml", copyLevelFile, files, report.levelXmlFiles, error)
-        && addLevelFiles(content, "bonus.xml", "bonus.xml", copyLevelFile, files, report.levelXmlFiles, error);
+        && addLevelFiles(content, "bonus.xml", "bonus.xml", copyLevelFile, files, report.levelXmlFiles, error)
+        && walkLevelRoad(levels, files, road, error) && checkLevelRoad(road, error);
 }
 
 bool generateContent(const std::string& contentDir, const std::string& dataDir, GenerateReport& report,

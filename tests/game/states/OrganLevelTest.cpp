@@ -8,6 +8,7 @@
 
 #include "ai/framework/CActor.h"
 #include "ai/framework/triggers/CTriggerBoss.h"
+#include "ai/framework/triggers/CTriggerRollUp.h"
 #include "ai/intestine/ball/CShitBall1.h"
 #include "ai/intestine/ball/CShitBall2.h"
 #include "ai/intestine/boss/COrganBoss.h"
@@ -55,10 +56,14 @@ TEST_F(OrganLevel, HoldsItsFishEmittersAndTheBossThatWaitsForItsTrigger)
     EXPECT_EQ(actorsOf<CShitBall2>().size(), 3u);
     const std::vector<COrganBoss*> bosses = actorsOf<COrganBoss>();
     ASSERT_EQ(bosses.size(), 1u);
-    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    ASSERT_EQ(Level->m_triggers.size(), 2u);
     const CTriggerBoss* trigger = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->m_bossId, bosses[0]->m_id);
+    // The gas column under the chute rolls a jumping hero up with its own speed.
+    const CTriggerRollUp* column = dynamic_cast<const CTriggerRollUp*>(Level->m_triggers[1]);
+    ASSERT_NE(column, nullptr);
+    EXPECT_LT(column->m_speed, 0);
 
     // The hero lands on the ramp, where his box's uphill corner rests on
     // it; the boss stays out of play, however long.

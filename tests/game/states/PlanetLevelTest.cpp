@@ -12,6 +12,7 @@
 #include "ai/framework/mechanisms/CMoveHook.h"
 #include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/framework/triggers/CTriggerBoss.h"
+#include "ai/framework/triggers/CTriggerFlyingCow.h"
 #include "ai/planet/companion/CWoffel.h"
 #include "ai/planet/companion/CWoffelChange.h"
 #include "ai/planet/companion/CWoffelMove.h"
@@ -70,10 +71,14 @@ TEST_F(PlanetLevel, HoldsTheCompanionBesideTheHeroItsWayAndTheShowerNamedByItsTr
         EXPECT_TRUE(found);
     CMeteor* shower = only<CMeteor>();
     ASSERT_NE(shower, nullptr);
-    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    ASSERT_EQ(Level->m_triggers.size(), 2u);
     const CTriggerBoss* trigger = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->m_bossId, shower->m_id);
+    // The cow's trigger near the start, not yet fired.
+    const CTriggerFlyingCow* cow = dynamic_cast<const CTriggerFlyingCow*>(Level->m_triggers[1]);
+    ASSERT_NE(cow, nullptr);
+    EXPECT_FALSE(cow->m_bTriggered);
 
     // Both land on the floor; the companion walks right beside the hero.
     frames(50);

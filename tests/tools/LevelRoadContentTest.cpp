@@ -1,0 +1,213 @@
+// The project's road of levels, walked as the game walks it from a new game
+// ("newScrapvale") to the ending ("end") over the generated level table,
+// trigger and actor files: every level of the table is on it, and on it a
+// player meets every actor class the level loader builds, every trigger
+// kind, a level of each type and pickups in every walking and falling level.
+// Each test names all that is missing, not only the first.
+
+#include "contentgen/LevelRoad.h"
+#include "contentgen/LuaScripts.h"
+
+#include "GeneratedFiles.h"
+#include "LevelRecipes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace contentgen;
+
+namespace {
+
+// Every CLASS_ID the level's actor loader builds an actor for (the space
+// objects and rings through the race's object manager), with its class.
+const std::map<int, const char*> LOADABLE_CLASSES = {
+    {1, "CWorm"},            {13, "CDog"},           {14, "CRaven"},           {16, "space obstacle"},
+    {17, "space bubble"},    {18, "space accelerator"}, {19, "space shield"},  {22, "CSpaceMindRook"},
+    {23, "space ring"},      {24, "CGarbageTruckBoss"}, {25, "CChunkManager"}, {26, "CMindrook"},
+    {27, "CConveyBelt"},     {28, "CSkarnix"},       {29, "CFlyWorm"},         {30, "CSnowMan"},
+    {31, "CSpaceCloud"},     {32, "CBalloon"},       {33, "CHercules"},        {34, "CSpaceObjectManager"},
+    {35, "CShadow"},         {36, "CSquirrel"},      {37, "CBigMouse"},        {38, "COfficeWork"},
+    {39, "CWheel"},          {41, "CSpaceCloud2"},   {42, "CGate"},            {43, "CGateControl"},
+    {44, "CSnot"},           {45, "CRefrigerator"},  {46, "CSupercow"},        {47, "CGemTransfer"},
+    {48, "CBungeeWorm"},     {49, "CFireActor"},     {50, "CSubmarine"},       {51, "CBombCat"},
+    {52, "CWeirdMouth"},     {53, "CSkarnixPillar"}, {54, "CArmor"},           {56, "CSkarnixPlatform"},
+    {59, "CValve"},          {60, "CGreenOrganWorm"}, {62, "CCentipede"},      {63, "CLongTongue"},
+    {64, "CHoneycomb"},      {66, "CSwitch"},        {67, "CBlueDoor"},        {68, "CMaggot"},
+    {69, "CMaggotPlatform"}, {70, "CVulnus"},        {72, "CQueen"},           {73, "CQueenPlatform"},
+    {74, "CTransferBelt"},   {75, "CJumpBrain"},     {76, "CLevinBall"},       {77, "CEyeWindow"},
+    {78, "CLabIronCage"},    {79, "CVolt"},          {80, "CWoffel"},          {81, "CMoveHook"},
+    {82, "CStairSwitch"},    {83, "CPumpMonkey"},    {84, "CSeesaw"},          {85, "CLauncher"},
+    {86, "CIronFish"},       {87, "CShitBall1"},     {88, "CFan"},             {89, "CTower"},
+    {90, "CCheckPoint"},     {91, "CShitBall2"},     {92, "COrganBoss"},       {93, "CBottleMonkey"},
+    {94, "CWoffelDoor"},     {95, "CMachine"},       {96, "CPlant"},           {97, "CEggCock"},
+    {98, "CFlyChicken"},     {99, "CUfo"},           {100, "CMeteor"},         {101, "CLucencyWall"},
+    {102, "CSlidePlatform"}, {112, "CRollUpFan"},    {123, "CSpaceStar"},      {134, "CSpaceCloud3"},
+    {142, "CQueenPlatform (disk)"}, {143, "CBeauty"}, {144, "CQelFinal"},      {145, "CLava"},
+    {146, "CArrowRoad"},     {147, "CRock"},
+};
+
+// Classes no level of the road is meant to hold, and why. The electric
+// world's own classes (103, 108, 110, 113, 115 to 122, 139) are not built by
+// the loader at all; its disk platform is, under the queen platform's class.
+const std::map<int, const char*> OFF_THE_ROAD = {
+    {142, "the electric world's disk platform: that world's levels are no card of this game"},
+};
+
+// Every Type code the trigger loader builds a trigger for.
+const std::map<int, const char*> TRIGGER_KINDS = {
+    {256, "climb up"},        {512, "camera lock"},     {1024, "roll up"},      {8192, "swing"},
+    {65536, "level end"},     {131072, "transfer"},     {262144, "boss"},       {524288, "checkpoint"},
+    {1048576, "super jump"},  {2097152, "vehicle exit"}, {4194304, "position"}, {8388608, "treasure box"},
+    {16777216, "flying cow"},
+};
+
+const char* const LEVEL_TYPES[] = {"", "normal", "space race", "bungee", "falling", "ending"};
+
+// The road of the generated data, walked once per process.
+const LevelRoad& projectRoad()
+{
+    static const LevelRoad road = [] {
+        LevelRoad walked;
+        const auto script = test::projectData().find("level_config.lua");
+        EXPECT_NE(script, test::projectData().end());
+        if (script == test::projectData().end())
+            return walked;
+        ScriptRunner runner;
+        std::string error;
+        std::vector<TableLevel> table;
+        EXPECT_TRUE(runner.run("level_config.lua", std::string(script->second.begin(), script->second.end()), error)
+                    && readLevelTable(runner.state(), table, error))
+            << error;
+        EXPECT_TRUE(walkLevelRoad(table, test::projectData(), walked, error)) << error;
+        return walked;
+    }();
+    return road;
+}
+
+// The levels on the road, by index.
+std::vector<int> roadLevels()
+{
+    std::vector<int> levels;
+    const LevelRoad& road = projectRoad();
+    for (std::size_t i = 0; i < road.Reached.size(); ++i)
+        if (road.Reached[i])
+            levels.push_back(static_cast<int>(i));
+    return levels;
+}
+
+std::string levelName(int index) { return projectRoad().Levels[static_cast<std::size_t>(index)].Name; }
+
+TEST(LevelRoadContent, LeadsFromANewGameToTheEnding)
+{
+    const LevelRoad& road = projectRoad();
+    ASSERT_GE(road.First, 0) << "no level \"newScrapvale\"";
+    const int ending = levelIndexByName(road.Levels, "end");
+    ASSERT_GE(ending, 0) << "no level \"end\"";
+    EXPECT_TRUE(road.Reached[static_cast<std::size_t>(ending)]);
+    EXPECT_TRUE(road.Next[static_cast<std::size_t>(ending)].empty()) << "the ending leads back to the menu";
+    // Every level but the ending leads somewhere: none is a dead end.
+    for (int level : roadLevels())
+        if (level != ending) {
+            EXPECT_FALSE(road.Next[static_cast<std::size_t>(level)].empty()) << levelName(level) << " leads nowhere";
+        }
+}
+
+TEST(LevelRoadContent, EveryLevelOfTheTableIsOnTheRoad)
+{
+    const LevelRoad& road = projectRoad();
+    std::string lost;
+    for (std::size_t i = 0; i < road.Reached.size(); ++i)
+        if (!road.Reached[i])
+            lost += " " + std::to_string(i) + " \"" + road.Levels[i].Name + "\"";
+    EXPECT_TRUE(lost.empty()) << "no road from \"newScrapvale\" reaches the levels" << lost;
+}
+
+TEST(LevelRoadContent, MeetsEveryActorClassTheLoaderBuilds)
+{
+    std::set<int> met;
+    for (int level : roadLevels())
+        for (int id : projectRoad().Contents[static_cast<std::size_t>(level)].ClassIds)
+            met.insert(id);
+    std::string missing;
+    for (const auto& [id, name] : LOADABLE_CLASSES)
+        if (!met.count(id) && !OFF_THE_ROAD.count(id))
+            missing += " " + std::to_string(id) + " " + name + ";";
+    EXPECT_TRUE(missing.empty()) << "no level on the road holds the classes" << missing;
+    for (const auto& [id, reason] : OFF_THE_ROAD) {
+        EXPECT_TRUE(LOADABLE_CLASSES.count(id)) << id << " is no class of the loader";
+        EXPECT_FALSE(met.count(id)) << id << " is on the road after all: " << reason;
+    }
+}
+
+TEST(LevelRoadContent, MeetsEveryTriggerKind)
+{
+    std::set<int> met;
+    for (int level : roadLevels())
+        for (int type : projectRoad().Contents[static_cast<std::size_t>(level)].TriggerTypes)
+            met.insert(type);
+    std::string missing;
+    for (const auto& [type, kind] : TRIGGER_KINDS)
+        if (!met.count(type))
+            missing += " " + std::to_string(type) + " " + kind + ";";
+    EXPECT_TRUE(missing.empty()) << "no level on the road holds the trigger kinds" << missing;
+}
+
+TEST(LevelRoadContent, HoldsALevelOfEachType)
+{
+    std::set<int> met;
+    for (int level : roadLevels())
+        met.insert(projectRoad().Levels[static_cast<std::size_t>(level)].Type);
+    for (int type = 1; type <= 5; ++type) {
+        EXPECT_TRUE(met.count(type)) << "no " << LEVEL_TYPES[type] << " level (type " << type << ") on the road";
+    }
+}
+
+TEST(LevelRoadContent, EveryWalkingAndFallingLevelHasPickups)
+{
+    std::string without;
+    for (int level : roadLevels()) {
+        const TableLevel& entry = projectRoad().Levels[static_cast<std::size_t>(level)];
+        if ((entry.Type == 1 || entry.Type == 4) && projectRoad().Contents[static_cast<std::size_t>(level)].BonusCount == 0)
+            without += " \"" + entry.Name + "\"" + (entry.BonusFile.empty() ? " (no bonus key)" : "");
+    }
+    EXPECT_TRUE(without.empty()) << "levels of type 1 or 4 without pickups:" << without;
+}
+
+// A pickup's anchor is the bottom of its box; a hero reaches one whose
+// anchor lies this far above the top of ground under it: a plain jump and
+// the hero's own height, px.
+const int PICKUP_REACH = 260;
+
+TEST(LevelRoadContent, EveryPickupOfAWalkingLevelLiesOverGroundWithinReach)
+{
+    const std::regex place(R"re(<POSX data="(-?\d+)"/>\s*<POSY data="(-?\d+)"/>)re");
+    const std::regex folderOf(R"re(^data/level/([^/]+)/bonus\.xml$)re");
+    for (int level : roadLevels()) {
+        const TableLevel& entry = projectRoad().Levels[static_cast<std::size_t>(level)];
+        std::smatch folder;
+        if (entry.Type != 1 || !std::regex_match(entry.BonusFile, folder, folderOf))
+            continue;
+        SCOPED_TRACE(entry.Name);
+        const test::LevelRecipes recipes = test::loadLevelRecipes(folder[1]);
+        const auto file = test::projectData().find(entry.BonusFile.substr(5));
+        ASSERT_NE(file, test::projectData().end());
+        const std::string xml(file->second.begin(), file->second.end());
+        int pickups = 0;
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), place); it != std::sregex_iterator(); ++it) {
+            const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]);
+            const bool reached = std::any_of(recipes.ground.begin(), recipes.ground.end(), [&](const test::LevelBox& b) {
+                return x > b.left && x < b.right && y <= b.bottom && y >= b.top - PICKUP_REACH;
+            });
+            EXPECT_TRUE(reached) << "the pickup at " << x << ", " << y << " has no ground within reach under it";
+            ++pickups;
+        }
+        EXPECT_EQ(pickups, projectRoad().Contents[static_cast<std::size_t>(level)].BonusCount);
+    }
+}
+
+} // namespace
