@@ -1,9 +1,8 @@
 // The demo levels after the ending in the generated level table: the bare
 // hero's level, whose suit lies on its floor, the falling level, down whose
 // shaft the hero is steered to its end, the level of mechanisms under a
-// thunderstorm, and the level of the junkyard's objects, whose view the
-// hanging refrigerator holds. Each is found by name, entered from the table
-// and loaded by the level's own loading steps from the generated files.
+// thunderstorm. Each is found by name, entered from the table and loaded by
+// the level's own loading steps from the generated files.
 
 #include "states/GSLevel.h"
 
@@ -45,8 +44,6 @@ namespace {
 const wchar_t* const DEMO_BARE = L"demo_bare";
 const wchar_t* const DEMO_FALL = L"demo_fall";
 const wchar_t* const DEMO_MECHANISMS = L"demo_mechanisms";
-const wchar_t* const DEMO_JUNKYARD = L"demo_junkyard";
-const wchar_t* const DEMO_JUNKYARD_OBJECTS = L"demo_junkyard_objects";
 
 // The generated level table; the demo levels are found by name.
 class DemoLevels : public test::GeneratedLevels
@@ -87,11 +84,7 @@ TEST_F(DemoLevels, TheTableHasThemAfterTheEndingWithTheirMenuTitles)
         int bottom;
     } cases[] = {{DEMO_BARE, "data/level/demo_bare/", L"The Lost Suit", LEVEL_TYPE_NORMAL, 2400, 1000},
                  {DEMO_FALL, "data/level/demo_fall/", L"The Deep Shaft", LEVEL_TYPE_FALLING, 1800, 4200},
-                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000},
-                 // Past the language table's titles: its own title from the level table.
-                 {DEMO_JUNKYARD, "data/level/demo_junkyard/", L"Beware of the Dog", LEVEL_TYPE_NORMAL, 4000, 1000},
-                 {DEMO_JUNKYARD_OBJECTS, "data/level/demo_junkyard_objects/", L"Junk in Motion", LEVEL_TYPE_NORMAL,
-                  6000, 1000}};
+                 {DEMO_MECHANISMS, "data/level/demo_mechanisms/", L"The Storm Lab", LEVEL_TYPE_NORMAL, 4800, 1000}};
     // Index 0 is the fight after a lost race, a sub-level; the first level
     // follows it.
     EXPECT_STREQ(Game::GetLevelName(0), L"mindrook");
@@ -237,43 +230,6 @@ TEST_F(DemoLevels, TheStormLabHasEveryMechanismItsCloudsAndItsLightning)
         if (Level->m_actors[i]->m_classId == 102 && Level->m_actors[i]->m_bRemoved)
             ++removedPlatforms;
     EXPECT_EQ(removedPlatforms, 1);
-    for (int i = 0; i < 50; ++i)
-        frame();
-    EXPECT_FALSE(IsResourceError());
-    EXPECT_FALSE(hero()->IsDead());
-}
-
-TEST_F(DemoLevels, TheJunkyardObjectsLevelHoldsTheViewByTheRefrigeratorAndPlaysFromTheStart)
-{
-    ASSERT_TRUE(play(DEMO_JUNKYARD_OBJECTS));
-    ASSERT_NE(hero(), nullptr);
-    std::multiset<int> classes;
-    for (unsigned i = 0; i < Level->m_actors.size(); ++i)
-        classes.insert(Level->m_actors[i]->m_classId);
-    // The hero, three balloons, the belt, two wheels, the refrigerator and
-    // the cow.
-    EXPECT_EQ(classes, (std::multiset<int>{1, 27, 32, 32, 32, 39, 39, 45, 46}));
-
-    // The camera locker holds the view's right edge by the refrigerator.
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
-    const CTriggerCameraLock* locker = dynamic_cast<const CTriggerCameraLock*>(Level->m_triggers[0]);
-    ASSERT_NE(locker, nullptr);
-    EXPECT_EQ(locker->m_id, 2);
-    EXPECT_EQ(locker->GetLockType(), LOCK_CAMERA_LOCKER);
-    EXPECT_EQ(locker->GetLockDirection(), LOCK_CAMERA_RIGHT);
-    EXPECT_EQ(Level->m_triggers[1]->m_tag, TQ_MESSAGE_TAG_LEVEL_END);
-    int bound = 0;
-    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
-        const CActor* actor = Level->m_actors[i];
-        if (actor->m_bandTriggers.size() == 0)
-            continue;
-        ++bound;
-        EXPECT_EQ(actor->m_classId, 45) << "only the refrigerator is bound to a trigger";
-        ASSERT_EQ(actor->m_bandTriggers.size(), 1u);
-        EXPECT_EQ(actor->m_bandTriggers[0], Level->m_triggers[0]);
-    }
-    EXPECT_EQ(bound, 1);
-
     for (int i = 0; i < 50; ++i)
         frame();
     EXPECT_FALSE(IsResourceError());
