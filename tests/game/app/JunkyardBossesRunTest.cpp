@@ -1,15 +1,14 @@
-// The real game on the junkyard's bosses' floor, where the staged game
-// starts the hero, with the pad. The hero empties
-// his gun, and the garbage truck that comes as he walks in drops the gun
-// pickup beside itself; four lashes take the truck through its phases: the
-// man stamps and junk falls from above, the truck jumps and throws, drives,
-// and is wrecked in a string of explosions, which lets the view go on. In the
-// junk pile's arena the hero lashes the box the magnet brings onto the
-// spring, which throws it up into the pile: the pile flinches and spits a
-// burst of fish; the second box brings it down, it flees with explosions,
-// the hero shouts, takes off and is gone, and the level ends into the next
-// level of the table. Pictures stay in the
-// tests' output folder to be looked at.
+// The real game on the junkyard's bosses' floor, the game staged with the hero
+// starting there, with the pad. The hero empties his gun, and the garbage truck
+// that comes as he walks in drops the gun pickup beside itself; four lashes
+// take the truck through its phases: the man stamps and junk falls from above,
+// the truck jumps and throws, drives, and is wrecked in a string of explosions,
+// which lets the view go on. In the junk pile's arena the hero lashes the box
+// the magnet brings onto the spring, which throws it up into the pile: the pile
+// flinches and spits a burst of fish; the second box brings it down, it flees
+// with explosions, the hero shouts, takes off and is gone, and the level ends
+// into the next level of the table. Pictures stay in the tests' output folder
+// to be looked at.
 
 #include "PictureChecks.h"
 #include "JunkyardRunSupport.h"

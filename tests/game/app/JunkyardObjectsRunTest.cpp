@@ -1,13 +1,12 @@
-// The real game in the level of the junkyard's objects, with the pad: a lash
-// makes the first balloon drop and burst on the floor; the hero waits by the
-// conveyor belt while it throws junk down towards the path and is hurt
-// crossing it; he hangs from the wheel on the rolling line, which carries
-// him over the first pit and drops him off its end, and from the wheel on
-// the push line; the view is held by the hanging refrigerator until a lash
-// straight up brings it down onto the cow, which is flung away, and the hero
-// walks on down the steps to the bosses' floor. The staged game starts
-// him at the objects. Pictures stay in the tests' output folder to
-// be looked at.
+// The real game among the junkyard's objects, the game staged with the hero
+// starting there, with the pad: a lash makes the first balloon drop and burst
+// on the floor; the hero waits by the conveyor belt while it throws junk down
+// towards the path and is hurt crossing it; he hangs from the wheel on the
+// rolling line, which carries him over the first pit and drops him off its end,
+// and from the wheel on the push line; the view is held by the hanging
+// refrigerator until a lash straight up brings it down onto the cow, which is
+// flung away, and the hero walks on down the steps to the bosses' floor.
+// Pictures stay in the tests' output folder to be looked at.
 
 #include "JunkyardRunSupport.h"
 

@@ -4,8 +4,8 @@
 // start: the game is staged with the hero's record moved there and a camera
 // blocker holding the view's left edge at the stretch's left end while the
 // view is there, so that the level starts with him and the view at that
-// stretch as a level of its own would. The junkyard's stretches and where
-// they begin.
+// stretch as a level of its own would. The junkyard's stretches, where they
+// begin, and their scripts, which the run of the whole junkyard shares.
 
 #include "ScriptedRunSupport.h"
 

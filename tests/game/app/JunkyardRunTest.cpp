@@ -1,11 +1,11 @@
 // The real game in the junkyard past the step, the game staged with the hero
-// starting there, with the pad: the kennel's dog runs at the hero and
-// bursts into bones and fur after three lashes; the hero jumps
-// onto the bar over the second dog, which rears up and bites him where he
-// hangs; he drops off the bar's end and whips that dog to pieces too; on the
-// open ground beyond, the first raven swoops and pecks him, standing on his
-// head, and the second, lashed from below, sheds feathers. Pictures stay in
-// the tests' output folder to be looked at.
+// starting there, with the pad: the kennel's dog runs at the hero and bursts
+// into bones and fur after three lashes; the hero jumps onto the bar over the
+// second dog, which rears up and bites him where he hangs; he drops off the
+// bar's end and whips that dog to pieces too; on the open ground beyond, the
+// first raven swoops and pecks him, standing on his head, and the second,
+// lashed from below, sheds feathers. Pictures stay in the tests' output folder
+// to be looked at.
 
 #include "JunkyardRunSupport.h"
 

@@ -1,6 +1,6 @@
 // The real game playing the first level's start to its step, and into its
-// pit: the heroes' climb and death as the run traces them, with pictures left in
-// the tests' output folder to be looked at.
+// pit: the heroes' climb and death as the run traces them, with pictures
+// left in the tests' output folder to be looked at.
 
 #include "ScriptedRunSupport.h"
 
