@@ -10,7 +10,6 @@
 -- foreground of foreground animations.
 local MINDROOK = "data/level/mindrook/"
 local SCRAPVALE = "data/level/scrapvale/"
-local SCRAPVALE2 = "data/level/scrapvale2/"
 local FYRN1 = "data/level/fyrn1/"
 local FYRN2 = "data/level/fyrn2/"
 local UNDERWATER1 = "data/level/underwater1/"
@@ -33,8 +32,6 @@ local SPACE4 = "data/level/space4/"
 local SPACE5 = "data/level/space5/"
 local SPACE6 = "data/level/space6/"
 local SPACE7 = "data/level/space7/"
-local DEMO_JUNKYARD = "data/level/demo_junkyard/"
-local DEMO_JUNKYARD_OBJECTS = "data/level/demo_junkyard_objects/"
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
@@ -80,19 +77,6 @@ local function LevelOf(folder, en_name, menu_title, own)
     return level
 end
 
--- A level on the first level's files, sounds and size under its own name
--- and title: the first level itself, and each level whose world is not built
--- yet, so that every level the menus offer can be entered. A world replaces
--- its entries.
-local function OnScrapvaleFiles(en_name, menu_title, ltype)
-    return LevelOf(SCRAPVALE, en_name, menu_title, {
-        ltype = ltype or 1,
-        bonus = SCRAPVALE .. "bonus.xml",
-        rightFringe = 4000,
-        pass_time_threshold = 180000,
-    })
-end
-
 -- A space race: the rocket flies down the tube on the race's far background,
 -- with the race's sound bank.
 local function SpaceRace(folder, en_name, menu_title)
@@ -132,7 +116,16 @@ LEVELS = {
         bonus = MINDROOK .. "bonus.xml",
         pass_time_threshold = 120000,
     }),
-    OnScrapvaleFiles("newScrapvale", "The Junkyard"),
+    -- The junkyard: past the start's tyre, pit and step, dogs and ravens,
+    -- balloon creatures, the conveyor belt, two wheels over pits and the
+    -- refrigerator over the cow; steps lead down to the garbage truck's
+    -- arena and the junk pile's, whose flight ends the level.
+    LevelOf(SCRAPVALE, "newScrapvale", "The Junkyard", {
+        bonus = SCRAPVALE .. "bonus.xml",
+        rightFringe = 18500,
+        bottomFringe = 1900,
+        pass_time_threshold = 420000,
+    }),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
     -- the part it starts from, and GetLevelName drops the '@', so the bungee
     -- rounds are still "bungee_01" and the two after it by name.
@@ -352,32 +345,6 @@ LEVELS = {
         rightFringe = 1080,
         bottomFringe = 720,
         pass_time_threshold = 180000,
-    }),
-    -- The demo levels come after the ending: levels are found by name, and
-    -- winning the last of them finishes the game as the table's end does.
-    -- The junkyard's two bosses: the garbage truck, then the junk pile,
-    -- whose flight ends the level towards the next one. The level menu's
-    -- cards keep the levels above, so it is played by name.
-    LevelOf(SCRAPVALE2, "newScrapvale2", "Junkyard Showdown", {
-        bg_sound = "m_boss",
-        rightFringe = 17200,
-        bottomFringe = 1900,
-        pass_time_threshold = 240000,
-    }),
-    -- A junkyard of enemies: a dog guarding its kennel, a dog under a bar
-    -- that bites a hero hanging from it, and two ravens over open ground,
-    -- the first of them pecking.
-    LevelOf(DEMO_JUNKYARD, "demo_junkyard", "Beware of the Dog", {
-        rightFringe = 4000,
-        pass_time_threshold = 90000,
-    }),
-    -- The junkyard's objects: balloon creatures over the path, the conveyor
-    -- belt throwing junk, a wheel on a rolling line and one on a push line
-    -- over two pits, and a refrigerator that holds the view until it falls
-    -- onto the cow below it.
-    LevelOf(DEMO_JUNKYARD_OBJECTS, "demo_junkyard_objects", "Junk in Motion", {
-        rightFringe = 6000,
-        pass_time_threshold = 120000,
     }),
 }
 

@@ -132,7 +132,8 @@ TEST(PhysicsMap, TheWriterRefusesWhatTheGameCouldNotRead)
 }
 
 // The first level's ground: floors with a pit between them, a platform, the
-// wall at the left end, a tyre and a hang line.
+// wall at the left end, a tyre and a hang line; the steps down to the
+// bosses' floor and its walls.
 TEST(PhysicsMap, TheFirstLevelHasItsGround)
 {
     const DataFiles& files = test::projectData();
@@ -158,7 +159,23 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(0, 0, 40, 700)), solid.end()) << "the wall";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(3740, 490, 3752, 600)), solid.end()) << "the step's face";
     EXPECT_NE(std::find(ground.begin(), ground.end(), rect(3740, 490, 4000, 600)), ground.end()) << "the step";
-    EXPECT_EQ(solid.size(), 3u) << "the wall, a ceiling and the step's face";
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1560, 17932, 1790)), solid.end())
+        << "the face of the pile's ledge";
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(18460, 0, 18500, 1900)), solid.end()) << "the right wall";
+    EXPECT_EQ(solid.size(), 5u) << "the walls, a ceiling, the step's face and the ledge's";
+    // The steps down from the floor at y 600 to the bosses' floor at y 1790,
+    // each at most 200 lower than the last.
+    int top = 600;
+    for (int x = 12900; x < 13400; x += 100) {
+        const auto step = std::find_if(ground.begin(), ground.end(), [x](const std::vector<std::pair<int, int>>& b) {
+            return !b.empty() && b[0].first == x && b[0].second > 600;
+        });
+        ASSERT_NE(step, ground.end()) << "no step at " << x;
+        EXPECT_LE((*step)[0].second - top, 200) << "the step at " << x;
+        top = (*step)[0].second;
+    }
+    EXPECT_LE(1790 - top, 200) << "the last step down to the bosses' floor";
+    EXPECT_NE(std::find(ground.begin(), ground.end(), rect(13400, 1790, 18500, 1900)), ground.end());
     EXPECT_EQ(boxes(4).size(), 1u) << "a tyre";
     EXPECT_EQ(boxes(32).size(), 1u) << "a slope to slide down";
     // The fast slide runs down to the right (direction mask 2); one platform

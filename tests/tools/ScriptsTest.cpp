@@ -277,8 +277,9 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
     EXPECT_EQ(keys, 21);
     EXPECT_EQ(text("en_name"), "newScrapvale");
     EXPECT_EQ(number("ltype"), 1);
-    EXPECT_EQ(number("rightFringe"), 4000);
-    EXPECT_EQ(number("bottomFringe"), 1000);
+    // The junkyard runs on to the bosses' arena, below the start.
+    EXPECT_EQ(number("rightFringe"), 18500);
+    EXPECT_EQ(number("bottomFringe"), 1900);
     const struct
     {
         const char* key;

@@ -32,10 +32,6 @@ const char* const kLastMainLevel = "thorn_02";
 const char* const kEndingLevel = "end";
 // A transfer to a name the table lacks leads here.
 constexpr int kUnknownTransferTarget = 1;
-// Levels still in the table while they fold into road levels: the check
-// passes them over; the road walk does not. Empty once they have left.
-const std::set<std::string> kLeavingTheTable = {"demo_bare",     "demo_fall",     "demo_mechanisms",
-                                                "newScrapvale2", "demo_junkyard", "demo_junkyard_objects"};
 
 std::string withoutMark(const std::string& name) { return !name.empty() && name[0] == '@' ? name.substr(1) : name; }
 
@@ -345,7 +341,7 @@ bool checkLevelRoad(const LevelRoad& road, std::string& error)
     std::string faults;
     const int count = static_cast<int>(levels.size());
     for (int lost = 0; lost < count; ++lost) {
-        if (road.Reached[static_cast<std::size_t>(lost)] || kLeavingTheTable.count(levels[static_cast<std::size_t>(lost)].Name))
+        if (road.Reached[static_cast<std::size_t>(lost)])
             continue;
         // A level the road jumps over, or one no road comes near.
         std::string fault = "no road from \"" + std::string(kFirstRoadLevel) + "\" reaches " + quoted(levels, lost);

@@ -1,16 +1,17 @@
-// The real game in the junkyard's boss level, with the pad. The hero empties
-// his gun, and the garbage truck that comes as he walks in drops the gun
-// pickup beside itself; four lashes take the truck through its phases: the
-// man stamps and junk falls from above, the truck jumps and throws, drives,
-// and is wrecked in a string of explosions, which lets the view go on. In the
-// junk pile's arena the hero lashes the box the magnet brings onto the
-// spring, which throws it up into the pile: the pile flinches and spits a
-// burst of fish; the second box brings it down, it flees with explosions and
-// the level ends into the next level of the table. Pictures stay in the
-// tests' output folder to be looked at.
+// The real game on the junkyard's bosses' floor, the game staged with the hero
+// starting there, with the pad. The hero empties his gun, and the garbage truck
+// that comes as he walks in drops the gun pickup beside itself; four lashes
+// take the truck through its phases: the man stamps and junk falls from above,
+// the truck jumps and throws, drives, and is wrecked in a string of explosions,
+// which lets the view go on. In the junk pile's arena the hero lashes the box
+// the magnet brings onto the spring, which throws it up into the pile: the pile
+// flinches and spits a burst of fish; the second box brings it down, it flees
+// with explosions, the hero shouts, takes off and is gone, and the level ends
+// into the next level of the table. Pictures stay in the tests' output folder
+// to be looked at.
 
 #include "PictureChecks.h"
-#include "ScriptedRunSupport.h"
+#include "JunkyardRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,105 +31,24 @@ namespace {
 using namespace test;
 
 const int GUN_PICKUP_ROUNDS = 250;
-// The truck waits at x 14000 on the floor at y 1790, its cab's front at
-// x 13896; the locker holds the view's right edge at x 14420 until the truck
+const int EXIT_START_ANIM = 100;
+const int EXIT_FLIGHT_ANIM = 101;
+// The truck waits at x 15300 on the floor at y 1790, its cab's front at
+// x 15196; the locker holds the view's right edge at x 15720 until the truck
 // is wrecked.
 const float JB_FLOOR_Y = 1790.0f;
-const float TRUCK_X = 14000.0f;
-const float TRUCK_FRONT = 13896.0f;
-const float JB_LOCKED_RIGHT = 14420.0f;
-// The pile's spring: the box is held on its top at x 16460 to 16540 from
-// y 1620 to 1700 before it is thrown up; the pile rests around x 16500 from
+const float TRUCK_X = 15300.0f;
+const float TRUCK_FRONT = 15196.0f;
+const float JB_LOCKED_RIGHT = 15720.0f;
+// The pile's spring: the box is held on its top at x 17760 to 17840 from
+// y 1620 to 1700 before it is thrown up; the pile rests around x 17800 from
 // y 1260 to 1560.
-const float SPRING_BOX_LEFT = 16460.0f;
+const float SPRING_BOX_LEFT = 17760.0f;
 const float SPRING_BOX_TOP = 1620.0f;
-const float PILE_LEFT = 16350.0f;
+const float PILE_LEFT = 17650.0f;
 const float PILE_TOP = 1260.0f;
 const float PILE_BOTTOM = 1560.0f;
 
-// The pictures of the box on the spring are taken every 50 ms around the
-// second the spring is expected to throw it; the test keeps the one taken
-// while the box lies on it as jb_box_spring.png.
-const unsigned SPRING_FROM = 28600;
-// When the other pictures are taken, by the game clock.
-const unsigned PICKUP_AT = 9800;
-const unsigned STAMP_AT = 10500;
-const unsigned DRIVE_AT = 13800;
-const unsigned WRECK_AT = 14900;
-const unsigned FISH_AT = 32000;
-const unsigned FLIGHT_AT = 42000;
-const int SPRING_SHOTS = 10;
-const unsigned SPRING_EVERY = 50;
-
-std::string springShotName(int i) { return "jb_spring_" + std::to_string(i) + ".png"; }
-
-using pad::TAP;
-using pad::RIGHT;
-using pad::LEFT;
-using pad::WHIP;
-using pad::SHOOT;
-
-// Four lashes at the landed box from 140 px left of it, each followed by the
-// step after it as it rolls 156 px on.
-void lashTheBoxOntoTheSpring(RunScript& s, unsigned from)
-{
-    for (int i = 0; i < 4; ++i) {
-        const unsigned t = from + 1200 * static_cast<unsigned>(i);
-        s.press(t, t + 100, WHIP);
-        if (i < 3)
-            s.press(t + 700, t + 1110, RIGHT);
-    }
-}
-
-std::string bossesScript()
-{
-    RunScript s;
-    s.at(0, "pad");
-    s.press(1300, 1400, TAP);
-    // Turned left, the gun emptied at nothing.
-    s.press(1500, 1560, LEFT);
-    s.press(1700, 3700, SHOOT);
-    // Into the truck's trigger; its hint holds the level until a tap.
-    s.press(3900, 4700, RIGHT);
-    s.press(5800, 5900, TAP);
-    // To 180 px before the truck's front: the lash reaches the man.
-    s.press(6100, 9200, RIGHT);
-    s.at(PICKUP_AT, "screenshot jb_pickup.png");
-    // Stamping after the first lash, jumping after the second (once the junk
-    // that fell on him has hurt him), driving after the third, wrecked by
-    // the fourth; a fifth in case the thrown junk was in the way.
-    for (unsigned t : {9900u, 11600u, 12700u, 13900u, 14700u})
-        s.press(t, t + 100, WHIP);
-    s.at(STAMP_AT, "screenshot jb_stamp.png");
-    s.at(DRIVE_AT, "screenshot jb_drive.png");
-    s.at(WRECK_AT, "screenshot jb_wreck.png");
-    // On to the pile's trigger, its hint, and to 140 px before where the
-    // box lands.
-    s.press(15500, 19900, RIGHT);
-    s.press(21000, 21100, TAP);
-    s.press(21300, 22650, RIGHT);
-    lashTheBoxOntoTheSpring(s, 24700);
-    for (int i = 0; i < SPRING_SHOTS; ++i)
-        s.at(SPRING_FROM + SPRING_EVERY * static_cast<unsigned>(i), "screenshot " + springShotName(i));
-    // Back before the landing place for the next box, turned right.
-    s.press(29800, 30850, LEFT);
-    s.press(31000, 31060, RIGHT);
-    s.at(FISH_AT, "screenshot jb_fish.png");
-    lashTheBoxOntoTheSpring(s, 34300);
-    s.at(FLIGHT_AT, "screenshot jb_flight.png");
-    // The summary for five seconds, then the next level.
-    s.at(53500, "quit");
-    return s.text();
-}
-
-// The game's folder copied, with two tuning values of its scripts changed so
-// that the fight takes a minute: the gun fires every 2 ms, so that the hero
-// can empty it (1000 rounds) in two seconds, and the pile has 2 HP, two
-// smashes instead of ten.
-void stageTheShortFight(TempDir& dir)
-{
-    stageGameWithTuning(dir, {{"WORM_SHOOT_INTERVAL = [0-9]+", "WORM_SHOOT_INTERVAL = 2"}, {"CHUNK = [0-9]+", "CHUNK = 2"}});
-}
 
 bool isTruckGreen(const vuz::video::SColor& c)
 {
@@ -161,21 +81,14 @@ bool isFishBlue(const vuz::video::SColor& c)
 TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
 {
     TempDir dir;
-    stageTheShortFight(dir);
+    stageJunkyardAt(dir, BOSSES_STRETCH, SHORT_BOSS_FIGHT);
     const std::string out = TempDir::outputDir();
-    const std::vector<std::string> pictures = {"jb_pickup.png", "jb_stamp.png", "jb_drive.png",
-                                               "jb_wreck.png",  "jb_fish.png",  "jb_flight.png"};
-    std::string script = bossesScript();
-    // The game writes the pictures into the tests' output folder.
-    script = std::regex_replace(script, std::regex("screenshot "), "screenshot " + out + "/");
-    for (const std::string& picture : pictures)
-        std::filesystem::remove(out + "/" + picture);
-    dir.write("bosses.run", script);
-    const GameRun run = runGame({"--level", "newScrapvale2", "--script", "bosses.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str(), std::chrono::minutes(2));
+    const std::vector<std::string> pictures = {"jb_pickup.png", "jb_stamp.png",  "jb_drive.png",
+                                               "jb_wreck.png",  "jb_fish.png",   "jb_flight.png",
+                                               "end_exit.png",  "end_flight.png"};
+    const GameRun run = runJunkyardStretch(dir, "bosses.run", (bossesScript()), pictures,
+                                           std::chrono::minutes(2));
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
-    for (const std::string& picture : pictures)
-        ASSERT_TRUE(std::filesystem::exists(out + "/" + picture)) << picture;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     const std::vector<PlayFrame> views = playTrace(run.errors);
     ASSERT_GE(frames.size(), 1200u) << run.errors.substr(0, 4000);
@@ -339,12 +252,53 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     EXPECT_LT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT, PILE_LEFT + 300), 30) << "gone from there";
     EXPECT_GT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT - 600, PILE_LEFT), 300) << "in flight";
 
+    // At the end the hero shouts and plays his two exit animations, never
+    // moving, and vanishes; then the level hands over to the summary. The
+    // pictures: the exit's two animations, then the same view without him.
+    const auto exiting = std::find_if(frames.begin(), frames.end(),
+                                      [](const HeroFrame& f) { return f.anim == EXIT_START_ANIM; });
+    ASSERT_NE(exiting, frames.end()) << "never left";
+    EXPECT_GT(exiting->frame, shouts.front() - 2);
+    const auto flying = std::find_if(exiting, frames.end(),
+                                     [](const HeroFrame& f) { return f.anim == EXIT_FLIGHT_ANIM; });
+    ASSERT_NE(flying, frames.end());
+    const auto gone = std::find_if(exiting, frames.end(), [](const HeroFrame& f) { return f.visible == 0; });
+    ASSERT_NE(gone, frames.end()) << "never vanished";
+    for (auto f = exiting; f != gone; ++f) {
+        EXPECT_TRUE(f->anim == EXIT_START_ANIM || f->anim == EXIT_FLIGHT_ANIM) << "frame " << f->frame;
+        EXPECT_EQ(f->x, exiting->x);
+        EXPECT_EQ(f->y, exiting->y);
+        EXPECT_EQ(f->visible, 1) << "seen until his last frame, frame " << f->frame;
+    }
+    const std::vector<std::string> sounds = soundTrace(run.errors);
+    const auto shout = std::find(sounds.begin(), sounds.end(), "SFX/YEEHAW1");
+    ASSERT_NE(shout, sounds.end());
+    EXPECT_NE(std::find(shout, sounds.end(), "SFX/ROCKET"), sounds.end()) << "the rocket after the shout";
+    EXPECT_EQ(heroAt(EXIT_AT)->anim, EXIT_START_ANIM);
+    EXPECT_EQ(heroAt(EXIT_FLIGHT_AT)->anim, EXIT_FLIGHT_ANIM);
+    int goneShot = -1;
+    for (int i = 0; i < GONE_SHOTS && goneShot < 0; ++i) {
+        const HeroFrame* f = heroAt(GONE_FROM + FRAME_MS * static_cast<unsigned>(i));
+        if (f && f->frame == gone->frame)
+            goneShot = i;
+    }
+    ASSERT_GE(goneShot, 0) << "no picture of the level without the hero";
+    std::filesystem::copy_file(out + "/" + goneShotName(goneShot), out + "/end_gone.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int i = 0; i < GONE_SHOTS; ++i)
+        std::filesystem::remove(out + "/" + goneShotName(i));
+    Picture exitFlight = load("end_flight.png");
+    Picture exitGone = load("end_gone.png");
+    ASSERT_TRUE(exitFlight && exitGone);
+    EXPECT_GT(differingPixels(exitFlight.get(), exitGone.get()), 200) << "the hero took his picture with him";
+
     // The level ends into the next level of the table: the summary, then
     // that level.
     const std::vector<StateChange> changes = stateChangeTrace(run.errors);
     const auto summary = std::find_if(changes.begin(), changes.end(),
                                       [](const StateChange& c) { return c.state == STATE_SUMMARY; });
     ASSERT_NE(summary, changes.end()) << run.errors.substr(run.errors.size() > 3000 ? run.errors.size() - 3000 : 0);
+    EXPECT_GT(summary->frame, gone->frame) << "the summary once the hero has gone";
     EXPECT_EQ(std::count_if(changes.begin(), changes.end(),
                             [](const StateChange& c) { return c.state == STATE_SUMMARY; }),
               1);

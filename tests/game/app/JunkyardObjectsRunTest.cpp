@@ -1,14 +1,14 @@
-// The real game in the level of the junkyard's objects, with the pad: a lash
-// makes the first balloon drop and burst on the floor; the hero waits by the
-// conveyor belt while it throws junk down towards the path and is hurt
-// crossing it; he hangs from the wheel on the rolling line, which carries
-// him over the first pit and drops him off its end, and from the wheel on
-// the push line; the view is held by the hanging refrigerator until a lash
-// straight up brings it down onto the cow, which is flung away, and the hero
-// walks on to the level's end. Pictures stay in the tests' output folder to
-// be looked at.
+// The real game among the junkyard's objects, the game staged with the hero
+// starting there, with the pad: a lash makes the first balloon drop and burst
+// on the floor; the hero waits by the conveyor belt while it throws junk down
+// towards the path and is hurt crossing it; he hangs from the wheel on the
+// rolling line, which carries him over the first pit and drops him off its end,
+// and from the wheel on the push line; the view is held by the hanging
+// refrigerator until a lash straight up brings it down onto the cow, which is
+// flung away, and the hero walks on down the steps to the bosses' floor.
+// Pictures stay in the tests' output folder to be looked at.
 
-#include "ScriptedRunSupport.h"
+#include "JunkyardRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,68 +21,27 @@ namespace {
 using namespace test;
 
 const float JO_FLOOR_Y = 584.0f;
-// The first balloon circles 45 px about (560, 480).
-const float JO_BALLOON_X = 560.0f;
+// The first balloon circles 45 px about (8160, 480).
+const float JO_BALLOON_X = 8160.0f;
 // The belt's far edge and the middle of its picture (its tuning's place).
-const float BELT_LEFT = 1150.0f;
-const float BELT_RIGHT = 1900.0f;
+const float BELT_LEFT = 8750.0f;
+const float BELT_RIGHT = 9500.0f;
 // Both wheel lines run at y 420; a wheel's grip hangs 24 below its line and
 // the hanging hero's position 118 below his hand.
 const float LINE_Y = 420.0f;
 const float JO_HANGING_Y = LINE_Y + 24.0f + 118.0f;
-const float ROLLING_LEFT = 2750.0f;
-const float ROLLING_RIGHT = 3350.0f;
-const float FIRST_PIT_RIGHT = 3200.0f;
-const float PUSH_WHEEL_X = 3680.0f;
+const float ROLLING_LEFT = 10350.0f;
+const float ROLLING_RIGHT = 10950.0f;
+const float FIRST_PIT_RIGHT = 10800.0f;
+const float PUSH_WHEEL_X = 11280.0f;
 // The refrigerator and the cow below it; the locker holds the view's right
-// edge at x 5100 while the refrigerator hangs.
-const float FRIDGE_X = 4700.0f;
+// edge at x 12700 while the refrigerator hangs.
+const float FRIDGE_X = 12300.0f;
 const float FRIDGE_TOP = 330.0f;
-const float JO_LOCKED_RIGHT = 5100.0f;
-const float JO_LEVEL_END_LEFT = 5500.0f;
-
-const char* const OBJECTS_SCRIPT = "at 0 pad\n"
-                                   "at 1300 down 0 240 160\n"
-                                   "at 1400 up 0 240 160\n"
-                                   // A few steps right, and a lash at the first balloon.
-                                   "at 1600 down 0 140 235\n"
-                                   "at 2100 up 0 140 235\n"
-                                   "at 2300 down 1 443 215\n"
-                                   "at 2400 up 1 443 215\n"
-                                   "at 2700 screenshot jo_balloon_drop.png\n"
-                                   "at 2800 screenshot jo_balloon_burst.png\n"
-                                   // On past the other two, to wait by the belt.
-                                   "at 3100 down 0 140 235\n"
-                                   "at 4840 up 0 140 235\n"
-                                   "at 6600 screenshot jo_belt.png\n"
-                                   // Across the belt to below the first wheel, and a jump up to it.
-                                   "at 9100 down 0 140 235\n"
-                                   "at 14000 up 0 140 235\n"
-                                   "at 14150 down 1 423 290\n"
-                                   "at 14350 up 1 423 290\n"
-                                   "at 15950 screenshot jo_rolling_wheel.png\n"
-                                   // Dropped past the pit: on to the second wheel and up to it.
-                                   "at 17850 down 0 140 235\n"
-                                   "at 18700 up 0 140 235\n"
-                                   "at 18850 down 1 423 290\n"
-                                   "at 19050 up 1 423 290\n"
-                                   "at 19850 screenshot jo_push_wheel.png\n"
-                                   // A jump off it to the right, over the second pit.
-                                   "at 20050 down 0 140 235\n"
-                                   "at 20150 down 1 423 290\n"
-                                   "at 20350 up 1 423 290\n"
-                                   "at 22850 up 0 140 235\n"
-                                   "at 23200 screenshot jo_fridge_hanging.png\n"
-                                   // Below the refrigerator: the stick up and the whip.
-                                   "at 23250 down 0 83 185\n"
-                                   "at 23300 down 1 443 215\n"
-                                   "at 23400 up 1 443 215\n"
-                                   "at 23750 up 0 83 185\n"
-                                   "at 24050 screenshot jo_cow_launched.png\n"
-                                   // On to the level's end.
-                                   "at 24550 down 0 140 235\n"
-                                   "at 27550 up 0 140 235\n"
-                                   "at 28050 quit\n";
+const float JO_LOCKED_RIGHT = 12700.0f;
+// The steps down past the refrigerator, and the bosses' floor below them.
+const float JO_STEPS_LEFT = 12900.0f;
+const float JO_BOSS_FLOOR_Y = 1774.0f;
 
 bool IsPink(const vuz::video::SColor& c)
 {
@@ -99,8 +58,9 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     const std::vector<std::string> pictures = {"jo_balloon_drop.png", "jo_balloon_burst.png", "jo_belt.png",
                                                "jo_rolling_wheel.png", "jo_push_wheel.png", "jo_fridge_hanging.png",
                                                "jo_cow_launched.png"};
-    const GameRun run = runLevelTakingPictures("demo_junkyard_objects", "junkyard_objects.run", OBJECTS_SCRIPT,
-                                               pictures);
+    TempDir dir;
+    stageJunkyardAt(dir, OBJECTS_STRETCH);
+    const GameRun run = runJunkyardStretch(dir, "junkyard_objects.run", laterBy(OBJECTS_SCRIPT, JUNKYARD_LOAD_DELAY), pictures);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 800u) << run.errors.substr(0, 2000);
@@ -109,12 +69,12 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
         const auto at = std::find_if(views.begin(), views.end(), [f](const PlayFrame& v) { return v.frame == f->frame; });
         return at == views.end() ? nullptr : &*at;
     };
-    const HeroFrame* drop = frameAt(frames, 2700);
-    const HeroFrame* burst = frameAt(frames, 2800);
-    const HeroFrame* belt = frameAt(frames, 6600);
-    const HeroFrame* rolling = frameAt(frames, 15950);
-    const HeroFrame* push = frameAt(frames, 19850);
-    const HeroFrame* launched = frameAt(frames, 24050);
+    const HeroFrame* drop = frameAt(frames, JUNKYARD_LOAD_DELAY + 2700);
+    const HeroFrame* burst = frameAt(frames, JUNKYARD_LOAD_DELAY + 2800);
+    const HeroFrame* belt = frameAt(frames, JUNKYARD_LOAD_DELAY + 6600);
+    const HeroFrame* rolling = frameAt(frames, JUNKYARD_LOAD_DELAY + 15950);
+    const HeroFrame* push = frameAt(frames, JUNKYARD_LOAD_DELAY + 19850);
+    const HeroFrame* launched = frameAt(frames, JUNKYARD_LOAD_DELAY + 24050);
     ASSERT_TRUE(drop && burst && belt && rolling && push && launched);
     ASSERT_TRUE(viewOf(drop) && viewOf(burst) && viewOf(belt) && viewOf(rolling) && viewOf(push) && viewOf(launched));
 
@@ -209,7 +169,7 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     }
     EXPECT_NEAR(heldRight, JO_LOCKED_RIGHT, 1.0f) << "the view held by the refrigerator";
     EXPECT_GT(freedRight, JO_LOCKED_RIGHT + 300.0f) << "and let go after its fall";
-    const HeroFrame* hanging = frameAt(frames, 23200);
+    const HeroFrame* hanging = frameAt(frames, JUNKYARD_LOAD_DELAY + 23200);
     ASSERT_TRUE(hanging && viewOf(hanging));
     EXPECT_NEAR(hanging->x, FRIDGE_X, 40.0f) << "lashing from below the refrigerator";
     // Pale: the refrigerator hanging over him in the first picture, gone
@@ -230,9 +190,11 @@ TEST(ScriptedRun, TheJunkyardsObjectsBurstThrowJunkCarryTheHeroAndFall)
     hangingPicture->drop();
     cowPicture->drop();
 
-    // He reaches the level's end alive.
-    EXPECT_GT(frames.back().x, JO_LEVEL_END_LEFT - 50);
-    EXPECT_EQ(frames.back().state, 0) << "the level's ending";
+    // He walks on past it and down the steps onto the bosses' floor alive.
+    const auto down = std::find_if(frames.begin(), frames.end(), [](const HeroFrame& f) {
+        return f.x > JO_STEPS_LEFT && f.stand == 1 && f.y == JO_BOSS_FLOOR_Y;
+    });
+    EXPECT_NE(down, frames.end()) << "never came down the steps";
     EXPECT_GT(frames.back().hp, 0);
     EXPECT_EQ(frames.back().lives, frames.front().lives);
 }

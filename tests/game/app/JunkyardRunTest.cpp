@@ -1,12 +1,13 @@
-// The real game in the junkyard level, with the pad: the kennel's dog runs at
-// the hero and bursts into bones and fur after three lashes; the hero jumps
-// onto the bar over the second dog, which rears up and bites him where he
-// hangs; he drops off the bar's end and whips that dog to pieces too; on the
-// open ground beyond, the first raven swoops and pecks him, standing on his
-// head, and the second, lashed from below, sheds feathers. Pictures stay in
-// the tests' output folder to be looked at.
+// The real game in the junkyard past the step, the game staged with the hero
+// starting there, with the pad: the kennel's dog runs at the hero and bursts
+// into bones and fur after three lashes; the hero jumps onto the bar over the
+// second dog, which rears up and bites him where he hangs; he drops off the
+// bar's end and whips that dog to pieces too; on the open ground beyond, the
+// first raven swoops and pecks him, standing on his head, and the second,
+// lashed from below, sheds feathers. Pictures stay in the tests' output folder
+// to be looked at.
 
-#include "ScriptedRunSupport.h"
+#include "JunkyardRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,77 +24,28 @@ const int ANIM_HURT_HANGING = 73;
 const int ANIM_PECKED = 72;
 const float JY_FLOOR_Y = 584.0f;
 // The bar over the second dog, and the hanging hero's position below it.
-const float JY_BAR_LEFT = 1450.0f;
-const float JY_BAR_RIGHT = 1750.0f;
+const float JY_BAR_LEFT = 5300.0f;
+const float JY_BAR_RIGHT = 5600.0f;
 const float JY_HANGING_Y = 460.0f + 118.0f;
 // A peck deals the crowpeck damage (150) RAVEN_PECK_TIME / RAVEN_PECK_INTERVAL
 // (3001 / 1500) times, truncated.
 const int PECK_DAMAGE = 300;
 
-const char* const JUNKYARD_SCRIPT = "at 0 pad\n"
-                                    "at 1300 down 0 240 160\n"
-                                    "at 1400 up 0 240 160\n"
-                                    // A few steps right: the kennel's dog runs at him.
-                                    "at 1500 down 0 140 235\n"
-                                    "at 2000 up 0 140 235\n"
-                                    "at 2200 screenshot jy_dog_runs.png\n"
-                                    "at 2500 down 1 443 215\n"
-                                    "at 2600 up 1 443 215\n"
-                                    "at 3500 down 1 443 215\n"
-                                    "at 3600 up 1 443 215\n"
-                                    "at 4500 down 1 443 215\n"
-                                    "at 4600 up 1 443 215\n"
-                                    "at 4900 screenshot jy_dog_pieces.png\n"
-                                    // On under the bar, and a jump up to it.
-                                    "at 5400 down 0 140 235\n"
-                                    "at 9100 up 0 140 235\n"
-                                    "at 9150 down 1 423 290\n"
-                                    "at 9350 up 1 423 290\n"
-                                    // A touch left turns him, and the view, back to the dog.
-                                    "at 10500 down 0 60 235\n"
-                                    "at 10560 up 0 60 235\n"
-                                    "at 11200 screenshot jy_bitten.png\n"
-                                    // Off the bar's right end, turned back and lashing.
-                                    "at 11800 down 0 140 235\n"
-                                    "at 13100 up 0 140 235\n"
-                                    "at 13150 down 0 60 235\n"
-                                    "at 13210 up 0 60 235\n"
-                                    "at 13300 down 1 443 215\n"
-                                    "at 13400 up 1 443 215\n"
-                                    "at 14200 down 1 443 215\n"
-                                    "at 14300 up 1 443 215\n"
-                                    "at 15100 down 1 443 215\n"
-                                    "at 15200 up 1 443 215\n"
-                                    "at 16000 down 1 443 215\n"
-                                    "at 16100 up 1 443 215\n"
-                                    "at 16900 down 1 443 215\n"
-                                    "at 17000 up 1 443 215\n"
-                                    // Out onto the open ground, where he waits for the ravens.
-                                    "at 17700 down 0 140 235\n"
-                                    "at 19400 up 0 140 235\n"
-                                    "at 22200 screenshot jy_swoop.png\n"
-                                    "at 22800 screenshot jy_pecked.png\n"
-                                    // The stick up and the whip: a lash straight up.
-                                    "at 25500 down 0 83 185\n"
-                                    "at 25550 down 1 443 215\n"
-                                    "at 25650 up 1 443 215\n"
-                                    "at 26400 screenshot jy_feathers.png\n"
-                                    "at 26600 up 0 83 185\n"
-                                    "at 26800 quit\n";
-
 TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFeathers)
 {
-    const GameRun run = runLevelTakingPictures("demo_junkyard", "junkyard.run", JUNKYARD_SCRIPT,
-                                               {"jy_dog_runs.png", "jy_dog_pieces.png", "jy_bitten.png",
-                                                "jy_swoop.png", "jy_pecked.png", "jy_feathers.png"});
+    TempDir dir;
+    stageJunkyardAt(dir, DOGS_STRETCH);
+    const GameRun run = runJunkyardStretch(dir, "junkyard.run", laterBy(DOGS_SCRIPT, JUNKYARD_LOAD_DELAY),
+                                           {"jy_dog_runs.png", "jy_dog_pieces.png", "jy_bitten.png", "jy_swoop.png",
+                                            "jy_pecked.png", "jy_feathers.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 700u) << run.errors.substr(0, 2000);
-    const HeroFrame* runs = frameAt(frames, 2200);
-    const HeroFrame* pieces = frameAt(frames, 4900);
-    const HeroFrame* bitten = frameAt(frames, 11200);
-    const HeroFrame* pecked = frameAt(frames, 22800);
-    const HeroFrame* feathers = frameAt(frames, 26400);
+    const HeroFrame* runs = frameAt(frames, JUNKYARD_LOAD_DELAY + 2200);
+    const HeroFrame* pieces = frameAt(frames, JUNKYARD_LOAD_DELAY + 4900);
+    const HeroFrame* bitten = frameAt(frames, JUNKYARD_LOAD_DELAY + 11200);
+    const HeroFrame* pecked = frameAt(frames, JUNKYARD_LOAD_DELAY + 24600);
+    const HeroFrame* feathers = frameAt(frames, JUNKYARD_LOAD_DELAY + 30100);
     ASSERT_TRUE(runs && pieces && bitten && pecked && feathers);
 
     // Both dogs come into play, each when the hero nears it, and run at him;
@@ -147,7 +99,7 @@ TEST(ScriptedRun, TheJunkyardsDogsRunBiteAndBurstAndItsRavensSwoopPeckAndShedFea
 
     // The pictures: the first raven diving at the hero from above, and then
     // standing on his head (which ends about 90 above his position).
-    const HeroFrame* swoop = frameAt(frames, 22200);
+    const HeroFrame* swoop = frameAt(frames, JUNKYARD_LOAD_DELAY + 24000);
     ASSERT_NE(swoop, nullptr);
     const std::vector<PlayFrame> views = playTrace(run.errors);
     const auto viewOf = [&views](const HeroFrame* f) {

@@ -4,12 +4,13 @@
 // Pictures stay in the tests' output folder to be looked at.
 
 #include "ProgressFile.h"
-#include "ScriptedRunSupport.h"
+#include "JunkyardRunSupport.h"
 
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -190,47 +191,57 @@ std::int32_t wordAt(const std::string& bytes, size_t at)
     return static_cast<std::int32_t>(value);
 }
 
-// With a progress record the first level's end grants its two trophies: the
-// junkyard finished (1), then a world without a death (16), each on its own
-// screen whose button is tapped once it takes taps; then the summary. The
-// pictures are taken in the half second in which the blinking icon shows.
-// The game runs from a copy of its own folder, where it keeps game.sav.
+// How long the truck's trophy screen holds the fight.
+const unsigned TRUCK_TROPHY_PAUSE = 3800;
+
+// With a progress record the truck's wreck grants its trophy, and the first
+// level's end, the junk pile's flight, its two trophies: the junkyard finished (1), then a world without a
+// death (16), each on its own screen whose button is tapped once it takes
+// taps; then the summary. The pictures are taken in the half second in which
+// the blinking icon shows. The game runs from a copy of its own folder, where
+// it keeps game.sav, staged with the hero on the bosses' floor and the short
+// fight of the bosses' run.
 TEST(ScriptedRun, TheFirstLevelsEndShowsItsTrophiesAndKeepsItsBestTime)
 {
     test::TempDir dir;
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    stageJunkyardAt(dir, BOSSES_STRETCH, SHORT_BOSS_FIGHT);
     const std::string fresh = freshProgress();
     ASSERT_EQ(fresh.size(), 66u + 12u + 8u);
     dir.write("game.sav", fresh);
 
     const std::string out = TempDir::outputDir();
-    for (const char* picture : {"trophy_first.png", "trophy_second.png"})
+    for (const char* picture : {"trophy_truck.png", "trophy_first.png", "trophy_second.png"})
         std::filesystem::remove(out + "/" + picture);
-    const std::string script = std::string(TO_THE_PLATFORM) + "at 5230 down 1 423 290\n"
-                               "at 8000 up 1 423 290\n"
-                               "at 12700 up 0 140 235\n"
-                               "at 16700 screenshot " + out + "/trophy_first.png\n"
-                               "at 16900 down 0 258 280\n"
-                               "at 17000 up 0 258 280\n"
-                               "at 20700 screenshot " + out + "/trophy_second.png\n"
-                               "at 20900 down 0 258 280\n"
-                               "at 21000 up 0 258 280\n"
-                               "at 21700 quit\n";
+    // The truck's wreck grants its trophy 15.2 s in, whose screen holds the
+    // fight until its button is tapped: the fight goes on 3.8 s later. The
+    // hero leaves 45.7 s in, and the junkyard's trophies follow.
+    RunScript s;
+    bossesFight(s);
+    std::string script = laterBy(s.text(), TRUCK_TROPHY_PAUSE, 15300);
+    RunScript t;
+    t.at(18700, "screenshot " + out + "/trophy_truck.png");
+    t.press(18900, 19000, "0 258 280");
+    t.at(54950, "screenshot " + out + "/trophy_first.png");
+    t.press(55150, 55250, "0 258 280");
+    t.at(58950, "screenshot " + out + "/trophy_second.png");
+    t.press(59150, 59250, "0 258 280");
+    t.at(59950, "quit");
+    script = mergedScripts(script, t.text());
     dir.write("trophy.run", script);
-    const GameRun run =
-        runGame({"--level", "newScrapvale", "--script", "trophy.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runGame({"--level", "newScrapvale", "--script", "trophy.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str(), std::chrono::minutes(2));
+    writeFile(out + "/trophy.run.log", run.errors);
     ASSERT_EQ(run.status, 0) << run.errors;
 
     // Each screen cheers once and takes one tap; the summary follows both.
     const std::vector<std::string> sounds = soundTrace(run.errors);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX/OHYEAH1"), 2);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX/BROWSE"), 2 + 1) << "two taps, and the tutorial's";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX/OHYEAH1"), 3);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SFX/BROWSE"), 3 + 1) << "three taps, and the tutorial's";
     const auto rocket = std::find(sounds.begin(), sounds.end(), "SFX/ROCKET");
     ASSERT_NE(rocket, sounds.end());
-    EXPECT_NE(std::find(rocket, sounds.end(), "SFX/OHYEAH1"), sounds.end()) << "the trophies after the hero left";
+    EXPECT_EQ(std::count(rocket, sounds.end(), "SFX/OHYEAH1"), 2) << "the junkyard's trophies after the hero left";
     ASSERT_EQ(stateChanges(run.errors, STATE_SUMMARY).size(), 1u) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(out + "/trophy_truck.png"));
     EXPECT_TRUE(std::filesystem::exists(out + "/trophy_first.png"));
     EXPECT_TRUE(std::filesystem::exists(out + "/trophy_second.png"));
 
@@ -240,15 +251,15 @@ TEST(ScriptedRun, TheFirstLevelsEndShowsItsTrophiesAndKeepsItsBestTime)
     const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GE(saved.size(), fresh.size());
     const std::int32_t achievements = wordAt(saved, 6);
-    EXPECT_EQ(achievements, (1 << 1) | (1 << 16));
+    EXPECT_EQ(achievements, (1 << 0) | (1 << 1) | (1 << 16)) << "the truck's, and the junkyard's two";
     const size_t highScores = static_cast<unsigned char>(saved[14]);
     const size_t levelCountAt = 15 + 4 * highScores + 4;
     const size_t levels = static_cast<unsigned char>(saved[levelCountAt]);
     ASSERT_GE(levels, 1u);
     ASSERT_EQ(saved.size(), 66u + 12u * highScores + 8u * levels) << "its counts";
     const std::int32_t bestTime = wordAt(saved, levelCountAt + 1);
-    EXPECT_GT(bestTime, 5000) << "the run took longer";
-    EXPECT_LT(bestTime, 13000);
+    EXPECT_GT(bestTime, 40000) << "the run took longer";
+    EXPECT_LT(bestTime, 50000);
     EXPECT_EQ(wordAt(saved, levelCountAt + 1 + 4 * levels), bestTime) << "and it was the last run's";
 }
 

@@ -141,7 +141,8 @@ protected:
 TEST_F(LevelActors, TheGeneratedLevelsHeroIsItsMainPlayer)
 {
     ASSERT_TRUE(Level->LoadLayers(GAME_DATA_DIR "/level/scrapvale/actors.bin"));
-    ASSERT_EQ(Level->m_actors.size(), 1u);
+    // The hero first, then the junkyard's dogs, ravens, objects and bosses.
+    ASSERT_EQ(Level->m_actors.size(), 15u);
     CActor* hero = Level->m_actors[0];
     ASSERT_NE(dynamic_cast<CWorm*>(hero), nullptr);
     EXPECT_EQ(hero->m_params[ActorRecords::FIELD_GIVEN_COUNT], 68);

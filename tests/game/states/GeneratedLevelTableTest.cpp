@@ -111,20 +111,24 @@ TEST_F(GeneratedLevelTable, TheBungeeRoundsFollowTheFirstByName)
     EXPECT_EQ(Game::GetLevelIdxByName(L"bungee_03"), first + 2);
 }
 
-TEST_F(GeneratedLevelTable, TheJunkyardsBossLevelIsPlayedByNameAndLeadsToTheNextLevel)
+TEST_F(GeneratedLevelTable, TheJunkyardHoldsItsBossesAndLeadsToTheFirstRace)
 {
-    // After the levels the cards start, so that their ids stay; the junk
-    // pile's flight ends it towards the next index.
-    const int boss = Game::GetLevelIdxByName(L"newScrapvale2");
-    EXPECT_GT(boss, Game::GetLevelIdxByName(L"end"));
-    ASSERT_LT(boss + 1, Game::m_totalLevelNumber);
-    EXPECT_STREQ(Game::GetLevelName(boss + 1), L"demo_junkyard");
-    EXPECT_STREQ(Game::GetLevelMenuTitle(boss), L"Junkyard Showdown");
-    Game::m_nextLevelId = boss;
+    // The bosses' level and the junkyard's demo levels are folded into the
+    // first level: none is in the table any more, and the junk pile's flight
+    // ends the junkyard towards the next index, the first race.
+    for (const wchar_t* gone : {L"newScrapvale2", L"demo_junkyard", L"demo_junkyard_objects"})
+        EXPECT_LT(Game::GetLevelIdxByName(gone), 0) << testing::PrintToString(gone);
+    const int junkyard = Game::GetLevelIdxByName(L"newScrapvale");
+    ASSERT_EQ(junkyard, 1);
+    EXPECT_STREQ(Game::GetLevelName(junkyard + 1), L"space_1");
+    EXPECT_STREQ(Game::GetLevelMenuTitle(junkyard), L"The Junkyard");
+    Game::m_nextLevelId = junkyard;
     Game::EnterNextLevel();
-    EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/scrapvale2/actors.bin");
-    EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_boss");
+    EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/scrapvale/actors.bin");
+    EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_junkyard");
     EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
+    EXPECT_EQ(Game::m_curLevelRightFringe, 18500) << "room for the pile's arena";
+    EXPECT_EQ(Game::m_curLevelBottomFringe, 1900) << "below the bosses' floor";
     Game::ExitCurLevel();
 }
 

@@ -149,17 +149,24 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     EXPECT_EQ(Level->m_camera.m_mode, Camera::MODE_FOLLOW_PLAYERS);
     EXPECT_EQ(Level->m_camera.m_shakeMode, Camera::SHAKE_NONE);
     // In file order: the treasure box (the boss tag), the teleporter, the
-    // checkpoint, the camera lock, the swing bar, the climb and the end.
+    // checkpoint, the camera lock, the swing bar and the climb at the start;
+    // then the refrigerator's camera locker, the checkpoint before the
+    // bosses, the truck's trigger, its camera locker and the pile's trigger.
     const TQ_MESSAGE_TAG kinds[] = {
-        TQ_MESSAGE_TAG_BOSS,  TQ_MESSAGE_TAG_TRANSFER, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CAMERA_LOCK,
-        TQ_MESSAGE_TAG_SWING, TQ_MESSAGE_TAG_CLIMB_UP, TQ_MESSAGE_TAG_LEVEL_END};
+        TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_TRANSFER,
+        TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CAMERA_LOCK,
+        TQ_MESSAGE_TAG_SWING,       TQ_MESSAGE_TAG_CLIMB_UP,
+        TQ_MESSAGE_TAG_CAMERA_LOCK, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
+        TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_CAMERA_LOCK,
+        TQ_MESSAGE_TAG_BOSS};
     ASSERT_EQ(Level->m_triggers.size(), std::size(kinds));
     for (unsigned i = 0; i < std::size(kinds); ++i)
         EXPECT_EQ(Level->m_triggers[i]->m_tag, kinds[i]) << i;
     EXPECT_NE(dynamic_cast<const CTreasureBox*>(Level->m_triggers[0]), nullptr);
-    const CTrigger* end = Level->m_triggers[6];
-    EXPECT_EQ(end->m_rect, vuz::core::rect<int>(3800, 300, 4000, 600));
-    EXPECT_EQ(Level->m_maxTriggerId, 7);
+    // The pile's flight ends the level: no trigger does.
+    const CTrigger* beforeTheBosses = Level->m_triggers[7];
+    EXPECT_EQ(beforeTheBosses->m_rect, vuz::core::rect<int>(13400, 1600, 13560, 1790));
+    EXPECT_EQ(Level->m_maxTriggerId, 14);
     EXPECT_EQ(Level->m_bonusManager->GetBonusCount(), 9u) << "one of each kind";
 
     for (int kind : {3, 4, 2, 11, 13, 7, 6})

@@ -399,9 +399,12 @@ TEST_F(PhysicsWorld, TheFirstLevelsGroundHoldsItsFloorsAndHangLine)
 TEST_F(PhysicsWorld, TheFirstLevelsSlopeLineCarriesAWalker)
 {
     ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
-    ASSERT_EQ(level.Lines.GetLineInfoPoolSize(), 3) << "two lines to hang from and the slope";
-    EXPECT_EQ(level.Lines.GetLine(1)->type, 8);
-    EXPECT_EQ(level.Lines.GetLine(2)->type, 4);
+    // Two lines to hang from and the slope at the start, then the bar over
+    // the dog and the wheels' rolling and push lines.
+    ASSERT_EQ(level.Lines.GetLineInfoPoolSize(), 6);
+    const int types[] = {4, 8, 4, 4, 8, 16};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(level.Lines.GetLine(i)->type, types[i]) << "line " << i;
 
     level.Centre = vuz::core::vector2df(3000.0f, 450.0f);
     test::LineActor walker(3000.0f, 567.0f);
