@@ -206,8 +206,11 @@ bool GSLevel::UpdateHintDialog()
     }
     // The shown dialog's countdown runs out as it is drawn, once a frame;
     // until then a tap cannot close it.
-    if (m_bHintShown)
+    if (m_bHintShown) {
         m_hintCountdown = std::max(0.0f, m_hintCountdown - FrameInterval());
+        // Its "tap to continue" shows once a tap can close it.
+        m_bossHint->m_promptDelay = static_cast<vuz::s32>(std::ceil(m_hintCountdown));
+    }
     return !m_bHintShown;
 }
 

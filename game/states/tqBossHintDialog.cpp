@@ -77,8 +77,7 @@ void RenderQuad(Graphics& graphics, const vuz::core::vector2df (&corners)[4], vu
 } // namespace
 
 tqBossHintDialog::tqBossHintDialog()
-    : m_promptDelay(1000), m_pHintOwner(nullptr), m_bossID(-1), m_relayout(false), m_sideLayout(false),
-      m_pTimer(nullptr)
+    : m_promptDelay(1000), m_pHintOwner(nullptr), m_bossID(-1), m_relayout(false), m_sideLayout(false)
 {
 }
 
@@ -160,9 +159,11 @@ int tqBossHintDialog::DrawTexts(int titleRows)
 
 void tqBossHintDialog::DrawPrompt(int lineHeight)
 {
-    const unsigned now = m_pTimer ? m_pTimer->GetCurrentTime() : 0;
+    // The prompt blinks by the application's clock; without one it stands at 0.
+    const UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    const unsigned now = timer ? timer->GetCurrentTime() : 0;
     if (m_sideLayout && m_promptDelay > 0 && now % BLINK_PERIOD_MS > BLINK_HALF_MS) {
-        m_promptDelay -= static_cast<vuz::s32>(m_pTimer ? m_pTimer->GetIntervalTime() : 0);
+        m_promptDelay -= static_cast<vuz::s32>(timer ? timer->GetIntervalTime() : 0);
         if (m_promptDelay < 0)
             m_promptDelay = 0;
     }

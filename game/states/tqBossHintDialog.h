@@ -2,8 +2,6 @@
 
 #include "states/tqDialogBox.h"
 
-class UniqueTimer;
-
 // The hint panel a level shows when a boss appears: a dark translucent panel
 // with a white slanted border, a title, one text (or two beside each other
 // in the side layout) and a blinking prompt. Its texts come from the
@@ -22,7 +20,7 @@ public:
     // Draws whether shown or not: the level calls it while the hint is up.
     void Draw();
 
-    // Milliseconds before the prompt may blink.
+    // Milliseconds before the prompt may blink; the level writes it.
     vuz::s32 m_promptDelay;
     // The level's record of the hint on show: the level's alone.
     void* m_pHintOwner;
@@ -30,9 +28,6 @@ public:
     bool m_relayout;
     // The texts and panel keep to the left of the screen.
     bool m_sideLayout;
-    // The application timer the prompt blinks by; the level lends it. Without
-    // one the clock stands at 0.
-    const UniqueTimer* m_pTimer;
 
 private:
     void DrawPanel();

@@ -5,6 +5,7 @@
 
 #include "DialogFixtures.h"
 
+#include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/Font.h"
 
@@ -23,11 +24,12 @@ protected:
     {
         test::DialogRecordingTest::SetUp();
         Timer.reset(new UniqueTimer());
-        Hint.m_pTimer = Timer.get();
+        Root::GetSingleton()->m_timer = Timer.get();
     }
 
     void TearDown() override
     {
+        Root::GetSingleton()->m_timer = nullptr;
         Timer.reset();
         test::DialogRecordingTest::TearDown();
     }
@@ -166,7 +168,6 @@ TEST_F(BossHintTest, ThePromptBlinksAndInTheSideLayoutWaitsForItsDelay)
     EXPECT_EQ(textGlyphsAt(500), withoutPrompt) << "second half: hidden";
 
     tqBossHintDialog side;
-    side.m_pTimer = Timer.get();
     side.m_sideLayout = true;
     ASSERT_TRUE(side.SetBossID(28));
     // The delay runs down only in the second half of a second.

@@ -209,6 +209,9 @@ TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
     EXPECT_EQ(frame(), Log{});
     EXPECT_TRUE(Level->m_bHintShown);
     EXPECT_LE(Level->m_hintCountdown, 750.0f);
+    // The dialog's prompt waits as long as a tap cannot close it.
+    EXPECT_EQ(Level->m_bossHint->m_promptDelay, static_cast<int>(std::ceil(Level->m_hintCountdown)));
+    EXPECT_GT(Level->m_bossHint->m_promptDelay, 0);
 
     // Its countdown runs out while it is shown: a tap before that is spent,
     // one after it closes the dialog and the level runs on.
@@ -218,6 +221,7 @@ TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
     for (unsigned shown = LEVEL_FRAME_MS; shown < 750; shown += LEVEL_FRAME_MS)
         ASSERT_EQ(frame(), Log{});
     EXPECT_EQ(Level->m_hintCountdown, 0.0f);
+    EXPECT_EQ(Level->m_bossHint->m_promptDelay, 0);
     tapAt(240, 160);
     EXPECT_EQ(frame(), (Log{"hero", "boss"}));
     EXPECT_FALSE(Level->m_bHintShown);
