@@ -1,0 +1,127 @@
+// The real game on the junkyard's bosses' floor, the game staged with the
+// hero starting there: he walks into the truck's trigger, whose hint holds
+// the level; its "tap to continue" waits until a tap can close the hint, then
+// blinks half a second on and half off, and a tap lets the level go on.
+// Pictures stay in the tests' output folder to be looked at.
+
+#include "JunkyardRunSupport.h"
+#include "PictureChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace boss_hint_run {
+
+using namespace test;
+
+// Pictures every 100 ms over the walk into the trigger and the hint.
+const unsigned HINT_SHOTS_FROM = 1500;
+const unsigned HINT_SHOTS_EVERY = 100;
+const int HINT_SHOTS = 36;
+const unsigned HINT_TAP_AT = 5300;
+// The prompt's band of the landscape screen: two title lines above its
+// bottom, in the middle, between the pad's stick and its buttons.
+const int PROMPT_LEFT = 170;
+const int PROMPT_TOP = 255;
+const int PROMPT_WIDTH = 165;
+const int PROMPT_HEIGHT = 50;
+
+std::string hintShotName(int i)
+{
+    return "hint_" + std::to_string(i) + ".png";
+}
+
+TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
+{
+    TempDir dir;
+    stageJunkyardAt(dir, BOSSES_STRETCH);
+    RunScript s;
+    s.at(0, "pad");
+    s.press(1300, 1400, pad::TAP);
+    // Into the truck's trigger.
+    s.press(1500, 2300, pad::RIGHT);
+    std::vector<std::string> pictures;
+    for (int i = 0; i < HINT_SHOTS; ++i) {
+        pictures.push_back(hintShotName(i));
+        s.at(HINT_SHOTS_FROM + HINT_SHOTS_EVERY * static_cast<unsigned>(i), "screenshot " + pictures.back());
+    }
+    s.press(HINT_TAP_AT, HINT_TAP_AT + 100, pad::TAP);
+    s.at(HINT_TAP_AT + 600, "quit");
+    const GameRun run = runJunkyardStretch(dir, "boss_hint.run", s.text(), pictures);
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    const auto hintDrawnAt = [&](unsigned time) {
+        const HeroFrame* h = frameAt(frames, time);
+        if (!h)
+            return false;
+        const auto v = std::find_if(views.begin(), views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
+        return v != views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
+    };
+
+    std::vector<Picture> shots;
+    int firstHinted = -1, lastHinted = -1;
+    for (int i = 0; i < HINT_SHOTS; ++i) {
+        shots.emplace_back(loadOutputPicture(hintShotName(i)), [](vuz::video::IImage* p) {
+            if (p)
+                p->drop();
+        });
+        ASSERT_TRUE(shots.back()) << hintShotName(i);
+        if (hintDrawnAt(HINT_SHOTS_FROM + HINT_SHOTS_EVERY * static_cast<unsigned>(i))) {
+            if (firstHinted < 0)
+                firstHinted = i;
+            lastHinted = i;
+        }
+    }
+    ASSERT_GE(firstHinted, 0) << "the hint never showed";
+    ASSERT_GE(lastHinted - firstHinted, 20) << "the hint holds the level until the tap";
+    EXPECT_FALSE(hintDrawnAt(HINT_TAP_AT + 300)) << "the tap closed it";
+
+    // The level stands still under the hint: only the prompt's band changes
+    // (the pad's stick at the left moves as the finger leaves it).
+    // For its first 750 ms a tap cannot close it, and no prompt shows.
+    const auto promptDiffers = [&](int a, int b) {
+        return differingPixelsIn(shots[a].get(), shots[b].get(), PROMPT_LEFT, PROMPT_TOP, PROMPT_WIDTH, PROMPT_HEIGHT);
+    };
+    for (int i = firstHinted + 1; i <= lastHinted; ++i) {
+        SCOPED_TRACE(hintShotName(i));
+        EXPECT_EQ(differingPixelsIn(shots[firstHinted].get(), shots[i].get(), PROMPT_LEFT, 0, PROMPT_WIDTH, PROMPT_TOP),
+                  0);
+        if (i <= firstHinted + 5) {
+            EXPECT_EQ(promptDiffers(firstHinted, i), 0) << "a prompt before a tap can close the hint";
+        }
+    }
+    // Then it blinks: shown in five of each ten pictures a second.
+    int shown = 0, hidden = 0, firstShown = -1, hiddenLater = -1;
+    for (int i = firstHinted + 9; i <= lastHinted; ++i) {
+        if (promptDiffers(firstHinted, i) > 200) {
+            ++shown;
+            if (firstShown < 0)
+                firstShown = i;
+        } else {
+            ++hidden;
+            if (firstShown >= 0 && hiddenLater < 0)
+                hiddenLater = i;
+        }
+    }
+    EXPECT_GE(shown, 4);
+    EXPECT_GE(hidden, 4);
+    ASSERT_GE(firstShown, 0);
+    ASSERT_GE(hiddenLater, 0);
+    const std::string out = TempDir::outputDir();
+    std::filesystem::copy_file(out + "/" + hintShotName(firstHinted), out + "/boss_hint_waiting.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(out + "/" + hintShotName(firstShown), out + "/boss_hint_prompt.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(out + "/" + hintShotName(hiddenLater), out + "/boss_hint_blink_off.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(out + "/" + picture);
+}
+
+} // namespace boss_hint_run
