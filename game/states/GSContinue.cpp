@@ -89,8 +89,11 @@ int GSContinue::Init()
 
     if (!m_pButtonSprite) {
         m_pButtonSprite = new AnimObject2D();
-        if (!m_pButtonSprite->TryLoad(BUTTON_SPRITE, true))
+        // Without its buttons no choice can be made: the screen would wait forever.
+        if (!m_pButtonSprite->TryLoad(BUTTON_SPRITE, true)) {
+            SetResourceError();
             return 0;
+        }
     }
 
     m_buttonX[BUTTON_NO] = SCREEN_WIDTH / 3;
@@ -127,8 +130,8 @@ void GSContinue::Release()
 
 void GSContinue::Enter()
 {
-    // Without its hero (the buttons' sprite failed first) the screen has
-    // nothing to move and stays still.
+    // Without its hero (a sprite failed, the resource error is raised) the
+    // screen has nothing to move.
     if (m_pHero) {
         m_pHero->SetAnimation(HERO_STAND_ANIM, StandLoops(), true);
         m_pHero->m_pos = vuz::core::vector3df(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT * 7 / 8.0f, 0.0f);

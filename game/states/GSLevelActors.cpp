@@ -21,6 +21,7 @@
 #include "ai/fire/office/COfficeWork.h"
 #include "ai/fire/shadow/CShadow.h"
 #include "ai/fire/snowman/CSnowMan.h"
+#include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
@@ -101,7 +102,9 @@
 #include "states/UInterface.h"
 #include "ai/framework/CSpaceHUDObject.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -394,6 +397,16 @@ void ReportBadFile(const char* name, const std::string& error)
         vuz::os::Printer::log(("Actor file refused: " + error).c_str(), name, vuz::ELL_ERROR);
 }
 
+// One line naming the file, the record, its class and the sprite the class
+// loads; on standard error, where the program's players and tests see it.
+void ReportActorNotLoaded(const short* record, int index, const char* name)
+{
+    const int classId = record[CActor::RECORD_CLASS_ID];
+    const char* sprite = GetSpriteName(GetClassSpriteID(classId));
+    std::fprintf(stderr, "%s: actor not loaded: record %d, CLASS_ID %d, sprite %s\n", name, index, classId,
+                 sprite ? sprite : "(none)");
+}
+
 } // namespace
 
 bool GSLevel::LoadLayers(const char* name)
@@ -406,10 +419,16 @@ bool GSLevel::LoadLayers(const char* name)
     if (!name)
         name = Game::m_curLevelLayerFile.c_str();
 
-    // An actor that cannot be loaded is left out; the level goes on without it.
-    const ActorRecords::RecordSink load = [this](short* r) {
-        LoadActor(r);
-        return true;
+    // An actor that cannot be loaded fails the level: without it the level
+    // might not be winnable.
+    int index = 0;
+    const ActorRecords::RecordSink load = [this, name, &index](short* r) {
+        if (LoadActor(r)) {
+            ++index;
+            return true;
+        }
+        ReportActorNotLoaded(r, index, name);
+        return false;
     };
     std::string error;
     if (!IsXmlFile(files, name)) {

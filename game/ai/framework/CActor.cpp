@@ -87,11 +87,12 @@ bool CActor::Init(const short* record)
     return LoadRes();
 }
 
-// A class without a sprite file cannot be loaded: its actor is dropped.
+// A class without a sprite file, or whose file is missing, cannot be loaded:
+// the level's loader reports it.
 bool CActor::LoadRes()
 {
     const char* file = GetSpriteName(GetClassSpriteID(m_classId));
-    return file && Load(file, true);
+    return file && TryLoad(file, true);
 }
 
 void CActor::ReadParams(const short* record)

@@ -551,6 +551,31 @@ TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
     EXPECT_LE(frames.size(), 6u) << "the program ended after the failed step";
 }
 
+// With the dog's sprite gone from the data, the first level stops at step 5
+// with the resource error and a line naming the dog, and the program ends by
+// itself; no level without its dogs is played.
+TEST(ScriptedRun, LevelZeroWithoutItsDogsSpriteEndsAtStepFiveNamingTheDog)
+{
+    test::TempDir dir;
+    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+    ASSERT_TRUE(std::filesystem::remove(dir.path("data/2d/lv_scrapvale/dog.bsprite")));
+    const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("data/level/scrapvale/actors.bin: actor not loaded: record "), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(", CLASS_ID 13, sprite data/2d/lv_scrapvale/dog.bsprite\n"), std::string::npos)
+        << run.errors;
+    const std::vector<LevelFrame> frames = levelTrace(run.errors);
+    ASSERT_GE(frames.size(), 6u) << run.errors;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].nextStep, std::min<int>(static_cast<int>(i) + 1, 6)) << "frame " << frames[i].frame;
+        EXPECT_FALSE(frames[i].playing) << "frame " << frames[i].frame;
+    }
+    EXPECT_LE(frames.size(), 7u) << "the program ended after the failed step";
+}
+
 TEST(ScriptedRun, TwoFingersShowOnThePadHeadless)
 {
     expectPadPictures(test::TempDir::outputDir() + "/headless", "dummy");

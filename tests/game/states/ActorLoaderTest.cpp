@@ -79,6 +79,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using contentgen::ActorRecordFields;
@@ -125,6 +127,27 @@ protected:
         const std::vector<std::uint8_t> bytes = contentgen::writeActorFile(records, &error);
         EXPECT_TRUE(error.empty()) << error;
         return Dir.write(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // Loads the file, which fails at an actor; what the loader wrote to
+    // standard error.
+    std::string loadFailing(const std::string& file)
+    {
+        ::testing::internal::CaptureStderr();
+        const bool loaded = Level->LoadLayers(file.c_str());
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded) << file;
+        return errors;
+    }
+
+    // The line that names the actor file, the record, its class and its
+    // sprite, found in the errors.
+    static void expectNamed(const std::string& errors, const std::string& file, int index, int classId,
+                            const std::string& sprite)
+    {
+        const std::string line = file + ": actor not loaded: record " + std::to_string(index) + ", CLASS_ID " +
+                                 std::to_string(classId) + ", sprite " + sprite + "\n";
+        EXPECT_NE(errors.find(line), std::string::npos) << "wanted: " << line << "got: " << errors;
     }
 
     // A fresh level for each case of a table.
@@ -259,27 +282,48 @@ TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
     EXPECT_EQ(Level->m_spaceObjectManagerIndex, -1);
 }
 
-TEST_F(LevelActors, AnActorThatCannotBeLoadedIsLeftOutAndTheLevelGoesOn)
+TEST_F(LevelActors, AnActorThatCannotBeLoadedFailsTheLevelWithALineNamingItsClassAndSprite)
 {
+    const char* const DOG_SPRITE = "data/2d/lv_scrapvale/dog.bsprite";
     const std::string file = writePacked("dogs.bin", {record(13), record(1)});
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
     ASSERT_EQ(Level->m_actors.size(), 2u) << "the game's dog loads";
     EXPECT_NE(dynamic_cast<CDog*>(Level->m_actors[1]), nullptr) << "filed before the hero";
 
-    // A dog sprite without the pieces' animations, registered under the
-    // dog's name.
+    // The dog's sprite missing from the data: a failure, not a stop.
     renewLevel();
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    {
+        test::TempDir noData;
+        char previous[4096] = {};
+        ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(::chdir(noData.root().c_str()), 0);
+        const std::string errors = loadFailing(file);
+        ASSERT_EQ(::chdir(previous), 0);
+        expectNamed(errors, file, 0, 13, DOG_SPRITE);
+        EXPECT_TRUE(Level->m_actors.empty()) << "nothing after the dog is read";
+    }
+
+    // A dog sprite without the pieces' animations, registered under the
+    // dog's name, behind a hero; in both forms of the file.
     const test::Bytes broken = test::spriteBytes(test::basicSprite());
     const std::string sprite = Dir.write("broken.bsprite", std::string(broken.begin(), broken.end()));
-    ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_scrapvale/dog.bsprite", sprite.c_str(), false),
-              nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the dog dropped";
-    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
-    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    const std::string xml = R"(<Actors><Actor ParamNum="4"><CLASS_ID data="1"/><POSX data="40"/>
+        <POSY data="50"/><EX_FLAGS data="0"/></Actor><Actor ParamNum="1"><CLASS_ID data="13"/></Actor>
+        <Actor ParamNum="1"><CLASS_ID data="1"/></Actor></Actors>)";
+    const std::string files[] = {writePacked("hero_dog.bin", {record(1), record(13), record(1)}),
+                                 Dir.write("hero_dog.xml", xml)};
+    for (const std::string& heroThenDog : files) {
+        renewLevel();
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(DOG_SPRITE, sprite.c_str(), false), nullptr);
+        expectNamed(loadFailing(heroThenDog), heroThenDog, 1, 13, DOG_SPRITE);
+        ASSERT_EQ(Level->m_actors.size(), 1u) << "the hero before it stays until the level goes";
+        EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << heroThenDog;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
 }
 
-TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrLeftOutWithoutThem)
+TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrFailsTheLevelWithoutThem)
 {
     const std::string file = writePacked("ravens.bin", {record(14), record(1)});
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
@@ -296,9 +340,10 @@ TEST_F(LevelActors, TheRavenIsBuiltWithItsFeathersOrLeftOutWithoutThem)
     const test::Bytes broken = test::spriteBytes(test::basicSprite());
     const std::string sprite = Dir.write("bird.bsprite", std::string(broken.begin(), broken.end()));
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CRaven::SPRITE, sprite.c_str(), false), nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the raven dropped";
-    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    const std::string heroFirst = writePacked("hero_raven.bin", {record(1), record(14)});
+    expectNamed(loadFailing(heroFirst), heroFirst, 1, 14, CRaven::SPRITE);
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the raven failed the level";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero before it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
@@ -663,7 +708,7 @@ TEST_F(LevelActors, TheEggCockAndTheLauncherAreBuiltWithTheGamesSpritesAndTheirT
     EXPECT_EQ(launcher->BallTemplate()->m_owner, launcher);
 }
 
-TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimations)
+TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrFailsTheLevelWithoutItsAnimations)
 {
     const std::string file = writePacked("rats.bin", {record(37), record(1)});
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
@@ -683,13 +728,14 @@ TEST_F(LevelActors, TheBigRatIsBuiltWithTheGamesSpriteOrLeftOutWithoutItsAnimati
     const std::string sprite = Dir.write("broken_rat.bsprite", std::string(broken.begin(), broken.end()));
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_underwater/rat.bsprite", sprite.c_str(), false),
               nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the rat dropped, the level goes on";
+    const std::string heroFirst = writePacked("hero_rat.bin", {record(1), record(37)});
+    expectNamed(loadFailing(heroFirst), heroFirst, 1, 37, "data/2d/lv_underwater/rat.bsprite");
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the rat failed the level";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 1);
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
-TEST_F(LevelActors, TheSubmarineAndItsValveAreBuiltWithTheGamesSpritesOrLeftOutWithoutThem)
+TEST_F(LevelActors, TheSubmarineAndItsValveAreBuiltWithTheGamesSpritesOrFailTheLevelWithoutThem)
 {
     ActorRecordFields valveRecord = record(59);
     valveRecord[CValve::RECORD_VALVE_MAX_CHARGE_COUNT] = 5;
@@ -718,13 +764,14 @@ TEST_F(LevelActors, TheSubmarineAndItsValveAreBuiltWithTheGamesSpritesOrLeftOutW
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite("data/2d/lv_underwater/submarine_jet.bsprite",
                                                             sprite.c_str(), false),
               nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the submarine dropped, the level goes on";
+    const std::string valveFirst = writePacked("valve_submarine.bin", {valveRecord, record(50)});
+    expectNamed(loadFailing(valveFirst), valveFirst, 1, 50, "data/2d/lv_underwater/submarine.bsprite");
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the submarine failed the level";
     EXPECT_EQ(Level->m_actors[0]->m_classId, 59);
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
-TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsPicture)
+TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrFailsTheLevelWithoutItsPicture)
 {
     const std::string file = writePacked("belts.bin", {record(27), record(1)});
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
@@ -743,13 +790,14 @@ TEST_F(LevelActors, TheConveyorBeltIsBuiltWhereItsScriptSaysOrLeftOutWithoutItsP
     const test::Bytes broken = test::spriteBytes(test::basicSprite());
     const std::string sprite = Dir.write("conveybelt.bsprite", std::string(broken.begin(), broken.end()));
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CConveyBelt::SPRITE, sprite.c_str(), false), nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the belt dropped";
-    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    const std::string heroFirst = writePacked("hero_belt.bin", {record(1), record(27)});
+    expectNamed(loadFailing(heroFirst), heroFirst, 1, 27, CConveyBelt::SPRITE);
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the belt failed the level";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero before it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 
-TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrLeftOutWithoutTheObjectItDrops)
+TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrFailsTheLevelWithoutTheObjectItDrops)
 {
     const std::string file = writePacked("piles.bin", {record(25), record(1)});
     ASSERT_TRUE(Level->LoadLayers(file.c_str()));
@@ -769,9 +817,10 @@ TEST_F(LevelActors, TheJunkPileIsBuiltWithItsPropsOrLeftOutWithoutTheObjectItDro
     const std::string sprite = Dir.write("truck.bsprite", std::string(broken.begin(), broken.end()));
     ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(CChunkManager::TRUMP_SPRITE, sprite.c_str(), false),
               nullptr);
-    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
-    ASSERT_EQ(Level->m_actors.size(), 1u) << "the pile dropped";
-    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero after it loaded";
+    const std::string heroFirst = writePacked("hero_pile.bin", {record(1), record(25)});
+    expectNamed(loadFailing(heroFirst), heroFirst, 1, 25, CChunkManager::SPRITE);
+    ASSERT_EQ(Level->m_actors.size(), 1u) << "the pile failed the level";
+    EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << "the hero before it loaded";
     ASpriteManager::GetSingleton()->RemoveAllASprites();
 }
 

@@ -6,7 +6,9 @@
 #include "LevelPlayFixture.h"
 #include "game/common/sound/NamedSoundBank.h"
 
+#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/LuaScript.h"
 #include "lua/LuaTinker.h"
 #include "utility/Math.h"
@@ -19,6 +21,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -338,6 +342,26 @@ TEST_F(Continue, AResourceErrorStopsTheScreen)
     EXPECT_EQ(Screen->m_touchCounter, -1);
     EXPECT_TRUE(Played.empty());
     EXPECT_TRUE(drawn().empty());
+    g_resourceError = false;
+}
+
+TEST_F(Continue, AButtonSpriteThatCannotBeLoadedRaisesTheResourceError)
+{
+    // Nothing registered and no data in reach: the buttons' sprite, loaded
+    // first, fails.
+    ASpriteManager::GetSingleton()->RemoveAllASprites();
+    test::TempDir empty;
+    char previous[4096] = {};
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(empty.root().c_str()), 0);
+    {
+        GSContinue screen;
+        EXPECT_TRUE(IsResourceError()) << "not a screen that waits forever for a choice";
+        EXPECT_EQ(screen.m_pHero, nullptr);
+        screen.Update();
+        EXPECT_TRUE(quadsOf([&screen] { screen.Draw(); }).empty());
+    }
+    ASSERT_EQ(::chdir(previous), 0);
     g_resourceError = false;
 }
 
