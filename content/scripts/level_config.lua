@@ -298,10 +298,13 @@ LEVELS = {
         pass_time_threshold = 300000,
     }),
     SpaceRace(SPACE7, "space_7", "Space Race 7"),
+    -- The thorn world's levels play before its drifting thorny sky (far
+    -- background type 4).
     -- The thorn forest: centipedes on a step and a ledge, a tongue hiding in
     -- the floor and one that stands and turns, and two honeycombs hatching
     -- swarms over the plain floor; its end drops into the hive shaft.
     LevelOf(THORN_01, "thorn_01", "Thorn Forest", {
+        far_bg_type = 4,
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
         bonus = THORN_01 .. "bonus.xml",
@@ -314,6 +317,9 @@ LEVELS = {
     -- swarms and pickups to the shaft's end, which leads into the queen's
     -- hive. It plays on the forest's sound bank.
     LevelOf(THORN_SHAFT, "@thorn_shaft", "The Hive Shaft", {
+        far_bg_type = 4,
+        -- Falling, the hero looks ahead: the view centre sits below him.
+        camera_offset_y = -120,
         ltype = 4,
         bonus = THORN_SHAFT .. "bonus.xml",
         bg_sound = "m_thorn",
@@ -327,6 +333,7 @@ LEVELS = {
     -- the way past two wounds to the queen's arena, where she hatches her
     -- swarms between circling platforms until she dies.
     LevelOf(THORN_02, "thorn_02", "The Queen's Hive", {
+        far_bg_type = 4,
         bg_sound = "m_thorn",
         sound_file = "thorn_02",
         bonus = THORN_02 .. "bonus.xml",

@@ -15,6 +15,7 @@ public:
     void init();
 
     float GetScrollStep() const { return m_ScrollStep; }
+    void SetScrollStep(float step) { m_ScrollStep = step; }
     float GetAngle() const { return m_Angle; }
 
 protected:

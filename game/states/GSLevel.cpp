@@ -79,10 +79,13 @@ GSLevel::GSLevel()
       m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
       m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
-      m_swingTime(0.0f), m_farBackground(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
+      m_swingTime(0.0f), m_farBackground(nullptr), m_farBackgroundAnim(nullptr), m_scrollSprite(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
       m_lightning(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
 {
     Game::EnterNextLevel();
+    // The level table may aim the camera above (positive) or below the hero.
+    if (Game::m_curLevelCameraTargetOffsetY != 0)
+        m_camera.m_targetOffsetY = -static_cast<float>(Game::m_curLevelCameraTargetOffsetY);
     g_Renderlayer_once = false;
     m_backgroundEffects = new BackGroundEffectManager(&m_camera);
 }
@@ -241,7 +244,9 @@ void GSLevel::Exit()
         m_levelNode = nullptr;
     }
     SAFE_DELETE(m_cow);
+    ReleaseScrollNodes();
     SAFE_DELETE(m_farBackground);
+    SAFE_DELETE(m_farBackgroundAnim);
     SAFE_DELETE(m_lightning);
     m_hintBoss = nullptr;
     m_bHintOpened = false;
@@ -422,8 +427,17 @@ void GSLevel::DrawSplitViews(Graphics* graphics) const
 
 void GSLevel::DrawWorld(Graphics* graphics, float shiftX) const
 {
+    const bool race = Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE && !m_scrollNodes.empty();
+    // Painted before the world pass opens: painting needs a UI pass.
+    if (race || (Game::m_curLevelBackGroundType == BACKGROUND_THORN && !m_scrollNodes.empty()))
+        PaintScrollNodes();
     graphics->Start2DRender(-shiftX, 0.0f);
-    DrawBackGround();
+    if (race) {
+        LevelFrameTrace::Step("draw space-background");
+        DrawScrollNode(m_currentViewIndex);
+    } else {
+        DrawBackGround();
+    }
     if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).drawAfterBackground)
         m_backgroundEffects->Draw();
     graphics->End2DRender();
@@ -475,6 +489,10 @@ void GSLevel::DrawBackGround() const
     const BackGroundEffectCalls effects = GetBackGroundEffectCalls(CurrentLevelName());
     if (m_backgroundEffects && effects.drawInBackground)
         m_backgroundEffects->Draw();
+    if (m_farBackgroundAnim) {
+        LevelFrameTrace::Step("draw far-background-anim");
+        m_farBackgroundAnim->Draw();
+    }
     if (m_bFlyingCow && m_cow && !m_cow->HasEnded()) {
         LevelFrameTrace::Step("draw cow");
         m_cow->Draw();
@@ -487,6 +505,13 @@ void GSLevel::DrawBackGround() const
     if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING && m_lightning) {
         LevelFrameTrace::Step("draw lightning");
         m_lightning->Draw();
+    }
+    if (Game::m_curLevelBackGroundType == BACKGROUND_THORN && !m_scrollNodes.empty()) {
+        LevelFrameTrace::Step("draw thorn-background");
+        for (unsigned i = 0; i < m_scrollNodes.size(); ++i)
+            DrawScrollNode(static_cast<int>(i));
+        if (vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver)
+            driver->resetScissor();
     }
 }
 

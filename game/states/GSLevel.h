@@ -18,6 +18,7 @@ class CForegroundAnimManager;
 class Lightning;
 class CActor;
 class CEffectManager;
+class BCBackgroundSceneNode;
 class CSpaceMindRook;
 class CTrigger;
 class Graphics;
@@ -50,6 +51,8 @@ public:
     static constexpr int COW_ANIMATION = 4;
     // The far background's kind that has lightning in its sky.
     static constexpr int BACKGROUND_LIGHTNING = 3;
+    // The far background's kind with the thorn forest's drifting lightning.
+    static constexpr int BACKGROUND_THORN = 4;
 
     GSLevel();
     ~GSLevel() override;
@@ -109,6 +112,13 @@ public:
         float centreX;
     };
     static SplitView GetSplitView(int view, int views, const vuz::core::dimension2d<vuz::s32>& target, bool turned);
+    // How far a race's background scrolls in a frame of ms at the rocket's
+    // speed (negative while it flies): texture widths, the picture moving
+    // against the flight.
+    static float RaceScrollStep(float speed, float ms);
+    // The thorn background's step for a frame of ms; its node drifts by a
+    // fixed amount instead, so this only keeps the field in step.
+    static float ThornScrollStep(float ms);
 
     // The level area, left, top, right and bottom: left and top from the
     // background's extents, right and bottom the level table's fringes.
@@ -368,6 +378,13 @@ public:
     bool m_bFlyingCow;
     float m_swingTime;
     AnimObject2D* m_farBackground;
+    // The level table's animated far background; null without one.
+    AnimObject2D* m_farBackgroundAnim;
+    // The picture painted once into the scrolling nodes.
+    AnimObject2D* m_scrollSprite;
+    // The race's scrolling backgrounds (one per view) or the thorn
+    // background; empty in every other level.
+    vuz::core::array<BCBackgroundSceneNode*> m_scrollNodes;
     // Built with the level for its camera; effects between the far
     // background and the level.
     BackGroundEffectManager* m_backgroundEffects;
@@ -430,4 +447,17 @@ private:
     // shiftX design pixels right of the screen's centre.
     void DrawWorld(Graphics* graphics, float shiftX) const;
     void DrawSplitViews(Graphics* graphics) const;
+
+    // The race's or the thorn background's scrolling nodes and their
+    // picture; false when the picture does not load.
+    bool LoadScrollNodes();
+    void ReleaseScrollNodes();
+    // Paints the picture into the nodes the first time they are drawn, in a
+    // UI pass of its own (so outside any other pass).
+    void PaintScrollNodes() const;
+    // Node i at the camera's focal length, drawn in the open world pass.
+    void DrawScrollNode(int i) const;
+    // The race's nodes follow their rockets' speed.
+    void UpdateRaceScroll(float ms);
+    void StopScrolling();
 };

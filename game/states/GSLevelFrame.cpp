@@ -1,5 +1,7 @@
 #include "states/GSLevel.h"
 
+#include "nodes/BCBackgroundSceneNode.h"
+
 #include "ai/framework/CActor.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/IMainPlayer.h"
@@ -112,6 +114,8 @@ void GSLevel::UpdatePlay()
     UpdateBackGround();
     LevelFrameTrace::Step("text-effect");
     UpdateTextEffect(ms);
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE)
+        UpdateRaceScroll(ms);
 }
 
 void GSLevel::MoveMainPlayersToCamera()
@@ -220,6 +224,8 @@ bool GSLevel::HandlePauseKey()
     Keyboard* keyboard = Root::GetSingleton()->GetKeyBoard();
     if (!keyboard || !keyboard->WasKeyReleased(KEY_PAUSE))
         return false;
+    // The pause menu covers the level: its background stands still.
+    StopScrolling();
     if (Game::m_curLevelType != LEVEL_TYPE_ENDING)
         GSManager::GetSingleton()->PushGameState(GSManager::GS_IGM_MENU);
     ClearInput();
@@ -359,12 +365,22 @@ void GSLevel::UpdateBackGround()
         m_farBackground->m_pos = vuz::core::vector3df(x - SCREEN_WIDTH * s / 2, -SCREEN_HEIGHT * s / 2, 0.0f);
         m_farBackground->Update(ms);
     }
+    if (m_farBackgroundAnim && worldScale > 0.0f) {
+        const float s = 1.0f / worldScale;
+        m_farBackgroundAnim->GetRenderFX()->SetScale(s, s);
+        m_farBackgroundAnim->m_pos = vuz::core::vector3df(x, 0.0f, 0.0f);
+        m_farBackgroundAnim->SetAnimation(0, -1, false);
+        m_farBackgroundAnim->Update(ms);
+    }
     if (m_backgroundEffects && GetBackGroundEffectCalls(CurrentLevelName()).update)
         m_backgroundEffects->Update(ms);
     if (m_foreground)
         m_foreground->Update();
     if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING && m_lightning)
         m_lightning->Update(ms);
+    if (Game::m_curLevelBackGroundType == BACKGROUND_THORN && Game::m_curLevelType != LEVEL_TYPE_SPACE_RACE)
+        for (unsigned i = 0; i < m_scrollNodes.size(); ++i)
+            m_scrollNodes[i]->SetScrollStep(ThornScrollStep(ms));
     if (m_bFlyingCow)
         UpdateFlyingCow(ms);
 }

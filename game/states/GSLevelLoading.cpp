@@ -331,6 +331,13 @@ bool GSLevel::LoadBackground()
     }
 
     if (Game::m_curLevelType != LEVEL_TYPE_SPACE_RACE) {
+        if (Game::m_curLevelBackGroundAnim.size() > 0) {
+            m_farBackgroundAnim = new AnimObject2D();
+            if (!m_farBackgroundAnim->Load(Game::m_curLevelBackGroundAnim.c_str(), true))
+                return false;
+            m_farBackgroundAnim->m_playing = true;
+            m_farBackgroundAnim->m_visible = true;
+        }
         if (!LoadForeground())
             return false;
         if (Game::m_curLevelBackGroundType == BACKGROUND_LIGHTNING) {
@@ -339,6 +346,9 @@ bool GSLevel::LoadBackground()
                 return false;
         }
     }
+
+    if (!LoadScrollNodes())
+        return false;
 
     m_cow = new AnimObject2D();
     m_cow->Load(COW_SPRITE, true);

@@ -10,4 +10,6 @@ public:
     virtual float GetRaceDistance() const = 0;
     // Has crossed the finish.
     virtual bool HasArrivedAtFinish() const = 0;
+    // Track speed, negative while flying; the race's background scrolls by it.
+    virtual float GetRaceSpeed() const { return 0.0f; }
 };

@@ -344,6 +344,22 @@ TEST(LevelBackground, TheSwingRunsInPeriodsAndRestartsAfterALongGap)
     EXPECT_EQ(time, 0.0f);
 }
 
+TEST(LevelBackground, TheRaceScrollsAgainstTheRocketsSpeedAndTheThornSkyByTime)
+{
+    struct Case
+    {
+        float speed, ms, step;
+    };
+    // Texture widths per frame: a rocket flying at -7000 for 100 ms moves
+    // its background on by a thousandth of a width; standing, not at all.
+    const Case race[] = {{-7000.0f, 100.0f, 0.001f}, {-3500.0f, 200.0f, 0.001f}, {0.0f, 33.0f, 0.0f},
+                         {7000.0f, 100.0f, -0.001f}};
+    for (const Case& c : race)
+        EXPECT_NEAR(GSLevel::RaceScrollStep(c.speed, c.ms), c.step, 1e-7f) << c.speed << " for " << c.ms;
+    EXPECT_NEAR(GSLevel::ThornScrollStep(1000.0f), -4.0f, 1e-5f);
+    EXPECT_EQ(GSLevel::ThornScrollStep(0.0f), 0.0f);
+}
+
 } // namespace
 
 TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)

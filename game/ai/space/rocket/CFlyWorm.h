@@ -57,6 +57,7 @@ public:
     const AttackerInfo& GetAttackerInfo(int index) override;
     void CleanAttackerInfo() override {}
     bool HasAttacker() override;
+    float GetRaceSpeed() const override { return m_speed; }
     bool HasCollision() override { return true; }
     void Activate() override;
     void ReceiveMsg(TQ_MESSAGE_PACK& pack) override;
