@@ -34,4 +34,8 @@ public:
     // The hero is in the space race's win state (the race was won); only
     // the race's rocket ever is.
     virtual bool IsInRaceWinState() const { return false; }
+    // Out of play the hero is neither updated nor drawn and takes no input,
+    // message or damage, yet the level still counts him in play.
+    virtual void SetOutOfPlay(bool) {}
+    virtual bool IsOutOfPlay() const { return false; }
 };

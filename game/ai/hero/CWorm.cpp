@@ -351,6 +351,7 @@ void CWorm::Rebirth()
 void CWorm::Activate()
 {
     CActor::Activate();
+    m_bOutOfPlay = false;
     m_weaponInfo.Reset();
     if (m_bulletShells)
         m_bulletShells->Reset();
@@ -462,13 +463,13 @@ vuz::core::position2df CWorm::ConvertKeyPoint2ActorPoint(LINE_TYPE type, vuz::co
 
 void CWorm::ReceiveMsg(TQ_MESSAGE_PACK& pack)
 {
-    if (m_bActive && m_msgPool)
+    if (m_bActive && !m_bOutOfPlay && m_msgPool)
         m_msgPool->ReceiveMsg(pack);
 }
 
 void CWorm::AddAttacker(CActor* attacker, int damage, int kind)
 {
-    if (!m_bActive)
+    if (!m_bActive || m_bOutOfPlay)
         return;
     TQ_MESSAGE_PACK pack;
     pack.tag = attacker ? attacker->GetType() : TQ_MESSAGE_TAG_NO_ATTACKER;
@@ -708,6 +709,8 @@ void CWorm::KeepInView(float ms)
 
 void CWorm::Update()
 {
+    if (m_bOutOfPlay)
+        return;
     if (gun1CoolDown > 0)
         --gun1CoolDown;
     IActorLevel* level = IActorLevel::Current();
@@ -769,7 +772,7 @@ void CWorm::Update()
 
 void CWorm::Draw()
 {
-    if (!m_bActive)
+    if (!m_bActive || m_bOutOfPlay)
         return;
     IActorLevel* level = IActorLevel::Current();
     if (level && level->GetLevelType() == LEVEL_TYPE_ENDING)

@@ -51,6 +51,8 @@ public:
     int GetPlayerIndex() const override { return m_playerIndex; }
     int GetStatPlayer() const override { return m_statPlayer; }
     int GetDamageFrom(int attackKind) override;
+    void SetOutOfPlay(bool out) override { m_bOutOfPlay = out; }
+    bool IsOutOfPlay() const override { return m_bOutOfPlay; }
 
     int m_playerIndex;
     bool m_bLocalPlayer;
@@ -58,4 +60,5 @@ public:
     CWeaponInfo m_weaponInfo;
     // The player that scores and achievements count for.
     int m_statPlayer;
+    bool m_bOutOfPlay = false;
 };

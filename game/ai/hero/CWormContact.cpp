@@ -510,7 +510,7 @@ void CWorm::CreatePhysics(b2World* world)
 
 void CWorm::CheckCollision(b2Shape* other, const b2ContactPoint* point)
 {
-    if (!m_bCollide || !other || !point)
+    if (!m_bCollide || m_bOutOfPlay || !other || !point)
         return;
     Contact c;
     c.other = other;

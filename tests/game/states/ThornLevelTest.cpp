@@ -229,4 +229,53 @@ TEST_F(ThornLevel, TheQueensDeathHidesTheHeroWithoutCostingHimALifeOrRestartingT
     EXPECT_FALSE(IsResourceError());
 }
 
+// Where the level is going once it has ended, or its trophy screen will
+// send it; -1 while it goes on.
+int NextLevelOf(const GSLevel& level)
+{
+    if (level.m_bLevelEnded)
+        return Game::m_nextLevelId;
+    return Game::m_bShowTrophyGot ? Game::m_enterNextLevelIdByTrophyScreen : -1;
+}
+
+TEST_F(ThornLevel, AHeroAtOneHitPointOutlivesHerVenomOutOfPlayAndTheLevelEndsIntoTheNext)
+{
+    ASSERT_TRUE(playPastTheTutorial(THE_QUEENS_HIVE));
+    CMaggot* maggot = only<CMaggot>();
+    CQueen* queen = only<CQueen>();
+    ASSERT_TRUE(maggot && queen);
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    CActor* hero = Level->m_mainPlayers[0];
+    CWormBase* worm = dynamic_cast<CWormBase*>(hero);
+    ASSERT_NE(worm, nullptr);
+
+    // Her spray starts right over him.
+    maggot->SetHP(0);
+    queen->m_spawnPos = vuz::core::vector2df(hero->m_pos.X, hero->m_pos.Y - 60.0f);
+    for (int i = 0; i < 200 && queen->GetCurrentState() != CQueenStateIdle::GetSingletonPtr(); ++i)
+        frame();
+    ASSERT_EQ(queen->GetCurrentState(), CQueenStateIdle::GetSingletonPtr());
+    hero->SetHP(1);
+
+    queen->AddAttacker(hero, queen->GetHP(), 1);
+    frames(2);
+    ASSERT_EQ(queen->GetCurrentState(), CQueenStateDead::GetSingletonPtr());
+    EXPECT_TRUE(worm->IsOutOfPlay());
+    const auto at = hero->m_pos;
+    for (int i = 0; i < 600 && !queen->m_bRemoved; ++i) {
+        // Besides her drops, a blow every frame.
+        hero->AddAttacker(queen, 10, 26);
+        frame();
+        ASSERT_TRUE(hero->m_bActive) << "counted lost at frame " << i;
+        ASSERT_EQ(hero->GetHP(), 1) << "hurt at frame " << i;
+        ASSERT_FALSE(Level->m_bDying) << "the level restarts at frame " << i;
+    }
+    ASSERT_TRUE(queen->m_bRemoved) << "her death played out";
+    EXPECT_EQ(hero->m_pos, at) << "not moved while out of play";
+    EXPECT_FALSE(hero->m_visible);
+    EXPECT_EQ(NextLevelOf(*Level), THE_END);
+    EXPECT_FALSE(Level->m_bDying);
+    EXPECT_FALSE(IsResourceError());
+}
+
 } // namespace

@@ -107,7 +107,10 @@ bool CMaggot::Init()
 
 bool CMaggot::Init(const short* record)
 {
-    const bool loaded = CActor::Init(record);
+    // Only the class sprite here: the blobs, built by the loader's LoadRes,
+    // take the facing read below.
+    ReadParams(record);
+    const bool loaded = CActor::LoadRes();
     m_spawnFaceRight = (m_params[RECORD_FLAGS] & 1) != 0;
     Init();
     return loaded;

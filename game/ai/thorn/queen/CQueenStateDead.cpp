@@ -1,6 +1,7 @@
 #include "ai/thorn/queen/CQueenStateDead.h"
 
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/IMainPlayer.h"
 #include "ai/thorn/queen/CQueen.h"
 #include "common/draw2d/ASprite.h"
 #include "common/sound/CSoundManager.h"
@@ -34,8 +35,11 @@ void CQueenStateDead::Enter(CStateMachine* machine)
         CActor* hero = level->GetMainPlayer(i);
         if (!hero)
             continue;
-        // Hidden, his sprite stopped, but left in play: a hero out of play is
-        // one the level counts as lost, and it would restart, not go on.
+        // Out of play by his own flag, not by leaving the level's play: one
+        // the level counted lost would restart it. So her spray cannot kill
+        // him, nor he move, while she dies.
+        if (IMainPlayer* player = dynamic_cast<IMainPlayer*>(hero))
+            player->SetOutOfPlay(true);
         hero->m_visible = false;
         hero->m_playing = false;
     }

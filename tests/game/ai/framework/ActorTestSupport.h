@@ -107,6 +107,10 @@ public:
     explicit HeroActor(int player, TQ_MESSAGE_TAG tag = TQ_MESSAGE_TAG_WORM) : m_player(player) { m_type = tag; }
     int GetPlayerIndex() const override { return m_player; }
     int GetStatPlayer() const override { return m_player; }
+    void SetOutOfPlay(bool out) override { OutOfPlay = out; }
+    bool IsOutOfPlay() const override { return OutOfPlay; }
+
+    bool OutOfPlay = false;
 
 private:
     int m_player;

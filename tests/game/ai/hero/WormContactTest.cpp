@@ -550,6 +550,49 @@ TEST_F(HeroContact, AHurtBoxBouncesAndHurtsEvenAnInvincibleHeroForNothing)
     properties(HURT).m_direction = 0;
 }
 
+// A thorny maggot platform's box: push mask first (down-right and
+// down-left), damage multiple second (none: the ground's hurt-box damage).
+// From below the thorns throw the hero down and hurt him; from above they
+// leave him alone; and a hero out of play feels nothing.
+TEST_F(HeroContact, ThornsOfAMaggotPlatformPushAHeroBelowThemDownAndHurtHimTheGroundsWay)
+{
+    WORM_BOUNCE_HURT_SPEED = 500;
+    Level->Difficulty = 2;
+    Level->HurtBoxPercent = 100;
+    properties(HURT).m_direction = 10;
+    properties(HURT).m_damage = 0;
+    const int ground = CWeaponInfo::GetDamage(ACTOR_ATTACK_GROUND_HURTBOX, hero.get());
+    const struct
+    {
+        float ny;
+        bool outOfPlay;
+        bool hurt;
+    } cases[] = {{1.0f, false, true}, {-1.0f, false, false}, {1.0f, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ny << " " << c.outOfPlay);
+        hero->SetOutOfPlay(c.outOfPlay);
+        hero->m_invincibleTime = 0.0f;
+        hero->m_msgPool->CleanMsgPool();
+        place(2950.0f, 630.0f);
+        hero->SetV(0.0f, -300.0f);
+        touch(HURT, 0.0f, c.ny, -2.0f);
+        if (!c.hurt) {
+            EXPECT_EQ(hero->m_v, vector2df(0.0f, -300.0f));
+            EXPECT_FALSE(hero->HasAttacker());
+            continue;
+        }
+        // Thrown down along the nearer way the thorns allow, down-right.
+        EXPECT_NEAR(hero->m_v.X, 500.0f * 0.70710678f, 0.01f);
+        EXPECT_NEAR(hero->m_v.Y, 500.0f * 0.70710678f, 0.01f);
+        ASSERT_TRUE(hero->HasAttacker());
+        EXPECT_EQ(hero->GetAttackerInfo(0).kind, ACTOR_ATTACK_GROUND_HURTBOX);
+        EXPECT_EQ(hero->GetAttackerInfo(0).damage, ground);
+    }
+    hero->SetOutOfPlay(false);
+    properties(HURT).m_direction = 0;
+    properties(HURT).m_damage = 3;
+}
+
 // Each Slide contact gives (flat, slope); a frame keeps the larger flat and
 // the slope nearest to 0, or 0 when the slopes lean opposite ways.
 TEST_F(HeroContact, SlideContactsOfAFrameCombine)

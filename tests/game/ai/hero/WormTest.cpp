@@ -277,6 +277,37 @@ TEST_F(Hero, MessagesAndAttacksToAnInactiveHeroAreDropped)
     EXPECT_EQ(hero->m_msgPool->GetCount(), 0) << "the update empties the mailbox";
 }
 
+TEST_F(Hero, OutOfPlayItStaysActiveButTakesNothingAndDoesNothingUntilItsNextActivation)
+{
+    std::unique_ptr<CWorm> hero = activeHero();
+    TaggedActor dog(TQ_MESSAGE_TAG_DOG);
+    CTrigger trigger;
+    trigger.m_tag = TQ_MESSAGE_TAG_SWING;
+    TQ_MESSAGE_PACK pack;
+    pack.tag = TQ_MESSAGE_TAG_LEVEL_END_NOTICE;
+    hero->SetOutOfPlay(true);
+    ASSERT_TRUE(hero->IsOutOfPlay());
+    hero->m_pendingHeal = 100;
+    hero->SetHP(10);
+    hero->SetV(300.0f, -200.0f);
+    const auto at = hero->m_pos;
+    hero->ReceiveMsg(pack);
+    hero->AddAttacker(&dog, 7, ACTOR_ATTACK_DOGBITE);
+    hero->AddAttacker(AttackerInfo{nullptr, 9, ACTOR_ATTACK_GENERAL});
+    hero->AddTrigger(&trigger);
+    EXPECT_EQ(hero->m_msgPool->GetCount(), 0);
+    EXPECT_FALSE(hero->HasAttacker());
+    hero->Update();
+    EXPECT_TRUE(hero->m_bActive) << "still counted in play";
+    EXPECT_EQ(hero->GetHP(), 10) << "no healing either";
+    EXPECT_EQ(hero->m_pos, at) << "not moved";
+
+    hero->Activate();
+    EXPECT_FALSE(hero->IsOutOfPlay());
+    hero->AddAttacker(&dog, 7, ACTOR_ATTACK_DOGBITE);
+    EXPECT_TRUE(hero->HasAttacker());
+}
+
 TEST_F(Hero, RebirthKeepsTheBareStateAndResetRestoresTheRecords)
 {
     short record[CActor::RECORD_FIELD_COUNT];

@@ -62,6 +62,8 @@ TEST_F(Maggot, ItFacesAsItsFlagsBitZeroSaysAndIsDrawnMirroredExactlyWhenFacingRi
         EXPECT_EQ(maggot->m_drawFlags, c.right ? 1 : 0) << c.flags;
         EXPECT_EQ(maggot->GetCurrentState(), CMaggotStateIdle::GetSingletonPtr()) << "after one frame of Init";
         EXPECT_EQ(maggot->m_curAnim, CMaggot::ANIM_IDLE);
+        for (const CExudant* blob : blobs(*maggot))
+            EXPECT_EQ(blob->m_spawnFaceRight, c.right) << "its blobs face as it does, " << c.flags;
     }
 }
 
@@ -102,6 +104,11 @@ TEST_F(Maggot, AShotFromAfarTurnsItToTheHeroAndThrowsTheFanOneBlobAfterAnother)
                     launched[static_cast<size_t>(i)] = elapsed;
         }
         EXPECT_EQ(launched, std::vector<int>(std::begin(DELAYS), std::end(DELAYS))) << c.dx;
+        // In flight they face the way its record does, whichever way it turned.
+        for (CExudant* blob : blobs(*maggot)) {
+            EXPECT_EQ(blob->IsFace2Right(), (c.flags & 1) != 0) << c.dx;
+            EXPECT_EQ(blob->m_drawFlags, c.flags & 1) << c.dx;
+        }
         EXPECT_FALSE(maggot->m_bThrowing) << "past 400 ms";
         Played.clear();
     }

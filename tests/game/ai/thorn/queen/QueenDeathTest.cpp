@@ -70,6 +70,7 @@ TEST_F(QueenDeath, ItKillsHerSwarmsTakesTheHeroesOutTurnsTheCameraOnHerAndHidesT
     }
     for (test::MechanismHero* h : {&first, &second}) {
         EXPECT_FALSE(h->m_bRemoved) << "not counted lost";
+        EXPECT_TRUE(h->OutOfPlay) << "by his own flag";
         EXPECT_FALSE(h->m_visible);
         EXPECT_FALSE(h->m_playing);
     }
