@@ -33,7 +33,7 @@ TEST_F(MultiOptionSelectDialogTest, OutsideALevelItShowsItsTitleAloneAndOnlyWhil
 
     EXPECT_TRUE(quadsOf([&] { dialog.Draw(); }).empty()) << "hidden";
     dialog.Show();
-    const std::vector<PaintedQuad> quads = quadsOf([&] { dialog.Draw(); });
+    const std::vector<test::PaintedQuad> quads = quadsOf([&] { dialog.Draw(); });
     // "Layers": six glyphs of the title font, none of the list's.
     EXPECT_EQ(withTexture(quads, MENU_FONT_SHEET).size(), 6u);
     EXPECT_TRUE(withTexture(quads, TITLE_FONT_SHEET).empty());
