@@ -102,6 +102,15 @@ FilterData Shape::GetFilterData() const
     return out;
 }
 
+void Shape::SetFilterData(const FilterData& data)
+{
+    ::b2Filter filter;
+    filter.categoryBits = data.categoryBits;
+    filter.maskBits = data.maskBits;
+    filter.groupIndex = data.groupIndex;
+    fixtureOf(m_native)->SetFilterData(filter);
+}
+
 bool Shape::TestPoint(const Vec2& point) const { return fixtureOf(m_native)->TestPoint(native(point)); }
 
 bool Shape::TestSegment(float* lambda, Vec2* normal, const Vec2& p1, const Vec2& p2, float maxLambda) const

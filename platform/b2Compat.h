@@ -127,6 +127,8 @@ public:
 
     bool IsSensor() const;
     FilterData GetFilterData() const;
+    // Contacts are filtered anew from the next step on.
+    void SetFilterData(const FilterData& data);
     // Whether the world point lies inside the shape where its body is now.
     bool TestPoint(const Vec2& point) const;
     // The segment p1 -> p2 (world) against the shape where its body is now,

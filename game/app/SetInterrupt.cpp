@@ -34,13 +34,20 @@ void ReleaseHeldKeys()
         mouse->ClearAllButtons();
 }
 
-// A level that is being played (not loading, not showing its tutorial, not the
-// ending) is paused when the application loses the foreground.
+// From the first end-of-level trophy to the change of state: a pause menu on
+// top would stop the heroes' exit, and the change would leave it behind.
+bool IsLevelEnding(const GSLevel* level)
+{
+    return level->m_bLevelEnded || level->m_endAnimType != -1 || Game::m_enterNextLevelIdByTrophyScreen != -1;
+}
+
+// A level that is being played (not loading, not showing its tutorial, not
+// ending, not the ending) is paused when the application loses the foreground.
 void PauseRunningLevel(GSManager* manager)
 {
     GSLevel* level = Game::m_Curlevel;
     if (manager->GetCurrentState()->GetStateId() != GSManager::GS_LEVEL || !level || !level->HasLoadingFinished()
-        || level->m_bTutorialShowing || Game::m_curLevelType == LEVEL_TYPE_ENDING)
+        || level->m_bTutorialShowing || IsLevelEnding(level) || Game::m_curLevelType == LEVEL_TYPE_ENDING)
         return;
     manager->PushGameState(GSManager::GS_IGM_MENU);
     g_pausedByInterruption = true;

@@ -483,6 +483,9 @@ bool GSLevel::LoadActor(short* record)
     if (!actor)
         return true;
     if (!actor->Init(record) || !actor->LoadRes()) {
+        // The race's pool must not keep a pointer to it.
+        if (CSpaceObjectManager* manager = GetSpaceObjectManager())
+            manager->ForgetSpaceActor(actor);
         delete actor;
         return false;
     }

@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             replies.back() += static_cast<char>(data[i]);
     }
     static NoScreens handler;
-    LumoraStateCompare::ForgetOwnGames();
     auto* compare = new LumoraStateCompare(&handler, "carol", 0, nullptr);
     take(63, replies[0]);
     take(63, replies.size() > 1 ? replies[1] : "");
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         take(86, replies[i]);
     }
     const int common = compare->GetCommonCount();
-    if (common < 0 || common > LumoraStateCompare::GetOwnGameCount())
+    if (common < 0 || common > compare->GetOwnGameCount())
         __builtin_trap();
     for (int i = 0; i < common; ++i) {
         const LumoraGameInfo* game = compare->GetCommonGame(i);

@@ -458,9 +458,15 @@ void Physics::SetSelectedGroundBoxProperty(short typeIndex)
 {
     b2Shape* box = GetGroundBox(m_selectedBox);
     const int type = PhyBoxIndexToType(typeIndex);
-    if (!box || type < 0 || m_propertyCount < 3)
+    if (!box || type < 0)
         return;
-    m_properties[static_cast<vuz::u32>(m_selectedBox * m_propertyCount + 2)] = static_cast<std::int16_t>(type);
+    // The shape's category is what the actors test and what the map saves.
+    b2FilterData filter = box->GetFilterData();
+    filter.categoryBits = static_cast<std::uint16_t>(type);
+    box->SetFilterData(filter);
+    const vuz::u32 stored = static_cast<vuz::u32>(m_selectedBox * m_propertyCount + 2);
+    if (m_propertyCount >= 3 && stored < m_properties.size())
+        m_properties[stored] = static_cast<std::int16_t>(type);
 }
 
 void Physics::SetSelectedGroundBoxDamage(short damage)

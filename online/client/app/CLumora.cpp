@@ -280,17 +280,20 @@ bool CLumora::PopToStateChat()
 {
     if (!GetChatState())
         return false;
-    // A chat screen found above the top was popped already: the walk stops
-    // at the bottom instead of running off the stack.
-    while (m_top > 0 && m_stack[m_top]->State() != LumoraState::STATE_CHAT) {
+    // A chat screen found above the top was popped already: the walk would
+    // delete every live screen without reaching it, so nothing is touched.
+    int chatSlot = m_top;
+    while (chatSlot > 0 && m_stack[chatSlot]->State() != LumoraState::STATE_CHAT)
+        --chatSlot;
+    if (chatSlot == 0)
+        return false;
+    while (m_top > chatSlot) {
         LumoraState* doomed = m_stack[m_top];
         m_stack[m_top] = nullptr;
         --m_top;
         delete doomed;
     }
     LumoraState* screen = GetCurState();
-    if (!screen)
-        return false;
     screen->CancelRequest();
     screen->RegisterOnlineObject();
     return true;

@@ -23,11 +23,6 @@
 #include <cstdio>
 #include <cstring>
 
-LumoraGameInfo* LumoraStateCompare::s_ownGames = nullptr;
-int LumoraStateCompare::s_ownGameCount = 0;
-char LumoraStateCompare::s_ownGamesOf[NAME_SIZE] = {};
-bool LumoraStateCompare::s_ownGamesKept = false;
-
 namespace {
 
 const int REQUEST_GAME_TROPHIES = 86;
@@ -89,7 +84,8 @@ LumoraGameInfo* gamesOfReply(int& count)
 LumoraStateCompare::LumoraStateCompare(LumoraStateHandler* handler, const char* friendName, int friendTrophyScore,
                                        lumora::CGLImage* friendAvatar)
     : LumoraState(handler, true), m_friendName(), m_friendTrophyScore(friendTrophyScore),
-      m_friendAvatar(friendAvatar), m_subState(SUB_CARD), m_previousSubState(SUB_CARD), m_friendGames(nullptr),
+      m_friendAvatar(friendAvatar), m_subState(SUB_CARD), m_previousSubState(SUB_CARD), m_ownGames(nullptr),
+      m_ownGameCount(0), m_ownGamesKept(false), m_friendGames(nullptr),
       m_friendGameCount(0), m_commonIds(nullptr), m_commonCount(0), m_commonGames(nullptr), m_trophyTotals(nullptr),
       m_shownCounts(nullptr), m_loadIndex(0), m_trophyIconIndex(0), m_pendingTrophyId(-1), m_awaiting(0), m_expectOwn(false),
       m_selectedGame(-1), m_gameList(GAMES_ROWS, GAMES_ROW_HEIGHT, GAMES_TOP, GAMES_BAR_X),
@@ -106,18 +102,7 @@ LumoraStateCompare::~LumoraStateCompare()
 {
     DropCommonData();
     delete[] m_friendGames;
-    // The last screen of the client takes the kept list with it.
-    if (m_instanceCount == 1)
-        ForgetOwnGames();
-}
-
-void LumoraStateCompare::ForgetOwnGames()
-{
-    delete[] s_ownGames;
-    s_ownGames = nullptr;
-    s_ownGameCount = 0;
-    s_ownGamesOf[0] = '\0';
-    s_ownGamesKept = false;
+    delete[] m_ownGames;
 }
 
 void LumoraStateCompare::DropCommonData()
@@ -140,7 +125,7 @@ const LumoraGameInfo* LumoraStateCompare::GetCommonGame(int i) const
 
 const LumoraGameInfo* LumoraStateCompare::GetOwnRecord(int i) const
 {
-    return i >= 0 && i < m_commonCount ? GetCommonGameInfo(s_ownGames, s_ownGameCount, CommonId(i)) : nullptr;
+    return i >= 0 && i < m_commonCount ? GetCommonGameInfo(m_ownGames, m_ownGameCount, CommonId(i)) : nullptr;
 }
 
 const LumoraGameInfo* LumoraStateCompare::GetFriendRecord(int i) const
@@ -179,21 +164,17 @@ void LumoraStateCompare::Start()
 {
     m_commonCount = 0;
     Wait();
-    const char* own = ownNameOrNull();
-    if (s_ownGamesKept && own && std::strncmp(s_ownGamesOf, own, NAME_SIZE - 1) != 0)
-        ForgetOwnGames();
     if (!m_gl_user)
         return;
     Await(REQUEST_GAME_LIST);
-    m_gl_user->sendGetUserGameList(s_ownGamesKept ? m_friendName : nullptr, 0, 0);
+    m_gl_user->sendGetUserGameList(m_ownGamesKept ? m_friendName : nullptr, 0, 0);
 }
 
 void LumoraStateCompare::OwnGamesArrived()
 {
-    ForgetOwnGames();
-    s_ownGames = gamesOfReply(s_ownGameCount);
-    copyName(s_ownGamesOf, ownNameOrNull());
-    s_ownGamesKept = true;
+    delete[] m_ownGames;
+    m_ownGames = gamesOfReply(m_ownGameCount);
+    m_ownGamesKept = true;
     Await(REQUEST_GAME_LIST);
     m_gl_user->sendGetUserGameList(m_friendName, 0, 0);
 }
@@ -203,9 +184,9 @@ void LumoraStateCompare::FriendGamesArrived()
     delete[] m_friendGames;
     m_friendGames = gamesOfReply(m_friendGameCount);
     DropCommonData();
-    m_commonIds = new int[s_ownGameCount > 0 ? s_ownGameCount : 1];
-    for (int i = 0; i < s_ownGameCount; ++i) {
-        const int id = s_ownGames[i].productId;
+    m_commonIds = new int[m_ownGameCount > 0 ? m_ownGameCount : 1];
+    for (int i = 0; i < m_ownGameCount; ++i) {
+        const int id = m_ownGames[i].productId;
         if (GetCommonGameInfo(m_friendGames, m_friendGameCount, id))
             m_commonIds[m_commonCount++] = id;
     }
@@ -229,7 +210,7 @@ void LumoraStateCompare::PlayerTrophiesArrived(const char* text, int length)
     TrophyInfo* trophies = processTrophyList(text, length, count);
     if (m_expectOwn) {
         m_expectOwn = false;
-        if (LumoraGameInfo* own = GetCommonGameInfo(s_ownGames, s_ownGameCount, id))
+        if (LumoraGameInfo* own = GetCommonGameInfo(m_ownGames, m_ownGameCount, id))
             own->SetTrophies(trophies, count);
         else
             delete[] trophies;
@@ -391,7 +372,7 @@ void LumoraStateCompare::OnRequestSuccess(int requestId, const char* text, int l
     }
     switch (requestId) {
     case REQUEST_GAME_LIST:
-        if (s_ownGamesKept)
+        if (m_ownGamesKept)
             FriendGamesArrived();
         else
             OwnGamesArrived();

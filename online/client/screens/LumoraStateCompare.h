@@ -2,9 +2,9 @@
 
 // The trophy comparison with a friend, opened from the friend card: the
 // games both players have, each with both players' figures, and the trophies
-// of one such game that either player has won, marked for both. The own game
-// list is fetched once and kept for later comparisons; the friend's list and
-// everything common are fetched again each time. Icons come from the cache
+// of one such game that either player has won, marked for both. Each screen
+// fetches the own game list once, so a new sign-in never sees an old list;
+// the friend's list and everything common are fetched again each time. Icons come from the cache
 // or the service and are cached; one that fails keeps its loading animation.
 
 #include "client/home/FriendListScroll.h"
@@ -49,11 +49,8 @@ public:
     int State() override { return STATE_FRIENDS; }
     bool IsProcess() override { return m_subState == SUB_WAIT; }
 
-    // The own game list kept for later comparisons; a new sign-in or the
-    // client's end drops it.
-    static void ForgetOwnGames();
-    static bool HasOwnGames() { return s_ownGamesKept; }
-    static int GetOwnGameCount() { return s_ownGameCount; }
+    bool HasOwnGames() const { return m_ownGamesKept; }
+    int GetOwnGameCount() const { return m_ownGameCount; }
 
     int GetSubState() const { return m_subState; }
     const char* GetFriendName() const { return m_friendName; }
@@ -99,18 +96,15 @@ private:
                    int loadingX, int loadingY);
     void PaintScrollBar(const FriendListScroll& list, int barFrame);
 
-    static LumoraGameInfo* s_ownGames;
-    static int s_ownGameCount;
-    // Whose list the kept one is.
-    static char s_ownGamesOf[NAME_SIZE];
-    static bool s_ownGamesKept;
-
     char m_friendName[NAME_SIZE];
     int m_friendTrophyScore;
     lumora::CGLImage* m_friendAvatar;
     int m_subState;
     int m_previousSubState;
 
+    LumoraGameInfo* m_ownGames;
+    int m_ownGameCount;
+    bool m_ownGamesKept;
     LumoraGameInfo* m_friendGames;
     int m_friendGameCount;
     int* m_commonIds;

@@ -76,6 +76,7 @@ protected:
         L = nullptr;
         std::strncpy(appPath, savedAppPath, sizeof appPath);
         Game::m_curLevelType = LEVEL_TYPE_NONE;
+        Game::m_enterNextLevelIdByTrophyScreen = -1;
         isPausing = false;
         g_isInterrupted = false;
         g_soundsRecordedAtInterrupt = false;
@@ -159,26 +160,37 @@ protected:
 
 TEST_F(InterruptInLevel, ARunningLevelGetsThePauseMenu)
 {
+    // The level's end: its trophy screen waiting to end it, the heroes'
+    // exit animation, and the ended level waiting for its change of state.
+    enum End { PLAYING, END_TROPHY, EXIT_ANIMATION, ENDED };
     struct Case {
         bool loaded;
         bool tutorial;
         LEVEL_TYPE type;
+        End end;
         bool pushed;
     };
     const Case cases[] = {
-        {true, false, LEVEL_TYPE_NORMAL, true},
-        {false, false, LEVEL_TYPE_NORMAL, false},
-        {true, true, LEVEL_TYPE_NORMAL, false},
-        {true, false, LEVEL_TYPE_ENDING, false},
-        {true, false, LEVEL_TYPE_FALLING, true},
+        {true, false, LEVEL_TYPE_NORMAL, PLAYING, true},
+        {false, false, LEVEL_TYPE_NORMAL, PLAYING, false},
+        {true, true, LEVEL_TYPE_NORMAL, PLAYING, false},
+        {true, false, LEVEL_TYPE_ENDING, PLAYING, false},
+        {true, false, LEVEL_TYPE_FALLING, PLAYING, true},
+        {true, false, LEVEL_TYPE_NORMAL, END_TROPHY, false},
+        {true, false, LEVEL_TYPE_NORMAL, EXIT_ANIMATION, false},
+        {true, false, LEVEL_TYPE_NORMAL, ENDED, false},
     };
     for (const Case& c : cases) {
         GSLevel* level = startLevel(c.loaded);
         level->m_bTutorialShowing = c.tutorial;
         Game::m_curLevelType = c.type;
+        Game::m_enterNextLevelIdByTrophyScreen = c.end == END_TROPHY ? 1 : -1;
+        level->m_endAnimType = c.end == EXIT_ANIMATION ? 0 : -1;
+        level->m_bLevelEnded = c.end == ENDED;
         g_pausedByInterruption = false;
         SetInterrupt(true);
-        EXPECT_EQ(current() == GSManager::GS_IGM_MENU, c.pushed) << "loaded " << c.loaded << " type " << c.type;
+        EXPECT_EQ(current() == GSManager::GS_IGM_MENU, c.pushed)
+            << "loaded " << c.loaded << " type " << c.type << " end " << c.end;
         EXPECT_EQ(g_pausedByInterruption, c.pushed);
         EXPECT_TRUE(isPausing) << "sounds pause in every case";
         if (c.pushed)

@@ -120,6 +120,28 @@ CSpaceRing* CSpaceObjectManager::AddSpaceRing(short*)
     return ring;
 }
 
+void CSpaceObjectManager::ForgetSpaceActor(const CActor* actor)
+{
+    for (int i = 0; i < m_objectCount; ++i) {
+        if (m_objects[i] != actor)
+            continue;
+        for (int j = i + 1; j < m_objectCount; ++j)
+            m_objects[j - 1] = m_objects[j];
+        m_objects[--m_objectCount] = nullptr;
+        return;
+    }
+    for (int p = 0; p < PLAYER_COUNT; ++p) {
+        for (int i = 0; i < m_ringCount[p]; ++i) {
+            if (m_rings[i][p] != actor)
+                continue;
+            for (int j = i + 1; j < m_ringCount[p]; ++j)
+                m_rings[j - 1][p] = m_rings[j][p];
+            m_rings[--m_ringCount[p]][p] = nullptr;
+            return;
+        }
+    }
+}
+
 void CSpaceObjectManager::GetPoolBlock(int player, int& first, int& size) const
 {
     const int players = PlayerCount();

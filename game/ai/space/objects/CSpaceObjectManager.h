@@ -52,6 +52,9 @@ public:
     // full (the second one counts only with two players); the record is not
     // read.
     CSpaceRing* AddSpaceRing(short* record);
+    // The loader deletes an object or ring whose loading failed: the pool
+    // lets go of it first. Its track entry stays. Unknown actors are ignored.
+    void ForgetSpaceActor(const CActor* actor);
     void ManageSpaceObjects();
     void ManageSpaceRings();
     void SetSpaceObjCollided(float distance, float angle);

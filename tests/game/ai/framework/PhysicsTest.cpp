@@ -2,6 +2,7 @@
 
 #include "ai/framework/CLinePhysics.h"
 #include "contentgen/PhysicsMap.h"
+#include "io/LittleEndian.h"
 #include "game/ai/framework/ActorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,49 @@ TEST_F(PhysicsWorld, TheEditorsSavedMapReadsBackTheSame)
     // byte for byte and the vertices as a set.
     EXPECT_EQ(saved.substr(0, 4 + 10 + 2), bytesOf(written).substr(0, 4 + 10 + 2));
     EXPECT_EQ(saved.substr(4 + 10 + 2 + 16), bytesOf(written).substr(4 + 10 + 2 + 16));
+}
+
+TEST_F(PhysicsWorld, TheEditorsBoxTypeReachesTheShapeAndTheSavedMap)
+{
+    PhysicsMapData map;
+    map.ValueCount = 4;
+    map.Records = {contentgen::physicsRect(2, 64, 5, 0, 0, 40, 40), contentgen::physicsRect(2, 64, 5, 100, 0, 140, 40)};
+    Physics& physics = load(map);
+    ASSERT_EQ(physics.GetGroundBoxCount(), 2);
+    const struct
+    {
+        short index;
+        int category;
+    } cases[] = {{2, 8}, {9, 4096}, {11, 2048}, {12, 2048}, {-1, 2048}};
+    physics.m_selectedBox = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        physics.SetSelectedGroundBoxProperty(c.index);
+        EXPECT_EQ(physics.GetGroundBox(1)->GetFilterData().categoryBits, c.category) << "an unlisted index is ignored";
+        EXPECT_EQ(physics.GetGroundBox(0)->GetFilterData().categoryBits, 2) << "only the selected box";
+        short values[3] = {};
+        physics.GetGroundBoxProperty(values);
+        EXPECT_EQ(values[1], Physics::PhyBoxTypeToIndex(c.category));
+    }
+
+    // A box of the new type is what an actor standing in it touches.
+    TouchActor actor;
+    activate(actor, 120.0f, 20.0f);
+    setFrame(33);
+    physics.Update();
+    ASSERT_EQ(actor.Touches.size(), 1u);
+    EXPECT_EQ(actor.Touches[0].other->GetFilterData().categoryBits, 2048);
+    physics.RemoveActor(&actor);
+
+    std::filesystem::create_directories(Dir.path("saved"));
+    ASSERT_TRUE(physics.SaveEditorData(Dir.path("saved").c_str()));
+    std::ifstream in(Dir.path("saved/map_saved.bin"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Header (2 values), then per box its 4 values and 4 corners (9 values).
+    const size_t secondBoxType = 2 * (2 + 4 + 1 + 8 + 2);
+    ASSERT_GT(saved.size(), secondBoxType + 1);
+    EXPECT_EQ(vuz::io::readLE16(reinterpret_cast<const std::uint8_t*>(saved.data()) + secondBoxType), 2048);
+    EXPECT_EQ(vuz::io::readLE16(reinterpret_cast<const std::uint8_t*>(saved.data()) + 2 * (2 + 2)), 2);
 }
 
 // The generated first level: a hero standing on the left floor touches the

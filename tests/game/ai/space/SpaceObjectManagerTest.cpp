@@ -144,5 +144,47 @@ TEST_F(SpaceObjectManagerTest, RingRecordsMakeRingsThatTheManagerHides)
     EXPECT_FALSE(ring->m_visible);
 }
 
+TEST_F(SpaceObjectManagerTest, AnObjectOrRingThatFailedToLoadLeavesThePoolBeforeItIsDeleted)
+{
+    rocket();
+    CSpaceObjectManager* list = manager();
+    CSpaceObject* first = add(CSpaceObject::CLASS_BUBBLE, 640, -10);
+    CSpaceObject* failed = add(CSpaceObject::CLASS_OBSTACLE, 640, -20);
+    CSpaceObject* last = add(CSpaceObject::CLASS_SHIELD, 640, -30);
+    std::vector<short> fields = record(CSpaceObjectManager::CLASS_RING, 640, -10);
+    CSpaceRing* ring = list->AddSpaceRing(fields.data());
+    CSpaceRing* failedRing = list->AddSpaceRing(fields.data());
+    ASSERT_TRUE(first && failed && last && ring && failedRing);
+    Actors.emplace_back(ring);
+    Actors.emplace_back(failedRing);
+
+    // As the loader does with an actor whose Init failed.
+    for (CActor* doomed : std::initializer_list<CActor*>{failed, failedRing}) {
+        list->ForgetSpaceActor(doomed);
+        for (auto it = Actors.begin(); it != Actors.end(); ++it)
+            if (it->get() == doomed) {
+                Actors.erase(it);
+                break;
+            }
+    }
+    list->ForgetSpaceActor(Actors.front().get()); // not pooled: nothing changes
+
+    ASSERT_EQ(list->m_objectCount, 2);
+    EXPECT_EQ(list->m_objects[0], first);
+    EXPECT_EQ(list->m_objects[1], last) << "the later objects move down";
+    EXPECT_EQ(list->m_objects[2], nullptr);
+    ASSERT_EQ(list->m_ringCount[0], 1);
+    EXPECT_EQ(list->m_rings[0][0], ring);
+    EXPECT_EQ(list->m_rings[1][0], nullptr);
+    EXPECT_EQ(list->m_properties.size(), 3u) << "its track entry stays";
+
+    // The hand-out and the hiding reach only live objects.
+    list->Update();
+    EXPECT_FALSE(first->CheckifPassed());
+    EXPECT_FALSE(last->CheckifPassed());
+    list->SetAllObjectsInvisible();
+    EXPECT_FALSE(first->m_visible);
+}
+
 } // namespace
 } // namespace test

@@ -134,37 +134,46 @@ TEST(ScreenStack, ASecondPendingDisconnectScreenReplacesAndDeletesTheFirst)
     EXPECT_EQ(client.GetPendingDisconnect(), third);
 }
 
-TEST(ScreenStack, PopToStateChatStopsAtTheBottom)
+TEST(ScreenStack, PopToStateChatReachesOnlyALiveChatScreen)
 {
     struct Case
     {
         const char* name;
-        bool chatPoppedAlready;
+        int pops;
         bool expected;
         int topAfter;
+        int deleted;
     };
     const Case cases[] = {
-        {"chat on the stack", false, true, 2},
-        {"chat popped this frame", true, false, 0},
+        {"chat on the stack", 0, true, 2, 2},
+        {"chat current already", 2, true, 2, 0},
+        {"chat popped this frame", 3, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenLog log;
         TestClient client;
         client.Update();
+        LumoraState* signIn = client.GetCurState();
         client.PushLumoraState(new LumoraStateChat(&client, nullptr));
         client.PushLumoraState(new LoggedScreen(&client, log, "B"));
         client.PushLumoraState(new LoggedScreen(&client, log, "C"));
-        if (c.chatPoppedAlready) {
+        for (int n = 0; n < c.pops; ++n)
             client.PopLumoraState(false);
-            client.PopLumoraState(false);
-            client.PopLumoraState(false);
+        if (c.pops == 3) {
             EXPECT_NE(client.GetChatState(), nullptr) << "a popped chat screen is still found";
         }
+        const int screens = LumoraState::m_instanceCount;
+
         EXPECT_EQ(client.PopToStateChat(), c.expected);
         EXPECT_EQ(client.GetStackTop(), c.topAfter);
+        EXPECT_EQ(LumoraState::m_instanceCount, screens - c.deleted);
         if (c.expected) {
             EXPECT_EQ(client.GetCurState()->State(), kChat);
+        } else {
+            EXPECT_EQ(client.GetCurState(), signIn) << "the sign-in page survives";
+        }
+        if (c.deleted > 0) {
             EXPECT_TRUE(logged(log, "delete B"));
             EXPECT_TRUE(logged(log, "delete C"));
         }

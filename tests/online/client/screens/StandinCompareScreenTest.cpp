@@ -51,7 +51,6 @@ protected:
     {
         std::filesystem::create_directory("Lumora_Data");
         LumoraState::m_iKeepFailedCount = 0;
-        LumoraStateCompare::ForgetOwnGames();
         client->Update();
         std::strcpy(g_lmoResourcePath, GAME_DIR "/");
         client->LoadStrings();
@@ -176,24 +175,30 @@ TEST_F(StandinCompareScreen, CommonGamesAtOtherPositionsShowEachPlayersOwnFigure
     EXPECT_TRUE(cached("Game-2.png"));
 }
 
-TEST_F(StandinCompareScreen, ASecondComparisonAsksOnlyForTheFriendsListAndTakesIconsFromTheCache)
+TEST_F(StandinCompareScreen, ASecondScreenFetchesTheOwnListAgainAndTakesIconsFromTheCache)
 {
     ASSERT_TRUE(start());
     LumoraStateCompare* first = open();
     ASSERT_TRUE(framesUntil([&] { return first->GetSubState() == LumoraStateCompare::SUB_COMMON; }));
     ASSERT_TRUE(settled());
+    EXPECT_TRUE(first->HasOwnGames());
+    EXPECT_EQ(first->GetOwnGameCount(), 2);
     first->OnMenuItemClicked(LumoraState::ID_BACK);
     client->Update();
     ASSERT_EQ(client->GetCurState(), card) << "back leaves for the card";
-    EXPECT_TRUE(LumoraStateCompare::HasOwnGames());
 
+    // The own list lives with its screen: a later one (perhaps after a new
+    // sign-in) asks again, once, and never sees the old list.
     const size_t before = standin.requests().size();
     LumoraStateCompare* second = open();
+    EXPECT_FALSE(second->HasOwnGames());
     ASSERT_TRUE(framesUntil([&] { return second->GetSubState() == LumoraStateCompare::SUB_COMMON; }));
     ASSERT_TRUE(settled());
-    const std::vector<std::string> expected = {"f|63|d|0|l|0|n|carol|", "f|87|p|1|n|bob|", "f|87|p|1|n|carol|",
-                                               "f|87|p|2|n|bob|", "f|87|p|2|n|carol|", "f|86|p|1|", "f|86|p|2|"};
-    EXPECT_EQ(requestsFrom(before), expected) << "no own list and no icon request";
+    const std::vector<std::string> expected = {"f|63|d|0|l|0|",    "f|63|d|0|l|0|n|carol|", "f|87|p|1|n|bob|",
+                                               "f|87|p|1|n|carol|", "f|87|p|2|n|bob|",      "f|87|p|2|n|carol|",
+                                               "f|86|p|1|",         "f|86|p|2|"};
+    EXPECT_EQ(requestsFrom(before), expected) << "the own list once and no icon request";
+    EXPECT_EQ(second->GetOwnGameCount(), 2);
     EXPECT_NE(second->GetCommonGame(0)->icon, nullptr);
     EXPECT_NE(second->GetCommonGame(1)->icon, nullptr);
 }
@@ -216,7 +221,6 @@ TEST_F(StandinCompareScreen, FriendsWithoutACommonGameGetAnEmptyList)
 TEST_F(StandinCompareScreen, AFriendsNamePastFifteenCharactersIsCut)
 {
     ASSERT_TRUE(start());
-    LumoraStateCompare::ForgetOwnGames();
     auto* compare = new LumoraStateCompare(client.get(), "abcdefghijklmnopqrst", 0, nullptr);
     client->PushLumoraState(compare);
     EXPECT_STREQ(compare->GetFriendName(), "abcdefghijklmno");
@@ -281,7 +285,6 @@ TEST_F(StandinCompareScreen, FailingIconsKeepLoadingWhileTheRestLoadWithoutABox)
         {R"({"game_icons": {"1": "", "2": "iVBORw0KGgo="}})", {}, false},
     };
     for (const auto& c : cases) {
-        LumoraStateCompare::ForgetOwnGames();
         std::filesystem::remove_all("Lumora_Data");
         std::filesystem::create_directory("Lumora_Data");
         ASSERT_TRUE(startWithStore(c.store, c.switches));
@@ -302,7 +305,6 @@ TEST_F(StandinCompareScreen, FailingIconsKeepLoadingWhileTheRestLoadWithoutABox)
 TEST_F(StandinCompareScreen, AFailedListShowsTheBoxWhoseReleaseLeavesForTheCard)
 {
     for (const char* refused : {"63", "87", "86"}) {
-        LumoraStateCompare::ForgetOwnGames();
         ASSERT_TRUE(start({"--refuse", std::string(refused) + ":47"}));
         LumoraStateCompare* compare = open();
         ASSERT_TRUE(framesUntil([&] { return compare->GetSubState() == LumoraStateCompare::SUB_MESSAGE; }))

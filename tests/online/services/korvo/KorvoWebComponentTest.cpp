@@ -161,12 +161,28 @@ TEST(KorvoEnvelope, AReplyGoesToTheObserverRegisteredLast)
 TEST(KorvoEnvelope, AComponentDestroyedMidRequestLeavesItsThreadsNothingToTouch)
 {
     test::KorvoServiceFolder folder(test::offlineConfig());
-    for (int i = 0; i < 20; ++i) {
+    const int components = 20;
+    std::vector<test::RecordingObserver> observers(components);
+    std::vector<Calls> heardWhileAlive(components);
+    for (int i = 0; i < components; ++i) {
         PlainComponent component;
-        component.SendByGet("f|61|i|42|u|7|");
+        component.RegisterObserver(&observers[i]);
+        ASSERT_EQ(1, component.SendByGet("f|61|i|42|u|7|")) << i;
+        EXPECT_TRUE(component.IsBusy()) << i << ": destroyed while its request is under way";
         for (int step = 0; step < i % 4; ++step)
             component.Update();
+        heardWhileAlive[i] = observers[i].calls;
     }
     // The detached threads finish on their own; give them the time to.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < components; ++i)
+        EXPECT_EQ(heardWhileAlive[i], observers[i].calls) << i << ": nothing reaches a destroyed component's observer";
+
+    // The service is still usable afterwards.
+    PlainComponent component;
+    test::RecordingObserver observer;
+    component.RegisterObserver(&observer);
+    EXPECT_EQ(1, component.SendByGet("f|61|i|42|u|7|"));
+    component.TakeReply("f|61|r|s|x", 10);
+    EXPECT_EQ(Calls{"RequestSuccess 61"}, observer.calls);
 }

@@ -194,4 +194,80 @@ TEST_F(HeroWeapons, AWeaponOutsideTheHerosKindsMissesEverything)
     EXPECT_EQ(state()->DoAttacked(Hero.get(), nullptr, 1, WORM_ATTACK_SHOOT), 0);
 }
 
+TEST_F(HeroWeapons, ThePlasmaBandIsTwiceTheGunsThicknessAndAsLongAsTheBeam)
+{
+    // Played away from the hero: the band still leaves the muzzle (480, 460),
+    // 10 px to each side and 400 px long (modules 0 and 1 of the beam).
+    CBigShootEffect* beam =
+        static_cast<CBigShootEffect*>(Hero->GetEffectManager()->GetEffect(CEffect::TQ_EFFECT_BIG_SHOOT));
+    ASSERT_NE(beam, nullptr);
+    beam->Play(100.0f, 100.0f, 0.0f, 1.0f, 0.0f);
+    const struct
+    {
+        const char* what;
+        rect<int> box;
+        int side;
+        vector2df point;
+    } cases[] = {
+        {"the upper edge enters", {600, 440, 700, 480}, 1, {600, 450}},
+        {"only the lower edge enters", {600, 455, 700, 480}, 1, {600, 470}},
+        {"beyond the gun's thickness", {600, 466, 700, 490}, 1, {600, 470}},
+        {"below the band", {600, 471, 700, 500}, 0, {0, 0}},
+        {"the beam's tip", {870, 440, 900, 480}, 1, {870, 450}},
+        {"beyond the beam, within the gun's reach", {881, 440, 950, 480}, 0, {0, 0}},
+        {"the muzzle inside: the far side at the centre", {400, 440, 500, 480}, 2, {450, 460}},
+    };
+    for (const auto& c : cases) {
+        Target target(TQ_MESSAGE_TAG_DOG, c.box);
+        vector2df point(-1.0f, -1.0f);
+        EXPECT_EQ(Hero->m_weaponInfo.CheckAttackedShoot(Hero.get(), &target, point, WORM_ATTACK_PLASMA), c.side)
+            << c.what;
+        EXPECT_EQ(point, c.point) << c.what;
+    }
+    const CWeaponInfo::QuadCorner* quad = Hero->m_weaponInfo.m_shotQuad;
+    const int corners[4][2] = {{480, 450}, {880, 450}, {480, 470}, {880, 470}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(quad[i].x, corners[i][0]) << i;
+        EXPECT_EQ(quad[i].y, corners[i][1]) << i;
+    }
+}
+
+// A hero whose frame holds an attack box beside its collision box: 40 x 20,
+// from 20 to 60 px ahead of it (the frame is drawn facing left, so mirrored
+// when it faces right) and 10 to 30 px above it.
+class HeroWhipReach : public test::HeroStateTest
+{
+protected:
+    void beforeHero() override
+    {
+        contentgen::SpriteData sprite = test::heroSprite();
+        sprite.Frames[0].Rects.push_back({-60, -30, -20, -10});
+        write("hero.bsprite", test::spriteBytes(sprite));
+    }
+};
+
+TEST_F(HeroWhipReach, TheWhipHitsWhatItsAttackBoxOverlaps)
+{
+    ASSERT_TRUE(Hero->HasAttackBox());
+    ASSERT_EQ(Hero->GetAttackBoxInWorld(), rect<int>(520, 470, 560, 490));
+    const struct
+    {
+        const char* what;
+        rect<int> box;
+        bool hit;
+    } cases[] = {
+        {"overlapping", {540, 480, 600, 520}, true},
+        {"by one pixel", {559, 489, 600, 520}, true},
+        {"enclosing it", {400, 400, 700, 600}, true},
+        {"touching its right edge", {560, 470, 600, 490}, false},
+        {"touching its bottom edge", {500, 490, 540, 520}, false},
+        {"touching its top edge", {500, 430, 540, 470}, false},
+        {"behind the hero", {430, 470, 470, 490}, false},
+    };
+    for (const auto& c : cases) {
+        Target target(TQ_MESSAGE_TAG_DOG, c.box);
+        EXPECT_EQ(CWeaponInfo::CheckAttackedWhip(Hero.get(), &target), c.hit) << c.what;
+    }
+}
+
 } // namespace
