@@ -28,6 +28,11 @@ set(LAYERS
   "online/client|client/"
   "game/app|app/")
 
+# Folders that must name no world: their includes may not reach a world's
+# folder, though the worlds lie below them (the worlds add their own traces).
+set(WORLD_BLIND "game/app")
+set(WORLDS junkyard fire bungee underwater planet thorn lab intestine ending space)
+
 # The index of the layer whose field (0 folder, 1 prefix) is the longest start of text.
 function(layer_of text field out)
   set(best -1)
@@ -63,9 +68,19 @@ foreach(top game online)
         message(SEND_ERROR "${file} includes ${header} from a higher layer")
         math(EXPR faults "${faults} + 1")
       endif()
+      foreach(blind ${WORLD_BLIND})
+        string(FIND "${file}" "${blind}/" at)
+        foreach(world ${WORLDS})
+          string(FIND "${header}" "ai/${world}/" reached)
+          if(at EQUAL 0 AND reached EQUAL 0)
+            message(SEND_ERROR "${file} includes ${header} of a world")
+            math(EXPR faults "${faults} + 1")
+          endif()
+        endforeach()
+      endforeach()
     endforeach()
   endforeach()
 endforeach()
 if(faults EQUAL 0)
-  message(STATUS "every folder includes only its own layer and lower ones")
+  message(STATUS "every folder includes only its own layer and lower ones, and the app no world")
 endif()

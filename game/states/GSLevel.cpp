@@ -590,6 +590,11 @@ bool GSLevel::HasCreditsEnded() const
     return UInterface::ms_credits && UInterface::ms_credits->m_bCreditsEnd;
 }
 
+bool GSLevel::AreCreditsShown() const
+{
+    return UInterface::m_showCredits;
+}
+
 void GSLevel::StartCredits()
 {
     UInterface::m_showCredits = true;

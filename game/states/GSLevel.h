@@ -135,6 +135,7 @@ public:
     // count, or (not all) one object of each kind whose entry starts empty.
     void PlayForeground(bool all) override;
     bool HasCreditsEnded() const override;
+    bool AreCreditsShown() const override;
     void StartCredits() override;
 
     // The calls a level makes of its background effects, by its name.

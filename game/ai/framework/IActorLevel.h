@@ -197,6 +197,8 @@ public:
     // The ending's credits over the level: whether the HUD's credits page has
     // scrolled to its end (false while there is no page), and starting them.
     virtual bool HasCreditsEnded() const { return false; }
+    // Whether the HUD shows the credits page now.
+    virtual bool AreCreditsShown() const { return false; }
     virtual void StartCredits() {}
     // The level table: the index of a level name (-1 when no level has it)
     // and the name of an index (null outside the table).

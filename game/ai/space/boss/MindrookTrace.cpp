@@ -1,4 +1,4 @@
-#include "app/MindrookTrace.h"
+#include "ai/space/boss/MindrookTrace.h"
 
 #include "ai/space/boss/CMindrook.h"
 #include "ai/space/boss/CMindrookAiming.h"
@@ -6,7 +6,7 @@
 #include "ai/space/boss/CMindrookInit.h"
 #include "ai/space/boss/CMindrookShoot.h"
 #include "ai/space/boss/CMindrookStun.h"
-#include "states/GSLevel.h"
+#include "ai/framework/FirstActorOf.h"
 
 #include <cstdio>
 
@@ -29,11 +29,9 @@ const char* StateName(const CState* state)
 
 } // namespace
 
-void TraceMindrook(const GSLevel* level, int frame)
+void TraceMindrook(IActorLevel& level, int frame)
 {
-    const CMindrook* boss = nullptr;
-    for (unsigned i = 0; i < level->m_actors.size() && !boss; ++i)
-        boss = dynamic_cast<const CMindrook*>(level->m_actors[i]);
+    const CMindrook* boss = FirstActorOf<const CMindrook>(level);
     if (!boss)
         return;
     const CActor* target = boss->m_pTarget;

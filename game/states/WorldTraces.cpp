@@ -1,0 +1,20 @@
+#include "states/WorldTraces.h"
+
+#include "ai/bungee/BungeeTrace.h"
+#include "ai/ending/EndingTrace.h"
+#include "ai/intestine/IntestineTrace.h"
+#include "ai/lab/LabTrace.h"
+#include "ai/planet/PlanetTrace.h"
+#include "ai/space/SpaceTrace.h"
+#include "ai/thorn/ThornTrace.h"
+
+void AddWorldTraces()
+{
+    AddLabTrace();
+    AddBungeeTrace();
+    AddIntestineTrace();
+    AddPlanetTrace();
+    AddThornTrace();
+    AddEndingTrace();
+    AddSpaceTrace();
+}
