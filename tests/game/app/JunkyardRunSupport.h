@@ -7,6 +7,7 @@
 // stretch as a level of its own would. The junkyard's stretches, where they
 // begin, and their scripts, which the run of the whole junkyard shares.
 
+#include "SceneRunSupport.h"
 #include "ScriptedRunSupport.h"
 
 #include <algorithm>
@@ -36,21 +37,6 @@ const JunkyardStretch DOGS_STRETCH = {3850, 4050, 580};
 const JunkyardStretch OBJECTS_STRETCH = {7600, 7800, 580};
 const JunkyardStretch BOSSES_STRETCH = {13100, 13600, 1770};
 
-// The hero's record in the junkyard's actor file starts with these fields,
-// little-endian 16-bit: CLASS_ID, ID, POSX, POSY.
-const std::int16_t HERO_RECORD_START[] = {1, 0, 300, 580};
-
-inline std::string littleEndianWords(const std::int16_t* words, int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        const auto word = static_cast<std::uint16_t>(words[i]);
-        bytes += static_cast<char>(word & 0xFF);
-        bytes += static_cast<char>(word >> 8);
-    }
-    return bytes;
-}
-
 // The first level's folder staged in dir as stageGameWithTuning does, with
 // the hero's record moved to the stretch's start and the blocker at its left
 // end.
@@ -58,17 +44,7 @@ inline void stageJunkyardAt(TempDir& dir, const JunkyardStretch& stretch,
                             const std::vector<std::pair<std::string, std::string>>& tuning = {})
 {
     stageGameWithTuning(dir, tuning);
-    const std::string actors = dir.path("data/level/scrapvale/actors.bin");
-    std::ifstream in(actors, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string hero = littleEndianWords(HERO_RECORD_START, 4);
-    const size_t at = bytes.find(hero);
-    ASSERT_NE(at, std::string::npos) << "no hero at the start in " << actors;
-    ASSERT_EQ(bytes.find(hero, at + 1), std::string::npos) << "two heroes at the start in " << actors;
-    const std::int16_t moved[] = {1, 0, static_cast<std::int16_t>(stretch.x), static_cast<std::int16_t>(stretch.y)};
-    bytes.replace(at, hero.size(), littleEndianWords(moved, 4));
-    std::ofstream(actors, std::ios::binary | std::ios::trunc) << bytes;
+    startHeroAt(dir, "scrapvale", stretch.x, stretch.y);
 
     const std::string triggers = dir.path("data/level/scrapvale/triggers.xml");
     std::ostringstream text;
