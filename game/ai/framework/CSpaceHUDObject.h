@@ -25,8 +25,8 @@ class CSpaceHUDObject : public AnimObject2D
 {
 public:
     static constexpr const char* SPRITE_FILE = "data/2d/lv02/space.bsprite";
-    static const int PLAYER_COUNT = 2;
-    static const int MAX_COUNT = 99;
+    static constexpr int PLAYER_COUNT = 2;
+    static constexpr int MAX_COUNT = 99;
 
     // Frames and animations of the sprite.
     static const int FRAME_RULER = 0;

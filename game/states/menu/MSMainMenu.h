@@ -14,7 +14,7 @@ class MSMainMenu : public CMenuState
 {
 public:
     static const char* m_szClassName;
-    static const int ITEM_MAX = 3;
+    static constexpr int ITEM_MAX = 3;
     // Item ids.
     static const int ITEM_CONTINUE = 0;
     static const int ITEM_NEW_GAME = 1;
