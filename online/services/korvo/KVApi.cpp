@@ -88,6 +88,15 @@ std::string fieldOf(const char* text, int n, char separator, int room)
     return out.data();
 }
 
+bool fieldIs(const char* text, int n, char separator, const char* value)
+{
+    int start = 0;
+    int length = 0;
+    if (!value || !findField(text, n, separator, &start, &length))
+        return false;
+    return static_cast<size_t>(length) == std::strlen(value) && std::strncmp(text + start, value, static_cast<size_t>(length)) == 0;
+}
+
 int KV_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator)
 {
     int start = 0;

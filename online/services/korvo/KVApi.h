@@ -19,6 +19,8 @@ int KV_API_PARSE_DATA(const char* text, char* out, int n, char separator, int ro
 int KV_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator);
 // As getValue, the field as a string.
 std::string fieldOf(const char* text, int n, char separator, int room);
+// Whether field n is the whole value: a longer field that begins with it is not.
+bool fieldIs(const char* text, int n, char separator, const char* value);
 // The rooms most reply fields are read into, terminator included.
 const int TEXT_ROOM_128 = 128;
 const int NUMBER_ROOM = 32;

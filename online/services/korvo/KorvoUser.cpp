@@ -418,7 +418,8 @@ int KorvoUser::getUserAvatarState(int i) const
 int KorvoUser::DataStart(const char* text)
 {
     replace(m_otherUserName, nullptr);
-    if (fieldOf(text, 0, '|', 2) != "n")
+    // The marker is the whole field: a name or key such as "nina" is data.
+    if (!fieldIs(text, 0, '|', "n"))
         return 0;
     m_otherUserName = NewField(text, 1, '|', NAME_ROOM);
     return 2;
@@ -445,10 +446,10 @@ void KorvoUser::ParseUserState(const char* text, int b)
     replace(m_currentGameName, nullptr);
     m_currentGameTrophy = -1;
     m_currentUserState = 0;
-    if (fieldOf(text, b, '|', 2) != "t")
+    if (!fieldIs(text, b, '|', "t"))
         return;
     m_currentUserState = intField(text, b + 1) != 1 ? 1 : 0;
-    if (!m_currentUserState || fieldOf(text, b + 2, '|', 2) != "a")
+    if (!m_currentUserState || !fieldIs(text, b + 2, '|', "a"))
         return;
     const std::string game = fieldOf(text, b + 3, '|', 3 * TEXT_ROOM_128);
     m_currentGamePid = NewField(game.c_str(), 0, '^', TEXT_ROOM_128);

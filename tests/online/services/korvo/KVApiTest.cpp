@@ -58,6 +58,23 @@ TEST(KVFieldSplitting, FieldsLongerThanTheRoomAreCut)
     delete[] copy;
 }
 
+TEST(KVFieldSplitting, FieldIsComparesTheWholeField)
+{
+    const struct {
+        const char* text;
+        int n;
+        const char* value;
+        bool is;
+    } cases[] = {
+        {"n|alice|x", 0, "n", true},   {"num|alice", 0, "n", false}, {"nina|x", 0, "n", false},
+        {"n2|x", 0, "n", false},       {"|x", 0, "n", false},        {"x|n", 1, "n", true},
+        {"x|n", 2, "n", false},        {"x|", 1, "", true},          {nullptr, 0, "n", false},
+        {"n|x", 0, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.is, fieldIs(c.text, c.n, '|', c.value)) << (c.text ? c.text : "(null)") << " field " << c.n;
+}
+
 TEST(KVStrings, HelpersKeepTheirSpecifiedQuirks)
 {
     EXPECT_EQ(-1, KV_API_STRICMP(nullptr, "a", -1));

@@ -165,6 +165,59 @@ TEST(KorvoUserReplies, GamesStateReputationAndSmallValues)
     EXPECT_EQ(nullptr, user.getAttention());
 }
 
+// Only the whole field "n" marks a reply about another user; a first field
+// that merely begins with n is the player's own data.
+TEST(KorvoUserReplies, OnlyTheWholeFieldNMarksAnotherUser)
+{
+    using Probe = std::function<std::string(const KorvoUser&)>;
+    const struct {
+        int id;
+        const char* rest;
+        Probe probe;
+        const char* own;
+        const char* other;
+    } cases[] = {
+        {63, "1^Vuz^5",
+         [](const KorvoUser& u) { return std::to_string(u.getNumberUserGameList()) + ":" + text(u.getUserGamePID(0)); },
+         "3:%F", "1:1"},
+        {64, "t|2|a|1^Vuz^5",
+         [](const KorvoUser& u) { return std::to_string(u.getCurrentUserState()) + ":" + text(u.getCurrentGameName()); },
+         "0:(null)", "1:Vuz"},
+        {65, "stored", [](const KorvoUser& u) { return text(u.getUserData()); }, "%F", "stored"},
+        {67, "4.5,1,9",
+         [](const KorvoUser& u) {
+             return std::to_string(u.getUserReputation()) + "," + std::to_string(u.getUserBadReputationCount()) +
+                    "," + std::to_string(u.getUserGoodReputationCount());
+         },
+         "0.000000,0,0", "4.500000,1,9"},
+        {69, "42", [](const KorvoUser& u) { return std::to_string(u.getUserBestScore()); }, "0", "42"},
+        {70, "x|9|x|1:2",
+         [](const KorvoUser& u) { return text(u.getAvatarId()) + ":" + text(u.getOtherUserAvatar()); },
+         "alice:(null)", "(null):9"},
+        {79, "17", [](const KorvoUser& u) { return std::to_string(u.getUserTrophy()); }, "0", "17"},
+        {81, "x|1001|x|bob|x|bob@example.com",
+         [](const KorvoUser& u) { return text(u.getUserName()) + ":" + text(u.getEmail()); }, "1001:bob",
+         "bob:bob@example.com"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string first : {"num", "nina", "n2", "n"}) {
+            SCOPED_TRACE("reply " + std::to_string(c.id) + " beginning with " + first);
+            KorvoUser user;
+            test::RecordingObserver observer;
+            user.RegisterObserver(&observer);
+            reply(user, "f|" + std::to_string(c.id) + "|r|s|" + first + "|alice|" + c.rest);
+            EXPECT_EQ(Calls{"RequestSuccess " + std::to_string(c.id)}, observer.calls);
+            const bool other = first == "n";
+            std::string expected = other ? c.other : c.own;
+            const size_t mark = expected.find("%F");
+            if (mark != std::string::npos)
+                expected.replace(mark, 2, first);
+            EXPECT_EQ(expected, c.probe(user));
+            EXPECT_EQ(other ? "alice" : "(null)", text(user.getOtherUserName()));
+        }
+    }
+}
+
 TEST(KorvoUserReplies, ARegistrationRefusalSuggestsAName)
 {
     KorvoUser user;
