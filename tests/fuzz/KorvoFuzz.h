@@ -45,6 +45,7 @@ public:
     void OnChatRoomFound(const char*, const char*) override {}
     void OnChatRoomPresence(const char*, const char*, int) override {}
     void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+    void OnChatRoomJoinRefused(const char*, int) override {}
     void OnChatRoomConfigResult(const char*, bool) override {}
 };
 

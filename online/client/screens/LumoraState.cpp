@@ -267,6 +267,12 @@ void LumoraState::OnChatRoomPresence(const char* room, const char* nick, int pre
         chat->OnChatRoomPresence(room, nick, presence);
 }
 
+void LumoraState::OnChatRoomJoinRefused(const char* room, int error)
+{
+    if (LumoraStateChat* chat = g_pLumoraInstance ? g_pLumoraInstance->GetChatState() : nullptr)
+        chat->OnChatRoomJoinRefused(room, error);
+}
+
 void LumoraState::HandleEvent(lumora::_event event) { m_menu->HandleEvent(event); }
 
 void LumoraState::Paint() { m_menu->Repaint(m_handler); }

@@ -81,6 +81,7 @@ public:
     void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
     void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
     void OnChatRoomConfigResult(const char*, bool) override {}
+    void OnChatRoomJoinRefused(const char* room, int error) override;
 
     // The frame's touch; the base hands it to the menu.
     virtual void HandleEvent(lumora::_event event);

@@ -464,6 +464,20 @@ void LumoraStateChat::OnChatRoomConfigResult(const char* room, bool success)
         m_view = VIEW_CHAT;
 }
 
+void LumoraStateChat::OnChatRoomJoinRefused(const char* room, int error)
+{
+    lumora::KorvoChatRoom* target = m_tabs.Find(room);
+    if (!target)
+        return;
+    const std::string line = formatted(STRING_DISCONNECTED, error);
+    m_tabs.AddSystemLine(room, line.c_str());
+    UpdateMobileHeight();
+    m_scroll.ToBottom();
+    // Nothing more comes from a room that refused the player: the wait ends.
+    if (target == m_tabs.Current() && m_view == VIEW_WAIT)
+        ShowMessage(STRING_ERROR_TITLE, line.c_str(), false, VIEW_MESSAGE);
+}
+
 // Lines and scrolling
 
 std::vector<int> LumoraStateChat::TextHeights()

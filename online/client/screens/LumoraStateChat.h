@@ -59,6 +59,7 @@ public:
     void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
     void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) override;
     void OnChatRoomConfigResult(const char* room, bool success) override;
+    void OnChatRoomJoinRefused(const char* room, int error) override;
     void HandleEvent(lumora::_event event) override;
     void SwitchState() override;
     void Paint() override;

@@ -6,6 +6,7 @@
 #include "services/chat/KorvoChatRoomHandler.h"
 #include "services/chat/KorvoChatSessionHandler.h"
 #include "services/chat/LumoraClient.h"
+#include "services/chat/MUCRoom.h"
 #include "services/korvo/BrokenPipe.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoConfig.h"
@@ -391,6 +392,16 @@ void KorvoChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox:
 
 void KorvoChat::OnChatMUCInviteDecline(gloox::MUCRoom*, const JID&, const std::string&)
 {
+}
+
+void KorvoChat::OnChatMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
+{
+    // Only a refused join leaves the room unjoined; an error about a message
+    // in a room the player is in changes nothing.
+    const MUCRoom* ours = dynamic_cast<const MUCRoom*>(room);
+    if (!ours || ours->joined() || !m_roomObserver)
+        return;
+    m_roomObserver->OnChatRoomJoinRefused(RoomJid(room).c_str(), static_cast<int>(error));
 }
 
 void KorvoChat::OnChatMUCDiscover(const std::string& jid, const std::string& name)

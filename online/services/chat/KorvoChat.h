@@ -96,6 +96,7 @@ public:
                                       gloox::Presence::PresenceType presence);
     void OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox::MUCOperation operation);
     void OnChatMUCInviteDecline(gloox::MUCRoom* room, const JID& invitee, const std::string& reason);
+    void OnChatMUCError(gloox::MUCRoom* room, gloox::StanzaError error);
     void OnChatMUCDiscover(const std::string& jid, const std::string& name);
     void OnChatSessionCreated(const std::string& jid);
     void OnChatMessageArrived(const std::string& jid, const std::string& body);

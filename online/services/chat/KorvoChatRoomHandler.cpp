@@ -30,6 +30,11 @@ void KorvoChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox::M
                              delay ? delay->stamp() : std::string(), priv);
 }
 
+void KorvoChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
+{
+    m_chat->OnChatMUCError(room, error);
+}
+
 void KorvoChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const JID& invitee, const std::string& reason)
 {
     m_chat->OnChatMUCInviteDecline(room, invitee, reason);

@@ -25,7 +25,7 @@ public:
                                       const gloox::Presence& presence) override;
     void handleMUCMessage(gloox::MUCRoom* room, const gloox::Message& msg, bool priv) override;
     void handleMUCSubject(gloox::MUCRoom*, const std::string&, const std::string&) override {}
-    void handleMUCError(gloox::MUCRoom*, gloox::StanzaError) override {}
+    void handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error) override;
     void handleMUCInfo(gloox::MUCRoom*, int, const std::string&, const gloox::DataForm*) override {}
     void handleMUCItems(gloox::MUCRoom*, const gloox::Disco::ItemList&) override {}
     void handleMUCInviteDecline(gloox::MUCRoom* room, const JID& invitee, const std::string& reason) override;

@@ -33,6 +33,9 @@ public:
     virtual void OnChatRoomPresence(const char* room, const char* nick, int presence) = 0;
     virtual void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) = 0;
     virtual void OnChatRoomConfigResult(const char* room, bool success) = 0;
+    // The service refused to let the player into the room (the stanza error's
+    // condition as the XMPP library numbers it).
+    virtual void OnChatRoomJoinRefused(const char* room, int error) = 0;
 
 protected:
     // Not deleted through the interface: screens own themselves.

@@ -78,6 +78,10 @@ public:
     {
         add("ChatRoomConfigResult " + join({room}) + (success ? " ok" : " failed"));
     }
+    void OnChatRoomJoinRefused(const char* room, int error) override
+    {
+        add("ChatRoomJoinRefused " + join({room}) + " " + std::to_string(error));
+    }
 
 private:
     void add(const std::string& line) { calls.push_back(line); }

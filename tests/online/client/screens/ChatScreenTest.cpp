@@ -81,4 +81,34 @@ TEST_F(ChatScreen, OwnLinesAndNoticesNameNoTalker)
     EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, "mine") << "a line without a talker is not kept";
 }
 
+// A room that refuses the player ends the screen's wait at once with the
+// refusal, says so in the room's lines, and the screen goes on: the message
+// goes with a release, and exit asks and leaves.
+TEST_F(ChatScreen, ARefusedJoinEndsTheWaitWithAMessageAndExitStillWorks)
+{
+    const char* const closed = "2-bob@conference.localhost";
+    chat->AddChatRoom(new lumora::KorvoChatRoom(nullptr, closed, "2-bob", "bob"));
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+    // A refusal for a room the screen does not show changes nothing.
+    chat->OnChatRoomJoinRefused("9-eve@conference.localhost", 7);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+
+    chat->OnChatRoomJoinRefused(closed, 17);
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, lumora::GetString(162, 0), 17);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), expected);
+    EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, expected);
+
+    lumora::_event release{};
+    release.type = lumora::_event::TYPE_RELEASE;
+    chat->HandleEvent(release);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_EXIT);
+    const int below = client.GetStackTop();
+    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+    EXPECT_EQ(client.GetStackTop(), below - 1);
+}
+
 } // namespace

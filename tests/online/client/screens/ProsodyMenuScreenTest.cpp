@@ -11,8 +11,12 @@
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/MUCRoom.h"
+
+#include <gloox/gloox.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,6 +263,42 @@ TEST_F(ProsodyMenuScreen, TheChatTileOpensRoomOneOfThePlayer)
     EXPECT_EQ(client->GetCurState(), menu);
     EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
     ASSERT_TRUE(frames({}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_IDLE; }));
+}
+
+// Carol holds room 1-bob for members only: the room refuses bob, and the
+// chat screen's wait ends in the very frame the refusal arrives, with a
+// message; a release takes it away and exit returns to the menu.
+TEST_F(ProsodyMenuScreen, TheChatTileToARoomThatRefusesBobShowsTheRefusalAndExitWorks)
+{
+    test::ChatUser carol;
+    signIn(carol, "carol");
+    const std::string room = "1-bob" + test::DOMAIN;
+    std::unique_ptr<lumora::KorvoChatRoom> held(carol.chat.CreateChatRoom("1-bob", "Carol"));
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.saw("ChatRoomConfigResult " + room + " ok"); }));
+    test::makeMembersOnly(*held);
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.count("ChatRoomConfigResult " + room) == 2; }));
+
+    LumoraStateMenu* menu = openMenu(false);
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_CHAT);
+    ASSERT_EQ(client->GetCurState()->State(), LumoraState::STATE_CHAT);
+    auto* chat = static_cast<LumoraStateChat*>(client->GetCurState());
+    lumora::MUCRoom* joining = chat->Tabs().Current()->GetRoom();
+    ASSERT_NE(joining, nullptr);
+    // Frame by frame until the refusal has arrived: the view has changed by then.
+    ASSERT_TRUE(frames({&carol}, [&] { return !joining->joined(); }));
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, text(162), static_cast<int>(gloox::StanzaErrorRegistrationRequired));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), expected);
+
+    touch(240, 160, true);
+    touch(240, 160, false);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
+    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+    EXPECT_EQ(client->GetCurState(), menu);
+    ASSERT_TRUE(frames({&carol}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_IDLE; }));
+    EXPECT_EQ(carol.count("ChatRoomPresence " + room + "|bob"), 0);
 }
 
 } // namespace

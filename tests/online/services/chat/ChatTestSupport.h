@@ -11,7 +11,11 @@
 #include "TempDir.h"
 
 #include "services/chat/KorvoChat.h"
+#include "services/chat/KorvoChatRoom.h"
 #include "services/chat/LumoraClient.h"
+#include "services/chat/MUCRoom.h"
+
+#include <gloox/dataform.h>
 
 #include <gloox/loghandler.h>
 #include <gloox/parser.h>
@@ -146,6 +150,16 @@ inline void pumpFor(const std::vector<ChatUser*>& users, int ms)
 {
     // A std::function, so the stand-in's pumpUntil template is never the better match.
     pumpUntil(users, std::function<bool()>([] { return false; }), ms);
+}
+
+// The owner of a room it has joined asks the server to let members only in;
+// the server's answer arrives as a second configuration result.
+inline void makeMembersOnly(lumora::KorvoChatRoom& room)
+{
+    auto* form = new gloox::DataForm(gloox::TypeSubmit);
+    form->addField(gloox::DataFormField::TypeHidden, "FORM_TYPE", "http://jabber.org/protocol/muc#roomconfig");
+    form->addField(gloox::DataFormField::TypeBoolean, "muc#roomconfig_membersonly", "1");
+    room.GetRoom()->setRoomConfig(form);
 }
 
 // A fresh folder with oconf.bar for the server as the working folder, a

@@ -5,6 +5,8 @@
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/MUCRoom.h"
 
+#include <gloox/message.h>
+
 #include <memory>
 
 namespace {
@@ -102,6 +104,36 @@ TEST_F(ProsodyRooms, ReportedPresenceKeepsTheScreensParticipantList)
     ASSERT_EQ(aliceRoom->GetParticipantCount(), 1);
     EXPECT_EQ(aliceRoom->GetParticipant(0)->name, "Alice");
     EXPECT_EQ(aliceRoom->GetParticipant(0)->status, 1);
+}
+
+// A room that lets members only in refuses bob's join: the room observer
+// hears of it once, the room no longer counts as joined, and nobody in the
+// room saw him. A failed message in a room he is in is no refusal.
+TEST_F(ProsodyRooms, ARefusedJoinIsReportedOnceAndLeavesTheRoomUnjoined)
+{
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    auto own = openAlicesRoom(alice);
+    test::makeMembersOnly(*own);
+    ASSERT_TRUE(pumpUntil({&alice}, [&] { return alice.count(std::string("ChatRoomConfigResult ") + ROOM) == 2; }));
+    ASSERT_TRUE(alice.saw(std::string("ChatRoomConfigResult ") + ROOM + " ok"));
+
+    std::unique_ptr<lumora::KorvoChatRoom> refused(bob.chat.CreateChatRoom("1-alice", "Bob"));
+    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomJoinRefused") > 0; }));
+    test::pumpFor({&alice, &bob}, 200);
+    EXPECT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomJoinRefused ") + ROOM + " " +
+                                                        std::to_string(gloox::StanzaErrorRegistrationRequired)});
+    EXPECT_FALSE(refused->GetRoom()->joined());
+    EXPECT_EQ(alice.count(std::string("ChatRoomPresence ") + ROOM + "|Bob"), 0);
+
+    // Alice's line to a nick nobody has comes back as an error: she stays in.
+    alice.rooms.clear();
+    gloox::Message stray(gloox::Message::Chat, gloox::JID(std::string(ROOM) + "/Nobody"), "hello?");
+    alice.chat.GetClient()->send(stray);
+    test::pumpFor({&alice}, 300);
+    EXPECT_EQ(alice.count("ChatRoomJoinRefused"), 0);
+    EXPECT_TRUE(own->GetRoom()->joined());
 }
 
 } // namespace
