@@ -145,6 +145,7 @@ void KorvoWebComponent::Update()
         return;
     }
     m_enable = false;
+    m_answering = m_requestId;
     if (m_http->IsErrorOccurred())
         ReportNetworkError();
     else
@@ -153,6 +154,7 @@ void KorvoWebComponent::Update()
 
 void KorvoWebComponent::TakeReply(const char* body, int length)
 {
+    m_answering = m_enable ? m_requestId : -1;
     m_enable = false;
     m_http->SetResponseData(body, length);
     OnUpdateParse();
@@ -173,6 +175,12 @@ void KorvoWebComponent::OnUpdateParse()
         return;
     }
     const int id = GetFunctionID(token[0], GetNextResponseIntToken());
+    // A reply for another request would leave this one waiting forever, its
+    // exchange being over: it fails as the network's fault.
+    if (m_answering != -1 && id != m_answering) {
+        ReportNetworkError();
+        return;
+    }
     if (!IsNextResponseStringToken("r")) {
         ReportNetworkError();
         return;

@@ -35,7 +35,8 @@ public:
     // Abandons the request in flight without a callback.
     virtual void Cancel();
 
-    // Reads a reply body as if it had just arrived for the request in flight.
+    // Reads a reply body as if it had just arrived for the request in flight;
+    // with none in flight it answers whatever id it names.
     void TakeReply(const char* body, int length);
 
     // 1 when "oconf.bar" was read.
@@ -95,6 +96,8 @@ private:
     bool m_startFailed = false;
     uint32_t m_sendTime = 0;
     int m_requestId = -1;
+    // The id the reply being read must name; -1 takes any.
+    int m_answering = -1;
 };
 
 } // namespace lumora

@@ -2,7 +2,8 @@
 
 // Starts the stand-in player service (korvo_standin.py) on 127.0.0.1:80 for
 // one test and stops it again; the switches make it refuse, stay silent,
-// close early or split a reply. Its request log is read back line by line.
+// close early, split a reply or answer under another envelope. Its request
+// log is read back line by line.
 // A folder of the test holds "oconf.bar" and is the working folder meanwhile,
 // so that the components read it as they would beside the program.
 

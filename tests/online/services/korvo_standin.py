@@ -12,6 +12,7 @@ Switches (each may be given more than once):
   --close-early ID     close the connection without answering request ID
   --split ID           send the reply to request ID in two parts, 0.2 s apart
   --delay ID:MS        answer request ID only after MS milliseconds
+  --envelope ID:KIND|N answer request ID under the envelope KIND|N ("f|16")
   --store FILE         a JSON object whose keys replace those of the store
   --log FILE           append each decoded request text as one line
   --ready FILE         written once the server listens
@@ -283,6 +284,10 @@ class Server:
         for item in options.delay:
             request_id, _, ms = item.partition(":")
             self.delay[int(request_id)] = int(ms) / 1000.0
+        self.envelope = {}
+        for item in options.envelope:
+            request_id, _, envelope = item.partition(":")
+            self.envelope[int(request_id)] = envelope
         if options.store:
             with open(options.store, encoding="utf-8") as source:
                 STORE.update(json.load(source))
@@ -358,6 +363,8 @@ class Server:
                         reply += "|" + result[2]
                 else:
                     reply = "f|%d|r|s|%s" % (request_id, result) if result else "f|%d|r|s" % request_id
+            if request_id in self.envelope:
+                reply = self.envelope[request_id] + reply[reply.index("|r|"):]
             self.send(conn, reply.encode("utf-8"), request_id in self.split)
 
     @staticmethod
@@ -399,6 +406,7 @@ def main():
     parser.add_argument("--close-early", action="append", default=[])
     parser.add_argument("--split", action="append", default=[])
     parser.add_argument("--delay", action="append", default=[])
+    parser.add_argument("--envelope", action="append", default=[])
     parser.add_argument("--store")
     parser.add_argument("--log")
     parser.add_argument("--ready")

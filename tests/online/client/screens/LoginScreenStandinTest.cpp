@@ -122,4 +122,32 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     EXPECT_EQ(4u, standin.requestIds().size());
 }
 
+// A reply whose envelope names another request (a keep-alive's id, or the
+// sign-in's own number under "g") does not answer the sign-in: it fails as a
+// network error at once, and the page signs in again.
+TEST_F(StandinLoginScreen, AReplyNamingAnotherRequestFailsTheSignInAndThePageStaysUsable)
+{
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    for (const char* envelope : {"15:f|16", "15:g|15"}) {
+        SCOPED_TRACE(envelope);
+        ASSERT_TRUE(standin.start({"--host", "127.0.0.11", "--envelope", envelope}));
+        const size_t sent = standin.requestIds().size();
+        LumoraStateLogin* login = start();
+        login->SetFields("bob", "pw", "", "");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+        EXPECT_EQ(static_cast<int>(LumoraState::CODE_NETWORK_ERROR), login->GetErrorCode());
+        EXPECT_STREQ(lumora::GetString(136, 0), login->GetMessageBox()->GetText());
+        EXPECT_FALSE(login->IsProcess());
+
+        lumora::_event release{};
+        release.type = lumora::_event::TYPE_RELEASE;
+        login->HandleEvent(release);
+        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+        EXPECT_EQ((std::vector<int>{15, 15}), standin.requestIds(sent));
+    }
+}
+
 } // namespace

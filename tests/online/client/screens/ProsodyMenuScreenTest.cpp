@@ -301,4 +301,25 @@ TEST_F(ProsodyMenuScreen, TheChatTileToARoomThatRefusesBobShowsTheRefusalAndExit
     EXPECT_EQ(carol.count("ChatRoomPresence " + room + "|bob"), 0);
 }
 
+// The friends' reply comes under the envelope of another request: the menu
+// shows the network failure at once instead of waiting, and stays usable.
+TEST_F(ProsodyMenuScreen, AFriendsReplyNamingAnotherRequestFailsAndTheMenuGoesOn)
+{
+    ASSERT_TRUE(standin->start({"--host", STANDIN_HOST, "--envelope", "61:g|61"}));
+    LumoraStateMenu* menu = openMenu(false);
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_FRIENDS);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+    ASSERT_TRUE(frames({}, [&] { return menu->GetView() != LumoraStateMenu::VIEW_WAIT; }));
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_ERROR);
+    EXPECT_STREQ(menu->GetMessageBox()->GetText(), text(136));
+    EXPECT_TRUE(requested("f|61|"));
+
+    touch(240, 160, true);
+    touch(240, 160, false);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_IDLE);
+    menu->OnMenuItemClicked(LumoraStateMenu::ID_PROFILE);
+    EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState() != menu; })) << "the profile opens";
+}
+
 } // namespace

@@ -186,3 +186,52 @@ TEST(KorvoEnvelope, AComponentDestroyedMidRequestLeavesItsThreadsNothingToTouch)
     component.TakeReply("f|61|r|s|x", 10);
     EXPECT_EQ(Calls{"RequestSuccess 61"}, observer.calls);
 }
+
+// A reply that names another request than the one in flight answers nothing
+// the caller waits for: the request fails as a network error. Without a
+// request in flight a reply still answers the id it names.
+TEST(KorvoEnvelope, AReplyNamingAnotherRequestFailsTheOneInFlight)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    const struct {
+        const char* request;
+        const char* reply;
+        Calls expected;
+    } cases[] = {
+        {"f|15|i|42|u|bob|p|pw|", "f|16|r|s", {"NetworkError"}},
+        {"f|15|i|42|u|bob|p|pw|", "g|15|r|s", {"NetworkError"}},
+        {"f|61|i|42|u|7|", "g|61|r|s|x", {"NetworkError"}},
+        {"f|61|i|42|u|7|", "f|62|r|e|47", {"NetworkError"}},
+        {"f|61|i|42|u|7|", "f|61|r|s|x", {"RequestSuccess 61"}},
+        {"f|61|i|42|u|7|", "f|61|r|e|47", {"RequestFailure 61 47"}},
+        {nullptr, "f|16|r|s", {"RequestSuccess 16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request ? c.request : "(none)") + " answered by " + c.reply);
+        PlainComponent component;
+        test::RecordingObserver observer;
+        component.RegisterObserver(&observer);
+        if (c.request)
+            ASSERT_EQ(1, component.SendByGet(c.request));
+        component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
+        EXPECT_EQ(c.expected, observer.calls);
+        EXPECT_FALSE(component.IsBusy());
+    }
+}
+
+TEST(StandinEnvelope, ASignInAnsweredUnderAnotherEnvelopeEndsInANetworkError)
+{
+    for (const char* envelope : {"15:f|16", "15:g|15"}) {
+        SCOPED_TRACE(envelope);
+        test::KorvoServiceFolder folder;
+        test::KorvoStandin standin(folder.path(""));
+        ASSERT_TRUE(standin.start({"--envelope", envelope}));
+        PlainComponent component;
+        test::RecordingObserver observer;
+        component.RegisterObserver(&observer);
+        ASSERT_EQ(1, component.SendByGet("f|15|i|42|u|bob|p|pw|"));
+        ASSERT_TRUE(test::pumpUntil(component, [&] { return !component.IsBusy(); }));
+        EXPECT_EQ(Calls{"NetworkError"}, observer.calls);
+        EXPECT_EQ(std::vector<int>{15}, standin.requestIds());
+    }
+}
