@@ -1,5 +1,7 @@
 #include "client/chat/ChatInvitationQueue.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 const char* const ChatInvitationQueue::GAME_ROOM_MARK = "-gameinv-";
@@ -51,6 +53,20 @@ void ChatInvitationQueue::MoveTo(ChatInvitationQueue& to)
 bool ChatInvitationQueue::IsGameInvitation(const char* room)
 {
     return room && std::strncmp(room, GAME_ROOM_MARK, std::strlen(GAME_ROOM_MARK)) == 0;
+}
+
+std::string ChatInvitationQueue::ShownName(const char* room, const char* inviter, const char* inviterName)
+{
+    if (inviterName && *inviterName)
+        return inviterName;
+    const std::string from = orEmpty(inviter);
+    const std::string roomText = orEmpty(room);
+    const size_t slash = from.find('/');
+    const std::string roomAddress = roomText.substr(0, roomText.find('/'));
+    if (slash != std::string::npos && !roomAddress.empty() &&
+        strcasecmp(from.substr(0, slash).c_str(), roomAddress.c_str()) == 0)
+        return from.substr(slash + 1);
+    return from.substr(0, from.find('@'));
 }
 
 void ChatInvitationQueue::UserNameOf(const char* name, char* out)

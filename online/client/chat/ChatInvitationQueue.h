@@ -45,6 +45,11 @@ public:
     // The display name up to its first at sign, cut to USER_NAME_MAX
     // characters, into out (USER_NAME_MAX + 1 bytes).
     static void UserNameOf(const char* name, char* out);
+    // The name a card shows for an inviter: the invitation's own name when it
+    // has one; else the nick when the inviter is given by its address in the
+    // room (rooms that hide real addresses do so); else the user part of the
+    // inviter's address.
+    static std::string ShownName(const char* room, const char* inviter, const char* inviterName);
 
 private:
     std::unique_ptr<InvitorInfo> m_slots[CAPACITY];

@@ -2,6 +2,7 @@
 
 #include "client/app/CLumora.h"
 #include "client/app/LumoraStateHandler.h"
+#include "client/chat/ChatInvitationQueue.h"
 #include "client/files/LumoraDataFile.h"
 #include "client/graphics/CGLImage.h"
 #include "client/graphics/CLumoraASprite.h"
@@ -236,11 +237,7 @@ void LumoraState::OnChatDisconnect(int)
 void LumoraState::OnChatRoomInvitation(const char* room, const char* inviter, const char* reason, const char*,
                                        const char* inviterName)
 {
-    std::string shown = inviterName ? inviterName : "";
-    if (shown.empty() && inviter) {
-        shown = inviter;
-        shown = shown.substr(0, shown.find('@'));
-    }
+    const std::string shown = ChatInvitationQueue::ShownName(room, inviter, inviterName);
     if (!m_handler || !g_pLumoraInstance)
         return;
     LumoraState* top = m_handler->GetCurState();

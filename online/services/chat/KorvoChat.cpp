@@ -35,6 +35,18 @@ std::string lowered(const char* text, int max)
     return buffer.data();
 }
 
+// Lower-cased up to the resource, which keeps its case: in a room that hides
+// real addresses the invitor is a nick, and nicks are matched as written.
+std::string loweredAddress(const char* text, int max)
+{
+    const std::string whole = text;
+    const size_t slash = whole.find('/');
+    if (slash == std::string::npos)
+        return lowered(text, max);
+    const std::string address = lowered(whole.substr(0, slash).c_str(), max) + whole.substr(slash);
+    return address.substr(0, static_cast<size_t>(max));
+}
+
 // The room's name: the text before the first "@", the whole text without one.
 std::string nameOfRoom(const std::string& jid)
 {
@@ -286,7 +298,7 @@ int KorvoChat::RejectRoomInvitation(const char* roomJid, const char* invitorJid,
     if (!m_client || !roomJid || !invitorJid)
         return 1;
     const std::string jid = lowered(roomJid, ROOM_JID_MAX);
-    const std::string invitor = lowered(invitorJid, ROOM_JID_MAX);
+    const std::string invitor = loweredAddress(invitorJid, ROOM_JID_MAX);
     KorvoChatRoom room(this, jid.c_str(), nameOfRoom(jid).c_str(), nick);
     room.Decline(jid.c_str(), invitor.c_str(), nick);
     return 1;
@@ -390,8 +402,10 @@ void KorvoChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox:
         m_roomObserver->OnChatRoomConfigResult(RoomJid(room).c_str(), success);
 }
 
-void KorvoChat::OnChatMUCInviteDecline(gloox::MUCRoom*, const JID&, const std::string&)
+void KorvoChat::OnChatMUCInviteDecline(gloox::MUCRoom* room, const JID& invitee, const std::string& reason)
 {
+    if (m_roomObserver)
+        m_roomObserver->OnChatRoomInvitationDecline(RoomJid(room).c_str(), invitee.full().c_str(), reason.c_str());
 }
 
 void KorvoChat::OnChatMUCError(gloox::MUCRoom* room, gloox::StanzaError error)

@@ -56,12 +56,15 @@ void KorvoChatRoom::Decline(const char* roomJid, const char* invitorJid, const c
     LumoraClient* client = m_chat ? m_chat->GetClient() : nullptr;
     if (!client || !roomJid || !invitorJid)
         return;
-    gloox::Message* decline =
-        gloox::MUCRoom::declineInvitation(JID(JID(roomJid).bare()), JID(JID(invitorJid).bare()), gloox::EmptyString);
-    if (!decline)
-        return;
-    client->send(*decline);
-    delete decline;
+    const JID room(JID(roomJid).bare());
+    const JID invitor(invitorJid);
+    // A room that hides real addresses names the invitor by its address in
+    // the room; the bare form of that is the room itself, which refuses it.
+    const JID to = invitor.bare() == room.bare() ? invitor : JID(invitor.bare());
+    // Built here: the library's own decline always takes the bare address.
+    gloox::Message decline(gloox::Message::Normal, room);
+    decline.addExtension(new gloox::MUCRoom::MUCUser(gloox::MUCRoom::OpDeclineTo, to.full(), gloox::EmptyString));
+    client->send(decline);
 }
 
 void KorvoChatRoom::Leave()

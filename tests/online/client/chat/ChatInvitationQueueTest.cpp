@@ -86,3 +86,31 @@ TEST(ChatInvitationQueue, GameInvitationsAndTheInvitersUserName)
         EXPECT_STREQ(out, c.user) << (c.name ? c.name : "null");
     }
 }
+
+TEST(ChatInvitationQueue, TheCardNamesTheInviterByNameElementNickOrUserPart)
+{
+    const char* const room = "1-carol@conference.localhost";
+    const struct {
+        const char* inviter;
+        const char* inviterName;
+        const char* shown;
+    } cases[] = {
+        // The invitation's own name comes first, whatever the address.
+        {"1-carol@conference.localhost/Carol", "Caroline", "Caroline"},
+        {"carol@localhost/KorvoChat", "Caroline", "Caroline"},
+        // A room that hides real addresses gives the inviter's address in the room.
+        {"1-carol@conference.localhost/Carol", "", "Carol"},
+        {"1-Carol@Conference.localhost/Carol", nullptr, "Carol"},
+        // A real address: its user part.
+        {"carol@localhost/KorvoChat", "", "carol"},
+        {"carol@localhost", nullptr, "carol"},
+        // Another room's address in the room is no nick of this one.
+        {"2-dave@conference.localhost/Dave", "", "2-dave"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inviter ? c.inviter : "(null)");
+        EXPECT_EQ(ChatInvitationQueue::ShownName(room, c.inviter, c.inviterName), c.shown);
+    }
+    EXPECT_EQ(ChatInvitationQueue::ShownName(nullptr, "1-carol@conference.localhost/Carol", ""), "1-carol");
+}

@@ -147,6 +147,28 @@ TEST_F(ProsodyInvitationScreen, TheNewestShowsFirstWithTheCountAndDeclineSendsTh
     sent.detach();
 }
 
+// The server's default rooms hide real addresses, and an invitation without
+// the name element names carol only by her address in the room: the card
+// shows her nick, her picture is asked for under it (not the room's name),
+// and bob's decline reaches her through the room.
+TEST_F(ProsodyInvitationScreen, AnInviterKnownOnlyByHerNickIsNamedPicturedAndHearsTheDecline)
+{
+    carolsRooms.emplace_back(carol.chat.CreateChatRoom("3-carol", "Carol"));
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.saw("ChatRoomConfigResult 3-carol" + DOMAIN + " ok"); }));
+    carolsRooms.back()->Invite("bob", "come over", "");
+    ASSERT_TRUE(cardWith(1));
+    LumoraStateChatInvitation* card = shownCard();
+    EXPECT_EQ(card->Queue().Top()->name, "Carol");
+    EXPECT_EQ(card->Queue().Top()->invitor, "3-carol" + DOMAIN + "/Carol");
+    ASSERT_TRUE(frames({&carol}, [&] { return requested("f|70|"); }));
+    EXPECT_TRUE(requested("f|70|i|42|u|77|n|Carol|"));
+    EXPECT_FALSE(requested("f|70|i|42|u|77|n|3-carol|"));
+
+    card->OnMenuItemClicked(LumoraStateChatInvitation::ID_DECLINE);
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.count("ChatRoomInvitationDecline") > 0; }));
+    EXPECT_EQ(carol.count("ChatRoomInvitationDecline 3-carol" + DOMAIN + "|bob@localhost"), 1);
+}
+
 TEST_F(ProsodyInvitationScreen, AcceptAddsATabAndARoomAlreadyOpenIsNotJoinedAgain)
 {
     LumoraStateChat* chat = openChat();

@@ -124,6 +124,38 @@ TEST_F(ProsodyInvitations, RejectingSendsTheRoomADeclineToTheInvitorsBareJid)
     EXPECT_EQ(alice.count("ChatRoomPresence " + std::string(ROOM) + "|Bob"), 0);
 }
 
+// The server's default rooms hide real addresses: the invitation names Alice
+// by her address in the room. Bob's decline goes to that address, nick as
+// written, and the room hands it to Alice, whose room observer hears of it.
+TEST_F(ProsodyInvitations, ADeclineReachesAnInvitorTheRoomNamedByHerNick)
+{
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    auto room = openAlicesRoom(alice);
+    room->Invite("bob", "r", "");
+    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomInvitation") > 0; }));
+    const std::string inviter = std::string(ROOM) + "/Alice";
+    ASSERT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomInvitation ") + ROOM + "|" + inviter +
+                                                         "|r||"});
+
+    test::OutgoingLog log;
+    log.attach(bob.chat.GetClient());
+    EXPECT_EQ(bob.chat.RejectRoomInvitation(ROOM, inviter.c_str(), "Bob"), 1);
+    const auto sent = log.containing("<decline");
+    ASSERT_EQ(sent.size(), 1u);
+    test::ParsedStanza stanza(sent[0]);
+    ASSERT_NE(stanza.tag(), nullptr);
+    EXPECT_EQ(stanza.tag()->findAttribute("to"), ROOM);
+    const gloox::Tag* x = stanza.tag()->findChild("x");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(x->findChild("decline"), nullptr);
+    EXPECT_EQ(x->findChild("decline")->findAttribute("to"), inviter);
+
+    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return alice.count("ChatRoomInvitationDecline") > 0; }));
+    EXPECT_EQ(alice.count(std::string("ChatRoomInvitationDecline ") + ROOM + "|bob@localhost"), 1);
+}
+
 class ProsodySessions : public test::ProsodyChatTest
 {
 };
