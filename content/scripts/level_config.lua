@@ -279,6 +279,8 @@ LEVELS = {
         -- The planet's sky is the far background, behind the level's open
         -- sky, where the cow flies.
         far_bg = "data/2d/lv_planet/far_planet.bsprite",
+        -- Spores drift in that sky, in front of it and behind the level.
+        far_bg_anim = "data/2d/lv_planet/far_spores.bsprite",
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
