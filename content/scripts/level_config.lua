@@ -279,6 +279,8 @@ LEVELS = {
         -- The planet's sky is the far background, behind the level's open
         -- sky, where the cow flies.
         far_bg = "data/2d/lv_planet/far_planet.bsprite",
+        -- Spores drift in that sky, in front of it and behind the level.
+        far_bg_anim = "data/2d/lv_planet/far_spores.bsprite",
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
@@ -298,9 +300,8 @@ LEVELS = {
         pass_time_threshold = 300000,
     }),
     SpaceRace(SPACE7, "space_7", "Space Race 7"),
-    -- The forest and the shaft play before the thorn world's drifting thorny
-    -- sky (far background type 4); the hive keeps the still one, whose draw
-    -- takes no random number from its fights.
+    -- The thorn world's levels play before its drifting thorny sky (far
+    -- background type 4), which shows through their hazy backs.
     -- The thorn forest: centipedes on a step and a ledge, a tongue hiding in
     -- the floor and one that stands and turns, and two honeycombs hatching
     -- swarms over the plain floor; its end drops into the hive shaft.
@@ -334,6 +335,7 @@ LEVELS = {
     -- the way past two wounds to the queen's arena, where she hatches her
     -- swarms between circling platforms until she dies.
     LevelOf(THORN_02, "thorn_02", "The Queen's Hive", {
+        far_bg_type = 4,
         bg_sound = "m_thorn",
         sound_file = "thorn_02",
         bonus = THORN_02 .. "bonus.xml",

@@ -508,6 +508,10 @@ void GSLevel::DrawBackGround() const
     }
     if (Game::m_curLevelBackGroundType == BACKGROUND_THORN && !m_scrollNodes.empty()) {
         LevelFrameTrace::Step("draw thorn-background");
+        // The node draws at once: what is still batched (the far background)
+        // goes first, or it would land on top of the thorns.
+        if (Graphics* graphics = Root::GetSingleton()->m_graphics)
+            graphics->Flush2DCache();
         for (unsigned i = 0; i < m_scrollNodes.size(); ++i)
             DrawScrollNode(static_cast<int>(i));
         if (vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver)

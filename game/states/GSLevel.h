@@ -10,6 +10,8 @@
 #include "states/Camera.h"
 #include "states/GameState.h"
 
+#include <vector>
+
 class AnimObject2D;
 class BackGroundEffectManager;
 class BCLevelSceneNode;
@@ -119,6 +121,10 @@ public:
     // The thorn background's step for a frame of ms; its node drifts by a
     // fixed amount instead, so this only keeps the field in step.
     static float ThornScrollStep(float ms);
+    // The thorn background's picture (animation 0 to 3) for each of its
+    // nodes, from a generator of its own seeded by the level: the scenery
+    // takes no number from the fights' random sequence.
+    static std::vector<int> ThornPictures(int levelId, unsigned nodes);
 
     // The level area, left, top, right and bottom: left and top from the
     // background's extents, right and bottom the level table's fringes.

@@ -13,9 +13,9 @@
 #include "nodes/CThornLevelSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "states/Game.h"
-#include "utility/Math.h"
 
 #include <algorithm>
+#include <random>
 
 namespace {
 const char* const SPACE_SPRITE = "data/2d/lv02/bg_space.bsprite";
@@ -42,6 +42,16 @@ float GSLevel::RaceScrollStep(float speed, float ms)
 float GSLevel::ThornScrollStep(float ms)
 {
     return ms / 1000.0f * THORN_SCROLL_PER_SECOND;
+}
+
+std::vector<int> GSLevel::ThornPictures(int levelId, unsigned nodes)
+{
+    // minstd_rand gives the same numbers on every platform.
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(levelId) + 1u);
+    std::vector<int> pictures;
+    for (unsigned i = 0; i < nodes; ++i)
+        pictures.push_back(static_cast<int>(generator() % THORN_PICTURES));
+    return pictures;
 }
 
 bool GSLevel::LoadScrollNodes()
@@ -96,6 +106,7 @@ void GSLevel::PaintScrollNodes() const
     std::shared_ptr<ASprite> sprite = m_scrollSprite->GetASpritePtr();
     if (!sprite)
         return;
+    const std::vector<int> pictures = ThornPictures(Game::m_curLevelId, m_scrollNodes.size());
     graphics->StartUIRender();
     float x = 0.0f;
     for (unsigned i = 0; i < m_scrollNodes.size(); ++i) {
@@ -103,9 +114,8 @@ void GSLevel::PaintScrollNodes() const
         if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE) {
             sprite->PaintFrame(0, 0.0f, 0.0f, 0);
         } else {
-            const int anim = Math::Rand() % THORN_PICTURES;
-            sprite->PaintAFrame(anim < 0 ? -anim : anim, 0, x, 0.0f, 0);
-            x += static_cast<float>(sprite->GetAnimFrameBoundingRect(anim < 0 ? -anim : anim, 0, 0).getWidth());
+            sprite->PaintAFrame(pictures[i], 0, x, 0.0f, 0);
+            x += static_cast<float>(sprite->GetAnimFrameBoundingRect(pictures[i], 0, 0).getWidth());
         }
         m_scrollSprite->EndOnNode();
     }

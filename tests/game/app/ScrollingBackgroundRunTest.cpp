@@ -1,6 +1,8 @@
-// The real game's scrolling background: the first space race's starry tube
-// moving by the rocket's speed between two pictures two seconds apart. The
-// pictures stay in the tests' output folder to be looked at.
+// The real game's moving backgrounds: the first space race's starry tube
+// moving by the rocket's speed between two pictures two seconds apart, and
+// the thorn forest's sky drifting its bands behind the level's haze, and
+// the spores bobbing in the green planet's sky. The pictures stay in the
+// tests' output folder to be looked at.
 
 #include "PictureChecks.h"
 #include "ProgressFile.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,6 +79,85 @@ TEST(ScriptedRun, TheRaceBackgroundScrollsByTheRocketsSpeed)
     const int left = 110, top = 20, width = 120, height = 50;
     EXPECT_GT(differingPixelsIn(first.get(), second.get(), left, top, width, height), width * height / 3)
         << "the background stood still";
+}
+
+// Whether the frame that the picture at `time` shows drew `step` before the
+// level's first layer.
+bool drawnBehindTheLevel(const SceneRun& run, unsigned time, const char* step)
+{
+    const HeroFrame* hero = frameAt(run.frames, time);
+    const PlayFrame* view = hero ? run.viewOf(hero->frame) : nullptr;
+    if (!view)
+        return false;
+    const auto drawn = std::find(view->draw.begin(), view->draw.end(), step);
+    return drawn != view->draw.end() && drawn < std::find(view->draw.begin(), view->draw.end(), "layer 0");
+}
+
+// The thorn sky's bands (dusk purple, bramble green, storm blue) next to
+// the amber of the level's own haze, combs and honey, which are red before
+// green before blue.
+bool isThornBand(PicturePixel p) { return p.b > p.g || p.g > p.r; }
+
+TEST(ScriptedRun, TheThornForestsSkyShowsItsBandsDriftingBehindTheHaze)
+{
+    const Scene shots("thorn_", "sky", 4, 2600, 100);
+    // The hero walks into the view's middle, in front of the sky.
+    const SceneRun run = playStaged(
+        "thorn_01", {&shots}, [](TempDir&) {}, [](RunScript& s) { s.press(1500, 2300, pad::RIGHT); });
+    ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
+
+    for (int i = 0; i < shots.Shots; ++i)
+        EXPECT_TRUE(drawnBehindTheLevel(run, shots.shotTime(i), "thorn-background")) << "picture " << i;
+
+    shots.keep(0, "thorn_background_0.png");
+    shots.keep(1, "thorn_background_1.png");
+    // The strip between the combs' ceiling and the floor, right of the
+    // level's wall and above the pad and the hero: the bands fill the view's
+    // width, so at any drift most of the strip is theirs.
+    const int left = 30, top = 95, width = 450, height = 50;
+    Picture previous(nullptr, [](vuz::video::IImage*) {});
+    for (int i = 0; i < shots.Shots; ++i) {
+        Picture shot = shots.shot(i);
+        ASSERT_TRUE(shot) << "picture " << i;
+        EXPECT_GT(countIn(shot.get(), left, top, width, height, isThornBand), width * height / 4)
+            << "the sky's bands hidden in picture " << i;
+        if (previous) {
+            EXPECT_GT(differingPixelsIn(previous.get(), shot.get(), left, top, width, height), width * height / 3)
+                << "the sky stood still before picture " << i;
+        }
+        previous = std::move(shot);
+    }
+}
+
+// The planet's spores' pink centres; the sky and its ridges are greener
+// than they are blue.
+bool isSpore(PicturePixel p) { return p.r > 200 && p.b > 180 && p.g + 20 < p.b; }
+
+TEST(ScriptedRun, SporesBobInTheGreenPlanetsSkyInFrontOfItsFarBackground)
+{
+    // A step of their loop lasts longer than a picture's interval: some
+    // pictures show the same step, and some the next.
+    const Scene shots("planet_", "spores", 4, 2600, 300);
+    const SceneRun run = playStaged("tibbet", {&shots}, [](TempDir&) {}, [](RunScript&) {});
+    ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
+    for (int i = 0; i < shots.Shots; ++i)
+        EXPECT_TRUE(drawnBehindTheLevel(run, shots.shotTime(i), "far-background-anim")) << "picture " << i;
+
+    shots.keep(0, "planet_spores.png");
+    // The sky between the hero's counters and the pause button, over the
+    // ridges, above where the companion hops.
+    const int left = 160, top = 10, width = 260, height = 110;
+    int moved = 0;
+    Picture previous(nullptr, [](vuz::video::IImage*) {});
+    for (int i = 0; i < shots.Shots; ++i) {
+        Picture shot = shots.shot(i);
+        ASSERT_TRUE(shot) << "picture " << i;
+        EXPECT_GT(countIn(shot.get(), left, top, width, height, isSpore), 60) << "no spores in picture " << i;
+        if (previous)
+            moved = std::max(moved, differingPixelsIn(previous.get(), shot.get(), left, top, width, height));
+        previous = std::move(shot);
+    }
+    EXPECT_GT(moved, 200) << "the spores never moved";
 }
 
 } // namespace

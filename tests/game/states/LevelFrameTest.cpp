@@ -13,12 +13,14 @@
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
 #include "states/tqBossHintDialog.h"
+#include "utility/Math.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,6 +360,29 @@ TEST(LevelBackground, TheRaceScrollsAgainstTheRocketsSpeedAndTheThornSkyByTime)
         EXPECT_NEAR(GSLevel::RaceScrollStep(c.speed, c.ms), c.step, 1e-7f) << c.speed << " for " << c.ms;
     EXPECT_NEAR(GSLevel::ThornScrollStep(1000.0f), -4.0f, 1e-5f);
     EXPECT_EQ(GSLevel::ThornScrollStep(0.0f), 0.0f);
+}
+
+TEST(LevelBackground, TheThornPictureIsDrawnFromItsOwnGeneratorSoTheFightsRandomNumbersStayTheSame)
+{
+    Math::ResetRandom();
+    const int first = Math::Rand();
+    const int second = Math::Rand();
+    Math::ResetRandom();
+
+    std::set<int> seen;
+    for (int level = 0; level < 32; ++level) {
+        const std::vector<int> pictures = GSLevel::ThornPictures(level, 2);
+        ASSERT_EQ(pictures.size(), 2u);
+        for (int picture : pictures) {
+            EXPECT_GE(picture, 0) << "level " << level;
+            EXPECT_LT(picture, 4) << "level " << level;
+            seen.insert(picture);
+        }
+        EXPECT_EQ(GSLevel::ThornPictures(level, 2), pictures) << "the same every time, level " << level;
+    }
+    EXPECT_EQ(seen.size(), 4u) << "every picture is some level's";
+    EXPECT_EQ(Math::Rand(), first) << "the fights' sequence was drawn from";
+    EXPECT_EQ(Math::Rand(), second);
 }
 
 } // namespace
