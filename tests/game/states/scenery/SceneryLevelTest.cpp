@@ -196,6 +196,24 @@ TEST_F(SceneryInTheLevel, ABoltSpriteThatDoesNotLoadFailsTheBackgroundStep)
     EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
 }
 
+// A far background named by the level table but missing from the data fails
+// the background step with the resource error, as its other files do.
+TEST_F(SceneryInTheLevel, AMissingFarBackgroundFailsTheBackgroundStep)
+{
+    vuz::core::stringc* const names[] = {&Game::m_curLevelBackGroundFile, &Game::m_curLevelBackGroundAnim};
+    for (vuz::core::stringc* name : names) {
+        SAFE_DELETE(Level);
+        g_resourceError = false;
+        UInterface::ms_bDrawLoadingOver = false;
+        *name = "data/2d/scenery/missing.bsprite";
+        EXPECT_FALSE(load());
+        *name = "";
+        EXPECT_TRUE(IsResourceError());
+        EXPECT_EQ(Level->m_loadingStep, 11) << "step 10 failed";
+        EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+    }
+}
+
 // Each entry of the level table becomes a decoration with the entry's
 // settings, played with its count; the level moves and draws them.
 TEST_F(SceneryInTheLevel, ForegroundEntriesAreLoadedWithTheirSettingsAndPlayed)
