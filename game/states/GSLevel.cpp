@@ -339,10 +339,7 @@ void GSLevel::Draw() const
         graphics->EndUIRender();
     }
 
-    // The pause menu, the shown hint and a trophy screen cover the HUD and
-    // the pad.
-    const bool covered = g_gsIGMMenu || m_bHintShown || Game::m_bShowTrophyGot;
-    if (!covered) {
+    if (!IsHudCovered()) {
         LevelFrameTrace::Step("draw huds");
         graphics->StartUIRender();
         for (unsigned i = 0; i < m_huds.size(); ++i)
@@ -357,7 +354,7 @@ void GSLevel::Draw() const
     // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
     graphics->mUIMode = true;
-    if (m_pad && !covered && CurrentLevelName() != "end") {
+    if (m_pad && IsPadShown()) {
         LevelFrameTrace::Step("draw pad");
         m_pad->Draw();
     }
@@ -375,6 +372,16 @@ void GSLevel::Draw() const
     }
     if (Game::m_bShowTrophyGot)
         DrawTrophyGot();
+}
+
+bool GSLevel::IsHudCovered() const
+{
+    return g_gsIGMMenu || m_bHintShown || Game::m_bShowTrophyGot;
+}
+
+bool GSLevel::IsPadShown() const
+{
+    return !IsHudCovered() && CurrentLevelName() != "end";
 }
 
 int GSLevel::GetSplitViewCount() const

@@ -234,6 +234,11 @@ public:
     void UpdateBackGround();
     // The far background, in a world pass at the origin.
     void DrawBackGround() const;
+    // The pause menu, the shown hint and a trophy screen cover the HUD.
+    bool IsHudCovered() const;
+    // The on-screen pad is drawn unless the HUD is covered or in the level
+    // "end"; whoever draws a pad over the level follows this.
+    bool IsPadShown() const;
     void SetTextEffect(int id) override;
     bool HasTextEffectEnded() const override;
     void UpdateTextEffect(float ms);
