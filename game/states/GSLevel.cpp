@@ -77,7 +77,7 @@ GSLevel::GSLevel()
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
       m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
-      m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
+      m_bLeft(false), m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
       m_swingTime(0.0f), m_farBackground(nullptr), m_farBackgroundAnim(nullptr), m_scrollSprite(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
       m_lightning(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
@@ -149,6 +149,7 @@ int GSLevel::GetHurtBoxDamagePercent() const
 void GSLevel::Enter()
 {
     m_bExited = false;
+    m_bLeft = false;
     Game::RegisterCurrentLevel(this);
     if (Graphics* graphics = Root::GetSingleton()->m_graphics)
         graphics->ResetWorldScale();
@@ -276,7 +277,7 @@ void GSLevel::Exit()
 
 void GSLevel::Update()
 {
-    if (IsResourceError())
+    if (IsResourceError() || m_bLeft)
         return;
     if (m_loadPhase != LOAD_PHASE_OVER) {
         UInterface::UpdateLoading();
@@ -303,7 +304,7 @@ void GSLevel::Update()
 
 void GSLevel::Draw() const
 {
-    if (IsResourceError())
+    if (IsResourceError() || m_bLeft)
         return;
     if (m_loadingStep >= 0) {
         DrawLoading();

@@ -366,6 +366,9 @@ public:
     bool m_bMainLevelEnd;
     bool m_bSaveOnEnd;
     int m_endAnimType;
+    // The level has handed the game to the state after it: its frames do
+    // nothing from then on, as what it draws may have been released.
+    bool m_bLeft;
     // The death sequence runs; the dead heroes still have lives; a hero's
     // death needs its animation (the music was stopped for it).
     bool m_bDying;
