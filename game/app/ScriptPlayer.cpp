@@ -93,9 +93,12 @@ void ScriptPlayer::DrawOverFrame()
     const GSLevel* level = Game::GetCurLevel();
     if (level && level->m_pad && level->m_pad->GetButtonMode() != m_pad->GetButtonMode())
         m_pad->SetButtonMode(static_cast<BUTTON_MODE>(level->m_pad->GetButtonMode()));
-    // As a level draws its pad: on top, in the screen pass.
-    GFX_StartUIRender();
+    // As a level draws its pad: on top, in the screen pass, and not over
+    // what covers the level's own pad (the boss hint, the pause menu).
     m_pad->Update();
+    if (level && !level->IsPadShown())
+        return;
+    GFX_StartUIRender();
     m_pad->Draw();
     GFX_EndUIRender();
 }

@@ -77,7 +77,7 @@ GSLevel::GSLevel()
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
       m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
-      m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
+      m_bLeft(false), m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
       m_swingTime(0.0f), m_farBackground(nullptr), m_farBackgroundAnim(nullptr), m_scrollSprite(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
       m_lightning(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
@@ -149,6 +149,7 @@ int GSLevel::GetHurtBoxDamagePercent() const
 void GSLevel::Enter()
 {
     m_bExited = false;
+    m_bLeft = false;
     Game::RegisterCurrentLevel(this);
     if (Graphics* graphics = Root::GetSingleton()->m_graphics)
         graphics->ResetWorldScale();
@@ -276,7 +277,7 @@ void GSLevel::Exit()
 
 void GSLevel::Update()
 {
-    if (IsResourceError())
+    if (IsResourceError() || m_bLeft)
         return;
     if (m_loadPhase != LOAD_PHASE_OVER) {
         UInterface::UpdateLoading();
@@ -303,7 +304,7 @@ void GSLevel::Update()
 
 void GSLevel::Draw() const
 {
-    if (IsResourceError())
+    if (IsResourceError() || m_bLeft)
         return;
     if (m_loadingStep >= 0) {
         DrawLoading();
@@ -339,10 +340,7 @@ void GSLevel::Draw() const
         graphics->EndUIRender();
     }
 
-    // The pause menu, the shown hint and a trophy screen cover the HUD and
-    // the pad.
-    const bool covered = g_gsIGMMenu || m_bHintShown || Game::m_bShowTrophyGot;
-    if (!covered) {
+    if (!IsHudCovered()) {
         LevelFrameTrace::Step("draw huds");
         graphics->StartUIRender();
         for (unsigned i = 0; i < m_huds.size(); ++i)
@@ -357,7 +355,7 @@ void GSLevel::Draw() const
     // flag says so.
     graphics->Start2DRender(0.0f, 0.0f);
     graphics->mUIMode = true;
-    if (m_pad && !covered && CurrentLevelName() != "end") {
+    if (m_pad && IsPadShown()) {
         LevelFrameTrace::Step("draw pad");
         m_pad->Draw();
     }
@@ -375,6 +373,16 @@ void GSLevel::Draw() const
     }
     if (Game::m_bShowTrophyGot)
         DrawTrophyGot();
+}
+
+bool GSLevel::IsHudCovered() const
+{
+    return g_gsIGMMenu || m_bHintShown || Game::m_bShowTrophyGot;
+}
+
+bool GSLevel::IsPadShown() const
+{
+    return !IsHudCovered() && CurrentLevelName() != "end";
 }
 
 int GSLevel::GetSplitViewCount() const

@@ -240,6 +240,11 @@ public:
     void UpdateBackGround();
     // The far background, in a world pass at the origin.
     void DrawBackGround() const;
+    // The pause menu, the shown hint and a trophy screen cover the HUD.
+    bool IsHudCovered() const;
+    // The on-screen pad is drawn unless the HUD is covered or in the level
+    // "end"; whoever draws a pad over the level follows this.
+    bool IsPadShown() const;
     void SetTextEffect(int id) override;
     bool HasTextEffectEnded() const override;
     void UpdateTextEffect(float ms);
@@ -367,6 +372,9 @@ public:
     bool m_bMainLevelEnd;
     bool m_bSaveOnEnd;
     int m_endAnimType;
+    // The level has handed the game to the state after it: its frames do
+    // nothing from then on, as what it draws may have been released.
+    bool m_bLeft;
     // The death sequence runs; the dead heroes still have lives; a hero's
     // death needs its animation (the music was stopped for it).
     bool m_bDying;

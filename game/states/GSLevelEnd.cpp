@@ -202,6 +202,7 @@ void GSLevel::UpdateEndTransition()
 
 void GSLevel::LeaveLevel(GSManager::GameStateName next)
 {
+    m_bLeft = true;
     // The change exits this level at once; nothing of it may be touched after.
     GSManager::GetSingleton()->ChangeGameState(next, nullptr, true);
 }

@@ -56,6 +56,8 @@ float FrameInterval()
 
 void GSLevel::UpdatePlay()
 {
+    if (m_bLeft)
+        return;
     LevelFrameTrace::Step("end-loading");
     EndLoading();
     m_loadingStep = -1;

@@ -323,7 +323,8 @@ bool GSLevel::LoadBackground()
 
     if (Game::m_curLevelBackGroundFile.size() > 0) {
         m_farBackground = new AnimObject2D();
-        if (!m_farBackground->Load(Game::m_curLevelBackGroundFile.c_str(), true))
+        // A missing picture fails the step with the resource error.
+        if (!m_farBackground->TryLoad(Game::m_curLevelBackGroundFile.c_str(), true))
             return false;
         m_farBackground->m_playing = true;
         m_farBackground->m_visible = true;
@@ -333,7 +334,7 @@ bool GSLevel::LoadBackground()
     if (Game::m_curLevelType != LEVEL_TYPE_SPACE_RACE) {
         if (Game::m_curLevelBackGroundAnim.size() > 0) {
             m_farBackgroundAnim = new AnimObject2D();
-            if (!m_farBackgroundAnim->Load(Game::m_curLevelBackGroundAnim.c_str(), true))
+            if (!m_farBackgroundAnim->TryLoad(Game::m_curLevelBackGroundAnim.c_str(), true))
                 return false;
             m_farBackgroundAnim->m_playing = true;
             m_farBackgroundAnim->m_visible = true;

@@ -170,6 +170,11 @@ CActor* CAttachActor::GetHero()
     return level && level->GetMainPlayerCount() > 0 ? level->GetMainPlayer(0) : nullptr;
 }
 
+bool CAttachActor::IsShown(const CAttachActor* actor)
+{
+    return actor && actor->m_bActive && actor->m_visible;
+}
+
 bool CAttachActor::TryToAttack(int attackKind)
 {
     const IActorLevel* level = IActorLevel::Current();

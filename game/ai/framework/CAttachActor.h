@@ -61,6 +61,8 @@ public:
     bool IsCollisionWithHero(CActor* other);
     // Main player 0 of the running level; null without one.
     static CActor* GetHero();
+    // Handed out, in play and visible: drawn by its user.
+    static bool IsShown(const CAttachActor* actor);
     // Every active main player it overlaps takes the attack of that kind;
     // true when one was hit.
     bool TryToAttack(int attackKind);

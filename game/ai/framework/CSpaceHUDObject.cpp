@@ -30,7 +30,7 @@ const int NUMBER_BUFFER = 32;
 AnimObject2D* MakeIcon(AnimObject2D*& icon, int anim)
 {
     icon = new AnimObject2D();
-    if (!icon->Load(CSpaceHUDObject::SPRITE_FILE, true))
+    if (!icon->TryLoad(CSpaceHUDObject::SPRITE_FILE, true))
         return nullptr;
     icon->SetAnimation(anim, FOREVER, true);
     icon->m_playing = true;

@@ -39,11 +39,6 @@ const char* OrganBossStateName(const CState* state)
     return "none";
 }
 
-bool ChildShown(const CAttachActor* child)
-{
-    return child && child->m_bActive && child->m_visible;
-}
-
 // The sprite frame a child's animation shows now, or -1.
 int ShownFrame(const AnimObject2D* child)
 {
@@ -75,7 +70,7 @@ void TraceIntestine(IActorLevel& level, int frame)
             found = true;
             std::vector<const CAttachActor*>& shown = dynamic_cast<const CShitBall1*>(emitter) ? balls : wheels;
             for (const CAttachActor* child : emitter->m_balls)
-                if (emitter->m_bActive && ChildShown(child))
+                if (emitter->m_bActive && CAttachActor::IsShown(child))
                     shown.push_back(child);
         }
     }
@@ -85,10 +80,10 @@ void TraceIntestine(IActorLevel& level, int frame)
     if (boss) {
         int acids = 0, blood = 0, bloodLanded = 0;
         for (const CAttachActor* acid : boss->m_acids)
-            acids += ChildShown(acid) ? 1 : 0;
+            acids += CAttachActor::IsShown(acid) ? 1 : 0;
         for (const CAttachActor* drop : boss->m_blood) {
-            blood += ChildShown(drop) ? 1 : 0;
-            bloodLanded += ChildShown(drop) && drop->m_curAnim != COrganBoss::ANIM_BLOOD ? 1 : 0;
+            blood += CAttachActor::IsShown(drop) ? 1 : 0;
+            bloodLanded += CAttachActor::IsShown(drop) && drop->m_curAnim != COrganBoss::ANIM_BLOOD ? 1 : 0;
         }
         std::fprintf(stderr,
                      "; boss %s anim %d hp %d at %.1f %.1f v %.1f %.1f landed %d splashed %d untouchable %d "
@@ -96,7 +91,7 @@ void TraceIntestine(IActorLevel& level, int frame)
                      OrganBossStateName(boss->GetCurrentState()), boss->m_curAnim, boss->m_hp, boss->m_pos.X,
                      boss->m_pos.Y, boss->m_v.X, boss->m_v.Y, boss->m_bLanded ? 1 : 0, boss->m_bSplashed ? 1 : 0,
                      boss->m_invincibleTime, boss->m_bActive ? 1 : 0, boss->m_visible ? 1 : 0, acids,
-                     ChildShown(boss->m_splash) ? 1 : 0, blood, bloodLanded);
+                     CAttachActor::IsShown(boss->m_splash) ? 1 : 0, blood, bloodLanded);
     }
     for (const CAttachActor* ball : balls)
         std::fprintf(stderr, "; ball %.1f %.1f v %.1f %.1f anim %d shows %d", ball->m_pos.X, ball->m_pos.Y,

@@ -30,6 +30,7 @@ const int PROMPT_LEFT = 170;
 const int PROMPT_TOP = 255;
 const int PROMPT_WIDTH = 165;
 const int PROMPT_HEIGHT = 50;
+const int SCREEN_LANDSCAPE_WIDTH = 480;
 
 std::string hintShotName(int i)
 {
@@ -82,15 +83,15 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
     ASSERT_GE(lastHinted - firstHinted, 20) << "the hint holds the level until the tap";
     EXPECT_FALSE(hintDrawnAt(HINT_TAP_AT + 300)) << "the tap closed it";
 
-    // The level stands still under the hint: only the prompt's band changes
-    // (the pad's stick at the left moves as the finger leaves it).
+    // The level stands still under the hint, and no pad is drawn over it:
+    // above the prompt's band nothing changes.
     // For its first 750 ms a tap cannot close it, and no prompt shows.
     const auto promptDiffers = [&](int a, int b) {
         return differingPixelsIn(shots[a].get(), shots[b].get(), PROMPT_LEFT, PROMPT_TOP, PROMPT_WIDTH, PROMPT_HEIGHT);
     };
     for (int i = firstHinted + 1; i <= lastHinted; ++i) {
         SCOPED_TRACE(hintShotName(i));
-        EXPECT_EQ(differingPixelsIn(shots[firstHinted].get(), shots[i].get(), PROMPT_LEFT, 0, PROMPT_WIDTH, PROMPT_TOP),
+        EXPECT_EQ(differingPixelsIn(shots[firstHinted].get(), shots[i].get(), 0, 0, SCREEN_LANDSCAPE_WIDTH, PROMPT_TOP),
                   0);
         if (i <= firstHinted + 5) {
             EXPECT_EQ(promptDiffers(firstHinted, i), 0) << "a prompt before a tap can close the hint";
@@ -113,6 +114,26 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
     EXPECT_GE(hidden, 4);
     ASSERT_GE(firstShown, 0);
     ASSERT_GE(hiddenLater, 0);
+    // Nothing is drawn over the prompt, the pad's stick and buttons at its
+    // ends included: its lit letters reach as far left of the middle as right.
+    const auto litByPrompt = [&](int x, int y) {
+        const PicturePixel p = at(shots[firstShown].get(), x, y);
+        return std::min({p.r, p.g, p.b}) > 200 &&
+               logicalPixel(shots[firstShown].get(), x, y).color != logicalPixel(shots[hiddenLater].get(), x, y).color;
+    };
+    int litFrom = -1, litTo = -1;
+    for (int x = 0; x < SCREEN_LANDSCAPE_WIDTH; ++x) {
+        for (int y = PROMPT_TOP; y < PROMPT_TOP + PROMPT_HEIGHT; ++y) {
+            if (litByPrompt(x, y)) {
+                litFrom = litFrom < 0 ? x : litFrom;
+                litTo = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(litFrom, 0);
+    EXPECT_NEAR(litFrom + litTo, SCREEN_LANDSCAPE_WIDTH - 1, 4)
+        << "the prompt is lit from " << litFrom << " to " << litTo;
     const std::string out = TempDir::outputDir();
     std::filesystem::copy_file(out + "/" + hintShotName(firstHinted), out + "/boss_hint_waiting.png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -1,3 +1,4 @@
+#include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
@@ -51,6 +52,9 @@
 #include "ai/underwater/submarine/CSubmarine.h"
 #include "ai/underwater/valve/CValve.h"
 #include "ai/planet/meteor/CMeteor.h"
+#include "ai/space/boss/CMindrook.h"
+#include "ai/space/rocket/CFlyWorm.h"
+#include "ai/thorn/centipede/CCentipede.h"
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
 #include "ai/thorn/queen/CQueen.h"
@@ -75,6 +79,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,6 +325,53 @@ TEST_F(LevelActors, AnActorThatCannotBeLoadedFailsTheLevelWithALineNamingItsClas
         ASSERT_EQ(Level->m_actors.size(), 1u) << "the hero before it stays until the level goes";
         EXPECT_EQ(Level->m_actors[0]->m_classId, 1) << heroThenDog;
         ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
+}
+
+// Classes that load sprites of their own beside their class's: with every
+// other sprite at hand and that one gone from the data, the actor fails and
+// the loader names it; the program goes on.
+TEST_F(LevelActors, AnActorWithoutOneOfItsOwnSpritesFailsTheLevelInsteadOfStopping)
+{
+    const struct
+    {
+        short classId;
+        const char* missing;
+    } cases[] = {
+        {CSkarnix::CLASS_ID, CSkarnix::FIRE_SPRITE},
+        {CBeauty::CLASS_ID, CBeauty::COW_SPRITE},
+        {CQelFinal::CLASS_ID, CQelFinal::QEL_SPRITE},
+        {CFlyWorm::CLASS_ID, CFlyWorm::FLAME_SPRITE},
+        {CFlyWorm::CLASS_ID, CFlyWorm::FLASH_SPRITE},
+        {CMindrook::CLASS_ID, CMindrook::SPARK_SPRITE},
+        {CCentipede::CLASS_ID, "data/2d/lv_thron/blood.bsprite"},
+        {1, "data/2d/qel_shoot_effect.bsprite"},
+    };
+    ASpriteManager* sprites = ASpriteManager::GetSingleton();
+    const auto registered = [sprites] {
+        unsigned n = 0;
+        while (sprites->GetASprite(n))
+            ++n;
+        return n;
+    };
+    for (const auto& c : cases) {
+        renewLevel();
+        const std::string file = writePacked("one.bin", {record(c.classId)});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << c.classId << " loads from the game's data";
+        // While that level keeps them, its sprites stay registered: all but
+        // the one taken away.
+        const std::unique_ptr<GSLevel> loaded(Level);
+        Level = new GSLevel();
+        const unsigned before = registered();
+        sprites->RemoveASprite(c.missing);
+        ASSERT_EQ(registered(), before - 1) << c.classId << ": only " << c.missing << " is gone";
+        test::TempDir noData;
+        ASSERT_EQ(::chdir(noData.root().c_str()), 0);
+        const std::string errors = loadFailing(file);
+        ASSERT_EQ(::chdir(GAME_DIR), 0);
+        expectNamed(errors, file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
+        EXPECT_TRUE(Level->m_actors.empty()) << c.classId;
+        sprites->RemoveAllASprites();
     }
 }
 

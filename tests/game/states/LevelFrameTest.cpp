@@ -430,6 +430,8 @@ TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)
     for (const Case& c : cases) {
         Level->m_bEditMode = Level->m_bDepthSort = Level->m_bRoundTitle = false;
         Level->m_bDying = Level->m_bLevelEnded = Level->m_bRoundLost = g_bMoveWormFreely = false;
+        // A level that has left plays no frame more: each case starts in play.
+        Level->m_bLeft = false;
         Level->m_endAnimType = -1;
         Game::m_bShowTrophyGot = false;
         Hero->Activate();
@@ -437,7 +439,7 @@ TEST_F(LevelFrame, TheTraceNamesTheStepsTheFrameRunsInOrder)
         EXPECT_EQ(frame(), c.steps) << c.what;
     }
     // The pause key ends the frame.
-    Level->m_bDying = Level->m_bLevelEnded = false;
+    Level->m_bDying = Level->m_bLevelEnded = Level->m_bLeft = false;
     keys().PressKey(test::RAW_PAUSE);
     nextFrame();
     keys().ReleaseKey(test::RAW_PAUSE);

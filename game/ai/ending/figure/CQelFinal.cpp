@@ -80,7 +80,7 @@ bool CQelFinal::Init(const short* record)
 
 bool CQelFinal::LoadRes()
 {
-    if (!Load(QEL_SPRITE, false))
+    if (!TryLoad(QEL_SPRITE, false))
         return false;
     const IActorLevel* level = IActorLevel::Current();
     const vuz::core::array<vuz::core::stringc>* names = level ? level->GetQelTexturesNames() : nullptr;

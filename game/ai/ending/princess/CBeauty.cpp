@@ -90,7 +90,7 @@ CAttachActor* CBeauty::TakeChild(const char* sprite, float x, float y)
 {
     CAttachActorManager* pool = CAttachActorManager::GetSingleton();
     CAttachActor* child = pool->CreateAttachActor();
-    if (!child->Load(sprite, true)) {
+    if (!child->TryLoad(sprite, true)) {
         vuz::os::Printer::log("Princess refused: a sprite of hers cannot be loaded:", sprite, vuz::ELL_ERROR);
         pool->ReleaseAttachActor(child);
         return nullptr;

@@ -103,7 +103,7 @@ bool CSkarnix::LoadRes()
         return false;
     for (int i = static_cast<int>(m_firePool.size()); i < FIRE_POOL_SIZE; ++i) {
         CFireActor* ball = new CFireActor();
-        if (!ball->Load(FIRE_SPRITE, true)) {
+        if (!ball->TryLoad(FIRE_SPRITE, true)) {
             delete ball;
             return false;
         }

@@ -31,11 +31,6 @@ int EnemyDamage(CActor* hero, int attackKind)
     return player ? player->GetDamageFrom(attackKind) : 0;
 }
 
-bool Shown(const CAttachActor* child)
-{
-    return child && child->m_bActive && child->m_visible;
-}
-
 void Hide(CAttachActor* child)
 {
     child->m_playing = false;
@@ -162,13 +157,13 @@ bool COrganBoss::Release()
 
 void COrganBoss::Draw()
 {
-    if (Shown(m_splash))
+    if (CAttachActor::IsShown(m_splash))
         m_splash->Draw();
     for (CAttachActor* jet : m_acids)
-        if (Shown(jet))
+        if (CAttachActor::IsShown(jet))
             jet->Draw();
     for (CAttachActor* drop : m_blood)
-        if (Shown(drop))
+        if (CAttachActor::IsShown(drop))
             drop->Draw();
     CActor::Draw();
 }

@@ -100,7 +100,7 @@ bool CSpaceObject::Init(const short* record)
         m_pieces.push_back(piece);
         m_pieceVelocities.push_back(vuz::core::vector2df(0.0f, 0.0f));
         m_pieceAccelerations.push_back(vuz::core::vector2df(0.0f, 0.0f));
-        if (!piece->Load(SPACE_SPRITE, true))
+        if (!piece->TryLoad(SPACE_SPRITE, true))
             return false;
         piece->m_playing = true;
         piece->m_visible = false;

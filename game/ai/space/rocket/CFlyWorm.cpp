@@ -13,6 +13,7 @@
 #include "ai/space/track/SpaceTuning.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
+#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "core/vuzMath.h"
 
@@ -31,7 +32,7 @@ const float BLINK_RATE = 10.0f;
 AnimObject2D* LoadPart(const char* file)
 {
     AnimObject2D* part = new AnimObject2D();
-    if (!part->Load(file, true)) {
+    if (!part->TryLoad(file, true)) {
         delete part;
         return nullptr;
     }
@@ -95,6 +96,9 @@ bool CFlyWorm::Init()
 
 void CFlyWorm::RefreshLua()
 {
+    // Without the scripts the values stay as they are.
+    if (!L)
+        return;
     static bool loaded = false;
     ReadClassTuning(loaded, ReadFlyTuning);
 }

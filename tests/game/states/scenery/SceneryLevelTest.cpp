@@ -13,6 +13,7 @@
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/LangMgr.h"
+#include "states/GSManager.h"
 #include "states/Game.h"
 #include "states/LevelFrameTrace.h"
 #include "states/UInterface.h"
@@ -88,6 +89,7 @@ protected:
         Timer.reset();
         Root::GetSingleton()->m_fader = nullptr;
         Game::m_foregroundProperties.clear();
+        Game::m_curLevelBackGroundFile = "";
         Game::m_curLevelBackGroundType = 0;
         Lightning::FLASH_TIME_INTERVAL = 200;
         Lightning::SetFlashTime(100);
@@ -194,6 +196,64 @@ TEST_F(SceneryInTheLevel, ABoltSpriteThatDoesNotLoadFailsTheBackgroundStep)
     EXPECT_TRUE(IsResourceError());
     EXPECT_EQ(Level->m_loadingStep, 11);
     EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+}
+
+// A far background named by the level table but missing from the data fails
+// the background step with the resource error, as its other files do.
+TEST_F(SceneryInTheLevel, AMissingFarBackgroundFailsTheBackgroundStep)
+{
+    vuz::core::stringc* const names[] = {&Game::m_curLevelBackGroundFile, &Game::m_curLevelBackGroundAnim};
+    for (vuz::core::stringc* name : names) {
+        SAFE_DELETE(Level);
+        g_resourceError = false;
+        UInterface::ms_bDrawLoadingOver = false;
+        *name = "data/2d/scenery/missing.bsprite";
+        EXPECT_FALSE(load());
+        *name = "";
+        EXPECT_TRUE(IsResourceError());
+        EXPECT_EQ(Level->m_loadingStep, 11) << "step 10 failed";
+        EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+    }
+}
+
+// An ended level hands the game to the state after it, whose coming
+// releases the sprites and textures the level drew with; whoever still runs
+// the level's frames then, they do nothing.
+TEST_F(SceneryInTheLevel, AnEndedLevelsFramesDoNothingOnceItHasLeft)
+{
+    Game::m_curLevelBackGroundFile = "data/2d/far_scrapvale.bsprite";
+    const struct
+    {
+        int next;
+        int state;
+    } cases[] = {{0, GSManager::GS_CONTINUE}, {-1, GSManager::GS_MAIN_MENU}};
+    for (const auto& c : cases) {
+        SAFE_DELETE(Level);
+        UInterface::ms_bDrawLoadingOver = false;
+        ASSERT_TRUE(load()) << c.next;
+        Level->m_loadingStep = -1;
+        Level->m_bTutorialDone = true;
+        // The test's level is not the manager's state, so the change does
+        // not exit it: its actors go first, as their pools go with the change
+        // (and without heroes a next level is the continue screen).
+        Level->ReleaseActors();
+        Level->EndLevel(c.next, -1, false);
+        Level->Update();
+        const GameState* after = GSManager::GetSingleton()->GetCurrentState();
+        ASSERT_NE(after, nullptr) << c.next;
+        EXPECT_EQ(after->GetStateId(), c.state) << c.next;
+
+        std::vector<std::string> steps;
+        LevelFrameTrace::SetObserver([&steps](const char* step) { steps.emplace_back(step); });
+        for (int frame = 0; frame < 3; ++frame) {
+            Level->Update();
+            Level->Draw();
+        }
+        LevelFrameTrace::SetObserver(nullptr);
+        EXPECT_TRUE(steps.empty()) << c.next << ": " << steps.front();
+        EXPECT_EQ(GSManager::GetSingleton()->GetCurrentState(), after) << "not left again";
+        SAFE_DELETE(GSManager::Instance());
+    }
 }
 
 // Each entry of the level table becomes a decoration with the entry's
