@@ -19,7 +19,7 @@ class CAttributes : public IAttributes
 public:
     // More strings than any saved list holds: a larger "count" in a file is
     // damage or hostility, and is cut to this rather than allocating it.
-    static const s32 MAX_STRING_ARRAY_COUNT = 4096;
+    static constexpr s32 MAX_STRING_ARRAY_COUNT = 4096;
 
     // The driver, which may be null, resolves "texture" attributes by name.
     explicit CAttributes(video::IVideoDriver* driver);

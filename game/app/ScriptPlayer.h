@@ -23,7 +23,7 @@ class ScriptPlayer : public IFrameObserver
 {
 public:
     // Frames drawn after the last action before a script without quit ends.
-    static const int GRACE_FRAMES = 3;
+    static constexpr int GRACE_FRAMES = 3;
 
     // Relative screenshot names are taken from the current folder now, before
     // start-up changes it. scriptFile names the script in messages.

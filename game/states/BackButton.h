@@ -11,8 +11,8 @@ class BackButton : public Button
 {
 public:
     static constexpr const char* MENU_SPRITE_FILE = "data/2d/menu_resource.bsprite";
-    static const int FRAME_RELEASED = 0;
-    static const int FRAME_PRESSED = 1;
+    static constexpr int FRAME_RELEASED = 0;
+    static constexpr int FRAME_PRESSED = 1;
 
     BackButton();
     ~BackButton() override;

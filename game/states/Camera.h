@@ -43,7 +43,7 @@ public:
         SHAKE_LONG = 2,
     };
     // The game key that switches between free and follow mode.
-    static const int KEY_TOGGLE_FREE = 0x4000;
+    static constexpr int KEY_TOGGLE_FREE = 0x4000;
 
     Camera();
 

@@ -14,7 +14,7 @@ public:
     static constexpr const char* HINT_SPRITE_FILE = "data/2d/main_menu2.bsprite";
     static constexpr const char* ITEM_SPRITE_FILE = "data/2d/menu_resource.bsprite";
     // Black at half opacity, over the whole screen.
-    static const unsigned DIM_COLOR = 0x80000000;
+    static constexpr unsigned DIM_COLOR = 0x80000000;
 
     GSIGMMenu();
     ~GSIGMMenu() override;

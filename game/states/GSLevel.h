@@ -293,7 +293,7 @@ public:
     void DrawRoundTitle() const;
     // 16 indices into the font colour table, drawn once per run.
     static const vuz::u32* GetTrophyColorIndices();
-    static const vuz::u32 TROPHY_COLOR_COUNT = 16;
+    static constexpr vuz::u32 TROPHY_COLOR_COUNT = 16;
 
     int GetCurLevelId() const override;
     void SetStartPosition(float x, float y) override;

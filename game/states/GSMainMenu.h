@@ -12,13 +12,13 @@ class GSMainMenu : public GameState, public CMenuStateMachine
 {
 public:
     // Animation indices of "data/2d/main_menu2.bsprite".
-    static const int kANIM_A = 0;
-    static const int kANIM_B = 1;
+    static constexpr int kANIM_A = 0;
+    static constexpr int kANIM_B = 1;
     // Where the information button is drawn (design units).
-    static const int MM_MAINMENU_I_BUTTON_X = 130;
-    static const int MM_MAINMENU_I_BUTTON_Y = 620;
-    static const int LEVEL_PICTURE_COUNT = 11;
-    static const int COLOR_COUNT = 16;
+    static constexpr int MM_MAINMENU_I_BUTTON_X = 130;
+    static constexpr int MM_MAINMENU_I_BUTTON_Y = 620;
+    static constexpr int LEVEL_PICTURE_COUNT = 11;
+    static constexpr int COLOR_COUNT = 16;
     // Frames of the background and of the hint sheet, which the level
     // selection paints too.
     static constexpr int BACKGROUND_FRAME = 1;

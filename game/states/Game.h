@@ -37,7 +37,7 @@ struct OPTION_DATA
 // (a query answers false).
 struct ACHIEVEMENT
 {
-    static const int COUNT = 20;
+    static constexpr int COUNT = 20;
 
     vuz::u32 m_obtained;
     vuz::u32 m_uploaded;
@@ -84,8 +84,8 @@ struct MAINPLAYER_STATUE
 struct SAVEDATA
 {
     // Levels 0..29 have a death flag each.
-    static const int DEATH_FLAG_COUNT = 30;
-    static const int RESERVED_COUNT = 3;
+    static constexpr int DEATH_FLAG_COUNT = 30;
+    static constexpr int RESERVED_COUNT = 3;
 
     // Each set by the first store into its array, cleared with it.
     bool m_bCheckPointSaved;
@@ -141,9 +141,9 @@ extern LEVEL_SETTINGS g_levelSettings;
 class Game
 {
 public:
-    static const int SAVE_RECORD_COUNT = 2;
-    static const int DIFFICULTY_COUNT = 4;
-    static const int MAX_MAIN_PLAYERS = 2;
+    static constexpr int SAVE_RECORD_COUNT = 2;
+    static constexpr int DIFFICULTY_COUNT = 4;
+    static constexpr int MAX_MAIN_PLAYERS = 2;
 
     // One foreground animation of the current level.
     struct FOREGROUND_PROPERTY

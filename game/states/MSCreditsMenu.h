@@ -14,19 +14,19 @@ class MSCreditsMenu : public CMenuState
 public:
     static const char* m_szClassName;
     // The credits' lines in the menu strings; the version follows FIRST + 2.
-    static const int FIRST_LINE = 284;
-    static const int LAST_LINE = 522;
-    static const int VERSION_LINE = 286;
+    static constexpr int FIRST_LINE = 284;
+    static constexpr int LAST_LINE = 522;
+    static constexpr int VERSION_LINE = 286;
     static constexpr const wchar_t* VERSION = L"1.0.3";
     // Where the first line starts and ends: this far above the bottom, and
     // below the top.
-    static const int EDGE = 54;
+    static constexpr int EDGE = 54;
     // Pixels per second on the menus' page.
     static constexpr float PAGE_SPEED = 150.0f;
     // The trophy of watching the credits to the end.
-    static const int CREDITS_ACHIEVEMENT = 19;
+    static constexpr int CREDITS_ACHIEVEMENT = 19;
     // The trophy page's OK button takes a tap only after this many frames.
-    static const int OK_BUTTON_FRAMES = 100;
+    static constexpr int OK_BUTTON_FRAMES = 100;
 
     MSCreditsMenu();
 

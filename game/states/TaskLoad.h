@@ -12,7 +12,7 @@ class TaskLoad : public GameTaskInterface
 {
 public:
     // At most this many bytes of the file are handed on.
-    static const unsigned LOAD_SIZE = 1024;
+    static constexpr unsigned LOAD_SIZE = 1024;
     typedef void (*LoadedCallback)(const char* data, unsigned size);
 
     TaskLoad(const char* fileName, LoadedCallback callback);

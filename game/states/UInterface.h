@@ -57,11 +57,11 @@ public:
         int HP_1_BUNGEE_OFFSET_X, HP_2_BUNGEE_OFFSET_X, HP_SNOT_BUNGEE_OFFSET_X;
         int HP_1_BUNGEE_OFFSET_Y, HP_2_BUNGEE_OFFSET_Y, HP_SNOT_BUNGEE_OFFSET_Y;
     };
-    static const int LAYOUT_KEY_COUNT = 36;
+    static constexpr int LAYOUT_KEY_COUNT = 36;
 
     // Countdowns beyond this many at once are not shown.
-    static const int MAX_SUBMARINES = 8;
-    static const int TEXT_COLOR_COUNT = 64;
+    static constexpr int MAX_SUBMARINES = 8;
+    static constexpr int TEXT_COLOR_COUNT = 64;
 
     // Sprite files.
     static constexpr const char* BONUS_SPRITE = "data/2d/lv_common/bonus.bsprite";
@@ -76,7 +76,7 @@ public:
 
     // The death sequence's sounds, one per part.
     static constexpr const char* DEATH_SOUNDS[3] = {"SFX/DEVILPOP", "SFX/RUBRSNP2", "SFX/CRASH2"};
-    static const unsigned DEATH_FADE_MS = 1000;
+    static constexpr unsigned DEATH_FADE_MS = 1000;
 
     explicit UInterface(int id);
     virtual ~UInterface();

@@ -39,11 +39,11 @@ public:
         TYPE_YES_NO = 7,
     };
 
-    static const int MAX_BUTTONS = 3;
+    static constexpr int MAX_BUTTONS = 3;
     static constexpr const char* MENU_SPRITE_FILE = "data/2d/menu_resource.bsprite";
     // Frames of the menu sprite.
-    static const int BUTTON_FRAME = 12;
-    static const int BUTTON_SELECTED_FRAME = 13;
+    static constexpr int BUTTON_FRAME = 12;
+    static constexpr int BUTTON_SELECTED_FRAME = 13;
     // Button layouts of Init.
     static constexpr int BUTTONS_SIDE_BY_SIDE = 0;
     static constexpr int BUTTONS_STACKED = 1;
@@ -141,9 +141,9 @@ public:
 
 protected:
     // Colour word of the titles, alpha first.
-    static const vuz::u32 TITLE_COLOR = 0xFF00FFFF;
+    static constexpr vuz::u32 TITLE_COLOR = 0xFF00FFFF;
     // Passed with no colour indices: unused.
-    static const vuz::u32 COLOR_INDEX_COUNT = 16;
+    static constexpr vuz::u32 COLOR_INDEX_COUNT = 16;
 
     // A string of the menu table; null when the language lacks it.
     static const wchar_t* MenuString(int id);

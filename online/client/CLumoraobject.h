@@ -12,7 +12,7 @@ class CLumora;
 class CLumoraobject
 {
 public:
-    static const int NAME_SIZE = 16;
+    static constexpr int NAME_SIZE = 16;
 
     CLumoraobject();
     virtual ~CLumoraobject();

@@ -11,7 +11,7 @@ class CAttachActor;
 class BulletShell
 {
 public:
-    static const int SHELL_COUNT = 7;
+    static constexpr int SHELL_COUNT = 7;
 
     BulletShell();
     ~BulletShell();

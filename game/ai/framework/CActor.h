@@ -85,8 +85,8 @@ public:
         RECORD_SLIDE_PLATFORM_ACTIVATE = 45,
         RECORD_BANDED_TRIGGERS = 67,
     };
-    static const int RECORD_FIELD_COUNT = 128;
-    static const int DEFAULT_MAX_HP = 500;
+    static constexpr int RECORD_FIELD_COUNT = 128;
+    static constexpr int DEFAULT_MAX_HP = 500;
 
     CActor();
     // Another actor's copy: everything but its sounds, and no physics body.

@@ -13,7 +13,7 @@ class CAttachActorManager : public Singleton<CAttachActorManager>
 {
 public:
     // What a level usually needs at once; more are made on demand.
-    static const int PREPARED_ACTORS = 20;
+    static constexpr int PREPARED_ACTORS = 20;
 
     CAttachActorManager();
     virtual ~CAttachActorManager();

@@ -7,7 +7,7 @@
 class CBubblesEffect : public CEffect
 {
 public:
-    static const int MAX_BUBBLES = 30;
+    static constexpr int MAX_BUBBLES = 30;
     // Beyond the view by this much, a bubble is cleared.
     static constexpr float VIEW_MARGIN = 80.0f;
 

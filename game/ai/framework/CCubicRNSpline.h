@@ -14,8 +14,8 @@
 class CCubicRNSpline
 {
 public:
-    static const int MAX_NODE_NUM = 64;
-    static const int MAX_SEGMENT_NUM = MAX_NODE_NUM - 1;
+    static constexpr int MAX_NODE_NUM = 64;
+    static constexpr int MAX_SEGMENT_NUM = MAX_NODE_NUM - 1;
 
     struct Node
     {

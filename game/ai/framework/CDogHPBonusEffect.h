@@ -12,9 +12,9 @@ class IActorLevel;
 class CDogHPBonusEffect : public CEffect
 {
 public:
-    static const int POOL_SIZE = 10;
+    static constexpr int POOL_SIZE = 10;
     // The particles' animation.
-    static const int PARTICLE_ANIM = 1;
+    static constexpr int PARTICLE_ANIM = 1;
     // Limits of each axis: px per 100 ms, and its change per 100 ms.
     static constexpr float MAX_SPEED = 50.0f;
     static constexpr float MAX_ACCELERATION = 30.0f;

@@ -59,7 +59,7 @@ public:
     bool m_bActive;
 
 protected:
-    static const std::size_t MAX_KEPT_REQUESTS = 16;
+    static constexpr std::size_t MAX_KEPT_REQUESTS = 16;
     // Only the latest requests are kept, so a long level does not grow the list.
     void KeepRequest(float x, float y, float z, int flags)
     {

@@ -8,7 +8,7 @@
 class CGeneralEffect : public CEffect
 {
 public:
-    static const int POOL_SIZE = 8;
+    static constexpr int POOL_SIZE = 8;
 
     // The sprite is an entry of the level's sprite-name table.
     CGeneralEffect(TQ_EFFECT_TYPE type, int sprite, int anim);

@@ -8,7 +8,7 @@
 class CShootEffect : public CEffect
 {
 public:
-    static const int POOL_SIZE = 10;
+    static constexpr int POOL_SIZE = 10;
 
     explicit CShootEffect(TQ_EFFECT_TYPE type);
     ~CShootEffect() override;

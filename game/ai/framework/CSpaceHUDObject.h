@@ -29,14 +29,14 @@ public:
     static constexpr int MAX_COUNT = 99;
 
     // Frames and animations of the sprite.
-    static const int FRAME_RULER = 0;
-    static const int FRAME_RIVAL_MARKER = 1;
-    static const int FRAME_HERO_MARKER = 2;
-    static const int FRAME_BONUS_SIZE = 3;
-    static const int FRAME_HERO2_MARKER = 4;
-    static const int FRAME_SHIELD_SIZE = 108;
-    static const int ANIM_BONUS_ICON = 25;
-    static const int ANIM_SHIELD_ICON = 12;
+    static constexpr int FRAME_RULER = 0;
+    static constexpr int FRAME_RIVAL_MARKER = 1;
+    static constexpr int FRAME_HERO_MARKER = 2;
+    static constexpr int FRAME_BONUS_SIZE = 3;
+    static constexpr int FRAME_HERO2_MARKER = 4;
+    static constexpr int FRAME_SHIELD_SIZE = 108;
+    static constexpr int ANIM_BONUS_ICON = 25;
+    static constexpr int ANIM_SHIELD_ICON = 12;
 
     CSpaceHUDObject();
     ~CSpaceHUDObject() override;

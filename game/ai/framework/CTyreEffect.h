@@ -7,7 +7,7 @@
 class CTyreEffect : public CEffect
 {
 public:
-    static const int POOL_SIZE = 10;
+    static constexpr int POOL_SIZE = 10;
     // Downward pull on a thrown tyre, px/s².
     static constexpr float GRAVITY = 2000.0f;
 

@@ -136,7 +136,7 @@ public:
     virtual void StartHintDialog(int, int) {}
     // Shakes the level's camera: 1 a short shake, 2 a long one.
     virtual void ShakeCamera(int) {}
-    static const int SHORT_SHAKE = 1;
+    static constexpr int SHORT_SHAKE = 1;
     // Ends the level towards the next level index, with the heroes' end
     // animation type (-1: none) and whether the progress is saved.
     virtual void EndLevel(int, int, bool) {}

@@ -53,7 +53,7 @@ public:
 class DebugDraw : public b2DebugDraw
 {
 public:
-    static const int MAX_POLYGONS = 1024;
+    static constexpr int MAX_POLYGONS = 1024;
 
     DebugDraw();
 
@@ -84,7 +84,7 @@ private:
 class Physics : public Singleton<Physics>
 {
 public:
-    static const int SHAPE_PROPERTIES_POOL_SIZE = 1024;
+    static constexpr int SHAPE_PROPERTIES_POOL_SIZE = 1024;
 
     Physics();
     virtual ~Physics();

@@ -96,10 +96,10 @@ extern std::int32_t WEAPON_SHOOT_W;
 class CWeaponInfo
 {
 public:
-    static const int AUTO_REFILL_TARGET = 100;
-    static const int BONUS_REFILL_ROUNDS = 250;
-    static const int AUTO_REFILL_INTERVAL_MS = 333;
-    static const int BONUS_REFILL_INTERVAL_MS = 20;
+    static constexpr int AUTO_REFILL_TARGET = 100;
+    static constexpr int BONUS_REFILL_ROUNDS = 250;
+    static constexpr int AUTO_REFILL_INTERVAL_MS = 333;
+    static constexpr int BONUS_REFILL_INTERVAL_MS = 20;
 
     struct HitEntry
     {

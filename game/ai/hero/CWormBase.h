@@ -12,7 +12,7 @@ class Keyboard;
 class CWormBase : public CActor, public IMainPlayer
 {
 public:
-    static const int START_LIVES = 9;
+    static constexpr int START_LIVES = 9;
     // The rebirth point is taken a pixel above the hero, so that it starts in the air.
     static constexpr float REBIRTH_LIFT = 1.0f;
 

@@ -30,7 +30,7 @@ public:
     // Ticks per second of the animation clock when none is set.
     static constexpr float DEFAULT_FPS = 21.333334f;
     // How many past drawing states the trail keeps.
-    static const int TRAIL_LENGTH = 3;
+    static constexpr int TRAIL_LENGTH = 3;
 
     // One past drawing state of the trail.
     struct TrailEntry

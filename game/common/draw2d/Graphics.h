@@ -127,9 +127,9 @@ public:
     bool mUIMode;
     // Values of mMaterialMode: keep the quad material, rebuild it per quad, or
     // only swap its texture.
-    static const vuz::s32 MATERIAL_MODE_KEEP = 0;
-    static const vuz::s32 MATERIAL_MODE_REBUILD = 1;
-    static const vuz::s32 MATERIAL_MODE_SWAP_TEXTURE = 2;
+    static constexpr vuz::s32 MATERIAL_MODE_KEEP = 0;
+    static constexpr vuz::s32 MATERIAL_MODE_REBUILD = 1;
+    static constexpr vuz::s32 MATERIAL_MODE_SWAP_TEXTURE = 2;
     // 1 rebuild the quad material per quad, 2 only swap its texture, else keep it.
     vuz::s32 mMaterialMode;
     bool mDirectDraw;

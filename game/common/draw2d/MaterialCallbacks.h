@@ -48,7 +48,7 @@ public:
 class ShaderBasicConstantSetCallBack : public SimpleConstantSetCallBack
 {
 public:
-    static const vuz::s32 BASIC_SHADER_USER_DATA = 16;
+    static constexpr vuz::s32 BASIC_SHADER_USER_DATA = 16;
 
     void onSetConstants(vuz::video::IMaterialRendererServices* services, vuz::s32 userData) override;
 };

@@ -6,7 +6,7 @@
 class PixelFX
 {
 public:
-    static const int SETTING_COUNT = 6;
+    static constexpr int SETTING_COUNT = 6;
 
     PixelFX();
     virtual ~PixelFX();

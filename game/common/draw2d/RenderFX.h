@@ -9,11 +9,11 @@
 class RenderFX : public PixelFX
 {
 public:
-    static const int CORNER_COUNT = 4;
+    static constexpr int CORNER_COUNT = 4;
     // m_flags: the rotation applies.
-    static const vuz::u32 FLAG_ROTATE = 0x10;
+    static constexpr vuz::u32 FLAG_ROTATE = 0x10;
     // Scales are unsigned 16.16 fixed point.
-    static const vuz::u32 SCALE_ONE = 0x10000;
+    static constexpr vuz::u32 SCALE_ONE = 0x10000;
 
     RenderFX();
     ~RenderFX() override;

@@ -53,7 +53,7 @@ class IPhonePad final
 {
 public:
     // Most paints in one Draw(): stick, knob, pause and three buttons.
-    static const int MAX_FRAME_PAINTS = 6;
+    static constexpr int MAX_FRAME_PAINTS = 6;
     // The pad's sprite, painted in touch pixels from design (96, 0).
     static constexpr const char* SPRITE_FILE = "data/2d/stick_buttons.bsprite";
 

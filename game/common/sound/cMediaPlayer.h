@@ -46,8 +46,8 @@ public:
     int GetMainQueryType() const { return m_mainQueryType; }
     const wchar_t* GetTitleName() const { return m_titleName; }
 
-    static const int NAME_LENGTH = 256;
-    static const int NAME_BUFFER_LENGTH = 1024;
+    static constexpr int NAME_LENGTH = 256;
+    static constexpr int NAME_BUFFER_LENGTH = 1024;
 
 private:
     wchar_t m_currentName[NAME_LENGTH];

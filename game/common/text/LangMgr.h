@@ -28,7 +28,7 @@ public:
     };
 
     // Every language file holds this many menu strings.
-    static const int MENU_STRING_COUNT = 538;
+    static constexpr int MENU_STRING_COUNT = 538;
 
     // One content of one language: every string with its terminator, back to
     // back in `strings`, and where each one starts.

@@ -17,9 +17,9 @@ class ITexture;
 class Card
 {
 public:
-    static const int SLOT_COUNT = 7;
-    static const int MIDDLE_SLOT = 3;
-    static const int CARD_COUNT = 16;
+    static constexpr int SLOT_COUNT = 7;
+    static constexpr int MIDDLE_SLOT = 3;
+    static constexpr int CARD_COUNT = 16;
     // ms a move between slots lasts.
     static constexpr float MOVE_TIME = 150.0f;
     static constexpr const char* LOCK_TEXTURE = "data/2d/lock.tga";

@@ -15,7 +15,7 @@ public:
     // Logic pixels per ms above which a move is a flick.
     static constexpr float FLICK_SPEED = 2000.0f;
     // Slots a flick moves at most.
-    static const int MAX_FLICK_SLOTS = 6;
+    static constexpr int MAX_FLICK_SLOTS = 6;
 
     explicit LevelSelectMenuTouchEventListener(MSLevelSelectMenu* page);
     ~LevelSelectMenuTouchEventListener() override;

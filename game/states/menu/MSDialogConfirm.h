@@ -13,11 +13,11 @@ public:
     static const char* m_szClassName;
     // The dialog box's yes/no kind, whose cancel keys answer nothing, and
     // its text alignment.
-    static const unsigned DIALOG_TYPE = 5;
-    static const int DIALOG_ALIGN = 2;
+    static constexpr unsigned DIALOG_TYPE = 5;
+    static constexpr int DIALOG_ALIGN = 2;
     // Dialog answers.
-    static const int RESULT_YES = 3;
-    static const int RESULT_NO = 4;
+    static constexpr int RESULT_YES = 3;
+    static constexpr int RESULT_NO = 4;
 
     MSDialogConfirm();
 

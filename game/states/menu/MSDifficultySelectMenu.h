@@ -10,10 +10,10 @@ class MSDifficultySelectMenu : public CMenuState
 {
 public:
     static const char* m_szClassName;
-    static const int ITEM_MAX = 4;
-    static const int TITLE_TEXT = 43;
+    static constexpr int ITEM_MAX = 4;
+    static constexpr int TITLE_TEXT = 43;
     // Row i shows menu text FIRST_ITEM_TEXT + i and stores difficulty i.
-    static const int FIRST_ITEM_TEXT = 44;
+    static constexpr int FIRST_ITEM_TEXT = 44;
 
     MSDifficultySelectMenu();
 

@@ -17,13 +17,13 @@ class MSHelpMenu : public CMenuState
 {
 public:
     static const char* m_szClassName;
-    static const int PAGE_COUNT = 7;
+    static constexpr int PAGE_COUNT = 7;
     // The pictures by page; there is no picture 02 among them.
     static const char* const k_TUTORAL_NAME[PAGE_COUNT];
     // Frames of the menu sprite.
-    static const int ARROW_PRESSED_FRAME = 1;
-    static const int NEXT_FRAME = 36;
-    static const int PREVIOUS_FRAME = 37;
+    static constexpr int ARROW_PRESSED_FRAME = 1;
+    static constexpr int NEXT_FRAME = 36;
+    static constexpr int PREVIOUS_FRAME = 37;
 
     MSHelpMenu();
 

@@ -10,10 +10,10 @@ class MSHowToPlayMenu : public CMenuState
 {
 public:
     static const char* m_szClassName;
-    static const int PAGE_COUNT = 4;
-    static const int TITLE_TEXT = 69;
+    static constexpr int PAGE_COUNT = 4;
+    static constexpr int TITLE_TEXT = 69;
     // The game keys that leave the page.
-    static const int LEAVE_KEYS = 32 | 512;
+    static constexpr int LEAVE_KEYS = 32 | 512;
 
     MSHowToPlayMenu();
 

@@ -19,14 +19,14 @@ public:
         ITEM_COUNT = 4,
     };
     // Menu texts.
-    static const int TITLE_TEXT = 99;
-    static const int RESUME_TEXT = 101;
-    static const int RESTART_TEXT = 102;
-    static const int SETTINGS_TEXT = 71;
-    static const int MAIN_MENU_TEXT = 52;
-    static const int CONFIRM_TITLE_TEXT = 92;
-    static const int RESTART_QUESTION_TEXT = 104;
-    static const int RETURN_QUESTION_TEXT = 105;
+    static constexpr int TITLE_TEXT = 99;
+    static constexpr int RESUME_TEXT = 101;
+    static constexpr int RESTART_TEXT = 102;
+    static constexpr int SETTINGS_TEXT = 71;
+    static constexpr int MAIN_MENU_TEXT = 52;
+    static constexpr int CONFIRM_TITLE_TEXT = 92;
+    static constexpr int RESTART_QUESTION_TEXT = 104;
+    static constexpr int RETURN_QUESTION_TEXT = 105;
 
     MSIGMMenu();
 

@@ -12,10 +12,10 @@ class MSInfoMenu : public CMenuState
 public:
     static const char* m_szClassName;
     // Item ids.
-    static const int ITEM_HELP = 0;
-    static const int ITEM_SOCIAL_LINK = 1;
-    static const int ITEM_CREDITS = 2;
-    static const int ITEM_COUNT = 3;
+    static constexpr int ITEM_HELP = 0;
+    static constexpr int ITEM_SOCIAL_LINK = 1;
+    static constexpr int ITEM_CREDITS = 2;
+    static constexpr int ITEM_COUNT = 3;
     // The game's page on its social service.
     static constexpr const char* SOCIAL_LINK = "https://social.example.org/@wormjourney";
     // Whether the browser can be waited for; with the launch flag it shows

@@ -13,12 +13,12 @@ class LevelSelectMenuTouchEventListener;
 class MSLevelSelectMenu : public CMenuState
 {
 public:
-    static const int CARD_COUNT = 16;
+    static constexpr int CARD_COUNT = 16;
     // Hidden corner taps in a row that toggle g_bUnlockAllLevel.
-    static const int UNLOCK_TAPS = 21;
-    static const int TITLE_TEXT = 111;
-    static const int BEST_TIME_TEXT = 112;
-    static const int NO_TIME_TEXT = 116;
+    static constexpr int UNLOCK_TAPS = 21;
+    static constexpr int TITLE_TEXT = 111;
+    static constexpr int BEST_TIME_TEXT = 112;
+    static constexpr int NO_TIME_TEXT = 116;
     static constexpr const char* BROWSE_SOUND = "SFX/BROWSELEVEL";
     static constexpr const char* UNLOCK_SOUND = "SFX/GROOVY1";
 

@@ -16,9 +16,9 @@ public:
     static const char* m_szClassName;
     static constexpr int ITEM_MAX = 3;
     // Item ids.
-    static const int ITEM_CONTINUE = 0;
-    static const int ITEM_NEW_GAME = 1;
-    static const int ITEM_SETTINGS = 2;
+    static constexpr int ITEM_CONTINUE = 0;
+    static constexpr int ITEM_NEW_GAME = 1;
+    static constexpr int ITEM_SETTINGS = 2;
 
     MSMainMenu();
 

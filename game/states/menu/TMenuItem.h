@@ -5,9 +5,9 @@ struct TMenuItem
 {
     // Skipped by window moves, drawing, touches and actions. Pages write
     // HIDDEN_ITEM_FLAGS for a hidden item; no other bit is read by the page base.
-    static const int FLAG_HIDDEN = 4;
+    static constexpr int FLAG_HIDDEN = 4;
     static constexpr int HIDDEN_ITEM_FLAGS = 6;
-    static const int LETTER_COLOR_COUNT = 32;
+    static constexpr int LETTER_COLOR_COUNT = 32;
 
     // Design units, edges included.
     struct Rect

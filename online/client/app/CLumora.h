@@ -32,22 +32,22 @@ class StringManager;
 class CLumora : public LumoraStateHandler
 {
 public:
-    static const int IMAGE_REGISTRY_SIZE = 20;
+    static constexpr int IMAGE_REGISTRY_SIZE = 20;
     // Stack slots; slot 0 is never used, so 19 screens fit.
-    static const int STACK_SLOTS = 20;
-    static const int FONT_COUNT = 14;
-    static const int SPRITE_COUNT = 2;
-    static const int LOGIN_TEXT_SIZE = 64;
-    static const int SCREEN_WIDTH = 480;
-    static const int SCREEN_HEIGHT = 320;
+    static constexpr int STACK_SLOTS = 20;
+    static constexpr int FONT_COUNT = 14;
+    static constexpr int SPRITE_COUNT = 2;
+    static constexpr int LOGIN_TEXT_SIZE = 64;
+    static constexpr int SCREEN_WIDTH = 480;
+    static constexpr int SCREEN_HEIGHT = 320;
 
     // The advert the sign-in chain fetched, which the menu shows.
     struct Advert
     {
-        static const int TITLE_SIZE = 1024;
-        static const int DESCRIPTION_SIZE = 1024;
-        static const int LINK_SIZE = 128;
-        static const int FILE_TYPE_SIZE = 10;
+        static constexpr int TITLE_SIZE = 1024;
+        static constexpr int DESCRIPTION_SIZE = 1024;
+        static constexpr int LINK_SIZE = 128;
+        static constexpr int FILE_TYPE_SIZE = 10;
 
         char title[TITLE_SIZE];
         char description[DESCRIPTION_SIZE];
@@ -60,7 +60,7 @@ public:
         int times;
     };
     // A registered name keeps at most this many characters.
-    static const int IMAGE_NAME_SIZE = 20;
+    static constexpr int IMAGE_NAME_SIZE = 20;
 
     // Three opaque pointers (kept, never read), the language index (0..5), an
     // opaque text handed on to sign-in requests, and the leader-board flag.

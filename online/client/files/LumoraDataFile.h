@@ -11,7 +11,7 @@ class LumoraDataFile
 public:
     static const char FOLDER[];
     // Room for "Lumora_Data/" and a short file name with its suffix.
-    static const int PATH_SIZE = 64;
+    static constexpr int PATH_SIZE = 64;
 
     // "Lumora_Data/<name>" into `out`; false when it does not fit.
     static bool PathOf(const char* name, char* out, int room);

@@ -11,13 +11,13 @@ class LumoraProfileFile
 {
 public:
     static const char NAME[];
-    static const int HEADER_SIZE = 31;
-    static const int REMEMBER_OFFSET = 31;
-    static const int NAME_OFFSET = 32;
-    static const int PASSWORD_OFFSET = 48;
-    static const int FIELD_SIZE = 16;
-    static const int STAMP_OFFSET = 64;
-    static const int MAX_SIZE = 68;
+    static constexpr int HEADER_SIZE = 31;
+    static constexpr int REMEMBER_OFFSET = 31;
+    static constexpr int NAME_OFFSET = 32;
+    static constexpr int PASSWORD_OFFSET = 48;
+    static constexpr int FIELD_SIZE = 16;
+    static constexpr int STAMP_OFFSET = 64;
+    static constexpr int MAX_SIZE = 68;
 
     // The file's bytes into `out` (MAX_SIZE bytes); the result is their
     // count. Name and password are cut to their fields; null gives zeros.

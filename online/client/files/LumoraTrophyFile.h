@@ -11,12 +11,12 @@ class LumoraTrophyFile
 {
 public:
     static const char NAME[];
-    static const int SIZE = 1024;
-    static const int HEADER_SIZE = 15;
-    static const int ACCOUNT_OFFSET = 15;
-    static const int FLAGS_OFFSET = 19;
-    static const int FLAG_COUNT = 1005;
-    static const int UNBOUND = -1;
+    static constexpr int SIZE = 1024;
+    static constexpr int HEADER_SIZE = 15;
+    static constexpr int ACCOUNT_OFFSET = 15;
+    static constexpr int FLAGS_OFFSET = 19;
+    static constexpr int FLAG_COUNT = 1005;
+    static constexpr int UNBOUND = -1;
 
     // A zeroed image.
     LumoraTrophyFile();

@@ -11,9 +11,9 @@ namespace lumora {
 
 struct FontCharMap
 {
-    static const int GLYPH_COUNT = 219;
-    static const int GLYPH_MISSING = 160;
-    static const int GLYPH_FIRST_EXTENDED = 161;
+    static constexpr int GLYPH_COUNT = 219;
+    static constexpr int GLYPH_MISSING = 160;
+    static constexpr int GLYPH_FIRST_EXTENDED = 161;
 
     // Glyph codes of U+0080..U+00FF (GetChar's code; below 128 it is drawn as
     // code - 32).

@@ -26,7 +26,7 @@ public:
     int GetPressFrameCopy() const { return m_pressFrameCopy; }
 
 private:
-    static const int SCREEN_HEIGHT = 320;
+    static constexpr int SCREEN_HEIGHT = 320;
 
     int m_updateCount;
     _TouchPoint m_current;

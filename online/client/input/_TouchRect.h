@@ -9,8 +9,8 @@ namespace lumora {
 // A hit area on the client's screen. The right and bottom edges lie outside.
 struct _TouchRect
 {
-    static const int SCREEN_WIDTH = 480;
-    static const int SCREEN_HEIGHT = 320;
+    static constexpr int SCREEN_WIDTH = 480;
+    static constexpr int SCREEN_HEIGHT = 320;
 
     int16_t x;
     int16_t y;

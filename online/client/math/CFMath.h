@@ -39,7 +39,7 @@ public:
     static const std::uint16_t m_sinTable[1025];
 
 private:
-    static const int RECIPROCAL_COUNT = 4097;
+    static constexpr int RECIPROCAL_COUNT = 4097;
 
     std::int32_t m_reciprocal[RECIPROCAL_COUNT];
     std::uint64_t m_seed;

@@ -25,7 +25,7 @@ public:
     enum Mode { MODE_STORED = 0, MODE_ZLIB = 1, MODE_SKIPPED = 2 };
 
     // No record unpacks to more than this: a larger size is a broken record.
-    static const int MAX_RECORD_SIZE = 32 * 1024 * 1024;
+    static constexpr int MAX_RECORD_SIZE = 32 * 1024 * 1024;
 
     CLumoraResFile() : m_count(0), m_stream(nullptr), m_mode(0), m_fileLength(0) {}
     virtual ~CLumoraResFile() { Close(); }

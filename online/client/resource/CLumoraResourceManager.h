@@ -12,7 +12,7 @@ class CLumoraMemoryStream;
 class CLumoraResourceManager
 {
 public:
-    static const int SLOT_COUNT = 2;
+    static constexpr int SLOT_COUNT = 2;
 
     CLumoraResourceManager() : m_packs{nullptr, nullptr} {}
     virtual ~CLumoraResourceManager() {}

@@ -11,7 +11,7 @@ class CGLImage;
 
 struct LumoraGameInfo
 {
-    static const int NAME_SIZE = 64;
+    static constexpr int NAME_SIZE = 64;
 
     char name[NAME_SIZE] = {};
     int productId = 0;

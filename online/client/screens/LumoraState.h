@@ -44,17 +44,17 @@ public:
         STATE_DISCONNECT = 11
     };
     // Ids of the base menu's buttons.
-    static const int ID_BACK = 0;
-    static const int ID_GO = 1;
-    static const int COUNTRY_COUNT = 83;
+    static constexpr int ID_BACK = 0;
+    static constexpr int ID_GO = 1;
+    static constexpr int COUNTRY_COUNT = 83;
     // The keep-alive request of the login component.
-    static const int KEEP_ALIVE_REQUEST = 16;
+    static constexpr int KEEP_ALIVE_REQUEST = 16;
     // Codes of the client's own failures.
-    static const int CODE_TIMEOUT = 41;
-    static const int CODE_NETWORK_ERROR = -2;
-    static const int CODE_NOT_SENT = -100;
+    static constexpr int CODE_TIMEOUT = 41;
+    static constexpr int CODE_NETWORK_ERROR = -2;
+    static constexpr int CODE_NOT_SENT = -100;
     // The title of every error message.
-    static const int STRING_ERROR_TITLE = 22;
+    static constexpr int STRING_ERROR_TITLE = 22;
 
     LumoraState(LumoraStateHandler* handler, bool cancelRequests);
     virtual ~LumoraState();
@@ -158,7 +158,7 @@ public:
 
 protected:
     // Failures in a row that bring up the disconnect screen.
-    static const int DISCONNECT_FAILURES = 3;
+    static constexpr int DISCONNECT_FAILURES = 3;
 
     LumoraStateHandler* m_handler;
     LumoraMenu* m_menu;

@@ -30,7 +30,7 @@ public:
         SUB_DETAIL = 7,
         SUB_MESSAGE = 9
     };
-    static const int NAME_SIZE = 16;
+    static constexpr int NAME_SIZE = 16;
 
     // Starts the comparison with the friend at once. The avatar is borrowed
     // from the friends screen beneath, which outlives this one; null shows the

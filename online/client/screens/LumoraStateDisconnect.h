@@ -10,8 +10,8 @@ class LumoraStateDisconnect : public LumoraState
 {
 public:
     // The lost connection's text, or that of a sign-in elsewhere.
-    static const int STRING_DISCONNECTED = 174;
-    static const int STRING_SIGNED_IN_ELSEWHERE = 242;
+    static constexpr int STRING_DISCONNECTED = 174;
+    static constexpr int STRING_SIGNED_IN_ELSEWHERE = 242;
 
     LumoraStateDisconnect(LumoraStateHandler* handler, LumoraState* covered);
 

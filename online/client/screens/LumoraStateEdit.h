@@ -13,12 +13,12 @@ class LumoraStateEdit : public LumoraState
 {
 public:
     // The keyboard's top edge.
-    static const int KEYBOARD_Y = 162;
+    static constexpr int KEYBOARD_Y = 162;
     // Frames after a keystroke during which a masked field shows its last
     // character.
-    static const int MASK_DELAY_FRAMES = 21;
+    static constexpr int MASK_DELAY_FRAMES = 21;
     // Half the caret's blink period.
-    static const int CARET_HALF_PERIOD = 15;
+    static constexpr int CARET_HALF_PERIOD = 15;
 
     // The caller's buffer holds the limit plus its terminating zero, and its
     // text is no longer than the limit. The last argument is not used.

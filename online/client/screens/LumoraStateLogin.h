@@ -29,33 +29,33 @@ public:
     };
 
     // Menu item ids.
-    static const int ID_SIGN_IN = 256;
-    static const int ID_FORGOTTEN = 257;
-    static const int ID_CREATE_PAGE = 258;
-    static const int ID_EDIT_NAME = 259;
-    static const int ID_EDIT_PASSWORD = 260;
-    static const int ID_REMEMBER = 261;
-    static const int ID_CREATE = 512;
-    static const int ID_CREATE_NAME = 513;
-    static const int ID_CREATE_EMAIL = 514;
-    static const int ID_CREATE_PASSWORD = 515;
-    static const int ID_CREATE_CONFIRM = 516;
-    static const int ID_EMAIL_FLAG = 517;
-    static const int ID_ACCEPT = 518;
-    static const int ID_CONTINUE = 519;
-    static const int ID_FORGOTTEN_NAME = 768;
+    static constexpr int ID_SIGN_IN = 256;
+    static constexpr int ID_FORGOTTEN = 257;
+    static constexpr int ID_CREATE_PAGE = 258;
+    static constexpr int ID_EDIT_NAME = 259;
+    static constexpr int ID_EDIT_PASSWORD = 260;
+    static constexpr int ID_REMEMBER = 261;
+    static constexpr int ID_CREATE = 512;
+    static constexpr int ID_CREATE_NAME = 513;
+    static constexpr int ID_CREATE_EMAIL = 514;
+    static constexpr int ID_CREATE_PASSWORD = 515;
+    static constexpr int ID_CREATE_CONFIRM = 516;
+    static constexpr int ID_EMAIL_FLAG = 517;
+    static constexpr int ID_ACCEPT = 518;
+    static constexpr int ID_CONTINUE = 519;
+    static constexpr int ID_FORGOTTEN_NAME = 768;
 
     // Local validation errors.
-    static const int ERROR_NO_NAME = 46;
-    static const int ERROR_NO_PASSWORD = 47;
-    static const int ERROR_NO_EMAIL = 54;
-    static const int ERROR_BAD_EMAIL = 55;
-    static const int ERROR_PASSWORDS_DIFFER = 1000;
-    static const int ERROR_BAD_CHARACTERS = 1003;
-    static const int ERROR_NO_ACCOUNT_PASSWORD = 1004;
+    static constexpr int ERROR_NO_NAME = 46;
+    static constexpr int ERROR_NO_PASSWORD = 47;
+    static constexpr int ERROR_NO_EMAIL = 54;
+    static constexpr int ERROR_BAD_EMAIL = 55;
+    static constexpr int ERROR_PASSWORDS_DIFFER = 1000;
+    static constexpr int ERROR_BAD_CHARACTERS = 1003;
+    static constexpr int ERROR_NO_ACCOUNT_PASSWORD = 1004;
 
-    static const int NAME_ROOM = 16;
-    static const int EMAIL_ROOM = 128;
+    static constexpr int NAME_ROOM = 16;
+    static constexpr int EMAIL_ROOM = 128;
     // The terms' text area: text taller than it scrolls.
     static constexpr int TERMS_X = 30;
     static constexpr int TERMS_Y = 60;

@@ -15,9 +15,9 @@ class LumoraStateTrophy : public LumoraState
 {
 public:
     // Card spacing in pixels; positions rest on multiples of it.
-    static const int CARD_STEP = 120;
-    static const int GRID_COLUMNS = 4;
-    static const int GRID_CELL = 74;
+    static constexpr int CARD_STEP = 120;
+    static constexpr int GRID_COLUMNS = 4;
+    static constexpr int GRID_CELL = 74;
 
     explicit LumoraStateTrophy(LumoraStateHandler* handler);
     ~LumoraStateTrophy() override;

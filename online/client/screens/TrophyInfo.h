@@ -25,8 +25,8 @@ struct TrophyInfo
     TrophyInfo& operator=(const TrophyInfo&) = delete;
 
     // Records longer than this, and fields longer than FIELD_ROOM - 1, are cut.
-    static const int RECORD_ROOM = 256;
-    static const int FIELD_ROOM = 128;
+    static constexpr int RECORD_ROOM = 256;
+    static constexpr int FIELD_ROOM = 128;
 };
 
 // A new array (delete[]) of one trophy per record among the first `length`

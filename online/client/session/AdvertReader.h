@@ -8,11 +8,11 @@
 class AdvertReader
 {
 public:
-    static const int ITEM_ROOM = 1024;
-    static const int TEXT_ROOM = 128;
-    static const int FILE_TYPE_ROOM = 10;
+    static constexpr int ITEM_ROOM = 1024;
+    static constexpr int TEXT_ROOM = 128;
+    static constexpr int FILE_TYPE_ROOM = 10;
     // Numbers are read from at most nine characters.
-    static const int NUMBER_ROOM = 10;
+    static constexpr int NUMBER_ROOM = 10;
 
     // Copies the text between the first "<tag" and the first "</tag" after
     // its '>' into `out` without a terminator, at most room - 1 characters. A

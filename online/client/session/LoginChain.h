@@ -50,21 +50,21 @@ public:
         STEP_CHAT
     };
 
-    static const int GCT_ROOM = 128;
-    static const int USER_NUMBER_ROOM = 16;
+    static constexpr int GCT_ROOM = 128;
+    static constexpr int USER_NUMBER_ROOM = 16;
     // Request ids of the chain.
-    static const int SIGN_IN = 15;
-    static const int TERMS = 98;
-    static const int ATTENTION = 99;
-    static const int FRIEND_COUNT = 73;
-    static const int MESSAGE_COUNT = 74;
-    static const int GAME_TROPHIES = 86;
-    static const int AWARD_TROPHIES = 85;
-    static const int USER_INFO = 81;
-    static const int AVATAR = 101;
-    static const int ADVERT = 88;
-    static const int ADVERT_ATTACHMENT = 89;
-    static const int GAME_SCORE = 63;
+    static constexpr int SIGN_IN = 15;
+    static constexpr int TERMS = 98;
+    static constexpr int ATTENTION = 99;
+    static constexpr int FRIEND_COUNT = 73;
+    static constexpr int MESSAGE_COUNT = 74;
+    static constexpr int GAME_TROPHIES = 86;
+    static constexpr int AWARD_TROPHIES = 85;
+    static constexpr int USER_INFO = 81;
+    static constexpr int AVATAR = 101;
+    static constexpr int ADVERT = 88;
+    static constexpr int ADVERT_ATTACHMENT = 89;
+    static constexpr int GAME_SCORE = 63;
 
     explicit LoginChain(const Services& services) : m_services(services) {}
     ~LoginChain();

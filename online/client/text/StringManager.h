@@ -12,9 +12,9 @@ namespace lumora {
 class StringManager
 {
 public:
-    static const int LANGUAGE_COUNT = 6;
+    static constexpr int LANGUAGE_COUNT = 6;
     // Ids 0..244 are asked for; anything else reads "?".
-    static const int STRING_COUNT = 245;
+    static constexpr int STRING_COUNT = 245;
 
     StringManager();
     ~StringManager();

@@ -17,11 +17,11 @@ class KorvoObserver;
 class LumoraMenu
 {
 public:
-    static const int SLOT_COUNT = 10;
+    static constexpr int SLOT_COUNT = 10;
     // Kept: one slot fewer than the menu has is ever filled.
-    static const int MAX_ITEMS = 9;
+    static constexpr int MAX_ITEMS = 9;
     // Frames an item stays selected before its click may fire.
-    static const int PRESS_FRAMES = 5;
+    static constexpr int PRESS_FRAMES = 5;
 
     // The offsets move every item added.
     LumoraMenu(int x, int y);

@@ -26,9 +26,9 @@ public:
         bool CanShow() const { return sprite >= 0 && frame >= 0; }
     };
 
-    static const int DEFAULT_FONT = 2;
+    static constexpr int DEFAULT_FONT = 2;
     // Centred both ways.
-    static const int DEFAULT_TITLE_ANCHOR = 3;
+    static constexpr int DEFAULT_TITLE_ANCHOR = 3;
 
     // The title, when given, is copied.
     LumoraMenuItem(lumora::KorvoObserver* observer, int id, lumora::_TouchRect rect, const char* title);

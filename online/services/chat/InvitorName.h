@@ -12,7 +12,7 @@ namespace lumora {
 class InvitorName : public gloox::StanzaExtension
 {
 public:
-    static const int EXTENSION_TYPE = gloox::ExtUser + 1;
+    static constexpr int EXTENSION_TYPE = gloox::ExtUser + 1;
     static const char* const ELEMENT;
 
     explicit InvitorName(const std::string& name = std::string());

@@ -30,11 +30,11 @@ class KorvoChat : public ConnectionListener, public RosterListener
 public:
     // Room and invitor JIDs and room names, user JIDs and the room JID of a
     // room message are cut to these lengths.
-    static const int ROOM_JID_MAX = 63;
-    static const int USER_JID_MAX = 127;
-    static const int MESSAGE_ROOM_JID_MAX = 255;
-    static const uint32_t KEEP_ALIVE_MS = 180000;
-    static const int CHAT_PORT = 5222;
+    static constexpr int ROOM_JID_MAX = 63;
+    static constexpr int USER_JID_MAX = 127;
+    static constexpr int MESSAGE_ROOM_JID_MAX = 255;
+    static constexpr uint32_t KEEP_ALIVE_MS = 180000;
+    static constexpr int CHAT_PORT = 5222;
     static const char* const RESOURCE;
 
     KorvoChat();

@@ -14,7 +14,7 @@ namespace lumora {
 class RoomInvite : public gloox::StanzaExtension
 {
 public:
-    static const int EXTENSION_TYPE = gloox::ExtUser + 2;
+    static constexpr int EXTENSION_TYPE = gloox::ExtUser + 2;
 
     RoomInvite(const std::string& invitee, const std::string& reason, bool cont);
 

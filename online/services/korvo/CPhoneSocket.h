@@ -17,8 +17,8 @@ struct KorvoResolveJob;
 class CPhoneSocket : public KorvoSocket
 {
 public:
-    static const int SOCKET_SET_SIZE = 10;
-    static const int HOST_NAME_ROOM = 256;
+    static constexpr int SOCKET_SET_SIZE = 10;
+    static constexpr int HOST_NAME_ROOM = 256;
 
     CPhoneSocket(const char* hostName, int port, KorvoSocketObserver* observer);
     ~CPhoneSocket() override;

@@ -12,10 +12,10 @@ class KorvoConfig
 {
 public:
     // Room of a key and of a value, terminator included; longer ones are cut.
-    static const int KEY_ROOM = 32;
-    static const int VALUE_ROOM = 256;
+    static constexpr int KEY_ROOM = 32;
+    static constexpr int VALUE_ROOM = 256;
     // A configuration file is a few lines; more than this is not read.
-    static const int MAX_FILE_BYTES = 64 * 1024;
+    static constexpr int MAX_FILE_BYTES = 64 * 1024;
 
     // Reads the file through the file table; false when it cannot be opened.
     bool Load(const char* path = "oconf.bar");

@@ -11,10 +11,10 @@ class KorvoSocket;
 class KorvoHttp : public KorvoSocketObserver
 {
 public:
-    static const int REQUEST_ROOM = 1024;
-    static const int HOST_ROOM = 256;
+    static constexpr int REQUEST_ROOM = 1024;
+    static constexpr int HOST_ROOM = 256;
     // The service's port; tests may hand another.
-    static const int SERVICE_PORT = 80;
+    static constexpr int SERVICE_PORT = 80;
 
     KorvoHttp(const char* host, const char* version, const char* path, int port = SERVICE_PORT);
     virtual ~KorvoHttp();

@@ -10,8 +10,8 @@ namespace lumora {
 class KorvoLogin : public KorvoWebComponent
 {
 public:
-    static const uint32_t KEEP_ALIVE_INTERVAL_MS = 50000;
-    static const int USER_NAME_ROOM = 16;
+    static constexpr uint32_t KEEP_ALIVE_INTERVAL_MS = 50000;
+    static constexpr int USER_NAME_ROOM = 16;
 
     KorvoLogin();
     ~KorvoLogin() override;

@@ -17,8 +17,8 @@ const char* convertTime(const char* text);
 class KorvoMessage : public KorvoWebComponent
 {
 public:
-    static const int COUNT_ROWS = 6;
-    static const int COUNT_COLUMNS = 3;
+    static constexpr int COUNT_ROWS = 6;
+    static constexpr int COUNT_COLUMNS = 3;
 
     KorvoMessage();
     ~KorvoMessage() override;

@@ -8,7 +8,7 @@ namespace lumora {
 class KorvoRequestText
 {
 public:
-    static const int ROOM = 1024;
+    static constexpr int ROOM = 1024;
 
     // Appends printf-formatted text.
     KorvoRequestText& Add(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -31,11 +31,11 @@ public:
     };
     enum ConnectStep { CONNECT_IDLE = 0, CONNECT_CONNECTING = 1, CONNECT_CONNECTED = 2, CONNECT_FAILED = 3 };
 
-    static const int RECV_BUFFER_SIZE = 2048;
+    static constexpr int RECV_BUFFER_SIZE = 2048;
     // Replies past this size are refused: avatars are the largest, far below it.
-    static const int MAX_REPLY_BYTES = 4 * 1024 * 1024;
+    static constexpr int MAX_REPLY_BYTES = 4 * 1024 * 1024;
     // A header that has not ended within this many bytes is not HTTP.
-    static const int MAX_HEADER_BYTES = 64 * 1024;
+    static constexpr int MAX_HEADER_BYTES = 64 * 1024;
 
     KorvoSocket(const char* hostName, int port, KorvoSocketObserver* observer);
     virtual ~KorvoSocket();

@@ -15,13 +15,13 @@ class KorvoWebComponent : public KorvoComponent
 {
 public:
     // A request unanswered this long is cancelled and reported.
-    static const uint32_t REQUEST_TIMEOUT_MS = 18000;
+    static constexpr uint32_t REQUEST_TIMEOUT_MS = 18000;
     // The code of a request refused before it was sent.
-    static const int REFUSED = -100;
-    static const int TEXT_ROOM = 1024;
-    static const int TOKEN_ROOM = 256;
+    static constexpr int REFUSED = -100;
+    static constexpr int TEXT_ROOM = 1024;
+    static constexpr int TOKEN_ROOM = 256;
     // The version must fit the room a POST body keeps for it.
-    static const int MAX_VERSION_LENGTH = 26;
+    static constexpr int MAX_VERSION_LENGTH = 26;
 
     KorvoWebComponent();
     ~KorvoWebComponent() override;

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -331,9 +330,11 @@ TEST(FrontScreensRun, WithoutItsLogoPictureTheGameClosesAtOnce)
     const DeviceLanguage english("en_US.UTF-8");
     GameFolder folder;
     ASSERT_TRUE(std::filesystem::remove(folder.Dir.path("data/ombrel_logo.png")));
-    const auto started = std::chrono::steady_clock::now();
-    const GameRun run = folder.run("at 3000 quit\n");
+    // Closed within its first frames, it takes no picture a second into the
+    // game's clock, however slowly the build draws them.
+    const std::string aSecondIn = folder.Dir.path("a_second_in.png");
+    const GameRun run = folder.run("at 1000 screenshot " + aSecondIn + "\nat 3000 quit\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "well before the script's end";
+    EXPECT_FALSE(std::filesystem::exists(aSecondIn)) << "well before the script's end";
     EXPECT_EQ(run.errors.find("state: "), std::string::npos) << run.errors;
 }

@@ -67,7 +67,8 @@ std::string flick(unsigned start, int fromY, int toY)
 }
 
 // Carol, from the test's side: signed in to the chat, she waits for bob's
-// invitation.
+// invitation. Her waits end on what she waits for or on the end of the
+// game's run, however slowly the build plays it, not on a fixed time.
 class InvitedCarol
 {
 public:
@@ -77,41 +78,55 @@ public:
         m_chat.LoadConfig();
         m_chat.RegisterChatObserver(&m_events);
         m_chat.RegisterChatRoomObserver(&m_rooms);
-        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1 || !waitFor("ChatConnected"))
+        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1)
             return;
-        const std::string invited = "ChatRoomInvitation 1-bob@conference.localhost|";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline && !invitedBy(invited)) {
-            m_chat.Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (invitedBy(invited))
+        if (!waitUntil([this] { return seen("ChatConnected"); }))
+            return;
+        if (waitUntil([this] { return invitedByBob(); }))
             invitation = true;
         m_chat.Logout();
     }
 
+    // Set once the game has ended: what it sent is then only in flight.
+    std::atomic<bool> runOver{false};
     std::atomic<bool> invitation{false};
 
 private:
-    bool invitedBy(const std::string& start) const
+    bool seen(const std::string& call) const
     {
+        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
+            if (std::find(calls->begin(), calls->end(), call) != calls->end())
+                return true;
+        return false;
+    }
+    bool invitedByBob() const
+    {
+        const std::string start = "ChatRoomInvitation 1-bob@conference.localhost|";
         for (const auto* calls : {&m_events.calls, &m_rooms.calls})
             for (const std::string& call : *calls)
                 if (call.rfind(start, 0) == 0 && call.size() > 4 && call.compare(call.size() - 4, 4, "|bob") == 0)
                     return true;
         return false;
     }
-    bool waitFor(const std::string& call, int ms = 10000)
+    template <typename Done>
+    bool waitUntil(Done done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
+        // A message the game sent just before it ended still reaches her.
+        const auto inFlight = std::chrono::seconds(5);
+        bool ending = false;
+        std::chrono::steady_clock::time_point ended;
+        while (true) {
             m_chat.Update();
-            for (const auto* calls : {&m_events.calls, &m_rooms.calls})
-                if (std::find(calls->begin(), calls->end(), call) != calls->end())
-                    return true;
+            if (done())
+                return true;
+            if (runOver && !ending) {
+                ending = true;
+                ended = std::chrono::steady_clock::now();
+            }
+            if (ending && std::chrono::steady_clock::now() - ended > inFlight)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
     }
 
     lumora::KorvoChat m_chat;
@@ -149,6 +164,7 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
     dir.write("online.run", script);
     const GameRun run =
         runOnlineGame(dir);
+    carol.runOver = true;
     carolsSide.join();
     std::filesystem::current_path(here);
     ASSERT_EQ(0, run.status) << run.errors;

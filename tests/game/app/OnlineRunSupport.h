@@ -65,11 +65,13 @@ inline ::testing::AssertionResult startServers(ProsodyServer& prosody, KorvoStan
 }
 
 // The staged game from the main menu playing dir's "online.run". The client
-// meets the servers in real time, so the run keeps the game's pace.
+// meets the servers in real time, so the run keeps the game's pace. The run
+// ends with its script; the limit only stops a game that hangs, and leaves
+// room for a build whose frames take longer than the pace (the sanitizers').
 inline GameRun runOnlineGame(TempDir& dir)
 {
     return runGame({"--state", "3", "--script", "online.run"}, dir.root(), "dummy", dir.path("game").c_str(),
-                   std::chrono::minutes(1), Pacing::Paced);
+                   std::chrono::minutes(4), Pacing::Paced);
 }
 
 // Old pictures of these names are removed before a run, so that one the run

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace boss_hint_level {
@@ -50,8 +51,14 @@ protected:
         int differing = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < LOGIC_WIDTH; ++x) {
-                vuz::s32 wx = x, wy = y;
+                // A pixel's corner alone turns back one past the window's
+                // edge on the top row: the pixel lies at the lower of its
+                // two opposite corners.
+                vuz::s32 wx = x, wy = y, farX = x + 1, farY = y + 1;
                 vuz::core::orientPointBack(vuz::video::EOO_90, WINDOW_WIDTH, WINDOW_HEIGHT, wx, wy);
+                vuz::core::orientPointBack(vuz::video::EOO_90, WINDOW_WIDTH, WINDOW_HEIGHT, farX, farY);
+                wx = std::min(wx, farX);
+                wy = std::min(wy, farY);
                 // GL's rows run from the bottom.
                 const size_t at = static_cast<size_t>((WINDOW_HEIGHT - 1 - wy) * WINDOW_WIDTH + wx);
                 if (a[at] != b[at])

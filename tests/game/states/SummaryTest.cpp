@@ -306,7 +306,7 @@ public:
         Block = nullptr;
     }
 
-    static const unsigned char MARK = 0xA5;
+    static constexpr unsigned char MARK = 0xA5;
     static void* Block;
     static std::size_t Size;
     static bool Deleted;

@@ -34,9 +34,9 @@ enum BUNGEE_PHASE
 class CBungeeWorm : public CWormBase, public IBungeeHero
 {
 public:
-    static const int CLASS_ID = 48;
+    static constexpr int CLASS_ID = 48;
     // The record field with the player index (-1 reads as 0).
-    static const int RECORD_PLAYER_ID = 8;
+    static constexpr int RECORD_PLAYER_ID = 8;
 
     enum Anim
     {
@@ -87,17 +87,17 @@ public:
     static constexpr float BOOST_BUDGET_MAX = 200.0f;
 
     // ms.
-    static const int BOTTOM_REST_TIME = 1000;
-    static const int TOP_REST_TIME = 500;
-    static const int WALL_HIT_COOLDOWN = 2000;
-    static const int BOUNCE_START_TIME = -300;
-    static const int BOUNCE_CONTROL_TIME = 200;
-    static const int BOUNCE_END_TIME = 300;
-    static const int FINISH_TIME_SNAPPED = 2000;
-    static const int FINISH_FADE_TIME = 1500;
-    static const int FINISH_REMOVE_TIME = 3000;
+    static constexpr int BOTTOM_REST_TIME = 1000;
+    static constexpr int TOP_REST_TIME = 500;
+    static constexpr int WALL_HIT_COOLDOWN = 2000;
+    static constexpr int BOUNCE_START_TIME = -300;
+    static constexpr int BOUNCE_CONTROL_TIME = 200;
+    static constexpr int BOUNCE_END_TIME = 300;
+    static constexpr int FINISH_TIME_SNAPPED = 2000;
+    static constexpr int FINISH_FADE_TIME = 1500;
+    static constexpr int FINISH_REMOVE_TIME = 3000;
 
-    static const int ROPE_SNAPPED = 9;
+    static constexpr int ROPE_SNAPPED = 9;
 
     CBungeeWorm();
     ~CBungeeWorm() override;

@@ -10,9 +10,9 @@
 class CSkarnixPillar : public CActor
 {
 public:
-    static const int CLASS_ID = 53;
+    static constexpr int CLASS_ID = 53;
     // Box2D category of its shape: the cat's collision response sees it.
-    static const int SHAPE_CATEGORY = 16;
+    static constexpr int SHAPE_CATEGORY = 16;
 
     CSkarnixPillar();
     ~CSkarnixPillar() override;

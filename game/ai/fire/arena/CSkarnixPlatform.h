@@ -9,11 +9,11 @@
 class CSkarnixPlatform : public CActor
 {
 public:
-    static const int CLASS_ID = 56;
+    static constexpr int CLASS_ID = 56;
     // Box2D category of its shape: ground to the cat.
-    static const int SHAPE_CATEGORY = 2;
+    static constexpr int SHAPE_CATEGORY = 2;
     // Its picture in the cat's sprite.
-    static const int ANIM_PLATFORM = 16;
+    static constexpr int ANIM_PLATFORM = 16;
 
     CSkarnixPlatform();
     ~CSkarnixPlatform() override;

@@ -27,13 +27,13 @@ class UniqueTimer;
 class CSkarnix : public CActor, public IFireBallOwner, public ICatBoss
 {
 public:
-    static const int CLASS_ID = 28;
-    static const int PLATFORM_CLASS_ID = 56;
+    static constexpr int CLASS_ID = 28;
+    static constexpr int PLATFORM_CLASS_ID = 56;
     // The hero's damage table entry "skarnix".
-    static const int ATTACK_KIND = 17;
-    static const int LIVES = 9;
-    static const int SPANISH_LIVES = 7;
-    static const int FIRE_POOL_SIZE = 5;
+    static constexpr int ATTACK_KIND = 17;
+    static constexpr int LIVES = 9;
+    static constexpr int SPANISH_LIVES = 7;
+    static constexpr int FIRE_POOL_SIZE = 5;
 
     enum Anim
     {
@@ -57,8 +57,8 @@ public:
     static constexpr float GRAVITY = 2200.0f;
     static constexpr float SNEAK_RADIUS = 400.0f;
     static constexpr float SNEAK_SPEED = 150.0f;
-    static const int SNEAK_ANGLE_MIN = 30;
-    static const int SNEAK_ANGLE_MAX = 150;
+    static constexpr int SNEAK_ANGLE_MIN = 30;
+    static constexpr int SNEAK_ANGLE_MAX = 150;
     // Squared distance to the sneak target that counts as arrived.
     static constexpr float ARRIVED_DISTANCE_SQ = 25.0f;
     static constexpr float THROW_SPEED = 700.0f;
@@ -69,12 +69,12 @@ public:
     static constexpr float HEAVEN_MARGIN = 100.0f;
     static constexpr float SHOT_OFFSET_X = -150.0f;
     static constexpr float SHOT_OFFSET_Y = 10.0f;
-    static const int AIM_SECONDS_MIN = 5;
-    static const int AIM_SECONDS_MAX = 10;
+    static constexpr int AIM_SECONDS_MIN = 5;
+    static constexpr int AIM_SECONDS_MAX = 10;
     static constexpr float ESCAPE_SPEED = 1000.0f;
     static constexpr float ESCAPE_START_VX = 0.1f;
     static constexpr float DROP_SPEED = 400.0f;
-    static const int FINAL_FIRE_DELAY_MS = 2000;
+    static constexpr int FINAL_FIRE_DELAY_MS = 2000;
 
     static const char* const FIRE_SPRITE;
 

@@ -16,7 +16,7 @@
 class CFireActor : public CActor
 {
 public:
-    static const int CLASS_ID = 49;
+    static constexpr int CLASS_ID = 49;
 
     enum FireType
     {
@@ -44,11 +44,11 @@ public:
         RECORD_FIRELINE_OFFSET = 19,
         RECORD_FIREROLL_SPEED = 20,
     };
-    static const int CHILD_FIRE_COUNT = 10;
-    static const int BALL_LINE_OFFSET = 60;
-    static const int ATTACK_KIND = 15;
+    static constexpr int CHILD_FIRE_COUNT = 10;
+    static constexpr int BALL_LINE_OFFSET = 60;
+    static constexpr int ATTACK_KIND = 15;
     // The pillar's attack kind and its damage in units of ENEMY_MULTIPLE.
-    static const int PILLAR_ATTACK_KIND = 2;
+    static constexpr int PILLAR_ATTACK_KIND = 2;
     static constexpr float PILLAR_DAMAGE = 5.0f;
     static constexpr float FIRE_BALL_VX = -700.0f;
     static constexpr float FIRE_BALL_VY = 300.0f;

@@ -33,7 +33,7 @@ extern int GEM_ROLL_DELAY_TIME;
 class CGemTransfer : public CActor, public IMovingPlatform
 {
 public:
-    static const int CLASS_ID = 47;
+    static constexpr int CLASS_ID = 47;
 
     enum GemType
     {
@@ -50,18 +50,18 @@ public:
         ANIM_CARRY = 2,
     };
     // Level record fields.
-    static const int RECORD_FLAGS = 4;
-    static const int RECORD_GEM_TRANSFER_TYPE = 13;
-    static const int RECORD_GEM_TRANSFER_RANGE = 14;
+    static constexpr int RECORD_FLAGS = 4;
+    static constexpr int RECORD_GEM_TRANSFER_TYPE = 13;
+    static constexpr int RECORD_GEM_TRANSFER_RANGE = 14;
     // FLAGS bit that turns the gem to the left.
-    static const int FLAG_FACE_LEFT = 1;
+    static constexpr int FLAG_FACE_LEFT = 1;
     // How far below its spawn point a transfer or reward gem may dip, px.
-    static const int TRANSFER_DIP_RANGE = 200;
+    static constexpr int TRANSFER_DIP_RANGE = 200;
     // Box2D categories: the body is ground to other actors, the strip on
     // top is what the hero stands and is carried by.
-    static const int BODY_CATEGORY = 2;
-    static const int STRIP_CATEGORY = 1;
-    static const int STRIP_HEIGHT = 20;
+    static constexpr int BODY_CATEGORY = 2;
+    static constexpr int STRIP_CATEGORY = 1;
+    static constexpr int STRIP_HEIGHT = 20;
 
     // Set once a hero has stood on a lift gem long enough; every lift gem
     // shuttles while it is. Every gem's activation clears it.

@@ -19,8 +19,8 @@ class UniqueTimer;
 class CSnowMan : public CActor
 {
 public:
-    static const int CLASS_ID = 30;
-    static const int FIREBALL_NUM = 3;
+    static constexpr int CLASS_ID = 30;
+    static constexpr int FIREBALL_NUM = 3;
 
     enum Anim
     {
@@ -53,11 +53,11 @@ public:
     // How far in front of the snowman a fireball starts.
     static constexpr float FIREBALL_START_X = 180.0f;
     static constexpr float DEATH_JUMP_VY = -1000.0f;
-    static const unsigned DEATH_EFFECT_INTERVAL = 100;
-    static const unsigned DEATH_EFFECTS_TIME = 4000;
-    static const unsigned REMOVAL_TIME = 5000;
-    static const unsigned HIDE_BASE_TIME = 500;
-    static const int ACHIEVEMENT = 4;
+    static constexpr unsigned DEATH_EFFECT_INTERVAL = 100;
+    static constexpr unsigned DEATH_EFFECTS_TIME = 4000;
+    static constexpr unsigned REMOVAL_TIME = 5000;
+    static constexpr unsigned HIDE_BASE_TIME = 500;
+    static constexpr int ACHIEVEMENT = 4;
 
     CSnowMan();
     ~CSnowMan() override;

@@ -12,8 +12,8 @@ class CCheckPoint : public CActor
 {
 public:
     // Base animations, before the language is added.
-    static const int ANIM_NOT_REACHED = 0;
-    static const int ANIM_REACHED = 6;
+    static constexpr int ANIM_NOT_REACHED = 0;
+    static constexpr int ANIM_REACHED = 6;
 
     CCheckPoint();
 

@@ -10,9 +10,9 @@ class CFan : public CActor
 public:
     // The value of its transfer box, which the heroes' ground rules skip
     // for a fan's box.
-    static const int TRANSFER_VALUE = 300;
+    static constexpr int TRANSFER_VALUE = 300;
     // How far the transfer box reaches below twice the frame's height, px.
-    static const int TRANSFER_EXTRA_DEPTH = 100;
+    static constexpr int TRANSFER_EXTRA_DEPTH = 100;
 
     CFan();
 

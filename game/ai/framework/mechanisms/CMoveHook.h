@@ -27,7 +27,7 @@ public:
         PHASE_LEFT = 4,
     };
     // The sub of the offer the companion gets while it touches a waiting hook.
-    static const int OFFER_SUB = 1024;
+    static constexpr int OFFER_SUB = 1024;
     // The loop's width for a record whose RIGHT_END is 0, px.
     static constexpr float DEFAULT_RANGE_RIGHT = 400.0f;
 

@@ -25,9 +25,9 @@ class CSeesaw : public CActor
 {
 public:
     // Main players 0 and 1 can stand on a press plate.
-    static const int MAX_PLAYERS = 2;
+    static constexpr int MAX_PLAYERS = 2;
     // The message that tells the companion to jump.
-    static const int JUMP_SUB = -1;
+    static constexpr int JUMP_SUB = -1;
 
     enum SwayPhase
     {

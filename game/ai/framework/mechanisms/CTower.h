@@ -8,9 +8,9 @@ class CTower : public CActor
 {
 public:
     // The heroes' attack kind for the tower (their ACTOR_ATTACK_TOWER).
-    static const int ATTACK_KIND = 29;
+    static constexpr int ATTACK_KIND = 29;
     // The value of its transfer box: px/s along x, negative to the left.
-    static const int TRANSFER_VALUE = -400;
+    static constexpr int TRANSFER_VALUE = -400;
 
     CTower();
 

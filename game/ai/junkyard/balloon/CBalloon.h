@@ -21,7 +21,7 @@ extern float BALLOON_ACCELERATION;
 class CBalloon : public CActor
 {
 public:
-    static const int CLASS_ID = 32;
+    static constexpr int CLASS_ID = 32;
 
     enum Anim
     {
@@ -30,7 +30,7 @@ public:
         ANIM_BURST = 2,
     };
     // The big rat's message that it ran into the balloon with its rider.
-    static const int SUB_RAT_RIDER_HIT = 0x4000;
+    static constexpr int SUB_RAT_RIDER_HIT = 0x4000;
 
     CBalloon();
     ~CBalloon() override;

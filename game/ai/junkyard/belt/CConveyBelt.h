@@ -20,10 +20,10 @@ class UniqueTimer;
 class CConveyBelt : public CActor
 {
 public:
-    static const int CLASS_ID = 27;
+    static constexpr int CLASS_ID = 27;
     static const char* const SPRITE;
     // Image slot of the belt's surface; the sprite's frames are the junk.
-    static const int BELT_IMAGE = 0;
+    static constexpr int BELT_IMAGE = 0;
     // The pieces' gravity, px/s^2.
     static constexpr float G_ACCELERATE = 2200.0f;
 

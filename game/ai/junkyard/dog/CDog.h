@@ -25,10 +25,10 @@ extern int DOG_DISTANCE_START_TO_BITE_Y;
 class CDog : public CActor
 {
 public:
-    static const int CLASS_ID = 13;
-    static const int PIECES_A = 4;
-    static const int PIECES_B = 7;
-    static const int HP_BONUS_COUNT = 3;
+    static constexpr int CLASS_ID = 13;
+    static constexpr int PIECES_A = 4;
+    static constexpr int PIECES_B = 7;
+    static constexpr int HP_BONUS_COUNT = 3;
 
     enum Anim
     {
@@ -41,7 +41,7 @@ public:
         ANIM_HURT = 7,
     };
     // How far the dog's region reaches left of its post, px.
-    static const int RECORD_LEFT_END = 10;
+    static constexpr int RECORD_LEFT_END = 10;
 
     CDog();
     ~CDog() override;

@@ -14,13 +14,13 @@ extern const int REFRIGERATOR_G;
 class CRefrigerator : public CActor
 {
 public:
-    static const int CLASS_ID = 45;
-    static const int MAX_HP = 200;
+    static constexpr int CLASS_ID = 45;
+    static constexpr int MAX_HP = 200;
     // The crush sensor's shape property: what the hero sees of it.
-    static const int SENSOR_PROPERTY = 4;
-    static const int SENSOR_CATEGORY = 16;
+    static constexpr int SENSOR_PROPERTY = 4;
+    static constexpr int SENSOR_CATEGORY = 16;
     // Height of the crush band, px.
-    static const int SENSOR_HEIGHT = 100;
+    static constexpr int SENSOR_HEIGHT = 100;
 
     CRefrigerator();
     ~CRefrigerator() override;

@@ -10,7 +10,7 @@ class CRefrigeratorStateFall : public CActorState, public NoParamSingleton<CRefr
 {
 public:
     // The level's caption shown when the cow is struck.
-    static const int COW_TEXT_EFFECT = 6;
+    static constexpr int COW_TEXT_EFFECT = 6;
 
     void Enter(CStateMachine* machine) override;
     void Update(CStateMachine* machine) override;

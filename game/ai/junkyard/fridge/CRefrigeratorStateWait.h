@@ -10,7 +10,7 @@ class CRefrigeratorStateWait : public CActorState, public NoParamSingleton<CRefr
 public:
     // A jump against the band counts when the hero rises faster than this,
     // px/s; it takes (max HP + 2) / 3.
-    static const int JUMP_MIN_UP_SPEED = 50;
+    static constexpr int JUMP_MIN_UP_SPEED = 50;
 
     bool Init() override;
     void Enter(CStateMachine* machine) override;

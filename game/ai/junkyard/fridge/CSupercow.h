@@ -8,7 +8,7 @@
 class CSupercow : public CActor
 {
 public:
-    static const int CLASS_ID = 46;
+    static constexpr int CLASS_ID = 46;
 
     CSupercow();
     ~CSupercow() override;

@@ -9,7 +9,7 @@ class CSupercowStateWait : public CActorState, public NoParamSingleton<CSupercow
 {
 public:
     // The step of the standing animation at which a moo may come.
-    static const int MOO_AFRAME = 8;
+    static constexpr int MOO_AFRAME = 8;
 
     bool Init() override;
     void Enter(CStateMachine* machine) override;

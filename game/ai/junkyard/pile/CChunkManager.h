@@ -67,9 +67,9 @@ extern int CHUNK_DEAD_MOVE_SPEED_X;
 class CChunkManager : public CActor
 {
 public:
-    static const int CLASS_ID = 25;
-    static const int FISH_COUNT = 7;
-    static const int DEAD_EFFECT_COUNT = 3;
+    static constexpr int CLASS_ID = 25;
+    static constexpr int FISH_COUNT = 7;
+    static constexpr int DEAD_EFFECT_COUNT = 3;
     static const char* const SPRITE;
     static const char* const TRUMP_SPRITE;
     static const char* const EFFECT_SPRITE;
@@ -126,7 +126,7 @@ public:
     };
 
     // The spring's message to a hero touching it: jump from the first int.
-    static const int SUB_CHUNK_LAUNCH = 1024;
+    static constexpr int SUB_CHUNK_LAUNCH = 1024;
 
     CChunkManager();
     ~CChunkManager() override;
@@ -199,7 +199,7 @@ public:
 
 private:
     // Every prop in a fixed order: box, dropped object, magnet, spring, fish.
-    static const int PROP_COUNT = 4 + FISH_COUNT;
+    static constexpr int PROP_COUNT = 4 + FISH_COUNT;
     CAttachActor*& Prop(int i);
     bool HasProps();
     bool LoadProp(CAttachActor*& prop, const char* sprite, int animations, bool aimable);

@@ -62,11 +62,11 @@ extern int FEATHER_HURT_NUM;
 class CRaven : public CActor
 {
 public:
-    static const int CLASS_ID = 14;
+    static constexpr int CLASS_ID = 14;
     // Record field RAVEN_PECK: 0 forbids pecking.
-    static const int RECORD_RAVEN_PECK = 12;
+    static constexpr int RECORD_RAVEN_PECK = 12;
     // The flight animation.
-    static const int ANIM_FLY = 2;
+    static constexpr int ANIM_FLY = 2;
     static const char* const SPRITE;
 
     CRaven();

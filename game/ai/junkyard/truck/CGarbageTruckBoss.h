@@ -18,10 +18,10 @@ class CState;
 class CGarbageTruckBoss : public CActor
 {
 public:
-    static const int CLASS_ID = 24;
+    static constexpr int CLASS_ID = 24;
     // The record's left turning point (world x); the right one is
     // RECORD_RIGHT_END.
-    static const int RECORD_LEFT_END = 10;
+    static constexpr int RECORD_LEFT_END = 10;
 
     enum Anim
     {
@@ -36,7 +36,7 @@ public:
         ANIM_WRECK = 8,
     };
     // The level's dynamic pickup kind the boss keeps ready.
-    static const int GUN_PICKUP_KIND = 3;
+    static constexpr int GUN_PICKUP_KIND = 3;
 
     // Tuning, from "garbageboss_property" unless said otherwise. The max HP
     // ("GARBAGE_TRUCK" of "actor_maxhp") and the three phase thresholds

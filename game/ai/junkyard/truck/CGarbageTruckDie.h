@@ -13,11 +13,11 @@ class CGarbageTruckDie : public CActorState, public NoParamSingleton<CGarbageTru
 {
 public:
     // Explosions this far apart, ms.
-    static const unsigned EXPLOSION_INTERVAL = 300;
+    static constexpr unsigned EXPLOSION_INTERVAL = 300;
     // The boss stays at least this long, ms.
-    static const unsigned WRECK_TIME = 1000;
-    static const int TEXT_EFFECT = 12;
-    static const int ACHIEVEMENT = 0;
+    static constexpr unsigned WRECK_TIME = 1000;
+    static constexpr int TEXT_EFFECT = 12;
+    static constexpr int ACHIEVEMENT = 0;
 
     void Enter(CStateMachine* machine) override;
     void Update(CStateMachine* machine) override;

@@ -19,5 +19,5 @@ public:
     bool CheckCollision(CStateMachine* machine, b2Shape* other, const b2ContactPoint* point) override;
 
     // The steps from the end of the truck's animation at which junk drops again.
-    static const int REDROP_STEPS_FROM_END = 4;
+    static constexpr int REDROP_STEPS_FROM_END = 4;
 };

@@ -15,7 +15,7 @@ class CMessagePool;
 class CWheel : public CActor, public IHangAnchor
 {
 public:
-    static const int CLASS_ID = 39;
+    static constexpr int CLASS_ID = 39;
 
     enum Anim
     {
@@ -38,9 +38,9 @@ public:
     };
     // The line types the wheel moves on, and the line message of a wheel
     // that left its line.
-    static const int LINE_ROLLING = 8;
-    static const int LINE_PUSH = 16;
-    static const int LINE_LEFT = 2;
+    static constexpr int LINE_ROLLING = 8;
+    static constexpr int LINE_PUSH = 16;
+    static constexpr int LINE_LEFT = 2;
 
     // Tuning from "wheel_params", px, s, px/s and px/s^2. The grab box is
     // relative to the wheel's position.

@@ -31,10 +31,10 @@ extern float METEOR_STONE_SPEED;
 class CMeteor : public CActor
 {
 public:
-    static const int CLASS_ID = 100;
-    static const int METEOR_MAX_STONE = 20;
+    static constexpr int CLASS_ID = 100;
+    static constexpr int METEOR_MAX_STONE = 20;
     // Places on the line where stones start, less one.
-    static const int METEOR_RAND_COUNT = 20;
+    static constexpr int METEOR_RAND_COUNT = 20;
     static constexpr float METEOR_HEIGHT_RECTIFICATION_Y = -200.0f;
 
     enum StoneAnim

@@ -24,7 +24,7 @@ extern float UFO_RISE_HEIGHT;
 class CUfo : public CActor, public IHeroHolder
 {
 public:
-    static const int CLASS_ID = 99;
+    static constexpr int CLASS_ID = 99;
 
     enum Anim
     {
@@ -36,12 +36,12 @@ public:
     };
 
     // To the target: the beam offer (0) and the release (damage).
-    static const int SUB_OFFER = 1024;
-    static const int SUB_RELEASE = 2048;
+    static constexpr int SUB_OFFER = 1024;
+    static constexpr int SUB_RELEASE = 2048;
     // From a hero: he is held, or another UFO holds him.
-    static const int SUB_HERO_HELD = 1024;
-    static const int SUB_HERO_TAKEN = 2048;
-    static const int BEAM_PLAYS = 3;
+    static constexpr int SUB_HERO_HELD = 1024;
+    static constexpr int SUB_HERO_TAKEN = 2048;
+    static constexpr int BEAM_PLAYS = 3;
     // A falling wreck is gone once it reaches this world height.
     static constexpr float REMOVE_Y = 900.0f;
 

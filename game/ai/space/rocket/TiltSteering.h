@@ -12,7 +12,7 @@ class CFlyWorm;
 class TiltSteering
 {
 public:
-    static const int MAX_STEPS = 5;
+    static constexpr int MAX_STEPS = 5;
     // Radians: the full tilt about pi/2, and the turn per second.
     static constexpr float TILT_RANGE = 1.8325958f;
     static constexpr float TURN_SPEED = 5.8904862f;

@@ -24,10 +24,10 @@ extern float MAGGOT_ATTACK_RANGE;
 class CMaggot : public CActor
 {
 public:
-    static const int CLASS_ID = 68;
-    static const int RECORD_FLAGS = 4;
-    static const int EXUDANT_COUNT = CExudantThrower::LAUNCH_DELAY_COUNT;
-    static const int ACHIEVEMENT_ID = 12;
+    static constexpr int CLASS_ID = 68;
+    static constexpr int RECORD_FLAGS = 4;
+    static constexpr int EXUDANT_COUNT = CExudantThrower::LAUNCH_DELAY_COUNT;
+    static constexpr int ACHIEVEMENT_ID = 12;
 
     enum Anim
     {

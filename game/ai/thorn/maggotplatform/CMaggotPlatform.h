@@ -43,7 +43,7 @@ extern float MAGGOT_PLATFORM_DEAD_ACCELERATE_Y;
 class CMaggotPlatform : public CActor
 {
 public:
-    static const int CLASS_ID = 69;
+    static constexpr int CLASS_ID = 69;
 
     enum RecordField
     {

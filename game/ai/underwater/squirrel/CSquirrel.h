@@ -21,7 +21,7 @@ extern float SQUIRREL_THROW_WORM_V;
 class CSquirrel : public CActor, public IHeroHolder
 {
 public:
-    static const int CLASS_ID = 36;
+    static constexpr int CLASS_ID = 36;
 
     enum Anim
     {
@@ -33,19 +33,19 @@ public:
     };
 
     // To the hero: the grab (0, 0), a slam (damage, pose), the throw (0, 0).
-    static const int SUB_GRAB = 1024;
-    static const int SUB_SLAM = 4096;
-    static const int SUB_THROW = 2048;
+    static constexpr int SUB_GRAB = 1024;
+    static constexpr int SUB_SLAM = 4096;
+    static constexpr int SUB_THROW = 2048;
     // The slam's second value: how the hero is slammed.
-    static const int POSE_SLAM = 1;
-    static const int POSE_LAST_SLAM = 2;
+    static constexpr int POSE_SLAM = 1;
+    static constexpr int POSE_LAST_SLAM = 2;
     // The hero's answer to the grab.
-    static const int SUB_HERO_ACCEPTS = 1024;
+    static constexpr int SUB_HERO_ACCEPTS = 1024;
     // From the big rat: its rider is handed over, or its bite kills.
-    static const int SUB_RAT_HAND_OVER = 0x4000;
-    static const int SUB_RAT_BITE = 8192;
+    static constexpr int SUB_RAT_HAND_OVER = 0x4000;
+    static constexpr int SUB_RAT_BITE = 8192;
     // Slams in one hold: this many of pose 1, then the last of pose 2.
-    static const int SLAM_COUNT = 4;
+    static constexpr int SLAM_COUNT = 4;
 
     CSquirrel();
     ~CSquirrel() override;

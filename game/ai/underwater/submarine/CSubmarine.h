@@ -45,9 +45,9 @@ extern float SUBMARINE_WORM_BUBBLE_OFFSET_Y;
 class CSubmarine : public CActor, public IRideableVehicle, public ISubmarine
 {
 public:
-    static const int CLASS_ID = 50;
-    static const int MAX_HP = 100;
-    static const int SEAT_COUNT = 4;
+    static constexpr int CLASS_ID = 50;
+    static constexpr int MAX_HP = 100;
+    static constexpr int SEAT_COUNT = 4;
 
     enum Anim
     {
@@ -64,24 +64,24 @@ public:
     };
     // To a hero: the boarding offer, riding on hidden in a crash, the end of
     // the ride (value 0 alive, 3 wrecked, 2 out of time).
-    static const int SUB_OFFER = 1024;
-    static const int SUB_CRASH = 4096;
-    static const int SUB_RIDE_END = 2048;
-    static const int RIDE_END_ALIVE = 0;
-    static const int RIDE_END_OUT_OF_TIME = 2;
-    static const int RIDE_END_WRECKED = 3;
+    static constexpr int SUB_OFFER = 1024;
+    static constexpr int SUB_CRASH = 4096;
+    static constexpr int SUB_RIDE_END = 2048;
+    static constexpr int RIDE_END_ALIVE = 0;
+    static constexpr int RIDE_END_OUT_OF_TIME = 2;
+    static constexpr int RIDE_END_WRECKED = 3;
     // From a hero: he has boarded.
-    static const int SUB_BOARDED = 1024;
+    static constexpr int SUB_BOARDED = 1024;
     // To and from a valve: docking, and the charge complete.
-    static const int SUB_DOCK = 1;
-    static const int SUB_CHARGED = 2;
+    static constexpr int SUB_DOCK = 1;
+    static constexpr int SUB_CHARGED = 2;
     // The game keys: turn left, turn right, fire the engine.
-    static const int KEY_TURN_LEFT = 4;
-    static const int KEY_TURN_RIGHT = 8;
-    static const int KEYS_THRUST = 16 | 32 | 64;
+    static constexpr int KEY_TURN_LEFT = 4;
+    static constexpr int KEY_TURN_RIGHT = 8;
+    static constexpr int KEYS_THRUST = 16 | 32 | 64;
     // The on-screen pad's layout while it is ridden, and after.
-    static const int PAD_MODE_RIDE = 5;
-    static const int PAD_MODE_NORMAL = 0;
+    static constexpr int PAD_MODE_RIDE = 5;
+    static constexpr int PAD_MODE_NORMAL = 0;
 
     CSubmarine();
     ~CSubmarine() override;

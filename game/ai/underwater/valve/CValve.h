@@ -13,15 +13,15 @@
 class CValve : public CActor
 {
 public:
-    static const int CLASS_ID = 59;
-    static const int ANIM_VALVE = 0;
+    static constexpr int CLASS_ID = 59;
+    static constexpr int ANIM_VALVE = 0;
     // The most the docked submarine's time may reach, s; -1 when absent.
-    static const int RECORD_VALVE_MAX_CHARGE_COUNT = 46;
+    static constexpr int RECORD_VALVE_MAX_CHARGE_COUNT = 46;
     // To a submarine: dock here.
-    static const int SUB_OFFER = 1;
+    static constexpr int SUB_OFFER = 1;
     // From the submarine: docked, and charged (it leaves).
-    static const int SUB_DOCK = 1;
-    static const int SUB_CHARGED = 2;
+    static constexpr int SUB_DOCK = 1;
+    static constexpr int SUB_CHARGED = 2;
 
     CValve();
     ~CValve() override;

@@ -58,7 +58,7 @@ class AttachActorTest : public EffectSpriteTest
 {
 protected:
     static constexpr const char* SPRITE = "data/2d/lv_common/bonus.bsprite";
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

@@ -174,7 +174,7 @@ inline contentgen::SpriteData heroSprite()
 class HeroStateTest : public EffectSpriteTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

@@ -22,7 +22,7 @@ namespace test {
 class NamedSoundBank
 {
 public:
-    static const std::int16_t LEVEL_STEP = 500;
+    static constexpr std::int16_t LEVEL_STEP = 500;
 
     // The sounds are written under the folder's "data/sounds/".
     NamedSoundBank(TempDir& dir, std::vector<std::string> names) : m_names(std::move(names))

@@ -55,8 +55,8 @@ class SceneryTest : public SpritePaintTest
 protected:
     // The sprite of most tests: four animations of 500 x 100 boxes.
     static constexpr const char* SPRITE = "data/2d/fg.bsprite";
-    static const int WIDTH = 500;
-    static const int HEIGHT = 100;
+    static constexpr int WIDTH = 500;
+    static constexpr int HEIGHT = 100;
 
     void SetUp() override
     {

@@ -15,5 +15,5 @@ public:
     void Update(CStateMachine* machine) override;
 
     // ms from arrival to the music, and from the dive's end to the level's end.
-    static const int WORM_FINISH_DELAY_TIME = 2000;
+    static constexpr int WORM_FINISH_DELAY_TIME = 2000;
 };

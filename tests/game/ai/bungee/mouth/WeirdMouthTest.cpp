@@ -58,9 +58,9 @@ public:
 class WeirdMouth : public test::MechanismTest
 {
 protected:
-    static const int X = 1000;
-    static const int Y = 9100;
-    static const int SEED = 4321;
+    static constexpr int X = 1000;
+    static constexpr int Y = 9100;
+    static constexpr int SEED = 4321;
 
     void SetUp() override
     {

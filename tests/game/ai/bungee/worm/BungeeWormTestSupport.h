@@ -69,7 +69,7 @@ public:
 class BungeeWormTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

@@ -58,7 +58,7 @@ inline contentgen::SpriteData arenaBoxSprite(const char* image, const contentgen
 class ArenaTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

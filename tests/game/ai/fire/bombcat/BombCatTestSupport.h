@@ -66,7 +66,7 @@ public:
 class BombCatTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
     static constexpr float TICK_MS = 1000.0f / 21.333334f;
 
     void SetUp() override

@@ -123,7 +123,7 @@ public:
 class CatTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

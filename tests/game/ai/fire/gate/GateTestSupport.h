@@ -59,8 +59,8 @@ public:
 class GateTest : public MechanismTest
 {
 protected:
-    static const int X = 1000;
-    static const int Y = 600;
+    static constexpr int X = 1000;
+    static constexpr int Y = 600;
 
     void SetUp() override
     {

@@ -159,7 +159,7 @@ protected:
             frame(gems);
     }
 
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     GemLevel Level;
     b2World World{b2AABB(), b2Vec2(0.0f, 0.0f), false};

@@ -22,13 +22,6 @@ const char* const HOOK_FILE = GAME_DATA_DIR "/2d/lv_planet/moving_hook.bsprite";
 class GeneratedHookAndSeesawData : public test::SpriteFileTest
 {
 protected:
-    void TearDown() override
-    {
-        for (CActor* actor : actors)
-            actor->m_pSprite.reset();
-        SpriteFileTest::TearDown();
-    }
-
     // Loaded as its record shows it, then activated.
     void activate(CActor& actor, const char* file, int seesawAngle = 0)
     {
@@ -36,14 +29,12 @@ protected:
         fields[CActor::RECORD_SEESAW_ANGLE] = static_cast<short>(seesawAngle);
         actor.ReadParams(fields.data());
         ASSERT_TRUE(actor.Load(file, false)) << file;
-        actors.push_back(&actor);
         actor.InitActorColBox();
         actor.Activate();
     }
 
     test::MechanismLevel level;
     b2World world{b2AABB(), b2Vec2(0.0f, 0.0f), false};
-    std::vector<CActor*> actors;
 };
 
 TEST_F(GeneratedHookAndSeesawData, ThePlankIsAsLongAsItsBoxAndBothKindsGetTheirShapes)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using vuz::core::rect;
@@ -18,18 +20,10 @@ using vuz::core::rect;
 class GeneratedMechanismSprites : public test::SpriteFileTest
 {
 protected:
-    void TearDown() override
-    {
-        for (CActor* actor : actors)
-            actor->m_pSprite.reset();
-        SpriteFileTest::TearDown();
-    }
-
     // Loaded as its record's FRAME_ID 0 shows it, then activated.
     void activate(CActor& actor, const char* file)
     {
         ASSERT_TRUE(actor.Load(file, false)) << file;
-        actors.push_back(&actor);
         actor.m_spawnAnim = 0;
         actor.m_spawnFrame = 0;
         actor.Activate();
@@ -42,7 +36,6 @@ protected:
 
     test::FakeLevel level;
     b2World world{b2AABB(), b2Vec2(0.0f, 0.0f), false};
-    std::vector<CActor*> actors;
 };
 
 TEST_F(GeneratedMechanismSprites, TheFanTheTowerAndThePlatformGetTheirBodies)
@@ -53,7 +46,7 @@ TEST_F(GeneratedMechanismSprites, TheFanTheTowerAndThePlatformGetTheirBodies)
     activate(fan, GAME_DATA_DIR "/2d/lv05/lab_elements.bsprite");
     activate(tower, GAME_DATA_DIR "/2d/lv05/lab_elements.bsprite");
     activate(platform, GAME_DATA_DIR "/2d/lv_thron/thorn_platform.bsprite");
-    for (CActor* actor : actors) {
+    for (CActor* actor : std::initializer_list<CActor*>{&fan, &tower, &platform}) {
         EXPECT_TRUE(hasArea(actor->GetActorColBox())) << actor->GetType();
         actor->CreatePhysics(&world);
         EXPECT_NE(actor->m_shape, nullptr) << actor->GetType();

@@ -116,7 +116,7 @@ public:
 class OrganBoss : public test::MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
     static constexpr float X = 400.0f;
     static constexpr float Y = 900.0f;
 

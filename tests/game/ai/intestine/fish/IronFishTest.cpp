@@ -44,10 +44,10 @@ public:
 class IronFish : public test::MechanismTest
 {
 protected:
-    static const int X = 800;
-    static const int Y = 400;
-    static const unsigned FRAME_MS = 20;
-    static const int KILL_SCORE = 500;
+    static constexpr int X = 800;
+    static constexpr int Y = 400;
+    static constexpr unsigned FRAME_MS = 20;
+    static constexpr int KILL_SCORE = 500;
 
     void SetUp() override
     {

@@ -66,8 +66,8 @@ public:
 class BalloonTest : public MechanismTest
 {
 protected:
-    static const int X = 1000;
-    static const int Y = 500;
+    static constexpr int X = 1000;
+    static constexpr int Y = 500;
 
     void SetUp() override
     {

@@ -63,7 +63,7 @@ inline contentgen::SpriteData conveyBeltSprite(int frames = 4, const char* image
 class BeltTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

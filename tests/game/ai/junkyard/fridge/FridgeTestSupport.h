@@ -213,7 +213,7 @@ protected:
         actor.Update();
     }
 
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     std::unique_ptr<StartedSoundManager> Sound;
     std::vector<std::string> Played;

@@ -85,7 +85,7 @@ inline contentgen::SpriteData birdSprite()
 class RavenTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

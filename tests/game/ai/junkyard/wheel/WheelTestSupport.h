@@ -92,7 +92,7 @@ public:
 class WheelTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

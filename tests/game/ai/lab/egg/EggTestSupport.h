@@ -137,7 +137,7 @@ class EggTest : public MechanismTest
 protected:
     // constexpr: bound to a reference (std::min) it needs no definition elsewhere.
     static constexpr unsigned FRAME_MS = 20;
-    static const int G = 2000;
+    static constexpr int G = 2000;
 
     void SetUp() override
     {

@@ -122,7 +122,7 @@ public:
 class MonkeyTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

@@ -108,9 +108,9 @@ public:
 class WoffelTest : public MechanismTest
 {
 protected:
-    static const int X = 1000;
-    static const int Y = 500;
-    static const unsigned FRAME_MS = 20;
+    static constexpr int X = 1000;
+    static constexpr int Y = 500;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

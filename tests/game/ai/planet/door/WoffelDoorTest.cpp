@@ -18,7 +18,7 @@ using test::MechanismHero;
 class WoffelDoor : public test::WoffelTest
 {
 protected:
-    static const int DOOR_X = 1300;
+    static constexpr int DOOR_X = 1300;
 
     // The door at (DOOR_X, Y), activated, with the companion of the level
     // walking at (x, Y) behind a hero.

@@ -45,9 +45,9 @@ public:
 class Machine : public test::MechanismTest
 {
 protected:
-    static const int X = 2000;
-    static const int Y = 500;
-    static const unsigned FRAME_MS = 20;
+    static constexpr int X = 2000;
+    static constexpr int Y = 500;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

@@ -40,9 +40,9 @@ const vuz::core::rect<int> STONE_BOX(-20, -20, 20, 20);
 class MeteorTest : public MechanismTest
 {
 protected:
-    static const unsigned FRAME_MS = 10;
+    static constexpr unsigned FRAME_MS = 10;
     // Four animations of two steps of 4 ticks (375 ms).
-    static const int STEPS = 2;
+    static constexpr int STEPS = 2;
 
     void SetUp() override
     {

@@ -48,9 +48,9 @@ public:
 class UfoTest : public MechanismTest
 {
 protected:
-    static const int X = 1000;
-    static const int Y = 300;
-    static const unsigned FRAME_MS = 20;
+    static constexpr int X = 1000;
+    static constexpr int Y = 300;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

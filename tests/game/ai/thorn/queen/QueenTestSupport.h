@@ -105,9 +105,9 @@ public:
 class QueenTest : public MechanismTest
 {
 protected:
-    static const int X = 2000;
-    static const int Y = 600;
-    static const unsigned FRAME_MS = 20;
+    static constexpr int X = 2000;
+    static constexpr int Y = 600;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {

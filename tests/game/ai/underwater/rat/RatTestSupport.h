@@ -95,7 +95,7 @@ class RatTest : public MechanismTest
 protected:
     static constexpr float X = 6000.0f;
     static constexpr float Y = 500.0f;
-    static const unsigned FRAME_MS = 20;
+    static constexpr unsigned FRAME_MS = 20;
 
     void SetUp() override
     {
