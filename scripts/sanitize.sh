@@ -23,4 +23,10 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd san-build
-ctest --output-on-failure -j "$JOBS"
+# Under a heavy load LeakSanitizer's own thread-stopping tracer can crash at a
+# game's exit ("Tracer caught signal 11"), failing a sound test. A failed test
+# is run once more alone: a real finding fails again and fails the run.
+if ! ctest --output-on-failure -j "$JOBS"; then
+  echo "Running the failed tests again, one at a time:"
+  ctest --output-on-failure --rerun-failed -j 1
+fi
