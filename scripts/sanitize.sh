@@ -18,15 +18,13 @@ cmake -S . -B san-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build san-build -- -j "$JOBS"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Mesa's software rasteriser draws on the calling thread: with its worker
+# threads alive at a game's exit, LeakSanitizer's thread-stopping tracer
+# crashes ("Tracer caught signal 11") and fails a sound run.
+export LP_NUM_THREADS=0
 # A huge request must come back null, so the allocator's own check reports it.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd san-build
-# Under a heavy load LeakSanitizer's own thread-stopping tracer can crash at a
-# game's exit ("Tracer caught signal 11"), failing a sound test. A failed test
-# is run once more alone: a real finding fails again and fails the run.
-if ! ctest --output-on-failure -j "$JOBS"; then
-  echo "Running the failed tests again, one at a time:"
-  ctest --output-on-failure --rerun-failed -j 1
-fi
+ctest --output-on-failure -j "$JOBS"
