@@ -18,13 +18,13 @@ cmake -S . -B san-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build san-build -- -j "$JOBS"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Mesa's software rasteriser draws on the calling thread: with its worker
-# threads alive at a game's exit, LeakSanitizer's thread-stopping tracer
-# crashes ("Tracer caught signal 11") and fails a sound run.
-export LP_NUM_THREADS=0
 # A huge request must come back null, so the allocator's own check reports it.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=0"
+# No thread-local storage is scanned for roots (the project has none of its
+# own): the loader leaves a stale dynamic-TLS entry of a library the GL driver
+# unloaded, and reading it crashes the leak checker's tracer at a game's exit
+# ("Tracer caught signal 11").
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd san-build
 ctest --output-on-failure -j "$JOBS"
