@@ -13,6 +13,7 @@
 #include "ai/framework/CGeneralEffect.h"
 #include "ai/framework/triggers/CTreasureBox.h"
 #include "ai/framework/triggers/CTrigger.h"
+#include "ai/framework/triggers/CTriggerPosition.h"
 #include "ai/framework/CTyreEffect.h"
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"
@@ -151,18 +152,24 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     // In file order: the treasure box (the boss tag), the teleporter, the
     // checkpoint, the camera lock, the swing bar and the climb at the start;
     // then the refrigerator's camera locker, the checkpoint before the
-    // bosses, the truck's trigger, its camera locker and the pile's trigger.
+    // bosses, the truck's trigger, its camera locker and the pile's trigger;
+    // last the position marker right of the start.
     const TQ_MESSAGE_TAG kinds[] = {
         TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_TRANSFER,
         TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CAMERA_LOCK,
         TQ_MESSAGE_TAG_SWING,       TQ_MESSAGE_TAG_CLIMB_UP,
         TQ_MESSAGE_TAG_CAMERA_LOCK, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
         TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_CAMERA_LOCK,
-        TQ_MESSAGE_TAG_BOSS};
+        TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_POSITION};
     ASSERT_EQ(Level->m_triggers.size(), std::size(kinds));
     for (unsigned i = 0; i < std::size(kinds); ++i)
         EXPECT_EQ(Level->m_triggers[i]->m_tag, kinds[i]) << i;
     EXPECT_NE(dynamic_cast<const CTreasureBox*>(Level->m_triggers[0]), nullptr);
+    const CTrigger* marker = Level->m_triggers[11];
+    EXPECT_NE(dynamic_cast<const CTriggerPosition*>(marker), nullptr);
+    EXPECT_EQ(marker->m_rect, vuz::core::rect<int>(360, 520, 420, 580));
+    EXPECT_EQ(marker->m_id, 8);
+    EXPECT_EQ(marker->GetTriggerSysFlag(), 0);
     // The pile's flight ends the level: no trigger does.
     const CTrigger* beforeTheBosses = Level->m_triggers[7];
     EXPECT_EQ(beforeTheBosses->m_rect, vuz::core::rect<int>(13400, 1600, 13560, 1790));
@@ -348,6 +355,25 @@ TEST_F(LevelLoading, NoTutorialOnTheOriginalDifficultyOrInLevelsWithoutOne)
         EXPECT_EQ(Level->m_loadingStep, -1) << c.difficulty;
         EXPECT_EQ(g_fps_limit, 33u);
     }
+}
+
+TEST_F(LevelLoading, ThePositionMarkerRightOfTheStartDoesNothingInPlay)
+{
+    // No tutorial on the original difficulty: the frames play.
+    Game::m_saveData[0].m_difficulty = 3;
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    CTrigger* marker = Level->m_triggers[Level->m_triggers.size() - 1];
+    ASSERT_NE(dynamic_cast<CTriggerPosition*>(marker), nullptr);
+    const vuz::core::rect<int> box = marker->m_rect;
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(Level->m_loadingStep, -1) << "played";
+    marker->Update();
+    EXPECT_EQ(marker->m_rect, box);
+    EXPECT_EQ(marker->m_id, 8);
+    EXPECT_EQ(marker->GetTriggerSysFlag(), 0);
+    EXPECT_EQ(Level->m_maxTriggerId, 14);
 }
 
 TEST_F(LevelLoading, TutorialPicturesByLevelNameThenType)
