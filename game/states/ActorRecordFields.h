@@ -90,4 +90,8 @@ inline const wchar_t* const ActorParamName[NAMED_FIELD_COUNT] = {
     L"BANDED_TRIGGERS",
 };
 
+// Names of a pickup record's fields in the pickup file: its kind and place.
+const int BONUS_FIELD_COUNT = 3;
+inline const wchar_t* const BonusParamName[BONUS_FIELD_COUNT] = {L"CLASS_ID", L"POSX", L"POSY"};
+
 } // namespace ActorRecords

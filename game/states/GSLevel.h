@@ -80,6 +80,17 @@ public:
     bool LoadLayers(const char* name);
     void ActorTriggerBanded();
     void RePositionCamera();
+    // The debug editor's savers. Actors and pickups go to name +
+    // "_saved.xml" in the working folder (null: the level file's base name);
+    // the triggers to the path in the program's folder (null: over the
+    // level's own file). Ids are given to triggers without one first. A file
+    // that cannot be written whole is left as it was and logged.
+    void SaveActors(const char* name);
+    void SaveTriggers(const char* path);
+    void SaveBonusManager(const char* name);
+    // The physics map, actors, triggers and pickups under "_saved" names;
+    // the level's own files stay as they are.
+    void debug_SaveCurrLevel();
 
     // The actors go in the slot after layer group 4, or after the last group
     // of a background with fewer; every call then draws the text layer's

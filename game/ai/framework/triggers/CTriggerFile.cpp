@@ -53,6 +53,7 @@ void CTriggerFile::Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTr
     if (!writer)
         return;
     writer->writeXMLHeader();
+    writer->writeLineBreak();
     writer->writeElement(L"Triggers");
     writer->writeLineBreak();
     for (unsigned i = 0; i < triggers.size(); ++i) {
@@ -65,6 +66,7 @@ void CTriggerFile::Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTr
         writer->writeClosingTag(L"Trigger");
         writer->writeLineBreak();
     }
-    writer->writeClosingTag(L"Triggers");
+    // The editor's layout: an empty line before the closing tag, none after it.
     writer->writeLineBreak();
+    writer->writeClosingTag(L"Triggers");
 }

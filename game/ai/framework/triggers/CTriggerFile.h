@@ -22,7 +22,8 @@ public:
     // when given, gets the largest id any trigger held after one of its
     // elements, or 0.
     static void Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr);
-    // The whole document: the header, the root and each trigger's element
-    // around what the trigger saves of itself.
+    // The whole document: the header and an empty line, the root and each
+    // trigger's element around what the trigger saves of itself, then an
+    // empty line and the closing tag without a line end.
     static void Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers);
 };
