@@ -8,9 +8,14 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
 #include "common/base/SafeDelete.h"
+#include "common/draw2d/FadeInOut.h"
 #include "common/input/InputManager.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "common/text/LangMgr.h"
+#include "states/GSLevel.h"
 #include "states/Game.h"
+#include "states/UInterface.h"
 
 #include "game/common/draw2d/GraphicsFixtures.h"
 
@@ -85,6 +90,61 @@ protected:
         SAFE_DELETE(InputManager::Instance());
         GameDataFixture::TearDown();
     }
+};
+
+// The first level of the game's data, entered as the next level: a test
+// makes it and runs its loading frames; the level and what it leaves behind
+// go afterwards.
+class FirstLevelFixture : public OneLevelFixture
+{
+protected:
+    void SetUp() override
+    {
+        OneLevelFixture::SetUp();
+        // The level table's entry for the first level, as the table gives it.
+        useLevel(L"newScrapvale");
+        useFirstLevelFiles();
+        Root::GetSingleton()->m_fader = &Fader;
+        UInterface::ms_bDrawLoadingOver = false;
+    }
+
+    void TearDown() override
+    {
+        SAFE_DELETE(Level);
+        // Pickups taken score for the players.
+        for (Achievement& stats : Game::playersAchievement)
+            stats = Achievement();
+        g_resourceError = false;
+        ResetTickPerFrame();
+        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
+        Root::GetSingleton()->m_fader = nullptr;
+        OneLevelFixture::TearDown();
+    }
+
+    GSLevel* enterLevel()
+    {
+        Level = new GSLevel();
+        Level->Enter();
+        return Level;
+    }
+
+    // One frame of the game: the level updates, then draws.
+    void frame()
+    {
+        Level->Update();
+        Level->Draw();
+    }
+
+    // Frames until loading is over; false when that takes too long.
+    bool loadFully()
+    {
+        for (int i = 0; i < 40 && Level->m_loadingStep >= 0; ++i)
+            frame();
+        return Level->m_loadingStep == GSLevel::LOADING_OVER;
+    }
+
+    FadeInOut Fader;
+    GSLevel* Level = nullptr;
 };
 
 } // namespace test

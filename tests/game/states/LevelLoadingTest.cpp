@@ -49,58 +49,18 @@
 namespace {
 
 
-class LevelLoading : public test::OneLevelFixture
+class LevelLoading : public test::FirstLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        OneLevelFixture::SetUp();
-        // The level table's entry for the first level, as the table gives it.
-        useLevel(L"newScrapvale");
-        useFirstLevelFiles();
-        Root::GetSingleton()->m_fader = &Fader;
-        UInterface::ms_bDrawLoadingOver = false;
-    }
-
     void TearDown() override
     {
         SAFE_DELETE(Level);
-        // Pickups taken score for the players.
-        for (Achievement& stats : Game::playersAchievement)
-            stats = Achievement();
         Game::m_saveData[0].m_difficulty = 0;
-        g_resourceError = false;
         g_isInterrupted = false;
-        ResetTickPerFrame();
-        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
-        OneLevelFixture::TearDown();
-    }
-
-    GSLevel* enterLevel()
-    {
-        Level = new GSLevel();
-        Level->Enter();
-        return Level;
-    }
-
-    // One frame of the game: the level updates, then draws.
-    void frame()
-    {
-        Level->Update();
-        Level->Draw();
-    }
-
-    // Frames until loading is over; false when that takes too long.
-    bool loadFully()
-    {
-        for (int i = 0; i < 40 && Level->m_loadingStep >= 0; ++i)
-            frame();
-        return Level->m_loadingStep == GSLevel::LOADING_OVER;
+        FirstLevelFixture::TearDown();
     }
 
     test::TempDir Files;
-    FadeInOut Fader;
-    GSLevel* Level = nullptr;
 };
 
 TEST_F(LevelLoading, StepsRunOnePerFrameAtTheLoadingLimitAndStepElevenWaitsForTheScreen)

@@ -11,15 +11,12 @@
 #include "ai/framework/triggers/CTriggerFile.h"
 #include "ai/framework/triggers/CTriggerPosition.h"
 #include "common/base/SafeDelete.h"
-#include "common/draw2d/FadeInOut.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/GameGlobals.h"
-#include "common/text/LangMgr.h"
 #include "io/IXMLReader.h"
 #include "states/ActorRecords.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
-#include "states/UInterface.h"
 
 #include "game/states/GameDataFixture.h"
 #include "game/states/LevelPlayFixture.h"
@@ -423,49 +420,17 @@ TEST_F(LevelSavers, SavingOverTheLevelsTriggerFileReplacesItOnlyWhenWhole)
 }
 
 // The first level, loaded from the generated data, saved whole.
-class FirstLevelSaved : public test::OneLevelFixture
+class FirstLevelSaved : public test::FirstLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        OneLevelFixture::SetUp();
-        useLevel(L"newScrapvale");
-        useFirstLevelFiles();
-        Root::GetSingleton()->m_fader = &Fader;
-        UInterface::ms_bDrawLoadingOver = false;
-    }
-
-    void TearDown() override
-    {
-        SAFE_DELETE(Level);
-        for (Achievement& stats : Game::playersAchievement)
-            stats = Achievement();
-        g_resourceError = false;
-        ResetTickPerFrame();
-        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
-        OneLevelFixture::TearDown();
-    }
-
-    bool loadFully()
-    {
-        Level = new GSLevel();
-        Level->Enter();
-        for (int i = 0; i < 40 && Level->m_loadingStep >= 0; ++i) {
-            Level->Update();
-            Level->Draw();
-        }
-        return Level->m_loadingStep == GSLevel::LOADING_OVER;
-    }
-
     static std::string gameFile(const char* name) { return std::string(GAME_DIR) + "/" + name; }
 
     test::TempDir Out;
-    FadeInOut Fader;
-    GSLevel* Level = nullptr;
 };
 
 TEST_F(FirstLevelSaved, ItsFourFilesGoBesideTheOriginalsNamesAndReadBackTheSame)
 {
+    enterLevel();
     ASSERT_TRUE(loadFully());
     const char* const originals[] = {"data/level/scrapvale/actors.bin", "data/level/scrapvale/triggers.xml",
                                      "data/level/scrapvale/bonus.xml", "data/level/scrapvale/physics.bin"};

@@ -61,21 +61,17 @@ Game::FOREGROUND_PROPERTY entry(int type, const char* anim, int animID, int init
 
 // The first demo level, loaded step by step from the generated game data,
 // with the far-background type and foreground entries of the test.
-class SceneryInTheLevel : public test::OneLevelFixture
+class SceneryInTheLevel : public test::FirstLevelFixture
 {
 protected:
     void SetUp() override
     {
-        OneLevelFixture::SetUp();
+        FirstLevelFixture::SetUp();
         // The flashes are drawn from the game's one random sequence, and
         // their timing is shared by every lightning: both as at start-up.
         Math::ResetRandom();
         Lightning::SetFlashTime(100);
         Lightning::FLASH_TIME_INTERVAL = 200;
-        useLevel(L"newScrapvale");
-        useFirstLevelFiles();
-        Root::GetSingleton()->m_fader = &Fader;
-        UInterface::ms_bDrawLoadingOver = false;
         Timer.reset(new UniqueTimer());
         Timer->SetIntervalTime(50);
         Root::GetSingleton()->m_timer = Timer.get();
@@ -87,18 +83,12 @@ protected:
         LevelFrameTrace::SetObserver(nullptr);
         Root::GetSingleton()->m_timer = nullptr;
         Timer.reset();
-        Root::GetSingleton()->m_fader = nullptr;
         Game::m_foregroundProperties.clear();
         Game::m_curLevelBackGroundFile = "";
         Game::m_curLevelBackGroundType = 0;
         Lightning::FLASH_TIME_INTERVAL = 200;
         Lightning::SetFlashTime(100);
-        for (Achievement& stats : Game::playersAchievement)
-            stats = Achievement();
-        g_resourceError = false;
-        ResetTickPerFrame();
-        LangMgr::UnloadStringRes(LangMgr::TEXT_MENU);
-        OneLevelFixture::TearDown();
+        FirstLevelFixture::TearDown();
     }
 
     // Entered and loaded; false when loading failed or took too long.
@@ -132,9 +122,7 @@ protected:
     CForegroundAnim* kind(int i) { return Level->m_foreground->GetForegroundAnim(i); }
 
     test::TempDir Files;
-    FadeInOut Fader;
     std::unique_ptr<UniqueTimer> Timer;
-    GSLevel* Level = nullptr;
 };
 
 TEST_F(SceneryInTheLevel, AStormySkyHasLightningThatMovesAndDrawsWithTheBackground)
