@@ -14,6 +14,9 @@ s32 CMemoryWriteFile::write(const void* buffer, u32 sizeToWrite)
     if (!buffer || sizeToWrite > static_cast<u32>(INT_MAX - Pos))
         return 0;
     const u32 end = static_cast<u32>(Pos) + sizeToWrite;
+    // Doubling keeps a document written piece by piece linear in its size.
+    if (end > Bytes.allocated_size())
+        Bytes.reallocate(end > Bytes.allocated_size() * 2 ? end : Bytes.allocated_size() * 2);
     if (end > Bytes.size())
         Bytes.set_used(end);
     if (sizeToWrite > 0)
