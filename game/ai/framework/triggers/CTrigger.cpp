@@ -22,6 +22,8 @@
 #include "io/IXMLWriter.h"
 #include "video/IVideoDriver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cwchar>
 
@@ -183,14 +185,19 @@ int CTrigger::GetCenterY() const
 
 void CTrigger::debug_SetLinkerPinPos(int x, int y)
 {
-    m_pinRect = vuz::core::rect<int>(x - 5, y - 3, x + 5, y + 3);
+    m_pinRect = vuz::core::rect<int>(Shifted(x, -5), Shifted(y, -3), Shifted(x, 5), Shifted(y, 3));
 }
 
 void CTrigger::debug_ResetLinkerPinPos()
 {
     const int left = m_rect.UpperLeftCorner.X;
     const int top = m_rect.UpperLeftCorner.Y;
-    m_pinRect = vuz::core::rect<int>(left, top - 10, left + 6, top);
+    m_pinRect = vuz::core::rect<int>(left, Shifted(top, -10), Shifted(left, 6), top);
+}
+
+int CTrigger::Shifted(int value, int by)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + by, INT_MIN, INT_MAX));
 }
 
 int CTrigger::Half(int a, int b)

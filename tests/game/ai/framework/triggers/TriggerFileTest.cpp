@@ -393,6 +393,28 @@ TEST_F(TriggerFile, ALevelNameIsWrittenAtMost31CharactersLong)
     EXPECT_EQ(dynamic_cast<const CTriggerTransfer&>(*read[0]).m_levelIdx, 1);
 }
 
+TEST_F(TriggerFile, TheEditorsPinStaysWithinTheNumberRangeAtItsEdges)
+{
+    const int most = 2147483647;
+    const int least = -2147483647 - 1;
+    const std::unique_ptr<CTrigger> edge = readOne(65536, "<Box data=\"2147483647,-2147483648,2147483647,0\" id=\"1\"/>");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->m_pinRect, rect<int>(most, least, most, least));
+    const struct
+    {
+        int x, y;
+        rect<int> pin;
+    } cases[] = {
+        {most, least, {most - 5, least, most, least + 3}},
+        {least, most, {least, most - 3, least + 5, most}},
+        {0, 0, {-5, -3, 5, 3}},
+    };
+    for (const auto& c : cases) {
+        edge->debug_SetLinkerPinPos(c.x, c.y);
+        EXPECT_EQ(edge->m_pinRect, c.pin) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(TriggerFile, RectangleTextRoundTrips)
 {
     for (const rect<int>& r : {rect<int>(0, 0, 0, 0), rect<int>(-10, 20, -3, 2147483647), rect<int>(1, -2, 3, -4)}) {
