@@ -230,6 +230,9 @@ int GSLevel::LoadLevelBackground_editor(const char* path)
 
 void GSLevel::debug_LoadLevel(int levelIndex)
 {
+    // The level's name and files are read by this index.
+    if (levelIndex < 0 || levelIndex >= Game::m_totalLevelNumber)
+        return;
     Game::m_curLevelId = levelIndex;
     Game::InitLevelInfo();
     if (Physics* physics = Physics::Instance()) {

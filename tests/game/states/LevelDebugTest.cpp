@@ -462,6 +462,19 @@ TEST_F(LevelDebug, APickupAddedByTheEditorJoinsThePickupsOfTheFile)
     EXPECT_EQ(added.available, 1);
 }
 
+TEST_F(LevelDebug, ALevelIndexOutsideTheTableLoadsNothing)
+{
+    EditedActor* actor = addEdited(10, 10);
+    addTrigger(1);
+    for (int index : {-1, 1, INT_MAX}) {
+        Level->debug_LoadLevel(index);
+        EXPECT_EQ(Game::m_curLevelId, 0) << index;
+        ASSERT_EQ(Level->m_actors.size(), 1u) << index;
+        EXPECT_EQ(Level->m_actors[0], actor);
+        EXPECT_EQ(Level->m_triggers.size(), 1u) << index;
+    }
+}
+
 TEST_F(LevelDebug, AnEmptyBackgroundReplacesTheOldNode)
 {
     Root::GetSingleton()->m_sceneManager = Manager;
