@@ -437,9 +437,9 @@ bool Physics::GetGroundBoxProperty(short* values) const
     if (!values || !box)
         return false;
     const ShapeProperties* properties = static_cast<const ShapeProperties*>(box->GetUserData());
-    values[1] = properties ? properties->m_direction : 0;
-    values[2] = static_cast<short>(PhyBoxTypeToIndex(box->GetFilterData().categoryBits));
-    values[3] = properties ? properties->m_damage : 0;
+    values[PROPERTY_DIRECTIONS] = properties ? properties->m_direction : 0;
+    values[PROPERTY_TYPE] = static_cast<short>(PhyBoxTypeToIndex(box->GetFilterData().categoryBits));
+    values[PROPERTY_DAMAGE] = properties ? properties->m_damage : 0;
     return true;
 }
 
@@ -487,7 +487,7 @@ bool Physics::GetLineProperty(short* values) const
     Line2DInfo* line = lines ? lines->GetLine(m_selectedLine) : nullptr;
     if (!values || !line)
         return false;
-    values[2] = static_cast<short>(PhyLineTypeToIndex(line->type));
+    values[PROPERTY_TYPE] = static_cast<short>(PhyLineTypeToIndex(line->type));
     return true;
 }
 

@@ -124,6 +124,9 @@ public:
     // index in the editor's list, [3] its damage. False, and nothing
     // written, without a selection.
     static constexpr int PROPERTY_RECORD_SIZE = 6;
+    static constexpr int PROPERTY_DIRECTIONS = 1;
+    static constexpr int PROPERTY_TYPE = 2;
+    static constexpr int PROPERTY_DAMAGE = 3;
     bool GetGroundBoxProperty(short* values) const;
     // `bit` is the direction's bit value (1 right .. 128 up-right); any
     // other value is ignored.
