@@ -6,15 +6,14 @@
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/text/TextForms.h"
 #include "io/LittleEndian.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <string>
 
 // The accessors report the checks in the words callers know them by.
 #define SPRITE_ASSERT(expr, text) GAME_ASSERT_TEXT_AT(expr, text, __LINE__)
@@ -364,27 +363,4 @@ vuz::core::stringc MergeFileName(const char* dir, const char* name)
         out += "/";
     out += name;
     return out;
-}
-
-namespace {
-
-std::string Narrow(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += static_cast<char>(*text & 0xFF);
-    return out;
-}
-
-} // namespace
-
-int simple_wscanf(const wchar_t* text, int /*len*/, const wchar_t* format, ...)
-{
-    const std::string narrowText = Narrow(text);
-    const std::string narrowFormat = Narrow(format);
-    va_list args;
-    va_start(args, format);
-    std::vsscanf(narrowText.c_str(), narrowFormat.c_str(), args);
-    va_end(args);
-    return 0;
 }

@@ -336,6 +336,3 @@ int GetPathLength(const char* path);
 void SeperateFileName(const char* path, vuz::core::stringc* dir, vuz::core::stringc* name);
 // name when it is absolute, else name inside the folder dir.
 vuz::core::stringc MergeFileName(const char* dir, const char* name);
-// Scans the low bytes of text with the format; always 0, so callers preset
-// what they scan into.
-int simple_wscanf(const wchar_t* text, int len, const wchar_t* format, ...);

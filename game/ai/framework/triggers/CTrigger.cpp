@@ -16,6 +16,7 @@
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/framework/triggers/CTriggerVehicleExit.h"
 #include "common/runtime/Root.h"
+#include "common/text/TextForms.h"
 #include "core/SColor.h"
 #include "core/vuzMath.h"
 #include "io/IXMLWriter.h"
@@ -213,24 +214,4 @@ vuz::core::rect<int> CTrigger::BoxAtPosition(CActor* actor)
     const vuz::core::position2d<int> at(vuz::core::truncateSaturated<int>(actor->m_pos.X),
                                         vuz::core::truncateSaturated<int>(actor->m_pos.Y));
     return actor->GetActorColBox() + at;
-}
-
-vuz::core::rect<int> stringToRect(const wchar_t* text)
-{
-    int fields[4] = {0, 0, 0, 0};
-    if (text)
-        std::swscanf(text, L"%d,%d,%d,%d", &fields[0], &fields[1], &fields[2], &fields[3]);
-    return vuz::core::rect<int>(fields[0], fields[1], fields[2], fields[3]);
-}
-
-vuz::core::stringw rectToString(const vuz::core::rect<int>& r)
-{
-    vuz::core::stringw text(r.UpperLeftCorner.X);
-    text += L",";
-    text += vuz::core::stringw(r.UpperLeftCorner.Y);
-    text += L",";
-    text += vuz::core::stringw(r.LowerRightCorner.X);
-    text += L",";
-    text += vuz::core::stringw(r.LowerRightCorner.Y);
-    return text;
 }

@@ -115,8 +115,3 @@ protected:
     void SaveOwnValue(vuz::io::IXMLWriter* writer, const wchar_t* element, const wchar_t* attribute,
                       const wchar_t* value);
 };
-
-// The rectangle text of the trigger file, "left,top,right,bottom" in
-// decimal; a field that cannot be read, and all after it, stay 0.
-vuz::core::rect<int> stringToRect(const wchar_t* text);
-vuz::core::stringw rectToString(const vuz::core::rect<int>& r);

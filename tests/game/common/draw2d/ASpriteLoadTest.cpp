@@ -5,6 +5,7 @@
 #include "SpriteFiles.h"
 
 #include "common/draw2d/ASprite.h"
+#include "common/text/TextForms.h"
 
 #include <cwchar>
 #include <filesystem>

@@ -19,6 +19,7 @@
 
 #include "game/ai/framework/ActorTestSupport.h"
 #include "game/ai/framework/triggers/TriggerTestSupport.h"
+#include "common/text/TextForms.h"
 
 #include <gtest/gtest.h>
 
