@@ -2,10 +2,10 @@
 
 #include "ai/framework/CActor.h"
 #include "common/draw2d/SaturatingMath.h"
+#include "common/text/TextForms.h"
 #include "states/ActorRecordFields.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
-#include "text/TextForms.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "ai/framework/CActor.h"
 #include "app/ActorObjectProxy.h"
-#include "text/TextForms.h"
+#include "common/text/TextForms.h"
 
 const wchar_t* const BonusObjectProxy::TYPE_LIST[TYPE_COUNT] = {
     L"HP_SMALL",   L"HP_FULL",    L"LIFE",          L"BULLET",          L"ION",           L"MISSILE",

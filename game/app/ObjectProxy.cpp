@@ -1,6 +1,6 @@
 #include "app/ObjectProxy.h"
 
-#include "text/TextForms.h"
+#include "common/text/TextForms.h"
 
 namespace {
 

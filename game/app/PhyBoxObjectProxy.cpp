@@ -1,7 +1,7 @@
 #include "app/PhyBoxObjectProxy.h"
 
 #include "ai/framework/Physics.h"
-#include "text/TextForms.h"
+#include "common/text/TextForms.h"
 
 const wchar_t* const PhyBoxObjectProxy::TYPE_LIST[TYPE_COUNT] = {
     L"Ground", L"Tyre", L"Slide", L"Solid", L"Slide Down", L"Hurt", L"Cover", L"Transfer", L"Slide down fast", L"Roller",

@@ -12,10 +12,10 @@
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/text/TextForms.h"
 #include "core/vuzMath.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
-#include "text/TextForms.h"
 
 #include <algorithm>
 #include <climits>
