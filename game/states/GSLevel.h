@@ -257,6 +257,10 @@ public:
     // Deletes every actor of the level, with every reference to them.
     void ReleaseAllActors();
 
+    // The editor's kill score for every actor of a class: the record keeps
+    // it held to 16 bits, the actor the whole score.
+    void debug_SetClassKillScore(int classId, int score);
+
     // Bungee rounds: a won round shows the next round's title; a lost one
     // starts the round again.
     int GetRound() const override { return m_round; }
