@@ -26,5 +26,7 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:
 # ("Tracer caught signal 11").
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The checked game runs several times slower than the optimised one.
+export VUZ_RUN_LIMIT_SCALE=4
 cd san-build
 ctest --output-on-failure -j "$JOBS"

@@ -76,7 +76,8 @@ GSLevel::GSLevel()
       m_cow(nullptr), m_levelNode(nullptr), m_bDepthSort(false), m_bonusManager(nullptr), m_pad(nullptr),
       m_effects(nullptr), m_trophyIcons(nullptr), m_menuSprite(nullptr), m_maxTriggerId(0), m_bossHint(nullptr),
       m_bHintShown(false), m_bHintOpened(false), m_hintBoss(nullptr), m_hintCountdown(0.0f), m_bHintAutoOpen(false),
-      m_bEditMode(false), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
+      m_bEditMode(false), m_editDrag(0), m_editActor(-1), m_editPin(-1), m_pinTrigger(-1), m_pinActor(-1),
+      m_pinDrag(0), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bSaveOnEnd(false), m_endAnimType(-1),
       m_bLeft(false), m_bDying(false), m_bHasLives(false), m_bDieAnimNeeded(false), m_round(0), m_bRoundTitle(false),
       m_roundTitleTime(0), m_bRoundLost(false), m_shownTrophy(-1), m_trophyFrames(0), m_bFlyingCow(false),
       m_swingTime(0.0f), m_farBackground(nullptr), m_farBackgroundAnim(nullptr), m_scrollSprite(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
@@ -252,7 +253,7 @@ void GSLevel::Exit()
     m_hintBoss = nullptr;
     m_bHintOpened = false;
 
-    ReleaseActors();
+    ReleaseAllActors();
     DeleteTriggers();
 
     if (first)

@@ -265,8 +265,12 @@ public:
     void StartHintDialog(int bossClassId, int recordId) override;
     void EndHintDialog();
     bool IsHintDialogReady() const;
-    // Deletes every actor of the level.
-    void ReleaseActors();
+    // Deletes every actor of the level, with every reference to them.
+    void ReleaseAllActors();
+
+    // The editor's kill score for every actor of a class: the record keeps
+    // it held to 16 bits, the actor the whole score.
+    void debug_SetClassKillScore(int classId, int score);
 
     // Bungee rounds: a won round shows the next round's title; a lost one
     // starts the round again.
@@ -333,6 +337,39 @@ public:
     // Files an actor into m_actors by its depth (the order rule of levels).
     void FileActor(CActor* actor);
 
+    // The debug editor's work on the level. A trigger added gets the next id
+    // and belongs to the level; a removed one is unlinked from every actor
+    // and left to the caller.
+    void AddTrigger(CTrigger* trigger);
+    void RemoveTrigger(CTrigger* trigger);
+    // Deletes the actor at the index after every reference the level holds
+    // to it; nothing for an index outside the list.
+    void ReleaseActor(int index);
+    void AddItemToBonusManager(struct stBonus record);
+    // The first trigger holding the pointer's world point; null for none.
+    CTrigger* PickTheTrigger();
+    // Linking actors to triggers by dragging the triggers' pins.
+    void Debug_TrigerActorBand();
+    // The triggers' outlines in the world pass.
+    void DebugDraw();
+    int LoadLevelBackground_editor(const char* path);
+    // The level of the index reloaded: ground, triggers and actors.
+    void debug_LoadLevel(int levelIndex);
+    int debug_LoadLayers(const char* path);
+    // The editor's picking of actors and their spawn pins, in place of the
+    // actors' and triggers' updates.
+    void UpdateEditorPicking();
+    // The pointer in world pixels: the logic screen laid on the camera.
+    vuz::core::position2d<int> GetEditorPointer() const;
+    // The first trigger of the list with the id; null for none.
+    CTrigger* FindTrigger(int id) const;
+    // Each actor's banded ids linked to their triggers, the pins put at the
+    // actors' spawn points (atSpawn) or where they stand; ids without a
+    // trigger are dropped.
+    void LinkBandedTriggers(bool atSpawn);
+    // Every reference to the actor outside the actor list is dropped.
+    void ForgetActor(CActor* actor);
+
     // Update and draw order.
     vuz::core::array<CActor*> m_actors;
     vuz::core::array<CActor*> m_mainPlayers;
@@ -376,6 +413,17 @@ public:
     CLinePhysics m_linePhysics;
     // The editor has the level: actors and triggers stand still.
     bool m_bEditMode;
+    // The editor's actor drag kind: 0 hover, 1 drag the hovered actor, 2
+    // pick a spawn pin, 3 drag that pin.
+    int m_editDrag;
+    // The hovered actor and the actor whose spawn pin is picked; -1 none.
+    int m_editActor;
+    int m_editPin;
+    // Pin linking: the trigger whose pin is dragged, the actor under that
+    // pin (-1 none) and whether a pin is being dragged (1) or not (0).
+    int m_pinTrigger;
+    int m_pinActor;
+    int m_pinDrag;
     // The level has ended and hands over to the next state; the next level
     // is in another main level; the progress is saved at the end; the heroes'
     // exit animation that is under way (-1: none).

@@ -23,6 +23,7 @@
 #include "ai/fire/snowman/CSnowMan.h"
 #include "ai/framework/ActorSprites.h"
 #include "ai/framework/CActor.h"
+#include "ai/framework/Physics.h"
 #include "ai/framework/mechanisms/CBlueDoor.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
 #include "ai/framework/mechanisms/CFan.h"
@@ -104,6 +105,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -559,21 +561,62 @@ bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool useMaximum)
     return CheckFlagPlayerCount(flags, players) && CheckFlagDifficult(flags, Game::GetDifficulty());
 }
 
-void GSLevel::ReleaseActors()
+void GSLevel::ReleaseAllActors()
 {
     m_activeActors.clear();
     m_drawList.clear();
     for (vuz::u32 i = 0; i < m_mainPlayers.size(); ++i)
         InActivateActor(m_mainPlayers[i]);
-    for (vuz::u32 i = 0; i < m_actors.size(); ++i)
-        delete m_actors[i];
-    m_actors.clear();
     m_mainPlayers.clear();
     m_rebirthTimers.clear();
-    m_spaceObjectManagerIndex = -1;
+    // The world may outlive these actors (the editor reloads them): no body
+    // of theirs may stay in it.
+    Physics* physics = Physics::Instance();
+    for (vuz::u32 i = 0; i < m_actors.size(); ++i) {
+        ForgetActor(m_actors[i]);
+        if (physics)
+            physics->RemoveActor(m_actors[i]);
+        delete m_actors[i];
+    }
+    m_actors.clear();
+    // Also when they were kept without being filed.
     m_spaceRival = nullptr;
     m_woffel = nullptr;
+    m_camera.m_followActor = nullptr;
+    m_spaceObjectManagerIndex = -1;
     m_maxPosZ = -1;
+    m_editActor = -1;
+    m_editPin = -1;
+    m_pinActor = -1;
+}
+
+void GSLevel::ForgetActor(CActor* actor)
+{
+    const vuz::s32 player = m_mainPlayers.linear_search(actor);
+    if (player >= 0) {
+        m_mainPlayers.erase(static_cast<vuz::u32>(player));
+        if (static_cast<vuz::u32>(player) < m_rebirthTimers.size())
+            m_rebirthTimers.erase(static_cast<vuz::u32>(player));
+    }
+    for (vuz::core::array<CActor*>* list : {&m_activeActors, &m_drawList}) {
+        const vuz::s32 at = list->linear_search(actor);
+        if (at >= 0)
+            list->erase(static_cast<vuz::u32>(at));
+    }
+    if (m_hintBoss == actor) {
+        EndHintDialog();
+        m_hintBoss = nullptr;
+    }
+    if (m_woffel == actor)
+        m_woffel = nullptr;
+    if (m_spaceRival == actor)
+        m_spaceRival = nullptr;
+    if (m_camera.m_followActor == actor)
+        m_camera.m_followActor = nullptr;
+    m_linePhysics.RemoveActor(actor);
+    if (ISubmarine* submarine = dynamic_cast<ISubmarine*>(actor))
+        for (vuz::u32 i = 0; i < m_huds.size(); ++i)
+            m_huds[i]->EndSubmarineTickDisplay(submarine);
 }
 
 LEVEL_TYPE GSLevel::GetLevelType() const

@@ -97,10 +97,12 @@ void GSLevel::UpdatePlay()
     UpdateHudsAndEffects(ms);
     if (HandlePauseKey())
         return;
-    if (m_bEditMode)
+    if (m_bEditMode) {
         LevelFrameTrace::Step("editor");
-    else
+        UpdateEditorPicking();
+    } else {
         UpdateActorsAndTriggers();
+    }
     if (m_bDepthSort) {
         LevelFrameTrace::Step("depth-sort");
         SortDrawList();

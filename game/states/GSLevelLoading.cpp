@@ -237,20 +237,33 @@ bool GSLevel::LoadBonusManager()
 
 void GSLevel::ActorTriggerBanded()
 {
+    LinkBandedTriggers(true);
+}
+
+CTrigger* GSLevel::FindTrigger(int id) const
+{
+    for (unsigned t = 0; t < m_triggers.size(); ++t)
+        if (m_triggers[t]->m_id == id)
+            return m_triggers[t];
+    return nullptr;
+}
+
+void GSLevel::LinkBandedTriggers(bool atSpawn)
+{
     for (unsigned a = 0; a < m_actors.size(); ++a) {
         CActor* actor = m_actors[a];
+        const vuz::core::vector2df at =
+            atSpawn ? actor->m_spawnPos : vuz::core::vector2df(actor->m_pos.X, actor->m_pos.Y);
         // Unlinking shortens the list: walk a copy.
         const vuz::core::array<int> ids = actor->m_bandTriggerIds;
         for (unsigned j = 0; j < ids.size(); ++j) {
-            CTrigger* found = nullptr;
-            for (unsigned t = 0; t < m_triggers.size() && !found; ++t)
-                if (m_triggers[t]->m_id == ids[j])
-                    found = m_triggers[t];
+            CTrigger* found = FindTrigger(ids[j]);
             if (!found) {
                 actor->UnBandTriggerID(ids[j]);
                 continue;
             }
-            found->debug_SetLinkerPinPos(static_cast<int>(actor->m_spawnPos.X), static_cast<int>(actor->m_spawnPos.Y));
+            found->debug_SetLinkerPinPos(vuz::core::truncateSaturated<int>(at.X),
+                                         vuz::core::truncateSaturated<int>(at.Y));
             actor->BandTrigger(found);
         }
     }

@@ -158,7 +158,7 @@ DebugDraw& Physics::GetDebugDraw()
 Physics::Physics()
     : m_world(nullptr), m_contactListener(new ContactListener()), m_editMode(0), m_selectedBox(-1),
       m_selectedLine(-1), m_propertyCount(0), m_groundBody(nullptr), m_shapePropertiesPool(),
-      m_shapePropertiesUsed(), m_nextShapeProperties(0)
+      m_shapePropertiesUsed(), m_nextShapeProperties(0), m_grabX(0.0f), m_grabY(0.0f)
 {
 }
 
@@ -431,27 +431,30 @@ b2Shape* Physics::GetGroundBox(int index) const
     return shape;
 }
 
-void Physics::GetGroundBoxProperty(short* values) const
+bool Physics::GetGroundBoxProperty(short* values) const
 {
     b2Shape* box = GetGroundBox(m_selectedBox);
     if (!values || !box)
-        return;
+        return false;
     const ShapeProperties* properties = static_cast<const ShapeProperties*>(box->GetUserData());
-    values[0] = properties ? properties->m_direction : 0;
-    values[1] = static_cast<short>(PhyBoxTypeToIndex(box->GetFilterData().categoryBits));
-    values[2] = properties ? properties->m_damage : 0;
+    values[PROPERTY_DIRECTIONS] = properties ? properties->m_direction : 0;
+    values[PROPERTY_TYPE] = static_cast<short>(PhyBoxTypeToIndex(box->GetFilterData().categoryBits));
+    values[PROPERTY_DAMAGE] = properties ? properties->m_damage : 0;
+    return true;
 }
 
 void Physics::SetSelectedGroundBoxDirection(short on, short bit)
 {
     b2Shape* box = GetGroundBox(m_selectedBox);
     ShapeProperties* properties = box ? static_cast<ShapeProperties*>(box->GetUserData()) : nullptr;
-    if (!properties || bit < 0 || bit > 7)
+    // One of the eight direction bits, no more.
+    const bool oneDirection = bit > 0 && bit <= 0x80 && (bit & (bit - 1)) == 0;
+    if (!properties || !oneDirection)
         return;
     if (on)
-        properties->m_direction = static_cast<std::int16_t>(properties->m_direction | (1 << bit));
+        properties->m_direction = static_cast<std::int16_t>(properties->m_direction | bit);
     else
-        properties->m_direction = static_cast<std::int16_t>(properties->m_direction & ~(1 << bit));
+        properties->m_direction = static_cast<std::int16_t>(properties->m_direction & ~bit);
 }
 
 void Physics::SetSelectedGroundBoxProperty(short typeIndex)
@@ -477,13 +480,15 @@ void Physics::SetSelectedGroundBoxDamage(short damage)
         properties->m_damage = damage;
 }
 
-void Physics::GetLineProperty(short* values) const
+bool Physics::GetLineProperty(short* values) const
 {
     IActorLevel* level = IActorLevel::Current();
     CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
     Line2DInfo* line = lines ? lines->GetLine(m_selectedLine) : nullptr;
-    if (values && line)
-        values[0] = static_cast<short>(PhyLineTypeToIndex(line->type));
+    if (!values || !line)
+        return false;
+    values[PROPERTY_TYPE] = static_cast<short>(PhyLineTypeToIndex(line->type));
+    return true;
 }
 
 void Physics::SetSelectedLineProperty(short typeIndex)
@@ -494,6 +499,12 @@ void Physics::SetSelectedLineProperty(short typeIndex)
     const int type = PhyLineIndexToType(typeIndex);
     if (line && type >= 0)
         line->type = type;
+}
+
+void Physics::SetGrabPoint(float x, float y)
+{
+    m_grabX = x;
+    m_grabY = y;
 }
 
 bool Physics::SaveEditorData(const char* folder)

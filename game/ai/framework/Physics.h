@@ -119,12 +119,27 @@ public:
     // Writes "<map name>_saved.bin" in the working folder; nothing while an
     // editing mode is on. False when nothing was written.
     bool SaveEditorData(const char* folder = nullptr);
-    void GetGroundBoxProperty(short* values) const;
+    // The editor's property record of the selected ground box (at least
+    // PROPERTY_RECORD_SIZE values): [1] its direction bits, [2] its type's
+    // index in the editor's list, [3] its damage. False, and nothing
+    // written, without a selection.
+    static constexpr int PROPERTY_RECORD_SIZE = 6;
+    static constexpr int PROPERTY_DIRECTIONS = 1;
+    static constexpr int PROPERTY_TYPE = 2;
+    static constexpr int PROPERTY_DAMAGE = 3;
+    bool GetGroundBoxProperty(short* values) const;
+    // `bit` is the direction's bit value (1 right .. 128 up-right); any
+    // other value is ignored.
     void SetSelectedGroundBoxDirection(short on, short bit);
     void SetSelectedGroundBoxProperty(short typeIndex);
     void SetSelectedGroundBoxDamage(short damage);
-    void GetLineProperty(short* values) const;
+    // The selected line's record: [2] its type's index in the editor's list.
+    bool GetLineProperty(short* values) const;
     void SetSelectedLineProperty(short typeIndex);
+    // Where the editor grabbed the current selection, in world pixels.
+    void SetGrabPoint(float x, float y);
+    float GetGrabX() const { return m_grabX; }
+    float GetGrabY() const { return m_grabY; }
 
     virtual void Draw();
     void DrawLine();
@@ -151,6 +166,8 @@ public:
     ShapeProperties m_shapePropertiesPool[SHAPE_PROPERTIES_POOL_SIZE];
     bool m_shapePropertiesUsed[SHAPE_PROPERTIES_POOL_SIZE];
     int m_nextShapeProperties;
+    float m_grabX;
+    float m_grabY;
 
 private:
     void ReadMap(const char* path, int maxVertices);

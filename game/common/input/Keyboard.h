@@ -55,6 +55,9 @@ public:
     void ReleaseKey(unsigned char raw);
     // 0 when the raw code has no game key.
     int GetGameKeycode(unsigned char raw) const;
+    // Lets a raw code stand for game keys, also for keys that KEY_LIST
+    // gives no code (the editor's delete key, 0x800).
+    void BindKey(unsigned char raw, int gameKeys) { mKeyMap[raw] = gameKeys; }
 
     // Forgets this frame's snapshot and the gathered edges; keys still held
     // read as down again after the next Update().

@@ -48,9 +48,20 @@ enum class Pacing { FullSpeed, Paced };
 // Every frame of a scripted run advances the game clock by this.
 const unsigned FRAME_MS = 33;
 
+// The time limit only guards against a hung game; a checked build runs
+// several times slower, so its test run stretches every limit by the factor
+// in VUZ_RUN_LIMIT_SCALE.
+inline std::chrono::seconds scaledRunLimit(std::chrono::seconds limit)
+{
+    const char* text = std::getenv("VUZ_RUN_LIMIT_SCALE");
+    const long factor = text ? std::strtol(text, nullptr, 10) : 1;
+    return factor > 1 && factor <= 100 ? limit * factor : limit;
+}
+
 // Runs the game in folder with the arguments; one that is still running
-// after the time limit (a minute unless given) is killed and reported with
-// status -1. A run with a script goes at full speed unless asked to pace.
+// after the time limit (a minute unless given, scaled as above) is killed and
+// reported with status -1. A run with a script goes at full speed unless
+// asked to pace.
 inline GameRun runGame(std::vector<std::string> arguments, const std::string& folder, const char* videoDriver,
                        const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1),
                        Pacing pacing = Pacing::FullSpeed)
@@ -79,7 +90,7 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
     }
     close(errorPipe[1]);
     GameRun run;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
     pollfd errors = {errorPipe[0], POLLIN, 0};
     char buffer[512];
     while (std::chrono::steady_clock::now() < deadline) {

@@ -630,7 +630,7 @@ TEST_F(LevelActors, TheCompanionAndItsDoorAreBuiltWithTheGamesSpriteAndTheLevelK
     EXPECT_EQ(Level->GetCompanion(), woffel);
     EXPECT_EQ(woffel->GetNumAnimations(), 19) << "its forms and the door's two";
     EXPECT_EQ(door->GetNumAnimations(), 19) << "the companion's sheet";
-    Level->ReleaseActors();
+    Level->ReleaseAllActors();
     EXPECT_EQ(Level->GetCompanion(), nullptr) << "forgotten with the actors";
 }
 

@@ -2,8 +2,9 @@
 
 #include "ai/framework/triggers/CTrigger.h"
 
-// The camera's edges, as bits: the same bits fence the camera.
-enum LOCK_CAMERA_DIRECTION {
+// The camera's edges, as bits: the same bits fence the camera. Held in an
+// int, as the editor may store any shifted bit.
+enum LOCK_CAMERA_DIRECTION : int {
     LOCK_CAMERA_NONE = 0,
     LOCK_CAMERA_RIGHT = 1,
     LOCK_CAMERA_LEFT = 2,

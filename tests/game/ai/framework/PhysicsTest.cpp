@@ -389,9 +389,9 @@ TEST_F(PhysicsWorld, TheEditorsBoxTypeReachesTheShapeAndTheSavedMap)
         physics.SetSelectedGroundBoxProperty(c.index);
         EXPECT_EQ(physics.GetGroundBox(1)->GetFilterData().categoryBits, c.category) << "an unlisted index is ignored";
         EXPECT_EQ(physics.GetGroundBox(0)->GetFilterData().categoryBits, 2) << "only the selected box";
-        short values[3] = {};
-        physics.GetGroundBoxProperty(values);
-        EXPECT_EQ(values[1], Physics::PhyBoxTypeToIndex(c.category));
+        short values[Physics::PROPERTY_RECORD_SIZE] = {};
+        ASSERT_TRUE(physics.GetGroundBoxProperty(values));
+        EXPECT_EQ(values[2], Physics::PhyBoxTypeToIndex(c.category));
     }
 
     // A box of the new type is what an actor standing in it touches.
@@ -412,6 +412,83 @@ TEST_F(PhysicsWorld, TheEditorsBoxTypeReachesTheShapeAndTheSavedMap)
     ASSERT_GT(saved.size(), secondBoxType + 1);
     EXPECT_EQ(vuz::io::readLE16(reinterpret_cast<const std::uint8_t*>(saved.data()) + secondBoxType), 2048);
     EXPECT_EQ(vuz::io::readLE16(reinterpret_cast<const std::uint8_t*>(saved.data()) + 2 * (2 + 2)), 2);
+}
+
+TEST_F(PhysicsWorld, TheEditorsPropertyRecordsAnswerOnlyForASelection)
+{
+    PhysicsMapData map;
+    map.ValueCount = 4;
+    map.Records = {contentgen::physicsRect(2, 0x41, 5, 0, 0, 40, 40), contentgen::physicsRect(4096, 0x80, -7, 100, 0, 140, 40),
+                   contentgen::physicsLine(16, {at(1, 2), at(30, 40)})};
+    Physics& physics = load(map);
+    const short untouched = 99;
+    short values[Physics::PROPERTY_RECORD_SIZE];
+    auto fresh = [&values, untouched] {
+        for (short& v : values)
+            v = untouched;
+    };
+
+    fresh();
+    EXPECT_FALSE(physics.GetGroundBoxProperty(values)) << "no box selected";
+    EXPECT_FALSE(physics.GetLineProperty(values)) << "no line selected";
+    physics.m_selectedBox = 2;
+    physics.m_selectedLine = 1;
+    EXPECT_FALSE(physics.GetGroundBoxProperty(values)) << "past the last box";
+    EXPECT_FALSE(physics.GetLineProperty(values)) << "past the last line";
+    EXPECT_FALSE(physics.GetGroundBoxProperty(nullptr));
+    for (short v : values)
+        EXPECT_EQ(v, untouched);
+
+    physics.m_selectedBox = 1;
+    ASSERT_TRUE(physics.GetGroundBoxProperty(values));
+    EXPECT_EQ(values[0], untouched);
+    EXPECT_EQ(values[1], 0x80) << "direction bits";
+    EXPECT_EQ(values[2], 9) << "roller's index";
+    EXPECT_EQ(values[3], -7) << "damage";
+    EXPECT_EQ(values[4], untouched);
+
+    fresh();
+    physics.m_selectedLine = 0;
+    ASSERT_TRUE(physics.GetLineProperty(values));
+    EXPECT_EQ(values[2], 4) << "type 16's index";
+    EXPECT_EQ(values[0], untouched);
+    EXPECT_EQ(values[1], untouched);
+}
+
+TEST_F(PhysicsWorld, TheEditorSetsAndClearsOneDirectionBitByItsValue)
+{
+    PhysicsMapData map;
+    map.ValueCount = 4;
+    map.Records = {contentgen::physicsRect(2, 0x41, 5, 0, 0, 40, 40)};
+    Physics& physics = load(map);
+    const ShapeProperties* properties = static_cast<const ShapeProperties*>(physics.GetGroundBox(0)->GetUserData());
+    ASSERT_NE(properties, nullptr);
+    physics.SetSelectedGroundBoxDirection(1, 2);
+    EXPECT_EQ(properties->m_direction, 0x41) << "nothing without a selection";
+
+    physics.m_selectedBox = 0;
+    const struct
+    {
+        short on;
+        short bit;
+        int direction;
+    } cases[] = {{1, 2, 0x43}, {1, 128, 0xC3}, {0, 1, 0xC2}, {0, 64, 0x82}, {5, 4, 0x86},
+                 {1, 3, 0x86}, {1, 256, 0x86}, {1, 0, 0x86}, {1, -128, 0x86}, {0, 6, 0x86}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bit);
+        physics.SetSelectedGroundBoxDirection(c.on, c.bit);
+        EXPECT_EQ(properties->m_direction, c.direction) << "a value of no single direction bit is ignored";
+    }
+}
+
+TEST_F(PhysicsWorld, TheGrabPointStartsAtTheOriginAndKeepsWhatTheEditorRecords)
+{
+    Physics& physics = *Physics::GetSingleton();
+    EXPECT_EQ(physics.GetGrabX(), 0.0f);
+    EXPECT_EQ(physics.GetGrabY(), 0.0f);
+    physics.SetGrabPoint(12.5f, -40.25f);
+    EXPECT_EQ(physics.GetGrabX(), 12.5f);
+    EXPECT_EQ(physics.GetGrabY(), -40.25f);
 }
 
 // The generated first level: a hero standing on the left floor touches the

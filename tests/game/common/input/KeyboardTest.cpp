@@ -116,6 +116,24 @@ TEST(Keyboard, MasksNoRawCodeProducesAreNeverSet)
     EXPECT_FALSE(keyboard.WasAnyKeyReleased());
 }
 
+TEST(Keyboard, ABoundRawCodePressesAndReleasesItsGameKeys)
+{
+    Keyboard keyboard("KEYBOARD_0");
+    keyboard.BindKey(200, 0x800);
+    // Raw 10 is the jump key.
+    keyboard.BindKey(10, GAME_KEY_SHOOT);
+    EXPECT_EQ(keyboard.GetGameKeycode(200), 0x800);
+    EXPECT_EQ(keyboard.GetGameKeycode(10), GAME_KEY_SHOOT) << "a code bound again takes the new keys";
+    keyboard.PressKey(200);
+    keyboard.Update();
+    EXPECT_TRUE(keyboard.WasKeyPressed(0x800));
+    EXPECT_TRUE(keyboard.IsKeyDown(0x800));
+    keyboard.ReleaseKey(200);
+    keyboard.Update();
+    EXPECT_TRUE(keyboard.WasKeyReleased(0x800));
+    EXPECT_FALSE(keyboard.IsKeyDown(0x800));
+}
+
 TEST(Keyboard, AnyKeyQueriesFollowTheSnapshot)
 {
     Keyboard keyboard("KEYBOARD_0");

@@ -224,7 +224,7 @@ TEST_F(SceneryInTheLevel, AnEndedLevelsFramesDoNothingOnceItHasLeft)
         // The test's level is not the manager's state, so the change does
         // not exit it: its actors go first, as their pools go with the change
         // (and without heroes a next level is the continue screen).
-        Level->ReleaseActors();
+        Level->ReleaseAllActors();
         Level->EndLevel(c.next, -1, false);
         Level->Update();
         const GameState* after = GSManager::GetSingleton()->GetCurrentState();

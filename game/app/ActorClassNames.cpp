@@ -1,0 +1,140 @@
+#include "app/ActorClassNames.h"
+
+namespace {
+
+struct ActorClassName
+{
+    const wchar_t* name;
+    short classId;
+};
+
+// The names differ from the classes' own in places; kept as the editor calls them.
+const ActorClassName CLASS_NAMES[] = {
+    {L"Dog", 13},
+    {L"Raven", 14},
+    {L"SpaceIndicator", 20},
+    {L"SpaceMindrook", 22},
+    {L"Chunk", 25},
+    {L"GarbageTruckBoss", 24},
+    {L"Mindrook", 26},
+    {L"ConveyBelt", 27},
+    {L"Skarnix", 28},
+    {L"SnowMan", 30},
+    {L"Shadow", 35},
+    {L"Wheel", 39},
+    {L"Refrigerator", 45},
+    {L"Supercow", 46},
+    {L"Snot", 44},
+    {L"PinkOrgan", 32},
+    {L"MuscleCat", 33},
+    {L"RedMonster", 36},
+    {L"BigMouse", 37},
+    {L"Switch", 66},
+    {L"BlueDoor", 67},
+    {L"GemTransfer", 47},
+    {L"OfficeWorker", 38},
+    {L"GateControl", 43},
+    {L"Gate", 42},
+    {L"BungeeWorm", 48},
+    {L"Fire", 49},
+    {L"Submarine", 50},
+    {L"BombCat", 51},
+    {L"Pillar", 53},
+    {L"Armor", 54},
+    {L"Platform", 56},
+    {L"Valve", 59},
+    {L"GreenOrganWorm", 60},
+    {L"Centipede", 62},
+    {L"LongTongue", 63},
+    {L"Honeycomb", 64},
+    {L"Vulnus", 70},
+    {L"Maggot", 68},
+    {L"MaggotPlatform", 69},
+    {L"Beauty", 143},
+    {L"QelFinal", 144},
+    {L"ArrowRoad", 146},
+    {L"LavaFinal", 145},
+    {L"LucencyWall", 101},
+    {L"SlidePlatform", 102},
+    {L"Queen", 72},
+    {L"QueenPlatform", 73},
+    {L"TransferBelt", 74},
+    {L"JumpBrain", 75},
+    {L"LevinBall", 76},
+    {L"EyeWindow", 77},
+    {L"IronCage", 78},
+    {L"Volt", 79},
+    {L"Woffel", 80},
+    {L"StairSwitch", 82},
+    {L"PumpMonkey", 83},
+    {L"MoveHook", 81},
+    {L"Launcher", 85},
+    {L"Seesaw", 84},
+    {L"Fan", 88},
+    {L"Tower", 89},
+    {L"IronFish", 86},
+    {L"JumpBall_1", 87},
+    {L"Check Point", 90},
+    {L"BottleMonkey", 93},
+    {L"OrganWheel", 91},
+    {L"OrganBoss", 92},
+    {L"WoffelDoor", 94},
+    {L"Machine", 95},
+    {L"EggCock", 97},
+    {L"Plant", 96},
+    {L"Ufo", 99},
+    {L"Roller", 110},
+    {L"FlyChicken", 98},
+    {L"LaserCamera", 108},
+    {L"Spider", 103},
+    {L"Roll Up Fan", 112},
+    {L"SoftwareDiskPlatform", 115},
+    {L"ElectLightening", 113},
+    {L"BombCapacitor", 116},
+    {L"GoldFishTank", 118},
+    {L"DvdTower", 117},
+    {L"DvdTowerManager", 121},
+    {L"ElectFan", 120},
+    {L"ElectSwitch", 119},
+    {L"ElectBee", 122},
+    {L"UsbSnake", 139},
+};
+
+} // namespace
+
+// Twelve names of the list have no class the editor can place.
+const wchar_t* const actorCombinList[ACTOR_COMBIN_LIST_SIZE] = {
+    L"Dog",           L"Raven",           L"SpaceIndicator", L"SpaceMindrook",
+    L"Chunk",         L"GarbageTruckBoss", L"Mindrook",      L"ConveyBelt",
+    L"SnowMan",       L"Skarnix",         L"Shadow",         L"Wheel",
+    L"Refrigerator",  L"Supercow",        L"Snot",           L"PinkOrgan",
+    L"MuscleCat",     L"RedMonster",      L"BigMouse",       L"Switch",
+    L"BlueDoor",      L"GemTransfer",     L"OfficeWorker",   L"GateControl",
+    L"Gate",          L"BungeeWorm",      L"Fire",           L"Submarine",
+    L"BombCat",       L"Pillar",          L"Armor",          L"Platform",
+    L"Valve",         L"GreenOrganWorm",  L"Centipede",      L"LongTongue",
+    L"Honeycomb",     L"Vulnus",          L"Maggot",         L"MaggotPlatform",
+    L"ThornStar",     L"LucencyWall",     L"SlidePlatform",  L"Queen",
+    L"QueenPlatform", L"TransferBelt",    L"JumpBrain",      L"LevinBall",
+    L"EyeWindow",     L"IronCage",        L"Volt",           L"Woffel",
+    L"WoffelDoor",    L"Machine",         L"Plant",          L"Ufo",
+    L"Roller",        L"StairSwitch",     L"PumpMonkey",     L"MoveHook",
+    L"Seesaw",        L"Launcher",        L"Fan",            L"Tower",
+    L"IronFish",      L"JumpBall_1",      L"Check Point",    L"BottleMonkey",
+    L"OrganWheel",    L"OrganBoss",       L"EggCock",        L"FlyChicken",
+    L"LaserCamera",   L"Spider",          L"Roll Up Fan",    L"SoftwareDiskPlatform",
+    L"ElectLightening", L"BombCapacitor", L"GoldFishTank",   L"DvdTower",
+    L"DvdTowerManager", L"ElectFan",      L"ElectSwitch",    L"ElectBee",
+    L"Granny",        L"LaserMouse",      L"RollMouse",      L"Wall",
+    L"ElectHoneycomb", L"MotherSpider",   L"BabySpider",     L"MusicCat",
+    L"TrackPoint",    L"LocustManager",   L"UsbSnake",       L"DiskCirclePlatform",
+    L"Beauty",        L"QelFinal",        L"LavaFinal",      L"ArrowRoad",
+};
+
+short stringToActorClassID(vuz::core::stringw name)
+{
+    for (const ActorClassName& entry : CLASS_NAMES)
+        if (name == vuz::core::stringw(entry.name))
+            return entry.classId;
+    return -1;
+}

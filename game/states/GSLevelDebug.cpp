@@ -1,0 +1,305 @@
+// The level as the debug editor works on it: triggers and actors added and
+// removed, actors linked to triggers by dragging the triggers' pins, actors
+// and their spawn points picked and moved, the triggers' outlines, and parts
+// of the level loaded again.
+#include "states/GSLevel.h"
+
+#include "ai/framework/CActor.h"
+#include "ai/framework/Physics.h"
+#include "ai/framework/triggers/CTrigger.h"
+#include "common/draw2d/Graphics.h"
+#include "common/input/Keyboard.h"
+#include "common/input/Mouse.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "core/matrix4.h"
+#include "core/vuzMath.h"
+#include "nodes/BCLevelSceneNode.h"
+#include "scene/ISceneManager.h"
+#include "states/BonusManager.h"
+#include "states/Game.h"
+#include "video/IVideoDriver.h"
+
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// The game key that deletes the picked actor; no raw code of the pad gives it.
+const int KEY_DELETE_ACTOR = 0x800;
+// How near the pointer a spawn point or a dragged pin must be, px per axis.
+const float SPAWN_PICK_REACH = 10.0f;
+const float PIN_LINK_REACH = 13.0f;
+
+// The level's editor drag kinds.
+enum EditDrag { DRAG_HOVER = 0, DRAG_ACTOR = 1, DRAG_PICK_SPAWN = 2, DRAG_SPAWN = 3 };
+
+bool IsWithinReach(float x, float y, const vuz::core::position2d<int>& p, float reach)
+{
+    return std::fabs(x - static_cast<float>(p.X)) <= reach && std::fabs(y - static_cast<float>(p.Y)) <= reach;
+}
+
+bool HoldsPoint(const vuz::core::rect<int>& r, const vuz::core::position2d<int>& p)
+{
+    return r.UpperLeftCorner.X <= p.X && p.X <= r.LowerRightCorner.X && r.UpperLeftCorner.Y <= p.Y &&
+           p.Y <= r.LowerRightCorner.Y;
+}
+
+// The actor's frame 0 around its feet: centred on x, standing on y.
+bool FrameHoldsPoint(CActor* actor, const vuz::core::position2d<int>& p)
+{
+    const float halfWidth = static_cast<float>(actor->GetFrameWidth(0)) / 2.0f;
+    const float height = static_cast<float>(actor->GetFrameHeight(0));
+    const float x = static_cast<float>(p.X);
+    const float y = static_cast<float>(p.Y);
+    return actor->m_pos.X - halfWidth <= x && x <= actor->m_pos.X + halfWidth && actor->m_pos.Y - height <= y &&
+           y <= actor->m_pos.Y;
+}
+
+// An index into a list after the entry at `removed` left it.
+void ShiftAfterRemoval(int& index, int removed)
+{
+    if (index == removed)
+        index = -1;
+    else if (index > removed)
+        --index;
+}
+
+bool IsIndexOf(int index, unsigned size)
+{
+    return index >= 0 && static_cast<unsigned>(index) < size;
+}
+
+// Both the linked trigger and its id, so that no later pass links it again.
+void Unlink(CActor* actor, CTrigger* trigger)
+{
+    actor->UnBandTriggerID(trigger->m_id);
+    const vuz::s32 at = actor->m_bandTriggers.linear_search(trigger);
+    if (at >= 0)
+        actor->m_bandTriggers.erase(static_cast<vuz::u32>(at));
+}
+
+bool IsDragButtonDown()
+{
+    const Mouse* mouse = Root::GetSingleton()->GetMouse();
+    return mouse && mouse->IsButtonDown(Mouse::TOUCH_BUTTON);
+}
+
+} // namespace
+
+void GSLevel::AddTrigger(CTrigger* trigger)
+{
+    if (!trigger)
+        return;
+    // An id read at the top of the range is given again rather than wrapped.
+    if (m_maxTriggerId < INT_MAX)
+        ++m_maxTriggerId;
+    trigger->m_id = m_maxTriggerId;
+    m_triggers.push_back(trigger);
+}
+
+void GSLevel::RemoveTrigger(CTrigger* trigger)
+{
+    const vuz::s32 at = m_triggers.linear_search(trigger);
+    if (!trigger || at < 0)
+        return;
+    m_triggers.erase(static_cast<vuz::u32>(at));
+    for (unsigned i = 0; i < m_actors.size(); ++i)
+        Unlink(m_actors[i], trigger);
+    ShiftAfterRemoval(m_pinTrigger, at);
+    if (m_pinTrigger < 0)
+        m_pinDrag = 0;
+}
+
+void GSLevel::ReleaseActor(int index)
+{
+    if (!IsIndexOf(index, m_actors.size()))
+        return;
+    CActor* actor = m_actors[static_cast<vuz::u32>(index)];
+    InActivateActor(actor);
+    ForgetActor(actor);
+    m_actors.erase(static_cast<vuz::u32>(index));
+    for (unsigned i = 0; i < m_actors.size(); ++i)
+        if (m_actors[i]->m_boundActor == actor)
+            m_actors[i]->m_boundActor = nullptr;
+    for (int* kept : {&m_editActor, &m_editPin, &m_pinActor, &m_spaceObjectManagerIndex})
+        ShiftAfterRemoval(*kept, index);
+    delete actor;
+}
+
+void GSLevel::AddItemToBonusManager(stBonus record)
+{
+    if (m_bonusManager)
+        m_bonusManager->Add(record);
+}
+
+CTrigger* GSLevel::PickTheTrigger()
+{
+    const Mouse* mouse = Root::GetSingleton()->GetMouse();
+    if (!mouse)
+        return nullptr;
+    const vuz::core::vector2df at =
+        m_camera.GetWorldPosition(vuz::core::position2d<int>(mouse->m_cursorX, mouse->m_cursorY));
+    const vuz::core::vector3df point(at.X, at.Y, 0.0f);
+    for (unsigned i = 0; i < m_triggers.size(); ++i)
+        if (m_triggers[i]->IsColWithTrigger(point))
+            return m_triggers[i];
+    return nullptr;
+}
+
+vuz::core::position2d<int> GSLevel::GetEditorPointer() const
+{
+    const Mouse* mouse = Root::GetSingleton()->GetMouse();
+    const int x = mouse ? mouse->m_cursorX : 0;
+    const int y = mouse ? mouse->m_cursorY : 0;
+    const int left = vuz::core::truncateSaturated<int>(m_camera.m_x - static_cast<float>(LOGIC_SCREEN_WIDTH / 2));
+    const int top = vuz::core::truncateSaturated<int>(m_camera.m_y - static_cast<float>(LOGIC_SCREEN_HEIGHT / 2));
+    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(static_cast<double>(left) + x),
+                                      vuz::core::truncateSaturated<int>(static_cast<double>(top) + y));
+}
+
+void GSLevel::Debug_TrigerActorBand()
+{
+    if (!m_bEditMode)
+        return;
+    const vuz::core::position2d<int> pointer = GetEditorPointer();
+    const bool down = IsDragButtonDown();
+    if (m_pinDrag == 1 && IsIndexOf(m_pinTrigger, m_triggers.size())) {
+        CTrigger* trigger = m_triggers[static_cast<vuz::u32>(m_pinTrigger)];
+        trigger->debug_SetLinkerPinPos(pointer.X, pointer.Y);
+        m_pinActor = -1;
+        for (unsigned i = 0; i < m_actors.size(); ++i)
+            if (IsWithinReach(m_actors[i]->m_pos.X, m_actors[i]->m_pos.Y, pointer, PIN_LINK_REACH))
+                m_pinActor = static_cast<int>(i);
+        if (down)
+            return;
+        for (unsigned i = 0; i < m_actors.size(); ++i)
+            Unlink(m_actors[i], trigger);
+        if (m_pinActor >= 0)
+            m_actors[static_cast<vuz::u32>(m_pinActor)]->BandTriggerID(trigger->m_id);
+        else
+            trigger->debug_ResetLinkerPinPos();
+        m_pinDrag = 0;
+        return;
+    }
+    m_pinDrag = 0;
+    m_pinTrigger = -1;
+    m_pinActor = -1;
+    LinkBandedTriggers(false);
+    for (unsigned i = 0; i < m_triggers.size(); ++i) {
+        CTrigger* trigger = m_triggers[i];
+        trigger->m_bSelected = HoldsPoint(trigger->m_pinRect, pointer);
+        if (trigger->m_bSelected && down) {
+            m_pinDrag = 1;
+            m_pinTrigger = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+void GSLevel::DebugDraw()
+{
+    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    if (!driver)
+        return;
+    vuz::core::matrix4 view;
+    const float focal = graphics ? graphics->GetFocalLength(Root::GetSingleton()->m_sceneManager) : 0.0f;
+    // The 3D view has y up.
+    view.setTranslation(vuz::core::vector3df(-m_camera.m_x, m_camera.m_y, focal));
+    driver->setTransform(vuz::video::ETS_WORLD, view);
+    for (unsigned i = 0; i < m_triggers.size(); ++i)
+        m_triggers[i]->Draw(m_bEditMode);
+}
+
+int GSLevel::LoadLevelBackground_editor(const char* path)
+{
+    if (m_levelNode) {
+        m_levelNode->remove();
+        m_levelNode->drop();
+        m_levelNode = nullptr;
+    }
+    vuz::scene::ISceneManager* scene = Root::GetSingleton()->m_sceneManager;
+    if (!scene)
+        return 0;
+    m_levelNode = new BCLevelSceneNode(scene->getRootSceneNode(), scene, -1, this, vuz::core::vector3df(),
+                                       vuz::core::quaternion(), vuz::core::vector3df(1, 1, 1));
+    return m_levelNode->LoadLevelData(path) ? 1 : 0;
+}
+
+void GSLevel::debug_LoadLevel(int levelIndex)
+{
+    // The level's name and files are read by this index.
+    if (levelIndex < 0 || levelIndex >= Game::m_totalLevelNumber)
+        return;
+    Game::m_curLevelId = levelIndex;
+    Game::InitLevelInfo();
+    if (Physics* physics = Physics::Instance()) {
+        physics->DeleteMyWorld();
+        physics->CreateGround(Game::m_curLevelPhyFile.c_str());
+    }
+    // Before the triggers go: the actors hold links to them.
+    ReleaseAllActors();
+    // The loader deletes the old triggers before it reads the file.
+    LoadTriggers();
+    LoadLayers(nullptr);
+    ActorTriggerBanded();
+}
+
+int GSLevel::debug_LoadLayers(const char* path)
+{
+    ReleaseAllActors();
+    LoadLayers(path);
+    return 1;
+}
+
+void GSLevel::UpdateEditorPicking()
+{
+    const vuz::core::position2d<int> pointer = GetEditorPointer();
+    const bool down = IsDragButtonDown();
+    switch (m_editDrag) {
+    case DRAG_HOVER:
+        m_editActor = -1;
+        m_editPin = -1;
+        for (unsigned i = 0; i < m_actors.size(); ++i)
+            if (FrameHoldsPoint(m_actors[i], pointer))
+                m_editActor = static_cast<int>(i);
+        if (down)
+            m_editDrag = DRAG_ACTOR;
+        break;
+    case DRAG_ACTOR:
+        if (down && IsIndexOf(m_editActor, m_actors.size())) {
+            m_actors[static_cast<vuz::u32>(m_editActor)]->SetPosition(static_cast<float>(pointer.X),
+                                                                       static_cast<float>(pointer.Y), 0.0f);
+        } else if (!down) {
+            m_editDrag = DRAG_HOVER;
+            m_editActor = -1;
+        }
+        break;
+    case DRAG_PICK_SPAWN: {
+        m_editActor = -1;
+        m_editPin = -1;
+        for (unsigned i = 0; i < m_actors.size(); ++i)
+            if (IsWithinReach(m_actors[i]->m_spawnPos.X, m_actors[i]->m_spawnPos.Y, pointer, SPAWN_PICK_REACH))
+                m_editPin = static_cast<int>(i);
+        const Keyboard* keys = Root::GetSingleton()->GetKeyBoard();
+        if (down)
+            m_editDrag = DRAG_SPAWN;
+        else if (keys && keys->WasKeyPressed(KEY_DELETE_ACTOR))
+            ReleaseActor(m_editPin);
+        break;
+    }
+    case DRAG_SPAWN:
+        if (down && IsIndexOf(m_editPin, m_actors.size())) {
+            m_actors[static_cast<vuz::u32>(m_editPin)]->m_spawnPos =
+                vuz::core::vector2df(static_cast<float>(pointer.X), static_cast<float>(pointer.Y));
+        } else if (!down) {
+            m_editDrag = DRAG_PICK_SPAWN;
+            m_editPin = -1;
+        }
+        break;
+    default:
+        break;
+    }
+}
