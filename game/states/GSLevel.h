@@ -91,6 +91,8 @@ public:
     // The physics map, actors, triggers and pickups under "_saved" names;
     // the level's own files stay as they are.
     void debug_SaveCurrLevel();
+    // The id the next trigger without one gets; the last given is kept.
+    int NextTriggerId();
 
     // The actors go in the slot after layer group 4, or after the last group
     // of a background with fewer; every call then draws the text layer's

@@ -20,7 +20,6 @@
 #include "states/Game.h"
 #include "video/IVideoDriver.h"
 
-#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -92,10 +91,7 @@ void GSLevel::AddTrigger(CTrigger* trigger)
 {
     if (!trigger)
         return;
-    // An id read at the top of the range is given again rather than wrapped.
-    if (m_maxTriggerId < INT_MAX)
-        ++m_maxTriggerId;
-    trigger->m_id = m_maxTriggerId;
+    trigger->m_id = NextTriggerId();
     m_triggers.push_back(trigger);
 }
 

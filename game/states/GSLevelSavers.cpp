@@ -19,6 +19,7 @@
 #include "states/Game.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -161,6 +162,14 @@ private:
 
 } // namespace
 
+int GSLevel::NextTriggerId()
+{
+    // An id read at the top of the range is given again rather than wrapped.
+    if (m_maxTriggerId < INT_MAX)
+        ++m_maxTriggerId;
+    return m_maxTriggerId;
+}
+
 void GSLevel::SaveActors(const char* name)
 {
     SaveXml(SavedXmlName(name, Game::m_curLevelLayerFile), [this](vuz::io::IXMLWriter* writer) {
@@ -177,7 +186,7 @@ void GSLevel::SaveTriggers(const char* path)
     // The ids stay with the triggers, so a second save writes the same ones.
     for (unsigned i = 0; i < m_triggers.size(); ++i) {
         if (m_triggers[i] && m_triggers[i]->m_id == 0)
-            m_triggers[i]->m_id = ++m_maxTriggerId;
+            m_triggers[i]->m_id = NextTriggerId();
     }
     const AppFolderScope inAppFolder;
     SaveXml(path ? vuz::core::stringc(path) : Game::m_curLevelTriggersFile,

@@ -268,6 +268,13 @@ TEST_F(LevelSavers, TriggersWithoutAnIdGetTheNextIdsAndKeepThemForTheNextSave)
     EXPECT_EQ(read[1]->m_id, 15);
     EXPECT_EQ(read[2]->m_id, 16);
     deleteAll(read);
+
+    // The last id a file can give is given again rather than wrapped.
+    Level->m_maxTriggerId = 2147483647;
+    CTrigger* atTheTop = addTrigger(new CTriggerPosition(), {60, 0, 70, 10}, 0);
+    Level->SaveTriggers("third.xml");
+    EXPECT_EQ(atTheTop->m_id, 2147483647);
+    EXPECT_EQ(Level->m_maxTriggerId, 2147483647);
 }
 
 TEST_F(LevelSavers, AnActorsFieldsComeInIndexOrderThenItsTriggerIds)
