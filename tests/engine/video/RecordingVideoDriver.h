@@ -1,12 +1,15 @@
 #pragma once
 
-// A null driver that records, in order, what scene nodes ask of it while they
-// draw: materials, transforms, options, buffer and list draws and boxes.
+// A null driver that records, in order, what scene nodes and GUI elements ask
+// of it while they draw: materials, transforms, options, buffer and list
+// draws, boxes, and 2D rectangles, images and lines with their clip rectangles.
+// Its 2D orientation is whatever the test sets.
 
 #include "scene/IMeshBuffer.h"
 #include "video/CNullDriver.h"
 #include "video/CNullMaterialRenderer.h"
 #include "video/IMaterialRenderer.h"
+#include "video/ITexture.h"
 #include "video/SMaterial.h"
 
 #include <string>
@@ -16,7 +19,8 @@ namespace test {
 
 struct DriverCall
 {
-    // "material", "transform", "option", "buffer", "list" or "box".
+    // "material", "transform", "option", "buffer", "list", "box", "rectangle",
+    // "image" or "line".
     std::string what;
     vuz::video::SMaterial material;
     vuz::video::E_TRANSFORMATION_STATE state = vuz::video::ETS_WORLD;
@@ -31,6 +35,22 @@ struct DriverCall
     std::vector<vuz::u16> indices;
     vuz::u32 primitiveCount = 0;
     vuz::video::E_PRIMITIVE_TYPE primitiveType = vuz::video::EPT_TRIANGLES;
+    // 2D draws. A rectangle's or image's destination.
+    vuz::core::rect<vuz::s32> dest;
+    // A line's ends.
+    vuz::core::position2d<vuz::s32> start, end;
+    // An image's source rectangle.
+    vuz::core::rect<vuz::s32> source;
+    const vuz::video::ITexture* texture = nullptr;
+    // The colour of each corner; a flat rectangle, a line or an image given
+    // one colour has all four alike. An image without colours is white.
+    vuz::video::SColor leftUp, leftDown, rightUp, rightDown;
+    // True for the overload that takes a colour per corner.
+    bool gradient = false;
+    bool useAlpha = false;
+    bool clipped = false;
+    // Copied; meaningful only when clipped.
+    vuz::core::rect<vuz::s32> clip;
 };
 
 // A renderer that blends, registered as the first type after the built-in ones.
@@ -122,6 +142,78 @@ public:
         Calls.push_back(call);
     }
 
+    using CNullDriver::draw2DImage;
+    using CNullDriver::draw2DRectangle;
+    void draw2DRectangle(vuz::video::SColor color, const vuz::core::rect<vuz::s32>& pos,
+                         const vuz::core::rect<vuz::s32>* clip = nullptr) override
+    {
+        DriverCall call = call2D("rectangle", pos, clip);
+        call.leftUp = call.leftDown = call.rightUp = call.rightDown = color;
+        Calls.push_back(call);
+    }
+    // The colours in the order the driver takes them.
+    void draw2DRectangle(const vuz::core::rect<vuz::s32>& pos, vuz::video::SColor colorLeftUp,
+                         vuz::video::SColor colorLeftDown, vuz::video::SColor colorRightUp,
+                         vuz::video::SColor colorRightDown, const vuz::core::rect<vuz::s32>* clip = nullptr) override
+    {
+        DriverCall call = call2D("rectangle", pos, clip);
+        call.leftUp = colorLeftUp;
+        call.leftDown = colorLeftDown;
+        call.rightUp = colorRightUp;
+        call.rightDown = colorRightDown;
+        call.gradient = true;
+        Calls.push_back(call);
+    }
+    // The position form; the null driver sends the whole-texture and indexed
+    // forms here too.
+    void draw2DImage(const vuz::video::ITexture* texture, const vuz::core::position2d<vuz::s32>& destPos,
+                     const vuz::core::rect<vuz::s32>& sourceRect, const vuz::core::rect<vuz::s32>* clipRect = nullptr,
+                     vuz::video::SColor color = vuz::video::SColor(0xFFFFFFFF),
+                     bool useAlphaChannelOfTexture = false) override
+    {
+        DriverCall call = call2D("image",
+                                 vuz::core::rect<vuz::s32>(destPos.X, destPos.Y, destPos.X + sourceRect.getWidth(),
+                                                           destPos.Y + sourceRect.getHeight()),
+                                 clipRect);
+        call.texture = texture;
+        call.source = sourceRect;
+        call.leftUp = call.leftDown = call.rightUp = call.rightDown = color;
+        call.useAlpha = useAlphaChannelOfTexture;
+        Calls.push_back(call);
+    }
+    // colors: upper-left, lower-left, lower-right, upper-right, as the driver
+    // takes them.
+    void draw2DImage(const vuz::video::ITexture* texture, const vuz::core::rect<vuz::s32>& destRect,
+                     const vuz::core::rect<vuz::s32>& sourceRect, const vuz::core::rect<vuz::s32>* clipRect = nullptr,
+                     const vuz::video::SColor* colors = nullptr, bool useAlphaChannelOfTexture = false) override
+    {
+        DriverCall call = call2D("image", destRect, clipRect);
+        call.texture = texture;
+        call.source = sourceRect;
+        const vuz::video::SColor white(0xFFFFFFFF);
+        call.leftUp = colors ? colors[0] : white;
+        call.leftDown = colors ? colors[1] : white;
+        call.rightDown = colors ? colors[2] : white;
+        call.rightUp = colors ? colors[3] : white;
+        call.gradient = colors != nullptr;
+        call.useAlpha = useAlphaChannelOfTexture;
+        Calls.push_back(call);
+    }
+    void draw2DLine(const vuz::core::position2d<vuz::s32>& start, const vuz::core::position2d<vuz::s32>& end,
+                    vuz::video::SColor color = vuz::video::SColor(0xFFFFFFFF)) override
+    {
+        DriverCall call = call2D("line", vuz::core::rect<vuz::s32>(), nullptr);
+        call.start = start;
+        call.end = end;
+        call.leftUp = call.leftDown = call.rightUp = call.rightDown = color;
+        Calls.push_back(call);
+    }
+
+    // The 2D orientation the driver reports.
+    void setOrientation2D(vuz::video::E_ORTHO_ORIENTATION orientation) { Orientation2D = orientation; }
+    void setOrthoOrientation(vuz::video::E_ORTHO_ORIENTATION orientation) override { Orientation2D = orientation; }
+    vuz::video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return Orientation2D; }
+
     // The calls of one kind, in order.
     std::vector<DriverCall> callsOf(const std::string& what) const
     {
@@ -141,6 +233,21 @@ public:
     }
 
     std::vector<DriverCall> Calls;
+
+private:
+    static DriverCall call2D(const char* what, const vuz::core::rect<vuz::s32>& dest,
+                             const vuz::core::rect<vuz::s32>* clip)
+    {
+        DriverCall call;
+        call.what = what;
+        call.dest = dest;
+        call.clipped = clip != nullptr;
+        if (clip)
+            call.clip = *clip;
+        return call;
+    }
+
+    vuz::video::E_ORTHO_ORIENTATION Orientation2D = vuz::video::EOO_0;
 };
 
 } // namespace test
