@@ -2,6 +2,7 @@
 #include "GuiTestSupport.h"
 
 #include "gui/CGUIImage.h"
+#include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,23 @@ TEST_F(GuiAdd, AnImageWithoutATextureIsEmptyAndUsesAlphaWhenAsked)
     EXPECT_EQ(nullptr, image->getImage());
     EXPECT_STREQ(L"pic", image->getText());
     EXPECT_FALSE(static_cast<CGUIImage*>(hub->addImage(Rect(0, 0, 4, 4)))->isAlphaChannelUsed());
+}
+
+TEST_F(GuiAdd, AnImageTakesItsTexturesSizeAndHoldsItWhileItLives)
+{
+    test::TestTexture* texture = new test::TestTexture("picture", core::dimension2d<s32>(16, 8));
+    const s32 held = texture->getReferenceCount();
+
+    CGUIImage* image = static_cast<CGUIImage*>(hub->addImage(texture, core::position2di(2, 3), false));
+
+    EXPECT_EQ(Rect(2, 3, 18, 11), image->getRelativePosition());
+    EXPECT_EQ(texture, image->getImage());
+    EXPECT_EQ(held + 1, texture->getReferenceCount());
+    image->setImage(texture);
+    EXPECT_EQ(held + 1, texture->getReferenceCount());
+    image->remove();
+    EXPECT_EQ(held, texture->getReferenceCount());
+    texture->drop();
 }
 
 TEST_F(GuiAdd, WithoutASkinNoMessageBoxIsMade)

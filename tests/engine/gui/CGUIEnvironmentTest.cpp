@@ -187,22 +187,31 @@ TEST_F(GuiEnvironment, TheRootNeverHoldsTheFocus)
 
 TEST_F(GuiEnvironment, AnElementRemovedDuringItsOwnEventLivesUntilItsHandlerReturns)
 {
-    RecordingElement* doomed = add("doomed", Rect(0, 0, 100, 100));
-    env->setFocus(doomed);
-    bool alive = false;
-    doomed->onEvent = [&](const SEvent& event) {
-        if (event.eventType != EET_MOUSE_INPUT_EVENT)
-            return;
-        doomed->remove();
-        alive = doomed->getReferenceCount() > 0 && doomed->getParent() == nullptr;
-    };
+    struct Case
+    {
+        const char* name;
+        bool focused;
+    } cases[] = {{"focused", true}, {"hovered", false}};
+    for (const Case& c : cases) {
+        RecordingElement* doomed = add("doomed", Rect(0, 0, 100, 100));
+        if (c.focused)
+            env->setFocus(doomed);
+        bool aliveAfterClear = false;
+        doomed->onEvent = [&](const SEvent& event) {
+            if (event.eventType != EET_MOUSE_INPUT_EVENT)
+                return;
+            // Focus, hover and tree all let go of it here.
+            env->clear();
+            aliveAfterClear = log.back() != "doomed:destroyed";
+        };
+        log.clear();
 
-    env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 10, 10));
-    EXPECT_TRUE(alive);
-    env->removeFocus(nullptr);
-    env->postEventFromUser(test::mouse(EMIE_MOUSE_MOVED, 300, 300));
+        env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 10, 10));
 
-    EXPECT_EQ("doomed:destroyed", log.back());
+        EXPECT_TRUE(aliveAfterClear) << c.name;
+        EXPECT_EQ("doomed:destroyed", log.back()) << c.name;
+        EXPECT_TRUE(root()->getChildren().empty());
+    }
 }
 
 TEST_F(GuiEnvironment, SearchesFromTheRootFindTheRootFirst)
