@@ -37,11 +37,12 @@ enum EGUI_ELEMENT_TYPE : s32 {
 
 // Indexed by EGUI_ELEMENT_TYPE; the null entry ends the list.
 inline const c8* const GUIElementTypeNames[EGUI_ELEMENT_COUNT + 1] = {
-    "button",     "checkBox",  "comboBox",  "contextMenu",    "menu",
-    "editBox",    "fileOpenDialog",         "colorSelectDialog",
-    "inOutFader", "image",     "listBox",   "meshViewer",     "messageBox",
-    "modalScreen", "scrollBar", "spinBox",  "staticText",     "tab",
-    "tabControl", "table",     "toolBar",   "window",         nullptr,
+    "button",     "checkBox",    "comboBox",       "contextMenu",
+    "menu",       "editBox",     "fileOpenDialog", "colorSelectDialog",
+    "inOutFader", "image",       "listBox",        "meshViewer",
+    "messageBox", "modalScreen", "scrollBar",      "spinBox",
+    "staticText", "tab",         "tabControl",     "table",
+    "toolBar",    "window",      nullptr,
 };
 
 } // namespace gui

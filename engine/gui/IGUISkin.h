@@ -31,8 +31,8 @@ enum EGUI_DEFAULT_SIZE : s32 {
 };
 
 inline const c8* const GUISkinSizeNames[EGDS_COUNT + 1] = {
-    "ScrollBarSize",  "MenuHeight",   "WindowButtonWidth", "CheckBoxWidth", "MessageBoxWidth",
-    "MessageBoxHeight", "ButtonWidth", "ButtonHeight",     "TextDistanceX", "TextDistanceY",
+    "ScrollBarSize",    "MenuHeight",  "WindowButtonWidth", "CheckBoxWidth", "MessageBoxWidth",
+    "MessageBoxHeight", "ButtonWidth", "ButtonHeight",      "TextDistanceX", "TextDistanceY",
     nullptr,
 };
 

@@ -18,7 +18,9 @@ typedef core::rect<s32> Rect;
 class GuiAdd : public ::testing::Test
 {
 protected:
-    GuiAdd() : clock(0), driver(new test::OrientedDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)), hub(env)
+    GuiAdd()
+        : clock(0), driver(new test::OrientedDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)),
+          hub(env)
     {
     }
     ~GuiAdd() override
@@ -84,7 +86,8 @@ TEST_F(GuiAdd, AddsTakeTheirRectanglesAndTexts)
 
 TEST_F(GuiAdd, AnImageWithoutATextureIsEmptyAndUsesAlphaWhenAsked)
 {
-    CGUIImage* image = static_cast<CGUIImage*>(hub->addImage(nullptr, core::position2di(7, 8), true, nullptr, -1, L"pic"));
+    CGUIImage* image =
+        static_cast<CGUIImage*>(hub->addImage(nullptr, core::position2di(7, 8), true, nullptr, -1, L"pic"));
 
     EXPECT_EQ(Rect(7, 8, 7, 8), image->getRelativePosition());
     EXPECT_TRUE(image->isAlphaChannelUsed());

@@ -249,6 +249,9 @@ TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
 {
     IGUISkin* made = env->createSkin(EGST_WINDOWS_CLASSIC);
     EXPECT_EQ(1, made->getReferenceCount());
+    // Kept: the interface answers "unknown" whatever the type.
+    EXPECT_EQ(EGST_UNKNOWN, made->getType());
+    EXPECT_EQ(2, made->getSize(EGDS_TEXT_DISTANCE_X));
     EXPECT_EQ(nullptr, made->getFont(EGDF_DEFAULT));
     EXPECT_EQ(500, made->getSize(EGDS_MESSAGE_BOX_WIDTH));
     EXPECT_EQ(0, made->getSize(EGUI_DEFAULT_SIZE(99)));

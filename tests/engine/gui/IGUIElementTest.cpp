@@ -333,7 +333,8 @@ TEST(ElementAttributes, SettingsSurviveARoundTrip)
     ASSERT_EQ(list->getAttributeCount(), again->getAttributeCount());
     for (u32 i = 0; i < list->getAttributeCount(); ++i) {
         EXPECT_STREQ(list->getAttributeName(i), again->getAttributeName(i));
-        EXPECT_EQ(list->getAttributeAsStringW(s32(i)), again->getAttributeAsStringW(s32(i))) << list->getAttributeName(i);
+        EXPECT_EQ(list->getAttributeAsStringW(s32(i)), again->getAttributeAsStringW(s32(i)))
+            << list->getAttributeName(i);
     }
     EXPECT_STREQ("scale", list->getAttributeAsEnumeration("RightAlign"));
     list->drop();
