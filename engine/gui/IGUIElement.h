@@ -108,7 +108,7 @@ public:
     IGUIElement* getTabGroup();
 
 protected:
-    // Applies the scale fractions of the scale-aligned edges of the desired rectangle.
+    // Stores the fractions of the parent's size at which the scale-aligned edges of r sit.
     void storeScaleFractions(const core::rect<s32>& r);
     // The clipping rectangle of the topmost element of the tree.
     const core::rect<s32>& treeClippingRect() const;
