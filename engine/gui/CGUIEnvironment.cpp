@@ -1,29 +1,432 @@
 #include "gui/CGUIEnvironment.h"
 
+#include "core/os.h"
+#include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIImage.h"
+#include "gui/CGUIInOutFader.h"
+#include "gui/CGUIMeshViewer.h"
+#include "gui/CGUIMessageBox.h"
+#include "gui/CGUISkin.h"
+#include "gui/CGUISpinBox.h"
+#include "gui/CGUITable.h"
+#include "gui/CGUIToolBar.h"
+#include "gui/IGUIFont.h"
 #include "io/IFileSystem.h"
+#include "video/ITexture.h"
 #include "video/IVideoDriver.h"
+
+#include <cstring>
 
 namespace vuz {
 namespace gui {
 
+namespace {
+
+const s32 KEY_TAB = 0x09;
+// Added to the tool-tip clock when the hovered element changes soon after the last change.
+const u32 TOOL_TIP_STEP_MS = 500;
+
+core::rect<s32> screenRect(const video::IVideoDriver* driver)
+{
+    if (!driver)
+        return core::rect<s32>(0, 0, 0, 0);
+    const core::dimension2d<s32>& size = driver->getScreenSize();
+    return core::rect<s32>(0, 0, size.Width, size.Height);
+}
+
+} // namespace
+
 CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
-    : Driver(driver), FileSystem(fs), Operator(op), UserReceiver(nullptr)
+    : IGUIElement(EGUI_ELEMENT_PLAIN, nullptr, nullptr, 0, screenRect(driver)), ToolTipTime(0), Driver(driver),
+      Hovered(nullptr), Focus(nullptr), LastHoveredMousePos(0, 0), CurrentSkin(nullptr), FileSystem(fs),
+      UserReceiver(nullptr), Operator(op)
 {
     if (Driver)
         Driver->grab();
     if (FileSystem)
         FileSystem->grab();
+
+    IGUISkin* skin = createSkin(EGST_WINDOWS_METALLIC);
+    setSkin(skin);
+    skin->drop();
+
+    Environment = this;
+    setTabGroup(true);
 }
 
 CGUIEnvironment::~CGUIEnvironment()
 {
-    if (FileSystem)
-        FileSystem->drop();
+    if (Hovered && Hovered != this)
+        Hovered->drop();
     if (Driver)
         Driver->drop();
+    if (Focus)
+        Focus->drop();
+    if (FileSystem)
+        FileSystem->drop();
+    if (CurrentSkin)
+        CurrentSkin->drop();
 }
 
-bool CGUIEnvironment::postEventFromUser(const SEvent&) { return false; }
+void CGUIEnvironment::fitRootToScreen()
+{
+    if (!Driver)
+        return;
+    core::dimension2d<s32> size = Driver->getScreenSize();
+    const video::E_ORTHO_ORIENTATION orientation = Driver->getOrthoOrientation();
+    if (orientation == video::EOO_MINUS_90 || orientation == video::EOO_90)
+        size = core::dimension2d<s32>(size.Height, size.Width);
+    if (AbsoluteRect.LowerRightCorner.X == size.Width && AbsoluteRect.LowerRightCorner.Y == size.Height)
+        return;
+    DesiredRect.LowerRightCorner = core::position2d<s32>(size.Width, size.Height);
+    AbsoluteRect = DesiredRect;
+    AbsoluteClippingRect = DesiredRect;
+    updateAbsolutePosition();
+}
+
+void CGUIEnvironment::drawAll()
+{
+    fitRootToScreen();
+    draw();
+    OnPostRender(os::Timer::getTime());
+}
+
+bool CGUIEnvironment::sendGUIEvent(IGUIElement* to, s32 kind, IGUIElement* other)
+{
+    SEvent event = {};
+    event.eventType = EET_GUI_EVENT;
+    event.GUIEvent.caller = to;
+    event.GUIEvent.element = other;
+    event.GUIEvent.kind = kind;
+    // A handler that takes the element out of the tree must not destroy it under the call.
+    to->grab();
+    const bool taken = to->OnEvent(event);
+    to->drop();
+    return taken;
+}
+
+bool CGUIEnvironment::setFocus(IGUIElement* element)
+{
+    if (element == Focus)
+        return false;
+    if (element == this)
+        element = nullptr;
+    if (element)
+        element->grab();
+
+    IGUIElement* previous = Focus;
+    const bool refused = (previous && sendGUIEvent(previous, EGUI_EVENT_FOCUS_LOST, element)) ||
+                         (element && sendGUIEvent(element, EGUI_EVENT_FOCUSED, previous));
+    if (refused) {
+        if (element)
+            element->drop();
+        return false;
+    }
+    // A handler may have moved the focus itself: let go of whatever holds it now.
+    if (Focus)
+        Focus->drop();
+    Focus = element;
+    return true;
+}
+
+bool CGUIEnvironment::removeFocus(IGUIElement* element)
+{
+    if (!Focus)
+        return true;
+    if (Focus == element) {
+        if (sendGUIEvent(Focus, EGUI_EVENT_FOCUS_LOST, nullptr))
+            return false;
+        if (!Focus)
+            return true;
+    }
+    Focus->drop();
+    Focus = nullptr;
+    return true;
+}
+
+void CGUIEnvironment::clear()
+{
+    if (Focus) {
+        Focus->drop();
+        Focus = nullptr;
+    }
+    if (Hovered && Hovered != this) {
+        Hovered->drop();
+        Hovered = nullptr;
+    }
+    while (!Children.empty())
+        (*Children.begin())->remove();
+}
+
+void CGUIEnvironment::updateHoveredElement(core::position2d<s32> mousePos)
+{
+    IGUIElement* previous = Hovered;
+    LastHoveredMousePos = mousePos;
+
+    Hovered = getElementFromPoint(mousePos);
+    if (Hovered) {
+        if (Hovered != this)
+            Hovered->grab();
+        if (Hovered != previous) {
+            if (previous)
+                sendGUIEvent(previous, EGUI_EVENT_LEFT, nullptr);
+            // Kept: soon after a change the clock runs ahead of the engine time.
+            const u32 now = os::Timer::getTime();
+            if (now - ToolTipTime < ToolTipTime)
+                ToolTipTime += TOOL_TIP_STEP_MS;
+            else
+                ToolTipTime = now;
+            if (Hovered)
+                sendGUIEvent(Hovered, EGUI_EVENT_HOVERED, nullptr);
+        }
+    }
+    if (previous && previous != this)
+        previous->drop();
+}
+
+bool CGUIEnvironment::postMouseEvent(const SEvent& event)
+{
+    updateHoveredElement(core::position2d<s32>(event.mouseX, event.mouseY));
+    if (event.mouseEvent == EMIE_LMOUSE_PRESSED_DOWN && Hovered && Hovered != Focus)
+        setFocus(Hovered);
+
+    if (Focus) {
+        IGUIElement* focus = Focus;
+        focus->grab();
+        const bool taken = focus->OnEvent(event);
+        focus->drop();
+        if (taken)
+            return true;
+        if (Focus)
+            return false;
+    }
+    if (!Hovered)
+        return false;
+    IGUIElement* hovered = Hovered;
+    hovered->grab();
+    const bool taken = hovered->OnEvent(event);
+    hovered->drop();
+    return taken;
+}
+
+bool CGUIEnvironment::postKeyEvent(const SEvent& event)
+{
+    if (event.pressedDown && event.keyCode == KEY_TAB) {
+        IGUIElement* next = getNextElement(event.shift, event.control);
+        if (next && next != Focus && setFocus(next))
+            return true;
+    }
+    if (!Focus)
+        return false;
+    IGUIElement* focus = Focus;
+    focus->grab();
+    const bool taken = focus->OnEvent(event);
+    focus->drop();
+    return taken;
+}
+
+bool CGUIEnvironment::postEventFromUser(const SEvent& event)
+{
+    switch (event.eventType) {
+    case EET_MOUSE_INPUT_EVENT:
+        return postMouseEvent(event);
+    case EET_KEY_INPUT_EVENT:
+        return postKeyEvent(event);
+    default:
+        return false;
+    }
+}
+
+bool CGUIEnvironment::OnEvent(const SEvent& event)
+{
+    if (!UserReceiver)
+        return false;
+    if (event.eventType == EET_MOUSE_INPUT_EVENT || event.eventType == EET_KEY_INPUT_EVENT)
+        return false;
+    if (event.eventType == EET_GUI_EVENT && event.GUIEvent.caller == this)
+        return false;
+    return UserReceiver->OnEvent(event);
+}
+
+IGUIElement* CGUIEnvironment::getNextElement(bool reverse, bool group)
+{
+    IGUIElement* tabGroup = Focus ? Focus->getTabGroup() : nullptr;
+    s32 startOrder = -1;
+    IGUIElement* start = this;
+    if (group) {
+        if (tabGroup)
+            startOrder = tabGroup->getTabOrder();
+    } else {
+        if (Focus && !Focus->isTabGroup()) {
+            // An element without an order counts from its nearest ordered ancestor.
+            IGUIElement* e = Focus;
+            startOrder = e->getTabOrder();
+            while (startOrder == -1 && e != this && e->getParent()) {
+                e = e->getParent();
+                startOrder = e->getTabOrder();
+            }
+        }
+        if (tabGroup)
+            start = tabGroup;
+    }
+
+    IGUIElement* first = nullptr;
+    IGUIElement* closest = nullptr;
+    start->getNextElement(startOrder, reverse, group, first, closest, false);
+    if (closest)
+        return closest;
+    if (first)
+        return first;
+    return group ? this : nullptr;
+}
+
+void CGUIEnvironment::setSkin(IGUISkin* skin)
+{
+    if (skin == CurrentSkin)
+        return;
+    if (skin)
+        skin->grab();
+    if (CurrentSkin)
+        CurrentSkin->drop();
+    CurrentSkin = skin;
+}
+
+IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
+{
+    IGUISkin* skin = new CGUISkin(type, Driver);
+    skin->setFont(getBuiltInFont(), EGDF_DEFAULT);
+    return skin;
+}
+
+IGUIElement* CGUIEnvironment::getElementById(s32 id, IGUIElement* start)
+{
+    start = parentOrRoot(start);
+    if (start->getID() == id)
+        return start;
+    const ChildList& children = start->getChildren();
+    for (ChildList::ConstIterator it = children.begin(); it != children.end(); ++it) {
+        IGUIElement* found = getElementById(id, *it);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+IGUIElement* CGUIEnvironment::getElementByName(const c8* name, IGUIElement* start)
+{
+    if (!name)
+        name = "";
+    start = parentOrRoot(start);
+    if (std::strcmp(start->getName(), name) == 0)
+        return start;
+    const ChildList& children = start->getChildren();
+    for (ChildList::ConstIterator it = children.begin(); it != children.end(); ++it) {
+        IGUIElement* found = getElementByName(name, *it);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+// No font can be loaded yet: the caches and the bitmap font are not here.
+IGUIFont* CGUIEnvironment::getFont(const c8*)
+{
+    return nullptr;
+}
+
+IGUIFont* CGUIEnvironment::getBuiltInFont() const
+{
+    return nullptr;
+}
+
+IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
+                                            IGUIElement* parent, s32 id)
+{
+    if (!CurrentSkin)
+        return nullptr;
+    parent = parentOrRoot(parent);
+    const s32 w = CurrentSkin->getSize(EGDS_MESSAGE_BOX_WIDTH);
+    const s32 h = CurrentSkin->getSize(EGDS_MESSAGE_BOX_HEIGHT);
+    const core::rect<s32>& area = parent->getAbsolutePosition();
+    const s32 x = (area.getWidth() - w) / 2;
+    const s32 y = (area.getHeight() - h) / 2;
+    IGUIElement* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
+    box->drop();
+    return box;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
+                                     IGUIElement* parent, s32 id, const wchar_t* text)
+{
+    const core::dimension2d<s32> size = image ? image->getOriginalSize() : core::dimension2d<s32>(0, 0);
+    IGUIImage* element = new CGUIImage(this, parentOrRoot(parent), id, core::rect<s32>(pos, size));
+    if (text)
+        element->setText(text);
+    if (useAlphaChannel)
+        element->setUseAlphaChannel(true);
+    if (image)
+        element->setImage(image);
+    element->drop();
+    return element;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     const wchar_t* text)
+{
+    IGUIImage* element = new CGUIImage(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        element->setText(text);
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                            const wchar_t* text)
+{
+    IGUIElement* element = new CGUIMeshViewer(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        element->setText(text);
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id)
+{
+    IGUIElement* element = new CGUIColorSelectDialog(title, this, parentOrRoot(parent), id);
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+                                         IGUIElement* parent, s32 id)
+{
+    IGUIElement* element = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+{
+    const core::rect<s32> area = rectangle ? *rectangle : screenRect(Driver);
+    IGUIElement* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+{
+    IGUIElement* element = new CGUIToolBar(this, parentOrRoot(parent), id, core::rect<s32>(0, 0, 10, 10));
+    element->drop();
+    return element;
+}
+
+IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       bool drawBackground)
+{
+    IGUIElement* element = new CGUITable(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    element->drop();
+    return element;
+}
 
 } // namespace gui
 } // namespace vuz

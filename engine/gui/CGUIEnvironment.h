@@ -1,37 +1,99 @@
 #pragma once
 
+#include "gui/IGUIElement.h"
 #include "gui/IGUIEnvironment.h"
 
 namespace vuz {
-
-class IOSOperator;
-
-namespace io {
-class IFileSystem;
-} // namespace io
-
-namespace video {
-class IVideoDriver;
-} // namespace video
-
 namespace gui {
 
-class CGUIEnvironment : public IGUIEnvironment
+// The environment is also the root element of its tree, spanning the screen.
+class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
 {
 public:
     CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op);
     ~CGUIEnvironment() override;
 
-    // The environment holds no element that takes input: every event goes on.
+    void drawAll() override;
+
+    bool setFocus(IGUIElement* element) override;
+    IGUIElement* getFocus() const override { return Focus; }
+    bool removeFocus(IGUIElement* element) override;
+    bool hasFocus(IGUIElement* element) const override { return element == Focus; }
+
+    video::IVideoDriver* getVideoDriver() const override { return Driver; }
+    io::IFileSystem* getFileSystem() const override { return FileSystem; }
+    IOSOperator* getOSOperator() const override { return Operator; }
+
+    void clear() override;
+
     bool postEventFromUser(const SEvent& event) override;
     void setUserEventReceiver(IEventReceiver* receiver) override { UserReceiver = receiver; }
+    // The root: GUI events that climbed here go to the user receiver; input
+    // and the root's own events do not.
+    bool OnEvent(const SEvent& event) override;
+
+    IGUISkin* getSkin() const override { return CurrentSkin; }
+    void setSkin(IGUISkin* skin) override;
+    IGUISkin* createSkin(EGUI_SKIN_TYPE type) override;
+
+    IGUIElement* getElementById(s32 id, IGUIElement* start) override;
+    IGUIElement* getElementByName(const c8* name, IGUIElement* start) override;
+
+    IGUIFont* getFont(const c8* fileName) override;
+    IGUIFont* getTTFont(const c8*, u32) override { return nullptr; }
+    IGUIFont* getTTFont(io::IReadFile*, u32) override { return nullptr; }
+    bool removeTTFont(const c8*, u32) override { return true; }
+    bool removeTTFont(io::IReadFile*, u32) override { return true; }
+    bool removeTTFontFace(const c8*) override { return true; }
+    bool removeTTFontFace(io::IReadFile*) override { return true; }
+    IGUIFont* getBuiltInFont() const override;
+
+    IGUIElement* getRootGUIElement() override { return this; }
+
+    IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
+                               s32 id) override;
+    IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
+                        IGUIElement* parent, s32 id, const wchar_t* text) override;
+    IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                        const wchar_t* text) override;
+    IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                               const wchar_t* text) override;
+    IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
+    IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+                            s32 id) override;
+    IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
+    IGUIElement* addToolBar(IGUIElement* parent, s32 id) override;
+    IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                          bool drawBackground) override;
+
+    using IGUIElement::getNextElement;
 
 protected:
+    // The element that Tab (reverse: Shift+Tab; group: Control+Tab) moves the focus to.
+    IGUIElement* getNextElement(bool reverse, bool group);
+    void updateHoveredElement(core::position2d<s32> mousePos);
+    bool postMouseEvent(const SEvent& event);
+    bool postKeyEvent(const SEvent& event);
+    // Sends a GUI event of the kind to the element, holding it for the call.
+    bool sendGUIEvent(IGUIElement* to, s32 kind, IGUIElement* other);
+    // The root's rectangle when the screen has changed; exchanged for the quarter turns.
+    void fitRootToScreen();
+    IGUIElement* parentOrRoot(IGUIElement* parent) { return parent ? parent : this; }
+
+    // Engine time from which the tool-tip delay counts.
+    u32 ToolTipTime;
     video::IVideoDriver* Driver;
+    // A reference unless it is the root.
+    IGUIElement* Hovered;
+    // Never the root.
+    IGUIElement* Focus;
+    core::position2d<s32> LastHoveredMousePos;
+    IGUISkin* CurrentSkin;
     io::IFileSystem* FileSystem;
-    IOSOperator* Operator;
     // Not owned.
     IEventReceiver* UserReceiver;
+    // Not owned: the device makes none.
+    IOSOperator* Operator;
 };
 
 } // namespace gui

@@ -2,23 +2,104 @@
 
 #include "core/IReferenceCounted.h"
 #include "core/SEvent.h"
+#include "core/position2d.h"
+#include "core/rect.h"
+#include "gui/EGUIEventKind.h"
+#include "gui/IGUISkin.h"
 
 namespace vuz {
 
 class IEventReceiver;
+class IOSOperator;
+
+namespace io {
+class IFileSystem;
+class IReadFile;
+} // namespace io
+
+namespace video {
+class ITexture;
+class IVideoDriver;
+} // namespace video
 
 namespace gui {
 
+class IGUIElement;
+class IGUIFont;
+class IGUIImage;
+
+// The hub of the GUI: the element tree under an invisible root, focus, hover,
+// input routing, the skin, and the creation of elements. The add* operations
+// return a borrowed pointer: the element lives while it stays in the tree.
 class IGUIEnvironment : public virtual IReferenceCounted
 {
 public:
     virtual ~IGUIEnvironment() {}
 
+    // Lays the tree out when the screen changed, then draws and post-renders it.
+    virtual void drawAll() = 0;
+
+    // False when the element has the focus already or a party refused the change.
+    virtual bool setFocus(IGUIElement* element) = 0;
+    virtual IGUIElement* getFocus() const = 0;
+    // False when the focused element kept the focus.
+    virtual bool removeFocus(IGUIElement* element) = 0;
+    virtual bool hasFocus(IGUIElement* element) const = 0;
+
+    virtual video::IVideoDriver* getVideoDriver() const = 0;
+    virtual io::IFileSystem* getFileSystem() const = 0;
+    virtual IOSOperator* getOSOperator() const = 0;
+
+    // Empties the tree; skin and fonts stay.
+    virtual void clear() = 0;
+
     // True when the GUI used the event.
     virtual bool postEventFromUser(const SEvent& event) = 0;
-
-    // The receiver that the GUI forwards its own events to.
+    // Gets the GUI events that climb to the root; not a reference.
     virtual void setUserEventReceiver(IEventReceiver* receiver) = 0;
+
+    virtual IGUISkin* getSkin() const = 0;
+    virtual void setSkin(IGUISkin* skin) = 0;
+    // A new skin with one reference for the caller, not installed.
+    virtual IGUISkin* createSkin(EGUI_SKIN_TYPE type) = 0;
+
+    // Searches from start (the root when null), start included.
+    virtual IGUIElement* getElementById(s32 id, IGUIElement* start = nullptr) = 0;
+    virtual IGUIElement* getElementByName(const c8* name, IGUIElement* start = nullptr) = 0;
+
+    // Null when the font cannot be had.
+    virtual IGUIFont* getFont(const c8* fileName) = 0;
+    // Scalable fonts do not exist here: no font, and nothing to remove.
+    virtual IGUIFont* getTTFont(const c8* fileName, u32 size) = 0;
+    virtual IGUIFont* getTTFont(io::IReadFile* file, u32 size) = 0;
+    virtual bool removeTTFont(const c8* fileName, u32 size) = 0;
+    virtual bool removeTTFont(io::IReadFile* file, u32 size) = 0;
+    virtual bool removeTTFontFace(const c8* fileName) = 0;
+    virtual bool removeTTFontFace(io::IReadFile* file) = 0;
+    virtual IGUIFont* getBuiltInFont() const = 0;
+
+    virtual IGUIElement* getRootGUIElement() = 0;
+
+    // Centred in the parent with the skin's message-box size; null without a skin.
+    virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
+                                       IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Sized by the texture's original size (empty without one).
+    virtual IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
+                                IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
+    virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                const wchar_t* text = nullptr) = 0;
+    virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                       s32 id = -1, const wchar_t* text = nullptr) = 0;
+    virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
+                                              s32 id = -1) = 0;
+    virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Without a rectangle: the driver's screen as reported, not turned.
+    virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
+                                       s32 id = -1) = 0;
+    virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                  bool drawBackground = false) = 0;
 };
 
 } // namespace gui
