@@ -1,5 +1,6 @@
 #include "DrivenClock.h"
 #include "GuiTestSupport.h"
+#include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIImage.h"
 #include "engine/video/TestTexture.h"
@@ -19,7 +20,7 @@ class GuiAdd : public ::testing::Test
 {
 protected:
     GuiAdd()
-        : clock(0), driver(new test::OrientedDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)),
+        : clock(0), driver(new test::RecordingVideoDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)),
           hub(env)
     {
     }
@@ -30,7 +31,7 @@ protected:
     }
 
     test::DrivenClock clock;
-    test::OrientedDriver* driver;
+    test::RecordingVideoDriver* driver;
     CGUIEnvironment* env;
     IGUIEnvironment* hub;
 };

@@ -1,6 +1,7 @@
 #include "DrivenClock.h"
 #include "GuiTestSupport.h"
 #include "HeapUsage.h"
+#include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/IGUISkin.h"
 
@@ -39,7 +40,7 @@ public:
 class GuiEnvironment : public ::testing::Test
 {
 protected:
-    GuiEnvironment() : clock(0), driver(new test::OrientedDriver()), env(new ClockedEnvironment(driver))
+    GuiEnvironment() : clock(0), driver(new test::RecordingVideoDriver()), env(new ClockedEnvironment(driver))
     {
         os::Timer::setTime(0);
     }
@@ -64,7 +65,7 @@ protected:
 
     EventLog log;
     test::DrivenClock clock;
-    test::OrientedDriver* driver;
+    test::RecordingVideoDriver* driver;
     ClockedEnvironment* env;
 };
 
@@ -286,8 +287,8 @@ TEST_F(GuiEnvironment, TheRootTurnsWithTheScreenAtTheFirstDraw)
         {video::EOO_0, Rect(0, 0, 320, 480)},
     };
     for (const Case& c : cases) {
-        test::OrientedDriver* turned = new test::OrientedDriver();
-        turned->orientation = c.orientation;
+        test::RecordingVideoDriver* turned = new test::RecordingVideoDriver();
+        turned->setOrientation2D(c.orientation);
         CGUIEnvironment* screen = new CGUIEnvironment(nullptr, turned, nullptr);
         IGUIElement* edge = test::addRecording(screen, screen, "edge", Rect(300, 0, 320, 20), nullptr);
         edge->setAlignment(EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
@@ -437,7 +438,7 @@ void playWithAnEnvironment(video::IVideoDriver* driver)
 TEST(GuiEnvironmentLifetime, DroppingTheEnvironmentGivesEveryByteBack)
 {
     test::DrivenClock clock(0);
-    test::OrientedDriver* driver = new test::OrientedDriver();
+    test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
     // The allocator keeps a few freed blocks for reuse, which reads as bytes
     // in use: many runs tell a lost block from that constant noise.
     const int runs = 2000;

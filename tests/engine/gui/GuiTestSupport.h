@@ -128,14 +128,4 @@ inline RecordingElement* addRecording(vuz::gui::IGUIEnvironment* environment, vu
     return e;
 }
 
-// The phone's portrait screen of 320 x 480, in a settable 2D orientation.
-class OrientedDriver : public vuz::video::CNullDriver
-{
-public:
-    OrientedDriver() : CNullDriver(nullptr, vuz::core::dimension2d<vuz::s32>(320, 480)) {}
-    vuz::video::E_ORTHO_ORIENTATION getOrthoOrientation() const override { return orientation; }
-
-    vuz::video::E_ORTHO_ORIENTATION orientation = vuz::video::EOO_0;
-};
-
 } // namespace test
