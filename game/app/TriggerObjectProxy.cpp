@@ -9,9 +9,6 @@
 #include "ai/framework/triggers/CTriggerSwing.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "common/draw2d/SaturatingMath.h"
-#include "common/input/Mouse.h"
-#include "common/runtime/GameGlobals.h"
-#include "common/runtime/Root.h"
 #include "common/text/TextForms.h"
 #include "core/vuzMath.h"
 #include "states/GSLevel.h"
@@ -361,15 +358,12 @@ void TriggerObjectProxy::SetBossProp(CTriggerBoss* boss, const vuz::core::string
 
 vuz::core::vector3df TriggerObjectProxy::GetPosition()
 {
+    // Without a level the pointer is over nothing.
     const GSLevel* level = Game::m_Curlevel;
-    const vuz::core::vector2df camera = level ? level->GetCameraCentre() : vuz::core::vector2df(0.0f, 0.0f);
-    const Mouse* mouse = Root::GetSingleton()->GetMouse();
-    const int mouseX = mouse ? mouse->m_cursorX : 0;
-    const int mouseY = mouse ? mouse->m_cursorY : 0;
-    const int left = Truncated(camera.X - static_cast<float>(GetLogicScreenWidth() >> 1));
-    const int top = Truncated(camera.Y - static_cast<float>(GetLogicScreenHeight() >> 1));
-    return vuz::core::vector3df(static_cast<float>(ClampedSum(left, mouseX)), static_cast<float>(ClampedSum(top, mouseY)),
-                                0.0f);
+    if (!level)
+        return vuz::core::vector3df(0.0f, 0.0f, 0.0f);
+    const vuz::core::position2d<int> pointer = level->GetEditorPointer();
+    return vuz::core::vector3df(static_cast<float>(pointer.X), static_cast<float>(pointer.Y), 0.0f);
 }
 
 void TriggerObjectProxy::SetPosition(vuz::core::vector3df& position)

@@ -39,12 +39,6 @@ bool IsWithinReach(float x, float y, const vuz::core::position2d<int>& p, float 
     return std::fabs(x - static_cast<float>(p.X)) <= reach && std::fabs(y - static_cast<float>(p.Y)) <= reach;
 }
 
-bool HoldsPoint(const vuz::core::rect<int>& r, const vuz::core::position2d<int>& p)
-{
-    return r.UpperLeftCorner.X <= p.X && p.X <= r.LowerRightCorner.X && r.UpperLeftCorner.Y <= p.Y &&
-           p.Y <= r.LowerRightCorner.Y;
-}
-
 // The actor's frame 0 around its feet: centred on x, standing on y.
 bool FrameHoldsPoint(CActor* actor, const vuz::core::position2d<int>& p)
 {
@@ -185,7 +179,7 @@ void GSLevel::Debug_TrigerActorBand()
     LinkBandedTriggers(false);
     for (unsigned i = 0; i < m_triggers.size(); ++i) {
         CTrigger* trigger = m_triggers[i];
-        trigger->m_bSelected = HoldsPoint(trigger->m_pinRect, pointer);
+        trigger->m_bSelected = trigger->m_pinRect.isPointInside(pointer);
         if (trigger->m_bSelected && down) {
             m_pinDrag = 1;
             m_pinTrigger = static_cast<int>(i);
