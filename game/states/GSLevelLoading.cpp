@@ -21,6 +21,7 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
+#include "common/text/TextForms.h"
 #include "core/vuzMath.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "scene/ISceneManager.h"
@@ -71,9 +72,7 @@ bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name)
 // The "data" attribute read with "%d"; 0 when it cannot be read.
 int DataValue(vuz::io::IXMLReader* reader)
 {
-    int value = 0;
-    std::swscanf(reader->getAttributeValueSafe(L"data"), L"%d", &value);
-    return value;
+    return stringToInt(reader->getAttributeValueSafe(L"data"));
 }
 
 

@@ -5,6 +5,7 @@
 #include "ai/framework/IMainPlayer.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
+#include "common/text/TextForms.h"
 #include "core/vuzArray.h"
 #include "io/IXMLWriter.h"
 
@@ -173,7 +174,7 @@ void CTriggerBoss::Load(vuz::io::IXMLReader* reader)
 {
     if (IsElement(reader, L"bossid")) {
         // Text that is no number leaves the id as it was.
-        std::swscanf(reader->getAttributeValueSafe(L"data"), L"%d", &m_bossId);
+        simple_wscanf(reader->getAttributeValueSafe(L"data"), 0, L"%d", &m_bossId);
         m_bWarning = reader->getAttributeValueAsInt(L"warning") != 0;
         m_textId = reader->getAttributeValueAsInt(L"textid");
         m_type = reader->getAttributeValueAsInt(L"type");

@@ -349,6 +349,8 @@ TEST_F(TriggerFile, BadOwnElementsLeaveOrMendTheValues)
     EXPECT_EQ(bossId("<bossid data=\"abc\" type=\"2\"/>"), -1);
     EXPECT_EQ(bossId("<bossid data=\"7\"/><bossid data=\"\"/>"), 7);
     EXPECT_EQ(bossId("<bossid/>"), -1);
+    // Beyond the type saturates rather than wrapping.
+    EXPECT_EQ(bossId("<bossid data=\"99999999999\"/>"), 2147483647);
 
     struct Transfer
     {
