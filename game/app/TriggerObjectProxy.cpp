@@ -32,11 +32,6 @@ const int TYPE_CODES[TriggerObjectProxy::TYPE_COUNT] = {
 // A shift this wide or wider leaves no bit of the direction word.
 const int DIRECTION_BITS = 32;
 
-int ClampedSum(int a, long long b)
-{
-    return static_cast<int>(vuz::core::clamp<long long>(a + b, INT_MIN, INT_MAX));
-}
-
 bool IsOn(const vuz::core::stringw& value) { return stringToInt(value.c_str()) != 0; }
 
 } // namespace
@@ -131,7 +126,7 @@ vuz::core::array<vuz::core::stringw> TriggerObjectProxy::GetStringProp(vuz::core
         const vuz::core::rect<int>& r = m_trigger->m_rect;
         const long long width = static_cast<long long>(r.LowerRightCorner.X) - r.UpperLeftCorner.X;
         const long long height = static_cast<long long>(r.LowerRightCorner.Y) - r.UpperLeftCorner.Y;
-        return OneString(point2DToString(vuz::core::position2di(ClampedSum(0, width), ClampedSum(0, height))));
+        return OneString(point2DToString(vuz::core::position2di(SaturatedSum(0, width), SaturatedSum(0, height))));
     }
     if (name == L"ID")
         return OneNumber(m_trigger->m_id);
@@ -161,8 +156,8 @@ void TriggerObjectProxy::SetRectSize(const wchar_t* text)
 {
     const vuz::core::position2di size = stringToPoint2D(text);
     vuz::core::rect<int>& r = m_trigger->m_rect;
-    r.LowerRightCorner.X = ClampedSum(r.UpperLeftCorner.X, size.X);
-    r.LowerRightCorner.Y = ClampedSum(r.UpperLeftCorner.Y, size.Y);
+    r.LowerRightCorner.X = SaturatedSum(r.UpperLeftCorner.X, size.X);
+    r.LowerRightCorner.Y = SaturatedSum(r.UpperLeftCorner.Y, size.Y);
 }
 
 bool TriggerObjectProxy::GetKindProp(const vuz::core::stringw& name, vuz::core::array<vuz::core::stringw>& text)
@@ -373,10 +368,10 @@ void TriggerObjectProxy::SetPosition(vuz::core::vector3df& position)
     const long long dx = static_cast<long long>(Truncated(position.X)) - m_trigger->GetCenterX();
     const long long dy = static_cast<long long>(Truncated(position.Y)) - m_trigger->GetCenterY();
     vuz::core::rect<int>& r = m_trigger->m_rect;
-    r.UpperLeftCorner.X = ClampedSum(r.UpperLeftCorner.X, dx);
-    r.UpperLeftCorner.Y = ClampedSum(r.UpperLeftCorner.Y, dy);
-    r.LowerRightCorner.X = ClampedSum(r.LowerRightCorner.X, dx);
-    r.LowerRightCorner.Y = ClampedSum(r.LowerRightCorner.Y, dy);
+    r.UpperLeftCorner.X = SaturatedSum(r.UpperLeftCorner.X, dx);
+    r.UpperLeftCorner.Y = SaturatedSum(r.UpperLeftCorner.Y, dy);
+    r.LowerRightCorner.X = SaturatedSum(r.LowerRightCorner.X, dx);
+    r.LowerRightCorner.Y = SaturatedSum(r.LowerRightCorner.Y, dy);
 }
 
 bool TriggerObjectProxy::GetBoolProp(vuz::core::stringw name)

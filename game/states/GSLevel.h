@@ -16,6 +16,7 @@ class AnimObject2D;
 class BackGroundEffectManager;
 class BCLevelSceneNode;
 class BonusManager;
+struct stBonus;
 class CForegroundAnimManager;
 class Lightning;
 class CActor;
@@ -347,7 +348,7 @@ public:
     // Deletes the actor at the index after every reference the level holds
     // to it; nothing for an index outside the list.
     void ReleaseActor(int index);
-    void AddItemToBonusManager(struct stBonus record);
+    void AddItemToBonusManager(stBonus record);
     // The first trigger holding the pointer's world point; null for none.
     CTrigger* PickTheTrigger();
     // Linking actors to triggers by dragging the triggers' pins.

@@ -15,6 +15,7 @@
 #include "ai/framework/triggers/CTriggerSwing.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/framework/triggers/CTriggerVehicleExit.h"
+#include "common/draw2d/SaturatingMath.h"
 #include "common/runtime/Root.h"
 #include "common/text/TextForms.h"
 #include "core/SColor.h"
@@ -185,19 +186,14 @@ int CTrigger::GetCenterY() const
 
 void CTrigger::debug_SetLinkerPinPos(int x, int y)
 {
-    m_pinRect = vuz::core::rect<int>(Shifted(x, -5), Shifted(y, -3), Shifted(x, 5), Shifted(y, 3));
+    m_pinRect = vuz::core::rect<int>(SaturatedSum(x, -5), SaturatedSum(y, -3), SaturatedSum(x, 5), SaturatedSum(y, 3));
 }
 
 void CTrigger::debug_ResetLinkerPinPos()
 {
     const int left = m_rect.UpperLeftCorner.X;
     const int top = m_rect.UpperLeftCorner.Y;
-    m_pinRect = vuz::core::rect<int>(left, Shifted(top, -10), Shifted(left, 6), top);
-}
-
-int CTrigger::Shifted(int value, int by)
-{
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + by, INT_MIN, INT_MAX));
+    m_pinRect = vuz::core::rect<int>(left, SaturatedSum(top, -10), SaturatedSum(left, 6), top);
 }
 
 int CTrigger::Half(int a, int b)

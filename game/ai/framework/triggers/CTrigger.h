@@ -106,9 +106,6 @@ protected:
     // (a + b) / 2 truncated toward zero, without overflow for any
     // rectangle a file may hold.
     static int Half(int a, int b);
-    // value + by held within int: a box at the edge of the number range, as
-    // a file may give it, keeps its pin there.
-    static int Shifted(int value, int by);
     // Is the element at the reader's node the one named?
     static bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name);
     // For a kind whose own element holds one number: takes it from that
