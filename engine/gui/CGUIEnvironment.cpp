@@ -46,7 +46,7 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
     if (FileSystem)
         FileSystem->grab();
 
-    IGUISkin* skin = createSkin(EGST_WINDOWS_METALLIC);
+    IGUISkin* skin = createSkin(EGST_METALLIC);
     setSkin(skin);
     skin->drop();
 

@@ -1,6 +1,7 @@
 #include "gui/CGUISkin.h"
 
 #include "gui/IGUIFont.h"
+#include "gui/IGUISpriteBank.h"
 
 namespace vuz {
 namespace gui {
@@ -23,9 +24,9 @@ bool isFontSlot(EGUI_DEFAULT_FONT which)
 
 } // namespace
 
-CGUISkin::CGUISkin(EGUI_SKIN_TYPE type, video::IVideoDriver*)
+CGUISkin::CGUISkin(EGUI_SKIN_TYPE type, video::IVideoDriver*) : SpriteBank(nullptr)
 {
-    const bool windows = type == EGST_WINDOWS_CLASSIC || type == EGST_WINDOWS_METALLIC;
+    const bool windows = type == EGST_CLASSIC || type == EGST_METALLIC;
     for (s32 i = 0; i < EGDS_COUNT; ++i)
         Sizes[i] = windows ? WINDOWS_SIZES[i] : OTHER_SIZES[i];
     for (s32 i = 0; i < EGDF_COUNT; ++i)
@@ -37,6 +38,8 @@ CGUISkin::~CGUISkin()
     for (s32 i = 0; i < EGDF_COUNT; ++i)
         if (Fonts[i])
             Fonts[i]->drop();
+    if (SpriteBank)
+        SpriteBank->drop();
 }
 
 s32 CGUISkin::getSize(EGUI_DEFAULT_SIZE which) const
@@ -64,6 +67,15 @@ void CGUISkin::setFont(IGUIFont* font, EGUI_DEFAULT_FONT which)
     if (Fonts[which])
         Fonts[which]->drop();
     Fonts[which] = font;
+}
+
+void CGUISkin::setSpriteBank(IGUISpriteBank* bank)
+{
+    if (bank)
+        bank->grab();
+    if (SpriteBank)
+        SpriteBank->drop();
+    SpriteBank = bank;
 }
 
 } // namespace gui

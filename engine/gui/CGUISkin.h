@@ -21,11 +21,15 @@ public:
     void setSize(EGUI_DEFAULT_SIZE which, s32 size) override;
     IGUIFont* getFont(EGUI_DEFAULT_FONT which) const override;
     void setFont(IGUIFont* font, EGUI_DEFAULT_FONT which) override;
+    IGUISpriteBank* getSpriteBank() const override { return SpriteBank; }
+    void setSpriteBank(IGUISpriteBank* bank) override;
 
 private:
     s32 Sizes[EGDS_COUNT];
     // Each set slot holds a reference.
     IGUIFont* Fonts[EGDF_COUNT];
+    // A reference when set.
+    IGUISpriteBank* SpriteBank;
 };
 
 } // namespace gui

@@ -6,15 +6,16 @@ namespace vuz {
 namespace gui {
 
 class IGUIFont;
+class IGUISpriteBank;
 
 enum EGUI_SKIN_TYPE : s32 {
-    EGST_WINDOWS_CLASSIC = 0,
-    EGST_WINDOWS_METALLIC,
-    EGST_BURNING_SKIN,
+    EGST_CLASSIC = 0,
+    EGST_METALLIC,
+    EGST_SOFT,
     EGST_UNKNOWN,
 };
 
-inline const c8* const GUISkinTypeNames[] = {"windowsClassic", "windowsMetallic", "burning", "unknown", nullptr};
+inline const c8* const GUISkinTypeNames[] = {"classic", "metallic", "soft", "unknown", nullptr};
 
 enum EGUI_DEFAULT_SIZE : s32 {
     EGDS_SCROLLBAR_SIZE = 0,
@@ -64,6 +65,11 @@ public:
     virtual IGUIFont* getFont(EGUI_DEFAULT_FONT which = EGDF_DEFAULT) const = 0;
     // Grabs the new font before dropping the old one.
     virtual void setFont(IGUIFont* font, EGUI_DEFAULT_FONT which = EGDF_DEFAULT) = 0;
+
+    // The bank the icons are drawn from; borrowed.
+    virtual IGUISpriteBank* getSpriteBank() const = 0;
+    // Grabs the new bank (null allowed) before dropping the old one.
+    virtual void setSpriteBank(IGUISpriteBank* bank) = 0;
 };
 
 } // namespace gui

@@ -248,7 +248,7 @@ TEST_F(GuiEnvironment, ClearEmptiesTheTreeAndKeepsTheSkin)
 
 TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
 {
-    IGUISkin* made = env->createSkin(EGST_WINDOWS_CLASSIC);
+    IGUISkin* made = env->createSkin(EGST_CLASSIC);
     EXPECT_EQ(1, made->getReferenceCount());
     // Kept: the interface answers "unknown" whatever the type.
     EXPECT_EQ(EGST_UNKNOWN, made->getType());
