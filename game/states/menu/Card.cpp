@@ -45,12 +45,13 @@ const float HALF_WIDTH = 240.0f;
 const float HALF_HEIGHT = 160.0f;
 const vuz::u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
 
-// Loaded by the first card built and kept; held, so that it outlives the
-// driver's cache, and taken anew from a different driver, or from one the
-// cache of which holds another mask (a new driver may reuse an old one's
-// address).
+// Loaded by the first card built and held while any card is built, so that
+// it outlives the driver's cache; taken anew from a different driver, or from
+// one the cache of which holds another mask (a new driver may reuse an old
+// one's address). Let go with the last card, while its driver still exists.
 vuz::video::ITexture* mMask = nullptr;
 vuz::video::IVideoDriver* sMaskDriver = nullptr;
+int sBuiltCards = 0;
 
 vuz::video::ITexture* LoadTexture(const char* file)
 {
@@ -72,6 +73,14 @@ void LoadMask()
     sMaskDriver = driver;
     if (mMask)
         mMask->grab();
+}
+
+void ReleaseMask()
+{
+    if (mMask)
+        mMask->drop();
+    mMask = nullptr;
+    sMaskDriver = nullptr;
 }
 
 int EdgeSlot(int slot)
@@ -125,6 +134,7 @@ void Card::Init(int index, int pos)
     if (m_pNode)
         m_pNode->setVisible(pos < SLOT_COUNT);
     m_bBuilt = true;
+    ++sBuiltCards;
 }
 
 void Card::Build()
@@ -240,12 +250,16 @@ void Card::SetMaskEnabled(bool on)
 
 void Card::Release()
 {
-    if (!m_pNode)
+    if (m_pNode) {
+        m_pNode->remove();
+        m_pNode->drop();
+        m_pNode = nullptr;
+    }
+    if (!m_bBuilt)
         return;
-    m_pNode->remove();
-    m_pNode->drop();
-    m_pNode = nullptr;
     m_bBuilt = false;
+    if (--sBuiltCards == 0)
+        ReleaseMask();
 }
 
 vuz::video::ITexture* Card::GetShownTexture() const

@@ -422,3 +422,19 @@ TEST_F(LevelSelectWithoutPicture, TheCardIsUntexturedAndTheRowStillRuns)
 }
 
 } // namespace
+
+// The cards share one held mask; the last card let go must let it go too,
+// while its driver still exists, or a later driver's page drops a texture of
+// a driver already deleted.
+TEST_F(LevelSelect, TheLastCardLetsGoOfTheSharedMask)
+{
+    ASSERT_EQ(Page->m_pCards[1]->GetMaskTexture(), Mask);
+    Page->Exit();
+    // Only its maker and the driver's cache hold it now.
+    EXPECT_EQ(Mask->getReferenceCount(), 2);
+
+    Page->Enter(false);
+    EXPECT_EQ(Page->m_pCards[1]->GetMaskTexture(), Mask);
+    Page->Exit();
+    EXPECT_EQ(Mask->getReferenceCount(), 2);
+}
