@@ -1,0 +1,173 @@
+#include "FontTestSupport.h"
+#include "RecordingLogger.h"
+#include "TempDir.h"
+
+#include "gui/CGUIEnvironment.h"
+#include "gui/IGUIFontBitmap.h"
+#include "gui/IGUISpriteBank.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+using namespace vuz;
+using namespace vuz::gui;
+
+const char* const MISSING_FONT_MESSAGE = "Could not load font because the file does not exist";
+const char* const VECTOR_FONT_MESSAGE = "Unable to load font, XML vector fonts are not supported yet";
+
+// One glyph box, 4 x 5, for the space.
+const test::MarkerRows ONE_BOX = {
+    "UL......", //
+    "........", //
+    "........", //
+    "........", //
+    "........", //
+    "....L...", //
+};
+
+// The fonts' files lie in a folder of the test's own, which is the working
+// folder while the test runs: image fonts load by the lower-cased name.
+class FontCache : public ::testing::Test
+{
+protected:
+    FontCache()
+        : files(new test::CountingFileSystem()), driver(new test::FontDriver(files)),
+          env(new CGUIEnvironment(files, driver, nullptr)), previous(files->getWorkingDirectory())
+    {
+        files->changeWorkingDirectoryTo(dir.root().c_str());
+    }
+    ~FontCache() override
+    {
+        files->changeWorkingDirectoryTo(previous.c_str());
+        env->drop();
+        driver->drop();
+        files->drop();
+    }
+
+    void writeMarkerFont(const std::string& name) { dir.write(name, imagefile::asString(test::markerTga16(ONE_BOX))); }
+
+    static bool logged(const test::AttachedLogger& log, const std::string& text, const std::string& hint)
+    {
+        for (const test::RecordingLogger::Line& line : log.lines())
+            if (line.text == text && line.hint == hint && line.level == ELL_ERROR)
+                return true;
+        return false;
+    }
+
+    test::TempDir dir;
+    test::CountingFileSystem* files;
+    test::FontDriver* driver;
+    CGUIEnvironment* env;
+    std::string previous;
+};
+
+TEST_F(FontCache, NamesDifferingInCaseShareOneFontLoadedOnce)
+{
+    writeMarkerFont("fonts/small.tga");
+    IGUIFont* font = env->getFont("fonts/small.tga");
+    ASSERT_NE(nullptr, font);
+    const int opens = files->Opens;
+
+    for (const char* name : {"FONTS/Small.TGA", "fonts/small.tga", "Fonts/SMALL.tga"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(font, env->getFont(name));
+    }
+    EXPECT_EQ(opens, files->Opens);
+    // Its glyph bank is cached under the same key.
+    EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSpriteBank("Fonts/Small.tga"));
+}
+
+TEST_F(FontCache, MissingFilesGiveNoFontAndTheBuiltInNameIsNoFile)
+{
+    for (const char* name : {"absent.tga", "#DefaultFont"}) {
+        SCOPED_TRACE(name);
+        test::AttachedLogger log;
+        std::string key(name);
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(nullptr, env->getFont(name));
+        EXPECT_TRUE(logged(log, MISSING_FONT_MESSAGE, key));
+        EXPECT_EQ(nullptr, env->getSpriteBank(name));
+    }
+}
+
+TEST_F(FontCache, ANameThatFailedLoadsOnceItsFileIsGood)
+{
+    dir.write("late.tga", "not a picture");
+    EXPECT_EQ(nullptr, env->getFont("late.tga"));
+    // The failed font's empty bank went with it.
+    EXPECT_EQ(nullptr, env->getSpriteBank("late.tga"));
+
+    writeMarkerFont("late.tga");
+    IGUIFont* font = env->getFont("late.tga");
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ((core::dimension2d<s32>(4, 5)), font->getDimension(L"x"));
+    EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSpriteBank("late.tga"));
+}
+
+TEST_F(FontCache, XMLDescriptionsLoadTheirTexturesFromTheirOwnFolder)
+{
+    dir.write("xml/tex.tga", imagefile::asString(test::markerTga16(ONE_BOX)));
+    dir.write("xml/font.xml", "<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n"
+                              "\t<Texture index=\"0\" filename=\"tex.tga\" />\n"
+                              "\t<c c=\"a\" r=\"0,0,7,9\" />\n</font>\n");
+    const std::string before = files->getWorkingDirectory();
+
+    IGUIFont* font = env->getFont("xml/font.xml");
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(before, files->getWorkingDirectory());
+    IGUISpriteBank* bank = static_cast<IGUIFontBitmap*>(font)->getSpriteBank();
+    ASSERT_EQ(1u, bank->getTextureCount());
+    EXPECT_NE(nullptr, bank->getTexture(0));
+    EXPECT_EQ((core::dimension2d<s32>(7, 9)), font->getDimension(L"a"));
+    EXPECT_EQ(font, env->getFont("XML/Font.XML"));
+    EXPECT_EQ(bank, env->getSpriteBank("xml/font.xml"));
+}
+
+TEST_F(FontCache, DescriptionsOfOtherKindsFallBackToAnImageAndFail)
+{
+    struct Case
+    {
+        const char* content;
+        bool vector;
+    };
+    const Case cases[] = {
+        {"<font type=\"vector\"><c c=\"a\" r=\"0,0,7,9\" /></font>", true},
+        {"<font type=\"Bitmap\"><c c=\"a\" r=\"0,0,7,9\" /></font>", false},
+        {"<font><c c=\"a\" r=\"0,0,7,9\" /></font>", false},
+        {"<fonts type=\"bitmap\"><c c=\"a\" r=\"0,0,7,9\" /></fonts>", false},
+        // A bitmap description that fails, then the image attempt under the same name.
+        {"<font type=\"bitmap\"><Texture index=\"0\" filename=\"none.tga\" /></font>", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string name = "kind" + std::to_string(n++) + ".xml";
+        dir.write(name, c.content);
+        test::AttachedLogger log;
+        EXPECT_EQ(nullptr, env->getFont(name.c_str()));
+        EXPECT_EQ(c.vector, logged(log, VECTOR_FONT_MESSAGE, name));
+        EXPECT_EQ(nullptr, env->getSpriteBank(name.c_str()));
+    }
+}
+
+TEST_F(FontCache, EmptySpriteBanksAreNamedExactly)
+{
+    IGUISpriteBank* bank = env->addEmptySpriteBank("icons");
+    ASSERT_NE(nullptr, bank);
+    EXPECT_EQ(nullptr, env->addEmptySpriteBank("icons"));
+    EXPECT_EQ(bank, env->getSpriteBank("ICONS"));
+
+    // Kept: lookups fold case, the bank's own name does not.
+    IGUISpriteBank* capital = env->addEmptySpriteBank("Tools");
+    ASSERT_NE(nullptr, capital);
+    test::AttachedLogger log;
+    EXPECT_EQ(nullptr, env->getSpriteBank("Tools"));
+    EXPECT_TRUE(logged(log, "Could not load sprite bank because the file does not exist", "Tools"));
+}
+
+} // namespace
