@@ -152,6 +152,40 @@ TEST(BuiltInFontImage, EngineLoaderReadsBoxesForEveryCharacterAndIcon)
     EXPECT_NE(std::find(pixels.begin(), pixels.end(), 0xFFFF), pixels.end());
 }
 
+TEST(BuiltInFontImage, NarrowGlyphsKeepALeftColumnAndWideOnesGoRoundTheMarker)
+{
+    BuiltInFontImage image;
+    std::string error;
+    ASSERT_TRUE(image.addSource("char !\n#....\n.....\n.....\n.....\n.....\n.....\n....#\n\n"
+                                "char \"\n......\n#.....\n......\n......\n......\n......\n.....#\n",
+                                "glyphs", error))
+        << error;
+    std::vector<std::uint8_t> bmp = image.encodeBmp();
+    const std::vector<vuz::u16> pixels = loadFontWithEngine(bmp);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBuiltInFontSide * kBuiltInFontSide));
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * kBuiltInFontSide + x)]; };
+    const vuz::u16 upperLeft = at(0, 0), lowerRight = at(1, 0), background = at(2, 0), ink = 0xFFFF;
+    // Box 1 ('!') starts at (8, 0), box 2 ('"') at (16, 0).
+    EXPECT_EQ(at(8, 0), upperLeft);
+    EXPECT_EQ(at(9, 0), ink);
+    EXPECT_EQ(at(13, 6), ink);
+    EXPECT_EQ(at(14, 7), lowerRight);
+    EXPECT_EQ(at(16, 0), upperLeft);
+    EXPECT_EQ(at(16, 1), ink);
+    EXPECT_EQ(at(21, 6), ink);
+    EXPECT_EQ(at(22, 7), lowerRight);
+    std::vector<FontBox> boxes;
+    ASSERT_TRUE(scanFontMarkers(pixels, boxes));
+    ASSERT_EQ(boxes.size(), 256u);
+    EXPECT_EQ(boxes[0].ink, 0);
+    EXPECT_EQ(boxes[1].ink, 2);
+    EXPECT_EQ(boxes[2].ink, 2);
+    EXPECT_EQ(boxes[3].ink, 0);
+    // All else is background: not the markers, the sample at (1, 0), the ink.
+    const long expected = kBuiltInFontSide * kBuiltInFontSide - 2 * 256 - 1 - 4;
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), background), expected);
+}
+
 TEST_P(BadGlyphSource, IsRefusedNamingTheLineAndTheFault)
 {
     BuiltInFontImage image;
@@ -170,12 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadGlyphCase{"InkOnTheUpperLeftMarker",
                      {"char A\n#.....\n......\n......\n......\n......\n......\n......\n"},
                      "ink on the upper-left marker"},
-        BadGlyphCase{"TooWide", {"char A\n.......\n.......\n.......\n.......\n.......\n.......\n#......\n"}, "5 or 6 wide"},
-        BadGlyphCase{"TooTall", {"; a comment\nchar A\n" + kBlankGlyphRows + "..#..\n"}, "bad.glyphs:2: char A: needs 7 rows"},
+        BadGlyphCase{"TooWide", {"char A\n.......\n.......\n.......\n.......\n.......\n.......\n#......\n"},
+                     "5 or 6 wide"},
+        BadGlyphCase{"TooTall", {"; a comment\nchar A\n" + kBlankGlyphRows + "..#..\n"},
+                     "bad.glyphs:2: char A: needs 7 rows"},
         BadGlyphCase{"RaggedRows", {"char A\n.....\n....\n.....\n.....\n.....\n.....\n.....\n"}, "row 2 is 4 wide"},
         BadGlyphCase{"NeitherInkNorBlank", {"char A\n.....\n..x..\n.....\n.....\n.....\n.....\n.....\n"},
                      "other than '#' and '.'"},
-        BadGlyphCase{"InkInTheSpace", {"char space\n.....\n.....\n.....\n.....\n.....\n.....\n..#..\n"}, "must stay blank"},
+        BadGlyphCase{"InkInTheSpace", {"char space\n.....\n.....\n.....\n.....\n.....\n.....\n..#..\n"},
+                     "must stay blank"},
         BadGlyphCase{"DuplicateInOneSource", {"char A\n" + kBlankGlyphRows + "\nchar A\n" + kBlankGlyphRows},
                      "bad.glyphs:10: char A is drawn twice"},
         BadGlyphCase{"DuplicateAcrossSources", {"char B\n" + kBlankGlyphRows, "char B\n" + kBlankGlyphRows},
@@ -185,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "icon cursorRight is drawn twice"},
         BadGlyphCase{"UnknownIconName", {"icon windowShade\n" + kBlankGlyphRows}, "unknown icon name \"windowShade\""},
         BadGlyphCase{"UnknownCharacterName", {"char AB\n" + kBlankGlyphRows}, "unknown character name"},
+        BadGlyphCase{"SpaceAsACharacter", {"char  \n" + kBlankGlyphRows}, "\"char space\""},
         BadGlyphCase{"DeleteCharacter", {"char \x7f\n" + kBlankGlyphRows}, "outside 32-126"},
         BadGlyphCase{"AccentedLetter", {"char \xc3\xa9\n" + kBlankGlyphRows}, "outside 32-126"},
         BadGlyphCase{"UnknownHeader", {"glyph A\n" + kBlankGlyphRows}, "expected \"char C\" or \"icon NAME\""}),

@@ -3,9 +3,23 @@
 #include "contentgen/ByteWriter.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace contentgen {
 
+namespace {
+
+// Palette indices.
+enum BuiltInFontColour : std::uint8_t {
+    kFontBackground = 0,
+    kFontInk = 1,
+    kFontUpperLeft = 2,
+    kFontLowerRight = 3,
+    kFontSpare = 4,
+    kFontColourCount = 5
+};
+
+// 0x00RRGGBB by palette index.
 const std::array<std::uint32_t, kFontColourCount> kBuiltInFontPalette = {
     0x000000, // background
     0xFFFFFF, // ink
@@ -13,8 +27,6 @@ const std::array<std::uint32_t, kFontColourCount> kBuiltInFontPalette = {
     0x0000FF, // lower-right marker
     0x808080, // spare
 };
-
-namespace {
 
 constexpr int kFirstCharacter = 32;
 constexpr int kLastCharacter = 126;
@@ -29,14 +41,15 @@ static_assert(kPixelOffset + kPixelBytes == kBuiltInFontFileSize, "the font file
 // The skin's icons in the order of its sprite numbers 225-246.
 constexpr int kFirstIconBox = 225;
 const char* const kIconNames[] = {
-    "windowMaximize", "windowRestore", "windowClose",  "windowMinimize",     "cursorUp",  "cursorDown",
-    "cursorLeft",     "cursorRight",   "checkBoxChecked", "dropDown",        "smallCursorUp", "smallCursorDown",
-    "radioButtonChecked", "moreLeft",  "moreRight",    "moreUp",             "moreDown",  "windowResize",
-    "expand",         "collapse",      "file",         "directory",
+    "windowMaximize", "windowRestore",   "windowClose",        "windowMinimize", "cursorUp",     "cursorDown",
+    "cursorLeft",     "cursorRight",     "checkBoxChecked",    "dropDown",       "smallCursorUp", "smallCursorDown",
+    "radioButtonChecked", "moreLeft",    "moreRight",          "moreUp",         "moreDown",     "windowResize",
+    "expand",         "collapse",        "file",               "directory",
 };
 
 int cellX(int box) { return (box % kCellsPerRow) * kBuiltInFontCell; }
 int cellY(int box) { return (box / kCellsPerRow) * kBuiltInFontCell; }
+std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * kBuiltInFontSide + x); }
 
 std::vector<std::string> splitLines(const std::string& text)
 {
@@ -72,11 +85,25 @@ bool characterBox(const std::string& name, int& box, std::string& reason)
         box = first - kFirstCharacter;
         return true;
     }
-    if (name.size() == 1 || first >= 0x80)
+    if (name == " ")
+        reason = "the space is written \"char space\"";
+    else if (name.size() == 1 || first >= 0x80)
         reason = "character outside 32-126";
     else
         reason = "unknown character name \"" + name + "\" (one character, or space)";
     return false;
+}
+
+// The glyph box of a skin icon by its name, or -1 ("menuMore" shares
+// "cursorRight"'s box).
+int iconBox(const std::string& name)
+{
+    if (name == "menuMore")
+        return iconBox("cursorRight");
+    for (std::size_t i = 0; i < std::size(kIconNames); ++i)
+        if (name == kIconNames[i])
+            return kFirstIconBox + static_cast<int>(i);
+    return -1;
 }
 
 // The box a header line names, or why it names none.
@@ -88,7 +115,7 @@ bool headerBox(const std::string& line, int& box, std::string& reason)
     if (kind == "char")
         return characterBox(name, box, reason);
     if (kind == "icon") {
-        box = builtInFontIconBox(name);
+        box = iconBox(name);
         if (box >= 0)
             return true;
         reason = "unknown icon name \"" + name + "\"";
@@ -109,24 +136,13 @@ std::string boxName(int box)
 
 } // namespace
 
-int builtInFontIconBox(const std::string& name)
-{
-    if (name == "menuMore")
-        return builtInFontIconBox("cursorRight");
-    for (std::size_t i = 0; i < std::size(kIconNames); ++i)
-        if (name == kIconNames[i])
-            return kFirstIconBox + static_cast<int>(i);
-    return -1;
-}
-
 BuiltInFontImage::BuiltInFontImage()
     : Pixels(static_cast<std::size_t>(kBuiltInFontSide) * kBuiltInFontSide, kFontBackground)
 {
     for (int box = 0; box < kBuiltInFontBoxes; ++box) {
         const int x = cellX(box), y = cellY(box);
-        Pixels[static_cast<std::size_t>(y * kBuiltInFontSide + x)] = kFontUpperLeft;
-        Pixels[static_cast<std::size_t>((y + kBuiltInFontGlyphHeight) * kBuiltInFontSide + x + kBuiltInFontGlyphWidth)] =
-            kFontLowerRight;
+        Pixels[pixelIndex(x, y)] = kFontUpperLeft;
+        Pixels[pixelIndex(x + kBuiltInFontGlyphWidth, y + kBuiltInFontGlyphHeight)] = kFontLowerRight;
     }
     // The font takes the lower-right marker's colour from (1, 0); the
     // background sample at (2, 0) is already there.
@@ -204,8 +220,7 @@ bool BuiltInFontImage::drawGlyph(int box, const std::vector<std::string>& rows, 
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < width; ++c)
             if (rows[r][c] == '#')
-                Pixels[static_cast<std::size_t>((top + static_cast<int>(r)) * kBuiltInFontSide + left
-                                                + static_cast<int>(c))] = kFontInk;
+                Pixels[pixelIndex(left + static_cast<int>(c), top + static_cast<int>(r))] = kFontInk;
     Drawn[static_cast<std::size_t>(box)] = true;
     return true;
 }
@@ -231,7 +246,7 @@ std::vector<std::uint8_t> BuiltInFontImage::encodeBmp() const
     for (std::uint32_t rgb : kBuiltInFontPalette)
         out.put32(rgb); // blue, green, red, zero
     for (int y = kBuiltInFontSide - 1; y >= 0; --y) {
-        const std::uint8_t* row = &Pixels[static_cast<std::size_t>(y * kBuiltInFontSide)];
+        const std::uint8_t* row = &Pixels[pixelIndex(0, y)];
         for (int x = 0; x < kBuiltInFontSide; x += 2)
             out.put8(static_cast<std::uint8_t>(row[x] << 4 | row[x + 1]));
     }

@@ -17,6 +17,10 @@
 // rows of '#' (ink) and '.' (none), all 5 or 6 wide. A 5-wide glyph starts one
 // column into its box (the left column is the spacing); a 6-wide one fills
 // the box and must leave its top-left pixel free for the marker.
+//
+// Palette: background black, ink white (so a drawing colour tints it), the
+// upper-left marker red, the lower-right one blue and a spare grey, apart in
+// every 5-bit channel as the engine's loader keeps only 5 bits of each.
 
 #include <array>
 #include <cstdint>
@@ -32,24 +36,6 @@ constexpr int kBuiltInFontGlyphWidth = 6;
 constexpr int kBuiltInFontGlyphHeight = 7;
 constexpr std::uint32_t kBuiltInFontFileSize = 8266;
 
-// Palette indices; the colours are chosen apart in every 5-bit channel, as
-// the engine's loader keeps only 5 bits of each.
-enum BuiltInFontColour : std::uint8_t {
-    kFontBackground = 0,
-    kFontInk = 1, // white, so a drawing colour tints it
-    kFontUpperLeft = 2,
-    kFontLowerRight = 3,
-    kFontSpare = 4,
-    kFontColourCount = 5
-};
-
-// 0x00RRGGBB by palette index.
-extern const std::array<std::uint32_t, kFontColourCount> kBuiltInFontPalette;
-
-// The glyph box of a skin icon by its name, or -1 ("menuMore" shares
-// "cursorRight"'s box).
-int builtInFontIconBox(const std::string& name);
-
 class BuiltInFontImage
 {
 public:
@@ -59,8 +45,6 @@ public:
     // Draws every entry of one source; sourceName prefixes the errors. A box
     // drawn twice, in this or an earlier source, is an error.
     bool addSource(const std::string& text, const std::string& sourceName, std::string& error);
-
-    bool hasGlyph(int box) const { return Drawn[static_cast<std::size_t>(box)]; }
 
     // The complete BMP file, rows bottom first as BMP stores them.
     std::vector<std::uint8_t> encodeBmp() const;
