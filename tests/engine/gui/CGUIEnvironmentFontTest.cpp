@@ -3,6 +3,8 @@
 #include "TempDir.h"
 
 #include "gui/CGUIEnvironment.h"
+#include "gui/CGUIFont.h"
+#include "gui/IGUISkin.h"
 #include "gui/IGUIFontBitmap.h"
 #include "gui/IGUISpriteBank.h"
 
@@ -168,6 +170,85 @@ TEST_F(FontCache, EmptySpriteBanksAreNamedExactly)
     test::AttachedLogger log;
     EXPECT_EQ(nullptr, env->getSpriteBank("Tools"));
     EXPECT_TRUE(logged(log, "Could not load sprite bank because the file does not exist", "Tools"));
+}
+
+// The built-in font.
+
+// Sprites of the skin's icons follow the glyphs of characters 32 to 256.
+const u32 SKIN_ICON_SPRITES_END = 247;
+
+TEST_F(FontCache, TheBuiltInFontIsABitmapFontWithTheSkinsIcons)
+{
+    IGUIFont* builtIn = env->getBuiltInFont();
+    ASSERT_NE(nullptr, builtIn);
+    ASSERT_EQ(EGFT_BITMAP, builtIn->getType());
+    const CGUIFont* font = static_cast<const CGUIFont*>(builtIn);
+    IGUISpriteBank* bank = font->getSpriteBank();
+    ASSERT_NE(nullptr, bank);
+    EXPECT_GE(bank->getSprites().size(), SKIN_ICON_SPRITES_END);
+    ASSERT_EQ(1u, bank->getTextureCount());
+    ASSERT_NE(nullptr, bank->getTexture(0));
+    // Markers and background are gone: only white ink is left.
+    video::IImage* sheet = static_cast<const test::ImageTexture*>(bank->getTexture(0))->image();
+    ASSERT_EQ(video::ECF_A1R5G5B5, sheet->getColorFormat());
+    int ink = 0;
+    for (u16 pixel : imagefile::imageWords(sheet)) {
+        ASSERT_TRUE(pixel == 0 || pixel == 0xFFFF) << pixel;
+        ink += pixel != 0;
+    }
+    EXPECT_GT(ink, 0);
+
+    for (wchar_t c = 32; c <= 126; ++c) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(static_cast<s32>(c - 32), font->getAreaFromCharacter(c));
+        EXPECT_GT(builtIn->getDimension(std::wstring(1, c).c_str()).Width, 0);
+    }
+    EXPECT_GT(builtIn->getDimension(L"").Height, 0);
+
+    IGUISkin* skin = env->getSkin();
+    ASSERT_NE(nullptr, skin);
+    EXPECT_EQ(builtIn, skin->getFont(EGDF_DEFAULT));
+    EXPECT_EQ(bank, skin->getSpriteBank());
+}
+
+TEST_F(FontCache, TheBuiltInFontStaysFirstAmongCachedFonts)
+{
+    IGUIFont* builtIn = env->getBuiltInFont();
+    ASSERT_NE(nullptr, builtIn);
+    for (const char* name : {"zeta.tga", "alpha.tga", "0.tga", "fonts/mid.tga"}) {
+        writeMarkerFont(name);
+        ASSERT_NE(nullptr, env->getFont(name)) << name;
+    }
+    // Looking up sorts the cache.
+    ASSERT_NE(nullptr, env->getFont("alpha.tga"));
+    EXPECT_EQ(builtIn, env->getBuiltInFont());
+}
+
+// A driver that reads no pictures, as one built without the BMP loader.
+class BlindDriver : public test::RecordingVideoDriver
+{
+public:
+    using CNullDriver::createImageFromFile;
+    video::IImage* createImageFromFile(io::IReadFile*) override { return nullptr; }
+};
+
+TEST(BuiltInFont, WithoutItTheSkinHasNoFontAndNoIcons)
+{
+    test::AttachedLogger log;
+    BlindDriver* driver = new BlindDriver();
+    CGUIEnvironment* env = new CGUIEnvironment(nullptr, driver, nullptr);
+
+    EXPECT_EQ(nullptr, env->getBuiltInFont());
+    EXPECT_EQ(nullptr, env->getSkin()->getFont(EGDF_DEFAULT));
+    EXPECT_EQ(nullptr, env->getSkin()->getSpriteBank());
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ("Error: Could not load built-in Font. Did you compile without the BMP loader?", log.lines()[0].text);
+    EXPECT_EQ(ELL_ERROR, log.lines()[0].level);
+    // Kept: the failed font's bank keeps its name.
+    EXPECT_EQ(nullptr, env->addEmptySpriteBank("#DefaultFont"));
+
+    env->drop();
+    driver->drop();
 }
 
 } // namespace

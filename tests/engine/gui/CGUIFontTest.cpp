@@ -86,6 +86,8 @@ protected:
         : files(new test::CountingFileSystem()), driver(new test::FontDriver(files)),
           env(new CGUIEnvironment(files, driver, nullptr))
     {
+        // Only the tests' own textures count.
+        driver->TextureFormats.clear();
     }
     ~FontTest() override
     {
