@@ -285,11 +285,13 @@ void CGUIFont::readPositions(video::IImage* image, s32& lowerRightPositions, Pix
     const s32 height = image->getDimension().Height;
     const u32 pitch = image->getPitch();
     // The three colour samples lie in the top row; rows are pitch bytes apart.
-    if (width < 3 || height < 1 || pitch < static_cast<u32>(width) * sizeof(Pixel)) {
+    if (width < 3 || height < 1 || static_cast<size_t>(pitch) < static_cast<size_t>(width) * sizeof(Pixel)) {
         image->unlock();
         return;
     }
-    auto at = [&](s32 x, s32 y) { return data + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * sizeof(Pixel); };
+    auto at = [&](s32 x, s32 y) {
+        return data + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * sizeof(Pixel);
+    };
     auto load = [](const u8* p) {
         Pixel v;
         std::memcpy(&v, p, sizeof v);

@@ -374,7 +374,8 @@ TEST_F(XMLFont, TexturesLoadWithoutMipMaps)
 {
     driver->setOption(video::OPTION_TEXTURE_MIPMAPS, true);
     driver->Calls.clear();
-    ASSERT_TRUE(loadXML(newFont(), withTexture("<font type=\"bitmap\"><Texture index=\"0\" filename=\"TEX\" /></font>")));
+    const std::string description = "<font type=\"bitmap\"><Texture index=\"0\" filename=\"TEX\" /></font>";
+    ASSERT_TRUE(loadXML(newFont(), withTexture(description)));
     const std::vector<DriverCall> options = driver->callsOf("option");
     ASSERT_EQ(2u, options.size());
     EXPECT_FALSE(options[0].value);
