@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,20 @@ const test::MarkerRows ONE_BOX = {
     "....L...", //
 };
 
+// Lets a test read the font cache's keys, in cache order.
+class InspectedEnvironment : public CGUIEnvironment
+{
+public:
+    using CGUIEnvironment::CGUIEnvironment;
+    std::vector<std::string> fontKeys() const
+    {
+        std::vector<std::string> keys;
+        for (u32 i = 0; i < Fonts.size(); ++i)
+            keys.push_back(Fonts[i].Filename.c_str());
+        return keys;
+    }
+};
+
 // The fonts' files lie in a folder of the test's own, which is the working
 // folder while the test runs: image fonts load by the lower-cased name.
 class FontCache : public ::testing::Test
@@ -38,7 +53,7 @@ class FontCache : public ::testing::Test
 protected:
     FontCache()
         : files(new test::CountingFileSystem()), driver(new test::FontDriver(files)),
-          env(new CGUIEnvironment(files, driver, nullptr)), previous(files->getWorkingDirectory())
+          env(new InspectedEnvironment(files, driver, nullptr)), previous(files->getWorkingDirectory())
     {
         files->changeWorkingDirectoryTo(dir.root().c_str());
     }
@@ -63,7 +78,7 @@ protected:
     test::TempDir dir;
     test::CountingFileSystem* files;
     test::FontDriver* driver;
-    CGUIEnvironment* env;
+    InspectedEnvironment* env;
     std::string previous;
 };
 
@@ -79,6 +94,7 @@ TEST_F(FontCache, NamesDifferingInCaseShareOneFontLoadedOnce)
         EXPECT_EQ(font, env->getFont(name));
     }
     EXPECT_EQ(opens, files->Opens);
+    EXPECT_EQ((std::vector<std::string>{"#DefaultFont", "fonts/small.tga"}), env->fontKeys());
     // Its glyph bank is cached under the same key.
     EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSpriteBank("Fonts/Small.tga"));
 }
@@ -179,6 +195,7 @@ const u32 SKIN_ICON_SPRITES_END = 247;
 
 TEST_F(FontCache, TheBuiltInFontIsABitmapFontWithTheSkinsIcons)
 {
+    EXPECT_EQ(std::vector<std::string>{"#DefaultFont"}, env->fontKeys());
     IGUIFont* builtIn = env->getBuiltInFont();
     ASSERT_NE(nullptr, builtIn);
     ASSERT_EQ(EGFT_BITMAP, builtIn->getType());
@@ -221,6 +238,8 @@ TEST_F(FontCache, TheBuiltInFontStaysFirstAmongCachedFonts)
     }
     // Looking up sorts the cache.
     ASSERT_NE(nullptr, env->getFont("alpha.tga"));
+    EXPECT_EQ((std::vector<std::string>{"#DefaultFont", "0.tga", "alpha.tga", "fonts/mid.tga", "zeta.tga"}),
+              env->fontKeys());
     EXPECT_EQ(builtIn, env->getBuiltInFont());
 }
 
