@@ -1,21 +1,26 @@
 #include "gui/CGUIEnvironment.h"
 
 #include "core/os.h"
+#include "gui/BuiltInFont.h"
 #include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUISpriteBank.h"
 #include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/IGUIFont.h"
 #include "io/IFileSystem.h"
+#include "io/IReadFile.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace vuz {
 namespace gui {
@@ -25,6 +30,23 @@ namespace {
 const s32 KEY_TAB = 0x09;
 // Added to the tool-tip clock when the hovered element changes soon after the last change.
 const u32 TOOL_TIP_STEP_MS = 500;
+const c8* const BUILT_IN_FONT_NAME = "#DefaultFont";
+
+// The kind the first "font" element of a description names; "custom" without one.
+EGUI_FONT_TYPE readFontType(io::IXMLReader* xml)
+{
+    while (xml->read()) {
+        if (xml->getNodeType() != io::XN_ELEMENT || !xml->getNodeName() || std::wcscmp(L"font", xml->getNodeName()))
+            continue;
+        const wchar_t* type = xml->getAttributeValue(L"type");
+        if (type && std::wcscmp(L"bitmap", type) == 0)
+            return EGFT_BITMAP;
+        if (type && std::wcscmp(L"vector", type) == 0)
+            return EGFT_VECTOR;
+        return EGFT_CUSTOM;
+    }
+    return EGFT_CUSTOM;
+}
 
 core::rect<s32> screenRect(const video::IVideoDriver* driver)
 {
@@ -46,6 +68,8 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
     if (FileSystem)
         FileSystem->grab();
 
+    loadBuiltInFont();
+
     IGUISkin* skin = createSkin(EGST_METALLIC);
     setSkin(skin);
     skin->drop();
@@ -66,6 +90,12 @@ CGUIEnvironment::~CGUIEnvironment()
         FileSystem->drop();
     if (CurrentSkin)
         CurrentSkin->drop();
+    for (u32 i = 0; i < Banks.size(); ++i)
+        if (Banks[i].Bank)
+            Banks[i].Bank->drop();
+    for (u32 i = 0; i < Fonts.size(); ++i)
+        if (Fonts[i].Font)
+            Fonts[i].Font->drop();
 }
 
 void CGUIEnvironment::fitRootToScreen()
@@ -294,7 +324,11 @@ void CGUIEnvironment::setSkin(IGUISkin* skin)
 IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
 {
     IGUISkin* skin = new CGUISkin(type, Driver);
-    skin->setFont(getBuiltInFont(), EGDF_DEFAULT);
+    IGUIFont* font = getBuiltInFont();
+    skin->setFont(font, EGDF_DEFAULT);
+    // The skin's icons are glyphs of the built-in font.
+    const bool bitmap = font && font->getType() == EGFT_BITMAP;
+    skin->setSpriteBank(bitmap ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr);
     return skin;
 }
 
@@ -328,15 +362,126 @@ IGUIElement* CGUIEnvironment::getElementByName(const c8* name, IGUIElement* star
     return nullptr;
 }
 
-// No font can be loaded yet: the caches and the bitmap font are not here.
-IGUIFont* CGUIEnvironment::getFont(const c8*)
+IGUIFont* CGUIEnvironment::getFont(const c8* fileName)
 {
-    return nullptr;
+    if (!fileName)
+        fileName = "";
+    SFont entry;
+    entry.Filename = fileName;
+    entry.Filename.make_lower();
+    const s32 index = Fonts.binary_search(entry);
+    if (index != -1)
+        return Fonts[static_cast<u32>(index)].Font;
+
+    if (!FileSystem || !FileSystem->existFile(fileName)) {
+        os::Printer::log("Could not load font because the file does not exist", entry.Filename.c_str(), ELL_ERROR);
+        return nullptr;
+    }
+
+    entry.Font = loadXMLFont(fileName, entry.Filename);
+    if (!entry.Font) {
+        CGUIFont* font = new CGUIFont(this, entry.Filename.c_str());
+        if (!font->load(entry.Filename.c_str())) {
+            discardFont(font);
+            return nullptr;
+        }
+        entry.Font = font;
+    }
+    Fonts.push_back(entry);
+    return entry.Font;
+}
+
+IGUIFont* CGUIEnvironment::loadXMLFont(const c8* fileName, const core::stringc& key)
+{
+    io::IXMLReader* xml = FileSystem->createXMLReader(fileName);
+    if (!xml)
+        return nullptr;
+    CGUIFont* font = nullptr;
+    switch (readFontType(xml)) {
+    case EGFT_BITMAP: {
+        font = new CGUIFont(this, fileName);
+        // Texture names in the description are relative to its folder.
+        const core::stringc workingDirectory(FileSystem->getWorkingDirectory());
+        FileSystem->changeWorkingDirectoryTo(FileSystem->getFileDir(fileName).c_str());
+        const bool loaded = font->load(xml);
+        FileSystem->changeWorkingDirectoryTo(workingDirectory.c_str());
+        if (!loaded) {
+            discardFont(font);
+            font = nullptr;
+        }
+        break;
+    }
+    case EGFT_VECTOR:
+        os::Printer::log("Unable to load font, XML vector fonts are not supported yet", key.c_str(), ELL_ERROR);
+        break;
+    default:
+        break;
+    }
+    xml->drop();
+    return font;
+}
+
+void CGUIEnvironment::discardFont(CGUIFont* font)
+{
+    IGUISpriteBank* bank = font->getSpriteBank();
+    font->drop();
+    if (!bank)
+        return;
+    for (u32 i = 0; i < Banks.size(); ++i) {
+        if (Banks[i].Bank == bank) {
+            bank->drop();
+            Banks.erase(i);
+            return;
+        }
+    }
 }
 
 IGUIFont* CGUIEnvironment::getBuiltInFont() const
 {
+    return Fonts.empty() ? nullptr : Fonts[0].Font;
+}
+
+IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* fileName)
+{
+    SSpriteBank entry;
+    entry.Filename = fileName;
+    entry.Filename.make_lower();
+    const s32 index = Banks.binary_search(entry);
+    if (index != -1)
+        return Banks[static_cast<u32>(index)].Bank;
+    if (!FileSystem || !FileSystem->existFile(entry.Filename))
+        os::Printer::log("Could not load sprite bank because the file does not exist", fileName ? fileName : "",
+                         ELL_ERROR);
     return nullptr;
+}
+
+IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
+{
+    SSpriteBank entry;
+    entry.Filename = name;
+    if (Banks.binary_search(entry) != -1)
+        return nullptr;
+    entry.Bank = new CGUISpriteBank(this, Driver);
+    Banks.push_back(entry);
+    return entry.Bank;
+}
+
+void CGUIEnvironment::loadBuiltInFont()
+{
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<u8*>(BuiltInFontData),
+                                                   static_cast<s32>(BuiltInFontDataSize), BUILT_IN_FONT_NAME, false);
+    CGUIFont* font = new CGUIFont(this, BUILT_IN_FONT_NAME);
+    if (!font->load(file)) {
+        os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
+        font->drop();
+        file->drop();
+        return;
+    }
+    SFont entry;
+    entry.Filename = BUILT_IN_FONT_NAME;
+    entry.Font = font;
+    Fonts.push_back(entry);
+    file->drop();
 }
 
 IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
 #include "gui/IGUIElement.h"
 #include "gui/IGUIEnvironment.h"
 
 namespace vuz {
 namespace gui {
+
+class CGUIFont;
 
 // The environment is also the root element of its tree, spanning the screen.
 class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
@@ -47,6 +51,8 @@ public:
     bool removeTTFontFace(const c8*) override { return true; }
     bool removeTTFontFace(io::IReadFile*) override { return true; }
     IGUIFont* getBuiltInFont() const override;
+    IGUISpriteBank* getSpriteBank(const c8* fileName) override;
+    IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
 
     IGUIElement* getRootGUIElement() override { return this; }
 
@@ -69,6 +75,29 @@ public:
     using IGUIElement::getNextElement;
 
 protected:
+    // Cache entries, ordered by name.
+    struct SFont
+    {
+        core::stringc Filename;
+        // Holds a reference.
+        IGUIFont* Font = nullptr;
+        bool operator<(const SFont& other) const { return Filename < other.Filename; }
+    };
+    struct SSpriteBank
+    {
+        core::stringc Filename;
+        // Holds a reference.
+        IGUISpriteBank* Bank = nullptr;
+        bool operator<(const SSpriteBank& other) const { return Filename < other.Filename; }
+    };
+
+    // "#DefaultFont" from the program's own data; the environment goes without when it fails.
+    void loadBuiltInFont();
+    // A font of the file described by XML: null when it is not a bitmap description or fails to load.
+    IGUIFont* loadXMLFont(const c8* fileName, const core::stringc& key);
+    // Drops a font that failed to load and the empty bank it made, so its name can load later.
+    void discardFont(CGUIFont* font);
+
     // The element that Tab (reverse: Shift+Tab; group: Control+Tab) moves the focus to.
     IGUIElement* getNextElement(bool reverse, bool group);
     void updateHoveredElement(core::position2d<s32> mousePos);
@@ -94,6 +123,9 @@ protected:
     IEventReceiver* UserReceiver;
     // Not owned: the device makes none.
     IOSOperator* Operator;
+    // The built-in font first.
+    core::array<SFont> Fonts;
+    core::array<SSpriteBank> Banks;
 };
 
 } // namespace gui

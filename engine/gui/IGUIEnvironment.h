@@ -27,6 +27,7 @@ namespace gui {
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
+class IGUISpriteBank;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
 // input routing, the skin, and the creation of elements. The add* operations
@@ -77,6 +78,10 @@ public:
     virtual bool removeTTFontFace(const c8* fileName) = 0;
     virtual bool removeTTFontFace(io::IReadFile* file) = 0;
     virtual IGUIFont* getBuiltInFont() const = 0;
+    // A bank made before under the name (any case), never loaded from a file.
+    virtual IGUISpriteBank* getSpriteBank(const c8* fileName) = 0;
+    // A new empty bank cached under the name as given; null when the name is taken.
+    virtual IGUISpriteBank* addEmptySpriteBank(const c8* name) = 0;
 
     virtual IGUIElement* getRootGUIElement() = 0;
 

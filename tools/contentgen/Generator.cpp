@@ -2,6 +2,7 @@
 
 #include "contentgen/ActorRecipe.h"
 #include "contentgen/BackgroundRecipe.h"
+#include "contentgen/BuiltInFontImage.h"
 #include "contentgen/FontSprite.h"
 #include "contentgen/LevelRoad.h"
 #include "contentgen/LuaScripts.h"
@@ -570,6 +571,42 @@ bool generateProgramFiles(const std::string& contentDir, const std::string& prog
         ++written;
     }
     return true;
+}
+
+bool buildBuiltInFont(const std::string& contentDir, std::vector<std::uint8_t>& bmp, std::string& error)
+{
+    const fs::path root = fs::path(contentDir) / "gui";
+    std::vector<fs::path> sources;
+    if (!listRecipes(root, ".glyphs", sources, error))
+        return false;
+    if (sources.empty()) {
+        error = "no .glyphs sources in " + root.string();
+        return false;
+    }
+    BuiltInFontImage image;
+    for (const fs::path& source : sources) {
+        std::string text;
+        if (!readSource(source, text, error)
+            || !image.addSource(text, "gui/" + source.lexically_relative(root).generic_string(), error))
+            return false;
+    }
+    bmp = image.encodeBmp();
+    return true;
+}
+
+bool generateBuiltInFontSource(const std::string& contentDir, const std::string& sourcePath, bool& written,
+                               std::string& error)
+{
+    written = false;
+    std::vector<std::uint8_t> bmp;
+    if (!buildBuiltInFont(contentDir, bmp, error))
+        return false;
+    const std::vector<std::uint8_t> source = toBytes(builtInFontSourceFile(bmp));
+    // An unchanged source keeps its time stamp, so the engine is not rebuilt.
+    if (sameContent(sourcePath, source))
+        return true;
+    written = true;
+    return writeFile(sourcePath, source, error);
 }
 
 } // namespace contentgen

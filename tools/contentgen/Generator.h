@@ -57,4 +57,12 @@ bool buildProgramFiles(const std::string& contentDir, DataFiles& files, std::str
 bool generateProgramFiles(const std::string& contentDir, const std::string& programDir, int& written,
                           std::string& error);
 
+// The GUI's built-in font image, a whole BMP file, from content/gui/*.glyphs.
+bool buildBuiltInFont(const std::string& contentDir, std::vector<std::uint8_t>& bmp, std::string& error);
+
+// Writes it as the C++ source that defines the engine's built-in font data,
+// only when that source changed.
+bool generateBuiltInFontSource(const std::string& contentDir, const std::string& sourcePath, bool& written,
+                               std::string& error);
+
 } // namespace contentgen

@@ -1,15 +1,42 @@
 // contentgen <content dir> <data dir> [<program dir>]: writes the game's data
 // folder, and the online client's packs into the program's folder.
+// contentgen --builtin-font <content dir> <source .cpp>: writes the engine's
+// built-in GUI font as a C++ source.
 
 #include "contentgen/Generator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+int writeBuiltInFont(const char* contentDir, const char* sourcePath)
+{
+    std::string error;
+    bool written = false;
+    if (!contentgen::generateBuiltInFontSource(contentDir, sourcePath, written, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("contentgen: built-in font %s\n", written ? "written" : "unchanged");
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--builtin-font") == 0) {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: contentgen --builtin-font <content dir> <source .cpp>\n");
+            return 2;
+        }
+        return writeBuiltInFont(argv[2], argv[3]);
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: contentgen <content dir> <data dir> [<program dir>]\n");
+        std::fprintf(stderr, "usage: contentgen <content dir> <data dir> [<program dir>]\n"
+                             "       contentgen --builtin-font <content dir> <source .cpp>\n");
         return 2;
     }
     contentgen::GenerateReport report;

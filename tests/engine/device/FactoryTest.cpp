@@ -29,8 +29,9 @@ TEST(VuzFactory, DefaultFactoryMakesTheEnginesObjects)
     scene::ISceneManager* smgr = factory->createSceneManager(driver, fs, nullptr, gui);
     ASSERT_NE(smgr, nullptr);
     EXPECT_EQ(smgr->getReferenceCount(), 1);
-    // Both hold on to what they were made with.
-    EXPECT_EQ(driver->getReferenceCount(), 3);
+    // Both hold on to what they were made with, and so do the GUI's built-in
+    // font and its glyph bank.
+    EXPECT_EQ(driver->getReferenceCount(), 5);
     EXPECT_EQ(gui->getReferenceCount(), 2);
     EXPECT_FALSE(gui->postEventFromUser(SEvent{}));
     EXPECT_FALSE(smgr->postEventFromUser(SEvent{}));

@@ -253,7 +253,8 @@ TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
     // Kept: the interface answers "unknown" whatever the type.
     EXPECT_EQ(EGST_UNKNOWN, made->getType());
     EXPECT_EQ(2, made->getSize(EGDS_TEXT_DISTANCE_X));
-    EXPECT_EQ(nullptr, made->getFont(EGDF_DEFAULT));
+    ASSERT_NE(nullptr, env->getBuiltInFont());
+    EXPECT_EQ(env->getBuiltInFont(), made->getFont(EGDF_DEFAULT));
     EXPECT_EQ(500, made->getSize(EGDS_MESSAGE_BOX_WIDTH));
     EXPECT_EQ(0, made->getSize(EGUI_DEFAULT_SIZE(99)));
 
@@ -266,10 +267,11 @@ TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
     made->drop();
 }
 
-TEST_F(GuiEnvironment, FontsAreNotHadYet)
+TEST_F(GuiEnvironment, OnlyTheBuiltInFontIsHadWithoutFiles)
 {
+    // Kept: the lookup folds the built-in font's name to one it is not cached under.
     EXPECT_EQ(nullptr, env->getFont("#DefaultFont"));
-    EXPECT_EQ(nullptr, env->getBuiltInFont());
+    EXPECT_NE(nullptr, env->getBuiltInFont());
     EXPECT_EQ(nullptr, env->getTTFont("any.ttf", 12));
     EXPECT_TRUE(env->removeTTFontFace("any.ttf"));
     EXPECT_EQ(nullptr, env->getOSOperator());
