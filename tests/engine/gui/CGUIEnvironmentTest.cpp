@@ -250,8 +250,7 @@ TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
 {
     IGUISkin* made = env->createSkin(EGST_CLASSIC);
     EXPECT_EQ(1, made->getReferenceCount());
-    // Kept: the interface answers "unknown" whatever the type.
-    EXPECT_EQ(EGST_UNKNOWN, made->getType());
+    EXPECT_EQ(EGST_CLASSIC, made->getType());
     EXPECT_EQ(2, made->getSize(EGDS_TEXT_DISTANCE_X));
     EXPECT_EQ(nullptr, made->getFont(EGDF_DEFAULT));
     EXPECT_EQ(500, made->getSize(EGDS_MESSAGE_BOX_WIDTH));
