@@ -8,6 +8,7 @@
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
+#include "gui/CGUIStaticText.h"
 #include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/IGUIFont.h"
@@ -393,6 +394,16 @@ IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IG
 IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id)
 {
     IGUIElement* element = new CGUIColorSelectDialog(title, this, parentOrRoot(parent), id);
+    element->drop();
+    return element;
+}
+
+IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                              bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
+{
+    IGUIStaticText* element =
+        new CGUIStaticText(text, border, this, parentOrRoot(parent), id, rectangle, fillBackground);
+    element->setWordWrap(wordWrap);
     element->drop();
     return element;
 }
