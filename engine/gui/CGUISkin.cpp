@@ -10,8 +10,8 @@ namespace gui {
 
 namespace {
 
-// Colours as 0xAARRGGBB of the two Windows-like types and of every other type.
-const u32 WINDOWS_COLORS[EGDC_COUNT] = {
+// Colours as 0xAARRGGBB of the classic and metallic types and of every other type.
+const u32 CLASSIC_COLORS[EGDC_COUNT] = {
     0x65323232, 0x65828282, 0x65D2D2D2, 0x65FFFFFF, 0x65D2D2D2, 0x65730E10, 0xC8FFFFFF,
     0x65646464, 0xF00A0A0A, 0xF0828282, 0x656B2408, 0xF0FFFFFF, 0x65A5A5A5, 0x65D2D2D2,
     0xC8000000, 0xC8E1FFFF, 0x65E6E6E6, 0x65FFFFFF, 0xC80A0A0A, 0xC8FFFFFF, 0xC86B2408,
@@ -23,7 +23,7 @@ const u32 OTHER_COLORS[EGDC_COUNT] = {
 };
 
 // Sizes in pixels, in the same two columns.
-const s32 WINDOWS_SIZES[EGDS_COUNT] = {14, 30, 15, 18, 500, 200, 80, 30, 2, 0};
+const s32 CLASSIC_SIZES[EGDS_COUNT] = {14, 30, 15, 18, 500, 200, 80, 30, 2, 0};
 const s32 OTHER_SIZES[EGDS_COUNT] = {14, 48, 15, 18, 500, 200, 80, 30, 3, 2};
 
 const wchar_t* const DEFAULT_TEXTS[EGDT_COUNT] = {
@@ -36,16 +36,16 @@ const u32 DEFAULT_ICONS[EGDI_COUNT] = {
     235, 236, 237, 238, 239, 240, 241, 243, 244, 245, 246,
 };
 
-const video::SColor WHITE(0xFFFFFFFF);
-const video::SColor OPAQUE_BLACK(0xFF000000);
+const video::SColor SKIN_WHITE(0xFFFFFFFF);
+const video::SColor SKIN_OPAQUE_BLACK(0xFF000000);
 
-template <typename E> bool inRange(E which, s32 count)
+template <typename E> bool isSkinIndex(E which, s32 count)
 {
     return which >= 0 && which < count;
 }
 
 // d is the weight of c.
-video::SColor blend(video::SColor c, video::SColor other, f32 d)
+video::SColor blendColor(video::SColor c, video::SColor other, f32 d)
 {
     return c.getInterpolated(other, d);
 }
@@ -55,11 +55,11 @@ video::SColor blend(video::SColor c, video::SColor other, f32 d)
 CGUISkin::CGUISkin(EGUI_SKIN_TYPE type, video::IVideoDriver* driver)
     : SpriteBank(nullptr), Driver(driver), UseGradient(type == EGST_METALLIC || type == EGST_SOFT), Type(type)
 {
-    const bool windows = type == EGST_CLASSIC || type == EGST_METALLIC;
+    const bool classicTable = type == EGST_CLASSIC || type == EGST_METALLIC;
     for (s32 i = 0; i < EGDC_COUNT; ++i)
-        Colors[i] = video::SColor::fromA8R8G8B8(windows ? WINDOWS_COLORS[i] : OTHER_COLORS[i]);
+        Colors[i] = video::SColor::fromA8R8G8B8(classicTable ? CLASSIC_COLORS[i] : OTHER_COLORS[i]);
     for (s32 i = 0; i < EGDS_COUNT; ++i)
-        Sizes[i] = windows ? WINDOWS_SIZES[i] : OTHER_SIZES[i];
+        Sizes[i] = classicTable ? CLASSIC_SIZES[i] : OTHER_SIZES[i];
     for (s32 i = 0; i < EGDI_COUNT; ++i)
         Icons[i] = DEFAULT_ICONS[i];
     for (s32 i = 0; i < EGDF_COUNT; ++i)
@@ -103,47 +103,47 @@ void CGUISkin::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWrit
 
 video::SColor CGUISkin::getColor(EGUI_DEFAULT_COLOR which) const
 {
-    return inRange(which, EGDC_COUNT) ? Colors[which] : video::SColor(0);
+    return isSkinIndex(which, EGDC_COUNT) ? Colors[which] : video::SColor(0);
 }
 
 void CGUISkin::setColor(EGUI_DEFAULT_COLOR which, video::SColor color)
 {
-    if (inRange(which, EGDC_COUNT))
+    if (isSkinIndex(which, EGDC_COUNT))
         Colors[which] = color;
 }
 
 s32 CGUISkin::getSize(EGUI_DEFAULT_SIZE which) const
 {
-    return inRange(which, EGDS_COUNT) ? Sizes[which] : 0;
+    return isSkinIndex(which, EGDS_COUNT) ? Sizes[which] : 0;
 }
 
 void CGUISkin::setSize(EGUI_DEFAULT_SIZE which, s32 size)
 {
-    if (inRange(which, EGDS_COUNT))
+    if (isSkinIndex(which, EGDS_COUNT))
         Sizes[which] = size;
 }
 
 const wchar_t* CGUISkin::getDefaultText(EGUI_DEFAULT_TEXT which) const
 {
-    return Texts[inRange(which, EGDT_COUNT) ? which : EGDT_MESSAGE_BOX_OKAY].c_str();
+    return Texts[isSkinIndex(which, EGDT_COUNT) ? which : EGDT_MESSAGE_BOX_OKAY].c_str();
 }
 
 void CGUISkin::setDefaultText(EGUI_DEFAULT_TEXT which, const wchar_t* text)
 {
-    if (inRange(which, EGDT_COUNT))
+    if (isSkinIndex(which, EGDT_COUNT))
         Texts[which] = text ? text : L"";
 }
 
 IGUIFont* CGUISkin::getFont(EGUI_DEFAULT_FONT which) const
 {
-    if (inRange(which, EGDF_COUNT) && Fonts[which])
+    if (isSkinIndex(which, EGDF_COUNT) && Fonts[which])
         return Fonts[which];
     return Fonts[EGDF_DEFAULT];
 }
 
 void CGUISkin::setFont(IGUIFont* font, EGUI_DEFAULT_FONT which)
 {
-    if (!inRange(which, EGDF_COUNT))
+    if (!isSkinIndex(which, EGDF_COUNT))
         return;
     if (font)
         font->grab();
@@ -163,12 +163,12 @@ void CGUISkin::setSpriteBank(IGUISpriteBank* bank)
 
 u32 CGUISkin::getIcon(EGUI_DEFAULT_ICON which) const
 {
-    return inRange(which, EGDI_COUNT) ? Icons[which] : 0;
+    return isSkinIndex(which, EGDI_COUNT) ? Icons[which] : 0;
 }
 
 void CGUISkin::setIcon(EGUI_DEFAULT_ICON which, u32 sprite)
 {
-    if (inRange(which, EGDI_COUNT))
+    if (isSkinIndex(which, EGDI_COUNT))
         Icons[which] = sprite;
 }
 
@@ -201,7 +201,7 @@ void CGUISkin::fillVertical(const core::rect<s32>& r, video::SColor upper, video
 void CGUISkin::drawButtonFace(const core::rect<s32>& r, const core::rect<s32>* clip)
 {
     const video::SColor face = getColor(EGDC_3D_FACE);
-    fillVertical(r, face, blend(face, getColor(EGDC_3D_DARK_SHADOW), 0.4f), clip);
+    fillVertical(r, face, blendColor(face, getColor(EGDC_3D_DARK_SHADOW), 0.4f), clip);
 }
 
 void CGUISkin::drawWindowFrame(const core::rect<s32>& r, const core::rect<s32>* clip)
@@ -224,7 +224,7 @@ void CGUISkin::draw3DButtonPaneStandard(IGUIElement* element, const core::rect<s
     const s32 L = r.UpperLeftCorner.X, T = r.UpperLeftCorner.Y;
     const s32 R = r.LowerRightCorner.X, B = r.LowerRightCorner.Y;
     if (Type == EGST_SOFT) {
-        draw3DSunkenPane(element, blend(getColor(EGDC_WINDOW), WHITE, 0.9f), false, true,
+        draw3DSunkenPane(element, blendColor(getColor(EGDC_WINDOW), SKIN_WHITE, 0.9f), false, true,
                          core::rect<s32>(L - 1, T - 1, R + 1, B + 1), clip);
         return;
     }
@@ -284,7 +284,7 @@ core::rect<s32> CGUISkin::draw3DWindowBackground(IGUIElement*, bool drawTitleBar
         fill(L + 1, T + 1, R - 2, B - 2, EGDC_3D_FACE, clip);
     } else if (Type == EGST_SOFT) {
         const video::SColor window = getColor(EGDC_WINDOW);
-        fillVertical(body, blend(window, WHITE, 0.9f), blend(window, WHITE, 0.8f), clip);
+        fillVertical(body, blendColor(window, SKIN_WHITE, 0.9f), blendColor(window, SKIN_WHITE, 0.8f), clip);
     } else {
         const video::SColor face = getColor(EGDC_3D_FACE);
         gradient(body, face, face, face, getColor(EGDC_3D_SHADOW), clip);
@@ -293,10 +293,10 @@ core::rect<s32> CGUISkin::draw3DWindowBackground(IGUIElement*, bool drawTitleBar
     const core::rect<s32> titleBar(L + 2, T + 2, R - 2, T + 4 + getSize(EGDS_WINDOW_BUTTON_WIDTH));
     if (drawTitleBar) {
         if (Type == EGST_SOFT) {
-            const video::SColor lower = blend(titleBarColor, WHITE, 0.8f);
+            const video::SColor lower = blendColor(titleBarColor, SKIN_WHITE, 0.8f);
             gradient(titleBar, titleBarColor, titleBarColor, lower, lower, clip);
         } else {
-            const video::SColor right = blend(titleBarColor, OPAQUE_BLACK, 0.2f);
+            const video::SColor right = blendColor(titleBarColor, SKIN_OPAQUE_BLACK, 0.2f);
             gradient(titleBar, titleBarColor, right, titleBarColor, right, clip);
         }
     }
@@ -388,9 +388,9 @@ void CGUISkin::draw3DTabBody(IGUIElement*, bool border, bool background, const c
 void CGUISkin::drawIcon(IGUIElement*, EGUI_DEFAULT_ICON icon, const core::position2d<s32> position, u32 startTime,
                         u32 currentTime, bool loop, const core::rect<s32>* clip)
 {
-    if (!SpriteBank || !inRange(icon, EGDI_COUNT))
+    if (!SpriteBank || !isSkinIndex(icon, EGDI_COUNT))
         return;
-    SpriteBank->draw2DSprite(Icons[icon], position, clip, OPAQUE_BLACK, startTime, currentTime, loop, true);
+    SpriteBank->draw2DSprite(Icons[icon], position, clip, SKIN_OPAQUE_BLACK, startTime, currentTime, loop, true);
 }
 
 void CGUISkin::draw2DRectangle(IGUIElement*, const video::SColor& color, const core::rect<s32>& r,

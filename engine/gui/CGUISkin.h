@@ -11,9 +11,8 @@ class IVideoDriver;
 
 namespace gui {
 
-// The two Windows-like types share one table of colours and sizes, every other
-// type the second; metallic and soft paint with gradients, soft has panes of
-// its own.
+// Classic and metallic share one table of colours and sizes, every other type
+// the second; metallic and soft paint with gradients, soft has panes of its own.
 class CGUISkin : public IGUISkin
 {
 public:

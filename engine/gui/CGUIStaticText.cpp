@@ -14,6 +14,65 @@ namespace {
 // Taken off the element's width before the text is broken, whatever the border.
 const s32 STATIC_TEXT_WRAP_MARGIN = 6;
 
+s32 staticTextWidth(const IGUIFont* font, const core::stringw& text)
+{
+    return font->getDimension(text.c_str()).Width;
+}
+
+// The line being built, its last word and the separators before that word.
+struct StaticTextLineBreaker
+{
+    StaticTextLineBreaker(const IGUIFont* font, s32 available, core::array<core::stringw>& lines)
+        : Font(font), Available(available), Lines(lines), Length(0)
+    {
+    }
+
+    // The separators and the word join the line while it stays below the
+    // width; else the line ends and the word starts the next. extraWidth
+    // counts the text's last character, which is not in the word.
+    void placeWord(s32 extraWidth)
+    {
+        const s32 wordWidth = staticTextWidth(Font, Word) + extraWidth;
+        const s32 candidate = Length + staticTextWidth(Font, Separators) + wordWidth;
+        if (candidate < Available) {
+            Line += Separators;
+            Line += Word;
+            Length = candidate;
+        } else {
+            // A lone hyphen stays with the word before it.
+            if (Separators == L"-")
+                Line += Separators;
+            Lines.push_back(Line);
+            Line = Word;
+            Length = wordWidth;
+        }
+        Word = L"";
+        Separators = L"";
+    }
+
+    void endLine()
+    {
+        Line += Separators;
+        Line += Word;
+        Lines.push_back(Line);
+        Line = L"";
+        Word = L"";
+        Separators = L"";
+        Length = 0;
+    }
+
+    core::stringw Line;
+    core::stringw Word;
+    core::stringw Separators;
+
+private:
+    const IGUIFont* Font;
+    s32 Available;
+    core::array<core::stringw>& Lines;
+    // Pixels of the line so far.
+    s32 Length;
+};
+
 } // namespace
 
 CGUIStaticText::CGUIStaticText(const wchar_t* text, bool border, IGUIEnvironment* environment, IGUIElement* parent,
@@ -45,11 +104,6 @@ IGUIFont* CGUIStaticText::activeFont() const
         return OverrideFont;
     IGUISkin* s = skin();
     return s ? s->getFont(EGDF_DEFAULT) : nullptr;
-}
-
-s32 CGUIStaticText::widthOf(const IGUIFont* font, const core::stringw& text)
-{
-    return font->getDimension(text.c_str()).Width;
 }
 
 s32 CGUIStaticText::lineHeight(const IGUIFont* font)
@@ -125,13 +179,8 @@ void CGUIStaticText::breakText()
         return;
     LastBreakFont = font;
 
-    const s32 available = RelativeRect.getWidth() - STATIC_TEXT_WRAP_MARGIN;
-    core::stringw line;
-    core::stringw word;
-    core::stringw separators;
-    s32 length = 0;
+    StaticTextLineBreaker breaker(font, RelativeRect.getWidth() - STATIC_TEXT_WRAP_MARGIN, BrokenText);
     s32 size = static_cast<s32>(Text.size());
-
     for (s32 i = 0; i < size; ++i) {
         wchar_t c = Text[i];
         bool lineBreak = false;
@@ -147,51 +196,20 @@ void CGUIStaticText::breakText()
             lineBreak = true;
             c = L' ';
         } else if (c != L' ' && c != L'-' && i != size - 1) {
-            word += c;
+            breaker.Word += c;
             continue;
         }
 
         const bool last = i == size - 1;
-        if (!word.empty() || last) {
-            const s32 separatorWidth = widthOf(font, separators);
-            s32 wordWidth = widthOf(font, word);
-            if (last) {
-                const wchar_t one[2] = {c, 0};
-                wordWidth += font->getDimension(one).Width;
-            }
-            const s32 candidate = length + separatorWidth + wordWidth;
-            if (candidate < available) {
-                line += separators;
-                line += word;
-                length = candidate;
-            } else {
-                // A lone hyphen stays with the word before it.
-                if (separators == L"-")
-                    line += separators;
-                BrokenText.push_back(line);
-                line = word;
-                length = wordWidth;
-            }
-            word = L"";
-            separators = L"";
+        if (!breaker.Word.empty() || last) {
+            const wchar_t one[2] = {c, 0};
+            breaker.placeWord(last ? font->getDimension(one).Width : 0);
         }
-
-        separators += c;
-
-        if (lineBreak) {
-            line += separators;
-            line += word;
-            BrokenText.push_back(line);
-            line = L"";
-            word = L"";
-            separators = L"";
-            length = 0;
-        }
+        breaker.Separators += c;
+        if (lineBreak)
+            breaker.endLine();
     }
-
-    line += separators;
-    line += word;
-    BrokenText.push_back(line);
+    breaker.endLine();
 }
 
 void CGUIStaticText::draw()
@@ -246,7 +264,7 @@ void CGUIStaticText::drawBrokenLines(IGUIFont* font, video::SColor color, const 
     for (s32 i = 0; i < lines; ++i) {
         const core::stringw& line = BrokenText[i];
         if (HAlign == EGUI_ALIGN_LOWER_RIGHT)
-            r.UpperLeftCorner.X = frame.LowerRightCorner.X - widthOf(font, line);
+            r.UpperLeftCorner.X = frame.LowerRightCorner.X - staticTextWidth(font, line);
         if (TrimEnd < 0 || before < TrimEnd)
             font->draw(line.c_str(), r, color, HAlign == EGUI_ALIGN_CENTER, false, &AbsoluteClippingRect);
         before += static_cast<s32>(line.size());
@@ -260,7 +278,7 @@ void CGUIStaticText::drawWholeText(IGUIFont* font, video::SColor color, core::re
     if (VAlign == EGUI_ALIGN_LOWER_RIGHT)
         frame.UpperLeftCorner.Y = frame.LowerRightCorner.Y - lineHeight(font);
     if (HAlign == EGUI_ALIGN_LOWER_RIGHT)
-        frame.UpperLeftCorner.X = frame.LowerRightCorner.X - widthOf(font, Text);
+        frame.UpperLeftCorner.X = frame.LowerRightCorner.X - staticTextWidth(font, Text);
     font->draw(Text.c_str(), frame, color, HAlign == EGUI_ALIGN_CENTER, VAlign == EGUI_ALIGN_CENTER,
                &AbsoluteClippingRect);
 }
@@ -282,10 +300,10 @@ s32 CGUIStaticText::getTextWidth() const
     if (!font)
         return 0;
     if (!WordWrap)
-        return widthOf(font, Text);
+        return staticTextWidth(font, Text);
     s32 widest = 0;
     for (u32 i = 0; i < BrokenText.size(); ++i) {
-        const s32 w = widthOf(font, BrokenText[i]);
+        const s32 w = staticTextWidth(font, BrokenText[i]);
         if (w > widest)
             widest = w;
     }

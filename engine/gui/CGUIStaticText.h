@@ -49,7 +49,6 @@ private:
     IGUISkin* skin() const;
     // The override font, else the skin's default font; may be null.
     IGUIFont* activeFont() const;
-    static s32 widthOf(const IGUIFont* font, const core::stringw& text);
     // The height of "A" and the line gap.
     static s32 lineHeight(const IGUIFont* font);
     void drawBrokenLines(IGUIFont* font, video::SColor color, const core::rect<s32>& frame);
