@@ -11,6 +11,7 @@
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
 #include "gui/CGUISpriteBank.h"
+#include "gui/CGUIStaticText.h"
 #include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/IGUIFont.h"
@@ -30,6 +31,8 @@ namespace {
 const s32 KEY_TAB = 0x09;
 // Added to the tool-tip clock when the hovered element changes soon after the last change.
 const u32 TOOL_TIP_STEP_MS = 500;
+// How long the pointer rests on an element before its tip shows.
+const u32 TOOL_TIP_DELAY_MS = 1000;
 const c8* const BUILT_IN_FONT_NAME = "#DefaultFont";
 
 // The kind the first "font" element of a description names; "custom" without one.
@@ -59,9 +62,9 @@ core::rect<s32> screenRect(const video::IVideoDriver* driver)
 } // namespace
 
 CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver, IOSOperator* op)
-    : IGUIElement(EGUI_ELEMENT_PLAIN, nullptr, nullptr, 0, screenRect(driver)), ToolTipTime(0), Driver(driver),
-      Hovered(nullptr), Focus(nullptr), LastHoveredMousePos(0, 0), CurrentSkin(nullptr), FileSystem(fs),
-      UserReceiver(nullptr), Operator(op)
+    : IGUIElement(EGUI_ELEMENT_PLAIN, nullptr, nullptr, 0, screenRect(driver)), ToolTipTime(0),
+      ToolTipDelay(TOOL_TIP_DELAY_MS), ToolTipElement(nullptr), Driver(driver), Hovered(nullptr), Focus(nullptr),
+      LastHoveredMousePos(0, 0), CurrentSkin(nullptr), FileSystem(fs), UserReceiver(nullptr), Operator(op)
 {
     if (Driver)
         Driver->grab();
@@ -86,6 +89,8 @@ CGUIEnvironment::~CGUIEnvironment()
         Driver->drop();
     if (Focus)
         Focus->drop();
+    if (ToolTipElement)
+        ToolTipElement->drop();
     if (FileSystem)
         FileSystem->drop();
     if (CurrentSkin)
@@ -114,9 +119,63 @@ void CGUIEnvironment::fitRootToScreen()
     updateAbsolutePosition();
 }
 
+void CGUIEnvironment::OnPostRender(u32 time)
+{
+    const bool rested = time - ToolTipTime >= ToolTipDelay;
+    const bool wanted = Hovered && Hovered != this && !ToolTipElement && !Hovered->getToolTipText().empty();
+    IGUIFont* font = CurrentSkin ? CurrentSkin->getFont(EGDF_TOOLTIP) : nullptr;
+    if (rested && wanted && font)
+        showToolTip(CurrentSkin, font);
+    IGUIElement::OnPostRender(time);
+}
+
+void CGUIEnvironment::showToolTip(IGUISkin* skin, IGUIFont* font)
+{
+    const core::stringw& text = Hovered->getToolTipText();
+    const core::dimension2d<s32> size = font->getDimension(text.c_str());
+    const s32 dx = skin->getSize(EGDS_TEXT_DISTANCE_X);
+    const s32 dy = skin->getSize(EGDS_TEXT_DISTANCE_Y);
+    const s32 x = LastHoveredMousePos.X;
+    const s32 y = LastHoveredMousePos.Y;
+    core::rect<s32> pos(x, y - size.Height - 2 * dy - 1, x + size.Width + 2 * dx, y - 2);
+
+    // Pushed inside the root, unless it could not fit anyway.
+    const core::rect<s32>& root = AbsoluteRect;
+    if (pos.getWidth() <= root.getWidth() && pos.getHeight() <= root.getHeight()) {
+        if (pos.LowerRightCorner.X > root.LowerRightCorner.X)
+            pos -= core::position2d<s32>(pos.LowerRightCorner.X - root.LowerRightCorner.X, 0);
+        if (pos.LowerRightCorner.Y > root.LowerRightCorner.Y)
+            pos -= core::position2d<s32>(0, pos.LowerRightCorner.Y - root.LowerRightCorner.Y);
+        if (pos.UpperLeftCorner.X < root.UpperLeftCorner.X)
+            pos += core::position2d<s32>(root.UpperLeftCorner.X - pos.UpperLeftCorner.X, 0);
+        if (pos.UpperLeftCorner.Y < root.UpperLeftCorner.Y)
+            pos += core::position2d<s32>(0, root.UpperLeftCorner.Y - pos.UpperLeftCorner.Y);
+    }
+
+    ToolTipElement = addStaticText(text.c_str(), pos, true, true, this, -1, true);
+    ToolTipElement->setOverrideColor(skin->getColor(EGDC_TOOLTIP));
+    ToolTipElement->setBackgroundColor(skin->getColor(EGDC_TOOLTIP_BACKGROUND));
+    ToolTipElement->setOverrideFont(font);
+    ToolTipElement->setSubElement(true);
+    ToolTipElement->grab();
+
+    core::rect<s32> fitted = ToolTipElement->getRelativePosition();
+    fitted.LowerRightCorner.Y = fitted.UpperLeftCorner.Y + ToolTipElement->getTextHeight();
+    ToolTipElement->setRelativePosition(fitted);
+}
+
+void CGUIEnvironment::removeToolTip()
+{
+    ToolTipElement->remove();
+    ToolTipElement->drop();
+    ToolTipElement = nullptr;
+}
+
 void CGUIEnvironment::drawAll()
 {
     fitRootToScreen();
+    if (ToolTipElement)
+        bringToFront(ToolTipElement);
     draw();
     OnPostRender(os::Timer::getTime());
 }
@@ -200,12 +259,16 @@ void CGUIEnvironment::updateHoveredElement(core::position2d<s32> mousePos)
         if (Hovered != previous) {
             if (previous)
                 sendGUIEvent(previous, EGUI_EVENT_LEFT, nullptr);
-            // Kept: soon after a change the clock runs ahead of the engine time.
             const u32 now = os::Timer::getTime();
-            if (now - ToolTipTime < ToolTipTime)
+            if (ToolTipElement) {
+                removeToolTip();
                 ToolTipTime += TOOL_TIP_STEP_MS;
-            else
+            } else if (now - ToolTipTime < ToolTipTime) {
+                // Kept: soon after a change the clock runs ahead of the engine time.
+                ToolTipTime += TOOL_TIP_STEP_MS;
+            } else {
                 ToolTipTime = now;
+            }
             if (Hovered)
                 sendGUIEvent(Hovered, EGUI_EVENT_HOVERED, nullptr);
         }
@@ -538,6 +601,16 @@ IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IG
 IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id)
 {
     IGUIElement* element = new CGUIColorSelectDialog(title, this, parentOrRoot(parent), id);
+    element->drop();
+    return element;
+}
+
+IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                              bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
+{
+    IGUIStaticText* element =
+        new CGUIStaticText(text, border, this, parentOrRoot(parent), id, rectangle, fillBackground);
+    element->setWordWrap(wordWrap);
     element->drop();
     return element;
 }

@@ -18,6 +18,9 @@ public:
     ~CGUIEnvironment() override;
 
     void drawAll() override;
+    // Shows the hovered element's tool tip once the pointer has rested long
+    // enough, then post-renders the tree.
+    void OnPostRender(u32 time) override;
 
     bool setFocus(IGUIElement* element) override;
     IGUIElement* getFocus() const override { return Focus; }
@@ -65,6 +68,8 @@ public:
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
+    IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
+                                  IGUIElement* parent, s32 id, bool fillBackground) override;
     IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
     IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
@@ -108,9 +113,18 @@ protected:
     // The root's rectangle when the screen has changed; exchanged for the quarter turns.
     void fitRootToScreen();
     IGUIElement* parentOrRoot(IGUIElement* parent) { return parent ? parent : this; }
+    // The hovered element's tip in the skin's tool-tip colours and font, over
+    // the pointer and inside the root.
+    void showToolTip(IGUISkin* skin, IGUIFont* font);
+    // Takes a shown tip out of the tree and lets it go.
+    void removeToolTip();
 
     // Engine time from which the tool-tip delay counts.
     u32 ToolTipTime;
+    // Hover time in milliseconds before a tip shows.
+    u32 ToolTipDelay;
+    // The tip shown, held by a reference; it may have left the tree (clear).
+    IGUIStaticText* ToolTipElement;
     video::IVideoDriver* Driver;
     // A reference unless it is the root.
     IGUIElement* Hovered;

@@ -28,6 +28,7 @@ class IGUIElement;
 class IGUIFont;
 class IGUIImage;
 class IGUISpriteBank;
+class IGUIStaticText;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
 // input routing, the skin, and the creation of elements. The add* operations
@@ -97,6 +98,10 @@ public:
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
                                               s32 id = -1) = 0;
+    // Broken into lines at its width when wordWrap is set.
+    virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
+                                          bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
+                                          bool fillBackground = false) = 0;
     virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.

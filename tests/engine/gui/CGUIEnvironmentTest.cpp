@@ -1,6 +1,7 @@
 #include "DrivenClock.h"
 #include "GuiTestSupport.h"
 #include "HeapUsage.h"
+#include "engine/gui/FakeFont.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/IGUISkin.h"
@@ -250,8 +251,7 @@ TEST_F(GuiEnvironment, TheSkinIsSharedByReference)
 {
     IGUISkin* made = env->createSkin(EGST_CLASSIC);
     EXPECT_EQ(1, made->getReferenceCount());
-    // Kept: the interface answers "unknown" whatever the type.
-    EXPECT_EQ(EGST_UNKNOWN, made->getType());
+    EXPECT_EQ(EGST_CLASSIC, made->getType());
     EXPECT_EQ(2, made->getSize(EGDS_TEXT_DISTANCE_X));
     ASSERT_NE(nullptr, env->getBuiltInFont());
     EXPECT_EQ(env->getBuiltInFont(), made->getFont(EGDF_DEFAULT));
@@ -423,18 +423,29 @@ TEST_F(GuiTabOrder, ControlTabMovesBetweenGroupsOrDropsTheFocus)
     EXPECT_EQ(w2, env->getFocus());
 }
 
-// A whole environment in play: a tree, a focus, a hovered element and a draw.
-void playWithAnEnvironment(video::IVideoDriver* driver)
+// A whole environment in play: a tree, a focus, a hovered element, a shown
+// tool tip and a draw.
+void playWithAnEnvironment(test::RecordingVideoDriver* driver)
 {
     CGUIEnvironment* env = new CGUIEnvironment(nullptr, driver, nullptr);
     IGUIEnvironment* hub = env;
+    test::FakeFont* font = new test::FakeFont();
+    env->getSkin()->setFont(font, EGDF_TOOLTIP);
+    font->drop();
     IGUIElement* window = test::addRecording(env, env, "window", Rect(0, 0, 100, 100), nullptr);
     test::addRecording(env, window, "child", Rect(0, 0, 10, 10), nullptr);
     hub->addMessageBox(L"caption", L"text", 0, window);
-    hub->addTable(Rect(0, 0, 50, 50));
+    hub->addTable(Rect(0, 0, 50, 50))->setToolTipText(L"table tip");
+    os::Timer::setTime(0);
     env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 5, 5));
+    os::Timer::setTime(1000);
     env->drawAll();
+    env->drawAll();
+    os::Timer::setTime(0);
     env->drop();
+    // What the driver recorded is not the environment's to give back.
+    driver->Calls.clear();
+    driver->Calls.shrink_to_fit();
 }
 
 TEST(GuiEnvironmentLifetime, DroppingTheEnvironmentGivesEveryByteBack)
