@@ -20,6 +20,7 @@
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -137,7 +138,11 @@ void CGUIEnvironment::showToolTip(IGUISkin* skin, IGUIFont* font)
     const s32 dy = skin->getSize(EGDS_TEXT_DISTANCE_Y);
     const s32 x = LastHoveredMousePos.X;
     const s32 y = LastHoveredMousePos.Y;
-    core::rect<s32> pos(x, y - size.Height - 2 * dy - 1, x + size.Width + 2 * dx, y - 2);
+    // Wide enough for the text to stay on the lines it was measured on: a
+    // narrower tip wraps its last word, grows down over the pointer and is
+    // taken away by the next move.
+    const s32 width = std::max(size.Width + 2 * dx, size.Width + CGUIStaticText::WRAP_MARGIN + 1);
+    core::rect<s32> pos(x, y - size.Height - 2 * dy - 1, x + width, y - 2);
 
     // Pushed inside the root, unless it could not fit anyway.
     const core::rect<s32>& root = AbsoluteRect;

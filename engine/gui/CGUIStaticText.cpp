@@ -11,9 +11,6 @@ namespace gui {
 
 namespace {
 
-// Taken off the element's width before the text is broken, whatever the border.
-const s32 STATIC_TEXT_WRAP_MARGIN = 6;
-
 s32 staticTextWidth(const IGUIFont* font, const core::stringw& text)
 {
     return font->getDimension(text.c_str()).Width;
@@ -179,7 +176,7 @@ void CGUIStaticText::breakText()
         return;
     LastBreakFont = font;
 
-    StaticTextLineBreaker breaker(font, RelativeRect.getWidth() - STATIC_TEXT_WRAP_MARGIN, BrokenText);
+    StaticTextLineBreaker breaker(font, RelativeRect.getWidth() - CGUIStaticText::WRAP_MARGIN, BrokenText);
     s32 size = static_cast<s32>(Text.size());
     for (s32 i = 0; i < size; ++i) {
         wchar_t c = Text[i];

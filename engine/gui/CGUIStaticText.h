@@ -11,6 +11,9 @@ class IGUISkin;
 class CGUIStaticText : public IGUIStaticText
 {
 public:
+    // Taken off the element's width before the text is broken, whatever the border.
+    static constexpr s32 WRAP_MARGIN = 6;
+
     // The background colour is the skin's face colour when there is a skin.
     // The text is not broken yet.
     CGUIStaticText(const wchar_t* text, bool border, IGUIEnvironment* environment, IGUIElement* parent, s32 id,

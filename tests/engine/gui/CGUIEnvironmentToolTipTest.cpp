@@ -85,11 +85,11 @@ TEST_F(GuiToolTip, ATipShowsAboveThePointerAfterASecondOfRest)
     EXPECT_EQ(font, shown->getOverrideFont());
     EXPECT_TRUE(shown->isOverrideColorEnabled());
     EXPECT_EQ(0xC8000000u, shown->getOverrideColor().toA8R8G8B8());
-    // The text is 32 x 12 and TextDistanceX 2: (x, y - 13, x + 36, y - 2), then
-    // as high as its lines. Kept: the wrap width, 6 less than the tip's, is
-    // below the text's, so its last word always goes to a line of its own.
-    EXPECT_EQ(2 * 12, shown->getTextHeight());
-    EXPECT_EQ(Rect(150, 137, 186, 161), shown->getRelativePosition());
+    // The text is 32 x 12: (x, y - 13, x + 39, y - 2), 7 wider than the text
+    // so that the static text's wrap width (6 less) still holds it on one
+    // line, and as high as that line.
+    EXPECT_EQ(12, shown->getTextHeight());
+    EXPECT_EQ(Rect(150, 137, 189, 149), shown->getRelativePosition());
 
     driver->Calls.clear();
     font->Draws.clear();
@@ -97,11 +97,15 @@ TEST_F(GuiToolTip, ATipShowsAboveThePointerAfterASecondOfRest)
     EXPECT_EQ(shown, tip());
     const std::vector<test::DriverCall> fills = driver->callsOf("rectangle");
     ASSERT_EQ(5u, fills.size());
-    EXPECT_EQ(Rect(150, 137, 186, 161), fills[0].dest);
+    EXPECT_EQ(Rect(150, 137, 189, 149), fills[0].dest);
     EXPECT_EQ(0xC8E1FFFFu, fills[0].leftUp.toA8R8G8B8());
-    EXPECT_EQ(std::vector<std::wstring>({L"", L"Hint"}), font->texts());
-    EXPECT_EQ(0xC8000000u, font->Draws[1].color.toA8R8G8B8());
-    EXPECT_EQ(Rect(152, 149, 186, 173), font->Draws[1].position);
+    EXPECT_EQ(std::vector<std::wstring>({L"Hint"}), font->texts());
+    EXPECT_EQ(0xC8000000u, font->Draws[0].color.toA8R8G8B8());
+    EXPECT_EQ(Rect(152, 137, 189, 149), font->Draws[0].position);
+
+    // The tip stays clear of the pointer: moving on inside the element keeps it.
+    moveAt(4002, 151, 151);
+    EXPECT_EQ(shown, tip());
 }
 
 TEST_F(GuiToolTip, TipsArePushedInsideTheRoot)
@@ -114,11 +118,11 @@ TEST_F(GuiToolTip, TipsArePushedInsideTheRoot)
         const wchar_t* text;
         s32 left, top, right;
     } cases[] = {
-        {"left at the right edge", Rect(250, 100, 320, 200), 315, 150, L"Hint", 284, 137, 320},
-        {"down at the top", Rect(100, 0, 300, 100), 150, 5, L"Hint", 150, 0, 186},
-        {"both in the corner", Rect(250, 0, 320, 100), 318, 4, L"Hint", 284, 0, 320},
+        {"left at the right edge", Rect(250, 100, 320, 200), 315, 150, L"Hint", 281, 137, 320},
+        {"down at the top", Rect(100, 0, 300, 100), 150, 5, L"Hint", 150, 0, 189},
+        {"both in the corner", Rect(250, 0, 320, 100), 318, 4, L"Hint", 281, 0, 320},
         {"not when wider than the root", Rect(100, 100, 300, 200), 150, 150,
-         L"a tip text far too long to fit across the screen", 150, 137, 150 + 48 * 8 + 4},
+         L"a tip text far too long to fit across the screen", 150, 137, 150 + 48 * 8 + 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
