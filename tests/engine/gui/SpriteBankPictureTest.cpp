@@ -1,15 +1,9 @@
-#include "TempDir.h"
+#include "GuiPictureSupport.h"
 #include "engine/video/GLDriverFixture.h"
-#include "engine/video/GLPixels.h"
 #include "engine/video/GLTestTexture.h"
 
 #include "gui/CGUISpriteBank.h"
-#include "io/IWriteFile.h"
-#include "video/CImageWriterPNG.h"
-#include "video/IImage.h"
 
-#include <filesystem>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,7 +14,9 @@ using gui::CGUISpriteBank;
 using gui::SGUIFrameRef;
 using gui::SGUISprite;
 using test::GLTestTexture;
+using test::logicalPixel;
 using test::Pixel;
+using test::pixelOf;
 
 // Texel colours, bytes red first.
 constexpr u32 BACKGROUND = 0xFF402020, RED = 0xFF0000FF, GREEN = 0xFF00FF00, BLUE = 0xFFFF0000, YELLOW = 0xFF00FFFF, MAGENTA = 0xFFFF00FF;
@@ -28,17 +24,7 @@ constexpr u32 BACKGROUND = 0xFF402020, RED = 0xFF0000FF, GREEN = 0xFF00FF00, BLU
 const u32 FRAME_COLOURS[4] = {RED, GREEN, BLUE, YELLOW};
 constexpr s32 SQUARE = 16;
 
-Pixel pixelOf(u32 rgba)
-{
-    return Pixel{static_cast<GLubyte>(rgba), static_cast<GLubyte>(rgba >> 8), static_cast<GLubyte>(rgba >> 16),
-                 static_cast<GLubyte>(rgba >> 24)};
-}
-
-bool same(const Pixel& a, const Pixel& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-// The logical pixel (x, y) of the landscape picture under orientation 3: the
-// window's column 319 - y and row x from the top; GL reads from the bottom.
-Pixel logicalPixel(int x, int y) { return test::readPixel(319 - y, 479 - x); }
+bool same(const Pixel& a, const Pixel& b) { return test::sameRGB(a, b); }
 
 // The GL driver turned as the game turns it, with a bank over one texture: a
 // strip of four 16 x 16 squares (sprite 0, 100 ms a frame) and below it a
@@ -84,21 +70,6 @@ protected:
         if (Driver)
             Driver->setOrthoOrientation(video::EOO_0);
         test::GLDriverTest::TearDown();
-    }
-
-    void writePicture(const std::string& name)
-    {
-        video::IImage* shot = Driver->createScreenShot();
-        ASSERT_NE(shot, nullptr);
-        std::filesystem::create_directories(test::TempDir::outputDir());
-        const std::string path = test::TempDir::outputDir() + "/" + name;
-        io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
-        ASSERT_NE(file, nullptr) << path;
-        video::IImageWriter* writer = video::createImageWriterPNG();
-        EXPECT_TRUE(writer->writeImage(file, shot, 0)) << path;
-        writer->drop();
-        file->drop();
-        shot->drop();
     }
 
     GLTestTexture* Texture = nullptr;
@@ -157,7 +128,7 @@ TEST_F(SpriteBankPicture, FramesAndACentredSpriteLandWhereTheGameSeesThem)
         EXPECT_TRUE(same(logicalPixel(x, y), pixelOf(0xFFFFFFFF))) << x << "," << y;
     EXPECT_TRUE(same(logicalPixel(296, 199), background));
 
-    writePicture("gui_sprite_bank.png");
+    test::writeScreenPicture(Driver, "gui_sprite_bank.png");
 }
 
 } // namespace
