@@ -443,9 +443,11 @@ void playWithAnEnvironment(test::RecordingVideoDriver* driver)
     env->drawAll();
     os::Timer::setTime(0);
     env->drop();
-    // What the driver recorded is not the environment's to give back.
+    // What the driver recorded, and the built-in font's texture its cache
+    // keeps, are not the environment's to give back.
     driver->Calls.clear();
     driver->Calls.shrink_to_fit();
+    driver->removeAllTextures();
 }
 
 TEST(GuiEnvironmentLifetime, DroppingTheEnvironmentGivesEveryByteBack)
@@ -454,8 +456,10 @@ TEST(GuiEnvironmentLifetime, DroppingTheEnvironmentGivesEveryByteBack)
     test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
     // The allocator keeps a few freed blocks for reuse, which reads as bytes
     // in use: many runs tell a lost block from that constant noise.
+    // A few runs first, so that the blocks it keeps are there before counting.
     const int runs = 2000;
-    playWithAnEnvironment(driver);
+    for (int i = 0; i < 3; ++i)
+        playWithAnEnvironment(driver);
     const long long before = test::heapBytesInUse();
 
     for (int i = 0; i < runs; ++i)
