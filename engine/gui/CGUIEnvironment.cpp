@@ -3,6 +3,7 @@
 #include "core/os.h"
 #include "gui/BuiltInFont.h"
 #include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
@@ -604,6 +605,16 @@ IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIEleme
         element->setText(text);
     element->drop();
     return element;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                           s32 id, const wchar_t* text)
+{
+    IGUICheckBox* box = new CGUICheckBox(checked, this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        box->setText(text);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

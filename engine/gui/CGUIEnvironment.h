@@ -67,6 +67,8 @@ public:
                         IGUIElement* parent, s32 id, const wchar_t* text) override;
     IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                         const wchar_t* text) override;
+    IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                              const wchar_t* text) override;
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;

@@ -25,6 +25,7 @@ class IVideoDriver;
 namespace gui {
 
 class IGUIButton;
+class IGUICheckBox;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
@@ -98,6 +99,8 @@ public:
                                 IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                 const wchar_t* text = nullptr) = 0;
+    virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
