@@ -463,4 +463,74 @@ TEST_F(GuiButton, ReadingAttributesLeavesAnOrdinaryButtonReleased)
     EXPECT_FALSE(plain.existsAttribute("Pressed"));
 }
 
+TEST_F(GuiButton, ImagesComeBackFromAttributesWithTheirRectanglesOrWhole)
+{
+    button->setDrawBorder(false);
+    test::TestTexture* up = new test::TestTexture("up", {16, 16});
+    test::TestTexture* down = new test::TestTexture("down", {8, 4});
+    button->setImage(up, Rect(2, 2, 10, 10));
+    button->setPressedImage(down, Rect(0, 0, 6, 4));
+    io::CAttributes attributes(driver);
+    button->serializeAttributes(&attributes, nullptr);
+    EXPECT_EQ(Rect(2, 2, 10, 10), attributes.getAttributeAsRect("ImageRect"));
+
+    struct ImageCase
+    {
+        const char* name;
+        Rect imageRect;
+        Rect pressedRect;
+        Rect drawnImage;
+        Rect drawnPressed;
+    };
+    const ImageCase cases[] = {
+        {"rectangles as written", Rect(2, 2, 10, 10), Rect(0, 0, 6, 4), Rect(2, 2, 10, 10), Rect(0, 0, 6, 4)},
+        {"empty rectangles are taken", Rect(3, 3, 3, 3), Rect(1, 1, 1, 1), Rect(3, 3, 3, 3), Rect(1, 1, 1, 1)},
+        {"inside-out rectangles take the whole textures", Rect(10, 0, 2, 8), Rect(0, 4, 6, 0), Rect(0, 0, 16, 16),
+         Rect(0, 0, 8, 4)},
+    };
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        attributes.setAttribute("ImageRect", c.imageRect);
+        attributes.setAttribute("PressedImageRect", c.pressedRect);
+        IGUIButton* copy = hub->addButton(Rect(0, 0, 1, 1));
+        copy->deserializeAttributes(&attributes, nullptr);
+        for (bool pressed : {false, true}) {
+            copy->setPressed(pressed);
+            driver->Calls.clear();
+            copy->draw();
+            ASSERT_EQ(1u, images().size());
+            EXPECT_EQ(pressed ? down : up, images()[0].texture);
+            EXPECT_EQ(pressed ? c.drawnPressed : c.drawnImage, images()[0].source);
+        }
+        copy->remove();
+    }
+    up->drop();
+    down->drop();
+}
+
+TEST_F(GuiButton, HeldObjectsLiveWhileTheButtonHoldsThem)
+{
+    bool destroyed = false;
+    test::TestTexture* texture = new test::TestTexture("t", {4, 4}, video::ECF_A8R8G8B8, &destroyed);
+    button->setPressedImage(texture);
+    button->setImage(texture);
+    texture->drop();
+    // Held twice; setting the same texture again keeps it.
+    button->setImage(texture);
+    button->setPressedImage(texture);
+    EXPECT_FALSE(destroyed);
+    button->setImage(nullptr);
+    EXPECT_FALSE(destroyed);
+    button->setPressedImage(nullptr);
+    EXPECT_TRUE(destroyed);
+
+    test::RecordingSpriteBank* bank = new test::RecordingSpriteBank();
+    button->setSpriteBank(bank);
+    button->setSpriteBank(bank);
+    EXPECT_EQ(2, bank->getReferenceCount());
+    button->setSpriteBank(nullptr);
+    EXPECT_EQ(1, bank->getReferenceCount());
+    bank->drop();
+}
+
 } // namespace
