@@ -2,6 +2,7 @@
 
 #include "core/os.h"
 #include "gui/BuiltInFont.h"
+#include "gui/CGUIButton.h"
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
@@ -551,6 +552,18 @@ void CGUIEnvironment::loadBuiltInFont()
     entry.Font = font;
     Fonts.push_back(entry);
     file->drop();
+}
+
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       const wchar_t* text, const wchar_t* toolTipText)
+{
+    IGUIButton* button = new CGUIButton(this, parentOrRoot(parent), id, rectangle, false);
+    if (text)
+        button->setText(text);
+    if (toolTipText)
+        button->setToolTipText(toolTipText);
+    button->drop();
+    return button;
 }
 
 IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,

@@ -59,6 +59,8 @@ public:
 
     IGUIElement* getRootGUIElement() override { return this; }
 
+    IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id, const wchar_t* text,
+                          const wchar_t* toolTipText) override;
     IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
                                s32 id) override;
     IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,

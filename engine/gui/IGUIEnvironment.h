@@ -24,6 +24,7 @@ class IVideoDriver;
 
 namespace gui {
 
+class IGUIButton;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
@@ -86,6 +87,9 @@ public:
     virtual IGUISpriteBank* addEmptySpriteBank(const c8* name) = 0;
 
     virtual IGUIElement* getRootGUIElement() = 0;
+
+    virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                  const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
 
     // Centred in the parent with the skin's message-box size; null without a skin.
     virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
