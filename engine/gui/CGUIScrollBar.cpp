@@ -1,5 +1,6 @@
 #include "gui/CGUIScrollBar.h"
 
+#include "core/Keycodes.h"
 #include "core/os.h"
 #include "gui/CGUIButton.h"
 #include "gui/IGUIEnvironment.h"
@@ -10,15 +11,6 @@ namespace vuz {
 namespace gui {
 
 namespace {
-
-const s32 KEY_PRIOR = 0x21;
-const s32 KEY_NEXT = 0x22;
-const s32 KEY_END = 0x23;
-const s32 KEY_HOME = 0x24;
-const s32 KEY_LEFT = 0x25;
-const s32 KEY_UP = 0x26;
-const s32 KEY_RIGHT = 0x27;
-const s32 KEY_DOWN = 0x28;
 
 const s32 DEFAULT_SMALL_STEP = 10;
 const s32 DEFAULT_LARGE_STEP = 50;

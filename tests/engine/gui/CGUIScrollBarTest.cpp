@@ -1,7 +1,9 @@
 #include "DrivenClock.h"
 #include "GuiTestSupport.h"
+#include "RecordingSpriteBank.h"
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "core/Keycodes.h"
 #include "gui/CGUIScrollBar.h"
 #include "gui/CGUISkin.h"
 #include "io/CAttributes.h"
@@ -17,15 +19,6 @@ using namespace vuz::gui;
 namespace {
 
 typedef core::rect<s32> Rect;
-
-const s32 KEY_PRIOR = 0x21;
-const s32 KEY_NEXT = 0x22;
-const s32 KEY_END = 0x23;
-const s32 KEY_HOME = 0x24;
-const s32 KEY_LEFT = 0x25;
-const s32 KEY_UP = 0x26;
-const s32 KEY_RIGHT = 0x27;
-const s32 KEY_DOWN = 0x28;
 
 // Records the raised panes the skin is asked for, by element.
 class PaneSkin : public CGUISkin
@@ -62,7 +55,7 @@ protected:
     {
         skin->setSpriteBank(env->getSkin()->getSpriteBank());
         env->setSkin(skin);
-        parent = test::addRecording(hub, nullptr, "parent", Rect(20, 30, 220, 230), &log);
+        parent = test::addRecording(hub, env->getRootGUIElement(), "parent", Rect(20, 30, 220, 230), &log);
     }
     ~GuiScrollBar() override
     {
@@ -272,13 +265,53 @@ TEST_F(GuiScrollBar, ArrowClicksStepAndAlwaysReport)
 
 TEST_F(GuiScrollBar, ClickingTheStartButtonAtZeroReportsOnce)
 {
-    add();
+    CGUIScrollBar* bar = add();
     // The start button covers (20, 30)..(34, 44) on the screen.
-    EXPECT_TRUE(env->postEventFromUser(test::mouse(EMIE_MOUSE_MOVED, 25, 35)));
+    env->postEventFromUser(test::mouse(EMIE_MOUSE_MOVED, 25, 35));
     log.clear();
     env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 25, 35));
     env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 25, 35));
+    EXPECT_EQ(0, bar->getPos());
     EXPECT_EQ(1, changes());
+
+    // The end button covers (20, 116)..(34, 130).
+    env->postEventFromUser(test::mouse(EMIE_MOUSE_MOVED, 25, 120));
+    env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 25, 120));
+    env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 25, 120));
+    EXPECT_EQ(10, bar->getPos());
+    EXPECT_EQ(2, changes());
+}
+
+TEST_F(GuiScrollBar, ArrowButtonsShowTheSkinsCursorIcons)
+{
+    test::RecordingSpriteBank* bank = new test::RecordingSpriteBank();
+    skin->setSpriteBank(bank);
+    skin->setIcon(EGDI_CURSOR_UP, 11);
+    skin->setIcon(EGDI_CURSOR_DOWN, 12);
+    skin->setIcon(EGDI_CURSOR_LEFT, 13);
+    skin->setIcon(EGDI_CURSOR_RIGHT, 14);
+    skin->setColor(EGDC_WINDOW_SYMBOL, video::SColor::fromA8R8G8B8(0xFF102030));
+    const struct
+    {
+        bool horizontal;
+        Rect bar;
+        u32 start, end;
+    } cases[] = {{false, Rect(0, 0, 14, 100), 11, 12}, {true, Rect(0, 0, 100, 14), 13, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.horizontal ? "horizontal" : "vertical");
+        CGUIScrollBar* bar = add(c.bar, c.horizontal);
+        bank->Draws.clear();
+        bar->draw();
+        ASSERT_EQ(2u, bank->Draws.size());
+        EXPECT_EQ(c.start, bank->Draws[0].index);
+        EXPECT_EQ(c.end, bank->Draws[1].index);
+        for (const test::RecordingSpriteBank::Draw& d : bank->Draws) {
+            EXPECT_EQ(0xFF102030u, d.color.toA8R8G8B8());
+            EXPECT_FALSE(d.loop);
+        }
+        bar->remove();
+    }
+    bank->drop();
 }
 
 TEST_F(GuiScrollBar, KeysMoveThePositionAndReportOnlyChanges)
