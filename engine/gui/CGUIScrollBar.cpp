@@ -7,6 +7,9 @@
 #include "gui/IGUISkin.h"
 #include "io/IAttributes.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vuz {
 namespace gui {
 
@@ -32,6 +35,16 @@ ArrowLayout arrowLayout(bool horizontal, bool start, s32 w, s32 h)
                      : ArrowLayout{core::rect<s32>(w - h, 0, w, h), EGDI_CURSOR_RIGHT, LR, LR, UL, LR};
     return start ? ArrowLayout{core::rect<s32>(0, 0, w, w), EGDI_CURSOR_UP, UL, LR, UL, UL}
                  : ArrowLayout{core::rect<s32>(0, h - w, w, h), EGDI_CURSOR_DOWN, UL, LR, LR, LR};
+}
+
+// Whole notches, truncated; saturated, and 0 for a value that is no number.
+s64 wheelNotches(f32 wheel)
+{
+    if (!(wheel > -2147483648.0f))
+        return wheel < 0.0f ? -2147483648LL : 0;
+    if (wheel >= 2147483648.0f)
+        return 2147483647LL;
+    return static_cast<s32>(wheel);
 }
 
 } // namespace
@@ -102,6 +115,13 @@ void CGUIScrollBar::setPos(s32 pos)
     else
         Pos = pos;
     updateDrawPos();
+}
+
+void CGUIScrollBar::moveBy(s64 delta)
+{
+    // Wide enough that no step size or wheel value overflows before the clamp.
+    const s64 target = static_cast<s64>(Pos) + delta;
+    setPos(static_cast<s32>(std::clamp<s64>(target, INT32_MIN, INT32_MAX)));
 }
 
 void CGUIScrollBar::updateDrawPos()
@@ -226,10 +246,10 @@ bool CGUIScrollBar::onKey(const SEvent& event)
     const s32 old = Pos;
     switch (event.keyCode) {
     case KEY_PRIOR:
-        setPos(old - LargeStep);
+        moveBy(-static_cast<s64>(LargeStep));
         break;
     case KEY_NEXT:
-        setPos(old + LargeStep);
+        moveBy(LargeStep);
         break;
     case KEY_END:
         setPos(Max);
@@ -239,11 +259,11 @@ bool CGUIScrollBar::onKey(const SEvent& event)
         break;
     case KEY_LEFT:
     case KEY_UP:
-        setPos(old - SmallStep);
+        moveBy(-static_cast<s64>(SmallStep));
         break;
     case KEY_RIGHT:
     case KEY_DOWN:
-        setPos(old + SmallStep);
+        moveBy(SmallStep);
         break;
     default:
         return passOn(event);
@@ -257,9 +277,9 @@ bool CGUIScrollBar::onGUI(const SEvent& event)
 {
     if (event.GUIEvent.kind == EGUI_EVENT_BUTTON_CLICKED) {
         if (event.GUIEvent.caller == UpButton)
-            setPos(Pos - SmallStep);
+            moveBy(-static_cast<s64>(SmallStep));
         else if (event.GUIEvent.caller == DownButton)
-            setPos(Pos + SmallStep);
+            moveBy(SmallStep);
         // Kept: every click reports, even one that could not move the position.
         sendChange();
         return true;
@@ -286,7 +306,7 @@ bool CGUIScrollBar::onMouse(const SEvent& event)
     case EMIE_MOUSE_WHEEL:
         if (!Environment || !Environment->hasFocus(this))
             return passOn(event);
-        setPos(getPos() - SmallStep * static_cast<s32>(event.wheel));
+        moveBy(-static_cast<s64>(SmallStep) * wheelNotches(event.wheel));
         sendChange();
         return true;
     default:
@@ -330,10 +350,11 @@ void CGUIScrollBar::repeatTrayStep()
         return;
     LastChange = now;
     const s32 old = Pos;
-    if (DesiredPos >= Pos + LargeStep)
-        setPos(Pos + LargeStep);
-    else if (DesiredPos <= Pos - LargeStep)
-        setPos(Pos - LargeStep);
+    const s64 desired = DesiredPos;
+    if (desired >= static_cast<s64>(Pos) + LargeStep)
+        moveBy(LargeStep);
+    else if (desired <= static_cast<s64>(Pos) - LargeStep)
+        moveBy(-static_cast<s64>(LargeStep));
     else
         setPos(DesiredPos);
     if (Pos != old)

@@ -43,6 +43,8 @@ private:
     // The room the thumb's centre travels; 0 or less on a bar too short for a tray.
     s32 travel() const;
     void updateDrawPos();
+    // setPos with the position moved by delta, saturated to the s32 range first.
+    void moveBy(s64 delta);
     // The thumb along the bar at the last computed place, across the whole bar.
     core::rect<s32> thumbRect() const;
     bool isInside(s32 x, s32 y) const;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,48 @@ TEST_F(GuiScrollBar, WheelMovesOnlyAFocusedBar)
     wheel.wheel = 1.0f;
     EXPECT_TRUE(bar->OnEvent(wheel));
     EXPECT_EQ(3, changes());
+}
+
+TEST_F(GuiScrollBar, HugeStepsAndWheelValuesSaturateInsteadOfWrapping)
+{
+    CGUIScrollBar* bar = add();
+    bar->setSmallStep(2147483647);
+    bar->setLargeStep(2147483647);
+    ASSERT_TRUE(env->setFocus(bar));
+    SEvent wheel = test::mouse(EMIE_MOUSE_WHEEL, 27, 80);
+    const struct
+    {
+        SEvent event;
+        s32 pos;
+    } cases[] = {
+        {test::key(KEY_NEXT), 100}, {test::key(KEY_PRIOR), 0}, {test::key(KEY_DOWN), 100},
+        {test::key(KEY_UP), 0},     {test::key(KEY_RIGHT), 100}, {test::key(KEY_LEFT), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event.keyCode);
+        bar->setPos(c.pos == 0 ? 100 : 0);
+        EXPECT_TRUE(bar->OnEvent(c.event));
+        EXPECT_EQ(c.pos, bar->getPos());
+    }
+    const struct
+    {
+        f32 notches;
+        s32 from, pos;
+    } wheels[] = {{1e30f, 100, 0}, {-1e30f, 0, 100}, {-2147483648.0f, 0, 100}, {std::nanf(""), 40, 40}};
+    for (const auto& w : wheels) {
+        SCOPED_TRACE(w.notches);
+        bar->setPos(w.from);
+        wheel.wheel = w.notches;
+        EXPECT_TRUE(bar->OnEvent(wheel));
+        EXPECT_EQ(w.pos, bar->getPos());
+    }
+
+    // A tray hold goes straight to the pointer when one large step would pass it.
+    bar->setPos(10);
+    bar->draw();
+    pointer(bar, EMIE_LMOUSE_PRESSED_DOWN, 7, 50);
+    bar->draw();
+    EXPECT_EQ(50, bar->getPos());
 }
 
 TEST_F(GuiScrollBar, DisabledBarHandsEveryEventToItsParent)
