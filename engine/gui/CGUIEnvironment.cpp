@@ -10,6 +10,7 @@
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
+#include "gui/CGUIScrollBar.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
 #include "gui/CGUISpriteBank.h"
@@ -580,6 +581,14 @@ IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_
     IGUIElement* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
     box->drop();
     return box;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
+                                             IGUIElement* parent, s32 id)
+{
+    IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parentOrRoot(parent), id, rectangle, false);
+    bar->drop();
+    return bar;
 }
 
 IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,

@@ -29,6 +29,7 @@ class IGUICheckBox;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
+class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
 
@@ -94,6 +95,8 @@ public:
     // Centred in the parent with the skin's message-box size; null without a skin.
     virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
+                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Sized by the texture's original size (empty without one).
     virtual IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
                                 IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
