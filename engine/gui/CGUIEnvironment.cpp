@@ -8,6 +8,7 @@
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
+#include "gui/CGUIModalScreen.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
 #include "gui/CGUISpriteBank.h"
@@ -566,6 +567,13 @@ IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_
     IGUIElement* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
     box->drop();
     return box;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
+{
+    IGUIElement* screen = new CGUIModalScreen(this, parentOrRoot(parent), -1);
+    screen->drop();
+    return screen;
 }
 
 IGUIImage* CGUIEnvironment::addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,

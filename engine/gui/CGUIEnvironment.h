@@ -61,6 +61,7 @@ public:
 
     IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
                                s32 id) override;
+    IGUIElement* addModalScreen(IGUIElement* parent) override;
     IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,
                         IGUIElement* parent, s32 id, const wchar_t* text) override;
     IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

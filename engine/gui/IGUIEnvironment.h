@@ -89,6 +89,8 @@ public:
     // Centred in the parent with the skin's message-box size; null without a skin.
     virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Covers the parent; it leaves with its last child.
+    virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
     // Sized by the texture's original size (empty without one).
     virtual IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
                                 IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
