@@ -2,6 +2,8 @@
 
 #include "core/os.h"
 #include "gui/BuiltInFont.h"
+#include "gui/CGUIButton.h"
+#include "gui/CGUICheckBox.h"
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
@@ -553,6 +555,18 @@ void CGUIEnvironment::loadBuiltInFont()
     file->drop();
 }
 
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       const wchar_t* text, const wchar_t* toolTipText)
+{
+    IGUIButton* button = new CGUIButton(this, parentOrRoot(parent), id, rectangle, false);
+    if (text)
+        button->setText(text);
+    if (toolTipText)
+        button->setToolTipText(toolTipText);
+    button->drop();
+    return button;
+}
+
 IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
                                             IGUIElement* parent, s32 id)
 {
@@ -599,6 +613,16 @@ IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIEleme
         element->setText(text);
     element->drop();
     return element;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                           s32 id, const wchar_t* text)
+{
+    IGUICheckBox* box = new CGUICheckBox(checked, this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        box->setText(text);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

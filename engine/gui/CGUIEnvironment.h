@@ -59,6 +59,8 @@ public:
 
     IGUIElement* getRootGUIElement() override { return this; }
 
+    IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id, const wchar_t* text,
+                          const wchar_t* toolTipText) override;
     IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
                                s32 id) override;
     IGUIElement* addModalScreen(IGUIElement* parent) override;
@@ -66,6 +68,8 @@ public:
                         IGUIElement* parent, s32 id, const wchar_t* text) override;
     IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                         const wchar_t* text) override;
+    IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                              const wchar_t* text) override;
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;

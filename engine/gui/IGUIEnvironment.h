@@ -24,6 +24,8 @@ class IVideoDriver;
 
 namespace gui {
 
+class IGUIButton;
+class IGUICheckBox;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
@@ -86,6 +88,9 @@ public:
 
     virtual IGUIElement* getRootGUIElement() = 0;
 
+    virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                  const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
+
     // Centred in the parent with the skin's message-box size; null without a skin.
     virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
@@ -96,6 +101,8 @@ public:
                                 IGUIElement* parent = nullptr, s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIImage* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                 const wchar_t* text = nullptr) = 0;
+    virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,

@@ -1,8 +1,8 @@
 #include "engine/gui/FakeFont.h"
+#include "engine/gui/RecordingSpriteBank.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUISkin.h"
-#include "gui/IGUISpriteBank.h"
 #include "io/CAttributes.h"
 
 #include <gtest/gtest.h>
@@ -22,38 +22,7 @@ video::SColor argb(u32 value)
     return video::SColor::fromA8R8G8B8(value);
 }
 
-// A bank that only records the sprites it is asked to draw.
-class RecordingSpriteBank : public IGUISpriteBank
-{
-public:
-    struct Draw
-    {
-        u32 index;
-        core::position2d<s32> pos;
-        bool clipped;
-        video::SColor color;
-        u32 startTime, currentTime;
-        bool loop, center;
-    };
-
-    core::array<core::rect<s32>>& getPositions() override { return Rects; }
-    core::array<SGUISprite>& getSprites() override { return Sprites; }
-    u32 getTextureCount() const override { return 0; }
-    video::ITexture* getTexture(u32) const override { return nullptr; }
-    void addTexture(video::ITexture*) override {}
-    void setTexture(u32, video::ITexture*) override {}
-    void draw2DSprite(u32 index, const core::position2d<s32>& pos, const core::rect<s32>* clip,
-                      const video::SColor& color, u32 startTime, u32 currentTime, bool loop, bool center) override
-    {
-        Draws.push_back({index, pos, clip != nullptr, color, startTime, currentTime, loop, center});
-    }
-
-    std::vector<Draw> Draws;
-
-private:
-    core::array<core::rect<s32>> Rects;
-    core::array<SGUISprite> Sprites;
-};
+using test::RecordingSpriteBank;
 
 // One driver rectangle as the skin should ask for it: flat, or a gradient
 // given by corner.
