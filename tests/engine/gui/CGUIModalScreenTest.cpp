@@ -3,6 +3,7 @@
 
 #include "core/os.h"
 #include "gui/CGUIModalScreen.h"
+#include "gui/IGUIWindow.h"
 #include "io/CAttributes.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,33 @@ TEST_F(GuiModalScreen, ItKeepsNoAttributes)
     EXPECT_EQ(Rect(0, 0, 320, 480), screen->getAbsolutePosition());
     in->drop();
     out->drop();
+}
+
+TEST(GuiModalWindow, AModalWindowSitsInAScreenOverItsParentAndHasTheFocus)
+{
+    test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
+    CGUIEnvironment* env = new CGUIEnvironment(nullptr, driver, nullptr);
+    IGUIEnvironment* hub = env;
+
+    IGUIWindow* plain = hub->addWindow(Rect(0, 0, 100, 100), false, L"plain");
+    EXPECT_EQ(env, plain->getParent());
+
+    IGUIWindow* window = hub->addWindow(Rect(10, 10, 110, 110), true, L"modal", nullptr, 4);
+    IGUIElement* screen = window->getParent();
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(EGUI_ELEMENT_MODAL_SCREEN, screen->getType());
+    EXPECT_EQ(-1, screen->getID());
+    EXPECT_EQ(env, screen->getParent());
+    EXPECT_EQ(Rect(0, 0, 320, 480), screen->getAbsolutePosition());
+    EXPECT_EQ(4, window->getID());
+    EXPECT_STREQ(L"modal", window->getText());
+    EXPECT_EQ(window, env->getFocus());
+
+    // The window outside the screen cannot take the focus.
+    EXPECT_FALSE(env->setFocus(plain));
+    EXPECT_EQ(window, env->getFocus());
+    env->drop();
+    driver->drop();
 }
 
 } // namespace
