@@ -57,14 +57,6 @@ void CGUIModalScreen::removeChild(IGUIElement* child)
     drop();
 }
 
-bool CGUIModalScreen::holds(const IGUIElement* element) const
-{
-    for (; element; element = element->getParent())
-        if (element == this)
-            return true;
-    return false;
-}
-
 bool CGUIModalScreen::passToParent(const SEvent& event)
 {
     if (Parent)
@@ -91,11 +83,11 @@ bool CGUIModalScreen::onGUIEvent(const SEvent& event)
 {
     switch (event.GUIEvent.kind) {
     case EGUI_EVENT_FOCUSED:
-        if (!holds(event.GUIEvent.caller) && Environment)
+        if (!contains(event.GUIEvent.caller) && Environment)
             Environment->setFocus(this);
         return false;
     case EGUI_EVENT_FOCUS_LOST:
-        if (holds(event.GUIEvent.element))
+        if (contains(event.GUIEvent.element))
             return IGUIElement::OnEvent(event);
         MouseDownTime = os::Timer::getTime();
         return true;

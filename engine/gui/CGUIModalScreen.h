@@ -27,8 +27,6 @@ public:
 
 private:
     bool onGUIEvent(const SEvent& event);
-    // The screen itself or one of its descendants.
-    bool holds(const IGUIElement* element) const;
     // Parents see the event; the screen takes it whatever they answer.
     bool passToParent(const SEvent& event);
     bool blinking(u32 now) const;

@@ -121,7 +121,7 @@ bool CGUIWindow::onGUIEvent(const SEvent& event)
     case EGUI_EVENT_FOCUSED:
         if (!Parent)
             return false;
-        if (holds(event.GUIEvent.caller))
+        if (contains(event.GUIEvent.caller))
             Parent->bringToFront(this);
         return passOn(event);
     case EGUI_EVENT_BUTTON_CLICKED:
@@ -182,14 +182,6 @@ bool CGUIWindow::onMouseEvent(const SEvent& event)
     default:
         return passOn(event);
     }
-}
-
-bool CGUIWindow::holds(const IGUIElement* element) const
-{
-    for (; element; element = element->getParent())
-        if (element == this)
-            return true;
-    return false;
 }
 
 void CGUIWindow::draw()

@@ -42,8 +42,6 @@ private:
     bool onMouseEvent(const SEvent& event);
     // The close button's click: the parent may keep the window.
     bool close();
-    // The window itself or one of its descendants.
-    bool holds(const IGUIElement* element) const;
     void drawCaption(IGUISkin* skin, core::rect<s32> titleBar);
 
     core::position2d<s32> DragStart;
