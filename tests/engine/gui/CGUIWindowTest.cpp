@@ -248,6 +248,20 @@ TEST_F(GuiWindow, TheClosePathOutlivesTheWindowAndItsButtonWhenNothingElseHoldsT
     }
 }
 
+TEST_F(GuiWindow, AParentMayRemoveTheWindowWhileItHearsOfTheClose)
+{
+    IGUIWindow* window = add(Rect(0, 0, 200, 100));
+    addContent(window);
+    recordingParent()->onEvent = [window](const SEvent& e) {
+        if (e.eventType == EET_GUI_EVENT && e.GUIEvent.kind == EGUI_EVENT_ELEMENT_CLOSED)
+            window->remove();
+    };
+    clickByKey(window->getCloseButton());
+    recordingParent()->onEvent = nullptr;
+    EXPECT_TRUE(parent->getChildren().empty());
+    EXPECT_TRUE(logged("content:destroyed"));
+}
+
 TEST_F(GuiWindow, AWindowWithoutAParentStaysAfterItsCloseClick)
 {
     CGUIWindow* window = new CGUIWindow(env, nullptr, -1, Rect(0, 0, 200, 100));
