@@ -93,22 +93,17 @@ IGUIButton* CGUIWindow::addTitleButton(const TitleButtonStyle& style, s32 left, 
     return button;
 }
 
-bool CGUIWindow::passOn(const SEvent& event)
-{
-    return Parent ? Parent->OnEvent(event) : false;
-}
-
 bool CGUIWindow::OnEvent(const SEvent& event)
 {
     if (!isEnabled())
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     switch (event.eventType) {
     case EET_GUI_EVENT:
         return onGUIEvent(event);
     case EET_MOUSE_INPUT_EVENT:
         return onMouseEvent(event);
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 
@@ -117,19 +112,19 @@ bool CGUIWindow::onGUIEvent(const SEvent& event)
     switch (event.GUIEvent.kind) {
     case EGUI_EVENT_FOCUS_LOST:
         Dragging = false;
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     case EGUI_EVENT_FOCUSED:
         if (!Parent)
             return false;
         if (contains(event.GUIEvent.caller))
             Parent->bringToFront(this);
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     case EGUI_EVENT_BUTTON_CLICKED:
         if (CloseButton && event.GUIEvent.caller == CloseButton)
             return close();
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 
@@ -168,7 +163,7 @@ bool CGUIWindow::onMouseEvent(const SEvent& event)
         return true;
     case EMIE_MOUSE_MOVED:
         if (!Dragging)
-            return passOn(event);
+            return IGUIElement::OnEvent(event);
         if (Parent) {
             // The pointer must stay off the parent's outermost pixels.
             const core::rect<s32>& r = Parent->getAbsolutePosition();
@@ -180,7 +175,7 @@ bool CGUIWindow::onMouseEvent(const SEvent& event)
         DragStart = p;
         return true;
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 

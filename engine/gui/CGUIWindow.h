@@ -10,7 +10,8 @@ namespace gui {
 class IGUISpriteBank;
 
 // Dragged by a press anywhere that no child takes; closed by its close button
-// unless the parent takes the element-closed event.
+// unless the parent takes the element-closed event. What it does not use goes
+// to the parent (the element's own passing on).
 class CGUIWindow : public IGUIWindow
 {
 public:
@@ -37,7 +38,6 @@ private:
     // A title-bar button from left, held by the tree only.
     IGUIButton* addTitleButton(const TitleButtonStyle& style, s32 left, EGUI_DEFAULT_TEXT toolTip,
                                const wchar_t* plainToolTip, EGUI_DEFAULT_ICON icon, bool visible);
-    bool passOn(const SEvent& event);
     bool onGUIEvent(const SEvent& event);
     bool onMouseEvent(const SEvent& event);
     // The close button's click: the parent may keep the window.
