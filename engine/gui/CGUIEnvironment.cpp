@@ -10,6 +10,7 @@
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
+#include "gui/CGUIModalScreen.h"
 #include "gui/CGUIScrollBar.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUISpinBox.h"
@@ -17,6 +18,7 @@
 #include "gui/CGUIStaticText.h"
 #include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
+#include "gui/CGUIWindow.h"
 #include "gui/IGUIFont.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -581,6 +583,26 @@ IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_
     IGUIElement* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
     box->drop();
     return box;
+}
+
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+                                       IGUIElement* parent, s32 id)
+{
+    parent = parentOrRoot(parent);
+    if (modal)
+        parent = addModalScreen(parent);
+    IGUIWindow* window = new CGUIWindow(this, parent, id, rectangle);
+    if (text)
+        window->setText(text);
+    window->drop();
+    return window;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
+{
+    IGUIElement* screen = new CGUIModalScreen(this, parentOrRoot(parent), -1);
+    screen->drop();
+    return screen;
 }
 
 IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle,

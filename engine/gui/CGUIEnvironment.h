@@ -63,6 +63,9 @@ public:
                           const wchar_t* toolTipText) override;
     IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
                                s32 id) override;
+    IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text, IGUIElement* parent,
+                          s32 id) override;
+    IGUIElement* addModalScreen(IGUIElement* parent) override;
     IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
                                 s32 id) override;
     IGUIImage* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel,

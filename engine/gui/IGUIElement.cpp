@@ -164,17 +164,22 @@ bool IGUIElement::isPointInside(const core::position2d<s32>& point) const
 
 void IGUIElement::addChild(IGUIElement* child)
 {
-    if (!child)
+    if (!child || child->contains(this))
         return;
-    for (const IGUIElement* e = this; e; e = e->Parent)
-        if (e == child)
-            return;
 
     child->grab();
     child->remove();
     child->LastParentRect = AbsoluteRect;
     child->Parent = this;
     Children.push_back(child);
+}
+
+bool IGUIElement::contains(const IGUIElement* element) const
+{
+    for (; element; element = element->Parent)
+        if (element == this)
+            return true;
+    return false;
 }
 
 void IGUIElement::removeChild(IGUIElement* child)

@@ -95,6 +95,8 @@ public:
     const core::rect<s32>& getAbsoluteClippingRect() const { return AbsoluteClippingRect; }
 
     IGUIElement* getParent() const { return Parent; }
+    // True for the element itself and every element below it.
+    bool contains(const IGUIElement* element) const;
     EGUI_ELEMENT_TYPE getType() const { return Type; }
 
     bool isTabStop() const { return IsTabStop; }

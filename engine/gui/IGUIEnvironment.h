@@ -32,6 +32,7 @@ class IGUIImage;
 class IGUIScrollBar;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUIWindow;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
 // input routing, the skin, and the creation of elements. The add* operations
@@ -95,6 +96,11 @@ public:
     // Centred in the parent with the skin's message-box size; null without a skin.
     virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
                                        IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // A modal window sits in a new modal screen over the parent.
+    virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
+                                  IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Covers the parent; it leaves with its last child.
+    virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
     virtual IGUIScrollBar* addScrollBar(bool horizontal, const core::rect<s32>& rectangle,
                                         IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Sized by the texture's original size (empty without one).

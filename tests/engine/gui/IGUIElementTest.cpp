@@ -264,6 +264,23 @@ TEST(ElementTree, AnElementCannotBecomeItsOwnDescendant)
     EXPECT_EQ(1, window->getReferenceCount());
 }
 
+TEST(ElementTree, AnElementContainsItselfAndWhatLiesBelowIt)
+{
+    Tree tree(Rect(0, 0, 480, 320));
+    IGUIElement* window = tree.add(Rect(0, 0, 100, 100));
+    IGUIElement* sibling = tree.add(Rect(0, 0, 100, 100));
+    IGUIElement* button = new IGUIElement(EGUI_ELEMENT_PLAIN, nullptr, window, -1, Rect(0, 0, 10, 10));
+    button->drop();
+
+    EXPECT_TRUE(window->contains(window));
+    EXPECT_TRUE(window->contains(button));
+    EXPECT_TRUE(tree.parent->contains(button));
+    EXPECT_FALSE(window->contains(tree.parent));
+    EXPECT_FALSE(window->contains(sibling));
+    EXPECT_FALSE(button->contains(window));
+    EXPECT_FALSE(window->contains(nullptr));
+}
+
 TEST(ElementTree, BringToFrontAndRemoveChildIgnoreStrangers)
 {
     Tree tree(Rect(0, 0, 480, 320));
