@@ -116,11 +116,6 @@ void CGUIButton::setPressed(bool pressed)
     Pressed = pressed;
 }
 
-bool CGUIButton::passOn(const SEvent& event)
-{
-    return Parent ? Parent->OnEvent(event) : false;
-}
-
 void CGUIButton::sendClick()
 {
     if (!Parent)
@@ -139,7 +134,7 @@ void CGUIButton::sendClick()
 bool CGUIButton::OnEvent(const SEvent& event)
 {
     if (!isEnabled())
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
 
     switch (event.eventType) {
     case EET_KEY_INPUT_EVENT:
@@ -147,11 +142,11 @@ bool CGUIButton::OnEvent(const SEvent& event)
     case EET_GUI_EVENT:
         if (event.GUIEvent.kind == EGUI_EVENT_FOCUS_LOST && event.GUIEvent.caller == this && !PushButton)
             setPressed(false);
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     case EET_MOUSE_INPUT_EVENT:
         return onMouse(event);
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 
@@ -172,7 +167,7 @@ bool CGUIButton::onKey(const SEvent& event)
         sendClick();
         return true;
     }
-    return passOn(event);
+    return IGUIElement::OnEvent(event);
 }
 
 bool CGUIButton::onMouse(const SEvent& event)
@@ -207,7 +202,7 @@ bool CGUIButton::onMouse(const SEvent& event)
         return true;
     }
     // The button does not follow the pointer while held.
-    return passOn(event);
+    return IGUIElement::OnEvent(event);
 }
 
 void CGUIButton::drawImage(video::ITexture* texture, const core::rect<s32>& source,

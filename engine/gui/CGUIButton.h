@@ -59,8 +59,6 @@ private:
 
     bool onKey(const SEvent& event);
     bool onMouse(const SEvent& event);
-    // The parent's answer, false without a parent.
-    bool passOn(const SEvent& event);
     void sendClick();
     void drawImage(video::ITexture* texture, const core::rect<s32>& source, const core::position2d<s32>& centre,
                    bool shift);

@@ -25,11 +25,6 @@ CGUICheckBox::CGUICheckBox(bool checked, IGUIEnvironment* environment, IGUIEleme
     setTabOrder(-1);
 }
 
-bool CGUICheckBox::passOn(const SEvent& event)
-{
-    return Parent ? Parent->OnEvent(event) : false;
-}
-
 void CGUICheckBox::toggle()
 {
     if (!Parent)
@@ -49,7 +44,7 @@ void CGUICheckBox::toggle()
 bool CGUICheckBox::OnEvent(const SEvent& event)
 {
     if (!isEnabled())
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
 
     switch (event.eventType) {
     case EET_KEY_INPUT_EVENT:
@@ -57,11 +52,11 @@ bool CGUICheckBox::OnEvent(const SEvent& event)
     case EET_GUI_EVENT:
         if (event.GUIEvent.kind == EGUI_EVENT_FOCUS_LOST && event.GUIEvent.caller == this)
             Pressed = false;
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     case EET_MOUSE_INPUT_EVENT:
         return onMouse(event);
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 
@@ -73,7 +68,7 @@ bool CGUICheckBox::onKey(const SEvent& event)
         return true;
     }
     if (!Pressed)
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     if (event.pressedDown && event.keyCode == KEY_ESCAPE) {
         Pressed = false;
         return true;
@@ -84,7 +79,7 @@ bool CGUICheckBox::onKey(const SEvent& event)
         toggle();
         return true;
     }
-    return passOn(event);
+    return IGUIElement::OnEvent(event);
 }
 
 bool CGUICheckBox::onMouse(const SEvent& event)
@@ -103,7 +98,7 @@ bool CGUICheckBox::onMouse(const SEvent& event)
             toggle();
         return true;
     }
-    return passOn(event);
+    return IGUIElement::OnEvent(event);
 }
 
 void CGUICheckBox::draw()

@@ -23,8 +23,6 @@ public:
 private:
     bool onKey(const SEvent& event);
     bool onMouse(const SEvent& event);
-    // The parent's answer, false without a parent.
-    bool passOn(const SEvent& event);
     // Toggles, then tells the parent; only with a parent.
     void toggle();
 

@@ -1,5 +1,6 @@
 #include "gui/CGUIEnvironment.h"
 
+#include "core/Keycodes.h"
 #include "core/os.h"
 #include "gui/BuiltInFont.h"
 #include "gui/CGUIButton.h"
@@ -34,7 +35,6 @@ namespace gui {
 
 namespace {
 
-const s32 KEY_TAB = 0x09;
 // Added to the tool-tip clock when the hovered element changes soon after the last change.
 const u32 TOOL_TIP_STEP_MS = 500;
 // How long the pointer rests on an element before its tip shows.

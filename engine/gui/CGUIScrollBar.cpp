@@ -218,15 +218,10 @@ void CGUIScrollBar::sendChange()
     drop();
 }
 
-bool CGUIScrollBar::passOn(const SEvent& event)
-{
-    return Parent ? Parent->OnEvent(event) : false;
-}
-
 bool CGUIScrollBar::OnEvent(const SEvent& event)
 {
     if (!isEnabled())
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     switch (event.eventType) {
     case EET_KEY_INPUT_EVENT:
         return onKey(event);
@@ -235,14 +230,14 @@ bool CGUIScrollBar::OnEvent(const SEvent& event)
     case EET_MOUSE_INPUT_EVENT:
         return onMouse(event);
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 
 bool CGUIScrollBar::onKey(const SEvent& event)
 {
     if (!event.pressedDown)
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     const s32 old = Pos;
     switch (event.keyCode) {
     case KEY_PRIOR:
@@ -266,7 +261,7 @@ bool CGUIScrollBar::onKey(const SEvent& event)
         moveBy(SmallStep);
         break;
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
     if (Pos != old)
         sendChange();
@@ -286,7 +281,7 @@ bool CGUIScrollBar::onGUI(const SEvent& event)
     }
     if (event.GUIEvent.kind == EGUI_EVENT_FOCUS_LOST && event.GUIEvent.caller == this)
         Dragging = false;
-    return passOn(event);
+    return IGUIElement::OnEvent(event);
 }
 
 bool CGUIScrollBar::onMouse(const SEvent& event)
@@ -294,7 +289,7 @@ bool CGUIScrollBar::onMouse(const SEvent& event)
     switch (event.mouseEvent) {
     case EMIE_LMOUSE_PRESSED_DOWN:
         if (!isInside(event.mouseX, event.mouseY))
-            return passOn(event);
+            return IGUIElement::OnEvent(event);
         Dragging = true;
         DraggedBySlider = SliderRect.isPointInside(core::position2d<s32>(event.mouseX, event.mouseY));
         TrayClick = !DraggedBySlider;
@@ -302,15 +297,15 @@ bool CGUIScrollBar::onMouse(const SEvent& event)
         return true;
     case EMIE_LMOUSE_LEFT_UP:
     case EMIE_MOUSE_MOVED:
-        return Dragging ? onDrag(event) : passOn(event);
+        return Dragging ? onDrag(event) : IGUIElement::OnEvent(event);
     case EMIE_MOUSE_WHEEL:
         if (!Environment || !Environment->hasFocus(this))
-            return passOn(event);
+            return IGUIElement::OnEvent(event);
         moveBy(-static_cast<s64>(SmallStep) * wheelNotches(event.wheel));
         sendChange();
         return true;
     default:
-        return passOn(event);
+        return IGUIElement::OnEvent(event);
     }
 }
 

@@ -49,7 +49,6 @@ private:
     core::rect<s32> thumbRect() const;
     bool isInside(s32 x, s32 y) const;
     void sendChange();
-    bool passOn(const SEvent& event);
     bool onKey(const SEvent& event);
     bool onGUI(const SEvent& event);
     bool onMouse(const SEvent& event);
