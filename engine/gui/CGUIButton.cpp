@@ -118,17 +118,7 @@ void CGUIButton::setPressed(bool pressed)
 
 void CGUIButton::sendClick()
 {
-    if (!Parent)
-        return;
-    SEvent click = {};
-    click.eventType = EET_GUI_EVENT;
-    click.GUIEvent.caller = this;
-    click.GUIEvent.element = nullptr;
-    click.GUIEvent.kind = EGUI_EVENT_BUTTON_CLICKED;
-    // A handler may take the button out of the tree; it must outlive the call.
-    grab();
-    Parent->OnEvent(click);
-    drop();
+    sendToParent(EGUI_EVENT_BUTTON_CLICKED);
 }
 
 bool CGUIButton::OnEvent(const SEvent& event)

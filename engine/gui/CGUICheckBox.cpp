@@ -30,15 +30,7 @@ void CGUICheckBox::toggle()
     if (!Parent)
         return;
     Checked = !Checked;
-    SEvent changed = {};
-    changed.eventType = EET_GUI_EVENT;
-    changed.GUIEvent.caller = this;
-    changed.GUIEvent.element = nullptr;
-    changed.GUIEvent.kind = EGUI_EVENT_CHECK_BOX_CHANGED;
-    // A handler may take the check box out of the tree; it must outlive the call.
-    grab();
-    Parent->OnEvent(changed);
-    drop();
+    sendToParent(EGUI_EVENT_CHECK_BOX_CHANGED);
 }
 
 bool CGUICheckBox::OnEvent(const SEvent& event)

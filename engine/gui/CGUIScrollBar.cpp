@@ -205,17 +205,7 @@ core::rect<s32> CGUIScrollBar::thumbRect() const
 
 void CGUIScrollBar::sendChange()
 {
-    if (!Parent)
-        return;
-    SEvent e = {};
-    e.eventType = EET_GUI_EVENT;
-    e.GUIEvent.caller = this;
-    e.GUIEvent.element = nullptr;
-    e.GUIEvent.kind = EGUI_EVENT_SCROLL_BAR_CHANGED;
-    // The parent may remove the bar while it handles the change.
-    grab();
-    Parent->OnEvent(e);
-    drop();
+    sendToParent(EGUI_EVENT_SCROLL_BAR_CHANGED);
 }
 
 bool CGUIScrollBar::OnEvent(const SEvent& event)

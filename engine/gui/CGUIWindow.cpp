@@ -133,15 +133,7 @@ bool CGUIWindow::close()
     // The window may leave the tree here while its close button is still in
     // its own handler: both must outlive this call.
     grab();
-    bool keep = false;
-    if (Parent) {
-        SEvent closed = {};
-        closed.eventType = EET_GUI_EVENT;
-        closed.GUIEvent.caller = this;
-        closed.GUIEvent.element = nullptr;
-        closed.GUIEvent.kind = EGUI_EVENT_ELEMENT_CLOSED;
-        keep = Parent->OnEvent(closed);
-    }
+    const bool keep = sendToParent(EGUI_EVENT_ELEMENT_CLOSED);
     if (!keep)
         remove();
     drop();

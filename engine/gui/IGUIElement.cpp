@@ -101,6 +101,21 @@ bool IGUIElement::OnEvent(const SEvent& event)
     return Parent ? Parent->OnEvent(event) : false;
 }
 
+bool IGUIElement::sendToParent(s32 kind)
+{
+    if (!Parent)
+        return false;
+    SEvent event = {};
+    event.eventType = EET_GUI_EVENT;
+    event.GUIEvent.caller = this;
+    event.GUIEvent.element = nullptr;
+    event.GUIEvent.kind = kind;
+    grab();
+    const bool taken = Parent->OnEvent(event);
+    drop();
+    return taken;
+}
+
 void IGUIElement::updateAbsolutePosition()
 {
     core::rect<s32> parentRect(0, 0, 0, 0);

@@ -110,6 +110,10 @@ public:
     IGUIElement* getTabGroup();
 
 protected:
+    // A GUI event of the kind from this element to its parent, the element
+    // held for the call (a handler may take it out of the tree); false
+    // without a parent.
+    bool sendToParent(s32 kind);
     // Stores the fractions of the parent's size at which the scale-aligned edges of r sit.
     void storeScaleFractions(const core::rect<s32>& r);
     // The clipping rectangle of the topmost element of the tree.

@@ -4,7 +4,11 @@
 // as the game turns it.
 
 #include "TempDir.h"
+#include "engine/video/GLDriverFixture.h"
 #include "engine/video/GLPixels.h"
+
+#include "core/os.h"
+#include "gui/CGUIEnvironment.h"
 
 #include "io/IWriteFile.h"
 #include "video/CImageWriterPNG.h"
@@ -46,5 +50,34 @@ inline void writeScreenPicture(vuz::video::IVideoDriver* driver, const std::stri
     file->drop();
     shot->drop();
 }
+
+// An environment on the GL ES driver turned as the game turns it, engine time at 0.
+class GuiPictureTest : public GLDriverTest
+{
+protected:
+    void SetUp() override
+    {
+        GLDriverTest::SetUp();
+        if (!Driver)
+            return;
+        Driver->setOrthoOrientation(vuz::video::EOO_90);
+        Env = new vuz::gui::CGUIEnvironment(nullptr, Driver, nullptr);
+        Gui = Env;
+        vuz::os::Timer::setTime(0);
+    }
+    void TearDown() override
+    {
+        if (Env)
+            Env->drop();
+        if (Driver)
+            Driver->setOrthoOrientation(vuz::video::EOO_0);
+        vuz::os::Timer::setTime(0);
+        GLDriverTest::TearDown();
+    }
+
+    vuz::gui::CGUIEnvironment* Env = nullptr;
+    // The same environment through its interface, where the add operations' defaults are.
+    vuz::gui::IGUIEnvironment* Gui = nullptr;
+};
 
 } // namespace test

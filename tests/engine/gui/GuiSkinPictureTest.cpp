@@ -4,7 +4,6 @@
 
 #include "GuiPictureSupport.h"
 #include "GuiTestSupport.h"
-#include "engine/video/GLDriverFixture.h"
 
 #include "core/os.h"
 #include "gui/CGUIEnvironment.h"
@@ -27,28 +26,9 @@ typedef core::rect<s32> Rect;
 constexpr u32 CLEAR = 0xFF706050;
 constexpr s32 COLUMN = 158;
 
-class GuiSkinPicture : public test::GLDriverTest
+class GuiSkinPicture : public test::GuiPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        test::GLDriverTest::SetUp();
-        if (!Driver)
-            return;
-        Driver->setOrthoOrientation(video::EOO_90);
-        Env = new CGUIEnvironment(nullptr, Driver, nullptr);
-        os::Timer::setTime(0);
-    }
-    void TearDown() override
-    {
-        if (Env)
-            Env->drop();
-        if (Driver)
-            Driver->setOrthoOrientation(video::EOO_0);
-        os::Timer::setTime(0);
-        test::GLDriverTest::TearDown();
-    }
-
     // Every pane of one skin in a column from x0, its type's name on the title bar.
     void drawColumn(IGUISkin* skin, s32 x0, const wchar_t* name)
     {
@@ -65,8 +45,6 @@ protected:
         skin->draw3DTabBody(e, true, true, Rect(x0, 192, x0 + 148, 240), nullptr, 20, EGUI_ALIGN_UPPER_LEFT);
         skin->draw3DTabButton(e, true, Rect(x0, 192, x0 + 50, 212), nullptr, EGUI_ALIGN_UPPER_LEFT);
     }
-
-    CGUIEnvironment* Env = nullptr;
 };
 
 // tests/output/gui_skin.png in the build tree.

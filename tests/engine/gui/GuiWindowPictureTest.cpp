@@ -4,7 +4,6 @@
 
 #include "GuiPictureSupport.h"
 #include "GuiTestSupport.h"
-#include "engine/video/GLDriverFixture.h"
 #include "engine/video/GLTestTexture.h"
 
 #include "core/os.h"
@@ -40,17 +39,14 @@ int darkPixels(const Rect& r)
     return count;
 }
 
-class GuiWindowPicture : public test::GLDriverTest
+class GuiWindowPicture : public test::GuiPictureTest
 {
 protected:
     void SetUp() override
     {
-        test::GLDriverTest::SetUp();
+        test::GuiPictureTest::SetUp();
         if (!Driver)
             return;
-        Driver->setOrthoOrientation(video::EOO_90);
-        Env = new CGUIEnvironment(nullptr, Driver, nullptr);
-        os::Timer::setTime(0);
         // A 16 x 16 picture: a green square in a yellow frame.
         std::vector<u32> texels(16 * 16, 0xFF00FFFF);
         for (s32 y = 3; y < 13; ++y)
@@ -60,14 +56,9 @@ protected:
     }
     void TearDown() override
     {
-        if (Env)
-            Env->drop();
         if (Texture)
             Texture->drop();
-        if (Driver)
-            Driver->setOrthoOrientation(video::EOO_0);
-        os::Timer::setTime(0);
-        test::GLDriverTest::TearDown();
+        test::GuiPictureTest::TearDown();
     }
 
     void frame()
@@ -81,27 +72,26 @@ protected:
         Driver->endScene();
     }
 
-    IGUIEnvironment* Env = nullptr;
     test::GLTestTexture* Texture = nullptr;
 };
 
 // tests/output/gui_window.png in the build tree.
 TEST_F(GuiWindowPicture, AToolWindowAndAModalWindowWhoseFrameBlinks)
 {
-    IGUIWindow* tools = Env->addWindow(Rect(10, 10, 250, 300), false, L"Tools");
+    IGUIWindow* tools = Gui->addWindow(Rect(10, 10, 250, 300), false, L"Tools");
     IGUIButton* buttons[3];
     const wchar_t* captions[3] = {L"Move", L"Rotate", L"Scale"};
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = Env->addButton(Rect(10, 30 + i * 36, 110, 60 + i * 36), tools, i + 1, captions[i]);
+        buttons[i] = Gui->addButton(Rect(10, 30 + i * 36, 110, 60 + i * 36), tools, i + 1, captions[i]);
         buttons[i]->setIsPushButton(true);
     }
     buttons[1]->setPressed(true);
-    IGUIButton* picture = Env->addButton(Rect(120, 30, 152, 62), tools, 4);
+    IGUIButton* picture = Gui->addButton(Rect(120, 30, 152, 62), tools, 4);
     picture->setImage(Texture);
-    IGUICheckBox* on = Env->addCheckBox(true, Rect(10, 140, 160, 160), tools, 5, L"Snap to grid");
-    IGUICheckBox* off = Env->addCheckBox(false, Rect(10, 166, 160, 186), tools, 6, L"Show layers");
-    IGUIScrollBar* vertical = Env->addScrollBar(false, Rect(210, 30, 224, 230), tools, 7);
-    IGUIScrollBar* horizontal = Env->addScrollBar(true, Rect(10, 250, 200, 264), tools, 8);
+    IGUICheckBox* on = Gui->addCheckBox(true, Rect(10, 140, 160, 160), tools, 5, L"Snap to grid");
+    IGUICheckBox* off = Gui->addCheckBox(false, Rect(10, 166, 160, 186), tools, 6, L"Show layers");
+    IGUIScrollBar* vertical = Gui->addScrollBar(false, Rect(210, 30, 224, 230), tools, 7);
+    IGUIScrollBar* horizontal = Gui->addScrollBar(true, Rect(10, 250, 200, 264), tools, 8);
     vertical->setMax(100);
     vertical->setPos(50);
     horizontal->setMax(100);
@@ -109,7 +99,7 @@ TEST_F(GuiWindowPicture, AToolWindowAndAModalWindowWhoseFrameBlinks)
 
     // The modal window takes the focus; a press on the tool window is
     // refused at 1000 ms and the modal window's frame is lit at 1050.
-    IGUIWindow* modal = Env->addWindow(Rect(280, 90, 460, 230), true, L"Save the level?");
+    IGUIWindow* modal = Gui->addWindow(Rect(280, 90, 460, 230), true, L"Save the level?");
     os::Timer::setTime(1000);
     Env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 100, 200));
     Env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 100, 200));
