@@ -6,6 +6,7 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIContextMenu.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
@@ -689,6 +690,13 @@ IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IG
     IGUIElement* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
     element->drop();
     return element;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    IGUIContextMenu* menu = new CGUIContextMenu(this, parentOrRoot(parent), id, rectangle, true, true);
+    menu->drop();
+    return menu;
 }
 
 IGUIElement* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)

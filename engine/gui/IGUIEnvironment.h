@@ -26,6 +26,7 @@ namespace gui {
 
 class IGUIButton;
 class IGUICheckBox;
+class IGUIContextMenu;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
@@ -123,6 +124,9 @@ public:
     // Without a rectangle: the driver's screen as reported, not turned.
     virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                        s32 id = -1) = 0;
+    // Takes the focus and removes itself when the focus goes elsewhere.
+    virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                            s32 id = -1) = 0;
     virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   bool drawBackground = false) = 0;
