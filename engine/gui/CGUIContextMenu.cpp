@@ -245,15 +245,23 @@ void CGUIContextMenu::layoutVertically()
     const core::position2d<s32> corner = RelativeRect.UpperLeftCorner;
     setRelativePosition(core::rect<s32>(corner.X, corner.Y, corner.X + width, corner.Y + height));
 
-    for (u32 i = 0; i < Items.size(); ++i) {
-        CGUIContextMenu* sub = Items[i].subMenu;
-        if (!sub)
-            continue;
-        const s32 w = sub->getAbsolutePosition().getWidth();
-        const s32 h = sub->getAbsolutePosition().getHeight();
-        const s32 x = width - SUB_MENU_OVERLAP;
-        sub->setRelativePosition(core::rect<s32>(x, Items[i].offset, x + w, Items[i].offset + h));
-    }
+    for (u32 i = 0; i < Items.size(); ++i)
+        if (Items[i].subMenu)
+            placeSubMenu(Items[i].subMenu, width - SUB_MENU_OVERLAP, Items[i].offset);
+}
+
+void CGUIContextMenu::placeSubMenu(CGUIContextMenu* sub, s32 x, s32 y)
+{
+    const s32 w = sub->getAbsolutePosition().getWidth();
+    const s32 h = sub->getAbsolutePosition().getHeight();
+    sub->setRelativePosition(core::rect<s32>(x, y, x + w, y + h));
+}
+
+EGUI_DEFAULT_COLOR CGUIContextMenu::captionColor(const SItem& item, bool highlighted)
+{
+    if (!item.enabled)
+        return EGDC_GRAY_TEXT;
+    return highlighted ? EGDC_HIGHLIGHT_TEXT : EGDC_BUTTON_TEXT;
 }
 
 core::rect<s32> CGUIContextMenu::getHRect(const SItem& item, const core::rect<s32>& absolute) const
@@ -446,10 +454,7 @@ void CGUIContextMenu::drawItem(const SItem& item, s32 index, IGUIFont* font, IGU
                               core::rect<s32>(a.UpperLeftCorner.X + 5, r.UpperLeftCorner.Y,
                                               a.LowerRightCorner.X - 5, r.LowerRightCorner.Y),
                               nullptr);
-    EGUI_DEFAULT_COLOR textColor = highlighted ? EGDC_HIGHLIGHT_TEXT : EGDC_BUTTON_TEXT;
-    if (!item.enabled)
-        textColor = EGDC_GRAY_TEXT;
-    const video::SColor color = skin->getColor(textColor);
+    const video::SColor color = skin->getColor(captionColor(item, highlighted));
     if (font)
         font->draw(item.text.c_str(), r, color, false, true, nullptr);
     if (!sprites)

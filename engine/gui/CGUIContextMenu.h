@@ -2,6 +2,7 @@
 
 #include "core/vuzArray.h"
 #include "gui/IGUIContextMenu.h"
+#include "gui/IGUISkin.h"
 
 namespace vuz {
 namespace gui {
@@ -81,6 +82,9 @@ protected:
     s32 openItem() const;
     // The default branch of every event handler.
     bool passToParent(const SEvent& event);
+    // Moves a sub-menu's upper-left corner here, relative to this menu, keeping its size.
+    static void placeSubMenu(CGUIContextMenu* sub, s32 x, s32 y);
+    static EGUI_DEFAULT_COLOR captionColor(const SItem& item, bool highlighted);
 
     s32 Highlighted;
     core::array<SItem> Items;

@@ -10,6 +10,7 @@
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
+#include "gui/CGUIMenu.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
 #include "gui/CGUIModalScreen.h"
@@ -695,6 +696,16 @@ IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IG
 IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
 {
     IGUIContextMenu* menu = new CGUIContextMenu(this, parentOrRoot(parent), id, rectangle, true, true);
+    menu->drop();
+    return menu;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
+{
+    parent = parentOrRoot(parent);
+    const core::rect<s32>& area = parent->getAbsolutePosition();
+    IGUIContextMenu* menu =
+        new CGUIMenu(this, parent, id, core::rect<s32>(0, 0, area.getWidth(), area.getHeight()));
     menu->drop();
     return menu;
 }

@@ -127,6 +127,8 @@ public:
     // Takes the focus and removes itself when the focus goes elsewhere.
     virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                             s32 id = -1) = 0;
+    // A menu bar along the top of the parent, as wide as the parent.
+    virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   bool drawBackground = false) = 0;

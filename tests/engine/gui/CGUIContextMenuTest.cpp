@@ -1,7 +1,5 @@
-#include "GuiTestSupport.h"
+#include "MenuTestSupport.h"
 #include "RecordingSpriteBank.h"
-#include "engine/gui/FakeFont.h"
-#include "engine/video/RecordingVideoDriver.h"
 
 #include "core/os.h"
 #include "gui/CGUIContextMenu.h"
@@ -19,37 +17,16 @@ namespace {
 
 typedef core::rect<s32> Rect;
 
-// Glyphs 10 pixels wide and "A" 14 high in the skin's menu slot, under a
-// recording parent that spans the screen.
-class GuiContextMenu : public ::testing::Test
+// Glyphs 10 pixels wide, under a parent that spans the screen.
+class GuiContextMenu : public test::MenuFixture
 {
 protected:
-    GuiContextMenu()
-        : driver(new test::RecordingVideoDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)),
-          hub(env), font(new test::FakeFont(10, 14))
-    {
-        env->getSkin()->setFont(font, EGDF_MENU);
-        parent = test::addRecording(hub, env->getRootGUIElement(), "parent", Rect(0, 0, 640, 480), &log);
-        parent->takenKinds = {EGUI_EVENT_MENU_ITEM_SELECTED};
-        parent->onEvent = [this](const SEvent& e) {
-            if (e.eventType != EET_GUI_EVENT || e.GUIEvent.kind != EGUI_EVENT_MENU_ITEM_SELECTED)
-                return;
-            IGUIContextMenu* caller = static_cast<IGUIContextMenu*>(e.GUIEvent.caller);
-            chosen.push_back(Choice{caller, caller->getItemCommandId(static_cast<u32>(caller->getSelectedItem()))});
-        };
-    }
-    ~GuiContextMenu() override
-    {
-        env->drop();
-        font->drop();
-        driver->drop();
-    }
+    GuiContextMenu() : MenuFixture(10, Rect(0, 0, 640, 480)) {}
 
     CGUIContextMenu* add(const Rect& r = Rect(10, 20, 110, 120))
     {
         return static_cast<CGUIContextMenu*>(hub->addContextMenu(r, parent));
     }
-    bool post(s32 kind, s32 x, s32 y) { return env->postEventFromUser(test::mouse(kind, x, y)); }
     // Moves onto the point, then presses and releases there.
     void click(s32 x, s32 y)
     {
@@ -77,19 +54,6 @@ protected:
         return false;
     }
 
-    struct Choice
-    {
-        IGUIContextMenu* caller;
-        s32 commandId;
-    };
-
-    test::RecordingVideoDriver* driver;
-    CGUIEnvironment* env;
-    IGUIEnvironment* hub;
-    test::FakeFont* font;
-    test::EventLog log;
-    test::RecordingElement* parent;
-    std::vector<Choice> chosen;
 };
 
 struct SizeCase
