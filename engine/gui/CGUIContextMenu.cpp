@@ -123,9 +123,7 @@ void CGUIContextMenu::removeItem(u32 index)
 {
     if (index >= Items.size())
         return;
-    // The sub-menu stays a hidden child until the menu goes.
-    if (Items[index].subMenu)
-        Items[index].subMenu->drop();
+    releaseSubMenu(Items[index]);
     Items.erase(index);
     recalculateSize();
 }
@@ -133,10 +131,19 @@ void CGUIContextMenu::removeItem(u32 index)
 void CGUIContextMenu::removeAllItems()
 {
     for (u32 i = 0; i < Items.size(); ++i)
-        if (Items[i].subMenu)
-            Items[i].subMenu->drop();
+        releaseSubMenu(Items[i]);
     Items.clear();
     recalculateSize();
+}
+
+void CGUIContextMenu::releaseSubMenu(SItem& item)
+{
+    // It stays a child until the menu goes; hidden, since no item can close it any more.
+    if (!item.subMenu)
+        return;
+    item.subMenu->setVisible(false);
+    item.subMenu->drop();
+    item.subMenu = nullptr;
 }
 
 s32 CGUIContextMenu::getItemCommandId(u32 index) const
@@ -163,8 +170,7 @@ void CGUIContextMenu::setSubMenu(u32 index, CGUIContextMenu* menu)
     // Grabbed before the old one goes, so attaching the same menu again keeps it.
     if (menu)
         menu->grab();
-    if (Items[index].subMenu)
-        Items[index].subMenu->drop();
+    releaseSubMenu(Items[index]);
     Items[index].subMenu = menu;
     if (menu) {
         menu->setVisible(false);

@@ -95,6 +95,8 @@ protected:
     IGUIFont* LastFont;
 
 private:
+    // Drops the item's reference to its sub-menu.
+    void releaseSubMenu(SItem& item);
     void layoutVertically();
     bool onMouse(const SEvent& event);
     bool onGUI(const SEvent& event);

@@ -212,6 +212,25 @@ TEST_F(GuiContextMenu, MovingToAnotherItemHidesTheOpenSubMenu)
     EXPECT_EQ(menu->getSelectedItem(), 1);
 }
 
+TEST_F(GuiContextMenu, RemovedItemsOpenSubMenuStaysHiddenChild)
+{
+    CGUIContextMenu* menu = add();
+    menu->addItem(L"more", 2, true, true);
+    menu->addItem(L"again", 3, true, true);
+    IGUIContextMenu* sub = menu->getSubMenu(0);
+    IGUIContextMenu* other = menu->getSubMenu(1);
+    const core::position2d<s32> p = centreOf(menu, 0);
+    post(EMIE_MOUSE_MOVED, p.X, p.Y);
+    ASSERT_TRUE(sub->isVisible());
+    menu->removeItem(0);
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(sub->getParent(), menu);
+    EXPECT_EQ(menu->getSubMenu(0), other);
+    menu->removeAllItems();
+    EXPECT_EQ(other->getParent(), menu);
+    EXPECT_EQ(menu->getItemCount(), 0u);
+}
+
 TEST_F(GuiContextMenu, LosingTheFocusRemovesFocusTakingMenuOnly)
 {
     CGUIContextMenu* menu = add();
