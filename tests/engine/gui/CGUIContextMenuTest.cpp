@@ -331,7 +331,9 @@ TEST_F(GuiContextMenu, SaveAndLoadKeepsItemsButNotCheckMarks)
     EXPECT_FALSE(attributes->existsAttribute("Text1"));
     EXPECT_FALSE(attributes->existsAttribute("ParentItem"));
 
-    CGUIContextMenu* copy = add(Rect(0, 0, 1, 1));
+    // Not focused: taking the focus would close the first menu.
+    CGUIContextMenu* copy = new CGUIContextMenu(hub, parent, -1, Rect(0, 0, 1, 1), false, true);
+    copy->drop();
     copy->deserializeAttributes(attributes, nullptr);
     attributes->drop();
     ASSERT_EQ(copy->getItemCount(), 3u);
