@@ -8,6 +8,7 @@
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
+#include "gui/CGUIListBox.h"
 #include "gui/CGUIInOutFader.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
@@ -397,12 +398,17 @@ void CGUIEnvironment::setSkin(IGUISkin* skin)
 IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
 {
     IGUISkin* skin = new CGUISkin(type, Driver);
-    IGUIFont* font = getBuiltInFont();
-    skin->setFont(font, EGDF_DEFAULT);
+    skin->setFont(getBuiltInFont(), EGDF_DEFAULT);
     // The skin's icons are glyphs of the built-in font.
-    const bool bitmap = font && font->getType() == EGFT_BITMAP;
-    skin->setSpriteBank(bitmap ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr);
+    skin->setSpriteBank(builtInFontBank());
     return skin;
+}
+
+IGUISpriteBank* CGUIEnvironment::builtInFontBank()
+{
+    IGUIFont* font = getBuiltInFont();
+    const bool bitmap = font && font->getType() == EGFT_BITMAP;
+    return bitmap ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr;
 }
 
 IGUIElement* CGUIEnvironment::getElementById(s32 id, IGUIElement* start)
@@ -644,6 +650,17 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
     IGUICheckBox* box = new CGUICheckBox(checked, this, parentOrRoot(parent), id, rectangle);
     if (text)
         box->setText(text);
+    box->drop();
+    return box;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                         bool drawBackground)
+{
+    CGUIListBox* box = new CGUIListBox(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    IGUISkin* skin = getSkin();
+    if (IGUISpriteBank* bank = skin && skin->getSpriteBank() ? skin->getSpriteBank() : builtInFontBank())
+        box->setSpriteBank(bank);
     box->drop();
     return box;
 }

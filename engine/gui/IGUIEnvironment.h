@@ -30,6 +30,7 @@ class IGUIElement;
 class IGUIFont;
 class IGUIImage;
 class IGUIScrollBar;
+class IGUIListBox;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIWindow;
@@ -110,6 +111,9 @@ public:
                                 const wchar_t* text = nullptr) = 0;
     virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                       s32 id = -1, const wchar_t* text = nullptr) = 0;
+    // Clipped; its icons come from the skin's sprite bank, else the built-in font's.
+    virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                    bool drawBackground = false) = 0;
     virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
