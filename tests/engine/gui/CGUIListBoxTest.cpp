@@ -217,8 +217,9 @@ TEST_F(GuiListBox, RemovingAnItemKeepsTheSelectedItemOrDropsTheSelection)
         list->setSelected(c.selected);
         list->removeItem(c.removed);
         EXPECT_EQ(c.after, list->getSelected()) << c.selected << " " << c.removed;
-        if (c.after >= 0)
+        if (c.after >= 0) {
             EXPECT_STREQ(c.selected == 2 ? L"c" : L"b", list->getListItem(static_cast<u32>(c.after)));
+        }
     }
     EXPECT_TRUE(heard.empty());
 }
