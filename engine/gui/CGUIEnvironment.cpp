@@ -6,6 +6,7 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIComboBox.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIListBox.h"
@@ -713,6 +714,13 @@ IGUIElement* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
     IGUIElement* element = new CGUIToolBar(this, parentOrRoot(parent), id, core::rect<s32>(0, 0, 10, 10));
     element->drop();
     return element;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    IGUIComboBox* box = new CGUIComboBox(this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

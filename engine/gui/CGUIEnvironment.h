@@ -85,6 +85,7 @@ public:
                             s32 id) override;
     IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
     IGUIElement* addToolBar(IGUIElement* parent, s32 id) override;
+    IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                           bool drawBackground) override;
 

@@ -30,6 +30,7 @@ class IGUIElement;
 class IGUIFont;
 class IGUIImage;
 class IGUIScrollBar;
+class IGUIComboBox;
 class IGUIListBox;
 class IGUISpriteBank;
 class IGUIStaticText;
@@ -128,6 +129,8 @@ public:
     virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                        s32 id = -1) = 0;
     virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   bool drawBackground = false) = 0;
 };
