@@ -59,7 +59,8 @@ CGUIListBox::CGUIListBox(IGUIEnvironment* environment, IGUIElement* parent, s32 
       DrawBack(drawBack), MoveOverSelect(moveOverSelect), SelectTime(0), AutoScroll(true), LastKeyTime(0),
       HighlightWhenNotFocused(true)
 {
-    const s32 s = Environment->getSkin()->getSize(EGDS_SCROLLBAR_SIZE);
+    IGUISkin* skin = Environment->getSkin();
+    const s32 s = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : 0;
     const s32 w = RelativeRect.getWidth();
     const s32 h = RelativeRect.getHeight();
     ScrollBar = new CGUIScrollBar(false, Environment, this, 0, core::rect<s32>(w - s, 0, w, h), !clip);
@@ -473,6 +474,11 @@ void CGUIListBox::draw()
         return;
     recalculateItemHeight();
     IGUISkin* skin = Environment->getSkin();
+    // Pane, colours and bar size all come from the skin.
+    if (!skin) {
+        IGUIElement::draw();
+        return;
+    }
     const s32 barSize = skin->getSize(EGDS_SCROLLBAR_SIZE);
     const bool barShown = ScrollBar->isVisible();
 

@@ -301,6 +301,22 @@ TEST_F(GuiListBox, OverrideColoursFallBackToTheSkinAndGiveZeroOutOfRange)
     kept->drop();
 }
 
+TEST_F(GuiListBox, WithoutASkinTheListHasNoRowsAndDrawsNothingOfItsOwn)
+{
+    IGUISkin* kept = env->getSkin();
+    kept->grab();
+    env->setSkin(nullptr);
+    IGUIListBox* bare = new CGUIListBox(env, parent, -1, Rect(0, 0, 50, 50));
+    bare->drop();
+    bare->addItem(L"a");
+    bare->OnEvent(test::mouse(EMIE_LMOUSE_LEFT_UP, 10, 30));
+    EXPECT_EQ(0, bare->getSelected());
+    env->drawAll();
+    EXPECT_TRUE(font->Draws.empty());
+    env->setSkin(kept);
+    kept->drop();
+}
+
 TEST_F(GuiListBox, DrawingLaysRowsOutBelowTheTopEdgeInsideTheClientClip)
 {
     fill({L"a", L"b", L"c", L"d"});
