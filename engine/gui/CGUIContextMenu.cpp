@@ -5,6 +5,7 @@
 #include "gui/IGUIFont.h"
 #include "gui/IGUISkin.h"
 #include "gui/IGUISpriteBank.h"
+#include "gui/NumberedName.h"
 #include "io/IAttributes.h"
 
 #include <string>
@@ -26,11 +27,6 @@ const s32 BOTTOM_MARGIN = 5;
 const s32 MIN_MENU_HEIGHT = 10;
 const s32 SUB_MENU_OVERLAP = 5;
 const s32 ICON_STRIP_WIDTH = 15;
-
-std::string numbered(const c8* name, u32 index)
-{
-    return name + std::to_string(index);
-}
 
 } // namespace
 
@@ -493,12 +489,12 @@ void CGUIContextMenu::serializeAttributes(io::IAttributes* out, io::SAttributeRe
     out->addInt("ItemCount", static_cast<s32>(Items.size()), false);
     for (u32 i = 0; i < Items.size(); ++i) {
         const SItem& item = Items[i];
-        out->addBool(numbered("IsSeparator", i).c_str(), item.isSeparator, false);
+        out->addBool(numberedName("IsSeparator", i).c_str(), item.isSeparator, false);
         if (item.isSeparator)
             continue;
-        out->addString(numbered("Text", i).c_str(), item.text.c_str(), false);
-        out->addInt(numbered("CommandID", i).c_str(), item.commandId, false);
-        out->addBool(numbered("Enabled", i).c_str(), item.enabled, false);
+        out->addString(numberedName("Text", i).c_str(), item.text.c_str(), false);
+        out->addInt(numberedName("CommandID", i).c_str(), item.commandId, false);
+        out->addBool(numberedName("Enabled", i).c_str(), item.enabled, false);
     }
 }
 
@@ -514,17 +510,17 @@ void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeR
     const s32 count = in->getAttributeAsInt("ItemCount");
     for (s32 i = 0; i < count; ++i) {
         const u32 index = static_cast<u32>(i);
-        const std::string separator = numbered("IsSeparator", index);
-        const std::string text = numbered("Text", index);
+        const std::string separator = numberedName("IsSeparator", index);
+        const std::string text = numberedName("Text", index);
         if (!in->existsAttribute(separator.c_str()) && !in->existsAttribute(text.c_str()))
             break;
         if (in->getAttributeAsBool(separator.c_str()))
             addSeparator();
         else
             addItem(in->getAttributeAsStringW(text.c_str()).c_str(),
-                    in->getAttributeAsInt(numbered("CommandID", index).c_str()),
-                    in->getAttributeAsBool(numbered("Enabled", index).c_str()), false,
-                    in->getAttributeAsBool(numbered("Checked", index).c_str()));
+                    in->getAttributeAsInt(numberedName("CommandID", index).c_str()),
+                    in->getAttributeAsBool(numberedName("Enabled", index).c_str()), false,
+                    in->getAttributeAsBool(numberedName("Checked", index).c_str()));
     }
 }
 

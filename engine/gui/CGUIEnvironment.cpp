@@ -6,10 +6,12 @@
 #include "gui/CGUIButton.h"
 #include "gui/CGUICheckBox.h"
 #include "gui/CGUIColorSelectDialog.h"
+#include "gui/CGUIComboBox.h"
 #include "gui/CGUIContextMenu.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
+#include "gui/CGUIListBox.h"
 #include "gui/CGUIMenu.h"
 #include "gui/CGUIMeshViewer.h"
 #include "gui/CGUIMessageBox.h"
@@ -399,12 +401,17 @@ void CGUIEnvironment::setSkin(IGUISkin* skin)
 IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
 {
     IGUISkin* skin = new CGUISkin(type, Driver);
-    IGUIFont* font = getBuiltInFont();
-    skin->setFont(font, EGDF_DEFAULT);
+    skin->setFont(getBuiltInFont(), EGDF_DEFAULT);
     // The skin's icons are glyphs of the built-in font.
-    const bool bitmap = font && font->getType() == EGFT_BITMAP;
-    skin->setSpriteBank(bitmap ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr);
+    skin->setSpriteBank(builtInFontBank());
     return skin;
+}
+
+IGUISpriteBank* CGUIEnvironment::builtInFontBank()
+{
+    IGUIFont* font = getBuiltInFont();
+    const bool bitmap = font && font->getType() == EGFT_BITMAP;
+    return bitmap ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr;
 }
 
 IGUIElement* CGUIEnvironment::getElementById(s32 id, IGUIElement* start)
@@ -650,6 +657,17 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool checked, const core::rect<s32>& 
     return box;
 }
 
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                         bool drawBackground)
+{
+    CGUIListBox* box = new CGUIListBox(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    IGUISkin* skin = getSkin();
+    if (IGUISpriteBank* bank = skin && skin->getSpriteBank() ? skin->getSpriteBank() : builtInFontBank())
+        box->setSpriteBank(bank);
+    box->drop();
+    return box;
+}
+
 IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                             const wchar_t* text)
 {
@@ -715,6 +733,13 @@ IGUIElement* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
     IGUIElement* element = new CGUIToolBar(this, parentOrRoot(parent), id, core::rect<s32>(0, 0, 10, 10));
     element->drop();
     return element;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    IGUIComboBox* box = new CGUIComboBox(this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,

@@ -74,6 +74,8 @@ public:
                         const wchar_t* text) override;
     IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                               const wchar_t* text) override;
+    IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                            bool drawBackground) override;
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
@@ -85,6 +87,7 @@ public:
     IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIContextMenu* addMenu(IGUIElement* parent, s32 id) override;
     IGUIElement* addToolBar(IGUIElement* parent, s32 id) override;
+    IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                           bool drawBackground) override;
 
@@ -124,6 +127,8 @@ protected:
     // The root's rectangle when the screen has changed; exchanged for the quarter turns.
     void fitRootToScreen();
     IGUIElement* parentOrRoot(IGUIElement* parent) { return parent ? parent : this; }
+    // The built-in font's icons; null unless it is a bitmap font.
+    IGUISpriteBank* builtInFontBank();
     // The hovered element's tip in the skin's tool-tip colours and font, over
     // the pointer and inside the root.
     void showToolTip(IGUISkin* skin, IGUIFont* font);

@@ -31,6 +31,8 @@ class IGUIElement;
 class IGUIFont;
 class IGUIImage;
 class IGUIScrollBar;
+class IGUIComboBox;
+class IGUIListBox;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUIWindow;
@@ -111,6 +113,9 @@ public:
                                 const wchar_t* text = nullptr) = 0;
     virtual IGUICheckBox* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                       s32 id = -1, const wchar_t* text = nullptr) = 0;
+    // Clipped; its icons come from the skin's sprite bank, else the built-in font's.
+    virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                    bool drawBackground = false) = 0;
     virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
@@ -130,6 +135,8 @@ public:
     // A menu bar along the top of the parent, as wide as the parent.
     virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                      s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   bool drawBackground = false) = 0;
 };
