@@ -9,6 +9,7 @@
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
 #include "video/GLTextureParameters.h"
+#include "video/PixelWords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,19 @@ void bindTexture(GLuint name)
 {
     glBindTexture(GL_TEXTURE_2D, name);
     ++glCallCounter().textureBinds;
+}
+
+// The engine keeps 1-5-5-5 pixels with alpha on top; GL's 5-5-5-1 wants it in
+// bit 0. Uploading them unturned makes every pixel with an odd blue transparent
+// and shifts the colours.
+void turnToGL5551(ECOLOR_FORMAT format, u8* pixels, u32 count)
+{
+    if (format != ECF_A1R5G5B5)
+        return;
+    for (u32 i = 0; i < count; ++i) {
+        const u16 c = loadPixel16(pixels + i * 2);
+        storePixel16(pixels + i * 2, static_cast<u16>((c << 1) | (c >> 15)));
+    }
 }
 
 } // namespace
@@ -218,6 +232,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
     u8* buffer = static_cast<u8*>(VuzAlloc((bytes & ~3u) + 4, EMH_DEFAULT));
     if (source)
         std::memcpy(buffer, source, bytes);
+    turnToGL5551(Image->getColorFormat(), buffer, static_cast<u32>(size.Width) * static_cast<u32>(size.Height));
     // Rows of 1- and 3-byte pixels are packed tightly in the image.
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -253,6 +268,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
             size.Height /= 2;
         ++level;
         Image->copyToScaling(buffer, size.Width, size.Height, Image->getColorFormat(), 0);
+        turnToGL5551(Image->getColorFormat(), buffer, static_cast<u32>(size.Width) * static_cast<u32>(size.Height));
         glTexImage2D(GL_TEXTURE_2D, level, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
                      buffer);
     } while (size.Width != 1 || size.Height != 1);

@@ -81,8 +81,9 @@ TEST_F(GLTextureTest, NonPowerOfTwoImageIsStretchedButKeepsItsSize)
 
 TEST_F(GLTextureTest, ColourFormatsUploadTheirBytesAsTheyLie)
 {
-    // 4 x 2 pixels per format, written as raw bytes: GL reads them unchanged,
-    // whatever channel order the engine's own format names suggest.
+    // 4 x 2 pixels per format, written as raw bytes in the engine's layout:
+    // 24- and 32-bit bytes reach GL as they lie; 1-5-5-5 words are turned to
+    // GL's 5-5-5-1, so a half-bright grey is neither dropped nor tinted.
     struct Case
     {
         ECOLOR_FORMAT format;
@@ -98,8 +99,8 @@ TEST_F(GLTextureTest, ColourFormatsUploadTheirBytesAsTheyLie)
         return out;
     };
     const Case cases[] = {
-        // GL's 5-5-5-1 order (red on top, alpha in bit 0).
-        {ECF_A1R5G5B5, words({0xF801, 0xF801, 0x07C1, 0x07C1, 0x003F, 0x003F, 0xFFFF, 0xFFFF}), ECF_A1R5G5B5},
+        // Alpha on top, then red, green, blue.
+        {ECF_A1R5G5B5, words({0xFC00, 0xFC00, 0x83E0, 0x83E0, 0x801F, 0x801F, 0xFFFF, 0xFFFF}), ECF_A1R5G5B5},
         {ECF_R5G6B5, words({0xF800, 0xF800, 0x07E0, 0x07E0, 0x001F, 0x001F, 0xFFFF, 0xFFFF}), ECF_R5G6B5},
         {ECF_R8G8B8, {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255, 255},
          ECF_R8G8B8},
@@ -123,6 +124,21 @@ TEST_F(GLTextureTest, ColourFormatsUploadTheirBytesAsTheyLie)
         EXPECT_TRUE(is(test::readPixel(1, 1), 0, 0, 255));
         EXPECT_TRUE(is(test::readPixel(2, 1), 255, 255, 255));
     }
+}
+
+TEST_F(GLTextureTest, GreyOneFiveFiveFivePixelsStayGrey)
+{
+    // A dark grey, as a paletted picture loads: sent unturned, GL would read
+    // it as a transparent red.
+    CImage* image = makeImage(ECF_A1R5G5B5, 2, 1, [](s32 x, s32) {
+        return x == 0 ? SColor(255, 66, 66, 66) : SColor(255, 132, 132, 132);
+    });
+    COpenGLESTexture texture(image, "grey", Driver);
+    image->drop();
+    ASSERT_TRUE(texture.isValid());
+    test::drawTextureToViewport(texture.getOpenGLTextureName(), 2, 1);
+    EXPECT_TRUE(is(test::readPixel(0, 0), 66, 66, 66));
+    EXPECT_TRUE(is(test::readPixel(1, 0), 132, 132, 132));
 }
 
 TEST_F(GLTextureTest, NamesAreFoldedAndFailedImagesGiveInvalidTextures)
