@@ -148,8 +148,21 @@ TEST(BuiltInFontImage, EngineLoaderReadsBoxesForEveryCharacterAndIcon)
         else
             EXPECT_EQ(boxes[n].ink, 0) << "box " << box << " should be blank";
     }
-    // The ink is white, so a drawing colour tints it.
-    EXPECT_NE(std::find(pixels.begin(), pixels.end(), 0xFFFF), pixels.end());
+    // Letters are white, so a drawing colour tints them; icons are dark grey,
+    // so they show on the light faces of lists and menus.
+    auto inkOf = [&](const FontBox& b) {
+        std::set<vuz::u16> colours;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x) {
+                const vuz::u16 pixel = pixels[static_cast<std::size_t>(y * kBuiltInFontSide + x)];
+                if (pixel != (pixels[0] | 0x8000) && pixel != pixels[1] && pixel != pixels[2])
+                    colours.insert(pixel);
+            }
+        return colours;
+    };
+    EXPECT_EQ(inkOf(boxes[33]), std::set<vuz::u16>{0xFFFF}); // 'A'
+    EXPECT_EQ(inkOf(boxes[kFontFirstIconBox]), std::set<vuz::u16>{0xA108});
+    EXPECT_EQ(inkOf(boxes[kFontLastIconBox]), std::set<vuz::u16>{0xA108});
 }
 
 TEST(BuiltInFontImage, NarrowGlyphsKeepALeftColumnAndWideOnesGoRoundTheMarker)

@@ -15,7 +15,7 @@ enum BuiltInFontColour : std::uint8_t {
     kFontInk = 1,
     kFontUpperLeft = 2,
     kFontLowerRight = 3,
-    kFontSpare = 4,
+    kFontIconInk = 4,
     kFontColourCount = 5
 };
 
@@ -25,7 +25,7 @@ const std::array<std::uint32_t, kFontColourCount> kBuiltInFontPalette = {
     0xFFFFFF, // ink
     0xFF0000, // upper-left marker
     0x0000FF, // lower-right marker
-    0x808080, // spare
+    0x404040, // icon ink: dark, so icons show on the light list and menu faces
 };
 
 constexpr int kFirstCharacter = 32;
@@ -217,10 +217,11 @@ bool BuiltInFontImage::drawGlyph(int box, const std::vector<std::string>& rows, 
     }
     const int left = cellX(box) + (width == kBuiltInFontGlyphWidth ? 0 : 1);
     const int top = cellY(box);
+    const std::uint8_t ink = box >= kFirstIconBox ? kFontIconInk : kFontInk;
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < width; ++c)
             if (rows[r][c] == '#')
-                Pixels[pixelIndex(left + static_cast<int>(c), top + static_cast<int>(r))] = kFontInk;
+                Pixels[pixelIndex(left + static_cast<int>(c), top + static_cast<int>(r))] = ink;
     Drawn[static_cast<std::size_t>(box)] = true;
     return true;
 }

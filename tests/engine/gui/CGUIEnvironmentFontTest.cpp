@@ -205,15 +205,18 @@ TEST_F(FontCache, TheBuiltInFontIsABitmapFontWithTheSkinsIcons)
     EXPECT_GE(bank->getSprites().size(), SKIN_ICON_SPRITES_END);
     ASSERT_EQ(1u, bank->getTextureCount());
     ASSERT_NE(nullptr, bank->getTexture(0));
-    // Markers and background are gone: only white ink is left.
+    // Markers and background are gone: only the letters' white ink and the
+    // icons' dark grey are left.
     video::IImage* sheet = static_cast<const test::ImageTexture*>(bank->getTexture(0))->image();
     ASSERT_EQ(video::ECF_A1R5G5B5, sheet->getColorFormat());
-    int ink = 0;
+    int white = 0, grey = 0;
     for (u16 pixel : imagefile::imageWords(sheet)) {
-        ASSERT_TRUE(pixel == 0 || pixel == 0xFFFF) << pixel;
-        ink += pixel != 0;
+        ASSERT_TRUE(pixel == 0 || pixel == 0xFFFF || pixel == 0xA108) << pixel;
+        white += pixel == 0xFFFF;
+        grey += pixel == 0xA108;
     }
-    EXPECT_GT(ink, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_GT(grey, 0);
 
     for (wchar_t c = 32; c <= 126; ++c) {
         SCOPED_TRACE(static_cast<int>(c));

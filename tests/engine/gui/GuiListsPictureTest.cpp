@@ -117,6 +117,12 @@ TEST_F(GuiListsPicture, AListAMenuWithASubMenuAndAnOpenComboBox)
     const s32 x = 150, top = 60;
     EXPECT_FALSE(sameRGB(logicalPixel(x, top + 3 * row + row / 2), logicalPixel(x, top + 2 * row + row / 2)));
     EXPECT_TRUE(sameRGB(logicalPixel(x, top + 4 * row + row / 2), logicalPixel(x, top + 2 * row + row / 2)));
+    // The folder icon of row 1 shows dark on the light row.
+    bool iconInk = false;
+    for (s32 y = top + row; y < top + 2 * row; ++y)
+        for (s32 ix = 21; ix < 32; ++ix)
+            iconInk = iconInk || logicalPixel(ix, y).r < 128;
+    EXPECT_TRUE(iconInk);
     // The combo box's list showed five rows right under the field.
     EXPECT_EQ(openArea.getHeight(), 5 * row);
     EXPECT_EQ(openArea.UpperLeftCorner.Y, 76);
