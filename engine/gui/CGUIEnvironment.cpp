@@ -21,6 +21,8 @@
 #include "gui/CGUISpinBox.h"
 #include "gui/CGUISpriteBank.h"
 #include "gui/CGUIStaticText.h"
+#include "gui/CGUITab.h"
+#include "gui/CGUITabControl.h"
 #include "gui/CGUITable.h"
 #include "gui/CGUIToolBar.h"
 #include "gui/CGUIWindow.h"
@@ -709,6 +711,22 @@ IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IG
     IGUIElement* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
     element->drop();
     return element;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+                                               bool fillBackground, bool border, s32 id)
+{
+    IGUITabControl* control =
+        new CGUITabControl(this, parentOrRoot(parent), rectangle, fillBackground, border, id);
+    control->drop();
+    return control;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    IGUITab* tab = new CGUITab(-1, this, parentOrRoot(parent), rectangle, id);
+    tab->drop();
+    return tab;
 }
 
 IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)

@@ -35,6 +35,8 @@ class IGUIComboBox;
 class IGUIListBox;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUITab;
+class IGUITabControl;
 class IGUIWindow;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
@@ -129,6 +131,10 @@ public:
     // Without a rectangle: the driver's screen as reported, not turned.
     virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
                                        s32 id = -1) = 0;
+    virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                          bool fillBackground = false, bool border = true, s32 id = -1) = 0;
+    // A page of no tab control until one registers it.
+    virtual IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Takes the focus and removes itself when the focus goes elsewhere.
     virtual IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                             s32 id = -1) = 0;
