@@ -247,6 +247,24 @@ TEST_F(GuiFileOpenDialog, ChoosingAFolderOnceClearsTheNameAndTwiceEntersIt)
     EXPECT_EQ(6u, items(dialog).size());
 }
 
+TEST_F(GuiFileOpenDialog, TwoClicksOnTheListsFirstRowGoUpAFolder)
+{
+    IGUIFileOpenDialog* dialog = open(true);
+    // The list lies at (75, 90, 325, 265) on the screen; its first row is "..".
+    const Rect box = list(dialog)->getAbsolutePosition();
+    ASSERT_EQ(Rect(75, 90, 325, 265), box);
+    for (int clicks = 0; clicks < 2; ++clicks) {
+        env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 100, 92));
+        env->postEventFromUser(test::mouse(EMIE_LMOUSE_LEFT_UP, 100, 92));
+    }
+    const std::string up = std::filesystem::path(start).parent_path().string();
+    EXPECT_EQ(up, test::CurrentDirectory::current());
+    EXPECT_EQ(wide(up), std::wstring(folderLine(dialog)->getText()));
+    EXPECT_STREQ(L"", dialog->getFileName());
+    click(cancelButton(dialog));
+    EXPECT_EQ(start, test::CurrentDirectory::current());
+}
+
 TEST_F(GuiFileOpenDialog, AFileChosenTwiceIsReportedByItsFullNameAtOk)
 {
     IGUIFileOpenDialog* dialog = open(true);
