@@ -44,18 +44,18 @@ core::rect<s32> dialogRectIn(const IGUIElement* parent)
 
 CGUIFileOpenDialog::CGUIFileOpenDialog(const wchar_t* title, IGUIEnvironment* environment, IGUIElement* parent,
                                        s32 id)
-    : IGUIFileOpenDialog(environment, parent, id, dialogRectIn(parent)), CloseButton(nullptr), OkButton(nullptr), CancelButton(nullptr), FileBox(nullptr), FileNameText(nullptr),
-      FileSystem(nullptr), FileList(nullptr)
+    : IGUIFileOpenDialog(environment, parent, id, dialogRectIn(parent)), CloseButton(nullptr), OkButton(nullptr),
+      CancelButton(nullptr), FileBox(nullptr), FileNameText(nullptr), FileSystem(nullptr), FileList(nullptr)
 {
     Text = title ? title : L"";
     if (!Environment)
         return;
 
     IGUISkin* skin = Environment->getSkin();
-    const s32 w = DIALOG_WIDTH;
+    const s32 listRight = DIALOG_WIDTH - DIALOG_LIST_RIGHT_MARGIN;
     addCloseButton(skin, skin ? skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) : DIALOG_PLAIN_CLOSE_WIDTH);
 
-    const s32 buttonLeft = w - DIALOG_BUTTON_COLUMN_RIGHT;
+    const s32 buttonLeft = DIALOG_WIDTH - DIALOG_BUTTON_COLUMN_RIGHT;
     const s32 buttonRight = buttonLeft + DIALOG_BUTTON_COLUMN_WIDTH;
     OkButton = Environment->addButton(core::rect<s32>(buttonLeft, 30, buttonRight, 50), this, -1,
                                       skin ? skin->getDefaultText(EGDT_MESSAGE_BOX_OKAY) : L"OK");
@@ -64,10 +64,10 @@ CGUIFileOpenDialog::CGUIFileOpenDialog(const wchar_t* title, IGUIEnvironment* en
                                           skin ? skin->getDefaultText(EGDT_MESSAGE_BOX_CANCEL) : L"Cancel");
     keep(CancelButton, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
          EGUI_ALIGN_UPPER_LEFT);
-    FileBox = Environment->addListBox(core::rect<s32>(DIALOG_LIST_LEFT, 55, w - DIALOG_LIST_RIGHT_MARGIN, 230), this, -1, true);
+    FileBox = Environment->addListBox(core::rect<s32>(DIALOG_LIST_LEFT, 55, listRight, 230), this, -1, true);
     keep(FileBox, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT);
-    FileNameText = Environment->addStaticText(nullptr, core::rect<s32>(DIALOG_LIST_LEFT, 30, w - DIALOG_LIST_RIGHT_MARGIN, 50),
-                                              true, false, this, -1, false);
+    FileNameText = Environment->addStaticText(nullptr, core::rect<s32>(DIALOG_LIST_LEFT, 30, listRight, 50), true,
+                                              false, this, -1, false);
     keep(FileNameText, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
          EGUI_ALIGN_UPPER_LEFT);
 

@@ -239,7 +239,7 @@ TEST_F(GuiFileOpenDialog, ChoosingAFolderOnceClearsTheNameAndTwiceEntersIt)
     EXPECT_EQ(start + "/sub", test::CurrentDirectory::current());
     EXPECT_EQ((std::vector<std::wstring>{L"..", L"inner.txt"}), items(dialog));
     EXPECT_EQ(wide(start + "/sub"), std::wstring(folderLine(dialog)->getText()));
-    // Both choices climb on to the parent.
+    // Every choice climbs on to the parent, entering a folder too.
     EXPECT_EQ((test::EventLog{"parent:gui8", "parent:gui8", "parent:gui9"}), log);
 
     chooseTwice(dialog, "..");
