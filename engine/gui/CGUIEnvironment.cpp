@@ -8,6 +8,7 @@
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIComboBox.h"
 #include "gui/CGUIContextMenu.h"
+#include "gui/CGUIFileOpenDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
@@ -678,6 +679,16 @@ IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IG
         element->setText(text);
     element->drop();
     return element;
+}
+
+IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id)
+{
+    parent = parentOrRoot(parent);
+    if (modal)
+        parent = addModalScreen(parent);
+    IGUIFileOpenDialog* dialog = new CGUIFileOpenDialog(title, this, parent, id);
+    dialog->drop();
+    return dialog;
 }
 
 IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id)

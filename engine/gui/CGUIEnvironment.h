@@ -78,6 +78,7 @@ public:
                             bool drawBackground) override;
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
+    IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
                                   IGUIElement* parent, s32 id, bool fillBackground) override;

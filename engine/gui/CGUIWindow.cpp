@@ -24,7 +24,7 @@ const s32 CAPTION_BUTTON_MARGIN = 5;
 } // namespace
 
 CGUIWindow::CGUIWindow(IGUIEnvironment* environment, IGUIElement* parent, s32 id, const core::rect<s32>& rectangle)
-    : IGUIWindow(environment, parent, id, rectangle), DragStart(0, 0), Dragging(false), CloseButton(nullptr),
+    : IGUIWindow(environment, parent, id, rectangle), CloseButton(nullptr),
       MinimizeButton(nullptr), MaximizeButton(nullptr)
 {
     TitleButtonStyle style = {PLAIN_BUTTON_WIDTH, nullptr, nullptr, video::SColor(0)};
@@ -111,7 +111,7 @@ bool CGUIWindow::onGUIEvent(const SEvent& event)
 {
     switch (event.GUIEvent.kind) {
     case EGUI_EVENT_FOCUS_LOST:
-        Dragging = false;
+        Drag.stop();
         return IGUIElement::OnEvent(event);
     case EGUI_EVENT_FOCUSED:
         if (!Parent)
@@ -142,33 +142,11 @@ bool CGUIWindow::close()
 
 bool CGUIWindow::onMouseEvent(const SEvent& event)
 {
-    const core::position2d<s32> p(event.mouseX, event.mouseY);
-    switch (event.mouseEvent) {
-    case EMIE_LMOUSE_PRESSED_DOWN:
-        DragStart = p;
-        Dragging = true;
-        if (Parent)
-            Parent->bringToFront(this);
-        return true;
-    case EMIE_LMOUSE_LEFT_UP:
-        Dragging = false;
-        return true;
-    case EMIE_MOUSE_MOVED:
-        if (!Dragging)
-            return IGUIElement::OnEvent(event);
-        if (Parent) {
-            // The pointer must stay off the parent's outermost pixels.
-            const core::rect<s32>& r = Parent->getAbsolutePosition();
-            if (p.X < r.UpperLeftCorner.X + 1 || p.Y < r.UpperLeftCorner.Y + 1 || p.X > r.LowerRightCorner.X - 1 ||
-                p.Y > r.LowerRightCorner.Y - 1)
-                return true;
-        }
-        move(core::position2d<s32>(p.X - DragStart.X, p.Y - DragStart.Y));
-        DragStart = p;
-        return true;
-    default:
+    if (!Drag.take(this, event))
         return IGUIElement::OnEvent(event);
-    }
+    if (event.mouseEvent == EMIE_LMOUSE_PRESSED_DOWN && Parent)
+        Parent->bringToFront(this);
+    return true;
 }
 
 void CGUIWindow::draw()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SColor.h"
+#include "gui/ElementDrag.h"
 #include "gui/IGUISkin.h"
 #include "gui/IGUIWindow.h"
 
@@ -44,8 +45,7 @@ private:
     bool close();
     void drawCaption(IGUISkin* skin, core::rect<s32> titleBar);
 
-    core::position2d<s32> DragStart;
-    bool Dragging;
+    ElementDrag Drag;
     IGUIButton* CloseButton;
     IGUIButton* MinimizeButton;
     IGUIButton* MaximizeButton;

@@ -28,6 +28,7 @@ class IGUIButton;
 class IGUICheckBox;
 class IGUIContextMenu;
 class IGUIElement;
+class IGUIFileOpenDialog;
 class IGUIFont;
 class IGUIImage;
 class IGUIScrollBar;
@@ -120,6 +121,9 @@ public:
                                     bool drawBackground = false) = 0;
     virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                        s32 id = -1, const wchar_t* text = nullptr) = 0;
+    // Lists the working directory; a modal dialog sits in a new modal screen over the parent.
+    virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
+                                                  IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
                                               s32 id = -1) = 0;
     // Broken into lines at its width when wordWrap is set.
