@@ -80,6 +80,8 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
         Driver->grab();
     if (FileSystem)
         FileSystem->grab();
+    if (Operator)
+        Operator->grab();
 
     loadBuiltInFont();
 
@@ -103,6 +105,8 @@ CGUIEnvironment::~CGUIEnvironment()
         ToolTipElement->drop();
     if (FileSystem)
         FileSystem->drop();
+    if (Operator)
+        Operator->drop();
     if (CurrentSkin)
         CurrentSkin->drop();
     for (u32 i = 0; i < Banks.size(); ++i)

@@ -151,7 +151,7 @@ protected:
     io::IFileSystem* FileSystem;
     // Not owned.
     IEventReceiver* UserReceiver;
-    // Not owned: the device makes none.
+    // A reference when set; the device makes none.
     IOSOperator* Operator;
     // The built-in font first.
     core::array<SFont> Fonts;

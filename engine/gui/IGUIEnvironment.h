@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IOSOperator.h"
 #include "core/IReferenceCounted.h"
 #include "core/SEvent.h"
 #include "core/position2d.h"
@@ -10,7 +11,6 @@
 namespace vuz {
 
 class IEventReceiver;
-class IOSOperator;
 
 namespace io {
 class IFileSystem;
