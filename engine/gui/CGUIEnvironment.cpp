@@ -8,6 +8,7 @@
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIComboBox.h"
 #include "gui/CGUIContextMenu.h"
+#include "gui/CGUIEditBox.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
 #include "gui/CGUIInOutFader.h"
@@ -697,6 +698,14 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
     element->setWordWrap(wordWrap);
     element->drop();
     return element;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                         IGUIElement* parent, s32 id)
+{
+    IGUIEditBox* box = new CGUIEditBox(text, border, this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,

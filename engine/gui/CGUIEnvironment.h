@@ -81,6 +81,8 @@ public:
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
                                   IGUIElement* parent, s32 id, bool fillBackground) override;
+    IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
+                            s32 id) override;
     IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
     IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;

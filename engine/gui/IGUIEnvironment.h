@@ -27,6 +27,7 @@ namespace gui {
 class IGUIButton;
 class IGUICheckBox;
 class IGUIContextMenu;
+class IGUIEditBox;
 class IGUIElement;
 class IGUIFont;
 class IGUIImage;
@@ -124,6 +125,8 @@ public:
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;
+    virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.
