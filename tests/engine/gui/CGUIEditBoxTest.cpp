@@ -27,19 +27,19 @@ typedef std::vector<std::wstring> Lines;
 const s32 ENTER = EGUI_EVENT_EDIT_BOX_ENTER;
 
 // A typed character, with the key code its letter or digit has.
-SEvent chr(wchar_t c)
+SEvent typed(wchar_t c)
 {
     SEvent e = test::key(static_cast<s32>(std::towupper(c)));
     e.character = c;
     return e;
 }
 
-SEvent shifted(s32 code)
+SEvent withShift(s32 code)
 {
     return test::key(code, true);
 }
 
-SEvent ctrl(s32 code, bool shift = false)
+SEvent withControl(s32 code, bool shift = false)
 {
     return test::key(code, shift, true);
 }
@@ -154,7 +154,7 @@ struct EditKeyCase
 TEST_F(GuiEditBox, KeysEditMoveAndSelectInOneLine)
 {
     const EditKeyCase cases[] = {
-        {"typing inserts at the caret", L"ac", 0, {test::key(KEY_HOME), test::key(KEY_RIGHT), chr(L'b')}, L"abc", 2,
+        {"typing inserts at the caret", L"ac", 0, {test::key(KEY_HOME), test::key(KEY_RIGHT), typed(L'b')}, L"abc", 2,
          0, 0},
         {"a page key types its character", L"", 0, {[] {
                                                       SEvent e = test::key(KEY_PRIOR);
@@ -169,34 +169,34 @@ TEST_F(GuiEditBox, KeysEditMoveAndSelectInOneLine)
         {"delete at the end removes nothing", L"abc", 0, {test::key(KEY_END), test::key(KEY_DELETE)}, L"abc", 3, 0,
          0},
         {"backspace cuts out a selection", L"abcd", 0,
-         {shifted(KEY_RIGHT), shifted(KEY_RIGHT), test::key(KEY_BACK)}, L"cd", 0, 0, 0},
+         {withShift(KEY_RIGHT), withShift(KEY_RIGHT), test::key(KEY_BACK)}, L"cd", 0, 0, 0},
         {"delete cuts out a selection", L"abcd", 0,
-         {test::key(KEY_END), shifted(KEY_LEFT), shifted(KEY_LEFT), test::key(KEY_DELETE)}, L"ab", 2, 0, 0},
-        {"shift and left select backwards", L"abc", 0, {test::key(KEY_END), shifted(KEY_LEFT), shifted(KEY_LEFT)},
+         {test::key(KEY_END), withShift(KEY_LEFT), withShift(KEY_LEFT), test::key(KEY_DELETE)}, L"ab", 2, 0, 0},
+        {"shift and left select backwards", L"abc", 0, {test::key(KEY_END), withShift(KEY_LEFT), withShift(KEY_LEFT)},
          L"abc", 1, 3, 1},
-        {"shift and left at the start select nothing", L"abc", 0, {shifted(KEY_LEFT)}, L"abc", 0, 0, 0},
-        {"shift and right at the end select nothing", L"abc", 0, {test::key(KEY_END), shifted(KEY_RIGHT)}, L"abc",
+        {"shift and left at the start select nothing", L"abc", 0, {withShift(KEY_LEFT)}, L"abc", 0, 0, 0},
+        {"shift and right at the end select nothing", L"abc", 0, {test::key(KEY_END), withShift(KEY_RIGHT)}, L"abc",
          3, 0, 0},
-        {"left clears the selection", L"abc", 0, {test::key(KEY_END), shifted(KEY_LEFT), test::key(KEY_LEFT)},
+        {"left clears the selection", L"abc", 0, {test::key(KEY_END), withShift(KEY_LEFT), test::key(KEY_LEFT)},
          L"abc", 1, 0, 0},
         {"right stops at the end", L"ab", 0, {test::key(KEY_END), test::key(KEY_RIGHT)}, L"ab", 2, 0, 0},
-        {"shift and home select to the start", L"abc", 0, {test::key(KEY_END), shifted(KEY_HOME)}, L"abc", 0, 3,
+        {"shift and home select to the start", L"abc", 0, {test::key(KEY_END), withShift(KEY_HOME)}, L"abc", 0, 3,
          0},
-        {"shift and end select to the end", L"abc", 0, {test::key(KEY_RIGHT), shifted(KEY_END)}, L"abc", 3, 1, 3},
-        {"typing replaces the selection", L"abcd", 0, {shifted(KEY_RIGHT), shifted(KEY_RIGHT), chr(L'x')}, L"xcd",
+        {"shift and end select to the end", L"abc", 0, {test::key(KEY_RIGHT), withShift(KEY_END)}, L"abc", 3, 1, 3},
+        {"typing replaces the selection", L"abcd", 0, {withShift(KEY_RIGHT), withShift(KEY_RIGHT), typed(L'x')}, L"xcd",
          1, 0, 0},
-        {"typing past the maximum is dropped", L"abc", 3, {test::key(KEY_END), chr(L'x')}, L"abc", 3, 0, 0},
-        {"typing at the maximum does not replace a selection", L"abc", 3, {ctrl(KEY_KEY_A), chr(L'x')}, L"abc", 0,
+        {"typing past the maximum is dropped", L"abc", 3, {test::key(KEY_END), typed(L'x')}, L"abc", 3, 0, 0},
+        {"typing at the maximum does not replace a selection", L"abc", 3, {withControl(KEY_KEY_A), typed(L'x')}, L"abc", 0,
          0, 3},
-        {"typing below the maximum", L"ab", 3, {test::key(KEY_END), chr(L'x'), chr(L'y')}, L"abx", 3, 0, 0},
-        {"control and A select all, the caret stays", L"abc", 0, {test::key(KEY_RIGHT), ctrl(KEY_KEY_A)}, L"abc", 1,
+        {"typing below the maximum", L"ab", 3, {test::key(KEY_END), typed(L'x'), typed(L'y')}, L"abx", 3, 0, 0},
+        {"control and A select all, the caret stays", L"abc", 0, {test::key(KEY_RIGHT), withControl(KEY_KEY_A)}, L"abc", 1,
          0, 3},
-        {"control and home go to the start", L"abc", 0, {shifted(KEY_RIGHT), ctrl(KEY_HOME)}, L"abc", 0, 0, 0},
+        {"control and home go to the start", L"abc", 0, {withShift(KEY_RIGHT), withControl(KEY_HOME)}, L"abc", 0, 0, 0},
         {"control, shift and home select from the caret", L"abc", 0,
-         {test::key(KEY_RIGHT), test::key(KEY_RIGHT), ctrl(KEY_HOME, true)}, L"abc", 0, 0, 2},
-        {"control and end go to the end", L"abc", 0, {shifted(KEY_RIGHT), ctrl(KEY_END)}, L"abc", 3, 0, 0},
+         {test::key(KEY_RIGHT), test::key(KEY_RIGHT), withControl(KEY_HOME, true)}, L"abc", 0, 0, 2},
+        {"control and end go to the end", L"abc", 0, {withShift(KEY_RIGHT), withControl(KEY_END)}, L"abc", 3, 0, 0},
         {"control, shift and end put the caret at the end it selects to", L"abc", 0,
-         {test::key(KEY_RIGHT), ctrl(KEY_END, true)}, L"abc", 3, 1, 3},
+         {test::key(KEY_RIGHT), withControl(KEY_END, true)}, L"abc", 3, 1, 3},
         {"a key going up changes nothing", L"abc", 0, {test::key(KEY_BACK, false, false, false)}, L"abc", 0, 0, 0},
     };
     for (const EditKeyCase& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(GuiEditBox, KeysTheBoxDoesNotUseClimbToTheParent)
 {
     CGUIEditBox* box = add(L"abc");
     const SEvent declined[] = {
-        ctrl(0x42),          ctrl(0x5A),         ctrl(KEY_LEFT),     test::key(KEY_TAB), test::key(KEY_SHIFT),
+        withControl(0x42),          withControl(0x5A),         withControl(KEY_LEFT),     test::key(KEY_TAB), test::key(KEY_SHIFT),
         test::key(KEY_ESCAPE), test::key(KEY_F1), test::key(KEY_F24), test::key(KEY_UP),  test::key(KEY_DOWN),
         test::key(0x41, false, false, false),
     };
@@ -317,14 +317,14 @@ TEST_F(GuiEditBox, UpAndDownKeepTheColumnWithinTheNextLine)
     press(box, {test::key(KEY_UP)});
     EXPECT_EQ(2, box->getCaret());
     // Up on the first line stays; with shift the selection is (anchor, caret).
-    press(box, {shifted(KEY_UP)});
+    press(box, {withShift(KEY_UP)});
     EXPECT_EQ(2, box->getCaret());
     EXPECT_EQ(2, box->getSelectionStart());
     EXPECT_EQ(2, box->getSelectionEnd());
     // A column past the line below ends before that line's break.
     press(box, {test::key(KEY_END), test::key(KEY_DOWN)});
     EXPECT_EQ(7, box->getCaret());
-    press(box, {shifted(KEY_DOWN)});
+    press(box, {withShift(KEY_DOWN)});
     EXPECT_EQ(8, box->getCaret());
     EXPECT_EQ(7, box->getSelectionStart());
     EXPECT_EQ(8, box->getSelectionEnd());
@@ -342,24 +342,24 @@ TEST_F(GuiEditBox, UpToAnEmptyFirstLineKeepsTheCaretInTheText)
 TEST_F(GuiEditBox, TheClipboardKeysCopyCutAndPaste)
 {
     CGUIEditBox* box = add(L"hello");
-    press(box, {ctrl(KEY_KEY_C)});
+    press(box, {withControl(KEY_KEY_C)});
     EXPECT_EQ(0, clipboard->Sets) << "nothing selected";
 
-    press(box, {shifted(KEY_RIGHT), shifted(KEY_RIGHT), ctrl(KEY_KEY_C)});
+    press(box, {withShift(KEY_RIGHT), withShift(KEY_RIGHT), withControl(KEY_KEY_C)});
     EXPECT_EQ("he", clipboard->Clipboard);
     EXPECT_EQ(L"hello", text(box));
 
-    press(box, {ctrl(KEY_KEY_X)});
+    press(box, {withControl(KEY_KEY_X)});
     EXPECT_EQ("he", clipboard->Clipboard);
     EXPECT_EQ(L"llo", text(box));
     EXPECT_EQ(0, box->getCaret());
     EXPECT_EQ(0, box->getSelectionEnd());
 
-    press(box, {test::key(KEY_END), ctrl(KEY_KEY_V)});
+    press(box, {test::key(KEY_END), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"llohe", text(box));
     EXPECT_EQ(5, box->getCaret());
 
-    press(box, {ctrl(KEY_HOME), shifted(KEY_RIGHT), shifted(KEY_RIGHT), shifted(KEY_RIGHT), ctrl(KEY_KEY_V)});
+    press(box, {withControl(KEY_HOME), withShift(KEY_RIGHT), withShift(KEY_RIGHT), withShift(KEY_RIGHT), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"hehe", text(box));
     EXPECT_EQ(2, box->getCaret());
 }
@@ -367,7 +367,7 @@ TEST_F(GuiEditBox, TheClipboardKeysCopyCutAndPaste)
 TEST_F(GuiEditBox, CopyKeepsTheLowByteOfEachCharacter)
 {
     CGUIEditBox* box = add(L"a\x263A");
-    press(box, {ctrl(KEY_KEY_A), ctrl(KEY_KEY_C)});
+    press(box, {withControl(KEY_KEY_A), withControl(KEY_KEY_C)});
     EXPECT_EQ("a:", clipboard->Clipboard);
 }
 
@@ -376,11 +376,11 @@ TEST_F(GuiEditBox, APasteThatWouldPassTheMaximumIsRefusedWhole)
     CGUIEditBox* box = add(L"ab");
     box->setMax(3);
     clipboard->setClipboardText("XYZ");
-    press(box, {test::key(KEY_END), shifted(KEY_LEFT), ctrl(KEY_KEY_V)});
+    press(box, {test::key(KEY_END), withShift(KEY_LEFT), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"ab", text(box));
     EXPECT_EQ(0, box->getSelectionEnd()) << "the selection is cleared all the same";
 
-    press(box, {ctrl(KEY_KEY_A), ctrl(KEY_KEY_V)});
+    press(box, {withControl(KEY_KEY_A), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"XYZ", text(box)) << "over the whole text it fits";
     EXPECT_EQ(3, box->getCaret());
 }
@@ -388,7 +388,7 @@ TEST_F(GuiEditBox, APasteThatWouldPassTheMaximumIsRefusedWhole)
 TEST_F(GuiEditBox, AnEmptyClipboardPastesNothingButClearsTheSelection)
 {
     CGUIEditBox* box = add(L"ab");
-    press(box, {shifted(KEY_RIGHT), ctrl(KEY_KEY_V)});
+    press(box, {withShift(KEY_RIGHT), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"ab", text(box));
     EXPECT_EQ(0, box->getSelectionEnd());
 }
@@ -403,12 +403,12 @@ TEST_F(GuiEditBox, APasswordBoxShowsMasksAndKeepsItsTextOffTheClipboard)
     EXPECT_FALSE(box->isWordWrapEnabled());
     EXPECT_EQ(Lines{L"###"}, drawn(box));
 
-    press(box, {ctrl(KEY_KEY_A), ctrl(KEY_KEY_C), ctrl(KEY_KEY_X)});
+    press(box, {withControl(KEY_KEY_A), withControl(KEY_KEY_C), withControl(KEY_KEY_X)});
     EXPECT_EQ(0, clipboard->Sets);
     EXPECT_EQ(L"abc", text(box));
 
     clipboard->setClipboardText("de");
-    press(box, {ctrl(KEY_END), ctrl(KEY_KEY_V)});
+    press(box, {withControl(KEY_END), withControl(KEY_KEY_V)});
     EXPECT_EQ(L"abcde", text(box));
     EXPECT_EQ(Lines{L"#####"}, drawn(box));
 
@@ -423,10 +423,10 @@ TEST_F(GuiEditBox, WithoutAnOperatorTheClipboardKeysDoNothing)
     bare->getSkin()->setFont(font, EGDF_DEFAULT);
     CGUIEditBox* box = static_cast<CGUIEditBox*>(
         static_cast<IGUIEnvironment*>(bare)->addEditBox(L"abc", Rect(0, 0, 100, 20), false));
-    press(box, {shifted(KEY_RIGHT)});
+    press(box, {withShift(KEY_RIGHT)});
     for (s32 code : {KEY_KEY_C, KEY_KEY_X, KEY_KEY_V}) {
         SCOPED_TRACE(code);
-        EXPECT_TRUE(box->OnEvent(ctrl(code)));
+        EXPECT_TRUE(box->OnEvent(withControl(code)));
         EXPECT_EQ(L"abc", text(box));
         EXPECT_EQ(1, box->getSelectionEnd()) << "not even paste clears the selection";
     }
@@ -439,7 +439,7 @@ TEST_F(GuiEditBox, ADisabledBoxTakesNothingAndDrawsGrey)
     box->setEnabled(false);
     env->setFocus(box);
     log.clear();
-    for (const SEvent& e : {chr(L'x'), test::key(KEY_BACK), ctrl(KEY_KEY_V), test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 20, 20)})
+    for (const SEvent& e : {typed(L'x'), test::key(KEY_BACK), withControl(KEY_KEY_V), test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 20, 20)})
         EXPECT_FALSE(box->OnEvent(e));
     EXPECT_EQ(4u, log.size());
     EXPECT_EQ(L"abc", text(box));
@@ -546,7 +546,7 @@ TEST_F(GuiEditBox, AutoScrollBringsTheCaretsLineIntoTheFrame)
     box->setText(L"a\nb\nc\nd\ne");
     press(box, {test::key(KEY_HOME)});
     EXPECT_EQ(-15, box->getVerticalScroll());
-    press(box, {ctrl(KEY_END)});
+    press(box, {withControl(KEY_END)});
     EXPECT_EQ(15, box->getVerticalScroll());
 }
 
@@ -569,13 +569,13 @@ TEST_F(GuiEditBox, ThePointerPlacesTheCaretAndDragsASelection)
     EXPECT_FALSE(box->OnEvent(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 200, 20))) << "focused, outside";
 
     // Losing the focus drops the selection.
-    press(box, {ctrl(KEY_KEY_A)});
+    press(box, {withControl(KEY_KEY_A)});
     env->removeFocus(box);
     EXPECT_EQ(0, box->getSelectionEnd());
 }
 
 // Lines holding an 'X' are 30 px high, the others 12.
-class TallFont : public test::FakeFont
+class TallLineFont : public test::FakeFont
 {
 public:
     core::dimension2d<s32> getDimension(const wchar_t* text) const override
@@ -591,7 +591,7 @@ public:
 TEST_F(GuiEditBox, APointBetweenLinesGivesAPositionInTheText)
 {
     CGUIEditBox* box = add(nullptr, Rect(10, 10, 110, 110));
-    TallFont* tall = new TallFont();
+    TallLineFont* tall = new TallLineFont();
     box->setOverrideFont(tall);
     tall->drop();
     box->setTextAlignment(EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_UPPER_LEFT);
@@ -606,7 +606,7 @@ TEST_F(GuiEditBox, APointBetweenLinesGivesAPositionInTheText)
 TEST_F(GuiEditBox, PositionsPastATextCutBySetMaxAreClipped)
 {
     CGUIEditBox* box = add(L"abcdef");
-    press(box, {test::key(KEY_END), shifted(KEY_LEFT), shifted(KEY_LEFT)});
+    press(box, {test::key(KEY_END), withShift(KEY_LEFT), withShift(KEY_LEFT)});
     box->setMax(3);
     EXPECT_EQ(L"abc", text(box));
     EXPECT_EQ(3, box->getCaret());
@@ -614,7 +614,7 @@ TEST_F(GuiEditBox, PositionsPastATextCutBySetMaxAreClipped)
     EXPECT_EQ(3, box->getSelectionEnd());
     env->setFocus(box);
     drawn(box);
-    press(box, {chr(L'x'), test::key(KEY_BACK)});
+    press(box, {typed(L'x'), test::key(KEY_BACK)});
     EXPECT_EQ(L"ab", text(box));
     EXPECT_EQ(2, box->getCaret());
 }
@@ -623,7 +623,7 @@ TEST_F(GuiEditBox, TheSelectionIsHighlightedInTheSkinsColours)
 {
     CGUIEditBox* box = add(L"abcdef");
     env->setFocus(box);
-    press(box, {test::key(KEY_RIGHT), shifted(KEY_RIGHT), shifted(KEY_RIGHT)});
+    press(box, {test::key(KEY_RIGHT), withShift(KEY_RIGHT), withShift(KEY_RIGHT)});
     driver->Calls.clear();
     const Lines texts = drawn(box);
     ASSERT_GE(texts.size(), 2u);
@@ -699,7 +699,7 @@ TEST_F(GuiEditBox, MissingOrOddAttributesReadSafely)
     EXPECT_EQ(L'*', box->getPasswordChar());
     EXPECT_EQ(-1, static_cast<s32>(box->getHorizontalTextAlignment()));
     env->setFocus(box);
-    press(box, {ctrl(KEY_END), chr(L'x'), test::key(KEY_LEFT)});
+    press(box, {withControl(KEY_END), typed(L'x'), test::key(KEY_LEFT)});
     drawn(box);
     EXPECT_FALSE(font->Draws.empty());
     io::CAttributes* again = new io::CAttributes(driver);
