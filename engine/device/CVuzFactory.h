@@ -1,8 +1,8 @@
 #pragma once
 
-namespace vuz {
+#include "core/IOSOperator.h"
 
-class IOSOperator;
+namespace vuz {
 
 namespace gui {
 class ICursorControl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IOSOperator.h"
 #include "core/IReferenceCounted.h"
 #include "core/SEvent.h"
 #include "core/dimension2d.h"
@@ -10,7 +11,6 @@ namespace vuz {
 
 class IEventReceiver;
 class ILogger;
-class IOSOperator;
 class ITimer;
 
 namespace gui {

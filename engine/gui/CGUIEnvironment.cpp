@@ -8,6 +8,7 @@
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIComboBox.h"
 #include "gui/CGUIContextMenu.h"
+#include "gui/CGUIEditBox.h"
 #include "gui/CGUIFileOpenDialog.h"
 #include "gui/CGUIFont.h"
 #include "gui/CGUIImage.h"
@@ -83,6 +84,8 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
         Driver->grab();
     if (FileSystem)
         FileSystem->grab();
+    if (Operator)
+        Operator->grab();
 
     loadBuiltInFont();
 
@@ -106,6 +109,8 @@ CGUIEnvironment::~CGUIEnvironment()
         ToolTipElement->drop();
     if (FileSystem)
         FileSystem->drop();
+    if (Operator)
+        Operator->drop();
     if (CurrentSkin)
         CurrentSkin->drop();
     for (u32 i = 0; i < Banks.size(); ++i)
@@ -706,6 +711,14 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
     element->setWordWrap(wordWrap);
     element->drop();
     return element;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                         IGUIElement* parent, s32 id)
+{
+    IGUIEditBox* box = new CGUIEditBox(text, border, this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
 }
 
 IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,

@@ -82,6 +82,8 @@ public:
     IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
                                   IGUIElement* parent, s32 id, bool fillBackground) override;
+    IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
+                            s32 id) override;
     IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
     IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
@@ -155,7 +157,7 @@ protected:
     io::IFileSystem* FileSystem;
     // Not owned.
     IEventReceiver* UserReceiver;
-    // Not owned: the device makes none.
+    // A reference when set; the device makes none.
     IOSOperator* Operator;
     // The built-in font first.
     core::array<SFont> Fonts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IOSOperator.h"
 #include "core/IReferenceCounted.h"
 #include "core/SEvent.h"
 #include "core/position2d.h"
@@ -10,7 +11,6 @@
 namespace vuz {
 
 class IEventReceiver;
-class IOSOperator;
 
 namespace io {
 class IFileSystem;
@@ -27,6 +27,7 @@ namespace gui {
 class IGUIButton;
 class IGUICheckBox;
 class IGUIContextMenu;
+class IGUIEditBox;
 class IGUIElement;
 class IGUIFileOpenDialog;
 class IGUIFont;
@@ -130,6 +131,8 @@ public:
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
                                           bool fillBackground = false) = 0;
+    virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.

@@ -2,6 +2,7 @@
 #include "GuiTestSupport.h"
 #include "HeapUsage.h"
 #include "engine/gui/FakeFont.h"
+#include "engine/gui/FakeOSOperator.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/IGUISkin.h"
@@ -469,6 +470,21 @@ TEST(GuiEnvironmentLifetime, DroppingTheEnvironmentGivesEveryByteBack)
     const long long grown = test::heapBytesInUse() - before;
     EXPECT_LT(grown, runs * 16) << grown;
     driver->drop();
+}
+
+TEST(GuiEnvironmentOperator, TheEnvironmentHoldsItsOperatorForItsLife)
+{
+    test::FakeOSOperator* clipboard = new test::FakeOSOperator();
+    CGUIEnvironment* env = new CGUIEnvironment(nullptr, nullptr, clipboard);
+    EXPECT_EQ(clipboard, env->getOSOperator());
+    EXPECT_EQ(2, clipboard->getReferenceCount());
+    env->drop();
+    EXPECT_EQ(1, clipboard->getReferenceCount());
+    clipboard->drop();
+
+    CGUIEnvironment* bare = new CGUIEnvironment(nullptr, nullptr, nullptr);
+    EXPECT_EQ(nullptr, bare->getOSOperator());
+    bare->drop();
 }
 
 } // namespace
