@@ -26,13 +26,7 @@ typedef std::vector<std::wstring> Lines;
 
 const s32 ENTER = EGUI_EVENT_EDIT_BOX_ENTER;
 
-// A typed character, with the key code its letter or digit has.
-SEvent typed(wchar_t c)
-{
-    SEvent e = test::key(static_cast<s32>(std::towupper(c)));
-    e.character = c;
-    return e;
-}
+using test::typed;
 
 SEvent withShift(s32 code)
 {

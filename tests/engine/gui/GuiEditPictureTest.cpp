@@ -31,12 +31,7 @@ typedef core::rect<s32> Rect;
 
 constexpr u32 EDIT_CLEAR = 0xFF483828;
 
-SEvent typed(wchar_t c)
-{
-    SEvent e = test::key(static_cast<s32>(std::towupper(c)));
-    e.character = c;
-    return e;
-}
+using test::typed;
 
 class GuiEditPicture : public test::GuiPictureTest
 {
@@ -57,18 +52,6 @@ protected:
         if (FileSystem)
             FileSystem->drop();
         test::GuiPictureTest::TearDown();
-    }
-    void beginFrame()
-    {
-        Driver->setClearColor(video::SColor(EDIT_CLEAR));
-        Driver->beginScene();
-        Driver->clearBuffers(video::ECB_COLOR);
-        Driver->beginScene2D();
-    }
-    void endFrame()
-    {
-        Driver->endScene2D();
-        Driver->endScene();
     }
 
     io::CFileSystem* FileSystem = nullptr;
@@ -116,7 +99,7 @@ TEST_F(GuiEditPicture, EditBoxesATabControlAndTheFileOpenDialog)
     for (int i = 0; i < 4; ++i)
         selected->OnEvent(test::key(KEY_LEFT, true));
     os::Timer::setTime(1000);
-    beginFrame();
+    beginFrame(EDIT_CLEAR);
     Env->drawAll();
     // Drawn last, the caret leaves the line's rectangle starting at it: between "Scrap" and "vale".
     const core::position2d<s32> selectedCaret = static_cast<CGUIEditBox*>(selected)->getLineRect().UpperLeftCorner;

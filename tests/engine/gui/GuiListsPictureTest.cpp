@@ -24,18 +24,6 @@ constexpr u32 LISTS_CLEAR = 0xFF503828;
 class GuiListsPicture : public test::GuiPictureTest
 {
 protected:
-    void beginFrame()
-    {
-        Driver->setClearColor(video::SColor(LISTS_CLEAR));
-        Driver->beginScene();
-        Driver->clearBuffers(video::ECB_COLOR);
-        Driver->beginScene2D();
-    }
-    void endFrame()
-    {
-        Driver->endScene2D();
-        Driver->endScene();
-    }
     bool post(s32 kind, const core::position2d<s32>& p) { return Env->postEventFromUser(test::mouse(kind, p.X, p.Y)); }
     // Where the pointer rests on a menu's item.
     static core::position2d<s32> itemCentre(const CGUIContextMenu* menu, u32 index)
@@ -96,7 +84,7 @@ TEST_F(GuiListsPicture, AListAMenuWithASubMenuAndAnOpenComboBox)
             open = static_cast<IGUIListBox*>(child);
     ASSERT_NE(open, nullptr);
     const Rect openArea = open->getAbsolutePosition();
-    beginFrame();
+    beginFrame(LISTS_CLEAR);
     Env->drawAll();
     post(EMIE_LMOUSE_PRESSED_DOWN, {8, 4});
     ASSERT_TRUE(file->isVisible());

@@ -78,6 +78,20 @@ protected:
     vuz::gui::CGUIEnvironment* Env = nullptr;
     // The same environment through its interface, where the add operations' defaults are.
     vuz::gui::IGUIEnvironment* Gui = nullptr;
+
+    // A frame cleared to the colour (0xAARRGGBB), ready for 2D drawing.
+    void beginFrame(vuz::u32 clear)
+    {
+        Driver->setClearColor(vuz::video::SColor(clear));
+        Driver->beginScene();
+        Driver->clearBuffers(vuz::video::ECB_COLOR);
+        Driver->beginScene2D();
+    }
+    void endFrame()
+    {
+        Driver->endScene2D();
+        Driver->endScene();
+    }
 };
 
 } // namespace test

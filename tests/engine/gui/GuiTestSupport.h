@@ -7,6 +7,7 @@
 #include "gui/IGUIElement.h"
 #include "video/CNullDriver.h"
 
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ inline vuz::SEvent key(vuz::s32 code, bool shift = false, bool control = false, 
     e.pressedDown = down;
     e.shift = shift;
     e.control = control;
+    return e;
+}
+
+// A typed character, with the key code its letter or digit has.
+inline vuz::SEvent typed(wchar_t c)
+{
+    vuz::SEvent e = key(static_cast<vuz::s32>(std::towupper(static_cast<wint_t>(c))));
+    e.character = c;
     return e;
 }
 

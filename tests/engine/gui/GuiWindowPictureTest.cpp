@@ -63,13 +63,9 @@ protected:
 
     void frame()
     {
-        Driver->setClearColor(video::SColor(WINDOW_CLEAR));
-        Driver->beginScene();
-        Driver->clearBuffers(video::ECB_COLOR);
-        Driver->beginScene2D();
+        beginFrame(WINDOW_CLEAR);
         Env->drawAll();
-        Driver->endScene2D();
-        Driver->endScene();
+        endFrame();
     }
 
     test::GLTestTexture* Texture = nullptr;
