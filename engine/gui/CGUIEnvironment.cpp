@@ -8,6 +8,7 @@
 #include "gui/CGUIColorSelectDialog.h"
 #include "gui/CGUIComboBox.h"
 #include "gui/CGUIContextMenu.h"
+#include "gui/CDefaultGUIElementFactory.h"
 #include "gui/CGUIEditBox.h"
 #include "gui/CGUIFileOpenDialog.h"
 #include "gui/CGUIFont.h"
@@ -30,7 +31,10 @@
 #include "gui/CGUIWindow.h"
 #include "gui/IGUIFont.h"
 #include "io/IFileSystem.h"
+#include "io/IAttributes.h"
 #include "io/IReadFile.h"
+#include "io/IWriteFile.h"
+#include "io/IXMLWriter.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
@@ -48,6 +52,40 @@ const u32 TOOL_TIP_STEP_MS = 500;
 // How long the pointer rests on an element before its tip shows.
 const u32 TOOL_TIP_DELAY_MS = 1000;
 const c8* const BUILT_IN_FONT_NAME = "#DefaultFont";
+
+// The names of GUI files.
+const wchar_t* const GUI_ENV_TAG = L"vuz_gui";
+const wchar_t* const GUI_ELEMENT_TAG = L"element";
+const wchar_t* const GUI_ELEMENT_TYPE_ATTR = L"type";
+const wchar_t* const GUI_ATTRIBUTES_TAG = L"attributes";
+// Elements of a GUI file nested deeper are skipped: reading recurses once per level.
+const u32 MAX_GUI_FILE_DEPTH = 256;
+
+bool isNodeNamed(const io::IXMLReader* reader, const wchar_t* name)
+{
+    const wchar_t* nodeName = reader->getNodeName();
+    return nodeName && std::wcscmp(nodeName, name) == 0;
+}
+
+bool isGUINode(const io::IXMLReader* reader)
+{
+    return isNodeNamed(reader, GUI_ELEMENT_TAG) || isNodeNamed(reader, GUI_ENV_TAG);
+}
+
+// Reads past the end of the element the reader stands on, whatever it holds;
+// an empty element reports its end as a node of its own.
+void skipXMLElement(io::IXMLReader* reader)
+{
+    if (reader->getNodeType() != io::XN_ELEMENT)
+        return;
+    u32 open = 1;
+    while (open > 0 && reader->read()) {
+        if (reader->getNodeType() == io::XN_ELEMENT)
+            ++open;
+        else if (reader->getNodeType() == io::XN_ELEMENT_END)
+            --open;
+    }
+}
 
 // The kind the first "font" element of a description names; "custom" without one.
 EGUI_FONT_TYPE readFontType(io::IXMLReader* xml)
@@ -93,6 +131,10 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* drive
     setSkin(skin);
     skin->drop();
 
+    IGUIElementFactory* factory = new CDefaultGUIElementFactory(this);
+    registerGUIElementFactory(factory);
+    factory->drop();
+
     Environment = this;
     setTabGroup(true);
 }
@@ -119,6 +161,8 @@ CGUIEnvironment::~CGUIEnvironment()
     for (u32 i = 0; i < Fonts.size(); ++i)
         if (Fonts[i].Font)
             Fonts[i].Font->drop();
+    for (u32 i = 0; i < Factories.size(); ++i)
+        Factories[i]->drop();
 }
 
 void CGUIEnvironment::fitRootToScreen()
@@ -696,9 +740,12 @@ IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, boo
     return dialog;
 }
 
-IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id)
+IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id)
 {
-    IGUIElement* element = new CGUIColorSelectDialog(title, this, parentOrRoot(parent), id);
+    parent = parentOrRoot(parent);
+    if (modal)
+        parent = addModalScreen(parent);
+    IGUIElement* element = new CGUIColorSelectDialog(title, this, parent, id);
     element->drop();
     return element;
 }
@@ -790,6 +837,209 @@ IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIEle
     IGUIElement* element = new CGUITable(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
     element->drop();
     return element;
+}
+
+void CGUIEnvironment::registerGUIElementFactory(IGUIElementFactory* factory)
+{
+    if (!factory)
+        return;
+    factory->grab();
+    Factories.push_back(factory);
+}
+
+IGUIElementFactory* CGUIEnvironment::getGUIElementFactory(u32 index) const
+{
+    return index < Factories.size() ? Factories[index] : nullptr;
+}
+
+IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* parent)
+{
+    parent = parentOrRoot(parent);
+    for (u32 i = 0; i < Factories.size(); ++i)
+        if (IGUIElement* element = Factories[i]->addGUIElement(elementName, parent))
+            return element;
+    return nullptr;
+}
+
+bool CGUIEnvironment::saveGUI(const c8* fileName, IGUIElement* start)
+{
+    io::IWriteFile* file = FileSystem ? FileSystem->createAndWriteFile(fileName, false) : nullptr;
+    if (!file)
+        return false;
+    const bool saved = saveGUI(file, start);
+    file->drop();
+    return saved;
+}
+
+bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
+{
+    io::IXMLWriter* writer = file && FileSystem ? FileSystem->createXMLWriter(file) : nullptr;
+    if (!writer)
+        return false;
+    writer->writeXMLHeader();
+    writeGUIElement(writer, start ? start : this);
+    writer->drop();
+    return true;
+}
+
+bool CGUIEnvironment::loadGUI(const c8* fileName, IGUIElement* parent)
+{
+    io::IReadFile* file = FileSystem && fileName ? FileSystem->createAndOpenFile(fileName) : nullptr;
+    if (!file) {
+        os::Printer::log("Unable to open gui file", fileName ? fileName : "", ELL_ERROR);
+        return false;
+    }
+    const bool loaded = loadGUI(file, parent);
+    file->drop();
+    return loaded;
+}
+
+bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement* parent)
+{
+    if (!file) {
+        os::Printer::log("Unable to open GUI file", ELL_ERROR);
+        return false;
+    }
+    io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
+    if (!reader) {
+        os::Printer::log("GUI is not a valid XML file", file->getFileName(), ELL_ERROR);
+        return false;
+    }
+    // Held: what the file makes may take the parent out of the tree.
+    if (parent)
+        parent->grab();
+    while (reader->read())
+        readGUIElement(reader, parent, 1);
+    if (parent)
+        parent->drop();
+    reader->drop();
+    return true;
+}
+
+void CGUIEnvironment::writeGUIElement(io::IXMLWriter* writer, IGUIElement* element)
+{
+    io::IAttributes* attributes =
+        writer && element && FileSystem ? FileSystem->createEmptyAttributes(nullptr) : nullptr;
+    if (!attributes)
+        return;
+    element->serializeAttributes(attributes, nullptr);
+
+    const bool described = attributes->getAttributeCount() != 0;
+    const wchar_t* tag = element == this ? GUI_ENV_TAG : GUI_ELEMENT_TAG;
+    if (described) {
+        if (element == this)
+            writer->writeElement(tag, false);
+        else
+            writer->writeElement(tag, false, GUI_ELEMENT_TYPE_ATTR,
+                                 core::stringw(element->getTypeName() ? element->getTypeName() : "").c_str());
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+        attributes->write(writer);
+        writer->writeLineBreak();
+    }
+    for (IGUIElement* child : element->getChildren())
+        if (!child->isSubElement())
+            writeGUIElement(writer, child);
+    if (described) {
+        writer->writeClosingTag(tag);
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+    }
+    attributes->drop();
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent)
+{
+    readGUIElement(reader, parent, 1);
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent, u32 depth)
+{
+    if (!reader)
+        return;
+    const io::EXML_NODE kind = reader->getNodeType();
+    if (kind == io::XN_NONE || kind == io::XN_ELEMENT_END || kind == io::XN_UNKNOWN)
+        return;
+    if (depth > MAX_GUI_FILE_DEPTH) {
+        os::Printer::log("GUI element nested too deeply, skipped with what it holds", ELL_WARNING);
+        skipXMLElement(reader);
+        return;
+    }
+
+    IGUIElement* node = createFromNode(reader, parent);
+    while (reader->read()) {
+        if (reader->getNodeType() == io::XN_ELEMENT_END) {
+            if (isGUINode(reader))
+                break;
+        } else if (reader->getNodeType() == io::XN_ELEMENT) {
+            if (isNodeNamed(reader, GUI_ATTRIBUTES_TAG))
+                readElementAttributes(reader, node);
+            else if (isGUINode(reader))
+                readGUIElement(reader, node, depth + 1);
+            else
+                os::Printer::log("Found unknown element in GUI file",
+                                 core::stringc(reader->getNodeName()).c_str(), ELL_INFORMATION);
+        }
+    }
+    if (node)
+        node->drop();
+}
+
+IGUIElement* CGUIEnvironment::createFromNode(io::IXMLReader* reader, IGUIElement* parent)
+{
+    IGUIElement* node = nullptr;
+    if (!parent && isNodeNamed(reader, GUI_ENV_TAG)) {
+        node = this;
+    } else if (isNodeNamed(reader, GUI_ELEMENT_TAG)) {
+        const core::stringc typeName(reader->getAttributeValue(GUI_ELEMENT_TYPE_ATTR));
+        node = addGUIElement(typeName.c_str(), parent);
+        if (!node)
+            os::Printer::log("Could not create GUI element of unknown type", typeName.c_str(), ELL_INFORMATION);
+    }
+    // Held while it is read: an element it makes may take it out of the tree.
+    if (node)
+        node->grab();
+    return node;
+}
+
+void CGUIEnvironment::readElementAttributes(io::IXMLReader* reader, IGUIElement* element)
+{
+    io::IAttributes* attributes = FileSystem ? FileSystem->createEmptyAttributes(Driver) : nullptr;
+    if (!attributes) {
+        skipXMLElement(reader);
+        return;
+    }
+    attributes->read(reader, true);
+    if (element)
+        element->deserializeAttributes(attributes, nullptr);
+    attributes->drop();
+}
+
+void CGUIEnvironment::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    if (!CurrentSkin)
+        return;
+    out->addEnum("Skin", CurrentSkin->getType(), GUISkinTypeNames, false);
+    CurrentSkin->serializeAttributes(out, options);
+}
+
+void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (in->existsAttribute("Skin")) {
+        s32 type = in->getAttributeAsEnumeration("Skin", GUISkinTypeNames);
+        // A literal of no skin type makes the unknown type rather than a type out of range.
+        if (type < 0)
+            type = EGST_UNKNOWN;
+        if (!CurrentSkin || CurrentSkin->getType() != type) {
+            IGUISkin* skin = createSkin(static_cast<EGUI_SKIN_TYPE>(type));
+            setSkin(skin);
+            skin->drop();
+        }
+        CurrentSkin->deserializeAttributes(in, options);
+    }
+    // The screen as reported: the next drawAll turns the root for a rotated screen.
+    RelativeRect = screenRect(Driver);
+    AbsoluteRect = RelativeRect;
 }
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
 #include "gui/IGUIElement.h"
+#include "gui/IGUIElementFactory.h"
 #include "gui/IGUIEnvironment.h"
 
 namespace vuz {
@@ -79,7 +80,7 @@ public:
     IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                                const wchar_t* text) override;
     IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
-    IGUIElement* addColorSelectDialog(const wchar_t* title, IGUIElement* parent, s32 id) override;
+    IGUIElement* addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
                                   IGUIElement* parent, s32 id, bool fillBackground) override;
     IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
@@ -96,6 +97,24 @@ public:
     IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                           bool drawBackground) override;
+
+    IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }
+    void registerGUIElementFactory(IGUIElementFactory* factory) override;
+    u32 getRegisteredGUIElementFactoryCount() const override { return Factories.size(); }
+    IGUIElementFactory* getGUIElementFactory(u32 index) const override;
+    IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent) override;
+
+    bool saveGUI(const c8* fileName, IGUIElement* start) override;
+    bool saveGUI(io::IWriteFile* file, IGUIElement* start) override;
+    bool loadGUI(const c8* fileName, IGUIElement* parent) override;
+    bool loadGUI(io::IReadFile* file, IGUIElement* parent) override;
+    void writeGUIElement(io::IXMLWriter* writer, IGUIElement* element) override;
+    void readGUIElement(io::IXMLReader* reader, IGUIElement* parent) override;
+
+    // The skin's type and attributes; nothing without a skin.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Changes the skin when the list names another type, and fits the root to the screen.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     using IGUIElement::getNextElement;
 
@@ -122,6 +141,13 @@ protected:
     IGUIFont* loadXMLFont(const c8* fileName, const core::stringc& key);
     // Drops a font that failed to load and the empty bank it made, so its name can load later.
     void discardFont(CGUIFont* font);
+
+    // depth counts the GUI elements of the file open around this one, itself included.
+    void readGUIElement(io::IXMLReader* reader, IGUIElement* parent, u32 depth);
+    // The element a GUI node stands for, with a reference for the caller; null for none.
+    IGUIElement* createFromNode(io::IXMLReader* reader, IGUIElement* parent);
+    // Reads the "attributes" block the reader stands on into the element, when there is one.
+    void readElementAttributes(io::IXMLReader* reader, IGUIElement* element);
 
     // The element that Tab (reverse: Shift+Tab; group: Control+Tab) moves the focus to.
     IGUIElement* getNextElement(bool reverse, bool group);
@@ -162,6 +188,8 @@ protected:
     // The built-in font first.
     core::array<SFont> Fonts;
     core::array<SSpriteBank> Banks;
+    // Each holds a reference; the default factory first.
+    core::array<IGUIElementFactory*> Factories;
 };
 
 } // namespace gui

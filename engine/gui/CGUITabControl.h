@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/SColor.h"
 #include "core/vuzArray.h"
+#include "gui/IGUISkin.h"
 #include "gui/IGUITabControl.h"
 
 namespace vuz {

@@ -7,6 +7,7 @@
 #include "core/rect.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUISkin.h"
+#include "io/IXMLReader.h"
 
 namespace vuz {
 
@@ -15,6 +16,8 @@ class IEventReceiver;
 namespace io {
 class IFileSystem;
 class IReadFile;
+class IWriteFile;
+class IXMLWriter;
 } // namespace io
 
 namespace video {
@@ -29,6 +32,7 @@ class IGUICheckBox;
 class IGUIContextMenu;
 class IGUIEditBox;
 class IGUIElement;
+class IGUIElementFactory;
 class IGUIFileOpenDialog;
 class IGUIFont;
 class IGUIImage;
@@ -125,8 +129,9 @@ public:
     // Lists the working directory; a modal dialog sits in a new modal screen over the parent.
     virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
                                                   IGUIElement* parent = nullptr, s32 id = -1) = 0;
-    virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, IGUIElement* parent = nullptr,
-                                              s32 id = -1) = 0;
+    // A modal dialog sits in a new modal screen over the parent.
+    virtual IGUIElement* addColorSelectDialog(const wchar_t* title = nullptr, bool modal = false,
+                                              IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Broken into lines at its width when wordWrap is set.
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                           bool wordWrap = true, IGUIElement* parent = nullptr, s32 id = -1,
@@ -152,6 +157,29 @@ public:
                                       s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   bool drawBackground = false) = 0;
+
+    // The factory the environment registers itself, the first one.
+    virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
+    // Holds a reference; a null factory is not registered.
+    virtual void registerGUIElementFactory(IGUIElementFactory* factory) = 0;
+    virtual u32 getRegisteredGUIElementFactoryCount() const = 0;
+    // Null for an index out of range.
+    virtual IGUIElementFactory* getGUIElementFactory(u32 index) const = 0;
+    // The first element a registered factory makes of the type; null when none knows it.
+    virtual IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = nullptr) = 0;
+
+    // Writes the tree from start (the root when null) with the skin as XML;
+    // false when the file or its writer cannot be made.
+    virtual bool saveGUI(const c8* fileName, IGUIElement* start = nullptr) = 0;
+    virtual bool saveGUI(io::IWriteFile* file, IGUIElement* start = nullptr) = 0;
+    // Builds the elements of a GUI file under the parent (the root when null);
+    // false when the file or its reader cannot be made.
+    virtual bool loadGUI(const c8* fileName, IGUIElement* parent = nullptr) = 0;
+    virtual bool loadGUI(io::IReadFile* file, IGUIElement* parent = nullptr) = 0;
+    // One element with its attributes and its children that are not sub-elements.
+    virtual void writeGUIElement(io::IXMLWriter* writer, IGUIElement* element) = 0;
+    // The element the reader stands on, with what it holds, under the parent.
+    virtual void readGUIElement(io::IXMLReader* reader, IGUIElement* parent) = 0;
 };
 
 } // namespace gui
