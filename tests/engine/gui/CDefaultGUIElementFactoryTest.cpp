@@ -84,11 +84,9 @@ TEST_F(GuiFactory, EveryTypeNameMakesItsKindUnderTheParentWithNeutralSettings)
         // The dialogs sit in a modal screen of their own.
         const bool dialog = i == EGUI_ELEMENT_FILE_OPEN_DIALOG || i == EGUI_ELEMENT_COLOR_SELECT_DIALOG;
         IGUIElement* holder = dialog ? element->getParent() : element;
-        if (dialog)
-            EXPECT_EQ(EGUI_ELEMENT_MODAL_SCREEN, holder->getType()) << name;
+        EXPECT_EQ(dialog ? EGUI_ELEMENT_MODAL_SCREEN : i, holder->getType()) << name;
         EXPECT_EQ(parent, holder->getParent()) << name;
-        if (i != EGUI_ELEMENT_MESSAGE_BOX && i != EGUI_ELEMENT_MODAL_SCREEN)
-            EXPECT_EQ(-1, element->getID()) << name;
+        EXPECT_EQ(-1, element->getID()) << name;
     }
     // The context menu left when a later element took the focus.
     std::string kinds;
