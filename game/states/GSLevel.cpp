@@ -24,6 +24,7 @@
 #include "states/BonusManager.h"
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
+#include "states/LevelEditorHooks.h"
 #include "states/LevelFrameTrace.h"
 #include "states/MSCreditsMenu.h"
 #include "states/UInterface.h"
@@ -199,6 +200,8 @@ void GSLevel::Enter()
     for (const char* first : FIRST_LEVELS_OF_WORLDS)
         if (name == first)
             Game::playersAchievement[0].m_diedInWorld = false;
+    if (LevelEditorHooks::OnLevelEnter)
+        LevelEditorHooks::OnLevelEnter(this);
 }
 
 void GSLevel::ClearInput()
@@ -225,6 +228,8 @@ void GSLevel::Exit()
     // what the level itself still holds, never the game's shared state.
     const bool first = !m_bExited;
     m_bExited = true;
+    if (LevelEditorHooks::OnLevelExit)
+        LevelEditorHooks::OnLevelExit();
     if (first) {
         Game::CleanRebirthPointData();
         Game::CleanCheckPointData(-1);
