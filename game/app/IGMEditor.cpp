@@ -407,14 +407,6 @@ void IGMEditor::UpdateProperties()
     }
 }
 
-void IGMEditor::Render()
-{
-    if (!m_device || !m_level || !m_initialised || !m_shown)
-        return;
-}
-
-bool IGMEditor::OnEvent(const SEvent&) { return false; }
-
 IGMEditor* GetIGMEditor() { return g_editor; }
 
 void ReleaseIGMEditor() { SAFE_DELETE(g_editor); }

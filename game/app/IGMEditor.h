@@ -117,6 +117,22 @@ public:
                        bool custom, vuz::gui::IGUIElement* parent);
     bool GetBoolProp(ObjectProxy* object, const CProperty& row);
 
+    bool ToolWindowButton(const vuz::SEvent& event);
+    bool ActionWindowButton(const vuz::SEvent& event);
+    bool CreateTrigger(const vuz::SEvent& event);
+    bool CreateActor(const vuz::SEvent& event);
+    bool CreateBonus(const vuz::SEvent& event);
+    // Commit a property row to the selection; false when the caller is no
+    // row's control or nothing is selected.
+    bool PropertyEditBoxEnter(const vuz::SEvent& event);
+    bool PropertyComboBoxChanged(const vuz::SEvent& event);
+    bool PropertyCheckBoxChanged(const vuz::SEvent& event);
+    // A left press in the level.
+    void DoMouseClick(const vuz::SEvent& event);
+    // A new proxy of the object under the pointer for the current tool (the
+    // caller gets its one reference), or null.
+    ObjectProxy* GetCurrentObject();
+
     IGMEditor(const IGMEditor&) = delete;
     IGMEditor& operator=(const IGMEditor&) = delete;
 
@@ -142,6 +158,30 @@ public:
     vuz::s32 m_actionMode;
 
 private:
+    bool OnKeyUp(vuz::s32 keyCode);
+    bool OnMouse(const vuz::SEvent& event);
+    bool OnGuiEvent(const vuz::SEvent& event);
+    void RunMenuCommand(vuz::gui::IGUIContextMenu* menu);
+    void RefreshLayerViewMenu();
+    void ToggleSuspendUpdate(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry);
+    // Reloads the triggers with the actors' links dropped first and made
+    // again by id.
+    void ReloadTriggers();
+    void OpenFileDialog(const wchar_t* title, vuz::s32 id);
+    void OnFileSelected(const vuz::SEvent& event);
+    void SetCreationSquare(const vuz::core::vector2df& point);
+    void OfferList(const vuz::core::array<vuz::core::stringw>& names);
+    // Hides the New window and leaves the adding.
+    void FinishNew();
+    // "CANCEL": hidden, back to adding; true for the caller's id 1.
+    bool CancelNew(vuz::s32 id);
+    // The row whose control is the event's caller; null for none or
+    // without a selection.
+    const CProperty* FindRow(const vuz::SEvent& event) const;
+    // The actor of the New list's chosen name at the creation square.
+    void LoadActorAtCreationSquare(vuz::s16 tailWord);
+    void SelectObject(ObjectProxy* object);
+
     vuz::gui::IGUIWindow* AddWindow(const vuz::core::rect<vuz::s32>& rectangle, const wchar_t* title, int id);
     // Removes every window and the menu bar this editor built.
     void RemoveElements();

@@ -52,6 +52,18 @@ public:
     vuz::core::vector3df Position;
 };
 
+// Keeps the actor records it is given instead of loading them.
+class RecordingLevel : public GSLevel
+{
+public:
+    bool LoadActor(short* record) override
+    {
+        Records.emplace_back(record, record + 128);
+        return true;
+    }
+    std::vector<std::vector<short>> Records;
+};
+
 class EditorTest : public LevelPlayTest
 {
 protected:
@@ -60,6 +72,11 @@ protected:
         LevelPlayTest::SetUp();
         useTable({L"first", L"second", L"third"});
         playLevel(0);
+        delete Level;
+        Recording = new RecordingLevel();
+        Level = Recording;
+        Game::RegisterCurrentLevel(Level);
+        Level->m_loadingStep = -1;
         Gui = Device->getGUIEnvironment();
         Editor = new IGMEditor();
     }
@@ -99,6 +116,7 @@ protected:
         return proxy;
     }
 
+    RecordingLevel* Recording = nullptr;
     vuz::gui::IGUIEnvironment* Gui = nullptr;
     IGMEditor* Editor = nullptr;
 };
