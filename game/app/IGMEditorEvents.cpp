@@ -128,8 +128,12 @@ bool IGMEditor::OnEvent(const SEvent& event)
         return event.pressedDown ? false : OnKeyUp(event.keyCode);
     case EET_MOUSE_INPUT_EVENT:
         return OnMouse(event);
-    default:
+    case EET_GUI_EVENT:
         return OnGuiEvent(event);
+    default:
+        // Log text and activation records share the GUI record's words: read
+        // as GUI events they would name elements that do not exist.
+        return false;
     }
 }
 

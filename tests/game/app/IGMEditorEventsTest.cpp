@@ -1,6 +1,7 @@
 #include "app/IGMEditor.h"
 
 #include "EditorFixture.h"
+#include "TempDir.h"
 #include "engine/gui/FakeFont.h"
 
 #include "ai/framework/triggers/CTriggerPosition.h"
@@ -272,6 +273,19 @@ TEST_F(EditorEvents, PropertyRowsCommitTheirValuesWithThePrefix)
     proxy->drop();
 }
 
+TEST_F(EditorEvents, LogAndActivationEventsAreNoGuiEvents)
+{
+    SEvent log{};
+    log.eventType = vuz::EET_LOG_TEXT_EVENT;
+    log.logText = "closing";
+    log.logLevel = vuz::gui::EGUI_EVENT_ELEMENT_CLOSED;
+    EXPECT_FALSE(Editor->OnEvent(log));
+    SEvent activation{};
+    activation.eventType = vuz::EET_USER_EVENT;
+    activation.activation = vuz::gui::EGUI_EVENT_ELEMENT_CLOSED;
+    EXPECT_FALSE(Editor->OnEvent(activation));
+}
+
 TEST_F(EditorEvents, NewWindowListChangeIsAbsorbed)
 {
     EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, Editor->m_newChoice)));
@@ -331,6 +345,35 @@ TEST_F(EditorEvents, ToolButtonsReleaseTheOthersAndDropTheSelection)
     EXPECT_EQ(Editor->m_actionMode, IGMEditor::ACTION_NONE);
     EXPECT_EQ(Level->m_editDrag, 0);
     EXPECT_FALSE(static_cast<vuz::gui::IGUIButton*>(Editor->m_actionWindow->getElementFromId(2))->isPressed());
+}
+
+// The reload deletes the triggers the actors were linked to: the links are
+// made again to the new ones by id, and the selection of an old one goes.
+TEST_F(EditorEvents, LoadTriggersRelinksTheActorsToTheNewTriggers)
+{
+    test::TempDir files;
+    Game::m_curLevelTriggersFile =
+        files.write("banded.xml", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,10,10\" id=\"2\"/></Trigger>"
+                                  "<Trigger Type=\"65536\"><Box data=\"20,0,30,10\" id=\"4\"/></Trigger></Triggers>")
+            .c_str();
+    ASSERT_TRUE(Level->LoadTriggers());
+    test::CountingActor* actor = addActor();
+    for (int id : {4, 2})
+        actor->BandTriggerID(id);
+    Level->ActorTriggerBanded();
+    ASSERT_EQ(actor->m_bandTriggers.size(), 2u);
+    click(Editor->m_toolWindow, 1);
+    select(ObjectProxy::PROXY_TRIGGER);
+
+    EXPECT_TRUE(menuCommand(Editor->m_menuBar->getSubMenu(0), 2));
+    EXPECT_EQ(Editor->m_currentObject, nullptr);
+    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    ASSERT_EQ(actor->m_bandTriggers.size(), 2u);
+    for (vuz::u32 i = 0; i < actor->m_bandTriggers.size(); ++i)
+        EXPECT_GE(Level->m_triggers.linear_search(actor->m_bandTriggers[i]), 0) << i;
+    EXPECT_EQ(actor->m_bandTriggers[0]->m_id, 4);
+    EXPECT_EQ(actor->m_bandTriggers[1]->m_id, 2);
+    Game::m_curLevelTriggersFile = "";
 }
 
 TEST_F(EditorEvents, ShownEditorDrawsAndHiddenDrawsNothing)
