@@ -34,6 +34,7 @@
 #include "gui/IGUIWindow.h"
 #include "states/BonusManager.h"
 #include "states/GSLevel.h"
+#include "video/IVideoDriver.h"
 #include "video/SMaterial.h"
 
 #include <cmath>
@@ -718,8 +719,8 @@ void IGMEditor::Render()
     static video::SMaterial material;
     material.setFlag(video::EMF_LIGHTING, false);
     material.setFlag(video::EMF_COLOR_MATERIAL, true);
-    if (video::IVideoDriver* driver = m_device->getVideoDriver())
-        driver->setMaterial(material);
+    if (video::IVideoDriver* pass = m_device->getVideoDriver())
+        pass->setMaterial(material);
     GFX_Start2DRender(0.0f, 0.0f);
     Physics* physics = Physics::Instance();
     if (m_toolMode == TOOL_TRIGGER)
@@ -730,6 +731,11 @@ void IGMEditor::Render()
     }
     m_level->DebugDraw();
     GFX_End2DRender();
-    if (IGUIEnvironment* gui = m_device->getGUIEnvironment())
+    // The GUI draws straight to the driver, in its own 2D pass.
+    IGUIEnvironment* gui = m_device->getGUIEnvironment();
+    video::IVideoDriver* driver = m_device->getVideoDriver();
+    if (gui && driver && driver->beginScene2D()) {
         gui->drawAll();
+        driver->endScene2D();
+    }
 }
