@@ -228,9 +228,10 @@ void GSLevel::Exit()
     // what the level itself still holds, never the game's shared state.
     const bool first = !m_bExited;
     m_bExited = true;
-    if (LevelEditorHooks::OnLevelExit)
-        LevelEditorHooks::OnLevelExit();
     if (first) {
+        // Only the first: the second comes once a successor may have entered.
+        if (LevelEditorHooks::OnLevelExit)
+            LevelEditorHooks::OnLevelExit();
         Game::CleanRebirthPointData();
         Game::CleanCheckPointData(-1);
         // Leaving the main level (or the game): its time and statistics end here.
