@@ -132,6 +132,8 @@ public:
     // A new proxy of the object under the pointer for the current tool (the
     // caller gets its one reference), or null.
     ObjectProxy* GetCurrentObject();
+    // A file dialog's choice narrowed to 8 bits, with forward slashes.
+    static vuz::core::stringc ChosenPath(const wchar_t* name);
 
     IGMEditor(const IGMEditor&) = delete;
     IGMEditor& operator=(const IGMEditor&) = delete;

@@ -77,14 +77,6 @@ s32 wheelWord(const SEvent& event)
     return word;
 }
 
-core::stringc narrowPath(const wchar_t* name)
-{
-    core::stringc path;
-    for (const wchar_t* c = name; c && *c; ++c)
-        path.append(*c == L'\\' ? '/' : static_cast<char>(*c));
-    return path;
-}
-
 CTrigger* makeTrigger(const core::stringw& kind)
 {
     if (kind == L"Climb")
@@ -121,6 +113,14 @@ CTrigger* makeTrigger(const core::stringw& kind)
 }
 
 } // namespace
+
+core::stringc IGMEditor::ChosenPath(const wchar_t* name)
+{
+    core::stringc path;
+    for (const wchar_t* c = name; c && *c; ++c)
+        path.append(*c == L'\\' ? '/' : static_cast<char>(*c));
+    return path;
+}
 
 bool IGMEditor::OnEvent(const SEvent& event)
 {
@@ -271,7 +271,7 @@ void IGMEditor::OnFileSelected(const SEvent& event)
     IGUIElement* caller = event.GUIEvent.caller;
     if (!caller)
         return;
-    const core::stringc path = narrowPath(static_cast<IGUIFileOpenDialog*>(caller)->getFileName());
+    const core::stringc path = ChosenPath(static_cast<IGUIFileOpenDialog*>(caller)->getFileName());
     switch (caller->getID()) {
     case 0:
         if (m_level)

@@ -286,6 +286,21 @@ TEST_F(EditorEvents, LogAndActivationEventsAreNoGuiEvents)
     EXPECT_FALSE(Editor->OnEvent(activation));
 }
 
+TEST(EditorFileChoice, BackslashesBecomeForwardSlashes)
+{
+    const struct
+    {
+        const wchar_t* chosen;
+        const char* path;
+    } cases[] = {{L"data\\level\\a\\actors.bin", "data/level/a/actors.bin"},
+                 {L"C:\\levels/b.xml", "C:/levels/b.xml"},
+                 {L"plain.xml", "plain.xml"},
+                 {L"", ""},
+                 {nullptr, ""}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(IGMEditor::ChosenPath(c.chosen).c_str(), c.path);
+}
+
 TEST_F(EditorEvents, NewWindowListChangeIsAbsorbed)
 {
     EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, Editor->m_newChoice)));
