@@ -172,6 +172,7 @@ bool CApplication::StartUp()
     vuz::VuzDevice* device = root->m_device;
     if (!device)
         return false;
+    InstallIGMEditorHooks(true);
     vuz::video::IVideoDriver* driver = root->m_driver;
     // Textures are known by the names the game asks for, not by their full paths.
     if (vuz::video::CNullDriver* base = dynamic_cast<vuz::video::CNullDriver*>(driver))
@@ -311,6 +312,7 @@ void CApplication::ShutDown()
     SAFE_DELETE(GSManager::Instance());
     SAFE_DELETE(CAttachActorManager::Instance());
     ReleaseIGMEditor();
+    InstallIGMEditorHooks(false);
     CSoundManager::GetSingleton()->ShutDown();
     LangMgr::SetLangId(LangMgr::LANG_EN);
     g_HelpDialog.Release();

@@ -1,6 +1,7 @@
 #include "app/ExampleEventReceiver.h"
 
 #include "app/CApplication.h"
+#include "app/IGMEditor.h"
 #include "app/SetInterrupt.h"
 #include "common/base/GameAssert.h"
 #include "common/input/Keyboard.h"
@@ -56,6 +57,14 @@ bool OnActivationEvent(const vuz::SEvent& event)
 ExampleEventReceiver::~ExampleEventReceiver() {}
 
 bool ExampleEventReceiver::OnEvent(const vuz::SEvent& event)
+{
+    if (OnOwnEvent(event))
+        return true;
+    IGMEditor* editor = m_passToEditor ? GetIGMEditor() : nullptr;
+    return editor && editor->OnEvent(event);
+}
+
+bool ExampleEventReceiver::OnOwnEvent(const vuz::SEvent& event)
 {
     switch (event.eventType) {
     case vuz::EET_MOUSE_INPUT_EVENT:

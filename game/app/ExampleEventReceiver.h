@@ -14,6 +14,15 @@ public:
     bool OnEvent(const vuz::SEvent& event) override;
     bool OnMouseEvent(const vuz::SEvent& event);
     bool OnKeyEvent(const vuz::SEvent& event);
+
+    // For test runs: the debug editor, when one exists, gets every event
+    // this receiver declines.
+    void PassDeclinedToEditor(bool pass) { m_passToEditor = pass; }
+
+private:
+    bool OnOwnEvent(const vuz::SEvent& event);
+
+    bool m_passToEditor = false;
 };
 
 // Coordinate helpers between the logic screen, the design space and the

@@ -1,15 +1,429 @@
 #include "app/IGMEditor.h"
 
+#include "ai/framework/Physics.h"
+#include "app/ObjectProxy.h"
 #include "common/base/SafeDelete.h"
+#include "common/runtime/Root.h"
+#include "device/VuzDevice.h"
+#include "gui/IGUIButton.h"
+#include "gui/IGUICheckBox.h"
+#include "gui/IGUIComboBox.h"
+#include "gui/IGUIContextMenu.h"
+#include "gui/IGUIEditBox.h"
+#include "gui/IGUIEnvironment.h"
+#include "gui/IGUIStaticText.h"
+#include "gui/IGUITab.h"
+#include "gui/IGUITabControl.h"
+#include "gui/IGUIWindow.h"
+#include "states/GSLevel.h"
+#include "states/Game.h"
+#include "states/LevelEditorHooks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace vuz;
+using namespace vuz::gui;
 
 IGMEditor* g_editor = nullptr;
+core::rect<s32> creationTriggerPos(0, 0, 0, 0);
 
-void IGMEditor::Render()
+namespace {
+
+// Each top item of the menu bar, and the entries of its drop-down.
+struct MenuEntry
 {
-    if (!m_bShown)
+    const wchar_t* text;
+    s32 commandId;
+    bool checked;
+};
+
+IGUIEnvironment* guiOf(VuzDevice* device) { return device ? device->getGUIEnvironment() : nullptr; }
+
+void setBottom(IGUIElement* element, s32 bottom)
+{
+    core::rect<s32> r = element->getRelativePosition();
+    r.LowerRightCorner.Y = bottom;
+    element->setRelativePosition(r);
+    element->updateAbsolutePosition();
+}
+
+bool startsWith(const core::stringw& name, wchar_t prefix) { return name.size() > 0 && name[0] == prefix; }
+
+// The window, the menu bar and the tool window's extra reference.
+void removeHeld(IGUIElement*& element)
+{
+    if (!element)
         return;
+    element->remove();
+    element->drop();
+    element = nullptr;
+}
+
+} // namespace
+
+IGMEditor::IGMEditor()
+    : m_device(nullptr), m_level(nullptr), m_initialised(false), m_shown(false), m_toolWindow(nullptr),
+      m_actionWindow(nullptr), m_propertiesWindow(nullptr), m_newWindow(nullptr), m_propertyTabs(nullptr),
+      m_standardTab(nullptr), m_customTab(nullptr), m_newChoice(nullptr), m_menuBar(nullptr),
+      m_levelFileMenu(nullptr), m_layerViewItem(0), m_layerViewMenu(nullptr), m_currentObject(nullptr),
+      m_toolMode(TOOL_NONE), m_actionMode(ACTION_NONE)
+{
+}
+
+IGMEditor::~IGMEditor()
+{
+    if (m_currentObject)
+        m_currentObject->drop();
+    m_properties.clear();
+    RemoveElements();
+}
+
+void IGMEditor::RemoveElements()
+{
+    // Every element was grabbed when built, so none is gone before now.
+    IGUIElement* elements[] = {m_toolWindow, m_actionWindow, m_propertiesWindow, m_newWindow, m_menuBar};
+    for (IGUIElement*& element : elements)
+        removeHeld(element);
+    m_toolWindow = m_actionWindow = m_propertiesWindow = m_newWindow = nullptr;
+    m_menuBar = nullptr;
+    m_propertyTabs = nullptr;
+    m_standardTab = m_customTab = nullptr;
+    m_newChoice = nullptr;
+    m_levelFileMenu = m_layerViewMenu = nullptr;
+}
+
+void IGMEditor::Init(VuzDevice* device, GSLevel* level)
+{
+    m_device = device;
+    m_level = level;
+    // A second call leaves no earlier set of windows to the environment.
+    if (m_currentObject)
+        m_currentObject->drop();
+    m_currentObject = nullptr;
+    m_properties.set_used(0);
+    RemoveElements();
+    if (!guiOf(device))
+        return;
+    CreateToolBar();
+    CreatePropertiesWindow();
+    CreateMenuBar();
+    m_initialised = true;
+}
+
+IGUIWindow* IGMEditor::AddWindow(const core::rect<s32>& rectangle, const wchar_t* title, int id)
+{
+    IGUIWindow* window = guiOf(m_device)->addWindow(rectangle, false, title, nullptr, id);
+    if (window)
+        window->grab();
+    return window;
+}
+
+void IGMEditor::CreateToolBar()
+{
+    IGUIEnvironment* gui = guiOf(m_device);
+    struct ButtonRow
+    {
+        const wchar_t* text;
+        core::rect<s32> rectangle;
+        s32 id;
+    };
+    static const ButtonRow TOOL_BUTTONS[] = {
+        {L"Box", {5, 10, 60, 30}, 2},     {L"Trigger", {5, 30, 60, 50}, 1}, {L"Line", {5, 50, 60, 70}, 0},
+        {L"Actor", {5, 70, 60, 90}, 3},   {L"Bonus", {5, 90, 60, 110}, 4},
+    };
+    static const ButtonRow ACTION_BUTTONS[] = {
+        {L"Del", {5, 10, 60, 30}, 0}, {L"Move", {5, 30, 60, 50}, 2}, {L"Add", {5, 50, 60, 70}, 1}};
+
+    m_toolWindow = AddWindow(core::rect<s32>(0, 50, 200, 200), L"Tools", TOOL_WINDOW_ID);
+    for (const ButtonRow& row : TOOL_BUTTONS)
+        gui->addButton(row.rectangle, m_toolWindow, row.id, row.text)->setIsPushButton(true);
+    m_actionWindow = AddWindow(core::rect<s32>(0, 400, 200, 600), L"Tools", ACTION_WINDOW_ID);
+    for (const ButtonRow& row : ACTION_BUTTONS)
+        gui->addButton(row.rectangle, m_actionWindow, row.id, row.text)->setIsPushButton(true);
+}
+
+void IGMEditor::CreatePropertiesWindow()
+{
+    if (m_propertiesWindow)
+        return;
+    IGUIEnvironment* gui = guiOf(m_device);
+    m_propertiesWindow = AddWindow(core::rect<s32>(824, 540, 1024, 583), L"Properties", PROPERTIES_WINDOW_ID);
+    m_propertyTabs =
+        gui->addTabControl(core::rect<s32>(0, 20, 198, 50), m_propertiesWindow, false, false, PROPERTY_TABS_ID);
+    m_propertyTabs->setTabHeight(20);
+    m_standardTab = m_propertyTabs->addTab(L"standard", -1);
+    m_customTab = m_propertyTabs->addTab(L"custom", -1);
+
+    m_newWindow = AddWindow(core::rect<s32>(824, 340, 1024, 550), L"New", NEW_WINDOW_ID);
+    gui->addButton(core::rect<s32>(5, 140, 60, 160), m_newWindow, 0, L"OK");
+    gui->addButton(core::rect<s32>(100, 140, 155, 160), m_newWindow, 1, L"CANCEL");
+    gui->addButton(core::rect<s32>(2, 170, 155, 190), m_newWindow, 2, L"ADD MANY");
+    m_newChoice = gui->addComboBox(core::rect<s32>(5, 25, 130, 40), m_newWindow, 1);
+    m_newWindow->setVisible(false);
+}
+
+void IGMEditor::CreateMenuBar()
+{
+    static const MenuEntry FILE_ENTRIES[] = {{L"Return", CMD_RETURN, false},
+                                             {L"Save Triggers", CMD_SAVE_TRIGGERS, false},
+                                             {L"Load Triggers", CMD_LOAD_TRIGGERS, false},
+                                             {L"Save Level Phy", CMD_SAVE_LEVEL_PHY, false},
+                                             {L"Save Level Actor", CMD_SAVE_ACTORS, false}};
+    static const MenuEntry VIEW_ENTRIES[] = {{L"Tool Window Visible", CMD_TOOL_WINDOW_VISIBLE, true},
+                                             {L"Property Window Visible", CMD_PROPERTY_WINDOW_VISIBLE, true}};
+    static const MenuEntry LEVEL_FILE_ENTRIES[] = {{L"Load Level Foreground", CMD_LOAD_FOREGROUND, false},
+                                                   {L"Load Level PhyBox", CMD_LOAD_PHY, false},
+                                                   {L"Load Level Actors", CMD_LOAD_ACTORS, false},
+                                                   {L"Suspend Level Update", CMD_SUSPEND_UPDATE, false}};
+    static const MenuEntry SAVE_ENTRIES[] = {{L"Save Current Level", CMD_SAVE_LEVEL, false}};
+
+    IGUIEnvironment* gui = guiOf(m_device);
+    m_menuBar = gui->addMenu(gui->getRootGUIElement(), -1);
+    m_menuBar->grab();
+    auto addTop = [this](const wchar_t* text) {
+        const u32 index = m_menuBar->addItem(text, -1, true, true, false);
+        return std::make_pair(index, m_menuBar->getSubMenu(index));
+    };
+    auto addEntries = [](IGUIContextMenu* menu, const MenuEntry* entries, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            menu->addItem(entries[i].text, entries[i].commandId, true, false, entries[i].checked);
+    };
+    addEntries(addTop(L"File").second, FILE_ENTRIES, std::size(FILE_ENTRIES));
+    addEntries(addTop(L"View").second, VIEW_ENTRIES, std::size(VIEW_ENTRIES));
+    m_levelFileMenu = addTop(L"Level File").second;
+    addEntries(m_levelFileMenu, LEVEL_FILE_ENTRIES, std::size(LEVEL_FILE_ENTRIES));
+    IGUIContextMenu* levels = addTop(L"Level").second;
+    const int levelCount = std::min(Game::m_totalLevelNumber, CMD_LOAD_LEVEL_LAST - CMD_LOAD_LEVEL_FIRST + 1);
+    for (int n = 1; n <= levelCount; ++n) {
+        wchar_t text[100];
+        std::swprintf(text, std::size(text), L"Load Level %d", n);
+        levels->addItem(text, CMD_SAVE_LEVEL + n, true, false, false);
+    }
+    addEntries(addTop(L"Save Level").second, SAVE_ENTRIES, std::size(SAVE_ENTRIES));
+    const auto layers = addTop(L"Layer View");
+    m_layerViewItem = static_cast<s32>(layers.first);
+    m_layerViewMenu = layers.second;
+}
+
+void getObjectProperties(core::array<Property>& out, ObjectProxy* object)
+{
+    struct Row
+    {
+        const wchar_t* name;
+        io::E_ATTRIBUTE_TYPE type;
+    };
+    static const Row TRIGGER_ROWS[] = {{L"$Type", io::EAT_INT}, {L"Rect", io::EAT_POSITION2D},
+                                       {L"ID", io::EAT_INT},    {L"Player Count", io::EAT_INT},
+                                       {L"Easy", io::EAT_BOOL}, {L"Normal", io::EAT_BOOL},
+                                       {L"Hard", io::EAT_BOOL}, {L"Original", io::EAT_BOOL}};
+    static const Row TYPE_ROWS[] = {{L"$Type", io::EAT_INT}};
+    static const Row ACTOR_ROWS[] = {{L"Player Count", io::EAT_INT}, {L"Easy", io::EAT_BOOL},
+                                     {L"Normal", io::EAT_BOOL},      {L"Hard", io::EAT_BOOL},
+                                     {L"Original", io::EAT_BOOL},    {L"Kill Me U Got Score:", io::EAT_INT}};
+    const Row* rows = nullptr;
+    size_t count = 0;
+    switch (object->m_type) {
+    case ObjectProxy::PROXY_TRIGGER:
+        rows = TRIGGER_ROWS;
+        count = std::size(TRIGGER_ROWS);
+        break;
+    case ObjectProxy::PROXY_ACTOR:
+        rows = ACTOR_ROWS;
+        count = std::size(ACTOR_ROWS);
+        break;
+    case ObjectProxy::PROXY_PHY_BOX:
+    case ObjectProxy::PROXY_PHY_LINE:
+    case 4: // pickup
+        rows = TYPE_ROWS;
+        count = std::size(TYPE_ROWS);
+        break;
+    default:
+        break;
+    }
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(Property{rows[i].name, rows[i].type, false, true});
+    io::CAttributes& attributes = object->m_attributes;
+    for (u32 i = 0; i < attributes.getAttributeCount(); ++i) {
+        const s32 index = static_cast<s32>(i);
+        out.push_back(Property{core::stringw(attributes.getAttributeName(index)),
+                               attributes.getAttributeType(index), true, false});
+    }
+}
+
+core::array<Property> getSelectionProperties(ObjectProxy* object)
+{
+    core::array<Property> list;
+    if (object)
+        getObjectProperties(list, object);
+    return list;
+}
+
+void combineProperties(core::array<Property>&, const core::array<Property>&) {}
+
+void IGMEditor::CreateSelectedObjectProperties()
+{
+    ClearPropertiesWindow();
+    if (!m_currentObject || !m_propertiesWindow)
+        return;
+    const core::array<Property> list = getSelectionProperties(m_currentObject);
+    int standardY = 5;
+    int customY = 5;
+    for (u32 i = 0; i < list.size(); ++i) {
+        const Property& entry = list[i];
+        int& cursor = entry.m_standard ? standardY : customY;
+        IGUIElement* parent = entry.m_standard ? m_standardTab : m_customTab;
+        cursor += CreateProperty(m_currentObject, entry.m_name, entry.m_attributeType, 5, cursor, entry.m_custom,
+                                 parent);
+    }
+    const int rowsHeight = std::max(standardY, customY);
+
+    // The window's upper-left corner goes onto the object.
+    core::vector2df screen(0.0f, 0.0f);
+    if (m_level) {
+        const core::vector3df position = m_currentObject->GetPosition();
+        screen = m_level->m_camera.GetScreenPosition(core::vector2df(position.X, position.Y));
+    }
+    core::rect<s32> window = m_propertiesWindow->getRelativePosition();
+    const s32 dx = static_cast<s32>(screen.X - static_cast<f32>(window.UpperLeftCorner.X));
+    const s32 dy = static_cast<s32>(screen.Y - static_cast<f32>(window.UpperLeftCorner.Y));
+    window.UpperLeftCorner.X += dx;
+    window.LowerRightCorner.X += dx;
+    window.UpperLeftCorner.Y += dy;
+    window.LowerRightCorner.Y = window.UpperLeftCorner.Y + rowsHeight + PROPERTIES_FRAME_HEIGHT;
+    m_propertiesWindow->setRelativePosition(window);
+    m_propertiesWindow->updateAbsolutePosition();
+    IGUIElement* inner[] = {m_propertyTabs, m_standardTab, m_customTab};
+    for (IGUIElement* element : inner)
+        setBottom(element, element->getRelativePosition().UpperLeftCorner.Y + rowsHeight + PROPERTIES_FRAME_HEIGHT);
+
+    UpdateProperties();
+}
+
+void IGMEditor::ClearPropertiesWindow()
+{
+    m_properties.set_used(0);
+    if (!m_propertyTabs)
+        return;
+    const s32 active = m_propertyTabs->getActiveTab();
+    m_standardTab->remove();
+    m_customTab->remove();
+    m_standardTab = m_propertyTabs->addTab(L"standard", -1);
+    m_customTab = m_propertyTabs->addTab(L"custom", -1);
+    m_propertyTabs->setActiveTab(active);
+    setBottom(m_propertiesWindow, m_propertiesWindow->getRelativePosition().UpperLeftCorner.Y + EMPTY_PROPERTIES_HEIGHT);
+}
+
+int IGMEditor::CreateProperty(ObjectProxy*, core::stringw name, io::E_ATTRIBUTE_TYPE type, int x, int y,
+                              bool custom, IGUIElement* parent)
+{
+    IGUIEnvironment* gui = guiOf(m_device);
+    core::stringw label = startsWith(name, L'!') ? name.subString(1, name.size() - 1) : name;
+    IGUIElement* control = nullptr;
+    IGUIElement* labelText = nullptr;
+    int height = 0;
+    auto addLabel = [&](s32 width) {
+        labelText = gui->addStaticText(label.c_str(), core::rect<s32>(x, y, x + width, y + 20), false, false, parent,
+                                       1, false);
+    };
+    auto addEditBox = [&](const core::rect<s32>& r) { control = gui->addEditBox(L"", r, true, parent, 1); };
+    switch (type) {
+    case io::EAT_INT:
+        if (startsWith(name, L'$')) {
+            label = name.subString(1, name.size() - 1);
+            addLabel(190);
+            control = gui->addComboBox(core::rect<s32>(x, y + 15, x + 190, y + 35), parent, 0);
+            height = 40;
+            break;
+        }
+        [[fallthrough]];
+    case io::EAT_FLOAT:
+        addLabel(100);
+        addEditBox(core::rect<s32>(x + 100, y, x + 190, y + 20));
+        height = 20;
+        break;
+    case io::EAT_BOOL:
+        addLabel(100);
+        control = gui->addCheckBox(false, core::rect<s32>(x + 170, y, x + 190, y + 20), parent, 1, nullptr);
+        height = 20;
+        break;
+    case io::EAT_STRING:
+    case io::EAT_COLOR:
+    case io::EAT_COLORF:
+    case io::EAT_VECTOR3D:
+    case io::EAT_POSITION2D:
+    case io::EAT_RECT:
+        addLabel(190);
+        addEditBox(core::rect<s32>(x, y + 15, x + 190, y + 35));
+        height = 35;
+        break;
+    default:
+        break;
+    }
+    if (control && startsWith(name, L'!'))
+        control->setEnabled(false);
+    m_properties.push_back(CProperty{control, labelText, type, name, custom});
+    return height + 5;
+}
+
+bool IGMEditor::GetBoolProp(ObjectProxy* object, const CProperty& row)
+{
+    return object->m_attributes.getAttributeAsBool(core::stringc(row.m_name).c_str());
+}
+
+void IGMEditor::UpdateProperties()
+{
+    if (!m_currentObject)
+        return;
+    for (u32 i = 0; i < m_properties.size(); ++i) {
+        const CProperty& row = m_properties[i];
+        if (!startsWith(row.m_name, L'$')) {
+            if (row.m_attributeType == io::EAT_BOOL) {
+                const bool value = row.m_custom ? GetBoolProp(m_currentObject, row)
+                                                : m_currentObject->GetBoolProp(row.m_name);
+                if (IGUICheckBox* box = static_cast<IGUICheckBox*>(row.m_control))
+                    box->setChecked(value);
+            } else {
+                const core::array<core::stringw> text = m_currentObject->GetStringProp(row.m_name);
+                if (row.m_control && text.size() > 0)
+                    row.m_control->setText(text[0].c_str());
+            }
+        } else if (row.m_attributeType == io::EAT_INT && row.m_control) {
+            IGUIComboBox* box = static_cast<IGUIComboBox*>(row.m_control);
+            const core::array<core::stringw> choices = m_currentObject->GetStringProp(row.m_name);
+            s32 selected = -1;
+            for (u32 c = 0; c < choices.size(); ++c) {
+                if (startsWith(choices[c], L'*')) {
+                    box->addItem(choices[c].subString(1, choices[c].size() - 1).c_str());
+                    selected = static_cast<s32>(c);
+                } else {
+                    box->addItem(choices[c].c_str());
+                }
+            }
+            box->setSelected(selected);
+        }
+        if (row.m_label)
+            static_cast<IGUIStaticText*>(row.m_label)->setOverrideColor(video::SColor(0xFF000000));
+    }
 }
 
 IGMEditor* GetIGMEditor() { return g_editor; }
 
 void ReleaseIGMEditor() { SAFE_DELETE(g_editor); }
+
+namespace {
+
+void editLevel(GSLevel* level)
+{
+    if (!g_editor)
+        g_editor = new IGMEditor();
+    g_editor->Init(Root::GetSingleton()->m_device, level);
+}
+
+} // namespace
+
+void InstallIGMEditorHooks(bool installed)
+{
+    LevelEditorHooks::OnLevelEnter = installed ? editLevel : nullptr;
+    LevelEditorHooks::OnLevelExit = installed ? ReleaseIGMEditor : nullptr;
+}

@@ -1,28 +1,209 @@
 #pragma once
 
-// The in-game debug level editor. It is never shown in this game; its
-// windows and tools arrive with the engine GUI.
-class IGMEditor
+#include "core/IEventReceiver.h"
+#include "core/rect.h"
+#include "core/vuzArray.h"
+#include "core/vuzString.h"
+#include "io/EAttributes.h"
+
+namespace vuz {
+class VuzDevice;
+namespace gui {
+class IGUIComboBox;
+class IGUIContextMenu;
+class IGUIElement;
+class IGUITab;
+class IGUITabControl;
+class IGUIWindow;
+} // namespace gui
+} // namespace vuz
+
+class GSLevel;
+class ObjectProxy;
+
+// One entry of a property list.
+struct Property
+{
+    // With its prefix: "!" read-only, "$" a choice list.
+    vuz::core::stringw m_name;
+    vuz::io::E_ATTRIBUTE_TYPE m_attributeType;
+    // From the object's own attribute list.
+    bool m_custom;
+    // Shown on the tab "standard".
+    bool m_standard;
+};
+
+// One property row on show. The elements belong to the tab they are on.
+struct CProperty
+{
+    vuz::gui::IGUIElement* m_control;
+    vuz::gui::IGUIElement* m_label;
+    vuz::io::E_ATTRIBUTE_TYPE m_attributeType;
+    vuz::core::stringw m_name;
+    bool m_custom;
+};
+
+// The in-game debug level editor: windows, a menu bar and property rows on
+// the device's GUI environment with which level objects are picked, added,
+// moved, deleted and edited, and the level saved.
+class IGMEditor : public vuz::IEventReceiver
 {
 public:
-    IGMEditor() : m_bShown(false) {}
-    virtual ~IGMEditor() {}
+    // Object kinds of the tool window.
+    enum TOOL_MODE
+    {
+        TOOL_NONE = 0,
+        TOOL_LINE = 1,
+        TOOL_TRIGGER = 2,
+        TOOL_BOX = 3,
+        TOOL_ACTOR = 4,
+        TOOL_PICKUP = 5,
+    };
+    enum ACTION_MODE
+    {
+        ACTION_NONE = 0,
+        ACTION_ADD = 1,
+        ACTION_MOVE = 2,
+        ACTION_DELETE = 3,
+        ACTION_ADD_MANY = 4,
+    };
+    // Window ids.
+    static constexpr int TOOL_WINDOW_ID = 0;
+    static constexpr int ACTION_WINDOW_ID = 1;
+    static constexpr int PROPERTIES_WINDOW_ID = 2;
+    static constexpr int PROPERTY_TABS_ID = 3;
+    static constexpr int NEW_WINDOW_ID = 4;
+    // Menu command ids.
+    static constexpr int CMD_RETURN = 1000;
+    static constexpr int CMD_TOOL_WINDOW_VISIBLE = 1001;
+    static constexpr int CMD_PROPERTY_WINDOW_VISIBLE = 1002;
+    static constexpr int CMD_SAVE_TRIGGERS = 1004;
+    static constexpr int CMD_LOAD_TRIGGERS = 1005;
+    static constexpr int CMD_SAVE_LEVEL_PHY = 1006;
+    static constexpr int CMD_LOAD_FOREGROUND = 1007;
+    static constexpr int CMD_LOAD_PHY = 1008;
+    static constexpr int CMD_LOAD_ACTORS = 1009;
+    static constexpr int CMD_SUSPEND_UPDATE = 1010;
+    static constexpr int CMD_SAVE_ACTORS = 1011;
+    static constexpr int CMD_SAVE_LEVEL = 1012;
+    static constexpr int CMD_LOAD_LEVEL_FIRST = 1013;
+    static constexpr int CMD_LOAD_LEVEL_LAST = 1999;
+    static constexpr int CMD_LAYER_VIEW_FIRST = 2000;
+    // The properties window's height without rows, and around them.
+    static constexpr int EMPTY_PROPERTIES_HEIGHT = 43;
+    static constexpr int PROPERTIES_FRAME_HEIGHT = 50;
 
-    // Draws the editor's debug drawing and GUI while it is shown.
+    IGMEditor();
+    ~IGMEditor() override;
+
+    bool OnEvent(const vuz::SEvent& event) override;
+
+    // Builds the windows and the menu bar on the device's GUI environment;
+    // without one nothing is built.
+    void Init(vuz::VuzDevice* device, GSLevel* level);
+    // Draws the editor's debug drawing and the GUI while it is shown.
     virtual void Render();
 
-    bool IsShown() const { return m_bShown; }
+    bool IsShown() const { return m_shown; }
+
+    void CreateToolBar();
+    void CreatePropertiesWindow();
+    void CreateMenuBar();
+    void CreateSelectedObjectProperties();
+    void ClearPropertiesWindow();
+    void UpdateProperties();
+    // One row at (x, y) on the parent; the vertical space it takes.
+    int CreateProperty(ObjectProxy* object, vuz::core::stringw name, vuz::io::E_ATTRIBUTE_TYPE type, int x, int y,
+                       bool custom, vuz::gui::IGUIElement* parent);
+    bool GetBoolProp(ObjectProxy* object, const CProperty& row);
+
+    bool ToolWindowButton(const vuz::SEvent& event);
+    bool ActionWindowButton(const vuz::SEvent& event);
+    bool CreateTrigger(const vuz::SEvent& event);
+    bool CreateActor(const vuz::SEvent& event);
+    bool CreateBonus(const vuz::SEvent& event);
+    // Commit a property row to the selection; false when the caller is no
+    // row's control or nothing is selected.
+    bool PropertyEditBoxEnter(const vuz::SEvent& event);
+    bool PropertyComboBoxChanged(const vuz::SEvent& event);
+    bool PropertyCheckBoxChanged(const vuz::SEvent& event);
+    // A left press in the level.
+    void DoMouseClick(const vuz::SEvent& event);
+    // A new proxy of the object under the pointer for the current tool (the
+    // caller gets its one reference), or null.
+    ObjectProxy* GetCurrentObject();
+    // A file dialog's choice narrowed to 8 bits, with forward slashes.
+    static vuz::core::stringc ChosenPath(const wchar_t* name);
 
     IGMEditor(const IGMEditor&) = delete;
     IGMEditor& operator=(const IGMEditor&) = delete;
 
+    vuz::VuzDevice* m_device;
+    GSLevel* m_level;
+    bool m_initialised;
+    bool m_shown;
+    vuz::gui::IGUIWindow* m_toolWindow;
+    vuz::gui::IGUIWindow* m_actionWindow;
+    vuz::gui::IGUIWindow* m_propertiesWindow;
+    vuz::gui::IGUIWindow* m_newWindow;
+    vuz::gui::IGUITabControl* m_propertyTabs;
+    vuz::gui::IGUITab* m_standardTab;
+    vuz::gui::IGUITab* m_customTab;
+    vuz::gui::IGUIComboBox* m_newChoice;
+    vuz::core::array<CProperty> m_properties;
+    vuz::gui::IGUIContextMenu* m_menuBar;
+    vuz::gui::IGUIContextMenu* m_levelFileMenu;
+    vuz::s32 m_layerViewItem;
+    vuz::gui::IGUIContextMenu* m_layerViewMenu;
+    ObjectProxy* m_currentObject;
+    vuz::s32 m_toolMode;
+    vuz::s32 m_actionMode;
+
 private:
-    bool m_bShown;
+    bool OnKeyUp(vuz::s32 keyCode);
+    bool OnMouse(const vuz::SEvent& event);
+    bool OnGuiEvent(const vuz::SEvent& event);
+    void RunMenuCommand(vuz::gui::IGUIContextMenu* menu);
+    void RefreshLayerViewMenu();
+    void ToggleSuspendUpdate(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry);
+    // Reloads the triggers with the actors' links dropped first and made
+    // again by id.
+    void ReloadTriggers();
+    void OpenFileDialog(const wchar_t* title, vuz::s32 id);
+    void OnFileSelected(const vuz::SEvent& event);
+    void SetCreationSquare(const vuz::core::vector2df& point);
+    void OfferList(const vuz::core::array<vuz::core::stringw>& names);
+    // Hides the New window and leaves the adding.
+    void FinishNew();
+    // "CANCEL": hidden, back to adding; true for the caller's id 1.
+    bool CancelNew(vuz::s32 id);
+    // The row whose control is the event's caller; null for none or
+    // without a selection.
+    const CProperty* FindRow(const vuz::SEvent& event) const;
+    // The actor of the New list's chosen name at the creation square.
+    void LoadActorAtCreationSquare(vuz::s16 tailWord);
+    void SelectObject(ObjectProxy* object);
+
+    vuz::gui::IGUIWindow* AddWindow(const vuz::core::rect<vuz::s32>& rectangle, const wchar_t* title, int id);
+    // Removes every window and the menu bar this editor built.
+    void RemoveElements();
 };
 
-// The editor when one exists; nothing makes one yet.
+// The properties of one object: its kind's fixed rows, then its own
+// attributes.
+void getObjectProperties(vuz::core::array<Property>& out, ObjectProxy* object);
+vuz::core::array<Property> getSelectionProperties(ObjectProxy* object);
+// A selection is never more than one object: nothing to combine.
+void combineProperties(vuz::core::array<Property>& into, const vuz::core::array<Property>& from);
+
+// The editor when one exists; level entries make it.
 IGMEditor* GetIGMEditor();
-// Deletes the editor when it exists.
+// Deletes the editor when it exists, with its windows.
 void ReleaseIGMEditor();
+// Makes the level states build the editor on entry and release it on exit
+// (or no longer).
+void InstallIGMEditorHooks(bool installed);
 
 extern IGMEditor* g_editor;
+// The 20 x 20 square around the last clicked world point, where new objects go.
+extern vuz::core::rect<vuz::s32> creationTriggerPos;

@@ -1,11 +1,13 @@
 #include "app/ScriptPlayer.h"
 
 #include "app/CApplication.h"
+#include "app/ExampleEventReceiver.h"
 #include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
+#include "core/SEvent.h"
 #include "core/orientation.h"
 #include "device/VuzDevice.h"
 #include "states/GSLevel.h"
@@ -57,6 +59,23 @@ bool PushFinger(const RunScriptAction& action)
         event.button.y = static_cast<Uint16>(y);
     }
     return SDL_PushEvent(&event) == 0;
+}
+
+// The script's key or mouse event as the device reports one.
+vuz::SEvent EngineEvent(const RunScriptAction& action)
+{
+    vuz::SEvent event{};
+    if (action.kind == RunScriptAction::KEY) {
+        event.eventType = vuz::EET_KEY_INPUT_EVENT;
+        event.keyCode = action.code;
+        event.pressedDown = action.down;
+    } else {
+        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
+        event.mouseEvent = action.code;
+        event.mouseX = action.x;
+        event.mouseY = action.y;
+    }
+    return event;
 }
 
 } // namespace
@@ -154,6 +173,13 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
         return true;
     case RunScriptAction::QUIT:
         EndRun();
+        return true;
+    case RunScriptAction::EDITOR:
+        Root::GetSingleton()->m_application->GetEventReceiver()->PassDeclinedToEditor(true);
+        return true;
+    case RunScriptAction::KEY:
+    case RunScriptAction::MOUSE:
+        Root::GetSingleton()->m_device->postEventFromUser(EngineEvent(action));
         return true;
     }
     return true;

@@ -82,6 +82,9 @@ public:
     bool ReadDynamicPickup(int handle, int& x, int& y, bool& available) const override;
     vuz::core::rect<int> GetPickupBox(int kind) const override;
 
+    // The static record the editor works on; -1 for none.
+    void SetEditSelected(int index) { m_editSelected = index; }
+
     // 1 while the editor drags the selected record.
     int m_editDrag;
     bool m_bEditMode;

@@ -24,6 +24,7 @@
 #include "states/BonusManager.h"
 #include "states/GSIGMMenu.h"
 #include "states/Game.h"
+#include "states/LevelEditorHooks.h"
 #include "states/LevelFrameTrace.h"
 #include "states/MSCreditsMenu.h"
 #include "states/UInterface.h"
@@ -199,6 +200,8 @@ void GSLevel::Enter()
     for (const char* first : FIRST_LEVELS_OF_WORLDS)
         if (name == first)
             Game::playersAchievement[0].m_diedInWorld = false;
+    if (LevelEditorHooks::OnLevelEnter)
+        LevelEditorHooks::OnLevelEnter(this);
 }
 
 void GSLevel::ClearInput()
@@ -226,6 +229,9 @@ void GSLevel::Exit()
     const bool first = !m_bExited;
     m_bExited = true;
     if (first) {
+        // Only the first: the second comes once a successor may have entered.
+        if (LevelEditorHooks::OnLevelExit)
+            LevelEditorHooks::OnLevelExit();
         Game::CleanRebirthPointData();
         Game::CleanCheckPointData(-1);
         // Leaving the main level (or the game): its time and statistics end here.

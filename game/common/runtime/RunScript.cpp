@@ -15,6 +15,9 @@ namespace {
 
 // A finger travels in the 8-bit device field of SDL's mouse events.
 const unsigned MAX_FINGER = 255;
+const unsigned MAX_KEY_CODE = 255;
+// The engine's mouse event kinds, left press to wheel.
+const unsigned MAX_MOUSE_KIND = 7;
 
 // Words of one line, split at spaces and tabs.
 class LineWords
@@ -105,6 +108,8 @@ private:
     bool ReadFinger(LineWords& words, const std::string& name, RunScriptAction& action);
     bool ReadScreenshot(LineWords& words, RunScriptAction& action);
     bool ReadTilt(LineWords& words, RunScriptAction& action);
+    bool ReadKey(LineWords& words, RunScriptAction& action);
+    bool ReadMouse(LineWords& words, RunScriptAction& action);
     bool ReadPosition(const std::string& word, const char* axis, int size, int& out);
 
     std::vector<RunScriptAction>& m_actions;
@@ -141,6 +146,14 @@ bool ScriptReader::ReadLine(const std::string& line, int number)
             return false;
     } else if (name == "pad") {
         action.kind = RunScriptAction::SHOW_PAD;
+    } else if (name == "editor") {
+        action.kind = RunScriptAction::EDITOR;
+    } else if (name == "key") {
+        if (!ReadKey(words, action))
+            return false;
+    } else if (name == "mouse") {
+        if (!ReadMouse(words, action))
+            return false;
     } else if (name == "quit") {
         action.kind = RunScriptAction::QUIT;
         m_quitLine = number;
@@ -234,6 +247,47 @@ bool ScriptReader::ReadTilt(LineWords& words, RunScriptAction& action)
         axis = static_cast<float>(value);
     }
     return true;
+}
+
+bool ScriptReader::ReadKey(LineWords& words, RunScriptAction& action)
+{
+    action.kind = RunScriptAction::KEY;
+    const std::string code = words.Next();
+    const std::string state = words.Next();
+    if (state.empty())
+        return Fail("key needs <code> up|down");
+    unsigned value = 0;
+    const bool hex = code.size() > 2 && code[0] == '0' && (code[1] == 'x' || code[1] == 'X');
+    if (hex) {
+        char* end = nullptr;
+        const unsigned long parsed = std::strtoul(code.c_str() + 2, &end, 16);
+        if (*end != '\0' || code.find_first_of("+- ") != std::string::npos || parsed > MAX_KEY_CODE)
+            return Fail("'" + code + "' is not a key code (0 to " + std::to_string(MAX_KEY_CODE) + ")");
+        value = static_cast<unsigned>(parsed);
+    } else if (!ReadNumber(code, MAX_KEY_CODE, value)) {
+        return Fail("'" + code + "' is not a key code (0 to " + std::to_string(MAX_KEY_CODE) + ")");
+    }
+    if (state != "up" && state != "down")
+        return Fail("a key goes 'up' or 'down', not '" + state + "'");
+    action.code = static_cast<int>(value);
+    action.down = state == "down";
+    return true;
+}
+
+bool ScriptReader::ReadMouse(LineWords& words, RunScriptAction& action)
+{
+    action.kind = RunScriptAction::MOUSE;
+    const std::string kind = words.Next();
+    const std::string x = words.Next();
+    const std::string y = words.Next();
+    if (y.empty())
+        return Fail("mouse needs <kind> <x> <y>");
+    unsigned value = 0;
+    if (!ReadNumber(kind, MAX_MOUSE_KIND, value))
+        return Fail("'" + kind + "' is not a mouse event kind (0 to " + std::to_string(MAX_MOUSE_KIND) + ")");
+    action.code = static_cast<int>(value);
+    return ReadPosition(x, "x", GetLogicScreenWidth(), action.x) &&
+           ReadPosition(y, "y", GetLogicScreenHeight(), action.y);
 }
 
 } // namespace

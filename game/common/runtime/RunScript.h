@@ -13,6 +13,15 @@
 //   at <ms> screenshot <file.png>    a picture of the frame, as a PNG file
 //   at <ms> quit                     the run ends
 //
+// Test-only actions, for the debug editor:
+//
+//   at <ms> editor                   the editor gets every event the game's
+//                                    receiver declines
+//   at <ms> key <code> up|down       an engine key event through the device;
+//                                    the code is 0 to 255, decimal or 0x hex
+//   at <ms> mouse <kind> <x> <y>     an engine mouse event of that kind (0 to
+//                                    7) at the screen point through the device
+//
 // <ms> is the game clock in milliseconds (the application timer: the sum of
 // the frames' clamped steps, so a run plays the same under load); times never
 // go back. Fingers are 0 to 255; <x> <y> are whole pixels of the game's
@@ -34,13 +43,16 @@
 
 struct RunScriptAction
 {
-    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT, TILT };
+    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT, TILT, EDITOR, KEY, MOUSE };
 
     Kind kind = QUIT;
     unsigned time = 0;
     int finger = 0;
     int x = 0;
     int y = 0;
+    // A key's code and whether it goes down, or a mouse event's kind.
+    int code = 0;
+    bool down = false;
     std::string file;
     // The tilt's three axes.
     float tilt[3] = {0.0f, 0.0f, 0.0f};

@@ -35,7 +35,7 @@ inline void expectNothingAlive()
     EXPECT_EQ(InGameMediaPlayer::Instance(), nullptr);
     EXPECT_EQ(GSManager::Instance(), nullptr);
     EXPECT_EQ(CAttachActorManager::Instance(), nullptr);
-    EXPECT_EQ(GetIGMEditor(), nullptr);
+    EXPECT_EQ(g_editor, nullptr);
     EXPECT_EQ(L, nullptr);
     EXPECT_EQ(Game::m_pAllLevelNames, nullptr);
     EXPECT_EQ(Game::m_mainLevelStartIndex, nullptr);

@@ -20,6 +20,7 @@
 #include "common/runtime/LuaScript.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "common/text/Font.h"
+#include "states/LevelEditorHooks.h"
 #include "utility/Math.h"
 
 #include "TempDir.h"
@@ -539,6 +540,31 @@ TEST_F(Hud, EnteringALevelMakesADisplayPerPlayerOrOneForTheSpecialLevels)
         for (size_t i = 0; i < c.huds; ++i)
             EXPECT_EQ(Level->m_huds[i]->GetId(), static_cast<int>(i));
     }
+}
+
+// The level entered calls the application's editor hook with itself, once
+// its entry went through; its first exit calls the other.
+TEST_F(Hud, EnteringAndLeavingALevelCallHooksTheApplicationSet)
+{
+    static std::vector<GSLevel*> entered;
+    static int exits = 0;
+    entered.clear();
+    exits = 0;
+    playLevel(1);
+    LevelEditorHooks::OnLevelEnter = [](GSLevel* level) { entered.push_back(level); };
+    LevelEditorHooks::OnLevelExit = [] { ++exits; };
+    Level->Enter();
+    ASSERT_FALSE(IsResourceError());
+    EXPECT_EQ(entered, std::vector<GSLevel*>{Level});
+    EXPECT_EQ(exits, 0);
+    Level->Exit();
+    EXPECT_EQ(exits, 1);
+    // The deletion's second exit may follow a successor's entry: it leaves
+    // the hook alone.
+    playLevel(1);
+    EXPECT_EQ(exits, 1);
+    LevelEditorHooks::OnLevelEnter = nullptr;
+    LevelEditorHooks::OnLevelExit = nullptr;
 }
 
 TEST_F(Hud, ARaceLevelsDisplayLoadsTheRaceHudWithItsIconsOrFailsWithoutItsPicture)

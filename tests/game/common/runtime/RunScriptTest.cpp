@@ -14,7 +14,8 @@ using Kind = RunScriptAction::Kind;
 // What a test compares of an action.
 std::string describe(const RunScriptAction& a)
 {
-    static const char* const NAMES[] = {"down", "move", "up", "pad", "screenshot", "quit"};
+    static const char* const NAMES[] = {"down", "move", "up",     "pad", "screenshot",
+                                        "quit", "tilt", "editor", "key", "mouse"};
     std::string out = std::to_string(a.line) + ": at " + std::to_string(a.time) + " " + NAMES[a.kind];
     switch (a.kind) {
     case RunScriptAction::FINGER_DOWN:
@@ -24,6 +25,12 @@ std::string describe(const RunScriptAction& a)
         break;
     case RunScriptAction::SCREENSHOT:
         out += " [" + a.file + "]";
+        break;
+    case RunScriptAction::KEY:
+        out += " " + std::to_string(a.code) + (a.down ? " down" : " up");
+        break;
+    case RunScriptAction::MOUSE:
+        out += " " + std::to_string(a.code) + " " + std::to_string(a.x) + " " + std::to_string(a.y);
         break;
     default:
         break;
@@ -64,6 +71,22 @@ TEST(RunScript, ReadsEveryActionWithItsLine)
                                  "9: at 400 screenshot [out/two fingers.PNG]",
                                  "10: at 400 down 0 1 2",
                                  "11: at 4294967295 quit",
+                             }));
+}
+
+TEST(RunScript, ReadsTheEditorsEngineEvents)
+{
+    const std::string script = "at 0 editor\n"
+                               "at 10 key 0x71 up\n"
+                               "at 10 key 255 down\n"
+                               "at 20 mouse 4 479 319\n"
+                               "at 20 mouse 0 0 0";
+    EXPECT_EQ(parse(script), (std::vector<std::string>{
+                                 "1: at 0 editor",
+                                 "2: at 10 key 113 up",
+                                 "3: at 10 key 255 down",
+                                 "4: at 20 mouse 4 479 319",
+                                 "5: at 20 mouse 0 0 0",
                              }));
 }
 
@@ -108,6 +131,17 @@ TEST(RunScript, FaultsNameTheirLine)
         {"at 10 screenshot shot.bmp", 1, "screenshot 'shot.bmp' is not a .png file"},
         {"at 10 screenshot .png.txt", 1, "screenshot '.png.txt' is not a .png file"},
         {"at 10 quit\n\n# done\nat 20 pad", 4, "nothing can follow the quit on line 1"},
+        {"at 10 editor on", 1, "unexpected 'on' after the editor"},
+        {"at 10 key 0x71", 1, "key needs <code> up|down"},
+        {"at 10 key 0x100 up", 1, "'0x100' is not a key code (0 to 255)"},
+        {"at 10 key 0x-1 up", 1, "'0x-1' is not a key code (0 to 255)"},
+        {"at 10 key 0xg up", 1, "'0xg' is not a key code (0 to 255)"},
+        {"at 10 key 256 up", 1, "'256' is not a key code (0 to 255)"},
+        {"at 10 key 7 pressed", 1, "a key goes 'up' or 'down', not 'pressed'"},
+        {"at 10 key 7 up 1", 1, "unexpected '1' after the key"},
+        {"at 10 mouse 4 1", 1, "mouse needs <kind> <x> <y>"},
+        {"at 10 mouse 8 1 1", 1, "'8' is not a mouse event kind (0 to 7)"},
+        {"at 10 mouse 4 480 1", 1, "x '480' is not a pixel of the screen (0 to 479)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

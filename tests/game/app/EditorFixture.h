@@ -1,0 +1,124 @@
+#pragma once
+
+// The debug editor on a level being played, with the recording device's GUI
+// environment, and a proxy of the test's own that answers from a table.
+
+#include "ObjectProxyFixture.h"
+
+#include "app/IGMEditor.h"
+#include "app/ObjectProxy.h"
+#include "gui/IGUIElement.h"
+#include "gui/IGUIEnvironment.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// Answers GetStringProp from Texts (one empty string for an unknown name)
+// and records every SetStringProp.
+class TableProxy : public ObjectProxy
+{
+public:
+    struct Set
+    {
+        std::wstring name;
+        std::wstring value;
+        vuz::s32 index;
+    };
+
+    vuz::core::array<vuz::core::stringw> GetStringProp(vuz::core::stringw name) override
+    {
+        vuz::core::array<vuz::core::stringw> list;
+        const auto found = Texts.find(name.c_str());
+        if (found == Texts.end())
+            list.push_back(L"");
+        else
+            for (const std::wstring& text : found->second)
+                list.push_back(text.c_str());
+        return list;
+    }
+    bool SetStringProp(vuz::core::stringw name, vuz::core::stringw value, vuz::s32 index) override
+    {
+        Sets.push_back({name.c_str(), value.c_str(), index});
+        return true;
+    }
+    vuz::core::vector3df GetPosition() override { return Position; }
+    void SetPosition(vuz::core::vector3df& position) override { Position = position; }
+
+    std::map<std::wstring, std::vector<std::wstring>> Texts;
+    std::vector<Set> Sets;
+    vuz::core::vector3df Position;
+};
+
+// Keeps the actor records it is given instead of loading them.
+class RecordingLevel : public GSLevel
+{
+public:
+    bool LoadActor(short* record) override
+    {
+        Records.emplace_back(record, record + 128);
+        return true;
+    }
+    std::vector<std::vector<short>> Records;
+};
+
+class EditorTest : public LevelPlayTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelPlayTest::SetUp();
+        useTable({L"first", L"second", L"third"});
+        playLevel(0);
+        delete Level;
+        Recording = new RecordingLevel();
+        Level = Recording;
+        Game::RegisterCurrentLevel(Level);
+        Level->m_loadingStep = -1;
+        Gui = Device->getGUIEnvironment();
+        Editor = new IGMEditor();
+    }
+
+    void TearDown() override
+    {
+        delete Editor;
+        Editor = nullptr;
+        LevelPlayTest::TearDown();
+    }
+
+    // The root's children in creation order.
+    std::vector<vuz::gui::IGUIElement*> topElements() const
+    {
+        std::vector<vuz::gui::IGUIElement*> elements;
+        for (vuz::gui::IGUIElement* element : Gui->getRootGUIElement()->getChildren())
+            elements.push_back(element);
+        return elements;
+    }
+
+    static std::vector<vuz::gui::IGUIElement*> childrenOf(vuz::gui::IGUIElement* parent)
+    {
+        std::vector<vuz::gui::IGUIElement*> elements;
+        for (vuz::gui::IGUIElement* element : parent->getChildren())
+            elements.push_back(element);
+        return elements;
+    }
+
+    // A new proxy the editor selects, holding its one reference.
+    TableProxy* select(int type)
+    {
+        TableProxy* proxy = new TableProxy();
+        proxy->m_type = type;
+        if (Editor->m_currentObject)
+            Editor->m_currentObject->drop();
+        Editor->m_currentObject = proxy;
+        return proxy;
+    }
+
+    RecordingLevel* Recording = nullptr;
+    vuz::gui::IGUIEnvironment* Gui = nullptr;
+    IGMEditor* Editor = nullptr;
+};
+
+} // namespace test

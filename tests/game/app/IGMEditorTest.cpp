@@ -1,0 +1,410 @@
+#include "app/IGMEditor.h"
+
+#include "EditorFixture.h"
+
+#include "ai/framework/triggers/CTriggerCameraLock.h"
+#include "app/TriggerObjectProxy.h"
+#include "gui/EGUIElementTypes.h"
+#include "gui/IGUIButton.h"
+#include "gui/IGUICheckBox.h"
+#include "gui/IGUIComboBox.h"
+#include "gui/IGUIContextMenu.h"
+#include "gui/IGUIStaticText.h"
+#include "gui/IGUITab.h"
+#include "gui/IGUITabControl.h"
+#include "gui/IGUIWindow.h"
+#include "states/LevelEditorHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vuz::core::rect;
+using vuz::gui::EGUI_ELEMENT_TYPE;
+using vuz::gui::IGUIElement;
+using EditorRect = rect<vuz::s32>;
+
+struct EditorElement
+{
+    const wchar_t* text;
+    EditorRect rectangle;
+    vuz::s32 id;
+};
+
+void expectEditorElement(IGUIElement* element, EGUI_ELEMENT_TYPE type, const EditorElement& expected)
+{
+    SCOPED_TRACE(testing::Message() << "element " << vuz::core::stringc(expected.text).c_str());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getType(), type);
+    EXPECT_STREQ(element->getText(), expected.text);
+    EXPECT_EQ(element->getRelativePosition(), expected.rectangle);
+    EXPECT_EQ(element->getID(), expected.id);
+}
+
+class EditorWindows : public test::EditorTest
+{
+};
+
+TEST_F(EditorWindows, InitAddsTheWindowsThenTheMenuBar)
+{
+    const size_t before = topElements().size();
+    Editor->Init(Device, Level);
+    EXPECT_TRUE(Editor->m_initialised);
+    EXPECT_FALSE(Editor->IsShown());
+
+    const std::vector<IGUIElement*> top = topElements();
+    ASSERT_EQ(top.size(), before + 5);
+    const EditorElement windows[] = {{L"Tools", EditorRect(0, 50, 200, 200), 0},
+                                {L"Tools", EditorRect(0, 400, 200, 600), 1},
+                                {L"Properties", EditorRect(824, 540, 1024, 583), 2},
+                                {L"New", EditorRect(824, 340, 1024, 550), 4}};
+    IGUIElement* fields[] = {Editor->m_toolWindow, Editor->m_actionWindow, Editor->m_propertiesWindow,
+                             Editor->m_newWindow};
+    for (size_t i = 0; i < std::size(windows); ++i) {
+        expectEditorElement(top[before + i], vuz::gui::EGUI_ELEMENT_WINDOW, windows[i]);
+        EXPECT_EQ(top[before + i], fields[i]);
+        EXPECT_EQ(top[before + i]->isVisible(), i != 3);
+    }
+    EXPECT_EQ(top[before + 4]->getType(), vuz::gui::EGUI_ELEMENT_MENU);
+    EXPECT_EQ(top[before + 4], Editor->m_menuBar);
+}
+
+TEST_F(EditorWindows, WindowsHoldTheirButtons)
+{
+    Editor->Init(Device, Level);
+    struct Window
+    {
+        IGUIElement* window;
+        std::vector<EditorElement> buttons;
+        bool push;
+    };
+    const Window windows[] = {
+        {Editor->m_toolWindow,
+         {{L"Box", EditorRect(5, 10, 60, 30), 2},
+          {L"Trigger", EditorRect(5, 30, 60, 50), 1},
+          {L"Line", EditorRect(5, 50, 60, 70), 0},
+          {L"Actor", EditorRect(5, 70, 60, 90), 3},
+          {L"Bonus", EditorRect(5, 90, 60, 110), 4}},
+         true},
+        {Editor->m_actionWindow,
+         {{L"Del", EditorRect(5, 10, 60, 30), 0}, {L"Move", EditorRect(5, 30, 60, 50), 2}, {L"Add", EditorRect(5, 50, 60, 70), 1}},
+         true},
+        {Editor->m_newWindow,
+         {{L"OK", EditorRect(5, 140, 60, 160), 0},
+          {L"CANCEL", EditorRect(100, 140, 155, 160), 1},
+          {L"ADD MANY", EditorRect(2, 170, 155, 190), 2}},
+         false},
+    };
+    for (const Window& window : windows) {
+        std::vector<IGUIElement*> buttons;
+        for (IGUIElement* child : childrenOf(window.window))
+            if (child->getType() == vuz::gui::EGUI_ELEMENT_BUTTON && !child->isSubElement())
+                buttons.push_back(child);
+        ASSERT_EQ(buttons.size(), window.buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            expectEditorElement(buttons[i], vuz::gui::EGUI_ELEMENT_BUTTON, window.buttons[i]);
+            EXPECT_EQ(static_cast<vuz::gui::IGUIButton*>(buttons[i])->isPushButton(), window.push);
+        }
+    }
+    EXPECT_EQ(Editor->m_newChoice->getRelativePosition(), EditorRect(5, 25, 130, 40));
+    EXPECT_EQ(Editor->m_newChoice->getID(), 1);
+    EXPECT_EQ(Editor->m_newChoice->getParent(), Editor->m_newWindow);
+}
+
+TEST_F(EditorWindows, PropertiesWindowHasTheStandardAndCustomTabs)
+{
+    Editor->Init(Device, Level);
+    vuz::gui::IGUITabControl* tabs = Editor->m_propertyTabs;
+    expectEditorElement(tabs, vuz::gui::EGUI_ELEMENT_TAB_CONTROL, {L"", EditorRect(0, 20, 198, 50), 3});
+    EXPECT_EQ(tabs->getParent(), Editor->m_propertiesWindow);
+    EXPECT_EQ(tabs->getTabHeight(), 20);
+    ASSERT_EQ(tabs->getTabCount(), 2);
+    EXPECT_EQ(tabs->getTab(0), Editor->m_standardTab);
+    EXPECT_EQ(tabs->getTab(1), Editor->m_customTab);
+    EXPECT_STREQ(Editor->m_standardTab->getText(), L"standard");
+    EXPECT_STREQ(Editor->m_customTab->getText(), L"custom");
+}
+
+TEST_F(EditorWindows, MenuBarOffersTheCommandsAndOneLoadEntryPerLevel)
+{
+    Editor->Init(Device, Level);
+    struct Entry
+    {
+        std::wstring text;
+        vuz::s32 id;
+        bool checked;
+    };
+    struct Top
+    {
+        std::wstring text;
+        std::vector<Entry> entries;
+    };
+    const Top expected[] = {
+        {L"File",
+         {{L"Return", 1000, false},
+          {L"Save Triggers", 1004, false},
+          {L"Load Triggers", 1005, false},
+          {L"Save Level Phy", 1006, false},
+          {L"Save Level Actor", 1011, false}}},
+        {L"View", {{L"Tool Window Visible", 1001, true}, {L"Property Window Visible", 1002, true}}},
+        {L"Level File",
+         {{L"Load Level Foreground", 1007, false},
+          {L"Load Level PhyBox", 1008, false},
+          {L"Load Level Actors", 1009, false},
+          {L"Suspend Level Update", 1010, false}}},
+        {L"Level", {{L"Load Level 1", 1013, false}, {L"Load Level 2", 1014, false}, {L"Load Level 3", 1015, false}}},
+        {L"Save Level", {{L"Save Current Level", 1012, false}}},
+        {L"Layer View", {}},
+    };
+    vuz::gui::IGUIContextMenu* bar = Editor->m_menuBar;
+    ASSERT_EQ(bar->getItemCount(), std::size(expected));
+    for (vuz::u32 i = 0; i < bar->getItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bar->getItemText(i), expected[i].text);
+        EXPECT_EQ(bar->getItemCommandId(i), -1);
+        vuz::gui::IGUIContextMenu* menu = bar->getSubMenu(i);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->getItemCount(), expected[i].entries.size());
+        for (vuz::u32 e = 0; e < menu->getItemCount(); ++e) {
+            EXPECT_EQ(menu->getItemText(e), expected[i].entries[e].text);
+            EXPECT_EQ(menu->getItemCommandId(e), expected[i].entries[e].id);
+            EXPECT_EQ(menu->isItemChecked(e), expected[i].entries[e].checked);
+            EXPECT_TRUE(menu->isItemEnabled(e));
+            EXPECT_EQ(menu->getSubMenu(e), nullptr);
+        }
+    }
+    EXPECT_EQ(Editor->m_levelFileMenu, bar->getSubMenu(2));
+    EXPECT_EQ(Editor->m_layerViewItem, 5);
+    EXPECT_EQ(Editor->m_layerViewMenu, bar->getSubMenu(5));
+}
+
+TEST_F(EditorWindows, WithoutAGuiEnvironmentInitBuildsNothing)
+{
+    const size_t before = topElements().size();
+    Editor->Init(nullptr, Level);
+    EXPECT_FALSE(Editor->m_initialised);
+    EXPECT_EQ(Editor->m_toolWindow, nullptr);
+    EXPECT_EQ(topElements().size(), before);
+}
+
+TEST_F(EditorWindows, HiddenEditorDrawsNothing)
+{
+    Editor->Init(Device, Level);
+    Driver->Calls.clear();
+    Editor->Render();
+    EXPECT_TRUE(Driver->Calls.empty());
+}
+
+// Each level entry builds the editor again: the earlier windows and menu
+// bar leave with the editor that built them.
+TEST_F(EditorWindows, ReleasedOrRebuiltEditorLeavesOneSetOfWindows)
+{
+    delete Editor;
+    Editor = nullptr;
+    const size_t before = topElements().size();
+    InstallIGMEditorHooks(true);
+    LevelEditorHooks::OnLevelEnter(Level);
+    LevelEditorHooks::OnLevelEnter(Level);
+    ASSERT_NE(g_editor, nullptr);
+    EXPECT_EQ(g_editor->m_level, Level);
+    EXPECT_EQ(topElements().size(), before + 5);
+    LevelEditorHooks::OnLevelExit();
+    EXPECT_EQ(g_editor, nullptr);
+    EXPECT_EQ(topElements().size(), before);
+    InstallIGMEditorHooks(false);
+    EXPECT_EQ(LevelEditorHooks::OnLevelEnter, nullptr);
+    EXPECT_EQ(LevelEditorHooks::OnLevelExit, nullptr);
+}
+
+struct EditorRowShape
+{
+    const wchar_t* label;
+    EditorRect labelRect;
+    EGUI_ELEMENT_TYPE control;
+    EditorRect controlRect;
+};
+
+void expectEditorRow(const CProperty& row, const EditorRowShape& shape)
+{
+    SCOPED_TRACE(testing::Message() << vuz::core::stringc(row.m_name).c_str());
+    ASSERT_NE(row.m_label, nullptr);
+    ASSERT_NE(row.m_control, nullptr);
+    EXPECT_STREQ(row.m_label->getText(), shape.label);
+    EXPECT_EQ(row.m_label->getRelativePosition(), shape.labelRect);
+    EXPECT_EQ(row.m_control->getType(), shape.control);
+    EXPECT_EQ(row.m_control->getRelativePosition(), shape.controlRect);
+    const auto* label = static_cast<const vuz::gui::IGUIStaticText*>(row.m_label);
+    EXPECT_TRUE(label->isOverrideColorEnabled());
+    EXPECT_EQ(label->getOverrideColor().color, 0xFF000000u);
+}
+
+TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
+{
+    using namespace vuz::gui;
+    Editor->Init(Device, Level);
+    CTriggerCameraLock lock;
+    lock.m_rect = EditorRect(100, 200, 140, 260);
+    TriggerObjectProxy* proxy = new TriggerObjectProxy();
+    proxy->SetTrigger(&lock);
+    Editor->m_currentObject = proxy;
+    Editor->CreateSelectedObjectProperties();
+
+    const EditorRowShape shapes[] = {
+        {L"Type", EditorRect(5, 5, 195, 25), EGUI_ELEMENT_COMBO_BOX, EditorRect(5, 20, 195, 40)},
+        {L"Rect", EditorRect(5, 50, 195, 70), EGUI_ELEMENT_EDIT_BOX, EditorRect(5, 65, 195, 85)},
+        {L"ID", EditorRect(5, 90, 105, 110), EGUI_ELEMENT_EDIT_BOX, EditorRect(105, 90, 195, 110)},
+        {L"Player Count", EditorRect(5, 115, 105, 135), EGUI_ELEMENT_EDIT_BOX, EditorRect(105, 115, 195, 135)},
+        {L"Easy", EditorRect(5, 140, 105, 160), EGUI_ELEMENT_CHECK_BOX, EditorRect(175, 140, 195, 160)},
+        {L"Normal", EditorRect(5, 165, 105, 185), EGUI_ELEMENT_CHECK_BOX, EditorRect(175, 165, 195, 185)},
+        {L"Hard", EditorRect(5, 190, 105, 210), EGUI_ELEMENT_CHECK_BOX, EditorRect(175, 190, 195, 210)},
+        {L"Original", EditorRect(5, 215, 105, 235), EGUI_ELEMENT_CHECK_BOX, EditorRect(175, 215, 195, 235)},
+        {L"Lock Type", EditorRect(5, 5, 195, 25), EGUI_ELEMENT_COMBO_BOX, EditorRect(5, 20, 195, 40)},
+        {L"Lock Direction", EditorRect(5, 50, 195, 70), EGUI_ELEMENT_COMBO_BOX, EditorRect(5, 65, 195, 85)},
+    };
+    ASSERT_EQ(Editor->m_properties.size(), std::size(shapes));
+    for (vuz::u32 i = 0; i < Editor->m_properties.size(); ++i) {
+        const CProperty& row = Editor->m_properties[i];
+        expectEditorRow(row, shapes[i]);
+        EXPECT_EQ(row.m_control->getParent(), i < 8 ? Editor->m_standardTab : Editor->m_customTab);
+        EXPECT_EQ(row.m_custom, i >= 8);
+    }
+    EXPECT_EQ(Editor->m_properties[0].m_name, L"$Type");
+    // The kind is selected in the type list; the text fields carry the values.
+    const auto* type = static_cast<IGUIComboBox*>(Editor->m_properties[0].m_control);
+    EXPECT_EQ(type->getItemCount(), static_cast<vuz::u32>(TriggerObjectProxy::TYPE_COUNT));
+    EXPECT_STREQ(type->getItem(static_cast<vuz::u32>(type->getSelected())), L"CameraLock");
+    EXPECT_EQ(std::wstring(Editor->m_properties[2].m_control->getText()),
+              std::wstring(proxy->GetStringProp(L"ID")[0].c_str()));
+
+    // 235 + 5 below the standard rows; the window stands at the object.
+    const EditorRect window = Editor->m_propertiesWindow->getRelativePosition();
+    EXPECT_EQ(window.getHeight(), 50 + 240);
+    EXPECT_EQ(window.getWidth(), 200);
+    const vuz::core::vector3df at = proxy->GetPosition();
+    const vuz::core::vector2df screen = Level->m_camera.GetScreenPosition(vuz::core::vector2df(at.X, at.Y));
+    EXPECT_EQ(window.UpperLeftCorner.X, 824 + static_cast<vuz::s32>(screen.X - 824.0f));
+    EXPECT_EQ(window.UpperLeftCorner.Y, 540 + static_cast<vuz::s32>(screen.Y - 540.0f));
+    for (IGUIElement* inner : {static_cast<IGUIElement*>(Editor->m_propertyTabs),
+                               static_cast<IGUIElement*>(Editor->m_standardTab),
+                               static_cast<IGUIElement*>(Editor->m_customTab)}) {
+        const EditorRect r = inner->getRelativePosition();
+        EXPECT_EQ(r.LowerRightCorner.Y, r.UpperLeftCorner.Y + 240 + 50);
+    }
+}
+
+TEST_F(EditorWindows, ChoiceRowSelectsTheStarredText)
+{
+    struct Case
+    {
+        std::vector<std::wstring> texts;
+        std::vector<std::wstring> items;
+        vuz::s32 selected;
+    };
+    const Case cases[] = {
+        {{L"A", L"*B", L"C"}, {L"A", L"B", L"C"}, 1},
+        {{L"A", L"B"}, {L"A", L"B"}, -1},
+        {{}, {}, -1},
+    };
+    Editor->Init(Device, Level);
+    for (const Case& c : cases) {
+        test::TableProxy* proxy = select(ObjectProxy::PROXY_PHY_BOX);
+        proxy->Texts[L"$Type"] = c.texts;
+        Editor->CreateSelectedObjectProperties();
+        ASSERT_EQ(Editor->m_properties.size(), 1u);
+        const auto* box = static_cast<vuz::gui::IGUIComboBox*>(Editor->m_properties[0].m_control);
+        std::vector<std::wstring> items;
+        for (vuz::u32 i = 0; i < box->getItemCount(); ++i)
+            items.push_back(box->getItem(i));
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(box->getSelected(), c.selected);
+    }
+}
+
+TEST_F(EditorWindows, CustomRowsFollowTheirAttributeKinds)
+{
+    using namespace vuz::gui;
+    Editor->Init(Device, Level);
+    test::TableProxy* proxy = select(ObjectProxy::PROXY_PHY_LINE);
+    proxy->m_attributes.addFloat("!Speed", 2.5f, false);
+    proxy->m_attributes.addBool("Flying", true, false);
+    proxy->m_attributes.addString("Name", "cow", false);
+    proxy->Texts[L"!Speed"] = {L"2.5"};
+    proxy->Texts[L"Name"] = {L"cow", L"ignored"};
+    Editor->CreateSelectedObjectProperties();
+
+    const EditorRowShape shapes[] = {
+        {L"Speed", EditorRect(5, 5, 105, 25), EGUI_ELEMENT_EDIT_BOX, EditorRect(105, 5, 195, 25)},
+        {L"Flying", EditorRect(5, 30, 105, 50), EGUI_ELEMENT_CHECK_BOX, EditorRect(175, 30, 195, 50)},
+        {L"Name", EditorRect(5, 55, 195, 75), EGUI_ELEMENT_EDIT_BOX, EditorRect(5, 70, 195, 90)},
+    };
+    ASSERT_EQ(Editor->m_properties.size(), 1u + std::size(shapes));
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        const CProperty& row = Editor->m_properties[static_cast<vuz::u32>(i + 1)];
+        expectEditorRow(row, shapes[i]);
+        EXPECT_TRUE(row.m_custom);
+        EXPECT_EQ(row.m_control->getParent(), Editor->m_customTab);
+    }
+    const CProperty& speed = Editor->m_properties[1];
+    EXPECT_EQ(speed.m_name, L"!Speed");
+    EXPECT_FALSE(speed.m_control->isEnabled());
+    EXPECT_STREQ(speed.m_control->getText(), L"2.5");
+    EXPECT_TRUE(Editor->m_properties[2].m_control->isEnabled());
+    EXPECT_TRUE(static_cast<IGUICheckBox*>(Editor->m_properties[2].m_control)->isChecked());
+    EXPECT_STREQ(Editor->m_properties[3].m_control->getText(), L"cow");
+    // The custom tab is the taller: 90 + 5.
+    EXPECT_EQ(Editor->m_propertiesWindow->getRelativePosition().getHeight(), 50 + 95);
+}
+
+TEST_F(EditorWindows, PropertyListsByProxyKind)
+{
+    struct Case
+    {
+        int type;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {ObjectProxy::PROXY_TRIGGER,
+         {L"$Type", L"Rect", L"ID", L"Player Count", L"Easy", L"Normal", L"Hard", L"Original"}},
+        {ObjectProxy::PROXY_PHY_BOX, {L"$Type"}},
+        {ObjectProxy::PROXY_PHY_LINE, {L"$Type"}},
+        {ObjectProxy::PROXY_ACTOR, {L"Player Count", L"Easy", L"Normal", L"Hard", L"Original", L"Kill Me U Got Score:"}},
+        {4, {L"$Type"}},
+        {7, {}},
+    };
+    for (const Case& c : cases) {
+        test::TableProxy proxy;
+        proxy.m_type = c.type;
+        proxy.m_attributes.addInt("own", 3, false);
+        const vuz::core::array<Property> list = getSelectionProperties(&proxy);
+        ASSERT_EQ(list.size(), c.names.size() + 1);
+        for (vuz::u32 i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(std::wstring(list[i].m_name.c_str()), c.names[i]);
+            EXPECT_TRUE(list[i].m_standard);
+            EXPECT_FALSE(list[i].m_custom);
+        }
+        EXPECT_EQ(list.getLast().m_name, L"own");
+        EXPECT_EQ(list.getLast().m_attributeType, vuz::io::EAT_INT);
+        EXPECT_TRUE(list.getLast().m_custom);
+        EXPECT_FALSE(list.getLast().m_standard);
+    }
+    EXPECT_EQ(getSelectionProperties(nullptr).size(), 0u);
+}
+
+TEST_F(EditorWindows, ClearingTwiceLeavesTwoEmptyTabs)
+{
+    Editor->Init(Device, Level);
+    select(ObjectProxy::PROXY_TRIGGER);
+    Editor->CreateSelectedObjectProperties();
+    Editor->m_propertyTabs->setActiveTab(1);
+    for (int i = 0; i < 2; ++i) {
+        Editor->ClearPropertiesWindow();
+        EXPECT_EQ(Editor->m_properties.size(), 0u);
+        ASSERT_EQ(Editor->m_propertyTabs->getTabCount(), 2);
+        EXPECT_EQ(Editor->m_propertyTabs->getActiveTab(), 1);
+        for (vuz::gui::IGUITab* tab : {Editor->m_standardTab, Editor->m_customTab})
+            EXPECT_TRUE(tab->getChildren().empty());
+        EXPECT_EQ(Editor->m_propertiesWindow->getRelativePosition().getHeight(), 43);
+    }
+}
+
+} // namespace
