@@ -1,7 +1,8 @@
 // The real game's first level with the debug editor behind the game's
 // receiver: shown by its key, its menu bar and windows drawn over the level,
 // the trigger tool chosen on its tool window, then a tap on the position
-// trigger and a selection event there. The picture stays in the tests'
+// trigger and a selection event there (the level's picking does not yet
+// reach the trigger from the turned screen). The picture stays in the tests'
 // output folder to be looked at.
 
 #include "ScriptedRunSupport.h"
@@ -49,7 +50,7 @@ int greyShare(vuz::video::IImage* picture, int left, int top, int right, int bot
     return grey * 100 / ((right - left) * (bottom - top));
 }
 
-TEST(ScriptedRun, TheEditorShowsItsWindowsAndPutsThePropertiesOnThePickedTrigger)
+TEST(ScriptedRun, TheEditorShowsItsMenuBarAndToolsWindowOverTheFirstLevel)
 {
     const GameRun run = runLevelZeroTakingPictures("editor.run", EDITOR_SCRIPT, {"editor_level0.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
