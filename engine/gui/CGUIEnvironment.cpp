@@ -649,9 +649,7 @@ IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_
 IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
                                        IGUIElement* parent, s32 id)
 {
-    parent = parentOrRoot(parent);
-    if (modal)
-        parent = addModalScreen(parent);
+    parent = parentOrModalScreen(parent, modal);
     IGUIWindow* window = new CGUIWindow(this, parent, id, rectangle);
     if (text)
         window->setText(text);
@@ -732,9 +730,7 @@ IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IG
 
 IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id)
 {
-    parent = parentOrRoot(parent);
-    if (modal)
-        parent = addModalScreen(parent);
+    parent = parentOrModalScreen(parent, modal);
     IGUIFileOpenDialog* dialog = new CGUIFileOpenDialog(title, this, parent, id);
     dialog->drop();
     return dialog;
@@ -742,9 +738,7 @@ IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t* title, boo
 
 IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id)
 {
-    parent = parentOrRoot(parent);
-    if (modal)
-        parent = addModalScreen(parent);
+    parent = parentOrModalScreen(parent, modal);
     IGUIElement* element = new CGUIColorSelectDialog(title, this, parent, id);
     element->drop();
     return element;

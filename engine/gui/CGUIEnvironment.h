@@ -159,6 +159,12 @@ protected:
     // The root's rectangle when the screen has changed; exchanged for the quarter turns.
     void fitRootToScreen();
     IGUIElement* parentOrRoot(IGUIElement* parent) { return parent ? parent : this; }
+    // A modal element goes into a new modal screen under the parent.
+    IGUIElement* parentOrModalScreen(IGUIElement* parent, bool modal)
+    {
+        parent = parentOrRoot(parent);
+        return modal ? addModalScreen(parent) : parent;
+    }
     // The built-in font's icons; null unless it is a bitmap font.
     IGUISpriteBank* builtInFontBank();
     // The hovered element's tip in the skin's tool-tip colours and font, over
