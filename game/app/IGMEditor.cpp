@@ -282,7 +282,7 @@ void IGMEditor::CreateSelectedObjectProperties()
     core::vector2df screen(0.0f, 0.0f);
     if (m_level) {
         const core::vector3df position = m_currentObject->GetPosition();
-        screen = m_level->m_camera.GetScreenPosition(core::vector2df(position.X, position.Y));
+        screen = m_level->m_camera.GetPointerPosition(core::vector2df(position.X, position.Y));
     }
     core::rect<s32> window = m_propertiesWindow->getRelativePosition();
     const s32 dx = static_cast<s32>(screen.X - static_cast<f32>(window.UpperLeftCorner.X));

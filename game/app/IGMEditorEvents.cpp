@@ -533,7 +533,7 @@ void IGMEditor::DoMouseClick(const SEvent& event)
 {
     if (!m_level)
         return;
-    const core::vector2df p = m_level->m_camera.GetWorldPosition(core::position2d<int>(event.mouseX, event.mouseY));
+    const core::vector2df p = m_level->m_camera.GetWorldPositionOfPointer(core::position2d<int>(event.mouseX, event.mouseY));
     switch (m_toolMode) {
     case TOOL_TRIGGER:
         if (m_actionMode == ACTION_ADD) {

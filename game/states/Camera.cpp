@@ -514,3 +514,29 @@ vector2df Camera::GetWorldPosition(const vuz::core::position2d<int>& p) const
 {
     return GetWorldPosition(vector2df(static_cast<float>(p.X), static_cast<float>(p.Y)));
 }
+
+namespace {
+
+// Camera pixels per logic screen pixel; 1 while a size is unset.
+vector2df CameraPixelsPerLogicPixel()
+{
+    if (LOGIC_SCREEN_WIDTH <= 0 || LOGIC_SCREEN_HEIGHT <= 0 || CAMERA_WIDTH <= 0 || CAMERA_HEIGHT <= 0)
+        return vector2df(1.0f, 1.0f);
+    return vector2df(static_cast<float>(CAMERA_WIDTH) / static_cast<float>(LOGIC_SCREEN_WIDTH),
+                     static_cast<float>(CAMERA_HEIGHT) / static_cast<float>(LOGIC_SCREEN_HEIGHT));
+}
+
+} // namespace
+
+vector2df Camera::GetWorldPositionOfPointer(const vuz::core::position2d<int>& pointer) const
+{
+    const vector2df scale = CameraPixelsPerLogicPixel();
+    return GetWorldPosition(vector2df(static_cast<float>(pointer.X) * scale.X, static_cast<float>(pointer.Y) * scale.Y));
+}
+
+vector2df Camera::GetPointerPosition(const vector2df& world) const
+{
+    const vector2df scale = CameraPixelsPerLogicPixel();
+    const vector2df screen = GetScreenPosition(world);
+    return vector2df(screen.X / scale.X, screen.Y / scale.Y);
+}

@@ -86,6 +86,10 @@ public:
     vuz::core::vector2df GetScreenPosition(const vuz::core::vector2df& p) const;
     vuz::core::vector2df GetWorldPosition(const vuz::core::vector2df& p) const;
     vuz::core::vector2df GetWorldPosition(const vuz::core::position2d<int>& p) const;
+    // The same for a pointer or GUI point, which is in logic screen pixels
+    // (the level is drawn CAMERA_WIDTH x CAMERA_HEIGHT onto that screen).
+    vuz::core::vector2df GetWorldPositionOfPointer(const vuz::core::position2d<int>& pointer) const;
+    vuz::core::vector2df GetPointerPosition(const vuz::core::vector2df& world) const;
     // Keeps the view inside the level's area; a level narrower (or lower)
     // than the view is centred.
     void AdjustCameraToLevelArea(const ICameraLevel& level);

@@ -130,7 +130,7 @@ CTrigger* GSLevel::PickTheTrigger()
     if (!mouse)
         return nullptr;
     const vuz::core::vector2df at =
-        m_camera.GetWorldPosition(vuz::core::position2d<int>(mouse->m_cursorX, mouse->m_cursorY));
+        m_camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(mouse->m_cursorX, mouse->m_cursorY));
     const vuz::core::vector3df point(at.X, at.Y, 0.0f);
     for (unsigned i = 0; i < m_triggers.size(); ++i)
         if (m_triggers[i]->IsColWithTrigger(point))
@@ -143,10 +143,8 @@ vuz::core::position2d<int> GSLevel::GetEditorPointer() const
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
     const int x = mouse ? mouse->m_cursorX : 0;
     const int y = mouse ? mouse->m_cursorY : 0;
-    const int left = vuz::core::truncateSaturated<int>(m_camera.m_x - static_cast<float>(LOGIC_SCREEN_WIDTH / 2));
-    const int top = vuz::core::truncateSaturated<int>(m_camera.m_y - static_cast<float>(LOGIC_SCREEN_HEIGHT / 2));
-    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(static_cast<double>(left) + x),
-                                      vuz::core::truncateSaturated<int>(static_cast<double>(top) + y));
+    const vuz::core::vector2df at = m_camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(x, y));
+    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(at.X), vuz::core::truncateSaturated<int>(at.Y));
 }
 
 void GSLevel::Debug_TrigerActorBand()

@@ -1,9 +1,9 @@
 // The real game's first level with the debug editor behind the game's
 // receiver: shown by its key, its menu bar and windows drawn over the level,
 // the trigger tool chosen on its tool window, then a tap on the position
-// trigger and a selection event there (the level's picking does not yet
-// reach the trigger from the turned screen). The picture stays in the tests'
-// output folder to be looked at.
+// trigger and a selection event there, which brings the "Properties" window
+// onto the trigger. The picture stays in the tests' output folder to be
+// looked at.
 
 #include "ScriptedRunSupport.h"
 
@@ -50,7 +50,7 @@ int greyShare(vuz::video::IImage* picture, int left, int top, int right, int bot
     return grey * 100 / ((right - left) * (bottom - top));
 }
 
-TEST(ScriptedRun, TheEditorShowsItsMenuBarAndToolsWindowOverTheFirstLevel)
+TEST(ScriptedRun, TheEditorShowsItsWindowsOverTheFirstLevelAndPropertiesOnTheTappedTrigger)
 {
     const GameRun run = runLevelZeroTakingPictures("editor.run", EDITOR_SCRIPT, {"editor_level0.png"});
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -64,6 +64,11 @@ TEST(ScriptedRun, TheEditorShowsItsMenuBarAndToolsWindowOverTheFirstLevel)
     EXPECT_GE(greyShare(picture.get(), 0, 2, 480, 14), 40);
     // The "Tools" window's body right of its buttons.
     EXPECT_GE(greyShare(picture.get(), 70, 80, 190, 190), 75);
+    // The "Properties" window from the tapped trigger down: its tabs, rows
+    // and edit boxes, clipped by the screen's bottom.
+    EXPECT_GE(greyShare(picture.get(), 180, 220, 365, 318), 70);
+    // Its left edge at the tap, the level just left of it.
+    EXPECT_LE(greyShare(picture.get(), 140, 220, 168, 318), 10);
     // The level where no editor window lies.
     EXPECT_LE(greyShare(picture.get(), 380, 150, 470, 200), 10);
 }

@@ -2,10 +2,14 @@
 
 #include "EditorFixture.h"
 #include "TempDir.h"
+#include "engine/io/CurrentDirectory.h"
+#include "game/states/AppPathScope.h"
 #include "engine/gui/FakeFont.h"
 
+#include "ai/framework/Physics.h"
 #include "ai/framework/triggers/CTriggerPosition.h"
 #include "app/ActorClassNames.h"
+#include "common/base/SafeDelete.h"
 #include "core/SEvent.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUIButton.h"
@@ -14,10 +18,12 @@
 #include "gui/IGUIContextMenu.h"
 #include "gui/IGUISkin.h"
 #include "gui/IGUIWindow.h"
+#include "states/BonusManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -108,7 +114,7 @@ protected:
 
     vuz::core::rect<vuz::s32> squareAt(vuz::s32 x, vuz::s32 y) const
     {
-        const vuz::core::vector2df p = Level->m_camera.GetWorldPosition(vuz::core::position2d<int>(x, y));
+        const vuz::core::vector2df p = Level->m_camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(x, y));
         return {static_cast<vuz::s32>(p.X - 10), static_cast<vuz::s32>(p.Y - 10), static_cast<vuz::s32>(p.X + 10),
                 static_cast<vuz::s32>(p.Y + 10)};
     }
@@ -389,6 +395,37 @@ TEST_F(EditorEvents, LoadTriggersRelinksTheActorsToTheNewTriggers)
     EXPECT_EQ(actor->m_bandTriggers[0]->m_id, 4);
     EXPECT_EQ(actor->m_bandTriggers[1]->m_id, 2);
     Game::m_curLevelTriggersFile = "";
+}
+
+// "Save Current Level" writes the level's four files beside the names it was
+// read from, the triggers into the program's folder.
+TEST_F(EditorEvents, SaveCurrentLevelWritesTheFourSavedFiles)
+{
+    test::TempDir out;
+    std::filesystem::create_directories(out.path("app"));
+    Game::m_curLevelLayerFile = "data/level/first/actors.bin";
+    Game::m_curLevelTriggersFile = "data/level/first/triggers.xml";
+    Game::m_curLevelBonusFile = "data/level/first/bonus.xml";
+    Game::m_curLevelPhyFile = "data/level/first/physics.bin";
+    // The generated first level's ground for the map, and a pickup list.
+    struct PhysicsScope
+    {
+        ~PhysicsScope() { SAFE_DELETE(Physics::Instance()); }
+    } physics;
+    ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+    Level->m_bonusManager = new BonusManager();
+    vuz::gui::IGUIContextMenu* save = Editor->m_menuBar->getSubMenu(4);
+    ASSERT_EQ(save->getItemCommandId(0), 1012);
+    {
+        const test::AppPathScope app(out.path("app/"));
+        test::CurrentDirectory here(out.root());
+        EXPECT_TRUE(menuCommand(save, 0));
+    }
+    for (const char* file : {"physics_saved.bin", "actors_saved.xml", "bonus_saved.xml", "app/triggers_saved.xml"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(out.path(file))) << file;
+    for (vuz::core::stringc* name : {&Game::m_curLevelLayerFile, &Game::m_curLevelTriggersFile,
+                                     &Game::m_curLevelBonusFile, &Game::m_curLevelPhyFile})
+        *name = "";
 }
 
 TEST_F(EditorEvents, ShownEditorDrawsAndHiddenDrawsNothing)

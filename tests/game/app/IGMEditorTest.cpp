@@ -247,6 +247,8 @@ TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
     TriggerObjectProxy* proxy = new TriggerObjectProxy();
     proxy->SetTrigger(&lock);
     Editor->m_currentObject = proxy;
+    // The trigger was picked under the finger, at a point of the logic screen.
+    fingerAt(120, 90);
     Editor->CreateSelectedObjectProperties();
 
     const EditorRowShape shapes[] = {
@@ -280,10 +282,10 @@ TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
     const EditorRect window = Editor->m_propertiesWindow->getRelativePosition();
     EXPECT_EQ(window.getHeight(), 50 + 240);
     EXPECT_EQ(window.getWidth(), 200);
-    const vuz::core::vector3df at = proxy->GetPosition();
-    const vuz::core::vector2df screen = Level->m_camera.GetScreenPosition(vuz::core::vector2df(at.X, at.Y));
-    EXPECT_EQ(window.UpperLeftCorner.X, 824 + static_cast<vuz::s32>(screen.X - 824.0f));
-    EXPECT_EQ(window.UpperLeftCorner.Y, 540 + static_cast<vuz::s32>(screen.Y - 540.0f));
+    // Its corner under the finger, within the world pixel the pointer's
+    // point was truncated to.
+    EXPECT_NEAR(window.UpperLeftCorner.X, 120, 1);
+    EXPECT_NEAR(window.UpperLeftCorner.Y, 90, 1);
     for (IGUIElement* inner : {static_cast<IGUIElement*>(Editor->m_propertyTabs),
                                static_cast<IGUIElement*>(Editor->m_standardTab),
                                static_cast<IGUIElement*>(Editor->m_customTab)}) {

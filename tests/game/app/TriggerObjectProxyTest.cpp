@@ -119,7 +119,9 @@ TEST_F(TriggerProxy, ThePositionIsTheWorldPointUnderTheMouse)
     Level->m_camera.m_y = 360.0f;
     fingerAt(10, 20);
     TriggerObjectProxy* proxy = proxyOf(make<CTriggerSwing>());
-    EXPECT_EQ(proxy->GetPosition(), vuz::core::vector3df(640 - 240 + 10, 360 - 160 + 20, 0.0f));
+    // 2.25 camera pixels per logic pixel; the screen's corner at the camera
+    // less half of 1080 x 720.
+    EXPECT_EQ(proxy->GetPosition(), vuz::core::vector3df(640.5f - 540 + 22.5f, 360 - 360 + 45, 0.0f));
 }
 
 TEST_F(TriggerProxy, TheTypeListStarsTheKindOfTheFileTypeCode)

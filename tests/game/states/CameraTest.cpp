@@ -556,6 +556,20 @@ TEST_F(CameraFrames, TheViewRectangleAndScreenPoints)
     EXPECT_NEAR(world.X, 460.7f, 1e-3f);
     EXPECT_NEAR(world.Y, -380.4f, 1e-3f);
     EXPECT_EQ(camera.GetScreenPosition(camera.GetWorldPosition(vector2df(12.0f, 34.0f))), vector2df(12.0f, 34.0f));
+
+    // A pointer's logic pixel covers 2.25 camera pixels each way.
+    const vector2df corner = camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(0, 0));
+    EXPECT_NEAR(corner.X, 460.7f, 1e-3f);
+    EXPECT_NEAR(corner.Y, -380.4f, 1e-3f);
+    const vector2df centre = camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(240, 160));
+    EXPECT_NEAR(centre.X, 1000.7f, 1e-3f);
+    EXPECT_NEAR(centre.Y, -20.4f, 1e-3f);
+    const vector2df far = camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(480, 320));
+    EXPECT_NEAR(far.X, 1540.7f, 1e-3f);
+    EXPECT_NEAR(far.Y, 339.6f, 1e-3f);
+    const vector2df pointer = camera.GetPointerPosition(vector2df(1000.7f + 90.0f, -20.4f - 45.0f));
+    EXPECT_NEAR(pointer.X, 280.0f, 1e-3f);
+    EXPECT_NEAR(pointer.Y, 140.0f, 1e-3f);
 }
 
 TEST_F(CameraFrames, AnActorWithoutAFrameIsSeenAsItsPosition)

@@ -70,10 +70,32 @@ protected:
         LevelPlayTest::SetUp();
         useTable({L"level"});
         playLevel(0);
-        // The logic screen lies on the world's origin: the pointer is the
-        // finger's logic point.
+        // The camera drawn one to one onto the logic screen, which lies on the
+        // world's origin: the pointer is the finger's logic point. The real
+        // scale has its own test.
+        CameraWidth = CAMERA_WIDTH;
+        CameraHeight = CAMERA_HEIGHT;
+        CAMERA_WIDTH = LOGIC_SCREEN_WIDTH;
+        CAMERA_HEIGHT = LOGIC_SCREEN_HEIGHT;
         Level->m_camera.m_x = static_cast<float>(LOGIC_SCREEN_WIDTH / 2);
         Level->m_camera.m_y = static_cast<float>(LOGIC_SCREEN_HEIGHT / 2);
+    }
+
+    void TearDown() override
+    {
+        CAMERA_WIDTH = CameraWidth;
+        CAMERA_HEIGHT = CameraHeight;
+        LevelPlayTest::TearDown();
+    }
+
+    // The camera drawn at its real scale, 1080 x 720 onto 480 x 320, the
+    // world's origin at the screen's upper left.
+    void useRealCameraScale()
+    {
+        CAMERA_WIDTH = CameraWidth;
+        CAMERA_HEIGHT = CameraHeight;
+        Level->m_camera.m_x = static_cast<float>(CAMERA_WIDTH / 2);
+        Level->m_camera.m_y = static_cast<float>(CAMERA_HEIGHT / 2);
     }
 
     EditedActor* addEdited(float x, float y, bool* deleted = nullptr)
@@ -126,6 +148,8 @@ protected:
 
     std::vector<std::string> DrawLog;
     std::vector<std::unique_ptr<bool>> DeletionMarks;
+    int CameraWidth = 0;
+    int CameraHeight = 0;
 };
 
 vuz::core::rect<int> pinAt(int x, int y) { return vuz::core::rect<int>(x - 5, y - 3, x + 5, y + 3); }
@@ -403,13 +427,11 @@ TEST_F(LevelDebug, ThePickedTriggerIsTheFirstWhoseBoxHoldsThePointerEdgesInclude
     EditedTrigger* inner = addTrigger(2, vuz::core::rect<int>(120, 110, 140, 130));
     Level->m_camera.m_x = 500.0f;
     Level->m_camera.m_y = 300.0f;
-    // The screen point under which a world point lies.
-    const vuz::core::vector2df origin = Level->m_camera.GetWorldPosition(vuz::core::position2d<int>(0, 0));
+    // The logic point over a world point.
     auto pickAt = [&](int x, int y) {
-        fingerAt(static_cast<int>(x - origin.X), static_cast<int>(y - origin.Y));
+        fingerAt(x - 500 + LOGIC_SCREEN_WIDTH / 2, y - 300 + LOGIC_SCREEN_HEIGHT / 2);
         return Level->PickTheTrigger();
     };
-    ASSERT_EQ(origin.X, static_cast<float>(static_cast<int>(origin.X))) << "whole world pixels";
     const struct
     {
         int x, y;
@@ -424,6 +446,33 @@ TEST_F(LevelDebug, ThePickedTriggerIsTheFirstWhoseBoxHoldsThePointerEdgesInclude
     Level->m_triggers.clear();
     delete inner;
     EXPECT_EQ(pickAt(130, 120), nullptr) << "no trigger";
+}
+
+TEST_F(LevelDebug, ThePointerReachesTheWorldPointDrawnUnderItAtTheCamerasScale)
+{
+    useRealCameraScale();
+    Level->m_bEditMode = true;
+    EditedTrigger* trigger = addTrigger(1, vuz::core::rect<int>(100, 100, 200, 150));
+    // 9 world pixels for every 4 logic ones; the world point truncated.
+    const struct
+    {
+        int x, y;
+        bool picked;
+        int worldX, worldY;
+    } cases[] = {{44, 48, false, 99, 108}, {48, 48, true, 108, 108}, {89, 67, true, 200, 150},
+                 {90, 60, false, 202, 135}, {60, 68, false, 135, 153}, {0, 0, false, 0, 0}};
+    for (const auto& c : cases) {
+        fingerAt(c.x, c.y);
+        EXPECT_EQ(Level->PickTheTrigger(), c.picked ? trigger : nullptr) << c.x << "," << c.y;
+        EXPECT_EQ(Level->GetEditorPointer(), vuz::core::position2d<int>(c.worldX, c.worldY)) << c.x << "," << c.y;
+    }
+    // An actor dragged in edit mode lands under the finger.
+    EditedActor* actor = addEdited(112, 110);
+    pick(50, 49, false);
+    pick(50, 49, true);
+    pick(100, 80, true);
+    EXPECT_EQ(actor->m_pos, vuz::core::vector3df(225.0f, 180.0f, 0.0f));
+    pick(100, 80, false);
 }
 
 TEST_F(LevelDebug, TheOutlinesAreDrawnInTheWorldAtTheCameraWithTheEditFlag)

@@ -19,6 +19,7 @@
 #include "states/Game.h"
 
 #include "game/states/GameDataFixture.h"
+#include "game/states/AppPathScope.h"
 #include "game/states/LevelPlayFixture.h"
 
 #include "engine/io/CurrentDirectory.h"
@@ -133,20 +134,7 @@ void deleteAll(vuz::core::array<CTrigger*>& triggers)
     triggers.clear();
 }
 
-// Replaces the program's folder for one test.
-class AppPathScope
-{
-public:
-    explicit AppPathScope(const std::string& path)
-    {
-        std::memcpy(Saved, appPath, sizeof Saved);
-        std::snprintf(appPath, sizeof appPath, "%s", path.c_str());
-    }
-    ~AppPathScope() { std::memcpy(appPath, Saved, sizeof Saved); }
-
-private:
-    char Saved[sizeof appPath];
-};
+using test::AppPathScope;
 
 // A level of the test's own, saved into a folder of the test's own: the
 // working folder, with the program's folder "app/" inside it.
