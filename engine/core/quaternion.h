@@ -160,6 +160,24 @@ public:
         return m;
     }
 
+    // From q1 towards q2 by t along the shorter arc. Close rotations take a
+    // normalised straight line, where the sine formula loses precision.
+    quaternion& slerp(quaternion q1, const quaternion& q2, f32 t)
+    {
+        f32 d = q1.dotProduct(q2);
+        if (d < 0.0f) {
+            q1 = q1 * -1.0f;
+            d = -d;
+        }
+        if (1.0f - d >= 0.05f) {
+            const f32 theta = std::acos(d);
+            const f32 invSin = 1.0f / std::sin(theta);
+            return *this = q1 * (std::sin(theta * (1.0f - t)) * invSin) + q2 * (std::sin(theta * t) * invSin);
+        }
+        *this = q1 * (1.0f - t) + q2 * t;
+        return normalize();
+    }
+
     // A norm of exactly 1 leaves the values bit for bit; the zero quaternion,
     // which has no direction, is left as it is instead of turning into NaNs.
     quaternion& normalize()

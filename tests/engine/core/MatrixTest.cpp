@@ -702,3 +702,54 @@ TEST(QuaternionTest, ProductComposesRotations)
     inPlace *= q;
     expectNear(p * q, inPlace, 0.0f);
 }
+
+// Keys a quarter turn apart about Z: halfway is the eighth turn, of unit length.
+TEST(QuaternionTest, SlerpHalfwayBetweenQuarterTurnIsUnitEighthTurn)
+{
+    quaternion from;
+    quaternion to;
+    to.fromAngleAxis(PI / 2.0f, vector3df(0.0f, 0.0f, 1.0f));
+    quaternion half;
+    half.slerp(from, to, 0.5f);
+    quaternion expected;
+    expected.fromAngleAxis(PI / 4.0f, vector3df(0.0f, 0.0f, 1.0f));
+    expectNear(expected, half);
+    EXPECT_NEAR(1.0f, half.dotProduct(half), 0.00001f);
+}
+
+// -q is q: the path goes the short way, not round the far side.
+TEST(QuaternionTest, SlerpWithNegativeDotTakesShortArc)
+{
+    quaternion from;
+    quaternion to;
+    to.fromAngleAxis(PI / 2.0f, vector3df(0.0f, 0.0f, 1.0f));
+    quaternion half;
+    half.slerp(from * -1.0f, to, 0.5f);
+    quaternion expected;
+    expected.fromAngleAxis(PI / 4.0f, vector3df(0.0f, 0.0f, 1.0f));
+    expectSameRotation(expected, half);
+    EXPECT_GT(half.W, 0.0f);
+}
+
+// Closer than the sine formula's limit (dot above 0.95): a normalised straight line.
+TEST(QuaternionTest, SlerpOfCloseRotationsIsNormalisedLerp)
+{
+    quaternion from;
+    quaternion to;
+    to.fromAngleAxis(0.2f, vector3df(1.0f, 0.0f, 0.0f));
+    ASSERT_GT(from.dotProduct(to), 0.95f);
+    quaternion result;
+    result.slerp(from, to, 0.25f);
+    quaternion lerp = from * 0.75f + to * 0.25f;
+    lerp.normalize();
+    expectNear(lerp, result);
+    const struct
+    {
+        f32 t;
+        const quaternion& expected;
+    } ends[] = {{0.0f, from}, {1.0f, to}};
+    for (const auto& end : ends) {
+        result.slerp(from, to, end.t);
+        expectNear(end.expected, result);
+    }
+}
