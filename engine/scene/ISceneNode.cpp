@@ -255,11 +255,21 @@ void ISceneNode::OnAnimate(u32 timeMs)
 {
     if (!IsVisible || (Options & ESNO_NOT_ANIMATED))
         return;
-    forEachAnimator(Animators, [this, timeMs](ISceneNodeAnimator* a) { a->animateNode(this, timeMs); });
+    runAnimators(timeMs);
     updateAbsolutePosition(false);
-    forEachChild(this, [timeMs](ISceneNode* child) { child->OnAnimate(timeMs); });
+    animateChildren(timeMs);
     // Cleared last: the children read it to see whether this node moved.
     NodeFlags &= ~ESNF_ABSOLUTE_CHANGED;
+}
+
+void ISceneNode::runAnimators(u32 timeMs)
+{
+    forEachAnimator(Animators, [this, timeMs](ISceneNodeAnimator* a) { a->animateNode(this, timeMs); });
+}
+
+void ISceneNode::animateChildren(u32 timeMs)
+{
+    forEachChild(this, [timeMs](ISceneNode* child) { child->OnAnimate(timeMs); });
 }
 
 void ISceneNode::OnUpdateTime(u32 timeMs)

@@ -245,6 +245,11 @@ public:
     void setSceneManager(ISceneManager* manager);
 
 protected:
+    // The two halves of OnAnimate around the node's own update, for nodes
+    // that animate without it.
+    void runAnimators(u32 timeMs);
+    void animateChildren(u32 timeMs);
+
     // The line LogTree prints for this node.
     core::stringc logTreeLine(s32 depth) const;
 
