@@ -238,3 +238,14 @@ TEST(SkinnedMeshAnimation, SkinningDoesNotAccumulate)
         arm->getMesh(frame);
     expectNear(core::vector3df(1.5f, 1.0f, 0.0f), quad->VerticesStandard[SkinnedArm::FAR_BOTTOM].Pos);
 }
+
+TEST(SkinnedMeshAnimation, RotationKeysWithNegativeDotTakeTheShortArc)
+{
+    MeshHolder mesh;
+    SJoint* joint = mesh->createJoint();
+    addRotationKey(mesh.get(), joint, 0.0f, core::quaternion());
+    addRotationKey(mesh.get(), joint, 10.0f, turnAboutZ(core::PI / 2.0f) * -1.0f);
+    mesh->finalize();
+    mesh->animateMesh(5.0f, 1.0f);
+    EXPECT_NEAR(1.0f, std::fabs(turnAboutZ(core::PI / 4.0f).dotProduct(joint->AnimatedRotation)), 0.00001f);
+}

@@ -208,6 +208,27 @@ TEST(SkinnedMesh, WeightWithNowhereToGoIsDropped)
     EXPECT_FALSE(mesh->setHardwareSkinning(false));
 }
 
+// A reader that shrinks a buffer after finalize leaves weights naming
+// vertices that are gone: skinning must not write where they were.
+TEST(SkinnedMesh, VerticesGoneAfterFinalizeAreNotWritten)
+{
+    MeshHolder mesh;
+    SSkinMeshBuffer* buffer = addPoints(mesh.get(), {{0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}});
+    SJoint* joint = mesh->createJoint();
+    addWeight(mesh.get(), joint, 0, 1, 1.0f);
+    addPositionKey(mesh.get(), joint, 0.0f, core::vector3df(10.0f, 0.0f, 0.0f));
+    mesh->finalize();
+    mesh->getMesh(0);
+    EXPECT_EQ(15.0f, buffer->VerticesStandard[1].Pos.X);
+
+    buffer->VerticesStandard[1].Pos.X = 5.0f;
+    buffer->VerticesStandard.set_used(1);
+    ASSERT_GE(buffer->VerticesStandard.allocated_size(), 2u);
+    mesh->getMesh(1);
+    mesh->setHardwareSkinning(true);
+    EXPECT_EQ(5.0f, buffer->VerticesStandard.pointer()[1].Pos.X);
+}
+
 TEST(SkinnedMesh, SecondFinalizeChangesNothing)
 {
     test::MeshHolder arm(test::SkinnedArm::create());
