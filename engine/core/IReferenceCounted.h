@@ -40,4 +40,16 @@ private:
     const c8* DebugName;
 };
 
+// Makes a holder's one reference point at next (which may be null): next is
+// grabbed before the old object is dropped, as both may be the same.
+template <class T>
+void replaceHeld(T*& held, T* next)
+{
+    if (next)
+        next->grab();
+    if (held)
+        held->drop();
+    held = next;
+}
+
 } // namespace vuz

@@ -76,10 +76,7 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
 {
     if (!mesh)
         return;
-    mesh->grab();
-    if (Mesh)
-        Mesh->drop();
-    Mesh = mesh;
+    replaceHeld(Mesh, mesh);
     Box = Mesh->getBoundingBox();
 
     if (IMesh* frame = Mesh->getMesh(0, 0, -1, -1)) {
@@ -152,11 +149,7 @@ void CAnimatedMeshSceneNode::setAnimationSpeed(f32 framesPerSecond)
 
 void CAnimatedMeshSceneNode::setAnimationEndCallback(IAnimationEndCallBack* callback)
 {
-    if (callback)
-        callback->grab();
-    if (EndCallback)
-        EndCallback->drop();
-    EndCallback = callback;
+    replaceHeld(EndCallback, callback);
 }
 
 ISkinnedMesh* CAnimatedMeshSceneNode::skinnedMesh() const

@@ -77,11 +77,7 @@ void CMeshSceneNode::setMesh(IMesh* mesh)
 {
     if (!mesh)
         return;
-    // Grab first: the new mesh may be the one held.
-    mesh->grab();
-    if (Mesh)
-        Mesh->drop();
-    Mesh = mesh;
+    replaceHeld(Mesh, mesh);
     copyMaterials();
 }
 

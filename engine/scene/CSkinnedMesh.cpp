@@ -72,6 +72,14 @@ void cleanKeyList(core::array<Key>& keys, f32 length, const Same& same)
     }
 }
 
+// A new default record at the end of the list; valid until the list grows again.
+template <class T>
+T* appendNew(core::array<T>& list)
+{
+    list.push_back(T());
+    return &list.getLast();
+}
+
 template <class Key>
 void growToLastFrame(f32& length, const core::array<Key>& keys)
 {
@@ -176,36 +184,21 @@ ISkinnedMesh::SJoint* CSkinnedMesh::createJoint(SJoint* parent)
     return joint;
 }
 
-SVertexWeight* CSkinnedMesh::createWeight(SJoint* joint)
-{
-    if (!joint)
-        return nullptr;
-    joint->Weights.push_back(SVertexWeight());
-    return &joint->Weights.getLast();
-}
+SVertexWeight* CSkinnedMesh::createWeight(SJoint* joint) { return joint ? appendNew(joint->Weights) : nullptr; }
 
 ISkinnedMesh::SPositionKey* CSkinnedMesh::createPositionKey(SJoint* joint)
 {
-    if (!joint)
-        return nullptr;
-    joint->PositionKeys.push_back(SPositionKey());
-    return &joint->PositionKeys.getLast();
+    return joint ? appendNew(joint->PositionKeys) : nullptr;
 }
 
 ISkinnedMesh::SScaleKey* CSkinnedMesh::createScaleKey(SJoint* joint)
 {
-    if (!joint)
-        return nullptr;
-    joint->ScaleKeys.push_back(SScaleKey());
-    return &joint->ScaleKeys.getLast();
+    return joint ? appendNew(joint->ScaleKeys) : nullptr;
 }
 
 ISkinnedMesh::SRotationKey* CSkinnedMesh::createRotationKey(SJoint* joint)
 {
-    if (!joint)
-        return nullptr;
-    joint->RotationKeys.push_back(SRotationKey());
-    return &joint->RotationKeys.getLast();
+    return joint ? appendNew(joint->RotationKeys) : nullptr;
 }
 
 void CSkinnedMesh::finalize()
@@ -247,6 +240,12 @@ void CSkinnedMesh::finalize()
 
     CalculateGlobalMatrices(nullptr, nullptr);
 
+    placeAttachedBuffers();
+    computeBoundingBox();
+}
+
+void CSkinnedMesh::placeAttachedBuffers()
+{
     for (u32 i = 0; i < AllJoints.size(); ++i) {
         const SJoint* joint = AllJoints[i];
         for (u32 a = 0; a < joint->AttachedBuffers.size(); ++a) {
@@ -255,8 +254,6 @@ void CSkinnedMesh::finalize()
                 Buffers[b]->Transformation = joint->GlobalAnimatedMatrix;
         }
     }
-
-    computeBoundingBox();
 }
 
 void CSkinnedMesh::checkForAnimation()

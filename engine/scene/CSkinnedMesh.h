@@ -81,6 +81,8 @@ private:
     void normalizeWeights();
     void cleanKeys(SJoint* joint);
     void computeBoundingBox();
+    // Attached buffers move with their joint's animated matrix.
+    void placeAttachedBuffers();
     // With a null joint (and parent), from every root.
     void CalculateGlobalMatrices(SJoint* joint, SJoint* parentJoint);
     void SkinJoint(SJoint* joint, SJoint* parentJoint);

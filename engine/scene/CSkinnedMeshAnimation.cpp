@@ -31,17 +31,21 @@ s32 findKey(const core::array<Key>& keys, f32 frame, s32& hint)
     return -1;
 }
 
-// Where frame lies from key i back towards key i-1, for the linear mode.
+// The position or scale of a key list at a frame, written to out unless no
+// key applies or the mode is unknown.
 template <class Key>
-f32 backwardShare(const core::array<Key>& keys, s32 i, f32 frame)
+void vectorAtFrame(const core::array<Key>& keys, core::vector3df Key::*value, f32 frame, s32& hint,
+                   E_INTERPOLATION_MODE mode, core::vector3df& out)
 {
-    return (frame - keys[i].Frame) / (keys[i - 1].Frame - keys[i].Frame);
-}
-
-void interpolateVector(const core::vector3df& at, const core::vector3df& before, f32 share,
-                       core::vector3df& out)
-{
-    out = at + (before - at) * share;
+    const s32 i = findKey(keys, frame, hint);
+    if (i < 0 || (mode != EIM_CONSTANT && mode != EIM_LINEAR))
+        return;
+    if (i == 0 || mode == EIM_CONSTANT) {
+        out = keys[i].*value;
+        return;
+    }
+    const f32 share = (frame - keys[i].Frame) / (keys[i - 1].Frame - keys[i].Frame);
+    out = keys[i].*value + (keys[i - 1].*value - keys[i].*value) * share;
 }
 
 } // namespace
@@ -92,32 +96,13 @@ void CSkinnedMesh::getFrameData(f32 frame, SJoint* joint, core::vector3df& posit
     const SJoint* source = joint ? joint->AnimationSource : nullptr;
     if (!source)
         return;
-    const bool linear = InterpolationMode == EIM_LINEAR;
-    const bool known = linear || InterpolationMode == EIM_CONSTANT;
-
-    const core::array<SPositionKey>& positions = source->PositionKeys;
-    const s32 p = findKey(positions, frame, positionHint);
-    if (p >= 0 && known) {
-        if (p == 0 || !linear)
-            position = positions[p].Position;
-        else
-            interpolateVector(positions[p].Position, positions[p - 1].Position,
-                              backwardShare(positions, p, frame), position);
-    }
-
-    const core::array<SScaleKey>& scales = source->ScaleKeys;
-    const s32 s = findKey(scales, frame, scaleHint);
-    if (s >= 0 && known) {
-        if (s == 0 || !linear)
-            scale = scales[s].Scale;
-        else
-            interpolateVector(scales[s].Scale, scales[s - 1].Scale, backwardShare(scales, s, frame), scale);
-    }
+    vectorAtFrame(source->PositionKeys, &SPositionKey::Position, frame, positionHint, InterpolationMode, position);
+    vectorAtFrame(source->ScaleKeys, &SScaleKey::Scale, frame, scaleHint, InterpolationMode, scale);
 
     const core::array<SRotationKey>& rotations = source->RotationKeys;
     const s32 r = findKey(rotations, frame, rotationHint);
-    if (r >= 0 && known) {
-        if (r == 0 || !linear) {
+    if (r >= 0 && (InterpolationMode == EIM_CONSTANT || InterpolationMode == EIM_LINEAR)) {
+        if (r == 0 || InterpolationMode == EIM_CONSTANT) {
             rotation = rotations[r].Rotation;
         } else {
             const f32 t = (rotations[r].Frame - frame) / (rotations[r].Frame - rotations[r - 1].Frame);
@@ -174,14 +159,7 @@ void CSkinnedMesh::skinMesh()
     if (HardwareSkinning)
         return;
 
-    for (u32 i = 0; i < AllJoints.size(); ++i) {
-        const SJoint* joint = AllJoints[i];
-        for (u32 a = 0; a < joint->AttachedBuffers.size(); ++a) {
-            const u32 b = joint->AttachedBuffers[a];
-            if (b < Buffers.size() && Buffers[b])
-                Buffers[b]->Transformation = joint->GlobalAnimatedMatrix;
-        }
-    }
+    placeAttachedBuffers();
 
     for (u32 b = 0; b < VertexMovedFlags.size(); ++b)
         for (u32 v = 0; v < VertexMovedFlags[b].size(); ++v)

@@ -105,3 +105,27 @@ TEST(ReferenceCounted, InterfacesShareOneCounter)
 }
 
 } // namespace
+
+// The held object survives being set again; the one replaced is released.
+TEST(ReferenceCounted, ReplaceHeldKeepsOneReference)
+{
+    Log log;
+    Node* first = new Node(log);
+    Node* second = new Node(log);
+    Node* held = nullptr;
+
+    vuz::replaceHeld(held, first);
+    vuz::replaceHeld(held, first);
+    EXPECT_EQ(first->getReferenceCount(), 2);
+    first->drop();
+    vuz::replaceHeld(held, first);
+    EXPECT_TRUE(log.empty());
+
+    vuz::replaceHeld(held, second);
+    EXPECT_EQ(log, (Log{"onDelete sees Node", "~Node"}));
+    EXPECT_EQ(second->getReferenceCount(), 2);
+    vuz::replaceHeld(held, static_cast<Node*>(nullptr));
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(second->getReferenceCount(), 1);
+    second->drop();
+}
