@@ -3,21 +3,17 @@
 // Reading back and writing out what the GUI drew on the GL ES driver, turned
 // as the game turns it.
 
-#include "TempDir.h"
 #include "engine/video/GLDriverFixture.h"
 #include "engine/video/GLPixels.h"
+#include "engine/video/ScreenPicture.h"
 
 #include "core/os.h"
 #include "gui/CGUIEnvironment.h"
 
-#include "io/IWriteFile.h"
-#include "video/CImageWriterPNG.h"
-#include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace test {
@@ -34,22 +30,6 @@ inline bool sameRGB(const Pixel& a, const Pixel& b) { return a.r == b.r && a.g =
 // The logical pixel (x, y) of the landscape picture under orientation 3 (EOO_90): the
 // window's column 319 - y and row x from the top; GL reads from the bottom.
 inline Pixel logicalPixel(int x, int y) { return readPixel(319 - y, 479 - x); }
-
-// The screen as a PNG under tests/output in the build tree.
-inline void writeScreenPicture(vuz::video::IVideoDriver* driver, const std::string& name)
-{
-    vuz::video::IImage* shot = driver->createScreenShot();
-    ASSERT_NE(shot, nullptr);
-    std::filesystem::create_directories(TempDir::outputDir());
-    const std::string path = TempDir::outputDir() + "/" + name;
-    vuz::io::IWriteFile* file = vuz::io::createWriteFile(path.c_str(), false);
-    ASSERT_NE(file, nullptr) << path;
-    vuz::video::IImageWriter* writer = vuz::video::createImageWriterPNG();
-    EXPECT_TRUE(writer->writeImage(file, shot, 0)) << path;
-    writer->drop();
-    file->drop();
-    shot->drop();
-}
 
 // An environment on the GL ES driver turned as the game turns it, engine time at 0.
 class GuiPictureTest : public GLDriverTest
