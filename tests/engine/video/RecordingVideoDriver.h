@@ -94,7 +94,9 @@ public:
     // null driver are all solid.
     static constexpr vuz::s32 BLENDING_TYPE = 27;
 
-    RecordingVideoDriver() : CNullDriver(nullptr, vuz::core::dimension2d<vuz::s32>(320, 480))
+    // Texture files not answered by name are loaded through the file system, when given.
+    explicit RecordingVideoDriver(vuz::io::IFileSystem* files = nullptr)
+        : CNullDriver(files, vuz::core::dimension2d<vuz::s32>(320, 480))
     {
         // The built-in types first, as the null driver's maker registers them.
         for (vuz::u32 i = 0; i < vuz::video::BUILT_IN_MATERIAL_TYPE_COUNT; ++i) {
@@ -301,9 +303,11 @@ public:
     }
 
     // A texture by name: one the table holds, or else a new test texture of
-    // the size registered for the name or written at the end of its base
-    // name ("skin_64x32.png"); null for any other name, like a missing file.
-    // Every name asked for is kept in TextureRequests.
+    // the size registered for the name or written after an '@' at the end of
+    // its base name ("skin@64x32.png": the game's own names never hold an
+    // '@'); any other name is loaded as the null driver
+    // loads it, from its file system (none by default: null, like a missing
+    // file). Every name asked for is kept in TextureRequests.
     using CNullDriver::getTexture;
     vuz::video::ITexture* getTexture(const vuz::c8* name) override
     {
@@ -317,7 +321,7 @@ public:
         if (registered != TextureSizes.end())
             size = registered->second;
         else if (!sizeInName(name, size))
-            return nullptr;
+            return CNullDriver::getTexture(name);
         TestTexture* texture = new TestTexture(name, size);
         addTexture(texture);
         texture->drop();
@@ -329,7 +333,8 @@ public:
         TextureSizes[lowerCase(name)] = size;
     }
 
-    // The image addTexture(name, image) was given, kept with a reference;
+    // The image a texture of that name was made from (given to
+    // addTexture(name, image) or loaded from a file), kept with a reference;
     // null for a name never added.
     vuz::video::IImage* addedImage(const std::string& name) const
     {
@@ -448,7 +453,7 @@ private:
         return out;
     }
 
-    // "<width>x<height>" ending the base name, before the extension.
+    // "@<width>x<height>" ending the base name, before the extension.
     static bool sizeInName(const std::string& name, vuz::core::dimension2d<vuz::s32>& size)
     {
         const size_t slash = name.find_last_of("/\\");
@@ -469,7 +474,8 @@ private:
             return false;
         at = heightStart - 1;
         const size_t widthStart = digitsBefore(at);
-        if (widthStart == at || at - widthStart > 5 || base.size() - heightStart > 5)
+        if (widthStart == at || widthStart == 0 || base[widthStart - 1] != '@' || at - widthStart > 5
+            || base.size() - heightStart > 5)
             return false;
         size.Width = std::atoi(base.substr(widthStart, at - widthStart).c_str());
         size.Height = std::atoi(base.substr(heightStart).c_str());

@@ -1,5 +1,8 @@
+#include "ImageFileFixtures.h"
 #include "RecordingVideoDriver.h"
 #include "TestTexture.h"
+
+#include "engine/io/MemoryFileSystem.h"
 
 #include "scene/CMeshBuffer.h"
 #include "video/CImage.h"
@@ -258,15 +261,16 @@ TEST_F(RecordingDriver3D, TexturesAreSizedByNameOrRegistrationAndKept)
     };
     Driver->registerTexture("Plain.png", {4, 2});
     const Case cases[] = {
-        {"skin_64x32.png", true, {64, 32}},
-        {"models/Wall.8x16.TGA", true, {8, 16}},
-        {"noext128x1", true, {128, 1}},
+        {"skin@64x32.png", true, {64, 32}},
+        {"models/Wall@8x16.TGA", true, {8, 16}},
+        {"noext@128x1", true, {128, 1}},
         {"plain.png", true, {4, 2}},
         {"PLAIN.PNG", true, {4, 2}},
         {"missing.png", false, {}},
         {"x16.png", false, {}},
         {"16x.png", false, {}},
-        {"dir_8x8/skin.png", false, {}},
+        {"splash_480x320.png", false, {}},
+        {"dir@8x8/skin.png", false, {}},
         {"", false, {}},
     };
     for (const Case& c : cases) {
@@ -278,15 +282,15 @@ TEST_F(RecordingDriver3D, TexturesAreSizedByNameOrRegistrationAndKept)
         EXPECT_EQ(texture->getOriginalSize(), c.size) << c.name;
         EXPECT_EQ(Driver->getTexture(c.name), texture) << "the same texture on the next request: " << c.name;
     }
-    EXPECT_EQ(Driver->getTexture(core::stringc("skin_64x32.png")), Driver->getTexture("skin_64x32.png"));
+    EXPECT_EQ(Driver->getTexture(core::stringc("skin@64x32.png")), Driver->getTexture("skin@64x32.png"));
     EXPECT_EQ(Driver->getTexture(static_cast<const c8*>(nullptr)), nullptr);
     EXPECT_EQ(Driver->getTextureCount(), 4u) << "one per name, capitals folded";
     EXPECT_STREQ(Driver->getTexture("PLAIN.PNG")->getName().c_str(), "plain.png");
 
-    ASSERT_EQ(Driver->TextureRequests.size(), 19u);
-    EXPECT_EQ(Driver->TextureRequests[0], "skin_64x32.png");
-    EXPECT_EQ(Driver->TextureRequests[2], "models/Wall.8x16.TGA") << "names as asked";
-    EXPECT_EQ(Driver->TextureRequests[13], "dir_8x8/skin.png");
+    ASSERT_EQ(Driver->TextureRequests.size(), 20u);
+    EXPECT_EQ(Driver->TextureRequests[0], "skin@64x32.png");
+    EXPECT_EQ(Driver->TextureRequests[2], "models/Wall@8x16.TGA") << "names as asked";
+    EXPECT_EQ(Driver->TextureRequests[14], "dir@8x8/skin.png");
 }
 
 TEST_F(RecordingDriver3D, AddedTexturesKeepTheirImages)
@@ -306,6 +310,30 @@ TEST_F(RecordingDriver3D, AddedTexturesKeepTheirImages)
     EXPECT_EQ(Driver->addedImage("lightmap 1"), nullptr);
     EXPECT_EQ(Driver->addTexture("no image", nullptr), nullptr);
     EXPECT_EQ(Driver->addedImage("no image"), nullptr);
+}
+
+TEST(RecordingDriverFiles, OtherNamesLoadFromTheFileSystemAndKeepTheirImages)
+{
+    imagefile::BmpFile bmp;
+    bmp.width = 2;
+    // Blue, green, red per pixel, the row padded to four bytes.
+    bmp.data = {0, 0, 0, 0x10, 0x20, 0x30, 0, 0};
+    test::MemoryFileSystem* files = new test::MemoryFileSystem();
+    files->addFile("maps/pic.bmp", imagefile::asString(imagefile::makeBmp(bmp)));
+    RecordingVideoDriver* driver = new RecordingVideoDriver(files);
+    files->drop();
+
+    video::ITexture* texture = driver->getTexture("maps/pic.bmp");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(2, 1));
+    EXPECT_EQ(driver->getTexture("maps/pic.bmp"), texture) << "loaded once";
+    video::IImage* image = driver->addedImage("maps/pic.bmp");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixel(1, 0).getRed(), 0x30u);
+    EXPECT_EQ(image->getPixel(1, 0).getBlue(), 0x10u);
+    EXPECT_EQ(driver->getTexture("maps/other.bmp"), nullptr);
+    EXPECT_EQ(files->OpenRequests, (std::vector<std::string>{"maps/pic.bmp", "maps/other.bmp"}));
+    driver->drop();
 }
 
 } // namespace
