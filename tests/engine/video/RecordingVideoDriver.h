@@ -5,18 +5,19 @@
 // draws with their data, boxes, 3D lines, shadow volumes, and 2D rectangles,
 // images and lines with their clip rectangles. Its 2D orientation is whatever
 // the test sets. It answers feature queries as the GL ES driver does, and
-// texture requests with sized test textures.
+// texture requests with sized test textures that keep their images.
 
 #include "TestTexture.h"
 
 #include "scene/CMeshBuffer.h"
 #include "video/CNullDriver.h"
-#include "video/IImage.h"
 #include "video/CNullMaterialRenderer.h"
+#include "video/IImage.h"
 #include "video/IMaterialRenderer.h"
 #include "video/ITexture.h"
 #include "video/SMaterial.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -304,10 +305,10 @@ public:
 
     // A texture by name: one the table holds, or else a new test texture of
     // the size registered for the name or written after an '@' at the end of
-    // its base name ("skin@64x32.png": the game's own names never hold an
-    // '@'); any other name is loaded as the null driver
-    // loads it, from its file system (none by default: null, like a missing
-    // file). Every name asked for is kept in TextureRequests.
+    // its base name ("skin@64x32.png": the game's own names hold no '@'). Any
+    // other name is loaded as the null driver loads it, from the file system
+    // (none by default: null, like a missing file). Every name asked for is
+    // kept in TextureRequests.
     using CNullDriver::getTexture;
     vuz::video::ITexture* getTexture(const vuz::c8* name) override
     {
@@ -341,8 +342,12 @@ public:
         const auto found = AddedImages.find(lowerCase(name));
         return found == AddedImages.end() ? nullptr : found->second;
     }
+    // Every texture made from an image (added, loaded or sized by
+    // addTexture) is a test texture; the image stays readable.
     vuz::video::ITexture* createDeviceDependentTexture(vuz::video::IImage* image, const vuz::c8* name) override
     {
+        if (!image || !name)
+            return nullptr;
         vuz::video::IImage*& kept = AddedImages[lowerCase(name)];
         image->grab();
         if (kept)
@@ -457,28 +462,26 @@ private:
     static bool sizeInName(const std::string& name, vuz::core::dimension2d<vuz::s32>& size)
     {
         const size_t slash = name.find_last_of("/\\");
-        const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-        const size_t dot = name.rfind('.');
-        const std::string base = name.substr(baseStart, dot == std::string::npos || dot < baseStart
-                                                            ? std::string::npos
-                                                            : dot - baseStart);
-        size_t at = base.size();
-        const auto digitsBefore = [&base](size_t end) {
-            size_t start = end;
-            while (start > 0 && std::isdigit(static_cast<unsigned char>(base[start - 1])))
-                --start;
-            return start;
+        const size_t marker = name.rfind('@');
+        if (marker == std::string::npos || (slash != std::string::npos && marker < slash))
+            return false;
+        const size_t dot = name.find('.', marker);
+        const std::string field = name.substr(marker + 1, dot == std::string::npos ? dot : dot - marker - 1);
+        const size_t x = field.find('x');
+        if (x == std::string::npos)
+            return false;
+        const std::string width = field.substr(0, x);
+        const std::string height = field.substr(x + 1);
+        // Five digits at most, so that the sizes stay far from overflow.
+        const auto isSide = [](const std::string& digits) {
+            return !digits.empty() && digits.size() <= 5
+                && std::all_of(digits.begin(), digits.end(),
+                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
         };
-        const size_t heightStart = digitsBefore(at);
-        if (heightStart == at || heightStart == 0 || base[heightStart - 1] != 'x')
+        if (!isSide(width) || !isSide(height))
             return false;
-        at = heightStart - 1;
-        const size_t widthStart = digitsBefore(at);
-        if (widthStart == at || widthStart == 0 || base[widthStart - 1] != '@' || at - widthStart > 5
-            || base.size() - heightStart > 5)
-            return false;
-        size.Width = std::atoi(base.substr(widthStart, at - widthStart).c_str());
-        size.Height = std::atoi(base.substr(heightStart).c_str());
+        size.Width = std::atoi(width.c_str());
+        size.Height = std::atoi(height.c_str());
         return true;
     }
 

@@ -270,6 +270,8 @@ TEST_F(RecordingDriver3D, TexturesAreSizedByNameOrRegistrationAndKept)
         {"x16.png", false, {}},
         {"16x.png", false, {}},
         {"splash_480x320.png", false, {}},
+        {"big@123456x1.png", false, {}},
+        {"skin@8x.png", false, {}},
         {"dir@8x8/skin.png", false, {}},
         {"", false, {}},
     };
@@ -287,10 +289,10 @@ TEST_F(RecordingDriver3D, TexturesAreSizedByNameOrRegistrationAndKept)
     EXPECT_EQ(Driver->getTextureCount(), 4u) << "one per name, capitals folded";
     EXPECT_STREQ(Driver->getTexture("PLAIN.PNG")->getName().c_str(), "plain.png");
 
-    ASSERT_EQ(Driver->TextureRequests.size(), 20u);
+    ASSERT_EQ(Driver->TextureRequests.size(), 22u);
     EXPECT_EQ(Driver->TextureRequests[0], "skin@64x32.png");
     EXPECT_EQ(Driver->TextureRequests[2], "models/Wall@8x16.TGA") << "names as asked";
-    EXPECT_EQ(Driver->TextureRequests[14], "dir@8x8/skin.png");
+    EXPECT_EQ(Driver->TextureRequests[16], "dir@8x8/skin.png");
 }
 
 TEST_F(RecordingDriver3D, AddedTexturesKeepTheirImages)
