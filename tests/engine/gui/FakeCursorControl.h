@@ -34,7 +34,8 @@ public:
             *Destroyed = true;
     }
 
-    // The mouse in window pixels.
+    // The mouse in window pixels. Both setters convert through the window
+    // or the reference rectangle in use when they are called.
     void setMouse(vuz::s32 x, vuz::s32 y)
     {
         MousePixels = {x, y};
