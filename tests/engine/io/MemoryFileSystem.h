@@ -31,7 +31,8 @@ public:
         if (found == Files.end())
             return nullptr;
         const std::string& bytes = found->second;
-        vuz::c8* copy = new vuz::c8[bytes.size()];
+        // One byte more: the engine's allocator answers a zero-byte request with null.
+        vuz::c8* copy = new vuz::c8[bytes.size() + 1];
         std::memcpy(copy, bytes.data(), bytes.size());
         return new vuz::io::CMemoryReadFile(copy, static_cast<vuz::s32>(bytes.size()), filename, true);
     }
