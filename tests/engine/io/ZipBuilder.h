@@ -5,7 +5,7 @@
 // Zip64 size fields as the zip tool writes for data from a pipe, and header
 // fields that lie, for damaged archives.
 
-#include "io/LittleEndian.h"
+#include "ByteWriter.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,26 +13,6 @@
 #include <vector>
 
 namespace test {
-
-inline void putLE16(std::string& out, uint32_t v)
-{
-    vuz::u8 bytes[2];
-    vuz::io::writeLE16(bytes, static_cast<vuz::u16>(v));
-    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-inline void putLE32(std::string& out, uint32_t v)
-{
-    vuz::u8 bytes[4];
-    vuz::io::writeLE32(bytes, v);
-    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-inline void putLE64(std::string& out, uint64_t v)
-{
-    putLE32(out, static_cast<uint32_t>(v));
-    putLE32(out, static_cast<uint32_t>(v >> 32));
-}
 
 inline uint32_t crc32(const std::string& data)
 {

@@ -2,12 +2,16 @@
 
 // A scene manager that records registrations and draws a frame the way the
 // manager's drawAll does for the passes nodes use: every node registers, then
-// the solid entries (automatic ones without a material included) and the
-// transparent entries are rendered, each pass in registration order.
+// the lights (after the driver's lights are cleared), the sky boxes, the solid
+// entries, the shadow entries (followed by the stencil shadow when there were
+// any) and the transparent entries are rendered, each pass in registration
+// order. Automatic entries go where the manager puts them: transparent when
+// their material's renderer blends, solid otherwise.
 
 #include "scene/CMeshCache.h"
 #include "scene/CSceneManager.h"
 #include "scene/IAnimatedMesh.h"
+#include "video/IVideoDriver.h"
 
 #include <string>
 #include <vector>
@@ -67,7 +71,18 @@ public:
     {
         Registrations.clear();
         OnRegisterSceneNode();
+        if (Driver) {
+            Driver->deleteAllDynamicLights();
+            Driver->setAmbientLight(AmbientLight);
+        }
+        // Every light is drawn: the manager's cut to the driver's light count
+        // is left to its own tests.
+        drawPass(vuz::scene::RENDER_PASS_LIGHT);
+        drawPass(vuz::scene::RENDER_PASS_SKY_BOX);
         drawPass(vuz::scene::RENDER_PASS_SOLID);
+        const bool shadows = drawPass(vuz::scene::RENDER_PASS_SHADOW);
+        if (shadows && Driver)
+            Driver->drawStencilShadow(true, ShadowColor, ShadowColor, ShadowColor, ShadowColor);
         drawPass(vuz::scene::RENDER_PASS_TRANSPARENT);
         Pass = vuz::scene::RENDER_PASS_NONE;
     }
@@ -97,20 +112,31 @@ public:
     ArrowArguments ArrowRequest{};
 
 private:
-    static vuz::scene::E_SCENE_NODE_RENDER_PASS drawnIn(const Registration& r)
+    vuz::scene::E_SCENE_NODE_RENDER_PASS drawnIn(const Registration& r) const
     {
-        // Entries of the automatic pass without a material are solid.
-        return r.pass == vuz::scene::RENDER_PASS_AUTOMATIC && !r.material ? vuz::scene::RENDER_PASS_SOLID : r.pass;
+        using namespace vuz::scene;
+        if (r.pass == RENDER_PASS_AUTOMATIC)
+            return isTransparentMaterial(r.material) && !TransparentAsSolid ? RENDER_PASS_TRANSPARENT
+                                                                             : RENDER_PASS_SOLID;
+        if (r.pass == RENDER_PASS_TRANSPARENT && TransparentAsSolid)
+            return RENDER_PASS_SOLID;
+        return r.pass;
     }
 
-    void drawPass(vuz::scene::E_SCENE_NODE_RENDER_PASS pass)
+    // Whether the pass had entries.
+    bool drawPass(vuz::scene::E_SCENE_NODE_RENDER_PASS pass)
     {
         Pass = pass;
+        bool any = false;
         // Registrations made while drawing wait for the next frame.
         const std::vector<Registration> entries = Registrations;
-        for (const Registration& r : entries)
-            if (drawnIn(r) == pass)
+        for (const Registration& r : entries) {
+            if (drawnIn(r) == pass) {
                 r.node->render(r.userData);
+                any = true;
+            }
+        }
+        return any;
     }
 };
 

@@ -20,7 +20,7 @@ using namespace vuz::scene;
 
 namespace {
 
-typedef std::vector<std::string> DrawLog;
+typedef test::EventLog DrawLog;
 
 // A null driver that can use some dynamic lights and knows one blending
 // material type.
@@ -32,44 +32,7 @@ public:
     u32 MaxLights = 8;
 };
 
-// Registers itself as told and writes "label" into the log when drawn.
-class PassNode : public ISceneNode
-{
-public:
-    PassNode(ISceneNode* parent, const std::string& label, DrawLog* log, E_SCENE_NODE_RENDER_PASS pass)
-        : ISceneNode(parent, nullptr), Label(label), Log(log), Pass(pass)
-    {}
-
-    void OnRegisterSceneNode() override
-    {
-        if (!isVisible())
-            return;
-        Registered = SceneManager->registerNodeForRendering(this, Material, UserData, Pass, SortPosition, Layer);
-        ISceneNode::OnRegisterSceneNode();
-    }
-    void render(void* userData) override
-    {
-        Log->push_back(Label);
-        SeenPass = SceneManager ? SceneManager->getSceneNodeRenderPass() : RENDER_PASS_NONE;
-        SeenUserData = userData;
-        if (OnRender)
-            OnRender();
-    }
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-
-    std::string Label;
-    DrawLog* Log;
-    E_SCENE_NODE_RENDER_PASS Pass;
-    const video::SMaterial* Material = nullptr;
-    void* UserData = nullptr;
-    const core::vector3df* SortPosition = nullptr;
-    s32 Layer = SCENE_NODE_OWN_LAYER;
-    bool Registered = false;
-    E_SCENE_NODE_RENDER_PASS SeenPass = RENDER_PASS_NONE;
-    void* SeenUserData = nullptr;
-    core::aabbox3df Box;
-    std::function<void()> OnRender;
-};
+using test::PassNode;
 
 class SceneDrawing : public testing::Test
 {

@@ -2,6 +2,7 @@
 
 // Scene nodes and animators for tests: they record what happens to them.
 
+#include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 
@@ -153,6 +154,46 @@ private:
             Log->push_back(Label + ":" + event);
         }
     }
+};
+
+// Registers itself as told and writes "label" into the log when drawn.
+class PassNode : public vuz::scene::ISceneNode
+{
+public:
+    PassNode(vuz::scene::ISceneNode* parent, const std::string& label, EventLog* log,
+             vuz::scene::E_SCENE_NODE_RENDER_PASS pass)
+        : ISceneNode(parent, nullptr), Label(label), Log(log), Pass(pass)
+    {}
+
+    void OnRegisterSceneNode() override
+    {
+        if (!isVisible())
+            return;
+        Registered = SceneManager->registerNodeForRendering(this, Material, UserData, Pass, SortPosition, Layer);
+        ISceneNode::OnRegisterSceneNode();
+    }
+    void render(void* userData) override
+    {
+        Log->push_back(Label);
+        SeenPass = SceneManager ? SceneManager->getSceneNodeRenderPass() : vuz::scene::RENDER_PASS_NONE;
+        SeenUserData = userData;
+        if (OnRender)
+            OnRender();
+    }
+    const vuz::core::aabbox3df& getBoundingBox() const override { return Box; }
+
+    std::string Label;
+    EventLog* Log;
+    vuz::scene::E_SCENE_NODE_RENDER_PASS Pass;
+    const vuz::video::SMaterial* Material = nullptr;
+    void* UserData = nullptr;
+    const vuz::core::vector3df* SortPosition = nullptr;
+    vuz::s32 Layer = vuz::scene::SCENE_NODE_OWN_LAYER;
+    bool Registered = false;
+    vuz::scene::E_SCENE_NODE_RENDER_PASS SeenPass = vuz::scene::RENDER_PASS_NONE;
+    void* SeenUserData = nullptr;
+    vuz::core::aabbox3df Box;
+    std::function<void()> OnRender;
 };
 
 } // namespace test
