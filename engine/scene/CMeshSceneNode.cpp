@@ -1,54 +1,18 @@
 #include "scene/CMeshSceneNode.h"
 
 #include "io/IAttributes.h"
+#include "scene/DebugDrawing.h"
 #include "scene/EDebugSceneTypes.h"
 #include "scene/IAnimatedMesh.h"
 #include "scene/IMesh.h"
 #include "scene/IMeshBuffer.h"
 #include "scene/IMeshCache.h"
 #include "scene/ISceneManager.h"
-#include "video/IMaterialRenderer.h"
 #include "video/IVideoDriver.h"
-
-#include <cstring>
+#include "video/MaterialTransparency.h"
 
 namespace vuz {
 namespace scene {
-
-namespace {
-// Stands for the node's own rendering layer.
-const s32 OWN_LAYER = 0x7FFFFFFF;
-
-const c8* const DEBUG_NORMAL_MESH = "__debugnormal";
-const video::SColor BOX_COLOR(0xFFFFFFFF);
-const video::SColor BUFFER_BOX_COLOR(0xFF8080BE);
-
-// Bytes between vertices of a buffer's type; 0 for records the walk cannot read.
-u32 vertexStride(video::E_VERTEX_TYPE type)
-{
-    switch (type) {
-    case video::EVT_STANDARD:
-        return sizeof(video::S3DVertex);
-    case video::EVT_2TCOORDS:
-        return sizeof(video::S3DVertex2TCoords);
-    case video::EVT_TANGENTS:
-        return sizeof(video::S3DVertexTangents);
-    default:
-        return 0;
-    }
-}
-
-// Turns the arrow's up axis onto the normal and puts its foot on the vertex.
-core::matrix4 arrowMatrix(const core::vector3df& position, const core::vector3df& normal)
-{
-    core::quaternion turn(normal.Z, 0.0f, -normal.X, 1.0f + normal.Y);
-    turn.normalize();
-    core::matrix4 m(core::matrix4::EM4CONST_NOTHING);
-    turn.getMatrix(m);
-    m.setTranslation(position);
-    return m;
-}
-} // namespace
 
 CMeshSceneNode::CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position,
                                const core::quaternion& rotation, const core::vector3df& scale)
@@ -126,10 +90,7 @@ video::IVideoDriver* CMeshSceneNode::driver() const
 // A type without a renderer counts as solid.
 bool CMeshSceneNode::isTransparent(video::IVideoDriver* driver, const video::SMaterial& material) const
 {
-    if (!driver)
-        return false;
-    const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.getMaterialType());
-    return renderer && renderer->isTransparent();
+    return video::isTransparentMaterial(driver, material);
 }
 
 // A buffer added to the mesh after the materials were copied has no copy
@@ -174,9 +135,9 @@ void CMeshSceneNode::OnRegisterSceneNode()
     }
 
     if (solid)
-        SceneManager->registerNodeForRendering(this, nullptr, nullptr, RENDER_PASS_SOLID, nullptr, OWN_LAYER);
+        SceneManager->registerNodeForRendering(this, nullptr, nullptr, RENDER_PASS_SOLID, nullptr, SCENE_NODE_OWN_LAYER);
     if (transparent)
-        SceneManager->registerNodeForRendering(this, nullptr, nullptr, RENDER_PASS_TRANSPARENT, nullptr, OWN_LAYER);
+        SceneManager->registerNodeForRendering(this, nullptr, nullptr, RENDER_PASS_TRANSPARENT, nullptr, SCENE_NODE_OWN_LAYER);
 
     ISceneNode::OnRegisterSceneNode();
 }
@@ -237,11 +198,11 @@ void CMeshSceneNode::drawDebugData(video::IVideoDriver* videoDriver)
     videoDriver->setMaterial(debugMaterial);
 
     if (DebugDataVisible & EDS_BBOX)
-        videoDriver->draw3DBox(Box, BOX_COLOR);
+        videoDriver->draw3DBox(Box, DEBUG_BOX_COLOR);
     if (DebugDataVisible & EDS_BBOX_BUFFERS) {
         for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
             if (const IMeshBuffer* buffer = Mesh->getMeshBuffer(i))
-                videoDriver->draw3DBox(buffer->getBoundingBox(), BUFFER_BOX_COLOR);
+                videoDriver->draw3DBox(buffer->getBoundingBox(), DEBUG_BUFFER_BOX_COLOR);
     }
     if (DebugDataVisible & EDS_NORMALS)
         drawNormals(videoDriver);
@@ -256,35 +217,11 @@ void CMeshSceneNode::drawDebugData(video::IVideoDriver* videoDriver)
 // An arrow along each vertex normal, drawn with the current material.
 void CMeshSceneNode::drawNormals(video::IVideoDriver* videoDriver)
 {
-    IAnimatedMesh* arrow = SceneManager->addArrowMesh(DEBUG_NORMAL_MESH, video::SColor(0xFF00ECEC),
-                                                      video::SColor(0xFF009999), 4, 8, 1.0f, 0.6f, 0.05f, 0.3f);
+    const IMesh* arrow = debugNormalArrow(SceneManager);
     if (!arrow)
-        arrow = SceneManager->getMesh(DEBUG_NORMAL_MESH);
-    IMesh* const arrowMesh = arrow ? arrow->getMesh(0, 255, -1, -1) : nullptr;
-    if (!arrowMesh)
         return;
-
-    const bool placed = !AbsoluteTransformation.getDefinitelyIdentityMatrix();
-    for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b) {
-        const IMeshBuffer* buffer = Mesh->getMeshBuffer(b);
-        const u32 stride = buffer ? vertexStride(buffer->getVertexType()) : 0;
-        if (!stride)
-            continue;
-        const u8* vertex = static_cast<const u8*>(buffer->getVertices());
-        for (u32 v = 0; v < buffer->getVertexCount(); ++v, vertex += stride) {
-            core::vector3df position;
-            core::vector3df normal;
-            std::memcpy(&position, vertex, sizeof(position));
-            std::memcpy(&normal, vertex + sizeof(position), sizeof(normal));
-            core::matrix4 m = arrowMatrix(position, normal);
-            // The arrow is placed in the node's space, then the node in the world's.
-            if (placed)
-                m = AbsoluteTransformation * m;
-            videoDriver->setTransform(video::ETS_WORLD, m);
-            for (u32 a = 0; a < arrowMesh->getMeshBufferCount(); ++a)
-                videoDriver->drawMeshBuffer(arrowMesh->getMeshBuffer(a));
-        }
-    }
+    for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b)
+        drawNormalArrows(videoDriver, Mesh->getMeshBuffer(b), arrow, AbsoluteTransformation);
     videoDriver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 }
 
@@ -303,8 +240,7 @@ void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRea
         return;
     ISceneNode::serializeAttributes(out, options);
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    const c8* name = cache && Mesh ? cache->getMeshFilename(Mesh) : nullptr;
-    out->addString("Mesh", name ? name : "", false);
+    out->addString("Mesh", cachedMeshName(cache, Mesh).c_str(), false);
     out->addBool("ReadOnlyMaterials", ReadOnlyMaterials, false);
 }
 
@@ -313,8 +249,7 @@ void CMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeRe
     if (!in)
         return;
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    const c8* held = cache && Mesh ? cache->getMeshFilename(Mesh) : nullptr;
-    const core::stringc oldName = held ? held : "";
+    const core::stringc oldName = cachedMeshName(cache, Mesh);
     const core::stringc newName = in->getAttributeAsString("Mesh");
     ReadOnlyMaterials = in->getAttributeAsBool("ReadOnlyMaterials");
 

@@ -5,7 +5,7 @@
 #include "io/CAttributes.h"
 #include "scene/CSceneManager.h"
 #include "scene/ICameraSceneNode.h"
-#include "video/IMaterialRenderer.h"
+#include "video/MaterialTransparency.h"
 #include "video/IVideoDriver.h"
 #include "video/SMaterial.h"
 
@@ -96,10 +96,7 @@ bool CSceneManager::STransparentNodeEntry::operator<(const STransparentNodeEntry
 
 bool CSceneManager::isTransparentMaterial(const video::SMaterial* material) const
 {
-    if (!material || !Driver)
-        return false;
-    video::IMaterialRenderer* renderer = Driver->getMaterialRenderer(material->getMaterialType());
-    return renderer && renderer->isTransparent();
+    return material && video::isTransparentMaterial(Driver, *material);
 }
 
 bool CSceneManager::addSolidEntry(ISceneNode* node, const video::SMaterial* material, void* userData, s32 layer)

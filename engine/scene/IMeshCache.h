@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
+#include "core/vuzString.h"
 
 namespace vuz {
 namespace scene {
@@ -51,6 +52,15 @@ public:
     // Drops the meshes nobody but the cache holds.
     virtual void clearUnusedMeshes() = 0;
 };
+
+// The name a cache holds the mesh under (IMesh or IAnimatedMesh); empty
+// without cache or mesh, or for a mesh not entered.
+template <class Mesh>
+core::stringc cachedMeshName(const IMeshCache* cache, const Mesh* mesh)
+{
+    const c8* name = cache && mesh ? cache->getMeshFilename(mesh) : nullptr;
+    return name ? name : "";
+}
 
 } // namespace scene
 } // namespace vuz
