@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/IAnimatedMeshMD2.h"
+#include "scene/IAnimatedMeshMD3.h"
 #include "scene/ISceneNode.h"
 
 namespace vuz {
@@ -9,6 +10,8 @@ namespace scene {
 class IAnimatedMesh;
 class IAnimatedMeshSceneNode;
 class IBoneSceneNode;
+class IMesh;
+class IShadowVolumeSceneNode;
 
 // What the bone nodes of a skinned mesh do while the node renders.
 enum E_JOINT_UPDATE_ON_RENDER : s32 {
@@ -43,6 +46,12 @@ public:
     // Frames per second; negative plays backwards.
     virtual void setAnimationSpeed(f32 framesPerSecond) = 0;
 
+    // A stencil shadow child casting the shadow mesh (the node's own mesh
+    // when null); null when the driver has no stencil buffer or the node
+    // already has a shadow. Owned by the node.
+    virtual IShadowVolumeSceneNode* addShadowVolumeSceneNode(const IMesh* shadowMesh, s32 id, bool zfailMethod,
+                                                             f32 infinity) = 0;
+
     // Null, with a log line, for joints the node has no bone for. Owned by
     // the scene graph.
     virtual IBoneSceneNode* getJointNode(const c8* jointName) = 0;
@@ -66,6 +75,9 @@ public:
     // Null is ignored.
     virtual void setMesh(IAnimatedMesh* mesh) = 0;
     virtual IAnimatedMesh* getMesh() = 0;
+    // The node's tag of that name in world space, made from the node's own
+    // transformation when the mesh has none. Valid until the tags change.
+    virtual const SMD3QuaterionTag* getMD3TagTransformation(const core::stringc& tagName) = 0;
     virtual void setJointMode(E_JOINT_UPDATE_ON_RENDER mode) = 0;
     // Seconds over which the bones blend into a new pose; 0 switches at once.
     virtual void setTransitionTime(f32 time) = 0;
