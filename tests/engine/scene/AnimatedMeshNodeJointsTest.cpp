@@ -256,3 +256,109 @@ TEST_F(AnimatedMeshNodeJoints, SceneManagerAddsThePlayingNode)
     manager->drop();
     driver->drop();
 }
+
+namespace {
+
+// Three joints in a chain, one unit apart along +X; the last turns a quarter
+// turn about +Z from frame 0 to frame 100, taking the point at (3, 0, 0).
+CSkinnedMesh* threeJointChain()
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh();
+    test::addPoints(mesh, {{0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}});
+    ISkinnedMesh::SJoint* root = mesh->createJoint();
+    ISkinnedMesh::SJoint* middle = mesh->createJoint(root);
+    ISkinnedMesh::SJoint* tip = mesh->createJoint(middle);
+    middle->LocalMatrix.setTranslation(core::vector3df(1.0f, 0.0f, 0.0f));
+    tip->LocalMatrix.setTranslation(core::vector3df(1.0f, 0.0f, 0.0f));
+    test::addPositionKey(mesh, tip, 0.0f, core::vector3df(1.0f, 0.0f, 0.0f));
+    test::addRotationKey(mesh, tip, 0.0f, core::quaternion());
+    test::addRotationKey(mesh, tip, 100.0f, test::turnAboutZ(core::PI / 2.0f));
+    test::addWeight(mesh, tip, 0, 1, 1.0f);
+    mesh->finalize();
+    return mesh;
+}
+
+// How far the rotation is from a turn about +Z by the angle: 1 when equal.
+f32 likeness(const core::quaternion& rotation, f32 radians)
+{
+    return std::fabs(rotation.dotProduct(test::turnAboutZ(radians)));
+}
+
+} // namespace
+
+TEST_F(AnimatedMeshNodeJoints, IndicesPastTheBonesGiveNull)
+{
+    MeshHolder chain(threeJointChain());
+    makeNode(chain.get());
+    EXPECT_EQ(3u, node->getJointCount());
+    node->setJointMode(EJUOR_READ);
+    test::AttachedLogger log;
+    EXPECT_NE(nullptr, node->getJointNode(2u));
+    EXPECT_EQ(nullptr, node->getJointNode(5u));
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ("Joint not loaded into node", log.lines()[0].text);
+}
+
+// A transition lasts its own time from setCurrentFrame, wherever in the
+// loop the new frame lies; the frame itself moves on meanwhile.
+TEST_F(AnimatedMeshNodeJoints, TransitionBlendsTheBonesOverItsTime)
+{
+    MeshHolder chain(threeJointChain());
+    makeNode(chain.get());
+    node->setTransitionTime(0.5f);
+    node->animateJoints();
+    IBoneSceneNode* tip = node->getJointNode(2u);
+    ASSERT_NE(nullptr, tip);
+    EXPECT_NEAR(1.0f, likeness(tip->getRotation(), 0.0f), 0.00001f);
+
+    node->setCurrentFrame(20.0f);
+    const f32 quarter = core::PI / 2.0f;
+    const struct
+    {
+        u32 ms;
+        f32 frame;
+        f32 blend;
+    } steps[] = {{0, 20.0f, 0.0f}, {250, 26.25f, 0.5f}, {500, 32.5f, 1.0f}, {600, 35.0f, 1.0f}};
+    for (const auto& step : steps) {
+        node->OnAnimate(1000 + step.ms);
+        EXPECT_FLOAT_EQ(step.frame, node->getFrameNr()) << step.ms << " ms";
+        node->animateJoints();
+        const f32 target = quarter * step.frame / 100.0f;
+        EXPECT_NEAR(1.0f, likeness(tip->getRotation(), target * step.blend), 0.00001f) << step.ms << " ms";
+        expectNear(core::vector3df(1.0f, 0.0f, 0.0f), tip->getPosition());
+    }
+}
+
+// Joint mode 1 reads the posed joints back into the bones when drawn; mode
+// 2 draws the mesh in the pose of the bones.
+TEST_F(AnimatedMeshNodeJoints, DrawingExchangesPosesWithTheBonesByJointMode)
+{
+    MeshHolder chain(threeJointChain());
+    test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
+    test::RecordingSceneManager* manager = new test::RecordingSceneManager(driver);
+    makeNode(chain.get());
+    manager->getRootSceneNode()->addChild(node);
+    node->setJointMode(EJUOR_READ);
+    IBoneSceneNode* tip = node->getJointNode(2u);
+    ASSERT_NE(nullptr, tip);
+
+    node->setAnimationSpeed(0.0f);
+    node->setCurrentFrame(50.0f);
+    manager->drawFrame();
+    EXPECT_NEAR(1.0f, likeness(tip->getRotation(), core::PI / 4.0f), 0.00001f) << "read back";
+    ASSERT_EQ(1u, driver->callsOf("buffer").size());
+    EXPECT_NEAR(2.0f + std::sqrt(0.5f), driver->callsOf("buffer")[0].vertices[1].Pos.X, 0.0001f);
+
+    node->setJointMode(EJUOR_CONTROL);
+    tip->setRotation(test::turnAboutZ(core::PI / 2.0f));
+    manager->drawFrame();
+    ASSERT_EQ(2u, driver->callsOf("buffer").size());
+    const core::vector3df drawn = driver->callsOf("buffer")[1].vertices[1].Pos;
+    expectNear(core::vector3df(2.0f, 1.0f, 0.0f), drawn);
+    EXPECT_NEAR(1.0f, likeness(tip->getRotation(), core::PI / 2.0f), 0.00001f) << "left as set";
+
+    node->remove();
+    node = nullptr;
+    manager->drop();
+    driver->drop();
+}
