@@ -316,6 +316,22 @@ TEST(NullDriver, KeepsFogAmbientLightAndMaximalTextureSize)
     EXPECT_EQ(driver.getMaxTextureSize(), core::dimension2d<s32>(1024, 512));
 }
 
+TEST(NullDriver, ANewLightIsAShadowCastingPointLightOfRadius100)
+{
+    const video::SLight light;
+    EXPECT_EQ(light.LightType, video::ELT_POINT);
+    EXPECT_EQ(light.Radius, 100.0f);
+    EXPECT_EQ(light.OuterCone, 45.0f);
+    EXPECT_EQ(light.InnerCone, 0.0f);
+    EXPECT_EQ(light.Falloff, 2.0f);
+    EXPECT_TRUE(light.Transformation.isIdentity());
+    EXPECT_TRUE(light.CastShadows);
+    const char* const names[] = {"Point", "Spot", "Directional", "Ambient"};
+    for (s32 type = video::ELT_POINT; type <= video::ELT_AMBIENT; ++type)
+        EXPECT_STREQ(video::LightTypeNames[type], names[type]);
+    EXPECT_EQ(video::LightTypeNames[4], nullptr);
+}
+
 TEST(NullDriver, DynamicLightsAreCopiedCountedAndCleared)
 {
     IVideoDriver* driver = video::createNullDriver(nullptr, SCREEN);
