@@ -134,6 +134,8 @@ protected:
     core::array<video::SMaterial> Materials;
     core::aabbox3df Box;
     IAnimatedMesh* Mesh;
+    // When the loop stood where play starts: StartFrame, or EndFrame when
+    // playing backwards.
     u32 BeginTime;
     s32 StartFrame;
     s32 EndFrame;
