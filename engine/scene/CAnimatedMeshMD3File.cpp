@@ -48,6 +48,10 @@ bool readRecords(io::IReadFile* file, const SByteRange& within, s64 offset, s64 
         return false;
     if (count == 0)
         return true;
+    // Counts are compared before they are multiplied: two header counts
+    // multiplied already reach 2^62.
+    if (count > (within.End - within.Begin) / recordSize)
+        return false;
     const s64 bytes = count * recordSize;
     if (!within.holds(offset, bytes))
         return false;

@@ -462,6 +462,14 @@ const BadFile BAD_FILES[] = {
      "MD3 Loader: tags outside the file"},
     {"negative frames", [] { return fixtureWith(test::MD3_HEADER_FRAMES, 0xFFFFFFFF); },
      "MD3 Loader: tags outside the file"},
+    {"frames times tags past any file",
+     [] {
+         test::Md3File file = test::writeMd3(test::md3Fixture(2));
+         test::patchLE32(file.bytes, test::MD3_HEADER_FRAMES, 0x7FFFFFFF);
+         test::patchLE32(file.bytes, test::MD3_HEADER_TAGS, 0x7FFFFFFF);
+         return file.bytes;
+     },
+     "MD3 Loader: tags outside the file"},
     {"negative tags", [] { return fixtureWith(test::MD3_HEADER_TAGS, 0x80000000); },
      "MD3 Loader: tags outside the file"},
     {"tags past the file", [] { return fixtureWith(test::MD3_HEADER_TAG_OFFSET, 0x7FFFFF00); },
