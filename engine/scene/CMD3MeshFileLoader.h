@@ -1,16 +1,18 @@
 #pragma once
 
-#include "scene/CExtensionMeshLoader.h"
+#include "scene/IMeshLoader.h"
 
 namespace vuz {
 
 namespace scene {
 
-// Reads tagged keyframe model files (".md3").
-class CMD3MeshFileLoader : public CExtensionMeshLoader
+// Reads tagged keyframe model files (".md3") into CAnimatedMeshMD3.
+class CMD3MeshFileLoader : public IMeshLoader
 {
 public:
-    CMD3MeshFileLoader() : CExtensionMeshLoader(".md3") {}
+    // True when ".md3" appears anywhere in the name.
+    bool isALoadableFileExtension(const c8* fileName) const override;
+    IAnimatedMesh* createMesh(io::IReadFile* file) override;
 };
 
 } // namespace scene
