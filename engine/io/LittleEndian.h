@@ -2,6 +2,8 @@
 
 #include "core/vuzTypes.h"
 
+#include <cstring>
+
 namespace vuz {
 namespace io {
 
@@ -19,6 +21,15 @@ inline u32 readLE32(const u8* bytes)
 }
 
 inline s32 readLE32s(const u8* bytes) { return static_cast<s32>(readLE32(bytes)); }
+
+// An IEEE single stored as its little-endian bit pattern.
+inline f32 readLEf32(const u8* bytes)
+{
+    const u32 bits = readLE32(bytes);
+    f32 value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 inline void writeLE16(u8* bytes, u16 value)
 {
