@@ -59,8 +59,7 @@ public:
     s32 getAnimationCount() const override { return static_cast<s32>(AnimationData.size()); }
     const c8* getAnimationName(s32 nr) const override;
 
-    // False, leaving the mesh without frames, when the file is not a sound
-    // model file.
+    // False for no file, and with a log line for one that is no model file or is damaged.
     virtual bool loadFile(io::IReadFile* file);
     // The box of key frame 1 (key frame 0 when it is the only one), with the
     // origin inside.
