@@ -1,16 +1,18 @@
 #pragma once
 
-#include "scene/CExtensionMeshLoader.h"
+#include "scene/IMeshLoader.h"
 
 namespace vuz {
-
 namespace scene {
 
-// Reads keyframe-animated model files (".md2").
-class CMD2MeshFileLoader : public CExtensionMeshLoader
+// Reads keyframe-animated model files (".md2") into keyframe meshes.
+class CMD2MeshFileLoader : public IMeshLoader
 {
 public:
-    CMD2MeshFileLoader() : CExtensionMeshLoader(".md2") {}
+    // Any name with ".md2" in it, case-sensitive.
+    bool isALoadableFileExtension(const c8* fileName) const override;
+    // A new keyframe mesh, or null when the file is not a sound model file.
+    IAnimatedMesh* createMesh(io::IReadFile* file) override;
 };
 
 } // namespace scene

@@ -1,0 +1,48 @@
+// Writes the seed inputs of md2_fuzzer with the tests' model file writer:
+//   make_md2_seeds fuzz-build/corpus/md2_fuzzer
+// (scripts/fuzz.sh runs it into the fuzzer's corpus).
+
+#include "engine/scene/Md2Writer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool writeSeed(const std::string& folder, const char* name, const test::Md2Writer& file)
+{
+    const std::string path = folder + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << file.bytes();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const test::Md2Writer runAndJump = test::Md2Writer::runAndJump();
+
+    test::Md2Writer oneFrame = runAndJump;
+    oneFrame.frames.resize(1);
+
+    // Two triangles sharing an edge, frames named by digits and by nothing.
+    test::Md2Writer quad = runAndJump;
+    quad.triangles.push_back({{0, 2, 1}, {0, 1, 2}});
+    quad.frames[0].name = "1";
+    quad.frames[1].name = "";
+
+    const bool written = writeSeed(folder, "run_and_jump.md2", runAndJump) && writeSeed(folder, "one_frame.md2", oneFrame)
+        && writeSeed(folder, "quad.md2", quad);
+    return written ? 0 : 1;
+}
