@@ -4,22 +4,16 @@
 
 #include "engine/scene/Md2Writer.h"
 
+#include "SeedFile.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool writeSeed(const std::string& folder, const char* name, const test::Md2Writer& file)
 {
-    const std::string path = folder + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << file.bytes();
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return test::writeSeedFile(folder, name, file.bytes());
 }
 
 } // namespace

@@ -6,22 +6,16 @@
 
 #include "engine/scene/Md3Writer.h"
 
+#include "SeedFile.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool writeSeed(const std::string& folder, const char* name, const test::Md3Model& model)
 {
-    const std::string path = folder + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << test::writeMd3(model).bytes;
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return test::writeSeedFile(folder, name, test::writeMd3(model).bytes);
 }
 
 } // namespace

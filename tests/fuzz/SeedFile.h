@@ -1,0 +1,23 @@
+#pragma once
+
+// A seed input written into a fuzzer's corpus folder by a seed maker.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace test {
+
+inline bool writeSeedFile(const std::string& folder, const char* name, const std::string& bytes)
+{
+    const std::string path = folder + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace test
