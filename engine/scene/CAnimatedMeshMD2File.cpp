@@ -51,6 +51,9 @@ const u32 FRAME_NAME_SIZE = 16;
 const s32 MAX_FRAME_SIZE = 8320;
 // Three corners each must stay addressable by 16-bit indices.
 const s32 MAX_TRIANGLES = 21845;
+// Every key frame keeps three vertices per triangle: a small file naming
+// many frames of many triangles would otherwise ask for gigabytes.
+const s64 MAX_KEY_FRAME_VERTICES = 8388608;
 // Frames per second of an animation found by its frames' names.
 const s32 NAMED_ANIMATION_FPS = 7;
 
@@ -60,6 +63,7 @@ const c8* const BAD_TRIANGLES = "MD2 Loader: Error reading triangles.";
 const c8* const BAD_CORNER = "MD2 Loader: A triangle names a vertex or texture coordinate the file lacks.";
 const c8* const TOO_MANY_TRIANGLES = "MD2 Loader: More triangles than 16-bit indices reach.";
 const c8* const BAD_FRAMES = "MD2 Loader: Error reading frames.";
+const c8* const TOO_MANY_FRAME_VERTICES = "MD2 Loader: More key frame vertices than a model may hold.";
 
 const video::SColor WHITE(255, 255, 255, 255);
 
@@ -165,9 +169,15 @@ bool framesFit(io::IReadFile* file, const SHeader& header)
         && static_cast<s64>(FRAME_HEADER_SIZE) + static_cast<s64>(header.vertexCount) * PACKED_VERTEX_SIZE
             <= header.frameSize
         && sectionFits(header.frameOffset, header.frameCount, static_cast<u32>(header.frameSize), file->getSize());
-    if (!fit)
+    if (!fit) {
         os::Printer::log(BAD_FRAMES, file->getFileName(), ELL_ERROR);
-    return fit;
+        return false;
+    }
+    if (static_cast<s64>(header.frameCount) * header.triangleCount * 3 > MAX_KEY_FRAME_VERTICES) {
+        os::Printer::log(TOO_MANY_FRAME_VERTICES, file->getFileName(), ELL_ERROR);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

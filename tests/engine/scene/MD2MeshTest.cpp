@@ -428,6 +428,22 @@ TEST(Md2Reader, TakesAsManyTrianglesAsSixteenBitIndicesReachAndNoMore)
     }
 }
 
+// A key frame holds three vertices per triangle: frames of many triangles
+// are refused before they are expanded, as 8,388,608 vertices at most.
+TEST(Md2Reader, RefusesMoreKeyFrameVerticesThanAModelMayHold)
+{
+    Md2Writer file = Md2Writer::runAndJump();
+    file.frames.resize(129, file.frames[0]);
+    file.triangles.assign(21845, file.triangles[0]);
+    test::AttachedLogger log;
+    IAnimatedMesh* mesh = test::readMd2(file.bytes());
+    EXPECT_EQ(mesh, nullptr);
+    if (mesh)
+        mesh->drop();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, std::string("MD2 Loader: More key frame vertices than a model may hold."));
+}
+
 TEST(Md2Reader, TakesEveryNameContainingTheExtension)
 {
     CMD2MeshFileLoader* loader = new CMD2MeshFileLoader();
