@@ -358,6 +358,7 @@ TEST_F(AnimatedMeshNodeJoints, DrawingExchangesPosesWithTheBonesByJointMode)
     EXPECT_NEAR(1.0f, likeness(tip->getRotation(), core::PI / 2.0f), 0.00001f) << "left as set";
 
     node->remove();
+    node->drop();
     node = nullptr;
     manager->drop();
     driver->drop();
