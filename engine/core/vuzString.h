@@ -393,11 +393,11 @@ typedef string<wchar_t> stringw;
 } // namespace core
 
 namespace scene {
-namespace quake3 {
+namespace bspshader {
 
 // Each unit that includes this header gets its own copy.
 static const core::stringc vuzEmptyStringc;
 
-} // namespace quake3
+} // namespace bspshader
 } // namespace scene
 } // namespace vuz

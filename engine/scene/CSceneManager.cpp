@@ -29,7 +29,7 @@
 #include "scene/COctTreeSceneNode.h"
 #include "scene/COctTreeTriangleSelector.h"
 #include "scene/CParticleSystemSceneNode.h"
-#include "scene/CQuake3ShaderSceneNode.h"
+#include "scene/CBspShaderSceneNode.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/CSceneNodeAnimatorCameraMaya.h"
@@ -519,13 +519,13 @@ ISceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFile, ISc
     return node;
 }
 
-ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader,
+ISceneNode* CSceneManager::addBspShaderSceneNode(IMeshBuffer* meshBuffer, const bspshader::SShader* shader,
                                               ISceneNode* parent, s32 id)
 {
     if (!shader)
         return nullptr;
     // The node joins its parent itself.
-    ISceneNode* node = new CQuake3ShaderSceneNode(parent ? parent : this, this, id, FileSystem, meshBuffer, shader);
+    ISceneNode* node = new CBspShaderSceneNode(parent ? parent : this, this, id, FileSystem, meshBuffer, shader);
     node->drop();
     return node;
 }

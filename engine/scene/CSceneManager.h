@@ -91,7 +91,7 @@ public:
                                     const core::vector3df& scale, video::SColor vertexColor, s32 maxLOD,
                                     E_TERRAIN_PATCH_SIZE patchSize, s32 smoothFactor,
                                     bool addAlsoIfHeightmapEmpty) override;
-    ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader, ISceneNode* parent,
+    ISceneNode* addBspShaderSceneNode(IMeshBuffer* meshBuffer, const bspshader::SShader* shader, ISceneNode* parent,
                                    s32 id) override;
     ISceneNode* addEmptySceneNode(ISceneNode* parent, s32 id) override;
     ISceneNode* addDummyTransformationSceneNode(ISceneNode* parent, s32 id) override;

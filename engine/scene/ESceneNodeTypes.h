@@ -38,7 +38,7 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_SKY_DOME = makeSceneNodeTypeCode('s', 'k', 'y', 'd'),
     ESNT_VOLUME_LIGHT = makeSceneNodeTypeCode('v', 'o', 'l', 'l'),
     ESNT_BILLBOARD_TEXT = makeSceneNodeTypeCode('b', 't', 'x', 't'),
-    ESNT_Q3SHADER = makeSceneNodeTypeCode('q', '3', 's', 'h'),
+    ESNT_BSP_SHADER = makeSceneNodeTypeCode('b', 's', 'p', 's'),
     // No type.
     ESNT_UNKNOWN = makeSceneNodeTypeCode('u', 'n', 'k', 'n'),
     // Matches every type in the type lookups.

@@ -36,9 +36,9 @@ struct SKeyMap;
 
 namespace scene {
 
-namespace quake3 {
+namespace bspshader {
 struct SShader;
-} // namespace quake3
+} // namespace bspshader
 
 class IAnimatedMesh;
 class ICameraSceneNode;
@@ -195,7 +195,7 @@ public:
                                             video::SColor vertexColor = video::SColor(255, 255, 255, 255),
                                             s32 maxLOD = 5, E_TERRAIN_PATCH_SIZE patchSize = ETPS_17,
                                             s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
-    virtual ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader,
+    virtual ISceneNode* addBspShaderSceneNode(IMeshBuffer* meshBuffer, const bspshader::SShader* shader,
                                            ISceneNode* parent = nullptr, s32 id = -1) = 0;
     virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
     virtual ISceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;

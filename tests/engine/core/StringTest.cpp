@@ -506,9 +506,9 @@ TEST(StringNumbers, NarrowAppendsUnsignedDecimal)
 
 TEST(StringEmptyConstant, IsEmptyAndInline)
 {
-    EXPECT_TRUE(vuz::scene::quake3::vuzEmptyStringc.empty());
-    EXPECT_TRUE(vuz::scene::quake3::vuzEmptyStringc.is_inline());
-    EXPECT_TRUE(vuz::scene::quake3::vuzEmptyStringc == "");
+    EXPECT_TRUE(vuz::scene::bspshader::vuzEmptyStringc.empty());
+    EXPECT_TRUE(vuz::scene::bspshader::vuzEmptyStringc.is_inline());
+    EXPECT_TRUE(vuz::scene::bspshader::vuzEmptyStringc == "");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "scene/CQuake3ShaderSceneNode.h"
+#include "scene/CBspShaderSceneNode.h"
 
 #include "scene/IMeshBuffer.h"
 
 namespace vuz {
 namespace scene {
 
-CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, io::IFileSystem*,
-                                               IMeshBuffer* buffer, const quake3::SShader* shader)
+CBspShaderSceneNode::CBspShaderSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, io::IFileSystem*,
+                                               IMeshBuffer* buffer, const bspshader::SShader* shader)
     : ISceneNode(parent, manager, id), Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f), MeshBuffer(buffer), Shader(shader)
 {
     if (MeshBuffer) {
@@ -15,14 +15,14 @@ CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager
     }
 }
 
-CQuake3ShaderSceneNode::~CQuake3ShaderSceneNode()
+CBspShaderSceneNode::~CBspShaderSceneNode()
 {
     if (MeshBuffer)
         MeshBuffer->drop();
 }
 
 // Draws nothing yet: the shader stages come with the level reader.
-void CQuake3ShaderSceneNode::render(void*)
+void CBspShaderSceneNode::render(void*)
 {}
 
 } // namespace scene

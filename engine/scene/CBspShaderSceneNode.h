@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IQ3Shader.h"
+#include "scene/IBspShader.h"
 #include "scene/ISceneNode.h"
 
 namespace vuz {
@@ -15,24 +15,24 @@ class IMeshBuffer;
 
 // One mesh buffer of a level drawn with its level shader. Unlike most nodes
 // it joins its parent from the constructor.
-class CQuake3ShaderSceneNode : public ISceneNode
+class CBspShaderSceneNode : public ISceneNode
 {
 public:
-    CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, io::IFileSystem* fileSystem,
-                           IMeshBuffer* buffer, const quake3::SShader* shader);
-    ~CQuake3ShaderSceneNode() override;
+    CBspShaderSceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, io::IFileSystem* fileSystem,
+                           IMeshBuffer* buffer, const bspshader::SShader* shader);
+    ~CBspShaderSceneNode() override;
 
     void render(void* userData) override;
     const core::aabbox3df& getBoundingBox() const override { return Box; }
-    ESCENE_NODE_TYPE getType() const override { return ESNT_Q3SHADER; }
+    ESCENE_NODE_TYPE getType() const override { return ESNT_BSP_SHADER; }
 
-    const quake3::SShader* getShader() const { return Shader; }
+    const bspshader::SShader* getShader() const { return Shader; }
     IMeshBuffer* getMeshBuffer() const { return MeshBuffer; }
 
 protected:
     core::aabbox3df Box;
     IMeshBuffer* MeshBuffer;
-    const quake3::SShader* Shader;
+    const bspshader::SShader* Shader;
 };
 
 } // namespace scene

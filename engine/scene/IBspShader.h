@@ -4,7 +4,7 @@
 
 namespace vuz {
 namespace scene {
-namespace quake3 {
+namespace bspshader {
 
 // One shader record of a level file: its name and its index in the file.
 struct SShader
@@ -13,6 +13,6 @@ struct SShader
     s32 id = 0;
 };
 
-} // namespace quake3
+} // namespace bspshader
 } // namespace scene
 } // namespace vuz
