@@ -1,29 +1,42 @@
 #pragma once
 
-#include "core/SColor.h"
-#include "scene/ISceneNode.h"
+#include "scene/ILightSceneNode.h"
 
 namespace vuz {
 namespace scene {
 
-// A dynamic point light: registered in the light pass, it adds one light to
-// the driver when drawn.
-class CLightSceneNode : public ISceneNode
+// Keeps one light record in step with the node's absolute transformation and
+// hands it to the driver each time the light pass draws the node.
+class CLightSceneNode : public ILightSceneNode
 {
 public:
     CLightSceneNode(s32 id, const core::vector3df& position, video::SColorf color, f32 radius);
+
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Attenuation and the cones only when present; a missing radius reads as 0.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     void OnRegisterSceneNode() override;
     void render(void* userData) override;
     const core::aabbox3df& getBoundingBox() const override { return Box; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_LIGHT; }
 
-    f32 getRadius() const { return Radius; }
+    void setLightData(const video::SLight& light) override { LightData = light; }
+    const video::SLight& getLightData() const override { return LightData; }
+    video::SLight& getLightData() override { return LightData; }
 
-protected:
+    using ISceneNode::clone;
+    // A copy without a parent; both arguments are unused and the caller
+    // holds the one reference.
+    virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
+
+private:
+    // Follows the absolute transformation: direction, position, box and culling by type.
+    void doLightRecalc();
+    void drawDebugShape(video::IVideoDriver* driver);
+
+    video::SLight LightData;
     core::aabbox3df Box;
-    video::SColorf Color;
-    f32 Radius;
 };
 
 } // namespace scene
