@@ -1,22 +1,29 @@
 #include "scene/CSceneNodeAnimatorDelete.h"
+
+#include "io/IAttributes.h"
 #include "scene/ISceneManager.h"
 
 namespace vuz {
 namespace scene {
 
-CSceneNodeAnimatorDelete::CSceneNodeAnimatorDelete(ISceneManager* manager, u32 when)
-    : Manager(manager), DeleteTime(when)
+CSceneNodeAnimatorDelete::CSceneNodeAnimatorDelete(ISceneManager* manager, u32 finishTime)
+    : FinishTime(finishTime), SceneManager(manager)
 {}
 
+// The scene's "VUD_Uzizir" parameter keeps every node alive.
 void CSceneNodeAnimatorDelete::animateNode(ISceneNode* node, u32 timeMs)
 {
-    if (node && Manager && timeMs >= DeleteTime)
-        Manager->addToDeletionQueue(node);
+    if (!node || timeMs <= FinishTime || !SceneManager)
+        return;
+    io::IAttributes* parameters = SceneManager->getParameters();
+    if (parameters && parameters->getAttributeAsBool("VUD_Uzizir"))
+        return;
+    SceneManager->addToDeletionQueue(node);
 }
 
 ISceneNodeAnimator* CSceneNodeAnimatorDelete::createClone()
 {
-    return new CSceneNodeAnimatorDelete(Manager, DeleteTime);
+    return new CSceneNodeAnimatorDelete(SceneManager, FinishTime);
 }
 
 } // namespace scene

@@ -1,4 +1,6 @@
 #include "scene/CSceneNodeAnimatorFlyCircle.h"
+
+#include "scene/ExpectedAttributeReader.h"
 #include "scene/ISceneNode.h"
 
 #include <cmath>
@@ -6,25 +8,63 @@
 namespace vuz {
 namespace scene {
 
-CSceneNodeAnimatorFlyCircle::CSceneNodeAnimatorFlyCircle(u32 time, const core::vector3df& center, f32 radius, f32 speed,
-                                                         const core::vector3df& direction)
-    : StartTime(time), Center(center), Radius(radius), Speed(speed), Direction(direction)
-{}
+namespace {
+// Directions this close to zero on every axis have none.
+constexpr f32 ZERO_DIRECTION = 0.000001f;
+} // namespace
+
+CSceneNodeAnimatorFlyCircle::CSceneNodeAnimatorFlyCircle(u32 startTime, const core::vector3df& center, f32 radius,
+                                                         f32 speed, const core::vector3df& direction)
+    : Center(center), Direction(direction), VecU(0.0f, 0.0f, 0.0f), VecV(0.0f, 0.0f, 0.0f), Radius(radius),
+      Speed(speed), StartTime(startTime)
+{
+    init();
+}
+
+// A zero direction leaves both axes zero: the node stays at the centre.
+void CSceneNodeAnimatorFlyCircle::init()
+{
+    Direction.normalize();
+    const core::vector3df helper = Direction.Y != 0.0f ? core::vector3df(50.0f, 0.0f, 0.0f)
+                                                       : core::vector3df(0.0f, 50.0f, 0.0f);
+    VecV = helper.crossProduct(Direction);
+    VecV.normalize();
+    VecU = VecV.crossProduct(Direction);
+    VecU.normalize();
+}
 
 void CSceneNodeAnimatorFlyCircle::animateNode(ISceneNode* node, u32 timeMs)
 {
     if (!node)
         return;
-    // Two axes across the direction span the circle's plane.
-    core::vector3df axis = Direction;
-    axis.normalize();
-    core::vector3df across = axis.crossProduct(core::vector3df(0.0f, 0.0f, 1.0f));
-    if (across.getLengthSQ() == 0.0f)
-        across = axis.crossProduct(core::vector3df(1.0f, 0.0f, 0.0f));
-    across.normalize();
-    const core::vector3df up = across.crossProduct(axis);
     const f32 angle = static_cast<f32>(timeMs - StartTime) * Speed;
-    node->setPosition(Center + (across * std::cos(angle) + up * std::sin(angle)) * Radius);
+    node->setPosition(Center + (VecU * std::cos(angle) + VecV * std::sin(angle)) * Radius);
+}
+
+void CSceneNodeAnimatorFlyCircle::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    if (!out)
+        return;
+    out->addVector3d("Center", Center, false);
+    out->addFloat("Radius", Radius, false);
+    out->addFloat("Speed", Speed, false);
+    out->addVector3d("Direction", Direction, false);
+}
+
+void CSceneNodeAnimatorFlyCircle::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+    if (!in)
+        return;
+    const ExpectedAttributeReader read(in);
+    read.expectVector("Center", Center);
+    read.expectFloat("Radius", Radius);
+    read.expectFloat("Speed", Speed);
+    read.expectVector("Direction", Direction);
+    StartTime = 0;
+    if (std::fabs(Direction.X) <= ZERO_DIRECTION && std::fabs(Direction.Y) <= ZERO_DIRECTION
+        && std::fabs(Direction.Z) <= ZERO_DIRECTION)
+        Direction.set(0.0f, 1.0f, 0.0f);
+    init();
 }
 
 ISceneNodeAnimator* CSceneNodeAnimatorFlyCircle::createClone()

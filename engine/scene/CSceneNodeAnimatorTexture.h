@@ -11,22 +11,33 @@ class ITexture;
 
 namespace scene {
 
-// Cycles its node's first texture through a list, one per time step.
+// Flips its node's first texture through a list, one per time step, once
+// (holding the last) or looping. Null entries are shown as no texture.
 class CSceneNodeAnimatorTexture : public ISceneNodeAnimator
 {
 public:
-    CSceneNodeAnimatorTexture(const core::array<video::ITexture*>& textures, s32 timePerFrame, bool loop, u32 now);
+    CSceneNodeAnimatorTexture(const core::array<video::ITexture*>& textures, s32 timePerFrame, bool loop,
+                              u32 startTime);
     ~CSceneNodeAnimatorTexture() override;
 
+    // Lists for the editor carry one spare empty entry.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Keeps start and end time; missing and empty textures are left out.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+
     void animateNode(ISceneNode* node, u32 timeMs) override;
+    void updateTime(u32) override {}
     ISceneNodeAnimator* createClone() override;
     ESCENE_NODE_ANIMATOR_TYPE getType() const override { return ESNAT_TEXTURE; }
 
-protected:
+private:
+    void clearTextures();
+
     core::array<video::ITexture*> Textures;
     s32 TimePerFrame;
-    bool Loop;
     u32 StartTime;
+    u32 EndTime;
+    bool Loop;
 };
 
 } // namespace scene

@@ -281,9 +281,9 @@ TEST_F(SceneCreation, AnimatorsAndSelectorsGoToTheCaller)
     EXPECT_EQ(deletion->getType(), ESNAT_DELETION);
     node->addAnimator(deletion);
     deletion->drop();
-    Manager->update(149.0f, false);
+    Manager->update(150.0f, false);
     Manager->drawAll();
-    EXPECT_EQ(Manager->getRootSceneNode()->getChildren().size(), 1u) << "not yet";
+    EXPECT_EQ(Manager->getRootSceneNode()->getChildren().size(), 1u) << "not at the finish time";
     Manager->update(1.0f, false);
     Manager->drawAll();
     EXPECT_TRUE(Manager->getRootSceneNode()->getChildren().empty()) << "the animator queued its node";
