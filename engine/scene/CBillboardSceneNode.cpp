@@ -37,7 +37,9 @@ CBillboardSceneNode::CBillboardSceneNode(s32 id, const core::vector3df& position
     }
     setSize(size);
 
-    const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+    // Clockwise as the camera sees the corners, the driver's front face:
+    // in the order 0, 1, 2 a camera-facing billboard would be culled.
+    const u16 indices[6] = {0, 2, 1, 0, 3, 2};
     for (u32 i = 0; i < 6; ++i)
         Indices[i] = indices[i];
     for (u32 i = 0; i < 4; ++i)

@@ -79,7 +79,7 @@ TEST_F(BillboardNode, FacesACameraOnTheAxisWithItsCornersShadesAndTextureCorners
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].primitiveCount, 2u);
     EXPECT_EQ(lists[0].vertexType, video::EVT_STANDARD);
-    EXPECT_EQ(lists[0].indices, (std::vector<u16>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(lists[0].indices, (std::vector<u16>{0, 2, 1, 0, 3, 2})) << "clockwise from the camera";
     EXPECT_EQ(lists[0].vertices.size(), 4u);
     const std::vector<test::DriverCall> transforms = Driver->callsOf("transform");
     ASSERT_FALSE(transforms.empty());
