@@ -21,56 +21,33 @@ public:
 
     void expectFloat(const c8* name, f32& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsFloat(name);
-        else
-            readFloat(name, out);
+        expect(name, out, [&] { return In->getAttributeAsFloat(name); }, [&] { readFloat(name, out); });
     }
     void expectInt(const c8* name, s32& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsInt(name);
-        else
-            readInt(name, out);
+        expect(name, out, [&] { return In->getAttributeAsInt(name); }, [&] { readInt(name, out); });
     }
     void expectBool(const c8* name, bool& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsBool(name);
-        else
-            readBool(name, out);
+        expect(name, out, [&] { return In->getAttributeAsBool(name); }, [&] { readBool(name, out); });
     }
     void expectVector(const c8* name, core::vector3df& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsVector3d(name);
-        else
-            readVector(name, out);
+        expect(name, out, [&] { return In->getAttributeAsVector3d(name); }, [&] { readVector(name, out); });
     }
     void expectColorf(const c8* name, video::SColorf& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsColorf(name);
-        else
-            readColorf(name, out);
+        expect(name, out, [&] { return In->getAttributeAsColorf(name); }, [&] { readColorf(name, out); });
     }
     void expectColor(const c8* name, video::SColor& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsColor(name);
-        else
-            take(name, io::EAT_COLOR, [&] { return In->getAttributeAsColor(name); }, anyValue, out);
+        const auto get = [&] { return In->getAttributeAsColor(name); };
+        expect(name, out, get, [&] { take(name, io::EAT_COLOR, get, anyValue, out); });
     }
     void expectQuaternion(const c8* name, core::quaternion& out) const
     {
-        if (!exists(name))
-            out = In->getAttributeAsQuaternion(name);
-        else
-            take(name, io::EAT_QUATERNION, [&] { return In->getAttributeAsQuaternion(name); },
-                 [](const core::quaternion& q) {
-                     return std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z) && std::isfinite(q.W);
-                 },
-                 out);
+        const auto get = [&] { return In->getAttributeAsQuaternion(name); };
+        expect(name, out, get, [&] { take(name, io::EAT_QUATERNION, get, finiteQuaternion, out); });
     }
     // Null for a missing key or one of another kind.
     video::ITexture* texture(const c8* name) const
@@ -79,6 +56,21 @@ public:
         if (exists(name))
             take(name, io::EAT_TEXTURE, [&] { return In->getAttributeAsTexture(name); }, anyValue, found);
         return found;
+    }
+
+private:
+    template <class T, class Missing, class Present>
+    void expect(const c8* name, T& out, const Missing& missing, const Present& present) const
+    {
+        if (exists(name))
+            present();
+        else
+            out = missing();
+    }
+
+    static bool finiteQuaternion(const core::quaternion& q)
+    {
+        return std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z) && std::isfinite(q.W);
     }
 };
 
