@@ -8,6 +8,7 @@
 #include "io/CAttributes.h"
 #include "scene/IMeshSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
+#include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/ISceneUserDataSerializer.h"
 
@@ -72,6 +73,22 @@ void everyType(fuzz::SceneManager& manager, fuzz::SceneDriver&)
     }
 }
 
+// One animator of every type the default factory makes, and a texture flip
+// with a texture, on one node.
+void everyAnimator(fuzz::SceneManager& manager, fuzz::SceneDriver& driver)
+{
+    scene::ISceneNodeAnimatorFactory* factory = manager.getDefaultSceneNodeAnimatorFactory();
+    scene::ISceneNode* node = manager.addEmptySceneNode(nullptr, 2);
+    for (u32 i = 0; i < factory->getCreatableSceneNodeAnimatorTypeCount(); ++i) {
+        if (scene::ISceneNodeAnimator* made =
+                factory->createSceneNodeAnimator(factory->getCreateableSceneNodeAnimatorType(i), node))
+            made->drop();
+    }
+    core::array<video::ITexture*> textures;
+    textures.push_back(&driver.Texture);
+    animate(node, manager.createTextureAnimator(textures, 100, false));
+}
+
 void rootOnly(fuzz::SceneManager& manager, fuzz::SceneDriver&)
 {
     manager.setID(1);
@@ -123,6 +140,7 @@ int main(int argc, char** argv)
     fuzz::SceneDriver* driver = new fuzz::SceneDriver(files);
     const bool written = writeSeed(folder, "mesh_and_tree", *driver, files, meshAndTree)
                          && writeSeed(folder, "every_type", *driver, files, everyType)
+                         && writeSeed(folder, "every_animator", *driver, files, everyAnimator)
                          && writeSeed(folder, "root_only", *driver, files, rootOnly);
     driver->drop();
     files->drop();
