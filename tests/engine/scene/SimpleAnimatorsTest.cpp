@@ -137,17 +137,40 @@ TEST_F(SimpleAnimators, FlyingACircleTurnsAboutTheDirectionAtTheRadius)
 
 TEST_F(SimpleAnimators, AFlyCircleReadWithoutDirectionTurnsAboutUpFromTimeZero)
 {
+    struct Case
+    {
+        core::vector3df read, kept;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 1, 0}},
+        {{0, 0.0000005f, 0}, {0, 1, 0}},
+        {{-0.000001f, 0.000001f, 0}, {0, 1, 0}},
+        {{0, 0, 0.00001f}, {0, 0, 1}},
+        {{3, 0, 4}, {0.6f, 0, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.read.X << "," << c.read.Y << "," << c.read.Z);
+        ISceneNodeAnimator* circle = Manager->createFlyCircleAnimator(core::vector3df(0, 0, 0), 1.0f, 0.001f,
+                                                                      core::vector3df(1, 0, 0));
+        io::CAttributes* list = newList();
+        circle->serializeAttributes(list, nullptr);
+        list->setAttribute("Direction", c.read);
+        list->setAttribute("Radius", 3.0f);
+        circle->deserializeAttributes(list, nullptr);
+        list->clear();
+        circle->serializeAttributes(list, nullptr);
+        expectNear(list->getAttributeAsVector3d("Direction"), c.kept, 1e-6f);
+        list->drop();
+        circle->drop();
+    }
+    // About up, the phase restarting at time 0: the first axis is -x.
     ISceneNodeAnimator* circle = Manager->createFlyCircleAnimator(core::vector3df(0, 0, 0), 1.0f, 0.001f,
                                                                   core::vector3df(1, 0, 0));
     io::CAttributes* list = newList();
-    circle->serializeAttributes(list, nullptr);
-    list->setAttribute("Direction", core::vector3df(0, 0.0000005f, 0));
-    list->setAttribute("Radius", 3.0f);
+    list->addVector3d("Direction", core::vector3df(0, 0, 0), false);
+    list->addFloat("Radius", 3.0f, false);
+    list->addFloat("Speed", 0.001f, false);
     circle->deserializeAttributes(list, nullptr);
-    list->clear();
-    circle->serializeAttributes(list, nullptr);
-    EXPECT_EQ(list->getAttributeAsVector3d("Direction"), core::vector3df(0, 1, 0));
-    // The phase starts at time 0.
     expectNear(positionAt(circle, 0), core::vector3df(-3, 0, 0));
     list->drop();
     circle->drop();
