@@ -504,6 +504,24 @@ TEST_F(B3dReading, TrianglesReachingBackIntoAnEarlierMeshWriteNormalsOnlyToTheir
         EXPECT_NEAR(b->getVertex(i)->Normal.getLength(), 1.0f, 1e-5f) << "vertex " << i;
 }
 
+TEST_F(B3dReading, SmoothNormalsGoBackToTheVerticesTheBufferCopied)
+{
+    // The first triangle places vertices 3, 2, 1 (normal -Z); the second
+    // copies vertex 3 with that normal and adds its own face (+X); vertex 0
+    // was never smoothed and takes +X alone.
+    B3dWriter w;
+    w.beginFile().beginNode("root").begin("MESH").s32(-1);
+    w.vertices(0, 0, 0, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 2, 0}});
+    w.triangles(-1, {3, 2, 1});
+    w.triangles(-1, {0, 3, 4});
+    w.end().end().end();
+    ASSERT_NE(load(w), nullptr);
+    ASSERT_EQ(Mesh->getMeshBufferCount(), 2u);
+    expectNear(buffer(0)->getVertex(0)->Normal, vector3df(0, 0, -1), "vertex 3 in the first buffer");
+    expectNear(buffer(1)->getVertex(1)->Normal, vector3df(S, 0, -S), "vertex 3 copied with its normal");
+    expectNear(buffer(1)->getVertex(0)->Normal, vector3df(1, 0, 0), "vertex 0");
+}
+
 // Files the reader refuses, each with the message that says why.
 B3dWriter withBase(void (*body)(B3dWriter&))
 {
