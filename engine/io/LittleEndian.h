@@ -33,6 +33,15 @@ inline f32 readLEf32(const u8* bytes)
     return value;
 }
 
+// An IEEE double stored as a little-endian 64-bit word.
+inline f64 readLEf64(const u8* bytes)
+{
+    const u64 bits = static_cast<u64>(readLE32(bytes)) | (static_cast<u64>(readLE32(bytes + 4)) << 32);
+    f64 value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 inline void writeLE16(u8* bytes, u16 value)
 {
     bytes[0] = static_cast<u8>(value);

@@ -1,0 +1,26 @@
+// Writes the seed inputs of x_fuzzer with the tests' .x writer: the tests'
+// arm model as text, as binary with 4-byte and with 8-byte floats:
+//   make_x_seeds fuzz-build/corpus/x_fuzzer
+// (scripts/fuzz.sh runs it into the fuzzer's corpus).
+
+#include "engine/scene/XArmModel.h"
+#include "engine/scene/XFileWriter.h"
+
+#include "SeedFile.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string body = test::xArmModelBody();
+    const bool written = test::writeSeedFile(folder, "arm_text.x", test::xTextFile(body))
+        && test::writeSeedFile(folder, "arm_bin32.x", test::xBinaryFile(body, 4).bytes)
+        && test::writeSeedFile(folder, "arm_bin64.x", test::xBinaryFile(body, 8).bytes);
+    return written ? 0 : 1;
+}
