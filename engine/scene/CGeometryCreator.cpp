@@ -71,9 +71,9 @@ void addRadialVertex(ShapeBuffer* buffer, const core::vector3df& position, video
 
 // Sphere ---------------------------------------------------------------------
 
-// The specified clamp, with the product and X + 1 taken in 64 bits. Where
-// one count is so large that the clamp leaves the other below the minimum,
-// that one gets the minimum and the large one what still fits.
+// Past 32767 the larger count shrinks to fit the smaller (the product and
+// X + 1 in 64 bits). Where a count is so large that this leaves the other
+// below the minimum, that one gets the minimum and the large one what fits.
 void clampSphereCounts(u32& x, u32& y)
 {
     x = std::max(x, SPHERE_MIN_POLYS);
