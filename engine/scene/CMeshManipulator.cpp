@@ -49,26 +49,10 @@ void changeBuffersAndBox(IMesh* mesh, PerBuffer perBuffer)
     mesh->setBoundingBox(box);
 }
 
-void setVertexNormal(IMeshBuffer* buffer, u32 vertex, const core::vector3df& normal)
-{
-    if (core::vector3df* n = buffer->getNormal(vertex))
-        *n = normal;
-}
-
 void addToVertexNormal(IMeshBuffer* buffer, u32 vertex, const core::vector3df& normal)
 {
     if (core::vector3df* n = buffer->getNormal(vertex))
         *n += normal;
-}
-
-// Each vertex takes the normal of the last triangle that uses it.
-void setFlatNormals(IMeshBuffer* buffer)
-{
-    forEachTriangle(buffer, [buffer](const u32* corners, const core::vector3df* p) {
-        const core::vector3df normal = unitNormal(p);
-        for (u32 c = 0; c < 3; ++c)
-            setVertexNormal(buffer, corners[c], normal);
-    });
 }
 
 // Each vertex takes the normalised sum of the normals of the triangles that

@@ -77,6 +77,22 @@ inline core::vector3df unitNormal(const core::vector3df p[3])
     return core::triangle3df(p[0], p[1], p[2]).getNormal().normalize();
 }
 
+inline void setVertexNormal(IMeshBuffer* buffer, u32 vertex, const core::vector3df& normal)
+{
+    if (core::vector3df* n = buffer->getNormal(vertex))
+        *n = normal;
+}
+
+// Each vertex takes the normal of the last triangle that uses it.
+inline void setFlatNormals(IMeshBuffer* buffer)
+{
+    forEachTriangle(buffer, [buffer](const u32* corners, const core::vector3df* p) {
+        const core::vector3df normal = unitNormal(p);
+        for (u32 c = 0; c < 3; ++c)
+            setVertexNormal(buffer, corners[c], normal);
+    });
+}
+
 // The interior angles in radians at p0, p1, p2, from the side lengths by the
 // law of cosines. False for a triangle with a side of length zero, whose
 // angles are undefined (its normal is zero anyway).
