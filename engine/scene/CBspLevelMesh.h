@@ -188,6 +188,10 @@ private:
     u32 faceVertexCount(const tBSPFace& face) const;
     CMeshBuffer<video::S3DVertex2TCoords>* shaderBuffer(const video::SMaterial& material);
     void addPolygon(CMeshBuffer<video::S3DVertex2TCoords>* buffer, const tBSPFace& face, s32 takeVertexColor) const;
+    // Appends a face's vertices and indices (counted from its first vertex),
+    // growing the buffer's arrays geometrically as faces accumulate.
+    static void appendFace(CMeshBuffer<video::S3DVertex2TCoords>* buffer,
+                           const core::array<video::S3DVertex2TCoords>& vertices, const core::array<u16>& indices);
     void cleanMesh();
     void calcBoundingBoxes();
     void loadTextures();
