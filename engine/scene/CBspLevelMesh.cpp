@@ -294,7 +294,7 @@ void CBspLevelMesh::loadTextures()
                                                            LightMaps[i].imageBits, true, false);
         core::stringc name = LevelName;
         name += ".lightmap.";
-        name += core::stringc(i);
+        name += static_cast<u32>(i);
         Lightmaps.push_back(Driver->addTexture(name.c_str(), image));
         image->drop();
     }
@@ -460,6 +460,21 @@ void CBspLevelMesh::addPolygon(CMeshBuffer<video::S3DVertex2TCoords>* buffer, co
     indices.set_used(static_cast<u32>(face.numMeshVerts));
     for (s32 i = 0; i < face.numMeshVerts; ++i)
         indices[static_cast<u32>(i)] = static_cast<u16>(MeshVerts[face.meshVertIndex + i]);
+    appendFace(buffer, vertices, indices);
+}
+
+void CBspLevelMesh::appendFace(CMeshBuffer<video::S3DVertex2TCoords>* buffer,
+                               const core::array<video::S3DVertex2TCoords>& vertices, const core::array<u16>& indices)
+{
+    // The buffer would reserve exactly each face's elements: growing by
+    // doubling keeps a level of many faces from copying its buffer per face.
+    const auto grow = [](auto& array, u32 adding) {
+        const u32 needed = array.size() + adding;
+        if (array.allocated_size() < needed)
+            array.reallocate(core::max_(needed, 2 * array.allocated_size()));
+    };
+    grow(buffer->Vertices, vertices.size());
+    grow(buffer->Indices, indices.size());
     buffer->append(vertices.const_pointer(), vertices.size(), indices.const_pointer(), indices.size());
 }
 

@@ -102,9 +102,7 @@ void CBspLevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* 
         }
     }
 
-    const CMeshBuffer<video::S3DVertex2TCoords>* patch = Bezier.Patch;
-    buffer->append(patch->Vertices.const_pointer(), patch->Vertices.size(), patch->Indices.const_pointer(),
-                   patch->Indices.size());
+    appendFace(buffer, Bezier.Patch->Vertices, Bezier.Patch->Indices);
     Bezier.Patch->drop();
     Bezier.Patch = nullptr;
 }

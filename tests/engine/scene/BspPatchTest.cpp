@@ -64,6 +64,9 @@ TEST_F(BspPatch, ThreeByThreeGivesEightyOneVerticesAndTwoTrianglesPerQuad)
     const u16 first[6] = {0, 9, 10, 0, 10, 1};
     for (u32 i = 0; i < 6; ++i)
         EXPECT_EQ(patch->Indices[i], first[i]) << "index " << i;
+    // Quads run across the sub-patch's columns first: the second starts a row of vertices on.
+    EXPECT_EQ(patch->Indices[6], 9);
+    EXPECT_EQ(patch->Indices[6 * 8], 1);
     // The last quad's second triangle.
     EXPECT_EQ(patch->Indices[383], 80 - 9);
 }
