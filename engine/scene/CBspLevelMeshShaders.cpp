@@ -193,6 +193,21 @@ void CBspLevelMesh::parser_nextToken()
         return;
     }
 
+    // The bytes up to a stop byte, which is consumed; without one the data
+    // ends first and the token is lost.
+    const auto takeToken = [&](auto isStop, eToken kind) {
+        const u32 start = at;
+        while (at < size && in[at] != 0 && !isStop(in[at]))
+            ++at;
+        if (at >= size || in[at] == 0) {
+            Parser_tokenresult = Q3_TOKEN_EOF;
+            return;
+        }
+        Parser_token = core::stringc(in + start, at - start);
+        ++at;
+        Parser_tokenresult = kind;
+    };
+
     const c8 c = in[at++];
     switch (c) {
     case '\n':
@@ -204,19 +219,9 @@ void CBspLevelMesh::parser_nextToken()
     case '}':
         Parser_tokenresult = Q3_TOKEN_END_LIST;
         return;
-    case '"': {
-        const u32 start = at;
-        while (at < size && in[at] != '"' && in[at] != 0)
-            ++at;
-        if (at >= size || in[at] == 0) {
-            Parser_tokenresult = Q3_TOKEN_EOF;
-            return;
-        }
-        Parser_token = core::stringc(in + start, at - start);
-        ++at;
-        Parser_tokenresult = Q3_TOKEN_ENTITY;
+    case '"':
+        takeToken([](c8 b) { return b == '"'; }, Q3_TOKEN_ENTITY);
         return;
-    }
     case '/':
         if (at >= size || in[at] == 0) {
             Parser_tokenresult = Q3_TOKEN_EOF;
@@ -246,16 +251,7 @@ void CBspLevelMesh::parser_nextToken()
         break;
     }
 
-    const u32 start = at;
-    while (at < size && in[at] != 0 && !isBlank(in[at]))
-        ++at;
-    if (at >= size || in[at] == 0) {
-        Parser_tokenresult = Q3_TOKEN_EOF;
-        return;
-    }
-    Parser_token = core::stringc(in + start, at - start);
-    ++at;
-    Parser_tokenresult = Q3_TOKEN_TOKEN;
+    takeToken(isBlank, Q3_TOKEN_TOKEN);
 }
 
 void CBspLevelMesh::parser_parse(const void* data, u32 size, tParserCallback callback)

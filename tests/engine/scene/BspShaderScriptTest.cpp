@@ -2,9 +2,11 @@
 // script files loaded once on demand, and the helpers that read the values.
 
 #include "BspScripts.h"
+#include "BspWriter.h"
 
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "io/CMemoryReadFile.h"
 #include "scene/IBspShader.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,34 @@ TEST_F(BspShaderLibrary, ShaderFileWithoutShadersOrWithBadBytesLeavesTheLibraryW
         EXPECT_STREQ(level->getShader(NoShader)->name.c_str(), "noshader");
         level->drop();
     }
+}
+
+// Entity text: quoted key and value lines in blocks; line feeds alone suffice.
+TEST_F(BspShaderLibrary, EntityBlocksOfOneLevelBecomeTheSortedEntityList)
+{
+    test::BspLevel description;
+    description.entities = "{\n\"classname\" \"Light\"\n\"Origin\" \"1 2 3\"\n}\n"
+                           "{\n\"classname\" \"nested\"\n{\n}\n}\n"
+                           "{\n\"classname\" \"info\"\n}\n"
+                           "{\n\"spawnflags\" \"1\"\n}\n";
+    const std::string bytes = test::writeBsp(description).bytes;
+    c8* copy = new c8[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), copy);
+    io::IReadFile* file = new io::CMemoryReadFile(copy, static_cast<s32>(bytes.size()), "maps/e.bsp", true);
+    ASSERT_TRUE(library()->loadFile(file));
+    file->drop();
+
+    const core::array<SShader>& entities = Level->getEntityList();
+    // A block holding a further brace level is no entity.
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_STREQ(entities[0].name.c_str(), "");
+    EXPECT_STREQ(entities[1].name.c_str(), "info");
+    EXPECT_STREQ(entities[2].name.c_str(), "light");
+    // Ids are the order of the text, names and values lower-cased.
+    EXPECT_EQ(entities[0].id, 2u);
+    EXPECT_EQ(entities[2].id, 0u);
+    EXPECT_STREQ(groupOf(&entities[2], 1).get("origin").c_str(), "1 2 3");
+    EXPECT_STREQ(groupOf(&entities[0], 1).get("spawnflags").c_str(), "1");
 }
 
 // The helpers.
