@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/CExtensionMeshLoader.h"
+#include "scene/IMeshLoader.h"
 
 namespace vuz {
 
@@ -12,14 +12,20 @@ namespace scene {
 
 class ISceneManager;
 
-// Reads level files with binary space partitions (".bsp"). The manager owns the loader and
-// outlives it, so the loader holds neither the manager nor its file system.
-class CBSPMeshFileLoader : public CExtensionMeshLoader
+// Reads level files (".bsp") into CBspLevelMesh, and shader scripts
+// (".shader") into a level mesh that holds only their shaders. The manager
+// owns the loader and outlives it, so the loader holds neither the manager
+// nor its file system.
+class CBSPMeshFileLoader : public IMeshLoader
 {
 public:
     CBSPMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
-        : CExtensionMeshLoader(".bsp"), Manager(manager), FileSystem(fileSystem)
+        : Manager(manager), FileSystem(fileSystem)
     {}
+
+    // True when ".bsp" or ".shader" appears anywhere in the name.
+    bool isALoadableFileExtension(const c8* fileName) const override;
+    IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 private:
     ISceneManager* Manager;

@@ -181,6 +181,17 @@ private:
     void loadMeshVerts(tBSPLump* lump, io::IReadFile* file);
     void loadShaders(tBSPLump* lump, io::IReadFile* file);
     void constructMesh();
+    // Whether the face's texture and the records its geometry uses lie
+    // inside their lumps.
+    bool faceInsideLumps(const tBSPFace& face) const;
+    // The vertices the face adds to its buffer.
+    u32 faceVertexCount(const tBSPFace& face) const;
+    CMeshBuffer<video::S3DVertex2TCoords>* shaderBuffer(const video::SMaterial& material);
+    void addPolygon(CMeshBuffer<video::S3DVertex2TCoords>* buffer, const tBSPFace& face, s32 takeVertexColor) const;
+    // Appends a face's vertices and indices (counted from its first vertex),
+    // growing the buffer's arrays geometrically as faces accumulate.
+    static void appendFace(CMeshBuffer<video::S3DVertex2TCoords>* buffer,
+                           const core::array<video::S3DVertex2TCoords>& vertices, const core::array<u16>& indices);
     void cleanMesh();
     void calcBoundingBoxes();
     void loadTextures();

@@ -1,0 +1,53 @@
+// Writes the seed inputs of bsp_fuzzer: levels from the tests' level writer,
+// each joined with a script as the fuzzer splits them (BspFuzzInput.h):
+//   make_bsp_seeds fuzz-build/corpus/bsp_fuzzer
+// (scripts/fuzz.sh runs it into the fuzzer's corpus).
+
+#include "BspFuzzInput.h"
+#include "SeedFile.h"
+
+#include "engine/scene/BspLevelFixture.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool writeSeed(const std::string& folder, const char* name, const test::BspLevel& level, const std::string& script)
+{
+    return test::writeSeedFile(folder, name, fuzz::joinBspInput(test::writeBsp(level).bytes, script));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const auto scripts = test::bspFixtureScripts();
+
+    test::BspLevel meshes = test::bspFixture();
+    for (test::BspFace& face : meshes.faces)
+        if (face.type == test::BSP_POLYGON)
+            face.type = test::BSP_MESH;
+
+    test::BspLevel wide;
+    wide.textures = {test::BSP_PLAIN_TEXTURE};
+    wide.vertices = test::bspFlatGrid(5, 3);
+    test::BspFace patch;
+    patch.texture = 0;
+    patch.type = test::BSP_PATCH;
+    patch.vertexCount = 15;
+    patch.width = 5;
+    patch.height = 3;
+    wide.faces = {patch, patch};
+
+    const bool written = writeSeed(folder, "fixture_wall.bin", test::bspFixture(), scripts.at("scripts/base_wall.shader"))
+        && writeSeed(folder, "fixture_effect.bin", test::bspFixture(), scripts.at("scripts/effect.shader"))
+        && writeSeed(folder, "mesh_faces.bin", meshes, scripts.at("scripts/base_wall.shader"))
+        && writeSeed(folder, "wide_patches.bin", wide, "");
+    return written ? 0 : 1;
+}
