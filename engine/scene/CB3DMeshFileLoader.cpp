@@ -4,6 +4,7 @@
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 #include "scene/CSkinnedMesh.h"
+#include "scene/MeshFilePath.h"
 #include "scene/ISceneManager.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
@@ -232,18 +233,6 @@ core::stringc CB3DMeshFileLoader::readString()
         text.append(c);
     }
     return text;
-}
-
-core::stringc CB3DMeshFileLoader::stripPathFromString(const core::stringc& text, bool returnPath)
-{
-    const s32 slash = text.findLast('/');
-    const s32 backslash = text.findLast('\\');
-    const s32 last = slash > backslash ? slash : backslash;
-    if (last < 0)
-        return returnPath ? core::stringc() : text;
-    if (returnPath)
-        return text.subString(0, last + 1);
-    return text.subString(static_cast<u32>(last + 1), static_cast<s32>(text.size()) - last - 1);
 }
 
 // Textures and brushes.

@@ -120,7 +120,6 @@ private:
     bool readFloats(f32* out, u32 count);
     // Up to a zero byte or the innermost chunk's end.
     core::stringc readString();
-    static core::stringc stripPathFromString(const core::stringc& text, bool returnPath);
     // A channel from 0..1: times 255 as an unsigned integer (negative and
     // NaN give 0), low 8 bits.
     static u32 channelByte(f32 value);

@@ -162,8 +162,6 @@ private:
     u32 bytesLeft() const { return static_cast<u32>(End - P); }
     // Every read after this finds the end of the data.
     void runOut(const c8* why);
-    // The folder part with its last separator, or the name after it.
-    static core::stringc stripPathFromString(const core::stringc& path, bool returnPath);
 
     ISceneManager* SceneManager;
     io::IFileSystem* FileSystem;
