@@ -5,7 +5,7 @@
 // looked at.
 
 #include "B3dWriter.h"
-#include "SceneDrawingFixture.h"
+#include "ArmPicture.h"
 
 #include "engine/io/ArchiveTestSupport.h"
 #include "engine/video/ImageFileFixtures.h"
@@ -25,19 +25,9 @@ namespace b3d_picture {
 
 using namespace vuz;
 
-class B3dArmPicture : public test::SceneDrawingTest
+class B3dArmPicture : public test::ArmPictureTest
 {
 protected:
-    // The arm's own point (x, y) as a window pixel (identity view and
-    // projection: the world transform's place and scale give clip coordinates).
-    static test::Pixel armPixel(f32 x, f32 y)
-    {
-        const f32 clipX = ARM_LEFT + x * ARM_SCALE;
-        const f32 clipY = y * ARM_SCALE;
-        return test::readPixel(static_cast<int>((clipX + 1.0f) * 160.0f),
-                               static_cast<int>((clipY + 1.0f) * 240.0f));
-    }
-
     // 4 x 4 texels: the left two columns red, the right two green.
     void addArmTexture(const c8* name)
     {
@@ -52,9 +42,6 @@ protected:
             io::createMemoryReadFile(const_cast<char*>(bytes.data()), static_cast<s32>(bytes.size()), name, false));
         ASSERT_NE(Driver->getTexture(file.get()), nullptr);
     }
-
-    static constexpr f32 ARM_SCALE = 0.5f;
-    static constexpr f32 ARM_LEFT = -0.5f;
 };
 
 bool near(const test::Pixel& p, int r, int g, int b)

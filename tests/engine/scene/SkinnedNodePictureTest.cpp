@@ -2,7 +2,7 @@
 // the GL ES driver: half bent at frame 5, with its skeleton over it, in one
 // picture under tests/output to be looked at.
 
-#include "SceneDrawingFixture.h"
+#include "ArmPicture.h"
 #include "SkinnedArm.h"
 #include "SkinnedMeshParts.h"
 
@@ -17,22 +17,7 @@ namespace {
 
 using namespace vuz;
 
-class SkinnedNodePicture : public test::SceneDrawingTest
-{
-protected:
-    // The arm's own point (x, y) as a window pixel (identity view and
-    // projection: the node's place and scale give clip coordinates).
-    static test::Pixel armPixel(f32 x, f32 y)
-    {
-        const f32 clipX = ARM_LEFT + x * ARM_SCALE;
-        const f32 clipY = y * ARM_SCALE;
-        return test::readPixel(static_cast<int>((clipX + 1.0f) * 160.0f),
-                               static_cast<int>((clipY + 1.0f) * 240.0f));
-    }
-
-    static constexpr f32 ARM_SCALE = 0.5f;
-    static constexpr f32 ARM_LEFT = -0.5f;
-};
+using SkinnedNodePicture = test::ArmPictureTest;
 
 bool isArmWhite(const test::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
