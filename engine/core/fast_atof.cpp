@@ -44,16 +44,6 @@ const c8* readUnsigned(const c8* in, u64& value)
     return in;
 }
 
-// Out-of-range doubles have no defined float conversion; they become infinity.
-f32 toF32(f64 value)
-{
-    if (value > std::numeric_limits<f32>::max())
-        return std::numeric_limits<f32>::infinity();
-    if (value < -std::numeric_limits<f32>::max())
-        return -std::numeric_limits<f32>::infinity();
-    return static_cast<f32>(value);
-}
-
 } // namespace
 
 const c8* fast_atof_move(const c8* in, f32& out)
@@ -102,7 +92,7 @@ const c8* fast_atof_move(const c8* in, f32& out)
             // number); the product is formed in double so that a small mantissa
             // with a large exponent does not overflow on the way.
             if (value != 0.f)
-                value = toF32(static_cast<f64>(value) * std::pow(10.0, exponent));
+                value = narrowToF32(static_cast<f64>(value) * std::pow(10.0, exponent));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "core/vuzTypes.h"
 
+#include <limits>
+
 namespace vuz {
 namespace core {
 
@@ -13,6 +15,17 @@ extern const f32 fast_atof_table[16];
 // leading '-' is a sign, and an exponent ('e' in lower case) is read only after
 // a '.'. Returns the first character not read; unreadable text gives 0.
 const c8* fast_atof_move(const c8* in, f32& out);
+
+// Doubles outside the float range have no defined float conversion; they
+// become infinity of their sign.
+inline f32 narrowToF32(f64 value)
+{
+    if (value > std::numeric_limits<f32>::max())
+        return std::numeric_limits<f32>::infinity();
+    if (value < -std::numeric_limits<f32>::max())
+        return -std::numeric_limits<f32>::infinity();
+    return static_cast<f32>(value);
+}
 
 inline f32 fast_atof(const c8* in)
 {

@@ -4,7 +4,7 @@
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 #include "scene/CSkinnedMesh.h"
-#include "scene/MeshFilePath.h"
+#include "scene/MeshFileValues.h"
 #include "scene/ISceneManager.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
@@ -42,20 +42,9 @@ const s32 FX_TWO_SIDED = 0x10;
 
 } // namespace
 
-u32 CB3DMeshFileLoader::channelByte(f32 value)
-{
-    const f32 scaled = value * 255.0f;
-    // Beyond an integer's range the low bits mean nothing: saturate.
-    if (!(scaled > 0.0f))
-        return 0;
-    if (scaled >= 4294967295.0f)
-        return 0xFF;
-    return static_cast<u32>(scaled) & 0xFF;
-}
-
 video::SColor CB3DMeshFileLoader::colourOf(f32 red, f32 green, f32 blue, f32 alpha)
 {
-    return video::SColor(channelByte(alpha), channelByte(red), channelByte(green), channelByte(blue));
+    return video::SColor(colourChannelByte(alpha), colourChannelByte(red), colourChannelByte(green), colourChannelByte(blue));
 }
 
 CB3DMeshFileLoader::CB3DMeshFileLoader(ISceneManager* manager)

@@ -122,7 +122,6 @@ private:
     core::stringc readString();
     // A channel from 0..1: times 255 as an unsigned integer (negative and
     // NaN give 0), low 8 bits.
-    static u32 channelByte(f32 value);
     static video::SColor colourOf(f32 red, f32 green, f32 blue, f32 alpha);
 
     E_CHUNK_RESULT readBaseChild();

@@ -3,7 +3,7 @@
 #include "core/os.h"
 #include "io/IReadFile.h"
 #include "scene/CSkinnedMesh.h"
-#include "scene/MeshFilePath.h"
+#include "scene/MeshFileValues.h"
 
 #include <cstring>
 

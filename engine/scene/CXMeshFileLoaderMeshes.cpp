@@ -6,7 +6,7 @@
 #include "core/os.h"
 #include "io/IFileSystem.h"
 #include "scene/CSkinnedMesh.h"
-#include "scene/MeshFilePath.h"
+#include "scene/MeshFileValues.h"
 #include "scene/ISceneManager.h"
 #include "video/IVideoDriver.h"
 

@@ -2,13 +2,13 @@
 // helpers that check an object's braces and semicolons.
 
 #include "scene/CXMeshFileLoader.h"
+#include "scene/MeshFileValues.h"
 
 #include "core/fast_atof.h"
 #include "core/os.h"
 #include "io/LittleEndian.h"
 
 #include <cstring>
-#include <limits>
 
 namespace vuz {
 namespace scene {
@@ -51,28 +51,6 @@ bool isDigit(c8 c) { return c >= '0' && c <= '9'; }
 
 // Characters that are a token of their own.
 bool isDelimiter(c8 c) { return c == '{' || c == '}' || c == ';' || c == ','; }
-
-// Doubles outside the float range have no defined conversion.
-f32 toF32(f64 value)
-{
-    if (value > std::numeric_limits<f32>::max())
-        return std::numeric_limits<f32>::infinity();
-    if (value < -std::numeric_limits<f32>::max())
-        return -std::numeric_limits<f32>::infinity();
-    return static_cast<f32>(value);
-}
-
-// A colour channel from 0..1: times 255, negative values 0, the low 8 bits
-// kept; values past any integer, and NaN, have no defined conversion.
-u32 channel(f32 value)
-{
-    const f32 scaled = value * 255.0f;
-    if (!(scaled > 0.0f))
-        return 0;
-    if (scaled >= 4294967295.0f)
-        return 0xFF;
-    return static_cast<u32>(scaled) & 0xFF;
-}
 
 } // namespace
 } // namespace xtokens
@@ -292,7 +270,7 @@ f32 CXMeshFileLoader::readFloat()
         }
         const u8* bytes = reinterpret_cast<const u8*>(P);
         P += FloatSize;
-        return FloatSize == 8 ? xtokens::toF32(io::readLEf64(bytes)) : io::readLEf32(bytes);
+        return FloatSize == 8 ? core::narrowToF32(io::readLEf64(bytes)) : io::readLEf32(bytes);
     }
 
     // The buffer's terminating zero stops the number at the end.
@@ -328,7 +306,7 @@ bool CXMeshFileLoader::readRGB(video::SColor& color)
     const f32 r = readFloat();
     const f32 g = readFloat();
     const f32 b = readFloat();
-    color.set(255, xtokens::channel(r), xtokens::channel(g), xtokens::channel(b));
+    color.set(255, colourChannelByte(r), colourChannelByte(g), colourChannelByte(b));
     return checkForOneFollowingSemicolons();
 }
 
@@ -338,7 +316,7 @@ bool CXMeshFileLoader::readRGBA(video::SColor& color)
     const f32 g = readFloat();
     const f32 b = readFloat();
     const f32 a = readFloat();
-    color.set(xtokens::channel(a), xtokens::channel(r), xtokens::channel(g), xtokens::channel(b));
+    color.set(colourChannelByte(a), colourChannelByte(r), colourChannelByte(g), colourChannelByte(b));
     return checkForOneFollowingSemicolons();
 }
 
