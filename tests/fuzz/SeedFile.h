@@ -20,4 +20,15 @@ inline bool writeSeedFile(const std::string& folder, const char* name, const std
     return true;
 }
 
+// The corpus folder named on a seed maker's command line; empty, after the
+// usage line, when there is not exactly one.
+inline std::string corpusFolder(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return std::string();
+    }
+    return argv[1];
+}
+
 } // namespace test

@@ -13,11 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const bool written = test::writeSeedFile(folder, "min.b3d", test::b3dMin().bytes()) &&
         test::writeSeedFile(folder, "tex.b3d", test::b3dTex().bytes()) &&
         test::writeSeedFile(folder, "brushes.b3d", test::b3dBrushes().bytes()) &&

@@ -22,11 +22,9 @@ bool writeSeed(const std::string& folder, const char* name, const test::BspLevel
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const auto scripts = test::bspFixtureScripts();
 
     test::BspLevel meshes = test::bspFixture();

@@ -20,11 +20,9 @@ bool writeSeed(const std::string& folder, const char* name, const test::Md2Write
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const test::Md2Writer runAndJump = test::Md2Writer::runAndJump();
 
     test::Md2Writer oneFrame = runAndJump;

@@ -22,11 +22,9 @@ bool writeSeed(const std::string& folder, const char* name, const test::Md3Model
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
 
     test::Md3Model still = test::md3Fixture(0);
     still.surfaces[0].frames.clear();

@@ -20,11 +20,9 @@ std::string seed(const std::string& obj, const std::string& mtl) { return obj + 
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n";
     const std::string groups = "mtllib lib.mtl\n" + square + "g a\nusemtl red\nf 1/1/1 2/2/1 3/1/1 4/2/1\n" +
                                "g\nusemtl bumpy\nf -1 -2 -3\ns 1\no thing\n";

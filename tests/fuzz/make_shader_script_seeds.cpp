@@ -23,11 +23,9 @@ std::string crlf(std::initializer_list<const char*> lines)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
 
     const std::string stages = crlf({"textures/base_wall/concrete", "{", "surfaceparm trans", "cull none",
                                      "deformvertexes wave 100 sin 2 1 0 0.5", "{", "map $lightmap", "rgbgen identity",

@@ -13,11 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const std::string body = test::xArmModelBody();
     const bool written = test::writeSeedFile(folder, "arm_text.x", test::xTextFile(body))
         && test::writeSeedFile(folder, "arm_bin32.x", test::xBinaryFile(body, 4).bytes)

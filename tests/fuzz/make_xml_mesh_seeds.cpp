@@ -10,11 +10,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const std::string folder = test::corpusFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     const std::string material = "<material>\n<enum name=\"Type\" value=\"solid\" />\n"
                                  "<color name=\"Diffuse\" value=\"ff00ff00\" />\n"
                                  "<bool name=\"Lighting\" value=\"false\" />\n</material>\n";
