@@ -135,8 +135,13 @@ void CSkyBoxSceneNode::renderFacingTexture(video::IVideoDriver* driver, const co
         return;
     const core::dimension2d<s32>& target = driver->getCurrentRenderTargetSize();
     const core::dimension2d<s32>& size = texture->getSize();
+    // In the sky box pass the 3D matrices are set: screen rectangles need
+    // the driver's 2D mode, which restores them when it ends.
+    const bool in2D = driver->beginScene2D();
     driver->draw2DImage(texture, core::rect<s32>(-1, 0, target.Width - 1, target.Height),
                         core::rect<s32>(0, 0, size.Width, size.Height), nullptr, nullptr, false);
+    if (in2D)
+        driver->endScene2D();
 }
 
 ISceneNode* CSkyBoxSceneNode::clone(ISceneNode* newParent, ISceneManager*)
