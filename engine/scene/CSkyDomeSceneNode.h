@@ -1,30 +1,40 @@
 #pragma once
 
+#include "scene/CMeshBuffer.h"
 #include "scene/ISceneNode.h"
+#include "video/S3DVertex.h"
 
 namespace vuz {
 namespace scene {
 
-// A textured part of a sphere around the camera, drawn in the sky box pass.
+// A textured part of a sphere of radius 1000 around the active camera, drawn
+// in the sky box pass without depth. Orthogonal cameras see none.
 class CSkyDomeSceneNode : public ISceneNode
 {
 public:
+    // horiRes columns around, vertRes rows from the zenith down through
+    // spherePercentage half-spheres (its size, at most 2); the texture's v
+    // runs from 0 to texturePercentage. A dome without rows is empty, and
+    // resolutions whose vertices would pass 16-bit indices are cut to fit.
     CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes, f64 texturePercentage, f64 spherePercentage,
                       s32 id);
     ~CSkyDomeSceneNode() override;
 
     void OnRegisterSceneNode() override;
     void render(void* userData) override;
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-    ESCENE_NODE_TYPE getType() const override { return ESNT_SKY_DOME; }
+    const core::aabbox3df& getBoundingBox() const override { return Buffer->getBoundingBox(); }
+    // One material whatever i is.
+    video::SMaterial& getMaterial(u32) override { return Buffer->getMaterial(); }
+    u32 getMaterialCount() const override { return 1; }
+    // Shared with the sky box.
+    ESCENE_NODE_TYPE getType() const override { return ESNT_SKY_BOX; }
 
-protected:
-    core::aabbox3df Box;
-    video::ITexture* Texture;
-    u32 HorizontalResolution;
-    u32 VerticalResolution;
-    f64 TexturePercentage;
-    f64 SpherePercentage;
+    const IMeshBuffer* getMeshBuffer() const { return Buffer; }
+
+private:
+    void generateMesh(u32 horiRes, u32 vertRes, f64 texturePercentage, f64 spherePercentage);
+
+    CMeshBuffer<video::S3DVertex>* Buffer;
 };
 
 } // namespace scene

@@ -35,7 +35,6 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_PARTICLE_SYSTEM = makeSceneNodeTypeCode('p', 't', 'c', 'l'),
     ESNT_CAMERA_MAYA = makeSceneNodeTypeCode('c', 'a', 'm', 'M'),
     ESNT_CAMERA_FPS = makeSceneNodeTypeCode('c', 'a', 'm', 'F'),
-    ESNT_SKY_DOME = makeSceneNodeTypeCode('s', 'k', 'y', 'd'),
     ESNT_VOLUME_LIGHT = makeSceneNodeTypeCode('v', 'o', 'l', 'l'),
     ESNT_BILLBOARD_TEXT = makeSceneNodeTypeCode('b', 't', 'x', 't'),
     ESNT_BSP_SHADER = makeSceneNodeTypeCode('b', 's', 'p', 's'),
