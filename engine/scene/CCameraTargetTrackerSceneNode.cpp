@@ -17,13 +17,19 @@ CCameraTargetTrackerSceneNode::~CCameraTargetTrackerSceneNode()
 {
     if (TargetNode)
         TargetNode->drop();
+    TargetNode = nullptr;
 }
 
-void CCameraTargetTrackerSceneNode::OnRegisterSceneNode()
+void CCameraTargetTrackerSceneNode::render(void*)
 {
-    if (TargetNode)
+    if (TargetNode) {
         setTarget(TargetNode->getAbsolutePosition());
-    CCameraSceneNode::OnRegisterSceneNode();
+        updateAbsolutePosition(false);
+        // Intended: the direction itself is taken as Euler angles.
+        const core::vector3df d = getTarget() - getAbsolutePosition();
+        setRotation(core::quaternion(d));
+    }
+    CCameraSceneNode::render(nullptr);
 }
 
 } // namespace scene

@@ -3,14 +3,41 @@
 namespace vuz {
 namespace scene {
 
+CEmptySceneNode::CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32 id)
+    : ISceneNode(parent, manager, id, core::vector3df(0.0f, 0.0f, 0.0f), core::quaternion(),
+                 core::vector3df(1.0f, 1.0f, 1.0f)),
+      Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f)
+{
+    setAutomaticCulling(EAC_OFF);
+}
+
 CEmptySceneNode::CEmptySceneNode(s32 id)
     : ISceneNode(id, core::vector3df(0.0f, 0.0f, 0.0f), core::quaternion(), core::vector3df(1.0f, 1.0f, 1.0f)),
-      Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f)
+      Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f)
 {}
 
 // Nothing of its own to draw.
 void CEmptySceneNode::render(void*)
 {}
+
+ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
+{
+    if (!newParent)
+        newParent = Parent;
+    if (!newManager)
+        newManager = SceneManager;
+    CEmptySceneNode* copy = new CEmptySceneNode(newParent, newManager, ID);
+    copy->cloneMembers(this);
+    copy->Box = Box;
+    if (newParent) {
+        // The copy already hangs under its parent, so nothing else would hand
+        // back the manager cloneMembers cleared; without it the copied
+        // children could never register.
+        copy->setSceneManager(newManager);
+        copy->drop();
+    }
+    return copy;
+}
 
 } // namespace scene
 } // namespace vuz

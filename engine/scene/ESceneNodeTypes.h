@@ -30,6 +30,7 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_EMPTY = makeSceneNodeTypeCode('e', 'm', 't', 'y'),
     ESNT_DUMMY_TRANSFORMATION = makeSceneNodeTypeCode('d', 'm', 'm', 'y'),
     ESNT_CAMERA = makeSceneNodeTypeCode('c', 'a', 'm', '_'),
+    ESNT_CAMERA_TARGET_TRACKER = makeSceneNodeTypeCode('c', 'a', 'm', 'T'),
     ESNT_BILLBOARD = makeSceneNodeTypeCode('b', 'i', 'l', 'l'),
     ESNT_ANIMATED_MESH = makeSceneNodeTypeCode('a', 'm', 's', 'h'),
     ESNT_PARTICLE_SYSTEM = makeSceneNodeTypeCode('p', 't', 'c', 'l'),
