@@ -1,10 +1,10 @@
-#include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorCameraOrbit.h"
 #include "gui/ICursorControl.h"
 
 namespace vuz {
 namespace scene {
 
-CSceneNodeAnimatorCameraMaya::CSceneNodeAnimatorCameraMaya(gui::ICursorControl* cursorControl, f32 rotateSpeed,
+CSceneNodeAnimatorCameraOrbit::CSceneNodeAnimatorCameraOrbit(gui::ICursorControl* cursorControl, f32 rotateSpeed,
                                                            f32 zoomSpeed, f32 translationSpeed)
     : CursorControl(cursorControl), RotateSpeed(rotateSpeed), ZoomSpeed(zoomSpeed), TranslateSpeed(translationSpeed)
 {
@@ -12,18 +12,18 @@ CSceneNodeAnimatorCameraMaya::CSceneNodeAnimatorCameraMaya(gui::ICursorControl* 
         CursorControl->grab();
 }
 
-CSceneNodeAnimatorCameraMaya::~CSceneNodeAnimatorCameraMaya()
+CSceneNodeAnimatorCameraOrbit::~CSceneNodeAnimatorCameraOrbit()
 {
     if (CursorControl)
         CursorControl->drop();
 }
 
 // Moves nothing yet: the motion comes with the standard animators.
-void CSceneNodeAnimatorCameraMaya::animateNode(ISceneNode*, u32)
+void CSceneNodeAnimatorCameraOrbit::animateNode(ISceneNode*, u32)
 {}
 
 // Bound to one node and its input: not copied.
-ISceneNodeAnimator* CSceneNodeAnimatorCameraMaya::createClone()
+ISceneNodeAnimator* CSceneNodeAnimatorCameraOrbit::createClone()
 {
     return nullptr;
 }

@@ -11,16 +11,16 @@ class ICursorControl;
 namespace scene {
 
 // Steers a camera like a modelling tool: the cursor turns, zooms and moves it.
-class CSceneNodeAnimatorCameraMaya : public ISceneNodeAnimator
+class CSceneNodeAnimatorCameraOrbit : public ISceneNodeAnimator
 {
 public:
-    CSceneNodeAnimatorCameraMaya(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 zoomSpeed,
+    CSceneNodeAnimatorCameraOrbit(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 zoomSpeed,
                                  f32 translationSpeed);
-    ~CSceneNodeAnimatorCameraMaya() override;
+    ~CSceneNodeAnimatorCameraOrbit() override;
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone() override;
-    ESCENE_NODE_ANIMATOR_TYPE getType() const override { return ESNAT_CAMERA_MAYA; }
+    ESCENE_NODE_ANIMATOR_TYPE getType() const override { return ESNAT_CAMERA_ORBIT; }
     bool isEventReceiverEnabled() const override { return true; }
 
 protected:
