@@ -14,19 +14,19 @@ using namespace vuz::scene;
 
 namespace {
 
-constexpr s32 KEY_UP = 38;
-constexpr s32 KEY_LEFT = 37;
-constexpr s32 KEY_J = 74;
-constexpr f32 DEG = 0.017453292f;
+constexpr s32 WALK_KEY_UP = 38;
+constexpr s32 WALK_KEY_LEFT = 37;
+constexpr s32 WALK_KEY_J = 74;
+constexpr f32 WALK_DEG = 0.017453292f;
 
-const core::vector3df ORIGIN(0.0f, 0.0f, 0.0f);
-const core::vector3df AHEAD(0.0f, 0.0f, 100.0f);
+const core::vector3df WALK_ORIGIN(0.0f, 0.0f, 0.0f);
+const core::vector3df WALK_AHEAD(0.0f, 0.0f, 100.0f);
 
 // A plain camera that reports itself as a tracking one.
 class TrackingTypeCamera : public CCameraSceneNode
 {
 public:
-    TrackingTypeCamera() : CCameraSceneNode(-1, ORIGIN, AHEAD) {}
+    TrackingTypeCamera() : CCameraSceneNode(-1, WALK_ORIGIN, WALK_AHEAD) {}
     ESCENE_NODE_TYPE getType() const override { return static_cast<ESCENE_NODE_TYPE>(makeSceneNodeTypeCode('c', 'a', 'm', 'T')); }
 };
 
@@ -47,7 +47,7 @@ void holdForOneSecond(test::SteeredCamera& cam, s32 key)
 // The look direction's yaw in degrees.
 f32 yawOf(const core::vector3df& look)
 {
-    return static_cast<f32>(std::atan2(look.X, look.Z) / DEG);
+    return static_cast<f32>(std::atan2(look.X, look.Z) / WALK_DEG);
 }
 
 TEST(CameraFPSAnimator, WalksAtItsMoveSpeedWhileAKeyIsHeld)
@@ -67,18 +67,18 @@ TEST(CameraFPSAnimator, WalksAtItsMoveSpeedWhileAKeyIsHeld)
         if (c.setSpeed > 0.0f)
             walker->setMoveSpeed(c.setSpeed);
         EXPECT_FLOAT_EQ(walker->getMoveSpeed(), 0.5f);
-        test::SteeredCamera cam(walker, ORIGIN, AHEAD);
+        test::SteeredCamera cam(walker, WALK_ORIGIN, WALK_AHEAD);
 
         cam.step(0);
-        test::expectVectorNear(cam.Camera->getPosition(), ORIGIN);
-        test::expectVectorNear(cam.Camera->getTarget(), AHEAD);
+        test::expectVectorNear(cam.Camera->getPosition(), WALK_ORIGIN);
+        test::expectVectorNear(cam.Camera->getTarget(), WALK_AHEAD);
 
-        EXPECT_TRUE(cam.post(test::keyEvent(KEY_UP, true)));
+        EXPECT_TRUE(cam.post(test::keyEvent(WALK_KEY_UP, true)));
         cam.step(1000);
         test::expectVectorNear(cam.Camera->getPosition(), core::vector3df(0.0f, 0.0f, 500.0f));
         test::expectVectorNear(cam.Camera->getTarget(), core::vector3df(0.0f, 0.0f, 600.0f));
 
-        EXPECT_TRUE(cam.post(test::keyEvent(KEY_UP, false)));
+        EXPECT_TRUE(cam.post(test::keyEvent(WALK_KEY_UP, false)));
         cam.step(2000);
         test::expectVectorNear(cam.Camera->getPosition(), core::vector3df(0.0f, 0.0f, 500.0f));
     }
@@ -88,7 +88,7 @@ TEST(CameraFPSAnimator, CursorOffsetTurnsOnceWithACursorControlAndEveryStepWitho
 {
     test::FakeCursorControl cursor;
     cursor.setMouseRelative(0.5f, 0.5f);
-    test::SteeredCamera withCursor(newWalker(&cursor), ORIGIN, AHEAD);
+    test::SteeredCamera withCursor(newWalker(&cursor), WALK_ORIGIN, WALK_AHEAD);
     withCursor.step(0);
     cursor.setMouseRelative(0.6f, 0.5f);
     EXPECT_TRUE(withCursor.post(test::mouseEvent(EMIE_MOUSE_MOVED)));
@@ -103,10 +103,10 @@ TEST(CameraFPSAnimator, CursorOffsetTurnsOnceWithACursorControlAndEveryStepWitho
 
     // Without a cursor control the offset comes from the event's pixels
     // (0.1 right of a 640-pixel centre) and stays until the next move.
-    test::SteeredCamera noCursor(newWalker(nullptr), ORIGIN, AHEAD);
+    test::SteeredCamera noCursor(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD);
     noCursor.step(0);
     // A fresh animator starts with the cursor centred.
-    test::expectVectorNear(noCursor.look(), AHEAD);
+    test::expectVectorNear(noCursor.look(), WALK_AHEAD);
     EXPECT_TRUE(noCursor.post(test::mouseEvent(EMIE_MOUSE_MOVED, 384, 240)));
     for (u32 i = 1; i <= 3; ++i) {
         noCursor.step(10 * i);
@@ -125,13 +125,13 @@ TEST(CameraFPSAnimator, PitchStopsShortOfStraightDownAndUp)
     const Case cases[] = {{"down", 432, 88.0f}, {"up", 48, -88.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SteeredCamera cam(newWalker(nullptr), ORIGIN, AHEAD);
+        test::SteeredCamera cam(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD);
         cam.step(0);
         cam.post(test::mouseEvent(EMIE_MOUSE_MOVED, 320, c.mouseY));
         for (u32 i = 1; i <= 10; ++i)
             cam.step(i);
         const core::vector3df look = cam.look();
-        EXPECT_NEAR(look.Y, -100.0f * std::sin(c.pitch * DEG), 1e-2f);
+        EXPECT_NEAR(look.Y, -100.0f * std::sin(c.pitch * WALK_DEG), 1e-2f);
         EXPECT_NEAR(look.X, 0.0f, 1e-2f);
     }
 }
@@ -152,14 +152,14 @@ TEST(CameraFPSAnimator, WithoutVerticalMovementWalkingAndStrafingStayLevel)
     const core::vector3df upright(0.0f, 1.0f, 0.0f);
     const core::vector3df tilted(1.0f, 1.0f, 0.0f);
     const Case cases[] = {
-        {"walk down", KEY_UP, down, upright, false, {0.0f, -diagonal, diagonal}},
-        {"walk level", KEY_UP, down, upright, true, {0.0f, 0.0f, 500.0f}},
-        {"strafe tilted", KEY_LEFT, AHEAD, tilted, false, {-diagonal, diagonal, 0.0f}},
-        {"strafe level", KEY_LEFT, AHEAD, tilted, true, {-500.0f, 0.0f, 0.0f}},
+        {"walk down", WALK_KEY_UP, down, upright, false, {0.0f, -diagonal, diagonal}},
+        {"walk level", WALK_KEY_UP, down, upright, true, {0.0f, 0.0f, 500.0f}},
+        {"strafe tilted", WALK_KEY_LEFT, WALK_AHEAD, tilted, false, {-diagonal, diagonal, 0.0f}},
+        {"strafe level", WALK_KEY_LEFT, WALK_AHEAD, tilted, true, {-500.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::SteeredCamera cam(newWalker(nullptr, 500.0f, nullptr, 0, c.noVertical), ORIGIN, c.lookat);
+        test::SteeredCamera cam(newWalker(nullptr, 500.0f, nullptr, 0, c.noVertical), WALK_ORIGIN, c.lookat);
         cam.Camera->setUpVector(c.up);
         holdForOneSecond(cam, c.key);
         test::expectVectorNear(cam.Camera->getPosition(), c.reached, 1e-2f);
@@ -168,9 +168,9 @@ TEST(CameraFPSAnimator, WithoutVerticalMovementWalkingAndStrafingStayLevel)
 
 TEST(CameraFPSAnimator, JumpMovesAlongTheUpVectorAsHeld)
 {
-    test::SteeredCamera cam(newWalker(nullptr, 500.0f, nullptr, 0, false, 0.25f), ORIGIN, AHEAD);
+    test::SteeredCamera cam(newWalker(nullptr, 500.0f, nullptr, 0, false, 0.25f), WALK_ORIGIN, WALK_AHEAD);
     cam.Camera->setUpVector(core::vector3df(0.0f, 2.0f, 0.0f));
-    holdForOneSecond(cam, KEY_J);
+    holdForOneSecond(cam, WALK_KEY_J);
     test::expectVectorNear(cam.Camera->getPosition(), core::vector3df(0.0f, 500.0f, 0.0f));
 }
 
@@ -181,10 +181,10 @@ TEST(CameraFPSAnimator, KeyMapKeepsKnownActionsAndAbsorbsOnlyMappedKeys)
         {EKA_MOVE_BACKWARD, 66},
         {EKA_MOVE_FORWARD, 66}, // a duplicate: the first entry wins
     };
-    test::SteeredCamera cam(newWalker(nullptr, 500.0f, keys, 3), ORIGIN, AHEAD);
+    test::SteeredCamera cam(newWalker(nullptr, 500.0f, keys, 3), WALK_ORIGIN, WALK_AHEAD);
     cam.step(0);
     EXPECT_FALSE(cam.post(test::keyEvent(65, true))) << "action 7 is dropped";
-    EXPECT_FALSE(cam.post(test::keyEvent(KEY_UP, true))) << "the default map is replaced";
+    EXPECT_FALSE(cam.post(test::keyEvent(WALK_KEY_UP, true))) << "the default map is replaced";
     EXPECT_TRUE(cam.post(test::keyEvent(66, true)));
     cam.step(1000);
     test::expectVectorNear(cam.Camera->getPosition(), core::vector3df(0.0f, 0.0f, -500.0f));
@@ -193,7 +193,7 @@ TEST(CameraFPSAnimator, KeyMapKeepsKnownActionsAndAbsorbsOnlyMappedKeys)
     for (const SEvent& event : others)
         EXPECT_FALSE(cam.post(event));
 
-    test::SteeredCamera defaults(newWalker(nullptr), ORIGIN, AHEAD);
+    test::SteeredCamera defaults(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD);
     for (s32 key : {37, 38, 39, 40, 74})
         EXPECT_TRUE(defaults.post(test::keyEvent(key, true))) << key;
     EXPECT_FALSE(defaults.post(test::keyEvent(65, true)));
@@ -201,11 +201,11 @@ TEST(CameraFPSAnimator, KeyMapKeepsKnownActionsAndAbsorbsOnlyMappedKeys)
 
 TEST(CameraFPSAnimator, SteersOnlyPlainCameras)
 {
-    test::SteeredCamera tracker(newWalker(nullptr), ORIGIN, AHEAD, new TrackingTypeCamera());
+    test::SteeredCamera tracker(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD, new TrackingTypeCamera());
     tracker.post(test::mouseEvent(EMIE_MOUSE_MOVED, 384, 240));
-    holdForOneSecond(tracker, KEY_UP);
-    test::expectVectorNear(tracker.Camera->getPosition(), ORIGIN);
-    test::expectVectorNear(tracker.Camera->getTarget(), AHEAD);
+    holdForOneSecond(tracker, WALK_KEY_UP);
+    test::expectVectorNear(tracker.Camera->getPosition(), WALK_ORIGIN);
+    test::expectVectorNear(tracker.Camera->getTarget(), WALK_AHEAD);
 }
 
 TEST(CameraFPSAnimator, CloneWalksWithItsOwnCopyOfTheConstructionKeyMap)
@@ -220,8 +220,8 @@ TEST(CameraFPSAnimator, CloneWalksWithItsOwnCopyOfTheConstructionKeyMap)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->getType(), ESNAT_CAMERA_FPS);
 
-    test::SteeredCamera cam(clone, ORIGIN, AHEAD);
-    EXPECT_FALSE(cam.post(test::keyEvent(KEY_UP, true)));
+    test::SteeredCamera cam(clone, WALK_ORIGIN, WALK_AHEAD);
+    EXPECT_FALSE(cam.post(test::keyEvent(WALK_KEY_UP, true)));
     holdForOneSecond(cam, 87);
     test::expectVectorNear(cam.Camera->getPosition(), core::vector3df(0.0f, 0.0f, 500.0f));
 }
