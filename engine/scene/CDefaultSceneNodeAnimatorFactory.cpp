@@ -2,7 +2,7 @@
 
 #include "gui/ICursorControl.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
-#include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorCameraOrbit.h"
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
@@ -18,7 +18,7 @@ const u32 ANIMATOR_TYPE_COUNT = 9;
 // Indexed by type, ended by a null entry.
 const c8* const SceneNodeAnimatorTypeNames[] = {
     "flyCircle", "flyStraight",       "followSpline", "rotation",   "texture",
-    "deletion",  "collisionResponse", "cameraFPS",    "cameraMaya", nullptr,
+    "deletion",  "collisionResponse", "cameraFPS",    "cameraOrbit", nullptr,
 };
 } // namespace
 
@@ -61,8 +61,8 @@ ISceneNodeAnimator* CDefaultSceneNodeAnimatorFactory::build(ESCENE_NODE_ANIMATOR
                                                         core::vector3df(0.0f, -100.0f, 0.0f), zero, 0.0005f);
     case ESNAT_CAMERA_FPS:
         return new CSceneNodeAnimatorCameraFPS(CursorControl, 100.0f, 500.0f, 0.0f, nullptr, 0, false);
-    case ESNAT_CAMERA_MAYA:
-        return new CSceneNodeAnimatorCameraMaya(CursorControl, -1500.0f, 200.0f, 1500.0f);
+    case ESNAT_CAMERA_ORBIT:
+        return new CSceneNodeAnimatorCameraOrbit(CursorControl, -1500.0f, 200.0f, 1500.0f);
     default:
         return nullptr;
     }

@@ -30,7 +30,7 @@ CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Man
         {ESNT_BILLBOARD, "billBoard"},
         {ESNT_ANIMATED_MESH, "animatedMesh"},
         {ESNT_PARTICLE_SYSTEM, "particleSystem"},
-        {ESNT_CAMERA_MAYA, "cameraMaya"},
+        {ESNT_CAMERA_ORBIT, "cameraOrbit"},
         {ESNT_CAMERA_FPS, "cameraFPS"},
     };
     for (const auto& entry : TYPES)
@@ -78,8 +78,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
         return Manager->addAnimatedMeshSceneNode(nullptr, parent, -1, zero, zero, one, true);
     case ESNT_PARTICLE_SYSTEM:
         return Manager->addParticleSystemSceneNode(true, parent, -1, zero, zero, one);
-    case ESNT_CAMERA_MAYA:
-        return Manager->addCameraSceneNodeMaya(parent, -1500.0f, 200.0f, 1500.0f, -1);
+    case ESNT_CAMERA_ORBIT:
+        return Manager->addCameraSceneNodeOrbit(parent, -1500.0f, 200.0f, 1500.0f, -1);
     case ESNT_CAMERA_FPS:
         return Manager->addCameraSceneNodeFPS(parent, 100.0f, 500.0f, -1, nullptr, 0, false, 0.0f);
     default:

@@ -32,7 +32,7 @@
 #include "scene/CBspShaderSceneNode.h"
 #include "scene/CSceneCollisionManager.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
-#include "scene/CSceneNodeAnimatorCameraMaya.h"
+#include "scene/CSceneNodeAnimatorCameraOrbit.h"
 #include "scene/CSceneNodeAnimatorCollisionResponse.h"
 #include "scene/CSceneNodeAnimatorDelete.h"
 #include "scene/CSceneNodeAnimatorFlyCircle.h"
@@ -430,11 +430,11 @@ ICameraSceneNode* CSceneManager::addControlledCamera(ISceneNode* parent, s32 id,
     return camera;
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed,
+ICameraSceneNode* CSceneManager::addCameraSceneNodeOrbit(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed,
                                                         f32 translationSpeed, s32 id)
 {
     return addControlledCamera(
-        parent, id, new CSceneNodeAnimatorCameraMaya(CursorControl, rotateSpeed, zoomSpeed, translationSpeed));
+        parent, id, new CSceneNodeAnimatorCameraOrbit(CursorControl, rotateSpeed, zoomSpeed, translationSpeed));
 }
 
 ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode* parent, f32 rotateSpeed, f32 moveSpeed, s32 id,

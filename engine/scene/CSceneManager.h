@@ -63,7 +63,7 @@ public:
                                          const core::vector3df& lookat, s32 id) override;
     ICameraSceneNode* addCameraSceneNodeTargetTraker(ISceneNode* parent, const core::vector3df& position,
                                                      const ISceneNode* target, s32 id) override;
-    ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed, f32 translationSpeed,
+    ICameraSceneNode* addCameraSceneNodeOrbit(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed, f32 translationSpeed,
                                              s32 id) override;
     ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent, f32 rotateSpeed, f32 moveSpeed, s32 id,
                                             SKeyMap* keyMapArray, s32 keyMapSize, bool noVerticalMovement,

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/position2d.h"
+#include "core/vector3d.h"
 #include "core/vuzArray.h"
-#include "scene/ISceneNodeAnimator.h"
-#include "scene/SKeyMap.h"
+#include "scene/ISceneNodeAnimatorCameraFPS.h"
 
 namespace vuz {
 
@@ -13,7 +14,7 @@ class ICursorControl;
 namespace scene {
 
 // Steers a camera like a first-person player: the cursor turns it, keys move it.
-class CSceneNodeAnimatorCameraFPS : public ISceneNodeAnimator
+class CSceneNodeAnimatorCameraFPS : public ISceneNodeAnimatorCameraFPS
 {
 public:
     CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 moveSpeed, f32 jumpSpeed,
@@ -22,16 +23,44 @@ public:
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     ISceneNodeAnimator* createClone() override;
-    ESCENE_NODE_ANIMATOR_TYPE getType() const override { return ESNAT_CAMERA_FPS; }
     bool isEventReceiverEnabled() const override { return true; }
+    bool OnEvent(const SEvent& event) override;
+    ESCENE_NODE_ANIMATOR_TYPE getType() const override { return ESNAT_CAMERA_FPS; }
 
-protected:
+    f32 getMoveSpeed() const override { return MoveSpeed; }
+    void setMoveSpeed(f32 moveSpeed) override { MoveSpeed = moveSpeed; }
+    f32 getRotateSpeed() const override { return RotateSpeed; }
+    void setRotateSpeed(f32 rotateSpeed) override { RotateSpeed = rotateSpeed; }
+    void setKeyMap(const SKeyMap* map, u32 count) override;
+    void setVerticalMovement(bool allow) override { NoVerticalMovement = !allow; }
+
+    void allKeysUp();
+
+    struct SCamKeyMap
+    {
+        s32 action;
+        s32 keycode;
+    };
+
+private:
+    // Yaw and pitch (degrees) turned by the cursor offset, pitch kept within the limit.
+    void turnByCursor(f32& yaw, f32& pitch);
+
     gui::ICursorControl* CursorControl;
-    f32 RotateSpeed;
+    f32 MaxVerticalAngle;
     f32 MoveSpeed;
+    f32 RotateSpeed;
     f32 JumpSpeed;
-    core::array<SKeyMap> KeyMap;
+    u32 LastAnimationTime;
+    core::vector3df TargetVector;
+    core::array<SCamKeyMap> KeyMap;
+    core::position2d<f32> CenterCursor;
+    core::position2d<f32> CursorPos;
+    bool CursorKeys[EKA_COUNT + 1];
+    bool FirstUpdate;
     bool NoVerticalMovement;
+    // The map given at construction, copied so that clones outlive the caller's array.
+    core::array<SKeyMap> ConstructionKeyMap;
 };
 
 } // namespace scene

@@ -34,7 +34,7 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_BILLBOARD = makeSceneNodeTypeCode('b', 'i', 'l', 'l'),
     ESNT_ANIMATED_MESH = makeSceneNodeTypeCode('a', 'm', 's', 'h'),
     ESNT_PARTICLE_SYSTEM = makeSceneNodeTypeCode('p', 't', 'c', 'l'),
-    ESNT_CAMERA_MAYA = makeSceneNodeTypeCode('c', 'a', 'm', 'M'),
+    ESNT_CAMERA_ORBIT = makeSceneNodeTypeCode('c', 'a', 'm', 'M'),
     ESNT_CAMERA_FPS = makeSceneNodeTypeCode('c', 'a', 'm', 'F'),
     ESNT_VOLUME_LIGHT = makeSceneNodeTypeCode('v', 'o', 'l', 'l'),
     ESNT_BILLBOARD_TEXT = makeSceneNodeTypeCode('b', 't', 'x', 't'),

@@ -155,7 +155,7 @@ public:
     virtual ICameraSceneNode* addCameraSceneNodeTargetTraker(ISceneNode* parent = nullptr,
                                                              const core::vector3df& position = core::vector3df(0, 0, 0),
                                                              const ISceneNode* target = nullptr, s32 id = -1) = 0;
-    virtual ICameraSceneNode* addCameraSceneNodeMaya(ISceneNode* parent = nullptr, f32 rotateSpeed = -1500.0f,
+    virtual ICameraSceneNode* addCameraSceneNodeOrbit(ISceneNode* parent = nullptr, f32 rotateSpeed = -1500.0f,
                                                      f32 zoomSpeed = 200.0f, f32 translationSpeed = 1500.0f,
                                                      s32 id = -1) = 0;
     virtual ICameraSceneNode* addCameraSceneNodeFPS(ISceneNode* parent = nullptr, f32 rotateSpeed = 100.0f,

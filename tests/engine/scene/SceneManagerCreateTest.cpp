@@ -111,7 +111,7 @@ TEST_F(SceneCreation, NewCamerasJoinTheRootAndBecomeActive)
     EXPECT_EQ(Manager->getActiveCamera(), first);
     EXPECT_EQ(first->getReferenceCount(), 2) << "the root and the active-camera slot";
 
-    ICameraSceneNode* second = Manager->addCameraSceneNodeMaya();
+    ICameraSceneNode* second = Manager->addCameraSceneNodeOrbit();
     EXPECT_EQ(Manager->getActiveCamera(), second);
     EXPECT_EQ(first->getReferenceCount(), 1) << "the old camera lost the manager's reference";
     EXPECT_EQ(second->getAnimators().size(), 1u);

@@ -129,7 +129,7 @@ TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
     const Row rows[] = {
         {0, 0x65627563, "cube"},           {2, 0x74786574, "text"},         {6, 0x77646873, "shadowVolume"},
         {8, 0x6873656d, "mesh"},           {11, 0x796d6d64, "dummyTransformation"},
-        {12, 0x5f6d6163, "camera"},        {16, 0x4d6d6163, "cameraMaya"},  {17, 0x466d6163, "cameraFPS"},
+        {12, 0x5f6d6163, "camera"},        {16, 0x4d6d6163, "cameraOrbit"},  {17, 0x466d6163, "cameraFPS"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(factory->getCreateableSceneNodeType(row.index), row.code) << row.name;
@@ -153,7 +153,7 @@ TEST(DefaultSceneNodeAnimatorFactory, KnowsTheStandardTypesByNumberAndName)
     CDefaultSceneNodeAnimatorFactory* factory = new CDefaultSceneNodeAnimatorFactory(nullptr, nullptr);
     ASSERT_EQ(factory->getCreatableSceneNodeAnimatorTypeCount(), 9u);
     const char* const names[] = {"flyCircle", "flyStraight", "followSpline", "rotation", "texture",
-                                 "deletion", "collisionResponse", "cameraFPS", "cameraMaya"};
+                                 "deletion", "collisionResponse", "cameraFPS", "cameraOrbit"};
     for (u32 i = 0; i < 9; ++i) {
         EXPECT_EQ(factory->getCreateableSceneNodeAnimatorType(i), static_cast<ESCENE_NODE_ANIMATOR_TYPE>(i));
         EXPECT_STREQ(factory->getCreateableSceneNodeAnimatorTypeName(i), names[i]);
