@@ -26,11 +26,11 @@ constexpr int GLYPH_HEIGHT = 10;
 
 // The glyphs as the font texture holds them, '#' opaque white ink, '.'
 // transparent; "A" fills texel columns 0 to 7, "B" 8 to 19.
-const std::vector<std::string> GLYPH_A = {
+const std::vector<std::string> A_GLYPH_ROWS = {
     "...##...", "..#..#..", ".#....#.", ".#....#.", ".######.",
     ".#....#.", ".#....#.", ".#....#.", "........", "........",
 };
-const std::vector<std::string> GLYPH_B = {
+const std::vector<std::string> B_GLYPH_ROWS = {
     ".#######....", ".#......#...", ".#......#...", ".#......#...", ".#######....",
     ".#.......#..", ".#.......#..", ".#.......#..", ".########...", "............",
 };
@@ -40,7 +40,7 @@ std::vector<u32> glyphTexels()
 {
     std::vector<u32> texels(TEXTURE_WIDTH * TEXTURE_HEIGHT, 0x00000000u);
     for (int y = 0; y < GLYPH_HEIGHT; ++y) {
-        const std::string row = GLYPH_A[y] + GLYPH_B[y];
+        const std::string row = A_GLYPH_ROWS[y] + B_GLYPH_ROWS[y];
         for (size_t x = 0; x < row.size(); ++x)
             if (row[x] == '#')
                 texels[y * TEXTURE_WIDTH + x] = 0xFFFFFFFFu;
@@ -102,7 +102,7 @@ TEST_F(TextPicture, ABillboardTextFacingTheCameraReadsAThenBUpright)
         const std::vector<std::string>* rows;
         f32 left, width;
     };
-    const Glyph glyphs[] = {{"A", &GLYPH_A, -4.0f, 3.2f}, {"B", &GLYPH_B, -0.8f, 4.8f}};
+    const Glyph glyphs[] = {{"A", &A_GLYPH_ROWS, -4.0f, 3.2f}, {"B", &B_GLYPH_ROWS, -0.8f, 4.8f}};
     for (const Glyph& g : glyphs) {
         const int columns = static_cast<int>((*g.rows)[0].size());
         for (int r = 0; r < GLYPH_HEIGHT; ++r) {
