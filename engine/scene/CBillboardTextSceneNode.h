@@ -4,6 +4,7 @@
 #include "scene/ITextSceneNode.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
+#include "video/S3DVertex.h"
 #include "video/SMaterial.h"
 
 namespace vuz {
