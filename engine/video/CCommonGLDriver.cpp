@@ -186,6 +186,8 @@ void CCommonGLDriver::setOption(u32 option, bool value)
 
 void CCommonGLDriver::setViewPort(const core::rect<s32>& area)
 {
+    // Draws batched so far belong to the old viewport.
+    flush();
     const core::dimension2d<s32>& target = getCurrentRenderTargetSize();
     core::rect<s32> vp = area;
     vp.LowerRightCorner.X = core::min_(vp.LowerRightCorner.X, target.Width);

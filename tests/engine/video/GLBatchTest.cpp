@@ -162,6 +162,7 @@ TEST_F(GLBatch, APendingBatchIsDrawnBeforeAnyDirectStateChange)
         {"depth range", [&] { Driver->setDepthRange(0.0f, 1.0f); }},
         {"colour mask", [&] { Driver->setColorMask(true, true, true, true); }},
         {"scissor", [&] { Driver->setScissor(core::rect<s32>(0, 0, 10, 10)); }},
+        {"viewport", [&] { Driver->setViewPort(core::rect<s32>(0, 0, 320, 480)); }},
         {"view", [&] { Driver->setTransform(video::ETS_VIEW, core::matrix4()); }},
         {"batching off", [&] { Driver->setOption(video::OPTION_BATCH_2D, false); }},
         {"3D line", [&] { Driver->draw3DLine({0, 0, 0}, {1, 1, 0}); }},
