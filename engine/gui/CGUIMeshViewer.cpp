@@ -1,5 +1,6 @@
 #include "gui/CGUIMeshViewer.h"
 
+#include "core/orientation.h"
 #include "core/os.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISkin.h"
@@ -17,6 +18,20 @@ namespace {
 const u32 VIEWER_MS_PER_FRAME = 20;
 // The finest level of detail, and no loop limits.
 const s32 VIEWER_DETAIL = 255;
+
+// The viewport is given in the window's pixels; the GUI's rectangles lie on
+// the screen as the driver's 2D orientation turns it.
+core::rect<s32> inWindowPixels(const video::IVideoDriver* driver, const core::rect<s32>& r)
+{
+    const core::dimension2d<s32>& size = driver->getCurrentRenderTargetSize();
+    const u32 orientation = static_cast<u32>(driver->getOrthoOrientation());
+    core::rect<s32> turned = r;
+    core::orientPointBack(orientation, size.Width, size.Height, turned.UpperLeftCorner.X, turned.UpperLeftCorner.Y);
+    core::orientPointBack(orientation, size.Width, size.Height, turned.LowerRightCorner.X,
+                          turned.LowerRightCorner.Y);
+    turned.repair();
+    return turned;
+}
 
 } // namespace
 
@@ -77,7 +92,7 @@ void CGUIMeshViewer::drawFrame()
     skin->draw2DRectangle(this, highlight, core::rect<s32>(L, B - 1, R, B), &AbsoluteClippingRect);
 }
 
-void CGUIMeshViewer::drawMesh(const core::rect<s32>& viewPort)
+void CGUIMeshViewer::drawMesh(const core::rect<s32>& inner)
 {
     video::IVideoDriver* driver = Environment ? Environment->getVideoDriver() : nullptr;
     if (!driver)
@@ -90,7 +105,7 @@ void CGUIMeshViewer::drawMesh(const core::rect<s32>& viewPort)
         return;
 
     const core::rect<s32> saved = driver->getViewPort();
-    driver->setViewPort(viewPort);
+    driver->setViewPort(inWindowPixels(driver, inner));
     driver->setTransform(video::ETS_WORLD, core::matrix4());
     driver->setMaterial(Material);
     for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {

@@ -24,7 +24,8 @@ public:
 
 private:
     void drawFrame();
-    void drawMesh(const core::rect<s32>& viewPort);
+    // inner: the screen rectangle inside the frame.
+    void drawMesh(const core::rect<s32>& inner);
 
     video::SMaterial Material;
     scene::IAnimatedMesh* Mesh;

@@ -234,6 +234,33 @@ TEST_F(GuiMeshViewer, TheViewportStaysInsideTheClippingRectangle)
     mesh->drop();
 }
 
+TEST_F(GuiMeshViewer, OnATurnedScreenTheViewportIsTurnedIntoTheWindowsPixels)
+{
+    struct Case
+    {
+        video::E_ORTHO_ORIENTATION orientation;
+        Rect viewport;
+    } cases[] = {
+        {video::EOO_0, Rect(1, 1, 99, 99)},
+        {video::EOO_90, Rect(221, 1, 319, 99)},
+        {video::EOO_180, Rect(221, 381, 319, 479)},
+        {video::EOO_MINUS_90, Rect(1, 381, 99, 479)},
+    };
+    test::FakeAnimatedMesh* mesh = new test::FakeAnimatedMesh(1, {0});
+    viewer->setMesh(mesh);
+    for (const Case& c : cases) {
+        driver->setOrientation2D(c.orientation);
+        drawAt(0);
+        const std::vector<test::DriverCall> viewports = driver->callsOf("viewport");
+        ASSERT_EQ(2u, viewports.size()) << c.orientation;
+        EXPECT_EQ(c.viewport, viewports[0].dest) << c.orientation;
+        // The frame stays in the GUI's own coordinates.
+        EXPECT_EQ(Rect(0, 0, 100, 1), driver->callsOf("rectangle")[0].dest) << c.orientation;
+    }
+    viewer->setMesh(nullptr);
+    mesh->drop();
+}
+
 TEST_F(GuiMeshViewer, WithoutAFrameToShowOnlyTheFrameAndTheChildrenAreDrawn)
 {
     test::EventLog childLog;
