@@ -209,53 +209,36 @@ TEST_F(GuiMeshViewer, ABufferIsDrawnAsWholeTrianglesFromItsVertexRange)
     mesh->drop();
 }
 
-TEST_F(GuiMeshViewer, TheViewportStaysInsideTheClippingRectangle)
+TEST_F(GuiMeshViewer, TheViewportIsTheInsideClippedThenTurnedIntoTheWindowsPixels)
 {
     struct Case
     {
         const char* what;
         Rect viewerRect;
+        video::E_ORTHO_ORIENTATION orientation;
         Rect viewport;
     } cases[] = {
-        {"reaching past the parent's right", Rect(250, 10, 350, 110), Rect(251, 11, 320, 109)},
-        {"above the parent's top", Rect(10, -30, 110, 70), Rect(11, 0, 109, 69)},
-        {"wholly outside", Rect(400, 10, 500, 110), Rect(320, 11, 320, 109)},
+        {"reaching past the parent's right", Rect(250, 10, 350, 110), video::EOO_0, Rect(251, 11, 320, 109)},
+        {"above the parent's top", Rect(10, -30, 110, 70), video::EOO_0, Rect(11, 0, 109, 69)},
+        {"wholly outside", Rect(400, 10, 500, 110), video::EOO_0, Rect(320, 11, 320, 109)},
+        {"turned 90", Rect(0, 0, 100, 100), video::EOO_90, Rect(221, 1, 319, 99)},
+        {"turned 180", Rect(0, 0, 100, 100), video::EOO_180, Rect(221, 381, 319, 479)},
+        {"turned -90", Rect(0, 0, 100, 100), video::EOO_MINUS_90, Rect(1, 381, 99, 479)},
     };
     test::FakeAnimatedMesh* mesh = new test::FakeAnimatedMesh(1, {0});
     viewer->setMesh(mesh);
     for (const Case& c : cases) {
         viewer->setRelativePosition(c.viewerRect);
+        driver->setOrientation2D(c.orientation);
         drawAt(0);
         const std::vector<test::DriverCall> viewports = driver->callsOf("viewport");
         ASSERT_EQ(2u, viewports.size()) << c.what;
         EXPECT_EQ(c.viewport, viewports[0].dest) << c.what;
-    }
-    viewer->setMesh(nullptr);
-    mesh->drop();
-}
-
-TEST_F(GuiMeshViewer, OnATurnedScreenTheViewportIsTurnedIntoTheWindowsPixels)
-{
-    struct Case
-    {
-        video::E_ORTHO_ORIENTATION orientation;
-        Rect viewport;
-    } cases[] = {
-        {video::EOO_0, Rect(1, 1, 99, 99)},
-        {video::EOO_90, Rect(221, 1, 319, 99)},
-        {video::EOO_180, Rect(221, 381, 319, 479)},
-        {video::EOO_MINUS_90, Rect(1, 381, 99, 479)},
-    };
-    test::FakeAnimatedMesh* mesh = new test::FakeAnimatedMesh(1, {0});
-    viewer->setMesh(mesh);
-    for (const Case& c : cases) {
-        driver->setOrientation2D(c.orientation);
-        drawAt(0);
-        const std::vector<test::DriverCall> viewports = driver->callsOf("viewport");
-        ASSERT_EQ(2u, viewports.size()) << c.orientation;
-        EXPECT_EQ(c.viewport, viewports[0].dest) << c.orientation;
         // The frame stays in the GUI's own coordinates.
-        EXPECT_EQ(Rect(0, 0, 100, 1), driver->callsOf("rectangle")[0].dest) << c.orientation;
+        const Rect& a = viewer->getAbsolutePosition();
+        EXPECT_EQ(Rect(a.UpperLeftCorner.X, a.UpperLeftCorner.Y, a.LowerRightCorner.X, a.UpperLeftCorner.Y + 1),
+                  driver->callsOf("rectangle")[0].dest)
+            << c.what;
     }
     viewer->setMesh(nullptr);
     mesh->drop();
