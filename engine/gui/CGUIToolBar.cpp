@@ -40,8 +40,8 @@ s32 CGUIToolBar::topOfFreeArea() const
     s32 y = 0;
     if (!Parent)
         return y;
-    // Absolute coordinates against relative values: bars are found only in a
-    // parent at the screen's top left corner, as callers expect.
+    // Kept: absolute edges are compared with values relative to the parent,
+    // so bars stack only in a parent at the screen's top left corner.
     const s32 width = Parent->getAbsolutePosition().getWidth();
     for (IGUIElement* child : Parent->getChildren()) {
         if (child == this)
@@ -55,8 +55,8 @@ s32 CGUIToolBar::topOfFreeArea() const
 
 bool CGUIToolBar::OnEvent(const SEvent& event)
 {
-    if (isEnabled() && event.eventType == EET_MOUSE_INPUT_EVENT && event.mouseEvent == EMIE_LMOUSE_PRESSED_DOWN
-        && AbsoluteClippingRect.isPointInside(core::position2d<s32>(event.mouseX, event.mouseY)))
+    if (isEnabled() && event.eventType == EET_MOUSE_INPUT_EVENT && event.mouseEvent == EMIE_LMOUSE_PRESSED_DOWN &&
+        AbsoluteClippingRect.isPointInside(core::position2d<s32>(event.mouseX, event.mouseY)))
         return true;
     return IGUIElement::OnEvent(event);
 }
@@ -97,7 +97,8 @@ IGUIButton* CGUIToolBar::addButton(s32 id, const wchar_t* text, const wchar_t* t
     core::rect<s32> r;
     if (img) {
         const core::dimension2d<s32>& size = img->getOriginalSize();
-        r = core::rect<s32>(ButtonX, BAR_BUTTON_TOP, ButtonX + size.Width + BAR_BUTTON_PADDING, size.Height + BAR_BUTTON_PADDING);
+        r = core::rect<s32>(ButtonX, BAR_BUTTON_TOP, ButtonX + size.Width + BAR_BUTTON_PADDING,
+                            size.Height + BAR_BUTTON_PADDING);
     } else {
         // As far from the bar's bottom as from its top.
         const s32 bottom = RelativeRect.getHeight() - BAR_BUTTON_TOP;
