@@ -9,10 +9,12 @@
 #include "gui/IGUIFileOpenDialog.h"
 #include "gui/IGUIImage.h"
 #include "gui/IGUIListBox.h"
+#include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
+#include "gui/IGUIToolBar.h"
 #include "gui/IGUIWindow.h"
 
 #include <cstring>

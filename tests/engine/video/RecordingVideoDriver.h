@@ -29,7 +29,7 @@ namespace test {
 struct DriverCall
 {
     // "material", "transform", "option", "buffer", "list", "box", "line3d",
-    // "shadowVolume", "stencilShadow", "rectangle", "image" or "line".
+    // "shadowVolume", "stencilShadow", "viewport", "rectangle", "image" or "line".
     std::string what;
     vuz::video::SMaterial material;
     vuz::video::E_TRANSFORMATION_STATE state = vuz::video::ETS_WORLD;
@@ -62,7 +62,7 @@ struct DriverCall
     std::vector<vuz::core::vector3df> triangles;
     vuz::s32 count = 0;
     bool zfail = false;
-    // 2D draws. A rectangle's or image's destination.
+    // 2D draws. A rectangle's or image's destination; a viewport's area.
     vuz::core::rect<vuz::s32> dest;
     // A line's ends.
     vuz::core::position2d<vuz::s32> start, end;
@@ -132,6 +132,15 @@ public:
         call.what = "option";
         call.option = option;
         call.value = value;
+        Calls.push_back(call);
+    }
+    // Kept, so that getViewPort answers what was set.
+    void setViewPort(const vuz::core::rect<vuz::s32>& area) override
+    {
+        ViewPort = area;
+        DriverCall call;
+        call.what = "viewport";
+        call.dest = area;
         Calls.push_back(call);
     }
     void drawMeshBuffer(const vuz::scene::IMeshBuffer* buffer) override
