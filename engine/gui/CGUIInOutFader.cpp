@@ -101,8 +101,12 @@ void CGUIInOutFader::draw()
         Action = EFA_NOTHING;
         return;
     }
-    if (video::IVideoDriver* driver = Environment->getVideoDriver())
+    if (video::IVideoDriver* driver = Environment->getVideoDriver()) {
+        // 2D rectangles are opaque unless asked otherwise; no one else keeps vertex alpha on.
+        driver->set2DUseVertexAlpha(true);
         driver->draw2DRectangle(colorAt(now), AbsoluteRect, &AbsoluteClippingRect);
+        driver->set2DUseVertexAlpha(false);
+    }
     IGUIElement::draw();
 }
 

@@ -48,19 +48,23 @@ protected:
         return driver->Calls;
     }
     bool childDrawn() const { return !log.empty(); }
-    // The one colour drawn at the time, checked to cover the fader.
+    // The one colour drawn at the time, checked to cover the fader, blended
+    // by its alpha.
     video::SColor colorAt(u32 time)
     {
         const std::vector<test::DriverCall> calls = drawnAt(time);
-        EXPECT_EQ(1u, calls.size());
-        if (calls.size() != 1)
+        EXPECT_EQ("vertexAlpha rectangle vertexAlpha", driver->sequence());
+        if (calls.size() != 3)
             return video::SColor(0x12345678);
-        EXPECT_EQ("rectangle", calls[0].what);
-        EXPECT_EQ(Rect(30, 30, 80, 60), calls[0].dest);
-        EXPECT_TRUE(calls[0].clipped);
-        EXPECT_EQ(Rect(30, 30, 80, 60), calls[0].clip);
+        EXPECT_TRUE(calls[0].value);
+        EXPECT_FALSE(calls[2].value);
+        const test::DriverCall& rectangle = calls[1];
+        EXPECT_EQ(Rect(30, 30, 80, 60), rectangle.dest);
+        EXPECT_TRUE(rectangle.clipped);
+        EXPECT_EQ(Rect(30, 30, 80, 60), rectangle.clip);
+        EXPECT_FALSE(rectangle.gradient);
         EXPECT_TRUE(childDrawn());
-        return calls[0].leftUp;
+        return rectangle.leftUp;
     }
     video::SColor attribute(const char* name)
     {
@@ -244,7 +248,8 @@ TEST_F(GuiFader, AttributesHoldTheRunningFadesColours)
     odd.addFloat("TransColor", -1e30f, false);
     fader->serializeAttributes(&odd, nullptr);
     fader->deserializeAttributes(&odd, nullptr);
-    EXPECT_EQ(1u, drawnAt(1500).size());
+    drawnAt(1500);
+    EXPECT_EQ(1u, driver->callsOf("rectangle").size());
 }
 
 TEST_F(GuiFader, HiddenItDrawsNothingWithoutADriverOnlyItsChildren)
