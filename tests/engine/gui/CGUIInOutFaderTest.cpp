@@ -17,8 +17,8 @@ namespace {
 
 typedef core::rect<s32> Rect;
 
-const video::SColor OPAQUE_BLACK(255, 0, 0, 0);
-const video::SColor CLEAR_BLACK(0, 0, 0, 0);
+const video::SColor FADE_OPAQUE_BLACK(255, 0, 0, 0);
+const video::SColor FADE_CLEAR_BLACK(0, 0, 0, 0);
 
 // A fader at (10,10)-(60,40) in a parent at (20,20)-(120,100), engine time at 1000.
 class GuiFader : public ::testing::Test
@@ -88,10 +88,10 @@ TEST_F(GuiFader, AFreshFaderDrawsNothingAndHoldsTransparentBlack)
     EXPECT_EQ(Rect(10, 10, 60, 40), fader->getRelativePosition());
     EXPECT_STREQ("inOutFader", fader->getTypeName());
     EXPECT_EQ(5, fader->getID());
-    EXPECT_EQ(CLEAR_BLACK, fader->getColor());
+    EXPECT_EQ(FADE_CLEAR_BLACK, fader->getColor());
     EXPECT_EQ(CGUIInOutFader::EFA_NOTHING, fader->getAction());
-    EXPECT_EQ(CLEAR_BLACK, attribute("FullColor"));
-    EXPECT_EQ(CLEAR_BLACK, attribute("TransColor"));
+    EXPECT_EQ(FADE_CLEAR_BLACK, attribute("FullColor"));
+    EXPECT_EQ(FADE_CLEAR_BLACK, attribute("TransColor"));
     EXPECT_TRUE(drawnAt(1000).empty());
     EXPECT_FALSE(childDrawn());
 
@@ -119,15 +119,17 @@ TEST_F(GuiFader, FadesMoveEveryChannelLinearlyOverTheirTime)
     const Case cases[] = {
         {"fade out of black",
          [](CGUIInOutFader* f) { f->fadeOut(1000); },
-         {{1000, CLEAR_BLACK, false},
+         {{1000, FADE_CLEAR_BLACK, false},
           {1500, video::SColor(127, 0, 0, 0), false},
           {1750, video::SColor(191, 0, 0, 0), false},
-          {2000, OPAQUE_BLACK, false},
-          {2500, OPAQUE_BLACK, true},
-          {9000, OPAQUE_BLACK, true}}},
+          {2000, FADE_OPAQUE_BLACK, false},
+          {2500, FADE_OPAQUE_BLACK, true},
+          {9000, FADE_OPAQUE_BLACK, true}}},
         {"fade in of black",
          [](CGUIInOutFader* f) { f->fadeIn(1000); },
-         {{1000, OPAQUE_BLACK, false}, {1500, video::SColor(127, 0, 0, 0), false}, {2000, CLEAR_BLACK, false}}},
+         {{1000, FADE_OPAQUE_BLACK, false},
+          {1500, video::SColor(127, 0, 0, 0), false},
+          {2000, FADE_CLEAR_BLACK, false}}},
         {"fade out of a colour",
          [](CGUIInOutFader* f) {
              f->setColor(video::SColor(200, 100, 50, 255), video::SColor(0, 0, 250, 5));
@@ -141,7 +143,7 @@ TEST_F(GuiFader, FadesMoveEveryChannelLinearlyOverTheirTime)
              f->setColor(video::SColor(0));
              f->fadeOut(1000);
          },
-         {{500, CLEAR_BLACK, false}}},
+         {{500, FADE_CLEAR_BLACK, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +185,8 @@ TEST_F(GuiFader, AFadeOfNoTimeShowsItsStartWithinItsMillisecond)
         video::SColor after;
     };
     const Case cases[] = {
-        {"out", true, CLEAR_BLACK, true, OPAQUE_BLACK},
-        {"in", false, OPAQUE_BLACK, false, CLEAR_BLACK},
+        {"out", true, FADE_CLEAR_BLACK, true, FADE_OPAQUE_BLACK},
+        {"in", false, FADE_OPAQUE_BLACK, false, FADE_CLEAR_BLACK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,12 +225,12 @@ TEST_F(GuiFader, AttributesHoldTheRunningFadesColours)
 {
     // Without a fade a new pair leaves the written colours alone.
     fader->setColor(video::SColor(255, 9, 9, 9), video::SColor(0, 9, 9, 9));
-    EXPECT_EQ(CLEAR_BLACK, attribute("FullColor"));
+    EXPECT_EQ(FADE_CLEAR_BLACK, attribute("FullColor"));
     fader->setColor(video::SColor(0));
 
     fader->fadeOut(1000);
-    EXPECT_EQ(CLEAR_BLACK, attribute("FullColor"));
-    EXPECT_EQ(OPAQUE_BLACK, attribute("TransColor"));
+    EXPECT_EQ(FADE_CLEAR_BLACK, attribute("FullColor"));
+    EXPECT_EQ(FADE_OPAQUE_BLACK, attribute("TransColor"));
 
     // Reading sets only the colours the fade runs between: the fade keeps its times.
     io::CAttributes attributes(driver);
@@ -237,7 +239,7 @@ TEST_F(GuiFader, AttributesHoldTheRunningFadesColours)
     attributes.setAttribute("TransColor", video::SColor(255, 0, 0, 255));
     fader->deserializeAttributes(&attributes, nullptr);
     EXPECT_EQ(CGUIInOutFader::EFA_FADE_OUT, fader->getAction());
-    EXPECT_EQ(CLEAR_BLACK, fader->getColor());
+    EXPECT_EQ(FADE_CLEAR_BLACK, fader->getColor());
     EXPECT_EQ(video::SColor(255, 127, 0, 127), colorAt(1500));
     EXPECT_EQ(video::SColor(255, 0, 0, 255), colorAt(2000));
 
