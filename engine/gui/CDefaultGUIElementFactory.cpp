@@ -8,6 +8,7 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFileOpenDialog.h"
 #include "gui/IGUIImage.h"
+#include "gui/IGUIInOutFader.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIScrollBar.h"

@@ -770,10 +770,10 @@ IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
     return element;
 }
 
-IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
 {
     const core::rect<s32> area = rectangle ? *rectangle : screenRect(Driver);
-    IGUIElement* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
+    IGUIInOutFader* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
     element->drop();
     return element;
 }

@@ -87,7 +87,7 @@ public:
                             s32 id) override;
     IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
-    IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
+    IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
     IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent, bool fillBackground,
                                   bool border, s32 id) override;
     IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;

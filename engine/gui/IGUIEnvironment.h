@@ -36,6 +36,7 @@ class IGUIElementFactory;
 class IGUIFileOpenDialog;
 class IGUIFont;
 class IGUIImage;
+class IGUIInOutFader;
 class IGUIScrollBar;
 class IGUIComboBox;
 class IGUIListBox;
@@ -143,8 +144,8 @@ public:
     virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.
-    virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
-                                       s32 id = -1) = 0;
+    virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr,
+                                          IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                           bool fillBackground = false, bool border = true, s32 id = -1) = 0;
     // A page of no tab control until one registers it.

@@ -3,6 +3,7 @@
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIImage.h"
+#include "gui/IGUIInOutFader.h"
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIToolBar.h"
 #include "engine/video/TestTexture.h"

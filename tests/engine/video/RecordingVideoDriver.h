@@ -29,7 +29,8 @@ namespace test {
 struct DriverCall
 {
     // "material", "transform", "option", "buffer", "list", "box", "line3d",
-    // "shadowVolume", "stencilShadow", "viewport", "rectangle", "image" or "line".
+    // "shadowVolume", "stencilShadow", "viewport", "rectangle", "image", "line" or
+    // "vertexAlpha" (value: the 2D vertex-alpha flag set).
     std::string what;
     vuz::video::SMaterial material;
     vuz::video::E_TRANSFORMATION_STATE state = vuz::video::ETS_WORLD;
@@ -270,6 +271,13 @@ public:
         call.rightUp = colors ? colors[3] : white;
         call.gradient = colors != nullptr;
         call.useAlpha = useAlphaChannelOfTexture;
+        Calls.push_back(call);
+    }
+    void set2DUseVertexAlpha(bool use) override
+    {
+        DriverCall call;
+        call.what = "vertexAlpha";
+        call.value = use;
         Calls.push_back(call);
     }
     void draw2DLine(const vuz::core::position2d<vuz::s32>& start, const vuz::core::position2d<vuz::s32>& end,
