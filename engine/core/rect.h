@@ -3,6 +3,8 @@
 #include "core/dimension2d.h"
 #include "core/position2d.h"
 
+#include <type_traits>
+
 namespace vuz {
 namespace core {
 
@@ -88,11 +90,13 @@ public:
     T getArea() const { return getWidth() * getHeight(); }
     dimension2d<T> getSize() const { return dimension2d<T>(getWidth(), getHeight()); }
 
-    // Integer coordinates divide toward zero.
+    // Integer coordinates divide toward zero; the sum is taken wide so that
+    // corners read from a file near the type's limits cannot overflow.
     position2d<T> getCenter() const
     {
-        return position2d<T>((UpperLeftCorner.X + LowerRightCorner.X) / 2,
-                             (UpperLeftCorner.Y + LowerRightCorner.Y) / 2);
+        typedef typename std::conditional<std::is_integral<T>::value, long long, T>::type Wide;
+        return position2d<T>(static_cast<T>((static_cast<Wide>(UpperLeftCorner.X) + LowerRightCorner.X) / 2),
+                             static_cast<T>((static_cast<Wide>(UpperLeftCorner.Y) + LowerRightCorner.Y) / 2));
     }
 
     position2d<T> UpperLeftCorner;

@@ -225,8 +225,7 @@ void CGUIButton::draw()
 
     // Pane and caption colours come from the skin; without one only images and sprites are drawn.
     IGUISkin* skin = Environment->getSkin();
-    const core::position2d<s32> centre((AbsoluteRect.UpperLeftCorner.X + AbsoluteRect.LowerRightCorner.X) / 2,
-                                       (AbsoluteRect.UpperLeftCorner.Y + AbsoluteRect.LowerRightCorner.Y) / 2);
+    const core::position2d<s32> centre = AbsoluteRect.getCenter();
     if (!Pressed) {
         if (DrawBorder && skin)
             skin->draw3DButtonPaneStandard(this, AbsoluteRect, &AbsoluteClippingRect);

@@ -109,8 +109,7 @@ void CGUICheckBox::draw()
         skin->draw3DSunkenPane(this, skin->getColor(pane), false, true, box, &AbsoluteClippingRect);
         if (Checked)
             skin->drawIcon(this, EGDI_CHECK_BOX_CHECKED,
-                           core::position2d<s32>((box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2,
-                                                 (box.UpperLeftCorner.Y + box.LowerRightCorner.Y) / 2),
+                           box.getCenter(),
                            PressTime, os::Timer::getTime(), false, &AbsoluteClippingRect);
 
         IGUIFont* font = skin->getFont(EGDF_DEFAULT);

@@ -287,6 +287,9 @@ TEST(RectTest, SizeAndCentre)
         // Division rounds toward zero, not down.
         {recti(-3, -5, 0, 0), -1, -2},
         {recti(-7, 2, 0, 3), -3, 2},
+        // Corners near the limits (from a GUI file) do not overflow.
+        {recti(2147483600, 2147483640, 2147483646, 2147483647), 2147483623, 2147483643},
+        {recti(-2147483647 - 1, -2147483647 - 1, -2147483600, -2147483647), -2147483624, -2147483647},
     };
     for (const Case& c : cases) {
         const position2di centre = c.r.getCenter();
