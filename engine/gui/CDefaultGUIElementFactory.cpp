@@ -10,6 +10,7 @@
 #include "gui/IGUIImage.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUISpinBox.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"

@@ -762,10 +762,10 @@ IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s
     return box;
 }
 
-IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                          IGUIElement* parent, s32 id)
 {
-    IGUIElement* element = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
+    IGUISpinBox* element = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
     element->drop();
     return element;
 }

@@ -85,7 +85,7 @@ public:
                                   IGUIElement* parent, s32 id, bool fillBackground) override;
     IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
                             s32 id) override;
-    IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+    IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
     IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
     IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent, bool fillBackground,

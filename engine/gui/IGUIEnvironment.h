@@ -39,6 +39,7 @@ class IGUIImage;
 class IGUIScrollBar;
 class IGUIComboBox;
 class IGUIListBox;
+class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
@@ -138,7 +139,7 @@ public:
                                           bool fillBackground = false) = 0;
     virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
-    virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+    virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.
     virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
