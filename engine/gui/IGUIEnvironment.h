@@ -6,6 +6,7 @@
 #include "core/position2d.h"
 #include "core/rect.h"
 #include "gui/EGUIEventKind.h"
+#include "gui/EMessageBoxFlags.h"
 #include "gui/IGUISkin.h"
 #include "io/IXMLReader.h"
 
@@ -105,9 +106,11 @@ public:
     virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
 
-    // Centred in the parent with the skin's message-box size; null without a skin.
-    virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
-                                       IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Centred in the parent with the skin's message-box size, in a new modal
+    // screen over the parent when modal; flags are EMESSAGE_BOX_FLAG bits.
+    // Null without a skin.
+    virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                      IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // A modal window sits in a new modal screen over the parent.
     virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
                                   IGUIElement* parent = nullptr, s32 id = -1) = 0;
