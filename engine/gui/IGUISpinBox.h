@@ -30,7 +30,8 @@ public:
     virtual f32 getMax() const = 0;
     // Any step, also 0 or negative.
     virtual void setStepSize(f32 step = 1.f) = 0;
-    // -1 writes the C library's default of six; the text is rewritten at once.
+    // -1 writes the C library's default of six, and less counts as -1; at
+    // most 57, so that any float fits the text. The text is rewritten at once.
     virtual void setDecimalPlaces(s32 places) = 0;
     virtual f32 getStepSize() const = 0;
     // Puts a value outside the range onto the nearer bound.
