@@ -1,6 +1,7 @@
 #include "gui/CGUIMessageBox.h"
 
 #include "core/Keycodes.h"
+#include "core/vuzMath.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIStaticText.h"
@@ -17,7 +18,28 @@ namespace {
 // border, in button heights.
 const f32 BUTTON_ROW_ROOM = 2.5f;
 
+// A layout value held within s32, whatever sizes a loaded skin holds.
+s32 fit(s64 value)
+{
+    return core::truncateSaturated<s32>(static_cast<f64>(value));
+}
+
 } // namespace
+
+// The skin sizes of the layout, wide enough that no sum of them overflows.
+struct CGUIMessageBox::Metrics
+{
+    explicit Metrics(const IGUISkin* skin)
+        : buttonHeight(skin->getSize(EGDS_BUTTON_HEIGHT)), buttonWidth(skin->getSize(EGDS_BUTTON_WIDTH)),
+          gap(skin->getSize(EGDS_WINDOW_BUTTON_WIDTH)), title(gap + 2)
+    {
+    }
+
+    s64 buttonHeight;
+    s64 buttonWidth;
+    s64 gap;
+    s64 title;
+};
 
 const CGUIMessageBox::ButtonSlot CGUIMessageBox::BUTTON_SLOTS[4] = {
     {EMBF_OK, &CGUIMessageBox::OkButton, EGDT_MESSAGE_BOX_OKAY},
@@ -58,29 +80,28 @@ void CGUIMessageBox::refreshControls()
     IGUISkin* skin = Environment->getSkin();
     if (!skin)
         return;
-    const s32 textHeight = placeMessage(skin);
+    const Metrics m(skin);
+    const s64 textHeight = placeMessage(m);
 
     // As tall as the message needs, centred vertically in the parent.
-    const s32 title = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + 2;
-    const s32 bh = skin->getSize(EGDS_BUTTON_HEIGHT);
-    const s32 height = textHeight + title + static_cast<s32>(std::floor(static_cast<f32>(bh) * BUTTON_ROW_ROOM));
-    const s32 parentHeight = Parent ? Parent->getAbsolutePosition().getHeight() : height;
+    const s64 rowRoom = static_cast<s64>(std::floor(static_cast<f32>(m.buttonHeight) * BUTTON_ROW_ROOM));
+    const s64 height = textHeight + m.title + rowRoom;
+    const s64 parentHeight = Parent ? Parent->getAbsolutePosition().getHeight() : height;
     core::rect<s32> r = RelativeRect;
-    r.UpperLeftCorner.Y = (parentHeight - height) / 2;
-    r.LowerRightCorner.Y = r.UpperLeftCorner.Y + height;
+    r.UpperLeftCorner.Y = fit((parentHeight - height) / 2);
+    r.LowerRightCorner.Y = fit(r.UpperLeftCorner.Y + height);
     setRelativePosition(r);
 
-    placeButtons(skin, textHeight);
+    placeButtons(skin, m, textHeight);
 }
 
-s32 CGUIMessageBox::placeMessage(IGUISkin* skin)
+s32 CGUIMessageBox::placeMessage(const Metrics& m)
 {
-    const s32 bh = skin->getSize(EGDS_BUTTON_HEIGHT);
-    const s32 bw = skin->getSize(EGDS_BUTTON_WIDTH);
-    const s32 title = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + 2;
-    const s32 cw = AbsoluteClippingRect.getWidth();
-    const s32 ch = AbsoluteClippingRect.getHeight();
-    core::rect<s32> r(bw / 2, title + bh / 2, bw / 2 + cw - bw, title + bh / 2 + ch - 3 * bh);
+    const s64 cw = AbsoluteClippingRect.getWidth();
+    const s64 ch = AbsoluteClippingRect.getHeight();
+    const s64 left = m.buttonWidth / 2;
+    const s64 top = m.title + m.buttonHeight / 2;
+    core::rect<s32> r(fit(left), fit(top), fit(left + cw - m.buttonWidth), fit(top + ch - 3 * m.buttonHeight));
 
     if (!StaticText) {
         StaticText = Environment->addStaticText(MessageText.c_str(), r, false, false, this, -1, false);
@@ -93,27 +114,20 @@ s32 CGUIMessageBox::placeMessage(IGUISkin* skin)
     }
 
     const s32 textHeight = StaticText->getTextHeight();
-    r.LowerRightCorner.Y = r.UpperLeftCorner.Y + textHeight;
+    r.LowerRightCorner.Y = fit(static_cast<s64>(r.UpperLeftCorner.Y) + textHeight);
     StaticText->setRelativePosition(r);
     return textHeight;
 }
 
-void CGUIMessageBox::placeButtons(IGUISkin* skin, s32 textHeight)
+void CGUIMessageBox::placeButtons(IGUISkin* skin, const Metrics& m, s64 textHeight)
 {
-    const s32 bh = skin->getSize(EGDS_BUTTON_HEIGHT);
-    const s32 bw = skin->getSize(EGDS_BUTTON_WIDTH);
-    const s32 gap = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
-    const s32 title = gap + 2;
-
-    s32 count = 0;
+    s64 count = 0;
     for (const ButtonSlot& slot : BUTTON_SLOTS)
         if (Flags & slot.flag)
             ++count;
-    core::rect<s32> r;
-    r.UpperLeftCorner.Y = title + 2 * (bh / 2) + textHeight;
-    r.LowerRightCorner.Y = r.UpperLeftCorner.Y + bh;
-    r.UpperLeftCorner.X = (AbsoluteClippingRect.getWidth() - count * (bw + gap)) / 2;
-    r.LowerRightCorner.X = r.UpperLeftCorner.X + bw;
+    const s64 step = m.buttonWidth + m.gap;
+    const s64 top = m.title + 2 * (m.buttonHeight / 2) + textHeight;
+    s64 left = (AbsoluteClippingRect.getWidth() - count * step) / 2;
 
     for (const ButtonSlot& slot : BUTTON_SLOTS) {
         IGUIButton*& button = this->*slot.button;
@@ -125,6 +139,7 @@ void CGUIMessageBox::placeButtons(IGUISkin* skin, s32 textHeight)
             }
             continue;
         }
+        const core::rect<s32> r(fit(left), fit(top), fit(left + m.buttonWidth), fit(top + m.buttonHeight));
         if (button) {
             button->setRelativePosition(r);
         } else {
@@ -133,8 +148,7 @@ void CGUIMessageBox::placeButtons(IGUISkin* skin, s32 textHeight)
             button->grab();
         }
         button->setText(skin->getDefaultText(slot.text));
-        r.UpperLeftCorner.X += bw + gap;
-        r.LowerRightCorner.X += bw + gap;
+        left += step;
     }
 
     if (Environment->hasFocus(this)) {

@@ -32,12 +32,13 @@ private:
         EGUI_DEFAULT_TEXT text;
     };
     static const ButtonSlot BUTTON_SLOTS[4];
+    struct Metrics;
 
     // Lays out the message and the buttons; nothing without a skin.
     void refreshControls();
     // The message's height after it is cut to its text.
-    s32 placeMessage(IGUISkin* skin);
-    void placeButtons(IGUISkin* skin, s32 textHeight);
+    s32 placeMessage(const Metrics& m);
+    void placeButtons(IGUISkin* skin, const Metrics& m, s64 textHeight);
     bool onButtonClicked(const SEvent& event);
     void onKeyDown(s32 key);
     bool onKeyUp(const SEvent& event);

@@ -1,6 +1,7 @@
 #include "gui/CGUISpinBox.h"
 
 #include "core/fast_atof.h"
+#include "core/vuzMath.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIEnvironment.h"
@@ -34,12 +35,18 @@ CGUISpinBox::CGUISpinBox(const wchar_t* text, IGUIEnvironment* environment, IGUI
       FormatString(L"%f"), DecimalPlaces(DEFAULT_DECIMAL_PLACES)
 {
     IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-    const s32 b = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : PLAIN_BUTTON_WIDTH;
-    const s32 w = rectangle.getWidth();
-    const s32 h = rectangle.getHeight();
+    // Wide, so that no size a loaded skin or file holds overflows the sums.
+    const s64 b = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : PLAIN_BUTTON_WIDTH;
+    const s64 w = rectangle.getWidth();
+    const s64 h = rectangle.getHeight();
+    const s32 buttonsLeft = core::truncateSaturated<s32>(static_cast<f64>(w - b));
+    const s32 editRight = core::truncateSaturated<s32>(static_cast<f64>(w - b - 1));
+    const s32 half = static_cast<s32>(h / 2);
 
-    ButtonDown = addStepButton(core::rect<s32>(w - b, h / 2 + 1, w, h), EGUI_ALIGN_CENTER, EGUI_ALIGN_LOWER_RIGHT);
-    ButtonUp = addStepButton(core::rect<s32>(w - b, 0, w, h / 2), EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_CENTER);
+    ButtonDown = addStepButton(core::rect<s32>(buttonsLeft, half + 1, static_cast<s32>(w), static_cast<s32>(h)),
+                               EGUI_ALIGN_CENTER, EGUI_ALIGN_LOWER_RIGHT);
+    ButtonUp = addStepButton(core::rect<s32>(buttonsLeft, 0, static_cast<s32>(w), half), EGUI_ALIGN_UPPER_LEFT,
+                             EGUI_ALIGN_CENTER);
 
     IGUISpriteBank* bank = skin ? skin->getSpriteBank() : nullptr;
     if (bank) {
@@ -58,7 +65,7 @@ CGUISpinBox::CGUISpinBox(const wchar_t* text, IGUIEnvironment* environment, IGUI
     }
 
     // The text goes in as given: neither formatted nor checked until first used.
-    EditBox = Environment->addEditBox(text, core::rect<s32>(0, 0, w - b - 1, h), true, this, -1);
+    EditBox = Environment->addEditBox(text, core::rect<s32>(0, 0, editRight, static_cast<s32>(h)), true, this, -1);
     EditBox->grab();
     EditBox->setSubElement(true);
     EditBox->setAlignment(EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
