@@ -21,8 +21,10 @@ enum EKEY_CODE {
     KEY_DELETE = 0x2E,
     KEY_KEY_A = 0x41,
     KEY_KEY_C = 0x43,
+    KEY_KEY_N = 0x4E,
     KEY_KEY_V = 0x56,
     KEY_KEY_X = 0x58,
+    KEY_KEY_Y = 0x59,
     KEY_F1 = 0x70,
     KEY_F24 = 0x87,
 };

@@ -12,6 +12,7 @@
 #include "gui/IGUIListBox.h"
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIScrollBar.h"
+#include "gui/IGUISpinBox.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
@@ -67,7 +68,7 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(EGUI_ELEMENT_TYPE type, IG
     case EGUI_ELEMENT_MESH_VIEWER:
         return env->addMeshViewer(r, parent, -1, nullptr);
     case EGUI_ELEMENT_MESSAGE_BOX:
-        return env->addMessageBox(nullptr, nullptr, 0, parent, -1);
+        return env->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
     case EGUI_ELEMENT_MODAL_SCREEN:
         return env->addModalScreen(parent);
     case EGUI_ELEMENT_SCROLL_BAR:

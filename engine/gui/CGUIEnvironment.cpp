@@ -630,8 +630,8 @@ IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIEle
     return button;
 }
 
-IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
-                                            IGUIElement* parent, s32 id)
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                           IGUIElement* parent, s32 id)
 {
     if (!CurrentSkin)
         return nullptr;
@@ -641,7 +641,9 @@ IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_
     const core::rect<s32>& area = parent->getAbsolutePosition();
     const s32 x = (area.getWidth() - w) / 2;
     const s32 y = (area.getHeight() - h) / 2;
-    IGUIElement* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
+    // Centred on the parent given, not on the modal screen.
+    parent = parentOrModalScreen(parent, modal);
+    IGUIWindow* box = new CGUIMessageBox(this, caption, text, flags, parent, id, core::rect<s32>(x, y, x + w, y + h));
     box->drop();
     return box;
 }
@@ -762,10 +764,10 @@ IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s
     return box;
 }
 
-IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                          IGUIElement* parent, s32 id)
 {
-    IGUIElement* element = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
+    IGUISpinBox* element = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
     element->drop();
     return element;
 }

@@ -62,8 +62,8 @@ public:
 
     IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id, const wchar_t* text,
                           const wchar_t* toolTipText) override;
-    IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags, IGUIElement* parent,
-                               s32 id) override;
+    IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                              IGUIElement* parent, s32 id) override;
     IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text, IGUIElement* parent,
                           s32 id) override;
     IGUIElement* addModalScreen(IGUIElement* parent) override;
@@ -85,7 +85,7 @@ public:
                                   IGUIElement* parent, s32 id, bool fillBackground) override;
     IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border, IGUIElement* parent,
                             s32 id) override;
-    IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+    IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
     IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
     IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent, bool fillBackground,

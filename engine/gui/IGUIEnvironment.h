@@ -6,6 +6,7 @@
 #include "core/position2d.h"
 #include "core/rect.h"
 #include "gui/EGUIEventKind.h"
+#include "gui/EMessageBoxFlags.h"
 #include "gui/IGUISkin.h"
 #include "io/IXMLReader.h"
 
@@ -41,6 +42,7 @@ class IGUIScrollBar;
 class IGUIComboBox;
 class IGUIListBox;
 class IGUIMeshViewer;
+class IGUISpinBox;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
@@ -107,9 +109,11 @@ public:
     virtual IGUIButton* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                   const wchar_t* text = nullptr, const wchar_t* toolTipText = nullptr) = 0;
 
-    // Centred in the parent with the skin's message-box size; null without a skin.
-    virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text, s32 flags,
-                                       IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Centred in the parent with the skin's message-box size, in a new modal
+    // screen over the parent when modal; flags are EMESSAGE_BOX_FLAG bits.
+    // Null without a skin.
+    virtual IGUIWindow* addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                      IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // A modal window sits in a new modal screen over the parent.
     virtual IGUIWindow* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = nullptr,
                                   IGUIElement* parent = nullptr, s32 id = -1) = 0;
@@ -141,7 +145,7 @@ public:
                                           bool fillBackground = false) = 0;
     virtual IGUIEditBox* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
-    virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
+    virtual IGUISpinBox* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.
     virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr,

@@ -6,6 +6,8 @@
 #include "gui/IGUIInOutFader.h"
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIToolBar.h"
+#include "gui/IGUISpinBox.h"
+#include "gui/IGUIWindow.h"
 #include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,8 @@ TEST_F(GuiAdd, EachAddMakesABorrowedElementOfItsKindUnderTheRoot)
         EGUI_ELEMENT_TYPE type;
         std::function<IGUIElement*(IGUIEnvironment*)> add;
     } cases[] = {
-        {"messageBox", EGUI_ELEMENT_MESSAGE_BOX, [](IGUIEnvironment* g) { return g->addMessageBox(L"c", L"t", 0); }},
+        {"messageBox", EGUI_ELEMENT_MESSAGE_BOX,
+         [](IGUIEnvironment* g) { return g->addMessageBox(L"c", L"t", false, 0); }},
         {"colorSelectDialog", EGUI_ELEMENT_COLOR_SELECT_DIALOG,
          [](IGUIEnvironment* g) { return g->addColorSelectDialog(L"Colour"); }},
         {"image", EGUI_ELEMENT_IMAGE, [](IGUIEnvironment* g) { return g->addImage(Rect(0, 0, 5, 5)); }},
@@ -65,6 +68,8 @@ TEST_F(GuiAdd, EachAddMakesABorrowedElementOfItsKindUnderTheRoot)
         EXPECT_EQ(c.type, e->getType());
         EXPECT_STREQ(c.typeName, e->getTypeName());
         EXPECT_EQ(env->getRootGUIElement(), e->getParent());
+        // A message box takes the focus, which holds a reference of its own.
+        hub->setFocus(nullptr);
         EXPECT_EQ(1, e->getReferenceCount()) << c.typeName;
     }
     EXPECT_EQ(8u, env->getRootGUIElement()->getChildren().size());
@@ -74,8 +79,9 @@ TEST_F(GuiAdd, AddsTakeTheirRectanglesAndTexts)
 {
     IGUIElement* window = test::addRecording(env, env, "window", Rect(10, 10, 610, 310), nullptr);
 
-    IGUIElement* box = hub->addMessageBox(L"Question", L"Sure?", 0, window, 4);
-    EXPECT_EQ(Rect(50, 50, 550, 250), box->getRelativePosition());
+    IGUIElement* box = hub->addMessageBox(L"Question", L"Sure?", false, 0, window, 4);
+    // The height fits the one line of the message, centred again.
+    EXPECT_EQ(Rect(50, 100, 550, 199), box->getRelativePosition());
     EXPECT_STREQ(L"Question", box->getText());
     EXPECT_EQ(4, box->getID());
 
@@ -122,7 +128,7 @@ TEST_F(GuiAdd, WithoutASkinNoMessageBoxIsMade)
 {
     env->setSkin(nullptr);
 
-    EXPECT_EQ(nullptr, hub->addMessageBox(L"c", L"t", 0));
+    EXPECT_EQ(nullptr, hub->addMessageBox(L"c", L"t", false, 0));
     EXPECT_TRUE(env->getRootGUIElement()->getChildren().empty());
 }
 

@@ -435,7 +435,7 @@ void playWithAnEnvironment(test::RecordingVideoDriver* driver)
     font->drop();
     IGUIElement* window = test::addRecording(env, env, "window", Rect(0, 0, 100, 100), nullptr);
     test::addRecording(env, window, "child", Rect(0, 0, 10, 10), nullptr);
-    hub->addMessageBox(L"caption", L"text", 0, window);
+    hub->addMessageBox(L"caption", L"text", false, 0, window);
     hub->addTable(Rect(0, 0, 50, 50))->setToolTipText(L"table tip");
     os::Timer::setTime(0);
     env->postEventFromUser(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 5, 5));
