@@ -50,7 +50,7 @@ CGUITabControl::CGUITabControl(IGUIEnvironment* environment, IGUIElement* parent
       ReservedWidth(0), FirstVisibleTab(0), ExtraWidth(DEFAULT_EXTRA_WIDTH)
 {
     if (IGUISkin* s = skin())
-        TabHeight = clampSize(s->getSize(EGDS_BUTTON_HEIGHT) + ROW_INSET);
+        TabHeight = clampSize(clampSize(s->getSize(EGDS_BUTTON_HEIGHT)) + ROW_INSET);
     LeftScrollButton = addScrollButton(EGDI_CURSOR_LEFT);
     RightScrollButton = addScrollButton(EGDI_CURSOR_RIGHT);
     setTabVerticalAlignment(EGUI_ALIGN_UPPER_LEFT);

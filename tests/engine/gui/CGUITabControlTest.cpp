@@ -157,6 +157,15 @@ TEST_F(GuiTabControl, WithoutASkinTheRowIs32HighAndNoPageIsMade)
     EXPECT_TRUE(driver->Calls.empty());
 }
 
+TEST_F(GuiTabControl, ASkinsHugeButtonHeightGivesABoundedRow)
+{
+    // A skin loaded from a GUI file may hold any size.
+    env->getSkin()->setSize(EGDS_BUTTON_HEIGHT, INT_MAX);
+    IGUITabControl* tall = hub()->addTabControl(Rect(0, 0, 200, 100));
+    EXPECT_EQ(0x10000, tall->getTabHeight());
+    tall->draw();
+}
+
 TEST_F(GuiTabControl, TheFirstPageBecomesActiveWithoutAnEvent)
 {
     IGUITab* first = control->addTab(L"one", 7);
