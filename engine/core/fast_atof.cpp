@@ -1,7 +1,10 @@
 #include "core/fast_atof.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace vuz {
 namespace core {
@@ -58,9 +61,17 @@ const c8* fast_atof_move(const c8* in, f32& out)
         ++in;
     }
 
+    // A whole part too long for the accumulator (a saved float near its
+    // limit has 39 digits) is read exactly; beyond the float range it reads
+    // as the largest float, never as infinity.
+    const c8* wholeStart = in;
     u64 whole;
     in = readUnsigned(in, whole);
     f32 value = static_cast<f32>(whole);
+    if (whole == MAX_ACCUMULATOR) {
+        const f64 exact = std::strtod(std::string(wholeStart, in).c_str(), nullptr);
+        value = static_cast<f32>(std::min(exact, static_cast<f64>(std::numeric_limits<f32>::max())));
+    }
 
     if (*in == '.') {
         ++in;

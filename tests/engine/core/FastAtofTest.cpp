@@ -93,9 +93,14 @@ TEST(FastAtof, LongNumbersComeOutRightToFloatPrecision)
         {"10000000000", 1e10f, 11},
         {"-98765432109876.5", -98765432109876.5f, 17},
         {"18446744073709551615", largest, 20},
-        // Beyond what any accumulator holds the integer part saturates.
-        {"123456789012345678901234567890", largest, 30},
+        // Beyond what any accumulator holds the integer part is still read
+        // whole: the largest float, as saved with six decimals, comes back;
+        // beyond it the largest float is read.
+        {"123456789012345678901234567890", 1.2345678901234568e29f, 30},
         {"18446744073709551616.5", largest, 22},
+        {"340282346638528859811704183484516925440.000000", std::numeric_limits<f32>::max(), 46},
+        {"-340282346638528859811704183484516925440", -std::numeric_limits<f32>::max(), 40},
+        {"1000000000000000000000000000000000000000", std::numeric_limits<f32>::max(), 40},
     };
     expectReadings(cases);
 }
