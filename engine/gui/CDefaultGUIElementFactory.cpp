@@ -13,6 +13,7 @@
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
+#include "gui/IGUITable.h"
 #include "gui/IGUIWindow.h"
 
 #include <cstring>

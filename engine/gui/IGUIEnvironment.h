@@ -43,6 +43,7 @@ class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
 class IGUITabControl;
+class IGUITable;
 class IGUIWindow;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
@@ -155,8 +156,8 @@ public:
     virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                       s32 id = -1) = 0;
-    virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
-                                  bool drawBackground = false) = 0;
+    virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                bool drawBackground = false) = 0;
 
     // The factory the environment registers itself, the first one.
     virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

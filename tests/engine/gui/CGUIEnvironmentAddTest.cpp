@@ -3,6 +3,7 @@
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIImage.h"
+#include "gui/IGUITable.h"
 #include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>
