@@ -3,6 +3,7 @@
 #include "engine/gui/GuiTestSupport.h"
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "core/Keycodes.h"
 #include "gui/CGUIEnvironment.h"
 #include "gui/CGUISkin.h"
 #include "gui/CGUITable.h"
@@ -632,6 +633,73 @@ TEST_F(GuiTable, TheWheelScrollsAndScrolledClicksHitTheRowsShown)
     ASSERT_FALSE(bar(false)->isVisible());
     table->getRowColumn(50, rowY(0), row, column);
     EXPECT_EQ(0, row);
+}
+
+TEST_F(GuiTable, AFocusedTableHandsPressesOnAShownScrollBarToTheBar)
+{
+    table->addColumn(L"Key");
+    for (u32 r = 0; r < 20; ++r)
+        table->addRow(r);
+    ASSERT_EQ(Rect(194, 21, 209, 219), bar(false)->getAbsolutePosition());
+    click(50, rowY(0));
+    ASSERT_TRUE(env->hasFocus(table));
+
+    heard.clear();
+    press(200, 150);
+    EXPECT_FALSE(moveTo(50, rowY(1)));
+    release(200, 150);
+    EXPECT_EQ(0, table->getSelected());
+    EXPECT_TRUE(heard.empty());
+
+    // Without the focus the same press starts a selection.
+    env->removeFocus(table);
+    press(200, 150);
+    EXPECT_TRUE(env->hasFocus(table));
+    EXPECT_TRUE(moveTo(50, rowY(1)));
+    EXPECT_EQ(1u, heard.size());
+}
+
+TEST_F(GuiTable, ItsOwnScrollBarChangesStayInsideAndOtherEventsClimb)
+{
+    log.clear();
+    EXPECT_TRUE(table->OnEvent(test::gui(EGUI_EVENT_SCROLL_BAR_CHANGED, bar(false))));
+    EXPECT_TRUE(table->OnEvent(test::gui(EGUI_EVENT_SCROLL_BAR_CHANGED, bar(true))));
+    EXPECT_TRUE(log.empty());
+    table->OnEvent(test::gui(EGUI_EVENT_SCROLL_BAR_CHANGED, parent));
+    table->OnEvent(test::key(KEY_KEY_A));
+    table->OnEvent(test::mouse(EMIE_RMOUSE_PRESSED_DOWN, 50, rowY(0)));
+    EXPECT_EQ((test::EventLog{"parent:gui6", "parent:key65", "parent:mouse" + std::to_string(EMIE_RMOUSE_PRESSED_DOWN)}),
+              log);
+
+    build({L"Key"}, {{L"a"}});
+    table->setEnabled(false);
+    log.clear();
+    table->OnEvent(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 50, rowY(0)));
+    table->OnEvent(test::mouse(EMIE_LMOUSE_LEFT_UP, 50, rowY(0)));
+    EXPECT_EQ(-1, table->getSelected());
+    EXPECT_EQ(2u, log.size());
+    EXPECT_FALSE(env->hasFocus(table));
+}
+
+TEST_F(GuiTable, TheHorizontalScrollPositionShiftsTheColumns)
+{
+    build({L"Left", L"Right"}, {{L"a", L"b"}});
+    table->setColumnWidth(0, 150);
+    table->setColumnWidth(1, 150);
+    ASSERT_TRUE(bar(true)->isVisible());
+    bar(true)->setPos(50);
+
+    s32 row = 9, column = 9;
+    table->getRowColumn(120, rowY(0), row, column);
+    EXPECT_EQ(0, row);
+    EXPECT_EQ(1, column);
+
+    click(120, 30);
+    EXPECT_EQ(1, table->getActiveColumn());
+    skin->Panes.clear();
+    table->draw();
+    ASSERT_FALSE(skin->Panes.empty());
+    EXPECT_EQ(Rect(11 - 50, 21, 11 - 50 + 150, 39), skin->Panes[0]);
 }
 
 TEST_F(GuiTable, HitTestsFindTheCellUnderAPoint)
