@@ -8,7 +8,6 @@
 #include "io/IAttributes.h"
 
 #include <initializer_list>
-#include <limits>
 #include <string>
 
 namespace vuz {
@@ -35,6 +34,25 @@ std::string cellLabel(u32 row, u32 cell, const c8* suffix)
 }
 
 // By character code from the first; a text that ends first is the smaller.
+u32 limitedWidth(s64 width)
+{
+    if (width < 0)
+        return 0;
+    return width < CGUITable::MAX_COLUMN_WIDTH ? static_cast<u32>(width) : CGUITable::MAX_COLUMN_WIDTH;
+}
+
+s32 limitedPadding(s32 padding)
+{
+    if (padding < 0)
+        return 0;
+    return padding < CGUITable::MAX_CELL_PADDING ? padding : CGUITable::MAX_CELL_PADDING;
+}
+
+s32 limitedTotal(s64 total)
+{
+    return static_cast<s32>(total < CGUITable::MAX_TOTAL_SIZE ? total : CGUITable::MAX_TOTAL_SIZE);
+}
+
 bool textLess(const core::stringw& a, const core::stringw& b)
 {
     const u32 n = a.size() < b.size() ? a.size() : b.size();
@@ -87,7 +105,8 @@ void CGUITable::addColumn(const wchar_t* caption, s32 columnIndex)
     Column column;
     column.Name = caption ? caption : L"";
     column.TextColor = defaultTextColor();
-    column.Width = static_cast<u32>(textWidth(column.Name.c_str()) + 2 * CellWidthPadding + COLUMN_ARROW_ROOM);
+    column.Width = limitedWidth(static_cast<s64>(textWidth(column.Name.c_str())) + 2 * CellWidthPadding
+                                + COLUMN_ARROW_ROOM);
     column.OrderingMode = EGCO_NONE;
 
     Cell empty;
@@ -121,7 +140,9 @@ void CGUITable::removeColumn(u32 columnIndex)
 void CGUITable::setColumnWidth(u32 columnIndex, u32 width)
 {
     if (columnIndex < Columns.size()) {
-        const u32 least = static_cast<u32>(textWidth(Columns[columnIndex].Name.c_str()) + 2 * CellWidthPadding);
+        const u32 least = limitedWidth(static_cast<s64>(textWidth(Columns[columnIndex].Name.c_str()))
+                                       + 2 * CellWidthPadding);
+        width = limitedWidth(width);
         Columns[columnIndex].Width = width > least ? width : least;
         breakColumn(columnIndex);
     }
@@ -319,18 +340,17 @@ void CGUITable::recalculateHeights()
 {
     TotalItemHeight = 0;
     refreshFont();
-    TotalItemHeight = ItemHeight * getRowCount();
+    TotalItemHeight = limitedTotal(static_cast<s64>(ItemHeight) * getRowCount());
     checkScrollbars();
 }
 
 void CGUITable::recalculateWidths()
 {
-    // Summed wide so that huge widths saturate rather than wrap.
+    // Summed wide so that many wide columns saturate rather than wrap.
     s64 total = 0;
     for (u32 c = 0; c < Columns.size(); ++c)
         total += Columns[c].Width;
-    const s64 most = std::numeric_limits<s32>::max();
-    TotalItemWidth = static_cast<s32>(total < most ? total : most);
+    TotalItemWidth = limitedTotal(total);
     checkScrollbars();
 }
 
@@ -778,8 +798,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
         Column column;
         column.Name = in->getAttributeAsStringW(columnLabel(index, "name").c_str());
         column.TextColor = in->getAttributeAsColor(columnLabel(index, "color").c_str());
-        const s32 width = in->getAttributeAsInt(columnLabel(index, "width").c_str());
-        column.Width = static_cast<u32>(width > 0 ? width : 0);
+        column.Width = limitedWidth(in->getAttributeAsInt(columnLabel(index, "width").c_str()));
         const s32 mode = in->getAttributeAsEnumeration(columnLabel(index, "OrderingMode").c_str(),
                                                        GUIColumnOrderingNames);
         column.OrderingMode = mode > 0 ? static_cast<EGUI_COLUMN_ORDERING>(mode) : EGCO_NONE;
@@ -819,8 +838,8 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
     ResizeStart = 0;
     ResizableColumns = in->getAttributeAsBool("ResizableColumns");
     Selected = -1;
-    CellWidthPadding = in->getAttributeAsInt("CellWidthPadding");
-    CellHeightPadding = in->getAttributeAsInt("CellHeightPadding");
+    CellWidthPadding = limitedPadding(in->getAttributeAsInt("CellWidthPadding"));
+    CellHeightPadding = limitedPadding(in->getAttributeAsInt("CellHeightPadding"));
     ActiveTab = -1;
     Selecting = false;
     const s32 ordering = in->getAttributeAsEnumeration("CurrentOrdering", GUIOrderingModeNames);

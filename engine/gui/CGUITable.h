@@ -16,6 +16,10 @@ public:
     static constexpr s32 COLUMN_ARROW_ROOM = 15;
     // Half the width of the grip zone around a column's right edge.
     static constexpr s32 EDGE_GRIP = 3;
+    // Limits that keep the pixel sums of any loaded table inside 32 bits.
+    static constexpr u32 MAX_COLUMN_WIDTH = 1 << 16;
+    static constexpr s32 MAX_CELL_PADDING = 1 << 10;
+    static constexpr s64 MAX_TOTAL_SIZE = 1 << 30;
 
     CGUITable(IGUIEnvironment* environment, IGUIElement* parent, s32 id, const core::rect<s32>& rectangle,
               bool clip = true, bool drawBack = false, bool moveOverSelect = false);

@@ -843,8 +843,11 @@ TEST_F(GuiTable, CountsInAttributesMakeNoMoreThanTheEntriesPresent)
     table->serializeAttributes(attributes, nullptr);
     attributes->setAttribute("ColumnCount", 2000000000);
     attributes->setAttribute("RowCount", 2147483647);
+    attributes->setAttribute("Column0width", 2147483647);
     attributes->setAttribute("Column1width", -5);
     attributes->setAttribute("Column1OrderingMode", "sideways");
+    attributes->setAttribute("CellWidthPadding", -2147483647);
+    attributes->setAttribute("CellHeightPadding", 2000000000);
 
     const long long before = test::heapBytesInUse();
     IGUITable* copy = hub->addTable(Rect(0, 0, 50, 50), parent);
@@ -853,10 +856,18 @@ TEST_F(GuiTable, CountsInAttributesMakeNoMoreThanTheEntriesPresent)
     EXPECT_EQ(2, copy->getColumnCount());
     EXPECT_EQ(3, copy->getRowCount());
     EXPECT_EQ(std::wstring(L"f"), copy->getCellText(2, 1));
+    // Wide and padded as it is, the table still lays out, draws and takes clicks.
+    copy->draw();
+    copy->OnEvent(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 20, 40));
+    copy->OnEvent(test::mouse(EMIE_LMOUSE_LEFT_UP, 20, 40));
+    EXPECT_EQ(-1, copy->getSelected());
 
     io::CAttributes* again = new io::CAttributes(driver);
     copy->serializeAttributes(again, nullptr);
     EXPECT_EQ(0, again->getAttributeAsInt("Column1width"));
+    EXPECT_EQ(static_cast<s32>(CGUITable::MAX_COLUMN_WIDTH), again->getAttributeAsInt("Column0width"));
+    EXPECT_EQ(0, again->getAttributeAsInt("CellWidthPadding"));
+    EXPECT_EQ(CGUITable::MAX_CELL_PADDING, again->getAttributeAsInt("CellHeightPadding"));
     EXPECT_STREQ("none", again->getAttributeAsEnumeration("Column1OrderingMode"));
     again->drop();
 
