@@ -37,7 +37,6 @@ enum EGUI_TABLE_DRAW_FLAGS : s32 {
     EGTDF_ROWS = 1,
     EGTDF_COLUMNS = 2,
     EGTDF_ACTIVE_ROW = 4,
-    EGTDF_COUNT
 };
 
 // A grid of text cells under a header of column captions: a selected row,
