@@ -17,6 +17,7 @@
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
 #include "gui/IGUIToolBar.h"
+#include "gui/IGUITable.h"
 #include "gui/IGUIWindow.h"
 
 #include <cstring>

@@ -827,12 +827,12 @@ IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGU
     return box;
 }
 
-IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
-                                       bool drawBackground)
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     bool drawBackground)
 {
-    IGUIElement* element = new CGUITable(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
-    element->drop();
-    return element;
+    IGUITable* table = new CGUITable(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    table->drop();
+    return table;
 }
 
 void CGUIEnvironment::registerGUIElementFactory(IGUIElementFactory* factory)

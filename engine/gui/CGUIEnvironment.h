@@ -95,8 +95,8 @@ public:
     IGUIContextMenu* addMenu(IGUIElement* parent, s32 id) override;
     IGUIToolBar* addToolBar(IGUIElement* parent, s32 id) override;
     IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
-    IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
-                          bool drawBackground) override;
+    IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                        bool drawBackground) override;
 
     IGUIElementFactory* getDefaultGUIElementFactory() const override { return getGUIElementFactory(0); }
     void registerGUIElementFactory(IGUIElementFactory* factory) override;

@@ -48,6 +48,7 @@ class IGUIStaticText;
 class IGUITab;
 class IGUITabControl;
 class IGUIToolBar;
+class IGUITable;
 class IGUIWindow;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
@@ -163,8 +164,8 @@ public:
     virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                       s32 id = -1) = 0;
-    virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
-                                  bool drawBackground = false) = 0;
+    virtual IGUITable* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
+                                bool drawBackground = false) = 0;
 
     // The factory the environment registers itself, the first one.
     virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;

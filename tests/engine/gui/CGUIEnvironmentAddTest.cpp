@@ -8,6 +8,7 @@
 #include "gui/IGUIToolBar.h"
 #include "gui/IGUISpinBox.h"
 #include "gui/IGUIWindow.h"
+#include "gui/IGUITable.h"
 #include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>

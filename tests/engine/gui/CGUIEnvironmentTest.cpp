@@ -6,6 +6,7 @@
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/IGUISkin.h"
+#include "gui/IGUITable.h"
 
 #include <gtest/gtest.h>
 

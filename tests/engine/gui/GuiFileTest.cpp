@@ -6,6 +6,7 @@
 #include "gui/IGUIButton.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
+#include "gui/IGUITable.h"
 #include "gui/IGUIWindow.h"
 #include "io/CFileSystem.h"
 #include "io/CMemoryWriteFile.h"
@@ -228,6 +229,34 @@ TEST_F(GuiFile, ATabControlKeepsItsPagesAndItsActivePage)
     ASSERT_EQ(3, loaded->getTabCount());
     EXPECT_STREQ(L"three", loaded->getTab(2)->getText());
     EXPECT_EQ(2, loaded->getActiveTab());
+}
+
+TEST_F(GuiFile, ATableKeepsItsColumnsRowsAndOrdering)
+{
+    IGUITable* table = hub->addTable(Rect(0, 0, 200, 100), nullptr, 4, true);
+    table->addColumn(L"Name");
+    table->addColumn(L"Size");
+    table->setColumnOrdering(1, EGCO_DESCENDING);
+    for (u32 r = 0; r < 3; ++r) {
+        table->addRow(r);
+        table->setCellText(r, 0, core::stringw(L"row") + core::stringw(r));
+        table->setCellText(r, 1, core::stringw(r));
+    }
+    table->setActiveColumn(1, true);
+    const std::wstring text = save();
+
+    CGUIEnvironment* other = fresh();
+    ASSERT_TRUE(load(other, text));
+    ASSERT_EQ(1u, parts(other).size());
+    IGUITable* loaded = static_cast<IGUITable*>(parts(other)[0]);
+    ASSERT_EQ(EGUI_ELEMENT_TABLE, loaded->getType());
+    ASSERT_EQ(2, loaded->getColumnCount());
+    ASSERT_EQ(3, loaded->getRowCount());
+    EXPECT_STREQ(L"row2", loaded->getCellText(0, 0));
+    EXPECT_STREQ(L"0", loaded->getCellText(2, 1));
+    EXPECT_EQ(EGOM_DESCENDING, loaded->getActiveColumnOrdering());
+    EXPECT_EQ(-1, loaded->getActiveColumn());
+    EXPECT_EQ(2u, loaded->getChildren().size());
 }
 
 TEST_F(GuiFile, LoadingFitsTheRootToTheScreen)
