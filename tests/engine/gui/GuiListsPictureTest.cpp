@@ -7,6 +7,7 @@
 #include "gui/CGUIContextMenu.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIComboBox.h"
+#include "gui/IGUIFont.h"
 #include "gui/IGUIListBox.h"
 #include "gui/IGUISkin.h"
 
