@@ -384,6 +384,8 @@ TEST_F(GuiColorSelectDialog, OkReportsSelectedCloseAndCancelReportCancelledAndTh
         IGUIElement* dialog = open();
         IGUIEditBox* kept = edit(dialog, 0);
         kept->grab();
+        // The dialog holds its rows with a reference of its own besides its children list's.
+        EXPECT_EQ(3, kept->getReferenceCount());
         const std::string name = c.button;
         IGUIButton* button = name == "ok" ? okButton(dialog) : name == "cancel" ? cancelButton(dialog)
                                                                                  : closeButton(dialog);
