@@ -12,6 +12,7 @@
 #include "video/IVideoDriver.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vuz {
 namespace gui {
@@ -109,12 +110,21 @@ video::SColor ringColor(s32 x, s32 y, f32 r, f32 t)
 // Transparent grey: the ring's middle and surroundings.
 const video::SColor RING_FILL(0, 128, 128, 128);
 
+// Pixels are written as SColor words, the layout the driver uploads 32-bit
+// images in; the image's own setPixel packs them the other way round.
 void drawRing(video::IImage* image)
 {
     const s32 width = image->getDimension().Width;
+    const s32 height = image->getDimension().Height;
     const s32 radius = width / 2 - RING_BORDER;
     const s32 centre = width / 2;
+    u8* pixels = static_cast<u8*>(image->lock());
+    if (!pixels)
+        return;
     for (s32 y = -radius; y <= radius; ++y) {
+        // A ring wider than the image is tall loses its rows below the image.
+        if (centre + y >= height)
+            break;
         for (s32 x = -radius; x <= radius; ++x) {
             if (x * x + y * y >= radius * radius)
                 continue;
@@ -122,9 +132,13 @@ void drawRing(video::IImage* image)
             const f32 t = r / static_cast<f32>(radius);
             if (t < RING_INNER)
                 continue;
-            image->setPixel(static_cast<u32>(centre + x), static_cast<u32>(centre + y), ringColor(x, y, r, t));
+            const u32 word = ringColor(x, y, r, t).color;
+            std::memcpy(pixels + static_cast<size_t>(centre + y) * image->getPitch() +
+                            static_cast<size_t>(centre + x) * sizeof(u32),
+                        &word, sizeof(word));
         }
     }
+    image->unlock();
 }
 
 } // namespace
@@ -220,6 +234,7 @@ void CGUIColorSelectDialog::buildColorRing(const core::dimension2d<s32>& size, s
         return;
     const core::dimension2d<s32> drawn(size.Width * supersample, size.Height * supersample);
     video::CImage* image = new video::CImage(video::ECF_A8R8G8B8, drawn);
+    // Grey reads the same in either pixel layout.
     image->fill(RING_FILL);
     drawRing(image);
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace vuz;
@@ -83,10 +84,15 @@ protected:
         button->OnEvent(test::key(KEY_SPACE, false, false, false));
     }
     test::RecordingElement* recordingParent() { return static_cast<test::RecordingElement*>(parent); }
+    // The ring image holds one SColor word per pixel, as the driver uploads it.
     video::SColor ringPixel(s32 dx, s32 dy) const
     {
         video::IImage* image = driver->addedImage(CGUIColorSelectDialog::RING_TEXTURE_NAME);
-        return image->getPixel(static_cast<u32>(RING_CENTRE + dx), static_cast<u32>(RING_CENTRE + dy));
+        const u8* row = static_cast<const u8*>(image->lock()) + (RING_CENTRE + dy) * image->getPitch();
+        u32 word = 0;
+        std::memcpy(&word, row + (RING_CENTRE + dx) * sizeof(u32), sizeof(word));
+        image->unlock();
+        return video::SColor(word);
     }
 
     test::EventLog log;
@@ -318,6 +324,42 @@ TEST_F(GuiColorSelectDialog, TheRingRunsFromRedAtTheTopClockwiseAndFadesAtBothEd
         EXPECT_LT(ringPixel(0, d).getAlpha(), ringPixel(0, d - 1).getAlpha()) << d;
         EXPECT_GT(ringPixel(0, d).getAlpha(), 0u) << d;
     }
+}
+
+// Builds the ring on demand, at any size and supersampling.
+class RingBuilder : public CGUIColorSelectDialog
+{
+public:
+    using CGUIColorSelectDialog::CGUIColorSelectDialog;
+    using CGUIColorSelectDialog::buildColorRing;
+};
+
+TEST_F(GuiColorSelectDialog, ASupersampledRingIsShrunkByTheBoxFilterAndCutToAShortImage)
+{
+    RingBuilder* builder = new RingBuilder(L"", env, parent, -1);
+    driver->removeTexture(driver->getTexture(CGUIColorSelectDialog::RING_TEXTURE_NAME));
+
+    // Drawn 64 x 32 around (32, 32): the lower half of the ring lies below the image.
+    builder->buildColorRing(core::dimension2d<s32>(32, 16), 2);
+    video::IImage* image = driver->addedImage(CGUIColorSelectDialog::RING_TEXTURE_NAME);
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(core::dimension2d<s32>(32, 16), image->getDimension());
+    EXPECT_FALSE(driver->MipMapsAtCreation.at(CGUIColorSelectDialog::RING_TEXTURE_NAME));
+    const u8* pixels = static_cast<const u8*>(image->lock());
+    auto at = [&](s32 x, s32 y) {
+        u32 word = 0;
+        std::memcpy(&word, pixels + y * image->getPitch() + x * sizeof(u32), sizeof(word));
+        return video::SColor(word);
+    };
+    // The ring's top, each pixel the mean of a 2 x 2 block, keeps its layout: red.
+    const video::SColor top = at(16, 5);
+    EXPECT_GT(top.getRed(), 200u);
+    EXPECT_LT(top.getBlue(), 50u);
+    EXPECT_EQ(255u, top.getAlpha());
+    // The middle, at the bottom of the short image, keeps the fill.
+    EXPECT_EQ(video::SColor(0, 128, 128, 128).color, at(16, 15).color);
+    image->unlock();
+    builder->drop();
 }
 
 TEST_F(GuiColorSelectDialog, ABarWritesItsValueIntoItsOwnRowOnly)
