@@ -255,12 +255,16 @@ void CGUIColorSelectDialog::buildColorRing(const core::dimension2d<s32>& size, s
 
 bool CGUIColorSelectDialog::OnEvent(const SEvent& event)
 {
-    // A disabled dialog passes everything on.
-    if (isEnabled() && event.eventType == EET_GUI_EVENT)
+    if (!isEnabled())
+        return IGUIElement::OnEvent(event);
+    switch (event.eventType) {
+    case EET_GUI_EVENT:
         return onGUIEvent(event);
-    if (isEnabled() && event.eventType == EET_MOUSE_INPUT_EVENT)
+    case EET_MOUSE_INPUT_EVENT:
         return onMouseEvent(event);
-    return IGUIElement::OnEvent(event);
+    default:
+        return IGUIElement::OnEvent(event);
+    }
 }
 
 bool CGUIColorSelectDialog::onGUIEvent(const SEvent& event)
@@ -321,11 +325,7 @@ bool CGUIColorSelectDialog::close(s32 kind)
 
 void CGUIColorSelectDialog::draw()
 {
-    if (!IsVisible)
-        return;
-    // Without a skin there is no frame to draw; the children still draw.
-    drawDialogFrame(Environment ? Environment->getSkin() : nullptr, this, Text, AbsoluteRect, AbsoluteClippingRect);
-    IGUIElement::draw();
+    drawFramedDialog(this, Environment ? Environment->getSkin() : nullptr);
 }
 
 } // namespace gui

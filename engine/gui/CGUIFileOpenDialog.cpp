@@ -207,11 +207,7 @@ bool CGUIFileOpenDialog::onMouseEvent(const SEvent& event)
 
 void CGUIFileOpenDialog::draw()
 {
-    if (!IsVisible)
-        return;
-    // Without a skin there is no frame to draw; the children still draw.
-    drawDialogFrame(Environment ? Environment->getSkin() : nullptr, this, Text, AbsoluteRect, AbsoluteClippingRect);
-    IGUIElement::draw();
+    drawFramedDialog(this, Environment ? Environment->getSkin() : nullptr);
 }
 
 } // namespace gui

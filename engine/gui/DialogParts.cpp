@@ -80,19 +80,23 @@ void addDialogOkAndCancel(IGUIEnvironment* environment, IGUIElement* dialog, s32
     keepAtUpperRight(cancel);
 }
 
-void drawDialogFrame(IGUISkin* skin, IGUIElement* dialog, const core::stringw& caption,
-                     const core::rect<s32>& absoluteRect, const core::rect<s32>& clip)
+void drawFramedDialog(IGUIElement* dialog, IGUISkin* skin)
 {
-    if (!skin)
+    if (!dialog->isVisible())
         return;
-    core::rect<s32> r =
-        skin->draw3DWindowBackground(dialog, true, skin->getColor(EGDC_ACTIVE_BORDER), absoluteRect, &clip);
-    IGUIFont* font = skin->getFont(EGDF_WINDOW);
-    if (caption.empty() || !font)
-        return;
-    r.UpperLeftCorner.X += DIALOG_CAPTION_LEFT_INSET;
-    r.LowerRightCorner.X -= skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + DIALOG_CAPTION_MARGIN;
-    font->draw(caption.c_str(), r, skin->getColor(EGDC_ACTIVE_CAPTION), false, true, &clip);
+    if (skin) {
+        IGUIFont* font = skin->getFont(EGDF_WINDOW);
+        const core::rect<s32>& clip = dialog->getAbsoluteClippingRect();
+        core::rect<s32> r = skin->draw3DWindowBackground(dialog, true, skin->getColor(EGDC_ACTIVE_BORDER),
+                                                         dialog->getAbsolutePosition(), &clip);
+        const wchar_t* caption = dialog->getText();
+        if (caption[0] && font) {
+            r.UpperLeftCorner.X += DIALOG_CAPTION_LEFT_INSET;
+            r.LowerRightCorner.X -= skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + DIALOG_CAPTION_MARGIN;
+            font->draw(caption, r, skin->getColor(EGDC_ACTIVE_CAPTION), false, true, &clip);
+        }
+    }
+    dialog->IGUIElement::draw();
 }
 
 } // namespace gui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/rect.h"
-#include "core/vuzString.h"
 #include "core/vuzTypes.h"
 
 namespace vuz {
@@ -13,8 +12,7 @@ class IGUIEnvironment;
 class IGUISkin;
 
 // Pieces the fixed-size dialogs share: their place in the parent, the close
-// button in the title bar, the frame with its caption, and leaving the tree
-// with a closing event.
+// button in the title bar, OK and Cancel, and the frame with its caption.
 
 // A width x height rectangle in the middle of the parent, halves truncated
 // toward zero; at the origin without a parent.
@@ -35,10 +33,10 @@ IGUIButton* addDialogCloseButton(IGUIEnvironment* environment, IGUIElement* dial
 void addDialogOkAndCancel(IGUIEnvironment* environment, IGUIElement* dialog, s32 dialogWidth, IGUIButton*& ok,
                           IGUIButton*& cancel);
 
-// The window background with its title bar, and the caption in it when there
-// is one and the skin has a window font. Nothing without a skin.
-void drawDialogFrame(IGUISkin* skin, IGUIElement* dialog, const core::stringw& caption,
-                     const core::rect<s32>& absoluteRect, const core::rect<s32>& clip);
+// When the dialog is visible: the window background with its title bar, the
+// caption in it when there is one and the skin has a window font, then the
+// dialog's children. Without a skin only the children draw.
+void drawFramedDialog(IGUIElement* dialog, IGUISkin* skin);
 
 } // namespace gui
 } // namespace vuz
