@@ -1,7 +1,6 @@
 #include "GuiTestSupport.h"
+#include "RecordingGuiTest.h"
 #include "RecordingSpriteBank.h"
-#include "engine/gui/FakeFont.h"
-#include "engine/video/RecordingVideoDriver.h"
 
 #include "core/Keycodes.h"
 #include "core/os.h"
@@ -31,44 +30,31 @@ const u32 ROWS = 7;
 const s32 RING_CENTRE = 64;
 const s32 RING_RADIUS = 60;
 
-// A recording parent (0, 0, 480, 320) on the recording driver; the skin's
-// window font draws glyphs 8 pixels wide and lines 12 high.
-class GuiColorSelectDialog : public ::testing::Test
+// Dialogs go into a recording parent (0, 0, 480, 320).
+class GuiColorSelectDialog : public test::RecordingGuiTest
 {
 protected:
-    GuiColorSelectDialog()
-        : driver(new test::RecordingVideoDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)), hub(env),
-          font(new test::FakeFont(8, 12))
-    {
-        os::Timer::setTime(0);
-        env->getSkin()->setFont(font, EGDF_WINDOW);
-        parent = test::addRecording(env, env, "parent", Rect(0, 0, 480, 320), &log);
-    }
-    ~GuiColorSelectDialog() override
-    {
-        env->drop();
-        font->drop();
-        driver->drop();
-    }
+    GuiColorSelectDialog() : RecordingGuiTest(Rect(0, 0, 480, 320)) {}
 
     IGUIElement* open(bool modal = false) { return hub->addColorSelectDialog(L"Colour", modal, parent); }
 
-    // The n-th child of the type, in the dialog's children order.
-    template <typename T>
-    static T* part(IGUIElement* dialog, EGUI_ELEMENT_TYPE type, u32 n = 0)
-    {
-        for (IGUIElement* child : dialog->getChildren())
-            if (child->getType() == type && n-- == 0)
-                return static_cast<T*>(child);
-        return nullptr;
-    }
     // Cancel and OK were brought to the front after the close button.
-    static IGUIButton* closeButton(IGUIElement* d) { return part<IGUIButton>(d, EGUI_ELEMENT_BUTTON, 0); }
-    static IGUIButton* cancelButton(IGUIElement* d) { return part<IGUIButton>(d, EGUI_ELEMENT_BUTTON, 1); }
-    static IGUIButton* okButton(IGUIElement* d) { return part<IGUIButton>(d, EGUI_ELEMENT_BUTTON, 2); }
-    static CGUIImage* ring(IGUIElement* d) { return part<CGUIImage>(d, EGUI_ELEMENT_IMAGE); }
-    static IGUIEditBox* edit(IGUIElement* d, u32 row) { return part<IGUIEditBox>(d, EGUI_ELEMENT_EDIT_BOX, row); }
-    static IGUIScrollBar* bar(IGUIElement* d, u32 row) { return part<IGUIScrollBar>(d, EGUI_ELEMENT_SCROLL_BAR, row); }
+    static IGUIButton* button(IGUIElement* d, u32 n)
+    {
+        return test::childOfType<IGUIButton>(d, EGUI_ELEMENT_BUTTON, n);
+    }
+    static IGUIButton* closeButton(IGUIElement* d) { return button(d, 0); }
+    static IGUIButton* cancelButton(IGUIElement* d) { return button(d, 1); }
+    static IGUIButton* okButton(IGUIElement* d) { return button(d, 2); }
+    static CGUIImage* ring(IGUIElement* d) { return test::childOfType<CGUIImage>(d, EGUI_ELEMENT_IMAGE); }
+    static IGUIEditBox* edit(IGUIElement* d, u32 row)
+    {
+        return test::childOfType<IGUIEditBox>(d, EGUI_ELEMENT_EDIT_BOX, row);
+    }
+    static IGUIScrollBar* bar(IGUIElement* d, u32 row)
+    {
+        return test::childOfType<IGUIScrollBar>(d, EGUI_ELEMENT_SCROLL_BAR, row);
+    }
 
     static std::wstring texts(IGUIElement* dialog)
     {
@@ -77,13 +63,6 @@ protected:
             all += std::wstring(row ? L" " : L"") + edit(dialog, row)->getText();
         return all;
     }
-    // Space down and up, as a key press clicks a button.
-    static void click(IGUIButton* button)
-    {
-        button->OnEvent(test::key(KEY_SPACE, false, false, true));
-        button->OnEvent(test::key(KEY_SPACE, false, false, false));
-    }
-    test::RecordingElement* recordingParent() { return static_cast<test::RecordingElement*>(parent); }
     // The ring image holds one SColor word per pixel, as the driver uploads it.
     video::SColor ringPixel(s32 dx, s32 dy) const
     {
@@ -94,13 +73,6 @@ protected:
         image->unlock();
         return video::SColor(word);
     }
-
-    test::EventLog log;
-    test::RecordingVideoDriver* driver;
-    CGUIEnvironment* env;
-    IGUIEnvironment* hub;
-    test::FakeFont* font;
-    IGUIElement* parent;
 };
 
 struct ColourCentringCase
@@ -432,7 +404,7 @@ TEST_F(GuiColorSelectDialog, OkReportsSelectedCloseAndCancelReportCancelledAndTh
         IGUIButton* button = name == "ok" ? okButton(dialog) : name == "cancel" ? cancelButton(dialog)
                                                                                  : closeButton(dialog);
         log.clear();
-        click(button);
+        test::clickByKey(button);
         EXPECT_EQ((test::EventLog{c.reported}), log) << c.button;
         EXPECT_TRUE(parent->getChildren().empty()) << c.button;
         // The dialog went with its last reference and dropped its own on the rows.
@@ -448,7 +420,7 @@ TEST_F(GuiColorSelectDialog, AParentMayRemoveTheDialogWhileItReports)
         if (e.eventType == EET_GUI_EVENT && e.GUIEvent.caller == dialog)
             dialog->remove();
     };
-    click(okButton(dialog));
+    test::clickByKey(okButton(dialog));
     EXPECT_TRUE(parent->getChildren().empty());
     EXPECT_EQ((test::EventLog{"parent:gui10"}), log);
 }
@@ -480,29 +452,9 @@ TEST_F(GuiColorSelectDialog, ADisabledDialogPassesEverythingOn)
     EXPECT_EQ(1u, parent->getChildren().size());
 }
 
-struct ColourDragCase
-{
-    s32 x, y;
-    bool moves;
-};
-
 TEST_F(GuiColorSelectDialog, ADragKeepsThePointerInsideTheParentShrunkByOne)
 {
-    // Pressed at (100, 100); the parent is (0, 0, 480, 320).
-    const ColourDragCase cases[] = {
-        {110, 120, true}, {1, 1, true},      {479, 319, true},  {0, 100, false},
-        {100, 0, false},  {480, 100, false}, {100, 320, false},
-    };
-    for (const ColourDragCase& c : cases) {
-        IGUIElement* dialog = open();
-        EXPECT_TRUE(dialog->OnEvent(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 100, 100)));
-        EXPECT_EQ(dialog, env->getFocus());
-        EXPECT_TRUE(dialog->OnEvent(test::mouse(EMIE_MOUSE_MOVED, c.x, c.y)));
-        const core::position2d<s32> step = c.moves ? core::position2d<s32>(c.x - 100, c.y - 100)
-                                                   : core::position2d<s32>(0, 0);
-        EXPECT_EQ(Rect(65, 10, 415, 310) + step, dialog->getRelativePosition()) << c.x << "," << c.y;
-        dialog->remove();
-    }
+    test::expectDragInsideParentShrunkByOne(env, [this] { return open(); }, Rect(65, 10, 415, 310));
 }
 
 TEST_F(GuiColorSelectDialog, BackInsideTheParentTheDialogCatchesUpTheWholeWay)
@@ -551,49 +503,25 @@ TEST_F(GuiColorSelectDialog, DrawsItsFrameAndCaptionThroughTheSkin)
 {
     IGUIElement* dialog = open();
     IGUISkin* skin = env->getSkin();
-    driver->Calls.clear();
-    const Rect titleBar = skin->draw3DWindowBackground(dialog, true, skin->getColor(EGDC_ACTIVE_BORDER),
-                                                       dialog->getAbsolutePosition(),
-                                                       &dialog->getAbsoluteClippingRect());
-    const std::vector<test::DriverCall> frame = driver->Calls;
-    ASSERT_FALSE(frame.empty());
-    driver->Calls.clear();
+    test::expectWindowFrameAndCaption(env, driver, font, dialog, L"Colour");
+
+    // Without a caption none is drawn; the children still write their texts.
+    skin->setFont(font, EGDF_DEFAULT);
+    dialog->setText(L"");
     font->Draws.clear();
-
     dialog->draw();
-    ASSERT_GT(driver->Calls.size(), frame.size());
-    for (size_t i = 0; i < frame.size(); ++i) {
-        EXPECT_EQ(frame[i].what, driver->Calls[i].what) << i;
-        EXPECT_EQ(frame[i].dest, driver->Calls[i].dest) << i;
-    }
     ASSERT_FALSE(font->Draws.empty());
-    const test::FontDraw& caption = font->Draws[0];
-    EXPECT_EQ(L"Colour", caption.text);
-    const s32 b = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
-    EXPECT_EQ(Rect(titleBar.UpperLeftCorner.X + 2, titleBar.UpperLeftCorner.Y, titleBar.LowerRightCorner.X - b - 5,
-                   titleBar.LowerRightCorner.Y),
-              caption.position);
-    EXPECT_EQ(skin->getColor(EGDC_ACTIVE_CAPTION), caption.color);
-    EXPECT_FALSE(caption.hcenter);
-    EXPECT_TRUE(caption.vcenter);
-    ASSERT_TRUE(caption.clipped);
-    EXPECT_EQ(dialog->getAbsoluteClippingRect(), caption.clip);
+    for (const test::FontDraw& draw : font->Draws)
+        EXPECT_NE(L"Colour", draw.text);
 
-    // Without a caption or a window font the frame is drawn bare.
-    for (bool withFont : {true, false}) {
-        dialog->setText(withFont ? L"" : L"Colour");
-        skin->setFont(withFont ? font : nullptr, EGDF_WINDOW);
-        font->Draws.clear();
-        dialog->draw();
-        for (const test::FontDraw& draw : font->Draws)
-            EXPECT_NE(L"Colour", draw.text) << withFont;
-    }
-
-    // Hidden, it draws nothing at all.
-    dialog->setVisible(false);
+    // A skin without any font still gets the frame drawn.
+    dialog->setText(L"Colour");
+    skin->setFont(nullptr, EGDF_WINDOW);
+    skin->setFont(nullptr, EGDF_DEFAULT);
+    ASSERT_EQ(nullptr, skin->getFont(EGDF_WINDOW));
     driver->Calls.clear();
     dialog->draw();
-    EXPECT_TRUE(driver->Calls.empty());
+    EXPECT_FALSE(driver->callsOf("rectangle").empty());
 }
 
 TEST_F(GuiColorSelectDialog, AModalDialogSitsInAScreenThatHasTheFocusInside)
@@ -614,7 +542,7 @@ TEST_F(GuiColorSelectDialog, AModalDialogSitsInAScreenThatHasTheFocusInside)
 
     // Cancelled, the dialog takes its screen with it.
     log.clear();
-    click(cancelButton(modal));
+    test::clickByKey(cancelButton(modal));
     EXPECT_EQ(1u, parent->getChildren().size());
     EXPECT_EQ(loose, *parent->getChildren().begin());
 }
