@@ -8,11 +8,14 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFileOpenDialog.h"
 #include "gui/IGUIImage.h"
+#include "gui/IGUIInOutFader.h"
 #include "gui/IGUIListBox.h"
+#include "gui/IGUIMeshViewer.h"
 #include "gui/IGUIScrollBar.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
+#include "gui/IGUIToolBar.h"
 #include "gui/IGUIWindow.h"
 
 #include <cstring>

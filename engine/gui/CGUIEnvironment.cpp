@@ -718,10 +718,10 @@ IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIE
     return box;
 }
 
-IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
-                                            const wchar_t* text)
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                               const wchar_t* text)
 {
-    IGUIElement* element = new CGUIMeshViewer(this, parentOrRoot(parent), id, rectangle);
+    IGUIMeshViewer* element = new CGUIMeshViewer(this, parentOrRoot(parent), id, rectangle);
     if (text)
         element->setText(text);
     element->drop();
@@ -770,10 +770,10 @@ IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s
     return element;
 }
 
-IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
 {
     const core::rect<s32> area = rectangle ? *rectangle : screenRect(Driver);
-    IGUIElement* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
+    IGUIInOutFader* element = new CGUIInOutFader(this, parentOrRoot(parent), id, area);
     element->drop();
     return element;
 }
@@ -811,9 +811,9 @@ IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement* parent, s32 id)
     return menu;
 }
 
-IGUIElement* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
 {
-    IGUIElement* element = new CGUIToolBar(this, parentOrRoot(parent), id, core::rect<s32>(0, 0, 10, 10));
+    IGUIToolBar* element = new CGUIToolBar(this, parentOrRoot(parent), id, core::rect<s32>(0, 0, 10, 10));
     element->drop();
     return element;
 }

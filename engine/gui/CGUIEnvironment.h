@@ -77,8 +77,8 @@ public:
                               const wchar_t* text) override;
     IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                             bool drawBackground) override;
-    IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
-                               const wchar_t* text) override;
+    IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                  const wchar_t* text) override;
     IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
     IGUIElement* addColorSelectDialog(const wchar_t* title, bool modal, IGUIElement* parent, s32 id) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border, bool wordWrap,
@@ -87,13 +87,13 @@ public:
                             s32 id) override;
     IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
                             s32 id) override;
-    IGUIElement* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
+    IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id) override;
     IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent, bool fillBackground,
                                   bool border, s32 id) override;
     IGUITab* addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIContextMenu* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIContextMenu* addMenu(IGUIElement* parent, s32 id) override;
-    IGUIElement* addToolBar(IGUIElement* parent, s32 id) override;
+    IGUIToolBar* addToolBar(IGUIElement* parent, s32 id) override;
     IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id) override;
     IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
                           bool drawBackground) override;

@@ -12,14 +12,28 @@ public:
     ~CGUIImage() override;
 
     void setImage(video::ITexture* image) override;
+    void setColor(video::SColor color) override { Color = color; }
+    void setScaleImage(bool scale) override { ScaleImage = scale; }
     void setUseAlphaChannel(bool use) override { UseAlphaChannel = use; }
+    bool isImageScaled() const override { return ScaleImage; }
+    bool isAlphaChannelUsed() const override { return UseAlphaChannel; }
 
     video::ITexture* getImage() const { return Texture; }
-    bool isAlphaChannelUsed() const { return UseAlphaChannel; }
+    video::SColor getColor() const { return Color; }
+
+    // Without a texture the rectangle shows the skin's darkest shadow.
+    void draw() override;
+
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
 private:
+    void drawTexture();
+
+    video::SColor Color;
     video::ITexture* Texture;
     bool UseAlphaChannel;
+    bool ScaleImage;
 };
 
 } // namespace gui

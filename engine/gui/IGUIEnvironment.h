@@ -36,13 +36,16 @@ class IGUIElementFactory;
 class IGUIFileOpenDialog;
 class IGUIFont;
 class IGUIImage;
+class IGUIInOutFader;
 class IGUIScrollBar;
 class IGUIComboBox;
 class IGUIListBox;
+class IGUIMeshViewer;
 class IGUISpriteBank;
 class IGUIStaticText;
 class IGUITab;
 class IGUITabControl;
+class IGUIToolBar;
 class IGUIWindow;
 
 // The hub of the GUI: the element tree under an invisible root, focus, hover,
@@ -124,8 +127,8 @@ public:
     // Clipped; its icons come from the skin's sprite bank, else the built-in font's.
     virtual IGUIListBox* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,
                                     bool drawBackground = false) = 0;
-    virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
-                                       s32 id = -1, const wchar_t* text = nullptr) = 0;
+    virtual IGUIMeshViewer* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
+                                          s32 id = -1, const wchar_t* text = nullptr) = 0;
     // Lists the working directory; a modal dialog sits in a new modal screen over the parent.
     virtual IGUIFileOpenDialog* addFileOpenDialog(const wchar_t* title = nullptr, bool modal = true,
                                                   IGUIElement* parent = nullptr, s32 id = -1) = 0;
@@ -141,8 +144,8 @@ public:
     virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle,
                                     IGUIElement* parent = nullptr, s32 id = -1) = 0;
     // Without a rectangle: the driver's screen as reported, not turned.
-    virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = nullptr, IGUIElement* parent = nullptr,
-                                       s32 id = -1) = 0;
+    virtual IGUIInOutFader* addInOutFader(const core::rect<s32>* rectangle = nullptr,
+                                          IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUITabControl* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                           bool fillBackground = false, bool border = true, s32 id = -1) = 0;
     // A page of no tab control until one registers it.
@@ -152,7 +155,8 @@ public:
                                             s32 id = -1) = 0;
     // A menu bar along the top of the parent, as wide as the parent.
     virtual IGUIContextMenu* addMenu(IGUIElement* parent = nullptr, s32 id = -1) = 0;
-    virtual IGUIElement* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
+    // Below the full-width bars already at the top of the parent.
+    virtual IGUIToolBar* addToolBar(IGUIElement* parent = nullptr, s32 id = -1) = 0;
     virtual IGUIComboBox* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr,
                                       s32 id = -1) = 0;
     virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = nullptr, s32 id = -1,

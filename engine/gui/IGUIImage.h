@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SColor.h"
 #include "gui/IGUIElement.h"
 
 namespace vuz {
@@ -10,6 +11,7 @@ class ITexture;
 
 namespace gui {
 
+// One texture inside the element's rectangle, at its own size or stretched, tinted by a colour.
 class IGUIImage : public IGUIElement
 {
 public:
@@ -18,9 +20,13 @@ public:
     {
     }
 
-    // Grabs the new texture before dropping the old one; null clears it.
+    // Holds one reference to the texture; null clears it.
     virtual void setImage(video::ITexture* image) = 0;
+    virtual void setColor(video::SColor color) = 0;
+    virtual void setScaleImage(bool scale) = 0;
     virtual void setUseAlphaChannel(bool use) = 0;
+    virtual bool isImageScaled() const = 0;
+    virtual bool isAlphaChannelUsed() const = 0;
 };
 
 } // namespace gui

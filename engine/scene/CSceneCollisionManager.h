@@ -20,6 +20,7 @@ public:
     CSceneCollisionManager(ISceneManager* manager, video::IVideoDriver* driver);
 
     core::line3df getRayFromScreenCoordinates(core::position2d<s32> pos, ICameraSceneNode* camera) override;
+    core::position2d<s32> getScreenCoordinatesFrom3DPosition(core::vector3df pos, ICameraSceneNode* camera) override;
 
 private:
     ISceneManager* Manager;

@@ -545,7 +545,8 @@ ISceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t* 
 {
     if (!font)
         return nullptr;
-    return adopt(new CTextSceneNode(id, font, CollisionManager, position, textOrEmpty(text), color), parent);
+    return adopt(new CTextSceneNode(id, font, getSceneCollisionManager(), position, textOrEmpty(text), color),
+                 parent);
 }
 
 ISceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text, ISceneNode* parent,

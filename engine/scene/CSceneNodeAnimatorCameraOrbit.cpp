@@ -1,6 +1,7 @@
 #include "scene/CSceneNodeAnimatorCameraOrbit.h"
 
 #include "core/SEvent.h"
+#include "core/vector2d.h"
 #include "gui/ICursorControl.h"
 #include "scene/ICameraSceneNode.h"
 
@@ -54,6 +55,17 @@ void CSceneNodeAnimatorCameraOrbit::allKeysUp()
 {
     for (bool& key : MouseKeys)
         key = false;
+}
+
+void CSceneNodeAnimatorCameraOrbit::updateAnimationState()
+{
+    const core::vector3df d = Pos - OldTarget;
+    RotX = static_cast<f32>(core::vector2df(d.X, d.Z).getAngle());
+    // The angle is in degrees: turn it before taking its cosine and sine.
+    const f64 rxRad = RotX * ORBIT_DEG_TO_RAD;
+    const f32 across = static_cast<f32>(d.X * std::cos(rxRad) - d.Z * std::sin(rxRad));
+    RotY = static_cast<f32>(-core::vector2df(across, d.Y).getAngle());
+    CurrentZoom = d.getLength();
 }
 
 bool CSceneNodeAnimatorCameraOrbit::OnEvent(const SEvent& event)

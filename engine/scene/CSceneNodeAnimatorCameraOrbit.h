@@ -38,6 +38,9 @@ public:
     // Button state 0, 1 or 2.
     bool isMouseKeyDown(s32 key) const;
     void allKeysUp();
+    // Takes rotation and zoom from where the last step put the camera
+    // around its target.
+    void updateAnimationState();
 
 private:
     // The zoom distance to show this step; commits it on release.

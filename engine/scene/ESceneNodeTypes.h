@@ -37,7 +37,6 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_CAMERA_ORBIT = makeSceneNodeTypeCode('c', 'a', 'm', 'M'),
     ESNT_CAMERA_FPS = makeSceneNodeTypeCode('c', 'a', 'm', 'F'),
     ESNT_VOLUME_LIGHT = makeSceneNodeTypeCode('v', 'o', 'l', 'l'),
-    ESNT_BILLBOARD_TEXT = makeSceneNodeTypeCode('b', 't', 'x', 't'),
     ESNT_BSP_SHADER = makeSceneNodeTypeCode('b', 's', 'p', 's'),
     // No type.
     ESNT_UNKNOWN = makeSceneNodeTypeCode('u', 'n', 'k', 'n'),

@@ -192,6 +192,9 @@ void CCommonGLDriver::setViewPort(const core::rect<s32>& area)
     vp.LowerRightCorner.Y = core::min_(vp.LowerRightCorner.Y, target.Height);
     vp.UpperLeftCorner.X = core::min_(core::max_(vp.UpperLeftCorner.X, 0), vp.LowerRightCorner.X);
     vp.UpperLeftCorner.Y = core::min_(core::max_(vp.UpperLeftCorner.Y, 0), vp.LowerRightCorner.Y);
+    // Draws batched so far belong to the old viewport.
+    if (vp != ViewPort)
+        flush();
     const s32 width = vp.LowerRightCorner.X - vp.UpperLeftCorner.X;
     const s32 height = vp.LowerRightCorner.Y - vp.UpperLeftCorner.Y;
     if (width > 0 && height > 0) {

@@ -3,6 +3,9 @@
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIImage.h"
+#include "gui/IGUIInOutFader.h"
+#include "gui/IGUIMeshViewer.h"
+#include "gui/IGUIToolBar.h"
 #include "engine/video/TestTexture.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +79,8 @@ TEST_F(GuiAdd, AddsTakeTheirRectanglesAndTexts)
     EXPECT_STREQ(L"Question", box->getText());
     EXPECT_EQ(4, box->getID());
 
-    EXPECT_EQ(Rect(0, 0, 10, 10), hub->addToolBar()->getRelativePosition());
+    // As wide as the root and as high as the skin's menu bar.
+    EXPECT_EQ(Rect(0, 0, 320, 30), hub->addToolBar()->getRelativePosition());
     EXPECT_EQ(Rect(0, 0, 320, 480), hub->addInOutFader()->getRelativePosition());
     const Rect given(1, 2, 3, 4);
     EXPECT_EQ(given, hub->addInOutFader(&given)->getRelativePosition());

@@ -2,7 +2,8 @@
 
 // A font of fixed-width glyphs for widget tests: every glyph is GlyphWidth
 // pixels wide (plus the kerning width) and every line Height pixels high, as
-// "A" is. It records each draw it is asked for.
+// "A" is. It records each draw it is asked for. FakeFontOn puts it on
+// another font interface, such as the bitmap font's.
 
 #include "gui/IGUIFont.h"
 
@@ -23,10 +24,11 @@ struct FontDraw
     vuz::core::rect<vuz::s32> clip;
 };
 
-class FakeFont : public vuz::gui::IGUIFont
+template <class Base>
+class FakeFontOn : public Base
 {
 public:
-    explicit FakeFont(vuz::s32 glyphWidth = 8, vuz::s32 height = 12) : GlyphWidth(glyphWidth), Height(height) {}
+    explicit FakeFontOn(vuz::s32 glyphWidth = 8, vuz::s32 height = 12) : GlyphWidth(glyphWidth), Height(height) {}
 
     void draw(const wchar_t* text, const vuz::core::rect<vuz::s32>& position, vuz::video::SColor color,
               bool hcenter = false, bool vcenter = false, const vuz::core::rect<vuz::s32>* clip = nullptr) override
@@ -127,6 +129,12 @@ private:
             wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
         return wide;
     }
+};
+
+class FakeFont : public FakeFontOn<vuz::gui::IGUIFont>
+{
+public:
+    using FakeFontOn::FakeFontOn;
 };
 
 } // namespace test

@@ -1,6 +1,7 @@
 #include "CameraInput.h"
 #include "engine/gui/FakeCursorControl.h"
 
+#include "scene/CCameraTargetTrackerSceneNode.h"
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 #include "scene/ESceneNodeTypes.h"
 
@@ -23,12 +24,13 @@ const core::vector3df WALK_ORIGIN(0.0f, 0.0f, 0.0f);
 const core::vector3df WALK_AHEAD(0.0f, 0.0f, 100.0f);
 
 // A plain camera that reports itself as a tracking one.
-class TrackingTypeCamera : public CCameraSceneNode
+// The tracking camera, aiming at its start target until it has a node to track.
+CCameraSceneNode* newTrackingCamera()
 {
-public:
-    TrackingTypeCamera() : CCameraSceneNode(-1, WALK_ORIGIN, WALK_AHEAD) {}
-    ESCENE_NODE_TYPE getType() const override { return static_cast<ESCENE_NODE_TYPE>(makeSceneNodeTypeCode('c', 'a', 'm', 'T')); }
-};
+    CCameraTargetTrackerSceneNode* camera = new CCameraTargetTrackerSceneNode(-1, WALK_ORIGIN, nullptr);
+    camera->setTarget(WALK_AHEAD);
+    return camera;
+}
 
 CSceneNodeAnimatorCameraFPS* newWalker(gui::ICursorControl* cursor, f32 moveSpeed = 500.0f, SKeyMap* keys = nullptr,
                                        s32 keyCount = 0, bool noVertical = false, f32 jumpSpeed = 0.0f)
@@ -201,7 +203,7 @@ TEST(CameraFPSAnimator, KeyMapKeepsKnownActionsAndAbsorbsOnlyMappedKeys)
 
 TEST(CameraFPSAnimator, SteersOnlyPlainCameras)
 {
-    test::SteeredCamera tracker(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD, new TrackingTypeCamera());
+    test::SteeredCamera tracker(newWalker(nullptr), WALK_ORIGIN, WALK_AHEAD, newTrackingCamera());
     tracker.post(test::mouseEvent(EMIE_MOUSE_MOVED, 384, 240));
     holdForOneSecond(tracker, WALK_KEY_UP);
     test::expectVectorNear(tracker.Camera->getPosition(), WALK_ORIGIN);

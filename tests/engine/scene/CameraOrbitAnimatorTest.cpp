@@ -2,6 +2,7 @@
 #include "engine/gui/FakeCursorControl.h"
 #include "SceneTestNodes.h"
 
+#include "scene/CCameraTargetTrackerSceneNode.h"
 #include "scene/CSceneNodeAnimatorCameraOrbit.h"
 
 #include <gtest/gtest.h>
@@ -204,11 +205,59 @@ TEST_F(OrbitCamera, OtherNodesAreNotMovedAndANewCameraBringsItsCentre)
     test::expectVectorNear(probe->getPosition(), core::vector3df(1.0f, 2.0f, 3.0f));
     probe->drop();
 
+    // The tracking camera is a camera of another type: left alone too.
+    CCameraTargetTrackerSceneNode* tracker =
+        new CCameraTargetTrackerSceneNode(-1, core::vector3df(1.0f, 2.0f, 3.0f), nullptr);
+    Animator->animateNode(tracker, 10);
+    test::expectVectorNear(tracker->getPosition(), core::vector3df(1.0f, 2.0f, 3.0f));
+    tracker->drop();
+
     CCameraSceneNode* other = new CCameraSceneNode(-1, ORBIT_CENTRE, core::vector3df(10.0f, 0.0f, 0.0f));
     Animator->animateNode(other, 11);
     test::expectVectorNear(other->getTarget(), core::vector3df(10.0f, 0.0f, 0.0f));
     test::expectVectorNear(other->getPosition(), core::vector3df(80.0f, 0.0f, 0.0f));
     other->drop();
+}
+
+TEST_F(OrbitCamera, StateTakenFromTheCameraKeepsItWhereItIs)
+{
+    struct Case
+    {
+        f32 mouseX;
+        f32 mouseY;
+        f32 zoomX; // middle-button drag after the turn
+    };
+    // Turns of (150, 30), (-75, -75) and (75, -45) degrees; zooms to 90
+    // and 40.
+    const Case cases[] = {{0.6f, 0.52f, 0.4f}, {0.45f, 0.45f, 0.5f}, {0.55f, 0.47f, 0.65f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouseX);
+        Cursor.setMouseRelative(0.5f, 0.5f);
+        test::SteeredCamera cam(newOrbiter(&Cursor), core::vector3df(0.0f, 0.0f, -50.0f), ORBIT_CENTRE);
+        u32 now = 0;
+        cam.step(++now);
+        cam.post(test::mouseEvent(EMIE_LMOUSE_PRESSED_DOWN));
+        cam.step(++now);
+        Cursor.setMouseRelative(c.mouseX, c.mouseY);
+        cam.post(test::mouseEvent(EMIE_MOUSE_MOVED));
+        cam.step(++now);
+        cam.post(test::mouseEvent(EMIE_LMOUSE_LEFT_UP));
+        cam.step(++now);
+        cam.post(test::mouseEvent(EMIE_MMOUSE_PRESSED_DOWN));
+        cam.step(++now);
+        Cursor.setMouseRelative(c.zoomX, c.mouseY);
+        cam.post(test::mouseEvent(EMIE_MOUSE_MOVED));
+        cam.step(++now);
+        cam.post(test::mouseEvent(EMIE_MMOUSE_LEFT_UP));
+        cam.step(++now);
+        const core::vector3df position = cam.Camera->getPosition();
+        const core::vector3df up = cam.Camera->getUpVector();
+
+        Animator->updateAnimationState();
+        cam.step(++now);
+        test::expectVectorNear(cam.Camera->getPosition(), position, 1e-3f);
+        test::expectVectorNear(cam.Camera->getUpVector(), up, 1e-5f);
+    }
 }
 
 TEST_F(OrbitCamera, CloneKeepsTheCurrentSpeeds)

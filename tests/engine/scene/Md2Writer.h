@@ -124,6 +124,25 @@ struct Md2Writer
         }
         return file;
     }
+
+    // One triangle over 25 key frames (100 frames): 120 units wide and high
+    // in the mesh's x-y plane, its corner at (x, y) in key 0, key k moved k
+    // units along x; a unit is the scale given.
+    static Md2Writer hundredFrames(float unit = 0.01f, float x = -0.6f, float y = -0.6f)
+    {
+        Md2Writer file;
+        file.texCoords = {{0, 0}, {63, 0}, {0, 31}};
+        file.triangles = {{{0, 1, 2}, {0, 1, 2}}};
+        for (int k = 0; k < 25; ++k) {
+            Md2Frame frame;
+            frame.scale = {unit, 0.001f, unit};
+            frame.translate = {x + unit * static_cast<float>(k), 0.0f, y};
+            frame.name = "stand" + std::to_string(k + 1);
+            frame.vertices = {{0, 0, 0, 0}, {120, 0, 0, 0}, {60, 0, 120, 0}};
+            file.frames.push_back(frame);
+        }
+        return file;
+    }
 };
 
 // The reader's mesh of the bytes (one reference for the caller), or null.

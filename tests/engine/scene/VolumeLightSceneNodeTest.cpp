@@ -164,10 +164,10 @@ TEST_F(VolumeLightNode, RegistersForTheTransparentPassAndDrawsItsBuffer)
 
     node->render(nullptr);
     EXPECT_EQ(Driver->sequence(), "transform material buffer");
-    const test::DriverCall& transform = Driver->callsOf("transform")[0];
+    const test::DriverCall transform = Driver->callsOf("transform")[0];
     EXPECT_EQ(transform.state, video::ETS_WORLD);
     EXPECT_EQ(transform.matrix.getTranslation(), core::vector3df(1, 2, 3));
-    const test::DriverCall& drawn = Driver->callsOf("buffer")[0];
+    const test::DriverCall drawn = Driver->callsOf("buffer")[0];
     EXPECT_EQ(drawn.buffer, node->getMeshBuffer());
     EXPECT_EQ(drawn.indices.size(), indexCount(node));
     EXPECT_EQ(Driver->callsOf("material")[0].material.getMaterialType(), video::EMT_ONETEXTURE_BLEND);

@@ -162,6 +162,7 @@ TEST_F(GLBatch, APendingBatchIsDrawnBeforeAnyDirectStateChange)
         {"depth range", [&] { Driver->setDepthRange(0.0f, 1.0f); }},
         {"colour mask", [&] { Driver->setColorMask(true, true, true, true); }},
         {"scissor", [&] { Driver->setScissor(core::rect<s32>(0, 0, 10, 10)); }},
+        {"viewport", [&] { Driver->setViewPort(core::rect<s32>(0, 0, 100, 100)); }},
         {"view", [&] { Driver->setTransform(video::ETS_VIEW, core::matrix4()); }},
         {"batching off", [&] { Driver->setOption(video::OPTION_BATCH_2D, false); }},
         {"3D line", [&] { Driver->draw3DLine({0, 0, 0}, {1, 1, 0}); }},
@@ -177,6 +178,18 @@ TEST_F(GLBatch, APendingBatchIsDrawnBeforeAnyDirectStateChange)
         Driver->resetScissor();
         Driver->endScene();
     }
+}
+
+TEST_F(GLBatch, TheViewportItHasAlreadyKeepsTheBatchPending)
+{
+    open2D();
+    Driver->draw2DImage(Red, core::position2d<s32>(0, 0), Whole);
+    // Clamped to the target, this is the viewport in use.
+    Driver->setViewPort(core::rect<s32>(-5, -5, 400, 500));
+    EXPECT_EQ(glCallCounter().draws, 0u);
+    EXPECT_EQ(Driver->getBatchBuffer()->getIndexCount(), 6u);
+    Driver->endScene2D();
+    Driver->endScene();
 }
 
 TEST_F(GLBatch, AnUnbatchedLineComesAfterThePendingQuadsUnlessInTheSolidPass)

@@ -29,7 +29,8 @@ namespace test {
 struct DriverCall
 {
     // "material", "transform", "option", "buffer", "list", "box", "line3d",
-    // "shadowVolume", "stencilShadow", "rectangle", "image" or "line".
+    // "shadowVolume", "stencilShadow", "viewport", "rectangle", "image", "line" or
+    // "vertexAlpha" (value: the 2D vertex-alpha flag set).
     std::string what;
     vuz::video::SMaterial material;
     vuz::video::E_TRANSFORMATION_STATE state = vuz::video::ETS_WORLD;
@@ -62,7 +63,7 @@ struct DriverCall
     std::vector<vuz::core::vector3df> triangles;
     vuz::s32 count = 0;
     bool zfail = false;
-    // 2D draws. A rectangle's or image's destination.
+    // 2D draws. A rectangle's or image's destination; a viewport's area.
     vuz::core::rect<vuz::s32> dest;
     // A line's ends.
     vuz::core::position2d<vuz::s32> start, end;
@@ -132,6 +133,15 @@ public:
         call.what = "option";
         call.option = option;
         call.value = value;
+        Calls.push_back(call);
+    }
+    // Kept, so that getViewPort answers what was set.
+    void setViewPort(const vuz::core::rect<vuz::s32>& area) override
+    {
+        ViewPort = area;
+        DriverCall call;
+        call.what = "viewport";
+        call.dest = area;
         Calls.push_back(call);
     }
     void drawMeshBuffer(const vuz::scene::IMeshBuffer* buffer) override
@@ -261,6 +271,13 @@ public:
         call.rightUp = colors ? colors[3] : white;
         call.gradient = colors != nullptr;
         call.useAlpha = useAlphaChannelOfTexture;
+        Calls.push_back(call);
+    }
+    void set2DUseVertexAlpha(bool use) override
+    {
+        DriverCall call;
+        call.what = "vertexAlpha";
+        call.value = use;
         Calls.push_back(call);
     }
     void draw2DLine(const vuz::core::position2d<vuz::s32>& start, const vuz::core::position2d<vuz::s32>& end,
