@@ -1,10 +1,9 @@
 #include "gui/CGUIFileOpenDialog.h"
 
+#include "gui/DialogParts.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIEnvironment.h"
-#include "gui/IGUIFont.h"
 #include "gui/IGUIListBox.h"
-#include "gui/IGUISpriteBank.h"
 #include "gui/IGUIStaticText.h"
 #include "io/IFileList.h"
 #include "io/IFileSystem.h"
@@ -17,53 +16,26 @@ namespace {
 // The dialog's size, in pixels.
 const s32 DIALOG_WIDTH = 350;
 const s32 DIALOG_HEIGHT = 250;
-// Close-button width without a skin, in pixels.
-const s32 DIALOG_PLAIN_CLOSE_WIDTH = 15;
-// Distance of the close button from the right edge and from the top, in pixels.
-const s32 DIALOG_CLOSE_RIGHT_MARGIN = 4;
-const s32 DIALOG_CLOSE_TOP = 3;
-// The column of OK and Cancel: its distance from the right edge and its width, in pixels.
-const s32 DIALOG_BUTTON_COLUMN_RIGHT = 80;
-const s32 DIALOG_BUTTON_COLUMN_WIDTH = 70;
 // Room the list and the folder line leave for the button column, in pixels.
 const s32 DIALOG_LIST_RIGHT_MARGIN = 90;
 const s32 DIALOG_LIST_LEFT = 10;
-// Caption inset from the title bar's left edge, and room it leaves besides the close button, in pixels.
-const s32 DIALOG_CAPTION_LEFT_INSET = 2;
-const s32 DIALOG_CAPTION_MARGIN = 5;
-
-core::rect<s32> dialogRectIn(const IGUIElement* parent)
-{
-    const core::rect<s32> area = parent ? parent->getAbsolutePosition() : core::rect<s32>(0, 0, 0, 0);
-    const s32 left = (area.getWidth() - DIALOG_WIDTH) / 2;
-    const s32 top = (area.getHeight() - DIALOG_HEIGHT) / 2;
-    return core::rect<s32>(left, top, left + DIALOG_WIDTH, top + DIALOG_HEIGHT);
-}
 
 } // namespace
 
 CGUIFileOpenDialog::CGUIFileOpenDialog(const wchar_t* title, IGUIEnvironment* environment, IGUIElement* parent,
                                        s32 id)
-    : IGUIFileOpenDialog(environment, parent, id, dialogRectIn(parent)), CloseButton(nullptr), OkButton(nullptr),
-      CancelButton(nullptr), FileBox(nullptr), FileNameText(nullptr), FileSystem(nullptr), FileList(nullptr)
+    : IGUIFileOpenDialog(environment, parent, id, dialogRectIn(parent, DIALOG_WIDTH, DIALOG_HEIGHT)),
+      CloseButton(nullptr), OkButton(nullptr), CancelButton(nullptr), FileBox(nullptr), FileNameText(nullptr),
+      FileSystem(nullptr), FileList(nullptr)
 {
     Text = title ? title : L"";
     if (!Environment)
         return;
 
-    IGUISkin* skin = Environment->getSkin();
     const s32 listRight = DIALOG_WIDTH - DIALOG_LIST_RIGHT_MARGIN;
-    addCloseButton(skin, skin ? skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) : DIALOG_PLAIN_CLOSE_WIDTH);
+    CloseButton = addDialogCloseButton(Environment, this, DIALOG_WIDTH);
 
-    const s32 buttonLeft = DIALOG_WIDTH - DIALOG_BUTTON_COLUMN_RIGHT;
-    const s32 buttonRight = buttonLeft + DIALOG_BUTTON_COLUMN_WIDTH;
-    OkButton = Environment->addButton(core::rect<s32>(buttonLeft, 30, buttonRight, 50), this, -1,
-                                      skin ? skin->getDefaultText(EGDT_MESSAGE_BOX_OKAY) : L"OK");
-    keep(OkButton, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_UPPER_LEFT);
-    CancelButton = Environment->addButton(core::rect<s32>(buttonLeft, 55, buttonRight, 75), this, -1,
-                                          skin ? skin->getDefaultText(EGDT_MESSAGE_BOX_CANCEL) : L"Cancel");
-    keep(CancelButton, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
-         EGUI_ALIGN_UPPER_LEFT);
+    addDialogOkAndCancel(Environment, this, DIALOG_WIDTH, OkButton, CancelButton);
     FileBox = Environment->addListBox(core::rect<s32>(DIALOG_LIST_LEFT, 55, listRight, 230), this, -1, true);
     keep(FileBox, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT, EGUI_ALIGN_LOWER_RIGHT);
     FileNameText = Environment->addStaticText(nullptr, core::rect<s32>(DIALOG_LIST_LEFT, 30, listRight, 50), true,
@@ -106,25 +78,6 @@ void CGUIFileOpenDialog::keep(IGUIElement* child, EGUI_ALIGNMENT left, EGUI_ALIG
     child->setSubElement(true);
     child->setAlignment(left, right, top, bottom);
     child->grab();
-}
-
-void CGUIFileOpenDialog::addCloseButton(IGUISkin* skin, s32 buttonWidth)
-{
-    const s32 right = DIALOG_WIDTH - DIALOG_CLOSE_RIGHT_MARGIN;
-    CloseButton = Environment->addButton(
-        core::rect<s32>(right - buttonWidth, DIALOG_CLOSE_TOP, right, DIALOG_CLOSE_TOP + buttonWidth), this, -1, L"",
-        skin ? skin->getDefaultText(EGDT_WINDOW_CLOSE) : L"Close");
-    keep(CloseButton, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_LOWER_RIGHT, EGUI_ALIGN_UPPER_LEFT,
-         EGUI_ALIGN_UPPER_LEFT);
-    CloseButton->setTabStop(false);
-    IGUISpriteBank* bank = skin ? skin->getSpriteBank() : nullptr;
-    if (!bank)
-        return;
-    const s32 sprite = static_cast<s32>(skin->getIcon(EGDI_WINDOW_CLOSE));
-    const video::SColor symbolColor = skin->getColor(EGDC_WINDOW_SYMBOL);
-    CloseButton->setSpriteBank(bank);
-    CloseButton->setSprite(EGBS_BUTTON_UP, sprite, symbolColor, false);
-    CloseButton->setSprite(EGBS_BUTTON_DOWN, sprite, symbolColor, false);
 }
 
 void CGUIFileOpenDialog::fillListBox()
@@ -254,21 +207,7 @@ bool CGUIFileOpenDialog::onMouseEvent(const SEvent& event)
 
 void CGUIFileOpenDialog::draw()
 {
-    if (!IsVisible)
-        return;
-    IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-    // Without a skin there is no frame to draw; the children still draw.
-    if (skin) {
-        core::rect<s32> r = skin->draw3DWindowBackground(this, true, skin->getColor(EGDC_ACTIVE_BORDER),
-                                                         AbsoluteRect, &AbsoluteClippingRect);
-        IGUIFont* font = skin->getFont(EGDF_WINDOW);
-        if (!Text.empty() && font) {
-            r.UpperLeftCorner.X += DIALOG_CAPTION_LEFT_INSET;
-            r.LowerRightCorner.X -= skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + DIALOG_CAPTION_MARGIN;
-            font->draw(Text.c_str(), r, skin->getColor(EGDC_ACTIVE_CAPTION), false, true, &AbsoluteClippingRect);
-        }
-    }
-    IGUIElement::draw();
+    drawFramedDialog(this, Environment ? Environment->getSkin() : nullptr);
 }
 
 } // namespace gui

@@ -36,7 +36,6 @@ private:
     // A child of the dialog that keeps its place beside the list when the dialog is resized.
     void keep(IGUIElement* child, EGUI_ALIGNMENT left, EGUI_ALIGNMENT right, EGUI_ALIGNMENT top,
               EGUI_ALIGNMENT bottom);
-    void addCloseButton(IGUISkin* skin, s32 buttonWidth);
     void fillListBox();
     bool onGUIEvent(const SEvent& event);
     bool onMouseEvent(const SEvent& event);

@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "RecordingGuiTest.h"
 #include "TempDir.h"
 #include "engine/gui/FakeFont.h"
 #include "engine/io/CurrentDirectory.h"
@@ -62,10 +63,7 @@ protected:
     template <typename T>
     static T* part(IGUIElement* dialog, EGUI_ELEMENT_TYPE type, u32 n = 0)
     {
-        for (IGUIElement* child : dialog->getChildren())
-            if (child->getType() == type && n-- == 0)
-                return static_cast<T*>(child);
-        return nullptr;
+        return test::childOfType<T>(dialog, type, n);
     }
     static IGUIButton* closeButton(IGUIElement* d) { return part<IGUIButton>(d, EGUI_ELEMENT_BUTTON, 0); }
     static IGUIButton* okButton(IGUIElement* d) { return part<IGUIButton>(d, EGUI_ELEMENT_BUTTON, 1); }
@@ -106,12 +104,6 @@ protected:
     {
         choose(dialog, name);
         choose(dialog, name, true);
-    }
-    // Space down and up, as a key press clicks a button.
-    static void click(IGUIButton* button)
-    {
-        button->OnEvent(test::key(KEY_SPACE, false, false, true));
-        button->OnEvent(test::key(KEY_SPACE, false, false, false));
     }
     static std::wstring wide(const std::string& bytes) { return core::stringw(bytes.c_str()).c_str(); }
     bool logged(const std::string& entry) const { return std::count(log.begin(), log.end(), entry) > 0; }
@@ -261,7 +253,7 @@ TEST_F(GuiFileOpenDialog, TwoClicksOnTheListsFirstRowGoUpAFolder)
     EXPECT_EQ(up, test::CurrentDirectory::current());
     EXPECT_EQ(wide(up), std::wstring(folderLine(dialog)->getText()));
     EXPECT_STREQ(L"", dialog->getFileName());
-    click(cancelButton(dialog));
+    test::clickByKey(cancelButton(dialog));
     EXPECT_EQ(start, test::CurrentDirectory::current());
 }
 
@@ -290,7 +282,7 @@ TEST_F(GuiFileOpenDialog, AFileChosenTwiceIsReportedByItsFullNameAtOk)
     EXPECT_EQ(wide(start + "/sub/inner.txt"), std::wstring(dialog->getFileName()));
     ASSERT_EQ(1u, screen->getChildren().size());
 
-    click(okButton(dialog));
+    test::clickByKey(okButton(dialog));
     EXPECT_EQ(wide(start + "/sub/inner.txt"), reported);
     // The full name stays good: the folder the dialog found is back before the report.
     EXPECT_EQ(start, folderAtReport);
@@ -318,7 +310,7 @@ TEST_F(GuiFileOpenDialog, CancelAndCloseGiveUpAndPutTheFolderBack)
         chooseTwice(dialog, "sub");
         chooseTwice(dialog, "inner.txt");
         ASSERT_EQ(start + "/sub", test::CurrentDirectory::current());
-        click(std::string(which) == "cancel" ? cancelButton(dialog) : closeButton(dialog));
+        test::clickByKey(std::string(which) == "cancel" ? cancelButton(dialog) : closeButton(dialog));
         EXPECT_TRUE(logged("parent:gui11")) << which;
         EXPECT_FALSE(logged("parent:gui10")) << which;
         EXPECT_TRUE(parent->getChildren().empty()) << which;
@@ -335,7 +327,7 @@ TEST_F(GuiFileOpenDialog, AParentMayRemoveTheDialogWhileItReports)
     };
     // Nothing else holds it, not even the focus.
     ASSERT_EQ(nullptr, env->getFocus());
-    click(cancelButton(dialog));
+    test::clickByKey(cancelButton(dialog));
     EXPECT_TRUE(logged("parent:gui11"));
     EXPECT_TRUE(parent->getChildren().empty());
 }
@@ -349,7 +341,7 @@ TEST_F(GuiFileOpenDialog, OkWithoutAFileIsPassedOnAndTheDialogStays)
         if (name)
             choose(dialog, name);
         log.clear();
-        click(okButton(dialog));
+        test::clickByKey(okButton(dialog));
         EXPECT_EQ((test::EventLog{"parent:gui5"}), log) << (name ? name : "nothing");
         ASSERT_EQ(1u, parent->getChildren().size());
         EXPECT_EQ(dialog, *parent->getChildren().begin());
@@ -370,36 +362,16 @@ TEST_F(GuiFileOpenDialog, TheFolderComesBackOnceWhenTheDialogGoes)
     IGUIFileOpenDialog* dialog = open();
     dialog->grab();
     chooseTwice(dialog, "sub");
-    click(cancelButton(dialog));
+    test::clickByKey(cancelButton(dialog));
     EXPECT_EQ(start, test::CurrentDirectory::current());
     ASSERT_TRUE(here.change(start + "/empty"));
     dialog->drop();
     EXPECT_EQ(start + "/empty", test::CurrentDirectory::current());
 }
 
-struct DragCase
-{
-    s32 x, y;
-    bool moves;
-};
-
 TEST_F(GuiFileOpenDialog, ADragKeepsThePointerInsideTheParentShrunkByOne)
 {
-    // Pressed at (100, 100); the parent is (0, 0, 480, 320).
-    const DragCase cases[] = {
-        {110, 120, true}, {1, 1, true},     {479, 319, true},  {0, 100, false},
-        {100, 0, false},  {480, 100, false}, {100, 320, false},
-    };
-    for (const DragCase& c : cases) {
-        IGUIFileOpenDialog* dialog = open();
-        EXPECT_TRUE(dialog->OnEvent(test::mouse(EMIE_LMOUSE_PRESSED_DOWN, 100, 100)));
-        EXPECT_EQ(dialog, env->getFocus());
-        EXPECT_TRUE(dialog->OnEvent(test::mouse(EMIE_MOUSE_MOVED, c.x, c.y)));
-        const Rect expected = c.moves ? Rect(65 + c.x - 100, 35 + c.y - 100, 415 + c.x - 100, 285 + c.y - 100)
-                                      : Rect(65, 35, 415, 285);
-        EXPECT_EQ(expected, dialog->getRelativePosition()) << c.x << "," << c.y;
-        dialog->remove();
-    }
+    test::expectDragInsideParentShrunkByOne(env, [this] { return open(); }, Rect(65, 35, 415, 285));
 }
 
 TEST_F(GuiFileOpenDialog, ReleaseOrFocusLossEndsTheDrag)
@@ -461,7 +433,7 @@ TEST_F(GuiFileOpenDialog, WithoutASkinOrFileSystemTheListStaysEmpty)
     EXPECT_STREQ(L"", folderLine(dialog)->getText());
     chooseFirstRow(dialog);
     EXPECT_STREQ(L"", dialog->getFileName());
-    click(cancelButton(dialog));
+    test::clickByKey(cancelButton(dialog));
     EXPECT_TRUE(bare->getRootGUIElement()->getChildren().empty());
     EXPECT_EQ(start, test::CurrentDirectory::current());
     bare->drop();
@@ -469,40 +441,7 @@ TEST_F(GuiFileOpenDialog, WithoutASkinOrFileSystemTheListStaysEmpty)
 
 TEST_F(GuiFileOpenDialog, DrawsItsFrameAndCaptionThroughTheSkin)
 {
-    IGUIFileOpenDialog* dialog = open();
-    IGUISkin* skin = env->getSkin();
-    driver->Calls.clear();
-    const Rect titleBar = skin->draw3DWindowBackground(dialog, true, skin->getColor(EGDC_ACTIVE_BORDER),
-                                                       dialog->getAbsolutePosition(),
-                                                       &dialog->getAbsoluteClippingRect());
-    const std::vector<test::DriverCall> frame = driver->Calls;
-    ASSERT_FALSE(frame.empty());
-    driver->Calls.clear();
-    font->Draws.clear();
-
-    dialog->draw();
-    ASSERT_GT(driver->Calls.size(), frame.size());
-    for (size_t i = 0; i < frame.size(); ++i)
-        EXPECT_EQ(frame[i].what + ":" + std::to_string(frame[i].dest.UpperLeftCorner.X),
-                  driver->Calls[i].what + ":" + std::to_string(driver->Calls[i].dest.UpperLeftCorner.X))
-            << i;
-    ASSERT_FALSE(font->Draws.empty());
-    const test::FontDraw& caption = font->Draws[0];
-    EXPECT_EQ(L"Open", caption.text);
-    const s32 b = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
-    EXPECT_EQ(Rect(titleBar.UpperLeftCorner.X + 2, titleBar.UpperLeftCorner.Y, titleBar.LowerRightCorner.X - b - 5,
-                   titleBar.LowerRightCorner.Y),
-              caption.position);
-    EXPECT_EQ(skin->getColor(EGDC_ACTIVE_CAPTION), caption.color);
-    EXPECT_FALSE(caption.hcenter);
-    EXPECT_TRUE(caption.vcenter);
-    EXPECT_TRUE(caption.clipped);
-
-    // Hidden, it draws nothing at all.
-    dialog->setVisible(false);
-    driver->Calls.clear();
-    dialog->draw();
-    EXPECT_TRUE(driver->Calls.empty());
+    test::expectWindowFrameAndCaption(env, driver, font, open(), L"Open");
 }
 
 TEST_F(GuiFileOpenDialog, AModalDialogSitsInAScreenThatHasTheFocusInside)

@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "RecordingGuiTest.h"
 #include "RecordingSpriteBank.h"
 #include "engine/gui/FakeFont.h"
 #include "engine/video/RecordingVideoDriver.h"
@@ -19,27 +20,11 @@ namespace {
 typedef core::rect<s32> Rect;
 typedef core::position2d<s32> Point;
 
-const s32 KEY_SPACE = 0x20;
-
-// Windows go into a recording parent at (10, 10, 210, 210); the skin's window
-// font draws glyphs 8 pixels wide and lines 12 high.
-class GuiWindow : public ::testing::Test
+// Windows go into a recording parent at (10, 10, 210, 210).
+class GuiWindow : public test::RecordingGuiTest
 {
 protected:
-    GuiWindow()
-        : driver(new test::RecordingVideoDriver()), env(new CGUIEnvironment(nullptr, driver, nullptr)), hub(env),
-          font(new test::FakeFont(8, 12))
-    {
-        os::Timer::setTime(0);
-        env->getSkin()->setFont(font, EGDF_WINDOW);
-        parent = test::addRecording(env, env, "parent", Rect(10, 10, 210, 210), &log);
-    }
-    ~GuiWindow() override
-    {
-        env->drop();
-        font->drop();
-        driver->drop();
-    }
+    GuiWindow() : RecordingGuiTest(Rect(10, 10, 210, 210)) {}
 
     IGUIWindow* add(const Rect& r, bool modal = false) { return hub->addWindow(r, modal, L"Tools", parent); }
     // A child that says when it goes.
@@ -47,22 +32,8 @@ protected:
     {
         test::addRecording(env, window, "content", Rect(5, 30, 50, 50), &log);
     }
-    // Space down and up on the button, as a key press clicks it; nothing else holds it.
-    static void clickByKey(IGUIButton* button)
-    {
-        button->OnEvent(test::key(KEY_SPACE, false, false, true));
-        button->OnEvent(test::key(KEY_SPACE, false, false, false));
-    }
     bool logged(const std::string& entry) const { return std::count(log.begin(), log.end(), entry) > 0; }
-    test::RecordingElement* recordingParent() { return static_cast<test::RecordingElement*>(parent); }
     const IGUIElement* lastChildOf(const IGUIElement* e) const { return *e->getChildren().getLast(); }
-
-    test::EventLog log;
-    test::RecordingVideoDriver* driver;
-    CGUIEnvironment* env;
-    IGUIEnvironment* hub;
-    test::FakeFont* font;
-    IGUIElement* parent;
 };
 
 struct TitleButtonsCase
@@ -240,7 +211,7 @@ TEST_F(GuiWindow, TheClosePathOutlivesTheWindowAndItsButtonWhenNothingElseHoldsT
         }
         ASSERT_EQ(1u, parent->getChildren().size());
 
-        clickByKey(window->getCloseButton());
+        test::clickByKey(window->getCloseButton());
 
         EXPECT_TRUE(logged("parent:gui4")) << modal;
         EXPECT_TRUE(parent->getChildren().empty()) << modal;
@@ -256,7 +227,7 @@ TEST_F(GuiWindow, AParentMayRemoveTheWindowWhileItHearsOfTheClose)
         if (e.eventType == EET_GUI_EVENT && e.GUIEvent.kind == EGUI_EVENT_ELEMENT_CLOSED)
             window->remove();
     };
-    clickByKey(window->getCloseButton());
+    test::clickByKey(window->getCloseButton());
     recordingParent()->onEvent = nullptr;
     EXPECT_TRUE(parent->getChildren().empty());
     EXPECT_TRUE(logged("content:destroyed"));
@@ -265,7 +236,7 @@ TEST_F(GuiWindow, AParentMayRemoveTheWindowWhileItHearsOfTheClose)
 TEST_F(GuiWindow, AWindowWithoutAParentStaysAfterItsCloseClick)
 {
     CGUIWindow* window = new CGUIWindow(env, nullptr, -1, Rect(0, 0, 200, 100));
-    clickByKey(window->getCloseButton());
+    test::clickByKey(window->getCloseButton());
     EXPECT_EQ(3u, window->getChildren().size());
     EXPECT_TRUE(window->OnEvent(test::gui(EGUI_EVENT_BUTTON_CLICKED, window->getCloseButton())));
     window->drop();

@@ -366,6 +366,7 @@ public:
         if (!image || !name)
             return nullptr;
         vuz::video::IImage*& kept = AddedImages[lowerCase(name)];
+        MipMapsAtCreation[lowerCase(name)] = getOption(vuz::video::OPTION_TEXTURE_MIPMAPS);
         image->grab();
         if (kept)
             kept->drop();
@@ -404,6 +405,9 @@ public:
 
     std::vector<DriverCall> Calls;
     std::vector<std::string> TextureRequests;
+    // Whether new textures were to get mip levels when the texture made from
+    // an image of that name was created.
+    std::map<std::string, bool> MipMapsAtCreation;
 
 private:
     static void copyVertices(DriverCall& call, const void* vertices, vuz::u32 count, vuz::video::E_VERTEX_TYPE type)
