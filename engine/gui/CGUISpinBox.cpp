@@ -17,7 +17,7 @@ namespace gui {
 namespace {
 
 // Width of the buttons without a skin, in pixels.
-const s32 PLAIN_BUTTON_WIDTH = 16;
+const s32 PLAIN_SPIN_BUTTON_WIDTH = 16;
 // Room for the written value, terminator included, in wide characters.
 const s32 VALUE_TEXT_SIZE = 99;
 // The most decimals any float fits with into the text: a sign, 39 digits
@@ -36,7 +36,7 @@ CGUISpinBox::CGUISpinBox(const wchar_t* text, IGUIEnvironment* environment, IGUI
 {
     IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
     // Wide, so that no size a loaded skin or file holds overflows the sums.
-    const s64 b = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : PLAIN_BUTTON_WIDTH;
+    const s64 b = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : PLAIN_SPIN_BUTTON_WIDTH;
     const s64 w = rectangle.getWidth();
     const s64 h = rectangle.getHeight();
     const s32 buttonsLeft = core::truncateSaturated<s32>(static_cast<f64>(w - b));

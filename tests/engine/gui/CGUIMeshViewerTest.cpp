@@ -247,7 +247,7 @@ TEST_F(GuiMeshViewer, TheViewportIsTheInsideClippedThenTurnedIntoTheWindowsPixel
 TEST_F(GuiMeshViewer, WithoutAFrameToShowOnlyTheFrameAndTheChildrenAreDrawn)
 {
     test::EventLog childLog;
-    test::addRecording(env, viewer, "child", Rect(10, 10, 20, 20), &childLog);
+    test::RecordingElement* child = test::addRecording(env, viewer, "child", Rect(10, 10, 20, 20), &childLog);
     test::FakeAnimatedMesh* empty = new test::FakeAnimatedMesh(10, {0});
     empty->NoFrames = true;
     struct Case
@@ -264,6 +264,8 @@ TEST_F(GuiMeshViewer, WithoutAFrameToShowOnlyTheFrameAndTheChildrenAreDrawn)
     }
     viewer->setMesh(nullptr);
     empty->drop();
+    // The child logs into this test's log: it goes before the log does.
+    child->remove();
 }
 
 TEST_F(GuiMeshViewer, DrawsNothingWhileInvisibleAndNoFrameWithoutASkin)
