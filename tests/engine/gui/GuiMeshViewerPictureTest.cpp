@@ -17,14 +17,13 @@ namespace {
 
 using namespace vuz;
 using namespace vuz::gui;
+using test::isWhite;
 using test::Pixel;
 using test::sameRGB;
 typedef core::rect<s32> Rect;
 typedef core::position2d<s32> Point;
 
 constexpr u32 VIEWER_CLEAR = 0xFF203040;
-
-bool isWhite(const Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 
 class GuiMeshViewerPicture : public test::GuiPictureTest
 {

@@ -27,6 +27,8 @@ inline Pixel pixelOf(vuz::u32 rgba)
 
 inline bool sameRGB(const Pixel& a, const Pixel& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+inline bool isWhite(const Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
 // The logical pixel (x, y) of the landscape picture under orientation 3 (EOO_90): the
 // window's column 319 - y and row x from the top; GL reads from the bottom.
 inline Pixel logicalPixel(int x, int y) { return readPixel(319 - y, 479 - x); }
