@@ -5,6 +5,7 @@
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/elect/spider/CSpider.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -349,6 +350,8 @@ CActor* CreateActor(int classId)
         return new CWoffelDoor();
     case CLASS_MAGGOT:
         return new CMaggot();
+    case CSpider::CLASS_ID:
+        return new CSpider();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:

@@ -1,0 +1,71 @@
+#include "ai/elect/ElectTrace.h"
+
+#include "ai/elect/spider/CSpider.h"
+#include "ai/elect/spider/CSpiderStateAttack.h"
+#include "ai/elect/spider/CSpiderStateDead.h"
+#include "ai/elect/spider/CSpiderStateFall.h"
+#include "ai/elect/spider/CSpiderStateInit.h"
+#include "ai/elect/spider/CSpiderStateMove.h"
+#include "ai/elect/spider/CVenom.h"
+#include "ai/framework/CState.h"
+#include "ai/framework/FirstActorOf.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/LevelTraces.h"
+
+#include <cstdio>
+
+namespace {
+
+// The electric actors' states by name; their states carry no number.
+const char* ElectStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CSpiderStateInit::GetSingletonPtr(), "init"}, {CSpiderStateFall::GetSingletonPtr(), "letdown"},
+        {CSpiderStateMove::GetSingletonPtr(), "swing"}, {CSpiderStateAttack::GetSingletonPtr(), "attack"},
+        {CSpiderStateDead::GetSingletonPtr(), "dead"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+// Each spider: state/anim/hp/active/removed/x/y/venoms dropped/venoms
+// falling (active and below their drop point).
+void TraceSpiders(IActorLevel& level)
+{
+    std::fprintf(stderr, "; spiders");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CSpider* s = dynamic_cast<const CSpider*>(level.GetActorList()[i])) {
+            int dropped = 0, falling = 0;
+            for (unsigned v = 0; v < s->m_venoms.size(); ++v) {
+                const CVenom* venom = s->m_venoms[v];
+                dropped += venom->m_bRemoved ? 0 : 1;
+                falling += venom->m_bActive && !venom->m_bRemoved && venom->m_pos.Y > venom->m_spawnPos.Y ? 1 : 0;
+            }
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%.1f/%.1f/%d/%d", ElectStateName(s->GetCurrentState()),
+                         s->m_curAnim, s->m_hp, s->m_bActive ? 1 : 0, s->m_bRemoved ? 1 : 0, s->m_pos.X, s->m_pos.Y,
+                         dropped, falling);
+        }
+}
+
+// In a level with the electric world's actors: a line on each kind.
+void TraceElect(IActorLevel& level, int frame)
+{
+    if (!FirstActorOf<CSpider>(level))
+        return;
+    std::fprintf(stderr, "elect: frame %d", frame);
+    TraceSpiders(level);
+    std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
+void AddElectTrace()
+{
+    LevelTraces::Add(TraceElect);
+}
