@@ -5,7 +5,9 @@
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
+#include "ai/elect/wall/CWall.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -352,6 +354,10 @@ CActor* CreateActor(int classId)
         return new CMaggot();
     case CSpider::CLASS_ID:
         return new CSpider();
+    case CRoller::CLASS_ID:
+        return new CRoller();
+    case CWall::CLASS_ID:
+        return new CWall();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:
