@@ -12,6 +12,7 @@
 #include "ai/elect/wall/CWall.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
+#include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +104,8 @@ void checkNumbers(const CActor& actor)
             broken();
 }
 
-// A sheet of one 2 x 2 image with frames of a box about the origin and
-// animations of every frame in turn.
+// A sheet with frames of a box about the origin and animations of every
+// frame in turn, without its picture (the null driver makes no textures).
 void writeSprite(const std::string& folder, const char* name, int frames, int anims, int top, int bottom)
 {
     contentgen::SpriteData s;
@@ -130,16 +130,19 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
     const std::vector<std::uint8_t> bytes = contentgen::writeSprite(s, &error);
     if (bytes.empty())
         fuzz::setUpFailed("cannot write the sprite", error);
-    fuzz::writeFile(folder + name, bytes.data(), bytes.size());
+    fuzz::writeFile(folder + name + ".bsprite", bytes.data(), bytes.size());
 }
 
-// A 2 x 2 24-bit BMP.
-void writeImage(const std::string& path)
+// Registered again before each input: an actor's end may give up the entry.
+void registerSprites(const std::string& folder)
 {
-    const std::uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                                0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0,   0,   0,  0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0};
-    fuzz::writeFile(path, bmp, sizeof bmp);
+    for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall"}) {
+        const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
+        const std::string path = folder + name + ".bsprite";
+        if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
+            && !ASpriteManager::GetSingleton()->CreateASprite(registered.c_str(), path.c_str(), false))
+            fuzz::setUpFailed("cannot load", path);
+    }
 }
 
 std::vector<short> record(Input& in, int classId)
@@ -151,28 +154,25 @@ std::vector<short> record(Input& in, int classId)
     return fields;
 }
 
-void setUp()
+std::string setUp()
 {
     const std::string folder = fuzz::startGame("elect_actor_fuzzer");
-    const std::string sprites = folder + "data/2d/lv_elect/";
-    std::filesystem::create_directories(sprites);
-    writeSprite(sprites, "elect_spider.bsprite", 16, 6, -2, 42);
-    writeSprite(sprites, "elect_spider_mucus.bsprite", 5, 2, -8, 8);
-    writeSprite(sprites, "transistor.bsprite", 1, 1, 0, 400);
-    writeSprite(sprites, "elect_wall.bsprite", 1, 1, -120, 120);
-    writeImage(sprites + "e.bmp");
-    std::filesystem::current_path(folder);
+    writeSprite(folder, "elect_spider", 16, 6, -2, 42);
+    writeSprite(folder, "elect_spider_mucus", 5, 2, -8, 8);
+    writeSprite(folder, "transistor", 1, 1, 0, 400);
+    writeSprite(folder, "elect_wall", 1, 1, -120, 120);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
+    return folder;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = (setUp(), true);
-    (void)ready;
+    static const std::string folder = setUp();
+    registerSprites(folder);
     Input in(data, size);
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
