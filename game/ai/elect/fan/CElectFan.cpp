@@ -363,6 +363,11 @@ void CElectFan::MoveStreaks()
 }
 
 // A range of 0 or less has no length to fade over: the streaks stay opaque.
+float CElectFan::GetStreakAlpha(int i) const
+{
+    return m_fRange > 0.0f ? 1.0f - m_windTravel[i] / m_fRange : 1.0f;
+}
+
 void CElectFan::Draw()
 {
     CActor::Draw();
@@ -372,7 +377,7 @@ void CElectFan::Draw()
         AnimObject2D* streak = m_windParticles[i].get();
         if (!streak)
             continue;
-        streak->GetRenderFX()->m_alpha = m_fRange > 0.0f ? 1.0f - m_windTravel[i] / m_fRange : 1.0f;
+        streak->GetRenderFX()->m_alpha = GetStreakAlpha(i);
         streak->Draw();
     }
 }

@@ -85,6 +85,8 @@ public:
 
     void RunFan();
     void StopFan();
+    // How opaque streak i is drawn: fading over the range it travels.
+    float GetStreakAlpha(int i) const;
 
     CActor* m_pBlockWall;
     bool m_bSmall;

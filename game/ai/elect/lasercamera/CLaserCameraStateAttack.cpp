@@ -15,6 +15,9 @@ namespace {
 
 // A hit whose normal is shorter than this found no surface.
 const float MIN_NORMAL_LENGTH_SQ = 0.1f;
+// A beam whose downward part is below this is level: no pull-back above a
+// roller, which would throw the end without bound along the beam.
+const float LEVEL_BEAM = 1e-6f;
 
 float DistanceSq(const b2Vec2& a, float x, float y)
 {
@@ -161,7 +164,7 @@ bool CLaserCameraStateAttack::CutBeam(CLaserCamera& camera, b2Shape* shape, bool
         const float dx = hitX - from.x;
         const float dy = hitY - from.y;
         const float length = std::sqrt(dx * dx + dy * dy);
-        if (length > 0.0f && dy != 0.0f) {
+        if (length > 0.0f && std::fabs(dy / length) > LEVEL_BEAM) {
             const float nx = dx / length;
             const float ny = dy / length;
             const float back = CLaserCamera::ROLLER_LIFT / ny;
