@@ -12,7 +12,6 @@
 
 namespace {
 
-const char* const LASER_SPRITE = "data/2d/lv_elect/laser.bsprite";
 const float DEG_TO_RAD = 0.017453292f;
 // Half the beam strip's width, px.
 const float BEAM_HALF_WIDTH = 1.0f;

@@ -22,6 +22,8 @@ class CLaserCamera : public CActor
 public:
     static constexpr int CLASS_ID = 108;
     static constexpr int SPARK_COUNT = 3;
+    // The beam's and the sparks' sheet.
+    static constexpr const char* LASER_SPRITE = "data/2d/lv_elect/laser.bsprite";
     enum RecordField
     {
         RECORD_IDLE_TIME = 47,
