@@ -182,9 +182,8 @@ local SPACE = {
     "SFX/WOAHNELI",
 }
 
-local ELECT = {
-    "SFX/CRASH2", "SFX/ELECTRICBUZZ",
-}
+-- The electric world: the spider's death, the laser cameras' hum.
+local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ" }
 
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {

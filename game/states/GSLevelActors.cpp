@@ -8,7 +8,9 @@
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
+#include "ai/elect/wall/CWall.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -361,6 +363,10 @@ CActor* CreateActor(int classId)
         return new CElectSwitch();
     case CElectFan::CLASS_ID:
         return new CElectFan();
+    case CRoller::CLASS_ID:
+        return new CRoller();
+    case CWall::CLASS_ID:
+        return new CWall();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:

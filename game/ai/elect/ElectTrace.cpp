@@ -6,6 +6,7 @@
 #include "ai/elect/lasercamera/CLaserCameraStateAttack.h"
 #include "ai/elect/lasercamera/CLaserCameraStateIdle.h"
 #include "ai/elect/lasercamera/CLaserCameraStateInit.h"
+#include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CSpiderStateAttack.h"
 #include "ai/elect/spider/CSpiderStateDead.h"
@@ -13,6 +14,7 @@
 #include "ai/elect/spider/CSpiderStateInit.h"
 #include "ai/elect/spider/CSpiderStateMove.h"
 #include "ai/elect/spider/CVenom.h"
+#include "ai/elect/wall/CWall.h"
 #include "ai/framework/CState.h"
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
@@ -90,13 +92,29 @@ void TraceFans(IActorLevel& level)
             std::fprintf(stderr, " %d/%d", s->m_bOpen ? 1 : 0, s->m_curAnim);
 }
 
+// Each roller: active/x/y/fall speed/radius; each wall: active/hp/angle.
+void TraceRollersAndWalls(IActorLevel& level)
+{
+    std::fprintf(stderr, "; rollers");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CRoller* r = dynamic_cast<const CRoller*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%.1f/%.1f/%.1f/%.1f", r->m_bActive ? 1 : 0, r->m_pos.X, r->m_pos.Y,
+                         r->GetFallSpeed(), r->GetRadio());
+    std::fprintf(stderr, "; walls");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CWall* w = dynamic_cast<const CWall*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d/%.1f", w->m_bActive ? 1 : 0, w->m_hp, w->m_fAngle);
+}
+
 // In a level with the electric world's actors: a line on each kind.
 void TraceElect(IActorLevel& level, int frame)
 {
-    if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
+    if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level) &&
+        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
         return;
     std::fprintf(stderr, "elect: frame %d", frame);
     TraceSpiders(level);
+    TraceRollersAndWalls(level);
     TraceLaserCameras(level);
     TraceFans(level);
     std::fprintf(stderr, "\n");
