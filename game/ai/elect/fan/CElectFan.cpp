@@ -8,14 +8,13 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/TQMessagePack.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 
 #include <cmath>
 
 namespace {
 
 const char* const STREAK_SPRITE = "data/2d/lv_elect/effect_elect_fan.bsprite";
-const float DEG_TO_RAD = 0.017453292f;
-const float PI = 3.14159265f;
 
 // Whether the box, relative to (cx, cy), touches the fixed rectangle.
 bool BoxNear(const vuz::core::rect<int>& box, float cx, float cy, float left, float top, float right, float bottom)
@@ -66,7 +65,7 @@ bool CElectFan::Init(const short* record)
 {
     const bool loaded = CActor::Init(record);
     m_spawnFaceRight = (m_params[RECORD_FLAGS] & 1) != 0;
-    m_fAngle = static_cast<float>(m_params[RECORD_ANGLE]) * DEG_TO_RAD;
+    m_fAngle = static_cast<float>(m_params[RECORD_ANGLE]) * vuz::core::DEGTORAD;
     m_fSpeed = m_params[RECORD_SPEED];
     m_fRange = m_params[RECORD_RANGE];
     m_fOrgRange = m_fRange;
@@ -316,7 +315,7 @@ void CElectFan::BlowHeroes()
     const float top = m_pos.Y + wind->vertices[0].y - WIND_MARGIN;
     const float right = m_pos.X + wind->vertices[2].x + WIND_MARGIN;
     const float bottom = m_pos.Y + wind->vertices[2].y + WIND_MARGIN;
-    const float turn = -180.0f * m_fAngle / PI * DEG_TO_RAD;
+    const float turn = -180.0f * m_fAngle / vuz::core::PI * vuz::core::DEGTORAD;
     const float c = std::cos(turn);
     const float s = std::sin(turn);
     for (int i = 0; i < level->GetMainPlayerAliveCount(); ++i) {

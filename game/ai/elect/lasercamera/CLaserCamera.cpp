@@ -6,13 +6,13 @@
 #include "ai/framework/CActorState.h"
 #include "common/draw2d/ASprite.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 #include "utility/Math.h"
 
 #include <cmath>
 
 namespace {
 
-const float DEG_TO_RAD = 0.017453292f;
 // Half the beam strip's width, px.
 const float BEAM_HALF_WIDTH = 1.0f;
 // Below this many degrees per ms a sweep ends by the scan clock instead.
@@ -79,8 +79,8 @@ bool CLaserCamera::Init(const short* record)
     if (!LoadLaserSprites())
         return false;
     m_pLaser->m_pos = vuz::core::vector3df(m_pos.X, m_pos.Y, 0.0f);
-    TurnSpriteAboutItself(*this, m_fCurAngle * DEG_TO_RAD);
-    TurnSpriteAboutItself(*m_pLaser, m_fCurAngle * DEG_TO_RAD);
+    TurnSpriteAboutItself(*this, m_fCurAngle * vuz::core::DEGTORAD);
+    TurnSpriteAboutItself(*m_pLaser, m_fCurAngle * vuz::core::DEGTORAD);
     return true;
 }
 
@@ -217,7 +217,7 @@ bool CLaserCamera::DecreaseAngle()
 
 void CLaserCamera::ApplyAngle()
 {
-    const float radians = m_fCurAngle * DEG_TO_RAD;
+    const float radians = m_fCurAngle * vuz::core::DEGTORAD;
     TurnSpriteAboutItself(*this, radians);
     if (m_pLaser)
         TurnSpriteAboutItself(*m_pLaser, radians);
@@ -303,6 +303,6 @@ b2Vec2 CLaserCamera::BeamStart() const
 
 b2Vec2 CLaserCamera::BeamEnd() const
 {
-    const float a = m_fCurAngle * DEG_TO_RAD;
+    const float a = m_fCurAngle * vuz::core::DEGTORAD;
     return b2Vec2(m_pos.X - BEAM_LENGTH * std::sin(a), m_pos.Y + BEAM_LENGTH * std::cos(a));
 }
