@@ -1,8 +1,11 @@
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/roller/CRoller.h"
 #include "ai/elect/lasercamera/CLaserCameraStateAttack.h"
 #include "ai/elect/lasercamera/CLaserCameraStateIdle.h"
 #include "ai/hero/CWeaponInfo.h"
+#include "ai/framework/LuaTuning.h"
 #include "common/draw2d/ASpriteManager.h"
+#include "lua/LuaTinker.h"
 #include "common/sound/CSoundManager.h"
 #include "core/matrix4.h"
 #include "core/quaternion.h"
@@ -392,6 +395,38 @@ TEST_F(LaserCamera, ARollerStopsTheBeamThirtyPixelsAboveTheHit)
         EXPECT_NEAR(cam.m_laserEnd.Y, c.endY, 0.05f) << c.angle;
         EXPECT_TRUE(sparksShown(cam)) << c.angle;
     }
+}
+
+// The electric world's own drum: its box, 34 px below its spawn point and
+// 170 px on to its right, stops the beam as any roller's.
+TEST_F(LaserCamera, ARealRollersBoxStopsTheBeamAboveIt)
+{
+    writeClassSprite("data/2d/lv_elect/transistor.bsprite",
+                     test::boxSprite("transistor.bmp", 64, 64, {-300, -200, 300, 200}, 1));
+    lua_tinker::dostring(L, "function roller_params() return { ROLLER_FALL_SPEED = 400, ROLLER_PHYSICS_TOP = 34, "
+                            "ROLLER_PHYSICS_HEIGHT = 200 } end");
+    std::vector<short> fields = record(CRoller::CLASS_ID, 600, 666);
+    g_bForceRefreshLua = true;
+    CRoller roller;
+    const bool loaded = roller.Init(fields.data()) && roller.LoadRes();
+    g_bForceRefreshLua = false;
+    ASSERT_TRUE(loaded);
+    roller.InitActorColBox();
+    roller.Activate();
+    roller.CreatePhysics(&Shapes->World);
+    ASSERT_NE(roller.m_shape, nullptr);
+    // Where the physics step puts the box.
+    const vuz::core::vector2df centre = roller.GetPhysicsPos();
+    roller.m_body->SetXForm(b2Vec2(centre.X, centre.Y), 0.0f);
+
+    Sweep flat;
+    flat.maxAngle = flat.minAngle = 0;
+    CLaserCamera& cam = firing(flat);
+    frame(cam, {roller.m_shape});
+    EXPECT_NEAR(cam.m_laserEnd.X, 1000.0f, 0.01f);
+    EXPECT_NEAR(cam.m_laserEnd.Y, 700.0f - 30.0f, 0.01f);
+    EXPECT_TRUE(sparksShown(cam));
+    roller.DestroyPhysics(&Shapes->World);
 }
 
 TEST_F(LaserCamera, LeavingTheRangeMidSweepTurnsEverythingOff)
