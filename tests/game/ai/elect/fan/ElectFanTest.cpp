@@ -416,6 +416,28 @@ TEST_F(ElectFan, ABombCapacitorsBlastDestroysAnUnshieldedFan)
     }
 }
 
+// A reset brings a fan back to a new round's motion and activation, but a
+// destroyed fan stays destroyed: its HP, flag word and removal are kept.
+TEST_F(ElectFan, AResetKeepsADestroyedFanOutOfPlay)
+{
+    CElectFan& made = fan();
+    test::TaggedActor& bomb = Shapes->box(1200.0f, 900.0f, -10.0f, -10.0f, 10.0f, 10.0f,
+                                           TQ_MESSAGE_TAG_BOMB_CAPACITOR);
+    made.AddAttacker(&bomb, 100, ACTOR_ATTACK_GENERAL);
+    for (int i = 0; i < 20 && !made.m_bRemoved; ++i)
+        frame(made);
+    ASSERT_TRUE(made.m_bRemoved);
+    made.SetFlag(4);
+    made.m_bActivateArmed = false;
+    made.SetV(10.0f, 20.0f);
+    made.Reset();
+    EXPECT_TRUE(made.m_bRemoved);
+    EXPECT_EQ(made.GetHP(), 0);
+    EXPECT_TRUE(made.IsFlagSet(4));
+    EXPECT_TRUE(made.m_bActivateArmed);
+    EXPECT_EQ(made.GetV(), vuz::core::vector2df(0.0f, 0.0f));
+}
+
 TEST_F(ElectFan, AnotherAttackerLeavesTheFanWhole)
 {
     CElectFan& made = fan();
