@@ -45,21 +45,26 @@ const char* ElectStateName(const CState* state)
 }
 
 // Each spider: state/anim/hp/active/removed/x/y/venoms dropped/venoms
-// falling (active and below their drop point).
+// falling (active and below their drop point)/the first falling one's x/y
+// (0/0 without one).
 void TraceSpiders(IActorLevel& level)
 {
     std::fprintf(stderr, "; spiders");
     for (unsigned i = 0; i < level.GetActorList().size(); ++i)
         if (const CSpider* s = dynamic_cast<const CSpider*>(level.GetActorList()[i])) {
             int dropped = 0, falling = 0;
+            const CVenom* first = nullptr;
             for (unsigned v = 0; v < s->m_venoms.size(); ++v) {
                 const CVenom* venom = s->m_venoms[v];
                 dropped += venom->m_bRemoved ? 0 : 1;
-                falling += venom->m_bActive && !venom->m_bRemoved && venom->m_pos.Y > venom->m_spawnPos.Y ? 1 : 0;
+                if (venom->m_bActive && !venom->m_bRemoved && venom->m_pos.Y > venom->m_spawnPos.Y) {
+                    ++falling;
+                    first = first ? first : venom;
+                }
             }
-            std::fprintf(stderr, " %s/%d/%d/%d/%d/%.1f/%.1f/%d/%d", ElectStateName(s->GetCurrentState()),
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%.1f/%.1f/%d/%d/%.1f/%.1f", ElectStateName(s->GetCurrentState()),
                          s->m_curAnim, s->m_hp, s->m_bActive ? 1 : 0, s->m_bRemoved ? 1 : 0, s->m_pos.X, s->m_pos.Y,
-                         dropped, falling);
+                         dropped, falling, first ? first->m_pos.X : 0.0f, first ? first->m_pos.Y : 0.0f);
         }
 }
 

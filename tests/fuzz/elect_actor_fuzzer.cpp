@@ -1,0 +1,235 @@
+// The electric world's spider (with its venoms), roller and wall built from
+// level records and Lua tuning taken from the input, then played for 300
+// frames of the input's lengths around a hero the input places and moves:
+// no crash, no read outside the record, and no position, speed or tilt that
+// is not a number.
+
+#include "GameFuzz.h"
+
+#include "ai/elect/roller/CRoller.h"
+#include "ai/elect/spider/CSpider.h"
+#include "ai/elect/spider/CVenom.h"
+#include "ai/elect/wall/CWall.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/LuaTuning.h"
+#include "common/runtime/LuaScript.h"
+#include "common/runtime/Root.h"
+#include "common/runtime/UniqueTimer.h"
+#include "contentgen/SpriteWriter.h"
+#include "lua/LuaTinker.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int FRAMES = 300;
+
+// The input read from the front; zeros once it is used up.
+class Input
+{
+public:
+    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    short field() { return static_cast<short>(byte() | (byte() << 8)); }
+    // A tuning value, any float of the input's bits but a few tame ones first.
+    double number()
+    {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value) ? value : static_cast<double>(static_cast<std::int32_t>(bits) % 5000);
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// A hero standing where the input puts him, with a box on his feet.
+class Hero : public CActor
+{
+public:
+    Hero() { m_type = TQ_MESSAGE_TAG_WORM; }
+    void place(float x, float y)
+    {
+        SetPosition(x, y, 0.0f);
+        m_bActive = true;
+    }
+    vuz::core::rect<int> GetActorColBoxInWorld() override
+    {
+        const int x = static_cast<int>(m_pos.X), y = static_cast<int>(m_pos.Y);
+        return vuz::core::rect<int>(x - 10, y - 40, x + 10, y);
+    }
+};
+
+class Level : public IActorLevel
+{
+public:
+    Level() { IActorLevel::SetCurrent(this); }
+    ~Level() override { IActorLevel::SetCurrent(nullptr); }
+    vuz::core::vector2df GetCameraCentre() const override { return Centre; }
+    int GetCameraWidth() const override { return 1080; }
+    int GetCameraHeight() const override { return 720; }
+    int GetDifficulty() const override { return 0; }
+    float GetLevelDifficultyFactor() const override { return 1.0f; }
+    void AddScore(int, int) override {}
+    void CountKill(int, int, int) override {}
+    int GetMainPlayerCount() const override { return 1; }
+    CActor* GetMainPlayer(int i) const override { return i == 0 ? Player : nullptr; }
+
+    vuz::core::vector2df Centre;
+    CActor* Player = nullptr;
+};
+
+[[noreturn]] void broken()
+{
+    __builtin_trap();
+}
+
+void checkNumbers(const CActor& actor)
+{
+    for (float v : {actor.m_pos.X, actor.m_pos.Y, actor.m_v.X, actor.m_v.Y, actor.m_a.X, actor.m_a.Y})
+        if (std::isnan(v))
+            broken();
+}
+
+// A sheet of one 2 x 2 image with frames of a box about the origin and
+// animations of every frame in turn.
+void writeSprite(const std::string& folder, const char* name, int frames, int anims, int top, int bottom)
+{
+    contentgen::SpriteData s;
+    s.Images = {{"e.bmp", 2, 2}};
+    contentgen::SpriteModule module;
+    module.Image = 0;
+    module.SizeX = 40;
+    module.SizeY = static_cast<std::int16_t>(bottom - top);
+    s.Modules = {module};
+    for (int f = 0; f < frames; ++f) {
+        contentgen::SpriteFrame frame;
+        frame.FModules = {{0, -20, static_cast<std::int16_t>(top), 0}};
+        frame.Rects = {{-20, top, 20, bottom}};
+        s.Frames.push_back(frame);
+        contentgen::fitFrameBox(s, static_cast<std::size_t>(f));
+    }
+    contentgen::SpriteAnim anim;
+    for (int f = 0; f < frames; ++f)
+        anim.AFrames.push_back({static_cast<std::uint16_t>(f), 1, 0, 0, 0});
+    s.Anims.assign(static_cast<std::size_t>(anims), anim);
+    std::string error;
+    const std::vector<std::uint8_t> bytes = contentgen::writeSprite(s, &error);
+    if (bytes.empty())
+        fuzz::setUpFailed("cannot write the sprite", error);
+    fuzz::writeFile(folder + name, bytes.data(), bytes.size());
+}
+
+// A 2 x 2 24-bit BMP.
+void writeImage(const std::string& path)
+{
+    const std::uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+                                0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0,   0,   0,  0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+    fuzz::writeFile(path, bmp, sizeof bmp);
+}
+
+std::vector<short> record(Input& in, int classId)
+{
+    std::vector<short> fields(CActor::RECORD_FIELD_COUNT);
+    for (short& f : fields)
+        f = in.field();
+    fields[CActor::RECORD_CLASS_ID] = static_cast<short>(classId);
+    return fields;
+}
+
+void setUp()
+{
+    const std::string folder = fuzz::startGame("elect_actor_fuzzer");
+    const std::string sprites = folder + "data/2d/lv_elect/";
+    std::filesystem::create_directories(sprites);
+    writeSprite(sprites, "elect_spider.bsprite", 16, 6, -2, 42);
+    writeSprite(sprites, "elect_spider_mucus.bsprite", 5, 2, -8, 8);
+    writeSprite(sprites, "transistor.bsprite", 1, 1, 0, 400);
+    writeSprite(sprites, "elect_wall.bsprite", 1, 1, -120, 120);
+    writeImage(sprites + "e.bmp");
+    std::filesystem::current_path(folder);
+    Root::GetSingleton()->m_timer = new UniqueTimer();
+    L = luaL_newstate();
+    luaL_openlibs(L);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = (setUp(), true);
+    (void)ready;
+    Input in(data, size);
+    std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
+    script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
+              ", VENOM = " + std::to_string(in.number()) + " } end\n";
+    script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
+              ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
+              std::to_string(in.number()) + " } end\n";
+    script += "function elect_elements_params() return { VENOM_G = " + std::to_string(in.number()) + " } end\n";
+    script += "function roller_params() return { ROLLER_FALL_SPEED = " + std::to_string(in.number()) +
+              ", ROLLER_PHYSICS_TOP = " + std::to_string(in.number()) + ", ROLLER_PHYSICS_HEIGHT = " +
+              std::to_string(in.number()) + " } end\n";
+    lua_tinker::dostring(L, script.c_str());
+
+    Level level;
+    Hero hero;
+    level.Player = &hero;
+    g_bForceRefreshLua = true;
+    std::vector<std::unique_ptr<CActor>> actors;
+    actors.emplace_back(new CSpider());
+    actors.emplace_back(new CRoller());
+    actors.emplace_back(new CWall());
+    const int classes[] = {CSpider::CLASS_ID, CRoller::CLASS_ID, CWall::CLASS_ID};
+    for (size_t i = 0; i < actors.size(); ++i) {
+        const std::vector<short> fields = record(in, classes[i]);
+        if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
+            actors[i].reset();
+    }
+    g_bForceRefreshLua = false;
+
+    UniqueTimer* timer = Root::GetSingleton()->m_timer;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        timer->SetIntervalTime(in.byte() % 61);
+        timer->SetCurrentTime(timer->GetCurrentTime() + timer->GetIntervalTime());
+        hero.CleanAttackerInfo();
+        hero.place(static_cast<float>(in.field()), static_cast<float>(in.field()));
+        level.Centre = vuz::core::vector2df(hero.m_pos.X, hero.m_pos.Y);
+        const std::uint8_t hit = in.byte();
+        for (std::unique_ptr<CActor>& actor : actors) {
+            if (!actor)
+                continue;
+            if (actor->CheckActivate(level.Centre.X, level.Centre.Y) && !actor->m_bActive) {
+                actor->InitActorColBox();
+                actor->Activate();
+            }
+            if (hit & 1)
+                actor->AddAttacker(&hero, hit, 0);
+            actor->Update();
+            if (actor->CheckInActivate(level.Centre.X, level.Centre.Y) && actor->m_bActive)
+                actor->InActivate();
+            checkNumbers(*actor);
+            if (const CSpider* spider = dynamic_cast<const CSpider*>(actor.get())) {
+                if (std::isnan(spider->m_fAngle))
+                    broken();
+                for (unsigned v = 0; v < spider->m_venoms.size(); ++v)
+                    checkNumbers(*spider->m_venoms[v]);
+            }
+        }
+    }
+    return 0;
+}
