@@ -1,17 +1,23 @@
-// The electric world's spider (with its venoms), roller and wall built from
-// level records and Lua tuning taken from the input, then played for 300
-// frames of the input's lengths around a hero the input places and moves:
-// no crash, no read outside the record, and no position, speed or tilt that
-// is not a number.
+// The electric world's spider (with its venoms), roller, wall, laser camera,
+// fan and fan button built from level records and Lua tuning taken from the
+// input, then played for 300 frames of the input's lengths around a hero the
+// input places and moves, the camera's beam meeting ground and a roller box
+// the input places: no crash, no read outside the record, and no position,
+// speed, tilt, angle, beam end, wind range or streak alpha that is not a
+// number.
 
 #include "GameFuzz.h"
 
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LuaTuning.h"
+#include "ai/framework/Physics.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -87,6 +93,8 @@ public:
     void CountKill(int, int, int) override {}
     int GetMainPlayerCount() const override { return 1; }
     CActor* GetMainPlayer(int i) const override { return i == 0 ? Player : nullptr; }
+    int GetMainPlayerAliveCount() const override { return 1; }
+    CActor* GetMainPlayerAlive(int i) const override { return i == 0 ? Player : nullptr; }
 
     vuz::core::vector2df Centre;
     CActor* Player = nullptr;
@@ -102,6 +110,66 @@ void checkNumbers(const CActor& actor)
     for (float v : {actor.m_pos.X, actor.m_pos.Y, actor.m_v.X, actor.m_v.Y, actor.m_a.X, actor.m_a.Y})
         if (std::isnan(v))
             broken();
+}
+
+// A box shape of the input's place and size, of level ground or owned by an
+// actor of that kind, in the world.
+class BoxShape : public CActor
+{
+public:
+    BoxShape(b2World& world, Input& in, TQ_MESSAGE_TAG tag, bool ground) : m_world(world)
+    {
+        m_type = tag;
+        SetPosition(static_cast<float>(in.field()), static_cast<float>(in.field()), 0.0f);
+        const float w = static_cast<float>(in.byte() + 1);
+        const float h = static_cast<float>(in.byte() + 1);
+        b2PolygonDef* box = new b2PolygonDef();
+        box->vertexCount = 4;
+        box->vertices[0].Set(-w, -h);
+        box->vertices[1].Set(w, -h);
+        box->vertices[2].Set(w, h);
+        box->vertices[3].Set(-w, h);
+        box->isSensor = true;
+        box->filter.categoryBits = ground ? static_cast<std::uint16_t>(PHY_BOX_TYPE_GROUND) : 1;
+        m_shapeDef = box;
+        CreatePhysics(&world);
+        if (ground)
+            m_shapeProperties.m_owner = nullptr;
+    }
+    ~BoxShape() override { DestroyPhysics(&m_world); }
+
+private:
+    b2World& m_world;
+};
+
+void touch(CActor& actor, b2Shape* shape)
+{
+    if (!shape)
+        return;
+    b2ContactPoint point;
+    point.shape1 = actor.m_shape;
+    point.shape2 = shape;
+    point.position = shape->GetBody()->GetPosition();
+    point.normal = b2Vec2(0.0f, 1.0f);
+    point.separation = -1.0f;
+    actor.CheckCollision(shape, &point);
+}
+
+void checkElect(CActor& actor)
+{
+    if (const CLaserCamera* camera = dynamic_cast<const CLaserCamera*>(&actor)) {
+        for (float v : {camera->m_fCurAngle, camera->m_fScanSpeed, camera->m_laserEnd.X, camera->m_laserEnd.Y,
+                        camera->m_pLaser->GetRenderFX()->GetScaleY()})
+            if (std::isnan(v))
+                broken();
+    }
+    if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
+        if (std::isnan(fan->m_fRange))
+            broken();
+        for (int i = 0; i < CElectFan::STREAK_COUNT; ++i)
+            if (!std::isfinite(fan->GetStreakAlpha(i)))
+                broken();
+    }
 }
 
 // A sheet with frames of a box about the origin and animations of every
@@ -136,7 +204,8 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 // Registered again before each input: an actor's end may give up the entry.
 void registerSprites(const std::string& folder)
 {
-    for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall"}) {
+    for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
+                             "elect_fan", "effect_elect_fan", "fan_button"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -161,6 +230,11 @@ std::string setUp()
     writeSprite(folder, "elect_spider_mucus", 5, 2, -8, 8);
     writeSprite(folder, "transistor", 1, 1, 0, 400);
     writeSprite(folder, "elect_wall", 1, 1, -120, 120);
+    writeSprite(folder, "elect_cam", 2, 4, -30, 10);
+    writeSprite(folder, "laser", 2, 3, 0, 100);
+    writeSprite(folder, "elect_fan", 2, 6, -40, 0);
+    writeSprite(folder, "effect_elect_fan", 2, 2, -20, 20);
+    writeSprite(folder, "fan_button", 2, 4, -48, 0);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -194,13 +268,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CSpider());
     actors.emplace_back(new CRoller());
     actors.emplace_back(new CWall());
-    const int classes[] = {CSpider::CLASS_ID, CRoller::CLASS_ID, CWall::CLASS_ID};
+    actors.emplace_back(new CLaserCamera());
+    actors.emplace_back(new CElectFan());
+    actors.emplace_back(new CElectSwitch());
+    const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,   CWall::CLASS_ID,
+                           CLaserCamera::CLASS_ID, CElectFan::CLASS_ID, CElectSwitch::CLASS_ID};
     for (size_t i = 0; i < actors.size(); ++i) {
         const std::vector<short> fields = record(in, classes[i]);
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
             actors[i].reset();
     }
     g_bForceRefreshLua = false;
+    b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
+    BoxShape ground(world, in, TQ_MESSAGE_TAG_DOG, true);
+    BoxShape roller(world, in, TQ_MESSAGE_TAG_ROLLER, false);
+    BoxShape wall(world, in, TQ_MESSAGE_TAG_WALL, false);
+    wall.m_maxHP = 100;
+    wall.SetHP(in.byte() & 1 ? 100 : 0);
 
     UniqueTimer* timer = Root::GetSingleton()->m_timer;
     for (int frame = 0; frame < FRAMES; ++frame) {
@@ -222,7 +306,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             actor->Update();
             if (actor->CheckInActivate(level.Centre.X, level.Centre.Y) && actor->m_bActive)
                 actor->InActivate();
+            if (actor->GetType() == TQ_MESSAGE_TAG_LASER_CAMERA) {
+                touch(*actor, ground.m_shape);
+                touch(*actor, roller.m_shape);
+            }
+            if (actor->GetType() == TQ_MESSAGE_TAG_ELECT_FAN)
+                touch(*actor, wall.m_shape);
+            if (hit & 2)
+                actor->ActivateByTrigger();
             checkNumbers(*actor);
+            checkElect(*actor);
             if (const CSpider* spider = dynamic_cast<const CSpider*>(actor.get())) {
                 if (std::isnan(spider->m_fAngle))
                     broken();

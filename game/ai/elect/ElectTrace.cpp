@@ -1,5 +1,11 @@
 #include "ai/elect/ElectTrace.h"
 
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/lasercamera/CLaserCameraStateAttack.h"
+#include "ai/elect/lasercamera/CLaserCameraStateIdle.h"
+#include "ai/elect/lasercamera/CLaserCameraStateInit.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CSpiderStateAttack.h"
@@ -29,6 +35,8 @@ const char* ElectStateName(const CState* state)
         {CSpiderStateInit::GetSingletonPtr(), "init"}, {CSpiderStateFall::GetSingletonPtr(), "letdown"},
         {CSpiderStateMove::GetSingletonPtr(), "swing"}, {CSpiderStateAttack::GetSingletonPtr(), "attack"},
         {CSpiderStateDead::GetSingletonPtr(), "dead"},
+        {CLaserCameraStateInit::GetSingletonPtr(), "init"}, {CLaserCameraStateIdle::GetSingletonPtr(), "idle"},
+        {CLaserCameraStateAttack::GetSingletonPtr(), "attack"},
     };
     for (const auto& n : names)
         if (n.state == state)
@@ -60,6 +68,35 @@ void TraceSpiders(IActorLevel& level)
         }
 }
 
+// Each laser camera: state/anim/angle/beam shown/beam end x/end y/sparks
+// shown.
+void TraceLaserCameras(IActorLevel& level)
+{
+    std::fprintf(stderr, "; cameras");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CLaserCamera* c = dynamic_cast<const CLaserCamera*>(level.GetActorList()[i])) {
+            const bool beam = c->m_pLaser && c->m_pLaser->m_visible;
+            const bool sparks = !c->m_fireEffects.empty() && c->m_fireEffects.front()->m_visible;
+            std::fprintf(stderr, " %s/%d/%.1f/%d/%.1f/%.1f/%d", ElectStateName(c->GetCurrentState()), c->m_curAnim,
+                         c->m_fCurAngle, beam ? 1 : 0, c->m_laserEnd.X, c->m_laserEnd.Y, sparks ? 1 : 0);
+        }
+}
+
+// Each fan: active/running/blocked/removed/anim/range; each switch:
+// open/anim.
+void TraceFans(IActorLevel& level)
+{
+    std::fprintf(stderr, "; fans");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CElectFan* f = dynamic_cast<const CElectFan*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d/%d/%d/%d/%.1f", f->m_bActive ? 1 : 0, f->m_bRunning ? 1 : 0,
+                         f->m_bBlocked ? 1 : 0, f->m_bRemoved ? 1 : 0, f->m_curAnim, f->m_fRange);
+    std::fprintf(stderr, "; switches");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CElectSwitch* s = dynamic_cast<const CElectSwitch*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d", s->m_bOpen ? 1 : 0, s->m_curAnim);
+}
+
 // Each roller: active/x/y/fall speed/radius; each wall: active/hp/angle.
 void TraceRollersAndWalls(IActorLevel& level)
 {
@@ -77,11 +114,14 @@ void TraceRollersAndWalls(IActorLevel& level)
 // In a level with the electric world's actors: a line on each kind.
 void TraceElect(IActorLevel& level, int frame)
 {
-    if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level))
+    if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level) &&
+        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
         return;
     std::fprintf(stderr, "elect: frame %d", frame);
     TraceSpiders(level);
     TraceRollersAndWalls(level);
+    TraceLaserCameras(level);
+    TraceFans(level);
     std::fprintf(stderr, "\n");
 }
 

@@ -7,6 +7,9 @@
 #include "ai/intestine/ball/CShitBall2.h"
 #include "ai/intestine/fish/CIronFish.h"
 #include "ai/bungee/snot/CSnot.h"
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/ending/figure/CQelFinal.h"
@@ -376,6 +379,38 @@ TEST_F(LevelActors, AnActorWithoutOneOfItsOwnSpritesFailsTheLevelInsteadOfStoppi
         expectNamed(errors, file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
         EXPECT_TRUE(Level->m_actors.empty()) << c.classId;
         sprites->RemoveAllASprites();
+    }
+}
+
+// The electric world's laser camera, fan and fan button load from the
+// game's data; a sheet of two animations under the name of a sprite each
+// plays more of fails the level, which names the class's sprite.
+TEST_F(LevelActors, TheLaserCameraFanAndButtonLoadOrFailTheLevelOnASpriteLackingAnimations)
+{
+    const struct
+    {
+        short classId;
+        const char* lacking;
+    } cases[] = {
+        {CLaserCamera::CLASS_ID, "data/2d/lv_elect/elect_cam.bsprite"},
+        {CLaserCamera::CLASS_ID, CLaserCamera::LASER_SPRITE},
+        {CElectFan::CLASS_ID, "data/2d/lv_elect/elect_fan.bsprite"},
+        {CElectSwitch::CLASS_ID, "data/2d/lv_elect/fan_button.bsprite"},
+    };
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("two.bsprite", std::string(broken.begin(), broken.end()));
+    for (const auto& c : cases) {
+        renewLevel();
+        const std::string file = writePacked("elect.bin", {record(c.classId)});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << c.classId;
+        ASSERT_EQ(Level->m_actors.size(), 1u) << c.classId;
+        EXPECT_EQ(Level->m_actors[0]->m_classId, c.classId);
+        renewLevel();
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(c.lacking, sprite.c_str(), false), nullptr);
+        expectNamed(loadFailing(file), file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
+        EXPECT_TRUE(Level->m_actors.empty()) << c.lacking;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
     }
 }
 
