@@ -3,7 +3,10 @@
 // attack's frame 15; the roller's box fills the drop from the upper floor to
 // the lower one, its drum the transistor's 400 px frame; the wall stands on
 // the lower floor; the tuning tables hold every key of the spider, its venom
-// and the roller, the bank the world's sounds; the level ends past them.
+// and the roller, the bank the world's sounds; a laser camera hangs 300 px
+// over the upper floor and one over the roller; a fan stands under the gap
+// between two ledges; a stopped fan and its switch are each named by a boss
+// trigger of the same box before them; the level ends past them.
 
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
@@ -38,6 +41,12 @@ using test::CLASS_HERO;
 const int CLASS_SPIDER = 103;
 const int CLASS_ROLLER = 110;
 const int CLASS_WALL = 126;
+const int CLASS_LASER_CAMERA = 108;
+const int CLASS_FAN_SWITCH = 119;
+const int CLASS_FAN = 120;
+const int FIELD_ID = 1;
+const int FIELD_FAN_RUN = 60;
+const int LEDGE_Y = 450;
 
 using test::TRIGGER_LEVEL_END;
 const int UPPER_FLOOR_Y = 600;
@@ -166,6 +175,56 @@ TEST_F(CircuitBoardContent, TheHeroStartsLeftOfThemAllTheWallStandsOnTheLowerFlo
     EXPECT_LT(ends[0]->box.top, LOWER_FLOOR_Y);
     EXPECT_GE(ends[0]->box.bottom, LOWER_FLOOR_Y);
     EXPECT_EQ(Level.floorUnder(ends[0]->box.left, ends[0]->box.top), LOWER_FLOOR_Y);
+}
+
+TEST_F(CircuitBoardContent, OneCameraHangs300PxOverTheUpperFloorAndOneOverTheRoller)
+{
+    const auto cameras = Level.of(CLASS_LASER_CAMERA);
+    ASSERT_EQ(cameras.size(), 2u);
+    const contentgen::ActorRecordFields& roller = test::only(Level, CLASS_ROLLER);
+    const int boxLeft = roller[FIELD_POSX] + 170, boxRight = roller[FIELD_POSX] + 720;
+    int overFloor = 0, overRoller = 0;
+    for (const auto* c : cameras) {
+        const int x = (*c)[FIELD_POSX], y = (*c)[FIELD_POSY];
+        if (x > boxLeft && x < boxRight) {
+            ++overRoller;
+            EXPECT_LT(y, roller[FIELD_POSY] + 34) << "above the roller's box";
+        } else if (Level.floorUnder(x, y) == UPPER_FLOOR_Y) {
+            ++overFloor;
+            EXPECT_EQ(UPPER_FLOOR_Y - y, 300);
+        }
+    }
+    EXPECT_EQ(overFloor, 1);
+    EXPECT_EQ(overRoller, 1);
+}
+
+TEST_F(CircuitBoardContent, ARunningFanStandsUnderTheGapBetweenTwoLedgesAndTheStoppedOneHasItsSwitchAndTriggers)
+{
+    const auto fans = Level.of(CLASS_FAN);
+    ASSERT_EQ(fans.size(), 2u);
+    const contentgen::ActorRecordFields* running = nullptr;
+    const contentgen::ActorRecordFields* stopped = nullptr;
+    for (const auto* f : fans)
+        ((*f)[FIELD_FAN_RUN] == 1 ? running : stopped) = f;
+    ASSERT_TRUE(running && stopped);
+    const int x = (*running)[FIELD_POSX];
+    EXPECT_EQ(Level.floorUnder(x, LOWER_FLOOR_Y - 10), LOWER_FLOOR_Y) << "on the lower floor";
+    EXPECT_EQ(Level.floorUnder(x, LEDGE_Y - 10), LOWER_FLOOR_Y) << "nothing over it: the shaft";
+    EXPECT_EQ(Level.floorUnder(x - 100, LEDGE_Y - 10), LEDGE_Y) << "a ledge on its left";
+    EXPECT_EQ(Level.floorUnder(x + 100, LEDGE_Y - 10), LEDGE_Y) << "and on its right";
+    const contentgen::ActorRecordFields& button = test::only(Level, CLASS_FAN_SWITCH);
+    std::vector<const test::LevelTrigger*> naming;
+    for (const test::LevelTrigger* t : test::triggersOf(Level, test::TRIGGER_BOSS))
+        if (t->bossId == (*stopped)[FIELD_ID] || t->bossId == button[FIELD_ID])
+            naming.push_back(t);
+    ASSERT_EQ(naming.size(), 2u) << "one trigger naming each";
+    EXPECT_NE(naming[0]->bossId, naming[1]->bossId);
+    EXPECT_EQ(naming[0]->box.left, naming[1]->box.left);
+    EXPECT_EQ(naming[0]->box.top, naming[1]->box.top);
+    EXPECT_EQ(naming[0]->box.right, naming[1]->box.right);
+    EXPECT_EQ(naming[0]->box.bottom, naming[1]->box.bottom);
+    EXPECT_LT(naming[0]->box.right, (*stopped)[FIELD_POSX]) << "walked into before the fan";
+    EXPECT_GE(naming[0]->box.bottom, LOWER_FLOOR_Y);
 }
 
 } // namespace
