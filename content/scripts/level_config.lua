@@ -260,7 +260,7 @@ LEVELS = {
     }),
     -- The lab core: the egg cock, hurt only by the balls a whipped stair
     -- switch sends down on it; its death carries the heroes into the fly
-    -- chicken's hall, whose crash ends the lab.
+    -- chicken's hall, whose crash ends the lab into the circuit board.
     LevelOf(LAB_03, "@lab_03", "Lab Core", {
         bg_sound = "m_boss",
         sound_file = "lab_03",
@@ -270,9 +270,11 @@ LEVELS = {
     }),
     -- The circuit board, the electric world's first part, into which the
     -- lab core ends: a spider swinging on its thread over the upper floor
-    -- drops venom on the heroes, and a roller's drum sinks them onto the
-    -- lower floor, whose end leads into the next space race. It plays on
-    -- the lab's music and the electric world's sound bank.
+    -- drops venom on the heroes, laser cameras sweep their beams over the
+    -- floor and a roller whose drum sinks them onto the lower floor, a fan
+    -- blows them up a shaft onto a ledge, and a trigger starts a stopped
+    -- fan and its switch before the end, which leads into the next space
+    -- race. It plays on the lab's music and the electric world's bank.
     LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
         bg_sound = "m_lab",
         sound_file = "elect_01",
