@@ -59,6 +59,10 @@ function actor_maxhp()
         QUEEN = 400,
         -- The intestine world's iron fish breaks at any hit, whatever these.
         IRONFISH = 10,
+        -- The electric world's spider: three lashes; its venom drops take
+        -- none.
+        SPIDER = 90,
+        VENOM = 1,
     }
 end
 
@@ -1133,6 +1137,34 @@ function queen_params()
         QUEEN_HURT_TIME = 600,
         QUEEN_PREPARE_MIN = 800,
         QUEEN_PREPARE_MAX = 1600,
+    }
+end
+
+-- The electric world's spider: how long it shrugs off hits after one (ms),
+-- its fall once dead (px/s^2), and its young's venom count.
+function spider_params()
+    return {
+        SPIDER_HURT_TIME = 600,
+        SPIDER_FALL_G = 1600,
+        SPIDER_VENOM_NUM = 3,
+    }
+end
+
+-- The electric world's elements: the fall of the spider's venom drops
+-- (px/s^2).
+function elect_elements_params()
+    return {
+        VENOM_G = 1200,
+    }
+end
+
+-- The electric world's rollers: how fast a hero sinks into a drum (px/s),
+-- and the top (px below the roller's position) and height of its box.
+function roller_params()
+    return {
+        ROLLER_FALL_SPEED = 400,
+        ROLLER_PHYSICS_TOP = 34,
+        ROLLER_PHYSICS_HEIGHT = 200,
     }
 end
 

@@ -21,6 +21,7 @@ local THORN_01 = "data/level/thorn_01/"
 local THORN_SHAFT = "data/level/thorn_shaft/"
 local THORN_02 = "data/level/thorn_02/"
 local LAB_03 = "data/level/lab_03/"
+local ELECT_01 = "data/level/elect_01/"
 local LAB_01 = "data/level/lab_01/"
 local LAB_02 = "data/level/lab_02/"
 local END = "data/level/end/"
@@ -259,12 +260,27 @@ LEVELS = {
     }),
     -- The lab core: the egg cock, hurt only by the balls a whipped stair
     -- switch sends down on it; its death carries the heroes into the fly
-    -- chicken's hall, whose crash ends the lab.
+    -- chicken's hall, whose crash ends the lab into the circuit board.
     LevelOf(LAB_03, "@lab_03", "Lab Core", {
         bg_sound = "m_boss",
         sound_file = "lab_03",
         bonus = LAB_03 .. "bonus.xml",
         rightFringe = 4400,
+        pass_time_threshold = 180000,
+    }),
+    -- The circuit board, the electric world's first part, into which the
+    -- lab core ends: a spider swinging on its thread over the upper floor
+    -- drops venom on the heroes, laser cameras sweep their beams over the
+    -- floor and a roller whose drum sinks them onto the lower floor, a fan
+    -- blows them up a shaft onto a ledge, and a trigger starts a stopped
+    -- fan and its switch before the end, which leads into the next space
+    -- race. It plays on the lab's music and the electric world's bank.
+    LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
+        bg_sound = "m_lab",
+        sound_file = "elect_01",
+        bonus = ELECT_01 .. "bonus.xml",
+        rightFringe = 5200,
+        bottomFringe = 1000,
         pass_time_threshold = 180000,
     }),
     SpaceRace(SPACE5, "space_5", "Space Race 5"),

@@ -182,6 +182,9 @@ local SPACE = {
     "SFX/WOAHNELI",
 }
 
+-- The electric world: the spider's death, the laser cameras' hum.
+local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ" }
+
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {
     "MUSIC/m_menu", "MUSIC/m_win", "MUSIC/m_lose", "MUSIC/m_ending", "MUSIC/m_junkyard",
@@ -218,6 +221,7 @@ local BANKS = {
     { "thorn_01", THORN_AND_ENDING },
     { "thorn_02", THORN_AND_ENDING },
     { "end", THORN_AND_ENDING },
+    { "elect_01", ELECT },
 }
 
 local lengths = {}

@@ -5,6 +5,12 @@
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/roller/CRoller.h"
+#include "ai/elect/spider/CSpider.h"
+#include "ai/elect/wall/CWall.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -349,6 +355,18 @@ CActor* CreateActor(int classId)
         return new CWoffelDoor();
     case CLASS_MAGGOT:
         return new CMaggot();
+    case CSpider::CLASS_ID:
+        return new CSpider();
+    case CLaserCamera::CLASS_ID:
+        return new CLaserCamera();
+    case CElectSwitch::CLASS_ID:
+        return new CElectSwitch();
+    case CElectFan::CLASS_ID:
+        return new CElectFan();
+    case CRoller::CLASS_ID:
+        return new CRoller();
+    case CWall::CLASS_ID:
+        return new CWall();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:

@@ -1,6 +1,7 @@
 #include "states/WorldTraces.h"
 
 #include "ai/bungee/BungeeTrace.h"
+#include "ai/elect/ElectTrace.h"
 #include "ai/ending/EndingTrace.h"
 #include "ai/intestine/IntestineTrace.h"
 #include "ai/lab/LabTrace.h"
@@ -15,6 +16,7 @@ void AddWorldTraces()
     AddIntestineTrace();
     AddPlanetTrace();
     AddThornTrace();
+    AddElectTrace();
     AddEndingTrace();
     AddSpaceTrace();
 }

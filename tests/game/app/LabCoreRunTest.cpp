@@ -273,8 +273,7 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
             s.press(2000, 5000, SHOOT);
             for (unsigned t = 5200; t < 16000; t += 700)
                 s.press(t, t + 100, WHIP);
-            // Time for the summary and the next level, a space race whose
-            // tutorial holds it until a tap.
+            // Time for the next level; taps let any tutorial picture go.
             for (unsigned t : {20400u, 21000u, 21600u, 22200u})
                 s.press(t, t + 100, pad::TAP);
             s.at(22600, "pad");
@@ -337,18 +336,31 @@ TEST(ScriptedRun, TheHurtFlyChickenDropsABombAndAGunRefillAndItsCrashEndsTheLeve
     ASSERT_GE(shownCrash, 0) << "no picture of the crash";
     crashShots.keep(shownCrash, "labcore_chicken_crash.png");
 
+    // The next level is a later part of the same world: it plays at once,
+    // without a summary between.
     const std::vector<StateChange> changes = stateChangeTrace(run.scene.game.errors);
-    const auto summary = std::find_if(changes.begin(), changes.end(),
-                                      [](const StateChange& c) { return c.state == STATE_SUMMARY; });
-    ASSERT_NE(summary, changes.end()) << "the level never ended";
-    EXPECT_EQ(summary->next, LAB_CORE + 1);
+    EXPECT_TRUE(std::none_of(changes.begin(), changes.end(),
+                             [](const StateChange& c) { return c.state == STATE_SUMMARY; }))
+        << "no summary within a world";
+    int nextPlays = -1;
+    for (size_t at = run.scene.game.errors.find("level: frame "); at != std::string::npos && nextPlays < 0;
+         at = run.scene.game.errors.find("level: frame ", at + 1)) {
+        int frame = 0, level = -1;
+        unsigned limit = 0;
+        if (std::sscanf(run.scene.game.errors.c_str() + at, "level: frame %d playing, limit %u, level %d", &frame,
+                        &limit, &level) == 3 &&
+            level == LAB_CORE + 1)
+            nextPlays = frame;
+    }
+    ASSERT_GT(nextPlays, 0) << "the level never ended";
+    // The hero's last line in the lab core, before the next level loads.
     const HeroFrame* fatal = run.scene.frameOf(dead->frame);
-    const HeroFrame* ended = run.scene.frameOf(summary->frame - 1);
+    const HeroFrame* ended = nullptr;
+    for (const HeroFrame& h : run.scene.frames)
+        if (h.frame < nextPlays)
+            ended = &h;
     ASSERT_TRUE(fatal && ended);
     EXPECT_GE(ended->time - fatal->time, CRASH_TIME - 100);
-    const auto next = std::find_if(summary, changes.end(), [](const StateChange& c) { return c.state == STATE_LEVEL; });
-    ASSERT_NE(next, changes.end()) << "the next level after the summary";
-    EXPECT_EQ(next->level, LAB_CORE + 1);
     EXPECT_EQ(levelsPlayed(run.scene.game.errors), (std::vector<int>{LAB_CORE, LAB_CORE + 1}));
 }
 

@@ -7,6 +7,9 @@
 #include "ai/intestine/ball/CShitBall2.h"
 #include "ai/intestine/fish/CIronFish.h"
 #include "ai/bungee/snot/CSnot.h"
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
 #include "ai/ending/figure/CQelFinal.h"
@@ -54,6 +57,10 @@
 #include "ai/planet/meteor/CMeteor.h"
 #include "ai/space/boss/CMindrook.h"
 #include "ai/space/rocket/CFlyWorm.h"
+#include "ai/elect/roller/CRoller.h"
+#include "ai/elect/spider/CSpider.h"
+#include "ai/elect/spider/CVenom.h"
+#include "ai/elect/wall/CWall.h"
 #include "ai/thorn/centipede/CCentipede.h"
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
@@ -277,7 +284,7 @@ TEST_F(LevelActors, ActivationFlagsCountPlayersAndDifficulties)
 TEST_F(LevelActors, RecordsOfClassesNotPlayedAreSkipped)
 {
     std::vector<ActorRecordFields> records;
-    for (short classId : {0, 16, 21, 23, 103, 104, 148, -3, 2000})
+    for (short classId : {0, 16, 21, 23, 104, 148, -3, 2000})
         records.push_back(record(classId));
     records.push_back(record(1));
     const std::string file = writePacked("mixed.bin", records);
@@ -372,6 +379,38 @@ TEST_F(LevelActors, AnActorWithoutOneOfItsOwnSpritesFailsTheLevelInsteadOfStoppi
         expectNamed(errors, file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
         EXPECT_TRUE(Level->m_actors.empty()) << c.classId;
         sprites->RemoveAllASprites();
+    }
+}
+
+// The electric world's laser camera, fan and fan button load from the
+// game's data; a sheet of two animations under the name of a sprite each
+// plays more of fails the level, which names the class's sprite.
+TEST_F(LevelActors, TheLaserCameraFanAndButtonLoadOrFailTheLevelOnASpriteLackingAnimations)
+{
+    const struct
+    {
+        short classId;
+        const char* lacking;
+    } cases[] = {
+        {CLaserCamera::CLASS_ID, "data/2d/lv_elect/elect_cam.bsprite"},
+        {CLaserCamera::CLASS_ID, CLaserCamera::LASER_SPRITE},
+        {CElectFan::CLASS_ID, "data/2d/lv_elect/elect_fan.bsprite"},
+        {CElectSwitch::CLASS_ID, "data/2d/lv_elect/fan_button.bsprite"},
+    };
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("two.bsprite", std::string(broken.begin(), broken.end()));
+    for (const auto& c : cases) {
+        renewLevel();
+        const std::string file = writePacked("elect.bin", {record(c.classId)});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << c.classId;
+        ASSERT_EQ(Level->m_actors.size(), 1u) << c.classId;
+        EXPECT_EQ(Level->m_actors[0]->m_classId, c.classId);
+        renewLevel();
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(c.lacking, sprite.c_str(), false), nullptr);
+        expectNamed(loadFailing(file), file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
+        EXPECT_TRUE(Level->m_actors.empty()) << c.lacking;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
     }
 }
 
@@ -1305,6 +1344,57 @@ TEST_F(LevelActors, TheTreasureBoxsShadowRecordMakesAGreenOrgan)
     EXPECT_EQ(organ->GetType(), TQ_MESSAGE_TAG_GREEN_ORGAN_WORM);
     EXPECT_FLOAT_EQ(organ->m_spawnPos.X, 300.0f);
     EXPECT_FLOAT_EQ(organ->m_spawnPos.Y, 580.0f);
+}
+
+TEST_F(LevelActors, TheElectricActorsAreBuiltWithTheGamesSpritesOrFailTheLevelWithoutTheirAnimations)
+{
+    const std::string file = writePacked("elect.bin", {record(CSpider::CLASS_ID), record(CRoller::CLASS_ID),
+                                                       record(CWall::CLASS_ID), record(1)});
+    ASSERT_TRUE(Level->LoadLayers(file.c_str()));
+    ASSERT_EQ(Level->m_actors.size(), 4u) << "the spider's venoms are its own";
+    CSpider* spider = nullptr;
+    CRoller* roller = nullptr;
+    CWall* wall = nullptr;
+    for (unsigned i = 0; i < Level->m_actors.size(); ++i) {
+        spider = spider ? spider : dynamic_cast<CSpider*>(Level->m_actors[i]);
+        roller = roller ? roller : dynamic_cast<CRoller*>(Level->m_actors[i]);
+        wall = wall ? wall : dynamic_cast<CWall*>(Level->m_actors[i]);
+    }
+    ASSERT_TRUE(spider && roller && wall);
+    EXPECT_GT(spider->GetNumAnimations(), +CSpider::ANIM_ATTACK);
+    ASSERT_EQ(spider->m_venoms.size(), 2u) << "a volley of one, and one more";
+    EXPECT_GT(spider->m_venoms[0]->GetNumAnimations(), +CVenom::ANIM_SPLASH);
+    EXPECT_FLOAT_EQ(roller->GetRadio(), 200.0f);
+    EXPECT_EQ(wall->GetHP(), CWall::FULL_HP);
+
+    // Each sprite without an animation its class plays, registered under its
+    // name, fails the level with the line naming the class and the sprite.
+    const struct
+    {
+        short classId;
+        const char* sprite;
+    } cases[] = {
+        {CSpider::CLASS_ID, "data/2d/lv_elect/elect_spider.bsprite"},
+        {CSpider::CLASS_ID, "data/2d/lv_elect/elect_spider_mucus.bsprite"},
+        {CRoller::CLASS_ID, "data/2d/lv_elect/transistor.bsprite"},
+        {CWall::CLASS_ID, "data/2d/lv_elect/elect_wall.bsprite"},
+    };
+    // Two animations: too few for the spider, none spare for the others.
+    contentgen::SpriteData twoAnims = test::basicSprite();
+    twoAnims.Anims.resize(2);
+    contentgen::SpriteData noAnims = test::basicSprite();
+    noAnims.Anims.clear();
+    for (const auto& c : cases) {
+        renewLevel();
+        const bool spiderSheet = std::string(c.sprite).find("elect_spider.") != std::string::npos;
+        const test::Bytes broken = test::spriteBytes(spiderSheet ? twoAnims : noAnims);
+        const std::string path = Dir.write("broken.bsprite", std::string(broken.begin(), broken.end()));
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(c.sprite, path.c_str(), false), nullptr);
+        const std::string heroFirst = writePacked("hero_elect.bin", {record(1), record(c.classId)});
+        expectNamed(loadFailing(heroFirst), heroFirst, 1, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
+        EXPECT_EQ(Level->m_actors.size(), 1u) << c.sprite;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
 }
 
 } // namespace

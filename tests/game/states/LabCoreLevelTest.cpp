@@ -25,7 +25,7 @@
 namespace {
 
 using test::LAB_CORE;
-const int SPACE_RACE_5 = 17;
+using test::THE_CIRCUIT_BOARD;
 // The launch point: the centre of the launcher's position trigger.
 const int LAUNCH_X = 800;
 const int LAUNCH_Y = 150;
@@ -38,7 +38,7 @@ TEST_F(LabCoreLevel, KeepsItsPlaceAndTitleWithFilesBossMusicAndTheLabsBank)
 {
     EXPECT_STREQ(Game::GetLevelName(LAB_CORE), L"lab_03");
     EXPECT_STREQ(Game::GetLevelMenuTitle(LAB_CORE), L"Lab Core");
-    EXPECT_STREQ(Game::GetLevelName(SPACE_RACE_5), L"space_5") << "the level it ends into";
+    EXPECT_STREQ(Game::GetLevelName(THE_CIRCUIT_BOARD), L"elect_01") << "the level it ends into";
     Game::m_nextLevelId = LAB_CORE;
     Game::EnterNextLevel();
     EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/level/lab_03/actors.bin");

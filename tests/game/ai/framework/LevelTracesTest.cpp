@@ -5,6 +5,7 @@
 #include "ActorTestSupport.h"
 
 #include "ai/bungee/BungeeTrace.h"
+#include "ai/elect/ElectTrace.h"
 #include "ai/ending/EndingTrace.h"
 #include "ai/framework/LevelTraces.h"
 #include "ai/intestine/IntestineTrace.h"
@@ -65,7 +66,7 @@ TEST(LevelTraces, EveryWorldsTraceIsSilentInALevelWithoutItsActors)
     } worlds[] = {
         {"lab", AddLabTrace},       {"bungee", AddBungeeTrace}, {"intestine", AddIntestineTrace},
         {"planet", AddPlanetTrace}, {"thorn", AddThornTrace},   {"ending", AddEndingTrace},
-        {"space", AddSpaceTrace},
+        {"space", AddSpaceTrace},   {"elect", AddElectTrace},
     };
     test::FakeLevel level;
     for (const auto& world : worlds) {

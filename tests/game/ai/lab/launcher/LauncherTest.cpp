@@ -9,6 +9,7 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/lab/launcher/CLauncher.h"
 #include "ai/lab/launcher/CLauncherBallState.h"
+#include "utility/Math.h"
 
 #include "game/ai/lab/launcher/LabActorTestSupport.h"
 
@@ -115,6 +116,9 @@ TEST_F(Launcher, ThePositionTriggersBandedToItGiveItsPointsAndItsMode)
 
 TEST_F(Launcher, NoPointServesTwoVolleysInARowAndTwoPointsAlternate)
 {
+    // The picks come from the game's generator: from a known seed, whatever
+    // the tests before drew.
+    Math::SetRandomSeed(0);
     for (int n : {8, 2}) {
         SCOPED_TRACE(n);
         CLauncher* launcher = started(points(n));

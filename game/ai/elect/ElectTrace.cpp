@@ -1,0 +1,133 @@
+#include "ai/elect/ElectTrace.h"
+
+#include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/lasercamera/CLaserCameraStateAttack.h"
+#include "ai/elect/lasercamera/CLaserCameraStateIdle.h"
+#include "ai/elect/lasercamera/CLaserCameraStateInit.h"
+#include "ai/elect/roller/CRoller.h"
+#include "ai/elect/spider/CSpider.h"
+#include "ai/elect/spider/CSpiderStateAttack.h"
+#include "ai/elect/spider/CSpiderStateDead.h"
+#include "ai/elect/spider/CSpiderStateFall.h"
+#include "ai/elect/spider/CSpiderStateInit.h"
+#include "ai/elect/spider/CSpiderStateMove.h"
+#include "ai/elect/spider/CVenom.h"
+#include "ai/elect/wall/CWall.h"
+#include "ai/framework/CState.h"
+#include "ai/framework/FirstActorOf.h"
+#include "ai/framework/IActorLevel.h"
+#include "ai/framework/LevelTraces.h"
+
+#include <cstdio>
+
+namespace {
+
+// The electric actors' states by name; their states carry no number.
+const char* ElectStateName(const CState* state)
+{
+    const struct
+    {
+        const CState* state;
+        const char* name;
+    } names[] = {
+        {CSpiderStateInit::GetSingletonPtr(), "init"}, {CSpiderStateFall::GetSingletonPtr(), "letdown"},
+        {CSpiderStateMove::GetSingletonPtr(), "swing"}, {CSpiderStateAttack::GetSingletonPtr(), "attack"},
+        {CSpiderStateDead::GetSingletonPtr(), "dead"},
+        {CLaserCameraStateInit::GetSingletonPtr(), "init"}, {CLaserCameraStateIdle::GetSingletonPtr(), "idle"},
+        {CLaserCameraStateAttack::GetSingletonPtr(), "attack"},
+    };
+    for (const auto& n : names)
+        if (n.state == state)
+            return n.name;
+    return "none";
+}
+
+// Each spider: state/anim/hp/active/removed/x/y/venoms dropped/venoms
+// falling (active and below their drop point)/the first falling one's x/y
+// (0/0 without one).
+void TraceSpiders(IActorLevel& level)
+{
+    std::fprintf(stderr, "; spiders");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CSpider* s = dynamic_cast<const CSpider*>(level.GetActorList()[i])) {
+            int dropped = 0, falling = 0;
+            const CVenom* first = nullptr;
+            for (unsigned v = 0; v < s->m_venoms.size(); ++v) {
+                const CVenom* venom = s->m_venoms[v];
+                dropped += venom->m_bRemoved ? 0 : 1;
+                if (venom->m_bActive && !venom->m_bRemoved && venom->m_pos.Y > venom->m_spawnPos.Y) {
+                    ++falling;
+                    first = first ? first : venom;
+                }
+            }
+            std::fprintf(stderr, " %s/%d/%d/%d/%d/%.1f/%.1f/%d/%d/%.1f/%.1f", ElectStateName(s->GetCurrentState()),
+                         s->m_curAnim, s->m_hp, s->m_bActive ? 1 : 0, s->m_bRemoved ? 1 : 0, s->m_pos.X, s->m_pos.Y,
+                         dropped, falling, first ? first->m_pos.X : 0.0f, first ? first->m_pos.Y : 0.0f);
+        }
+}
+
+// Each laser camera: state/anim/angle/beam shown/beam end x/end y/sparks
+// shown.
+void TraceLaserCameras(IActorLevel& level)
+{
+    std::fprintf(stderr, "; cameras");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CLaserCamera* c = dynamic_cast<const CLaserCamera*>(level.GetActorList()[i])) {
+            const bool beam = c->m_pLaser && c->m_pLaser->m_visible;
+            const bool sparks = !c->m_fireEffects.empty() && c->m_fireEffects.front()->m_visible;
+            std::fprintf(stderr, " %s/%d/%.1f/%d/%.1f/%.1f/%d", ElectStateName(c->GetCurrentState()), c->m_curAnim,
+                         c->m_fCurAngle, beam ? 1 : 0, c->m_laserEnd.X, c->m_laserEnd.Y, sparks ? 1 : 0);
+        }
+}
+
+// Each fan: active/running/blocked/removed/anim/range; each switch:
+// open/anim.
+void TraceFans(IActorLevel& level)
+{
+    std::fprintf(stderr, "; fans");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CElectFan* f = dynamic_cast<const CElectFan*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d/%d/%d/%d/%.1f", f->m_bActive ? 1 : 0, f->m_bRunning ? 1 : 0,
+                         f->m_bBlocked ? 1 : 0, f->m_bRemoved ? 1 : 0, f->m_curAnim, f->m_fRange);
+    std::fprintf(stderr, "; switches");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CElectSwitch* s = dynamic_cast<const CElectSwitch*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d", s->m_bOpen ? 1 : 0, s->m_curAnim);
+}
+
+// Each roller: active/x/y/fall speed/radius; each wall: active/hp/angle.
+void TraceRollersAndWalls(IActorLevel& level)
+{
+    std::fprintf(stderr, "; rollers");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CRoller* r = dynamic_cast<const CRoller*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%.1f/%.1f/%.1f/%.1f", r->m_bActive ? 1 : 0, r->m_pos.X, r->m_pos.Y,
+                         r->GetFallSpeed(), r->GetRadio());
+    std::fprintf(stderr, "; walls");
+    for (unsigned i = 0; i < level.GetActorList().size(); ++i)
+        if (const CWall* w = dynamic_cast<const CWall*>(level.GetActorList()[i]))
+            std::fprintf(stderr, " %d/%d/%.1f", w->m_bActive ? 1 : 0, w->m_hp, w->m_fAngle);
+}
+
+// In a level with the electric world's actors: a line on each kind.
+void TraceElect(IActorLevel& level, int frame)
+{
+    if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level) &&
+        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
+        return;
+    std::fprintf(stderr, "elect: frame %d", frame);
+    TraceSpiders(level);
+    TraceRollersAndWalls(level);
+    TraceLaserCameras(level);
+    TraceFans(level);
+    std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
+void AddElectTrace()
+{
+    LevelTraces::Add(TraceElect);
+}
