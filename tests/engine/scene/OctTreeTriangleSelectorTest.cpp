@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vuz;
 using test::Triangles;
@@ -99,18 +100,43 @@ TEST(OctTreeTriangleSelectorBuild, LogsTheNodesItBuilt)
     EXPECT_EQ(0, test::onLine(*empty, 8, core::line3df(0, 0, 0, 1, 1, 1)).count);
 }
 
+test::QueryResult answer(const scene::ITriangleSelector& s, s32 arraySize, const core::aabbox3df& box)
+{
+    return test::inBox(s, arraySize, box);
+}
+
+test::QueryResult answer(const scene::ITriangleSelector& s, s32 arraySize, const core::line3df& line)
+{
+    return test::onLine(s, arraySize, line);
+}
+
+// A box or a line asked of a selector, and what it must write.
+template <class Shape>
+struct QueryCase
+{
+    const char* name;
+    const scene::COctTreeTriangleSelector& selector;
+    Shape shape;
+    s32 arraySize;
+    Triangles expected;
+};
+
+template <class Shape>
+void expectEach(const std::vector<QueryCase<Shape>>& cases)
+{
+    for (const QueryCase<Shape>& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::QueryResult r = answer(c.selector, c.arraySize, c.shape);
+        EXPECT_EQ(static_cast<s32>(c.expected.size()), r.count);
+        EXPECT_EQ(c.expected, r.written);
+    }
+}
+
 TEST(OctTreeTriangleSelectorBox, ReturnsEveryTriangleOfTheNodesItMeets)
 {
     OctTree single = build({LOW, HIGH, ACROSS}, 3);
     OctTree split = build({ACROSS, LOW, HIGH}, 1);
-    const struct
-    {
-        const char* name;
-        const scene::COctTreeTriangleSelector& selector;
-        core::aabbox3df box;
-        s32 arraySize;
-        Triangles expected;
-    } cases[] = {
+    expectEach<core::aabbox3df>({
         {"touching the root on a face", *single, core::aabbox3df(10, 0, 0, 12, 10, 10), 64, {LOW, HIGH, ACROSS}},
         {"just off that face", *single, core::aabbox3df(10.01f, 0, 0, 12, 10, 10), 64, {}},
         {"far from most of a met node's triangles", *single, core::aabbox3df(9.9f, 9.9f, 9.9f, 11, 11, 11), 64,
@@ -121,13 +147,7 @@ TEST(OctTreeTriangleSelectorBox, ReturnsEveryTriangleOfTheNodesItMeets)
         {"root and both octants, parent first", *split, core::aabbox3df(0, 0, 0, 10, 10, 10), 64,
          {ACROSS, LOW, HIGH}},
         {"room for the root only", *split, core::aabbox3df(0, 0, 0, 10, 10, 10), 1, {ACROSS}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::QueryResult r = test::inBox(c.selector, c.arraySize, c.box);
-        EXPECT_EQ(static_cast<s32>(c.expected.size()), r.count);
-        EXPECT_EQ(c.expected, r.written);
-    }
+    });
 }
 
 TEST(OctTreeTriangleSelectorBox, TriangleOnAMiddlePlaneGoesToTheLowestOctant)
@@ -200,14 +220,7 @@ TEST(OctTreeTriangleSelectorLine, ReturnsTheTrianglesOfTheNodesItCrosses)
     OctTree flat = build({left, middle, upper}, 10);
     const core::line3df through(5, -1, 0, 5, 4, 0);
 
-    const struct
-    {
-        const char* name;
-        const scene::COctTreeTriangleSelector& selector;
-        core::line3df line;
-        s32 arraySize;
-        Triangles expected;
-    } cases[] = {
+    expectEach<core::line3df>({
         {"a point in the low octant", *split, core::line3df(0.5f, 0, 0.5f, 0.5f, 0, 0.5f), 64, {LOW}},
         {"a point on the high corner", *split, core::line3df(10, 10, 10, 10, 10, 10), 64, {HIGH}},
         {"a point in the root but no octant", *split, core::line3df(5, 5, 5, 5, 5, 5), 64, {}},
@@ -217,13 +230,7 @@ TEST(OctTreeTriangleSelectorLine, ReturnsTheTrianglesOfTheNodesItCrosses)
         {"a segment passing beside the box", *split, core::line3df(-5, 5, 20, 5, -5, 20), 64, {}},
         {"triangles wholly beside the line box are skipped", *flat, through, 64, {middle, upper}},
         {"skipped triangles make no room", *flat, through, 2, {middle}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::QueryResult r = test::onLine(c.selector, c.arraySize, c.line);
-        EXPECT_EQ(static_cast<s32>(c.expected.size()), r.count);
-        EXPECT_EQ(c.expected, r.written);
-    }
+    });
 }
 
 void writtenOnlyBelowTheCount(const test::QueryResult& r)
