@@ -1,0 +1,181 @@
+// Any bytes as a mesh of fixed-layout and component-array buffers (raw float
+// bits, so NaN and infinities, and raw indices, so bad ones) placed by a node;
+// every triangle selector is built over it and queried whole, by box and by
+// line with array sizes from the input. No selector may write past the array
+// it is given or report more than it wrote.
+
+// Layout (little-endian, short input reads as zeros): s8 minimal polygons per
+// octree node, u8 buffer count (mod 9), node position, scale, box minimum and
+// maximum (vectors of three f32); each buffer: u8 kind (mod 6: standard, two
+// texture sets, tangents, component floats, component shorts, component
+// bytes), u8 vertex count, u8 index count, the positions (three f32 or, for
+// shorts, three s16 then scale and offset vectors; none for bytes), the u16
+// indices; then for each selector (basic, octree, box, meta) an s16 array
+// size, a box, a line and a transform's scale.
+
+#include "engine/scene/InMemoryMeshes.h"
+#include "engine/scene/SceneTestNodes.h"
+
+#include "scene/CMetaTriangleSelector.h"
+#include "scene/COctTreeTriangleSelector.h"
+#include "scene/CTriangleBBSelector.h"
+#include "scene/CTriangleSelector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace vuz;
+
+class Input
+{
+public:
+    Input(const uint8_t* data, size_t size) : Data(data), Size(size), At(0) {}
+
+    // Past the end the input reads as zeros.
+    template <class T>
+    T take()
+    {
+        T value;
+        uint8_t bytes[sizeof(T)] = {};
+        for (size_t i = 0; i < sizeof(T) && At < Size; ++i)
+            bytes[i] = Data[At++];
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+
+    core::vector3df vector()
+    {
+        const f32 x = take<f32>();
+        const f32 y = take<f32>();
+        const f32 z = take<f32>();
+        return core::vector3df(x, y, z);
+    }
+
+private:
+    const uint8_t* Data;
+    size_t Size;
+    size_t At;
+};
+
+scene::IMeshBuffer* readBuffer(Input& in)
+{
+    const u8 kind = in.take<u8>() % 6;
+    const u32 vertexCount = in.take<u8>();
+    const u32 indexCount = in.take<u8>();
+    test::Indices indices(indexCount);
+    switch (kind) {
+    case 4: { // component arrays of shorts
+        std::vector<s16> xyz(vertexCount * 3);
+        for (s16& v : xyz)
+            v = in.take<s16>();
+        const core::vector3df scale = in.vector();
+        const core::vector3df offset = in.vector();
+        for (u16& i : indices)
+            i = in.take<u16>();
+        return test::ComponentArraysMeshBuffer::shorts(xyz, indices, scale, offset);
+    }
+    case 5: // component arrays no position accessor reads
+        for (u16& i : indices)
+            i = in.take<u16>();
+        return test::ComponentArraysMeshBuffer::bytes(vertexCount, indices);
+    default:
+        break;
+    }
+    test::Positions positions(vertexCount);
+    for (core::vector3df& p : positions)
+        p = in.vector();
+    for (u16& i : indices)
+        i = in.take<u16>();
+    switch (kind) {
+    case 0:
+        return test::makeMeshBuffer<video::S3DVertex>(positions, indices);
+    case 1:
+        return test::makeMeshBuffer<video::S3DVertex2TCoords>(positions, indices);
+    case 2:
+        return test::makeMeshBuffer<video::S3DVertexTangents>(positions, indices);
+    default:
+        return test::ComponentArraysMeshBuffer::floats(positions, indices);
+    }
+}
+
+// Exactly arraySize slots (none when it is not positive), so that a write
+// past them is caught; the count must stay within them.
+template <class Query>
+void check(s32 arraySize, Query query)
+{
+    const size_t slots = arraySize > 0 ? static_cast<size_t>(arraySize) : 0;
+    core::triangle3df* out = slots ? new core::triangle3df[slots] : nullptr;
+    s32 count = -1;
+    query(out, arraySize, count);
+    if (count < 0 || static_cast<size_t>(count) > slots)
+        std::abort();
+    volatile f32 sink = 0;
+    for (s32 i = 0; i < count; ++i)
+        sink = sink + out[i].pointA.X + out[i].pointC.Z;
+    delete[] out;
+}
+
+void queryAll(const scene::ITriangleSelector& selector, Input& in)
+{
+    const s32 sizes[] = {selector.getTriangleCount(), in.take<s16>(), 1, 0, -1};
+    const core::vector3df boxMin = in.vector();
+    const core::aabbox3df box(boxMin, in.vector());
+    const core::vector3df lineStart = in.vector();
+    const core::line3df line(lineStart, in.vector());
+    core::matrix4 transform;
+    transform.setScale(in.vector());
+    for (s32 size : sizes) {
+        check(size, [&](core::triangle3df* out, s32 n, s32& count) { selector.getTriangles(out, n, count, nullptr); });
+        check(size, [&](core::triangle3df* out, s32 n, s32& count) { selector.getTriangles(out, n, count, &transform); });
+        check(size, [&](core::triangle3df* out, s32 n, s32& count) { selector.getTriangles(out, n, count, box, nullptr); });
+        check(size, [&](core::triangle3df* out, s32 n, s32& count) { selector.getTriangles(out, n, count, line, nullptr); });
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Input in(data, size);
+    const s32 minimalPolys = in.take<s8>();
+    const u32 bufferCount = in.take<u8>() % 9;
+    test::ProbeNode node(nullptr, nullptr, in.vector());
+    node.setScale(in.vector());
+    const core::vector3df boxMin = in.vector();
+    node.Box = core::aabbox3df(boxMin, in.vector());
+    node.updateAbsolutePosition(false);
+
+    scene::SMesh* mesh = new scene::SMesh();
+    for (u32 b = 0; b < bufferCount; ++b) {
+        scene::IMeshBuffer* buffer = readBuffer(in);
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+
+    scene::CTriangleSelector* plain = new scene::CTriangleSelector(mesh, &node);
+    scene::COctTreeTriangleSelector* tree = new scene::COctTreeTriangleSelector(mesh, &node, minimalPolys);
+    scene::CTriangleBBSelector* box = new scene::CTriangleBBSelector(&node);
+    mesh->drop();
+    scene::CMetaTriangleSelector* meta = new scene::CMetaTriangleSelector();
+    meta->addTriangleSelector(plain);
+    meta->addTriangleSelector(tree);
+    meta->addTriangleSelector(box);
+    meta->addTriangleSelector(tree);
+
+    for (const scene::ITriangleSelector* s : {static_cast<scene::ITriangleSelector*>(plain),
+                                              static_cast<scene::ITriangleSelector*>(tree),
+                                              static_cast<scene::ITriangleSelector*>(box),
+                                              static_cast<scene::ITriangleSelector*>(meta)})
+        queryAll(*s, in);
+
+    meta->drop();
+    plain->drop();
+    tree->drop();
+    box->drop();
+    return 0;
+}
