@@ -84,7 +84,7 @@ COctTreeTriangleSelector::SOctTreeNode::~SOctTreeNode()
         delete child;
 }
 
-COctTreeTriangleSelector::COctTreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
+COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, const ISceneNode* node, s32 minimalPolysPerNode)
     : CTriangleSelector(mesh, node), Root(nullptr), NodeCount(0), MinimalPolysPerNode(minimalPolysPerNode)
 {
     if (Triangles.empty())

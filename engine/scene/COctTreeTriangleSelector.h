@@ -11,7 +11,7 @@ class COctTreeTriangleSelector : public CTriangleSelector
 {
 public:
     // A node holding more than minimalPolysPerNode triangles is split.
-    COctTreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode);
+    COctTreeTriangleSelector(const IMesh* mesh, const ISceneNode* node, s32 minimalPolysPerNode);
     ~COctTreeTriangleSelector() override;
     COctTreeTriangleSelector(const COctTreeTriangleSelector&) = delete;
     COctTreeTriangleSelector& operator=(const COctTreeTriangleSelector&) = delete;

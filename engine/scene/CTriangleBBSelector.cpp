@@ -12,7 +12,7 @@ const u32 BOX_INDICES[BOX_TRIANGLE_COUNT * 3] = {3, 0, 2, 3, 1, 0, 3, 2, 7, 7, 2
                                                  5, 4, 0, 5, 0, 1, 1, 3, 7, 1, 7, 5, 0, 6, 2, 0, 4, 6};
 } // namespace
 
-CTriangleBBSelector::CTriangleBBSelector(ISceneNode* node) : CTriangleSelector(node)
+CTriangleBBSelector::CTriangleBBSelector(const ISceneNode* node) : CTriangleSelector(node)
 {
     Triangles.set_used(BOX_TRIANGLE_COUNT);
 }

@@ -9,7 +9,7 @@ namespace scene {
 class CTriangleBBSelector : public CTriangleSelector
 {
 public:
-    explicit CTriangleBBSelector(ISceneNode* node);
+    explicit CTriangleBBSelector(const ISceneNode* node);
 
     using CTriangleSelector::getTriangles;
 

@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-CTriangleSelector::CTriangleSelector(IMesh* mesh, ISceneNode* node) : SceneNode(node)
+CTriangleSelector::CTriangleSelector(const IMesh* mesh, const ISceneNode* node) : SceneNode(node)
 {
     if (!mesh)
         return;
@@ -99,7 +99,7 @@ CTriangleSelector::CTriangleSelector(IMesh* mesh, ISceneNode* node) : SceneNode(
     }
 }
 
-CTriangleSelector::CTriangleSelector(ISceneNode* node) : SceneNode(node)
+CTriangleSelector::CTriangleSelector(const ISceneNode* node) : SceneNode(node)
 {}
 
 core::matrix4 CTriangleSelector::placement(const core::matrix4* transform) const

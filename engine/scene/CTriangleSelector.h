@@ -14,9 +14,9 @@ class ISceneNode;
 class CTriangleSelector : public ITriangleSelector
 {
 public:
-    CTriangleSelector(IMesh* mesh, ISceneNode* node);
+    CTriangleSelector(const IMesh* mesh, const ISceneNode* node);
     // For selectors that fill the triangles themselves.
-    explicit CTriangleSelector(ISceneNode* node);
+    explicit CTriangleSelector(const ISceneNode* node);
 
     s32 getTriangleCount() const override { return static_cast<s32>(Triangles.size()); }
     void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
@@ -37,7 +37,7 @@ protected:
     s32 copyPlaced(const core::array<core::triangle3df>& source, core::triangle3df* out, s32 arraySize,
                    const core::matrix4* transform) const;
 
-    ISceneNode* SceneNode;
+    const ISceneNode* SceneNode;
     core::array<core::triangle3df> Triangles;
 };
 
