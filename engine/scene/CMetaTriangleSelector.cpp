@@ -51,7 +51,9 @@ void CMetaTriangleSelector::collect(core::triangle3df* triangles, s32 arraySize,
     for (u32 i = 0; i < Selectors.size() && total < arraySize; ++i) {
         s32 written = 0;
         query(Selectors[i], triangles + total, arraySize - total, written);
-        total += written;
+        // A count below zero would move later members' output before the array.
+        if (written > 0)
+            total += written;
     }
     outTriangleCount = total;
 }

@@ -1,23 +1,24 @@
 #pragma once
 
 #include "core/vuzArray.h"
-#include "scene/ITriangleSelector.h"
+#include "scene/IMetaTriangleSelector.h"
 
 namespace vuz {
 namespace scene {
 
 // The triangles of several selectors together, in the order they were added.
-class CMetaTriangleSelector : public ITriangleSelector
+class CMetaTriangleSelector : public IMetaTriangleSelector
 {
 public:
     CMetaTriangleSelector() {}
     ~CMetaTriangleSelector() override;
 
-    // Held; null is ignored.
-    void addTriangleSelector(ITriangleSelector* selector);
-    // False when the selector is not part of this one.
-    bool removeTriangleSelector(ITriangleSelector* selector);
-    void removeAllTriangleSelectors();
+    CMetaTriangleSelector(const CMetaTriangleSelector&) = delete;
+    CMetaTriangleSelector& operator=(const CMetaTriangleSelector&) = delete;
+
+    void addTriangleSelector(ITriangleSelector* selector) override;
+    bool removeTriangleSelector(ITriangleSelector* selector) override;
+    void removeAllTriangleSelectors() override;
 
     s32 getTriangleCount() const override;
     void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,

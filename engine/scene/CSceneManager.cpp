@@ -715,7 +715,7 @@ ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh* mesh, ISc
     return new COctTreeTriangleSelector(mesh, node, minimalPolysPerNode);
 }
 
-ITriangleSelector* CSceneManager::createMetaTriangleSelector()
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
 {
     return new CMetaTriangleSelector();
 }

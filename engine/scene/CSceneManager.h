@@ -153,7 +153,7 @@ public:
     ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) override;
     ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
     ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode) override;
-    ITriangleSelector* createMetaTriangleSelector() override;
+    IMetaTriangleSelector* createMetaTriangleSelector() override;
     ITriangleSelector* createTerrainTriangleSelector(ISceneNode* node, s32 LOD) override;
 
     void addExternalMeshLoader(IMeshLoader* externalLoader) override;

@@ -9,7 +9,7 @@ namespace {
 const u32 BOX_TRIANGLE_COUNT = 12;
 // Corners of getEdges, two triangles per face.
 const u32 BOX_INDICES[BOX_TRIANGLE_COUNT * 3] = {3, 0, 2, 3, 1, 0, 3, 2, 7, 7, 2, 6, 7, 6, 4, 5, 7, 4,
-                                                 1, 5, 4, 0, 1, 4, 1, 3, 7, 1, 7, 5, 0, 6, 2, 0, 4, 6};
+                                                 5, 4, 0, 5, 0, 1, 1, 3, 7, 1, 7, 5, 0, 6, 2, 0, 4, 6};
 } // namespace
 
 CTriangleBBSelector::CTriangleBBSelector(ISceneNode* node) : CTriangleSelector(node)

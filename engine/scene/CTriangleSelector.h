@@ -28,6 +28,10 @@ public:
                       const core::matrix4* transform) const override;
 
 protected:
+    // The node's absolute transformation, then the given one.
+    core::matrix4 placement(const core::matrix4* transform) const;
+    static core::triangle3df placed(const core::triangle3df& triangle, const core::matrix4& m);
+
     // Copies at most arraySize of the triangles, placed with the node's
     // absolute transformation and then the given one; the number copied.
     s32 copyPlaced(const core::array<core::triangle3df>& source, core::triangle3df* out, s32 arraySize,

@@ -57,6 +57,7 @@ class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class ISceneUserDataSerializer;
 class ITriangleSelector;
+class IMetaTriangleSelector;
 
 // The passes drawAll draws, in this order (the automatic pass picks the
 // solid or the transparent list per registration). Values outside 0 to 7
@@ -292,7 +293,7 @@ public:
     virtual ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) = 0;
     virtual ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
                                                              s32 minimalPolysPerNode = 32) = 0;
-    virtual ITriangleSelector* createMetaTriangleSelector() = 0;
+    virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
     virtual ITriangleSelector* createTerrainTriangleSelector(ISceneNode* node, s32 LOD = 0) = 0;
 
     // Asked before the loaders added earlier; null is ignored.
