@@ -197,6 +197,16 @@ TEST_F(CollisionResponse, AFirstRunByAnotherNodeOnlyBindsIt)
     expectNear(Node->getPosition(), V(0, 1.5f, 0));
 }
 
+// Bound to no node, a step has nothing to move.
+TEST_F(CollisionResponse, WithoutANodeAStepDoesNothing)
+{
+    ISceneNodeAnimatorCollisionResponse* animator = animatorFor(nullptr, Room, V(0, -1000, 0));
+    animator->animateNode(nullptr, NOW + 10);
+    EXPECT_FALSE(animator->isFalling());
+    animator->animateNode(Node, NOW + 20);
+    EXPECT_EQ(Node->getPosition(), V(0, 1.5f, 0));
+}
+
 TEST_F(CollisionResponse, ACameraStoppedByTheWallKeepsLookingTheSameWay)
 {
     ICameraSceneNode* camera = Scene->addCameraSceneNode(nullptr, V(0, 1.5f, 0), V(10, 1.5f, 4));

@@ -221,4 +221,65 @@ TEST_F(CollisionQueries, ASlideThatKeepsHittingStopsAfterSixSteps)
     EXPECT_EQ(open->BoxQueries, 2);
 }
 
+// Writes what it is asked for but reports another number of triangles.
+class MiscountingSelector : public ITriangleSelector
+{
+public:
+    MiscountingSelector(ITriangleSelector* inner, s32 count, s32 reported)
+        : Inner(inner), Count(count), Reported(reported)
+    {}
+    s32 getTriangleCount() const override { return Count; }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::matrix4* transform) const override
+    {
+        Inner->getTriangles(triangles, arraySize, outTriangleCount, transform);
+        outTriangleCount = Reported;
+    }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::aabbox3df& box, const core::matrix4* transform) const override
+    {
+        Inner->getTriangles(triangles, arraySize, outTriangleCount, box, transform);
+        outTriangleCount = Reported;
+    }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::line3df& line, const core::matrix4* transform) const override
+    {
+        Inner->getTriangles(triangles, arraySize, outTriangleCount, line, transform);
+        outTriangleCount = Reported;
+    }
+
+private:
+    ITriangleSelector* Inner;
+    s32 Count;
+    s32 Reported;
+};
+
+// Only as many triangles as the buffer holds are read, whatever a selector
+// reports; a negative count or report reads none.
+TEST_F(CollisionQueries, ASelectorsCountNeverReadsPastTheTriangleBuffer)
+{
+    ITriangleSelector* floor = world(test::square(V(0, 0, 0), 1, 1, 50));
+    struct Case
+    {
+        s32 count;
+        s32 reported;
+        bool hits;
+    };
+    const Case cases[] = {{2, 2, true}, {2, 1000000, true}, {2, -5, false}, {-3, 2, false}, {0, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " reported as " << c.reported);
+        MiscountingSelector* selector = new MiscountingSelector(floor, c.count, c.reported);
+        Selectors.push_back(selector);
+        V point;
+        core::triangle3df triangle = Untouched;
+        EXPECT_EQ(collision()->getCollisionPoint(core::line3df(1, 5, -2, 1, -5, -2), selector, point, triangle),
+                  c.hits);
+        bool falling = false;
+        const V end = collision()->getCollisionResultPosition(selector, V(1, 3, -2), V(1, 1, 1), V(0, 0, 0),
+                                                              triangle, falling, 0.0005f, V(0, -5, 0));
+        expectNear(end, c.hits ? V(1, 1, -2) : V(1, -2, -2), 0.01f);
+        EXPECT_EQ(falling, !c.hits);
+    }
+}
+
 } // namespace
