@@ -6,6 +6,7 @@
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
+#include "scene/ISceneNodeAnimatorCollisionResponse.h"
 
 #include <cstring>
 

@@ -682,11 +682,9 @@ ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32 timeMs)
     return new CSceneNodeAnimatorDelete(this, os::Timer::getTime() + timeMs);
 }
 
-ISceneNodeAnimator* CSceneManager::createCollisionResponseAnimator(ITriangleSelector* world, ISceneNode* sceneNode,
-                                                                   const core::vector3df& ellipsoidRadius,
-                                                                   const core::vector3df& gravityPerSecond,
-                                                                   const core::vector3df& ellipsoidTranslation,
-                                                                   f32 slidingValue)
+ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(
+    ITriangleSelector* world, ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius,
+    const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingValue)
 {
     return new CSceneNodeAnimatorCollisionResponse(this, world, sceneNode, ellipsoidRadius, gravityPerSecond,
                                                    ellipsoidTranslation, slidingValue);

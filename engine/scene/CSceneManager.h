@@ -142,11 +142,12 @@ public:
     ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures, s32 timePerFrame,
                                               bool loop) override;
     ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) override;
-    ISceneNodeAnimator* createCollisionResponseAnimator(ITriangleSelector* world, ISceneNode* sceneNode,
-                                                        const core::vector3df& ellipsoidRadius,
-                                                        const core::vector3df& gravityPerSecond,
-                                                        const core::vector3df& ellipsoidTranslation,
-                                                        f32 slidingValue) override;
+    ISceneNodeAnimatorCollisionResponse* createCollisionResponseAnimator(ITriangleSelector* world,
+                                                                         ISceneNode* sceneNode,
+                                                                         const core::vector3df& ellipsoidRadius,
+                                                                         const core::vector3df& gravityPerSecond,
+                                                                         const core::vector3df& ellipsoidTranslation,
+                                                                         f32 slidingValue) override;
     ISceneNodeAnimator* createFollowSplineAnimator(s32 startTime, const core::array<core::vector3df>& points, f32 speed,
                                                    f32 tightness) override;
     ITriangleSelector* createTriangleSelector(IMesh* mesh, ISceneNode* node) override;

@@ -52,6 +52,7 @@ class IMeshWriter;
 class ISceneCollisionManager;
 class ISceneNode;
 class ISceneNodeAnimator;
+class ISceneNodeAnimatorCollisionResponse;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
 class ISceneUserDataSerializer;
@@ -280,7 +281,7 @@ public:
     virtual ISceneNodeAnimator* createTextureAnimator(const core::array<video::ITexture*>& textures, s32 timePerFrame,
                                                       bool loop = true) = 0;
     virtual ISceneNodeAnimator* createDeleteAnimator(u32 timeMs) = 0;
-    virtual ISceneNodeAnimator*
+    virtual ISceneNodeAnimatorCollisionResponse*
     createCollisionResponseAnimator(ITriangleSelector* world, ISceneNode* sceneNode,
                                     const core::vector3df& ellipsoidRadius = core::vector3df(30, 60, 30),
                                     const core::vector3df& gravityPerSecond = core::vector3df(0, -100.0f, 0),
