@@ -11,12 +11,15 @@
 // bytes), u8 vertex count, u8 index count, the positions (three f32 or, for
 // shorts, three s16 then scale and offset vectors; none for bytes), the u16
 // indices; then for each selector (basic, octree, box, meta) an s16 array
-// size, a box, a line and a transform's scale.
+// size, a box, a line and a transform's scale; then per selector an
+// ellipsoid's position, radius, velocity and gravity for the collision
+// manager's segment hit and slide.
 
 #include "engine/scene/InMemoryMeshes.h"
 #include "engine/scene/SceneTestNodes.h"
 
 #include "scene/CMetaTriangleSelector.h"
+#include "scene/CSceneCollisionManager.h"
 #include "scene/COctTreeTriangleSelector.h"
 #include "scene/CTriangleBBSelector.h"
 #include "scene/CTriangleSelector.h"
@@ -137,6 +140,24 @@ void queryAll(const scene::ITriangleSelector& selector, Input& in)
     }
 }
 
+// The collision manager over the selector: a segment hit and a slide, which
+// must end within its step limit whatever the triangles hold.
+void collide(scene::ITriangleSelector* selector, Input& in)
+{
+    scene::CSceneCollisionManager manager(nullptr, nullptr);
+    const core::vector3df position = in.vector();
+    const core::vector3df radius = in.vector();
+    const core::vector3df velocity = in.vector();
+    const core::vector3df gravity = in.vector();
+    core::vector3df hit;
+    core::triangle3df triangle;
+    manager.getCollisionPoint(core::line3df(position, position + velocity), selector, hit, triangle);
+    bool falling = false;
+    volatile f32 sink =
+        manager.getCollisionResultPosition(selector, position, radius, velocity, triangle, falling, 0.0005f, gravity).X;
+    (void)sink;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -172,6 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                               static_cast<scene::ITriangleSelector*>(box),
                                               static_cast<scene::ITriangleSelector*>(meta)})
         queryAll(*s, in);
+    for (scene::ITriangleSelector* s : {static_cast<scene::ITriangleSelector*>(plain),
+                                        static_cast<scene::ITriangleSelector*>(tree),
+                                        static_cast<scene::ITriangleSelector*>(box),
+                                        static_cast<scene::ITriangleSelector*>(meta)})
+        collide(s, in);
 
     meta->drop();
     plain->drop();
