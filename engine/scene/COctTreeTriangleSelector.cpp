@@ -2,6 +2,7 @@
 
 #include "core/os.h"
 #include "scene/ISceneNode.h"
+#include "scene/SegmentMeetsBox.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,31 +21,6 @@ bool boxesMeet(const core::aabbox3df& a, const core::aabbox3df& b)
 bool holds(const core::aabbox3df& box, const core::triangle3df& t)
 {
     return box.isPointInside(t.pointA) && box.isPointInside(t.pointB) && box.isPointInside(t.pointC);
-}
-
-// Separating-axis test of a segment against a box.
-bool lineMeetsBox(const core::line3df& line, const core::aabbox3df& box)
-{
-    const core::vector3df m = (line.start + line.end) * 0.5f;
-    core::vector3df v = line.end - line.start;
-    const f32 length = v.getLength();
-    if (v.getLengthSQ() != 0.0f)
-        v /= length;
-    const f32 h = length * 0.5f;
-    const core::vector3df e = (box.MaxEdge - box.MinEdge) * 0.5f;
-    const core::vector3df t = (box.MaxEdge + box.MinEdge) * 0.5f - m;
-
-    if (std::fabs(t.X) > static_cast<f64>(e.X) + static_cast<f64>(h) * std::fabs(v.X) ||
-        std::fabs(t.Y) > static_cast<f64>(e.Y) + static_cast<f64>(h) * std::fabs(v.Y) ||
-        std::fabs(t.Z) > static_cast<f64>(e.Z) + static_cast<f64>(h) * std::fabs(v.Z))
-        return false;
-    if (std::fabs(t.Y * v.Z - t.Z * v.Y) > e.Y * std::fabs(v.Z) + e.Z * std::fabs(v.Y))
-        return false;
-    if (std::fabs(t.Z * v.X - t.X * v.Z) > e.X * std::fabs(v.Z) + e.Z * std::fabs(v.X))
-        return false;
-    if (std::fabs(t.X * v.Y - t.Y * v.X) > e.X * std::fabs(v.Y) + e.Y * std::fabs(v.X))
-        return false;
-    return true;
 }
 
 // All three corners strictly below the box's minimum, or strictly above its
@@ -212,7 +188,7 @@ void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node,
 void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node, SQuery& query,
                                                        const core::line3df& line, const core::aabbox3df& lineBox) const
 {
-    if (!boxesMeet(lineBox, node->Box) || !lineMeetsBox(line, node->Box))
+    if (!boxesMeet(lineBox, node->Box) || !segmentMeetsBox(line, node->Box))
         return;
 
     // Only the first triangles that fit are looked at; skipped ones free no room.

@@ -3,6 +3,7 @@
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "scene/ITriangleSelector.h"
+#include "scene/SegmentMeetsBox.h"
 #include "video/IVideoDriver.h"
 
 #include <algorithm>
@@ -68,28 +69,6 @@ bool getLowestRoot(f32 a, f32 b, f32 c, f32 maxR, f32& root)
         return true;
     }
     return false;
-}
-
-// Separating axes of a segment and a box, the three box axes in double precision.
-bool segmentMeetsBox(const core::line3df& line, const core::aabbox3df& box)
-{
-    const core::vector3df e = (box.MaxEdge - box.MinEdge) * 0.5f;
-    const core::vector3df middle = (line.start + line.end) * 0.5f;
-    const core::vector3df t = (box.MinEdge + box.MaxEdge) * 0.5f - middle;
-    const core::vector3df dir = normalized(line.end - line.start);
-    const f32 half = (line.end - line.start).getLength() * 0.5f;
-
-    if (std::fabs(static_cast<f64>(t.X)) > static_cast<f64>(e.X) + half * std::fabs(static_cast<f64>(dir.X))
-        || std::fabs(static_cast<f64>(t.Y)) > static_cast<f64>(e.Y) + half * std::fabs(static_cast<f64>(dir.Y))
-        || std::fabs(static_cast<f64>(t.Z)) > static_cast<f64>(e.Z) + half * std::fabs(static_cast<f64>(dir.Z)))
-        return false;
-    if (std::fabs(t.Y * dir.Z - t.Z * dir.Y) > e.Y * std::fabs(dir.Z) + e.Z * std::fabs(dir.Y))
-        return false;
-    if (std::fabs(t.Z * dir.X - t.X * dir.Z) > e.X * std::fabs(dir.Z) + e.Z * std::fabs(dir.X))
-        return false;
-    if (std::fabs(t.X * dir.Y - t.Y * dir.X) > e.X * std::fabs(dir.Y) + e.Y * std::fabs(dir.X))
-        return false;
-    return true;
 }
 
 f32 farthestCornerSQ(const core::aabbox3df& box, const core::vector3df& from)
