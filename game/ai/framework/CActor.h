@@ -133,6 +133,8 @@ public:
     virtual bool CheckActivate(float cx, float cy);
     virtual bool CheckInActivate(float cx, float cy);
     virtual void CreatePhysics(b2World* world);
+    // The actor's body at its position, made once; a bullet body unless asked otherwise.
+    void CreateBodyOnce(b2World* world, bool bullet);
     virtual void DestroyPhysics(b2World* world);
     // The default shape: a sensor circle of radius 20 centred 12 px above
     // the actor's position.

@@ -71,21 +71,26 @@ void CActor::InitActorColBox()
     circle->isSensor = true;
 }
 
+void CActor::CreateBodyOnce(b2World* world, bool bullet)
+{
+    if (m_body)
+        return;
+    b2BodyDef def;
+    def.linearDamping = 0.0f;
+    def.angularDamping = 0.0f;
+    def.allowSleep = true;
+    def.fixedRotation = true;
+    def.isBullet = bullet;
+    m_body = world->CreateBody(&def);
+    m_body->SetXForm(b2Vec2(m_pos.X, m_pos.Y), 0.0f);
+}
+
 // Between levels there is no world and so no body.
 void CActor::CreatePhysics(b2World* world)
 {
     if (!world)
         return;
-    if (!m_body) {
-        b2BodyDef def;
-        def.linearDamping = 0.0f;
-        def.angularDamping = 0.0f;
-        def.allowSleep = true;
-        def.fixedRotation = true;
-        def.isBullet = true;
-        m_body = world->CreateBody(&def);
-        m_body->SetXForm(b2Vec2(m_pos.X, m_pos.Y), 0.0f);
-    }
+    CreateBodyOnce(world, true);
     if (m_shapeDef)
         m_shape = m_body->CreateShape(m_shapeDef);
     m_body->SetMassFromShapes();

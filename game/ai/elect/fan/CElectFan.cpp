@@ -223,16 +223,8 @@ void CElectFan::CreatePhysics(b2World* world)
 {
     if (!world)
         return;
-    if (!m_body) {
-        b2BodyDef def;
-        def.linearDamping = 0.0f;
-        def.angularDamping = 0.0f;
-        def.allowSleep = true;
-        def.fixedRotation = true;
-        def.isBullet = false;
-        m_body = world->CreateBody(&def);
-        m_body->SetXForm(b2Vec2(m_pos.X, m_pos.Y), 0.0f);
-    }
+    // A standing fan: no bullet body.
+    CreateBodyOnce(world, false);
     CActor::CreatePhysics(world);
 }
 
