@@ -167,7 +167,9 @@ namespace {
 
 // A chat whose server goes away mid-send must see the error in its
 // disconnect handler: the default broken-pipe signal would end the game.
-TEST(ChatFacade, SigningInLeavesABrokenPipeToTheConnection)
+// The pipe is ignored once per process, so the check runs in a fresh one:
+// an earlier sign-in in this binary would otherwise decide the answer.
+int signInAndReadBrokenPipeHandler()
 {
     std::signal(SIGPIPE, SIG_DFL);
     {
@@ -178,8 +180,15 @@ TEST(ChatFacade, SigningInLeavesABrokenPipeToTheConnection)
         chat.Logout();
     }
     struct sigaction now = {};
-    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    if (sigaction(SIGPIPE, nullptr, &now) != 0)
+        return 2;
+    return now.sa_handler == SIG_IGN ? 0 : 1;
+}
+
+TEST(ChatFacade, SigningInLeavesABrokenPipeToTheConnection)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(signInAndReadBrokenPipeHandler()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
