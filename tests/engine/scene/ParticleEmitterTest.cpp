@@ -177,6 +177,28 @@ TEST_F(ParticleEmitterRule, EmitsOnlyOnceTheIntervalHasStrictlyPassed)
     mesh->drop();
 }
 
+// Every call draws its own rate, also the calls that emit nothing.
+TEST_F(ParticleEmitterRule, EveryCallDrawsANewRate)
+{
+    EmissionRule rule;
+    rule.minRate = 5;
+    rule.maxRate = 15;
+    IParticleEmitter* emitter = makeBox(rule);
+    SParticle* out = nullptr;
+    EXPECT_EQ(0, emitter->emitt(10, 10, out));
+    EXPECT_EQ(0, emitter->emitt(20, 10, out));
+    const s32 count = emitter->emitt(1020, 1000, out);
+
+    ParticleDraws d;
+    d.skip(2);
+    ASSERT_EQ(static_cast<s32>(d.amount(1020, rule.minRate, rule.maxRate)), count);
+    for (s32 i = 0; i < count; ++i) {
+        test::expectNearVector(expectedBoxPosition(d), out[i].position, "position");
+        d.next();
+    }
+    emitter->drop();
+}
+
 TEST_F(ParticleEmitterRule, ALongPauseEmitsAtMostTwiceTheMaximumRate)
 {
     const struct
