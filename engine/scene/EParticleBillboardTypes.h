@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/vuzTypes.h"
+
+namespace vuz {
+namespace scene {
+
+// How the particle node turns its quads towards the camera.
+enum E_PARTICLE_BILLBOARD_TYPE : s32 {
+    // Spanned by the camera's view axes.
+    EPBT_VIEW_FACING = 0,
+    // Lying across the camera's up vector.
+    EPBT_UP_FACING = 1,
+};
+
+} // namespace scene
+} // namespace vuz
