@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scene/CParticleEmitterBase.h"
+#include "scene/IParticleSphereEmitter.h"
+
+namespace vuz {
+namespace scene {
+
+// Places new particles about a centre in random directions, up to the
+// radius times sqrt(3) away.
+class CParticleSphereEmitter : public CParticleEmitterBase<IParticleSphereEmitter>
+{
+public:
+    CParticleSphereEmitter(const core::vector3df& center, f32 radius, const core::vector3df& direction,
+                           u32 minParticlesPerSecond, u32 maxParticlesPerSecond, const video::SColor& minStartColor,
+                           const video::SColor& maxStartColor, u32 lifeTimeMin, u32 lifeTimeMax,
+                           s32 maxAngleDegrees);
+
+    s32 emitt(u32 now, u32 timeSinceLastCall, SParticle*& outArray) override;
+
+    void setCenter(const core::vector3df& center) override { Center = center; }
+    void setRadius(f32 radius) override { Radius = radius; }
+
+    const core::vector3df& getCenter() const override { return Center; }
+    f32 getRadius() const override { return Radius; }
+
+private:
+    core::vector3df Center;
+    f32 Radius;
+};
+
+} // namespace scene
+} // namespace vuz
