@@ -1,0 +1,226 @@
+#include "ParticleSystemNodeFixture.h"
+
+#include "io/CAttributes.h"
+#include "scene/CParticleSphereEmitter.h"
+
+#include <string>
+
+using namespace vuz;
+using namespace vuz::scene;
+using test::makeParticle;
+
+namespace {
+
+class ParticleNodeAttributes : public test::ParticleNodeFixture
+{
+protected:
+    ParticleNodeAttributes() { Node->setEmitter(nullptr); }
+    ~ParticleNodeAttributes() override { List->drop(); }
+
+    IParticleSystemSceneNode* freshNode(bool defaultEmitter = false)
+    {
+        return Scene->addParticleSystemSceneNode(defaultEmitter);
+    }
+
+    // The enumeration values of every "Affector" entry of a node's list.
+    static std::vector<std::string> affectorsOf(IParticleSystemSceneNode* node)
+    {
+        io::CAttributes* list = new io::CAttributes(nullptr);
+        node->serializeAttributes(list, nullptr);
+        std::vector<std::string> found;
+        for (s32 i = 0; i < static_cast<s32>(list->getAttributeCount()); ++i)
+            if (std::string(list->getAttributeName(i)) == "Affector")
+                found.push_back(list->getAttributeAsEnumeration(i));
+        list->drop();
+        return found;
+    }
+
+    void addAffectors(IParticleSystemSceneNode* node, std::initializer_list<IParticleAffector*> affectors)
+    {
+        for (IParticleAffector* a : affectors) {
+            node->addAffector(a);
+            a->drop();
+        }
+    }
+
+    io::CAttributes* List = new io::CAttributes(nullptr);
+};
+
+TEST_F(ParticleNodeAttributes, WritesItsOwnKeysTheEmitterAndEachAffectorInOrder)
+{
+    Node->setParticlesAreGlobal(false);
+    Node->setParticleSize(core::dimension2d<f32>(3.0f, 7.0f));
+    addAffectors(Node, {Node->createGravityAffector(core::vector3df(0, -1, 0), 500),
+                        Node->createAttractionAffector(core::vector3df(), 1.0f, true, true, true, true),
+                        Node->createSpinAffector(300, 0.0f)});
+    io::SAttributeReadWriteOptions editor;
+    editor.Flags = io::ATTRIBUTE_FLAGS_EDITOR;
+    Node->serializeAttributes(List, &editor);
+
+    const s32 global = List->findAttribute("GlobalParticles");
+    ASSERT_GE(global, 0);
+    const std::vector<std::string> expected = {"GlobalParticles", "ParticleWidth", "ParticleHeight", "Emitter",
+                                               "Affector",        "Gravity",       "TimeForceLost",  "Affector",
+                                               "Affector",        "SpinTime",      "Variation",      "Affector"};
+    ASSERT_EQ(global + expected.size(), List->getAttributeCount());
+    for (u32 i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], List->getAttributeName(global + static_cast<s32>(i)));
+    EXPECT_FALSE(List->getAttributeAsBool("GlobalParticles"));
+    EXPECT_EQ(7.0f, List->getAttributeAsFloat("ParticleHeight"));
+    // No emitter: the value past the names' end, which has no literal.
+    EXPECT_STREQ("", List->getAttributeAsEnumeration("Emitter"));
+    EXPECT_STREQ("Attract", List->getAttributeAsEnumeration(global + 7));
+    // The editor's extra empty slot.
+    EXPECT_STREQ("None", List->getAttributeAsEnumeration(global + 11));
+}
+
+TEST_F(ParticleNodeAttributes, ARoundTripRestoresTheBoxEmitterAndTheAffectorsItCanMake)
+{
+    IParticleSystemSceneNode* source = freshNode(true);
+    addAffectors(source, {source->createGravityAffector(core::vector3df(0, -2, 0), 750),
+                          source->createAttractionAffector(core::vector3df(), 1.0f, true, true, true, true),
+                          source->createSizeAffector(3.0f, 10.0f, 100, 200),
+                          source->createRotationAffector(core::vector3df(), core::vector3df()),
+                          source->createFadeOutParticleAffector(video::SColor(0x12345678), 600)});
+    source->serializeAttributes(List, nullptr);
+
+    IParticleSystemSceneNode* loaded = freshNode();
+    loaded->deserializeAttributes(List, nullptr);
+    ASSERT_NE(nullptr, loaded->getEmitter());
+    EXPECT_EQ(EPET_BOX, loaded->getEmitter()->getType());
+    EXPECT_EQ(std::vector<std::string>({"Gravity", "Size", "FadeOut"}), affectorsOf(loaded));
+
+    io::CAttributes* again = new io::CAttributes(nullptr);
+    loaded->serializeAttributes(again, nullptr);
+    EXPECT_EQ(-2.0f, again->getAttributeAsVector3d("Gravity").Y);
+    EXPECT_EQ(750.0f, again->getAttributeAsFloat("TimeForceLost"));
+    EXPECT_EQ(3.0f, again->getAttributeAsFloat("TargetSize"));
+    EXPECT_EQ(0x12345678u, again->getAttributeAsColor("TargetColor").color);
+    EXPECT_EQ(600.0f, again->getAttributeAsFloat("FadeOutTime"));
+    again->drop();
+}
+
+TEST_F(ParticleNodeAttributes, AnEmitterItCannotMakeLeavesNoneAndTheAffectorsStartAfterTheFirstEntry)
+{
+    IParticleSystemSceneNode* source = freshNode();
+    IParticleRingEmitter* ring = source->createRingEmitter(core::vector3df(), 5.0f, 1.0f, core::vector3df(0, 1, 0),
+                                                           1, 2, video::SColor(0), video::SColor(0), 10, 20, 0);
+    source->setEmitter(ring);
+    ring->drop();
+    addAffectors(source, {source->createGravityAffector(core::vector3df(0, -2, 0), 750)});
+    source->serializeAttributes(List, nullptr);
+
+    IParticleSystemSceneNode* loaded = freshNode(true);
+    loaded->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(nullptr, loaded->getEmitter());
+    // Index 1 holds a key of the node base, so no affector is read.
+    EXPECT_TRUE(affectorsOf(loaded).empty());
+
+    // A bare list whose second entry is an affector does restore it.
+    List->clear();
+    List->addEnum("Emitter", "Ring", ParticleEmitterTypeNames, false);
+    List->addEnum("Affector", "Spin", ParticleAffectorTypeNames, false);
+    loaded->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(std::vector<std::string>({"Spin"}), affectorsOf(loaded));
+}
+
+TEST_F(ParticleNodeAttributes, AListWithoutAnEmitterKeepsEmitterAndAffectors)
+{
+    IParticleSystemSceneNode* node = freshNode(true);
+    IParticleEmitter* held = node->getEmitter();
+    addAffectors(node, {node->createSpinAffector(300, 0.0f)});
+    List->addBool("GlobalParticles", false, false);
+    List->addFloat("ParticleWidth", 9.0f, false);
+    node->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(held, node->getEmitter());
+    EXPECT_EQ(std::vector<std::string>({"Spin"}), affectorsOf(node));
+
+    // "Point" makes the point emitter; entries that are not affectors end the list.
+    List->addEnum("Emitter", "Point", ParticleEmitterTypeNames, false);
+    List->addEnum("Affector", "Gravity", ParticleAffectorTypeNames, false);
+    node->deserializeAttributes(List, nullptr);
+    ASSERT_NE(nullptr, node->getEmitter());
+    EXPECT_EQ(EPET_POINT, node->getEmitter()->getType());
+    EXPECT_TRUE(affectorsOf(node).empty());
+}
+
+TEST_F(ParticleNodeAttributes, HostileAffectorEntriesEndTheReadingWithoutHarm)
+{
+    List->addEnum("Emitter", "Nothing", ParticleEmitterTypeNames, false);
+    List->addEnum("Affector", "Size", ParticleAffectorTypeNames, false);
+    List->addFloat("TargetSize", std::numeric_limits<f32>::quiet_NaN(), false);
+    List->addFloat("Variation", 1e30f, false);
+    List->addEnum("Affector", "Rotate", ParticleAffectorTypeNames, false);
+    List->addEnum("Affector", "Bogus", ParticleAffectorTypeNames, false);
+    List->addInt("Affector", 99, false);
+    List->addEnum("Affector", "FadeOut", ParticleAffectorTypeNames, false);
+    List->addFloat("FadeOutTime", 5.0f, false);
+    Node->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(std::vector<std::string>({"Size", "FadeOut"}), affectorsOf(Node));
+}
+
+TEST_F(ParticleNodeAttributes, ACloneCopiesTheEmitterSharesTheAffectorsAndStartsEmpty)
+{
+    look({0, 0, -10}, {0, 0, 0});
+    IParticleSphereEmitter* sphere = Node->createSphereEmitter(
+        core::vector3df(1, 2, 3), 4.5f, core::vector3df(0, 0.5f, 0), 7, 9, video::SColor(0xff010203),
+        video::SColor(0xff040506), 1500, 2500, 30);
+    Node->setEmitter(sphere);
+    sphere->drop();
+    IParticleGravityAffector* gravity = Node->createGravityAffector(core::vector3df(0, -1, 0), 100);
+    addAffectors(Node, {gravity});
+    Node->setParticleSize(core::dimension2d<f32>(8.0f, 9.0f));
+    Node->setParticlesAreGlobal(false);
+    Node->setBillboardType(EPBT_UP_FACING);
+    Node->setTransparency(0.5f);
+    Node->getMaterial(0).setThickness(3.0f);
+    step(100);
+    step(1100);
+    ASSERT_GT(Node->getNumberOfParticles(), 0u);
+
+    IParticleSystemSceneNode* copy = static_cast<IParticleSystemSceneNode*>(Node->clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(0u, copy->getNumberOfParticles());
+    EXPECT_EQ(3.0f, copy->getMaterial(0).getThickness());
+    auto* copied = dynamic_cast<CParticleSphereEmitter*>(copy->getEmitter());
+    ASSERT_NE(nullptr, copied);
+    EXPECT_NE(Node->getEmitter(), copy->getEmitter());
+    EXPECT_EQ(core::vector3df(1, 2, 3), copied->getCenter());
+    EXPECT_EQ(4.5f, copied->getRadius());
+    EXPECT_EQ(core::vector3df(0, 0.5f, 0), copied->getDirection());
+    EXPECT_EQ(7u, copied->getMinParticlesPerSecond());
+    EXPECT_EQ(9u, copied->getMaxParticlesPerSecond());
+    EXPECT_EQ(0xff010203u, copied->getMinStartColor().color);
+    EXPECT_EQ(0xff040506u, copied->getMaxStartColor().color);
+    EXPECT_EQ(1500u, copied->getMinLifeTime());
+    EXPECT_EQ(2500u, copied->getMaxLifeTime());
+    EXPECT_EQ(30, copied->getMaxAngleDegrees());
+
+    // Shared: a change to the original's affector shows in the copy's list.
+    gravity->setTimeForceLost(42.0f);
+    io::CAttributes* list = new io::CAttributes(nullptr);
+    copy->serializeAttributes(list, nullptr);
+    EXPECT_EQ(42.0f, list->getAttributeAsFloat("TimeForceLost"));
+    EXPECT_FALSE(list->getAttributeAsBool("GlobalParticles"));
+    EXPECT_EQ(9.0f, list->getAttributeAsFloat("ParticleHeight"));
+    list->drop();
+
+    // The last emit time came along: the copy emits at its first step.
+    Manager->getRootSceneNode()->addChild(copy);
+    copy->drop();
+    os::Timer::setTime(2100);
+    copy->OnAnimate(2100);
+    EXPECT_GT(copy->getNumberOfParticles(), 0u);
+}
+
+TEST_F(ParticleNodeAttributes, ACloneOfAForeignEmitterHasNone)
+{
+    test::ScriptedParticleEmitter* foreign = new test::ScriptedParticleEmitter();
+    Node->setEmitter(foreign);
+    foreign->drop();
+    ISceneNode* copy = Node->clone();
+    EXPECT_EQ(nullptr, static_cast<IParticleSystemSceneNode*>(copy)->getEmitter());
+    copy->drop();
+}
+
+} // namespace
