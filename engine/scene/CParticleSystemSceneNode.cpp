@@ -213,7 +213,8 @@ void CParticleSystemSceneNode::render(void* userData)
         sized = sized || a->getType() == EPAT_SIZE;
         spun = spun || a->getType() == EPAT_SPIN;
         if (a->getType() == EPAT_FADE_OUT)
-            fadeTarget = &static_cast<IParticleFadeOutAffector*>(a)->getTargetColor();
+            if (auto* fade = dynamic_cast<IParticleFadeOutAffector*>(a))
+                fadeTarget = &fade->getTargetColor();
     }
 
     core::vector3df horizontal;

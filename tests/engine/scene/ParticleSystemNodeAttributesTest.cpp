@@ -1,7 +1,9 @@
 #include "ParticleSystemNodeFixture.h"
 
 #include "io/CAttributes.h"
+#include "scene/CParticleBoxEmitter.h"
 #include "scene/CParticleSphereEmitter.h"
+#include "scene/ISceneNodeFactory.h"
 
 #include <string>
 
@@ -45,6 +47,27 @@ protected:
 
     io::CAttributes* List = new io::CAttributes(nullptr);
 };
+
+TEST_F(ParticleNodeAttributes, TheFactoryMakesANodeWithTheDefaultBoxEmitter)
+{
+    ISceneNode* made = Manager->getDefaultSceneNodeFactory()->addSceneNode("particleSystem", nullptr);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(ESNT_PARTICLE_SYSTEM, made->getType());
+    EXPECT_EQ(1u, made->getMaterialCount());
+    auto* box = dynamic_cast<CParticleBoxEmitter*>(static_cast<IParticleSystemSceneNode*>(made)->getEmitter());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(core::aabbox3df(-10, 0, -10, 5, 30, 10), box->getBox());
+    EXPECT_EQ(core::vector3df(0, 0.03f, 0), box->getDirection());
+    EXPECT_EQ(5u, box->getMinParticlesPerSecond());
+    EXPECT_EQ(10u, box->getMaxParticlesPerSecond());
+    EXPECT_EQ(0xff000000u, box->getMinStartColor().color);
+    EXPECT_EQ(0xffffffffu, box->getMaxStartColor().color);
+    EXPECT_EQ(2000u, box->getMinLifeTime());
+    EXPECT_EQ(4000u, box->getMaxLifeTime());
+    EXPECT_EQ(0, box->getMaxAngleDegrees());
+    // A fresh node's box is the mesh buffer's default until a step fills it.
+    EXPECT_EQ(core::aabbox3df(-1, -1, -1, 1, 1, 1), made->getBoundingBox());
+}
 
 TEST_F(ParticleNodeAttributes, WritesItsOwnKeysTheEmitterAndEachAffectorInOrder)
 {
