@@ -1,5 +1,7 @@
 #include "scene/CParticleAttractionAffector.h"
 
+#include "scene/ParticleAffectorHelpers.h"
+
 #include <cmath>
 
 namespace vuz {
@@ -12,15 +14,9 @@ CParticleAttractionAffector::CParticleAttractionAffector(const core::vector3df& 
 
 void CParticleAttractionAffector::affect(u32 now, SParticle* particles, u32 count)
 {
-    // The clock runs while disabled, so enabling again makes no jump; a
-    // time of 0 counts as no previous call.
-    if (LastTime == 0) {
-        LastTime = now;
-        return;
-    }
-    const f32 seconds = static_cast<f32>(now - LastTime) / 1000.0f;
-    LastTime = now;
-    if (!getEnabled() || count == 0)
+    // The clock runs while disabled, so enabling again makes no jump.
+    f32 seconds = 0.0f;
+    if (!advanceParticleAffectorClock(LastTime, now, seconds) || !getEnabled() || count == 0)
         return;
 
     for (u32 i = 0; i < count; ++i) {

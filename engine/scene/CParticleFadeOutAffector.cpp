@@ -31,13 +31,13 @@ void CParticleFadeOutAffector::serializeAttributes(io::IAttributes* out, io::SAt
 s32 CParticleFadeOutAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
                                                     io::SAttributeReadWriteOptions*)
 {
-    if (!isParticleAttributeAt(in, startIndex, "TargetColor"))
-        return startIndex;
-    TargetColor = in->getAttributeAsColor(startIndex);
-    if (!isParticleAttributeAt(in, startIndex + 1, "FadeOutTime"))
-        return startIndex + 1;
-    FadeOutTime = in->getAttributeAsFloat(startIndex + 1);
-    return startIndex + 2;
+    static const c8* const names[] = {"TargetColor", "FadeOutTime"};
+    return readParticleAttributes(in, startIndex, names, 2, [&](u32 k, s32 index) {
+        if (k == 0)
+            TargetColor = in->getAttributeAsColor(index);
+        else
+            FadeOutTime = in->getAttributeAsFloat(index);
+    });
 }
 
 } // namespace scene

@@ -42,13 +42,13 @@ void CParticleGravityAffector::serializeAttributes(io::IAttributes* out, io::SAt
 s32 CParticleGravityAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
                                                     io::SAttributeReadWriteOptions*)
 {
-    if (!isParticleAttributeAt(in, startIndex, "Gravity"))
-        return startIndex;
-    Gravity = in->getAttributeAsVector3d(startIndex);
-    if (!isParticleAttributeAt(in, startIndex + 1, "TimeForceLost"))
-        return startIndex + 1;
-    TimeForceLost = in->getAttributeAsFloat(startIndex + 1);
-    return startIndex + 2;
+    static const c8* const names[] = {"Gravity", "TimeForceLost"};
+    return readParticleAttributes(in, startIndex, names, 2, [&](u32 k, s32 index) {
+        if (k == 0)
+            Gravity = in->getAttributeAsVector3d(index);
+        else
+            TimeForceLost = in->getAttributeAsFloat(index);
+    });
 }
 
 } // namespace scene

@@ -1,5 +1,7 @@
 #include "scene/CParticleRotationAffector.h"
 
+#include "scene/ParticleAffectorHelpers.h"
+
 #include <cmath>
 
 namespace vuz {
@@ -26,13 +28,8 @@ CParticleRotationAffector::CParticleRotationAffector(const core::vector3df& spee
 
 void CParticleRotationAffector::affect(u32 now, SParticle* particles, u32 count)
 {
-    if (LastTime == 0) {
-        LastTime = now;
-        return;
-    }
-    const f32 seconds = static_cast<f32>(now - LastTime) / 1000.0f;
-    LastTime = now;
-    if (!getEnabled() || count == 0)
+    f32 seconds = 0.0f;
+    if (!advanceParticleAffectorClock(LastTime, now, seconds) || !getEnabled() || count == 0)
         return;
 
     for (u32 i = 0; i < count; ++i) {

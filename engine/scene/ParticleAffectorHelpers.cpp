@@ -14,16 +14,34 @@ bool isParticleAttributeAt(io::IAttributes* in, s32 index, const c8* name)
     return found && std::strcmp(found, name) == 0;
 }
 
-s32 readParticleAttributeFloats(io::IAttributes* in, s32 start, const c8* const* names, f32* const* fields,
-                                u32 count)
+s32 readParticleAttributes(io::IAttributes* in, s32 start, const c8* const* names, u32 count,
+                           const std::function<void(u32 k, s32 index)>& read)
 {
     s32 index = start;
     for (u32 k = 0; k < count; ++k, ++index) {
         if (!isParticleAttributeAt(in, index, names[k]))
             return index;
-        *fields[k] = in->getAttributeAsFloat(index);
+        read(k, index);
     }
     return index;
+}
+
+s32 readParticleAttributeFloats(io::IAttributes* in, s32 start, const c8* const* names, f32* const* fields,
+                                u32 count)
+{
+    return readParticleAttributes(in, start, names, count,
+                                  [&](u32 k, s32 index) { *fields[k] = in->getAttributeAsFloat(index); });
+}
+
+bool advanceParticleAffectorClock(u32& lastTime, u32 now, f32& seconds)
+{
+    if (lastTime == 0) {
+        lastTime = now;
+        return false;
+    }
+    seconds = static_cast<f32>(now - lastTime) / 1000.0f;
+    lastTime = now;
+    return true;
 }
 
 f32 drawParticleVariation(f32 variation)
