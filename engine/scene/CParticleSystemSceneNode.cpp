@@ -41,7 +41,7 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(bool createDefaultEmitter, s3
                                                    const core::vector3df& rotation, const core::vector3df& scale)
     : IParticleSystemSceneNode(id, position, core::quaternion(rotation), scale), Emitter(nullptr),
       ParticleSize(5.0f, 5.0f), LastEmitTime(0), Buffer(new CMeshBuffer<video::S3DVertex>()),
-      BillboardType(EPBT_VIEW_FACING), ParticlesAreGlobal(true), Transparency(1.0f)
+      EmitterNodeCopy(nullptr), BillboardType(EPBT_VIEW_FACING), ParticlesAreGlobal(true), Transparency(1.0f)
 {
     if (createDefaultEmitter) {
         IParticleEmitter* e = createDefaultBoxEmitter(this);
@@ -59,6 +59,8 @@ CParticleSystemSceneNode::~CParticleSystemSceneNode()
         Emitter->drop();
     Buffer->drop();
     removeAllAffectors();
+    if (EmitterNodeCopy)
+        EmitterNodeCopy->drop();
 }
 
 void CParticleSystemSceneNode::setEmitter(IParticleEmitter* emitter)
@@ -378,7 +380,7 @@ ISceneNode* CParticleSystemSceneNode::clone()
     copy->ParticleSize = ParticleSize;
     copy->LastEmitTime = LastEmitTime;
     copy->ParticlesAreGlobal = ParticlesAreGlobal;
-    if (IParticleEmitter* e = copyEmitter()) {
+    if (IParticleEmitter* e = copyEmitter(copy->EmitterNodeCopy)) {
         copy->setEmitter(e);
         e->drop();
     }

@@ -104,7 +104,9 @@ private:
     void ageParticles(u32 now, u32 timeSinceLast);
     void reallocateBuffers();
     // A new emitter like the current one, or null when there is none to copy.
-    IParticleEmitter* copyEmitter();
+    // An animated-mesh emitter gets a copy of its node, handed out in nodeCopy
+    // with its one reference.
+    IParticleEmitter* copyEmitter(ISceneNode*& nodeCopy);
 
     core::list<IParticleAffector*> AffectorList;
     IParticleEmitter* Emitter;
@@ -113,6 +115,9 @@ private:
     // 0: no step has run yet.
     u32 LastEmitTime;
     CMeshBuffer<video::S3DVertex>* Buffer;
+    // The node copy a clone's animated-mesh emitter borrows; held here so that
+    // it goes with the clone.
+    ISceneNode* EmitterNodeCopy;
     E_PARTICLE_BILLBOARD_TYPE BillboardType;
     bool ParticlesAreGlobal;
     f32 Transparency;

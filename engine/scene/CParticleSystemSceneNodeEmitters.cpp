@@ -111,7 +111,7 @@ IParticleSphereEmitter* CParticleSystemSceneNode::createSphereEmitter(
 
 // Only the engine's own emitter classes can be copied: the life times and
 // the spread are read through their getters.
-IParticleEmitter* CParticleSystemSceneNode::copyEmitter()
+IParticleEmitter* CParticleSystemSceneNode::copyEmitter(ISceneNode*& nodeCopy)
 {
     if (auto* e = dynamic_cast<CParticleBoxEmitter*>(Emitter)) {
         const ParticleEmissionCopy c(*e);
@@ -147,11 +147,10 @@ IParticleEmitter* CParticleSystemSceneNode::copyEmitter()
     }
     if (auto* e = dynamic_cast<CParticleAnimatedMeshSceneNodeEmitter*>(Emitter)) {
         const ParticleEmissionCopy c(*e);
-        // The copied node keeps its one reference: the emitter only borrows it.
+        // The emitter only borrows the node; the caller keeps the copy's reference.
         IAnimatedMeshSceneNode* node = e->getAnimatedMeshSceneNode();
-        IAnimatedMeshSceneNode* nodeCopy =
-            node ? dynamic_cast<IAnimatedMeshSceneNode*>(node->clone()) : nullptr;
-        return createAnimatedMeshSceneNodeEmitter(nodeCopy, e->getUseNormalDirection(), c.Direction,
+        nodeCopy = node ? node->clone() : nullptr;
+        return createAnimatedMeshSceneNodeEmitter(dynamic_cast<IAnimatedMeshSceneNode*>(nodeCopy), e->getUseNormalDirection(), c.Direction,
                                                   e->getNormalDirectionModifier(), e->getMBNumber(),
                                                   e->getEveryMeshVertex(), c.MinRate, c.MaxRate, c.MinColor,
                                                   c.MaxColor, c.MinLife, c.MaxLife, c.MaxAngle);

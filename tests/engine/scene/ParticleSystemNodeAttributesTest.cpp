@@ -1,10 +1,20 @@
 #include "ParticleSystemNodeFixture.h"
 
 #include "io/CAttributes.h"
-#include "scene/CParticleBoxEmitter.h"
-#include "scene/CParticleSphereEmitter.h"
-#include "scene/ISceneNodeFactory.h"
+#include "InMemoryMeshes.h"
 
+#include "scene/CParticleAnimatedMeshSceneNodeEmitter.h"
+#include "scene/CParticleBoxEmitter.h"
+#include "scene/CParticleCylinderEmitter.h"
+#include "scene/CParticleMeshEmitter.h"
+#include "scene/CParticlePointEmitter.h"
+#include "scene/CParticleRingEmitter.h"
+#include "scene/CParticleSphereEmitter.h"
+#include "scene/IAnimatedMeshSceneNode.h"
+#include "scene/ISceneNodeFactory.h"
+#include "scene/SAnimatedMesh.h"
+
+#include <functional>
 #include <string>
 
 using namespace vuz;
@@ -234,6 +244,102 @@ TEST_F(ParticleNodeAttributes, ACloneCopiesTheEmitterSharesTheAffectorsAndStarts
     os::Timer::setTime(2100);
     copy->OnAnimate(2100);
     EXPECT_GT(copy->getNumberOfParticles(), 0u);
+}
+
+TEST_F(ParticleNodeAttributes, ACloneCopiesEveryEmitterKindWithItsOwnSettings)
+{
+    scene::SMesh* mesh = test::makeMesh({});
+    scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+    ISceneNode* modelNode = Scene->addAnimatedMeshSceneNode(animated);
+    auto* model = static_cast<IAnimatedMeshSceneNode*>(modelNode);
+    const core::vector3df dir(0.1f, 0.2f, 0.3f);
+    const video::SColor lo(0xff102030), hi(0xff405060);
+
+    struct Case
+    {
+        const char* name;
+        std::function<IParticleEmitter*(IParticleSystemSceneNode*)> make;
+        // Compares the kind's own settings of the original and the copy.
+        std::function<void(IParticleEmitter*, IParticleEmitter*)> same;
+    };
+    const Case cases[] = {
+        {"box", [&](IParticleSystemSceneNode* n) {
+             return n->createBoxEmitter(core::aabbox3df(-1, -2, -3, 4, 5, 6), dir, 3, 4, lo, hi, 100, 200, 10);
+         },
+         [](IParticleEmitter* a, IParticleEmitter* b) {
+             EXPECT_EQ(dynamic_cast<CParticleBoxEmitter*>(a)->getBox(), dynamic_cast<CParticleBoxEmitter*>(b)->getBox());
+         }},
+        {"cylinder", [&](IParticleSystemSceneNode* n) {
+             return n->createCylinderEmitter(core::vector3df(1, 2, 3), 4.0f, core::vector3df(0, 0, 2), 5.0f, true, dir, 3,
+                                             4, lo, hi, 100, 200, 10);
+         },
+         [](IParticleEmitter* a, IParticleEmitter* b) {
+             auto* x = dynamic_cast<CParticleCylinderEmitter*>(a);
+             auto* y = dynamic_cast<CParticleCylinderEmitter*>(b);
+             EXPECT_EQ(x->getCenter(), y->getCenter());
+             EXPECT_EQ(x->getRadius(), y->getRadius());
+             EXPECT_EQ(x->getNormal(), y->getNormal());
+             EXPECT_EQ(x->getLength(), y->getLength());
+             EXPECT_EQ(x->getOutlineOnly(), y->getOutlineOnly());
+         }},
+        {"ring", [&](IParticleSystemSceneNode* n) {
+             return n->createRingEmitter(core::vector3df(1, 2, 3), 4.0f, 0.5f, dir, 3, 4, lo, hi, 100, 200, 10);
+         },
+         [](IParticleEmitter* a, IParticleEmitter* b) {
+             auto* x = dynamic_cast<CParticleRingEmitter*>(a);
+             auto* y = dynamic_cast<CParticleRingEmitter*>(b);
+             EXPECT_EQ(x->getCenter(), y->getCenter());
+             EXPECT_EQ(x->getRadius(), y->getRadius());
+             EXPECT_EQ(x->getRingThickness(), y->getRingThickness());
+         }},
+        {"point", [&](IParticleSystemSceneNode* n) { return n->createPointEmitter(dir, 3, 4, lo, hi, 100, 200, 10); },
+         [](IParticleEmitter*, IParticleEmitter* b) { EXPECT_NE(nullptr, dynamic_cast<CParticlePointEmitter*>(b)); }},
+        {"mesh", [&](IParticleSystemSceneNode* n) {
+             return n->createMeshEmitter(mesh, true, dir, 4.0f, 1, true, 3, 4, lo, hi, 100, 200, 10);
+         },
+         [&](IParticleEmitter* a, IParticleEmitter* b) {
+             auto* x = dynamic_cast<CParticleMeshEmitter*>(a);
+             auto* y = dynamic_cast<CParticleMeshEmitter*>(b);
+             EXPECT_EQ(mesh, y->getMesh());
+             EXPECT_EQ(x->getUseNormalDirection(), y->getUseNormalDirection());
+             EXPECT_EQ(x->getNormalDirectionModifier(), y->getNormalDirectionModifier());
+             EXPECT_EQ(x->getMBNumber(), y->getMBNumber());
+             EXPECT_EQ(x->getEveryMeshVertex(), y->getEveryMeshVertex());
+         }},
+        {"animated mesh", [&](IParticleSystemSceneNode* n) {
+             return n->createAnimatedMeshSceneNodeEmitter(model, false, dir, 2.0f, -1, false, 3, 4, lo, hi, 100, 200, 10);
+         },
+         [&](IParticleEmitter* a, IParticleEmitter* b) {
+             auto* x = dynamic_cast<CParticleAnimatedMeshSceneNodeEmitter*>(a);
+             auto* y = dynamic_cast<CParticleAnimatedMeshSceneNodeEmitter*>(b);
+             // The copy emits from a copy of the model node, showing the same mesh.
+             ASSERT_NE(nullptr, y->getAnimatedMeshSceneNode());
+             EXPECT_NE(model, y->getAnimatedMeshSceneNode());
+             EXPECT_EQ(animated, y->getAnimatedMeshSceneNode()->getMesh());
+             EXPECT_EQ(x->getNormalDirectionModifier(), y->getNormalDirectionModifier());
+             EXPECT_EQ(x->getMBNumber(), y->getMBNumber());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IParticleSystemSceneNode* node = freshNode();
+        IParticleEmitter* made = c.make(node);
+        node->setEmitter(made);
+        made->drop();
+        ISceneNode* copy = node->clone();
+        IParticleEmitter* copied = static_cast<IParticleSystemSceneNode*>(copy)->getEmitter();
+        ASSERT_NE(nullptr, copied);
+        EXPECT_EQ(made->getType(), copied->getType());
+        EXPECT_EQ(dir, copied->getDirection());
+        EXPECT_EQ(3u, copied->getMinParticlesPerSecond());
+        EXPECT_EQ(4u, copied->getMaxParticlesPerSecond());
+        EXPECT_EQ(lo, copied->getMinStartColor());
+        EXPECT_EQ(hi, copied->getMaxStartColor());
+        c.same(made, copied);
+        copy->drop();
+    }
+    animated->drop();
+    mesh->drop();
 }
 
 TEST_F(ParticleNodeAttributes, ACloneOfAForeignEmitterHasNone)
