@@ -2,6 +2,7 @@
 
 #include "scene/ICameraSceneNode.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IParticleSystemSceneNode.h"
 #include "scene/ISceneManager.h"
 
 namespace vuz {

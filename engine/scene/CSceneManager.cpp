@@ -472,7 +472,7 @@ ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture* texture, u32 hor
     return adopt(new CSkyDomeSceneNode(texture, horiRes, vertRes, texturePercentage, spherePercentage, id), parent);
 }
 
-ISceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent, s32 id,
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent, s32 id,
                                                       const core::vector3df& position, const core::vector3df& rotation,
                                                       const core::vector3df& scale)
 {

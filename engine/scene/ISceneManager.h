@@ -49,6 +49,7 @@ class IMeshLoader;
 class IMeshManipulator;
 class IMeshSceneNode;
 class IMeshWriter;
+class IParticleSystemSceneNode;
 class ISceneCollisionManager;
 class ISceneNode;
 class ISceneNodeAnimator;
@@ -178,7 +179,7 @@ public:
                                            ISceneNode* parent = nullptr, s32 id = -1) = 0;
     virtual ISceneNode* addSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes, f64 texturePercentage,
                                             f64 spherePercentage, ISceneNode* parent = nullptr, s32 id = -1) = 0;
-    virtual ISceneNode* addParticleSystemSceneNode(bool withDefaultEmitter = true, ISceneNode* parent = nullptr,
+    virtual IParticleSystemSceneNode* addParticleSystemSceneNode(bool withDefaultEmitter = true, ISceneNode* parent = nullptr,
                                                    s32 id = -1,
                                                    const core::vector3df& position = core::vector3df(0, 0, 0),
                                                    const core::vector3df& rotation = core::vector3df(0, 0, 0),

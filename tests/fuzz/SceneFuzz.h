@@ -13,6 +13,8 @@
 #include "scene/SMesh.h"
 #include "video/CNullDriver.h"
 
+#include <string>
+
 namespace fuzz {
 
 const char* const SCENE_MESH_NAME = "quads.mesh";
@@ -57,5 +59,17 @@ public:
 
     vuz::scene::IMesh* quads() { return getMesh(SCENE_MESH_NAME)->getMesh(0, 255, -1, -1); }
 };
+
+// The engine writes XML in 32-bit units after a byte-order mark; the same
+// ASCII text in 8-bit units is a quarter of the size for a fuzzer to work on.
+// Empty when there is not even the mark.
+inline std::string narrowXmlText(const std::string& wide)
+{
+    std::string narrow;
+    // Past the byte-order mark; each unit's low byte.
+    for (size_t i = 4; i + 3 < wide.size(); i += 4)
+        narrow += wide[i];
+    return narrow;
+}
 
 } // namespace fuzz

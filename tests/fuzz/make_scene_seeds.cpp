@@ -7,6 +7,7 @@
 
 #include "io/CAttributes.h"
 #include "scene/IMeshSceneNode.h"
+#include "scene/IParticleSystemSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
@@ -89,25 +90,42 @@ void everyAnimator(fuzz::SceneManager& manager, fuzz::SceneDriver& driver)
     animate(node, manager.createTextureAnimator(textures, 100, false));
 }
 
+// A fountain: a box emitter and one affector of every kind, under a group.
+void particles(fuzz::SceneManager& manager, fuzz::SceneDriver&)
+{
+    scene::ISceneNode* group = manager.addEmptySceneNode(nullptr, 7);
+    scene::IParticleSystemSceneNode* node =
+        manager.addParticleSystemSceneNode(true, group, 8, core::vector3df(0.0f, 1.0f, 0.0f), core::vector3df(),
+                                           core::vector3df(1.0f, 1.0f, 1.0f));
+    node->setParticleSize(core::dimension2d<f32>(2.0f, 3.0f));
+    node->setParticlesAreGlobal(false);
+    scene::IParticleAffector* affectors[] = {
+        node->createGravityAffector(core::vector3df(0.0f, -0.02f, 0.0f), 1200),
+        node->createFadeOutParticleAffector(video::SColor(0x00ff0000), 900),
+        node->createAttractionAffector(core::vector3df(0.0f, 5.0f, 0.0f), 10.0f, true, true, true, true),
+        node->createSizeAffector(1.5f, 20.0f, 200, 300),
+        node->createRotationAffector(core::vector3df(0.0f, 90.0f, 0.0f), core::vector3df()),
+        node->createSpinAffector(1500, 10.0f),
+    };
+    for (scene::IParticleAffector* a : affectors) {
+        node->addAffector(a);
+        a->drop();
+    }
+}
+
 void rootOnly(fuzz::SceneManager& manager, fuzz::SceneDriver&)
 {
     manager.setID(1);
 }
 
-// The engine writes 32-bit units; the same scene in 8-bit text is a quarter
-// of the size for the fuzzer to work on. Every character here is ASCII.
 bool writeNarrowCopy(const std::string& widePath, const std::string& narrowPath)
 {
     std::ifstream in(widePath, std::ios::binary);
     const std::string wide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (wide.size() < 4)
         return false;
-    std::string narrow;
-    // Past the byte-order mark; each unit's low byte.
-    for (size_t i = 4; i + 3 < wide.size(); i += 4)
-        narrow += wide[i];
     std::ofstream out(narrowPath, std::ios::binary | std::ios::trunc);
-    out << narrow;
+    out << fuzz::narrowXmlText(wide);
     return static_cast<bool>(out);
 }
 
@@ -141,6 +159,7 @@ int main(int argc, char** argv)
     const bool written = writeSeed(folder, "mesh_and_tree", *driver, files, meshAndTree)
                          && writeSeed(folder, "every_type", *driver, files, everyType)
                          && writeSeed(folder, "every_animator", *driver, files, everyAnimator)
+                         && writeSeed(folder, "particles", *driver, files, particles)
                          && writeSeed(folder, "root_only", *driver, files, rootOnly);
     driver->drop();
     files->drop();

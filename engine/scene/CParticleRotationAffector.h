@@ -1,0 +1,29 @@
+#pragma once
+
+#include "scene/IParticleRotationAffector.h"
+
+namespace vuz {
+namespace scene {
+
+// Turns positions about PivotPoint by Speed degrees per second, about X, then
+// Y, then Z; velocities stay as they are.
+class CParticleRotationAffector : public IParticleRotationAffector
+{
+public:
+    CParticleRotationAffector(const core::vector3df& speed, const core::vector3df& pivotPoint);
+
+    void affect(u32 now, SParticle* particles, u32 count) override;
+
+    void setPivotPoint(const core::vector3df& point) override { PivotPoint = point; }
+    void setSpeed(const core::vector3df& speed) override { Speed = speed; }
+    const core::vector3df& getPivotPoint() const override { return PivotPoint; }
+    const core::vector3df& getSpeed() const override { return Speed; }
+
+private:
+    core::vector3df PivotPoint;
+    core::vector3df Speed;
+    u32 LastTime;
+};
+
+} // namespace scene
+} // namespace vuz
