@@ -139,6 +139,43 @@ TEST_F(OctTreeSceneNodeTest, WithoutAMeshRegistersForNoPassAndDrawsNothing)
     EXPECT_TRUE(Driver->callsOf("box").empty());
 }
 
+TEST_F(OctTreeSceneNodeTest, TheManagerAddsOneWithoutAMeshOnlyWhenAsked)
+{
+    ISceneManager* manager = Manager;
+    ISceneNode* parent = manager->addEmptySceneNode();
+    SAnimatedMesh* frameless = new SAnimatedMesh(nullptr);
+    SMesh* mesh = test::makeMesh({octRowBuffer<video::S3DVertex>(2)});
+    SAnimatedMesh* animated = new SAnimatedMesh(mesh);
+    mesh->drop();
+
+    EXPECT_EQ(manager->addOctTreeSceneNode(static_cast<IMesh*>(nullptr), parent, 1, 128, false), nullptr);
+    EXPECT_EQ(manager->addOctTreeSceneNode(static_cast<IAnimatedMesh*>(nullptr), parent, 2, 128, false), nullptr);
+    EXPECT_EQ(manager->addOctTreeSceneNode(frameless, parent, 3, 128, false), nullptr);
+    EXPECT_TRUE(parent->getChildren().empty());
+
+    const struct
+    {
+        ISceneNode* node;
+        s32 id;
+        u32 materials;
+    } made[] = {
+        {manager->addOctTreeSceneNode(static_cast<IMesh*>(nullptr), parent, 4, 128, true), 4, 0},
+        {manager->addOctTreeSceneNode(frameless, parent, 5, 128, true), 5, 0},
+        {manager->addOctTreeSceneNode(animated, parent, 6, 3, false), 6, 1},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.id);
+        ASSERT_NE(m.node, nullptr);
+        EXPECT_EQ(m.node->getID(), m.id);
+        EXPECT_EQ(m.node->getParent(), parent);
+        EXPECT_EQ(m.node->getReferenceCount(), 1) << "owned by its parent only";
+        EXPECT_EQ(m.node->getMaterialCount(), m.materials);
+    }
+    EXPECT_EQ(static_cast<COctTreeSceneNode*>(made[2].node)->getMinimalPolysPerNode(), 3);
+    frameless->drop();
+    animated->drop();
+}
+
 TEST_F(OctTreeSceneNodeTest, DrawsEachMaterialInItsOwnPassWithOneListAndDebugBoxesOnlyInTheFirst)
 {
     IMeshBuffer* solid = octNearFarBuffer();
