@@ -237,6 +237,25 @@ TEST_F(OctTreeSceneNodeTest, DrawsEachMaterialInItsOwnPassWithOneListAndDebugBox
     EXPECT_EQ(boxes[3].color.color, 0x000000FFu) << "red, alpha 0";
 }
 
+TEST_F(OctTreeSceneNodeTest, WhileInvisibleRegistersNeitherItselfNorItsChildren)
+{
+    COctTreeSceneNode* node = addNode(test::makeMesh({octNearFarBuffer()}));
+    COctTreeSceneNode* child = new COctTreeSceneNode(-1, 128);
+    node->addChild(child);
+    child->drop();
+    SMesh* mesh = test::makeMesh({octRowBuffer<video::S3DVertex>(1)});
+    child->createTree(mesh);
+    mesh->drop();
+
+    for (bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        node->setVisible(visible);
+        Manager->drawFrame();
+        EXPECT_EQ(Manager->registrationsOf(node).size(), visible ? 1u : 0u);
+        EXPECT_EQ(Manager->registrationsOf(child).size(), visible ? 1u : 0u);
+    }
+}
+
 struct OctTreeBuildCase
 {
     const char* name;
