@@ -202,20 +202,7 @@ void CCameraSceneNode::recalculateViewArea()
     planes[SViewFrustum::VF_BOTTOM_PLANE] = outwardPlane(m[3] + m[1], m[7] + m[5], m[11] + m[9], m[15] + m[13]);
     planes[SViewFrustum::VF_TOP_PLANE] = outwardPlane(m[3] - m[1], m[7] - m[5], m[11] - m[9], m[15] - m[13]);
 
-    const core::plane3df& far = planes[SViewFrustum::VF_FAR_PLANE];
-    const SViewFrustum::VFPLANES corners[4][2] = {
-        {SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_LEFT_PLANE},
-        {SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_RIGHT_PLANE},
-        {SViewFrustum::VF_BOTTOM_PLANE, SViewFrustum::VF_LEFT_PLANE},
-        {SViewFrustum::VF_BOTTOM_PLANE, SViewFrustum::VF_RIGHT_PLANE},
-    };
-    ViewArea.boundingBox.reset(ViewArea.cameraPosition);
-    for (const auto& corner : corners) {
-        // Planes that do not meet give the origin, which still counts.
-        core::vector3df point(0.0f, 0.0f, 0.0f);
-        far.getIntersectionWithPlanes(planes[corner[0]], planes[corner[1]], point);
-        ViewArea.boundingBox.addInternalPoint(point);
-    }
+    ViewArea.recalculateBoundingBox();
 }
 
 f32 CCameraSceneNode::aspectFromDriver() const

@@ -2,6 +2,7 @@
 
 #include "core/os.h"
 #include "scene/ISceneNode.h"
+#include "scene/OctantBoxes.h"
 #include "scene/SegmentMeetsBox.h"
 
 #include <cmath>
@@ -11,12 +12,6 @@ namespace vuz {
 namespace scene {
 
 namespace {
-
-bool boxesMeet(const core::aabbox3df& a, const core::aabbox3df& b)
-{
-    return a.MinEdge.X <= b.MaxEdge.X && a.MinEdge.Y <= b.MaxEdge.Y && a.MinEdge.Z <= b.MaxEdge.Z &&
-           a.MaxEdge.X >= b.MinEdge.X && a.MaxEdge.Y >= b.MinEdge.Y && a.MaxEdge.Z >= b.MinEdge.Z;
-}
 
 bool holds(const core::aabbox3df& box, const core::triangle3df& t)
 {
@@ -36,18 +31,6 @@ bool whollyOutside(const core::triangle3df& t, const core::aabbox3df& box)
            (a.Z < lo.Z && b.Z < lo.Z && c.Z < lo.Z) || (a.X > hi.X && b.X > hi.X && c.X > hi.X) ||
            (a.Y > hi.Y && b.Y > hi.Y && c.Y > hi.Y) || (a.Z > hi.Z && b.Z > hi.Z && c.Z > hi.Z);
 }
-
-// Whether halving the box makes it smaller on some axis. Not so for
-// non-finite boxes (NaN, infinite halves) or extents of a few ulps, where a
-// child would get back the whole box and split forever.
-bool splittable(const core::aabbox3df& box, const core::vector3df& middle)
-{
-    return (box.MinEdge.X < middle.X && middle.X < box.MaxEdge.X) ||
-           (box.MinEdge.Y < middle.Y && middle.Y < box.MaxEdge.Y) ||
-           (box.MinEdge.Z < middle.Z && middle.Z < box.MaxEdge.Z);
-}
-
-const f32 EMPTY_EXTENT = 0.000001f;
 
 } // namespace
 
@@ -94,10 +77,8 @@ void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
     }
 
     const core::vector3df middle = (node->Box.MinEdge + node->Box.MaxEdge) * 0.5f;
-    const core::vector3df extent = node->Box.MaxEdge - node->Box.MinEdge;
-    const bool empty = std::fabs(extent.X) <= EMPTY_EXTENT && std::fabs(extent.Y) <= EMPTY_EXTENT &&
-                       std::fabs(extent.Z) <= EMPTY_EXTENT;
-    if (empty || static_cast<s32>(node->Triangles.size()) <= MinimalPolysPerNode || !splittable(node->Box, middle))
+    if (hasNoExtent(node->Box) || static_cast<s32>(node->Triangles.size()) <= MinimalPolysPerNode ||
+        !halvingShrinks(node->Box, middle))
         return;
 
     // Octant c spans the middle and corner c; corner 0 is the minimum, 7 the maximum.
@@ -170,7 +151,7 @@ void COctTreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 ar
 void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node, SQuery& query,
                                                        const core::aabbox3df& box) const
 {
-    if (!boxesMeet(box, node->Box))
+    if (!boxesTouch(box, node->Box))
         return;
 
     s32 n = static_cast<s32>(node->Triangles.size());
@@ -188,7 +169,7 @@ void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node,
 void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node, SQuery& query,
                                                        const core::line3df& line, const core::aabbox3df& lineBox) const
 {
-    if (!boxesMeet(lineBox, node->Box) || !segmentMeetsBox(line, node->Box))
+    if (!boxesTouch(lineBox, node->Box) || !segmentMeetsBox(line, node->Box))
         return;
 
     // Only the first triangles that fit are looked at; skipped ones free no room.

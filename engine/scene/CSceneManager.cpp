@@ -386,13 +386,12 @@ ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight,
 ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id, s32 minimalPolysPerNode,
                                                bool alsoAddIfMeshPointerZero)
 {
-    if (!mesh) {
+    // Without frames there is no mesh either.
+    if (!mesh || mesh->getFrameCount() == 0) {
         if (!alsoAddIfMeshPointerZero)
             return nullptr;
         return addOctTreeSceneNode(static_cast<IMesh*>(nullptr), parent, id, minimalPolysPerNode, true);
     }
-    if (mesh->getFrameCount() == 0)
-        return nullptr;
     return addOctTreeSceneNode(mesh->getMesh(0, 255, -1, -1), parent, id, minimalPolysPerNode,
                                alsoAddIfMeshPointerZero);
 }

@@ -41,5 +41,35 @@ void SViewFrustum::setTransformState(video::E_TRANSFORMATION_STATE state)
     }
 }
 
+void SViewFrustum::transform(const core::matrix4& mat)
+{
+    for (core::plane3df& plane : planes) {
+        core::vector3df point = plane.Normal * -plane.D;
+        mat.transformVect(point);
+        core::vector3df normal;
+        mat.rotateVect(normal, plane.Normal);
+        plane.Normal = normal;
+        plane.D = -point.dotProduct(normal);
+    }
+    mat.transformVect(cameraPosition);
+    recalculateBoundingBox();
+}
+
+void SViewFrustum::recalculateBoundingBox()
+{
+    const VFPLANES sides[4][2] = {
+        {VF_TOP_PLANE, VF_LEFT_PLANE},
+        {VF_TOP_PLANE, VF_RIGHT_PLANE},
+        {VF_BOTTOM_PLANE, VF_LEFT_PLANE},
+        {VF_BOTTOM_PLANE, VF_RIGHT_PLANE},
+    };
+    boundingBox.reset(cameraPosition);
+    for (const auto& side : sides) {
+        core::vector3df point(0.0f, 0.0f, 0.0f);
+        planes[VF_FAR_PLANE].getIntersectionWithPlanes(planes[side[0]], planes[side[1]], point);
+        boundingBox.addInternalPoint(point);
+    }
+}
+
 } // namespace scene
 } // namespace vuz

@@ -32,6 +32,15 @@ struct SViewFrustum
     // matrix; other states change nothing.
     void setTransformState(video::E_TRANSFORMATION_STATE state);
 
+    // Moves the planes and the camera position by the matrix, then rebuilds
+    // the box. Normals take the matrix's linear part and are not normalised
+    // again, so distances scale with the matrix.
+    void transform(const core::matrix4& mat);
+
+    // The box around the camera position and the four corners of the far
+    // plane; three planes without one common point give the origin.
+    void recalculateBoundingBox();
+
     core::vector3df cameraPosition;
     core::plane3df planes[VF_PLANE_COUNT];
     core::aabbox3df boundingBox;

@@ -69,6 +69,22 @@ void queries(Bytes& b)
     }
 }
 
+// Still ellipsoids for the four selectors' collisions, then a camera at
+// z = -50 whose view holds x and y in [-3, 3], and both debug boxes.
+void octTreeView(Bytes& b)
+{
+    for (int i = 0; i < 4 * 4; ++i)
+        b.vec(0, 0, 0);
+    b.vec(0, 0, -50);
+    b.vec(0, 0, 1).put(-100.0f);
+    b.vec(0, 0, -1).put(-49.0f);
+    b.vec(-1, 0, 0).put(-3.0f);
+    b.vec(1, 0, 0).put(-3.0f);
+    b.vec(0, -1, 0).put(-3.0f);
+    b.vec(0, 1, 0).put(-3.0f);
+    b.put(uint8_t(0x21));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +114,15 @@ int main(int argc, char** argv)
     mixed.put(uint8_t(5)).put(uint8_t(3)).put(uint8_t(3)).put(uint16_t(0)).put(uint16_t(1)).put(uint16_t(2));
     queries(mixed);
     seeds.push_back({"mixed_nan_inf_shorts_bytes", mixed});
+
+    // Buffer types as the octree node meets them: the second differs from the first.
+    Bytes octTree = header(0, 3);
+    floatBuffer(octTree, 0, 1);
+    floatBuffer(octTree, 2, 1);
+    floatBuffer(octTree, 0, 4);
+    queries(octTree);
+    octTreeView(octTree);
+    seeds.push_back({"octree_view_mixed_types", octTree});
 
     for (const Seed& seed : seeds) {
         if (!test::writeSeedFile(folder, (std::string(seed.name) + ".bin").c_str(), seed.bytes.Text))

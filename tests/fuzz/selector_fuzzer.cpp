@@ -13,10 +13,16 @@
 // indices; then for each selector (basic, octree, box, meta) an s16 array
 // size, a box, a line and a transform's scale; then per selector an
 // ellipsoid's position, radius, velocity and gravity for the collision
-// manager's segment hit and slide.
+// manager's segment hit and slide; then a camera position and six planes
+// (normal, f32 distance) and u8 debug flags for an octree node over the
+// same mesh, placed as the selectors' node and drawn once into a recording
+// driver. Every index it draws must lie below the vertices drawn with it.
 
+#include "engine/scene/FrustumTestCamera.h"
 #include "engine/scene/InMemoryMeshes.h"
+#include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
+#include "engine/video/RecordingVideoDriver.h"
 
 #include "scene/CMetaTriangleSelector.h"
 #include "scene/CSceneCollisionManager.h"
@@ -158,6 +164,35 @@ void collide(scene::ITriangleSelector* selector, Input& in)
     (void)sink;
 }
 
+void drawOctTree(scene::IMesh* mesh, s32 minimalPolys, const scene::ISceneNode& placement, Input& in)
+{
+    test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
+    test::RecordingSceneManager* manager = new test::RecordingSceneManager(driver);
+    test::FrustumTestCamera* camera = new test::FrustumTestCamera(in.vector());
+    for (u32 p = 0; p < scene::SViewFrustum::VF_PLANE_COUNT; ++p) {
+        const core::vector3df normal = in.vector();
+        camera->setPlane(static_cast<scene::SViewFrustum::VFPLANES>(p), normal, in.take<f32>());
+    }
+    manager->setActiveCamera(camera);
+    camera->drop();
+
+    scene::ISceneNode* node = manager->addOctTreeSceneNode(mesh, nullptr, -1, minimalPolys, true);
+    node->setPosition(placement.getPosition());
+    node->setScale(placement.getScale());
+    node->updateAbsolutePosition(false);
+    node->setDebugDataVisible(in.take<u8>());
+    manager->drawFrame();
+    for (const test::DriverCall& call : driver->callsOf("list")) {
+        if (call.indices.size() != call.primitiveCount * 3)
+            std::abort();
+        for (u16 index : call.indices)
+            if (index >= call.vertices.size())
+                std::abort();
+    }
+    manager->drop();
+    driver->drop();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -181,7 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scene::CTriangleSelector* plain = new scene::CTriangleSelector(mesh, &node);
     scene::COctTreeTriangleSelector* tree = new scene::COctTreeTriangleSelector(mesh, &node, minimalPolys);
     scene::CTriangleBBSelector* box = new scene::CTriangleBBSelector(&node);
-    mesh->drop();
     scene::CMetaTriangleSelector* meta = new scene::CMetaTriangleSelector();
     meta->addTriangleSelector(plain);
     meta->addTriangleSelector(tree);
@@ -198,6 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                         static_cast<scene::ITriangleSelector*>(box),
                                         static_cast<scene::ITriangleSelector*>(meta)})
         collide(s, in);
+    drawOctTree(mesh, minimalPolys, node, in);
+    mesh->drop();
 
     meta->drop();
     plain->drop();

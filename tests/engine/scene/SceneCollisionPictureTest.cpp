@@ -25,14 +25,9 @@ class SceneCollisionPicture : public test::SceneDrawingTest
 protected:
     scene::ISceneManager* scene() { return Manager; }
 
-    // The recording manager's frame leaves the camera out: it is placed and
-    // handed to the driver here, as the camera pass would.
     void drawThrough(scene::ICameraSceneNode* camera, const char* picture)
     {
-        camera->setAspectRatio(320.0f / 480.0f);
-        camera->updateAbsolutePosition(false);
-        camera->OnRegisterSceneNode();
-        camera->render(nullptr);
+        placeCamera(camera);
         Manager->drawFrame();
         test::writeScreenPicture(Driver, picture);
     }

@@ -10,6 +10,8 @@
 #include "engine/video/GLPixels.h"
 #include "engine/video/GLTestTexture.h"
 
+#include "scene/ICameraSceneNode.h"
+
 #include <vector>
 
 namespace test {
@@ -42,6 +44,16 @@ protected:
     {
         Textures.push_back(GLTestTexture::solid(rgba, side));
         return Textures.back();
+    }
+
+    // The recording manager's frame leaves the camera out: it is placed and
+    // handed to the driver here, as the camera pass would.
+    static void placeCamera(vuz::scene::ICameraSceneNode* camera)
+    {
+        camera->setAspectRatio(320.0f / 480.0f);
+        camera->updateAbsolutePosition(false);
+        camera->OnRegisterSceneNode();
+        camera->render(nullptr);
     }
 
     // Colour and depth, for the next frame.
