@@ -355,9 +355,12 @@ void CTerrainSceneNode::getMeshBufferForLOD(IDynamicMeshBuffer& mb, s32 LOD) con
 
 bool CTerrainSceneNode::overrideLODDistance(s32 LOD, f64 newDistance)
 {
-    OverrideDistanceThreshold = true;
     core::array<f64>& thresholds = TerrainData.LODDistanceThreshold;
-    // Before the first load there is no threshold to replace.
+    // Before the first load there is no threshold to replace, and freezing
+    // them would leave the terrain without any.
+    if (thresholds.size() == 0)
+        return false;
+    OverrideDistanceThreshold = true;
     if (LOD < 0 || LOD > TerrainData.MaxLOD - 1 || static_cast<u32>(LOD) >= thresholds.size())
         return false;
     thresholds[static_cast<u32>(LOD)] = newDistance * newDistance;

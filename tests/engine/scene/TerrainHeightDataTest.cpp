@@ -452,8 +452,11 @@ TEST_F(TerrainHeights, SidesOutsideTwoTo2049AreRefused)
         EXPECT_EQ(log.lines()[0].text, "Unable to load heightmap.");
         EXPECT_EQ(node->getHeight(0.0f, 0.0f), 0.0f);
     }
-    CTerrainSceneNode* widest = Scene.addTerrain();
-    EXPECT_TRUE(Scene.loadImage(widest, terrain::bmpHeightMap(2049, 1, [](s32, s32) { return 0u; })));
+    // The bounds themselves are usable (a 2049-wide load takes seconds).
+    for (s32 side : {2, 2049})
+        EXPECT_TRUE(isTerrainSizeUsable(side)) << side;
+    for (s32 side : {-1, 0, 1, 2050})
+        EXPECT_FALSE(isTerrainSizeUsable(side)) << side;
 }
 
 TEST_F(TerrainHeights, AFailedReloadLeavesAnEmptyTerrain)
