@@ -47,8 +47,8 @@ public:
 
     ~GridTerrain() override { RenderBuffer->drop(); }
 
-    // Gentle bumps between 0 and 2, different on every vertex of a patch row.
-    static vuz::f32 height(vuz::s32 x, vuz::s32 z) { return 0.5f * static_cast<vuz::f32>((x * 7 + z * 3) % 5); }
+    // Whole-number bumps from 0 to 4, so that an 8-bit height map holds them too.
+    static vuz::u8 height(vuz::s32 x, vuz::s32 z) { return static_cast<vuz::u8>((x * 7 + z * 3) % 5); }
 
     vuz::u32 vertex(vuz::s32 row, vuz::s32 column) const { return static_cast<vuz::u32>(row * Size + column); }
 

@@ -41,9 +41,35 @@ Triangles patchSlice(const Triangles& all, s32 p, s32 perPatch)
     return Triangles(all.begin() + p * perPatch, all.begin() + (p + 1) * perPatch);
 }
 
+// A terrain of 2 x 2 patches of 17 vertices, MaxLOD 4, every patch at level
+// 0, grid vertex (row x, column z) at gridPoint(x, z).
+struct TerrainMaker
+{
+    const char* name;
+    scene::ITerrainSceneNode* (*make)();
+};
+
+scene::ITerrainSceneNode* makeGridTerrain()
+{
+    return new GridTerrain(2, 17, OFFSET);
+}
+
+const TerrainMaker TERRAIN_MAKERS[] = {{"GridTerrain", &makeGridTerrain}};
+
+class TerrainTriangleSelectorOn : public testing::TestWithParam<TerrainMaker>
+{
+protected:
+    void TearDown() override { terrain->drop(); }
+
+    scene::ITerrainSceneNode* terrain = GetParam().make();
+};
+
 } // namespace
 
-TEST(TerrainTriangleSelector, TakesEveryPatchAtTheLevelAsked)
+INSTANTIATE_TEST_SUITE_P(Terrains, TerrainTriangleSelectorOn, testing::ValuesIn(TERRAIN_MAKERS),
+                         [](const testing::TestParamInfo<TerrainMaker>& info) { return info.param.name; });
+
+TEST_P(TerrainTriangleSelectorOn, TakesEveryPatchAtTheLevelAsked)
 {
     struct Case
     {
@@ -52,10 +78,9 @@ TEST(TerrainTriangleSelector, TakesEveryPatchAtTheLevelAsked)
     };
     // Steps 1, 2, 4, 8 on patches of 16 quads a side; 4 and -2 are no level.
     const Case cases[] = {{0, 2048}, {1, 512}, {2, 128}, {3, 32}, {4, 0}, {-2, 0}};
-    GridTerrain terrain(2, 17, OFFSET);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LOD);
-        TerrainSelector s = selectorOf(&terrain, c.LOD);
+        TerrainSelector s = selectorOf(terrain, c.LOD);
         EXPECT_EQ(s->getTriangleCount(), c.total);
         const test::QueryResult r = test::allOf(*s, 5000, nullptr, ALL_ROOM);
         EXPECT_EQ(r.count, c.total);
@@ -63,9 +88,8 @@ TEST(TerrainTriangleSelector, TakesEveryPatchAtTheLevelAsked)
     }
 }
 
-TEST(TerrainTriangleSelector, CornersAreTheRenderBuffersPlacedVerticesInPatchOrder)
+TEST_P(TerrainTriangleSelectorOn, CornersAreTheRenderBuffersPlacedVerticesInPatchOrder)
 {
-    GridTerrain terrain(2, 17, OFFSET);
     struct Case
     {
         s32 LOD;
@@ -75,7 +99,7 @@ TEST(TerrainTriangleSelector, CornersAreTheRenderBuffersPlacedVerticesInPatchOrd
     const Case cases[] = {{0, PATCH_TRIANGLES, 1}, {3, 8, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LOD);
-        TerrainSelector s = selectorOf(&terrain, c.LOD);
+        TerrainSelector s = selectorOf(terrain, c.LOD);
         const Triangles all = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
         ASSERT_EQ(static_cast<s32>(all.size()), 4 * c.perPatch);
         // The first quad of patch (1, 0): rows from 16, columns from 0.
@@ -85,10 +109,9 @@ TEST(TerrainTriangleSelector, CornersAreTheRenderBuffersPlacedVerticesInPatchOrd
     }
 }
 
-TEST(TerrainTriangleSelector, CopiesWholePatchesOnlyAndLetsALaterSmallerOneFit)
+TEST_P(TerrainTriangleSelectorOn, CopiesWholePatchesOnlyAndLetsALaterSmallerOneFit)
 {
-    GridTerrain terrain(2, 17, OFFSET);
-    TerrainSelector s = selectorOf(&terrain, 0);
+    TerrainSelector s = selectorOf(terrain, 0);
     const Triangles all = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
 
     const test::QueryResult r = test::allOf(*s, 600, nullptr, ALL_ROOM);
@@ -97,9 +120,9 @@ TEST(TerrainTriangleSelector, CopiesWholePatchesOnlyAndLetsALaterSmallerOneFit)
 
     // Levels 0, 0, 3, 3 taken as they are: 512 + 8 fit in 520, the second
     // patch is skipped and the third still goes in.
-    terrain.setLODOfPatch(1, 0, 3);
-    terrain.setLODOfPatch(1, 1, 3);
-    s->setTriangleData(&terrain, -1);
+    terrain->setLODOfPatch(1, 0, 3);
+    terrain->setLODOfPatch(1, 1, 3);
+    s->setTriangleData(terrain, -1);
     EXPECT_EQ(s->getTriangleCount(), 2 * PATCH_TRIANGLES + 16);
     const Triangles mixed = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
     const test::QueryResult fitted = test::allOf(*s, 520, nullptr, ALL_ROOM);
@@ -115,22 +138,20 @@ TEST(TerrainTriangleSelector, CopiesWholePatchesOnlyAndLetsALaterSmallerOneFit)
     }
 }
 
-TEST(TerrainTriangleSelector, CurrentLevelsLeaveHiddenPatchesOut)
+TEST_P(TerrainTriangleSelectorOn, CurrentLevelsLeaveHiddenPatchesOut)
 {
-    GridTerrain terrain(2, 17, OFFSET);
-    terrain.setLODOfPatch(0, 1, -1);
-    TerrainSelector s = selectorOf(&terrain, -1);
+    terrain->setLODOfPatch(0, 1, -1);
+    TerrainSelector s = selectorOf(terrain, -1);
     EXPECT_EQ(s->getTriangleCount(), 3 * PATCH_TRIANGLES);
 
     // A fixed level takes hidden patches too.
-    s->setTriangleData(&terrain, 0);
+    s->setTriangleData(terrain, 0);
     EXPECT_EQ(s->getTriangleCount(), 4 * PATCH_TRIANGLES);
 }
 
-TEST(TerrainTriangleSelector, BoxAndLineQueriesKeepThePatchesTheyMeet)
+TEST_P(TerrainTriangleSelectorOn, BoxAndLineQueriesKeepThePatchesTheyMeet)
 {
-    GridTerrain terrain(2, 17, OFFSET);
-    TerrainSelector s = selectorOf(&terrain, 0);
+    TerrainSelector s = selectorOf(terrain, 0);
     const Triangles all = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
 
     // Patch (1, 0) spans x 26..42 and z 20..36; patch (0, 1) x 10..26, z 36..52.
@@ -158,15 +179,15 @@ TEST(TerrainTriangleSelector, BoxAndLineQueriesKeepThePatchesTheyMeet)
     }
 }
 
-TEST(TerrainTriangleSelector, AppliesTheGivenTransformButNotTheNodes)
+TEST_P(TerrainTriangleSelectorOn, AppliesTheGivenTransformButNotTheNodes)
 {
-    GridTerrain terrain(2, 17, OFFSET);
-    TerrainSelector s = selectorOf(&terrain, 3);
+    TerrainSelector s = selectorOf(terrain, 3);
     const Triangles plain = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
 
-    // The vertices are placed already: the node's own transformation is no part of them.
-    terrain.setPosition(core::vector3df(500, 0, 0));
-    terrain.updateAbsolutePosition(false);
+    // A snapshot of placed vertices: neither the node's transformation nor a
+    // later move is any part of them.
+    terrain->setPosition(core::vector3df(500, 0, 0));
+    terrain->updateAbsolutePosition(false);
     core::matrix4 up;
     up.setTranslation(core::vector3df(0, 10, 0));
     const Triangles raised = test::allOf(*s, 5000, &up, ALL_ROOM).written;
@@ -180,15 +201,14 @@ TEST(TerrainTriangleSelector, AppliesTheGivenTransformButNotTheNodes)
     EXPECT_EQ(test::inBox(*s, 5000, core::aabbox3df(30, -1, 24, 34, 5, 28), &up, ALL_ROOM).count, 8);
 }
 
-TEST(TerrainTriangleSelector, RebuildingReplacesTheTrianglesAndLeavesTheNodeUnheld)
+TEST_P(TerrainTriangleSelectorOn, RebuildingReplacesTheTrianglesAndLeavesTheNodeUnheld)
 {
-    GridTerrain terrain(2, 17, OFFSET);
-    TerrainSelector s = selectorOf(&terrain, 0);
-    EXPECT_EQ(terrain.getReferenceCount(), 1);
+    TerrainSelector s = selectorOf(terrain, 0);
+    EXPECT_EQ(terrain->getReferenceCount(), 1);
     const Triangles first = test::allOf(*s, 5000, nullptr, ALL_ROOM).written;
 
-    s->setTriangleData(&terrain, 0);
-    s->setTriangleData(&terrain, 0);
+    s->setTriangleData(terrain, 0);
+    s->setTriangleData(terrain, 0);
     EXPECT_EQ(s->getTriangleCount(), 4 * PATCH_TRIANGLES);
     EXPECT_EQ(test::allOf(*s, 5000, nullptr, ALL_ROOM).written, first);
     EXPECT_EQ(test::onLine(*s, 5000, core::line3df(18, 10, 44, 18, -10, 44), nullptr, ALL_ROOM).written,
