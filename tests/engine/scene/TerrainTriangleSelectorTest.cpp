@@ -1,5 +1,6 @@
 #include "GridTerrain.h"
 #include "SelectorQueries.h"
+#include "TerrainFixtures.h"
 
 #include "scene/CTerrainTriangleSelector.h"
 
@@ -54,7 +55,20 @@ scene::ITerrainSceneNode* makeGridTerrain()
     return new GridTerrain(2, 17, OFFSET);
 }
 
-const TerrainMaker TERRAIN_MAKERS[] = {{"GridTerrain", &makeGridTerrain}};
+// The engine's terrain from 8-bit RAW samples of the same heights.
+scene::ITerrainSceneNode* makeRawTerrain()
+{
+    auto* node = new scene::CTerrainSceneNode(nullptr, -1, 4, scene::ETPS_17, OFFSET, core::quaternion(),
+                                              core::vector3df(1, 1, 1));
+    const std::string samples = terrain::rawHeights8(33, &GridTerrain::height);
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(samples.data()),
+                                                   static_cast<s32>(samples.size()), "heights.raw", false);
+    EXPECT_TRUE(node->loadHeightMapRAW(file, 8, video::SColor(0xFFFFFFFF), 0));
+    file->drop();
+    return node;
+}
+
+const TerrainMaker TERRAIN_MAKERS[] = {{"GridTerrain", &makeGridTerrain}, {"RawTerrain", &makeRawTerrain}};
 
 class TerrainTriangleSelectorOn : public testing::TestWithParam<TerrainMaker>
 {
@@ -218,7 +232,10 @@ TEST_P(TerrainTriangleSelectorOn, RebuildingReplacesTheTrianglesAndLeavesTheNode
 TEST(TerrainTriangleSelector, ATerrainWithoutPatchesGivesAnEmptySelector)
 {
     GridTerrain flatPoint(0, 17, OFFSET);
+    terrain::TerrainScene scene;
+    scene::CTerrainSceneNode* unloaded = scene.addTerrain();
     for (scene::ITerrainSceneNode* node : {static_cast<scene::ITerrainSceneNode*>(&flatPoint),
+                                           static_cast<scene::ITerrainSceneNode*>(unloaded),
                                            static_cast<scene::ITerrainSceneNode*>(nullptr)}) {
         TerrainSelector s = selectorOf(node, 0);
         EXPECT_EQ(s->getTriangleCount(), 0);
@@ -226,4 +243,16 @@ TEST(TerrainTriangleSelector, ATerrainWithoutPatchesGivesAnEmptySelector)
         EXPECT_EQ(test::inBox(*s, 10, core::aabbox3df(-1e6f, -1e6f, -1e6f, 1e6f, 1e6f, 1e6f)).count, 0);
         EXPECT_TRUE(test::onLine(*s, 10, core::line3df(0, 10, 0, 0, -10, 0)).written.empty());
     }
+}
+
+TEST(TerrainTriangleSelector, TheSceneManagerHandsTheCallerTheSelectorsOneReference)
+{
+    terrain::TerrainScene scene;
+    scene::CTerrainSceneNode* node = scene.addTerrain(4, scene::ETPS_17, OFFSET);
+    ASSERT_TRUE(scene.loadRaw(node, terrain::rawHeights8(33, &GridTerrain::height), 8));
+    scene::ITriangleSelector* s = scene.Manager->createTerrainTriangleSelector(node, 3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getReferenceCount(), 1);
+    EXPECT_EQ(s->getTriangleCount(), 32);
+    s->drop();
 }
