@@ -20,7 +20,7 @@ s32 terrainPatchesPerSide(s32 count)
 
 } // namespace
 
-CTerrainTriangleSelector::CTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD) : TerrainNode(node)
+CTerrainTriangleSelector::CTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
 {
     setTriangleData(node, LOD);
 }

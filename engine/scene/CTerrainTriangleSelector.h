@@ -15,7 +15,8 @@ class ITerrainSceneNode;
 class CTerrainTriangleSelector : public ITriangleSelector
 {
 public:
-    // The node is not held. LOD -1 takes every patch at its current level.
+    // The node is neither held nor kept. LOD -1 takes every patch at its
+    // current level.
     CTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD);
 
     s32 getTriangleCount() const override { return static_cast<s32>(TrianglePatches.TotalTriangles); }
@@ -53,7 +54,6 @@ private:
     void copyPatches(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                      const core::matrix4* transform, Accept accept) const;
 
-    ITerrainSceneNode* TerrainNode;
     SGeoMipMapTrianglePatches TrianglePatches;
 };
 
