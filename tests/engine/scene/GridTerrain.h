@@ -7,6 +7,8 @@
 #include "scene/CDynamicMeshBuffer.h"
 #include "scene/ITerrainSceneNode.h"
 
+#include <initializer_list>
+
 namespace test {
 
 class GridTerrain : public vuz::scene::ITerrainSceneNode
