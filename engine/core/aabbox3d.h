@@ -57,6 +57,13 @@ public:
                p.Z >= MinEdge.Z && p.Z <= MaxEdge.Z;
     }
 
+    // Whether the boxes share a point, faces included.
+    bool intersectsWithBox(const aabbox3d<T>& other) const
+    {
+        return MinEdge.X <= other.MaxEdge.X && MinEdge.Y <= other.MaxEdge.Y && MinEdge.Z <= other.MaxEdge.Z &&
+               MaxEdge.X >= other.MinEdge.X && MaxEdge.Y >= other.MinEdge.Y && MaxEdge.Z >= other.MinEdge.Z;
+    }
+
     bool isEmpty() const { return MinEdge == MaxEdge; }
 
     vector3d<T> getCenter() const { return (MinEdge + MaxEdge) / 2; }

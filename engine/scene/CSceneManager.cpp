@@ -719,7 +719,7 @@ IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
     return new CMetaTriangleSelector();
 }
 
-ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ISceneNode* node, s32 LOD)
+ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
 {
     return new CTerrainTriangleSelector(node, LOD);
 }

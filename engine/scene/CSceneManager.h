@@ -154,7 +154,7 @@ public:
     ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
     ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode) override;
     IMetaTriangleSelector* createMetaTriangleSelector() override;
-    ITriangleSelector* createTerrainTriangleSelector(ISceneNode* node, s32 LOD) override;
+    ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD) override;
 
     void addExternalMeshLoader(IMeshLoader* externalLoader) override;
     ISceneCollisionManager* getSceneCollisionManager() override { return CollisionManager; }

@@ -56,6 +56,7 @@ class ISceneNodeAnimator;
 class ISceneNodeAnimatorCollisionResponse;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class ITerrainSceneNode;
 class ISceneUserDataSerializer;
 class ITriangleSelector;
 class IMetaTriangleSelector;
@@ -295,7 +296,7 @@ public:
     virtual ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
                                                              s32 minimalPolysPerNode = 32) = 0;
     virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
-    virtual ITriangleSelector* createTerrainTriangleSelector(ISceneNode* node, s32 LOD = 0) = 0;
+    virtual ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) = 0;
 
     // Asked before the loaders added earlier; null is ignored.
     virtual void addExternalMeshLoader(IMeshLoader* externalLoader) = 0;

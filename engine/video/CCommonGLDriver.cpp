@@ -26,6 +26,20 @@ CCommonGLDriver::CCommonGLDriver(const core::dimension2d<s32>& screenSize, u32, 
 
 CCommonGLDriver::~CCommonGLDriver() {}
 
+bool CCommonGLDriver::listsGLExtension(const c8* extensions, const c8* name)
+{
+    if (!extensions || !name || !*name)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const c8* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
 bool CCommonGLDriver::initDriver(const core::dimension2d<s32>& screenSize, u32 windowId, u32 bits, bool vsync,
                                  bool stencilBuffer)
 {
@@ -65,6 +79,8 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
     else
         ColorFormat = alpha > 0 ? ECF_A8R8G8B8 : ECF_R8G8B8;
     initExtensions(stencilBuffer);
+    ElementIndexUint = listsGLExtension(reinterpret_cast<const c8*>(glGetString(GL_EXTENSIONS)),
+                                        "GL_OES_element_index_uint");
 
     ClearColor = SColor(0);
     ClearDepth = 1.0f;

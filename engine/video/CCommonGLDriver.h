@@ -79,6 +79,13 @@ public:
     void drawMeshBuffer(const scene::IMeshBuffer* mb) override;
     // The client arrays GL has enabled, as vertex attribute bits.
     u32 getEnabledClientArrays() const { return EnabledClientArrays; }
+    // Whether GL takes 32-bit indices (GL_OES_element_index_uint), as the
+    // context's extension string said at start-up; without it such draws are
+    // refused. The setter lets a test stand in for a context that lacks it.
+    bool hasElementIndexUint() const { return ElementIndexUint; }
+    void setElementIndexUint(bool supported) { ElementIndexUint = supported; }
+    // Whether the space-separated extension list names the extension exactly.
+    static bool listsGLExtension(const c8* extensions, const c8* name);
 
     // The GL_VENDOR text read at start-up.
     core::stringc getVendorInfo() override { return VendorName; }
@@ -293,6 +300,7 @@ protected:
     void drawPrimitives(const void* indexList, u32 primitiveCount, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
     S3DVertexComponentArrays ConversionArrays;
     u32 EnabledClientArrays = EVA_POSITION;
+    bool ElementIndexUint = false;
 
     // 2D drawing and batching
     // Appends the draw to the batch when it qualifies (true); otherwise

@@ -85,6 +85,12 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 
     if (vertexStart == vertexEnd || primitiveCount == 0 || !checkPrimitiveCount(primitiveCount))
         return;
+    // GL ES 1 reads 32-bit indices only with the extension; without it GL
+    // would reject the draw.
+    if (iType == EIT_32BIT && !ElementIndexUint) {
+        os::Printer::log("Could not draw: 32-bit indices need GL_OES_element_index_uint.", ELL_ERROR);
+        return;
+    }
     CNullDriver::drawVertexPrimitiveList(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType,
                                          iType, nullptr);
 

@@ -528,3 +528,25 @@ TEST(BoxTest, PointInsideIsInclusive)
     EXPECT_FALSE(box.isPointInside(vector3df(1.01f, 1, 1)));
     EXPECT_FALSE(box.isPointInside(vector3df(0.5f, 1, -0.01f)));
 }
+
+TEST(BoxTest, BoxesMeetWhenTheyShareAPointFacesIncluded)
+{
+    const aabbox3df box(vector3df(0, 0, 0), vector3df(1, 2, 3));
+    struct Case
+    {
+        aabbox3df other;
+        bool meets;
+    };
+    const Case cases[] = {
+        {aabbox3df(vector3df(0.5f, 0.5f, 0.5f), vector3df(0.6f, 0.6f, 0.6f)), true}, // inside
+        {aabbox3df(vector3df(-5, -5, -5), vector3df(5, 5, 5)), true},               // around
+        {aabbox3df(vector3df(1, 2, 3), vector3df(4, 4, 4)), true},                  // corner on corner
+        {aabbox3df(vector3df(1.01f, 0, 0), vector3df(2, 1, 1)), false},             // beside on X
+        {aabbox3df(vector3df(0, -3, 0), vector3df(1, -0.01f, 1)), false},           // below on Y
+        {aabbox3df(vector3df(0, 0, 3.01f), vector3df(1, 1, 4)), false},             // behind on Z
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box.intersectsWithBox(c.other), c.meets);
+        EXPECT_EQ(c.other.intersectsWithBox(box), c.meets);
+    }
+}

@@ -61,27 +61,27 @@ QueryResult runQuery(Query query, vuz::s32 arraySize, size_t room = 64)
 }
 
 inline QueryResult allOf(const vuz::scene::ITriangleSelector& s, vuz::s32 arraySize,
-                         const vuz::core::matrix4* transform = nullptr)
+                         const vuz::core::matrix4* transform = nullptr, size_t room = 64)
 {
     return runQuery([&](vuz::core::triangle3df* out, vuz::s32 size,
                         vuz::s32& count) { s.getTriangles(out, size, count, transform); },
-                    arraySize);
+                    arraySize, room);
 }
 
 inline QueryResult inBox(const vuz::scene::ITriangleSelector& s, vuz::s32 arraySize, const vuz::core::aabbox3df& box,
-                         const vuz::core::matrix4* transform = nullptr)
+                         const vuz::core::matrix4* transform = nullptr, size_t room = 64)
 {
     return runQuery([&](vuz::core::triangle3df* out, vuz::s32 size,
                         vuz::s32& count) { s.getTriangles(out, size, count, box, transform); },
-                    arraySize);
+                    arraySize, room);
 }
 
 inline QueryResult onLine(const vuz::scene::ITriangleSelector& s, vuz::s32 arraySize, const vuz::core::line3df& line,
-                          const vuz::core::matrix4* transform = nullptr)
+                          const vuz::core::matrix4* transform = nullptr, size_t room = 64)
 {
     return runQuery([&](vuz::core::triangle3df* out, vuz::s32 size,
                         vuz::s32& count) { s.getTriangles(out, size, count, line, transform); },
-                    arraySize);
+                    arraySize, room);
 }
 
 } // namespace test

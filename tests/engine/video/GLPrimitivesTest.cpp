@@ -6,6 +6,8 @@
 #include "TestScreen.h"
 #include "TestTexture.h"
 
+#include "RecordingLogger.h"
+
 #include "video/COpenGLESDriver.h"
 #include "video/CProcessBufferHeap.h"
 #include "scene/IMeshBuffer.h"
@@ -374,6 +376,54 @@ TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
     EXPECT_EQ(video::glCallCounter().draws, 1u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(isRed(readPixel(160, 240)));
+}
+
+TEST_F(GLPrimitives, ThirtyTwoBitIndicesNeedTheExtension)
+{
+    // Mesa's GL ES 1 lists it, so the driver takes such draws here.
+    EXPECT_TRUE(Driver->hasElementIndexUint());
+
+    Driver->setElementIndexUint(false);
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
+    const u32 indices32[6] = {0, 1, 2, 0, 2, 3};
+    video::glCallCounter().reset();
+    {
+        test::AttachedLogger log;
+        Driver->drawVertexPrimitiveList(v.data(), indices32, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                        video::EIT_32BIT, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text, "Could not draw: 32-bit indices need GL_OES_element_index_uint.");
+        EXPECT_EQ(log.lines()[0].level, ELL_ERROR);
+    }
+    EXPECT_EQ(video::glCallCounter().draws, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(isRed(readPixel(160, 240)));
+    // 16-bit indices never ask for it.
+    drawQuad(v.data(), video::EVT_STANDARD);
+    EXPECT_EQ(video::glCallCounter().draws, 1u);
+    EXPECT_TRUE(isRed(readPixel(160, 240)));
+}
+
+TEST(GLExtensionList, NamesMatchWholeEntriesOnly)
+{
+    struct Case
+    {
+        const char* list;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"GL_OES_element_index_uint", true},
+        {"GL_A GL_OES_element_index_uint GL_B", true},
+        {"GL_A GL_OES_element_index_uint", true},
+        {"GL_OES_element_index_uint_extra GL_B", false},
+        {"GL_XGL_OES_element_index_uint", false},
+        {"GL_OES_element_index_uint2 GL_OES_element_index_uint", true},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(video::CCommonGLDriver::listsGLExtension(c.list, "GL_OES_element_index_uint"), c.listed)
+            << (c.list ? c.list : "null");
 }
 
 } // namespace
