@@ -287,7 +287,7 @@ TEST_F(TerrainDetail, RenderDrawsTheRenderBufferInWorldSpace)
     Scene.Driver->Calls.clear();
     Node->render(reinterpret_cast<void*>(1));
     EXPECT_EQ(Scene.Driver->sequence(), "transform material buffer");
-    const test::DriverCall& draw = Scene.Driver->callsOf("buffer")[0];
+    const test::DriverCall draw = Scene.Driver->callsOf("buffer").at(0);
     EXPECT_EQ(draw.buffer, Node->getRenderBuffer());
     EXPECT_EQ(draw.vertexType, video::EVT_2TCOORDS);
     EXPECT_EQ(draw.indexType, video::EIT_16BIT);
