@@ -95,6 +95,16 @@ inline I truncateSaturated(f64 value)
     return static_cast<I>(value);
 }
 
+// Into [0, 360) for angles at most one turn outside it.
+inline f32 wrapDegreesOnce(f32 angle)
+{
+    if (angle < 0.0f)
+        angle += 360.0f;
+    if (angle >= 360.0f)
+        angle -= 360.0f;
+    return angle;
+}
+
 // Scalars a vector may be scaled by (int, float, double...).
 template <class S>
 using EnableIfScalar = typename std::enable_if<std::is_arithmetic<S>::value, int>::type;

@@ -1,6 +1,7 @@
 #include "scene/CSceneNodeAnimatorCameraFPS.h"
 
 #include "core/SEvent.h"
+#include "core/vuzMath.h"
 #include "gui/ICursorControl.h"
 #include "scene/ICameraSceneNode.h"
 
@@ -23,15 +24,6 @@ const SKeyMap FPS_DEFAULT_KEYS[] = {
     {EKA_MOVE_FORWARD, 38}, {EKA_MOVE_BACKWARD, 40}, {EKA_STRAFE_LEFT, 37}, {EKA_STRAFE_RIGHT, 39}, {EKA_JUMP_UP, 74},
 };
 
-// Into [0, 360) for angles at most one turn outside it.
-f32 wrapDegreesOnce(f32 angle)
-{
-    if (angle < 0.0f)
-        angle += 360.0f;
-    if (angle >= 360.0f)
-        angle -= 360.0f;
-    return angle;
-}
 } // namespace
 
 CSceneNodeAnimatorCameraFPS::CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cursorControl, f32 rotateSpeed,
@@ -131,8 +123,8 @@ void CSceneNodeAnimatorCameraFPS::animateNode(ISceneNode* node, u32 timeMs)
 
     core::vector3df pos = camera->getPosition();
     const core::vector3df rel = camera->getTarget() - camera->getAbsolutePosition();
-    f32 yaw = wrapDegreesOnce(static_cast<f32>(std::atan2(rel.X, rel.Z) * FPS_RAD_TO_DEG));
-    f32 pitch = wrapDegreesOnce(static_cast<f32>(
+    f32 yaw = core::wrapDegreesOnce(static_cast<f32>(std::atan2(rel.X, rel.Z) * FPS_RAD_TO_DEG));
+    f32 pitch = core::wrapDegreesOnce(static_cast<f32>(
         std::atan2(std::sqrt(rel.X * rel.X + rel.Z * rel.Z), rel.Y) * FPS_RAD_TO_DEG - 90.0));
 
     if (!CursorControl || CursorPos.X != CenterCursor.X || CursorPos.Y != CenterCursor.Y)

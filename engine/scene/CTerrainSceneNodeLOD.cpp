@@ -1,6 +1,7 @@
 #include "scene/CTerrainSceneNode.h"
 
 #include "core/matrix4.h"
+#include "core/vuzMath.h"
 #include "scene/CDynamicMeshBuffer.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/SViewFrustum.h"
@@ -13,18 +14,6 @@ namespace vuz {
 namespace scene {
 
 namespace {
-
-const f64 TERRAIN_RADIANS_TO_DEGREES = 57.29577951308232;
-
-// Into [0, 360).
-f32 wrapTerrainDegrees(f32 degrees)
-{
-    if (degrees < 0.0f)
-        degrees += 360.0f;
-    if (degrees >= 360.0f)
-        degrees -= 360.0f;
-    return degrees;
-}
 
 // v rounded down to a multiple of 2^level; levels past the index width round
 // to 0, and a level below 0 (a hidden neighbour) spaces its vertices by 1.
@@ -120,11 +109,11 @@ void CTerrainSceneNode::preRenderLODCalculations()
 
     const core::vector3df position = camera->getAbsolutePosition();
     const core::vector3df look = camera->getTarget() - position;
-    const f32 yaw = wrapTerrainDegrees(static_cast<f32>(std::atan2(look.X, look.Z) * TERRAIN_RADIANS_TO_DEGREES));
+    const f32 yaw = core::wrapDegreesOnce(static_cast<f32>(std::atan2(look.X, look.Z) * core::RADTODEG64));
     const f32 flat = look.X * look.X + look.Z * look.Z;
-    const f32 pitch = wrapTerrainDegrees(
+    const f32 pitch = core::wrapDegreesOnce(
         static_cast<f32>(std::atan2(std::sqrt(static_cast<f64>(flat)), static_cast<f64>(look.Y))
-                             * TERRAIN_RADIANS_TO_DEGREES
+                             * core::RADTODEG64
                          - 90.0));
     const f32 fov = camera->getFOV();
 

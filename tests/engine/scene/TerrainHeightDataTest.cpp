@@ -134,10 +134,13 @@ TEST_F(TerrainHeights, SmoothingAveragesTheInteriorInPlaceAndKeepsTheBorder)
         CTerrainSceneNode* node = Scene.addTerrain();
         ASSERT_TRUE(Scene.loadRaw(node, raw, 8, c.passes));
         EXPECT_FLOAT_EQ(gridVertex(node, 1, 1).Pos.Y, c.centre);
-        for (s32 x = 0; x < 3; ++x)
-            for (s32 z = 0; z < 3; ++z)
-                if (x != 1 || z != 1)
+        for (s32 x = 0; x < 3; ++x) {
+            for (s32 z = 0; z < 3; ++z) {
+                if (x != 1 || z != 1) {
                     EXPECT_EQ(gridVertex(node, x, z).Pos.Y, rows[x][z]);
+                }
+            }
+        }
     }
 }
 

@@ -189,12 +189,32 @@ TEST_F(TerrainDetail, IndexCountsFollowTheLevels)
         Node->preRenderIndicesCalculations();
         EXPECT_EQ(Node->getIndexCount(), c.indices) << c.level;
     }
-    // The one quad of a patch at level 4 spans the patch's corners.
+    // The one quad of a patch at level 4 spans the patch's corners: patch
+    // (x, z) covers grid rows 16x ... 16x + 16 and columns 16z ... 16z + 16.
     Node->setCurrentLODOfPatches(4);
-    core::array<u32> quad;
-    ASSERT_EQ(Node->getIndicesForPatch(quad, 1, 1, -1), 6);
-    const std::set<u32> corners(quad.pointer(), quad.pointer() + 6);
-    EXPECT_EQ(corners, (std::set<u32>{16 * 33 + 16, 16 * 33 + 32, 32 * 33 + 16, 32 * 33 + 32}));
+    struct Patch
+    {
+        s32 x, z;
+    };
+    for (const Patch& p : {Patch{0, 0}, Patch{0, 1}, Patch{1, 0}, Patch{1, 1}}) {
+        core::array<u32> quad;
+        ASSERT_EQ(Node->getIndicesForPatch(quad, p.x, p.z, -1), 6);
+        const std::set<u32> corners(quad.pointer(), quad.pointer() + 6);
+        const u32 row = 16 * p.x * 33;
+        const u32 column = 16 * p.z;
+        EXPECT_EQ(corners, (std::set<u32>{row + column, row + column + 16, row + 16 * 33 + column,
+                                          row + 16 * 33 + column + 16}))
+            << p.x << "," << p.z;
+    }
+    // The index pass lays the same patch out in the same place.
+    Node->setCurrentLODOfPatches(-1);
+    Node->setLODOfPatch(0, 1, 4);
+    Node->preRenderIndicesCalculations();
+    ASSERT_EQ(Node->getIndexCount(), 6u);
+    std::set<u32> drawn;
+    for (u32 i = 0; i < 6; ++i)
+        drawn.insert(Node->getRenderBuffer()->getIndexBuffer()[i]);
+    EXPECT_EQ(drawn, (std::set<u32>{16, 32, 16 * 33 + 16, 16 * 33 + 32}));
 }
 
 TEST_F(TerrainDetail, OverriddenDistancesSurviveRescaling)
