@@ -15,9 +15,12 @@ namespace scene {
 
 namespace {
 
-// v rounded down to a multiple of 2^level; levels past the index width round to 0.
+// v rounded down to a multiple of 2^level; levels past the index width round
+// to 0, and a level below 0 (a hidden neighbour) spaces its vertices by 1.
 u32 roundDownToTerrainLevel(u32 v, s32 level)
 {
+    if (level <= 0)
+        return v;
     if (level >= 31)
         return 0;
     const u32 unit = 1u << level;

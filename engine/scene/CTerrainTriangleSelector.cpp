@@ -52,8 +52,9 @@ void CTerrainTriangleSelector::setTriangleData(ITerrainSceneNode* node, s32 LOD)
             const s32 written = node->getIndicesForPatch(indices, x, z, LOD);
             if (written <= 0)
                 continue;
-            patch.Triangles.reallocate(static_cast<u32>(written / 3));
-            for (u32 i = 0; i + 2 < static_cast<u32>(written); i += 3) {
+            const u32 usable = static_cast<u32>(written) < indices.size() ? static_cast<u32>(written) : indices.size();
+            patch.Triangles.reallocate(usable / 3);
+            for (u32 i = 0; i + 2 < usable; i += 3) {
                 // A corner the render buffer does not hold drops its triangle.
                 if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount)
                     continue;

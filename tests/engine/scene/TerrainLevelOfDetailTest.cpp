@@ -279,6 +279,18 @@ TEST_F(TerrainDetail, PatchQueriesOffTheGridAreHarmless)
     EXPECT_EQ(levels(), (std::vector<s32>{3, 2, 1, 1}));
 }
 
+TEST_F(TerrainDetail, NeighboursAtNegativeLevelsLeaveAnEdgeAsItIs)
+{
+    // Below -1 only setLODOfPatch puts a patch; its hidden neighbours count as coarser.
+    Node->setLODOfPatch(0, 0, -5);
+    Node->setLODOfPatch(0, 1, -1);
+    Node->setLODOfPatch(1, 0, -1);
+    for (u32 v : {1u, 3u, 7u}) {
+        EXPECT_EQ(Node->getIndex(0, 0, 0, 16, v), v * 33 + 16);
+        EXPECT_EQ(Node->getIndex(0, 0, 0, v, 16), 16 * 33 + v);
+    }
+}
+
 TEST_F(TerrainDetail, RenderDrawsTheRenderBufferInWorldSpace)
 {
     placeCamera(V(8, 0, 8));

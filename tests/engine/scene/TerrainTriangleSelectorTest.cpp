@@ -256,3 +256,28 @@ TEST(TerrainTriangleSelector, TheSceneManagerHandsTheCallerTheSelectorsOneRefere
     EXPECT_EQ(s->getTriangleCount(), 32);
     s->drop();
 }
+
+TEST(TerrainTriangleSelector, IndicesPastTheVerticesOrTheListAreNotRead)
+{
+    // Spoils the first triangle of every patch and claims more indices than its list holds.
+    class OverclaimingTerrain : public GridTerrain
+    {
+    public:
+        OverclaimingTerrain() : GridTerrain(2, 17, OFFSET) {}
+        s32 getIndicesForPatch(core::array<u32>& indices, s32 patchX, s32 patchZ, s32 LOD) override
+        {
+            if (GridTerrain::getIndicesForPatch(indices, patchX, patchZ, LOD) < 0)
+                return -1;
+            indices[1] = 33 * 33;
+            return static_cast<s32>(indices.size()) + 100;
+        }
+    };
+    OverclaimingTerrain* terrain = new OverclaimingTerrain();
+    TerrainSelector s = selectorOf(terrain, 0);
+    // 17 * 17 * 6 entries a list: 578 triangles, the spoilt one dropped.
+    EXPECT_EQ(s->getTriangleCount(), 4 * 577);
+    const Triangles all = test::allOf(*s, 5000, nullptr, 2400).written;
+    ASSERT_EQ(all.size(), 4u * 577u);
+    EXPECT_EQ(all[0], core::triangle3df(gridPoint(1, 1), gridPoint(0, 0), gridPoint(0, 1)));
+    terrain->drop();
+}
