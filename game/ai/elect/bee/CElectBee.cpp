@@ -3,6 +3,7 @@
 #include "ai/elect/bee/CElectBeeStateDead.h"
 #include "ai/elect/bee/CElectBeeStateHurt.h"
 #include "ai/elect/bee/CElectBeeStateIdle.h"
+#include "ai/framework/ActorSprites.h"
 #include "ai/framework/AnimationLoops.h"
 #include "ai/framework/AttachActorStateInit.h"
 #include "ai/framework/CAttachActor.h"
@@ -106,14 +107,16 @@ bool CElectBee::Init()
 bool CElectBee::Init(const short* record)
 {
     const bool loaded = CActor::Init(record);
-    // Taken once: a second load keeps the sparks it has.
+    // Taken once: a second load keeps the sparks it has. They show the
+    // bee's own sheet.
+    const char* sheet = GetSpriteName(GetClassSpriteID(CLASS_ID));
     CAttachActorManager* pool = CAttachActorManager::GetSingleton();
     for (CAttachActor*& spark : m_pSparks) {
         if (spark)
             continue;
         spark = pool->CreateAttachActor();
         spark->m_owner = this;
-        spark->TryLoad(SPRITE, true);
+        spark->TryLoad(sheet, true);
         spark->InitActorColBox();
         spark->m_collideType = CAttachActor::COLLIDE_LAND;
     }

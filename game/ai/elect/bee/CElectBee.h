@@ -74,7 +74,6 @@ public:
     static constexpr float READY_BAND = 30.0f;
     // A dead bee leaves at the latest after this, ms.
     static constexpr unsigned DEATH_REMOVAL_TIME = 1500;
-    static constexpr const char* SPRITE = "data/2d/lv_elect/elect_bee.bsprite";
     static constexpr const char* DEATH_SOUND = "SFX/SPLOCH";
 
     CElectBee();

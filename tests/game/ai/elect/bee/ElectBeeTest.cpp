@@ -27,6 +27,7 @@ namespace {
 using test::MechanismHero;
 using vuz::core::vector2df;
 
+const char* const BEE_SPRITE = "data/2d/lv_elect/elect_bee.bsprite";
 // The bee's box, 40 x 40 about its position.
 const vuz::core::rect<int> BEE_BOX(-20, -20, 20, 20);
 
@@ -60,7 +61,7 @@ protected:
         Sound.reset(new test::NamedSoundBank(Dir, {"SFX/SPLOCH"}));
         lua_tinker::dostring(L, test::ELECT_SCRIPT);
         lua_tinker::dostring(L, BEE_SCRIPT);
-        writeClassSprite(CElectBee::SPRITE, beeSprite());
+        writeClassSprite(BEE_SPRITE, beeSprite());
     }
 
     void TearDown() override
@@ -124,6 +125,7 @@ TEST_F(ElectBee, ItIsBuiltWithItsTuningSixteenSparksAndWakesOnlyWithinItsRange)
         ASSERT_NE(spark, nullptr);
         EXPECT_TRUE(spark->m_bInUse);
         EXPECT_EQ(spark->m_owner, &b);
+        EXPECT_EQ(spark->m_pSprite, b.m_pSprite) << "the bee's own sheet";
         EXPECT_TRUE(spark->m_bActive);
         EXPECT_FALSE(spark->m_visible);
         EXPECT_FALSE(spark->m_playing);
@@ -460,7 +462,7 @@ TEST_F(ElectBee, EveryBeeTakesItsSparksOnceAndGivesThemBack)
 
 TEST_F(ElectBee, ASpriteWithoutTheSparksAnimationsDoesNotLoad)
 {
-    writeClassSprite(CElectBee::SPRITE, beeSprite(7));
+    writeClassSprite(BEE_SPRITE, beeSprite(7));
     std::unique_ptr<CElectBee> lacking(new CElectBee());
     EXPECT_FALSE(lacking->Init(record(CElectBee::CLASS_ID, X, Y).data()) && lacking->LoadRes());
     lacking.reset();
