@@ -13,6 +13,7 @@
 #include "ai/framework/IMainPlayer.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 #include "utility/Math.h"
 
 #include <cmath>
@@ -219,9 +220,10 @@ bool CElectBee::CheckIdle()
     CActor* hero = NearestHero(this);
     if (!hero)
         return true;
-    const int dx = static_cast<int>(hero->m_pos.X - m_pos.X);
-    const int dy = static_cast<int>(hero->m_pos.Y - m_pos.Y);
-    if (static_cast<float>(std::abs(dx)) > ELECTBEE_RANGE_X || static_cast<float>(std::abs(dy)) > ELECTBEE_RANGE_Y)
+    // Whole pixels, as the distances are cut.
+    const float dx = std::fabs(std::trunc(hero->m_pos.X - m_pos.X));
+    const float dy = std::fabs(std::trunc(hero->m_pos.Y - m_pos.Y));
+    if (dx > ELECTBEE_RANGE_X || dy > ELECTBEE_RANGE_Y)
         return true;
     m_pTarget = hero;
     return false;
@@ -273,7 +275,7 @@ void CElectBee::DropObjects()
 bool CElectBee::IsObjectsVisible()
 {
     const IActorLevel* level = IActorLevel::Current();
-    const int cy = level ? static_cast<int>(level->GetCameraCentre().Y) : 0;
+    const int cy = level ? vuz::core::truncateSaturated<int>(level->GetCameraCentre().Y) : 0;
     bool visible = false;
     for (CAttachActor* spark : m_pSparks) {
         if (!spark)

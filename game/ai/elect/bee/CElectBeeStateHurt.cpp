@@ -6,6 +6,7 @@
 #include "ai/elect/bee/CElectBeeStateIdle.h"
 #include "ai/elect/bee/CElectBeeStatePrepare.h"
 #include "ai/framework/AnimationLoops.h"
+#include "core/vuzMath.h"
 
 bool CElectBeeStateHurt::Init()
 {
@@ -32,7 +33,7 @@ void CElectBeeStateHurt::Enter(CStateMachine* machine)
 CState* CElectBeeStateHurt::ChangeToNextState(CStateMachine* machine)
 {
     CElectBee* bee = CElectBee::CastPointer(machine);
-    if (!bee->CheckTimeOut(static_cast<unsigned>(ELECTBEE_HURT_TIME)))
+    if (!bee->CheckTimeOut(vuz::core::truncateSaturated<unsigned>(ELECTBEE_HURT_TIME)))
         return nullptr;
     if (bee->CheckIdle())
         return CElectBeeStateIdle::GetSingletonPtr();

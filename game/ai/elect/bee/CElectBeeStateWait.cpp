@@ -3,6 +3,7 @@
 #include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/bee/CElectBeeStatePrepare.h"
 #include "ai/framework/AnimationLoops.h"
+#include "core/vuzMath.h"
 
 bool CElectBeeStateWait::Init()
 {
@@ -25,7 +26,7 @@ CState* CElectBeeStateWait::ChangeToNextState(CStateMachine* machine)
     CElectBee* bee = CElectBee::CastPointer(machine);
     if (CState* hit = bee->HitState())
         return hit;
-    if (bee->CheckTimeOut(static_cast<unsigned>(ELECTBEE_WAIT_TIME)))
+    if (bee->CheckTimeOut(vuz::core::truncateSaturated<unsigned>(ELECTBEE_WAIT_TIME)))
         return CElectBeeStatePrepare::GetSingletonPtr();
     return nullptr;
 }

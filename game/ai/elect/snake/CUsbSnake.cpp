@@ -13,6 +13,7 @@
 #include "ai/framework/TQMessagePack.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
+#include "core/vuzMath.h"
 
 int time_from_awake_to_fall = 2000;
 float small_snake_move_speed = 100.0f;
@@ -24,7 +25,7 @@ const char* const SNAKE_MAX_HP_KEY = "USB_SNAKE_MAX_HP";
 
 void ReadSnakeTuning()
 {
-    time_from_awake_to_fall = static_cast<int>(getConfigValue<float>("time_from_awake_to_fall", SNAKE_TUNING_TABLE));
+    time_from_awake_to_fall = vuz::core::truncateSaturated<int>(getConfigValue<float>("time_from_awake_to_fall", SNAKE_TUNING_TABLE));
 }
 
 [[noreturn]] void NotOfTheSnake(const char* function)

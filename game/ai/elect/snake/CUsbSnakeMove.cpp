@@ -8,7 +8,6 @@
 #include "ai/framework/IActorLevel.h"
 
 #include <cmath>
-#include <cstdlib>
 
 bool CUsbSnakeMove::Init()
 {
@@ -65,8 +64,9 @@ CState* CUsbSnakeMove::ChangeFunctionToFall(CStateMachine* machine)
 {
     const CAttachActor* snake = CUsbSnake::SnakeOf(machine);
     CUsbSnake* perch = CUsbSnake::PerchOf(machine);
-    if (std::abs(static_cast<int>(perch->m_pos.X - snake->m_pos.X)) <= CUsbSnake::RESTART_DISTANCE_X
-        && std::abs(static_cast<int>(perch->m_pos.Y - snake->m_pos.Y)) <= CUsbSnake::RESTART_DISTANCE_Y)
+    // Whole pixels, as the distances are cut.
+    if (std::fabs(std::trunc(perch->m_pos.X - snake->m_pos.X)) <= CUsbSnake::RESTART_DISTANCE_X
+        && std::fabs(std::trunc(perch->m_pos.Y - snake->m_pos.Y)) <= CUsbSnake::RESTART_DISTANCE_Y)
         return nullptr;
     perch->ChangeState(CUsbSnakeFall_Group::GetSingletonPtr());
     return CUsbSnakeFall::GetSingletonPtr();

@@ -4,7 +4,7 @@
 #include "ai/elect/snake/CUsbSnakeFall_Group.h"
 #include "ai/framework/IActorLevel.h"
 
-#include <cstdlib>
+#include <cmath>
 
 bool CUsbSnakeWait::Init()
 {
@@ -26,7 +26,7 @@ CState* CUsbSnakeWait::ChangeFunctionToFall(CStateMachine* machine)
     const IActorLevel* level = IActorLevel::Current();
     for (int i = 0; !drop && level && i < level->GetMainPlayerCount(); ++i) {
         const CActor* hero = level->GetMainPlayer(i);
-        drop = hero && std::abs(static_cast<int>(hero->m_pos.X - perch->m_pos.X)) < CUsbSnake::DROP_DISTANCE;
+        drop = hero && std::fabs(std::trunc(hero->m_pos.X - perch->m_pos.X)) < CUsbSnake::DROP_DISTANCE;
     }
     if (!drop)
         return nullptr;

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -424,6 +426,28 @@ TEST_F(UsbSnake, ASheetWithoutTheWrapDoesNotLoad)
     writeClassSprite("data/2d/lv_elect/usbsnake.bsprite", test::snakeSprite(2));
     std::unique_ptr<CUsbSnake> lacking(new CUsbSnake());
     EXPECT_FALSE(lacking->Init(record(CUsbSnake::CLASS_ID, X, Y).data()) && lacking->LoadRes());
+}
+
+// The delay is read as a number and cut to whole ms; one beyond an int's
+// reach holds at its end instead of wrapping.
+TEST_F(UsbSnake, TheFallsDelayIsCutToWholeMsAndHeldWithinAnInt)
+{
+    const struct
+    {
+        const char* value;
+        int ms;
+    } cases[] = {
+        {"1500.9", 1500}, {"-20.5", -20}, {"1e30", INT_MAX}, {"-1e30", INT_MIN},
+    };
+    for (const auto& c : cases) {
+        lua_tinker::dostring(L, (std::string("function usbsnake_params() return { time_from_awake_to_fall = ") + c.value +
+                                 " } end").c_str());
+        perch();
+        EXPECT_EQ(time_from_awake_to_fall, c.ms) << c.value;
+    }
+    lua_tinker::dostring(L, test::SNAKE_SCRIPT);
+    perch();
+    EXPECT_EQ(time_from_awake_to_fall, 2000);
 }
 
 } // namespace
