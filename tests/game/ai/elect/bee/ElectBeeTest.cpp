@@ -2,6 +2,7 @@
 // its hover point, stings, the sparks its hits throw and its death.
 
 #include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/bee/CElectBeeStateAttack.h"
 #include "ai/elect/bee/CElectBeeStateChase.h"
 #include "ai/elect/bee/CElectBeeStateDead.h"
 #include "ai/elect/bee/CElectBeeStateFlyDown.h"
@@ -355,6 +356,35 @@ TEST_F(ElectBee, AfterAHitItGoesBackToItsApproachOrClimbsAway)
         levelFrame(b);
         EXPECT_EQ(state(), c.next) << c.approach << ", " << c.heroDx;
     }
+}
+
+TEST_F(ElectBee, HitWhileHoveringItGathersOnceTheFlinchEndsDivesStingsAndClimbsAway)
+{
+    // Hovering ready over the hero, 200 px above him.
+    MechanismHero& h = hero(X + 40.0f, Y + 200.0f);
+    CElectBee& b = bee();
+    b.ChangeState(CElectBeeStateWait::GetSingletonPtr());
+    hit(10);
+    levelFrame(b);
+    ASSERT_EQ(state(), CElectBeeStateHurt::GetSingletonPtr());
+    b.SetPosition(static_cast<float>(X), static_cast<float>(Y), 0.0f);
+    // After the flinch it gathers; the flinch's animation has ended by then.
+    runUntil(CElectBeeStatePrepare::GetSingletonPtr());
+    EXPECT_EQ(b.m_curAnim, CElectBee::ANIM_HURT);
+    ASSERT_TRUE(b.HasEnded());
+    // The hero rises into it as it dives: stung, it climbs away.
+    test::LevelHeroes::Move(h, b.m_pos.X, b.m_pos.Y + 20.0f);
+    levelFrame(b);
+    EXPECT_EQ(state(), CElectBeeStateFlyDown::GetSingletonPtr());
+    levelFrame(b);
+    EXPECT_EQ(state(), CElectBeeStateAttack::GetSingletonPtr());
+    ASSERT_TRUE(h.HasAttacker());
+    EXPECT_EQ(h.GetAttackerInfo(0).kind, ACTOR_ATTACK_ELECTBEE);
+    // Hits while it stings go by.
+    hit(10);
+    levelFrame(b);
+    EXPECT_EQ(state(), CElectBeeStateFlyUp::GetSingletonPtr());
+    EXPECT_EQ(b.GetHP(), 90);
 }
 
 TEST_F(ElectBee, TheClimbEndsFarFromTheHeroAndTheDiveTurnsBackBelowWorldZero)
