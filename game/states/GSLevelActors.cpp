@@ -11,6 +11,8 @@
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -367,6 +369,10 @@ CActor* CreateActor(int classId)
         return new CRoller();
     case CWall::CLASS_ID:
         return new CWall();
+    case CElectBee::CLASS_ID:
+        return new CElectBee();
+    case CUsbSnake::CLASS_ID:
+        return new CUsbSnake();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:

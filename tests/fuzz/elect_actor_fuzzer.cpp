@@ -1,21 +1,26 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan and fan button built from level records and Lua tuning taken from the
-// input, then played for 300 frames of the input's lengths around a hero the
-// input places and moves, the camera's beam meeting ground and a roller box
-// the input places: no crash, no read outside the record, and no position,
-// speed, tilt, angle, beam end, wind range or streak alpha that is not a
-// number.
+// fan and fan button, bee (with its sparks) and USB snake (with its snake)
+// built from level records and Lua tuning taken from the input, then played
+// for 300 frames of the input's lengths around a hero the input places and
+// moves, the camera's beam meeting ground and a roller box the input places,
+// the snake touching ground and answering the hero's grab as the input says:
+// no crash, no read outside the record, and no position, speed, tilt, angle,
+// beam end, wind range or streak alpha that is not a number.
 
 #include "GameFuzz.h"
 
+#include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/roller/CRoller.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -95,6 +100,16 @@ public:
     CActor* GetMainPlayer(int i) const override { return i == 0 ? Player : nullptr; }
     int GetMainPlayerAliveCount() const override { return 1; }
     CActor* GetMainPlayerAlive(int i) const override { return i == 0 ? Player : nullptr; }
+    bool IsMainPlayerAlive(int i) const override { return i == 0; }
+    // The snake drops into play as the game's level brings it.
+    bool ActivateActor(CActor* actor, bool) override
+    {
+        if (!actor || actor->m_bActive)
+            return false;
+        actor->InitActorColBox();
+        actor->Activate();
+        return true;
+    }
 
     vuz::core::vector2df Centre;
     CActor* Player = nullptr;
@@ -163,6 +178,15 @@ void checkElect(CActor& actor)
             if (std::isnan(v))
                 broken();
     }
+    if (const CElectBee* bee = dynamic_cast<const CElectBee*>(&actor)) {
+        for (const CAttachActor* spark : bee->m_pSparks)
+            if (spark)
+                checkNumbers(*spark);
+    }
+    if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(&actor)) {
+        if (perch->m_pSnake)
+            checkNumbers(*perch->m_pSnake);
+    }
     if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
         if (std::isnan(fan->m_fRange))
             broken();
@@ -205,7 +229,7 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -235,6 +259,8 @@ std::string setUp()
     writeSprite(folder, "elect_fan", 2, 6, -40, 0);
     writeSprite(folder, "effect_elect_fan", 2, 2, -20, 20);
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
+    writeSprite(folder, "elect_bee", 2, 8, -20, 20);
+    writeSprite(folder, "usbsnake", 2, 3, -20, 8);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -250,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
-              ", VENOM = " + std::to_string(in.number()) + " } end\n";
+              ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -258,6 +285,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "function roller_params() return { ROLLER_FALL_SPEED = " + std::to_string(in.number()) +
               ", ROLLER_PHYSICS_TOP = " + std::to_string(in.number()) + ", ROLLER_PHYSICS_HEIGHT = " +
               std::to_string(in.number()) + " } end\n";
+    script += "function electbee_params() return { ";
+    for (const char* key : {"TARGET_OFFSET_X", "TARGET_OFFSET_Y", "CHASE_SPEED", "CHASE_ACC", "FLYUP_SPEED_X",
+                            "FLYUP_SPEED_Y", "FLYUP_DISTANCE", "READY_DISTANCE", "RANGE_X", "RANGE_Y", "WAIT_TIME",
+                            "HURT_TIME", "ATTACK_SPEED", "ATTACK_ACC", "READY_SPEED", "READY_ACC"})
+        script += std::string("ELECTBEE_") + key + " = " + std::to_string(in.number()) + ", ";
+    script += "} end\n";
+    script += "function usbsnake_params() return { time_from_awake_to_fall = " + std::to_string(in.number()) +
+              " } end\n";
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -271,8 +306,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CLaserCamera());
     actors.emplace_back(new CElectFan());
     actors.emplace_back(new CElectSwitch());
-    const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,   CWall::CLASS_ID,
-                           CLaserCamera::CLASS_ID, CElectFan::CLASS_ID, CElectSwitch::CLASS_ID};
+    actors.emplace_back(new CElectBee());
+    actors.emplace_back(new CUsbSnake());
+    const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,      CWall::CLASS_ID,
+                           CLaserCamera::CLASS_ID, CElectFan::CLASS_ID,    CElectSwitch::CLASS_ID,
+                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID};
     for (size_t i = 0; i < actors.size(); ++i) {
         const std::vector<short> fields = record(in, classes[i]);
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
@@ -312,6 +350,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (actor->GetType() == TQ_MESSAGE_TAG_ELECT_FAN)
                 touch(*actor, wall.m_shape);
+            if (CUsbSnake* perch = dynamic_cast<CUsbSnake*>(actor.get())) {
+                if (perch->m_pSnake && (hit & 4))
+                    touch(*perch->m_pSnake, ground.m_shape);
+                // The hero's answer to a grab.
+                if (perch->m_pSnake && (hit & 8)) {
+                    TQ_MESSAGE_PACK reply;
+                    reply.tag = TQ_MESSAGE_TAG_WORM;
+                    reply.sub = CUsbSnake::SUB_GRAB;
+                    reply.sender = static_cast<CActor*>(&hero);
+                    perch->m_pSnake->ReceiveMsg(reply);
+                }
+            }
             if (hit & 2)
                 actor->ActivateByTrigger();
             checkNumbers(*actor);
