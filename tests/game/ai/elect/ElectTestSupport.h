@@ -101,13 +101,24 @@ inline contentgen::SpriteData wallSprite(int anims = 1)
     return framesSprite("wall.bmp", 1, WALL_BOX, std::vector<std::vector<int>>(anims, {0, 0}));
 }
 
-// The level's heroes and effects.
+// The level's heroes and effects; the level's ends asked for are kept.
 class ElectLevel : public MechanismLevel
 {
 public:
+    struct End
+    {
+        int next;
+        int animation;
+        bool save;
+    };
+
     CEffectManager* GetEffectManager() override { return Effects; }
+    void EndLevel(int next, int animation, bool save) override { Ends.push_back({next, animation, save}); }
+    int GetCurLevelId() const override { return LevelId; }
 
     CEffectManager* Effects = nullptr;
+    std::vector<End> Ends;
+    int LevelId = 7;
 };
 
 class ElectTest : public MechanismTest
