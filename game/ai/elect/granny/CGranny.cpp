@@ -360,7 +360,7 @@ CActor* CGranny::TargetHero() const
 
 int CGranny::SilkNumber() const
 {
-    return std::min(std::max(GRANNY_TUNING.silkNumber, 0), TotalSilk());
+    return std::min(std::max(GRANNY_TUNING.silkNumber, 0), std::min(MAX_SHOT_SILK, TotalSilk()));
 }
 
 bool CGranny::IsAttackerBehind() const

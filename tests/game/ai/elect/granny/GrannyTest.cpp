@@ -510,4 +510,44 @@ TEST_F(Granny, HerGlassRisesAndFallsInAnArcOfAHundredFrames)
     EXPECT_FALSE(g->m_glass->m_visible);
 }
 
+TEST_F(Granny, HitDuringHerShotFromBehindHurtsHerAndTakesHerThreadInFromTheFrontNothing)
+{
+    for (bool behind : {true, false}) {
+        auto g = granny();
+        ASSERT_TRUE(g);
+        // Facing left, the hero 250 px ahead: she shoots.
+        hero(g->m_pos.X - 250.0f, g->m_pos.Y);
+        levelFrame(*g);
+        ASSERT_EQ(g->GetCurrentState(), CGrannyStateAttack::GetSingletonPtr()) << behind;
+        ASSERT_TRUE(g->Silk(0)->m_visible) << behind;
+        MechanismHero& attacker = hero(g->m_pos.X + (behind ? 200.0f : -200.0f), g->m_pos.Y - 500.0f);
+        g->AddAttacker(&attacker, 30, WORM_ATTACK_SHOOT);
+        levelFrame(*g);
+        if (behind) {
+            EXPECT_EQ(g->GetCurrentState(), CGrannyStateHurt::GetSingletonPtr());
+            EXPECT_EQ(g->GetHP(), 270);
+            EXPECT_FALSE(g->Silk(0)->m_visible);
+            EXPECT_EQ(g->Silk(0)->m_autoAimMask, 0);
+        } else {
+            EXPECT_EQ(g->GetCurrentState(), CGrannyStateAttack::GetSingletonPtr());
+            EXPECT_EQ(g->GetHP(), 300);
+            EXPECT_TRUE(g->Silk(0)->m_visible);
+        }
+        Heroes.List.clear();
+        Level.Heroes.clear();
+        Level.Alive.clear();
+    }
+}
+
+TEST_F(Granny, ATableAskingAnEndlessThreadGetsTheLongestSheMakes)
+{
+    std::string script = test::GRANNY_SCRIPT;
+    script.replace(script.find("GRANNY_SILK_NUMBER = 4"), 22, "GRANNY_SILK_NUMBER = 30000");
+    lua_tinker::dostring(L, script.c_str());
+    auto g = granny();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->TotalSilk(), CGranny::MAX_SHOT_SILK + CGranny::EXTRA_SILK);
+    EXPECT_EQ(g->SilkNumber(), CGranny::MAX_SHOT_SILK);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -414,6 +415,28 @@ TEST_F(LocustSwarm, AGapOfZeroOrLessKeepsTheChainOnItsPath)
         }
         LOCUST_TUNING.distance = 20.0f;
     }
+}
+
+TEST_F(LocustSwarm, TablesAskingTooManyLocustsOrNoDropCountAreHeldToWhatCanBePlayed)
+{
+    // A thousand locusts asked for: a hundred are made.
+    std::string script = test::LOCUST_SCRIPT;
+    script.replace(script.find("LOCUST_NUM = 4"), 14, "LOCUST_NUM = 1000");
+    script.replace(script.find("LOCUST_HITS_TO_DROP = 6"), 23, "LOCUST_HITS_TO_DROP = 0");
+    lua_tinker::dostring(L, script.c_str());
+    auto s = swarm();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->m_nLocustNum, CLocustManager::MAX_LOCUSTS);
+    EXPECT_EQ(s->m_locusts.size(), static_cast<vuz::u32>(CLocustManager::MAX_LOCUSTS + 4));
+    // No drop count: hits count, nothing falls (and nothing divides by it).
+    levelFrame(*s);
+    for (int h = 0; h < 3; ++h) {
+        hit(*s, 0, 1);
+        levelFrame(*s, 200);
+    }
+    EXPECT_EQ(s->m_nHits, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(locust(*s, CLocustManager::MAX_LOCUSTS + i)->m_visible) << i;
 }
 
 } // namespace
