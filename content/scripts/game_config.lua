@@ -67,6 +67,12 @@ function actor_maxhp()
         ELECT_BEE = 60,
         -- The USB snake's perch: three lashes; its snake takes none.
         USB_SNAKE_MAX_HP = 90,
+        -- The electric world's locust swarm: sixty shots shared by the
+        -- whole ribbon, a stage every ten; its dive-bomber falls to one.
+        LOCUST_MANAGER = 600,
+        BUMP_LOCUST = 10,
+        -- The electric world's granny: ten lashes from behind.
+        GRANNY = 300,
     }
 end
 
@@ -1159,6 +1165,79 @@ end
 function elect_elements_params()
     return {
         VENOM_G = 1200,
+    }
+end
+
+-- The electric world's locust swarm. LOCUST_NUM flying locusts (ten at
+-- least); the sweep line starts at the swarm's spawn point plus the offsets
+-- (px) and spans LOCUST_SPLINE_WIDTH, with a straight entry of
+-- LOCUST_SPLINE_LEFT, a zig-zag up to LOCUST_SPLINE_RIGHT whose swings reach
+-- up to |LOCUST_SPLINE_TOP| and end loops of LOCUST_SPLINE_RADIUS; the
+-- bottom and height are not used. Speeds in px/s from the first to the last
+-- stages, the bomber's drop period in ms from the first stage (MAX) to the
+-- last (MIN); the drifting cloud keeps between the origin line and
+-- LOCUST_FLOAT_Y_MIN (first stages) .. MAX (last) above it, negative being
+-- up. LOCUST_DISTANCE px between two locusts; hits closer than
+-- LOCUST_HURT_TIME ms count once; every LOCUST_HITS_TO_DROP-th hit a
+-- locust falls.
+function locust_params()
+    return {
+        LOCUST_NUM = 30,
+        LOCUST_SPLINE_OFFSET_X = -900,
+        LOCUST_SPLINE_OFFSET_Y = 20,
+        LOCUST_SPEED_MIN = 500,
+        LOCUST_SPEED_MAX = 700,
+        LOCUST_BUMP_SPEED_MIN = 700,
+        LOCUST_BUMP_SPEED_MAX = 1000,
+        LOCUST_BUMP_TIME_MIN = 1700,
+        LOCUST_BUMP_TIME_MAX = 2400,
+        LOCUST_FLOAT_Y_MIN = -150,
+        LOCUST_FLOAT_Y_MAX = -350,
+        LOCUST_SPLINE_LEFT = 550,
+        LOCUST_SPLINE_RIGHT = 1450,
+        LOCUST_SPLINE_WIDTH = 1700,
+        LOCUST_SPLINE_TOP = -300,
+        LOCUST_SPLINE_BOTTOM = 300,
+        LOCUST_SPLINE_HEIGHT = 600,
+        LOCUST_SPLINE_RADIUS = 100,
+        LOCUST_DISTANCE = 20,
+        LOCUST_HURT_TIME = 200,
+        LOCUST_HITS_TO_DROP = 6,
+    }
+end
+
+-- The electric world's granny. She walks at GRANNY_MOVE_SPEED (px/s) within
+-- GRANNY_MOVE_RANGE of her spawn point, turns when the hero is
+-- GRANNY_MOVE_TURNBACK_OFFSET behind her and shoots her silk at a hero
+-- within GRANNY_RUN_ATTACK_SPEED px ahead, GRANNY_SILK_NUMBER pieces of it;
+-- a bound hero is hurt every GRANNY_SILK_HURT_DELAY_TIME ms and escapes
+-- with GRANNY_BUNDLE_ESCAPE_KEY_NUM jump presses. She guards for
+-- GRANNY_DEFENCE_TIME ms after a hit from the front. Her gravity in
+-- px/s^2; the needles' and the run's values serve attacks she does not make
+-- yet; the remaining keys are read and not used.
+function granny_params()
+    return {
+        GRANNY_MOVE_SPEED = 120,
+        GRANNY_MOVE_RANGE = 500,
+        GRANNY_GRAVITY_Y = 1600,
+        GRANNY_MOVE_TURNBACK_OFFSET = 80,
+        GRANNY_DEFENCE_TIME = 600,
+        GRANNY_ATTACKABLE_RANGE = 300,
+        GRANNY_RUN_ATTACK_SPEED = 420,
+        GRANNY_RUN_HARD_MODE_START_HP = 100,
+        GRANNY_SILK_DELAY_TIME = 300,
+        GRANNY_BUNDLE_TO_NEEDLE_TIME = 1500,
+        GRANNY_BUNDLE_ESCAPE_KEY_NUM = 8,
+        GRANNY_NEEDLE_X_SPEED = 700,
+        GRANNY_NEEDLE_Y_FALL_ACC = 1600,
+        GRANNY_NEEDLE_X_FALL_ACC = 600,
+        GRANNY_RUN_SPEED_AFTER_HURT = 400,
+        GRANNY_SILK_DELAY_TIME_DISAPEAR = 200,
+        GRANNY_HURT_1_TIME = 400,
+        GRANNY_SILK_NUMBER = 5,
+        GRANNY_SILK_HURT_DELAY_TIME = 800,
+        GRANNY_NEEDLE_DELAY_TIME = 600,
+        GRANNY_RUN_ATTACK_SPEED_HARD_MODE = 600,
     }
 end
 

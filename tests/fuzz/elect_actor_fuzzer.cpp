@@ -1,18 +1,22 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan and fan button, bee (with its sparks) and USB snake (with its snake)
-// built from level records and Lua tuning taken from the input, then played
-// for 300 frames of the input's lengths around a hero the input places and
-// moves, the camera's beam meeting ground and a roller box the input places,
-// the snake touching ground and answering the hero's grab as the input says:
-// no crash, no read outside the record, and no position, speed, tilt, angle,
-// beam end, wind range or streak alpha that is not a number.
+// fan and fan button, bee (with its sparks), USB snake (with its snake),
+// locust swarm and granny built from level records and Lua tuning taken from
+// the input (the swarm brought into play by hand, the granny answered as a
+// caught hero answers when the input says so), then played for 300 frames of
+// the input's lengths around a hero the input places and moves, the camera's
+// beam meeting ground and a roller box the input places, the snake touching
+// ground and answering the hero's grab as the input says: no crash, no read
+// outside the record, and no position, speed, tilt, angle, beam end, wind
+// range or streak alpha that is not a number.
 
 #include "GameFuzz.h"
 
 #include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/granny/CGranny.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/locust/CLocustManager.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
@@ -23,6 +27,7 @@
 #include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
+#include "ai/framework/TQMessagePack.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -229,7 +234,8 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake",
+                             "elect_boss01", "granny"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -261,10 +267,21 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    writeSprite(folder, "elect_boss01", 2, 10, -14, 14);
+    writeSprite(folder, "granny", 2, 21, -130, 0);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
     return folder;
+}
+
+// A Lua table of those keys, each a record-sized whole number of the input.
+std::string table(Input& in, const char* function, const std::vector<const char*>& keys)
+{
+    std::string script = std::string("function ") + function + "() return { ";
+    for (const char* key : keys)
+        script += std::string(key) + " = " + std::to_string(in.field()) + ", ";
+    return script + "} end\n";
 }
 
 } // namespace
@@ -277,7 +294,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
-              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + " } end\n";
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + ", LOCUST_MANAGER = " +
+              std::to_string(in.field()) + ", BUMP_LOCUST = " + std::to_string(in.field()) +
+              ", GRANNY = " + std::to_string(in.field()) + " } end
+";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -293,6 +313,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "} end\n";
     script += "function usbsnake_params() return { time_from_awake_to_fall = " + std::to_string(in.number()) +
               " } end\n";
+    script += table(in, "locust_params",
+                    {"LOCUST_NUM", "LOCUST_SPLINE_OFFSET_X", "LOCUST_SPLINE_OFFSET_Y", "LOCUST_SPEED_MIN",
+                     "LOCUST_SPEED_MAX", "LOCUST_BUMP_SPEED_MIN", "LOCUST_BUMP_SPEED_MAX", "LOCUST_BUMP_TIME_MIN",
+                     "LOCUST_BUMP_TIME_MAX", "LOCUST_FLOAT_Y_MIN", "LOCUST_FLOAT_Y_MAX", "LOCUST_SPLINE_LEFT",
+                     "LOCUST_SPLINE_RIGHT", "LOCUST_SPLINE_WIDTH", "LOCUST_SPLINE_TOP", "LOCUST_SPLINE_BOTTOM",
+                     "LOCUST_SPLINE_HEIGHT", "LOCUST_SPLINE_RADIUS", "LOCUST_DISTANCE", "LOCUST_HURT_TIME",
+                     "LOCUST_HITS_TO_DROP"});
+    script += table(in, "granny_params",
+                    {"GRANNY_MOVE_SPEED", "GRANNY_MOVE_RANGE", "GRANNY_GRAVITY_Y", "GRANNY_MOVE_TURNBACK_OFFSET",
+                     "GRANNY_DEFENCE_TIME", "GRANNY_ATTACKABLE_RANGE", "GRANNY_RUN_ATTACK_SPEED",
+                     "GRANNY_RUN_HARD_MODE_START_HP", "GRANNY_SILK_DELAY_TIME", "GRANNY_BUNDLE_TO_NEEDLE_TIME",
+                     "GRANNY_BUNDLE_ESCAPE_KEY_NUM", "GRANNY_NEEDLE_X_SPEED", "GRANNY_NEEDLE_Y_FALL_ACC",
+                     "GRANNY_NEEDLE_X_FALL_ACC", "GRANNY_RUN_SPEED_AFTER_HURT", "GRANNY_SILK_DELAY_TIME_DISAPEAR",
+                     "GRANNY_HURT_1_TIME", "GRANNY_SILK_NUMBER", "GRANNY_SILK_HURT_DELAY_TIME",
+                     "GRANNY_NEEDLE_DELAY_TIME", "GRANNY_RUN_ATTACK_SPEED_HARD_MODE"});
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -308,9 +343,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CElectSwitch());
     actors.emplace_back(new CElectBee());
     actors.emplace_back(new CUsbSnake());
+    actors.emplace_back(new CLocustManager());
+    actors.emplace_back(new CGranny());
     const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,      CWall::CLASS_ID,
                            CLaserCamera::CLASS_ID, CElectFan::CLASS_ID,    CElectSwitch::CLASS_ID,
-                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID};
+                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID,    CLocustManager::CLASS_ID,
+                           CGranny::CLASS_ID};
     for (size_t i = 0; i < actors.size(); ++i) {
         const std::vector<short> fields = record(in, classes[i]);
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
@@ -335,9 +373,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::unique_ptr<CActor>& actor : actors) {
             if (!actor)
                 continue;
-            if (actor->CheckActivate(level.Centre.X, level.Centre.Y) && !actor->m_bActive) {
+            // The swarm refuses the level's activation: its creator's part.
+            const bool swarm = actor->GetType() == TQ_MESSAGE_TAG_LOCUST && !actor->m_bRemoved;
+            if ((swarm || actor->CheckActivate(level.Centre.X, level.Centre.Y)) && !actor->m_bActive) {
                 actor->InitActorColBox();
                 actor->Activate();
+            }
+            if (actor->GetType() == TQ_MESSAGE_TAG_GRANNY && (hit & 4)) {
+                TQ_MESSAGE_PACK answer;
+                answer.tag = TQ_MESSAGE_TAG_WORM;
+                answer.sub = CGranny::SUB_CATCH;
+                answer.sender = &hero;
+                actor->ReceiveMsg(answer);
             }
             if (hit & 1)
                 actor->AddAttacker(&hero, hit, 0);
@@ -372,6 +419,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (unsigned v = 0; v < spider->m_venoms.size(); ++v)
                     checkNumbers(*spider->m_venoms[v]);
             }
+            if (const CLocustManager* locusts = dynamic_cast<const CLocustManager*>(actor.get())) {
+                for (unsigned l = 0; l < locusts->m_locusts.size(); ++l)
+                    checkNumbers(*locusts->m_locusts[l]);
+                checkNumbers(*locusts->m_pBumpLocust);
+            }
+            if (const CGranny* granny = dynamic_cast<const CGranny*>(actor.get()))
+                for (int p = 0; p < granny->TotalSilk(); ++p)
+                    checkNumbers(*granny->Silk(p));
         }
     }
     return 0;

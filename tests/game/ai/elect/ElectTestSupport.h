@@ -101,10 +101,17 @@ inline contentgen::SpriteData wallSprite(int anims = 1)
     return framesSprite("wall.bmp", 1, WALL_BOX, std::vector<std::vector<int>>(anims, {0, 0}));
 }
 
-// The level's heroes and effects.
+// The level's heroes and effects; the level's ends asked for are kept.
 class ElectLevel : public MechanismLevel
 {
 public:
+    struct End
+    {
+        int next;
+        int animation;
+        bool save;
+    };
+
     CEffectManager* GetEffectManager() override { return Effects; }
     // As the game's level: an actor not in play gets its box and comes into
     // play; every request is kept.
@@ -118,8 +125,13 @@ public:
         return true;
     }
 
+    void EndLevel(int next, int animation, bool save) override { Ends.push_back({next, animation, save}); }
+    int GetCurLevelId() const override { return LevelId; }
+
     CEffectManager* Effects = nullptr;
     std::vector<CActor*> Activations;
+    std::vector<End> Ends;
+    int LevelId = 7;
 };
 
 class ElectTest : public MechanismTest
