@@ -1160,13 +1160,13 @@ end
 function elect_elements_params()
     return {
         VENOM_G = 1200,
-        DISK_FLY_V_X = 500,
+        DISK_FLY_V_X = 350,
         JUMP_VELOCITY_PARAM = 4,
         JUMP_HEIGHT = 50,
-        JUMP_INTERVAL_TIME = 300,
+        JUMP_INTERVAL_TIME = 100,
         SHOOT_TIMES_BEFORE_JUMP = 1,
         JUMP_WAIT_STATE_TIME = 800,
-        SHOOT_WAIT_STATE_TIME = 600,
+        SHOOT_WAIT_STATE_TIME = 300,
         DVDTOWER_ACTIVE_RANGE_X = 600,
         DVDTOWER_ACTIVE_RANGE_Y = 600,
     }

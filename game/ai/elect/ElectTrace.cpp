@@ -1,5 +1,8 @@
 #include "ai/elect/ElectTrace.h"
 
+#include "ai/elect/capacitor/CBombCapacitor.h"
+#include "ai/elect/disktower/CDvdTower.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
@@ -15,6 +18,7 @@
 #include "ai/elect/spider/CSpiderStateMove.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/CState.h"
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
@@ -111,17 +115,44 @@ void TraceRollersAndWalls(IActorLevel& level)
             std::fprintf(stderr, " %d/%d/%.1f", w->m_bActive ? 1 : 0, w->m_hp, w->m_fAngle);
 }
 
+// Each capacitor: active/removed/anim/x/y; each disk tower: active/x/y/
+// jumping/disk shown/disk x/disk y; each goldfish tank: active/broken/anim.
+void TraceBlastsTowersAndTanks(IActorLevel& level)
+{
+    const vuz::core::array<CActor*>& actors = level.GetActorList();
+    std::fprintf(stderr, "; capacitors");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CBombCapacitor* c = dynamic_cast<const CBombCapacitor*>(actors[i]))
+            std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f", c->m_bActive ? 1 : 0, c->m_bRemoved ? 1 : 0, c->m_curAnim,
+                         c->m_pos.X, c->m_pos.Y);
+    std::fprintf(stderr, "; towers");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CDvdTower* t = dynamic_cast<const CDvdTower*>(actors[i])) {
+            const CAttachActor* disk = t->m_pDisk;
+            const bool shown = disk && disk->m_bActive && disk->m_visible;
+            std::fprintf(stderr, " %d/%.1f/%.1f/%d/%d/%.1f/%.1f", t->m_bActive ? 1 : 0, t->m_pos.X, t->m_pos.Y,
+                         t->m_bJumping ? 1 : 0, shown ? 1 : 0, shown ? disk->m_pos.X : 0.0f,
+                         shown ? disk->m_pos.Y : 0.0f);
+        }
+    std::fprintf(stderr, "; tanks");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CGoldFishTank* t = dynamic_cast<const CGoldFishTank*>(actors[i]))
+            std::fprintf(stderr, " %d/%d/%d", t->m_bActive ? 1 : 0, t->m_bBroken ? 1 : 0, t->m_curAnim);
+}
+
 // In a level with the electric world's actors: a line on each kind.
 void TraceElect(IActorLevel& level, int frame)
 {
     if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level) &&
-        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
+        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level) && !FirstActorOf<CBombCapacitor>(level) &&
+        !FirstActorOf<CDvdTower>(level) && !FirstActorOf<CGoldFishTank>(level))
         return;
     std::fprintf(stderr, "elect: frame %d", frame);
     TraceSpiders(level);
     TraceRollersAndWalls(level);
     TraceLaserCameras(level);
     TraceFans(level);
+    TraceBlastsTowersAndTanks(level);
     std::fprintf(stderr, "\n");
 }
 
