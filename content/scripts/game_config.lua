@@ -65,6 +65,10 @@ function actor_maxhp()
         VENOM = 1,
         -- The electric world's disk towers take no hits at all.
         DVD_TOWER = 60,
+        -- The electric world's bee: two lashes.
+        ELECT_BEE = 60,
+        -- The USB snake's perch: three lashes; its snake takes none.
+        USB_SNAKE_MAX_HP = 90,
     }
 end
 
@@ -1179,6 +1183,40 @@ function roller_params()
         ROLLER_FALL_SPEED = 400,
         ROLLER_PHYSICS_TOP = 34,
         ROLLER_PHYSICS_HEIGHT = 200,
+    }
+end
+
+-- The electric world's bee: its hover point beside and above the hero (px),
+-- the chase's start speed (px/s) and its growth (px/s^2), the climb after a
+-- dive (px/s) and where it ends (px from the hero), the ready radius about
+-- the hover point and the reach that wakes it (px), how long it hovers and
+-- flinches (ms). The ATTACK and READY speeds are read but fly nothing.
+function electbee_params()
+    return {
+        ELECTBEE_TARGET_OFFSET_X = 80,
+        ELECTBEE_TARGET_OFFSET_Y = -150,
+        ELECTBEE_CHASE_SPEED = 600,
+        ELECTBEE_CHASE_ACC = 50,
+        ELECTBEE_FLYUP_SPEED_X = 400,
+        ELECTBEE_FLYUP_SPEED_Y = 400,
+        ELECTBEE_FLYUP_DISTANCE = 300,
+        ELECTBEE_READY_DISTANCE = 300,
+        ELECTBEE_RANGE_X = 500,
+        ELECTBEE_RANGE_Y = 1000,
+        ELECTBEE_WAIT_TIME = 200,
+        ELECTBEE_HURT_TIME = 200,
+        ELECTBEE_ATTACK_SPEED = 800,
+        ELECTBEE_ATTACK_ACC = 1000,
+        ELECTBEE_READY_SPEED = 300,
+        ELECTBEE_READY_ACC = 100,
+    }
+end
+
+-- The USB snake: how long its perch waits after waking before it drops the
+-- snake (ms).
+function usbsnake_params()
+    return {
+        time_from_awake_to_fall = 2000,
     }
 end
 

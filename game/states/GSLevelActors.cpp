@@ -17,6 +17,8 @@
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/ending/figure/CQelFinal.h"
 #include "ai/ending/princess/CBeauty.h"
 #include "ai/ending/scenery/CArrowRoad.h"
@@ -385,6 +387,10 @@ CActor* CreateActor(int classId)
         return new CGoldFishTank();
     case CDvdTowerManager::CLASS_ID:
         return new CDvdTowerManager();
+    case CElectBee::CLASS_ID:
+        return new CElectBee();
+    case CUsbSnake::CLASS_ID:
+        return new CUsbSnake();
     case CLASS_MAGGOT_PLATFORM:
         return new CMaggotPlatform();
     case CLASS_QUEEN:

@@ -1,30 +1,35 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan, fan button, lightning, two bomb capacitors, goldfish tank and a disk
-// tower stack built from level records and Lua tuning taken from the input,
-// and a disk platform of the input's mode and speeds, then played for 300
-// frames of the input's lengths around a hero the input places and moves,
-// the camera's beam meeting ground and a roller box the input places, the
-// capacitors blasting the level's active actors: no crash, no read outside
-// the record, and no position, speed, tilt, angle, beam end, wind range,
-// streak alpha, jump time or stack spacing that is not a number.
+// fan, fan button, bee (with its sparks), USB snake (with its snake),
+// lightning, two bomb capacitors, goldfish tank and a disk tower stack built
+// from level records and Lua tuning taken from the input, and a disk
+// platform of the input's mode and speeds, then played for 300 frames of the
+// input's lengths around a hero the input places and moves, the camera's
+// beam meeting ground and a roller box the input places, the snake touching
+// ground and answering the hero's grab as the input says, the capacitors
+// blasting the level's active actors: no crash, no read outside the record,
+// and no position, speed, tilt, angle, beam end, wind range, streak alpha,
+// jump time or stack spacing that is not a number.
 
 #include "GameFuzz.h"
 
+#include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/capacitor/CBombCapacitor.h"
 #include "ai/elect/capacitor/CElectLightening.h"
 #include "ai/elect/diskplatform/CSoftwareDiskPlatform.h"
 #include "ai/elect/disktower/CDvdTower.h"
 #include "ai/elect/disktower/CDvdTowerManager.h"
 #include "ai/elect/fan/CElectFan.h"
-#include "ai/elect/tank/CGoldFishTank.h"
-#include "ai/framework/CAttachActor.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/roller/CRoller.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -114,6 +119,8 @@ public:
                 Active.push_back(All[i]);
         return Active;
     }
+    bool IsMainPlayerAlive(int i) const override { return i == 0; }
+    // The snake drops into play as the game's level brings it.
     bool ActivateActor(CActor* actor, bool) override
     {
         if (!actor || actor->m_bActive)
@@ -206,6 +213,15 @@ void checkElect(CActor& actor)
     if (const CDvdTowerManager* manager = dynamic_cast<const CDvdTowerManager*>(&actor))
         if (!std::isfinite(manager->m_fTowerSpacing) || !std::isfinite(manager->m_fJumpOffsetX))
             broken();
+    if (const CElectBee* bee = dynamic_cast<const CElectBee*>(&actor)) {
+        for (const CAttachActor* spark : bee->m_pSparks)
+            if (spark)
+                checkNumbers(*spark);
+    }
+    if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(&actor)) {
+        if (perch->m_pSnake)
+            checkNumbers(*perch->m_pSnake);
+    }
     if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
         if (std::isnan(fan->m_fRange))
             broken();
@@ -249,9 +265,9 @@ void registerSprites(const std::string& folder)
 {
     for (const char* name : {"lv_elect/elect_spider", "lv_elect/elect_spider_mucus", "lv_elect/transistor",
                              "lv_elect/elect_wall", "lv_elect/elect_cam", "lv_elect/laser", "lv_elect/elect_fan",
-                             "lv_elect/effect_elect_fan", "lv_elect/fan_button", "lv_elect/effect_elect_lightening",
-                             "lv_elect/elect_capacitance", "lv_elect/dvdrom", "lv_elect/elect_disk",
-                             "lv_underwater/fish"}) {
+                             "lv_elect/effect_elect_fan", "lv_elect/fan_button", "lv_elect/elect_bee",
+                             "lv_elect/usbsnake", "lv_elect/effect_elect_lightening", "lv_elect/elect_capacitance",
+                             "lv_elect/dvdrom", "lv_elect/elect_disk", "lv_underwater/fish"}) {
         const std::string registered = std::string("data/2d/") + name + ".bsprite";
         const std::string file = std::string(name).substr(std::string(name).find('/') + 1);
         const std::string path = folder + file + ".bsprite";
@@ -282,6 +298,8 @@ std::string setUp()
     writeSprite(folder, "elect_fan", 2, 6, -40, 0);
     writeSprite(folder, "effect_elect_fan", 2, 2, -20, 20);
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
+    writeSprite(folder, "elect_bee", 2, 8, -20, 20);
+    writeSprite(folder, "usbsnake", 2, 3, -20, 8);
     writeSprite(folder, "effect_elect_lightening", 2, 4, -240, 0);
     writeSprite(folder, "elect_capacitance", 3, 2, -80, 0);
     writeSprite(folder, "dvdrom", 2, 3, -96, 0);
@@ -302,7 +320,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
-              ", VENOM = " + std::to_string(in.number()) + ", DVD_TOWER = " + std::to_string(in.number()) + " } end\n";
+              ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + ", DVD_TOWER = " + std::to_string(in.number()) +
+              " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -315,6 +335,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "function roller_params() return { ROLLER_FALL_SPEED = " + std::to_string(in.number()) +
               ", ROLLER_PHYSICS_TOP = " + std::to_string(in.number()) + ", ROLLER_PHYSICS_HEIGHT = " +
               std::to_string(in.number()) + " } end\n";
+    script += "function electbee_params() return { ";
+    for (const char* key : {"TARGET_OFFSET_X", "TARGET_OFFSET_Y", "CHASE_SPEED", "CHASE_ACC", "FLYUP_SPEED_X",
+                            "FLYUP_SPEED_Y", "FLYUP_DISTANCE", "READY_DISTANCE", "RANGE_X", "RANGE_Y", "WAIT_TIME",
+                            "HURT_TIME", "ATTACK_SPEED", "ATTACK_ACC", "READY_SPEED", "READY_ACC"})
+        script += std::string("ELECTBEE_") + key + " = " + std::to_string(in.number()) + ", ";
+    script += "} end\n";
+    script += "function usbsnake_params() return { time_from_awake_to_fall = " + std::to_string(in.number()) +
+              " } end\n";
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -328,6 +356,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CLaserCamera());
     actors.emplace_back(new CElectFan());
     actors.emplace_back(new CElectSwitch());
+    actors.emplace_back(new CElectBee());
+    actors.emplace_back(new CUsbSnake());
     actors.emplace_back(new CElectLightening());
     actors.emplace_back(new CBombCapacitor());
     actors.emplace_back(new CBombCapacitor());
@@ -336,11 +366,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CDvdTower());
     actors.emplace_back(new CDvdTower());
     actors.emplace_back(new CDvdTower());
-    const int classes[] = {CSpider::CLASS_ID,        CRoller::CLASS_ID,        CWall::CLASS_ID,
-                           CLaserCamera::CLASS_ID,   CElectFan::CLASS_ID,      CElectSwitch::CLASS_ID,
-                           CElectLightening::CLASS_ID, CBombCapacitor::CLASS_ID, CBombCapacitor::CLASS_ID,
-                           CGoldFishTank::CLASS_ID,  CDvdTowerManager::CLASS_ID, CDvdTower::CLASS_ID,
-                           CDvdTower::CLASS_ID,      CDvdTower::CLASS_ID};
+    const int classes[] = {CSpider::CLASS_ID,          CRoller::CLASS_ID,          CWall::CLASS_ID,
+                           CLaserCamera::CLASS_ID,     CElectFan::CLASS_ID,        CElectSwitch::CLASS_ID,
+                           CElectBee::CLASS_ID,        CUsbSnake::CLASS_ID,        CElectLightening::CLASS_ID,
+                           CBombCapacitor::CLASS_ID,   CBombCapacitor::CLASS_ID,   CGoldFishTank::CLASS_ID,
+                           CDvdTowerManager::CLASS_ID, CDvdTower::CLASS_ID,        CDvdTower::CLASS_ID,
+                           CDvdTower::CLASS_ID};
     short managerId = 0;
     for (size_t i = 0; i < actors.size(); ++i) {
         std::vector<short> fields = record(in, classes[i]);
@@ -399,6 +430,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (actor->GetType() == TQ_MESSAGE_TAG_ELECT_FAN)
                 touch(*actor, wall.m_shape);
+            if (CUsbSnake* perch = dynamic_cast<CUsbSnake*>(actor.get())) {
+                if (perch->m_pSnake && (hit & 4))
+                    touch(*perch->m_pSnake, ground.m_shape);
+                // The hero's answer to a grab.
+                if (perch->m_pSnake && (hit & 8)) {
+                    TQ_MESSAGE_PACK reply;
+                    reply.tag = TQ_MESSAGE_TAG_WORM;
+                    reply.sub = CUsbSnake::SUB_GRAB;
+                    reply.sender = static_cast<CActor*>(&hero);
+                    perch->m_pSnake->ReceiveMsg(reply);
+                }
+            }
             if (hit & 2)
                 actor->ActivateByTrigger();
             checkNumbers(*actor);

@@ -67,6 +67,8 @@
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/thorn/centipede/CCentipede.h"
 #include "ai/planet/ufo/CUfo.h"
 #include "ai/thorn/platform/CQueenPlatform.h"
@@ -416,6 +418,31 @@ TEST_F(LevelActors, TheLaserCameraFanAndButtonLoadOrFailTheLevelOnASpriteLacking
         ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(c.lacking, sprite.c_str(), false), nullptr);
         expectNamed(loadFailing(file), file, 0, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
         EXPECT_TRUE(Level->m_actors.empty()) << c.lacking;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
+}
+
+// The electric bee and the USB snake's perch load from the game's data, the
+// bee's sparks and the perch's snake kept out of the level's list; a sheet
+// of two animations under the class's name fails the level, naming it.
+TEST_F(LevelActors, TheBeeAndTheSnakesPerchLoadAloneOrFailTheLevelOnASheetLackingAnimations)
+{
+    const test::Bytes broken = test::spriteBytes(test::basicSprite());
+    const std::string sprite = Dir.write("two.bsprite", std::string(broken.begin(), broken.end()));
+    for (short classId : {static_cast<short>(CElectBee::CLASS_ID), static_cast<short>(CUsbSnake::CLASS_ID)}) {
+        renewLevel();
+        const std::string file = writePacked("elect.bin", {record(classId)});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << classId;
+        ASSERT_EQ(Level->m_actors.size(), 1u) << classId;
+        EXPECT_EQ(Level->m_actors[0]->m_classId, classId);
+        if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(Level->m_actors[0]))
+            EXPECT_EQ(perch->m_pSnake->m_classId, classId) << "the snake reads the perch's record";
+        renewLevel();
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+        const char* name = GetSpriteName(GetClassSpriteID(classId));
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(name, sprite.c_str(), false), nullptr);
+        expectNamed(loadFailing(file), file, 0, classId, name);
+        EXPECT_TRUE(Level->m_actors.empty()) << classId;
         ASpriteManager::GetSingleton()->RemoveAllASprites();
     }
 }

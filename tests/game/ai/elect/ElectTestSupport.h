@@ -106,8 +106,20 @@ class ElectLevel : public MechanismLevel
 {
 public:
     CEffectManager* GetEffectManager() override { return Effects; }
+    // As the game's level: an actor not in play gets its box and comes into
+    // play; every request is kept.
+    bool ActivateActor(CActor* actor, bool) override
+    {
+        Activations.push_back(actor);
+        if (!actor || actor->m_bActive)
+            return false;
+        actor->InitActorColBox();
+        actor->Activate();
+        return true;
+    }
 
     CEffectManager* Effects = nullptr;
+    std::vector<CActor*> Activations;
 };
 
 class ElectTest : public MechanismTest
