@@ -287,9 +287,9 @@ LEVELS = {
     -- The circuit board's second part, into which the first ends: two
     -- flashes of lightning, two capacitors under a spider and by a stopped
     -- fan that a shot sets off together, a stack of disk towers leaping
-    -- along a ledge and shooting their disks, and at the end the goldfish
-    -- tank, whose breaking grants its trophy and leads into the next space
-    -- race. It plays on the lab's music and the electric world's second bank.
+    -- along a ledge and shooting their disks, two bees, a USB snake's perch,
+    -- and at the end the goldfish tank, whose breaking grants its trophy and
+    -- leads into the next space race. It plays on the lab's music and the electric world's second bank.
     LevelOf(ELECT_02, "@elect_02", "Circuit Board II", {
         bg_sound = "m_lab",
         sound_file = "elect_02",

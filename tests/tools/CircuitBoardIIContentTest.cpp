@@ -4,8 +4,9 @@
 // their hit points; the bank holds the first part's sounds and the blasts',
 // the glass's and the bees'; the level places its lightning at 0 and -30
 // degrees, two capacitors 300 px apart by a spider and a fan, a manager of
-// ID 5 and the three towers naming it, and the tank at the end, with a floor
-// from the hero to it and no disk platform.
+// ID 5 and the three towers naming it, bees and a snake's perch over the
+// floor, and the tank at the end, with a floor from the hero to it and no
+// disk platform.
 
 #include "contentgen/SpriteData.h"
 #include "contentgen/SpriteWriter.h"
@@ -42,6 +43,8 @@ const int CLASS_DVD_TOWER = 117;
 const int CLASS_GOLDFISH_TANK = 118;
 const int CLASS_FAN = 120;
 const int CLASS_TOWER_MANAGER = 121;
+const int CLASS_BEE = 122;
+const int CLASS_SNAKE_PERCH = 139;
 const int FLOOR_Y = 800;
 // The capacitor's blast when DAMAGE_RANGE is unset.
 const int DEFAULT_BLAST = 400;
@@ -126,12 +129,17 @@ TEST_F(CircuitBoardIIContent, TwoCapacitorsSetEachOtherOffAndTakeASpiderAndAFanW
         EXPECT_LT(distance(*caps[0], *caps[1]), blast(*cap)) << "each reaches the other";
         EXPECT_EQ(Level.floorUnder(test::x(*cap), test::y(*cap)), FLOOR_Y) << "standing on the floor";
     }
-    for (int classId : {CLASS_SPIDER, CLASS_FAN}) {
-        const ActorRecordFields& victim = test::only(Level, classId);
+    std::vector<const ActorRecordFields*> victims = {&test::only(Level, CLASS_SPIDER), &test::only(Level, CLASS_FAN)};
+    for (const ActorRecordFields* bee : Level.of(CLASS_BEE))
+        if (test::x(*bee) < test::x(*caps[1]) + DEFAULT_BLAST)
+            victims.push_back(bee);
+    EXPECT_EQ(victims.size(), 3u) << "a bee by the capacitors";
+    for (const ActorRecordFields* v : victims) {
+        const ActorRecordFields& victim = *v;
         bool reached = false;
         for (const ActorRecordFields* cap : caps)
             reached = reached || distance(*cap, victim) < blast(*cap);
-        EXPECT_TRUE(reached) << "class " << classId << " is in a blast";
+        EXPECT_TRUE(reached) << "class " << victim[test::FIELD_CLASS_ID] << " is in a blast";
     }
 }
 
@@ -163,6 +171,21 @@ TEST_F(CircuitBoardIIContent, TheHeroWalksOneFloorToTheTankAtTheEndAndNoDiskPlat
         EXPECT_NE(a[test::FIELD_CLASS_ID], CLASS_DISK_PLATFORM);
     }
     EXPECT_EQ(test::y(tank), FLOOR_Y);
+}
+
+TEST_F(CircuitBoardIIContent, BeesAndASnakesPerchHangOverTheFloorOnTheWay)
+{
+    const ActorRecordFields& hero = test::only(Level, CLASS_HERO);
+    const ActorRecordFields& tank = test::only(Level, CLASS_GOLDFISH_TANK);
+    std::vector<const ActorRecordFields*> hanging = Level.of(CLASS_BEE);
+    EXPECT_GE(hanging.size(), 1u) << "bees";
+    hanging.push_back(&test::only(Level, CLASS_SNAKE_PERCH));
+    for (const ActorRecordFields* a : hanging) {
+        EXPECT_GT(test::x(*a), test::x(hero));
+        EXPECT_LT(test::x(*a), test::x(tank));
+        EXPECT_LT(test::y(*a), FLOOR_Y - 100) << "above a hero's head";
+        EXPECT_EQ(Level.floorUnder(test::x(*a), test::y(*a)), FLOOR_Y) << "the floor below";
+    }
 }
 
 } // namespace circuit_board_ii_content

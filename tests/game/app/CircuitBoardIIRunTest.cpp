@@ -1,10 +1,12 @@
 // The real game on the circuit board's second part, with the pad and a
 // fresh saved game: the hero walks up to the first capacitor and shoots
 // it, and both blow up one after the other, leaving him unhurt by their
-// blasts; he walks on under the
+// blasts; a bee that came to hover over him dies in them in a burst of
+// sparks; he walks on under the
 // ledge of the disk towers and waits there while the stack shoots its disks
-// over him and leaps along the ledge; then he walks into the goldfish tank,
-// which breaks, and its trophy shows. The electric world's own trace lines
+// over him and leaps along the ledge; under the perch further on the USB snake drops and wraps him
+// for 2 s; then he walks into the goldfish tank, which breaks, and its
+// trophy shows. The electric world's own trace lines
 // tell the actors' moves; one picture of each stays in the tests' output
 // folder to be looked at.
 
@@ -36,6 +38,14 @@ struct Capacitor
     float x = 0, y = 0;
 };
 
+struct Bee
+{
+    int active = 0, removed = 0, anim = -1;
+    float x = 0, y = 0;
+    int sparks = 0;
+    float sparkX = 0, sparkY = 0;
+};
+
 struct Tower
 {
     int active = 0;
@@ -51,6 +61,10 @@ struct BoardFrame
     std::vector<Capacitor> capacitors;
     std::vector<Tower> towers;
     int tankActive = 0, tankBroken = 0, tankAnim = -1;
+    std::vector<Bee> bees;
+    // The snake shown, where, and holding a hero.
+    int snake = 0, holding = 0;
+    float snakeX = 0, snakeY = 0;
 };
 
 std::vector<BoardFrame> boardTrace(const std::string& errors)
@@ -75,6 +89,18 @@ std::vector<BoardFrame> boardTrace(const std::string& errors)
         // Left to right: the first capacitor the hero meets first.
         std::sort(f.capacitors.begin(), f.capacitors.end(),
                   [](const Capacitor& a, const Capacitor& b) { return a.x < b.x; });
+        for (const std::string& w : partWords(line, "; bees")) {
+            Bee b;
+            if (std::sscanf(w.c_str(), "%d/%d/%d/%f/%f/%d/%f/%f", &b.active, &b.removed, &b.anim, &b.x, &b.y, &b.sparks,
+                            &b.sparkX, &b.sparkY) == 8)
+                f.bees.push_back(b);
+        }
+        const std::vector<std::string> snakes = partWords(line, "; snakes");
+        int perch = 0;
+        float perchX = 0, perchY = 0;
+        if (!snakes.empty())
+            std::sscanf(snakes[0].c_str(), "%d/%f/%f/%d/%f/%f/%d", &perch, &perchX, &perchY, &f.snake, &f.snakeX,
+                        &f.snakeY, &f.holding);
         const std::vector<std::string> tanks = partWords(line, "; tanks");
         if (!tanks.empty())
             std::sscanf(tanks[0].c_str(), "%d/%d/%d", &f.tankActive, &f.tankBroken, &f.tankAnim);
@@ -116,6 +142,19 @@ bool isGlassWhite(const vuz::video::SColor& c)
     return r > 90 && std::max({r, g, b}) - std::min({r, g, b}) < 24;
 }
 
+// A spark's light blue, white or yellow.
+bool isSpark(const vuz::video::SColor& c)
+{
+    return std::max({c.getRed(), c.getGreen(), c.getBlue()}) > 200 && c.getGreen() > 150;
+}
+
+// The snake's black coils; the board's dark is green.
+bool isCoilDark(const vuz::video::SColor& c)
+{
+    const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+    return std::max({r, g, b}) < 70 && std::max({r, g, b}) - std::min({r, g, b}) < 14;
+}
+
 bool isTextWhite(PicturePixel p)
 {
     return p.r > 220 && p.g > 220 && p.b > 220;
@@ -125,20 +164,26 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
 {
     const Scene chainShots("cb2_", "chain", 30, 4700, 100);
     const Scene towerShots("cb2_", "towers", 80, 11500, 50);
-    const Scene tankShots("cb2_", "tank", 30, 20500, 100);
-    const Scene trophyShots("cb2_", "trophy", 10, 22500, 500);
+    const Scene beeShots("cb2_", "bees", 40, 4800, 50);
+    const Scene wrapShots("cb2_", "wrapped", 30, 23000, 100);
+    const Scene tankShots("cb2_", "tank", 30, 27000, 100);
+    const Scene trophyShots("cb2_", "trophy", 10, 29000, 500);
     TracedRun<BoardFrame> run;
     run.scene = playStaged(
-        "elect_02", {&chainShots, &towerShots, &tankShots, &trophyShots},
+        "elect_02", {&chainShots, &towerShots, &beeShots, &wrapShots, &tankShots, &trophyShots},
         [](TempDir& dir) { dir.write("game.sav", freshProgress()); },
         [](RunScript& s) {
             // Up to 100 px before the first capacitor, one shot at it.
             s.press(1500, 4390, pad::RIGHT);
             s.press(4600, 4700, pad::SHOOT);
-            // On under the towers' ledge, a wait there, on into the tank.
+            // On under the towers' ledge and a wait there; on past the ledge
+            // and its bees, under the snake's perch and a wait there; on into
+            // the tank.
             s.press(8000, 11160, pad::RIGHT);
-            s.press(15700, 22700, pad::RIGHT);
-            s.at(28000, "pad");
+            s.press(15700, 18100, pad::RIGHT);
+            s.press(20800, 22895, pad::RIGHT);
+            s.press(26500, 28500, pad::RIGHT);
+            s.at(34000, "pad");
         });
     run.world = boardTrace(run.scene.game.errors);
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);
@@ -225,6 +270,38 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
         for (const Tower& t : f.towers)
             if (t.active && !t.jumping)
                 EXPECT_LE(t.y, LEDGE_Y) << "standing on the ledge or the stack at frame " << f.frame;
+
+    // The first capacitor's blast kills the bee hovering over the hero,
+    // which throws its sparks; a picture of them flying about it.
+    const int sparks = run.firstShotWhere(beeShots, [&](const HeroFrame& h, const BoardFrame& f) {
+        const PlayFrame* v = run.scene.viewOf(h.frame);
+        return std::any_of(f.bees.begin(), f.bees.end(),
+                           [&](const Bee& b) { return b.sparks >= 4 && clear(v, b.sparkX, b.sparkY); });
+    });
+    ASSERT_GE(sparks, 0) << "no picture of a bee's sparks";
+    for (const Bee& b : run.at(frameAt(run.scene.frames, beeShots.shotTime(sparks))->frame)->bees)
+        if (b.sparks >= 4)
+            EXPECT_GE(countOver(run.scene, beeShots, sparks, b.sparkX - 10, b.sparkY - 10, b.sparkX + 10,
+                                b.sparkY + 10, isSpark),
+                      4)
+                << "a spark where the trace has it";
+    beeShots.keep(sparks, "cb2_bee_sparks.png");
+
+    // Passing under the perch, the snake drops, crawls to the hero and
+    // wraps him; a picture of him wrapped.
+    const BoardFrame* held = run.first([](const BoardFrame& f) { return f.holding != 0; });
+    ASSERT_TRUE(held) << "the snake never wrapped the hero";
+    const int wrapped = run.firstShotWhere(wrapShots, [](const BoardFrame& f) { return f.holding != 0; });
+    ASSERT_GE(wrapped, 0) << "no picture of the hero wrapped";
+    const HeroFrame* hero = frameAt(run.scene.frames, wrapShots.shotTime(wrapped));
+    EXPECT_GE(countOver(run.scene, wrapShots, wrapped, hero->x - 30, hero->y - 50, hero->x + 30, hero->y, isCoilDark),
+              10)
+        << "the coils about the hero";
+    wrapShots.keep(wrapped, "cb2_hero_wrapped.png");
+    const BoardFrame* freed = run.first([](const BoardFrame& f) { return f.holding == 0; }, held->frame);
+    ASSERT_TRUE(freed) << "never let go";
+    EXPECT_NEAR(static_cast<float>(run.timeOf(freed->frame) - run.timeOf(held->frame)), 2000.0f, 100.0f)
+        << "held for 2 s";
 
     // Walking into the tank breaks it: the glass sound and its cracks, shown
     // while the trophy's notice dims the level.

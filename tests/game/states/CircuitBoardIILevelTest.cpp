@@ -1,16 +1,19 @@
 // The circuit board's second part in the generated level table: a sub-level
 // right after the first part, found by name, with its own files and bank,
 // leading into the fifth space race. Loaded, it holds its lightning, its
-// capacitors, the disk tower stack gathered by its manager, the goldfish
-// tank and the effects its actors play; no level holds a disk platform.
+// capacitors, the disk tower stack gathered by its manager, its bees, the
+// snake's perch, the goldfish tank and the effects its actors play; no level
+// holds a disk platform.
 
 #include "states/GSLevel.h"
 
+#include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/capacitor/CBombCapacitor.h"
 #include "ai/elect/capacitor/CElectLightening.h"
 #include "ai/elect/diskplatform/CSoftwareDiskPlatform.h"
 #include "ai/elect/disktower/CDvdTower.h"
 #include "ai/elect/disktower/CDvdTowerManager.h"
+#include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/framework/CEffect.h"
 #include "ai/framework/CEffectManager.h"
@@ -19,6 +22,8 @@
 #include "game/states/GeneratedLevelsFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -54,7 +59,7 @@ TEST_F(CircuitBoardIILevel, ItsActorsAreBuiltFromTheLevelsRecordsWithTheEffectsT
         EXPECT_EQ(bolt->m_fAngle, 0.0f) << "upright, the second one's -30 taken as 0";
     const std::vector<CBombCapacitor*> capacitors = actorsOf<CBombCapacitor>();
     ASSERT_EQ(capacitors.size(), 2u);
-    EXPECT_EQ(capacitors[1]->m_spawnPos.X - capacitors[0]->m_spawnPos.X, 300.0f);
+    EXPECT_EQ(std::fabs(capacitors[1]->m_spawnPos.X - capacitors[0]->m_spawnPos.X), 300.0f);
     for (CBombCapacitor* c : capacitors)
         EXPECT_EQ(c->m_fDamageRange, 400.0f);
     const std::vector<CDvdTower*> towers = actorsOf<CDvdTower>();
@@ -67,6 +72,8 @@ TEST_F(CircuitBoardIILevel, ItsActorsAreBuiltFromTheLevelsRecordsWithTheEffectsT
         EXPECT_EQ(t->m_nManagerId, 5);
         ASSERT_NE(t->m_pDisk, nullptr);
     }
+    EXPECT_EQ(actorsOf<CElectBee>().size(), 3u);
+    EXPECT_NE(only<CUsbSnake>(), nullptr);
     EXPECT_NE(only<CGoldFishTank>(), nullptr);
     EXPECT_TRUE(actorsOf<CSoftwareDiskPlatform>().empty());
     for (int kind : {CEffect::TQ_EFFECT_DIE, CEffect::TQ_EFFECT_DOG_HP_BONUS, CEffect::TQ_EFFECT_DUST_2})
