@@ -1,8 +1,10 @@
 #include "ai/elect/capacitor/CBombCapacitor.h"
 #include "ai/elect/capacitor/CElectLightening.h"
+#include "ai/elect/fan/CElectFan.h"
 
 #include "game/ai/elect/BlastLevel.h"
 #include "game/ai/elect/ElectTestSupport.h"
+#include "game/ai/elect/fan/ElectFanSprites.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,40 @@ TEST_F(Capacitor, TwoCapacitors300PxApartBothGoOffFromOneShot)
     EXPECT_FALSE(far.m_bRemoved) << "500 px from the first";
     EXPECT_EQ(far.m_curAnim, CBombCapacitor::ANIM_CHARGED);
     EXPECT_EQ(puffs(), 2u);
+}
+
+// A real fan 200 px from the blast, its wind cut by a standing wall 100 px
+// to one side: a blast from that side is shielded, one from the other
+// destroys it.
+TEST_F(Capacitor, AWallCuttingAFansWindShieldsItOnlyFromTheWallsSide)
+{
+    writeClassSprite(test::ELECT_FAN_SPRITE, test::electFanSprite());
+    writeClassSprite(test::FAN_STREAK_SPRITE, test::fanStreakSprite());
+    test::TaggedActor shooter(TQ_MESSAGE_TAG_WORM);
+    const struct
+    {
+        float wallDx, blastDx;
+        bool destroyed;
+    } cases[] = {{100.0f, 200.0f, false}, {100.0f, -200.0f, true}, {-100.0f, -200.0f, false}};
+    for (const auto& c : cases) {
+        Capacitors.clear();
+        Others.clear();
+        Blast.All.clear();
+        std::unique_ptr<CElectFan> fan = make<CElectFan>(record(CElectFan::CLASS_ID, X, Y));
+        ASSERT_TRUE(fan);
+        levelActivate(*fan);
+        Blast.All.push_back(fan.get());
+        test::TaggedActor& wall = neighbour(TQ_MESSAGE_TAG_WALL, 0, static_cast<float>(X) + c.wallDx);
+        Blast.All.erase(Blast.All.size() - 1);
+        fan->m_pBlockWall = &wall;
+        CBombCapacitor& cap = capacitor(X + static_cast<int>(c.blastDx));
+        cap.AddAttacker(&shooter, 1, 1);
+        runOut();
+        ASSERT_TRUE(cap.m_bRemoved);
+        levelFrame(*fan);
+        EXPECT_EQ(fan->GetHP() == 0, c.destroyed) << c.wallDx << " " << c.blastDx;
+        EXPECT_EQ(fan->m_curAnim == CElectFan::ANIM_DESTROYED, c.destroyed) << c.wallDx << " " << c.blastDx;
+    }
 }
 
 TEST_F(Capacitor, ALevelWithoutTheSparkleEffectGoesWithoutIt)
