@@ -197,6 +197,37 @@ TEST_F(DiskPlatform, AModeZeroDiskWaitsForItsTriggerAndMovesTheHeroByItsStep)
     EXPECT_EQ(platform->GetFrameMovement().X, 10.0f);
 }
 
+// Out of the camera's reach it leaves play only at rest in its start
+// direction, and never in mode 0.
+TEST_F(DiskPlatform, ItLeavesPlayOnlyAtRestHeadingItsStartWay)
+{
+    const float far = static_cast<float>(X + 5000);
+    const struct
+    {
+        unsigned mode;
+        float speed;
+        float stepX;
+        bool leaves;
+    } cases[] = {
+        {CSoftwareDiskPlatform::MODE_RETURN, 100.0f, 0.0f, true},
+        {CSoftwareDiskPlatform::MODE_JUMP_BACK, 100.0f, 0.0f, true},
+        {CSoftwareDiskPlatform::MODE_RETURN, -100.0f, 0.0f, false},
+        {CSoftwareDiskPlatform::MODE_RETURN, 100.0f, 0.2f, false},
+        {CSoftwareDiskPlatform::MODE_RETURN, 100.0f, 0.09f, true},
+        {CSoftwareDiskPlatform::MODE_SHUTTLE, 100.0f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        if (Disk->m_bActive)
+            Disk->InActivate();
+        start(c.mode, 100.0f);
+        Disk->m_fSpeed = c.speed;
+        Disk->m_step = vuz::core::vector2df(c.stepX, 0.0f);
+        EXPECT_EQ(Disk->CheckInActivate(far, static_cast<float>(Y)), c.leaves)
+            << c.mode << " " << c.speed << " " << c.stepX;
+        EXPECT_FALSE(Disk->CheckInActivate(static_cast<float>(X), static_cast<float>(Y))) << "in view it stays";
+    }
+}
+
 TEST_F(DiskPlatform, ItsBodyIsANarrowingLowerHalfAndAStripAboveTheMiddle)
 {
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
