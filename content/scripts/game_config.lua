@@ -63,6 +63,8 @@ function actor_maxhp()
         -- none.
         SPIDER = 90,
         VENOM = 1,
+        -- The electric world's disk towers take no hits at all.
+        DVD_TOWER = 60,
         -- The electric world's bee: two lashes.
         ELECT_BEE = 60,
         -- The USB snake's perch: three lashes; its snake takes none.
@@ -1161,10 +1163,22 @@ function spider_params()
 end
 
 -- The electric world's elements: the fall of the spider's venom drops
--- (px/s^2).
+-- (px/s^2). The disk towers: their disks' speed (px/s), an unused jump
+-- factor, how high a leap rises over its higher end (px); the stack's pause
+-- before its leaps, rounds of shots before leaping, its waits after leaping
+-- and after shooting (ms), and how near a hero wakes it (px).
 function elect_elements_params()
     return {
         VENOM_G = 1200,
+        DISK_FLY_V_X = 350,
+        JUMP_VELOCITY_PARAM = 4,
+        JUMP_HEIGHT = 50,
+        JUMP_INTERVAL_TIME = 100,
+        SHOOT_TIMES_BEFORE_JUMP = 1,
+        JUMP_WAIT_STATE_TIME = 800,
+        SHOOT_WAIT_STATE_TIME = 300,
+        DVDTOWER_ACTIVE_RANGE_X = 600,
+        DVDTOWER_ACTIVE_RANGE_Y = 600,
     }
 end
 

@@ -22,6 +22,7 @@ local THORN_SHAFT = "data/level/thorn_shaft/"
 local THORN_02 = "data/level/thorn_02/"
 local LAB_03 = "data/level/lab_03/"
 local ELECT_01 = "data/level/elect_01/"
+local ELECT_02 = "data/level/elect_02/"
 local LAB_01 = "data/level/lab_01/"
 local LAB_02 = "data/level/lab_02/"
 local END = "data/level/end/"
@@ -273,12 +274,26 @@ LEVELS = {
     -- drops venom on the heroes, laser cameras sweep their beams over the
     -- floor and a roller whose drum sinks them onto the lower floor, a fan
     -- blows them up a shaft onto a ledge, and a trigger starts a stopped
-    -- fan and its switch before the end, which leads into the next space
-    -- race. It plays on the lab's music and the electric world's bank.
+    -- fan and its switch before the end, which leads into the board's second
+    -- part. It plays on the lab's music and the electric world's bank.
     LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
         bg_sound = "m_lab",
         sound_file = "elect_01",
         bonus = ELECT_01 .. "bonus.xml",
+        rightFringe = 5200,
+        bottomFringe = 1000,
+        pass_time_threshold = 180000,
+    }),
+    -- The circuit board's second part, into which the first ends: two
+    -- flashes of lightning, two capacitors under a spider and by a stopped
+    -- fan that a shot sets off together, a stack of disk towers leaping
+    -- along a ledge and shooting their disks, two bees, a USB snake's perch,
+    -- and at the end the goldfish tank, whose breaking grants its trophy and
+    -- leads into the next space race. It plays on the lab's music and the electric world's second bank.
+    LevelOf(ELECT_02, "@elect_02", "Circuit Board II", {
+        bg_sound = "m_lab",
+        sound_file = "elect_02",
+        bonus = ELECT_02 .. "bonus.xml",
         rightFringe = 5200,
         bottomFringe = 1000,
         pass_time_threshold = 180000,

@@ -185,6 +185,9 @@ local SPACE = {
 -- The electric world: the spider's death, the laser cameras' hum, the
 -- granny's splash as she goes.
 local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/SPLOCH" }
+-- Its second part: the capacitors' blasts, the goldfish tank's glass, the
+-- bees' death.
+local ELECT_2 = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/EXPLOSION", "SFX/GLASS3", "SFX/SPLOCH" }
 
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {
@@ -223,6 +226,7 @@ local BANKS = {
     { "thorn_02", THORN_AND_ENDING },
     { "end", THORN_AND_ENDING },
     { "elect_01", ELECT },
+    { "elect_02", ELECT_2 },
 }
 
 local lengths = {}

@@ -5,11 +5,17 @@
 #include "ai/bungee/mouth/CWeirdMouth.h"
 #include "ai/bungee/snot/CSnot.h"
 #include "ai/bungee/worm/CBungeeWorm.h"
+#include "ai/elect/capacitor/CBombCapacitor.h"
+#include "ai/elect/capacitor/CElectLightening.h"
+#include "ai/elect/diskplatform/CSoftwareDiskPlatform.h"
+#include "ai/elect/disktower/CDvdTower.h"
+#include "ai/elect/disktower/CDvdTowerManager.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/spider/CSpider.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/wall/CWall.h"
 #include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/snake/CUsbSnake.h"
@@ -369,6 +375,18 @@ CActor* CreateActor(int classId)
         return new CRoller();
     case CWall::CLASS_ID:
         return new CWall();
+    case CElectLightening::CLASS_ID:
+        return new CElectLightening();
+    case CSoftwareDiskPlatform::CLASS_ID:
+        return new CSoftwareDiskPlatform();
+    case CBombCapacitor::CLASS_ID:
+        return new CBombCapacitor();
+    case CDvdTower::CLASS_ID:
+        return new CDvdTower();
+    case CGoldFishTank::CLASS_ID:
+        return new CGoldFishTank();
+    case CDvdTowerManager::CLASS_ID:
+        return new CDvdTowerManager();
     case CElectBee::CLASS_ID:
         return new CElectBee();
     case CUsbSnake::CLASS_ID:

@@ -57,6 +57,8 @@ struct LevelEffects
 const LevelEffects LEVEL_EFFECTS[] = {
     {"newScrapvale", {7, 6, 0}}, {"fyrn_2", {16, 8, 9}}, {"fyrn_1", {16, 0, 0}},     {"underWater_1", {15, 0, 0}},
     {"underWater_2", {15, 0, 0}}, {"thorn_02", {17, 0, 0}}, {"lab_01", {14, 0, 0}}, {"lab_03", {14, 0, 0}},
+    // The capacitors' sparkle and the electric world's second dust.
+    {"elect_02", {6, 18, 0}},
 };
 
 // The pickup file names three fields of a record, each by its own element.

@@ -1,17 +1,25 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan and fan button, bee (with its sparks), USB snake (with its snake),
-// locust swarm and granny built from level records and Lua tuning taken from
-// the input (the swarm brought into play by hand, the granny answered as a
-// caught hero answers when the input says so), then played for 300 frames of
-// the input's lengths around a hero the input places and moves, the camera's
-// beam meeting ground and a roller box the input places, the snake touching
-// ground and answering the hero's grab as the input says: no crash, no read
-// outside the record, and no position, speed, tilt, angle, beam end, wind
-// range or streak alpha that is not a number.
+// fan, fan button, bee (with its sparks), USB snake (with its snake),
+// lightning, two bomb capacitors, goldfish tank, a disk tower stack, locust
+// swarm and granny built from level records and Lua tuning taken from the
+// input (the swarm brought into play by hand, the granny answered as a caught
+// hero answers when the input says so), and a disk platform of the input's
+// mode and speeds, then played for 300 frames of the input's lengths around a
+// hero the input places and moves, the camera's beam meeting ground and a
+// roller box the input places, the snake touching ground and answering the
+// hero's grab as the input says, the capacitors blasting the level's active
+// actors: no crash, no read outside the record, and no position, speed, tilt,
+// angle, beam end, wind range, streak alpha, jump time or stack spacing that
+// is not a number.
 
 #include "GameFuzz.h"
 
 #include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/capacitor/CBombCapacitor.h"
+#include "ai/elect/capacitor/CElectLightening.h"
+#include "ai/elect/diskplatform/CSoftwareDiskPlatform.h"
+#include "ai/elect/disktower/CDvdTower.h"
+#include "ai/elect/disktower/CDvdTowerManager.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/granny/CGranny.h"
@@ -21,13 +29,14 @@
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/wall/CWall.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/TQMessagePack.h"
+#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
-#include "ai/framework/TQMessagePack.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -105,6 +114,16 @@ public:
     CActor* GetMainPlayer(int i) const override { return i == 0 ? Player : nullptr; }
     int GetMainPlayerAliveCount() const override { return 1; }
     CActor* GetMainPlayerAlive(int i) const override { return i == 0 ? Player : nullptr; }
+    bool IsMainPlayerGameOver(int i) const override { return i != 0; }
+    vuz::core::array<CActor*>& GetActorList() override { return All; }
+    vuz::core::array<CActor*>& GetActiveActorList() override
+    {
+        Active.clear();
+        for (vuz::u32 i = 0; i < All.size(); ++i)
+            if (All[i]->m_bActive)
+                Active.push_back(All[i]);
+        return Active;
+    }
     bool IsMainPlayerAlive(int i) const override { return i == 0; }
     // The snake drops into play as the game's level brings it.
     bool ActivateActor(CActor* actor, bool) override
@@ -115,9 +134,16 @@ public:
         actor->Activate();
         return true;
     }
+    void InActivateActor(CActor* actor) override
+    {
+        if (actor && actor->m_bActive)
+            actor->InActivate();
+    }
 
     vuz::core::vector2df Centre;
     CActor* Player = nullptr;
+    vuz::core::array<CActor*> All;
+    vuz::core::array<CActor*> Active;
 };
 
 [[noreturn]] void broken()
@@ -183,6 +209,15 @@ void checkElect(CActor& actor)
             if (std::isnan(v))
                 broken();
     }
+    if (const CDvdTower* tower = dynamic_cast<const CDvdTower*>(&actor)) {
+        if (!std::isfinite(tower->m_fJumpTime))
+            broken();
+        if (tower->m_pDisk)
+            checkNumbers(*tower->m_pDisk);
+    }
+    if (const CDvdTowerManager* manager = dynamic_cast<const CDvdTowerManager*>(&actor))
+        if (!std::isfinite(manager->m_fTowerSpacing) || !std::isfinite(manager->m_fJumpOffsetX))
+            broken();
     if (const CElectBee* bee = dynamic_cast<const CElectBee*>(&actor)) {
         for (const CAttachActor* spark : bee->m_pSparks)
             if (spark)
@@ -233,11 +268,15 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 // Registered again before each input: an actor's end may give up the entry.
 void registerSprites(const std::string& folder)
 {
-    for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake",
-                             "elect_boss01", "granny"}) {
-        const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
-        const std::string path = folder + name + ".bsprite";
+    for (const char* name : {"lv_elect/elect_spider", "lv_elect/elect_spider_mucus", "lv_elect/transistor",
+                             "lv_elect/elect_wall", "lv_elect/elect_cam", "lv_elect/laser", "lv_elect/elect_fan",
+                             "lv_elect/effect_elect_fan", "lv_elect/fan_button", "lv_elect/elect_bee",
+                             "lv_elect/usbsnake", "lv_elect/effect_elect_lightening", "lv_elect/elect_capacitance",
+                             "lv_elect/dvdrom", "lv_elect/elect_disk", "lv_underwater/fish",
+                             "lv_elect/elect_boss01", "lv_elect/granny"}) {
+        const std::string registered = std::string("data/2d/") + name + ".bsprite";
+        const std::string file = std::string(name).substr(std::string(name).find('/') + 1);
+        const std::string path = folder + file + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
             && !ASpriteManager::GetSingleton()->CreateASprite(registered.c_str(), path.c_str(), false))
             fuzz::setUpFailed("cannot load", path);
@@ -267,6 +306,11 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    writeSprite(folder, "effect_elect_lightening", 2, 4, -240, 0);
+    writeSprite(folder, "elect_capacitance", 3, 2, -80, 0);
+    writeSprite(folder, "dvdrom", 2, 3, -96, 0);
+    writeSprite(folder, "elect_disk", 1, 1, -20, 20);
+    writeSprite(folder, "fish", 3, 2, -160, 0);
     writeSprite(folder, "elect_boss01", 2, 10, -14, 14);
     writeSprite(folder, "granny", 2, 21, -130, 0);
     Root::GetSingleton()->m_timer = new UniqueTimer();
@@ -275,7 +319,8 @@ std::string setUp()
     return folder;
 }
 
-// A Lua table of those keys, each a record-sized whole number of the input.
+} // namespace
+
 std::string table(Input& in, const char* function, const std::vector<const char*>& keys)
 {
     std::string script = std::string("function ") + function + "() return { ";
@@ -283,8 +328,6 @@ std::string table(Input& in, const char* function, const std::vector<const char*
         script += std::string(key) + " = " + std::to_string(in.field()) + ", ";
     return script + "} end\n";
 }
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -294,14 +337,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
-              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + ", LOCUST_MANAGER = " +
-              std::to_string(in.field()) + ", BUMP_LOCUST = " + std::to_string(in.field()) +
-              ", GRANNY = " + std::to_string(in.field()) + " } end
-";
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + ", DVD_TOWER = " + std::to_string(in.number()) +
+              ", LOCUST_MANAGER = " + std::to_string(in.field()) + ", BUMP_LOCUST = " +
+              std::to_string(in.field()) + ", GRANNY = " + std::to_string(in.field()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
-    script += "function elect_elements_params() return { VENOM_G = " + std::to_string(in.number()) + " } end\n";
+    script += "function elect_elements_params() return { VENOM_G = " + std::to_string(in.number());
+    for (const char* key : {"DISK_FLY_V_X", "JUMP_VELOCITY_PARAM", "JUMP_HEIGHT", "JUMP_INTERVAL_TIME",
+                            "SHOOT_TIMES_BEFORE_JUMP", "JUMP_WAIT_STATE_TIME", "SHOOT_WAIT_STATE_TIME",
+                            "DVDTOWER_ACTIVE_RANGE_X", "DVDTOWER_ACTIVE_RANGE_Y"})
+        script += std::string(", ") + key + " = " + std::to_string(in.number());
+    script += " } end\n";
     script += "function roller_params() return { ROLLER_FALL_SPEED = " + std::to_string(in.number()) +
               ", ROLLER_PHYSICS_TOP = " + std::to_string(in.number()) + ", ROLLER_PHYSICS_HEIGHT = " +
               std::to_string(in.number()) + " } end\n";
@@ -343,17 +390,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CElectSwitch());
     actors.emplace_back(new CElectBee());
     actors.emplace_back(new CUsbSnake());
+    actors.emplace_back(new CElectLightening());
+    actors.emplace_back(new CBombCapacitor());
+    actors.emplace_back(new CBombCapacitor());
+    actors.emplace_back(new CGoldFishTank());
+    actors.emplace_back(new CDvdTowerManager());
+    actors.emplace_back(new CDvdTower());
+    actors.emplace_back(new CDvdTower());
+    actors.emplace_back(new CDvdTower());
     actors.emplace_back(new CLocustManager());
     actors.emplace_back(new CGranny());
-    const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,      CWall::CLASS_ID,
-                           CLaserCamera::CLASS_ID, CElectFan::CLASS_ID,    CElectSwitch::CLASS_ID,
-                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID,    CLocustManager::CLASS_ID,
-                           CGranny::CLASS_ID};
+    const int classes[] = {CSpider::CLASS_ID,          CRoller::CLASS_ID,          CWall::CLASS_ID,
+                           CLaserCamera::CLASS_ID,     CElectFan::CLASS_ID,        CElectSwitch::CLASS_ID,
+                           CElectBee::CLASS_ID,        CUsbSnake::CLASS_ID,        CElectLightening::CLASS_ID,
+                           CBombCapacitor::CLASS_ID,   CBombCapacitor::CLASS_ID,   CGoldFishTank::CLASS_ID,
+                           CDvdTowerManager::CLASS_ID, CDvdTower::CLASS_ID,        CDvdTower::CLASS_ID,
+                           CDvdTower::CLASS_ID,        CLocustManager::CLASS_ID,   CGranny::CLASS_ID};
+    short managerId = 0;
     for (size_t i = 0; i < actors.size(); ++i) {
-        const std::vector<short> fields = record(in, classes[i]);
+        std::vector<short> fields = record(in, classes[i]);
+        // The towers name the manager before them unless the input says not.
+        if (classes[i] == CDvdTowerManager::CLASS_ID)
+            managerId = fields[CActor::RECORD_ID];
+        else if (classes[i] == CDvdTower::CLASS_ID && (fields[CActor::RECORD_ATTACH_ACTOR_ID] & 1))
+            fields[CActor::RECORD_ATTACH_ACTOR_ID] = managerId;
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
             actors[i].reset();
     }
+    // No record loads the disk platform: the input gives its mode and speeds.
+    std::unique_ptr<CSoftwareDiskPlatform> platform(new CSoftwareDiskPlatform());
+    if (platform->TryLoad("data/2d/lv_elect/elect_disk.bsprite", false)) {
+        platform->SetPosition(static_cast<float>(in.field()), static_cast<float>(in.field()), 0.0f);
+        platform->m_spawnPos = vuz::core::vector2df(platform->m_pos.X, platform->m_pos.Y);
+        platform->m_nMode = in.byte() % 4;
+        platform->m_fSpeed = static_cast<float>(in.number());
+        platform->m_fStartSpeed = static_cast<float>(in.number());
+        actors.emplace_back(platform.release());
+    }
+    for (std::unique_ptr<CActor>& actor : actors)
+        if (actor)
+            level.All.push_back(actor.get());
     g_bForceRefreshLua = false;
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
     BoxShape ground(world, in, TQ_MESSAGE_TAG_DOG, true);
@@ -373,7 +449,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::unique_ptr<CActor>& actor : actors) {
             if (!actor)
                 continue;
-            // The swarm refuses the level's activation: its creator's part.
             const bool swarm = actor->GetType() == TQ_MESSAGE_TAG_LOCUST && !actor->m_bRemoved;
             if ((swarm || actor->CheckActivate(level.Centre.X, level.Centre.Y)) && !actor->m_bActive) {
                 actor->InitActorColBox();
@@ -387,7 +462,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 actor->ReceiveMsg(answer);
             }
             if (hit & 1)
-                actor->AddAttacker(&hero, hit, 0);
+                actor->AddAttacker(&hero, hit, (hit >> 2) % 4);
             actor->Update();
             if (actor->CheckInActivate(level.Centre.X, level.Centre.Y) && actor->m_bActive)
                 actor->InActivate();

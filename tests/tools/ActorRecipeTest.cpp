@@ -100,6 +100,8 @@ TEST(ActorFiles, FaultsNameTheFileAndTheLine)
         {"actor\nCLASS_ID 1\nID 2\nactor\nCLASS_ID 69\nID 1\nMAGGOT_PLATFORM_PREVIOUS 2\nMAGGOT_PLATFORM_BACK 1\n",
          "a.txt:4: MAGGOT_PLATFORM_PREVIOUS 2 names no platform of the level"},
         {"actor\nCLASS_ID 69\nID 1\n", "a.txt:1: MAGGOT_PLATFORM_PREVIOUS -1 names no platform of the level"},
+        // The game cannot load a floating disk platform from a record.
+        {"actor\nCLASS_ID 1\nactor\nCLASS_ID 115\nPOSX 3\n", "a.txt:3: CLASS_ID 115 cannot be loaded by the game"},
     };
     for (const auto& c : cases) {
         std::vector<ActorRecordFields> records;

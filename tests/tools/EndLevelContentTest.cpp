@@ -37,7 +37,7 @@ const int CLASS_ARROW_ROAD = 146;
 const int CLASS_ROCK = 147;
 
 // The level's place in the table (its Lua position is one more).
-const int END_LEVEL_INDEX = 26;
+const int END_LEVEL_INDEX = 27;
 const int LEVEL_TYPE_ENDING = 5;
 
 // The camera's view of one player at the world's scale 1: the logical

@@ -23,6 +23,7 @@ constexpr int LEVEL_END = 65536;
 constexpr int RACE_HERO = 29;
 constexpr int RIVAL = 26;
 constexpr int QUEEN = 72;
+constexpr int GOLDFISH_TANK = 118;
 constexpr int BUNGEE_RIVAL = 44;
 constexpr int ENDING_HERO = 144;
 
@@ -109,6 +110,8 @@ TEST(LevelRoad, LeadsWhereTheGameEndsEachLevel)
          {{"newScrapvale", 1, {1}, transferTo("newScrapvale")}, {"b", 1, {1}, ""}}, 0, {}},
         {"a boss whose death ends the level leads to the next index",
          {{"newScrapvale", 1, {1, QUEEN}, ""}, {"b", 1, {1}, ""}}, 0, {1}},
+        {"a goldfish tank, which ends the level when broken, leads to the next index",
+         {{"newScrapvale", 1, {1, GOLDFISH_TANK}, ""}, {"b", 1, {1}, ""}}, 0, {1}},
         {"the ending's hero leads back to the menu",
          {{"newScrapvale", 1, {1}, levelEnd()}, {"end", 5, {ENDING_HERO}, ""}}, 1, {}},
         {"the last level's end finishes the game with the ending",

@@ -21,6 +21,9 @@ const int FIELD_CLASS_ID = 0;
 const int FIELD_ID = 1;
 const int FIELD_MAGGOT_PLATFORM_PREVIOUS = 26;
 const int FIELD_MAGGOT_PLATFORM_BACK = 27;
+// The floating disk platform reads nothing from its record and refuses it,
+// which fails the whole actor file in the game.
+const int CLASS_DISK_PLATFORM = 115;
 
 std::string FieldName(int index)
 {
@@ -96,6 +99,8 @@ private:
     {
         if (!Records.empty() && !Given[0])
             return failAt(RecordLine, "the actor has no CLASS_ID");
+        if (!Records.empty() && Records.back()[FIELD_CLASS_ID] == CLASS_DISK_PLATFORM)
+            return failAt(RecordLine, "CLASS_ID 115 cannot be loaded by the game; its level would not start");
         return true;
     }
 

@@ -17,8 +17,8 @@ constexpr int kLevelEndTrigger = 0x10000;
 constexpr int kTransferTrigger = 0x20000;
 
 // Actors whose end (a boss's death, the companion's goodbye, the junk pile's
-// flight) ends the level towards the next index.
-const std::set<int> kNextLevelActors = {25, 28, 72, 80, 92, 98};
+// flight, the goldfish tank's breaking) ends the level towards the next index.
+const std::set<int> kNextLevelActors = {25, 28, 72, 80, 92, 98, 118};
 constexpr int kRaceHero = 29;    // won: the next index; lost: the rival's level
 constexpr int kRaceRival = 26;   // the rival's level goes on after the race lost
 constexpr int kBungeeRival = 44; // the third round won leads to kAfterBungee

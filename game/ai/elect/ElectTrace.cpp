@@ -1,5 +1,10 @@
 #include "ai/elect/ElectTrace.h"
 
+#include "ai/elect/bee/CElectBee.h"
+#include "ai/elect/snake/CUsbSnake.h"
+#include "ai/elect/capacitor/CBombCapacitor.h"
+#include "ai/elect/disktower/CDvdTower.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
@@ -15,6 +20,7 @@
 #include "ai/elect/spider/CSpiderStateMove.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
+#include "ai/framework/CAttachActor.h"
 #include "ai/framework/CState.h"
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
@@ -111,17 +117,77 @@ void TraceRollersAndWalls(IActorLevel& level)
             std::fprintf(stderr, " %d/%d/%.1f", w->m_bActive ? 1 : 0, w->m_hp, w->m_fAngle);
 }
 
+// Each capacitor: active/removed/anim/x/y; each disk tower: active/x/y/
+// jumping/disk shown/disk x/disk y; each goldfish tank: active/broken/anim.
+void TraceBlastsTowersAndTanks(IActorLevel& level)
+{
+    const vuz::core::array<CActor*>& actors = level.GetActorList();
+    std::fprintf(stderr, "; capacitors");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CBombCapacitor* c = dynamic_cast<const CBombCapacitor*>(actors[i]))
+            std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f", c->m_bActive ? 1 : 0, c->m_bRemoved ? 1 : 0, c->m_curAnim,
+                         c->m_pos.X, c->m_pos.Y);
+    std::fprintf(stderr, "; towers");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CDvdTower* t = dynamic_cast<const CDvdTower*>(actors[i])) {
+            const CAttachActor* disk = t->m_pDisk;
+            const bool shown = disk && disk->m_bActive && disk->m_visible;
+            std::fprintf(stderr, " %d/%.1f/%.1f/%d/%d/%.1f/%.1f", t->m_bActive ? 1 : 0, t->m_pos.X, t->m_pos.Y,
+                         t->m_bJumping ? 1 : 0, shown ? 1 : 0, shown ? disk->m_pos.X : 0.0f,
+                         shown ? disk->m_pos.Y : 0.0f);
+        }
+    std::fprintf(stderr, "; tanks");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CGoldFishTank* t = dynamic_cast<const CGoldFishTank*>(actors[i]))
+            std::fprintf(stderr, " %d/%d/%d", t->m_bActive ? 1 : 0, t->m_bBroken ? 1 : 0, t->m_curAnim);
+}
+
+// Each bee: active/removed/anim/x/y/sparks shown/the first one's x/y (0/0
+// without one); each snake's perch:
+// active/x/y, and its snake: shown/x/y/holding a hero.
+void TraceBeesAndSnakes(IActorLevel& level)
+{
+    const vuz::core::array<CActor*>& actors = level.GetActorList();
+    std::fprintf(stderr, "; bees");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CElectBee* b = dynamic_cast<const CElectBee*>(actors[i])) {
+            int sparks = 0;
+            const CAttachActor* first = nullptr;
+            for (const CAttachActor* spark : b->m_pSparks)
+                if (spark && spark->m_bActive && spark->m_visible) {
+                    ++sparks;
+                    first = first ? first : spark;
+                }
+            std::fprintf(stderr, " %d/%d/%d/%.1f/%.1f/%d/%.1f/%.1f", b->m_bActive ? 1 : 0, b->m_bRemoved ? 1 : 0,
+                         b->m_curAnim, b->m_pos.X, b->m_pos.Y, sparks, first ? first->m_pos.X : 0.0f,
+                         first ? first->m_pos.Y : 0.0f);
+        }
+    std::fprintf(stderr, "; snakes");
+    for (unsigned i = 0; i < actors.size(); ++i)
+        if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(actors[i])) {
+            const CAttachActor* snake = perch->m_pSnake;
+            const bool shown = snake && snake->m_bActive && snake->m_visible;
+            std::fprintf(stderr, " %d/%.1f/%.1f/%d/%.1f/%.1f/%d", perch->m_bActive ? 1 : 0, perch->m_pos.X,
+                         perch->m_pos.Y, shown ? 1 : 0, shown ? snake->m_pos.X : 0.0f, shown ? snake->m_pos.Y : 0.0f,
+                         snake && snake->m_boundActor ? 1 : 0);
+        }
+}
+
 // In a level with the electric world's actors: a line on each kind.
 void TraceElect(IActorLevel& level, int frame)
 {
     if (!FirstActorOf<CSpider>(level) && !FirstActorOf<CRoller>(level) && !FirstActorOf<CWall>(level) &&
-        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level))
+        !FirstActorOf<CLaserCamera>(level) && !FirstActorOf<CElectFan>(level) && !FirstActorOf<CBombCapacitor>(level) &&
+        !FirstActorOf<CDvdTower>(level) && !FirstActorOf<CGoldFishTank>(level) && !FirstActorOf<CElectBee>(level) &&
+        !FirstActorOf<CUsbSnake>(level))
         return;
     std::fprintf(stderr, "elect: frame %d", frame);
     TraceSpiders(level);
     TraceRollersAndWalls(level);
     TraceLaserCameras(level);
     TraceFans(level);
+    TraceBlastsTowersAndTanks(level);
+    TraceBeesAndSnakes(level);
     std::fprintf(stderr, "\n");
 }
 

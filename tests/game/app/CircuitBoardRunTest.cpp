@@ -5,7 +5,7 @@
 // onto the lower floor, is blown up the shaft between the ledges by the fan
 // under it onto the right ledge, walks on into the trigger that starts the
 // stopped fan and flips its switch, and on until the level ends into the
-// next space race. The electric world's own trace lines tell the actors'
+// board's second part. The electric world's own trace lines tell the actors'
 // moves; of the pictures taken on the way, one of a venom falling, one of
 // each beam, one of him in front of the drum, one of him up the shaft and
 // one of the switched fan stay in the tests' output folder to be looked at.
@@ -30,7 +30,7 @@ using pad::LEFT;
 using pad::RIGHT;
 using pad::TAP;
 
-const int SPACE_RACE_5 = 18;
+const int THE_CIRCUIT_BOARD_II = 18;
 // The level: the upper floor at y 600 ends at x 1920 over the roller's box
 // (x 1920 to 2470, y 600 to 800) above the lower floor at y 800; the spider
 // hangs from (1000, 150) on a 250 px thread.
@@ -121,20 +121,6 @@ struct ElectFrame
         return nullptr;
     }
 };
-
-// The words of a line's part that begins with `key`, up to the next ';'.
-std::vector<std::string> partWords(const std::string& line, const std::string& key)
-{
-    std::vector<std::string> words;
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return words;
-    const size_t end = line.find(';', at + key.size());
-    std::istringstream in(line.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size()));
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
 
 std::vector<ElectFrame> boardElectTrace(const std::string& errors)
 {
@@ -453,11 +439,14 @@ TEST(ScriptedRun, OnTheCircuitBoardTheHeroMeetsVenomBeamsTheRollerAndTheFansOnHi
     EXPECT_GE(streaks(switchedShot), streaks(closedShot) + 10) << "its wind's streaks once switched";
     keepBoardShot(boardShot("fan", switchedShot), "cb_switched_fan.png");
 
-    // The level ends into the next space race.
+    // The level ends into the board's second part: a sub-level, which the
+    // summary passes on to at once.
+    EXPECT_EQ(levelsPlayed(run.errors), (std::vector<int>{THE_CIRCUIT_BOARD_II - 1, THE_CIRCUIT_BOARD_II}))
+        << "the level never ended into the next";
     const std::vector<StateChange> changes = stateChangeTrace(run.errors);
-    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
-                            [](const StateChange& c) { return c.state == STATE_SUMMARY && c.next == SPACE_RACE_5; }))
-        << run.errors.substr(run.errors.size() > 3000 ? run.errors.size() - 3000 : 0);
+    EXPECT_TRUE(std::none_of(changes.begin(), changes.end(),
+                             [](const StateChange& c) { return c.state == STATE_SUMMARY; }))
+        << "no summary screen before a sub-level";
     for (const auto& shots : series)
         removeBoardShots(shots.kind, shots.shots);
 }

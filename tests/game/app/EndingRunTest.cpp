@@ -23,7 +23,7 @@ namespace {
 
 using namespace test;
 
-const int THE_END = 26;
+const int THE_END = 27;
 
 // The figure's animations: running, walking off, the courtship (103 to
 // 106), turning away (107, 108), taking the crown (109) and the leap (110).

@@ -20,9 +20,9 @@ namespace {
 
 using namespace test;
 
-const int THE_THORN_FOREST = 23;
-const int THE_HIVE_SHAFT = 24;
-const int THE_QUEENS_HIVE = 25;
+const int THE_THORN_FOREST = 24;
+const int THE_HIVE_SHAFT = 25;
+const int THE_QUEENS_HIVE = 26;
 
 // Near the forest's end, whose trigger begins at x 4150.
 const int FOREST_START_X = 3950;

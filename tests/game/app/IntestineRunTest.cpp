@@ -28,7 +28,7 @@ using pad::SHOOT;
 const int CLASS_IRON_FISH = 86;
 const int CLASS_BALL_EMITTER = 87;
 
-const int THE_INTESTINE = 21;
+const int THE_INTESTINE = 22;
 
 // The first ramp: from its foot at the gutter's edge (240, 9000) up to the
 // right wall at (3360, 7544), with the fold the wheels are lifted over at

@@ -82,17 +82,6 @@ struct BossRun : TracedRun<BossFrame>
         }
         return -1;
     }
-    // The last picture taken in a frame that ran the step, or -1.
-    int lastShotWithStep(const Scene& shots, const char* step) const
-    {
-        for (int i = shots.Shots - 1; i >= 0; --i) {
-            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
-            const PlayFrame* v = h ? scene.viewOf(h->frame) : nullptr;
-            if (v && std::find(v->update.begin(), v->update.end(), step) != v->update.end())
-                return i;
-        }
-        return -1;
-    }
 };
 
 bool inState(const BossFrame& f, const char* state)

@@ -47,7 +47,7 @@ const int DOOR_ANIM_CLOSING = 17;
 const int HOOK_PHASE_RIGHT = 2;
 const int HOOK_PHASE_DOWN = 3;
 
-const int THE_GREEN_PLANET = 19;
+const int THE_GREEN_PLANET = 20;
 
 // The level: its floors at y 600, the plank's hub at x 900 with its left
 // end at x 787, the hook at (2000, 470) over the pit's edge, the pit from

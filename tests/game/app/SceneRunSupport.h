@@ -136,6 +136,18 @@ struct TracedRun
     {
         return firstShotWhere(shots, [&test](const HeroFrame&, const Frame& f) { return test(f); });
     }
+    // The last picture of the scene taken in a frame that ran the level's
+    // step, or -1.
+    int lastShotWithStep(const Scene& shots, const char* step) const
+    {
+        for (int i = shots.Shots - 1; i >= 0; --i) {
+            const HeroFrame* h = frameAt(scene.frames, shots.shotTime(i));
+            const PlayFrame* v = h ? scene.viewOf(h->frame) : nullptr;
+            if (v && std::find(v->update.begin(), v->update.end(), step) != v->update.end())
+                return i;
+        }
+        return -1;
+    }
 };
 
 // Runs the staged game in the level with the script, which quits 300 ms

@@ -469,6 +469,20 @@ inline vuz::video::IImage* loadOutputPicture(const std::string& name)
 }
 
 // One line of the play trace: the steps a frame ran and where the camera stood.
+// The words of a trace line's part that begins with `key`, up to the next ';'.
+inline std::vector<std::string> partWords(const std::string& line, const std::string& key)
+{
+    std::vector<std::string> words;
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return words;
+    const size_t end = line.find(';', at + key.size());
+    std::istringstream in(line.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size()));
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 struct PlayFrame
 {
     int frame = 0;

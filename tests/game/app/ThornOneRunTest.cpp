@@ -29,7 +29,7 @@ using pad::LEFT;
 using pad::RIGHT;
 using pad::SHOOT;
 
-const int THE_THORN_FOREST = 23;
+const int THE_THORN_FOREST = 24;
 
 // The level: the step's face at x 800 with the first centipede on it at
 // x 840, the tongue in the floor at x 2200, the first honeycomb hanging at

@@ -29,7 +29,7 @@ using namespace test;
 using pad::RIGHT;
 using pad::SHOOT;
 
-const int THE_QUEENS_HIVE = 25;
+const int THE_QUEENS_HIVE = 26;
 
 // The level: the hero's ledge up to x 1150, level with the maggot on its
 // shelf at x 1440 (its blobs leave from there), the wall at x 1800, the floor at y 600, the first wound at x

@@ -7,7 +7,13 @@
 #include "ai/intestine/ball/CShitBall2.h"
 #include "ai/intestine/fish/CIronFish.h"
 #include "ai/bungee/snot/CSnot.h"
+#include "ai/elect/capacitor/CBombCapacitor.h"
+#include "ai/elect/capacitor/CElectLightening.h"
+#include "ai/elect/diskplatform/CSoftwareDiskPlatform.h"
+#include "ai/elect/disktower/CDvdTower.h"
+#include "ai/elect/disktower/CDvdTowerManager.h"
 #include "ai/elect/fan/CElectFan.h"
+#include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/bungee/mouth/CWeirdMouth.h"
@@ -1420,6 +1426,53 @@ TEST_F(LevelActors, TheElectricActorsAreBuiltWithTheGamesSpritesOrFailTheLevelWi
         const std::string heroFirst = writePacked("hero_elect.bin", {record(1), record(c.classId)});
         expectNamed(loadFailing(heroFirst), heroFirst, 1, c.classId, GetSpriteName(GetClassSpriteID(c.classId)));
         EXPECT_EQ(Level->m_actors.size(), 1u) << c.sprite;
+        ASpriteManager::GetSingleton()->RemoveAllASprites();
+    }
+}
+
+// The electric world's lightning, capacitor, disk towers, their manager and
+// the goldfish tank load from the game's data, each of its own class; the
+// lightning's and the towers' sheets lacking animations fail the level. No
+// record loads the disk platform: the level fails there, naming it, and the
+// hero read before stays.
+TEST_F(LevelActors, TheElectricWorldsSecondPartLoadsItsActorsAndNeverADiskPlatform)
+{
+    const struct
+    {
+        short classId;
+        bool (*isOfClass)(CActor*);
+    } loaded[] = {
+        {CElectLightening::CLASS_ID, [](CActor* a) { return dynamic_cast<CElectLightening*>(a) != nullptr; }},
+        {CBombCapacitor::CLASS_ID, [](CActor* a) { return dynamic_cast<CBombCapacitor*>(a) != nullptr; }},
+        {CDvdTower::CLASS_ID, [](CActor* a) { return dynamic_cast<CDvdTower*>(a) != nullptr; }},
+        {CGoldFishTank::CLASS_ID, [](CActor* a) { return dynamic_cast<CGoldFishTank*>(a) != nullptr; }},
+        {CDvdTowerManager::CLASS_ID, [](CActor* a) { return dynamic_cast<CDvdTowerManager*>(a) != nullptr; }},
+    };
+    for (const auto& c : loaded) {
+        renewLevel();
+        const std::string file = writePacked("elect2.bin", {record(c.classId)});
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << c.classId;
+        ASSERT_EQ(Level->m_actors.size(), 1u) << c.classId;
+        EXPECT_TRUE(c.isOfClass(Level->m_actors[0])) << c.classId;
+    }
+
+    renewLevel();
+    const std::string platform = writePacked("platform.bin", {record(1), record(CSoftwareDiskPlatform::CLASS_ID)});
+    expectNamed(loadFailing(platform), platform, 1, CSoftwareDiskPlatform::CLASS_ID,
+                "data/2d/lv_elect/elect_disk.bsprite");
+    EXPECT_EQ(Level->m_actors.size(), 1u) << "the hero before it stays until the level goes";
+
+    contentgen::SpriteData twoAnims = test::basicSprite();
+    twoAnims.Anims.resize(2);
+    const test::Bytes broken = test::spriteBytes(twoAnims);
+    const std::string path = Dir.write("two.bsprite", std::string(broken.begin(), broken.end()));
+    for (short classId : {short(CElectLightening::CLASS_ID), short(CDvdTower::CLASS_ID)}) {
+        renewLevel();
+        const char* sprite = GetSpriteName(GetClassSpriteID(classId));
+        ASSERT_NE(ASpriteManager::GetSingleton()->CreateASprite(sprite, path.c_str(), false), nullptr);
+        const std::string file = writePacked("elect2.bin", {record(classId)});
+        expectNamed(loadFailing(file), file, 0, classId, sprite);
+        EXPECT_TRUE(Level->m_actors.empty()) << classId;
         ASpriteManager::GetSingleton()->RemoveAllASprites();
     }
 }

@@ -1,7 +1,7 @@
 // The circuit board in the generated level table: the electric world's first
 // part, a sub-level right after the lab core, found by name, with its own
-// files, the lab's music and the electric world's bank, ending into the
-// fifth space race. Loaded, it holds the spider with its venoms, the roller
+// files, the lab's music and the electric world's bank, ending into its
+// second part, after which the fifth space race comes. Loaded, it holds the spider with its venoms, the roller
 // and the wall, and the hero on its upper floor.
 
 #include "states/GSLevel.h"
@@ -20,7 +20,8 @@ namespace {
 
 using test::LAB_CORE;
 using test::THE_CIRCUIT_BOARD;
-const int SPACE_RACE_5 = 18;
+using test::THE_CIRCUIT_BOARD_II;
+const int SPACE_RACE_5 = 19;
 
 using CircuitBoardLevel = test::GeneratedLevels;
 
@@ -32,7 +33,9 @@ TEST_F(CircuitBoardLevel, FollowsTheLabCoreAsASubLevelWithItsFilesTheLabsMusicAn
     EXPECT_STREQ(Game::GetLevelMenuTitle(THE_CIRCUIT_BOARD), L"Circuit Board");
     EXPECT_FALSE(Game::IsLevelSelectable(THE_CIRCUIT_BOARD)) << "no card of its own";
     EXPECT_EQ(Game::GetMainLevelIdByLevel(THE_CIRCUIT_BOARD), Game::GetMainLevelIdByLevel(LAB_CORE));
-    EXPECT_STREQ(Game::GetLevelName(SPACE_RACE_5), L"space_5") << "the level it ends into";
+    EXPECT_EQ(THE_CIRCUIT_BOARD_II, THE_CIRCUIT_BOARD + 1);
+    EXPECT_STREQ(Game::GetLevelName(THE_CIRCUIT_BOARD_II), L"elect_02") << "the level it ends into";
+    EXPECT_STREQ(Game::GetLevelName(SPACE_RACE_5), L"space_5");
     EXPECT_EQ(Game::GetNextSelectableLevelId(THE_CIRCUIT_BOARD), SPACE_RACE_5);
     Game::m_nextLevelId = THE_CIRCUIT_BOARD;
     Game::EnterNextLevel();

@@ -19,12 +19,12 @@
 namespace {
 
 // The level each of the level menu's sixteen cards starts.
-const int CARD_LEVELS[] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 18, 19, 20, 21, 22, 23};
+const int CARD_LEVELS[] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 19, 20, 21, 22, 23, 24};
 
 // The levels a won level can lead to without a card of their own.
-const int OTHER_LEVELS[] = {0, 4, 5, 11, 12, 15, 16, 17, 24, 25, 26};
+const int OTHER_LEVELS[] = {0, 4, 5, 11, 12, 15, 16, 17, 18, 25, 26, 27};
 
-// The first 27 entries, by name as GetLevelName gives it and whether the
+// The first 28 entries, by name as GetLevelName gives it and whether the
 // level menu lists the level.
 const struct
 {
@@ -36,9 +36,9 @@ const struct
     {4, L"fyrn_2", false},       {5, L"skarnixBoss", false}, {6, L"space_2", true},     {7, L"underWater_1", true},
     {8, L"underWater_2", true},  {9, L"space_3", true},      {10, L"bungee_01", true},  {11, L"bungee_02", false},
     {12, L"bungee_03", false},   {13, L"space_4", true},     {14, L"lab_01", true},     {15, L"lab_02", false},
-    {16, L"lab_03", false},      {17, L"elect_01", false},   {18, L"space_5", true},    {19, L"tibbet", true},
-    {20, L"space_6", true},      {21, L"organ", true},       {22, L"space_7", true},    {23, L"thorn_01", true},
-    {24, L"thorn_shaft", false}, {25, L"thorn_02", true},    {26, L"end", true},
+    {16, L"lab_03", false},      {17, L"elect_01", false},   {18, L"elect_02", false},  {19, L"space_5", true},
+    {20, L"tibbet", true},       {21, L"space_6", true},     {22, L"organ", true},      {23, L"space_7", true},
+    {24, L"thorn_01", true},     {25, L"thorn_shaft", false}, {26, L"thorn_02", true},   {27, L"end", true},
 };
 
 bool fileExists(const vuz::core::stringc& path)
@@ -50,7 +50,7 @@ using GeneratedLevelTable = test::GeneratedLevels;
 
 TEST_F(GeneratedLevelTable, NamesEveryLevelInPlayOrderWithTheWorldsLaterPartsAsSubLevels)
 {
-    ASSERT_GE(Game::m_totalLevelNumber, 27);
+    ASSERT_GE(Game::m_totalLevelNumber, 28);
     for (const auto& level : TABLE) {
         SCOPED_TRACE(level.index);
         EXPECT_STREQ(Game::GetLevelName(level.index), level.name);
@@ -81,7 +81,7 @@ TEST_F(GeneratedLevelTable, ASubLevelCountsAsPartOfTheMainLevelBeforeIt)
         int mainLevel;
         int nextMainLevel;
     } cases[] = {{4, 3, 6},    {5, 3, 6},    {11, 10, 13}, {12, 10, 13},
-                 {15, 14, 18}, {16, 14, 18}, {17, 14, 18}, {24, 23, 25}};
+                 {15, 14, 19}, {16, 14, 19}, {17, 14, 19}, {18, 14, 19}, {25, 24, 26}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.subLevel);
         EXPECT_FALSE(Game::IsLevelSelectable(c.subLevel));
@@ -94,8 +94,8 @@ TEST_F(GeneratedLevelTable, TheGameEndsAfterThorn02WithTheEndingLevel)
 {
     const int last = Game::GetLevelIdxByName(L"thorn_02");
     const int ending = Game::GetLevelIdxByName(L"end");
-    EXPECT_EQ(last, 25);
-    EXPECT_EQ(ending, 26);
+    EXPECT_EQ(last, 26);
+    EXPECT_EQ(ending, 27);
     EXPECT_EQ(ending, last + 1) << "the summary's finishing rule leads from thorn_02 to the ending";
     Game::m_nextLevelId = ending;
     Game::EnterNextLevel();
@@ -138,7 +138,7 @@ TEST_F(GeneratedLevelTable, TheMenuTitlesOfTheLanguageTableMatchTheLevels)
     // Levels up to 27 take their titles from the language table, the rest
     // from the level table: the two must tell the same level.
     const int titled = std::min(Game::m_totalLevelNumber, 28);
-    ASSERT_GE(titled, 27);
+    ASSERT_GE(titled, 28);
     for (int level = 0; level < titled; ++level) {
         SCOPED_TRACE(level);
         const vuz::core::stringw& own = Game::m_pAllLevelMenuTitles[level];

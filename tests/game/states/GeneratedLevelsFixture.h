@@ -41,8 +41,9 @@ const int FIRE_CAVES = 3;
 const int LAB_CORRIDORS = 15;
 const int LAB_CORE = 16;
 const int THE_CIRCUIT_BOARD = 17;
-const int THE_HIVE_SHAFT = 24;
-const int THE_QUEENS_HIVE = 25;
+const int THE_CIRCUIT_BOARD_II = 18;
+const int THE_HIVE_SHAFT = 25;
+const int THE_QUEENS_HIVE = 26;
 
 // The game's Lua state with the generated tuning and level table, read as
 // at start-up; the level entered is played in a save folder of the test's.

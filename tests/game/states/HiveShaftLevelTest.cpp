@@ -29,7 +29,7 @@ namespace {
 
 using test::THE_HIVE_SHAFT;
 using test::THE_QUEENS_HIVE;
-const int THE_THORN_FOREST = 23;
+const int THE_THORN_FOREST = 24;
 
 // The shaft's end across its bottom, and the hero's start above it.
 const float SHAFT_END_Y = 3700.0f;

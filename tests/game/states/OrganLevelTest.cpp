@@ -21,8 +21,8 @@
 
 namespace {
 
-const int THE_INTESTINE = 21;
-const int SPACE_RACE_7 = 22;
+const int THE_INTESTINE = 22;
+const int SPACE_RACE_7 = 23;
 // The first ramp under the hero's start: from its foot at (240, 9000) up
 // to the right wall at (3360, 7544).
 const float RAMP_FOOT_X = 240.0f, RAMP_FOOT_Y = 9000.0f;

@@ -29,8 +29,8 @@
 
 namespace {
 
-const int THE_GREEN_PLANET = 19;
-const int SPACE_RACE_6 = 20;
+const int THE_GREEN_PLANET = 20;
+const int SPACE_RACE_6 = 21;
 const float FLOOR_Y = 600.0f;
 // Where the companion's feet rest on it.
 const float WOFFEL_FLOOR_Y = 592.0f;

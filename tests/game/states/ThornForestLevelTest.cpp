@@ -23,7 +23,7 @@
 
 namespace {
 
-const int THE_THORN_FOREST = 23;
+const int THE_THORN_FOREST = 24;
 using test::THE_HIVE_SHAFT;
 using test::THE_QUEENS_HIVE;
 const int TRIGGER_LEVEL_END = 0x10000;

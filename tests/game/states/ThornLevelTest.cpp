@@ -35,7 +35,7 @@
 namespace {
 
 using test::THE_QUEENS_HIVE;
-const int THE_END = 26;
+const int THE_END = 27;
 // The arena's triggers; the ring's boss triggers and its two blockers.
 const int ARENA_LOCKER = 1;
 const int QUEEN_TRIGGER = 2;
