@@ -120,6 +120,10 @@ public:
 
     CEffectManager* Effects = nullptr;
     std::vector<CActor*> Activations;
+
+    // The level's actors, for those that look for others.
+    vuz::core::array<CActor*>& GetActorList() override { return Actors; }
+    vuz::core::array<CActor*> Actors;
 };
 
 class ElectTest : public MechanismTest
