@@ -67,6 +67,8 @@ function actor_maxhp()
         ELECT_BEE = 60,
         -- The USB snake's perch: three lashes; its snake takes none.
         USB_SNAKE_MAX_HP = 90,
+        -- The electric honeycomb: four lashes.
+        ELECT_HONEYCOMB = 120,
     }
 end
 
@@ -1203,6 +1205,16 @@ end
 function usbsnake_params()
     return {
         time_from_awake_to_fall = 2000,
+    }
+end
+
+-- The bug colony: how many bugs and how long a trail (read, unused), and
+-- how long it idles between attacks (ms).
+function bugColony_params()
+    return {
+        BUG_AMOUNT = 20,
+        BUG_LENGTH = 4,
+        BUG_IDLETIME = 3000,
     }
 end
 

@@ -1,6 +1,6 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan and fan button, bee (with its sparks) and USB snake (with its snake)
-// built from level records and Lua tuning taken from the input, then played
+// fan and fan button, bee (with its sparks), USB snake (with its snake) and
+// honeycomb (with its bees) built from level records and Lua tuning taken from the input, then played
 // for 300 frames of the input's lengths around a hero the input places and
 // moves, the camera's beam meeting ground and a roller box the input places,
 // the snake touching ground and answering the hero's grab as the input says:
@@ -12,6 +12,7 @@
 #include "ai/elect/bee/CElectBee.h"
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
+#include "ai/elect/honeycomb/CElectHoneycomb.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
@@ -229,7 +230,8 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake",
+                             "elect_honeycomb"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -261,6 +263,7 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    writeSprite(folder, "elect_honeycomb", 2, 1, -70, 70);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -277,7 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
-              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + " } end\n";
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) +
+              ", ELECT_HONEYCOMB = " + std::to_string(in.number()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -308,13 +312,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CElectSwitch());
     actors.emplace_back(new CElectBee());
     actors.emplace_back(new CUsbSnake());
+    actors.emplace_back(new CElectHoneycomb());
     const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,      CWall::CLASS_ID,
                            CLaserCamera::CLASS_ID, CElectFan::CLASS_ID,    CElectSwitch::CLASS_ID,
-                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID};
-    for (size_t i = 0; i < actors.size(); ++i) {
+                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID,    CElectHoneycomb::CLASS_ID};
+    const size_t built = actors.size();
+    for (size_t i = 0; i < built; ++i) {
         const std::vector<short> fields = record(in, classes[i]);
-        if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
+        if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes()) {
             actors[i].reset();
+            continue;
+        }
+        // The honeycomb's bees are played and owned as the level would.
+        for (CActor* child : actors[i]->m_childActors)
+            actors.emplace_back(child);
     }
     g_bForceRefreshLua = false;
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
