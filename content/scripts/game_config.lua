@@ -75,6 +75,8 @@ function actor_maxhp()
         BUMP_LOCUST = 10,
         -- The electric world's granny: ten lashes from behind.
         GRANNY = 300,
+        -- The electric honeycomb: four lashes.
+        ELECT_HONEYCOMB = 120,
     }
 end
 
@@ -1296,6 +1298,16 @@ end
 function usbsnake_params()
     return {
         time_from_awake_to_fall = 2000,
+    }
+end
+
+-- The bug colony: how many bugs and how long a trail (read, unused), and
+-- how long it idles between attacks (ms).
+function bugColony_params()
+    return {
+        BUG_AMOUNT = 20,
+        BUG_LENGTH = 4,
+        BUG_IDLETIME = 3000,
     }
 end
 

@@ -183,11 +183,11 @@ local SPACE = {
 }
 
 -- The electric world: the spider's death, the laser cameras' hum, the
--- granny's splash as she goes.
-local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/SPLOCH" }
+-- granny's splash as she goes, the honeycomb's hit.
+local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/SPLOCH", "SFX/FART4" }
 -- Its second part: the capacitors' blasts, the goldfish tank's glass, the
--- bees' death.
-local ELECT_2 = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/EXPLOSION", "SFX/GLASS3", "SFX/SPLOCH" }
+-- bees' death, the honeycomb's hit.
+local ELECT_2 = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/EXPLOSION", "SFX/GLASS3", "SFX/SPLOCH", "SFX/FART4" }
 
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {

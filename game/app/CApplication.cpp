@@ -3,6 +3,7 @@
 #include "video/CNullDriver.h"
 #include "video/SMaterial.h"
 
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "app/ExampleEventReceiver.h"
 #include "common/draw2d/FadeInOut.h"
@@ -311,6 +312,7 @@ void CApplication::ShutDown()
 {
     SAFE_DELETE(GSManager::Instance());
     SAFE_DELETE(CAttachActorManager::Instance());
+    SAFE_DELETE(CAttachActorExManager::Instance());
     ReleaseIGMEditor();
     InstallIGMEditorHooks(false);
     CSoundManager::GetSingleton()->ShutDown();

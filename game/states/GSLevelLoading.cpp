@@ -4,6 +4,7 @@
 #include "states/GSLevel.h"
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CEffectManager.h"
 #include "ai/framework/Lightning.h"
@@ -119,6 +120,7 @@ bool GSLevel::UpdateLoading()
     case 5:
         // The level's actors take their pooled actors from a fresh pool.
         CAttachActorManager::GetSingleton()->Reset();
+        CAttachActorExManager::GetSingleton()->Reset();
         CEyeWindow::ResetFlyEyePool();
         ok = LoadLayers(nullptr);
         break;

@@ -2,6 +2,7 @@
 // numbering and the release of what the states share.
 #include "states/Game.h"
 
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/base/SafeDelete.h"
@@ -306,6 +307,8 @@ bool Game::GetStartPosition(vuz::core::position2df& out)
 void Game::ReleaseAllResource()
 {
     if (CAttachActorManager* pool = CAttachActorManager::Instance())
+        pool->Reset();
+    if (CAttachActorExManager* pool = CAttachActorExManager::Instance())
         pool->Reset();
     CEyeWindow::ResetFlyEyePool();
     if (CSoundManager* sound = CSoundManager::Instance()) {

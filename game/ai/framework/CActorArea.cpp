@@ -3,6 +3,7 @@
 #include "ai/framework/CActor.h"
 
 #include "ai/framework/IActorLevel.h"
+#include "ai/framework/SpriteFrameBox.h"
 #include "common/draw2d/ASprite.h"
 #include "core/vuzMath.h"
 
@@ -67,18 +68,7 @@ int CActor::ShownAnimStep()
 // shows nothing and so has no box.
 rect<int> CActor::FrameBox(int r)
 {
-    rect<int> box(0, 0, 0, 0);
-    if (!m_pSprite)
-        return box;
-    if (m_curAnim >= 0) {
-        const int step = ShownAnimStep();
-        if (step >= 0 && !m_pSprite->GetAnimFrameRect(box, m_curAnim, step, r, m_drawFlags))
-            m_pSprite->GetAnimFrameBoundingRect(box, m_curAnim, step, m_drawFlags);
-    } else if (m_frameId >= 0 && m_frameId < m_pSprite->GetNumberOfFrames()) {
-        if (!m_pSprite->GetFrameRect(box, m_frameId, r, m_drawFlags))
-            m_pSprite->GetFrameBoundingRect(box, m_frameId, m_drawFlags);
-    }
-    return box;
+    return SpriteFrameBox(*this, r);
 }
 
 rect<int> CActor::GetFrameBoundingBox()

@@ -149,6 +149,15 @@ void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int vertexCount, const 
 
 // ---- Physics ----------------------------------------------------------------
 
+namespace {
+unsigned s_worldSerial = 0;
+} // namespace
+
+unsigned Physics::WorldSerial()
+{
+    return s_worldSerial;
+}
+
 DebugDraw& Physics::GetDebugDraw()
 {
     static DebugDraw draw;
@@ -164,6 +173,7 @@ Physics::Physics()
 
 Physics::~Physics()
 {
+    ++s_worldSerial;
     delete m_world;
     m_world = nullptr;
     m_groundBody = nullptr;
@@ -190,6 +200,7 @@ bool Physics::Create(const char* path)
     bounds.lowerBound.Set(-1000000.0f, -1000000.0f);
     bounds.upperBound.Set(1000000.0f, 1000000.0f);
     m_world = new b2World(bounds, b2Vec2(0.0f, 0.0f), false);
+    ++s_worldSerial;
     m_world->SetDebugDraw(&GetDebugDraw());
     m_world->SetContactListener(m_contactListener);
     if (!m_groundBody) {
@@ -350,6 +361,7 @@ void Physics::RemoveActor(CActor* actor)
 void Physics::Destroy()
 {
     m_groundBody = nullptr;
+    ++s_worldSerial;
     delete m_world;
     m_world = nullptr;
     g_vaildCallBack = false;

@@ -145,6 +145,9 @@ public:
     void DrawLine();
 
     b2World* GetWorld() const { return m_world; }
+    // Changes whenever a world is made or deleted, so that a holder of a
+    // body that is no actor's can tell whether the body still exists.
+    static unsigned WorldSerial();
     b2Body* GetGroundBody() const { return m_groundBody; }
     int GetPropertyCount() const { return m_propertyCount; }
     const vuz::core::stringc& GetMapName() const { return m_mapName; }

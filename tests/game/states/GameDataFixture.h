@@ -5,6 +5,7 @@
 // pad's among them, load and draw as in the game. OneLevelFixture adds a
 // level table of one level to enter.
 
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/Physics.h"
 #include "common/base/SafeDelete.h"
@@ -86,6 +87,7 @@ protected:
         Game::m_curLevelType = LEVEL_TYPE_NONE;
         SAFE_DELETE(Physics::Instance());
         SAFE_DELETE(CAttachActorManager::Instance());
+        SAFE_DELETE(CAttachActorExManager::Instance());
         SAFE_DELETE(InGameMediaPlayer::Instance());
         SAFE_DELETE(InputManager::Instance());
         GameDataFixture::TearDown();

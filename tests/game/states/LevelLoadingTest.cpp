@@ -6,6 +6,8 @@
 #include "states/LevelCameraView.h"
 
 #include "ai/framework/CActor.h"
+#include "ai/framework/CAttachActorEx.h"
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/CBonusActor.h"
 #include "ai/framework/CDogHPBonusEffect.h"
@@ -201,6 +203,35 @@ TEST_F(LevelLoading, ItsFreshPoolOfAttachedActorsLeavesTheEyeWindowsNoEyeOfTheOl
     // The first level has no eye window to fill the eyes' pool anew.
     for (CAttachActor* eye : CEyeWindow::m_flyEyes)
         EXPECT_EQ(eye, nullptr);
+}
+
+TEST_F(LevelLoading, TheCallbackSpritePoolIsBuiltAfreshWithBodiesInTheLevelsWorld)
+{
+    // Left over from before: grown, asked for sprites, some handed out, and
+    // without bodies as no world stood.
+    CAttachActorExManager* pool = CAttachActorExManager::GetSingleton();
+    pool->RequestHugePool();
+    pool->RequestLoadRes("data/2d/lv05/cell.bsprite");
+    pool->CreateAttachActors(AA_PROPERTY(), 3, 0, nullptr);
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    ASSERT_EQ(CAttachActorExManager::Instance(), pool);
+    EXPECT_EQ(pool->GetPoolSize(), CAttachActorExManager::BASE_POOL);
+    EXPECT_TRUE(pool->GetRequested().empty());
+    EXPECT_TRUE(pool->GetAttachActor(nullptr).empty());
+    b2World* world = Physics::GetSingleton()->GetWorld();
+    ASSERT_NE(world, nullptr);
+    for (int i = 0; i < pool->GetPoolSize(); ++i) {
+        b2Body* body = pool->GetPooled(i)->GetBody();
+        ASSERT_NE(body, nullptr) << i;
+        EXPECT_EQ(body->GetUserData(), nullptr) << i;
+        bool inWorld = false;
+        for (b2Body* b = world->GetBodyList(); b && !inWorld; b = b->GetNext())
+            inWorld = b == body;
+        EXPECT_TRUE(inWorld) << i;
+    }
+    // The level's physics step passes them over.
+    Physics::GetSingleton()->Update();
 }
 
 TEST_F(LevelLoading, ATreasureBoxThrowsIntoTheLevelsPickupsAndThenAddsShadowsThroughItsLoader)

@@ -1,4 +1,5 @@
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/runtime/LuaScript.h"
@@ -342,6 +343,22 @@ TEST_F(LevelTable, ReleasingBetweenStatesRebuildsTheAttachedActorPool)
     for (unsigned i = 0; i < pool->m_pool.size(); ++i)
         EXPECT_FALSE(pool->m_pool[i]->m_bInUse) << i;
     SAFE_DELETE(CAttachActorManager::Instance());
+}
+
+TEST_F(LevelTable, ReleasingBetweenStatesRebuildsTheCallbackSpritePool)
+{
+    Game::ReleaseAllResource();
+    EXPECT_EQ(CAttachActorExManager::Instance(), nullptr) << "no pool is made to be released";
+
+    CAttachActorExManager* pool = CAttachActorExManager::GetSingleton();
+    pool->RequestHugePool();
+    pool->RequestLoadRes("data/2d/lv05/cell.bsprite");
+    ASSERT_EQ(pool->CreateAttachActors(AA_PROPERTY(), 5, 0, nullptr).size(), 5u);
+    Game::ReleaseAllResource();
+    EXPECT_EQ(pool->GetPoolSize(), CAttachActorExManager::BASE_POOL);
+    EXPECT_TRUE(pool->GetRequested().empty());
+    EXPECT_TRUE(pool->GetAttachActor(nullptr).empty());
+    SAFE_DELETE(CAttachActorExManager::Instance());
 }
 
 TEST_F(LevelTable, ReleasingForgetsTheEyesTheEyeWindowsShareSoNoneIsTouchedOnceDeleted)

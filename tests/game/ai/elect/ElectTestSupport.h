@@ -132,6 +132,10 @@ public:
     std::vector<CActor*> Activations;
     std::vector<End> Ends;
     int LevelId = 7;
+
+    // The level's actors, for those that look for others.
+    vuz::core::array<CActor*>& GetActorList() override { return Actors; }
+    vuz::core::array<CActor*> Actors;
 };
 
 class ElectTest : public MechanismTest
