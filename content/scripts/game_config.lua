@@ -67,6 +67,8 @@ function actor_maxhp()
         ELECT_BEE = 60,
         -- The USB snake's perch: three lashes; its snake takes none.
         USB_SNAKE_MAX_HP = 90,
+        -- The mother spider's young: two lashes, taken only while it spits.
+        BABYSPIDER = 60,
     }
 end
 

@@ -182,8 +182,9 @@ local SPACE = {
     "SFX/WOAHNELI",
 }
 
--- The electric world: the spider's death, the laser cameras' hum.
-local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ" }
+-- The electric world: the spider's death, the laser cameras' hum, the baby
+-- spiders' spit.
+local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/BUBBLES3" }
 
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {

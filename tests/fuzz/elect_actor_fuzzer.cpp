@@ -1,6 +1,7 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
 // fan and fan button, bee (with its sparks) and USB snake (with its snake)
-// built from level records and Lua tuning taken from the input, then played
+// and a mother spider with a baby (with its drops) on a route the input
+// places, built from level records and Lua tuning taken from the input, then played
 // for 300 frames of the input's lengths around a hero the input places and
 // moves, the camera's beam meeting ground and a roller box the input places,
 // the snake touching ground and answering the hero's grab as the input says:
@@ -13,6 +14,8 @@
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/mother/CBabySpider.h"
+#include "ai/elect/mother/CMotherSpider.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
@@ -23,6 +26,7 @@
 #include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
+#include "ai/framework/triggers/CTriggerPosition.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -229,7 +233,7 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake", "elect_ms"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -261,6 +265,8 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    // One item a frame: fewer than the mother's eyes need.
+    writeSprite(folder, "elect_ms", 28, 17, -60, 60);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -277,7 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
-              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + " } end\n";
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) +
+              ", BABYSPIDER = " + std::to_string(in.number()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -323,6 +330,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BoxShape wall(world, in, TQ_MESSAGE_TAG_WALL, false);
     wall.m_maxHP = 100;
     wall.SetHP(in.byte() & 1 ? 100 : 0);
+
+    // The mother spider linked by hand to a baby of a 127 record and a route
+    // of the input's points; her eyes, fan and other slots stay unset.
+    CMotherSpider mother;
+    mother.TryLoad("data/2d/lv_elect/elect_ms.bsprite", true);
+    std::vector<std::unique_ptr<CTrigger>> route;
+    for (int i = in.byte() % 7; i > 0; --i) {
+        route.emplace_back(new CTriggerPosition());
+        route.back()->m_id = i;
+        const int x = in.field(), y = in.field();
+        route.back()->m_rect = vuz::core::rect<int>(x, y, x + in.byte(), y + in.byte());
+        mother.BandTrigger(route.back().get());
+    }
+    std::unique_ptr<CBabySpider> baby(new CBabySpider());
+    g_bForceRefreshLua = true;
+    const std::vector<short> babyFields = record(in, CBabySpider::CLASS_ID);
+    if (baby->Init(babyFields.data())) {
+        baby->m_pMother = &mother;
+        mother.m_babies[0] = baby.get();
+    }
+    g_bForceRefreshLua = false;
+    mother.m_spawnPos = vuz::core::vector2df(static_cast<float>(in.field()), static_cast<float>(in.field()));
+    mother.Activate();
 
     UniqueTimer* timer = Root::GetSingleton()->m_timer;
     for (int frame = 0; frame < FRAMES; ++frame) {
@@ -373,6 +403,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     checkNumbers(*spider->m_venoms[v]);
             }
         }
+        if (hit & 1) {
+            mother.AddAttacker(&hero, hit, 0);
+            baby->AddAttacker(&hero, hit, 0);
+        }
+        if (mother.m_bActive)
+            mother.Update();
+        if (baby->m_bActive) {
+            baby->Update();
+            baby->CheckInActivate(level.Centre.X, level.Centre.Y);
+        }
+        for (unsigned v = 0; v < baby->m_venoms.size(); ++v) {
+            if (baby->m_venoms[v]->m_bActive && (hit & 4))
+                touch(*baby->m_venoms[v], ground.m_shape);
+            checkNumbers(*baby->m_venoms[v]);
+        }
+        checkNumbers(mother);
+        checkNumbers(*baby);
+        if (std::isnan(baby->m_fAngle) || std::isnan(baby->m_fStateTime))
+            broken();
     }
     return 0;
 }
