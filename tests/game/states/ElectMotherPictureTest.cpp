@@ -1,7 +1,7 @@
 // The mother spider linked by hand in a generated electric level, drawn by
-// the GL driver of a headless device: her eyes on their sockets checked at
-// their pixels, her young out on her route and a venom drop in flight toward
-// the hero, kept as a picture.
+// the GL driver of a headless device: her eyes on their sockets, her young
+// on her route and a venom drop in flight toward the hero, kept as a picture
+// and checked at a few pixels.
 
 #include "ai/elect/mother/CBabySpider.h"
 #include "ai/elect/mother/CMotherSpider.h"
@@ -23,12 +23,13 @@ namespace {
 // The generated electric level the mother is shown in.
 const int MOTHER_LEVEL = test::THE_CIRCUIT_BOARD;
 const char* const MOTHER_SHEET = "data/2d/lv_elect/elect_ms.bsprite";
-// Where she stands from the hero, and her route's points from her: a baby
-// sent to point 0 walks between it and point 3, both toward the hero, and
-// spits at him; one sent to point 2 walks to point 1 on her other side.
-const float MOTHER_DX = 700.0f;
-const float MOTHER_DY = -120.0f;
-const int ROUTE[4][2] = {{-300, 0}, {300, -150}, {300, 0}, {-550, 30}};
+// Where she stands from the hero, and her route's points from her, all
+// clear of the pad drawn over the view: a baby sent to point 0 walks between
+// it and point 3, both toward the hero, and spits at him; one sent to point
+// 2 walks to point 1 on her other side.
+const float MOTHER_DX = 600.0f;
+const float MOTHER_DY = 250.0f;
+const int ROUTE[4][2] = {{-250, -180}, {300, -250}, {300, -80}, {-480, -200}};
 
 // A record of the mother's sheet with the activation flags of a record of
 // the level.
@@ -139,13 +140,21 @@ TEST_F(ElectMotherOnScreen, HerEyesSitOnHerSocketsHerYoungWalkHerRouteAndADropFl
                                 [](const test::Pixel& p) { return p.r > 150 && p.r > p.g + 80; }))
             << "eye " << i;
     }
-    // Her young on her route: the two she has free points for are out, and
-    // the drop flies from one toward the hero.
-    int babiesOut = 0;
-    for (CBabySpider* baby : mother->m_babies)
-        babiesOut += baby->m_bActive ? 1 : 0;
-    EXPECT_EQ(babiesOut, 2);
-    EXPECT_LT(drop->m_v.X, 0.0f) << "toward the hero on her left";
+    // The violet young on the route, at least the two it has points for.
+    int babiesShown = 0;
+    for (CBabySpider* baby : mother->m_babies) {
+        if (!baby->m_bActive)
+            continue;
+        ++babiesShown;
+        EXPECT_TRUE(shownAround(baby->m_pos.X, baby->m_pos.Y, 6.0f,
+                                [](const test::Pixel& p) { return p.b > p.g + 30 && p.r > p.g; }))
+            << "baby at " << baby->m_pos.X << ", " << baby->m_pos.Y;
+    }
+    EXPECT_EQ(babiesShown, 2);
+    // The drop's green.
+    EXPECT_TRUE(shownAround(drop->m_pos.X, drop->m_pos.Y, 6.0f,
+                            [](const test::Pixel& p) { return p.g > p.r + 30 && p.g > p.b + 30; }))
+        << "drop at " << drop->m_pos.X << ", " << drop->m_pos.Y;
 }
 
 } // namespace
