@@ -150,12 +150,17 @@ TEST_F(BabySpiderTest, SpitsOnlyAtAHeroWithinTwoThousandPixelsAndThirtyDegreesOf
         activeHero(static_cast<float>(FOUR[0].X + h.dx), static_cast<float>(FOUR[0].Y + h.dy));
         CBabySpider& baby = attacking();
         Played.clear();
-        for (int t = 0; t < 20; ++t)
+        bool left = false;
+        for (int t = 0; t < 20; ++t) {
             motherFrame();
+            left = left || baby.m_phase != CBabySpider::PHASE_ATTACK;
+        }
         const std::vector<CAttachActor*> drops = dropsSent();
         EXPECT_EQ(!drops.empty(), h.spits) << "hero at (" << h.dx << ", " << h.dy << ")";
         EXPECT_EQ(played(CBabySpider::SPIT_SOUND) > 0, h.spits) << "hero at (" << h.dx << ", " << h.dy << ")";
-        EXPECT_EQ(baby.m_phase == CBabySpider::PHASE_ATTACK, h.staysAttacking)
+        // Once walking it may turn back to him as its way bends: what
+        // counts is that it left.
+        EXPECT_EQ(!left, h.staysAttacking)
             << "hero at (" << h.dx << ", " << h.dy << ")";
     }
 }
