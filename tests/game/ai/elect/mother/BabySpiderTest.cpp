@@ -1,4 +1,7 @@
 #include "game/ai/elect/mother/MotherTestSupport.h"
+#include "game/ai/elect/ShapeActors.h"
+
+#include "ai/elect/mother/CSpiderVenomState.h"
 
 #include "common/draw2d/ASprite.h"
 
@@ -269,6 +272,48 @@ TEST_F(BabySpiderTest, WalksToAndFroBetweenItsFirstPointAndThePointPairedWithIt)
     EXPECT_LE(right, FOUR[3].X + 5.0f);
     EXPECT_GE(top, FOUR[0].Y - 5.0f);
     EXPECT_LE(bottom, FOUR[3].Y + 5.0f);
+}
+
+TEST_F(BabySpiderTest, ADropLandsOnlyOnLevelGroundAndTakesEveryContactItself)
+{
+    ShapeWorld world;
+    b2Shape* ground = world.ground(static_cast<float>(X), static_cast<float>(Y + 50));
+    world.box(static_cast<float>(X), static_cast<float>(Y), -50.0f, -50.0f, 50.0f, 50.0f);
+    b2Shape* other = world.Actors.back()->m_shape;
+    const struct
+    {
+        const char* what;
+        bool ground;
+        float nx, ny, separation;
+        bool lands;
+        float dx, dy;
+    } contacts[] = {
+        // Pushed out on both axes unless the ground lies below it.
+        {"ground below", true, 0.0f, -1.0f, -2.0f, true, 0.0f, -2.0f},
+        {"a steep side", true, 1.0f, 0.0f, -2.0f, true, 2.0f, 0.0f},
+        {"a touch without depth", true, 0.0f, -1.0f, 0.0f, false, 0.0f, 0.0f},
+        {"an actor's box", false, 0.0f, -1.0f, -2.0f, false, 0.0f, 0.0f},
+    };
+    CSpiderVenomState* state = CSpiderVenomState::GetSingletonPtr();
+    for (const auto& c : contacts) {
+        CAttachActor& drop = *Babies[0]->m_venoms[0];
+        drop.SetPosition(static_cast<float>(X), static_cast<float>(Y), 0.0f);
+        drop.ChangeState(state);
+        drop.SetV(0.0f, 300.0f);
+        b2ContactPoint point;
+        point.shape1 = drop.m_shape;
+        point.shape2 = c.ground ? ground : other;
+        point.position = b2Vec2(static_cast<float>(X), static_cast<float>(Y));
+        point.normal = b2Vec2(c.nx, c.ny);
+        point.separation = c.separation;
+        EXPECT_TRUE(state->CheckCollision(&drop, point.shape2, &point)) << c.what;
+        EXPECT_EQ(drop.m_bOnGround, c.lands) << c.what;
+        EXPECT_EQ(drop.m_v.Y, c.lands ? 0.0f : 300.0f) << c.what;
+        EXPECT_FLOAT_EQ(drop.m_pos.X, X + c.dx) << c.what;
+        EXPECT_FLOAT_EQ(drop.m_pos.Y, Y + c.dy) << c.what;
+        state->Update(&drop);
+        EXPECT_EQ(drop.m_curAnim, c.lands ? CSpiderVenomState::ANIM_SPLASH : CSpiderVenomState::ANIM_FLY) << c.what;
+    }
 }
 
 } // namespace
