@@ -77,6 +77,8 @@ function actor_maxhp()
         GRANNY = 300,
         -- The electric honeycomb: four lashes.
         ELECT_HONEYCOMB = 120,
+        -- The mother spider's young: two lashes, taken only while it spits.
+        BABYSPIDER = 60,
     }
 end
 

@@ -183,11 +183,12 @@ local SPACE = {
 }
 
 -- The electric world: the spider's death, the laser cameras' hum, the
--- granny's splash as she goes, the honeycomb's hit.
-local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/SPLOCH", "SFX/FART4" }
+-- granny's splash as she goes, the honeycomb's hit, the baby spiders' spit.
+local ELECT = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/SPLOCH", "SFX/FART4", "SFX/BUBBLES3" }
 -- Its second part: the capacitors' blasts, the goldfish tank's glass, the
--- bees' death, the honeycomb's hit.
-local ELECT_2 = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/EXPLOSION", "SFX/GLASS3", "SFX/SPLOCH", "SFX/FART4" }
+-- bees' death, the honeycomb's hit, the baby spiders' spit.
+local ELECT_2 = { "SFX/CRASH2", "SFX/ELECTRICBUZZ", "SFX/EXPLOSION", "SFX/GLASS3", "SFX/SPLOCH", "SFX/FART4",
+    "SFX/BUBBLES3" }
 
 -- Level music is chosen by each level's "bg_sound".
 local MUSIC = {
