@@ -117,9 +117,17 @@ public:
         actor->Activate();
         return true;
     }
+    // As the game's level: an actor in play leaves it.
+    void InActivateActor(CActor* actor) override
+    {
+        Deactivations.push_back(actor);
+        if (actor && actor->m_bActive)
+            actor->InActivate();
+    }
 
     CEffectManager* Effects = nullptr;
     std::vector<CActor*> Activations;
+    std::vector<CActor*> Deactivations;
 };
 
 class ElectTest : public MechanismTest
