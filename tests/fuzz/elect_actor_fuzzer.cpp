@@ -1,6 +1,7 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
 // fan and fan button, bee (with its sparks) and USB snake (with its snake)
-// built from level records and Lua tuning taken from the input, then played
+// built from level records and Lua tuning taken from the input, and the
+// computer mouse armed as the input says (its camera or shots), then played
 // for 300 frames of the input's lengths around a hero the input places and
 // moves, the camera's beam meeting ground and a roller box the input places,
 // the snake touching ground and answering the hero's grab as the input says:
@@ -13,6 +14,7 @@
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/mouse/CComputerMouse.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
@@ -110,6 +112,11 @@ public:
         actor->Activate();
         return true;
     }
+    void InActivateActor(CActor* actor) override
+    {
+        if (actor && actor->m_bActive)
+            actor->InActivate();
+    }
 
     vuz::core::vector2df Centre;
     CActor* Player = nullptr;
@@ -187,6 +194,12 @@ void checkElect(CActor& actor)
         if (perch->m_pSnake)
             checkNumbers(*perch->m_pSnake);
     }
+    if (const CComputerMouse* mouse = dynamic_cast<const CComputerMouse*>(&actor)) {
+        if (mouse->m_weapon)
+            checkNumbers(*mouse->m_weapon);
+        for (unsigned i = 0; i < mouse->m_weapons.size(); ++i)
+            checkNumbers(*mouse->m_weapons[i]);
+    }
     if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
         if (std::isnan(fan->m_fRange))
             broken();
@@ -229,7 +242,8 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake",
+                             "computer_mouse"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -261,6 +275,7 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    writeSprite(folder, "computer_mouse", 2, 6, -24, 24);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -293,6 +308,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "} end\n";
     script += "function usbsnake_params() return { time_from_awake_to_fall = " + std::to_string(in.number()) +
               " } end\n";
+    script += "function computer_mouse_params() return { ";
+    for (const char* key : {"JUMP_HEIGHT", "LAND_WAIT_TIME", "DEFAULT_WARNING_RANGE", "DEFAULT_ATTACKING_RANGE"})
+        script += std::string(key) + " = " + std::to_string(in.number()) + ", ";
+    script += "} end\n";
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -308,13 +327,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CElectSwitch());
     actors.emplace_back(new CElectBee());
     actors.emplace_back(new CUsbSnake());
+    actors.emplace_back(new CComputerMouse());
     const int classes[] = {CSpider::CLASS_ID,      CRoller::CLASS_ID,      CWall::CLASS_ID,
                            CLaserCamera::CLASS_ID, CElectFan::CLASS_ID,    CElectSwitch::CLASS_ID,
-                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID};
+                           CElectBee::CLASS_ID,    CUsbSnake::CLASS_ID,    0};
     for (size_t i = 0; i < actors.size(); ++i) {
         const std::vector<short> fields = record(in, classes[i]);
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
             actors[i].reset();
+    }
+    if (CComputerMouse* mouse = dynamic_cast<CComputerMouse*>(actors.back().get())) {
+        // Any mode: 0 sweeps a camera, others fire shots; an unknown one
+        // holds shots and would fire a camera.
+        const int mode = in.byte() % 3;
+        std::unique_ptr<CLaserCamera> camera(new CLaserCamera());
+        const std::vector<short> fields = record(in, CLaserCamera::CLASS_ID);
+        if (!camera->Init(fields.data()) || !camera->LoadRes())
+            camera.reset();
+        const int shots = in.byte() % 4;
+        const int fireTime = in.field(), attackTime = in.field();
+        const float warning = static_cast<float>(in.number()), attacking = static_cast<float>(in.number());
+        if (!mouse->SetUp(mode, std::move(camera), shots, fireTime, attackTime, warning, attacking))
+            actors.back().reset();
     }
     g_bForceRefreshLua = false;
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
@@ -362,6 +396,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     perch->m_pSnake->ReceiveMsg(reply);
                 }
             }
+            if (CComputerMouse* mouse = dynamic_cast<CComputerMouse*>(actor.get()))
+                for (unsigned i = 0; (hit & 4) && i < mouse->m_weapons.size(); ++i)
+                    if (mouse->m_weapons[i]->m_bActive)
+                        touch(*mouse->m_weapons[i], ground.m_shape);
             if (hit & 2)
                 actor->ActivateByTrigger();
             checkNumbers(*actor);
