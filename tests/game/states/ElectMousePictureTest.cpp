@@ -7,6 +7,7 @@
 #include "states/GSLevel.h"
 
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/lasercamera/CLaserCameraStateAttack.h"
 #include "ai/elect/mouse/CComputerMouse.h"
 #include "ai/elect/mouse/CComputerMouseAttackState.h"
 #include "states/Game.h"
@@ -52,10 +53,11 @@ TEST_F(ElectMousePicture, TheMouseRisesAndSweepsItsBeam)
     ASSERT_FALSE(Level->m_mainPlayers.empty());
     const CActor* hero = Level->m_mainPlayers[0];
 
-    // The camera sweeps 40 degrees either way in 800 ms.
+    // The camera sweeps 40 degrees either way in 800 ms, seeing heroes
+    // 1000 px either side.
     std::vector<short> fields(CActor::RECORD_FIELD_COUNT, 0);
     fields[CActor::RECORD_CLASS_ID] = CLaserCamera::CLASS_ID;
-    const short sweep[] = {100, 40, -40, 800, -400, 400, 0, 2};
+    const short sweep[] = {100, 40, -40, 800, -1000, 1000, 0, 2};
     for (int i = 0; i < 8; ++i)
         fields[CLaserCamera::RECORD_IDLE_TIME + i] = sweep[i];
     std::unique_ptr<CLaserCamera> camera(new CLaserCamera());
@@ -77,6 +79,7 @@ TEST_F(ElectMousePicture, TheMouseRisesAndSweepsItsBeam)
     ASSERT_EQ(mouse->GetCurrentState(), CComputerMouseAttackState::GetSingletonPtr());
     EXPECT_FLOAT_EQ(mouse->m_pos.Y, mouse->m_spawnPos.Y - 200.0f) << "risen";
     ASSERT_TRUE(mouse->m_weapon->m_bActive) << "the beam is out";
+    EXPECT_EQ(mouse->m_weapon->GetCurrentState(), CLaserCameraStateAttack::GetSingletonPtr());
 
     test::GraphicsDrawingTest::clearScreen();
     Level->Draw();
@@ -95,7 +98,7 @@ TEST_F(ElectMousePicture, TheMouseRisesAndSweepsItsBeam)
     mouse->m_weapon->m_bActive = true;
     mouse->m_visible = true;
 
-    EXPECT_GT(differing(whole, noBeam), 40) << "the beam and its sparks";
+    EXPECT_GT(differing(whole, noBeam), 100) << "the beam and its sparks";
     EXPECT_GT(differing(noBeam, neither), 150) << "the mouse";
 }
 

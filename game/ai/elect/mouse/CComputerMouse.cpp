@@ -192,6 +192,9 @@ void CComputerMouse::Fire()
     if (level)
         level->ActivateActor(camera, false);
     camera->SetPosition(m_pos.X, m_pos.Y, 0.0f);
+    // A camera's beam stays where the camera was made: it goes along.
+    if (camera->m_pLaser)
+        camera->m_pLaser->m_pos = camera->m_pos;
     camera->ChangeState(CLaserCameraStateAttack::GetSingletonPtr());
     camera->SetAnimationTime(camera->GetCurrentAnimationTotalTime());
     camera->m_visible = false;

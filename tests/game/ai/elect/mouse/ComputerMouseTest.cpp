@@ -247,6 +247,8 @@ TEST_F(ComputerMouse, SweepsTheCameraFromItself)
         EXPECT_TRUE(cam.m_bActive);
         EXPECT_EQ(cam.m_pos, vuz::core::vector3df(1234.0f, 456.0f, 0.0f));
         EXPECT_EQ(cam.m_spawnPos, vuz::core::vector2df(1234.0f, 456.0f));
+        ASSERT_TRUE(cam.m_pLaser);
+        EXPECT_EQ(cam.m_pLaser->m_pos, cam.m_pos) << "the beam leaves from the mouse";
         EXPECT_EQ(cam.GetCurrentState(), CLaserCameraStateAttack::GetSingletonPtr());
         EXPECT_FALSE(cam.m_visible);
         EXPECT_EQ(cam.m_bIncrease, right);
