@@ -21,6 +21,7 @@ set(LAYERS
   "game/ai/planet|ai/planet/"
   "game/ai/thorn|ai/thorn/"
   "game/ai/lab|ai/lab/"
+  "game/ai/elect|ai/elect/"
   "game/ai/intestine|ai/intestine/"
   "game/ai/ending|ai/ending/"
   "game/ai/space|ai/space/"

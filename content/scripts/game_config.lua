@@ -1337,3 +1337,15 @@ function level_final_params()
         QEL_FINAL_STAND_OFFSET_X = 75,
     }
 end
+
+-- The computer mouse: how high it rises above its spawn point (px), how long
+-- it waits at first and after landing before it looks at a hero again (ms),
+-- and the warning and attack ranges it has unless its maker gives others (px).
+function computer_mouse_params()
+    return {
+        JUMP_HEIGHT = 200,
+        LAND_WAIT_TIME = 500,
+        DEFAULT_WARNING_RANGE = 2000,
+        DEFAULT_ATTACKING_RANGE = 2000,
+    }
+end

@@ -124,6 +124,13 @@ public:
         actor->Activate();
         return true;
     }
+    // As the game's level: an actor in play leaves it.
+    void InActivateActor(CActor* actor) override
+    {
+        Deactivations.push_back(actor);
+        if (actor && actor->m_bActive)
+            actor->InActivate();
+    }
 
     void EndLevel(int next, int animation, bool save) override { Ends.push_back({next, animation, save}); }
     int GetCurLevelId() const override { return LevelId; }
@@ -132,6 +139,7 @@ public:
     std::vector<CActor*> Activations;
     std::vector<End> Ends;
     int LevelId = 7;
+    std::vector<CActor*> Deactivations;
 
     // The level's actors, for those that look for others.
     vuz::core::array<CActor*>& GetActorList() override { return Actors; }
