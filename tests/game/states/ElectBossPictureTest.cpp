@@ -23,8 +23,6 @@
 
 namespace {
 
-// The electric level the pictures are taken in.
-const wchar_t* const PICTURE_LEVEL = L"elect_01";
 
 class ElectBossPicture : public test::GeneratedLevels
 {
@@ -32,7 +30,7 @@ protected:
     void SetUp() override
     {
         GeneratedLevels::SetUp();
-        ASSERT_TRUE(playPastTheTutorial(Game::GetLevelIdxByName(PICTURE_LEVEL)));
+        ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
         ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
         Hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
         ASSERT_NE(Hero, nullptr);

@@ -15,8 +15,6 @@
 
 namespace elect_honeycomb_picture {
 
-// The level the hive is shown in.
-const wchar_t* const PICTURE_LEVEL = L"elect_01";
 
 // The hive's place beside the hero, px: near enough to hatch, far enough
 // for its bees to fly out of it before they hover.
@@ -65,7 +63,7 @@ protected:
 
 TEST_F(ElectHoneycombPicture, AHiveBesideTheHeroLetsItsBeesOut)
 {
-    const int index = Game::GetLevelIdxByName(PICTURE_LEVEL);
+    const int index = test::THE_CIRCUIT_BOARD_II;
     ASSERT_GE(index, 0);
     ASSERT_TRUE(playPastTheTutorial(index));
     ASSERT_FALSE(Level->m_mainPlayers.empty());

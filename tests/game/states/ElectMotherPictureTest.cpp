@@ -20,8 +20,6 @@
 
 namespace {
 
-// The generated electric level the mother is shown in.
-const int MOTHER_LEVEL = test::THE_CIRCUIT_BOARD;
 const char* const MOTHER_SHEET = "data/2d/lv_elect/elect_ms.bsprite";
 // Where she stands from the hero, and her route's points from her, all
 // clear of the pad drawn over the view: a baby sent to point 0 walks between
@@ -80,7 +78,7 @@ protected:
 
 TEST_F(ElectMotherOnScreen, HerEyesSitOnHerSocketsHerYoungWalkHerRouteAndADropFlies)
 {
-    ASSERT_TRUE(playPastTheTutorial(MOTHER_LEVEL));
+    ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
     ASSERT_FALSE(Level->m_mainPlayers.empty());
     const CActor* hero = Level->m_mainPlayers[0];
     const short flags = hero->m_params[CActor::RECORD_EX_FLAGS];

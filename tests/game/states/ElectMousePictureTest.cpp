@@ -25,8 +25,6 @@ namespace {
 
 using test::Pixel;
 
-// The level the mouse is put into.
-const wchar_t* const PICTURE_LEVEL = L"elect_01";
 const int WINDOW_W = 320;
 const int WINDOW_H = 480;
 
@@ -49,7 +47,7 @@ int differing(const std::vector<Pixel>& a, const std::vector<Pixel>& b)
 
 TEST_F(ElectMousePicture, TheMouseRisesAndSweepsItsBeam)
 {
-    ASSERT_TRUE(playPastTheTutorial(Game::GetLevelIdxByName(PICTURE_LEVEL)));
+    ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
     ASSERT_FALSE(Level->m_mainPlayers.empty());
     const CActor* hero = Level->m_mainPlayers[0];
 
