@@ -57,6 +57,10 @@ enum
     ACTOR_ATTACK_SPIDER = 40,
     ACTOR_ATTACK_VENOM = 41,
     ACTOR_ATTACK_ELECTBEE = 42,
+    // The music cat's notes and waves: no Lua key, so they cost nothing by
+    // the table; the notes give their damage themselves.
+    ACTOR_ATTACK_MUSIC_NOTE = 46,
+    ACTOR_ATTACK_MUSIC_WAVE = 47,
     ACTOR_ATTACK_SPACE_ROCK = 50,
     ACTOR_ATTACK_NUM = 51,
 };
