@@ -67,6 +67,8 @@ function actor_maxhp()
         ELECT_BEE = 60,
         -- The USB snake's perch: three lashes; its snake takes none.
         USB_SNAKE_MAX_HP = 90,
+        -- The music cat: twenty lashes over its three stages.
+        MUSIC_CAT = 600,
     }
 end
 
@@ -1203,6 +1205,30 @@ end
 function usbsnake_params()
     return {
         time_from_awake_to_fall = 2000,
+    }
+end
+
+-- The music cat: the time between note shots and the longest wait between
+-- ring waves (ms), ring waves in a series, the slots across the screen that
+-- falling notes take, the notes alive at once and their speed factor in its
+-- calm and quick states, how long the linked fan rests and runs (ms), the
+-- HP fractions where it turns quick and crazy, and the percent of a stage's
+-- HP whose loss sends a side wave.
+function musiccat_params()
+    return {
+        SHOOT_NOTE_INTERVAL_TIME = 2000,
+        SHOOT_RAY_WAVE_INTERVAL_TIME = 1000,
+        SHOOT_RAY_WAVE_TIMES = 12,
+        FALL_POS_NUM = 12,
+        NORMAL_SHOOT_NUM = 4,
+        NORMAL_SHOOT_V_RATE = 1.0,
+        QUICK_SHOOT_NUM = 6,
+        QUICK_SHOOT_V_RATE = 2.0,
+        FAN_WAIT_TIME = 2000,
+        FAN_WORK_TIME = 1000,
+        QUICK_STATE_HP = 0.7,
+        CRAZY_STATE_HP = 0.2,
+        TRIGGER_WAVE_HP = 20,
     }
 end
 
