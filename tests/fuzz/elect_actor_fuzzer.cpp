@@ -1,5 +1,6 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
-// fan and fan button, bee (with its sparks) and USB snake (with its snake)
+// fan and fan button, bee (with its sparks), USB snake (with its snake) and
+// music cat (its pools filled and its stage and fan taken from the input)
 // built from level records and Lua tuning taken from the input, then played
 // for 300 frames of the input's lengths around a hero the input places and
 // moves, the camera's beam meeting ground and a roller box the input places,
@@ -13,12 +14,14 @@
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
+#include "ai/elect/musiccat/CMusicCat.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
 #include "ai/elect/spider/CVenom.h"
 #include "ai/elect/wall/CWall.h"
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
@@ -110,7 +113,14 @@ public:
         actor->Activate();
         return true;
     }
+    void InActivateActor(CActor* actor) override
+    {
+        if (actor && actor->m_bActive)
+            actor->InActivate();
+    }
+    vuz::core::array<CActor*>& GetActorList() override { return Actors; }
 
+    vuz::core::array<CActor*> Actors;
     vuz::core::vector2df Centre;
     CActor* Player = nullptr;
 };
@@ -187,6 +197,17 @@ void checkElect(CActor& actor)
         if (perch->m_pSnake)
             checkNumbers(*perch->m_pSnake);
     }
+    if (const CMusicCat* cat = dynamic_cast<const CMusicCat*>(&actor)) {
+        for (const vuz::core::array<CAttachActor*>* pool : {&cat->m_notes, &cat->m_waves})
+            for (unsigned i = 0; i < pool->size(); ++i) {
+                const CAttachActor* piece = (*pool)[i];
+                checkNumbers(*piece);
+                if (!std::isfinite(piece->m_renderFX.m_alpha) || cat->m_noteCount < 0)
+                    broken();
+            }
+        if (std::isnan(cat->m_stateTime) || std::isnan(cat->m_fanTimer))
+            broken();
+    }
     if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
         if (std::isnan(fan->m_fRange))
             broken();
@@ -229,7 +250,8 @@ void writeSprite(const std::string& folder, const char* name, int frames, int an
 void registerSprites(const std::string& folder)
 {
     for (const char* name : {"elect_spider", "elect_spider_mucus", "transistor", "elect_wall", "elect_cam", "laser",
-                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake"}) {
+                             "elect_fan", "effect_elect_fan", "fan_button", "elect_bee", "usbsnake", "keyboard_cat",
+                             "musiccat_notes"}) {
         const std::string registered = std::string("data/2d/lv_elect/") + name + ".bsprite";
         const std::string path = folder + name + ".bsprite";
         if (!ASpriteManager::GetSingleton()->GetASprite(registered.c_str())
@@ -261,6 +283,8 @@ std::string setUp()
     writeSprite(folder, "fan_button", 2, 4, -48, 0);
     writeSprite(folder, "elect_bee", 2, 8, -20, 20);
     writeSprite(folder, "usbsnake", 2, 3, -20, 8);
+    writeSprite(folder, "keyboard_cat", 2, 15, -200, 0);
+    writeSprite(folder, "musiccat_notes", 2, 14, -20, 20);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -277,7 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script = "function maxhp_reduce_percent() return { easy = 1, normal = 1, hard = 1, original = 1 } end\n";
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
-              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + " } end\n";
+              ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) +
+              ", MUSIC_CAT = " + std::to_string(in.number()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
               ", SPIDER_FALL_G = " + std::to_string(in.number()) + ", SPIDER_VENOM_NUM = " +
               std::to_string(in.number()) + " } end\n";
@@ -293,6 +318,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "} end\n";
     script += "function usbsnake_params() return { time_from_awake_to_fall = " + std::to_string(in.number()) +
               " } end\n";
+    script += "function musiccat_params() return { ";
+    for (const char* key : {"SHOOT_NOTE_INTERVAL_TIME", "SHOOT_RAY_WAVE_INTERVAL_TIME", "SHOOT_RAY_WAVE_TIMES",
+                            "FALL_POS_NUM", "NORMAL_SHOOT_NUM", "NORMAL_SHOOT_V_RATE", "QUICK_SHOOT_NUM",
+                            "QUICK_SHOOT_V_RATE", "FAN_WAIT_TIME", "FAN_WORK_TIME", "QUICK_STATE_HP",
+                            "CRAZY_STATE_HP", "TRIGGER_WAVE_HP"})
+        script += std::string(key) + " = " + std::to_string(in.number()) + ", ";
+    script += "} end\n";
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -316,6 +348,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
             actors[i].reset();
     }
+    // The cat as its creator makes it: no record of its own is read.
+    {
+        std::unique_ptr<CMusicCat> cat(new CMusicCat());
+        const std::vector<short> fields = record(in, CMusicCat::CLASS_ID);
+        cat->ReadParams(fields.data());
+        cat->m_phase = fields[CMusicCat::RECORD_LEVEL];
+        cat->m_fanId = actors[4] && (in.byte() & 1) ? actors[4]->m_id : in.field();
+        const int notes = in.byte() % 12, waves = in.byte() % 6;
+        for (int i = 0; i < notes + waves; ++i) {
+            CAttachActor* piece = CAttachActorManager::GetSingleton()->CreateAttachActor();
+            piece->m_owner = cat.get();
+            piece->TryLoad("data/2d/lv_elect/musiccat_notes.bsprite", true);
+            (i < notes ? cat->m_notes : cat->m_waves).push_back(piece);
+        }
+        if (cat->LoadRes())
+            actors.emplace_back(std::move(cat));
+    }
+    for (const std::unique_ptr<CActor>& actor : actors)
+        if (actor)
+            level.Actors.push_back(actor.get());
     g_bForceRefreshLua = false;
     b2World world(b2AABB(), b2Vec2(0.0f, 0.0f), false);
     BoxShape ground(world, in, TQ_MESSAGE_TAG_DOG, true);
@@ -361,6 +413,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     reply.sender = static_cast<CActor*>(&hero);
                     perch->m_pSnake->ReceiveMsg(reply);
                 }
+            }
+            if (CMusicCat* cat = dynamic_cast<CMusicCat*>(actor.get())) {
+                for (unsigned n = 0; n < cat->m_notes.size(); ++n)
+                    if ((hit & 4) && cat->m_notes[n]->m_bActive)
+                        touch(*cat->m_notes[n], ground.m_shape);
+                if ((hit & 0x30) == 0x30 && cat->m_bActive)
+                    cat->ShootNote(static_cast<CMusicCat::MUSIC_NOTE_TYPE>(hit >> 6), in.byte());
             }
             if (hit & 2)
                 actor->ActivateByTrigger();

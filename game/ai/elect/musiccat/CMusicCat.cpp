@@ -17,6 +17,8 @@
 #include "common/runtime/Root.h"
 #include "utility/Math.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -34,15 +36,25 @@ float MUSICCAT_QUICK_STATE_HP = 0.7f;
 float MUSICCAT_CRAZY_STATE_HP = 0.2f;
 float MUSICCAT_TRIGGER_WAVE_HP = 20.0f;
 
+int WholeNumber(float value)
+{
+    if (!(value > static_cast<float>(INT_MIN)))
+        return value < 0.0f ? INT_MIN : 0;
+    if (value >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
 namespace {
 
 const char* const CAT_TUNING_TABLE = "musiccat_params";
 const char* const CAT_MAX_HP_KEY = "MUSIC_CAT";
 const float PI = 3.14159265f;
 
+// Cut to a whole number; beyond what an int holds, its bound.
 int ReadCount(const char* key)
 {
-    return static_cast<int>(getConfigValue<float>(key, CAT_TUNING_TABLE));
+    return WholeNumber(getConfigValue<float>(key, CAT_TUNING_TABLE));
 }
 
 void ReadCatTuning()
@@ -153,9 +165,9 @@ int CMusicCat::GetRealMaxHP()
     const float max = static_cast<float>(m_maxHP);
     switch (m_phase) {
     case 0:
-        return static_cast<int>(max * (1.0f - MUSICCAT_QUICK_STATE_HP));
+        return WholeNumber(max * (1.0f - MUSICCAT_QUICK_STATE_HP));
     case 1:
-        return static_cast<int>(max * (MUSICCAT_QUICK_STATE_HP - MUSICCAT_CRAZY_STATE_HP));
+        return WholeNumber(max * (MUSICCAT_QUICK_STATE_HP - MUSICCAT_CRAZY_STATE_HP));
     default:
         return m_maxHP;
     }
@@ -164,7 +176,7 @@ int CMusicCat::GetRealMaxHP()
 void CMusicCat::SetBossHP()
 {
     if (m_phase == 1)
-        SetHP(static_cast<int>(static_cast<float>(m_maxHP) * MUSICCAT_QUICK_STATE_HP));
+        SetHP(WholeNumber(static_cast<float>(m_maxHP) * MUSICCAT_QUICK_STATE_HP));
     m_waveHP = m_hp;
 }
 
@@ -233,7 +245,7 @@ void CMusicCat::FlashOnTenthCrossed(int hpBefore, int realMax)
     const int tenth = realMax / 10;
     if (tenth <= 0)
         return;
-    if (m_hp / tenth >= hpBefore / tenth || m_maxHP - realMax >= m_hp)
+    if (m_hp / tenth >= hpBefore / tenth || static_cast<long long>(m_maxHP) - realMax >= m_hp)
         return;
     if (m_curAnim != ANIM_HIT)
         m_savedAnim = m_curAnim;
@@ -310,16 +322,19 @@ bool CMusicCat::HasFreeWave() const
 bool CMusicCat::DropFallingNotes(int n)
 {
     IActorLevel* level = IActorLevel::Current();
-    // Slot 0 is the camera's left edge: the notes fall on 1 ... FALL_POS_NUM - 1.
-    std::vector<int> slots;
-    for (int s = 1; s < MUSICCAT_FALL_POS_NUM; ++s)
-        slots.push_back(s);
+    // Slot 0 is the camera's left edge: the notes fall on 1 ... FALL_POS_NUM - 1,
+    // each drawn from those still free, so no more than that many.
+    const int slots = MUSICCAT_FALL_POS_NUM > 1 ? MUSICCAT_FALL_POS_NUM - 1 : 0;
+    std::vector<int> taken;
     const vuz::core::rectf camera = level->GetCameraRect();
     const float width = camera.LowerRightCorner.X - camera.UpperLeftCorner.X;
-    for (int i = 0; i < n && !slots.empty(); ++i) {
-        const int pick = Math::Rand(static_cast<int>(slots.size()) - 1);
-        const int slot = slots[static_cast<size_t>(pick)];
-        slots.erase(slots.begin() + pick);
+    for (int i = 0; i < n && i < slots; ++i) {
+        // The pick-th free slot: past every taken one at or below it.
+        int slot = Math::Rand(slots - i - 1) + 1;
+        for (int t : taken)
+            if (t <= slot)
+                ++slot;
+        taken.insert(std::upper_bound(taken.begin(), taken.end(), slot), slot);
         CAttachActor* note = GetMusicNote(NOTE_FLOAT);
         if (!note || !level->ActivateActor(note, false))
             return false;

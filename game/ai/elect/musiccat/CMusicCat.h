@@ -25,6 +25,9 @@ extern float MUSICCAT_QUICK_STATE_HP;
 extern float MUSICCAT_CRAZY_STATE_HP;
 extern float MUSICCAT_TRIGGER_WAVE_HP;
 
+// A tuning value cut to a whole number, within what an int holds.
+int WholeNumber(float value);
+
 // The electric world's music cat, a boss fought in up to three stages. It
 // stands where it is and sends pooled notes and waves: floating and bouncing
 // notes that home in on the nearest hero, a side wave after each fifth of

@@ -9,7 +9,8 @@ namespace {
 
 float RandomWaveWait()
 {
-    return static_cast<float>(Math::Rand(static_cast<int>(MUSICCAT_SHOOT_RAY_WAVE_INTERVAL_TIME)));
+    const int most = WholeNumber(MUSICCAT_SHOOT_RAY_WAVE_INTERVAL_TIME);
+    return static_cast<float>(Math::Rand(most > 0 ? most : 0));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ void CMusicFloatInitNoteState::Update(CStateMachine* machine)
     const IActorLevel* level = IActorLevel::Current();
     CActor* hero = level ? level->GetNearestMainPlayer(note, NEAR_ORIENTATION_XY) : nullptr;
     if (hero && note->GetActorColBoxInWorld().isRectCollided(hero->GetActorColBoxInWorld())) {
-        hero->AddAttacker(note, static_cast<int>(ENEMY_MULTIPLE * TOUCH_DAMAGE), ACTOR_ATTACK_MUSIC_NOTE);
+        hero->AddAttacker(note, WholeNumber(ENEMY_MULTIPLE * TOUCH_DAMAGE), ACTOR_ATTACK_MUSIC_NOTE);
         BreakNote(*note);
         return;
     }

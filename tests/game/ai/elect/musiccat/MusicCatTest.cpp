@@ -234,7 +234,9 @@ TEST_F(MusicCat, FallingNotesTakeDistinctSlotsAtTheCameraTop)
     {
         int slots, asked, dropped;
     };
-    const Case cases[] = {{12, 11, 11}, {12, 3, 3}, {3, 10, 2}, {2, 5, 1}, {1, 4, 0}, {0, 4, 0}, {-3, 4, 0}};
+    // Slots beyond count cost nothing: a million are not listed.
+    const Case cases[] = {{12, 11, 11}, {12, 3, 3}, {3, 10, 2}, {2, 5, 1},        {1, 4, 0},
+                          {0, 4, 0},    {-3, 4, 0}, {INT_MIN, 4, 0}, {1000000, 5, 5}};
     for (const Case& c : cases) {
         CMusicCat& made = cat(2, -1, 12);
         MUSICCAT_FALL_POS_NUM = c.slots;

@@ -109,8 +109,9 @@ TEST_F(MusicNotes, ABouncingNoteShotAgainInTimeStaggersToTheEndAndFalls)
             ++framesShot;
         }
         frame();
-        if (note.m_curAnim != CMusicFallInitNoteState::ANIM_FALLING)
+        if (note.m_curAnim != CMusicFallInitNoteState::ANIM_FALLING) {
             ASSERT_EQ(note.m_curAnim, CMusicFallInitNoteState::ANIM_STAGGER) << i;
+        }
     }
     EXPECT_GT(framesShot, 1);
     EXPECT_EQ(note.m_curAnim, CMusicFallInitNoteState::ANIM_FALLING);
@@ -209,10 +210,12 @@ TEST_F(MusicNotes, ARingHurtsOnlyBesideItsRim)
         const float radius = test::RING_SIZE * ring.GetRenderFX()->GetScaleX() / 2.0f;
         const bool onRim = std::fabs(300.0f - radius) < 50.0f;
         const bool hit = beside.m_attacker.attacker == &ring && beside.m_attacker.kind == ACTOR_ATTACK_MUSIC_WAVE;
-        if (ring.m_bActive)
+        if (ring.m_bActive) {
             EXPECT_EQ(hit, onRim) << radius;
+        }
         hurt += hit ? 1 : 0;
-        EXPECT_EQ(above.m_attacker.attacker, nullptr) << radius;
+        // The note the ring drops may fall on him; the ring never hurts him.
+        EXPECT_NE(above.m_attacker.attacker, &ring) << radius;
     }
     EXPECT_GT(hurt, 0);
     EXPECT_FALSE(ring.m_bActive);
