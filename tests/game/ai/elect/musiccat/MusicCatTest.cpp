@@ -154,6 +154,19 @@ TEST_F(MusicCat, EachTenthLostFlashesAndHoldsTransitions)
     EXPECT_EQ(made.m_autoAimMask, -1);
 }
 
+TEST_F(MusicCat, AFlashOverAFlashReturnsToTheStatesAnimation)
+{
+    CMusicCat& made = cat(2);
+    frame();
+    hitBeside(100);
+    ASSERT_EQ(made.m_curAnim, CMusicCat::ANIM_HIT);
+    hitBeside(100);
+    settle();
+    EXPECT_EQ(state(), CMusicCatInitState::GetSingletonPtr());
+    EXPECT_EQ(made.m_curAnim, CMusicCat::ANIM_INIT);
+    EXPECT_EQ(made.m_autoAimMask, -1);
+}
+
 TEST_F(MusicCat, ASpanBelowTenHpHasNoTenthsToCross)
 {
     lua_tinker::dostring(L, "function actor_maxhp() return { MUSIC_CAT = 5 } end");

@@ -205,7 +205,9 @@ TEST_F(MusicNotes, ARingHurtsOnlyBesideItsRim)
     CAttachActor& ring = shoot(CMusicCat::NOTE_RING_WAVE);
     EXPECT_FLOAT_EQ(ring.GetRenderFX()->GetScaleX(), 6553.0f / 65536.0f);
     int hurt = 0;
+    float lastScale = 0.0f;
     for (int i = 0; i < 200 && ring.m_bActive; ++i) {
+        lastScale = ring.GetRenderFX()->GetScaleX();
         frame();
         const float radius = test::RING_SIZE * ring.GetRenderFX()->GetScaleX() / 2.0f;
         const bool onRim = std::fabs(300.0f - radius) < 50.0f;
@@ -219,6 +221,10 @@ TEST_F(MusicNotes, ARingHurtsOnlyBesideItsRim)
     }
     EXPECT_GT(hurt, 0);
     EXPECT_FALSE(ring.m_bActive);
+    // It leaves in the frame it grows to 5.0: 0.24 a frame at 1200 px/s.
+    EXPECT_LT(lastScale, 5.0f);
+    EXPECT_GE(lastScale, 5.0f - 0.25f);
+    EXPECT_FLOAT_EQ(ring.GetRenderFX()->GetScaleX(), 1.0f) << "left with its scale back";
     EXPECT_FLOAT_EQ(ring.m_pos.X, static_cast<float>(X)) << "a ring does not move";
 }
 
