@@ -79,6 +79,8 @@ function actor_maxhp()
         ELECT_HONEYCOMB = 120,
         -- The mother spider's young: two lashes, taken only while it spits.
         BABYSPIDER = 60,
+        -- The music cat: twenty lashes over its three stages.
+        MUSIC_CAT = 600,
     }
 end
 
@@ -1310,6 +1312,30 @@ function bugColony_params()
         BUG_AMOUNT = 20,
         BUG_LENGTH = 4,
         BUG_IDLETIME = 3000,
+    }
+end
+
+-- The music cat: the time between note shots and the longest wait between
+-- ring waves (ms), ring waves in a series, the slots across the screen that
+-- falling notes take, the notes alive at once and their speed factor in its
+-- calm and quick states, how long the linked fan rests and runs (ms), the
+-- HP fractions where it turns quick and crazy, and the percent of a stage's
+-- HP whose loss sends a side wave.
+function musiccat_params()
+    return {
+        SHOOT_NOTE_INTERVAL_TIME = 2000,
+        SHOOT_RAY_WAVE_INTERVAL_TIME = 1000,
+        SHOOT_RAY_WAVE_TIMES = 12,
+        FALL_POS_NUM = 12,
+        NORMAL_SHOOT_NUM = 4,
+        NORMAL_SHOOT_V_RATE = 1.0,
+        QUICK_SHOOT_NUM = 6,
+        QUICK_SHOOT_V_RATE = 2.0,
+        FAN_WAIT_TIME = 2000,
+        FAN_WORK_TIME = 1000,
+        QUICK_STATE_HP = 0.7,
+        CRAZY_STATE_HP = 0.2,
+        TRIGGER_WAVE_HP = 20,
     }
 end
 

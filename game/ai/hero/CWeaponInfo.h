@@ -61,6 +61,10 @@ enum
     ACTOR_ATTACK_GRANNY_SILK = 44,
     ACTOR_ATTACK_GRANNY_NEEDLE = 45,
     ACTOR_ATTACK_LOCUST = 49,
+    // The music cat's notes and waves: no Lua key, so they cost nothing by
+    // the table; the notes give their damage themselves.
+    ACTOR_ATTACK_MUSIC_NOTE = 46,
+    ACTOR_ATTACK_MUSIC_WAVE = 47,
     ACTOR_ATTACK_SPACE_ROCK = 50,
     ACTOR_ATTACK_NUM = 51,
 };
