@@ -29,7 +29,7 @@
 namespace {
 
 // The electric level the picture is drawn over.
-const wchar_t* const PICTURE_LEVEL = L"elect_01";
+const wchar_t* const PICTURE_LEVEL = L"elect_02";
 const char* const NOTES_SHEET = "data/2d/lv_elect/musiccat_notes.bsprite";
 const unsigned FRAME_MS = 20;
 
