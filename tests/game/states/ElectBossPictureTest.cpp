@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         GeneratedLevels::SetUp();
-        ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
+        ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD));
         ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
         Hero = dynamic_cast<CWorm*>(Level->m_mainPlayers[0]);
         ASSERT_NE(Hero, nullptr);

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(ElectMotherOnScreen, HerEyesSitOnHerSocketsHerYoungWalkHerRouteAndADropFlies)
 {
-    ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
+    ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD));
     ASSERT_FALSE(Level->m_mainPlayers.empty());
     const CActor* hero = Level->m_mainPlayers[0];
     const short flags = hero->m_params[CActor::RECORD_EX_FLAGS];
