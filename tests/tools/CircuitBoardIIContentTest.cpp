@@ -15,6 +15,7 @@
 #include "LevelRecipes.h"
 #include "ProjectSprites.h"
 #include "SoundBanks.h"
+#include "SpriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,9 @@ TEST_F(CircuitBoardIIContent, EverySpriteHoldsTheAnimationsItsClassPlaysWithABod
         ASSERT_FALSE(loaded.File.empty()) << s.file;
         EXPECT_EQ(checkSprite(loaded.Sprite), "") << s.file;
         ASSERT_GE(loaded.Sprite.Anims.size(), s.anims) << s.file;
-        for (std::size_t a = 0; a < s.anims; ++a) {
-            EXPECT_FALSE(loaded.Sprite.Anims[a].AFrames.empty()) << s.file << " animation " << a;
-            for (const SpriteAFrame& step : loaded.Sprite.Anims[a].AFrames) {
-                ASSERT_LT(step.Frame, loaded.Sprite.Frames.size()) << s.file;
-                const std::vector<SpriteRect>& rects = loaded.Sprite.Frames[step.Frame].Rects;
-                ASSERT_FALSE(rects.empty()) << s.file << " frame " << step.Frame << " has no body";
-                EXPECT_TRUE(rects[0].Right > rects[0].Left && rects[0].Bottom > rects[0].Top) << s.file;
-            }
-        }
+        for (std::size_t a = 0; a < s.anims; ++a)
+            for (const SpriteRect& body : test::stepBodies(loaded.Sprite, a))
+                EXPECT_TRUE(body.Right > body.Left && body.Bottom > body.Top) << s.file << " animation " << a;
     }
     // A stack's towers stand half a standing box's height less 4 apart.
     const test::LoadedSprite dvd = test::loadProjectSprite("2d/lv_elect/dvdrom.bsprite");

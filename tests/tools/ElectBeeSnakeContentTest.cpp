@@ -7,6 +7,7 @@
 
 #include "ConfigTables.h"
 #include "ProjectSprites.h"
+#include "SpriteSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,6 @@
 using namespace contentgen;
 
 namespace {
-
-// The first rectangle of each frame the animation shows; a frame without one fails.
-std::vector<SpriteRect> playedBodies(const SpriteData& sprite, std::size_t anim)
-{
-    std::vector<SpriteRect> out;
-    EXPECT_LT(anim, sprite.Anims.size());
-    if (anim >= sprite.Anims.size())
-        return out;
-    EXPECT_FALSE(sprite.Anims[anim].AFrames.empty()) << "animation " << anim;
-    for (const SpriteAFrame& step : sprite.Anims[anim].AFrames) {
-        const bool framed = step.Frame < sprite.Frames.size() && !sprite.Frames[step.Frame].Rects.empty();
-        EXPECT_TRUE(framed) << "animation " << anim << " shows a frame without a collision box";
-        if (framed)
-            out.push_back(sprite.Frames[step.Frame].Rects[0]);
-    }
-    return out;
-}
 
 TEST(ElectBeeSnakeContent, EachSheetPlaysEveryAnimationWithABodyAboutItsPosition)
 {
@@ -51,7 +35,7 @@ TEST(ElectBeeSnakeContent, EachSheetPlaysEveryAnimationWithABodyAboutItsPosition
         ASSERT_FALSE(loaded.File.empty()) << sheet.path;
         EXPECT_EQ(checkSprite(loaded.Sprite), "") << sheet.path;
         for (std::size_t anim : sheet.played)
-            for (const SpriteRect& box : playedBodies(loaded.Sprite, anim)) {
+            for (const SpriteRect& box : test::stepBodies(loaded.Sprite, anim)) {
                 EXPECT_LT(box.Left, 0) << sheet.path << " " << anim;
                 EXPECT_GT(box.Right, 0) << sheet.path << " " << anim;
                 EXPECT_LT(box.Top, 0) << sheet.path << " " << anim;
@@ -67,7 +51,7 @@ TEST(ElectBeeSnakeContent, TheSnakesBodyReachesTheGroundItRestsOn)
 {
     const test::LoadedSprite snake = test::loadProjectSprite("2d/lv_elect/usbsnake.bsprite");
     for (std::size_t anim : {0u, 2u})
-        for (const SpriteRect& box : playedBodies(snake.Sprite, anim))
+        for (const SpriteRect& box : test::stepBodies(snake.Sprite, anim))
             EXPECT_EQ(box.Bottom, 8) << anim;
 }
 

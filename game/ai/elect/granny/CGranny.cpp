@@ -131,12 +131,7 @@ bool CGranny::Init()
 {
     m_attachManager = CAttachActorManager::GetSingleton();
     m_escapeKeyCount = 0;
-    m_bSilkUsed = false;
-    m_needleMode = -1;
-    m_bRunAttackPending = false;
-    m_bNeedlePending = false;
-    m_bSixNeedles = false;
-    m_bSilkHolding = false;
+    ResetAll();
     RefreshLua();
     m_playing = true;
     return true;
