@@ -18,6 +18,7 @@
 // same mesh, placed as the selectors' node and drawn once into a recording
 // driver. Every index it draws must lie below the vertices drawn with it.
 
+#include "ByteInput.h"
 #include "engine/scene/FrustumTestCamera.h"
 #include "engine/scene/InMemoryMeshes.h"
 #include "engine/scene/RecordingSceneManager.h"
@@ -40,36 +41,7 @@ namespace {
 
 using namespace vuz;
 
-class Input
-{
-public:
-    Input(const uint8_t* data, size_t size) : Data(data), Size(size), At(0) {}
-
-    // Past the end the input reads as zeros.
-    template <class T>
-    T take()
-    {
-        T value;
-        uint8_t bytes[sizeof(T)] = {};
-        for (size_t i = 0; i < sizeof(T) && At < Size; ++i)
-            bytes[i] = Data[At++];
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-
-    core::vector3df vector()
-    {
-        const f32 x = take<f32>();
-        const f32 y = take<f32>();
-        const f32 z = take<f32>();
-        return core::vector3df(x, y, z);
-    }
-
-private:
-    const uint8_t* Data;
-    size_t Size;
-    size_t At;
-};
+using Input = fuzz::ByteInput;
 
 scene::IMeshBuffer* readBuffer(Input& in)
 {

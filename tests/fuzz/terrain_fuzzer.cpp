@@ -16,6 +16,7 @@
 // pixels (three bytes each, rows padded to four bytes), then the RAW map:
 // everything left.
 
+#include "ByteInput.h"
 #include "engine/video/ImageFileFixtures.h"
 #include "SceneFuzz.h"
 
@@ -39,45 +40,7 @@ using namespace vuz;
     __builtin_trap();
 }
 
-class TerrainInput
-{
-public:
-    TerrainInput(const uint8_t* data, size_t size) : Data(data), Size(size), At(0) {}
-
-    template <class T>
-    T take()
-    {
-        T value;
-        uint8_t bytes[sizeof(T)] = {};
-        for (size_t i = 0; i < sizeof(T) && At < Size; ++i)
-            bytes[i] = Data[At++];
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-
-    core::vector3df vector()
-    {
-        const f32 x = take<f32>();
-        const f32 y = take<f32>();
-        const f32 z = take<f32>();
-        return core::vector3df(x, y, z);
-    }
-
-    imagefile::Bytes bytes(size_t count)
-    {
-        imagefile::Bytes out(count, 0);
-        for (size_t i = 0; i < count && At < Size; ++i)
-            out[i] = Data[At++];
-        return out;
-    }
-
-    imagefile::Bytes rest() { return bytes(Size - At); }
-
-private:
-    const uint8_t* Data;
-    size_t Size;
-    size_t At;
-};
+using TerrainInput = fuzz::ByteInput;
 
 struct PatchLevel
 {
