@@ -13,31 +13,17 @@ namespace test {
 class BlastLevel : public ElectLevel
 {
 public:
-    vuz::core::array<CActor*>& GetActorList() override { return All; }
+    BlastLevel() { LevelId = 17; }
+
     vuz::core::array<CActor*>& GetActiveActorList() override
     {
         Active.clear();
-        for (vuz::u32 i = 0; i < All.size(); ++i)
-            if (All[i]->m_bActive)
-                Active.push_back(All[i]);
+        for (vuz::u32 i = 0; i < Actors.size(); ++i)
+            if (Actors[i]->m_bActive)
+                Active.push_back(Actors[i]);
         return Active;
     }
     bool IsMainPlayerGameOver(int i) const override { return !IsMainPlayerAlive(i); }
-    int GetCurLevelId() const override { return LevelId; }
-    // As the level does, less the flags and the physics world.
-    bool ActivateActor(CActor* actor, bool) override
-    {
-        if (!actor || actor->m_bActive)
-            return false;
-        actor->InitActorColBox();
-        actor->Activate();
-        return true;
-    }
-    void InActivateActor(CActor* actor) override
-    {
-        if (actor && actor->m_bActive)
-            actor->InActivate();
-    }
 
     struct Achievement
     {
@@ -49,9 +35,7 @@ public:
         Achievements.push_back({player, id, next, animation, save, wait});
     }
 
-    vuz::core::array<CActor*> All;
     vuz::core::array<CActor*> Active;
-    int LevelId = 17;
     std::vector<Achievement> Achievements;
 };
 

@@ -49,7 +49,7 @@ protected:
         Capacitors.push_back(make<CBombCapacitor>(capacitorRecord(x, range, angle)));
         CBombCapacitor& c = *Capacitors.back();
         levelActivate(c);
-        Blast.All.push_back(&c);
+        Blast.Actors.push_back(&c);
         return c;
     }
 
@@ -63,7 +63,7 @@ protected:
         a.m_autoAimMask = mask;
         a.SetPosition(x, static_cast<float>(Y), 0.0f);
         a.m_bActive = true;
-        Blast.All.push_back(&a);
+        Blast.Actors.push_back(&a);
         return a;
     }
 
@@ -157,7 +157,7 @@ TEST_F(Capacitor, ItsRangeComesFromTheRecordAndTheDistanceIsMeasuredBothWays)
     for (const auto& c : cases) {
         Capacitors.clear();
         Others.clear();
-        Blast.All.clear();
+        Blast.Actors.clear();
         CBombCapacitor& cap = capacitor(X, c.range);
         test::TaggedActor& enemy = neighbour(TQ_MESSAGE_TAG_DOG, -1, static_cast<float>(X) + c.dx);
         enemy.SetPosition(enemy.m_pos.X, static_cast<float>(Y) + c.dy, 0.0f);
@@ -198,13 +198,13 @@ TEST_F(Capacitor, AWallCuttingAFansWindShieldsItOnlyFromTheWallsSide)
     for (const auto& c : cases) {
         Capacitors.clear();
         Others.clear();
-        Blast.All.clear();
+        Blast.Actors.clear();
         std::unique_ptr<CElectFan> fan = make<CElectFan>(record(CElectFan::CLASS_ID, X, Y));
         ASSERT_TRUE(fan);
         levelActivate(*fan);
-        Blast.All.push_back(fan.get());
+        Blast.Actors.push_back(fan.get());
         test::TaggedActor& wall = neighbour(TQ_MESSAGE_TAG_WALL, 0, static_cast<float>(X) + c.wallDx);
-        Blast.All.erase(Blast.All.size() - 1);
+        Blast.Actors.erase(Blast.Actors.size() - 1);
         fan->m_pBlockWall = &wall;
         CBombCapacitor& cap = capacitor(X + static_cast<int>(c.blastDx));
         cap.AddAttacker(&shooter, 1, 1);

@@ -66,7 +66,7 @@ protected:
         fields[CDvdTowerManager::RECORD_SHOOT_INTERVAL] = static_cast<short>(shootInterval);
         fields[CDvdTowerManager::RECORD_TARGET_OFFSET] = static_cast<short>(offset);
         Manager = make<CDvdTowerManager>(fields);
-        Blast.All.push_back(Manager.get());
+        Blast.Actors.push_back(Manager.get());
         return *Manager;
     }
 
@@ -76,7 +76,7 @@ protected:
         std::vector<short> fields = record(CDvdTower::CLASS_ID, X - 1000, Y + 500);
         fields[CActor::RECORD_ATTACH_ACTOR_ID] = static_cast<short>(managerId);
         Towers.push_back(make<CDvdTower>(fields));
-        Blast.All.push_back(Towers.back().get());
+        Blast.Actors.push_back(Towers.back().get());
         return *Towers.back();
     }
 
@@ -93,9 +93,9 @@ protected:
         Heroes.ForgetAttacks();
         step(FRAME_MS);
         Timer->SetCurrentTime(Timer->GetCurrentTime() + FRAME_MS);
-        for (vuz::u32 i = 0; i < Blast.All.size(); ++i)
-            if (Blast.All[i]->m_bActive)
-                Blast.All[i]->Update();
+        for (vuz::u32 i = 0; i < Blast.Actors.size(); ++i)
+            if (Blast.Actors[i]->m_bActive)
+                Blast.Actors[i]->Update();
     }
 
     int shotsOut() const
@@ -196,7 +196,7 @@ TEST_F(DiskTower, AHeroOutOfRangeKeepsTheStackWaiting)
     } cases[] = {{601.0f, 0.0f, false}, {-601.0f, 0.0f, false}, {0.0f, 601.0f, false},
                  {600.0f, 0.0f, true},  {-400.0f, 600.0f, true}};
     for (const auto& c : cases) {
-        Blast.All.clear();
+        Blast.Actors.clear();
         Blast.Heroes.clear();
         Blast.Alive.clear();
         Heroes.List.clear();
