@@ -75,6 +75,18 @@ public:
     bool LockActorToLine(CActor* actor, Line2DInfo* line = nullptr);
     bool UnlockActorToLine(CActor* actor);
     bool IsActorLocked(CActor* actor) const;
+    // An actor riding the lines while in play: registered, followed and
+    // locked to the nearest line under it; and taken off them again.
+    void RideLines(CActor* actor)
+    {
+        AddActor(actor, true, true);
+        LockActorToLine(actor, nullptr);
+    }
+    void LeaveLines(CActor* actor)
+    {
+        UnlockActorToLine(actor);
+        RemoveActor(actor);
+    }
     int GetActorCount() const { return static_cast<int>(m_actors.size()); }
 
     // Unit vector along the actor's segment; zero when it has none, is not

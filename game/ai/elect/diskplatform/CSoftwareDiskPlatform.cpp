@@ -58,10 +58,8 @@ void CSoftwareDiskPlatform::Activate()
     CActor::Activate();
     SetA(0.0f, 0.0f);
     SetV(0.0f, 0.0f);
-    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
-        lines->AddActor(this, true, true);
-        lines->LockActorToLine(this, nullptr);
-    }
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
+        lines->RideLines(this);
     m_bMoving = false;
     ChangeState(CActorInitState::GetSingletonPtr());
 }
@@ -69,10 +67,8 @@ void CSoftwareDiskPlatform::Activate()
 void CSoftwareDiskPlatform::InActivate()
 {
     CActor::InActivate();
-    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
-        lines->UnlockActorToLine(this);
-        lines->RemoveActor(this);
-    }
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
+        lines->LeaveLines(this);
 }
 
 void CSoftwareDiskPlatform::ActivateByTrigger()

@@ -119,10 +119,8 @@ void CBottleMonkey::InActivate()
     if (GetCurrentState() == CBottleMonkeyRunAwayState::GetSingletonPtr())
         m_bRemoved = true;
     CActor::InActivate();
-    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
-        lines->UnlockActorToLine(this);
-        lines->RemoveActor(this);
-    }
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
+        lines->LeaveLines(this);
 }
 
 bool CBottleMonkey::CheckInActivate(float cx, float cy)

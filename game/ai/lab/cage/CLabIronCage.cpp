@@ -97,10 +97,8 @@ void CLabIronCage::Activate()
     CActor::Activate();
     SetA(0.0f, 0.0f);
     SetV(0.0f, 0.0f);
-    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
-        lines->AddActor(this, true, true);
-        lines->LockActorToLine(this, nullptr);
-    }
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
+        lines->RideLines(this);
     SizeLockState();
     ChangeState(CActorInitState::GetSingletonPtr());
 }
@@ -108,10 +106,8 @@ void CLabIronCage::Activate()
 void CLabIronCage::InActivate()
 {
     CActor::InActivate();
-    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics()) {
-        lines->UnlockActorToLine(this);
-        lines->RemoveActor(this);
-    }
+    if (CLinePhysics* lines = IActorLevel::CurrentLinePhysics())
+        lines->LeaveLines(this);
 }
 
 void CLabIronCage::SizeLockState()
