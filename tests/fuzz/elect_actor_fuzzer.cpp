@@ -1,16 +1,21 @@
 // The electric world's spider (with its venoms), roller, wall, laser camera,
 // fan, fan button, bee (with its sparks), USB snake (with its snake),
-// lightning, two bomb capacitors, goldfish tank, a disk tower stack, locust
-// swarm and granny built from level records and Lua tuning taken from the
-// input (the swarm brought into play by hand, the granny answered as a caught
-// hero answers when the input says so), and a disk platform of the input's
-// mode and speeds, then played for 300 frames of the input's lengths around a
-// hero the input places and moves, the camera's beam meeting ground and a
-// roller box the input places, the snake touching ground and answering the
-// hero's grab as the input says, the capacitors blasting the level's active
-// actors: no crash, no read outside the record, and no position, speed, tilt,
-// angle, beam end, wind range, streak alpha, jump time or stack spacing that
-// is not a number.
+// honeycomb (with its bees), lightning, two bomb capacitors, goldfish tank, a
+// disk tower stack, locust swarm and granny built from level records and Lua
+// tuning taken from the input (the swarm brought into play by hand, the
+// granny answered as a caught hero answers when the input says so), the
+// computer mouse armed as the input says (its camera or shots), the music cat
+// (its pools filled and its stage and fan taken from the input), a disk
+// platform of the input's mode and speeds, and a mother spider with a baby
+// (with its drops) of a record on a route the input places, then played for
+// 300 frames of the input's lengths around a hero the input places and
+// moves, the camera's beam meeting ground and a roller box the input places,
+// the snake, the mouse's shots, the cat's notes and the baby's drops touching
+// ground and the snake answering the hero's grab as the input says, the
+// capacitors blasting the level's active actors: no crash, no read outside
+// the record, and no position, speed, tilt, angle, beam end, wind range,
+// streak alpha, note alpha, state time, jump time or stack spacing that is
+// not a number.
 
 #include "GameFuzz.h"
 
@@ -23,8 +28,13 @@
 #include "ai/elect/fan/CElectFan.h"
 #include "ai/elect/fan/CElectSwitch.h"
 #include "ai/elect/granny/CGranny.h"
+#include "ai/elect/honeycomb/CElectHoneycomb.h"
 #include "ai/elect/lasercamera/CLaserCamera.h"
 #include "ai/elect/locust/CLocustManager.h"
+#include "ai/elect/mother/CBabySpider.h"
+#include "ai/elect/mother/CMotherSpider.h"
+#include "ai/elect/mouse/CComputerMouse.h"
+#include "ai/elect/musiccat/CMusicCat.h"
 #include "ai/elect/roller/CRoller.h"
 #include "ai/elect/snake/CUsbSnake.h"
 #include "ai/elect/spider/CSpider.h"
@@ -32,11 +42,12 @@
 #include "ai/elect/tank/CGoldFishTank.h"
 #include "ai/elect/wall/CWall.h"
 #include "ai/framework/CAttachActor.h"
+#include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/IActorLevel.h"
-#include "ai/framework/TQMessagePack.h"
 #include "ai/framework/TQMessagePack.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
+#include "ai/framework/triggers/CTriggerPosition.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
@@ -227,6 +238,23 @@ void checkElect(CActor& actor)
         if (perch->m_pSnake)
             checkNumbers(*perch->m_pSnake);
     }
+    if (const CComputerMouse* mouse = dynamic_cast<const CComputerMouse*>(&actor)) {
+        if (mouse->m_weapon)
+            checkNumbers(*mouse->m_weapon);
+        for (unsigned i = 0; i < mouse->m_weapons.size(); ++i)
+            checkNumbers(*mouse->m_weapons[i]);
+    }
+    if (const CMusicCat* cat = dynamic_cast<const CMusicCat*>(&actor)) {
+        for (const vuz::core::array<CAttachActor*>* pool : {&cat->m_notes, &cat->m_waves})
+            for (unsigned i = 0; i < pool->size(); ++i) {
+                const CAttachActor* piece = (*pool)[i];
+                checkNumbers(*piece);
+                if (!std::isfinite(piece->m_renderFX.m_alpha) || cat->m_noteCount < 0)
+                    broken();
+            }
+        if (std::isnan(cat->m_stateTime) || std::isnan(cat->m_fanTimer))
+            broken();
+    }
     if (const CElectFan* fan = dynamic_cast<const CElectFan*>(&actor)) {
         if (std::isnan(fan->m_fRange))
             broken();
@@ -273,7 +301,9 @@ void registerSprites(const std::string& folder)
                              "lv_elect/effect_elect_fan", "lv_elect/fan_button", "lv_elect/elect_bee",
                              "lv_elect/usbsnake", "lv_elect/effect_elect_lightening", "lv_elect/elect_capacitance",
                              "lv_elect/dvdrom", "lv_elect/elect_disk", "lv_underwater/fish",
-                             "lv_elect/elect_boss01", "lv_elect/granny"}) {
+                             "lv_elect/elect_boss01", "lv_elect/granny", "lv_elect/elect_honeycomb",
+                             "lv_elect/elect_ms", "lv_elect/computer_mouse", "lv_elect/keyboard_cat",
+                             "lv_elect/musiccat_notes"}) {
         const std::string registered = std::string("data/2d/") + name + ".bsprite";
         const std::string file = std::string(name).substr(std::string(name).find('/') + 1);
         const std::string path = folder + file + ".bsprite";
@@ -313,6 +343,12 @@ std::string setUp()
     writeSprite(folder, "fish", 3, 2, -160, 0);
     writeSprite(folder, "elect_boss01", 2, 10, -14, 14);
     writeSprite(folder, "granny", 2, 21, -130, 0);
+    writeSprite(folder, "elect_honeycomb", 2, 1, -70, 70);
+    // One item a frame: fewer than the mother's eyes need.
+    writeSprite(folder, "elect_ms", 28, 17, -60, 60);
+    writeSprite(folder, "computer_mouse", 2, 6, -24, 24);
+    writeSprite(folder, "keyboard_cat", 2, 15, -200, 0);
+    writeSprite(folder, "musiccat_notes", 2, 14, -20, 20);
     Root::GetSingleton()->m_timer = new UniqueTimer();
     L = luaL_newstate();
     luaL_openlibs(L);
@@ -329,6 +365,15 @@ std::string table(Input& in, const char* function, const std::vector<const char*
     return script + "} end\n";
 }
 
+// The same of any float values.
+std::string numbers(Input& in, const char* function, const std::vector<const char*>& keys)
+{
+    std::string script = std::string("function ") + function + "() return { ";
+    for (const char* key : keys)
+        script += std::string(key) + " = " + std::to_string(in.number()) + ", ";
+    return script + "} end\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::string folder = setUp();
@@ -338,6 +383,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script += "function actor_maxhp() return { SPIDER = " + std::to_string(in.number()) +
               ", VENOM = " + std::to_string(in.number()) + ", ELECT_BEE = " + std::to_string(in.number()) +
               ", USB_SNAKE_MAX_HP = " + std::to_string(in.number()) + ", DVD_TOWER = " + std::to_string(in.number()) +
+              ", ELECT_HONEYCOMB = " + std::to_string(in.number()) + ", BABYSPIDER = " +
+              std::to_string(in.number()) + ", MUSIC_CAT = " + std::to_string(in.number()) +
               ", LOCUST_MANAGER = " + std::to_string(in.field()) + ", BUMP_LOCUST = " +
               std::to_string(in.field()) + ", GRANNY = " + std::to_string(in.field()) + " } end\n";
     script += "function spider_params() return { SPIDER_HURT_TIME = " + std::to_string(in.number()) +
@@ -375,6 +422,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "GRANNY_NEEDLE_X_FALL_ACC", "GRANNY_RUN_SPEED_AFTER_HURT", "GRANNY_SILK_DELAY_TIME_DISAPEAR",
                      "GRANNY_HURT_1_TIME", "GRANNY_SILK_NUMBER", "GRANNY_SILK_HURT_DELAY_TIME",
                      "GRANNY_NEEDLE_DELAY_TIME", "GRANNY_RUN_ATTACK_SPEED_HARD_MODE"});
+    script += numbers(in, "computer_mouse_params",
+                      {"JUMP_HEIGHT", "LAND_WAIT_TIME", "DEFAULT_WARNING_RANGE", "DEFAULT_ATTACKING_RANGE"});
+    script += numbers(in, "musiccat_params",
+                      {"SHOOT_NOTE_INTERVAL_TIME", "SHOOT_RAY_WAVE_INTERVAL_TIME", "SHOOT_RAY_WAVE_TIMES",
+                       "FALL_POS_NUM", "NORMAL_SHOOT_NUM", "NORMAL_SHOOT_V_RATE", "QUICK_SHOOT_NUM",
+                       "QUICK_SHOOT_V_RATE", "FAN_WAIT_TIME", "FAN_WORK_TIME", "QUICK_STATE_HP", "CRAZY_STATE_HP",
+                       "TRIGGER_WAVE_HP"});
     lua_tinker::dostring(L, script.c_str());
 
     Level level;
@@ -400,22 +454,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     actors.emplace_back(new CDvdTower());
     actors.emplace_back(new CLocustManager());
     actors.emplace_back(new CGranny());
+    actors.emplace_back(new CElectHoneycomb());
+    actors.emplace_back(new CComputerMouse());
     const int classes[] = {CSpider::CLASS_ID,          CRoller::CLASS_ID,          CWall::CLASS_ID,
                            CLaserCamera::CLASS_ID,     CElectFan::CLASS_ID,        CElectSwitch::CLASS_ID,
                            CElectBee::CLASS_ID,        CUsbSnake::CLASS_ID,        CElectLightening::CLASS_ID,
                            CBombCapacitor::CLASS_ID,   CBombCapacitor::CLASS_ID,   CGoldFishTank::CLASS_ID,
                            CDvdTowerManager::CLASS_ID, CDvdTower::CLASS_ID,        CDvdTower::CLASS_ID,
-                           CDvdTower::CLASS_ID,        CLocustManager::CLASS_ID,   CGranny::CLASS_ID};
+                           CDvdTower::CLASS_ID,        CLocustManager::CLASS_ID,   CGranny::CLASS_ID,
+                           CElectHoneycomb::CLASS_ID,  0};
+    const size_t built = actors.size();
     short managerId = 0;
-    for (size_t i = 0; i < actors.size(); ++i) {
+    for (size_t i = 0; i < built; ++i) {
         std::vector<short> fields = record(in, classes[i]);
         // The towers name the manager before them unless the input says not.
         if (classes[i] == CDvdTowerManager::CLASS_ID)
             managerId = fields[CActor::RECORD_ID];
         else if (classes[i] == CDvdTower::CLASS_ID && (fields[CActor::RECORD_ATTACH_ACTOR_ID] & 1))
             fields[CActor::RECORD_ATTACH_ACTOR_ID] = managerId;
-        if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes())
+        if (!actors[i]->Init(fields.data()) || !actors[i]->LoadRes()) {
             actors[i].reset();
+            continue;
+        }
+        // The honeycomb's bees are played and owned as the level would.
+        for (CActor* child : actors[i]->m_childActors)
+            actors.emplace_back(child);
+    }
+    if (CComputerMouse* mouse = dynamic_cast<CComputerMouse*>(actors[built - 1].get())) {
+        // Any mode: 0 sweeps a camera, others fire shots; an unknown one
+        // holds shots and would fire a camera.
+        const int mode = in.byte() % 3;
+        std::unique_ptr<CLaserCamera> camera(new CLaserCamera());
+        const std::vector<short> fields = record(in, CLaserCamera::CLASS_ID);
+        if (!camera->Init(fields.data()) || !camera->LoadRes())
+            camera.reset();
+        const int shots = in.byte() % 4;
+        const int fireTime = in.field(), attackTime = in.field();
+        const float warning = static_cast<float>(in.number()), attacking = static_cast<float>(in.number());
+        if (!mouse->SetUp(mode, std::move(camera), shots, fireTime, attackTime, warning, attacking))
+            actors[built - 1].reset();
+    }
+    // The cat as its creator makes it: no record of its own is read.
+    {
+        std::unique_ptr<CMusicCat> cat(new CMusicCat());
+        const std::vector<short> fields = record(in, CMusicCat::CLASS_ID);
+        cat->ReadParams(fields.data());
+        cat->m_phase = fields[CMusicCat::RECORD_LEVEL];
+        cat->m_fanId = actors[4] && (in.byte() & 1) ? actors[4]->m_id : in.field();
+        const int notes = in.byte() % 12, waves = in.byte() % 6;
+        for (int i = 0; i < notes + waves; ++i) {
+            CAttachActor* piece = CAttachActorManager::GetSingleton()->CreateAttachActor();
+            piece->m_owner = cat.get();
+            piece->TryLoad("data/2d/lv_elect/musiccat_notes.bsprite", true);
+            (i < notes ? cat->m_notes : cat->m_waves).push_back(piece);
+        }
+        if (cat->LoadRes())
+            actors.emplace_back(std::move(cat));
     }
     // No record loads the disk platform: the input gives its mode and speeds.
     std::unique_ptr<CSoftwareDiskPlatform> platform(new CSoftwareDiskPlatform());
@@ -437,6 +531,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BoxShape wall(world, in, TQ_MESSAGE_TAG_WALL, false);
     wall.m_maxHP = 100;
     wall.SetHP(in.byte() & 1 ? 100 : 0);
+
+    // The mother spider linked by hand to a baby of a 127 record and a route
+    // of the input's points; her eyes, fan and other slots stay unset.
+    CMotherSpider mother;
+    mother.TryLoad("data/2d/lv_elect/elect_ms.bsprite", true);
+    std::vector<std::unique_ptr<CTrigger>> route;
+    for (int i = in.byte() % 7; i > 0; --i) {
+        route.emplace_back(new CTriggerPosition());
+        route.back()->m_id = i;
+        const int x = in.field(), y = in.field();
+        route.back()->m_rect = vuz::core::rect<int>(x, y, x + in.byte(), y + in.byte());
+        mother.BandTrigger(route.back().get());
+    }
+    std::unique_ptr<CBabySpider> baby(new CBabySpider());
+    g_bForceRefreshLua = true;
+    const std::vector<short> babyFields = record(in, CBabySpider::CLASS_ID);
+    if (baby->Init(babyFields.data())) {
+        baby->m_pMother = &mother;
+        mother.m_babies[0] = baby.get();
+    }
+    g_bForceRefreshLua = false;
+    mother.m_spawnPos = vuz::core::vector2df(static_cast<float>(in.field()), static_cast<float>(in.field()));
+    mother.Activate();
 
     UniqueTimer* timer = Root::GetSingleton()->m_timer;
     for (int frame = 0; frame < FRAMES; ++frame) {
@@ -484,6 +601,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     perch->m_pSnake->ReceiveMsg(reply);
                 }
             }
+            if (CComputerMouse* mouse = dynamic_cast<CComputerMouse*>(actor.get()))
+                for (unsigned i = 0; (hit & 4) && i < mouse->m_weapons.size(); ++i)
+                    if (mouse->m_weapons[i]->m_bActive)
+                        touch(*mouse->m_weapons[i], ground.m_shape);
+            if (CMusicCat* cat = dynamic_cast<CMusicCat*>(actor.get())) {
+                for (unsigned n = 0; n < cat->m_notes.size(); ++n)
+                    if ((hit & 4) && cat->m_notes[n]->m_bActive)
+                        touch(*cat->m_notes[n], ground.m_shape);
+                if ((hit & 0x30) == 0x30 && cat->m_bActive)
+                    cat->ShootNote(static_cast<CMusicCat::MUSIC_NOTE_TYPE>(hit >> 6), in.byte());
+            }
             if (hit & 2)
                 actor->ActivateByTrigger();
             checkNumbers(*actor);
@@ -503,6 +631,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (int p = 0; p < granny->TotalSilk(); ++p)
                     checkNumbers(*granny->Silk(p));
         }
+        if (hit & 1) {
+            mother.AddAttacker(&hero, hit, 0);
+            baby->AddAttacker(&hero, hit, 0);
+        }
+        if (mother.m_bActive)
+            mother.Update();
+        if (baby->m_bActive) {
+            baby->Update();
+            baby->CheckInActivate(level.Centre.X, level.Centre.Y);
+        }
+        for (unsigned v = 0; v < baby->m_venoms.size(); ++v) {
+            if (baby->m_venoms[v]->m_bActive && (hit & 4))
+                touch(*baby->m_venoms[v], ground.m_shape);
+            checkNumbers(*baby->m_venoms[v]);
+        }
+        checkNumbers(mother);
+        checkNumbers(*baby);
+        if (std::isnan(baby->m_fAngle) || std::isnan(baby->m_fStateTime))
+            broken();
     }
     return 0;
 }

@@ -53,6 +53,13 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
             GAME_ASSERT_FILE(!"AnimObject2D's bsprite not found.", name);
     }
     m_pSprite = sprite;
+    // A pooled object takes over another user's sheet: an animation this
+    // sheet lacks would be read past its records on the next update.
+    if (m_pSprite && m_curAnim >= m_pSprite->GetNumberOfAnims()) {
+        m_curAnim = -1;
+        m_curAFrame = 0;
+        m_frameId = 0;
+    }
     if (m_loadedNames.linear_search(name) < 0)
         m_loadedNames.push_back(name);
     return true;

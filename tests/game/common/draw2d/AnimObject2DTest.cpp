@@ -366,6 +366,33 @@ TEST_F(AnimObject2DTest, TryingASpriteThatCannotBeHadFailsWithoutStoppingTheProg
     EXPECT_TRUE(object.TryLoad(SPRITE_NAME, true)) << "registered now: the registry's sprite is taken";
 }
 
+// A pooled object handed to another user takes that user's sheet: the
+// animation it played stays only where the new sheet has it.
+TEST_F(AnimObject2DTest, ASheetWithoutTheRunningAnimationLeavesItsFirstFrameShown)
+{
+    contentgen::SpriteData fewer = animatedSprite();
+    fewer.Anims.resize(MOVED);
+    const test::Bytes bytes = test::spriteBytes(fewer);
+    Dir.write("fewer.bsprite", std::string(bytes.begin(), bytes.end()));
+
+    AnimObject2D kept;
+    start(kept, STEPS, -1);
+    kept.Update(TICK_MS * 2.5f);
+    kept.Load("fewer.bsprite", false);
+    EXPECT_EQ(kept.m_curAnim, STEPS);
+    EXPECT_EQ(kept.m_curAFrame, 1);
+
+    AnimObject2D dropped;
+    start(dropped, MOVED, -1);
+    dropped.Load("fewer.bsprite", false);
+    EXPECT_EQ(dropped.m_curAnim, -1);
+    dropped.Update(STEPS_MS);
+    EXPECT_EQ(dropped.m_curAFrame, 0);
+    EXPECT_EQ(drawnFrames(dropped), std::vector<int>{0});
+    dropped.SetAnimation(STEPS, -1, false);
+    EXPECT_EQ(drawnFrames(dropped), std::vector<int>{0});
+}
+
 TEST_F(AnimObject2DTest, CopiesShareTheSpriteButNotTheirState)
 {
     AnimObject2D original;
