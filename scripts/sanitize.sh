@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project and its tests with the address and undefined-
-# behaviour sanitizers into san-build/ and runs every test under them: any
-# finding fails its test. Only third-party findings are suppressed, in
-# scripts/sanitize.supp. The compiler is the build's own (GCC): clang 14 has
+# behaviour sanitizers into san-build/ and runs every test under them, each
+# test executable whole: any finding fails its executable. Only third-party
+# findings are suppressed, in scripts/sanitize.supp. The compiler is the build's own (GCC): clang 14 has
 # no -fcheck-new, so it drops the null tests after zero-byte new-expressions
 # that the allocator's null answer relies on. Clang's UBSan checks more (enum
 # loads, null pointer arithmetic): CC=clang CXX=clang++ into a fresh san-build/
@@ -28,5 +28,8 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize.supp:print_suppressions=
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The checked game runs several times slower than the optimised one.
 export VUZ_RUN_LIMIT_SCALE=4
-cd san-build
-ctest --output-on-failure -j "$JOBS"
+# The tests that are programs of their own (window runs, runs without graphics,
+# the layer check) as the test command runs them; then every test executable
+# whole, in one process, where state left between tests shows.
+(cd san-build && bash ../scripts/private-net.sh ctest --output-on-failure -j "$JOBS" -E '[.]')
+WHOLE_TIMEOUT=14400 bash scripts/test-whole.sh san-build
