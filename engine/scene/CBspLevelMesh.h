@@ -5,6 +5,9 @@
 #include "video/S3DVertex.h"
 #include "video/SMaterial.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace vuz {
 
 namespace io {
@@ -245,7 +248,9 @@ private:
 
     core::array<bspshader::SShader> Entities;
     core::array<bspshader::SShader> Shaders;
-    core::array<core::stringc> ShaderFiles;
+    // Every script file name tried, found or not; hashed, as a level may
+    // name thousands.
+    std::unordered_set<std::string> ShaderFiles;
 };
 
 } // namespace scene
