@@ -429,54 +429,37 @@ bool CBspLevelMesh::faceInsideLumps(const tBSPFace& face) const
     }
 }
 
-u64 CBspLevelMesh::faceVertexCount(const tBSPFace& face) const
+CBspLevelMesh::SFaceSize CBspLevelMesh::faceSize(const tBSPFace& face) const
 {
     switch (face.type) {
     case levelfile::FACE_POLYGON:
     case levelfile::FACE_MESH:
-        return static_cast<u64>(face.numOfVerts);
+        return {static_cast<u64>(face.numOfVerts), static_cast<u64>(face.numMeshVerts)};
     case levelfile::FACE_PATCH: {
-        // Inside the vertex lump, so the product is far from overflowing.
-        const u64 subPatches = u64((face.size[0] - 1) / 2) * u64((face.size[1] - 1) / 2);
-        const u64 side = static_cast<u64>(PatchLevel) + 1;
-        return subPatches * side * side;
-    }
-    default:
-        return 0;
-    }
-}
-
-u64 CBspLevelMesh::faceIndexCount(const tBSPFace& face) const
-{
-    switch (face.type) {
-    case levelfile::FACE_POLYGON:
-    case levelfile::FACE_MESH:
-        return static_cast<u64>(face.numMeshVerts);
-    case levelfile::FACE_PATCH: {
+        // Inside the vertex lump, so the products are far from overflowing.
         const u64 subPatches = u64((face.size[0] - 1) / 2) * u64((face.size[1] - 1) / 2);
         const u64 level = static_cast<u64>(PatchLevel);
-        return subPatches * 6 * level * level;
+        return {subPatches * (level + 1) * (level + 1), subPatches * 6 * level * level};
     }
     default:
-        return 0;
+        return {0, 0};
     }
 }
 
 bool CBspLevelMesh::admitFace(const tBSPFace& face, SBuildBudget& budget) const
 {
-    const u64 vertices = faceVertexCount(face);
-    const u64 indices = faceIndexCount(face);
+    const SFaceSize size = faceSize(face);
     // Indices are 16 bits wide: no buffer holds a face past 65536 vertices.
-    if (vertices > levelfile::LevelBuffer::MAX_VERTICES) {
+    if (size.Vertices > levelfile::LevelBuffer::MAX_VERTICES) {
         ++budget.Oversized;
         return false;
     }
-    if (budget.Vertices + vertices > budget.VertexBudget || budget.Indices + indices > budget.IndexBudget) {
+    if (budget.Vertices + size.Vertices > budget.VertexBudget || budget.Indices + size.Indices > budget.IndexBudget) {
         ++budget.OverBudget;
         return false;
     }
-    budget.Vertices += vertices;
-    budget.Indices += indices;
+    budget.Vertices += size.Vertices;
+    budget.Indices += size.Indices;
     return true;
 }
 
@@ -588,15 +571,15 @@ void CBspLevelMesh::constructMesh(s64 fileSize)
         if (!admitFace(face, budget))
             continue;
 
+        const u64 vertices = faceSize(face).Vertices;
         levelfile::LevelBuffer* buffer = nullptr;
         s32 takeVertexColor = 1;
         if (shaded) {
-            buffer = shaderBuffer(material, faceVertexCount(face));
+            buffer = shaderBuffer(material, vertices);
         } else {
             const u64 number = u64(face.lightmapID + 1) * u64(NumTextures + 1) + u64(face.textureID + 1);
             std::vector<levelfile::LevelBuffer*>& slot = lightmapped[number];
-            if (slot.empty()
-                || slot.back()->Vertices.size() + faceVertexCount(face) > levelfile::LevelBuffer::MAX_VERTICES)
+            if (slot.empty() || slot.back()->Vertices.size() + vertices > levelfile::LevelBuffer::MAX_VERTICES)
                 slot.push_back(new levelfile::LevelBuffer());
             buffer = slot.back();
             buffer->Material = material;

@@ -204,8 +204,12 @@ private:
     // inside their lumps.
     bool faceInsideLumps(const tBSPFace& face) const;
     // The vertices and indices the face adds to its buffer.
-    u64 faceVertexCount(const tBSPFace& face) const;
-    u64 faceIndexCount(const tBSPFace& face) const;
+    struct SFaceSize
+    {
+        u64 Vertices;
+        u64 Indices;
+    };
+    SFaceSize faceSize(const tBSPFace& face) const;
     // The buffer of the material with room for the vertices; a full one is
     // followed by another of the same material.
     CMeshBuffer<video::S3DVertex2TCoords>* shaderBuffer(const video::SMaterial& material, u64 vertices);
