@@ -52,8 +52,12 @@ const s32 MAX_FRAME_SIZE = 8320;
 // Three corners each must stay addressable by 16-bit indices.
 const s32 MAX_TRIANGLES = 21845;
 // Every key frame keeps three vertices per triangle: a small file naming
-// many frames of many triangles would otherwise ask for gigabytes.
+// many frames of many triangles would otherwise ask for gigabytes. A closed
+// model has about two triangles per vertex, so its key frames hold about
+// one and a half vertices per byte of its file (three when every triangle
+// is doubled for its back); more is refused.
 const s64 MAX_KEY_FRAME_VERTICES = 8388608;
+const s64 MAX_KEY_FRAME_VERTICES_PER_FILE_BYTE = 3;
 // Frames per second of an animation found by its frames' names.
 const s32 NAMED_ANIMATION_FPS = 7;
 
@@ -63,7 +67,7 @@ const c8* const BAD_TRIANGLES = "MD2 Loader: Error reading triangles.";
 const c8* const BAD_CORNER = "MD2 Loader: A triangle names a vertex or texture coordinate the file lacks.";
 const c8* const TOO_MANY_TRIANGLES = "MD2 Loader: More triangles than 16-bit indices reach.";
 const c8* const BAD_FRAMES = "MD2 Loader: Error reading frames.";
-const c8* const TOO_MANY_FRAME_VERTICES = "MD2 Loader: More key frame vertices than a model may hold.";
+const c8* const TOO_MANY_FRAME_VERTICES = "MD2 Loader: More key frame vertices than the file's size justifies.";
 
 const video::SColor WHITE(255, 255, 255, 255);
 
@@ -173,7 +177,9 @@ bool framesFit(io::IReadFile* file, const SHeader& header)
         os::Printer::log(BAD_FRAMES, file->getFileName(), ELL_ERROR);
         return false;
     }
-    if (static_cast<s64>(header.frameCount) * header.triangleCount * 3 > MAX_KEY_FRAME_VERTICES) {
+    const s64 keyFrameVertices = static_cast<s64>(header.frameCount) * header.triangleCount * 3;
+    if (keyFrameVertices > MAX_KEY_FRAME_VERTICES
+        || keyFrameVertices > MAX_KEY_FRAME_VERTICES_PER_FILE_BYTE * file->getSize()) {
         os::Printer::log(TOO_MANY_FRAME_VERTICES, file->getFileName(), ELL_ERROR);
         return false;
     }

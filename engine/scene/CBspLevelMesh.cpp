@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace vuz {
 namespace scene {
@@ -43,6 +44,15 @@ const s32 FACE_BILLBOARD = 4;
 // Bits setShaderMaterial adds to a face's shader id.
 const s32 SHADER_SOLID_STAGE = 0x20000;
 const s32 SHADER_FEW_GROUPS = 0x10000;
+
+// What a level may build per byte of its file. A file of nothing but
+// curved patches asks for about half a vertex and two indices a byte, so
+// real levels stay well inside; faces sharing one vertex range could
+// otherwise make a small file ask for gigabytes.
+const u64 VERTICES_PER_FILE_BYTE = 1;
+const u64 INDICES_PER_FILE_BYTE = 6;
+
+typedef CMeshBuffer<video::S3DVertex2TCoords> LevelBuffer;
 
 // The lumps a level is built from; the others are never read.
 const eLumps READ_LUMPS[] = {kEntities, kTextures, kVertices, kMeshVerts, kShaders, kFaces, kLightmaps};
@@ -216,7 +226,7 @@ bool CBspLevelMesh::loadFile(io::IReadFile* file)
     PatchLevel = levelfile::BSP_DEFAULT_PATCH_LEVEL;
 
     loadTextures();
-    constructMesh();
+    constructMesh(file->getSize());
     cleanMesh();
     calcBoundingBoxes();
     return true;
@@ -419,30 +429,62 @@ bool CBspLevelMesh::faceInsideLumps(const tBSPFace& face) const
     }
 }
 
-u32 CBspLevelMesh::faceVertexCount(const tBSPFace& face) const
+CBspLevelMesh::SFaceSize CBspLevelMesh::faceSize(const tBSPFace& face) const
 {
     switch (face.type) {
     case levelfile::FACE_POLYGON:
     case levelfile::FACE_MESH:
-        return static_cast<u32>(face.numOfVerts);
+        return {static_cast<u64>(face.numOfVerts), static_cast<u64>(face.numMeshVerts)};
     case levelfile::FACE_PATCH: {
-        // Inside the vertex lump, so the product is far from overflowing.
+        // Inside the vertex lump, so the products are far from overflowing.
         const u64 subPatches = u64((face.size[0] - 1) / 2) * u64((face.size[1] - 1) / 2);
-        const u64 side = static_cast<u64>(PatchLevel) + 1;
-        const u64 count = subPatches * side * side;
-        return count > CMeshBuffer<video::S3DVertex2TCoords>::MAX_VERTICES ? 0xFFFFFFFFu : static_cast<u32>(count);
+        const u64 level = static_cast<u64>(PatchLevel);
+        return {subPatches * (level + 1) * (level + 1), subPatches * 6 * level * level};
     }
     default:
-        return 0;
+        return {0, 0};
     }
 }
 
-CMeshBuffer<video::S3DVertex2TCoords>* CBspLevelMesh::shaderBuffer(const video::SMaterial& material)
+bool CBspLevelMesh::admitFace(const tBSPFace& face, SBuildBudget& budget) const
 {
+    const SFaceSize size = faceSize(face);
+    // Indices are 16 bits wide: no buffer holds a face past 65536 vertices.
+    if (size.Vertices > levelfile::LevelBuffer::MAX_VERTICES) {
+        ++budget.Oversized;
+        return false;
+    }
+    if (budget.Vertices + size.Vertices > budget.VertexBudget || budget.Indices + size.Indices > budget.IndexBudget) {
+        ++budget.OverBudget;
+        return false;
+    }
+    budget.Vertices += size.Vertices;
+    budget.Indices += size.Indices;
+    return true;
+}
+
+// One line for the whole level, however many faces it left out.
+void CBspLevelMesh::logSkippedFaces(const SBuildBudget& budget) const
+{
+    if (budget.Outside == 0 && budget.Oversized == 0 && budget.OverBudget == 0)
+        return;
+    core::stringc text = "Skipped level faces: ";
+    text += budget.Outside;
+    text += " leaving their lumps, ";
+    text += budget.Oversized;
+    text += " past 65536 vertices, ";
+    text += budget.OverBudget;
+    text += " past what the file's size allows";
+    os::Printer::log(text.c_str(), LevelName.c_str(), ELL_WARNING);
+}
+
+CMeshBuffer<video::S3DVertex2TCoords>* CBspLevelMesh::shaderBuffer(const video::SMaterial& material, u64 vertices)
+{
+    // The last buffer of the material is the one still filling.
     IMeshBuffer* found = Meshes[1]->getMeshBuffer(material);
-    if (found)
-        return static_cast<CMeshBuffer<video::S3DVertex2TCoords>*>(found);
-    CMeshBuffer<video::S3DVertex2TCoords>* buffer = new CMeshBuffer<video::S3DVertex2TCoords>();
+    if (found && found->getVertexCount() + vertices <= levelfile::LevelBuffer::MAX_VERTICES)
+        return static_cast<levelfile::LevelBuffer*>(found);
+    levelfile::LevelBuffer* buffer = new levelfile::LevelBuffer();
     buffer->Material = material;
     Meshes[1]->addMeshBuffer(buffer);
     buffer->drop();
@@ -468,13 +510,8 @@ void CBspLevelMesh::appendFace(CMeshBuffer<video::S3DVertex2TCoords>* buffer,
 {
     // The buffer would reserve exactly each face's elements: growing by
     // doubling keeps a level of many faces from copying its buffer per face.
-    const auto grow = [](auto& array, u32 adding) {
-        const u32 needed = array.size() + adding;
-        if (array.allocated_size() < needed)
-            array.reallocate(core::max_(needed, 2 * array.allocated_size()));
-    };
-    grow(buffer->Vertices, vertices.size());
-    grow(buffer->Indices, indices.size());
+    makeRoom(buffer->Vertices, vertices.size());
+    makeRoom(buffer->Indices, indices.size());
     buffer->append(vertices.const_pointer(), vertices.size(), indices.const_pointer(), indices.size());
 }
 
@@ -497,51 +534,58 @@ void CBspLevelMesh::copy(video::S3DVertex2TCoords* dest, const tBSPVertex* sourc
     }
 }
 
-void CBspLevelMesh::constructMesh()
+void CBspLevelMesh::constructMesh(s64 fileSize)
 {
-    // Mesh 0's buffer of lightmap l and texture t is number
-    // (l + 1) x (NumTextures + 1) + (t + 1). Only the numbers faces reach are
-    // made, and they join the mesh in number order: the others would be
-    // cleaned out empty.
-    std::map<u32, CMeshBuffer<video::S3DVertex2TCoords>*> lightmapped;
+    SBuildBudget budget;
+    budget.VertexBudget = static_cast<u64>(fileSize) * levelfile::VERTICES_PER_FILE_BYTE;
+    budget.IndexBudget = static_cast<u64>(fileSize) * levelfile::INDICES_PER_FILE_BYTE;
+
+    // Mesh 0's buffers of lightmap l and texture t are number
+    // (l + 1) x (NumTextures + 1) + (t + 1), in 64 bits. Only the numbers
+    // faces reach are made, and they join the mesh in number order, each
+    // number's buffers in the order they filled.
+    std::map<u64, std::vector<levelfile::LevelBuffer*>> lightmapped;
     video::SMaterial material;
 
     for (s32 i = 0; i < NumFaces; ++i) {
         tBSPFace& face = Faces[i];
         if (face.lightmapID < -1 || face.lightmapID > NumLightMaps - 1)
             face.lightmapID = -1;
-        if (!faceInsideLumps(face))
+        if (!faceInsideLumps(face)) {
+            ++budget.Outside;
             continue;
+        }
 
         const s32 shaderID = setShaderMaterial(material, &face);
         const bool shaded = shaderID >= 0 && getShader(static_cast<u32>(shaderID));
 
-        CMeshBuffer<video::S3DVertex2TCoords>* buffer = nullptr;
-        s32 takeVertexColor = 1;
         if (face.type == levelfile::FACE_BILLBOARD) {
-            shaderBuffer(material);
+            shaderBuffer(material, 0);
             continue;
         }
         if (face.type != levelfile::FACE_POLYGON && face.type != levelfile::FACE_PATCH && face.type != levelfile::FACE_MESH)
             continue;
+        // Mesh 0 keeps only textured buffers: the cleaning would drop these.
+        if (!shaded && !material.getTexture(0))
+            continue;
+        if (!admitFace(face, budget))
+            continue;
+
+        const u64 vertices = faceSize(face).Vertices;
+        levelfile::LevelBuffer* buffer = nullptr;
+        s32 takeVertexColor = 1;
         if (shaded) {
-            buffer = shaderBuffer(material);
+            buffer = shaderBuffer(material, vertices);
         } else {
-            const u32 number = static_cast<u32>((face.lightmapID + 1) * (NumTextures + 1) + (face.textureID + 1));
-            CMeshBuffer<video::S3DVertex2TCoords>*& slot = lightmapped[number];
-            if (!slot)
-                slot = new CMeshBuffer<video::S3DVertex2TCoords>();
-            buffer = slot;
+            const u64 number = u64(face.lightmapID + 1) * u64(NumTextures + 1) + u64(face.textureID + 1);
+            std::vector<levelfile::LevelBuffer*>& slot = lightmapped[number];
+            if (slot.empty() || slot.back()->Vertices.size() + vertices > levelfile::LevelBuffer::MAX_VERTICES)
+                slot.push_back(new levelfile::LevelBuffer());
+            buffer = slot.back();
             buffer->Material = material;
             takeVertexColor = !(material.getTexture(0) && material.getTexture(1));
         }
 
-        // Indices are 16 bits wide.
-        if (u64(buffer->Vertices.size()) + faceVertexCount(face) > CMeshBuffer<video::S3DVertex2TCoords>::MAX_VERTICES) {
-            os::Printer::log("Skipped a level face: its buffer would pass 65536 vertices.", LevelName.c_str(),
-                             ELL_WARNING);
-            continue;
-        }
         if (face.type == levelfile::FACE_PATCH)
             createCurvedSurface2(buffer, i, PatchLevel, takeVertexColor);
         else
@@ -549,9 +593,12 @@ void CBspLevelMesh::constructMesh()
     }
 
     for (auto& entry : lightmapped) {
-        Meshes[0]->addMeshBuffer(entry.second);
-        entry.second->drop();
+        for (levelfile::LevelBuffer* buffer : entry.second) {
+            Meshes[0]->addMeshBuffer(buffer);
+            buffer->drop();
+        }
     }
+    logSkippedFaces(budget);
 }
 
 void CBspLevelMesh::cleanMesh()

@@ -5,6 +5,9 @@
 #include "video/S3DVertex.h"
 #include "video/SMaterial.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace vuz {
 
 namespace io {
@@ -180,18 +183,50 @@ private:
     void loadFaces(tBSPLump* lump, io::IReadFile* file);
     void loadMeshVerts(tBSPLump* lump, io::IReadFile* file);
     void loadShaders(tBSPLump* lump, io::IReadFile* file);
-    void constructMesh();
+    // What a level builds within its budget, and the faces it left out.
+    struct SBuildBudget
+    {
+        u64 VertexBudget = 0;
+        u64 IndexBudget = 0;
+        u64 Vertices = 0;
+        u64 Indices = 0;
+        u32 Outside = 0;
+        u32 Oversized = 0;
+        u32 OverBudget = 0;
+    };
+
+    void constructMesh(s64 fileSize);
+    // Whether the face's geometry fits one buffer and the budget; a face
+    // that does not is counted as left out.
+    bool admitFace(const tBSPFace& face, SBuildBudget& budget) const;
+    void logSkippedFaces(const SBuildBudget& budget) const;
     // Whether the face's texture and the records its geometry uses lie
     // inside their lumps.
     bool faceInsideLumps(const tBSPFace& face) const;
-    // The vertices the face adds to its buffer.
-    u32 faceVertexCount(const tBSPFace& face) const;
-    CMeshBuffer<video::S3DVertex2TCoords>* shaderBuffer(const video::SMaterial& material);
+    // The vertices and indices the face adds to its buffer.
+    struct SFaceSize
+    {
+        u64 Vertices;
+        u64 Indices;
+    };
+    SFaceSize faceSize(const tBSPFace& face) const;
+    // The buffer of the material with room for the vertices; a full one is
+    // followed by another of the same material.
+    CMeshBuffer<video::S3DVertex2TCoords>* shaderBuffer(const video::SMaterial& material, u64 vertices);
     void addPolygon(CMeshBuffer<video::S3DVertex2TCoords>* buffer, const tBSPFace& face, s32 takeVertexColor) const;
     // Appends a face's vertices and indices (counted from its first vertex),
     // growing the buffer's arrays geometrically as faces accumulate.
     static void appendFace(CMeshBuffer<video::S3DVertex2TCoords>* buffer,
                            const core::array<video::S3DVertex2TCoords>& vertices, const core::array<u16>& indices);
+    // Room for more elements: twice what the array holds when short, so that
+    // appending face after face, or sub-patch after sub-patch, copies rarely.
+    template <class T>
+    static void makeRoom(core::array<T>& array, u32 adding)
+    {
+        const u32 needed = array.size() + adding;
+        if (array.allocated_size() < needed)
+            array.reallocate(core::max_(needed, 2 * array.allocated_size()));
+    }
     void cleanMesh();
     void calcBoundingBoxes();
     void loadTextures();
@@ -245,7 +280,9 @@ private:
 
     core::array<bspshader::SShader> Entities;
     core::array<bspshader::SShader> Shaders;
-    core::array<core::stringc> ShaderFiles;
+    // Every script file name tried, found or not; hashed, as a level may
+    // name thousands.
+    std::unordered_set<std::string> ShaderFiles;
 };
 
 } // namespace scene

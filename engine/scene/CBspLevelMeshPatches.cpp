@@ -92,6 +92,13 @@ void CBspLevelMesh::createCurvedSurface2(CMeshBuffer<video::S3DVertex2TCoords>* 
         copy(&grid[static_cast<u32>(i)], &Vertices[face.vertexIndex + i], takeVertexColor);
 
     Bezier.Patch = new CMeshBuffer<video::S3DVertex2TCoords>();
+    // The whole patch's room at once, rather than a copy per sub-patch.
+    if (level >= 1) {
+        const u32 subPatches = static_cast<u32>((height - 1) / 2) * static_cast<u32>((width - 1) / 2);
+        const u32 side = static_cast<u32>(level) + 1;
+        Bezier.Patch->Vertices.reallocate(subPatches * side * side);
+        Bezier.Patch->Indices.reallocate(subPatches * 6 * static_cast<u32>(level) * static_cast<u32>(level));
+    }
     // Neighbouring sub-patches share their border row or column.
     for (s32 j = 0; j < (height - 1) / 2; ++j) {
         for (s32 i = 0; i < (width - 1) / 2; ++i) {
@@ -124,7 +131,7 @@ void CBspLevelMesh::SBezier::tesselate(s32 level)
 
     core::array<video::S3DVertex2TCoords>& vertices = Patch->Vertices;
     const u32 base = vertices.size();
-    vertices.reallocate(base + side * side);
+    makeRoom(vertices, side * side);
     for (u32 i = 0; i < side; ++i) {
         for (u32 j = 0; j < side; ++j) {
             video::S3DVertex2TCoords vertex;
@@ -135,7 +142,7 @@ void CBspLevelMesh::SBezier::tesselate(s32 level)
 
     core::array<u16>& indices = Patch->Indices;
     const u32 quads = static_cast<u32>(level) * static_cast<u32>(level);
-    indices.reallocate(indices.size() + 6 * quads);
+    makeRoom(indices, 6 * quads);
     for (u32 i = 0; i < static_cast<u32>(level); ++i) {
         for (u32 j = 0; j < static_cast<u32>(level); ++j) {
             const u32 e = base + i + j * side;

@@ -12,6 +12,9 @@ namespace scene {
 namespace {
 
 bool isBlank(c8 c) { return c == '\t' || c == ' ' || c == '\r'; }
+// A line feed ends a word as a blank does, but stays to end the line, so that
+// scripts read the same with either line end.
+bool endsWord(c8 c) { return isBlank(c) || c == '\n'; }
 
 // Reads up to size bytes of the file from offset into a zero-filled block
 // of two bytes more; count tells how many arrived.
@@ -110,9 +113,8 @@ const bspshader::SShader* CBspLevelMesh::getShader(const c8* name, bool fileName
     }
 
     // Each script file is tried once, found or not.
-    if (ShaderFiles.binary_search(fileName) >= 0)
+    if (!ShaderFiles.insert(std::string(fileName.c_str(), fileName.size())).second)
         return nullptr;
-    ShaderFiles.push_back(fileName);
 
     if (!FileSystem || !FileSystem->existFile(fileName))
         return nullptr;
@@ -193,8 +195,8 @@ void CBspLevelMesh::parser_nextToken()
         return;
     }
 
-    // The bytes up to a stop byte, which is consumed; without one the data
-    // ends first and the token is lost.
+    // The bytes up to a stop byte, which is consumed unless it is a line
+    // feed; without one the data ends first and the token is lost.
     const auto takeToken = [&](auto isStop, eToken kind) {
         const u32 start = at;
         while (at < size && in[at] != 0 && !isStop(in[at]))
@@ -204,7 +206,8 @@ void CBspLevelMesh::parser_nextToken()
             return;
         }
         Parser_token = core::stringc(in + start, at - start);
-        ++at;
+        if (in[at] != '\n')
+            ++at;
         Parser_tokenresult = kind;
     };
 
@@ -238,8 +241,9 @@ void CBspLevelMesh::parser_nextToken()
             Parser_tokenresult = Q3_TOKEN_COMMENT;
             return;
         }
-        if (isBlank(in[at])) {
-            ++at;
+        if (endsWord(in[at])) {
+            if (in[at] != '\n')
+                ++at;
             Parser_tokenresult = Q3_TOKEN_MATH_DIVIDE;
             return;
         }
@@ -251,7 +255,7 @@ void CBspLevelMesh::parser_nextToken()
         break;
     }
 
-    takeToken(isBlank, Q3_TOKEN_TOKEN);
+    takeToken(endsWord, Q3_TOKEN_TOKEN);
 }
 
 void CBspLevelMesh::parser_parse(const void* data, u32 size, tParserCallback callback)

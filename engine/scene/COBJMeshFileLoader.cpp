@@ -13,6 +13,7 @@
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vuz {
@@ -68,6 +69,42 @@ const c8* goNextLine(const c8* p, const c8* end)
     return p;
 }
 
+// Numbers as exporters write them: a sign of either kind, the digits and
+// fraction fast_atof reads, and an exponent ('e' or 'E', signed) with or
+// without a fraction before it.
+f32 readNumber(const c8* word)
+{
+    const bool negative = *word == '-';
+    if (*word == '+' || *word == '-')
+        ++word;
+    const c8* end = word;
+    while (isDigit(*end))
+        ++end;
+    if (*end == '.')
+        for (++end; isDigit(*end); ++end) {
+        }
+    c8 mantissa[COORDINATE_LENGTH];
+    const u32 length = core::min_(static_cast<u32>(end - word), COORDINATE_LENGTH - 1);
+    std::memcpy(mantissa, word, length);
+    mantissa[length] = 0;
+    f32 value = core::fast_atof(mantissa);
+
+    if (*end == 'e' || *end == 'E') {
+        const c8* p = end + 1;
+        const bool negativeExponent = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        // Past a few hundred every float is zero or infinite already.
+        s32 exponent = 0;
+        for (; isDigit(*p); ++p)
+            exponent = core::min_(exponent * 10 + (*p - '0'), 1000);
+        // Zero stays zero, whatever the exponent.
+        if (value != 0.0f)
+            value = core::narrowToF32(value * std::pow(10.0, negativeExponent ? -exponent : exponent));
+    }
+    return negative ? -value : value;
+}
+
 // Colour components are scaled to bytes and keep the low 8 bits.
 u32 colorByte(f32 value) { return static_cast<u32>(core::truncateSaturated<s32>(value * 255.0)) & 0xFF; }
 
@@ -102,7 +139,21 @@ COBJMeshFileLoader::SObjMtl::SObjMtl(const SObjMtl& other, const core::stringc& 
     Meshbuffer->Material = other.Meshbuffer->Material;
 }
 
-COBJMeshFileLoader::SObjMtl::~SObjMtl() { Meshbuffer->drop(); }
+COBJMeshFileLoader::SObjMtl::~SObjMtl()
+{
+    for (u32 i = 0; i < Filled.size(); ++i)
+        Filled[i].Buffer->drop();
+    Meshbuffer->drop();
+}
+
+void COBJMeshFileLoader::SObjMtl::startBuffer()
+{
+    Filled.push_back({Meshbuffer, RecalculateNormals});
+    Meshbuffer = new CMeshBuffer<video::S3DVertex>();
+    Meshbuffer->Material = Filled.getLast().Buffer->Material;
+    RecalculateNormals = false;
+    VertMap.clear();
+}
 
 COBJMeshFileLoader::COBJMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
     : Manager(manager), FileSystem(fileSystem)
@@ -119,8 +170,11 @@ bool COBJMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 {
     const s32 size = file ? file->getSize() : 0;
-    if (size <= 0)
+    if (size <= 0) {
+        if (file)
+            os::Printer::log("OBJ file is empty", file->getFileName(), ELL_WARNING);
         return nullptr;
+    }
 
     // One zero byte more, so that a cut word always finds an end.
     c8* buffer = new c8[static_cast<u32>(size) + 1];
@@ -134,28 +188,29 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     const bool ignoreGroups = parameters && parameters->getAttributeAsBool(IGNORE_GROUPS_PARAMETER);
 
     SObjMtl* current = new SObjMtl();
-    Materials.push_back(current);
+    addMaterial(current);
     core::stringc group;
-    bool fits = true;
-    while (text.Pos < text.End && fits) {
+    while (text.Pos < text.End) {
         if (*text.Pos == 'f')
-            fits = readFace(text, current);
+            readFace(text, current);
         else
             readLine(text, current, group, ignoreGroups, folder);
         text.Pos = goNextLine(text.Pos, text.End);
     }
     delete[] buffer;
 
+    if (OversizedFaces > 0)
+        os::Printer::log("OBJ faces with more corners than one mesh buffer holds were left out",
+                         file->getFileName(), ELL_WARNING);
     IAnimatedMesh* result = nullptr;
-    if (!fits) {
-        os::Printer::log("OBJ material needs more vertices than 16-bit indices reach", file->getFileName(),
-                         ELL_ERROR);
-    } else if (SMesh* mesh = assembleMesh()) {
+    if (SMesh* mesh = assembleMesh()) {
         SAnimatedMesh* animated = new SAnimatedMesh(nullptr, EAMT_OBJ);
         animated->addMesh(mesh);
         animated->recalculateBoundingBox();
         mesh->drop();
         result = animated;
+    } else {
+        os::Printer::log("OBJ file has no face to draw", file->getFileName(), ELL_WARNING);
     }
     cleanUp();
     return result;
@@ -176,7 +231,7 @@ void COBJMeshFileLoader::readLine(SText& text, SObjMtl*& current, core::stringc&
         for (u32 i = 0; i < count; ++i) {
             text.Pos = goNextWord(text.Pos, text.End);
             copyWord(number, text.Pos, text.End, COORDINATE_LENGTH);
-            values[i] = core::fast_atof(number);
+            values[i] = readNumber(number);
         }
         // Mirrored in x (and v) to turn the file's right-handed space into ours.
         if (kind == ' ')
@@ -210,7 +265,7 @@ void COBJMeshFileLoader::readLine(SText& text, SObjMtl*& current, core::stringc&
     }
 }
 
-bool COBJMeshFileLoader::readFace(SText& text, SObjMtl* material)
+void COBJMeshFileLoader::readFace(SText& text, SObjMtl* material)
 {
     const video::SColor color = material->Meshbuffer->Material.getDiffuseColor();
     core::array<SCorner> corners;
@@ -228,29 +283,43 @@ bool COBJMeshFileLoader::readFace(SText& text, SObjMtl* material)
     }
     // A corner outside its lists would read past them: the face is left out.
     if (!valid)
-        return true;
+        return;
 
-    CMeshBuffer<video::S3DVertex>* buffer = material->Meshbuffer;
-    core::array<u16> indices;
-    indices.reallocate(corners.size());
+    core::array<video::S3DVertex> vertices;
+    vertices.reallocate(corners.size());
+    bool withoutNormal = false;
     for (u32 i = 0; i < corners.size(); ++i) {
         const SCorner& c = corners[i];
         video::S3DVertex vertex;
         vertex.Pos = Positions[static_cast<u32>(c.Position)];
         vertex.TCoords = c.TCoord < 0 ? core::vector2df(0, 0) : TCoords[static_cast<u32>(c.TCoord)];
         vertex.Normal = c.Normal < 0 ? core::vector3df(0, 0, 0) : Normals[static_cast<u32>(c.Normal)];
-        if (c.Normal < 0)
-            material->RecalculateNormals = true;
+        withoutNormal = withoutNormal || c.Normal < 0;
         vertex.Color = color;
+        vertices.push_back(vertex);
+    }
 
-        const SWeldKey key{vertex};
+    // A face keeps its corners in one buffer: when they do not fit the
+    // current one, the material goes on in another.
+    if (!fitsBuffer(material, vertices)) {
+        if (vertices.size() > CMeshBuffer<video::S3DVertex>::MAX_VERTICES) {
+            ++OversizedFaces;
+            return;
+        }
+        material->startBuffer();
+    }
+    material->RecalculateNormals = material->RecalculateNormals || withoutNormal;
+
+    CMeshBuffer<video::S3DVertex>* buffer = material->Meshbuffer;
+    core::array<u16> indices;
+    indices.reallocate(vertices.size());
+    for (u32 i = 0; i < vertices.size(); ++i) {
+        const SWeldKey key{vertices[i]};
         if (const auto* known = material->VertMap.find(key)) {
             indices.push_back(static_cast<u16>(known->getValue()));
             continue;
         }
-        if (buffer->Vertices.size() >= CMeshBuffer<video::S3DVertex>::MAX_VERTICES)
-            return false;
-        buffer->Vertices.push_back(vertex);
+        buffer->Vertices.push_back(vertices[i]);
         const s32 index = static_cast<s32>(buffer->Vertices.size()) - 1;
         material->VertMap.insert(key, index);
         indices.push_back(static_cast<u16>(index));
@@ -263,7 +332,18 @@ bool COBJMeshFileLoader::readFace(SText& text, SObjMtl* material)
         buffer->Indices.push_back(indices[i]);
         buffer->Indices.push_back(indices[0]);
     }
-    return true;
+}
+
+// Corners the table knows cost nothing; the others are counted as new even
+// when they repeat within the face, which can only start a buffer early.
+bool COBJMeshFileLoader::fitsBuffer(const SObjMtl* material, const core::array<video::S3DVertex>& vertices)
+{
+    const u32 room = CMeshBuffer<video::S3DVertex>::MAX_VERTICES - material->Meshbuffer->Vertices.size();
+    u32 unknown = 0;
+    for (u32 i = 0; i < vertices.size() && unknown <= room; ++i)
+        if (!material->VertMap.find(SWeldKey{vertices[i]}))
+            ++unknown;
+    return unknown <= room;
 }
 
 bool COBJMeshFileLoader::parseCorner(const c8* word, SCorner& corner) const
@@ -341,7 +421,7 @@ void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& folder
         text.Pos = goNextLine(text.Pos, text.End);
     }
     if (current)
-        Materials.push_back(current);
+        addMaterial(current);
     delete[] buffer;
 }
 
@@ -351,7 +431,7 @@ void COBJMeshFileLoader::readMaterialLine(SText& text, SObjMtl*& current, const 
     const c8 second = text.Pos + 1 < text.End ? text.Pos[1] : 0;
     if (first == 'n') {
         if (current)
-            Materials.push_back(current);
+            addMaterial(current);
         c8 name[WORD_LENGTH];
         text.Pos = goNextWord(text.Pos, text.End);
         copyWord(name, text.Pos, text.End, WORD_LENGTH);
@@ -367,7 +447,7 @@ void COBJMeshFileLoader::readMaterialLine(SText& text, SObjMtl*& current, const 
     const auto nextValue = [&]() {
         text.Pos = goNextWord(text.Pos, text.End);
         copyWord(value, text.Pos, text.End, VALUE_LENGTH);
-        return core::fast_atof(value);
+        return readNumber(value);
     };
     // Dissolve: the diffuse alpha, and blending by it below full opacity.
     const auto setOpacity = [&](f32 opacity) {
@@ -430,7 +510,7 @@ void COBJMeshFileLoader::readTextures(SText& text, SObjMtl* material, const core
     while (word[0] == '-') {
         if (startsWith(word, "-bm")) {
             next();
-            target.setParam1(core::fast_atof(word));
+            target.setParam1(readNumber(word));
         } else if (startsWith(word, "-clamp")) {
             c8 onOff[SWITCH_LENGTH];
             text.Pos = goNextWord(text.Pos, text.End);
@@ -455,7 +535,7 @@ void COBJMeshFileLoader::readTextures(SText& text, SObjMtl* material, const core
         next();
     }
     if (kind == BUMP && isDigit(word[0])) {
-        target.setParam1(core::fast_atof(word));
+        target.setParam1(readNumber(word));
         next();
     }
 
@@ -498,49 +578,36 @@ void COBJMeshFileLoader::readTextures(SText& text, SObjMtl* material, const core
 
 COBJMeshFileLoader::SObjMtl* COBJMeshFileLoader::findMtl(const core::stringc& name, const core::stringc& group)
 {
-    SObjMtl* libraryMaterial = nullptr;
-    for (u32 i = 0; i < Materials.size(); ++i) {
-        SObjMtl* m = Materials[i];
-        if (m->Name != name)
-            continue;
-        if (m->Group == group)
-            return m;
-        if (m->Group.empty())
-            libraryMaterial = m;
-    }
-    if (!libraryMaterial)
+    const auto exact = MaterialsByGroup.find({name.c_str(), group.c_str()});
+    if (exact != MaterialsByGroup.end())
+        return exact->second;
+    const auto library = LibraryMaterials.find(name.c_str());
+    if (library == LibraryMaterials.end())
         return nullptr;
     // Each group using a library material draws from a buffer of its own.
-    SObjMtl* copy = new SObjMtl(*libraryMaterial, group);
-    Materials.push_back(copy);
+    SObjMtl* copy = new SObjMtl(*library->second, group);
+    addMaterial(copy);
     return copy;
+}
+
+// The lookups follow the list: the first material of a name and group
+// answers for both, the last of a name without a group is the library's.
+void COBJMeshFileLoader::addMaterial(SObjMtl* material)
+{
+    Materials.push_back(material);
+    MaterialsByGroup.emplace(std::make_pair(material->Name.c_str(), material->Group.c_str()), material);
+    if (material->Group.empty())
+        LibraryMaterials[material->Name.c_str()] = material;
 }
 
 SMesh* COBJMeshFileLoader::assembleMesh() const
 {
-    IMeshManipulator* manipulator = Manager ? Manager->getMeshManipulator() : nullptr;
     SMesh* mesh = new SMesh();
     for (u32 i = 0; i < Materials.size(); ++i) {
         const SObjMtl* m = Materials[i];
-        CMeshBuffer<video::S3DVertex>* buffer = m->Meshbuffer;
-        if (buffer->Indices.empty())
-            continue;
-        buffer->recalculateBoundingBox();
-        if (m->RecalculateNormals && manipulator)
-            manipulator->recalculateNormals(buffer, false, false);
-        if (buffer->Material.getMaterialType() != video::EMT_PARALLAXMAP_SOLID || !manipulator) {
-            mesh->addMeshBuffer(buffer);
-            continue;
-        }
-        // Parallax needs tangents: the buffer goes in converted.
-        SMesh* single = new SMesh();
-        single->addMeshBuffer(buffer);
-        if (SMesh* converted = manipulator->createMeshWithTangents(single, false, false, false)) {
-            if (converted->getMeshBufferCount() > 0)
-                mesh->addMeshBuffer(converted->getMeshBuffer(0));
-            converted->drop();
-        }
-        single->drop();
+        for (u32 f = 0; f < m->Filled.size(); ++f)
+            addBuffer(mesh, m->Filled[f].Buffer, m->Filled[f].RecalculateNormals);
+        addBuffer(mesh, m->Meshbuffer, m->RecalculateNormals);
     }
     if (mesh->getMeshBufferCount() == 0) {
         mesh->drop();
@@ -550,11 +617,37 @@ SMesh* COBJMeshFileLoader::assembleMesh() const
     return mesh;
 }
 
+void COBJMeshFileLoader::addBuffer(SMesh* mesh, CMeshBuffer<video::S3DVertex>* buffer, bool recalculateNormals) const
+{
+    if (buffer->Indices.empty())
+        return;
+    IMeshManipulator* manipulator = Manager ? Manager->getMeshManipulator() : nullptr;
+    buffer->recalculateBoundingBox();
+    if (recalculateNormals && manipulator)
+        manipulator->recalculateNormals(buffer, false, false);
+    if (buffer->Material.getMaterialType() != video::EMT_PARALLAXMAP_SOLID || !manipulator) {
+        mesh->addMeshBuffer(buffer);
+        return;
+    }
+    // Parallax needs tangents: the buffer goes in converted.
+    SMesh* single = new SMesh();
+    single->addMeshBuffer(buffer);
+    if (SMesh* converted = manipulator->createMeshWithTangents(single, false, false, false)) {
+        if (converted->getMeshBufferCount() > 0)
+            mesh->addMeshBuffer(converted->getMeshBuffer(0));
+        converted->drop();
+    }
+    single->drop();
+}
+
 void COBJMeshFileLoader::cleanUp()
 {
     for (u32 i = 0; i < Materials.size(); ++i)
         delete Materials[i];
     Materials.clear();
+    MaterialsByGroup.clear();
+    LibraryMaterials.clear();
+    OversizedFaces = 0;
     Positions.clear();
     Normals.clear();
     TCoords.clear();

@@ -8,6 +8,10 @@
 #include "scene/CMeshBuffer.h"
 #include "scene/IMeshLoader.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace vuz {
 
 namespace io {
@@ -31,8 +35,8 @@ public:
 
     // Any name with ".obj" in it.
     bool isALoadableFileExtension(const c8* fileName) const override;
-    // Null for an empty file, a file without faces or one whose material
-    // would need more vertices than 16-bit indices reach.
+    // Null, with a message, for an empty file or one without a face. A
+    // material past what 16-bit indices reach goes on in another buffer.
     IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 private:
@@ -46,6 +50,13 @@ private:
         video::S3DVertex Vertex;
     };
 
+    // A buffer a material filled before its current one.
+    struct SFilledBuffer
+    {
+        CMeshBuffer<video::S3DVertex>* Buffer;
+        bool RecalculateNormals;
+    };
+
     struct SObjMtl
     {
         SObjMtl();
@@ -54,11 +65,18 @@ private:
         ~SObjMtl();
         SObjMtl& operator=(const SObjMtl&) = delete;
 
+        // The current buffer is full: faces go on in a new one of the same
+        // material, welded afresh.
+        void startBuffer();
+
+        // Welds the current buffer's vertices.
         core::map<SWeldKey, s32> VertMap;
         CMeshBuffer<video::S3DVertex>* Meshbuffer;
+        core::array<SFilledBuffer> Filled;
         core::stringc Name;
         core::stringc Group;
         c8 Illumination;
+        // For the current buffer: a corner of its faces came without a normal.
         bool RecalculateNormals;
     };
 
@@ -79,18 +97,30 @@ private:
 
     void readLine(SText& text, SObjMtl*& current, core::stringc& group, bool ignoreGroups,
                   const core::stringc& folder);
-    bool readFace(SText& text, SObjMtl* material);
+    void readFace(SText& text, SObjMtl* material);
+    // Whether the face's vertices, those the welding table lacks, fit the
+    // current buffer.
+    static bool fitsBuffer(const SObjMtl* material, const core::array<video::S3DVertex>& vertices);
     bool parseCorner(const c8* word, SCorner& corner) const;
     void readMTL(const c8* fileName, const core::stringc& folder);
     void readMaterialLine(SText& text, SObjMtl*& current, const core::stringc& folder);
     void readTextures(SText& text, SObjMtl* material, const core::stringc& folder);
     SObjMtl* findMtl(const core::stringc& name, const core::stringc& group);
+    void addMaterial(SObjMtl* material);
     SMesh* assembleMesh() const;
+    void addBuffer(SMesh* mesh, CMeshBuffer<video::S3DVertex>* buffer, bool recalculateNormals) const;
     void cleanUp();
 
     ISceneManager* Manager;
     io::IFileSystem* FileSystem;
     core::array<SObjMtl*> Materials;
+    // The first material of each name and group, and the last of each name
+    // read from a library, so that a file of many groups finds them in
+    // logarithmic time.
+    std::map<std::pair<std::string, std::string>, SObjMtl*> MaterialsByGroup;
+    std::map<std::string, SObjMtl*> LibraryMaterials;
+    // Faces with more corners than one buffer holds, left out.
+    u32 OversizedFaces = 0;
     core::array<core::vector3df> Positions;
     core::array<core::vector3df> Normals;
     core::array<core::vector2df> TCoords;

@@ -202,9 +202,11 @@ IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const c8* name)
     lowered.make_lower();
 
     IAnimatedMesh* mesh = nullptr;
+    bool recognised = false;
     for (u32 i = MeshLoaderList.size(); i-- > 0 && !mesh;) {
         if (!MeshLoaderList[i]->isALoadableFileExtension(lowered.c_str()))
             continue;
+        recognised = true;
         file->seek(0);
         mesh = MeshLoaderList[i]->createMesh(file);
         if (mesh) {
@@ -213,8 +215,11 @@ IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const c8* name)
         }
     }
 
+    // A reader that knows the format and refuses the file has said why.
     if (mesh)
         os::Printer::log("Loaded mesh", name, ELL_INFORMATION);
+    else if (recognised)
+        os::Printer::log("Could not load mesh, its reader refused the file", name, ELL_ERROR);
     else
         os::Printer::log("Could not load mesh, file format seems to be unsupported", name, ELL_ERROR);
     return mesh;

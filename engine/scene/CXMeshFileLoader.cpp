@@ -70,6 +70,7 @@ void CXMeshFileLoader::reset()
     P = nullptr;
     End = nullptr;
     TemplateMaterials.clear();
+    JointsByName.clear();
     Buffer.clear();
     for (u32 i = 0; i < Meshes.size(); ++i)
         delete Meshes[i];
@@ -136,6 +137,13 @@ void CXMeshFileLoader::buildBuffers(SXMesh& mesh)
 {
     if (mesh.Materials.empty())
         mesh.Materials.push_back(video::SMaterial());
+    // Without a material list every triangle takes the first material, so
+    // that the geometry is drawn with the default one.
+    if (!mesh.HasMaterialList) {
+        mesh.FaceMaterialIndices.set_used(mesh.Indices.size() / 3);
+        for (u32 t = 0; t < mesh.FaceMaterialIndices.size(); ++t)
+            mesh.FaceMaterialIndices[t] = 0;
+    }
 
     core::array<u32> triangles;
     usableTriangles(mesh, triangles);
@@ -165,7 +173,6 @@ void CXMeshFileLoader::buildBuffers(SXMesh& mesh)
     bindWeights(mesh, vertexCount, bufferOffset, links, placeInBuffer);
 }
 
-// A mesh without a material list has no triangle with a material, and so none.
 void CXMeshFileLoader::usableTriangles(const SXMesh& mesh, core::array<u32>& triangles) const
 {
     u32 count = mesh.Indices.size() / 3;

@@ -11,6 +11,9 @@
 #include "core/SColor.h"
 #include "video/SMaterial.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace vuz {
 
 namespace io {
@@ -60,6 +63,7 @@ public:
         s32 AttachedJointID = -1;
         bool HasSkinning = false;
         bool HasVertexColors = false;
+        bool HasMaterialList = false;
         // Per weight a skin-weight object made: its joint, and its place in
         // that joint's Weights.
         core::array<u32> WeightJoint;
@@ -93,6 +97,8 @@ private:
     u32 namedJoint(const core::stringc& name);
     // -1 when no joint has the name.
     s32 findJoint(const core::stringc& name) const;
+    // A new joint of that name; its index.
+    u32 addJoint(const core::stringc& name, ISkinnedMesh::SJoint* parent);
 
     // Meshes and what they hold.
     bool parseDataObjectMesh(SXMesh& mesh);
@@ -182,6 +188,9 @@ private:
 
     core::array<SXMesh*> Meshes;
     core::array<SXTemplateMaterial> TemplateMaterials;
+    // The first joint of each name, so that files of many frames and
+    // weights find their joints without walking them all.
+    std::unordered_map<std::string, u32> JointsByName;
 };
 
 } // namespace scene

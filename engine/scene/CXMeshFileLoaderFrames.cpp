@@ -153,9 +153,7 @@ u32 CXMeshFileLoader::frameJoint(const core::stringc& name, ISkinnedMesh::SJoint
             linkReusedJoint(joints[found], parent);
         return static_cast<u32>(found);
     }
-    ISkinnedMesh::SJoint* joint = AnimatedMesh->createJoint(parent);
-    joint->Name = name;
-    return joints.size() - 1;
+    return addJoint(name, parent);
 }
 
 // A frame named like an earlier one shares its joint, which gains the new
@@ -172,11 +170,8 @@ void CXMeshFileLoader::linkReusedJoint(ISkinnedMesh::SJoint* joint, ISkinnedMesh
 
 s32 CXMeshFileLoader::findJoint(const core::stringc& name) const
 {
-    const core::array<ISkinnedMesh::SJoint*>& joints = AnimatedMesh->getAllJoints();
-    for (u32 i = 0; i < joints.size(); ++i)
-        if (joints[i]->Name == name)
-            return static_cast<s32>(i);
-    return -1;
+    const auto found = JointsByName.find(std::string(name.c_str(), name.size()));
+    return found == JointsByName.end() ? -1 : static_cast<s32>(found->second);
 }
 
 u32 CXMeshFileLoader::namedJoint(const core::stringc& name)
@@ -184,8 +179,16 @@ u32 CXMeshFileLoader::namedJoint(const core::stringc& name)
     const s32 found = findJoint(name);
     if (found >= 0)
         return static_cast<u32>(found);
-    AnimatedMesh->createJoint(nullptr)->Name = name;
-    return AnimatedMesh->getAllJoints().size() - 1;
+    return addJoint(name, nullptr);
+}
+
+u32 CXMeshFileLoader::addJoint(const core::stringc& name, ISkinnedMesh::SJoint* parent)
+{
+    AnimatedMesh->createJoint(parent)->Name = name;
+    const u32 index = AnimatedMesh->getAllJoints().size() - 1;
+    // A name already taken keeps naming its first joint.
+    JointsByName.emplace(std::string(name.c_str(), name.size()), index);
+    return index;
 }
 
 bool CXMeshFileLoader::parseDataObjectTransformationMatrix(core::matrix4& mat)

@@ -267,6 +267,7 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
     u32 indexCount;
     if (!readCount(indexCount, 1, "MeshMaterialList"))
         return false;
+    mesh.HasMaterialList = true;
     // A short list gives the faces after it its last index.
     mesh.FaceMaterialIndices.set_used(0);
     mesh.FaceMaterialIndices.reallocate(mesh.Indices.size() / 3);

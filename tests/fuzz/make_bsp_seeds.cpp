@@ -43,7 +43,27 @@ int main(int argc, char** argv)
     patch.height = 3;
     wide.faces = {patch, patch};
 
-    const bool written = writeSeed(folder, "fixture_wall.bin", test::bspFixture(), scripts.at("scripts/base_wall.shader"))
+    // Faces sharing one range of vertices, past what the file's size lets
+    // the level build, and patches filling more than one buffer.
+    test::BspLevel shared;
+    shared.textures = {test::BSP_PLAIN_TEXTURE};
+    shared.vertices = test::bspFlatGrid(40, 25);
+    shared.meshVertices = {0, 1, 2};
+    test::BspFace sharing = test::bspTriangle(0, -1, 0);
+    sharing.vertexCount = static_cast<int32_t>(shared.vertices.size());
+    shared.faces.assign(100, sharing);
+
+    test::BspLevel manyPatches;
+    manyPatches.textures = {test::BSP_PLAIN_TEXTURE};
+    manyPatches.vertices = test::bspFlatGrid(3, 3);
+    test::BspFace small = patch;
+    small.vertexCount = 9;
+    small.width = 3;
+    manyPatches.faces.assign(820, small);
+
+    const bool written = writeSeed(folder, "shared_faces.bin", shared, "")
+        && writeSeed(folder, "many_patches.bin", manyPatches, "")
+        && writeSeed(folder, "fixture_wall.bin", test::bspFixture(), scripts.at("scripts/base_wall.shader"))
         && writeSeed(folder, "fixture_effect.bin", test::bspFixture(), scripts.at("scripts/effect.shader"))
         && writeSeed(folder, "mesh_faces.bin", meshes, scripts.at("scripts/base_wall.shader"))
         && writeSeed(folder, "wide_patches.bin", wide, "");

@@ -34,7 +34,17 @@ int main(int argc, char** argv)
     quad.frames[0].name = "1";
     quad.frames[1].name = "";
 
+    // Key frames on either side of what the file's size justifies, so that
+    // mutations reach the cap from both.
+    test::Md2Writer manyFrames = runAndJump;
+    manyFrames.frames.resize(200, runAndJump.frames[0]);
+    manyFrames.triangles.assign(40, runAndJump.triangles[0]);
+    test::Md2Writer pastCap = runAndJump;
+    pastCap.frames.resize(300, runAndJump.frames[0]);
+    pastCap.triangles.assign(1000, runAndJump.triangles[0]);
+
     const bool written = writeSeed(folder, "run_and_jump.md2", runAndJump) && writeSeed(folder, "one_frame.md2", oneFrame)
-        && writeSeed(folder, "quad.md2", quad);
+        && writeSeed(folder, "quad.md2", quad) && writeSeed(folder, "many_frames.md2", manyFrames)
+        && writeSeed(folder, "past_cap.md2", pastCap);
     return written ? 0 : 1;
 }

@@ -41,7 +41,14 @@ int main(int argc, char** argv)
     const std::string entities = "{\n\"classname\" \"worldspawn\"\n\"message\" \"a level\"\n}\n"
                                  "{\n\"classname\" \"light\"\n\"origin\" \"0 8 -16\"\n}\n";
 
+    // The same stages with line feeds alone, as many scripts come.
+    std::string lineFeeds;
+    for (char c : stages)
+        if (c != '\r')
+            lineFeeds += c;
+
     const bool written = test::writeSeedFile(folder, "stages.shader", stages)
+        && test::writeSeedFile(folder, "stages_lf.shader", lineFeeds)
         && test::writeSeedFile(folder, "deforms.shader", deforms)
         && test::writeSeedFile(folder, "entities.txt", entities);
     return written ? 0 : 1;

@@ -117,7 +117,7 @@ inline BspLevel bspFixture()
     return level;
 }
 
-// The fixture's scripts, with the carriage-return line ends scripts need.
+// The fixture's scripts, with carriage-return line ends.
 inline std::map<std::string, std::string> bspFixtureScripts()
 {
     const auto crlf = [](const std::string& lines) {

@@ -451,6 +451,46 @@ TEST_F(BspLevel, FacesLeavingTheirLumpsAreSkipped)
     }
 }
 
+// Faces may share one range of vertices, each building its own copy: a
+// level builds at most one vertex per byte of its file, and says once what
+// it left out.
+TEST_F(BspLevel, FacesSharingVerticesStopAtTheBudgetOfTheFileWithOneLine)
+{
+    const u32 shared = 1000;
+    test::BspLevel file;
+    file.textures = {test::BSP_PLAIN_TEXTURE};
+    for (u32 i = 0; i < shared; ++i)
+        file.vertices.push_back(test::bspVertex(static_cast<float>(i % 40), 0, static_cast<float>(i / 40)));
+    file.meshVertices = {0, 1, 2};
+    test::BspFace face = test::bspTriangle(0, -1, 0);
+    face.vertexCount = static_cast<int32_t>(shared);
+    file.faces.assign(100, face);
+    test::BspFace outside = face;
+    outside.firstVertex = 1;
+    file.faces.push_back(outside);
+    const std::string bytes = test::writeBsp(file).bytes;
+    const u32 admitted = static_cast<u32>(bytes.size()) / shared;
+    ASSERT_LT(admitted, 100u);
+
+    test::AttachedLogger log;
+    test::Ref<CBspLevelMesh> level(static_cast<CBspLevelMesh*>(Loading.read(bytes)));
+    ASSERT_NE(level, nullptr);
+    u32 vertices = 0, indices = 0;
+    for (u32 i = 0; i < test::BspLevelLoading::bufferCount(level.get(), 0); ++i) {
+        vertices += test::BspLevelLoading::buffer(level.get(), 0, i)->Vertices.size();
+        indices += test::BspLevelLoading::buffer(level.get(), 0, i)->Indices.size();
+    }
+    EXPECT_EQ(vertices, admitted * shared);
+    EXPECT_EQ(indices, admitted * 3);
+    std::vector<std::string> warnings;
+    for (const auto& line : log.lines())
+        if (line.level == ELL_WARNING)
+            warnings.push_back(line.text + " (" + line.hint + ")");
+    EXPECT_EQ(warnings, std::vector<std::string>{"Skipped level faces: 1 leaving their lumps, 0 past 65536 vertices, " +
+                                                 std::to_string(100 - admitted) +
+                                                 " past what the file's size allows (maps/test.bsp)"});
+}
+
 TEST_F(BspLevel, OtherFaceTypesAreSkipped)
 {
     for (int32_t type : {0, 5, -1, 1000}) {

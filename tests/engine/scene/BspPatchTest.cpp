@@ -3,6 +3,8 @@
 
 #include "BspLevelLoading.h"
 
+#include "RecordingLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,36 +265,101 @@ TEST_F(BspPatch, PatchesUnderThreeByThreeOrPastTheVertexLumpAreSkipped)
 }
 
 // Indices are 16 bits wide: a face that would take its buffer past 65536
-// vertices is skipped, and every index stays on a vertex of its buffer.
-TEST_F(BspPatch, FacesThatWouldPassSixteenBitIndicesAreSkipped)
+// vertices starts another buffer of the same material, in mesh 0 as in
+// mesh 1, and every index stays on a vertex of its buffer.
+TEST_F(BspPatch, AFacePastSixteenBitIndicesStartsAnotherBuffer)
 {
     const u32 fitting = 65536 / SUB_PATCH_VERTICES; // 809 patches: 65529 vertices
-    test::BspLevel level = flatPatchLevel(3, 3);
-    // One patch more than fit.
-    for (u32 i = 1; i <= fitting; ++i)
-        level.faces.push_back(level.faces[0]);
-    // Eight more vertices would pass the limit, seven reach it exactly.
-    for (int i = 0; i < 8; ++i)
-        level.vertices.push_back(test::bspVertex(static_cast<float>(i), 9, 9));
-    level.meshVertices = {0, 1, 2};
-    test::BspFace eight = test::bspTriangle(0, -1, 9);
-    eight.vertexCount = 8;
-    test::BspFace seven = eight;
-    seven.vertexCount = 7;
-    level.faces.push_back(eight);
-    level.faces.push_back(seven);
+    for (const char* texture : {test::BSP_PLAIN_TEXTURE, test::BSP_SCRIPTED_TEXTURE}) {
+        SCOPED_TRACE(texture);
+        test::BspLevel level = flatPatchLevel(3, 3);
+        level.textures = {texture};
+        // One patch more than fit, then faces of eight and seven vertices.
+        for (u32 i = 1; i <= fitting; ++i)
+            level.faces.push_back(level.faces[0]);
+        for (int i = 0; i < 8; ++i)
+            level.vertices.push_back(test::bspVertex(static_cast<float>(i), 9, 9));
+        level.meshVertices = {0, 1, 2};
+        test::BspFace eight = test::bspTriangle(0, -1, 9);
+        eight.vertexCount = 8;
+        test::BspFace seven = eight;
+        seven.vertexCount = 7;
+        level.faces.push_back(eight);
+        level.faces.push_back(seven);
 
-    test::Ref<CBspLevelMesh> mesh = Loading.load(level);
-    ASSERT_NE(mesh, nullptr);
-    test::BspBuffer* buffer = onlyBuffer(mesh.get());
-    ASSERT_NE(buffer, nullptr);
-    EXPECT_EQ(buffer->Vertices.size(), 65536u) << "809 patches and the seven-vertex face";
-    EXPECT_EQ(buffer->Indices.size(), fitting * SUB_PATCH_INDICES + 3);
-    u32 highest = 0;
-    for (u32 i = 0; i < buffer->Indices.size(); ++i)
-        highest = std::max<u32>(highest, buffer->Indices[i]);
-    EXPECT_LT(highest, buffer->Vertices.size());
-    EXPECT_EQ(buffer->Indices[buffer->Indices.size() - 1], 65529 + 2);
+        test::AttachedLogger log;
+        test::Ref<CBspLevelMesh> mesh = Loading.load(level);
+        ASSERT_NE(mesh, nullptr);
+        const s32 target = texture == test::BSP_PLAIN_TEXTURE ? 0 : 1;
+        ASSERT_EQ(test::BspLevelLoading::bufferCount(mesh.get(), target), 2u);
+        test::BspBuffer* full = test::BspLevelLoading::buffer(mesh.get(), target, 0);
+        test::BspBuffer* next = test::BspLevelLoading::buffer(mesh.get(), target, 1);
+        EXPECT_EQ(full->Vertices.size(), 65529u);
+        EXPECT_EQ(full->Indices.size(), fitting * SUB_PATCH_INDICES);
+        EXPECT_EQ(next->Vertices.size(), 81u + 8u + 7u);
+        EXPECT_EQ(next->Indices.size(), SUB_PATCH_INDICES + 3 + 3);
+        EXPECT_TRUE(next->Material == full->Material);
+        for (test::BspBuffer* buffer : {full, next}) {
+            u32 highest = 0;
+            for (u32 i = 0; i < buffer->Indices.size(); ++i)
+                highest = std::max<u32>(highest, buffer->Indices[i]);
+            EXPECT_LT(highest, buffer->Vertices.size());
+        }
+        EXPECT_EQ(next->Indices[next->Indices.size() - 1], 81 + 8 + 2);
+        for (const auto& line : log.lines())
+            EXPECT_NE(line.level, ELL_WARNING) << line.text;
+    }
+}
+
+// A patch no buffer can hold is left out, and the level says so once.
+TEST_F(BspPatch, APatchPastAnyBufferIsLeftOutAndSaidSo)
+{
+    const struct
+    {
+        int height; // control rows, three columns
+        u32 vertices;
+    } cases[] = {
+        {2 * 809 + 1, 809 * SUB_PATCH_VERTICES},
+        {2 * 810 + 1, 0},
+    };
+    for (const auto& c : cases) {
+        test::AttachedLogger log;
+        test::Ref<CBspLevelMesh> level = Loading.load(flatPatchLevel(3, c.height));
+        ASSERT_NE(level, nullptr) << c.height;
+        test::BspBuffer* patch = test::BspLevelLoading::buffer(level.get(), 0, 0);
+        EXPECT_EQ(patch ? patch->Vertices.size() : 0u, c.vertices) << c.height;
+        u32 warnings = 0;
+        for (const auto& line : log.lines()) {
+            if (line.level != ELL_WARNING)
+                continue;
+            ++warnings;
+            EXPECT_EQ(line.text, "Skipped level faces: 0 leaving their lumps, 1 past 65536 vertices, 0 past what the "
+                                 "file's size allows");
+            EXPECT_EQ(line.hint, "maps/test.bsp");
+        }
+        EXPECT_EQ(warnings, c.vertices ? 0u : 1u) << c.height;
+    }
+}
+
+// Sub-patches append to one working buffer: room made once for the whole
+// patch is kept, not cut back to each sub-patch's exact size.
+TEST(BspBezier, SubPatchesAppendWithinTheRoomMade)
+{
+    CBspLevelMesh::SBezier bezier;
+    bezier.Patch = new test::BspBuffer();
+    bezier.Patch->Vertices.reallocate(3 * SUB_PATCH_VERTICES);
+    bezier.Patch->Indices.reallocate(3 * SUB_PATCH_INDICES);
+    const video::S3DVertex2TCoords* vertices = bezier.Patch->Vertices.const_pointer();
+    const u16* indices = bezier.Patch->Indices.const_pointer();
+    for (u32 i = 1; i <= 3; ++i) {
+        bezier.tesselate(8);
+        EXPECT_EQ(bezier.Patch->Vertices.size(), i * SUB_PATCH_VERTICES);
+        EXPECT_EQ(bezier.Patch->Indices.size(), i * SUB_PATCH_INDICES);
+        EXPECT_EQ(bezier.Patch->Vertices.const_pointer(), vertices) << "sub-patch " << i;
+        EXPECT_EQ(bezier.Patch->Indices.const_pointer(), indices) << "sub-patch " << i;
+    }
+    EXPECT_EQ(bezier.Patch->Indices[SUB_PATCH_INDICES * 2 + 1], 2 * SUB_PATCH_VERTICES + SIDE);
+    bezier.Patch->drop();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Level shader scripts and their textures made in code: script lines joined
-// by carriage return and line feed, as the script reader needs them, and
+// by carriage return and line feed, as most scripts are written, and
 // small TGA pictures for the stage textures.
 
 #include "engine/io/MemoryFileSystem.h"

@@ -82,10 +82,52 @@ TEST_F(BspShaderLibrary, CrlfScriptGivesOneShaderWithItsNameAndBody)
     EXPECT_STREQ(groupOf(shader, 1).get("cull").c_str(), "none");
 }
 
-TEST_F(BspShaderLibrary, LineFeedsAloneGiveNoShader)
+// Scripts come with either line end, or both: each reads as the same shaders.
+TEST(BspShaderScripts, LineEndsOfEitherKindReadTheSame)
 {
-    EXPECT_EQ(shaderFromScript("name\n{\ncull none\n}\n", "name"), nullptr);
-    EXPECT_EQ(shaderCount(), 1u);
+    const std::vector<std::string> lines = {
+        "// two shaders", "textures/x/first", "{", "cull none", "{", "map textures/x/a.tga", "blendFunc GL_ONE GL_ONE",
+        "}", "}", "second", "{", "surfaceparm nolightmap", "depthfunc / equal", "}"};
+    const struct
+    {
+        const char* what;
+        const char* ends[2]; // of even and odd lines
+    } cases[] = {
+        {"carriage return and line feed", {"\r\n", "\r\n"}},
+        {"line feed", {"\n", "\n"}},
+        {"mixed", {"\r\n", "\n"}},
+    };
+    // Each shader as "name: group | group ...", every variable as name=content.
+    const auto describe = [](CBspLevelMesh* level) {
+        std::vector<std::string> shaders;
+        for (u32 id = 1; const SShader* shader = level->getShader(id); ++id) {
+            std::string text = shader->name.c_str() + std::string(":");
+            for (u32 g = 0; g < shader->Block->Groups.size(); ++g) {
+                text += " |";
+                const core::array<bspshader::SVariable>& variables = shader->Block->Groups[g].Variables;
+                for (u32 v = 0; v < variables.size(); ++v)
+                    text += std::string(" ") + variables[v].name.c_str() + "=" + variables[v].content.c_str();
+            }
+            shaders.push_back(text);
+        }
+        return shaders;
+    };
+    for (const auto& c : cases) {
+        std::string script;
+        for (size_t i = 0; i < lines.size(); ++i)
+            script += lines[i] + c.ends[i % 2];
+        test::MemoryFileSystem* files = new test::MemoryFileSystem();
+        files->addFile("scripts/test.shader", script);
+        CBspLevelMesh* level = new CBspLevelMesh(files, nullptr);
+        level->getShader("scripts/test.shader", true);
+        EXPECT_EQ(describe(level), (std::vector<std::string>{
+                                       "textures/x/first: | textures/x/first= | cull=none | map=textures/x/a.tga "
+                                       "blendfunc=gl_one gl_one",
+                                       "second: | second= | surfaceparm=nolightmap depthfunc=equal"}))
+            << c.what;
+        level->drop();
+        files->drop();
+    }
 }
 
 TEST_F(BspShaderLibrary, LinesAreStoredAsLowerCaseVariables)

@@ -1,6 +1,6 @@
 // A face drawn by the level shader node on the GL ES driver with a stage that
 // scrolls its texture by half a width per second, at 1 s, in one picture
-// under tests/output to be looked at.
+// under tests/output to be looked at; its script has line feeds alone.
 
 #include "BspScripts.h"
 #include "SceneDrawingFixture.h"
@@ -55,9 +55,9 @@ TEST_F(BspShaderScrollPicture, LeftHalfShowsTheTextureRightHalfAtOneSecond)
     // blends only near the borders.
     Files->addFile("textures/scroll.tga", test::tgaRow({0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00,
                                                         0x00FF00, 0x00FF00}));
+    // Line feeds alone, as many scripts come.
     Files->addFile("scripts/scroll.shader",
-                   test::crlf({"textures/scroll/face", "{", "cull none", "{", "map textures/scroll.tga",
-                               "tcmod scroll 0.5 0", "}", "}"}));
+                   "textures/scroll/face\n{\ncull none\n{\nmap textures/scroll.tga\ntcmod scroll 0.5 0\n}\n}\n");
     io::IReadFile* picture = Files->createAndOpenFile("textures/scroll.tga");
     ASSERT_NE(Driver->getTexture(picture), nullptr);
     picture->drop();

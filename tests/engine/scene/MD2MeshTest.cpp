@@ -428,20 +428,37 @@ TEST(Md2Reader, TakesAsManyTrianglesAsSixteenBitIndicesReachAndNoMore)
     }
 }
 
-// A key frame holds three vertices per triangle: frames of many triangles
-// are refused before they are expanded, as 8,388,608 vertices at most.
-TEST(Md2Reader, RefusesMoreKeyFrameVerticesThanAModelMayHold)
+// A key frame holds three vertices per triangle, so a small file naming
+// many frames of many triangles asks for far more than it holds: key frames
+// of more than three vertices per byte of the file are refused before they
+// are expanded (a closed model needs about one and a half).
+TEST(Md2Reader, RefusesMoreKeyFrameVerticesThanTheFileJustifies)
 {
-    Md2Writer file = Md2Writer::runAndJump();
-    file.frames.resize(129, file.frames[0]);
-    file.triangles.assign(21845, file.triangles[0]);
-    test::AttachedLogger log;
-    IAnimatedMesh* mesh = test::readMd2(file.bytes());
-    EXPECT_EQ(mesh, nullptr);
-    if (mesh)
-        mesh->drop();
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text, std::string("MD2 Loader: More key frame vertices than a model may hold."));
+    const struct
+    {
+        const char* what;
+        size_t frames, triangles;
+        bool loads;
+    } cases[] = {
+        {"few triangles a frame", 200, 40, true},
+        {"many frames of many triangles", 300, 1000, false},
+        {"past the ceiling of any file", 129, 21845, false},
+    };
+    for (const auto& c : cases) {
+        Md2Writer file = Md2Writer::runAndJump();
+        file.frames.resize(c.frames, file.frames[0]);
+        file.triangles.assign(c.triangles, file.triangles[0]);
+        test::AttachedLogger log;
+        IAnimatedMesh* mesh = test::readMd2(file.bytes());
+        EXPECT_EQ(mesh != nullptr, c.loads) << c.what;
+        if (mesh) {
+            EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 3 * c.triangles) << c.what;
+            mesh->drop();
+        } else {
+            ASSERT_EQ(log.lines().size(), 1u) << c.what;
+            EXPECT_EQ(log.lines()[0].text, std::string("MD2 Loader: More key frame vertices than the file's size justifies."));
+        }
+    }
 }
 
 TEST(Md2Reader, TakesEveryNameContainingTheExtension)

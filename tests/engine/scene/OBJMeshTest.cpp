@@ -228,8 +228,9 @@ TEST_F(OBJMesh, LibraryLinesSetTheMaterial)
         {"Ni 1.5\nillum 2\n# Kd 1 0 0", video::EMT_SOLID, 0xFF333333, 0xFFCCCCCC, 0xFFFFFFFF, 0, 0.0f},
         // Bytes keep the low 8 bits of the scaled value.
         {"Kd 2 -1 1.0e5", video::EMT_SOLID, 0xFF333333, 0xFF6001FE, 0xFFFFFFFF, 0, 0.0f},
-        // An exponent counts only after a fraction: 1e5 is 1.
-        {"Kd 1e5 0 0", video::EMT_SOLID, 0xFF333333, 0xFF0000FF, 0xFFFFFFFF, 0, 0.0f},
+        // Exponents without a fraction and plus signs, as exporters write them.
+        {"Kd 1e5 0 0", video::EMT_SOLID, 0xFF333333, 0xFF000060, 0xFFFFFFFF, 0, 0.0f},
+        {"Kd +1 +0.5 0\nd +5E-1", video::EMT_TRANS_VERTEX_ALPHA, 0xFF333333, 0x7F007FFF, 0xFFFFFFFF, 0, 0.0f},
     };
     for (const auto& c : cases) {
         const video::SMaterial m = materialAfter(c.lines);
@@ -242,11 +243,22 @@ TEST_F(OBJMesh, LibraryLinesSetTheMaterial)
     }
 }
 
-TEST_F(OBJMesh, NumbersTakeAnExponentOnlyAfterAFraction)
+TEST_F(OBJMesh, NumbersTakeEitherSignAndAnExponentWithOrWithoutAFraction)
 {
-    Ref<IAnimatedMesh> mesh = readObj("v 1e5 1.0e5 -2.5\nv 0 0 0\nv 0 1 0\nf 1 2 3\n");
-    ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(objBuffer(mesh.get())->Vertices[0].Pos, vector3df(-1, 100000, -2.5f));
+    const struct
+    {
+        const c8* number;
+        f32 value;
+    } cases[] = {
+        {"2.5", 2.5f},    {"+1.5", 1.5f},    {"+.5", 0.5f},    {"-.5", -0.5f},  {"1e3", 1000.0f},
+        {"1E3", 1000.0f}, {"1.0e5", 1.0e5f}, {"1e+2", 100.0f}, {"+2.5e-1", 0.25f}, {"-4E-1", -0.4f},
+        {"1e", 1.0f},     {"+", 0.0f},       {"0e999", 0.0f},  {"x1", 0.0f},
+    };
+    for (const auto& c : cases) {
+        Ref<IAnimatedMesh> mesh = readObj(std::string("v 0 ") + c.number + " 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
+        ASSERT_NE(mesh, nullptr) << c.number;
+        EXPECT_FLOAT_EQ(objBuffer(mesh.get())->Vertices[0].Pos.Y, c.value) << c.number;
+    }
 }
 
 TEST_F(OBJMesh, TextureStatementsLoadFromTheMeshFolder)
@@ -410,24 +422,66 @@ TEST_F(OBJMesh, OverLongWordsAreCutWithoutReadingPastThem)
     EXPECT_NE(longNumbers, nullptr);
 }
 
-TEST_F(OBJMesh, AMaterialNeedingMoreVerticesThanIndicesReachFails)
+// Sixteen-bit indices reach 65536 vertices: a material past them goes on in
+// another buffer of its own material, welding afresh there.
+TEST_F(OBJMesh, AMaterialPastSixteenBitIndicesGoesOnInAnotherBuffer)
 {
-    const auto fileWith = [](u32 triangles) {
-        std::string text;
-        for (u32 i = 0; i < triangles * 3; ++i)
-            text += "v " + std::to_string(i) + " 0 0\n";
-        for (u32 i = 0; i < triangles; ++i)
-            text += "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " +
-                    std::to_string(3 * i + 3) + "\n";
-        return text;
-    };
+    std::string text = "mtllib lib.mtl\nusemtl red\n";
+    Files->addFile("models/lib.mtl", "newmtl red\nKd 1 0 0\n");
+    const u32 separate = 65535;
+    for (u32 i = 0; i < separate + 3; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    for (u32 i = 0; i < separate; i += 3)
+        text += "f " + std::to_string(i + 1) + " " + std::to_string(i + 2) + " " + std::to_string(i + 3) + "\n";
+    // One new corner fills the buffer exactly; two more do not fit it.
+    text += "f 1 2 65536\nf 1 65537 65538\n";
+    // More corners than any buffer holds: left out, and said so.
+    text += "f";
+    for (u32 i = 1; i <= separate + 3; ++i)
+        text += " " + std::to_string(i);
+    text += "\n";
+
     test::AttachedLogger log;
-    Ref<IAnimatedMesh> fits = readObj(fileWith(65535 / 3));
-    ASSERT_NE(fits, nullptr);
-    EXPECT_EQ(fits->getMeshBuffer(0)->getVertexCount(), 65535u);
-    EXPECT_EQ(readObj(fileWith(65535 / 3 + 1)), nullptr);
-    ASSERT_FALSE(log.lines().empty());
-    EXPECT_EQ(log.lines().back().level, ELL_ERROR);
+    Ref<IAnimatedMesh> mesh = readObj(text);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+    const CMeshBuffer<video::S3DVertex>* full = objBuffer(mesh.get(), 0);
+    const CMeshBuffer<video::S3DVertex>* next = objBuffer(mesh.get(), 1);
+    EXPECT_EQ(full->Vertices.size(), 65536u);
+    EXPECT_EQ(full->Indices.size(), separate + 3);
+    ASSERT_EQ(next->Vertices.size(), 3u);
+    EXPECT_EQ(next->Indices.size(), 3u);
+    EXPECT_EQ(next->Vertices[0].Pos, vector3df(-0.0f, 0, 0)) << "the shared corner is copied into the new buffer";
+    EXPECT_EQ(indicesOf(next), (std::vector<u16>{2, 1, 0}));
+    EXPECT_EQ(next->Material.getDiffuseColor().color, full->Material.getDiffuseColor().color);
+    EXPECT_EQ(next->Material.getDiffuseColor().color, video::SColor(255, 255, 0, 0).color);
+    EXPECT_EQ(mesh->getBoundingBox().MinEdge.X, -65537.0f);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "OBJ faces with more corners than one mesh buffer holds were left out");
+    EXPECT_EQ(log.lines()[0].hint, OBJ_NAME);
+}
+
+TEST_F(OBJMesh, ARefusedFileSaysWhy)
+{
+    const struct
+    {
+        const c8* text;
+        const c8* reason;
+    } cases[] = {
+        {"", "OBJ file is empty"},
+        {"v 1 2 3\n", "OBJ file has no face to draw"},
+        {"v 1 2 3\nf 1 2 4\n", "OBJ file has no face to draw"},
+    };
+    for (const auto& c : cases) {
+        Files->addFile("models/refused.obj", c.text);
+        test::AttachedLogger log;
+        EXPECT_EQ(Manager->getMesh("models/refused.obj"), nullptr) << c.text;
+        ASSERT_EQ(log.lines().size(), 2u) << c.text;
+        EXPECT_EQ(log.lines()[0].text, c.reason);
+        EXPECT_EQ(log.lines()[0].hint, "models/refused.obj");
+        EXPECT_EQ(log.lines()[1].text, "Could not load mesh, its reader refused the file");
+        EXPECT_EQ(log.lines()[1].hint, "models/refused.obj");
+    }
 }
 
 TEST_F(OBJMesh, DamagedCopiesOfAFileAreReadSafely)

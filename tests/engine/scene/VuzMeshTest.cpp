@@ -94,12 +94,12 @@ TEST_F(VuzMesh, TheSceneManagerHandsXmlNamesToIt)
     EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
     EXPECT_EQ(Manager->getMesh("scenes/Scene.XML"), mesh) << "cached";
 
-    // A scene file holds no mesh element: no mesh, and the failure is logged.
+    // A scene file holds no mesh element: no mesh, and the reader's refusal is logged.
     test::AttachedLogger log;
     Files->addFile("scenes/level.xml", "<vuz_scene><node type=\"empty\"></node></vuz_scene>");
     EXPECT_EQ(Manager->getMesh("scenes/level.xml"), nullptr);
     ASSERT_FALSE(log.lines().empty());
-    EXPECT_EQ(log.lines().back().text, "Could not load mesh, file format seems to be unsupported");
+    EXPECT_EQ(log.lines().back().text, "Could not load mesh, its reader refused the file");
 }
 
 TEST_F(VuzMesh, StandardVerticesAreTakenAsStored)

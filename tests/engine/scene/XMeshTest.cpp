@@ -712,7 +712,7 @@ TEST_F(XMeshTest, WeightsOnVerticesWithoutABufferAreDropped)
         std::string mesh;
         u32 kept;
     } cases[] = {
-        {"no material list", meshBody(FOUR_VERTICES, "1;\n3;0,1,2;;", weights), 0},
+        {"no material list", meshBody(FOUR_VERTICES, "1;\n3;0,1,2;;", weights), 1},
         {"vertex 3 in no triangle",
          meshBody(FOUR_VERTICES, "1;\n3;0,1,2;;", materialList("1;\n1;\n0;;", plainMaterial()) + weights), 1},
     };
@@ -729,14 +729,22 @@ TEST_F(XMeshTest, WeightsOnVerticesWithoutABufferAreDropped)
     }
 }
 
-TEST_F(XMeshTest, AMeshWithoutMaterialListHasOneEmptyBufferOfTheDefaultMaterial)
+// Exporters leave the list out of meshes of one material: the geometry is
+// drawn in the default material.
+TEST_F(XMeshTest, AMeshWithoutMaterialListKeepsItsGeometryInTheDefaultMaterial)
 {
-    Ref<CSkinnedMesh> mesh = readText(meshBody(THREE_VERTICES, "1;\n3;0,1,2;;"));
-    ASSERT_NE(mesh, nullptr);
-    ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
-    EXPECT_EQ(mesh->getMeshBuffers()[0]->Material, video::SMaterial());
-    EXPECT_EQ(mesh->getMeshBuffers()[0]->VerticesStandard.size(), 0u);
-    EXPECT_EQ(mesh->getMeshBuffers()[0]->Indices.size(), 0u);
+    for (const std::string& faces : {std::string("1;\n3;0,1,2;;"), std::string("1;\n4;0,1,2,3;;")}) {
+        const bool quad = faces.find("4;") != std::string::npos;
+        Ref<CSkinnedMesh> mesh = readText(meshBody(quad ? FOUR_VERTICES : THREE_VERTICES, faces));
+        ASSERT_NE(mesh, nullptr) << faces;
+        ASSERT_EQ(mesh->getMeshBufferCount(), 1u) << faces;
+        const SSkinMeshBuffer* buffer = mesh->getMeshBuffers()[0];
+        EXPECT_EQ(buffer->Material, video::SMaterial()) << faces;
+        ASSERT_EQ(buffer->VerticesStandard.size(), quad ? 4u : 3u) << faces;
+        EXPECT_EQ(buffer->Indices.size(), quad ? 6u : 3u) << faces;
+        EXPECT_EQ(buffer->VerticesStandard[1].Pos, vector3df(1, 0, 0)) << faces;
+        EXPECT_EQ(buffer->VerticesStandard.getLast().Pos, vector3df(0, 1, 0)) << faces;
+    }
 }
 
 // What a damaged text holds, the line the reader logs for it, and whether

@@ -45,9 +45,9 @@ protected:
         image->drop();
     }
 
-    scene::CSkinnedMesh* readModel()
+    scene::CSkinnedMesh* readModel(const std::string& body = test::xArmModelBody())
     {
-        const std::string bytes = test::xTextFile(test::xArmModelBody());
+        const std::string bytes = test::xTextFile(body);
         test::Ref<io::IReadFile> file(io::createMemoryReadFile(const_cast<char*>(bytes.data()),
                                                                static_cast<s32>(bytes.size()), "arm.x", false));
         test::Ref<test::MemoryFileSystem> files(new test::MemoryFileSystem());
@@ -107,6 +107,27 @@ TEST_F(XModelPicture, TheArmBentAtFrameTenInItsTwoMaterialsColours)
     EXPECT_TRUE(showsBlue(modelPixel(1.55f, 0.55f)));
     EXPECT_FALSE(showsBlue(modelPixel(1.85f, 0.0f)));
     EXPECT_FALSE(showsBlue(modelPixel(1.5f, -0.05f)));
+}
+
+// Exporters leave the material list out of meshes of one material: the quad
+// is drawn in the default material's white, in a picture of its own.
+TEST_F(XModelPicture, AMeshWithoutMaterialListIsDrawnInTheDefaultMaterial)
+{
+    test::MeshHolder quad(readModel("Mesh {\n4;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n1.0;1.0;0.0;,\n0.0;1.0;0.0;;\n"
+                                    "1;\n4;0,1,2,3;;\n}\n"));
+    ASSERT_NE(quad.get(), nullptr);
+    quad->setMaterialFlag(video::EMF_LIGHTING, false);
+    quad->setMaterialFlag(video::EMF_BACK_FACE_CULLING, false);
+
+    clearTo(0.1f, 0.1f, 0.3f);
+    drawMesh(quad->getMesh(0));
+    test::writeScreenPicture(Driver, "scene_x_without_material_list.png");
+
+    const auto white = [](const test::Pixel& p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+    EXPECT_TRUE(white(modelPixel(0.5f, 0.5f)));
+    EXPECT_TRUE(white(modelPixel(0.1f, 0.9f)));
+    EXPECT_FALSE(white(modelPixel(1.2f, 0.5f)));
+    EXPECT_FALSE(white(modelPixel(0.5f, -0.2f)));
 }
 
 } // namespace x_model_picture
