@@ -194,7 +194,7 @@ TEST_F(ParticleNodeDraw, LocalParticlesAreDrawnMovedByTheNodesPositionOnly)
     Node->updateAbsolutePosition(false);
     emitAt(200, {makeParticle({1, 0, 0}, {0, 0, 0}, 200, 900)});
     Node->render(reinterpret_cast<void*>(1));
-    const core::matrix4& world = Driver->callsOf("transform").back().matrix;
+    const core::matrix4 world = Driver->callsOf("transform").back().matrix;
     core::matrix4 expected;
     expected.setTranslation(core::vector3df(5, 6, 7));
     for (u32 i = 0; i < 16; ++i)
