@@ -41,6 +41,14 @@ TEST(ChatRoomTabs, NewRoomsTakeTheFirstFreeNumber)
     ChatRoomTabs upper("Bob");
     upper.Add(room("1-bob"), "welcome");
     EXPECT_EQ(upper.NextRoomName(), "2-Bob");
+    // Names are compared as they stand in the address: escaped, and in the
+    // lower case of any letter.
+    ChatRoomTabs spaced("bob smith");
+    spaced.Add(room("1-bob\\20smith"), "welcome");
+    EXPECT_EQ(spaced.NextRoomName(), "2-bob smith");
+    ChatRoomTabs accented("Zo\xC3\x8B");
+    accented.Add(room("1-zo\xC3\xAB"), "welcome");
+    EXPECT_EQ(accented.NextRoomName(), "2-Zo\xC3\x8B");
 }
 
 TEST(ChatRoomTabs, EightRoomsAtMostAndLeavingWalksToTheNext)
