@@ -28,8 +28,9 @@ class LumoraClient;
 class KorvoChat : public ConnectionListener, public RosterListener
 {
 public:
-    // Room and invitor JIDs and room names, user JIDs and the room JID of a
-    // room message are cut to these lengths.
+    // Room names (between characters), the JIDs of a declined invitation,
+    // user JIDs and the room JID of a room message are cut to these lengths;
+    // the address of a room joined is never cut.
     static constexpr int ROOM_JID_MAX = 63;
     static constexpr int USER_JID_MAX = 127;
     static constexpr int MESSAGE_ROOM_JID_MAX = 255;

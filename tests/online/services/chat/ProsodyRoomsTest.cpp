@@ -210,17 +210,22 @@ TEST_F(ProsodyRooms, AJoinNobodyAnswersIsGivenUpByTheClientsClock)
     sent.detach();
 }
 
-// Alice puts bob out of her room: he hears how, with her reason, his room is
-// left, and a later join lets him in again; after a ban the room is closed
-// to him.
-TEST_F(ProsodyRooms, BeingPutOutIsToldWithTheReasonAndTheRoomCanBeJoinedAgain)
+// Bob asks in under alice's own nick and is refused as such. Then alice
+// puts him out of her room: he hears how, with her reason, his room is left,
+// and a later join lets him in again; after a ban the room is closed to him.
+TEST_F(ProsodyRooms, BeingRefusedOrPutOutIsToldHowAndTheRoomCanBeJoinedAgain)
 {
     ChatUser alice, bob;
     signIn(alice, "alice");
     signIn(bob, "bob");
     auto own = openAlicesRoom(alice);
+    std::unique_ptr<lumora::KorvoChatRoom> guest(bob.chat.AcceptRoomInvitation(ROOM, "Alice"));
+    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomLost") > 0; }));
+    EXPECT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomLost ") + ROOM + " " +
+                                                        std::to_string(lumora::ROOM_NICK_TAKEN) + " "});
+
     const std::string bobIn = std::string("ChatRoomPresence ") + ROOM + "|Bob 1";
-    std::unique_ptr<lumora::KorvoChatRoom> guest(bob.chat.AcceptRoomInvitation(ROOM, "Bob"));
+    guest.reset(bob.chat.AcceptRoomInvitation(ROOM, "Bob"));
     ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return alice.count(bobIn) == 1; }));
 
     bob.rooms.clear();
@@ -243,19 +248,6 @@ TEST_F(ProsodyRooms, BeingPutOutIsToldWithTheReasonAndTheRoomCanBeJoinedAgain)
     ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomLost") > 1; }));
     EXPECT_EQ(bob.rooms.calls.back(), std::string("ChatRoomLost ") + ROOM + " " + std::to_string(lumora::ROOM_CLOSED) + " ");
     EXPECT_EQ(alice.count(bobIn), 2);
-}
-
-// A nick someone in the room already has is refused in words of its own.
-TEST_F(ProsodyRooms, ANickInUseIsRefusedAsSuch)
-{
-    ChatUser alice, bob;
-    signIn(alice, "alice");
-    signIn(bob, "bob");
-    auto own = openAlicesRoom(alice);
-    std::unique_ptr<lumora::KorvoChatRoom> twin(bob.chat.AcceptRoomInvitation(ROOM, "Alice"));
-    ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomLost") > 0; }));
-    EXPECT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomLost ") + ROOM + " " +
-                                                        std::to_string(lumora::ROOM_NICK_TAKEN) + " "});
 }
 
 } // namespace
