@@ -39,7 +39,7 @@ public:
     void OnChatRoomMessage(const char*, const char*, const char*) override {}
     void OnChatRoomPresence(const char*, const char*, int) override {}
     void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-    void OnChatRoomJoinRefused(const char*, int) override {}
+    void OnChatRoomLost(const char*, int, const char*) override {}
     void OnChatRoomConfigResult(const char*, bool) override {}
 };
 

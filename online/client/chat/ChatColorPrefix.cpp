@@ -1,5 +1,7 @@
 #include "client/chat/ChatColorPrefix.h"
 
+#include "services/korvo/Utf8Text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,11 +11,6 @@ const unsigned g_chatColor[8] = {0xff692500, 0xff00167e, 0xff005483, 0xff006a0e,
 namespace {
 
 const char PREFIX_MARK = '\\';
-
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -55,12 +52,9 @@ int ChatColorPrefix::Write(char* out, int size, int colour, const char* text)
     const char* body = text ? text : "";
     int room = size - 1 - length;
     int take = static_cast<int>(std::strlen(body));
-    if (take > room) {
-        take = room;
-        // Never leave half a UTF-8 character at the end.
-        while (take > 0 && isContinuationByte(body[take]))
-            --take;
-    }
+    // Never leave half a UTF-8 character at the end.
+    if (take > room)
+        take = lumora::Utf8CutLength(body, room);
     std::memcpy(out + length, body, static_cast<size_t>(take));
     out[length + take] = '\0';
     return length + take;

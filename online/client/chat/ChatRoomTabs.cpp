@@ -3,6 +3,7 @@
 #include "client/chat/ChatColorPrefix.h"
 #include "client/graphics/CGLImage.h"
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/RoomAddress.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -14,11 +15,6 @@ namespace {
 bool sameName(const char* a, const char* b)
 {
     return strcasecmp(a ? a : "", b ? b : "") == 0;
-}
-
-bool startsWithNoCase(const std::string& text, const std::string& start)
-{
-    return text.size() >= start.size() && strncasecmp(text.c_str(), start.c_str(), start.size()) == 0;
 }
 
 bool hasParticipant(lumora::KorvoChatRoom* room, const char* nick)
@@ -91,14 +87,22 @@ ChatRoomTabs::ChatRoomInfo* ChatRoomTabs::InfoOf(const char* jid)
 
 lumora::KorvoChatRoom* ChatRoomTabs::LeaveCurrent()
 {
-    if (!m_current)
-        return nullptr;
-    const std::string jid = m_current->GetJid();
-    m_current->Leave();
-    m_info.erase(jid);
-    lumora::KorvoChatRoom* next = m_rooms.Remove(jid.c_str());
-    MakeCurrent(next);
-    return next;
+    return m_current ? Remove(m_current->GetJid()) : nullptr;
+}
+
+lumora::KorvoChatRoom* ChatRoomTabs::Remove(const char* jid)
+{
+    lumora::KorvoChatRoom* room = Find(jid);
+    if (!room)
+        return m_current;
+    const std::string key = room->GetJid();
+    const bool current = room == m_current;
+    room->Leave();
+    m_info.erase(key);
+    lumora::KorvoChatRoom* next = m_rooms.Remove(key.c_str());
+    if (current)
+        MakeCurrent(next);
+    return m_current;
 }
 
 std::string ChatRoomTabs::NextRoomName() const
@@ -106,10 +110,12 @@ std::string ChatRoomTabs::NextRoomName() const
     for (int d = 1;; ++d) {
         char name[64];
         std::snprintf(name, sizeof name, "%d-%s", d, m_ownName.c_str());
-        const std::string start = std::string(name) + "@";
+        const std::string node = lumora::RoomAddress::Node(name);
         bool used = false;
-        for (int i = 0; i < m_rooms.Count() && !used; ++i)
-            used = startsWithNoCase(m_rooms.Get(i)->GetJid(), start);
+        for (int i = 0; i < m_rooms.Count() && !used; ++i) {
+            const std::string jid = m_rooms.Get(i)->GetJid();
+            used = jid.compare(0, jid.find('@'), node) == 0;
+        }
         if (!used)
             return name;
     }

@@ -78,8 +78,11 @@ public:
     // Leaves the current room and forgets it; the next room (wrapping)
     // becomes current and is returned, null when none is left.
     lumora::KorvoChatRoom* LeaveCurrent();
-    // "%d-%s" with the smallest number from 1 whose room JID no tab holds
-    // (case-insensitive).
+    // Leaves the room and forgets it; when it was current the next room
+    // (wrapping) becomes current. Returns the current room, null for none.
+    lumora::KorvoChatRoom* Remove(const char* jid);
+    // "%d-%s" with the smallest number from 1 whose room address no tab
+    // holds (as the chat's address rules compare names).
     std::string NextRoomName() const;
 
     // The tab under x in the strip, -1 outside: each tab is 344 / (count +

@@ -36,6 +36,7 @@ lumora::KorvoUserFriend* LumoraState::m_gl_userFriend = nullptr;
 lumora::KorvoChat* LumoraState::m_gl_chat = nullptr;
 int LumoraState::m_iKeepFailedCount = 0;
 bool LumoraState::m_bLoginFromOtherPlace = false;
+bool LumoraState::m_bChatLost = false;
 int LumoraState::m_frameCount = 0;
 int LumoraState::m_instanceCount = 0;
 bool LumoraState::m_bAutoLogin = false;
@@ -230,8 +231,11 @@ void LumoraState::OnChatDisconnect(int)
     lumora::LumoraClient* client = m_gl_chat ? m_gl_chat->GetClient() : nullptr;
     if (client && client->streamError() == gloox::StreamErrorConflict)
         m_bLoginFromOtherPlace = true;
+    // The disconnect screen made now names the chat, not the service.
+    m_bChatLost = true;
     m_iKeepFailedCount = DISCONNECT_FAILURES - 1;
     OnRequestFailure(KEEP_ALIVE_REQUEST, 0);
+    m_bChatLost = false;
 }
 
 void LumoraState::OnChatRoomInvitation(const char* room, const char* inviter, const char* reason, const char*,
@@ -264,10 +268,10 @@ void LumoraState::OnChatRoomPresence(const char* room, const char* nick, int pre
         chat->OnChatRoomPresence(room, nick, presence);
 }
 
-void LumoraState::OnChatRoomJoinRefused(const char* room, int error)
+void LumoraState::OnChatRoomLost(const char* room, int why, const char* reason)
 {
     if (LumoraStateChat* chat = g_pLumoraInstance ? g_pLumoraInstance->GetChatState() : nullptr)
-        chat->OnChatRoomJoinRefused(room, error);
+        chat->OnChatRoomLost(room, why, reason);
 }
 
 void LumoraState::HandleEvent(lumora::_event event) { m_menu->HandleEvent(event); }

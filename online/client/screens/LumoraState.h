@@ -81,7 +81,7 @@ public:
     void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
     void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
     void OnChatRoomConfigResult(const char*, bool) override {}
-    void OnChatRoomJoinRefused(const char* room, int error) override;
+    void OnChatRoomLost(const char* room, int why, const char* reason) override;
 
     // The frame's touch; the base hands it to the menu.
     virtual void HandleEvent(lumora::_event event);
@@ -147,6 +147,8 @@ public:
     static int m_iKeepFailedCount;
     // The chat server closed the connection: the account signed in elsewhere.
     static bool m_bLoginFromOtherPlace;
+    // Set while a lost chat connection brings up the disconnect screen.
+    static bool m_bChatLost;
     // Frames ticked since the last screen was built; drives every animation.
     static int m_frameCount;
     static int m_instanceCount;

@@ -3,6 +3,7 @@
 #include "client/app/CLumora.h"
 #include "client/app/LumoraStateHandler.h"
 #include "client/chat/ChatColorPrefix.h"
+#include "client/chat/RoomLossText.h"
 #include "client/graphics/CGLImage.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
@@ -21,6 +22,8 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/RoomAddress.h"
+#include "services/chat/RoomLoss.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
@@ -34,7 +37,6 @@ namespace {
 const int REQUEST_NONE = 0;
 
 const int STRING_LEFT = 160;
-const int STRING_DISCONNECTED = 162;
 const int STRING_JOINED = 172;
 const int STRING_ROOM_FULL = 192;
 const int STRING_LEAVE_ROOM = 199;
@@ -96,13 +98,6 @@ std::string formatted(int id, const char* value)
     return line;
 }
 
-std::string formatted(int id, int value)
-{
-    char line[512];
-    std::snprintf(line, sizeof line, text(id), value);
-    return line;
-}
-
 bool inStrip(int x, int y)
 {
     return y >= ChatRoomTabs::STRIP_TOP && y <= ChatRoomTabs::STRIP_BOTTOM && x >= ChatRoomTabs::STRIP_X;
@@ -111,7 +106,7 @@ bool inStrip(int x, int y)
 } // namespace
 
 LumoraStateChat::LumoraStateChat(LumoraStateHandler* handler, lumora::KorvoChatRoom* room)
-    : LumoraState(handler, true), m_tabs(ownName()), m_view(VIEW_WAIT), m_input(), m_ownColor(0), m_chosenColor(0),
+    : LumoraState(handler, true), m_tabs(lumora::RoomAddress::Nick(ownName()).c_str()), m_view(VIEW_WAIT), m_input(), m_ownColor(0), m_chosenColor(0),
       m_tabPressed(false), m_cellPressed(false), m_outsidePressed(false), m_avatarPending(false),
       m_addFriendName(), m_pickedName(nullptr), m_friendsRequested(false), m_inviting(false),
       m_returnAfterList(false), m_chatMenu(new LumoraMenu(0, 0)), m_confirmMenu(nullptr)
@@ -132,6 +127,8 @@ LumoraStateChat::LumoraStateChat(LumoraStateHandler* handler, lumora::KorvoChatR
         m_messageBox = new CLumoraMessageBox("", "");
     if (room)
         m_tabs.Add(room, text(STRING_WELCOME));
+    else
+        ShowRoomLost(lumora::ROOM_NOT_SENT, "");
 }
 
 LumoraStateChat::~LumoraStateChat()
@@ -225,8 +222,18 @@ void LumoraStateChat::NewRoom()
     }
     const std::string name = m_tabs.NextRoomName();
     lumora::KorvoChatRoom* room = m_gl_chat ? m_gl_chat->CreateChatRoom(name.c_str(), ownName()) : nullptr;
+    if (!room) {
+        ShowRoomLost(lumora::ROOM_NOT_SENT, "");
+        return;
+    }
     AddChatRoom(room);
     m_scroll.ToTop();
+}
+
+bool LumoraStateChat::IsInRoom(const char* jid) const
+{
+    const std::string prepared = lumora::RoomAddress::Bare(jid);
+    return m_tabs.IsInRoom(prepared.empty() ? jid : prepared.c_str());
 }
 
 void LumoraStateChat::Invite()
@@ -300,6 +307,11 @@ void LumoraStateChat::ShowError(int code)
 {
     ShowMessage(STRING_ERROR_TITLE, GetErrorString(code), false, VIEW_MESSAGE);
     m_inviting = false;
+}
+
+void LumoraStateChat::ShowRoomLost(int why, const char* reason)
+{
+    ShowMessage(STRING_ERROR_TITLE, RoomLossText::Message(why, reason, language()).c_str(), false, VIEW_MESSAGE);
 }
 
 void LumoraStateChat::SwitchState()
@@ -417,7 +429,7 @@ void LumoraStateChat::FriendsArrived()
 
 void LumoraStateChat::OnChatDisconnect(int error)
 {
-    m_tabs.AddSystemLineToAll(formatted(STRING_DISCONNECTED, error).c_str());
+    m_tabs.AddSystemLineToAll(text(STRING_CHAT_LOST));
     UpdateMobileHeight();
     m_scroll.ToBottom();
     LumoraState::OnChatDisconnect(error);
@@ -464,18 +476,19 @@ void LumoraStateChat::OnChatRoomConfigResult(const char* room, bool success)
         m_view = VIEW_CHAT;
 }
 
-void LumoraStateChat::OnChatRoomJoinRefused(const char* room, int error)
+void LumoraStateChat::OnChatRoomLost(const char* room, int why, const char* reason)
 {
-    lumora::KorvoChatRoom* target = m_tabs.Find(room);
-    if (!target)
+    if (!m_tabs.Find(room))
         return;
-    const std::string line = formatted(STRING_DISCONNECTED, error);
-    m_tabs.AddSystemLine(room, line.c_str());
-    UpdateMobileHeight();
-    m_scroll.ToBottom();
-    // Nothing more comes from a room that refused the player: the wait ends.
-    if (target == m_tabs.Current() && m_view == VIEW_WAIT)
-        ShowMessage(STRING_ERROR_TITLE, line.c_str(), false, VIEW_MESSAGE);
+    // The room is left already: its tab and input line go, and whatever
+    // was asked or waited for gives way to the reason.
+    lumora::KorvoChatRoom* current = m_tabs.Current();
+    const bool wasCurrent = current && std::strcmp(current->GetJid(), room) == 0;
+    m_tabs.Remove(room);
+    if (wasCurrent)
+        RoomChanged();
+    m_addFriendName[0] = '\0';
+    ShowRoomLost(why, reason);
 }
 
 // Lines and scrolling
@@ -568,8 +581,13 @@ void LumoraStateChat::HandleEvent(lumora::_event event)
         m_confirmMenu->HandleEvent(event);
         break;
     case VIEW_MESSAGE:
-        if (event.type == lumora::_event::TYPE_RELEASE)
-            m_view = VIEW_CHAT;
+        if (event.type != lumora::_event::TYPE_RELEASE)
+            break;
+        // Without a room the screen has nothing left to show.
+        if (!m_tabs.Current())
+            m_handler->PopLumoraState(true);
+        else
+            m_view = m_tabs.Current()->IsJoinPending() ? VIEW_WAIT : VIEW_CHAT;
         break;
     default:
         break;

@@ -59,7 +59,7 @@ public:
     void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
     void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) override;
     void OnChatRoomConfigResult(const char* room, bool success) override;
-    void OnChatRoomJoinRefused(const char* room, int error) override;
+    void OnChatRoomLost(const char* room, int why, const char* reason) override;
     void HandleEvent(lumora::_event event) override;
     void SwitchState() override;
     void Paint() override;
@@ -70,7 +70,8 @@ public:
     // Takes the room as a new tab and makes it current.
     void AddChatRoom(lumora::KorvoChatRoom* room);
     int RoomCount() const { return m_tabs.Count(); }
-    bool IsInRoom(const char* jid) const { return m_tabs.IsInRoom(jid); }
+    // The address as the chat writes it: an invitation's may differ in case.
+    bool IsInRoom(const char* jid) const;
 
     int GetView() const { return m_view; }
     const ChatRoomTabs& Tabs() const { return m_tabs; }
@@ -93,6 +94,8 @@ private:
     void LeaveRoom();
     void ShowMessage(int title, const char* text, bool question, int view);
     void ShowError(int code);
+    // The box that tells why the player is not in a room.
+    void ShowRoomLost(int why, const char* reason);
     void RoomChanged();
     void UpdateMobileHeight();
     std::vector<int> TextHeights();

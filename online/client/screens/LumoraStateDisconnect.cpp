@@ -1,6 +1,8 @@
 #include "client/screens/LumoraStateDisconnect.h"
 
 #include "client/app/CLumora.h"
+#include "client/screens/LumoraStateLogin.h"
+#include "client/screens/ScreenIds.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 
@@ -11,7 +13,9 @@ LumoraStateDisconnect::LumoraStateDisconnect(LumoraStateHandler* handler, Lumora
     : LumoraState(handler, true), m_covered(covered)
 {
     const int language = g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
-    const int text = m_bLoginFromOtherPlace ? STRING_SIGNED_IN_ELSEWHERE : STRING_DISCONNECTED;
+    const int text = m_bLoginFromOtherPlace ? STRING_SIGNED_IN_ELSEWHERE
+                     : m_bChatLost           ? STRING_CHAT_LOST
+                                             : STRING_DISCONNECTED;
     m_bLoginFromOtherPlace = false;
     m_messageBox = new CLumoraMessageBox(lumora::GetString(STRING_ERROR_TITLE, language),
                                          lumora::GetString(text, language));
@@ -28,10 +32,17 @@ void LumoraStateDisconnect::HandleEvent(lumora::_event event)
         if (!m_handler->PopLumoraState(false))
             break;
     }
+    // The dropped session is signed out where the service still hears it
+    // (a refusal is quiet on the sign-in page), and the count of failures
+    // starts again for the next session.
     if (m_gl_login)
-        m_gl_login->SetLoggedIn(false);
+        m_gl_login->SendLogout();
     if (m_gl_chat)
         m_gl_chat->Logout();
+    m_iKeepFailedCount = 0;
+    LumoraState* top = m_handler->GetCurState();
+    if (top && top->State() == STATE_LOGIN)
+        static_cast<LumoraStateLogin*>(top)->ShowAfterDrop();
 }
 
 void LumoraStateDisconnect::Paint()

@@ -9,7 +9,8 @@
 class LumoraStateDisconnect : public LumoraState
 {
 public:
-    // The lost connection's text, or that of a sign-in elsewhere.
+    // The lost connection's text, or that of a sign-in elsewhere (the chat
+    // server's own loss reads STRING_CHAT_LOST).
     static constexpr int STRING_DISCONNECTED = 174;
     static constexpr int STRING_SIGNED_IN_ELSEWHERE = 242;
 

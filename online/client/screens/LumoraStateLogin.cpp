@@ -277,6 +277,15 @@ void LumoraStateLogin::SaveProfile()
     CLumora::SaveUserInfo(m_bAutoLogin, m_name, m_password, m_chain.GetTimeStamp());
 }
 
+void LumoraStateLogin::ShowAfterDrop()
+{
+    SetSubState(SUB_SIGN_IN);
+    m_requestStartTime = -1;
+    m_name[0] = m_password[0] = '\0';
+    LoadProfile();
+    SetRememberMe(true);
+}
+
 // Sub-states.
 
 void LumoraStateLogin::SetSubState(int subState)

@@ -88,6 +88,10 @@ public:
     bool GetEmailFlag() const { return m_emailFlag; }
     void LoadProfile();
     void SaveProfile();
+    // Back on the sign-in page after a lost connection: the saved account
+    // fills the fields again (its password only when remembered), without
+    // signing in by itself.
+    void ShowAfterDrop();
 
     const char* GetUserName() const { return m_name; }
     const char* GetPassword() const { return m_password; }

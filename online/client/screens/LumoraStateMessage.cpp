@@ -22,6 +22,7 @@
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
+#include "services/korvo/Utf8Text.h"
 
 #include "pdl.h"
 
@@ -135,8 +136,7 @@ void copyCut(char* out, int room, const char* from)
         while (from[length] && length < room - 1)
             ++length;
     if (from && from[length])
-        while (length > 0 && (static_cast<unsigned char>(from[length]) & 0xC0) == 0x80)
-            --length;
+        length = lumora::Utf8CutLength(from, length);
     if (length > 0)
         std::memcpy(out, from, static_cast<size_t>(length));
     out[length] = '\0';

@@ -32,3 +32,5 @@ const int STRING_ONE_VOTE = 170;
 const int STRING_VOTES = 171;
 const int STRING_TOO_MANY_ROOMS = 206;
 const int STRING_INFORMATION_TITLE = 241;
+// The chat server went away (the disconnect screen, the rooms' last line).
+const int STRING_CHAT_LOST = 243;

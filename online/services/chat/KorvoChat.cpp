@@ -7,14 +7,19 @@
 #include "services/chat/KorvoChatSessionHandler.h"
 #include "services/chat/LumoraClient.h"
 #include "services/chat/MUCRoom.h"
+#include "services/chat/RoomAddress.h"
+#include "services/chat/RoomLoss.h"
 #include "services/korvo/BrokenPipe.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoConfig.h"
 #include "services/korvo/KorvoObserver.h"
+#include "services/korvo/Utf8Text.h"
 
 #include <gloox/disco.h>
 #include <gloox/rosteritem.h>
 #include <gloox/rostermanager.h>
+
+#include <algorithm>
 
 
 namespace lumora {
@@ -54,6 +59,14 @@ std::string nameOfRoom(const std::string& jid)
     return at == std::string::npos ? jid : jid.substr(0, at);
 }
 
+// The library's prepared form of a room address, the text as it is when it
+// is none (its join then cannot go out).
+std::string preparedRoom(const std::string& jid)
+{
+    const std::string bare = RoomAddress::Bare(jid.c_str());
+    return bare.empty() ? jid : bare;
+}
+
 } // namespace
 
 KorvoChat::KorvoChat()
@@ -64,6 +77,10 @@ KorvoChat::KorvoChat()
 KorvoChat::~KorvoChat()
 {
     Logout();
+    // Rooms that outlive the facade keep their participants only.
+    for (KorvoChatRoom* room : m_rooms)
+        room->ForgetChat();
+    m_rooms.clear();
     delete[] m_domain;
     delete[] m_conferenceDomain;
     delete[] m_server;
@@ -178,6 +195,10 @@ int KorvoChat::Login(const char* user, const char* password)
 
 void KorvoChat::Logout()
 {
+    // Rooms still held let go of the client before it goes.
+    for (KorvoChatRoom* room : m_rooms)
+        room->Unlink();
+    m_lostRooms.clear();
     delete m_sessionHandler;
     m_sessionHandler = nullptr;
     delete m_roomHandler;
@@ -191,14 +212,77 @@ void KorvoChat::Logout()
 
 void KorvoChat::Update()
 {
-    if (!m_connected || !m_client)
+    if (m_connected && m_client) {
+        m_lastReceiveResult = m_client->recv(10);
+        // A disconnect reported during the receive leaves the stream alone.
+        if (m_connected && ShouldSendKeepAlive())
+            SendKeepAliveMessage();
+        if (m_connected)
+            CheckJoins();
+    }
+    ReportLostRooms();
+}
+
+void KorvoChat::AddRoom(KorvoChatRoom* room)
+{
+    if (room && !HoldsRoom(room))
+        m_rooms.push_back(room);
+}
+
+void KorvoChat::RemoveRoom(KorvoChatRoom* room)
+{
+    m_rooms.erase(std::remove(m_rooms.begin(), m_rooms.end(), room), m_rooms.end());
+    m_lostRooms.erase(std::remove_if(m_lostRooms.begin(), m_lostRooms.end(),
+                                     [room](const LostRoom& lost) { return lost.room == room; }),
+                      m_lostRooms.end());
+}
+
+bool KorvoChat::HoldsRoom(const KorvoChatRoom* room) const
+{
+    return std::find(m_rooms.begin(), m_rooms.end(), room) != m_rooms.end();
+}
+
+KorvoChatRoom* KorvoChat::FindRoom(const gloox::MUCRoom* room) const
+{
+    for (KorvoChatRoom* held : m_rooms)
+        if (room && held->GetRoom() == room)
+            return held;
+    return nullptr;
+}
+
+void KorvoChat::OnRoomLost(KorvoChatRoom* room, int why, const std::string& reason)
+{
+    if (!room)
         return;
-    m_lastReceiveResult = m_client->recv(10);
-    // A disconnect reported during the receive leaves the stream alone.
-    if (!m_connected)
-        return;
-    if (ShouldSendKeepAlive())
-        SendKeepAliveMessage();
+    room->JoinAnswered();
+    for (const LostRoom& lost : m_lostRooms)
+        if (lost.room == room)
+            return;
+    m_lostRooms.push_back(LostRoom{room, why, reason});
+}
+
+void KorvoChat::CheckJoins()
+{
+    const uint32_t now = KV_API_GET_TIME();
+    for (KorvoChatRoom* room : m_rooms)
+        if (room->IsJoinPending() && static_cast<uint32_t>(now - room->JoinSentAt()) > JOIN_TIMEOUT_MS)
+            OnRoomLost(room, ROOM_NO_ANSWER, "");
+}
+
+void KorvoChat::ReportLostRooms()
+{
+    std::vector<LostRoom> lost;
+    lost.swap(m_lostRooms);
+    for (const LostRoom& entry : lost) {
+        // An earlier report may have deleted this room with its screen.
+        if (!HoldsRoom(entry.room))
+            continue;
+        // A room that took the player in, or may still, is left properly.
+        entry.room->Leave();
+        const std::string jid = entry.room->GetJid();
+        if (m_roomObserver)
+            m_roomObserver->OnChatRoomLost(jid.c_str(), entry.why, entry.reason.c_str());
+    }
 }
 
 bool KorvoChat::ShouldSendKeepAlive() const
@@ -276,9 +360,15 @@ KorvoChatRoom* KorvoChat::CreateChatRoom(const char* name, const char* nick)
 {
     if (!m_client || !name)
         return nullptr;
-    const std::string lower = lowered(name, ROOM_JID_MAX);
-    const std::string jid = cut(lower + "@" + (m_conferenceDomain ? m_conferenceDomain : ""), ROOM_JID_MAX);
-    KorvoChatRoom* room = new KorvoChatRoom(this, jid.c_str(), lower.c_str(), nick);
+    // The name keeps whole characters; the address is never cut, or it
+    // would name another room, or no service.
+    const std::string whole = name;
+    const int length = static_cast<int>(whole.size());
+    const std::string kept = length > ROOM_JID_MAX ? whole.substr(0, Utf8CutLength(name, ROOM_JID_MAX)) : whole;
+    const std::string node = RoomAddress::Node(kept.c_str());
+    const std::string jid = preparedRoom(node + "@" + (m_conferenceDomain ? m_conferenceDomain : ""));
+    KorvoChatRoom* room =
+        new KorvoChatRoom(this, jid.c_str(), RoomAddress::Shown(node).c_str(), RoomAddress::Nick(nick).c_str());
     room->Join();
     return room;
 }
@@ -287,8 +377,9 @@ KorvoChatRoom* KorvoChat::AcceptRoomInvitation(const char* roomJid, const char* 
 {
     if (!m_client || !roomJid)
         return nullptr;
-    const std::string jid = lowered(roomJid, ROOM_JID_MAX);
-    KorvoChatRoom* room = new KorvoChatRoom(this, jid.c_str(), nameOfRoom(jid).c_str(), nick);
+    const std::string jid = preparedRoom(roomJid);
+    KorvoChatRoom* room = new KorvoChatRoom(this, jid.c_str(), RoomAddress::Shown(nameOfRoom(jid)).c_str(),
+                                            RoomAddress::Nick(nick).c_str());
     room->Join();
     return room;
 }
@@ -390,10 +481,21 @@ void KorvoChat::OnChatMUCParticipantPresence(gloox::MUCRoom* room, const gloox::
                                              gloox::Presence::PresenceType presence)
 {
     const int code = RoomPresenceCode(presence);
-    if (!code || !m_roomObserver)
-        return;
     const std::string nick = participant.nick ? participant.nick->resource() : std::string();
-    m_roomObserver->OnChatRoomPresence(RoomJid(room).c_str(), nick.c_str(), code);
+    // The player's own presence: the room took the join in, or put the
+    // player out.
+    KorvoChatRoom* ours = FindRoom(room);
+    const bool self = (participant.flags & gloox::UserSelf) || (room && !nick.empty() && nick == room->nick());
+    if (ours && self && code == 5) {
+        if (const int why = RoomLossOfRemoval(participant.flags)) {
+            OnRoomLost(ours, why, participant.reason);
+            return;
+        }
+    } else if (ours && self && code) {
+        ours->JoinAnswered();
+    }
+    if (code && m_roomObserver)
+        m_roomObserver->OnChatRoomPresence(RoomJid(room).c_str(), nick.c_str(), code);
 }
 
 void KorvoChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, gloox::MUCOperation)
@@ -412,10 +514,11 @@ void KorvoChat::OnChatMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
 {
     // Only a refused join leaves the room unjoined; an error about a message
     // in a room the player is in changes nothing.
-    const MUCRoom* ours = dynamic_cast<const MUCRoom*>(room);
-    if (!ours || ours->joined() || !m_roomObserver)
+    const MUCRoom* library = dynamic_cast<const MUCRoom*>(room);
+    KorvoChatRoom* ours = FindRoom(room);
+    if (!library || library->joined() || !ours)
         return;
-    m_roomObserver->OnChatRoomJoinRefused(RoomJid(room).c_str(), static_cast<int>(error));
+    OnRoomLost(ours, RoomLossOfError(error), "");
 }
 
 void KorvoChat::OnChatMUCDiscover(const std::string& jid, const std::string& name)
@@ -445,6 +548,10 @@ void KorvoChat::onConnect()
 void KorvoChat::onDisconnect(gloox::ConnectionError e)
 {
     m_connected = false;
+    // The lost connection says it all: no room reports a lost join after it.
+    for (KorvoChatRoom* room : m_rooms)
+        room->JoinAnswered();
+    m_lostRooms.clear();
     if (m_chatObserver)
         m_chatObserver->OnChatDisconnect(e);
 }

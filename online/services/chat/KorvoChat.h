@@ -28,12 +28,15 @@ class LumoraClient;
 class KorvoChat : public ConnectionListener, public RosterListener
 {
 public:
-    // Room and invitor JIDs and room names, user JIDs and the room JID of a
-    // room message are cut to these lengths.
+    // Room names (between characters), the JIDs of a declined invitation,
+    // user JIDs and the room JID of a room message are cut to these lengths;
+    // the address of a room joined is never cut.
     static constexpr int ROOM_JID_MAX = 63;
     static constexpr int USER_JID_MAX = 127;
     static constexpr int MESSAGE_ROOM_JID_MAX = 255;
     static constexpr uint32_t KEEP_ALIVE_MS = 180000;
+    // A join the room has not answered after this long is given up.
+    static constexpr uint32_t JOIN_TIMEOUT_MS = 18000;
     static constexpr int CHAT_PORT = 5222;
     static const char* const RESOURCE;
 
@@ -75,7 +78,9 @@ public:
     int AddGroup(const char* ignored, const char* group);
     const std::vector<_KorvoBuddyRequest>& GetPendingBuddyRequests() const { return m_buddyRequests; }
 
-    // Rooms (the caller owns the room; null without a client).
+    // Rooms (the caller owns the room; null without a client). Names and
+    // nicks stand in the address as the chat's address rules allow
+    // (RoomAddress); the room's name is the one players read.
     KorvoChatRoom* CreateChatRoom(const char* name, const char* nick);
     KorvoChatRoom* AcceptRoomInvitation(const char* roomJid, const char* nick);
     int RejectRoomInvitation(const char* roomJid, const char* invitorJid, const char* nick);
@@ -86,6 +91,15 @@ public:
 
     bool ShouldSendKeepAlive() const;
     void SendKeepAliveMessage();
+
+    // Room objects made for this facade enter and leave its list, which the
+    // join time-out walks.
+    void AddRoom(KorvoChatRoom* room);
+    void RemoveRoom(KorvoChatRoom* room);
+    // The player is not, or no longer, in the room: it is left, and the room
+    // observer hears of it on the next Update, outside the library's
+    // dispatch, so that the screen may delete the room there.
+    void OnRoomLost(KorvoChatRoom* room, int why, const std::string& reason);
 
     // Reports of the handlers.
     void OnChatMUCInvitation(const JID& room, const JID& from, const std::string& reason, const std::string& body,
@@ -130,7 +144,18 @@ public:
     void handleRosterError(const gloox::IQ& iq) override;
 
 private:
+    struct LostRoom
+    {
+        KorvoChatRoom* room;
+        int why;
+        std::string reason;
+    };
+
     static void Replace(char*& field, const char* text);
+    KorvoChatRoom* FindRoom(const gloox::MUCRoom* room) const;
+    bool HoldsRoom(const KorvoChatRoom* room) const;
+    void CheckJoins();
+    void ReportLostRooms();
     static std::string RoomJid(gloox::MUCRoom* room);
     std::vector<_KorvoBuddyRequest>::iterator FindBuddyRequest(const std::string& jid);
     // "user@domain", the user as given, cut to a user JID's length.
@@ -149,6 +174,8 @@ private:
     std::vector<_KorvoBuddyRequest> m_buddyRequests;
     bool m_connected = false;
     uint32_t m_lastSendTime = 0;
+    std::vector<KorvoChatRoom*> m_rooms;
+    std::vector<LostRoom> m_lostRooms;
 };
 
 } // namespace lumora

@@ -4,6 +4,8 @@
 #include "services/chat/KorvoChatRoomHandler.h"
 #include "services/chat/LumoraClient.h"
 #include "services/chat/MUCRoom.h"
+#include "services/chat/RoomLoss.h"
+#include "services/korvo/KVApi.h"
 
 #include <gloox/message.h>
 
@@ -11,27 +13,55 @@
 namespace lumora {
 
 KorvoChatRoom::KorvoChatRoom(KorvoChat* chat, const char* jid, const char* name, const char* nick)
-    : m_chat(chat), m_room(nullptr), m_name(name ? name : ""), m_jid(jid ? jid : "")
+    : m_chat(chat), m_room(nullptr), m_name(name ? name : ""), m_jid(jid ? jid : ""), m_addressValid(false),
+      m_joinPending(false), m_joinSentAt(0)
 {
     JID roomJid(m_jid);
-    roomJid.setResource(nick ? nick : "");
+    const bool nickValid = roomJid.setResource(nick ? nick : "");
+    m_addressValid = roomJid && nickValid && !roomJid.username().empty() && !roomJid.resource().empty();
     // Without a client (never signed in) the object only keeps its participants.
     if (LumoraClient* client = chat ? chat->GetClient() : nullptr) {
         KorvoChatRoomHandler* handler = chat->GetRoomHandler();
         m_room = new MUCRoom(client, roomJid, handler, handler);
     }
+    if (m_chat)
+        m_chat->AddRoom(this);
 }
 
 KorvoChatRoom::~KorvoChatRoom()
 {
+    if (m_chat)
+        m_chat->RemoveRoom(this);
     // The library room leaves by itself when still joined and linked.
     delete m_room;
 }
 
 void KorvoChatRoom::Join()
 {
+    if (!m_room)
+        return;
+    if (!m_chat->IsConnected() || !m_addressValid) {
+        m_chat->OnRoomLost(this, ROOM_NOT_SENT, "");
+        return;
+    }
+    m_room->join();
+    m_joinPending = true;
+    m_joinSentAt = KV_API_GET_TIME();
+}
+
+void KorvoChatRoom::Unlink()
+{
     if (m_room)
-        m_room->join();
+        m_room->disconnectLeave(gloox::EmptyString);
+    m_joinPending = false;
+}
+
+void KorvoChatRoom::ForgetChat()
+{
+    Unlink();
+    delete m_room;
+    m_room = nullptr;
+    m_chat = nullptr;
 }
 
 int KorvoChatRoom::SendChatMessage(const char* text)
@@ -69,6 +99,7 @@ void KorvoChatRoom::Decline(const char* roomJid, const char* invitorJid, const c
 
 void KorvoChatRoom::Leave()
 {
+    m_joinPending = false;
     if (!m_room)
         return;
     if (m_chat->IsConnected())

@@ -5,6 +5,7 @@
 
 #include "services/chat/_KorvoChatRoomParticipant.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,17 @@ public:
     KorvoChatRoom(const KorvoChatRoom&) = delete;
     KorvoChatRoom& operator=(const KorvoChatRoom&) = delete;
 
+    // Sends the join; one that cannot go out (no connection, or an address
+    // the chat refuses) is reported as lost on the facade's next update.
     void Join();
+    // The join went out and the room has not let the player in yet.
+    bool IsJoinPending() const { return m_joinPending; }
+    uint32_t JoinSentAt() const { return m_joinSentAt; }
+    void JoinAnswered() { m_joinPending = false; }
+    // The client is going: lets go of it without sending.
+    void Unlink();
+    // The facade is going: the room keeps its participants only.
+    void ForgetChat();
     // Sent only while the room counts as joined.
     int SendChatMessage(const char* text);
     void Invite(const char* user, const char* reason, const char* invitorName);
@@ -48,6 +59,10 @@ private:
     std::string m_name;
     std::string m_jid;
     std::vector<std::unique_ptr<_KorvoChatRoomParticipant>> m_participants;
+    // The address with the nick is one the chat takes.
+    bool m_addressValid;
+    bool m_joinPending;
+    uint32_t m_joinSentAt;
 };
 
 } // namespace lumora

@@ -1,5 +1,7 @@
 #include "services/korvo/KVApi.h"
 
+#include "services/korvo/Utf8Text.h"
+
 #include <strings.h>
 #include <sys/time.h>
 
@@ -68,7 +70,8 @@ int KV_API_PARSE_DATA(const char* text, char* out, int n, char separator, int ro
     if (!findField(text, n, separator, &start, &length))
         return -1;
     if (out && room > 0) {
-        const int copied = length < room - 1 ? length : room - 1;
+        // A field longer than its room loses whole characters only.
+        const int copied = length < room - 1 ? length : Utf8CutLength(text + start, room - 1);
         std::memcpy(out, text + start, static_cast<size_t>(copied));
         out[copied] = 0;
     }

@@ -11,7 +11,8 @@
 namespace lumora {
 
 // Field splitting. Fields are numbered from 0 and separated by one character;
-// `room` is the size of `out`, terminator included, and longer fields are cut.
+// `room` is the size of `out`, terminator included, and longer fields are cut
+// between UTF-8 characters.
 int getValue(const char* text, char* out, int n, char separator, int room);
 // As getValue; returns where field n begins, -1 when it is absent or empty.
 int KV_API_PARSE_DATA(const char* text, char* out, int n, char separator, int room);

@@ -66,6 +66,7 @@ int KorvoLogin::SendKeepAlive()
     KorvoRequestText text;
     text.Add("f|%d|i|%d|u|%s|t|%d|", KEEP_ALIVE, static_cast<int>(m_ggi), m_uid ? m_uid : "", m_timeStamp);
     m_lastKeepAlive = KV_API_GET_TIME();
+    m_newSession = false;
     return Send(KEEP_ALIVE, text);
 }
 
@@ -78,7 +79,7 @@ int KorvoLogin::SendGetAPNSInfo()
 
 bool KorvoLogin::ShouldSendKeepAlive() const
 {
-    return m_loggedIn && KV_API_GET_TIME() - m_lastKeepAlive > KEEP_ALIVE_INTERVAL_MS;
+    return m_loggedIn && (m_newSession || KV_API_GET_TIME() - m_lastKeepAlive > KEEP_ALIVE_INTERVAL_MS);
 }
 
 void KorvoLogin::KeepAlive()
@@ -108,6 +109,7 @@ void KorvoLogin::OnUpdateSuccess(int id)
         }
         m_timeStamp = GetNextResponseIntToken();
         m_loggedIn = true;
+        m_newSession = true;
     } else if (id == LOGOUT) {
         m_loggedIn = false;
     } else if (id == KEEP_ALIVE) {

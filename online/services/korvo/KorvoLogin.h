@@ -39,6 +39,9 @@ private:
     int m_timeStamp = 0;
     bool m_loggedIn = false;
     uint32_t m_lastKeepAlive = 0;
+    // Signed in since the last keep-alive went: every session starts its
+    // keep-alive at once, not where the one before left off.
+    bool m_newSession = false;
     char m_userName[USER_NAME_ROOM] = {};
 };
 

@@ -33,9 +33,11 @@ public:
     virtual void OnChatRoomPresence(const char* room, const char* nick, int presence) = 0;
     virtual void OnChatRoomInvitationDecline(const char* room, const char* invitee, const char* reason) = 0;
     virtual void OnChatRoomConfigResult(const char* room, bool success) = 0;
-    // The service refused to let the player into the room (the stanza error's
-    // condition as the XMPP library numbers it).
-    virtual void OnChatRoomJoinRefused(const char* room, int error) = 0;
+    // The player is not, or no longer, in the room: the join was refused,
+    // could not go out or went unanswered, or the player was put out (why is
+    // a RoomLoss of the chat layer; the reason is the room's, often empty).
+    // The room object counts as left.
+    virtual void OnChatRoomLost(const char* room, int why, const char* reason) = 0;
 
 protected:
     // Not deleted through the interface: screens own themselves.

@@ -2,8 +2,9 @@
 // stand-in service and a chat server started by the test and carol chatting
 // from a facade of the test's own: the menu over its new-messages notice,
 // the chat with bubbles in two colours and carol's picture, the colour
-// panel, carol's invitation over the dimmed chat, and the rooms told of the
-// lost server. Pictures are left in the tests' output folder to be looked at.
+// panel, carol's invitation over the dimmed chat, carol putting bob out of
+// her room with a reason, and the rooms told of the lost server. Pictures
+// are left in the tests' output folder to be looked at.
 
 #include "client/app/CLumora.h"
 #include "OnlineRunSupport.h"
@@ -15,6 +16,7 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/MUCRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,8 @@ const std::string CHAT_STORE = "{" + bobAndCarolAccounts() + "}";
 
 // Carol, from the test's side: she waits in bob's first room, greets him
 // in colour 5 when he comes, invites him to her own room once he has
-// spoken, says a few lines there in colour 1 once he is in it, and stops
-// the server.
+// spoken, says a few lines there in colour 1 once he is in it, puts him
+// out of it, and stops the server.
 class Carol
 {
 public:
@@ -87,6 +89,8 @@ public:
             pump(300);
         }
         pump(1000);
+        own->GetRoom()->kick("bob", "Too loud, sorry!");
+        pump(4000);
         m_server.stop();
         finished = true;
     }
@@ -141,15 +145,17 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
         std::thread carolsSide([&] { carol.run(); });
         const std::vector<std::string> pictures = {"online_menu_notice.png", "online_menu.png",
                                                    "online_chat_colors.png", "online_chat.png",
-                                                   "online_chat_invitation.png", "online_chat_lost.png"};
+                                                   "online_chat_invitation.png", "online_chat_removed.png",
+                                                   "online_chat_lost.png"};
         removePictures(pictures);
         const std::string script =
             tap(1500, CORNER) + shotAt(6000, "online_menu_notice.png") + tap(6300, OUTSIDE_NOTICE) +
             shotAt(7500, "online_menu.png") + tap(8000, CHAT_TILE) + tap(10000, COLOR_BUTTON) +
             shotAt(11000, "online_chat_colors.png") + tap(11300, THIRD_COLOR) + tap(12300, TYPE_LINE) +
             typed(13300, "hi") + tap(14300, DONE_KEY) + shotAt(16500, "online_chat.png") +
-            shotAt(20500, "online_chat_invitation.png") + tap(21000, ACCEPT) + shotAt(26000, "online_chat_lost.png") +
-            tap(26500, ANYWHERE) + tap(28000, BACK) + shotAt(30000, "online_chat_end.png");
+            shotAt(20500, "online_chat_invitation.png") + tap(21000, ACCEPT) +
+            shotAt(26000, "online_chat_removed.png") + tap(26500, ANYWHERE) + shotAt(31000, "online_chat_lost.png") +
+            tap(31500, ANYWHERE) + tap(33000, BACK) + shotAt(35000, "online_chat_end.png");
         dir.write("online.run", script);
         const GameRun run =
             runOnlineGame(dir);

@@ -74,8 +74,9 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
 
-    // The typed account went through the whole chain to the chat.
-    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), standin.requestIds());
+    // The typed account went through the whole chain to the chat, and the
+    // session the lost chat ended was signed out.
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88, 17}), standin.requestIds());
     const std::vector<std::string> log = standin.requests();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(std::string::npos, log[0].find("|u|bob|p|pw|")) << log[0];

@@ -78,9 +78,9 @@ public:
     {
         add("ChatRoomConfigResult " + join({room}) + (success ? " ok" : " failed"));
     }
-    void OnChatRoomJoinRefused(const char* room, int error) override
+    void OnChatRoomLost(const char* room, int why, const char* reason) override
     {
-        add("ChatRoomJoinRefused " + join({room}) + " " + std::to_string(error));
+        add("ChatRoomLost " + join({room}) + " " + std::to_string(why) + " " + join({reason}));
     }
 
 private:

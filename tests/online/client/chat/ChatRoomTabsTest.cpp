@@ -33,14 +33,25 @@ TEST(ChatRoomTabs, NewRoomsTakeTheFirstFreeNumber)
     EXPECT_EQ(tabs.NextRoomName(), "2-bob");
     tabs.Add(room("2-bob"), "welcome");
     EXPECT_EQ(tabs.NextRoomName(), "4-bob");
-    // "1-bob" does not take the "1-bo" prefix of another player's room.
-    ChatRoomTabs bo("bo");
-    bo.Add(room("1-bob"), "welcome");
-    EXPECT_EQ(bo.NextRoomName(), "1-bo");
-    // Case does not matter: the JIDs are lower case, the name need not be.
-    ChatRoomTabs upper("Bob");
-    upper.Add(room("1-bob"), "welcome");
-    EXPECT_EQ(upper.NextRoomName(), "2-Bob");
+    // With one room held, names compare as they stand in the address:
+    // whole, escaped, and in the lower case of any letter.
+    struct Case
+    {
+        const char* own;
+        const char* held;
+        const char* next;
+    } cases[] = {
+        // "1-bob" does not take the "1-bo" prefix of another player's room.
+        {"bo", "1-bob", "1-bo"},
+        {"Bob", "1-bob", "2-Bob"},
+        {"bob smith", "1-bob\\20smith", "2-bob smith"},
+        {"Zo\xC3\x8B", "1-zo\xC3\xAB", "2-Zo\xC3\x8B"},
+    };
+    for (const Case& c : cases) {
+        ChatRoomTabs own(c.own);
+        own.Add(room(c.held), "welcome");
+        EXPECT_EQ(own.NextRoomName(), c.next) << c.own;
+    }
 }
 
 TEST(ChatRoomTabs, EightRoomsAtMostAndLeavingWalksToTheNext)

@@ -3,12 +3,14 @@
 
 #include "online/client/app/TestClient.h"
 
+#include "client/chat/RoomLossText.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateChat.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/RoomLoss.h"
 #include "services/korvo/KorvoUser.h"
 
 #include <gtest/gtest.h>
@@ -81,34 +83,83 @@ TEST_F(ChatScreen, OwnLinesAndNoticesNameNoTalker)
     EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, "mine") << "a line without a talker is not kept";
 }
 
-// A room that refuses the player ends the screen's wait at once with the
-// refusal, says so in the room's lines, and the screen goes on: the message
-// goes with a release, and exit asks and leaves.
-TEST_F(ChatScreen, ARefusedJoinEndsTheWaitWithAMessageAndExitStillWorks)
+// A lost room takes its tab and its input with it, whatever the screen was
+// doing, and the box says why in words; a release goes on in the room still
+// open, and once none is left the screen closes.
+TEST_F(ChatScreen, ALostRoomGoesWithItsTabAndTheBoxSaysWhyInWords)
 {
-    const char* const closed = "2-bob@conference.localhost";
-    chat->AddChatRoom(new lumora::KorvoChatRoom(nullptr, closed, "2-bob", "bob"));
-    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
-    // A refusal for a room the screen does not show changes nothing.
-    chat->OnChatRoomJoinRefused("9-eve@conference.localhost", 7);
-    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
-
-    chat->OnChatRoomJoinRefused(closed, 17);
-    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
-    char expected[256];
-    std::snprintf(expected, sizeof expected, lumora::GetString(162, 0), 17);
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), expected);
-    EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, expected);
-
+    struct Case
+    {
+        int why;
+        const char* reason;
+        const char* words;
+        int viewBefore;
+    } cases[] = {
+        {lumora::ROOM_CLOSED, "", "This room is closed to you.", LumoraStateChat::VIEW_WAIT},
+        {lumora::ROOM_NO_ANSWER, "", "The room did not answer in time.", LumoraStateChat::VIEW_WAIT},
+        {lumora::ROOM_KICKED, "too loud", "You were removed from the room.\nReason: too loud",
+         LumoraStateChat::VIEW_CHAT},
+        {lumora::ROOM_BANNED, "", "You were banned from the room.", LumoraStateChat::VIEW_COLOR},
+    };
+    const char* const second = "2-bob@conference.localhost";
     lumora::_event release{};
     release.type = lumora::_event::TYPE_RELEASE;
-    chat->HandleEvent(release);
-    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
-    chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
-    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_EXIT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        chat->AddChatRoom(new lumora::KorvoChatRoom(nullptr, second, "2-bob", "bob"));
+        if (c.viewBefore == LumoraStateChat::VIEW_CHAT)
+            chat->OnChatRoomPresence(second, "bob", 1);
+        if (c.viewBefore == LumoraStateChat::VIEW_COLOR) {
+            chat->OnChatRoomPresence(second, "bob", 1);
+            chat->OnMenuItemClicked(LumoraStateChat::ID_COLOR);
+        }
+        ASSERT_EQ(chat->GetView(), c.viewBefore);
+        // A loss for a room the screen does not show changes nothing.
+        chat->OnChatRoomLost("9-eve@conference.localhost", c.why, c.reason);
+        EXPECT_EQ(chat->GetView(), c.viewBefore);
+
+        chat->OnChatRoomLost(second, c.why, c.reason);
+        ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+        EXPECT_STREQ(chat->GetMessageBox()->GetText(), c.words);
+        EXPECT_FALSE(chat->IsInRoom(second));
+        EXPECT_EQ(chat->RoomCount(), 1);
+        EXPECT_STREQ(chat->Tabs().Current()->GetJid(), BOBS_ROOM);
+        chat->HandleEvent(release);
+        EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+    }
+
     const int below = client.GetStackTop();
-    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+    chat->OnChatRoomLost(BOBS_ROOM, lumora::ROOM_ENDED, "");
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), "The room was closed.");
+    EXPECT_EQ(chat->RoomCount(), 0);
+    EXPECT_EQ(client.GetStackTop(), below) << "the box stays until it is read";
+    chat->HandleEvent(release);
     EXPECT_EQ(client.GetStackTop(), below - 1);
+}
+
+// No kind of loss reads as a bare number.
+TEST_F(ChatScreen, EveryKindOfLossIsTold)
+{
+    for (int why = lumora::ROOM_NOT_SENT; why <= lumora::ROOM_ENDED; ++why) {
+        const std::string message = RoomLossText::Message(why, "", 0);
+        EXPECT_EQ(message.find_first_of("0123456789"), std::string::npos) << why << ": " << message;
+        EXPECT_GT(message.size(), 10u) << why;
+    }
+}
+
+// Without a chat connection the chat tile has no room to give: the screen
+// says so instead of waiting, and a release closes it.
+TEST_F(ChatScreen, WithoutARoomTheScreenSaysSoAndCloses)
+{
+    auto* empty = new LumoraStateChat(&client, nullptr);
+    client.PushLumoraState(empty);
+    const int top = client.GetStackTop();
+    EXPECT_EQ(empty->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    EXPECT_STREQ(empty->GetMessageBox()->GetText(), "The room could not be joined.");
+    lumora::_event release{};
+    release.type = lumora::_event::TYPE_RELEASE;
+    empty->HandleEvent(release);
+    EXPECT_EQ(client.GetStackTop(), top - 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateDisconnect.h"
+#include "client/screens/LumoraStateMenu.h"
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "services/chat/KorvoChatRoom.h"
@@ -177,7 +178,7 @@ TEST_F(ProsodyChatScreen, RoomsAreNumberedEightAtMostAndLeavingTheLastClosesTheS
     EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN);
 }
 
-TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomItsCode)
+TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomInWords)
 {
     LumoraStateChat* chat = openChat();
     ASSERT_TRUE(waitForChat(chat));
@@ -188,10 +189,74 @@ TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomItsCode)
     for (const char* room : {"1-bob", "2-bob"}) {
         const auto* info = const_cast<ChatRoomTabs&>(chat->Tabs()).InfoOf((room + DOMAIN).c_str());
         ASSERT_NE(info, nullptr);
-        const std::string line = info->lines.back().text;
         EXPECT_EQ(info->lines.back().talker, ChatRoomTabs::SYSTEM_TALKER);
-        EXPECT_EQ(line.rfind("The chat reported error ", 0), 0u) << line;
+        EXPECT_EQ(info->lines.back().text, "The connection to the chat server was lost.");
     }
+}
+
+// Whatever the player's name holds (a space, letters beyond ASCII, a name
+// the service's 15 bytes cut, bytes of no character), the chat tile opens a
+// room that answers: the wait ends, the tab reads the name, and the
+// player's own line comes back as his.
+TEST_F(ProsodyChatScreen, TheChatTileOpensARoomForNamesOfAnyLetters)
+{
+    struct Case
+    {
+        std::string profileName;
+        std::string tab;
+    } cases[] = {
+        {"bob smith", "1-bob smith"},
+        // 16 bytes: the name's room keeps "ZOË_Ünï日".
+        {"ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", "1-zo\xC3\xAB_\xC3\xBCn\xC3\xAF\xE6\x97\xA5"},
+        {"bo\xFF" "b", "1-bo?b"},
+    };
+    LumoraState* below = client->GetCurState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const std::string profile = "f|81|r|s|x|1001|x|" + c.profileName;
+        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        auto* menu = new LumoraStateMenu(client.get());
+        client->PushLumoraState(menu);
+        client->Update();
+        menu->OnMenuItemClicked(LumoraStateMenu::ID_CHAT);
+        ASSERT_EQ(client->GetCurState()->State(), LumoraState::STATE_CHAT);
+        auto* chat = static_cast<LumoraStateChat*>(client->GetCurState());
+        ASSERT_TRUE(waitForChat(chat));
+        EXPECT_STREQ(chat->Tabs().Current()->GetName(), c.tab.c_str());
+
+        std::strcpy(chat->GetInputBuffer(), "mine");
+        chat->OnMenuItemClicked(LumoraStateChat::ID_SEND);
+        ASSERT_TRUE(frames({}, [&] { return lastLine(chat).text == "mine"; })) << "the room echoes the line";
+        EXPECT_TRUE(chat->Tabs().IsOwnName(lastLine(chat).talker.c_str())) << lastLine(chat).talker;
+
+        chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
+        chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+        EXPECT_EQ(client->GetCurState(), menu);
+        client->PopLumoraState(false);
+        client->Update();
+        ASSERT_EQ(client->GetCurState(), below);
+    }
+}
+
+// A room that never answers the join: the client's own clock ends the wait
+// after 18 s with words, the room's tab goes, and a release leaves the
+// screen for the one below.
+TEST_F(ProsodyChatScreen, AJoinNobodyAnswersEndsTheWaitOnTheClientsClock)
+{
+    // Rooms on the users' own domain: the server drops a presence to nobody.
+    LumoraState::m_gl_chat->SetConferenceDomain(test::ProsodyServer::DOMAIN);
+    LumoraState* below = client->GetCurState();
+    LumoraStateChat* chat = openChat();
+    EXPECT_FALSE(frames({}, [&] { return chat->GetView() != LumoraStateChat::VIEW_WAIT; }, 300));
+
+    clock.advance(lumora::KorvoChat::JOIN_TIMEOUT_MS + 1);
+    client->Update();
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), "The room did not answer in time.");
+    EXPECT_EQ(chat->RoomCount(), 0);
+    touch(240, 160, true);
+    touch(240, 160, false);
+    EXPECT_EQ(client->GetCurState(), below);
 }
 
 } // namespace

@@ -200,6 +200,38 @@ TEST_F(ProsodyInvitationScreen, AcceptAddsATabAndARoomAlreadyOpenIsNotJoinedAgai
     sent.detach();
 }
 
+// Carol puts bob out of her room: his screen says so with her reason, the
+// room's tab goes and his own room stays; her next invitation to the same
+// room, accepted, lets him in again.
+TEST_F(ProsodyInvitationScreen, PutOutOfARoomBobIsToldWhyAndALaterInvitationJoinsItAgain)
+{
+    LumoraStateChat* chat = openChat();
+    invite("1-carol");
+    ASSERT_TRUE(cardWith(1));
+    shownCard()->OnMenuItemClicked(LumoraStateChatInvitation::ID_ACCEPT);
+    const std::string room = "1-carol" + DOMAIN;
+    const std::string bobIn = "ChatRoomPresence " + room + "|bob 1";
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.count(bobIn) == 1 && client->GetCurState() == chat; }));
+    ASSERT_TRUE(frames({&carol}, [&] { return chat->GetView() == LumoraStateChat::VIEW_CHAT; }));
+
+    carolsRooms.back()->GetRoom()->kick("bob", "too loud");
+    ASSERT_TRUE(frames({&carol}, [&] { return chat->GetView() == LumoraStateChat::VIEW_MESSAGE; }));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), "You were removed from the room.\nReason: too loud");
+    EXPECT_FALSE(chat->IsInRoom(room.c_str()));
+    EXPECT_EQ(chat->RoomCount(), 1);
+    EXPECT_EQ(chat->Tabs().Current()->GetJid(), "1-bob" + DOMAIN);
+    touch(240, 160, true);
+    touch(240, 160, false);
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+
+    carolsRooms.back()->Invite("bob", "come back", "Carol");
+    ASSERT_TRUE(cardWith(1));
+    shownCard()->OnMenuItemClicked(LumoraStateChatInvitation::ID_ACCEPT);
+    EXPECT_EQ(chat->RoomCount(), 2);
+    ASSERT_TRUE(frames({&carol}, [&] { return carol.count(bobIn) == 2; })) << "bob joins carol's room again";
+    EXPECT_EQ(chat->Tabs().Current()->GetJid(), room);
+}
+
 TEST_F(ProsodyInvitationScreen, WithEightRoomsAcceptDeclinesAndSaysWhyUntilTheNextPress)
 {
     LumoraStateChat* chat = openChat();

@@ -266,9 +266,10 @@ TEST_F(ProsodyMenuScreen, TheChatTileOpensRoomOneOfThePlayer)
 }
 
 // Carol holds room 1-bob for members only: the room refuses bob, and the
-// chat screen's wait ends in the very frame the refusal arrives, with a
-// message; a release takes it away and exit returns to the menu.
-TEST_F(ProsodyMenuScreen, TheChatTileToARoomThatRefusesBobShowsTheRefusalAndExitWorks)
+// chat screen's wait ends in the very frame the refusal arrives, with the
+// refusal in words; the room's tab goes, and with no room left a release
+// returns to the menu.
+TEST_F(ProsodyMenuScreen, TheChatTileToARoomThatRefusesBobSaysSoAndReturnsToTheMenu)
 {
     test::ChatUser carol;
     signIn(carol, "carol");
@@ -282,20 +283,14 @@ TEST_F(ProsodyMenuScreen, TheChatTileToARoomThatRefusesBobShowsTheRefusalAndExit
     menu->OnMenuItemClicked(LumoraStateMenu::ID_CHAT);
     ASSERT_EQ(client->GetCurState()->State(), LumoraState::STATE_CHAT);
     auto* chat = static_cast<LumoraStateChat*>(client->GetCurState());
-    lumora::MUCRoom* joining = chat->Tabs().Current()->GetRoom();
-    ASSERT_NE(joining, nullptr);
-    // Frame by frame until the refusal has arrived: the view has changed by then.
-    ASSERT_TRUE(frames({&carol}, [&] { return !joining->joined(); }));
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+    ASSERT_TRUE(frames({&carol}, [&] { return chat->GetView() != LumoraStateChat::VIEW_WAIT; }));
     EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
-    char expected[256];
-    std::snprintf(expected, sizeof expected, text(162), static_cast<int>(gloox::StanzaErrorRegistrationRequired));
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), expected);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), "This room is closed to you.");
+    EXPECT_EQ(chat->RoomCount(), 0) << "the room's tab goes";
 
     touch(240, 160, true);
     touch(240, 160, false);
-    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
-    chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
-    chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
     EXPECT_EQ(client->GetCurState(), menu);
     ASSERT_TRUE(frames({&carol}, [&] { return menu->GetView() == LumoraStateMenu::VIEW_IDLE; }));
     EXPECT_EQ(carol.count("ChatRoomPresence " + room + "|bob"), 0);

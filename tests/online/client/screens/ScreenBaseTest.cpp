@@ -149,7 +149,7 @@ TEST_F(ScreenBase, ALostChatConnectionShowsWhyOnTheNextFrame)
         bool signedInElsewhere;
         int text;
     };
-    const Case cases[] = {{"connection lost", false, 174}, {"signed in elsewhere", true, 242}};
+    const Case cases[] = {{"chat server gone", false, 243}, {"signed in elsewhere", true, 242}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LumoraState::m_iKeepFailedCount = 0;

@@ -117,7 +117,10 @@ TEST_F(ProsodyAbsent, NothingOnThePortIsReportedInsideLogin)
     EXPECT_EQ(alice.events.calls.size(), 1u);
 }
 
-TEST_F(ProsodyAbsent, OverlongNamesAndJidsAreCutToTheirRooms)
+// A room's name is cut to 63 bytes, its address never: a cut address names
+// another room, or no service at all. Without a connection the joins cannot
+// go out, and each room says so once, on the next update.
+TEST_F(ProsodyAbsent, OverlongNamesAreCutButAddressesKeepTheirService)
 {
     ChatUser alice;
     const std::string longName(200, 'A');
@@ -131,14 +134,20 @@ TEST_F(ProsodyAbsent, OverlongNamesAndJidsAreCutToTheirRooms)
     std::unique_ptr<lumora::KorvoChatRoom> created(alice.chat.CreateChatRoom(longName.c_str(), "Alice"));
     ASSERT_TRUE(created);
     EXPECT_EQ(std::string(created->GetName()), std::string(63, 'a'));
-    EXPECT_LE(std::string(created->GetJid()).size(), 63u);
+    EXPECT_EQ(std::string(created->GetJid()), std::string(63, 'a') + "@conference.localhost");
 
     const std::string longJid = std::string(100, 'R') + "@conference.localhost";
     std::unique_ptr<lumora::KorvoChatRoom> accepted(alice.chat.AcceptRoomInvitation(longJid.c_str(), "Alice"));
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(std::string(accepted->GetJid()), std::string(63, 'r'));
-    EXPECT_EQ(std::string(accepted->GetName()), std::string(63, 'r'));
+    EXPECT_EQ(std::string(accepted->GetJid()), std::string(100, 'r') + "@conference.localhost");
+    EXPECT_EQ(std::string(accepted->GetName()), std::string(100, 'r'));
     EXPECT_EQ(alice.chat.RejectRoomInvitation(longJid.c_str(), (longJid + "/" + longName).c_str(), "Alice"), 1);
+
+    alice.chat.Update();
+    alice.chat.Update();
+    EXPECT_EQ(alice.rooms.calls,
+              (std::vector<std::string>{"ChatRoomLost " + std::string(created->GetJid()) + " 1 ",
+                                        "ChatRoomLost " + std::string(accepted->GetJid()) + " 1 "}));
     created->Leave();
     accepted->Leave();
 }

@@ -104,6 +104,29 @@ TEST(KorvoLoginSession, ALoginReplySignsInAndKeepAlivesFollowEveryFiftySeconds)
     EXPECT_FALSE(updateSends(login));
 }
 
+// A sign-in soon after the last session's keep-alive starts its own at once,
+// as the first sign-in did, then keeps the 50 s from there.
+TEST(KorvoLoginSession, EverySignInStartsItsKeepAliveAtOnce)
+{
+    test::KorvoServiceFolder folder(test::offlineConfig());
+    test::KorvoClock clock(100000);
+    KorvoLogin login;
+    reply(login, "f|15|r|s|u|77|t|900");
+    EXPECT_TRUE(updateSends(login));
+    login.SetLoggedIn(false);
+
+    clock.set(100000 + 1000);
+    login.SendLogin("bob", "pw", 900, 1, 0, nullptr, "EN", "");
+    reply(login, "f|15|r|s|u|78|t|950");
+    EXPECT_TRUE(updateSends(login));
+    EXPECT_EQ("f|16|i|42|u|78|t|950|", test::sentText(login));
+    EXPECT_FALSE(updateSends(login));
+    clock.set(100000 + 1000 + 50000);
+    EXPECT_FALSE(updateSends(login));
+    clock.set(100000 + 1000 + 50001);
+    EXPECT_TRUE(updateSends(login));
+}
+
 TEST(KorvoLoginSession, ALoginReplyWithoutUserIdOrTimeStampIsMalformed)
 {
     test::KorvoServiceFolder folder(test::offlineConfig());

@@ -70,6 +70,29 @@ TEST(KorvoUserReplies, RepliesTooLongForTheirRoomsAreCut)
     EXPECT_EQ(std::string(15, 'o'), text(user.getOtherUserName()));
 }
 
+// The name's room holds 15 bytes: a longer name loses whole characters, so
+// what is kept is still a name the chat's addresses take.
+TEST(KorvoUserReplies, ANameLongerThanItsRoomLosesWholeCharactersOnly)
+{
+    struct Case
+    {
+        std::string name;
+        std::string kept;
+    } cases[] = {
+        {"ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", "ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5"},
+        {"a\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC", "a\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5"},
+        {"bob\xE6\x97\xA5", "bob\xE6\x97\xA5"},
+        {"abcdefghijklmnop", "abcdefghijklmno"},
+    };
+    for (const Case& c : cases) {
+        KorvoUser user;
+        reply(user, "f|81|r|s|x|1001|x|" + c.name + "|x|bob@example.com");
+        EXPECT_EQ(c.kept, text(user.getUserName())) << c.name;
+        reply(user, "f|81|r|s|n|" + c.name + "|x|1");
+        EXPECT_EQ(c.kept, text(user.getOtherUserName())) << c.name;
+    }
+}
+
 TEST(KorvoUserReplies, AvatarIdsOfUploadedPicturesCarryTheirUpdateTime)
 {
     test::KorvoServiceFolder folder(test::offlineConfig());

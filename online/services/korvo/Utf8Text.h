@@ -1,0 +1,22 @@
+#pragma once
+
+// UTF-8 as the services meet it in names and texts they did not make: cut
+// only between characters, and bytes that form no character made visible.
+
+#include <string>
+
+namespace lumora {
+
+// How many of the text's first `length` bytes can be kept without cutting a
+// character in two (the text holds at least `length` bytes).
+int Utf8CutLength(const char* text, int length);
+
+// The text with every byte that is not part of a well-formed character
+// (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF)
+// replaced by `standIn`.
+std::string Utf8Repaired(const std::string& text, char standIn);
+
+// The length of the well-formed character at `text`, 0 when none starts there.
+int Utf8CharLength(const unsigned char* text, int available);
+
+} // namespace lumora

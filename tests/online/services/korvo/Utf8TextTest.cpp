@@ -1,0 +1,56 @@
+// Names and texts the services did not make: cut between characters only,
+// and bytes that form no character shown as a stand-in.
+
+#include "services/korvo/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Utf8Text, ACutBacksOffToTheStartOfTheCharacterItWouldSplit)
+{
+    struct Case
+    {
+        const char* text;
+        int length;
+        int kept;
+    } cases[] = {
+        {"abcdef", 3, 3},
+        // Z O Ë _ Ü n ï 日 本: 16 bytes, 本 begins at byte 13.
+        {"ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", 15, 13},
+        {"ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", 14, 13},
+        {"ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", 13, 13},
+        {"a\xF0\x9F\x98\x80", 4, 1},
+        {"a\xF0\x9F\x98\x80", 5, 5},
+        // A run of continuation bytes is no character: cut where asked.
+        {"a\x80\x80\x80\x80\x80", 4, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumora::Utf8CutLength(c.text, c.length), c.kept) << c.text << " at " << c.length;
+}
+
+TEST(Utf8Text, BytesThatFormNoCharacterBecomeTheStandIn)
+{
+    struct Case
+    {
+        std::string text;
+        std::string repaired;
+    } cases[] = {
+        {"bob smith", "bob smith"},
+        {"zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x98\x80", "zo\xC3\xAB \xE6\x97\xA5\xF0\x9F\x98\x80"},
+        {"bo\xFF" "b", "bo?b"},
+        // Half a character at the end, overlong forms, a surrogate, beyond U+10FFFF.
+        {"a\xE6\x97", "a??"},
+        {"\xC0\xAF" "x", "??x"},
+        {"\xE0\x80\xAF", "???"},
+        {"\xED\xA0\x80", "???"},
+        {"\xF4\x90\x80\x80", "????"},
+        {"\xF5", "?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumora::Utf8Repaired(c.text, '?'), c.repaired) << c.text;
+}
+
+} // namespace
