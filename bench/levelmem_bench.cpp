@@ -24,15 +24,15 @@
 #include "states/GSManager.h"
 #include "states/Game.h"
 
+#include "ProgramDataLink.h"
+
 #include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -75,19 +75,6 @@ bool ReadOptions(int argc, char** argv, Options& options)
         }
     }
     return argc % 2 == 1;
-}
-
-// The game finds its data beside the program that runs it.
-void LinkGameData()
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return;
-    const fs::path link = self.parent_path() / "data";
-    if (!fs::exists(fs::symlink_status(link, error)))
-        fs::create_directory_symlink(fs::path(GAME_EXECUTABLE).parent_path() / "data", link, error);
 }
 
 // A finger on a point of the 480 x 320 landscape screen.
@@ -184,7 +171,7 @@ int main(int argc, char** argv)
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    LinkGameData();
+    test::linkGameDataBesideThisProgram(GAME_EXECUTABLE);
     Print("start", "-", ResourceCensus::Take());
     if (!ProgramStartUp()) {
         std::fprintf(stderr, "levelmem_bench: no device\n");
