@@ -211,6 +211,7 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
     }
 
     if (isValid()) {
+        enterCensus(ImageSize);
         setMagFilter(ETFILTER_LINEAR);
         setMinFilter((Flags & ETF_HAS_MIPMAPS) ? ETFILTER_LINEAR_MIPMAP_NEAREST : ETFILTER_NEAREST);
     }

@@ -8,6 +8,7 @@
 #include "video/CImage.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
+#include "video/GLTextureCensus.h"
 #include "video/GLTextureParameters.h"
 #include "video/PixelWords.h"
 
@@ -75,6 +76,7 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
     if (Image) {
         glGenTextures(1, &TextureName);
         copyTexture(true);
+        enterCensus(Image->getDimension());
         Image->drop();
         Image = nullptr;
     }
@@ -106,6 +108,7 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glCallCounter().texParameters += 2;
+    enterCensus(ImageSize);
 
     if (!checkFBOStatus()) {
         std::printf("FBO=%u, Color=%u, Depth=%u, Stencil=%u\n", FrameBufferName, TextureName, RTTDepthName,
@@ -131,12 +134,27 @@ CCommonGLTexture::~CCommonGLTexture()
     }
     if (TextureName)
         glDeleteTextures(1, &TextureName);
+    if (Counted) {
+        --glTextureCensus().textures;
+        glTextureCensus().bytes -= CountedBytes;
+    }
     if (DepthTextureName)
         glDeleteTextures(1, &DepthTextureName);
     if (RTTDepthName)
         glDeleteTextures(1, &RTTDepthName);
     if (Image)
         Image->drop();
+}
+
+void CCommonGLTexture::enterCensus(const core::dimension2d<s32>& uploaded)
+{
+    if (!TextureName || Counted)
+        return;
+    Counted = true;
+    CountedBytes = static_cast<u64>(uploaded.Width) * static_cast<u64>(uploaded.Height)
+        * glBytesPerPixel(PixelFormat, PixelType);
+    ++glTextureCensus().textures;
+    glTextureCensus().bytes += CountedBytes;
 }
 
 const core::dimension2d<s32>& CCommonGLTexture::getSize() const

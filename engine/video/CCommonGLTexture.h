@@ -62,6 +62,9 @@ protected:
     void copyTexture(bool newTexture);
     ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
     bool checkFBOStatus();
+    // Enters the texture's first level of that size in the GL texture census
+    // (once a GL object exists); the destructor takes it out.
+    void enterCensus(const core::dimension2d<s32>& uploaded);
 
     core::dimension2d<s32> ImageSize{0, 0};
     CCommonGLDriver* Driver;
@@ -77,6 +80,8 @@ protected:
     bool HardwareMipMaps = false;
     bool RTTDepthRequested = false;
     bool ReadOnlyLock = false;
+    bool Counted = false;
+    u64 CountedBytes = 0;
 };
 
 // Puts the driver's record of the bound texture back in line with GL after a

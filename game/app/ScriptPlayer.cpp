@@ -35,9 +35,26 @@ void WindowPixel(const RunScriptAction& action, vuz::s32& x, vuz::s32& y)
     vuz::core::orientPointBack(driver->getOrthoOrientation(), window.Width, window.Height, x, y);
 }
 
-// The finger as the phone's SDL reports one: a left-button mouse event whose
-// device field is the finger.
-bool PushFinger(const RunScriptAction& action)
+// The script's key or mouse event as the device reports one.
+vuz::SEvent EngineEvent(const RunScriptAction& action)
+{
+    vuz::SEvent event{};
+    if (action.kind == RunScriptAction::KEY) {
+        event.eventType = vuz::EET_KEY_INPUT_EVENT;
+        event.keyCode = action.code;
+        event.pressedDown = action.down;
+    } else {
+        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
+        event.mouseEvent = action.code;
+        event.mouseX = action.x;
+        event.mouseY = action.y;
+    }
+    return event;
+}
+
+} // namespace
+
+bool PushScriptFinger(const RunScriptAction& action)
 {
     vuz::s32 x = 0;
     vuz::s32 y = 0;
@@ -60,25 +77,6 @@ bool PushFinger(const RunScriptAction& action)
     }
     return SDL_PushEvent(&event) == 0;
 }
-
-// The script's key or mouse event as the device reports one.
-vuz::SEvent EngineEvent(const RunScriptAction& action)
-{
-    vuz::SEvent event{};
-    if (action.kind == RunScriptAction::KEY) {
-        event.eventType = vuz::EET_KEY_INPUT_EVENT;
-        event.keyCode = action.code;
-        event.pressedDown = action.down;
-    } else {
-        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-        event.mouseEvent = action.code;
-        event.mouseX = action.x;
-        event.mouseY = action.y;
-    }
-    return event;
-}
-
-} // namespace
 
 ScriptPlayer::ScriptPlayer(const std::string& scriptFile, std::vector<RunScriptAction> actions)
     : m_scriptFile(scriptFile), m_actions(std::move(actions)), m_next(0), m_framesAfterLast(0), m_ended(false)
@@ -157,7 +155,7 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
     case RunScriptAction::FINGER_DOWN:
     case RunScriptAction::FINGER_MOVE:
     case RunScriptAction::FINGER_UP:
-        if (!PushFinger(action))
+        if (!PushScriptFinger(action))
             return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
         return true;
     case RunScriptAction::TILT:

@@ -9,6 +9,11 @@
 
 class IPhonePad;
 
+// A finger action (down, move or up) as the phone's SDL reports one: a
+// left-button mouse event whose device field is the finger, at the window
+// pixel of the logical point. False when SDL's queue refuses it.
+bool PushScriptFinger(const RunScriptAction& action);
+
 // Plays a run script into the running game. Fingers enter as SDL mouse
 // events carrying the finger in the device field, at window pixels, so they
 // take the device's own way to the touch pad and its listeners.

@@ -25,6 +25,8 @@ const int BUFFER_SIZE = 256;
 // Room for the report of a malformed file.
 const std::size_t FAULT_SIZE = 200;
 
+int s_liveCount = 0;
+
 } // namespace
 
 ASprite::ASprite()
@@ -32,13 +34,17 @@ ASprite::ASprite()
       m_defaultScaleY(1.0f), m_data(nullptr), m_header(), m_defHashDivider(256), m_hashDivider(0),
       m_forcedTex(nullptr), m_autoManage(true), m_curTexId(-1), m_curTex(nullptr)
 {
+    ++s_liveCount;
 }
 
 // The textures belong to the driver: none is dropped here.
 ASprite::~ASprite()
 {
     delete[] m_data;
+    --s_liveCount;
 }
+
+int ASprite::LiveCount() { return s_liveCount; }
 
 bool ASprite::Load(const char* fileName)
 {

@@ -138,6 +138,8 @@ public:
 
     ASprite();
     ~ASprite();
+    // Sprites alive in the process, registered or not: what stays loaded.
+    static int LiveCount();
 
     // Reads a .bsprite file into an empty sprite; true. Every failure (a
     // missing or malformed file, a second load) is fatal.

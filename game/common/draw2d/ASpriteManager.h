@@ -23,6 +23,8 @@ public:
     std::shared_ptr<ASprite> GetASprite(const char* name);
     // The entry at that position in name order; empty past the end.
     std::shared_ptr<ASprite> GetASprite(unsigned index);
+    // Sprites registered.
+    unsigned GetCount() const { return static_cast<unsigned>(m_sprites.size()); }
 
     // Loads the file and registers it under the name, with every image slot's
     // texture when asked. Empty when the name is taken or a texture fails

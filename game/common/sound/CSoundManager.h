@@ -70,6 +70,8 @@ public:
     float GetBGMVolume();
     float GetSFXVolume();
     float GetDurationTime(const char* name);
+    // Sound files the banks loaded so far (failed ones too).
+    unsigned GetLoadedFileCount() const { return static_cast<unsigned>(m_fileSlots.size()); }
 
     // Never called by the game.
     int LoadSound(int);
