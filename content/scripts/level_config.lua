@@ -153,6 +153,24 @@ LEVELS = {
         bonus = FYRN2 .. "bonus.xml",
         rightFringe = 1800,
         pass_time_threshold = 120000,
+        foreground = {
+            -- Lava bubbles swelling and bursting along the bottom of the
+            -- picture, in front of the arena, drifting slowly left.
+            {
+                ground_type = 1,
+                anim = "data/2d/scenery/lava.bsprite",
+                animID = -1,
+                initAnimNum = 6,
+                layer = 0,
+                vx_near = -25,
+                vy = 0,
+                pos_min = 0.03,
+                pos_max = 0.08,
+                pos_v_0 = 1,
+                interval_time_min = 600,
+                interval_time_max = 1400,
+            },
+        },
     }),
     -- The cat shoots from its pillar until its own fire balls burn the
     -- pillar down; a second cat hunts the hero further on, and its last
@@ -258,6 +276,41 @@ LEVELS = {
         rightFringe = 3000,
         bottomFringe = 1100,
         pass_time_threshold = 180000,
+        foreground = {
+            -- In front of the corridors' start a see-through lift's
+            -- lattice runs up through the picture, right of the middle
+            -- (the range is measured from the middle of the picture) ...
+            {
+                ground_type = 2,
+                anim = "data/2d/scenery/lab_frame.bsprite",
+                animID = -1,
+                initAnimNum = 8,
+                layer = 0,
+                vx_near = 0,
+                vy = -40,
+                pos_min = 0.3,
+                pos_max = 0.32,
+                pos_v_0 = 1,
+                interval_time_min = 1000,
+                interval_time_max = 1000,
+            },
+            -- ... and glass balls of glowing liquid float up, one after
+            -- another, left of it.
+            {
+                ground_type = 3,
+                anim = "data/2d/scenery/lab_ball.bsprite",
+                animID = -1,
+                initAnimNum = 1,
+                layer = 0,
+                vx_near = 0,
+                vy = -100,
+                pos_min = 0.35,
+                pos_max = 0.48,
+                pos_v_0 = 1,
+                interval_time_min = 1500,
+                interval_time_max = 2500,
+            },
+        },
     }),
     -- The lab core: the egg cock, hurt only by the balls a whipped stair
     -- switch sends down on it; its death carries the heroes into the fly
@@ -315,6 +368,24 @@ LEVELS = {
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
+        foreground = {
+            -- Clouds hang in the planet's sky behind the level, each at
+            -- its own height in the world, drifting in from the left.
+            {
+                ground_type = 5,
+                anim = "data/2d/scenery/cloud.bsprite",
+                animID = -1,
+                initAnimNum = 0,
+                layer = 1,
+                vx_near = 60,
+                vy = 0,
+                pos_min = 0.65,
+                pos_max = 0.9,
+                pos_v_0 = 1.5,
+                interval_time_min = 3000,
+                interval_time_max = 6000,
+            },
+        },
     }),
     SpaceRace(SPACE6, "space_6", "Space Race 6"),
     -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold

@@ -2,14 +2,19 @@
 // ("newScrapvale") to the ending ("end") over the generated level table,
 // trigger and actor files: every level of the table is on it, and on it a
 // player meets every actor class the level loader builds, every trigger
-// kind, a level of each type and pickups in every walking and falling level.
+// kind, a level of each type, every kind of foreground scenery and pickups
+// in every walking and falling level.
 // Each test names all that is missing, not only the first.
 
 #include "contentgen/LevelRoad.h"
 #include "contentgen/LuaScripts.h"
 #include "states/ActorFactory.h"
+#include "states/Camera.h"
+#include "states/scenery/CForegroundAnim.h"
+#include "states/scenery/CForegroundAnimManager.h"
 
 #include "GeneratedFiles.h"
+#include "LevelTable.h"
 #include "tools/LevelRecipes.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +146,35 @@ TEST(LevelRoadContent, MeetsEveryTriggerKind)
         if (!met.count(type))
             missing += " " + std::to_string(type) + " " + kind + ";";
     EXPECT_TRUE(missing.empty()) << "no level on the road holds the trigger kinds" << missing;
+}
+
+// Every kind of foreground scenery the game builds shows in some level of the
+// table, read as the game reads a level's entries on entering it.
+TEST(LevelRoadContent, ShowsEveryKindOfForegroundScenery)
+{
+    const test::GeneratedLevelTable table;
+    std::set<int> shown;
+    for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
+        Game::m_nextLevelId = level;
+        Game::EnterNextLevel();
+        for (unsigned i = 0; i < Game::m_foregroundProperties.size(); ++i)
+            shown.insert(Game::m_foregroundProperties[i].ground_type);
+        Game::ExitCurLevel();
+    }
+    Game::m_foregroundProperties.clear();
+    ASSERT_GT(Game::m_totalLevelNumber, 0);
+    const Camera camera;
+    std::string missing;
+    for (int kind = 0;; ++kind) {
+        CForegroundAnim* built =
+            CForegroundAnimManager::CreateForeground(static_cast<CForegroundAnimManager::FOREGROUND_TYPE>(kind), &camera);
+        if (!built)
+            break;
+        delete built;
+        if (!shown.count(kind))
+            missing += " " + std::to_string(kind);
+    }
+    EXPECT_TRUE(missing.empty()) << "no level shows the foreground kinds" << missing;
 }
 
 TEST(LevelRoadContent, HoldsALevelOfEachType)
