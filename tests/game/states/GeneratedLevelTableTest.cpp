@@ -8,13 +8,17 @@
 
 #include "common/input/Mouse.h"
 #include "states/menu/Card.h"
+#include "states/menu/MSHelpMenu.h"
 #include "states/menu/MSLevelSelectMenu.h"
+
+#include "GeneratedFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,28 @@ TEST_F(GeneratedLevelTable, TheMenuTitlesOfTheLanguageTableMatchTheLevels)
         const vuz::core::stringw& own = Game::m_pAllLevelMenuTitles[level];
         EXPECT_STREQ(Game::GetLevelMenuTitle(level), own.c_str());
     }
+}
+
+// The tutorial pictures the generator writes are the ones a level of the
+// table or the help pages show, and every one of those was written.
+TEST_F(GeneratedLevelTable, EveryTutorialPictureIsShownByALevelOrTheHelpPages)
+{
+    std::set<std::string> shown(std::begin(MSHelpMenu::k_TUTORAL_NAME), std::end(MSHelpMenu::k_TUTORAL_NAME));
+    for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
+        Game::m_nextLevelId = level;
+        Game::EnterNextLevel();
+        const vuz::core::stringc name(Game::GetLevelName(level));
+        const std::string picture = GSLevel::GetTutorialPicture(name.c_str(), Game::m_curLevelType);
+        Game::ExitCurLevel();
+        if (!picture.empty())
+            shown.insert(picture);
+    }
+    for (const std::string& picture : shown)
+        EXPECT_TRUE(test::projectData().count(picture.substr(5))) << picture << " is shown but was not written";
+    for (const auto& [file, bytes] : test::projectData())
+        if (file.rfind("2d/tutorial_", 0) == 0 && file.find(".png") != std::string::npos) {
+            EXPECT_TRUE(shown.count("data/" + file)) << file << " is written but shown by nothing";
+        }
 }
 
 TEST_F(GeneratedLevelTable, EveryLevelsFilesWereGenerated)
