@@ -327,8 +327,8 @@ LEVELS = {
     -- drops venom on the heroes, laser cameras sweep their beams over the
     -- floor and a roller whose drum sinks them onto the lower floor, a fan
     -- blows them up a shaft onto a ledge, and a trigger starts a stopped
-    -- fan and its switch before the end, which leads into the board's second
-    -- part. It plays on the lab's music and the electric world's bank.
+    -- fan and its switch, whose wind a wall laid over it cuts short, before
+    -- the end, which leads into the board's second part. It plays on the lab's music and the electric world's bank.
     LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
         bg_sound = "m_lab",
         sound_file = "elect_01",
