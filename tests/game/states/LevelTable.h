@@ -34,9 +34,9 @@ inline void useLevelTable(const std::vector<std::wstring>& names)
     }
 }
 
-// The level script the build generated, run in the game's Lua state and
-// read into the game's level table as at start-up, so that levels can be
-// entered from it; the table and the state go with this object.
+// The tuning and level scripts the build generated, run in the game's Lua
+// state, and the level table read from them as at start-up, so that levels
+// can be entered from it; the table and the state go with this object.
 class GeneratedLevelTable
 {
 public:
@@ -46,8 +46,11 @@ public:
         Game::m_curLevelId = -1;
         L = luaL_newstate();
         luaL_openlibs(L);
-        const std::string script = std::string(GAME_DATA_DIR) + "/level_config.lua";
-        const bool ran = luaL_dofile(L, script.c_str()) == 0;
+        bool ran = true;
+        for (const char* name : {"/game_config.lua", "/level_config.lua"}) {
+            const std::string script = std::string(GAME_DATA_DIR) + name;
+            ran = ran && luaL_dofile(L, script.c_str()) == 0;
+        }
         EXPECT_TRUE(ran) << lua_tostring(L, -1);
         if (ran)
             Game::InitLevelInfo();
