@@ -51,7 +51,7 @@ bool isNotSky(PicturePixel p) { return !isSky(p); }
 bool isCardBack(PicturePixel p) { return p.g >= p.r && p.r + p.g + p.b < 120; }
 // The thorn card's red moon.
 bool isMoonRed(PicturePixel p) { return p.r > 190 && p.g < 90 && p.b < 90; }
-bool isLit(PicturePixel p) { return p.r + p.g + p.b > 60; }
+bool isNotDark(PicturePixel p) { return p.r + p.g + p.b > 60; }
 
 // The first row from `from` down where three pixels in a row pass the test:
 // a star is smaller. -1 when there is none.
@@ -228,7 +228,7 @@ TEST(ScriptedRun, ContinueAndATapOnTheLastCardStartTheLevelTheTableGivesIt)
     expectMiddleCardUpright(cards.get(), "menu_last_card.png");
     EXPECT_GT(countIn(cards.get(), 150, 58, 180, 18, isBright), 100) << "the level's name";
     EXPECT_GT(countIn(cards.get(), 140, 95, 200, 130, isMoonRed), 300) << "the thorn forest's red moon";
-    EXPECT_GT(countIn(played.get(), 0, 0, 480, 320, isLit), 480 * 320 / 2) << "the level drawn";
+    EXPECT_GT(countIn(played.get(), 0, 0, 480, 320, isNotDark), 480 * 320 / 2) << "the level drawn";
 }
 
 } // namespace
