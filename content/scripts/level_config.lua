@@ -46,6 +46,30 @@ local NO_HURT_BOX_REDUCTION = {
     original = { hurt_box_damage_reduce_percent = 0 },
 }
 
+-- A foreground animation (kind, sprite, layer) with the values it gives
+-- over these: one sprite animation drawn at random, none played at first,
+-- standing still at the bottom of the picture, spaced by a second.
+local function Scenery(ground_type, anim, layer, own)
+    local entry = {
+        ground_type = ground_type,
+        anim = anim,
+        layer = layer,
+        animID = -1,
+        initAnimNum = 0,
+        vx_near = 0,
+        vy = 0,
+        pos_min = 0,
+        pos_max = 0,
+        pos_v_0 = 1,
+        interval_time_min = 1000,
+        interval_time_max = 1000,
+    }
+    for key, value in pairs(own) do
+        entry[key] = value
+    end
+    return entry
+end
+
 -- A level of its own folder: every key the game reads, the files from the
 -- folder, and the values most levels share unless the level gives its own.
 local function LevelOf(folder, en_name, menu_title, own)
@@ -156,20 +180,10 @@ LEVELS = {
         foreground = {
             -- Lava bubbles swelling and bursting along the bottom of the
             -- picture, in front of the arena, drifting slowly left.
-            {
-                ground_type = 1,
-                anim = "data/2d/scenery/lava.bsprite",
-                animID = -1,
-                initAnimNum = 6,
-                layer = 0,
-                vx_near = -25,
-                vy = 0,
-                pos_min = 0.03,
-                pos_max = 0.08,
-                pos_v_0 = 1,
-                interval_time_min = 600,
-                interval_time_max = 1400,
-            },
+            Scenery(1, "data/2d/scenery/lava.bsprite", 0, {
+                initAnimNum = 6, vx_near = -25, pos_min = 0.03, pos_max = 0.08,
+                interval_time_min = 600, interval_time_max = 1400,
+            }),
         },
     }),
     -- The cat shoots from its pillar until its own fire balls burn the
@@ -233,36 +247,13 @@ LEVELS = {
         foreground = {
             -- Clouds over the sky and its lightning, behind the hall, in the
             -- upper part of the picture, the higher ones slower.
-            {
-                ground_type = 0,
-                anim = "data/2d/scenery/cloud.bsprite",
-                animID = -1,
-                initAnimNum = 3,
-                layer = 1,
-                vx_near = -60,
-                vy = 0,
-                pos_min = 0.6,
-                pos_max = 0.95,
-                pos_v_0 = 1.5,
-                interval_time_min = 3000,
-                interval_time_max = 6000,
-            },
+            Scenery(0, "data/2d/scenery/cloud.bsprite", 1, {
+                initAnimNum = 3, vx_near = -60, pos_min = 0.6, pos_max = 0.95, pos_v_0 = 1.5,
+                interval_time_min = 3000, interval_time_max = 6000,
+            }),
             -- A dark frame around the picture: the one overlay comes in on
             -- the first frame.
-            {
-                ground_type = 4,
-                anim = "data/2d/scenery/overlay.bsprite",
-                animID = -1,
-                initAnimNum = 0,
-                layer = -1,
-                vx_near = 0,
-                vy = 0,
-                pos_min = 0,
-                pos_max = 0,
-                pos_v_0 = 1,
-                interval_time_min = 1000,
-                interval_time_max = 1000,
-            },
+            Scenery(4, "data/2d/scenery/overlay.bsprite", -1, {}),
         },
     }),
     -- The lab corridors: the heroes ride the iron cage over a trench of
@@ -280,36 +271,15 @@ LEVELS = {
             -- In front of the corridors' start a see-through lift's
             -- lattice runs up through the picture, right of the middle
             -- (the range is measured from the middle of the picture) ...
-            {
-                ground_type = 2,
-                anim = "data/2d/scenery/lab_frame.bsprite",
-                animID = -1,
-                initAnimNum = 8,
-                layer = 0,
-                vx_near = 0,
-                vy = -40,
-                pos_min = 0.3,
-                pos_max = 0.32,
-                pos_v_0 = 1,
-                interval_time_min = 1000,
-                interval_time_max = 1000,
-            },
+            Scenery(2, "data/2d/scenery/lab_frame.bsprite", 0, {
+                initAnimNum = 8, vy = -40, pos_min = 0.3, pos_max = 0.32,
+            }),
             -- ... and glass balls of glowing liquid float up, one after
             -- another, left of it.
-            {
-                ground_type = 3,
-                anim = "data/2d/scenery/lab_ball.bsprite",
-                animID = -1,
-                initAnimNum = 1,
-                layer = 0,
-                vx_near = 0,
-                vy = -100,
-                pos_min = 0.35,
-                pos_max = 0.48,
-                pos_v_0 = 1,
-                interval_time_min = 1500,
-                interval_time_max = 2500,
-            },
+            Scenery(3, "data/2d/scenery/lab_ball.bsprite", 0, {
+                initAnimNum = 1, vy = -100, pos_min = 0.35, pos_max = 0.48,
+                interval_time_min = 1500, interval_time_max = 2500,
+            }),
         },
     }),
     -- The lab core: the egg cock, hurt only by the balls a whipped stair
@@ -371,20 +341,10 @@ LEVELS = {
         foreground = {
             -- Clouds hang in the planet's sky behind the level, each at
             -- its own height in the world, drifting in from the left.
-            {
-                ground_type = 5,
-                anim = "data/2d/scenery/cloud.bsprite",
-                animID = -1,
-                initAnimNum = 0,
-                layer = 1,
-                vx_near = 60,
-                vy = 0,
-                pos_min = 0.65,
-                pos_max = 0.9,
-                pos_v_0 = 1.5,
-                interval_time_min = 3000,
-                interval_time_max = 6000,
-            },
+            Scenery(5, "data/2d/scenery/cloud.bsprite", 1, {
+                vx_near = 60, pos_min = 0.65, pos_max = 0.9, pos_v_0 = 1.5,
+                interval_time_min = 3000, interval_time_max = 6000,
+            }),
         },
     }),
     SpaceRace(SPACE6, "space_6", "Space Race 6"),
