@@ -46,6 +46,30 @@ local NO_HURT_BOX_REDUCTION = {
     original = { hurt_box_damage_reduce_percent = 0 },
 }
 
+-- A foreground animation (kind, sprite, layer) with the values it gives
+-- over these: one sprite animation drawn at random, none played at first,
+-- standing still at the bottom of the picture, spaced by a second.
+local function Scenery(ground_type, anim, layer, own)
+    local entry = {
+        ground_type = ground_type,
+        anim = anim,
+        layer = layer,
+        animID = -1,
+        initAnimNum = 0,
+        vx_near = 0,
+        vy = 0,
+        pos_min = 0,
+        pos_max = 0,
+        pos_v_0 = 1,
+        interval_time_min = 1000,
+        interval_time_max = 1000,
+    }
+    for key, value in pairs(own) do
+        entry[key] = value
+    end
+    return entry
+end
+
 -- A level of its own folder: every key the game reads, the files from the
 -- folder, and the values most levels share unless the level gives its own.
 local function LevelOf(folder, en_name, menu_title, own)
@@ -153,6 +177,14 @@ LEVELS = {
         bonus = FYRN2 .. "bonus.xml",
         rightFringe = 1800,
         pass_time_threshold = 120000,
+        foreground = {
+            -- Lava bubbles swelling and bursting along the bottom of the
+            -- picture, in front of the arena, drifting slowly left.
+            Scenery(1, "data/2d/scenery/lava.bsprite", 0, {
+                initAnimNum = 6, vx_near = -25, pos_min = 0.03, pos_max = 0.08,
+                interval_time_min = 600, interval_time_max = 1400,
+            }),
+        },
     }),
     -- The cat shoots from its pillar until its own fire balls burn the
     -- pillar down; a second cat hunts the hero further on, and its last
@@ -215,36 +247,13 @@ LEVELS = {
         foreground = {
             -- Clouds over the sky and its lightning, behind the hall, in the
             -- upper part of the picture, the higher ones slower.
-            {
-                ground_type = 0,
-                anim = "data/2d/scenery/cloud.bsprite",
-                animID = -1,
-                initAnimNum = 3,
-                layer = 1,
-                vx_near = -60,
-                vy = 0,
-                pos_min = 0.6,
-                pos_max = 0.95,
-                pos_v_0 = 1.5,
-                interval_time_min = 3000,
-                interval_time_max = 6000,
-            },
+            Scenery(0, "data/2d/scenery/cloud.bsprite", 1, {
+                initAnimNum = 3, vx_near = -60, pos_min = 0.6, pos_max = 0.95, pos_v_0 = 1.5,
+                interval_time_min = 3000, interval_time_max = 6000,
+            }),
             -- A dark frame around the picture: the one overlay comes in on
             -- the first frame.
-            {
-                ground_type = 4,
-                anim = "data/2d/scenery/overlay.bsprite",
-                animID = -1,
-                initAnimNum = 0,
-                layer = -1,
-                vx_near = 0,
-                vy = 0,
-                pos_min = 0,
-                pos_max = 0,
-                pos_v_0 = 1,
-                interval_time_min = 1000,
-                interval_time_max = 1000,
-            },
+            Scenery(4, "data/2d/scenery/overlay.bsprite", -1, {}),
         },
     }),
     -- The lab corridors: the heroes ride the iron cage over a trench of
@@ -258,6 +267,20 @@ LEVELS = {
         rightFringe = 3000,
         bottomFringe = 1100,
         pass_time_threshold = 180000,
+        foreground = {
+            -- In front of the corridors' start a see-through lift's
+            -- lattice runs up through the picture, right of the middle
+            -- (the range is measured from the middle of the picture) ...
+            Scenery(2, "data/2d/scenery/lab_frame.bsprite", 0, {
+                initAnimNum = 8, vy = -40, pos_min = 0.3, pos_max = 0.32,
+            }),
+            -- ... and glass balls of glowing liquid float up, one after
+            -- another, left of it.
+            Scenery(3, "data/2d/scenery/lab_ball.bsprite", 0, {
+                initAnimNum = 1, vy = -100, pos_min = 0.35, pos_max = 0.48,
+                interval_time_min = 1500, interval_time_max = 2500,
+            }),
+        },
     }),
     -- The lab core: the egg cock, hurt only by the balls a whipped stair
     -- switch sends down on it; its death carries the heroes into the fly
@@ -274,8 +297,8 @@ LEVELS = {
     -- drops venom on the heroes, laser cameras sweep their beams over the
     -- floor and a roller whose drum sinks them onto the lower floor, a fan
     -- blows them up a shaft onto a ledge, and a trigger starts a stopped
-    -- fan and its switch before the end, which leads into the board's second
-    -- part. It plays on the lab's music and the electric world's bank.
+    -- fan and its switch, whose wind a wall laid over it cuts short, before
+    -- the end, which leads into the board's second part. It plays on the lab's music and the electric world's bank.
     LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
         bg_sound = "m_lab",
         sound_file = "elect_01",
@@ -315,6 +338,14 @@ LEVELS = {
         rightFringe = 7100,
         bottomFringe = 1400,
         pass_time_threshold = 240000,
+        foreground = {
+            -- Clouds hang in the planet's sky behind the level, each at
+            -- its own height in the world, drifting in from the left.
+            Scenery(5, "data/2d/scenery/cloud.bsprite", 1, {
+                vx_near = 60, pos_min = 0.65, pos_max = 0.9, pos_v_0 = 1.5,
+                interval_time_min = 3000, interval_time_max = 6000,
+            }),
+        },
     }),
     SpaceRace(SPACE6, "space_6", "Space Race 6"),
     -- The intestine: the heroes climb a gut 9200 deep past iron fish, gold

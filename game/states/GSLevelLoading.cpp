@@ -426,6 +426,8 @@ const char* GSLevel::GetTutorialPicture(const char* levelName, int levelType)
         int type;
         const char* picture;
     } pictures[] = {
+        // Kept, though no level bears the second name any more (the junkyard
+        // took in its bosses): its picture is not made.
         {"newScrapvale", -1, "data/2d/tutorial_01.png"}, {"newScrapvale2", -1, "data/2d/tutorial_02.png"},
         {nullptr, LEVEL_TYPE_SPACE_RACE, "data/2d/tutorial_03.png"}, {"fyrn_1", -1, "data/2d/tutorial_04.png"},
         {"underWater_1", -1, "data/2d/tutorial_05.png"}, {"underWater_2", -1, "data/2d/tutorial_05.png"},

@@ -83,7 +83,9 @@ bool GSLevel::LoadScrollNodes()
         m_scrollNodes.push_back(node);
     }
     m_scrollSprite = new AnimObject2D();
-    if (!m_scrollSprite->Load(race ? SPACE_SPRITE : THORN_SPRITE, true) || !m_scrollSprite->GetASpritePtr())
+    // A missing sky fails the step with the resource error, as the far
+    // background does.
+    if (!m_scrollSprite->TryLoad(race ? SPACE_SPRITE : THORN_SPRITE, true) || !m_scrollSprite->GetASpritePtr())
         return false;
     return race || m_scrollSprite->GetASpritePtr()->GetNumberOfAnims() >= THORN_PICTURES;
 }

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -31,6 +34,28 @@ inline std::string generatedDataFile(const std::string& relative)
 inline std::string gameFolder()
 {
     return generatedDataFile("..");
+}
+
+// The game's folder seen through links in `into`, with the files named
+// (paths from the game's folder, "data/2d/cow.bsprite") missing there: the
+// folders on their way are real folders of links to everything else.
+inline void linkGameFolderWithout(const std::filesystem::path& into, const std::vector<std::string>& missing)
+{
+    namespace fs = std::filesystem;
+    const fs::path game(gameFolder());
+    std::set<fs::path> opened = {fs::path()};
+    const std::set<fs::path> gone(missing.begin(), missing.end());
+    for (const fs::path& file : gone)
+        for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path())
+            opened.insert(folder);
+    for (const fs::path& folder : opened) {
+        fs::create_directories(into / folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(game / folder)) {
+            const fs::path relative = folder / entry.path().filename();
+            if (!opened.count(relative) && !gone.count(relative))
+                fs::create_symlink(entry.path(), into / relative);
+        }
+    }
 }
 
 class GameDataFolder

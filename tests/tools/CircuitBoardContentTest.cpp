@@ -1,8 +1,8 @@
 // The circuit board as the generator reads it: the spider hangs over the
 // upper floor clear of a hero walking below and drops its venom from the
 // attack's frame 15; the roller's box fills the drop from the upper floor to
-// the lower one, its drum the transistor's 400 px frame; the wall stands on
-// the lower floor; the tuning tables hold every key of the spider, its venom
+// the lower one, its drum the transistor's 400 px frame; the wall lies flat
+// in the stopped fan's wind over a hero's head; the tuning tables hold every key of the spider, its venom
 // and the roller, the bank the world's sounds; a laser camera hangs 300 px
 // over the upper floor and one over the roller; a fan stands under the gap
 // between two ledges; a stopped fan and its switch are each named by a boss
@@ -45,7 +45,15 @@ const int CLASS_LASER_CAMERA = 108;
 const int CLASS_FAN_SWITCH = 119;
 const int CLASS_FAN = 120;
 const int FIELD_ID = 1;
+const int FIELD_FAN_RANGE = 59;
 const int FIELD_FAN_RUN = 60;
+// The big fan's housing; its wind rises from the housing's top, this wide
+// about the fan.
+const int FAN_HEIGHT = 40;
+const int WIND_HALF_WIDTH = 45;
+// The wall's box, 60 x 240, laid flat.
+const int FLAT_WALL_HALF_WIDTH = 120;
+const int FLAT_WALL_HALF_HEIGHT = 30;
 const int LEDGE_Y = 450;
 
 using test::TRIGGER_LEVEL_END;
@@ -157,18 +165,32 @@ TEST_F(CircuitBoardContent, TheRollersBoxFillsTheDropFromTheUpperFloorToTheLower
     EXPECT_EQ(Level.floorUnder(right + 10, UPPER_FLOOR_Y), LOWER_FLOOR_Y);
 }
 
-TEST_F(CircuitBoardContent, TheHeroStartsLeftOfThemAllTheWallStandsOnTheLowerFloorAndTheLevelEndsThere)
+TEST_F(CircuitBoardContent, TheHeroStartsLeftOfThemAllTheWallCutsTheStoppedFansWindAndTheLevelEndsPastThem)
 {
     const contentgen::ActorRecordFields& hero = test::only(Level, CLASS_HERO);
     const contentgen::ActorRecordFields& wall = test::only(Level, CLASS_WALL);
-    EXPECT_EQ(wall[FIELD_SEESAW_ANGLE], 0) << "upright";
-    EXPECT_EQ(wall[FIELD_POSY] + 120, LOWER_FLOOR_Y) << "its 240 px box on the floor";
     int rightmost = 0;
-    for (int cls : {CLASS_SPIDER, CLASS_ROLLER})
+    for (int cls : {CLASS_SPIDER, CLASS_ROLLER, CLASS_WALL})
         for (const auto* a : Level.of(cls)) {
             EXPECT_GT((*a)[FIELD_POSX], hero[FIELD_POSX]);
-            rightmost = std::max<int>(rightmost, (*a)[FIELD_POSX] + (cls == CLASS_ROLLER ? 720 : 0));
+            rightmost = std::max<int>(rightmost, (*a)[FIELD_POSX] + (cls == CLASS_ROLLER ? 720 : 0)
+                                                     + (cls == CLASS_WALL ? FLAT_WALL_HALF_WIDTH : 0));
         }
+    // Laid flat across the stopped fan's wind, above a hero walking under it.
+    EXPECT_EQ(wall[FIELD_SEESAW_ANGLE], 90) << "flat";
+    const contentgen::ActorRecordFields* stopped = nullptr;
+    for (const auto* f : Level.of(CLASS_FAN))
+        if ((*f)[FIELD_FAN_RUN] == 0)
+            stopped = f;
+    ASSERT_TRUE(stopped);
+    const int fanX = (*stopped)[FIELD_POSX], windBottom = (*stopped)[FIELD_POSY] - FAN_HEIGHT;
+    const int windTop = windBottom - (*stopped)[FIELD_FAN_RANGE];
+    const int wallTop = wall[FIELD_POSY] - FLAT_WALL_HALF_HEIGHT, wallBottom = wall[FIELD_POSY] + FLAT_WALL_HALF_HEIGHT;
+    EXPECT_LE(wall[FIELD_POSX] - FLAT_WALL_HALF_WIDTH, fanX - WIND_HALF_WIDTH) << "across the whole wind";
+    EXPECT_GE(wall[FIELD_POSX] + FLAT_WALL_HALF_WIDTH, fanX + WIND_HALF_WIDTH);
+    EXPECT_GT(wallBottom, windTop) << "within the wind's reach";
+    EXPECT_LT(wallTop, windBottom);
+    EXPECT_LT(wallBottom, LOWER_FLOOR_Y - STANDING_HERO_REACH) << "over a walking hero";
     const std::vector<const test::LevelTrigger*> ends = test::triggersOf(Level, TRIGGER_LEVEL_END);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_GT(ends[0]->box.left, rightmost);

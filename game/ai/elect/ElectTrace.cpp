@@ -88,15 +88,15 @@ void TraceLaserCameras(IActorLevel& level)
         }
 }
 
-// Each fan: active/running/blocked/removed/anim/range; each switch:
+// Each fan: active/running/blocked/removed/anim/range/x; each switch:
 // open/anim.
 void TraceFans(IActorLevel& level)
 {
     std::fprintf(stderr, "; fans");
     for (unsigned i = 0; i < level.GetActorList().size(); ++i)
         if (const CElectFan* f = dynamic_cast<const CElectFan*>(level.GetActorList()[i]))
-            std::fprintf(stderr, " %d/%d/%d/%d/%d/%.1f", f->m_bActive ? 1 : 0, f->m_bRunning ? 1 : 0,
-                         f->m_bBlocked ? 1 : 0, f->m_bRemoved ? 1 : 0, f->m_curAnim, f->m_fRange);
+            std::fprintf(stderr, " %d/%d/%d/%d/%d/%.1f/%.1f", f->m_bActive ? 1 : 0, f->m_bRunning ? 1 : 0,
+                         f->m_bBlocked ? 1 : 0, f->m_bRemoved ? 1 : 0, f->m_curAnim, f->m_fRange, f->m_pos.X);
     std::fprintf(stderr, "; switches");
     for (unsigned i = 0; i < level.GetActorList().size(); ++i)
         if (const CElectSwitch* s = dynamic_cast<const CElectSwitch*>(level.GetActorList()[i]))

@@ -29,8 +29,6 @@
 
 namespace {
 
-const int sLevelIds[MSLevelSelectMenu::CARD_COUNT] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
-
 // Logic touch pixels.
 const int CARDS_TOP = 45;
 const int CARDS_BOTTOM = 215;
@@ -189,6 +187,9 @@ void MSLevelSelectMenu::DrawTexts() const
 
     const int middle = GetCardInSlot(Card::MIDDLE_SLOT);
     const int levelId = middle >= 0 ? GetLevelIDByIndex(middle) : 0;
+    // A card past the table's main levels has no name or time to show.
+    if (levelId < 0)
+        return;
     if (m_pLevelNameFont && m_pLevelNameFont->IsLoaded())
         m_pLevelNameFont->DrawText(Game::GetLevelMenuTitle(levelId), LEVEL_NAME_X, LEVEL_NAME_Y, Font::ALIGN_CENTER,
                                    -1, nullptr, 0);
@@ -294,9 +295,10 @@ void MSLevelSelectMenu::EnterLevel(int levelId)
     m_nChosenLevelId = levelId;
 }
 
+// Card i shows main level i, wherever the table starts it.
 int MSLevelSelectMenu::GetLevelIDByIndex(int index) const
 {
-    return index >= 0 && index < CARD_COUNT ? sLevelIds[index] : sLevelIds[0];
+    return Game::GetMainLevelStartIndex(index >= 0 && index < CARD_COUNT ? index : 0);
 }
 
 bool MSLevelSelectMenu::AreAllCardsReady() const

@@ -39,7 +39,8 @@ public:
     // The next update starts that level.
     void EnterLevel(int levelId);
 
-    // Level-table index of a card; 1 outside 0 to 15.
+    // Level-table index where the card's main level starts (card 0's for an
+    // index outside 0 to 15); -1 when the table has no such main level.
     int GetLevelIDByIndex(int index) const;
     bool AreAllCardsReady() const;
     // The card in that slot; -1 for none.

@@ -1,12 +1,12 @@
 // The real game on the circuit board's second part, with the pad and a
 // fresh saved game: the hero walks up to the first capacitor and shoots
 // it, and both blow up one after the other, leaving him unhurt by their
-// blasts; a bee that came to hover over him dies in them in a burst of
-// sparks; he walks on under the
-// ledge of the disk towers and waits there while the stack shoots its disks
-// over him and leaps along the ledge; under the perch further on the USB snake drops and wraps him
-// for 2 s; then he walks into the goldfish tank, which breaks, and its
-// trophy shows. The electric world's own trace lines
+// blasts; a bee that came to hover over him dies in them; he walks on under
+// the ledge of the disk towers and waits there while the stack shoots its
+// disks over him and leaps along the ledge; past the ledge he shoots up at a
+// bee hovering over him, which throws its sparks; under the perch further on
+// the USB snake drops and wraps him for 2 s; then he walks into the goldfish
+// tank, which breaks, and its trophy shows. The electric world's own trace lines
 // tell the actors' moves; one picture of each stays in the tests' output
 // folder to be looked at.
 
@@ -31,6 +31,15 @@ using namespace test;
 const float FLOOR_Y = 800.0f;
 const float LEDGE_Y = 550.0f;
 const float TANK_X = 4800.0f;
+// The bee by the capacitors starts left of this; the two past the ledge
+// right of it.
+const float BEES_PAST_THE_LEDGE_X = 3000.0f;
+// The hero stops past the ledge under the first of those bees and shoots up
+// and forward at it.
+const unsigned BEE_SHOT_FROM = 19300;
+const int HERO_SHOOTS = 9;
+const int BEE_HURT = 2;
+const int BEE_DIES = 3;
 
 struct Capacitor
 {
@@ -164,7 +173,7 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
 {
     const Scene chainShots("cb2_", "chain", 30, 4700, 100);
     const Scene towerShots("cb2_", "towers", 80, 11500, 50);
-    const Scene beeShots("cb2_", "bees", 40, 4800, 50);
+    const Scene beeShots("cb2_", "bees", 16, BEE_SHOT_FROM + 50, 33);
     const Scene wrapShots("cb2_", "wrapped", 30, 23000, 100);
     const Scene tankShots("cb2_", "tank", 30, 27000, 100);
     const Scene trophyShots("cb2_", "trophy", 10, 29000, 500);
@@ -181,6 +190,8 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
             // the tank.
             s.press(8000, 11160, pad::RIGHT);
             s.press(15700, 18100, pad::RIGHT);
+            s.press(BEE_SHOT_FROM, BEE_SHOT_FROM + 500, pad::UP_RIGHT);
+            s.press(BEE_SHOT_FROM + 50, BEE_SHOT_FROM + 400, pad::SHOOT);
             s.press(20800, 22895, pad::RIGHT);
             s.press(26500, 28500, pad::RIGHT);
             s.at(34000, "pad");
@@ -271,21 +282,40 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
             if (t.active && !t.jumping)
                 EXPECT_LE(t.y, LEDGE_Y) << "standing on the ledge or the stack at frame " << f.frame;
 
-    // The first capacitor's blast kills the bee hovering over the hero,
-    // which throws its sparks; a picture of them flying about it.
+    // The first capacitor's blast kills the bee hovering over the hero.
+    const BoardFrame* beeDead = run.first([](const BoardFrame& f) {
+        return std::any_of(f.bees.begin(), f.bees.end(),
+                           [](const Bee& b) { return b.x < BEES_PAST_THE_LEDGE_X && b.anim == BEE_DIES; });
+    });
+    ASSERT_TRUE(beeDead) << "the bee by the capacitors never died";
+    EXPECT_GE(beeDead->frame, blast->frame);
+    EXPECT_LE(beeDead->frame, blast->frame + 1) << "in the first blast";
+
+    // Past the ledge the hero's shot up and forward hits the bee over him,
+    // which flinches and throws its sparks; a picture of them flying about it.
+    const auto shotBee = [](const BoardFrame& f) {
+        return std::find_if(f.bees.begin(), f.bees.end(), [](const Bee& b) {
+            return b.x > BEES_PAST_THE_LEDGE_X && b.anim == BEE_HURT && b.sparks >= 4;
+        });
+    };
+    const BoardFrame* hit = run.first([&](const BoardFrame& f) { return shotBee(f) != f.bees.end(); });
+    ASSERT_TRUE(hit) << "no bee past the ledge was hit";
+    const HeroFrame* shooter = run.scene.frameOf(hit->frame);
+    ASSERT_TRUE(shooter);
+    EXPECT_EQ(shooter->state, HERO_SHOOTS) << "by the hero's shot";
+    EXPECT_GE(run.timeOf(hit->frame), BEE_SHOT_FROM);
     const int sparks = run.firstShotWhere(beeShots, [&](const HeroFrame& h, const BoardFrame& f) {
         const PlayFrame* v = run.scene.viewOf(h.frame);
-        return std::any_of(f.bees.begin(), f.bees.end(),
-                           [&](const Bee& b) { return b.sparks >= 4 && clear(v, b.sparkX, b.sparkY); });
+        const auto b = shotBee(f);
+        return b != f.bees.end() && clear(v, b->sparkX, b->sparkY) && clear(v, b->x, b->y);
     });
-    ASSERT_GE(sparks, 0) << "no picture of a bee's sparks";
-    for (const Bee& b : run.at(frameAt(run.scene.frames, beeShots.shotTime(sparks))->frame)->bees)
-        if (b.sparks >= 4)
-            EXPECT_GE(countOver(run.scene, beeShots, sparks, b.sparkX - 10, b.sparkY - 10, b.sparkX + 10,
-                                b.sparkY + 10, isSpark),
-                      4)
-                << "a spark where the trace has it";
-    beeShots.keep(sparks, "cb2_bee_sparks.png");
+    ASSERT_GE(sparks, 0) << "no picture of the shot bee's sparks";
+    const Bee& shown = *shotBee(*run.at(frameAt(run.scene.frames, beeShots.shotTime(sparks))->frame));
+    EXPECT_GE(countOver(run.scene, beeShots, sparks, shown.sparkX - 10, shown.sparkY - 10, shown.sparkX + 10,
+                        shown.sparkY + 10, isSpark),
+              4)
+        << "a spark where the trace has it";
+    beeShots.keep(sparks, "cb2_bee_shot.png");
 
     // Passing under the perch, the snake drops, crawls to the hero and
     // wraps him; a picture of him wrapped.

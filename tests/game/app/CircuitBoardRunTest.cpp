@@ -4,8 +4,8 @@
 // the roller, off the upper floor into the roller, sinks through its drum
 // onto the lower floor, is blown up the shaft between the ledges by the fan
 // under it onto the right ledge, walks on into the trigger that starts the
-// stopped fan and flips its switch, and on until the level ends into the
-// board's second part. The electric world's own trace lines tell the actors'
+// stopped fan and flips its switch, under the wall that cuts that fan's wind,
+// and on until the level ends into the board's second part. The electric world's own trace lines tell the actors'
 // moves; of the pictures taken on the way, one of a venom falling, one of
 // each beam, one of him in front of the drum, one of him up the shaft and
 // one of the switched fan stay in the tests' output folder to be looked at.
@@ -53,6 +53,10 @@ const float LEDGE_Y = 450.0f;
 const float LEDGE_RIGHT = 3600.0f;
 const float SWITCHED_FAN_RANGE = 250.0f;
 const float SWITCHED_FAN_X = 4000.0f;
+// The wall laid flat across the switched fan's wind, over the hero's head.
+const float WALL_HALF_WIDTH = 120.0f;
+const float WALL_TOP = 620.0f;
+const float WALL_BOTTOM = 680.0f;
 // The hero's blown state as his trace numbers it.
 const int HERO_BLOWN = 15;
 
@@ -89,7 +93,7 @@ struct Camera
 struct Fan
 {
     int active = 0, running = 0, blocked = 0, removed = 0, anim = -1;
-    float range = 0;
+    float range = 0, x = 0;
 };
 
 // The electric line after a frame of play: the spider and its venoms, the
@@ -113,10 +117,10 @@ struct ElectFrame
                 return &c;
         return nullptr;
     }
-    const Fan* fanOfRange(float range) const
+    const Fan* fanAt(float x) const
     {
         for (const Fan& f : fans)
-            if (f.range == range)
+            if (f.x == x)
                 return &f;
         return nullptr;
     }
@@ -145,8 +149,8 @@ std::vector<ElectFrame> boardElectTrace(const std::string& errors)
         }
         for (const std::string& w : partWords(line, "; fans")) {
             Fan fan;
-            if (std::sscanf(w.c_str(), "%d/%d/%d/%d/%d/%f", &fan.active, &fan.running, &fan.blocked, &fan.removed,
-                            &fan.anim, &fan.range) == 6)
+            if (std::sscanf(w.c_str(), "%d/%d/%d/%d/%d/%f/%f", &fan.active, &fan.running, &fan.blocked, &fan.removed,
+                            &fan.anim, &fan.range, &fan.x) == 7)
                 f.fans.push_back(fan);
         }
         for (const std::string& w : partWords(line, "; switches")) {
@@ -181,6 +185,12 @@ bool isBeamRed(const vuz::video::SColor& c)
 bool isStreak(const vuz::video::SColor& c)
 {
     return c.getRed() > 90 && c.getGreen() > 120 && c.getBlue() > 120 && c.getBlue() >= c.getRed() + 15;
+}
+
+// The wall's board green; the board behind is far darker, the streaks paler.
+bool isWallGreen(const vuz::video::SColor& c)
+{
+    return c.getGreen() > 80 && c.getGreen() > c.getRed() + 50 && c.getGreen() > c.getBlue() + 25;
 }
 
 // The drum's dark grey body.
@@ -411,32 +421,62 @@ TEST(ScriptedRun, OnTheCircuitBoardTheHeroMeetsVenomBeamsTheRollerAndTheFansOnHi
     ASSERT_GE(shaftShot, 0) << "no picture of the hero up the shaft";
     keepBoardShot(boardShot("shaft", shaftShot), "cb_hero_up_the_shaft.png");
 
-    // Walking into the trigger starts the stopped fan and opens its switch.
+    // Walking into the trigger starts the stopped fan and opens its switch;
+    // the wall laid over it cuts its wind short at once, so the hero walks
+    // on under it unblown.
+    const ElectFrame* started = nullptr;
+    for (const ElectFrame& e : elect) {
+        const Fan* fan = e.fanAt(SWITCHED_FAN_X);
+        if (!fan || !fan->running)
+            continue;
+        if (!started)
+            started = &e;
+        EXPECT_TRUE(fan->blocked) << "the wall cuts the wind at frame " << e.frame;
+        EXPECT_LT(fan->range, SWITCHED_FAN_RANGE) << "short of the wall at frame " << e.frame;
+    }
+    ASSERT_TRUE(started) << "the switched fan never ran";
+    for (const HeroFrame& h : heroes)
+        if (h.frame >= started->frame && std::fabs(h.x - SWITCHED_FAN_X) < WALL_HALF_WIDTH)
+            EXPECT_NE(h.state, HERO_BLOWN) << "blown past the wall at frame " << h.frame;
+    EXPECT_TRUE(std::any_of(heroes.begin(), heroes.end(), [&](const HeroFrame& h) {
+        return h.frame > started->frame && std::fabs(h.x - SWITCHED_FAN_X) < 20.0f;
+    })) << "he walked under it";
     int closedShot = -1, switchedShot = -1;
     for (int i = 0; i < FAN_SHOTS && switchedShot < 0; ++i) {
         const HeroFrame* h = frameAt(heroes, FAN_FROM + FAN_EVERY * static_cast<unsigned>(i));
         const ElectFrame* e = h ? electAt(h->frame) : nullptr;
-        const Fan* fan = e ? e->fanOfRange(SWITCHED_FAN_RANGE) : nullptr;
-        if (!fan || e->switchesOpen.size() != 1u)
+        const PlayFrame* view = h ? viewAt(h->frame) : nullptr;
+        const Fan* fan = e ? e->fanAt(SWITCHED_FAN_X) : nullptr;
+        if (!fan || !view || e->switchesOpen.size() != 1u)
             continue;
         EXPECT_EQ(fan->running != 0, e->switchesOpen[0] != 0) << "the fan and its switch switch together";
         if (!fan->running)
             closedShot = i;
-        else if (closedShot >= 0)
+        // The wall clear of the pad, right of the view's middle.
+        else if (closedShot >= 0 && std::fabs(SWITCHED_FAN_X - view->cameraX) < 300.0f)
             switchedShot = i;
     }
     ASSERT_GE(closedShot, 0) << "no picture before the switch";
     ASSERT_GE(switchedShot, 0) << "no picture of the switched fan";
-    const auto streaks = [&](int i) {
+    const auto shotCount = [&](int i, float left, float top, float right, float bottom,
+                               bool (*test)(const vuz::video::SColor&)) {
         const HeroFrame* h = frameAt(heroes, FAN_FROM + FAN_EVERY * static_cast<unsigned>(i));
         const PlayFrame* view = h ? viewAt(h->frame) : nullptr;
         Picture shot = load(boardShot("fan", i).c_str());
-        return view && shot ? pixelsOver(shot.get(), *view, SWITCHED_FAN_X - 60, LOWER_FLOOR_Y - SWITCHED_FAN_RANGE,
-                                         SWITCHED_FAN_X + 60, LOWER_FLOOR_Y - 60, isStreak)
-                            : -1;
+        return view && shot ? pixelsOver(shot.get(), *view, left, top, right, bottom, test) : -1;
+    };
+    const auto streaks = [&](int i) {
+        return shotCount(i, SWITCHED_FAN_X - 60, LOWER_FLOOR_Y - SWITCHED_FAN_RANGE, SWITCHED_FAN_X + 60,
+                         LOWER_FLOOR_Y - 60, isStreak);
     };
     // Other pale things there (the fan itself) show in both.
     EXPECT_GE(streaks(switchedShot), streaks(closedShot) + 10) << "its wind's streaks once switched";
+    // The wall's board lies across the fan where the level puts it, and
+    // nowhere above it.
+    const float wallLeft = SWITCHED_FAN_X - WALL_HALF_WIDTH + 10, wallRight = SWITCHED_FAN_X + WALL_HALF_WIDTH - 10;
+    EXPECT_GE(shotCount(switchedShot, wallLeft, WALL_TOP + 10, wallRight, WALL_BOTTOM - 10, isWallGreen), 400)
+        << "the wall over the fan";
+    EXPECT_LE(shotCount(switchedShot, wallLeft, WALL_TOP - 70, wallRight, WALL_TOP - 30, isWallGreen), 10);
     keepBoardShot(boardShot("fan", switchedShot), "cb_switched_fan.png");
 
     // The level ends into the board's second part: a sub-level, which the

@@ -27,9 +27,7 @@ namespace {
 using namespace test;
 using pad::RIGHT;
 using pad::SHOOT;
-
-// The stick pushed up and right: the gun aims up and forward.
-const char* const UP_RIGHT = "0 123 195";
+using pad::UP_RIGHT;
 
 const int LAB = 14;
 const int CLASS_EYE_WINDOW = 77;

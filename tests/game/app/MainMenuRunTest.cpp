@@ -1,10 +1,14 @@
 // The real game from its main menu with the first level finished: the level
-// cards, then a new game over the saved progress, with pictures left in the
+// cards, then a new game over the saved progress; and with every level open,
+// the last card brought to the middle and started. Pictures are left in the
 // tests' output folder to be looked at.
 
 #include "ProgressFile.h"
 #include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
+
+#include "game/states/LevelTable.h"
+#include "states/menu/MSLevelSelectMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,8 @@ const int NORMAL = 1;
 const char* const CONTINUE_ROW = " 240 145\n";
 const char* const NEW_GAME_ROW = " 240 181\n";
 const char* const LOCKED_SLOT = " 420 130\n";
+const char* const RIGHTMOST_SLOT = " 460 130\n";
+const char* const MIDDLE_SLOT = " 240 130\n";
 const char* const NORMAL_ROW = " 240 147\n";
 const int DIFFICULTY_TAP_UP = 8400;
 
@@ -43,6 +49,9 @@ bool isSky(PicturePixel p) { return p.r > p.g && p.b > p.r + 15 && p.r + p.g + p
 bool isNotSky(PicturePixel p) { return !isSky(p); }
 // A card turned away is dark grey behind its mask.
 bool isCardBack(PicturePixel p) { return p.g >= p.r && p.r + p.g + p.b < 120; }
+// The thorn card's red moon.
+bool isMoonRed(PicturePixel p) { return p.r > 190 && p.g < 90 && p.b < 90; }
+bool isNotDark(PicturePixel p) { return p.r + p.g + p.b > 60; }
 
 // The first row from `from` down where three pixels in a row pass the test:
 // a star is smaller. -1 when there is none.
@@ -170,6 +179,56 @@ TEST(ScriptedRun, TheMainMenuShowsTheLevelCardsAndANewGameAsksBeforeErasingProgr
     EXPECT_GT(countIn(question.get(), 20, 70, 440, 40, isBright), 1000) << "the question";
     EXPECT_GT(countIn(question.get(), 200, 160, 60, 20, isLabelYellow), 60) << "YES";
     EXPECT_GT(countIn(question.get(), 200, 228, 60, 20, isLabelYellow), 60) << "NO";
+}
+
+// With every level open, continue shows the cards; taps on the rightmost
+// slot bring the last card to the middle, under its level's name, and a tap
+// on it starts the level the table starts that card's main level at.
+TEST(ScriptedRun, ContinueAndATapOnTheLastCardStartTheLevelTheTableGivesIt)
+{
+    const int lastCard = MSLevelSelectMenu::CARD_COUNT - 1;
+    int expected = -1;
+    {
+        const test::GeneratedLevelTable table;
+        expected = Game::GetMainLevelStartIndex(lastCard);
+    }
+    ASSERT_GE(expected, 0) << "no main level for the last card";
+    test::TempDir dir;
+    stageGameWithTuning(dir, {});
+    SavedProgress allOpen;
+    allOpen.unlockedMainLevel = lastCard;
+    dir.write("game.sav", progressFile(allOpen));
+
+    const std::string out = TempDir::outputDir();
+    for (const char* picture : {"menu_last_card.png", "menu_last_card_level.png"})
+        std::filesystem::remove(out + "/" + picture);
+    // Each tap on the rightmost slot moves the row three cards.
+    std::string script = quickTap(1600, CONTINUE_ROW);
+    int at = 2800;
+    for (int middle = 0; middle < lastCard; middle += 3, at += 400)
+        script += quickTap(at, RIGHTMOST_SLOT);
+    script += "at " + std::to_string(at) + " screenshot " + out + "/menu_last_card.png\n"
+              + quickTap(at + 100, MIDDLE_SLOT) + "at " + std::to_string(at + 4000) + " screenshot " + out
+              + "/menu_last_card_level.png\nat " + std::to_string(at + 4100) + " quit\n";
+    dir.write("cards.run", script);
+    const GameRun run =
+        runGame({"--state", "3", "--script", "cards.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const std::vector<StateChange> changes = stateChangeTrace(run.errors);
+    const auto level = std::find_if(changes.begin(), changes.end(),
+                                    [](const StateChange& c) { return c.state == STATE_LEVEL; });
+    ASSERT_NE(level, changes.end()) << run.errors;
+    EXPECT_EQ(level->level, expected) << "the card's own main level";
+    EXPECT_EQ(levelsPlayed(run.errors), std::vector<int>{expected}) << "played";
+
+    Picture cards = load("menu_last_card.png");
+    Picture played = load("menu_last_card_level.png");
+    ASSERT_TRUE(cards && played);
+    expectMiddleCardUpright(cards.get(), "menu_last_card.png");
+    EXPECT_GT(countIn(cards.get(), 150, 58, 180, 18, isBright), 100) << "the level's name";
+    EXPECT_GT(countIn(cards.get(), 140, 95, 200, 130, isMoonRed), 300) << "the thorn forest's red moon";
+    EXPECT_GT(countIn(played.get(), 0, 0, 480, 320, isNotDark), 480 * 320 / 2) << "the level drawn";
 }
 
 } // namespace

@@ -427,6 +427,8 @@ namespace pad {
 inline constexpr const char* TAP = "0 240 160"; // the middle of the screen
 inline constexpr const char* LEFT = "0 26 235";
 inline constexpr const char* RIGHT = "0 140 235";
+// The stick pushed up and right: the gun aims up and forward.
+inline constexpr const char* UP_RIGHT = "0 123 195";
 inline constexpr const char* JUMP = "1 423 290";
 inline constexpr const char* SHOOT = "1 380 250";
 inline constexpr const char* WHIP = "1 443 215";

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,12 +134,32 @@ TEST(ScriptedRun, TheThornForestsSkyShowsItsBandsDriftingBehindTheHaze)
 // than they are blue.
 bool isSpore(PicturePixel p) { return p.r > 200 && p.b > 180 && p.g + 20 < p.b; }
 
-TEST(ScriptedRun, SporesBobInTheGreenPlanetsSkyInFrontOfItsFarBackground)
+// A cloud's near white; the planet's sky is a paler green.
+bool isCloud(PicturePixel p) { return std::min({p.r, p.g, p.b}) > 215 && std::abs(p.r - p.b) < 20; }
+
+// The mean x of the pixels that pass, over a block of the landscape screen;
+// -1 for none.
+template <class Test> float meanXIn(vuz::video::IImage* picture, int left, int top, int width, int height, Test test)
+{
+    long sum = 0, count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (test(at(picture, x, y))) {
+                sum += x;
+                ++count;
+            }
+    return count ? static_cast<float>(sum) / static_cast<float>(count) : -1.0f;
+}
+
+// Spores bob in front of the far background; later clouds drift in from
+// the left behind the level.
+TEST(ScriptedRun, SporesBobAndCloudsDriftInTheGreenPlanetsSky)
 {
     // A step of their loop lasts longer than a picture's interval: some
     // pictures show the same step, and some the next.
     const Scene shots("planet_", "spores", 4, 2600, 300);
-    const SceneRun run = playStaged("tibbet", {&shots}, [](TempDir&) {}, [](RunScript&) {});
+    const Scene cloudShots("planet_", "clouds", 2, 9000, 2000);
+    const SceneRun run = playStaged("tibbet", {&shots, &cloudShots}, [](TempDir&) {}, [](RunScript&) {});
     ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
     for (int i = 0; i < shots.Shots; ++i)
         EXPECT_TRUE(drawnBehindTheLevel(run, shots.shotTime(i), "far-background-anim")) << "picture " << i;
@@ -158,6 +179,20 @@ TEST(ScriptedRun, SporesBobInTheGreenPlanetsSkyInFrontOfItsFarBackground)
         previous = std::move(shot);
     }
     EXPECT_GT(moved, 200) << "the spores never moved";
+
+    for (int i = 0; i < cloudShots.Shots; ++i)
+        EXPECT_TRUE(drawnBehindTheLevel(run, cloudShots.shotTime(i), "foreground 1")) << "cloud picture " << i;
+    cloudShots.keep(0, "planet_clouds.png");
+    // The sky left of the middle, above the ridges.
+    const int skyLeft = 20, skyTop = 20, skyWidth = 280, skyHeight = 130;
+    Picture first = cloudShots.shot(0);
+    Picture second = cloudShots.shot(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(countIn(first.get(), skyLeft, skyTop, skyWidth, skyHeight, isCloud), 1000) << "clouds in the sky";
+    EXPECT_GT(countIn(second.get(), skyLeft, skyTop, skyWidth, skyHeight, isCloud), 1000);
+    EXPECT_GT(meanXIn(second.get(), skyLeft, skyTop, skyWidth, skyHeight, isCloud),
+              meanXIn(first.get(), skyLeft, skyTop, skyWidth, skyHeight, isCloud) + 10.0f)
+        << "drifting right";
 }
 
 } // namespace

@@ -7,22 +7,22 @@
 #include "game/states/GeneratedLevelsFixture.h"
 
 #include "common/input/Mouse.h"
+#include "states/menu/Card.h"
+#include "states/menu/MSHelpMenu.h"
+#include "states/menu/MSLevelSelectMenu.h"
+
+#include "GeneratedFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The level each of the level menu's sixteen cards starts.
-const int CARD_LEVELS[] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 19, 20, 21, 22, 23, 24};
-
-// The levels a won level can lead to without a card of their own.
-const int OTHER_LEVELS[] = {0, 4, 5, 11, 12, 15, 16, 17, 18, 25, 26, 27};
 
 // The first 28 entries, by name as GetLevelName gives it and whether the
 // level menu lists the level.
@@ -40,6 +40,44 @@ const struct
     {20, L"tibbet", true},       {21, L"space_6", true},     {22, L"organ", true},      {23, L"space_7", true},
     {24, L"thorn_01", true},     {25, L"thorn_shaft", false}, {26, L"thorn_02", true},   {27, L"end", true},
 };
+
+// What each card picture shows: the races, or the world whose files lie in
+// that folder of data/level.
+const struct
+{
+    const char* picture;
+    const char* world;
+} CARD_PICTURE_WORLDS[] = {
+    {"data/2d/level_fly.tga", "race"},          {"data/2d/level_junk.tga", "scrapvale"},
+    {"data/2d/level_lava.tga", "fyrn1"},        {"data/2d/level_underwater.tga", "underwater1"},
+    {"data/2d/level_underwater2.tga", "underwater2"}, {"data/2d/level_bungee.tga", "bungee"},
+    {"data/2d/level_lab.tga", "lab_01"},        {"data/2d/level_tibbet.tga", "tibbet"},
+    {"data/2d/level_intestine.tga", "organ"},   {"data/2d/level_thorn.tga", "thorn_01"},
+};
+
+std::string pictureWorld(const char* picture)
+{
+    for (const auto& p : CARD_PICTURE_WORLDS)
+        if (picture && std::string(picture) == p.picture)
+            return p.world;
+    return std::string("no world for ") + (picture ? picture : "(none)");
+}
+
+// A race, or the folder of the level's actor file, as the table gives it.
+std::string levelWorld(int level)
+{
+    Game::m_nextLevelId = level;
+    Game::EnterNextLevel();
+    const std::string actors = Game::m_curLevelLayerFile.c_str();
+    const bool race = Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE;
+    Game::ExitCurLevel();
+    const std::string folders = "data/level/";
+    if (race)
+        return "race";
+    if (actors.compare(0, folders.size(), folders) != 0)
+        return "no folder in " + actors;
+    return actors.substr(folders.size(), actors.find('/', folders.size()) - folders.size());
+}
 
 bool fileExists(const vuz::core::stringc& path)
 {
@@ -59,17 +97,21 @@ TEST_F(GeneratedLevelTable, NamesEveryLevelInPlayOrderWithTheWorldsLaterPartsAsS
     }
 }
 
-TEST_F(GeneratedLevelTable, EveryCardStartsAMainLevelOfItsOwn)
+// Each card of the level menu starts the main level of its own place in the
+// table, under that level's title, and its picture shows that level's world.
+TEST_F(GeneratedLevelTable, EveryLevelCardStartsItsMainLevelUnderItsTitleAndPicture)
 {
-    int previousMain = -1;
-    for (int level : CARD_LEVELS) {
-        SCOPED_TRACE(level);
+    const MSLevelSelectMenu menu;
+    for (int card = 0; card < MSLevelSelectMenu::CARD_COUNT; ++card) {
+        SCOPED_TRACE(card);
+        const int level = menu.GetLevelIDByIndex(card);
+        ASSERT_GE(level, 0) << "no main level for the card";
         ASSERT_LT(level, Game::m_totalLevelNumber);
-        EXPECT_TRUE(Game::IsLevelSelectable(level));
-        const int main = Game::GetMainLevelIdByLevel(level);
-        EXPECT_EQ(Game::GetMainLevelStartIndex(main), level) << "its best time is kept under its own id";
-        EXPECT_GT(main, previousMain);
-        previousMain = main;
+        EXPECT_TRUE(Game::IsLevelSelectable(level)) << Game::GetLevelName(level);
+        EXPECT_EQ(Game::GetMainLevelIdByLevel(level), card)
+            << Game::GetLevelName(level) << ": its best time and lock are the card's";
+        EXPECT_STREQ(Game::GetLevelMenuTitle(level), Game::m_pAllLevelMenuTitles[level].c_str());
+        EXPECT_EQ(pictureWorld(Card::GetPictureFile(card)), levelWorld(level)) << Game::GetLevelName(level);
     }
 }
 
@@ -146,6 +188,28 @@ TEST_F(GeneratedLevelTable, TheMenuTitlesOfTheLanguageTableMatchTheLevels)
     }
 }
 
+// The tutorial pictures the generator writes are the ones a level of the
+// table or the help pages show, and every one of those was written.
+TEST_F(GeneratedLevelTable, EveryTutorialPictureIsShownByALevelOrTheHelpPages)
+{
+    std::set<std::string> shown(std::begin(MSHelpMenu::k_TUTORAL_NAME), std::end(MSHelpMenu::k_TUTORAL_NAME));
+    for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
+        Game::m_nextLevelId = level;
+        Game::EnterNextLevel();
+        const vuz::core::stringc name(Game::GetLevelName(level));
+        const std::string picture = GSLevel::GetTutorialPicture(name.c_str(), Game::m_curLevelType);
+        Game::ExitCurLevel();
+        if (!picture.empty())
+            shown.insert(picture);
+    }
+    for (const std::string& picture : shown)
+        EXPECT_TRUE(test::projectData().count(picture.substr(5))) << picture << " is shown but was not written";
+    for (const auto& [file, bytes] : test::projectData())
+        if (file.rfind("2d/tutorial_", 0) == 0 && file.find(".png") != std::string::npos) {
+            EXPECT_TRUE(shown.count("data/" + file)) << file << " is written but shown by nothing";
+        }
+}
+
 TEST_F(GeneratedLevelTable, EveryLevelsFilesWereGenerated)
 {
     for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
@@ -166,8 +230,8 @@ TEST_F(GeneratedLevelTable, EveryLevelsFilesWereGenerated)
     }
 }
 
-// Each level a card or a won level leads to, loaded from the table, its
-// tutorial picture tapped away, and played for a second.
+// Each level of the table, loaded, its tutorial picture tapped away, and
+// played for a second.
 class LoadableLevel : public test::GeneratedLevels, public testing::WithParamInterface<int>
 {
 protected:
@@ -206,8 +270,9 @@ TEST_P(LoadableLevel, LoadsAndPlays)
 
 std::vector<int> levelsToLoad()
 {
-    std::vector<int> levels(std::begin(CARD_LEVELS), std::end(CARD_LEVELS));
-    levels.insert(levels.end(), std::begin(OTHER_LEVELS), std::end(OTHER_LEVELS));
+    std::vector<int> levels;
+    for (const auto& level : TABLE)
+        levels.push_back(level.index);
     return levels;
 }
 

@@ -2,9 +2,13 @@
 
 // A level table made by the test instead of the level script: one level per
 // name, a main level starting at every name without '@'. Release it with
-// Game::ReleaseLevelInfo() and set the counts back to 0.
+// releaseLevelTable(). Or the one the build generated (GeneratedLevelTable).
 
+#include "common/runtime/LuaScript.h"
 #include "states/Game.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -29,6 +33,42 @@ inline void useLevelTable(const std::vector<std::wstring>& names)
             Game::m_mainLevelStartIndex[Game::m_mainLevelCount++] = i;
     }
 }
+
+// The tuning and level scripts the build generated, run in the game's Lua
+// state, and the level table read from them as at start-up, so that levels
+// can be entered from it; the table and the state go with this object.
+class GeneratedLevelTable
+{
+public:
+    GeneratedLevelTable() : Previous(L)
+    {
+        Game::ReleaseLevelInfo();
+        Game::m_curLevelId = -1;
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        bool ran = true;
+        for (const char* name : {"/game_config.lua", "/level_config.lua"}) {
+            const std::string script = std::string(GAME_DATA_DIR) + name;
+            ran = ran && luaL_dofile(L, script.c_str()) == 0;
+        }
+        EXPECT_TRUE(ran) << lua_tostring(L, -1);
+        if (ran)
+            Game::InitLevelInfo();
+    }
+    ~GeneratedLevelTable()
+    {
+        Game::ReleaseLevelInfo();
+        Game::m_totalLevelNumber = 0;
+        Game::m_curLevelId = -1;
+        lua_close(L);
+        L = Previous;
+    }
+    GeneratedLevelTable(const GeneratedLevelTable&) = delete;
+    GeneratedLevelTable& operator=(const GeneratedLevelTable&) = delete;
+
+private:
+    lua_State* Previous;
+};
 
 inline void releaseLevelTable()
 {

@@ -1,6 +1,7 @@
 // The level-selection carousel driven by touches as the touch pad delivers
-// them: drags and taps move the card row, the middle card starts its level
-// when it is unlocked, and the hidden corner taps open every level.
+// them, over the level table the build generated: drags and taps move the
+// card row, the middle card starts its level when it is unlocked, and the
+// hidden corner taps open every level.
 
 #include "states/menu/LevelSelectMenuTouchEventListener.h"
 #include "states/menu/MSLevelSelectMenu.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const int LEVEL_IDS[16] = {1, 2, 3, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 22};
-
 class LevelSelect : public test::LevelPlayTest
 {
 protected:
@@ -47,6 +46,8 @@ protected:
         Lock = addTexture(Card::LOCK_TEXTURE);
         Mask = addTexture(Card::MASK_TEXTURE);
         States = new test::LoggingManager(Script);
+        Table.reset(new test::GeneratedLevelTable());
+        ASSERT_GE(Game::m_mainLevelCount, 16);
         g_bUnlockAllLevel = false;
         Page.reset(new MSLevelSelectMenu());
         Page->Enter(false);
@@ -56,6 +57,7 @@ protected:
     {
         Page->Exit();
         Page.reset();
+        Table.reset();
         g_bUnlockAllLevel = false;
         CSoundManager::SetPlayObserver(nullptr);
         Sounds.reset();
@@ -122,6 +124,7 @@ protected:
     std::vector<std::string> Played;
     test::StateScript Script;
     GSManager* States = nullptr;
+    std::unique_ptr<test::GeneratedLevelTable> Table;
     std::unique_ptr<MSLevelSelectMenu> Page;
     double Clock = 1000.0;
 };
@@ -255,7 +258,8 @@ TEST_F(LevelSelect, TapsWhileTheRowMovesAreIgnored)
     EXPECT_EQ(middleCard(), 2);
 }
 
-TEST_F(LevelSelect, TheUnlockedMiddleCardStartsItsLevel)
+// Card i starts where the table starts main level i.
+TEST_F(LevelSelect, TheUnlockedMiddleCardStartsItsMainLevel)
 {
     g_bUnlockAllLevel = true;
     Page->Exit();
@@ -264,12 +268,35 @@ TEST_F(LevelSelect, TheUnlockedMiddleCardStartsItsLevel)
         SCOPED_TRACE(i);
         ASSERT_EQ(middleCard(), i);
         tap(240, 130);
-        EXPECT_EQ(Page->m_nChosenLevelId, LEVEL_IDS[i]);
+        EXPECT_EQ(Page->m_nChosenLevelId, Game::GetMainLevelStartIndex(i));
+        EXPECT_EQ(Game::GetMainLevelIdByLevel(Page->m_nChosenLevelId), i) << "its time and lock are its own";
         Page->m_nChosenLevelId = -1;
         drag(400, {320});
     }
-    EXPECT_EQ(Page->GetLevelIDByIndex(-1), 1);
-    EXPECT_EQ(Page->GetLevelIDByIndex(16), 1);
+    EXPECT_EQ(Page->GetLevelIDByIndex(-1), Game::GetMainLevelStartIndex(0));
+    EXPECT_EQ(Page->GetLevelIDByIndex(16), Game::GetMainLevelStartIndex(0));
+}
+
+// A table of fewer main levels than cards: the cards past its end start
+// nothing and show no name, and the page draws on.
+TEST_F(LevelSelect, ACardBeyondTheTablesMainLevelsStartsNothing)
+{
+    useTable({L"@arena", L"first", L"@part", L"second"});
+    g_bUnlockAllLevel = true;
+    Page->Exit();
+    Page->Enter(false);
+    drag(400, {320});
+    tap(240, 130);
+    EXPECT_EQ(Page->m_nChosenLevelId, 3);
+    Page->m_nChosenLevelId = -1;
+    drag(400, {320});
+    ASSERT_EQ(middleCard(), 2);
+    EXPECT_EQ(Page->GetLevelIDByIndex(2), -1);
+    tap(240, 130);
+    EXPECT_EQ(Page->m_nChosenLevelId, -1);
+    Page->Draw(nullptr);
+    frame();
+    EXPECT_EQ(States->GetCurrentState(), nullptr);
 }
 
 TEST_F(LevelSelect, TheChosenLevelStartsOnTheNextUpdateWithOneContinue)
@@ -278,7 +305,7 @@ TEST_F(LevelSelect, TheChosenLevelStartsOnTheNextUpdateWithOneContinue)
     tap(240, 130);
     EXPECT_EQ(Script.log.size(), 0u) << "nothing before the update";
     frame();
-    EXPECT_EQ(Game::m_nextLevelId, 1);
+    EXPECT_EQ(Game::m_nextLevelId, Game::GetMainLevelStartIndex(0));
     EXPECT_EQ(Game::m_continueTimes, 1);
     ASSERT_NE(States->GetCurrentState(), nullptr);
     EXPECT_EQ(States->GetCurrentState()->GetStateId(), GSManager::GS_LEVEL);
@@ -384,20 +411,12 @@ protected:
         MissingPictures = {2};
         LevelSelect::SetUp();
         Page->Exit();
-        namespace fs = std::filesystem;
-        const fs::path data = fs::absolute("data");
-        fs::create_directories(Stage.path("data/2d"));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data))
-            if (entry.path().filename() != "2d")
-                fs::create_symlink(entry.path(), Stage.path("data/" + entry.path().filename().string()));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data / "2d"))
-            if (entry.path().filename() != "level_lava.tga")
-                fs::create_symlink(entry.path(), Stage.path("data/2d/" + entry.path().filename().string()));
+        test::linkGameFolderWithout(Stage.root(), {Card::GetPictureFile(2)});
         ASSERT_TRUE(InStage.change(Stage.root()));
         // The picture the first entry loaded goes.
         if (vuz::video::ITexture* loaded = Driver->findTexture(Card::GetPictureFile(2)))
             Driver->removeTexture(loaded);
-        ASSERT_FALSE(fs::exists(Card::GetPictureFile(2)));
+        ASSERT_FALSE(std::filesystem::exists(Card::GetPictureFile(2)));
         Page->Enter(false);
     }
 
@@ -418,7 +437,7 @@ TEST_F(LevelSelectWithoutPicture, TheCardIsUntexturedAndTheRowStillRuns)
     ASSERT_EQ(middleCard(), 2);
     Page->Draw(nullptr);
     tap(240, 130);
-    EXPECT_EQ(Page->m_nChosenLevelId, 3);
+    EXPECT_EQ(Page->m_nChosenLevelId, Game::GetMainLevelStartIndex(2));
 }
 
 } // namespace

@@ -2,14 +2,20 @@
 // ("newScrapvale") to the ending ("end") over the generated level table,
 // trigger and actor files: every level of the table is on it, and on it a
 // player meets every actor class the level loader builds, every trigger
-// kind, a level of each type and pickups in every walking and falling level.
+// kind, a level of each type, every kind of foreground scenery and pickups
+// in every walking and falling level.
 // Each test names all that is missing, not only the first.
 
 #include "contentgen/LevelRoad.h"
 #include "contentgen/LuaScripts.h"
+#include "states/ActorFactory.h"
+#include "states/Camera.h"
+#include "states/scenery/CForegroundAnim.h"
+#include "states/scenery/CForegroundAnimManager.h"
 
 #include "GeneratedFiles.h"
-#include "LevelRecipes.h"
+#include "LevelTable.h"
+#include "tools/LevelRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,39 +29,23 @@ using namespace contentgen;
 
 namespace {
 
-// Every CLASS_ID the level's actor loader builds an actor for (the space
-// objects and rings through the race's object manager), with its class.
-const std::map<int, const char*> LOADABLE_CLASSES = {
-    {1, "CWorm"},            {13, "CDog"},           {14, "CRaven"},           {16, "space obstacle"},
-    {17, "space bubble"},    {18, "space accelerator"}, {19, "space shield"},  {22, "CSpaceMindRook"},
-    {23, "space ring"},      {24, "CGarbageTruckBoss"}, {25, "CChunkManager"}, {26, "CMindrook"},
-    {27, "CConveyBelt"},     {28, "CSkarnix"},       {29, "CFlyWorm"},         {30, "CSnowMan"},
-    {31, "CSpaceCloud"},     {32, "CBalloon"},       {33, "CHercules"},        {34, "CSpaceObjectManager"},
-    {35, "CShadow"},         {36, "CSquirrel"},      {37, "CBigMouse"},        {38, "COfficeWork"},
-    {39, "CWheel"},          {41, "CSpaceCloud2"},   {42, "CGate"},            {43, "CGateControl"},
-    {44, "CSnot"},           {45, "CRefrigerator"},  {46, "CSupercow"},        {47, "CGemTransfer"},
-    {48, "CBungeeWorm"},     {49, "CFireActor"},     {50, "CSubmarine"},       {51, "CBombCat"},
-    {52, "CWeirdMouth"},     {53, "CSkarnixPillar"}, {54, "CArmor"},           {56, "CSkarnixPlatform"},
-    {59, "CValve"},          {60, "CGreenOrganWorm"}, {62, "CCentipede"},      {63, "CLongTongue"},
-    {64, "CHoneycomb"},      {66, "CSwitch"},        {67, "CBlueDoor"},        {68, "CMaggot"},
-    {69, "CMaggotPlatform"}, {70, "CVulnus"},        {72, "CQueen"},           {73, "CQueenPlatform"},
-    {74, "CTransferBelt"},   {75, "CJumpBrain"},     {76, "CLevinBall"},       {77, "CEyeWindow"},
-    {78, "CLabIronCage"},    {79, "CVolt"},          {80, "CWoffel"},          {81, "CMoveHook"},
-    {82, "CStairSwitch"},    {83, "CPumpMonkey"},    {84, "CSeesaw"},          {85, "CLauncher"},
-    {86, "CIronFish"},       {87, "CShitBall1"},     {88, "CFan"},             {89, "CTower"},
-    {90, "CCheckPoint"},     {91, "CShitBall2"},     {92, "COrganBoss"},       {93, "CBottleMonkey"},
-    {94, "CWoffelDoor"},     {95, "CMachine"},       {96, "CPlant"},           {97, "CEggCock"},
-    {98, "CFlyChicken"},     {99, "CUfo"},           {100, "CMeteor"},         {101, "CLucencyWall"},
-    {102, "CSlidePlatform"}, {112, "CRollUpFan"},    {123, "CSpaceStar"},      {134, "CSpaceCloud3"},
-    {142, "CQueenPlatform (disk)"}, {143, "CBeauty"}, {144, "CQelFinal"},      {145, "CLava"},
-    {146, "CArrowRoad"},     {147, "CRock"},
-};
+// Every CLASS_ID the level's actor loader builds an actor for, with its
+// class: the loader's own table, and the race's objects and rings, which
+// the race's object manager builds.
+std::map<int, std::string> loadableClasses()
+{
+    std::map<int, std::string> classes;
+    for (const ActorFactory::ActorClass& c : ActorFactory::Classes())
+        classes[c.classId] = c.className;
+    for (int id : ActorFactory::RaceObjectClasses())
+        classes[id] = "race object";
+    return classes;
+}
 
-// Classes no level of the road is meant to hold, and why. The electric
-// world's own classes (103, 108, 110, 113, 115 to 122, 139) are not built by
-// the loader at all; its disk platform is, under the queen platform's class.
+// Classes no level of the road is meant to hold, and why.
 const std::map<int, const char*> OFF_THE_ROAD = {
-    {142, "the electric world's disk platform: that world's levels are no card of this game"},
+    {115, "the electric world's disk platform: its record never loads"},
+    {142, "the electric world's disk platforms, built as queen platforms: the board's levels hold none"},
 };
 
 // Every Type code the trigger loader builds a trigger for.
@@ -133,13 +123,14 @@ TEST(LevelRoadContent, MeetsEveryActorClassTheLoaderBuilds)
     for (int level : roadLevels())
         for (int id : projectRoad().Contents[static_cast<std::size_t>(level)].ClassIds)
             met.insert(id);
+    const std::map<int, std::string> loadable = loadableClasses();
     std::string missing;
-    for (const auto& [id, name] : LOADABLE_CLASSES)
+    for (const auto& [id, name] : loadable)
         if (!met.count(id) && !OFF_THE_ROAD.count(id))
             missing += " " + std::to_string(id) + " " + name + ";";
     EXPECT_TRUE(missing.empty()) << "no level on the road holds the classes" << missing;
     for (const auto& [id, reason] : OFF_THE_ROAD) {
-        EXPECT_TRUE(LOADABLE_CLASSES.count(id)) << id << " is no class of the loader";
+        EXPECT_TRUE(loadable.count(id)) << id << " is no class of the loader";
         EXPECT_FALSE(met.count(id)) << id << " is on the road after all: " << reason;
     }
 }
@@ -155,6 +146,35 @@ TEST(LevelRoadContent, MeetsEveryTriggerKind)
         if (!met.count(type))
             missing += " " + std::to_string(type) + " " + kind + ";";
     EXPECT_TRUE(missing.empty()) << "no level on the road holds the trigger kinds" << missing;
+}
+
+// Every kind of foreground scenery the game builds shows in some level of the
+// table, read as the game reads a level's entries on entering it.
+TEST(LevelRoadContent, ShowsEveryKindOfForegroundScenery)
+{
+    const test::GeneratedLevelTable table;
+    std::set<int> shown;
+    for (int level = 0; level < Game::m_totalLevelNumber; ++level) {
+        Game::m_nextLevelId = level;
+        Game::EnterNextLevel();
+        for (unsigned i = 0; i < Game::m_foregroundProperties.size(); ++i)
+            shown.insert(Game::m_foregroundProperties[i].ground_type);
+        Game::ExitCurLevel();
+    }
+    Game::m_foregroundProperties.clear();
+    ASSERT_GT(Game::m_totalLevelNumber, 0);
+    const Camera camera;
+    std::string missing;
+    for (int kind = 0;; ++kind) {
+        CForegroundAnim* built =
+            CForegroundAnimManager::CreateForeground(static_cast<CForegroundAnimManager::FOREGROUND_TYPE>(kind), &camera);
+        if (!built)
+            break;
+        delete built;
+        if (!shown.count(kind))
+            missing += " " + std::to_string(kind);
+    }
+    EXPECT_TRUE(missing.empty()) << "no level shows the foreground kinds" << missing;
 }
 
 TEST(LevelRoadContent, HoldsALevelOfEachType)
