@@ -1,5 +1,7 @@
 #include "common/draw2d/TextureCache.h"
 
+#include "common/base/EngineErrorCapture.h"
+#include "common/base/LoadFault.h"
 #include "common/runtime/Root.h"
 #include "video/IVideoDriver.h"
 
@@ -7,6 +9,7 @@
 
 namespace {
 const vuz::u32 RESERVED_ENTRIES = 64;
+const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
 } // namespace
 
 TextureCache::TextureCache()
@@ -23,7 +26,13 @@ TextureCache::~TextureCache()
 vuz::video::ITexture* TextureCache::getTexture(const char* name)
 {
     vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
-    return driver && name ? driver->getTexture(name) : nullptr;
+    if (!driver || !name)
+        return nullptr;
+    EngineErrorCapture capture(name);
+    vuz::video::ITexture* texture = driver->getTexture(name);
+    if (!texture)
+        LoadFault::Record(name, capture.FirstError(UNLOADABLE_PICTURE));
+    return texture;
 }
 
 bool TextureCache::needCache(const char* name)
