@@ -7,6 +7,7 @@
 
 #include "ScriptedRunSupport.h"
 
+#include "DamagedBytes.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,17 +77,9 @@ private:
     test::TempDir m_dir;
 };
 
-std::string cut(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
-
-std::string emptied(std::string) { return std::string(); }
-
-// Every byte after the first 64 inverted: the header is intact, the rest is noise.
-std::string flipped(std::string bytes)
-{
-    for (std::size_t i = 64; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(~bytes[i]);
-    return bytes;
-}
+using test::cutInHalf;
+using test::emptied;
+using test::flippedAfterHeader;
 
 // A little-endian 32-bit value written over the bytes at offset.
 Damage int32At(std::size_t offset, std::uint32_t value)
@@ -161,13 +154,13 @@ TEST(DamagedDataRun, AStartScreenPictureEndsTheGameNamingIt)
 {
     const std::vector<std::string> mainMenu = {"--state", "3"};
     expectEachNamed({
-        {"logo cut", "data/ombrel_logo.png", cut, {}},
+        {"logo cut", "data/ombrel_logo.png", cutInHalf, {}},
         {"logo empty", "data/ombrel_logo.png", emptied, {}},
         {"logo 65535 square", "data/ombrel_logo.png", hugePicture, {}},
         // The logo sprite's own picture, not the sprite, is named.
-        {"logo sprite's picture cut", "data/2d/logo_intro.png", cut, {}, true},
-        {"main menu picture flipped", "data/2d/main_menu.png", flipped, mainMenu},
-        {"main menu picture cut", "data/2d/main_menu.png", cut, mainMenu},
+        {"logo sprite's picture cut", "data/2d/logo_intro.png", cutInHalf, {}, true},
+        {"main menu picture flipped", "data/2d/main_menu.png", flippedAfterHeader, mainMenu},
+        {"main menu picture cut", "data/2d/main_menu.png", cutInHalf, mainMenu},
     });
 }
 
@@ -177,9 +170,9 @@ TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
     const std::string actors = "data/level/scrapvale/actors.bin";
     const std::string background = "data/level/scrapvale/background.bin";
     expectEachNamed({
-        {"actors cut", actors, cut, level},
+        {"actors cut", actors, cutInHalf, level},
         {"actors with a count of 2^31-1", actors, int32At(0, 0x7FFFFFFFu), level},
-        {"background cut", background, cut, level},
+        {"background cut", background, cutInHalf, level},
         {"background empty", background, emptied, level},
         // The header's material count, then the first material's path length.
         {"background with a huge count", background, int32At(4, 0x7FFFFFFFu), level},
@@ -192,9 +185,9 @@ TEST(DamagedDataRun, APictureOfALevelEndsTheGameNamingThePictureNotItsUser)
     const std::vector<std::string> level = {"--level", "newScrapvale"};
     expectEachNamed({
         // Not actors.bin nor the hero's or the dog's sprite.
-        {"hero picture cut", "data/2d/qel_all.png", cut, level},
-        {"dog picture cut", "data/2d/lv_scrapvale/dog.png", cut, level},
+        {"hero picture cut", "data/2d/qel_all.png", cutInHalf, level},
+        {"dog picture cut", "data/2d/lv_scrapvale/dog.png", cutInHalf, level},
         // Not the text effect's sprite, which stops the game without it.
-        {"big font cut", "data/2d/font_big.png", cut, level, true},
+        {"big font cut", "data/2d/font_big.png", cutInHalf, level, true},
     });
 }

@@ -11,6 +11,7 @@
 #include "online/client/graphics/LogicalScreen.h"
 #include "online/client/graphics/SavedWindow.h"
 
+#include "DamagedBytes.h"
 #include "TempDir.h"
 
 #include <GLES/gl.h>
@@ -50,17 +51,11 @@ private:
     test::TempDir m_dir;
 };
 
-std::string whole(std::string bytes) { return bytes; }
-std::string cut(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
-std::string emptied(std::string) { return std::string(); }
+using test::cutInHalf;
+using test::emptied;
+using test::flippedAfterHeader;
 
-// The header and the directory's first entries kept, the rest inverted.
-std::string flipped(std::string bytes)
-{
-    for (std::size_t i = 64; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(~bytes[i]);
-    return bytes;
-}
+std::string whole(std::string bytes) { return bytes; }
 
 // A byte of the last record's compressed data spoiled; the directory is whole.
 std::string spoiledRecord(std::string bytes)
@@ -106,13 +101,13 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_LOGIN);
     }
     const Case cases[] = {
-        {"strings_cut", "lmo_str.pak", cut},
+        {"strings_cut", "lmo_str.pak", cutInHalf},
         {"strings_empty", "lmo_str.pak", emptied},
-        {"strings_flipped", "lmo_str.pak", flipped},
+        {"strings_flipped", "lmo_str.pak", flippedAfterHeader},
         {"strings_record", "lmo_str.pak", spoiledRecord},
-        {"pictures_cut", "lmo_res.pak", cut},
+        {"pictures_cut", "lmo_res.pak", cutInHalf},
         {"pictures_record", "lmo_res.pak", spoiledRecord},
-        {"fonts_cut", "lmo_font.pak", cut},
+        {"fonts_cut", "lmo_font.pak", cutInHalf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
