@@ -2,7 +2,9 @@
 
 #include "common/base/EngineErrorCapture.h"
 #include "common/base/LoadFault.h"
+#include "common/files/GameFileSystem.h"
 #include "common/runtime/Root.h"
+#include "io/IFileSystem.h"
 #include "video/IVideoDriver.h"
 
 #include <cstring>
@@ -10,6 +12,7 @@
 namespace {
 const vuz::u32 RESERVED_ENTRIES = 64;
 const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
+const char* const MISSING_PICTURE = "missing";
 } // namespace
 
 TextureCache::TextureCache()
@@ -30,9 +33,12 @@ vuz::video::ITexture* TextureCache::getTexture(const char* name)
         return nullptr;
     EngineErrorCapture capture(name);
     vuz::video::ITexture* texture = driver->getTexture(name);
-    if (!texture)
-        LoadFault::Record(name, capture.FirstError(UNLOADABLE_PICTURE));
-    return texture;
+    if (texture)
+        return texture;
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    const bool missing = files && !files->existFile(name);
+    LoadFault::Record(name, missing ? MISSING_PICTURE : capture.FirstError(UNLOADABLE_PICTURE));
+    return nullptr;
 }
 
 bool TextureCache::needCache(const char* name)

@@ -46,7 +46,8 @@ public:
             fs::create_directories(fs::path(m_dir.path(relative)).parent_path());
             place(entry.path(), relative);
         }
-        fs::copy_file(GAME_EXECUTABLE, m_dir.path("game"));
+        // The program finds its data beside the path it was started by.
+        place(GAME_EXECUTABLE, "game");
     }
 
     // Runs the game with the file (relative to the game's folder) damaged,

@@ -351,7 +351,7 @@ TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadStopsTheProgram)
     // The file is there but its texture is not: the stop names the texture
     // and why, not the sprite.
     EXPECT_DEATH(object.Load(SPRITE_NAME, true),
-                 "^a\\.png: Could not open file of texture: .*AnimObject2D's bsprite could not be loaded\\.");
+                 "^a\\.png: missing: .*AnimObject2D's bsprite could not be loaded\\.");
 }
 
 // The same two sprites, tried: the object answers false and holds nothing,
