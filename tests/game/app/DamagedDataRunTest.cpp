@@ -3,7 +3,8 @@
 // names the damaged file (not the sprite or the record that used it) and
 // what is wrong with it. A run that ends on the resource error exits with
 // status 3 and "game: FILE: WHAT"; a damaged picture of a sprite the game
-// cannot do without stops it at a check that names the picture first.
+// cannot do without stops it at a check that names the picture first. The
+// levels load at full speed, under a run script that only quits long after.
 
 #include "ScriptedRunSupport.h"
 
@@ -48,7 +49,12 @@ public:
         }
         // The program finds its data beside the path it was started by.
         place(GAME_EXECUTABLE, "game");
+        m_dir.write(FULL_SPEED_SCRIPT, "at 60000 quit\n");
     }
+
+    // A run script that does nothing but end the game long after any
+    // damaged file has stopped it: with it the level loads at full speed.
+    static constexpr const char* FULL_SPEED_SCRIPT = "quit.txt";
 
     // Runs the game with the file (relative to the game's folder) damaged,
     // and puts the file back afterwards.
@@ -167,7 +173,7 @@ TEST(DamagedDataRun, AStartScreenPictureEndsTheGameNamingIt)
 
 TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
 {
-    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", StagedGame::FULL_SPEED_SCRIPT};
     const std::string actors = "data/level/scrapvale/actors.bin";
     const std::string background = "data/level/scrapvale/background.bin";
     expectEachNamed({
@@ -183,7 +189,7 @@ TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
 
 TEST(DamagedDataRun, APictureOfALevelEndsTheGameNamingThePictureNotItsUser)
 {
-    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", StagedGame::FULL_SPEED_SCRIPT};
     expectEachNamed({
         // Not actors.bin nor the hero's or the dog's sprite.
         {"hero picture cut", "data/2d/qel_all.png", cutInHalf, level},
