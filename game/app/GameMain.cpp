@@ -15,6 +15,7 @@
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "common/text/LangMgr.h"
+#include "core/os.h"
 #include "core/SColor.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
@@ -40,6 +41,11 @@ const unsigned PROCESS_BUFFER_HEAP_SIZE = 0x20000;
 // Exit statuses besides 0 and the -1 of a missing device.
 const int EXIT_RUN_FAILED = 1;
 const int EXIT_BAD_REQUEST = 2;
+const int EXIT_RESOURCE_ERROR = 3;
+
+// Without a message the file stays unnamed; the loader that failed did not say.
+const char* const UNNAMED_RESOURCE_ERROR = "a file of the game's data could not be loaded";
+const char* const START_UP_FAILED = "start-up failed";
 
 bool s_startUpResult = false;
 unsigned s_lastFrameTime = 0;
@@ -151,6 +157,31 @@ bool StartOnlineClient()
 int GameLanguage() { return LangMgr::GetLangId(); }
 
 bool HasOnlineClientEnded() { return !g_pLumoraObj || !g_pLumoraObj->m_isRun; }
+
+// One line on standard error and in the engine's log: a player or a launcher
+// sees why the game ended.
+void ReportFailure(const std::string& what)
+{
+    const std::string line = "game: " + what;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    vuz::os::Printer::log(line.c_str(), vuz::ELL_ERROR);
+}
+
+// The status of a run that ended on a resource error or a failed start-up,
+// after its line; 0 for neither.
+int ReportResourceError()
+{
+    if (IsResourceError()) {
+        const std::string& message = GetResourceErrorMessage();
+        ReportFailure(message.empty() ? UNNAMED_RESOURCE_ERROR : message);
+        return EXIT_RESOURCE_ERROR;
+    }
+    if (!s_startUpResult) {
+        ReportFailure(START_UP_FAILED);
+        return EXIT_RESOURCE_ERROR;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -328,6 +359,7 @@ int GameMain(int argc, const char* const* argv)
         SetFrameObserver(nullptr);
         SetFixedFrameStep(false);
         SetFullSpeed(false);
+        status = ReportResourceError();
     }
     if (player && player->HasFailed()) {
         std::fprintf(stderr, "game: %s\n", player->GetError().c_str());

@@ -6,7 +6,9 @@
 #include "nodes/BCLevelSceneNode.h"
 
 #include "common/base/DebugSwitches.h"
+#include "common/base/EngineErrorCapture.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "core/os.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 using vuz::f32;
 using vuz::s32;
@@ -36,6 +39,7 @@ const u32 QUAD_BYTES = FLOATS_PER_QUAD * 4;
 const u32 BLOCK_HEADER_BYTES = 8;
 // Columns, rows, origin x and y, cell width and height.
 const u32 GRID_BYTES = 24;
+const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
 } // namespace
 
 // Little-endian values in order from the file's bytes. Callers ask Need for
@@ -58,6 +62,7 @@ public:
         vuz::core::stringc text("Level background refused: ");
         text += why;
         vuz::os::Printer::log(text.c_str(), m_Path, vuz::ELL_ERROR);
+        LoadFault::Record(m_Path, why);
         return false;
     }
 
@@ -101,6 +106,7 @@ bool ReadWholeFile(vuz::io::IFileSystem* fileSystem, const char* path, vuz::core
     file->drop();
     if (size <= 0 || read != size) {
         vuz::os::Printer::log("Level background refused: empty or unreadable", path, vuz::ELL_ERROR);
+        LoadFault::Record(path, "empty or unreadable");
         return false;
     }
     return true;
@@ -184,8 +190,13 @@ bool BCLevelSceneNode::ReadMaterials(FileReader& file, vuz::core::array<SMateria
             name[c] = static_cast<char>(file.ReadU16() & 0xFF);
         LowerLeadingD(name);
 
+        EngineErrorCapture capture(name);
         vuz::video::ITexture* texture = driver ? driver->getTexture(name) : nullptr;
-        GAME_ASSERT_FILE(texture != nullptr, name);
+        if (!texture) {
+            // The picture is named with what the driver found wrong with it.
+            const std::string fault = std::string(name) + ": " + capture.FirstError(UNLOADABLE_PICTURE);
+            GAME_ASSERT_FILE(texture != nullptr, fault.c_str());
+        }
         SMaterial& material = materials[m];
         material.setTexture(0, texture);
         // Backgrounds are pixel art cut into tiles: no blending across texels

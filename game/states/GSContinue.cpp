@@ -1,5 +1,6 @@
 #include "states/GSContinue.h"
 
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -87,11 +88,12 @@ int GSContinue::Init()
     m_buttonCount = MAX_BUTTONS;
     m_selected = BUTTON_YES;
 
+    const unsigned faultMark = LoadFault::Mark();
     if (!m_pButtonSprite) {
         m_pButtonSprite = new AnimObject2D();
         // Without its buttons no choice can be made: the screen would wait forever.
         if (!m_pButtonSprite->TryLoad(BUTTON_SPRITE, true)) {
-            SetResourceError();
+            SetResourceErrorOfLoad(faultMark, BUTTON_SPRITE);
             return 0;
         }
     }
@@ -106,14 +108,14 @@ int GSContinue::Init()
                                                  static_cast<float>(SCREEN_HEIGHT / 2 + RECT_BOTTOM_BELOW_CENTRE));
 
     if (!LoadPlaying(m_pHero, HERO_SPRITE)) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, HERO_SPRITE);
         return 0;
     }
     AnimObject2D* jar = nullptr;
     const bool jarLoaded = LoadPlaying(jar, JAR_SPRITE_FILE);
     m_sprites.push_back(jar);
     if (!jarLoaded) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, JAR_SPRITE_FILE);
         return 0;
     }
     return 1;
@@ -137,7 +139,7 @@ void GSContinue::Enter()
         m_pHero->m_pos = vuz::core::vector3df(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT * 7 / 8.0f, 0.0f);
     }
     if (!CSoundManager::GetSingleton()->LoadSound(SOUND_BANK))
-        SetResourceError();
+        SetResourceError(std::string("sound bank ") + SOUND_BANK + ": could not be loaded");
 }
 
 void GSContinue::Exit()

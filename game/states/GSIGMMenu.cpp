@@ -1,5 +1,6 @@
 #include "states/GSIGMMenu.h"
 
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/Graphics.h"
@@ -54,8 +55,9 @@ GSIGMMenu::~GSIGMMenu()
 void GSIGMMenu::Enter()
 {
     GSMainMenu::RefreshLua();
+    const unsigned faultMark = LoadFault::Mark();
     if (!LoadBackGround()) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, "the pause menu's sprites");
         return;
     }
     PushState(new MSIGMMenu());

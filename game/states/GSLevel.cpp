@@ -6,6 +6,7 @@
 #include "ai/framework/Lightning.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/Physics.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/Graphics.h"
@@ -173,8 +174,9 @@ void GSLevel::Enter()
     }
 
     UInterface::RefreshLua();
+    const unsigned faultMark = LoadFault::Mark();
     if (!UInterface::InitLoading()) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, "the loading screen's sprites");
         return;
     }
 
@@ -289,8 +291,13 @@ void GSLevel::Update()
     if (m_loadPhase != LOAD_PHASE_OVER) {
         UInterface::UpdateLoading();
         StartLoading();
+        const int step = m_loadingStep;
+        const unsigned faultMark = LoadFault::Mark();
         if (!UpdateLoading()) {
-            SetResourceError();
+            // The loaders name the file they refused; a step that names none
+            // is named itself.
+            SetResourceError(LoadFault::Since(faultMark, "level " + std::string(CurrentLevelName().c_str()) +
+                                                             ": loading step " + std::to_string(step) + " failed"));
             m_loadPhase = LOAD_PHASE_OVER;
             return;
         }

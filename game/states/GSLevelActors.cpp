@@ -8,6 +8,7 @@
 #include "ai/space/objects/CSpaceObjectManager.h"
 #include "ai/space/rival/CSpaceMindRook.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
@@ -46,8 +47,10 @@ bool IsXmlFile(vuz::io::IFileSystem* files, const char* name)
 
 void ReportBadFile(const char* name, const std::string& error)
 {
-    if (!error.empty())
-        vuz::os::Printer::log(("Actor file refused: " + error).c_str(), name, vuz::ELL_ERROR);
+    if (error.empty())
+        return;
+    vuz::os::Printer::log(("Actor file refused: " + error).c_str(), name, vuz::ELL_ERROR);
+    LoadFault::Record(name, error);
 }
 
 // One line naming the file, the record, its class and the sprite the class
@@ -58,6 +61,10 @@ void ReportActorNotLoaded(const short* record, int index, const char* name)
     const char* sprite = GetSpriteName(GetClassSpriteID(classId));
     std::fprintf(stderr, "%s: actor not loaded: record %d, CLASS_ID %d, sprite %s\n", name, index, classId,
                  sprite ? sprite : "(none)");
+    // A picture the actor's sprite could not have was recorded first and is
+    // the one named.
+    LoadFault::Record(name, "actor not loaded: record " + std::to_string(index) + ", CLASS_ID " +
+                                std::to_string(classId));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ai/framework/triggers/CTriggerFile.h"
 #include "ai/framework/Physics.h"
 #include "ai/lab/eyewindow/CEyeWindow.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/draw2d/RenderFX.h"
@@ -82,8 +83,12 @@ int DataValue(vuz::io::IXMLReader* reader)
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
     vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || file.size() == 0 || !files->existFile(file))
+    if (!files || file.size() == 0)
         return nullptr;
+    if (!files->existFile(file)) {
+        LoadFault::Record(file.c_str(), "missing");
+        return nullptr;
+    }
     return files->createXMLReader(file.c_str());
 }
 

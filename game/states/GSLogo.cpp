@@ -1,5 +1,6 @@
 #include "states/GSLogo.h"
 
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/runtime/GameGlobals.h"
@@ -30,8 +31,9 @@ void GSLogo::Enter()
 {
     // Without its logo the game cannot start: every state stops and the
     // application closes.
+    const unsigned faultMark = LoadFault::Mark();
     if (!LoadPicture()) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, LOGO_PICTURE);
         return;
     }
     if (!m_logoSprite) {

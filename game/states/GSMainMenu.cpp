@@ -1,6 +1,7 @@
 #include "states/GSMainMenu.h"
 
 #include "ai/framework/LuaTuning.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
@@ -132,8 +133,9 @@ void GSMainMenu::Enter()
         fader->setColor(vuz::video::SColor(0xFF000000), vuz::video::SColor(0x00000000));
         fader->fadeIn(FADE_IN_MS);
     }
+    const unsigned faultMark = LoadFault::Mark();
     if (!LoadBackGround())
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, "the main menu's sprites");
     m_pOnlineIcon = new AnimObject2D();
     m_pOnlineIcon->TryLoad(ONLINE_ICON_FILE, true);
     PushState(new MSMainMenu());

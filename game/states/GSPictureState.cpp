@@ -1,6 +1,7 @@
 #include "states/GSPictureState.h"
 
 #include "common/draw2d/FadeInOut.h"
+#include "common/draw2d/TextureCache.h"
 #include "common/runtime/Root.h"
 #include "core/position2d.h"
 #include "video/IVideoDriver.h"
@@ -20,8 +21,8 @@ bool GSPictureState::LoadPicture()
 {
     if (m_picture)
         return true;
-    vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
-    m_picture = driver ? driver->getTexture(m_pictureFile) : nullptr;
+    // Through the cache, which records why a picture could not be loaded.
+    m_picture = TextureCache::GetSingleton()->getTexture(m_pictureFile);
     return m_picture != nullptr;
 }
 

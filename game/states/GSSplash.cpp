@@ -134,9 +134,9 @@ void GSSplash::UpdateLanguagePage()
         return;
     // Saved with the other options when the game closes.
     LangMgr::SetLangId(button->language);
-    if (!LangMgr::LoadStringRes(LangMgr::GetLangResPath(button->language), LangMgr::TEXT_MENU,
-                                LangMgr::MENU_STRING_COUNT)) {
-        SetResourceError();
+    const char* strings = LangMgr::GetLangResPath(button->language);
+    if (!LangMgr::LoadStringRes(strings, LangMgr::TEXT_MENU, LangMgr::MENU_STRING_COUNT)) {
+        SetResourceError(std::string(strings ? strings : "(unnamed)") + ": not a whole string table");
         return;
     }
     m_bLanguagePage = false;

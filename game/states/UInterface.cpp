@@ -9,6 +9,7 @@
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWormBase.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/AnimObject2D.h"
@@ -707,9 +708,10 @@ bool UInterface::UpdateQelDie(float dt)
         }
         if (!dying)
             return true;
+        const unsigned faultMark = LoadFault::Mark();
         m_animQelDie = MakeAnim(DEATH_SPRITE, 0, Loops::ONCE);
         if (!m_animQelDie) {
-            SetResourceError();
+            SetResourceErrorOfLoad(faultMark, DEATH_SPRITE);
             return false;
         }
         // Where the hero is on the screen, relative to its centre: the pass
@@ -770,9 +772,10 @@ bool UInterface::InitLoading()
     }
     SAFE_DELETE(ms_animComplete);
     if (Game::m_curLevelType == LEVEL_TYPE_ENDING) {
+        const unsigned faultMark = LoadFault::Mark();
         ms_animComplete = MakeAnim(COMPLETE_SPRITE, Game::AdjustAnimByLanguage(0), Loops::FOREVER);
         if (!ms_animComplete) {
-            SetResourceError();
+            SetResourceErrorOfLoad(faultMark, COMPLETE_SPRITE);
             return false;
         }
         Place(ms_animComplete, static_cast<float>(SCREEN_WIDTH / 2), static_cast<float>(SCREEN_HEIGHT / 2));

@@ -18,6 +18,7 @@
 #include "app/GameMain.h"
 #include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/text/LangMgr.h"
 #include "video/IVideoDriver.h"
@@ -122,7 +123,9 @@ int main(int argc, char** argv)
     vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
     int status = 0;
     if (frames < options.frames || !driver) {
-        std::fprintf(stderr, "gameshot: the game ended after %d frames\n", frames);
+        const std::string& why = GetResourceErrorMessage();
+        std::fprintf(stderr, "gameshot: the game ended after %d frames%s%s\n", frames, why.empty() ? "" : ": ",
+                     why.c_str());
         status = 1;
     } else {
         if (options.pad) {

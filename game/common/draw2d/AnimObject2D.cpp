@@ -1,6 +1,7 @@
 #include "common/draw2d/AnimObject2D.h"
 
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Graphics.h"
@@ -11,11 +12,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 // The trail fades over steps of this many ms.
 const int TRAIL_FADE_STEP_MS = 16;
+
+const char* const MISSING_FILE = "missing";
+const char* const UNLOADABLE_SPRITE = "could not be loaded";
 
 int ScaledSize(int units, float scale)
 {
@@ -47,10 +52,16 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
         // Checked here, so that a missing file is reported as the object's
         // missing sprite rather than as a loader failure.
         vuz::io::IFileSystem* files = GetGameFileSystem();
-        if (name && files && files->existFile(name))
-            sprite = manager->CreateASprite(name, name, loadTextures);
-        if (!sprite)
+        const bool found = name && files && files->existFile(name);
+        if (!found)
             GAME_ASSERT_FILE(!"AnimObject2D's bsprite not found.", name);
+        const unsigned faultMark = LoadFault::Mark();
+        sprite = manager->CreateASprite(name, name, loadTextures);
+        // A sprite that is there fails by a picture of its own: that one is named.
+        if (!sprite) {
+            const std::string fault = LoadFault::Since(faultMark, std::string(name) + ": " + UNLOADABLE_SPRITE);
+            GAME_ASSERT_FILE(!"AnimObject2D's bsprite could not be loaded.", fault.c_str());
+        }
     }
     m_pSprite = sprite;
     // A pooled object takes over another user's sheet: an animation this
@@ -72,7 +83,12 @@ bool AnimObject2D::TryLoad(const char* name, bool loadTextures)
         return false;
     if (!manager->GetASprite(name)) {
         vuz::io::IFileSystem* files = GetGameFileSystem();
-        if (!files || !files->existFile(name) || !manager->CreateASprite(name, name, loadTextures))
+        if (!files || !files->existFile(name)) {
+            LoadFault::Record(name, MISSING_FILE);
+            return false;
+        }
+        // A picture of the sprite that fails records its own fault.
+        if (!manager->CreateASprite(name, name, loadTextures))
             return false;
     }
     return Load(name, loadTextures) && m_pSprite;

@@ -1,12 +1,18 @@
 #include "common/draw2d/TextureCache.h"
 
+#include "common/base/EngineErrorCapture.h"
+#include "common/base/LoadFault.h"
+#include "common/files/GameFileSystem.h"
 #include "common/runtime/Root.h"
+#include "io/IFileSystem.h"
 #include "video/IVideoDriver.h"
 
 #include <cstring>
 
 namespace {
 const vuz::u32 RESERVED_ENTRIES = 64;
+const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
+const char* const MISSING_PICTURE = "missing";
 } // namespace
 
 TextureCache::TextureCache()
@@ -23,7 +29,16 @@ TextureCache::~TextureCache()
 vuz::video::ITexture* TextureCache::getTexture(const char* name)
 {
     vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver;
-    return driver && name ? driver->getTexture(name) : nullptr;
+    if (!driver || !name)
+        return nullptr;
+    EngineErrorCapture capture(name);
+    vuz::video::ITexture* texture = driver->getTexture(name);
+    if (texture)
+        return texture;
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    const bool missing = files && !files->existFile(name);
+    LoadFault::Record(name, missing ? MISSING_PICTURE : capture.FirstError(UNLOADABLE_PICTURE));
+    return nullptr;
 }
 
 bool TextureCache::needCache(const char* name)

@@ -18,7 +18,8 @@ public:
     virtual ~TextureCache();
 
     // The driver's texture of that file (Root's driver); null when it cannot
-    // be loaded or there is no driver.
+    // be loaded (the file and why are recorded as a load fault) or there is
+    // no driver.
     vuz::video::ITexture* getTexture(const char* name);
     // Whether the name holds "qel_all_".
     bool needCache(const char* name);

@@ -1,9 +1,12 @@
 #include "common/runtime/GameGlobals.h"
 
+#include "common/base/LoadFault.h"
+
 #include "pdl.h"
 
 namespace {
 const unsigned DEFAULT_TICK_PER_FRAME = 33;
+std::string s_resourceErrorMessage;
 const unsigned LOADING_TICK_PER_FRAME = 70;
 const float MOTION_SENSOR_LIMIT = 0.5f;
 } // namespace
@@ -45,6 +48,26 @@ void SetMotionSensor(float value)
 float GetMotionSensor() { return s_motionSensor; }
 bool IsResourceError() { return g_resourceError; }
 void SetResourceError() { g_resourceError = true; }
+
+void SetResourceError(const std::string& message)
+{
+    g_resourceError = true;
+    if (s_resourceErrorMessage.empty())
+        s_resourceErrorMessage = message;
+}
+
+void SetResourceErrorOfLoad(unsigned faultMark, const char* file)
+{
+    SetResourceError(LoadFault::Since(faultMark, std::string(file ? file : "(unnamed)") + ": could not be loaded"));
+}
+
+const std::string& GetResourceErrorMessage() { return s_resourceErrorMessage; }
+
+void ClearResourceError()
+{
+    g_resourceError = false;
+    s_resourceErrorMessage.clear();
+}
 int GetLogicScreenWidth() { return LOGIC_SCREEN_WIDTH; }
 int GetLogicScreenHeight() { return LOGIC_SCREEN_HEIGHT; }
 void StartLoading() { g_fps_limit = LOADING_TICK_PER_FRAME; }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 extern int LOGIC_SCREEN_WIDTH;
 extern int LOGIC_SCREEN_HEIGHT;
 extern int SCREEN_WIDTH;
@@ -42,7 +44,19 @@ extern bool gStepForward;
 void SetMotionSensor(float value);
 float GetMotionSensor();
 bool IsResourceError();
+// The resource error: nothing clears it. Its message, "file: what is wrong",
+// is the first one given; the form without one leaves the message to a later
+// call, and the program's exit to a generic line when none comes.
 void SetResourceError();
+void SetResourceError(const std::string& message);
+// The resource error of a load that began at the LoadFault mark: the first
+// fault recorded since then names the file, or else `file` is named as one
+// that could not be loaded.
+void SetResourceErrorOfLoad(unsigned faultMark, const char* file);
+// Empty while no message was given.
+const std::string& GetResourceErrorMessage();
+// The flag and its message back as at start (tests; the game never clears it).
+void ClearResourceError();
 int GetLogicScreenWidth();
 int GetLogicScreenHeight();
 void StartLoading();

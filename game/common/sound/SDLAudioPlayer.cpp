@@ -192,18 +192,18 @@ int SDLAudioPlayer::load(const char* path, int slot)
         return -1;
     }
     if (wavFormat.freq != FREQUENCY) {
-        std::fprintf(stderr, "Freq is %d, not 16000\n", wavFormat.freq);
+        std::fprintf(stderr, "%s: Freq is %d, not 16000\n", path, wavFormat.freq);
         SDL_FreeWAV(data);
         return -1;
     }
     if (wavFormat.channels != 1) {
-        std::fprintf(stderr, "Channels is %d, not mono\n", wavFormat.channels);
+        std::fprintf(stderr, "%s: Channels is %d, not mono\n", path, wavFormat.channels);
         SDL_FreeWAV(data);
         return -1;
     }
     // The device takes 16-bit signed samples as they are; anything else would play as noise.
     if (wavFormat.format != AUDIO_S16LSB) {
-        std::fprintf(stderr, "Format is 0x%x, not S16LSB\n", static_cast<unsigned>(wavFormat.format));
+        std::fprintf(stderr, "%s: Format is 0x%x, not S16LSB\n", path, static_cast<unsigned>(wavFormat.format));
         SDL_FreeWAV(data);
         return -1;
     }

@@ -1,6 +1,7 @@
 #include "states/menu/MSControlMenu.h"
 
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Mouse.h"
@@ -109,6 +110,7 @@ void MSControlMenu::Enter(bool)
 
     if (!m_pMotionBar)
         m_pMotionBar = new ScrollBar();
+    const unsigned faultMark = LoadFault::Mark();
     if (MenuPageOwner::InPauseMenu()) {
         m_pMotionBar->Init(PAUSE_BAR_X, BAR_Y);
         m_nTitleX = IGM_MAIN_ITEM_X;
@@ -119,7 +121,7 @@ void MSControlMenu::Enter(bool)
         m_nItemX = MM_OPTION_ITEM_X - MAIN_ITEM_LEFT;
     }
     if (!m_pMotionBar->m_pSprite) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, ScrollBar::SPRITE_FILE);
         return;
     }
     if (!m_pStickSprite)

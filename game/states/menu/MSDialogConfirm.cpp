@@ -1,5 +1,6 @@
 #include "states/menu/MSDialogConfirm.h"
 
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -30,8 +31,9 @@ int MSDialogConfirm::InitDialog(const wchar_t* title, const wchar_t* text, unsig
             m_pDialog->SetScale(tqDialogBox::PAGE_TEXT_SCALE, UNUSED_SCALE_1, UNUSED_SCALE_2);
         m_pDialog->SetAlign(align);
     }
+    const unsigned faultMark = LoadFault::Mark();
     if (!m_pDialog->Init(title, text, type, tqDialogBox::BUTTONS_SIDE_BY_SIDE)) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, "the dialog's sprite");
         return 0;
     }
     return 1;

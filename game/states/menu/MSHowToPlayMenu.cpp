@@ -1,5 +1,6 @@
 #include "states/menu/MSHowToPlayMenu.h"
 
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/Keyboard.h"
 #include "common/runtime/GameGlobals.h"
@@ -33,8 +34,9 @@ bool MSHowToPlayMenu::ShowPage()
     // The page's place among the four, as "2 / 4".
     wchar_t text[PAGE_TEXT_SIZE];
     Font::Vswprintf(text, PAGE_TEXT_SIZE, L"%d / %d", m_nPage + 1, PAGE_COUNT);
+    const unsigned faultMark = LoadFault::Mark();
     if (!m_pDialog->Init(m_pTitle, text, tqDialogBox::TYPE_ACKNOWLEDGE, tqDialogBox::BUTTONS_STACKED)) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, "the dialog's sprite");
         return false;
     }
     m_pDialog->Show();

@@ -2,6 +2,7 @@
 
 #include "ai/hero/CWorm.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Mouse.h"
@@ -105,10 +106,11 @@ void MSOptionMenu::Enter(bool)
     GAME_ASSERT_TEXT_AT(pMI - m_pItems == ITEM_MAX, "pMI - m_pItems == ITEM_MAX", __LINE__);
 
     const int barX = MenuPageOwner::InPauseMenu() ? PAUSE_BAR_X : MAIN_BAR_X;
+    const unsigned faultMark = LoadFault::Mark();
     m_pMusicBar->Init(barX, MUSIC_BAR_Y);
     m_pEffectsBar->Init(barX, EFFECTS_BAR_Y);
     if (!m_pMusicBar->m_pSprite || !m_pEffectsBar->m_pSprite) {
-        SetResourceError();
+        SetResourceErrorOfLoad(faultMark, ScrollBar::SPRITE_FILE);
         return;
     }
     if (!m_pStickSprite) {
@@ -263,8 +265,10 @@ void MSOptionMenu::ChangeLanguage(bool next)
 {
     const int id = LangMgr::GetLangId();
     const int wanted = next ? (id + 1) % LangMgr::LANG_COUNT : (id + LangMgr::LANG_COUNT - 1) % LangMgr::LANG_COUNT;
-    if (!MSNewLanguageMenu::SwitchLanguage(wanted))
-        SetResourceError();
+    if (!MSNewLanguageMenu::SwitchLanguage(wanted)) {
+        const char* strings = LangMgr::GetLangResPath(wanted);
+        SetResourceError(std::string(strings ? strings : "(unnamed)") + ": not a whole string table");
+    }
     Enter(false);
     m_nSelected = ITEM_LANGUAGE;
 }

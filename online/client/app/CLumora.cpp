@@ -4,6 +4,7 @@
 #include "client/graphics/CGLImage.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
+#include "client/graphics/CLumoraImage.h"
 #include "client/graphics/CLumoraGraphicsGL.h"
 #include "client/input/CLumoraTouchpad.h"
 #include "client/files/LumoraProfileFile.h"
@@ -12,6 +13,7 @@
 #include "client/resource/CLumoraResourceManager.h"
 #include "client/screens/LumoraState.h"
 #include "client/screens/LumoraStateChat.h"
+#include "client/screens/LumoraStateBrokenPack.h"
 #include "client/screens/LumoraStateChatInvitation.h"
 #include "client/screens/LumoraStateDisconnect.h"
 #include "client/screens/LumoraStateLogin.h"
@@ -156,8 +158,16 @@ void CLumora::Initialize()
     OpenPacks();
     m_touchpad = new lumora::CLumoraTouchpad();
     LoadSprites();
+    if (m_resPack)
+        CheckPack(*m_resPack, true, UnusableSprite());
     LoadStrings();
-    PushLumoraState(new LumoraStateLogin(this));
+    if (m_packFault.empty()) {
+        PushLumoraState(new LumoraStateLogin(this));
+        return;
+    }
+    // A sign-in page without its pictures or texts would be no use.
+    std::fprintf(stderr, "online client: %s\n", m_packFault.c_str());
+    PushLumoraState(new LumoraStateBrokenPack(this, m_packFault));
 }
 
 void CLumora::SetupGraphics()
@@ -174,18 +184,56 @@ void CLumora::OpenPacks()
     // The fonts come from their own pack, closed once they are read; an
     // unopened pack finds nothing and leaves them to plain files.
     lumora::CLumoraResFile* pack = new lumora::CLumoraResFile();
-    if (!pack->Open(FONT_PACK))
+    const bool fontsOpened = pack->Open(FONT_PACK);
+    if (!fontsOpened)
         pack->Close();
     m_resourceManager->AddResFile(pack);
     InitFont();
     m_resourceManager->RemoveResFile(pack);
+    CheckPack(*pack, fontsOpened, UnusableFont());
     pack->Close();
     if (pack->Open(RESOURCE_PACK)) {
         m_resourceManager->AddResFile(pack);
         m_resPack = pack;
     } else {
+        CheckPack(*pack, false, std::string());
         delete pack;
     }
+}
+
+void CLumora::CheckPack(const lumora::CLumoraResFile& pack, bool opened, const std::string& unusable)
+{
+    if (!m_packFault.empty())
+        return;
+    if (!pack.GetFault().empty())
+        m_packFault = pack.GetFault();
+    else if (opened && !unusable.empty())
+        m_packFault = pack.GetName() + ": " + unusable;
+}
+
+namespace {
+
+bool IsUsable(const CLumoraASprite* sprite)
+{
+    return sprite && !sprite->IsEmpty() && sprite->GetImage() && sprite->GetImage()->GetWidth() > 0;
+}
+
+} // namespace
+
+std::string CLumora::UnusableFont() const
+{
+    for (int i = 0; i < FONT_COUNT; ++i)
+        if (!m_fonts[i] || !IsUsable(m_fonts[i]->GetSprite()))
+            return "font" + std::to_string(i + 1) + " cannot be read";
+    return std::string();
+}
+
+std::string CLumora::UnusableSprite() const
+{
+    for (int i = 0; i < SPRITE_COUNT; ++i)
+        if (!IsUsable(m_sprites[i]))
+            return std::string(k_sprites_name[i]) + " cannot be read";
+    return std::string();
 }
 
 void CLumora::InitFont()
@@ -393,10 +441,15 @@ int CLumora::LanguageIndexForGame(int gameLanguage)
 void CLumora::LoadStrings()
 {
     lumora::CLumoraResFile pack;
-    pack.Open(STRING_PACK);
+    const bool opened = pack.Open(STRING_PACK);
     m_resourceManager->AddResFile(&pack);
     m_strings->load();
     m_resourceManager->RemoveResFile(&pack);
+    std::string incomplete;
+    for (int language = 0; language < lumora::StringManager::LANGUAGE_COUNT && incomplete.empty(); ++language)
+        if (!m_strings->IsComplete(language))
+            incomplete = std::string("the ") + lumora::StringManager::GetStem(language) + " table cannot be read";
+    CheckPack(pack, opened, incomplete);
     pack.Close();
 }
 

@@ -12,6 +12,7 @@
 #include "client/graphics/CLumoraGL3DCamera.h"
 #include "client/graphics/CLumoraGlRenderer.h"
 
+#include <string>
 #include <vector>
 
 class CLumoraASprite;
@@ -145,6 +146,11 @@ public:
     // Every language's table, read from "lmo_str.pak" (or the plain files
     // when the pack is missing); the pack is closed afterwards.
     void LoadStrings();
+    // Why a pack that is there cannot serve the client, as "pack: what": the
+    // first fault found while loading. Empty while every pack is whole or
+    // missing (a missing pack leaves its records to plain files). With one,
+    // the client opens on the broken-pack screen instead of the sign-in page.
+    const std::string& GetPackFault() const { return m_packFault; }
 
     // False when the registry is full or the name is null.
     bool RegisterImage(const char* name, lumora::CLumoraImage* image);
@@ -188,6 +194,13 @@ private:
     void PushPendingScreens();
     void OpenPacks();
     void LoadSprites();
+    // Keeps the pack's own fault, or else, when the pack was opened, the
+    // record it should have given whole (unusable; empty when all were).
+    void CheckPack(const lumora::CLumoraResFile& pack, bool opened, const std::string& unusable);
+    // The first font or UI sprite loaded without its glyphs or picture, as
+    // "<name> cannot be read"; empty when all are whole.
+    std::string UnusableFont() const;
+    std::string UnusableSprite() const;
 
     struct RegisteredImage
     {
@@ -233,6 +246,7 @@ private:
     bool m_touchDown;
     int m_imageCount;
     RegisteredImage m_images[IMAGE_REGISTRY_SIZE];
+    std::string m_packFault;
 };
 
 extern CLumora* g_pLumoraInstance;

@@ -18,6 +18,8 @@ const int SIZE_WORD = 4;
 bool CLumoraResFile::Open(const char* name)
 {
     Close();
+    m_name = name ? name : "";
+    m_fault.clear();
     m_stream = new CLumoraFileStream();
     if (!m_stream->Open(name, kLumoraFileRead)) {
         Close();
@@ -30,6 +32,9 @@ bool CLumoraResFile::Open(const char* name)
     const std::int64_t directorySize = (static_cast<std::int64_t>(count) + 1) * ENTRY_SIZE;
     // A negative count would read a directory of no entries at all.
     if (count < 0 || m_fileLength < HEADER_SIZE || rest < directorySize) {
+        NoteFault(m_fileLength < HEADER_SIZE ? "shorter than its header"
+                  : count < 0                ? "negative record count"
+                                             : "directory beyond the end of the file");
         Close();
         return false;
     }
@@ -39,7 +44,39 @@ bool CLumoraResFile::Open(const char* name)
         entry.hash = static_cast<std::uint32_t>(m_stream->ReadUIntLE());
         entry.offset = static_cast<std::uint32_t>(m_stream->ReadUIntLE());
     }
+    // Still opened: the records that can be read are served as before.
+    if (const char* fault = directoryFault())
+        NoteFault(fault);
     return true;
+}
+
+const char* CLumoraResFile::directoryFault() const
+{
+    if (m_mode != MODE_STORED && m_mode != MODE_ZLIB && m_mode != MODE_SKIPPED)
+        return "unknown storage mode";
+    const std::int64_t directoryEnd = HEADER_SIZE + (static_cast<std::int64_t>(m_count) + 1) * ENTRY_SIZE;
+    for (int i = 0; i < m_count; ++i) {
+        // The search relies on the order; a record's size on the next offset.
+        if (i > 0 && m_directory[i - 1].hash >= m_directory[i].hash)
+            return "directory out of order";
+        if (m_directory[i].offset < directoryEnd || m_directory[i].offset > m_directory[i + 1].offset)
+            return "directory out of order";
+    }
+    if (m_directory[m_count].offset > m_fileLength)
+        return "cut short: records beyond the end of the file";
+    return nullptr;
+}
+
+void CLumoraResFile::NoteFault(const std::string& what)
+{
+    if (m_fault.empty())
+        m_fault = m_name + ": " + what;
+}
+
+bool CLumoraResFile::ListsRecord(const char* name) const
+{
+    std::uint32_t hash;
+    return m_stream && ComputeHash(name, hash) && search(hash);
 }
 
 void CLumoraResFile::Close()

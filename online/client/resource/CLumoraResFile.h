@@ -7,6 +7,7 @@
 // records are skipped.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumora {
@@ -31,8 +32,20 @@ public:
     virtual ~CLumoraResFile() { Close(); }
 
     // False when the file is missing or its count or directory does not fit.
+    // A pack that is there but damaged is named by its fault.
     bool Open(const char* name);
     void Close();
+
+    // Why the pack that was opened last is damaged, as "pack: what"; empty
+    // while nothing is known to be wrong (a missing pack is not damaged).
+    // Open finds a damaged header or directory; a record that cannot be read
+    // is noted by whoever read it. The first fault is kept until the next Open.
+    const std::string& GetFault() const { return m_fault; }
+    // The name given to the last Open.
+    const std::string& GetName() const { return m_name; }
+    void NoteFault(const std::string& what);
+    // Whether the directory lists the name, whether or not its record can be read.
+    bool ListsRecord(const char* name) const;
 
     static bool ComputeHash(const char* name, std::uint32_t& hash);
     // The entry of the name's hash whose record lies whole in the file, or null.
@@ -57,6 +70,8 @@ public:
 private:
     const Entry* search(std::uint32_t hash) const;
     bool recordFits(const Entry* entry) const;
+    // What is wrong with the directory just read, or null.
+    const char* directoryFault() const;
     bool readAt(std::uint32_t offset, std::vector<unsigned char>& data, int count);
 
     int m_count;
@@ -64,6 +79,8 @@ private:
     CLumoraFileStream* m_stream;
     int m_mode;
     std::int64_t m_fileLength;
+    std::string m_name;
+    std::string m_fault;
 };
 
 } // namespace lumora

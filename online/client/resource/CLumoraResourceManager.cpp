@@ -5,6 +5,7 @@
 #include "client/resource/PackHash.h"
 
 #include <cstring>
+#include <string>
 
 namespace lumora {
 
@@ -107,12 +108,22 @@ bool CLumoraResourceManager::LoadResource(const CLumoraResourceManager* manager,
     CLumoraResFile* pack = nullptr;
     int size = 0;
     if (manager && manager->FindRecord(name, &entry, &pack, size)) {
-        if (!loadFromPack(pack, entry, size, buffer))
+        if (!loadFromPack(pack, entry, size, buffer)) {
+            pack->NoteFault("record " + std::string(name) + " cannot be unpacked");
             return false;
+        }
         length = size;
         return true;
     }
-    return loadFromFile(name, buffer, length);
+    if (loadFromFile(name, buffer, length))
+        return true;
+    // Listed by a pack that cannot give it whole, and no file stands in.
+    for (int slot = 0; manager && slot < SLOT_COUNT; ++slot) {
+        CLumoraResFile* lister = manager->m_packs[slot];
+        if (lister && lister->ListsRecord(name))
+            lister->NoteFault("record " + std::string(name) + " is cut or damaged");
+    }
+    return false;
 }
 
 } // namespace lumora

@@ -30,7 +30,8 @@ public:
 
     // The whole resource into a new buffer of its own (null for 0 bytes):
     // from the manager's packs when there is a manager, else from the plain
-    // file. False, with no buffer, when it is missing or broken.
+    // file. False, with no buffer, when it is missing or broken; a pack that
+    // lists it but cannot give it notes the fault.
     static bool LoadResource(const CLumoraResourceManager* manager, const char* name, char*& buffer, int& length);
 
 private:

@@ -41,7 +41,8 @@ public:
         STATE_MESSAGE = 8,
         STATE_TROPHY = 9,
         STATE_CHAT_INVITATION = 10,
-        STATE_DISCONNECT = 11
+        STATE_DISCONNECT = 11,
+        STATE_BROKEN_PACK = 12
     };
     // Ids of the base menu's buttons.
     static constexpr int ID_BACK = 0;

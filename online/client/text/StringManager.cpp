@@ -100,6 +100,16 @@ const char* StringManager::getString(int id, int language) const
     return m_texts[language] + start;
 }
 
+bool StringManager::IsComplete(int language) const
+{
+    if (language < 0 || language >= LANGUAGE_COUNT)
+        return false;
+    for (int id = 0; id < STRING_COUNT; ++id)
+        if (getString(id, language) == UNKNOWN_TEXT)
+            return false;
+    return true;
+}
+
 int StringManager::getCount(int language) const
 {
     return language >= 0 && language < LANGUAGE_COUNT ? m_counts[language] : 0;

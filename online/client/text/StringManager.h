@@ -27,6 +27,9 @@ public:
     // for an id or slot out of range and for a string its table lacks.
     const char* getString(int id, int language) const;
     int getCount(int language) const;
+    // Whether the slot (0..5) has a string of its own for every id: a table
+    // that was read whole.
+    bool IsComplete(int language) const;
 
     static const char* GetStem(int language);
 

@@ -324,7 +324,7 @@ TEST(FrontScreensRun, AFirstLaunchInAnUnsupportedLanguageAsksForOneAndKeepsIt)
 }
 
 // Without the logo picture the game cannot start: it closes by itself at
-// once, cleanly.
+// once, cleanly, failing with a line that names the picture.
 TEST(FrontScreensRun, WithoutItsLogoPictureTheGameClosesAtOnce)
 {
     const DeviceLanguage english("en_US.UTF-8");
@@ -334,7 +334,8 @@ TEST(FrontScreensRun, WithoutItsLogoPictureTheGameClosesAtOnce)
     // game's clock, however slowly the build draws them.
     const std::string aSecondIn = folder.Dir.path("a_second_in.png");
     const GameRun run = folder.run("at 1000 screenshot " + aSecondIn + "\nat 3000 quit\n");
-    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("game: data/ombrel_logo.png: missing\n"), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(aSecondIn)) << "well before the script's end";
     EXPECT_EQ(run.errors.find("state: "), std::string::npos) << run.errors;
 }

@@ -37,6 +37,8 @@ struct GameRun
 {
     int status = -1;
     std::string errors; // what it wrote to standard error
+    int signal = 0;        // the signal that ended it, if one did
+    bool timedOut = false; // killed at the time limit
 };
 
 // How a scripted run keeps time: at full speed its frames follow one another
@@ -103,10 +105,13 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
     }
     close(errorPipe[0]);
     int status = 0;
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (std::chrono::steady_clock::now() >= deadline) {
         kill(pid, SIGKILL);
+        run.timedOut = true;
+    }
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 

@@ -534,7 +534,7 @@ TEST(ScriptedRun, TheHeroShootsAndWhipsOnTheFirstLevelsGround)
 }
 
 // Without its trigger file the first level stops at step 4 with the
-// resource error, and the program ends by itself.
+// resource error, and the program ends by itself with a failure naming it.
 TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
 {
     test::TempDir dir;
@@ -543,7 +543,8 @@ TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
     ASSERT_TRUE(std::filesystem::remove(dir.path("data/level/scrapvale/triggers.xml")));
     const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
-    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("\ngame: data/level/scrapvale/triggers.xml: missing\n"), std::string::npos) << run.errors;
     const std::vector<LevelFrame> frames = levelTrace(run.errors);
     ASSERT_GE(frames.size(), 5u) << run.errors;
     for (size_t i = 0; i < frames.size(); ++i)
@@ -553,7 +554,7 @@ TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
 
 // With the dog's sprite gone from the data, the first level stops at step 5
 // with the resource error and a line naming the dog, and the program ends by
-// itself; no level without its dogs is played.
+// itself with a failure naming the sprite; no level without its dogs is played.
 TEST(ScriptedRun, LevelZeroWithoutItsDogsSpriteEndsAtStepFiveNamingTheDog)
 {
     test::TempDir dir;
@@ -562,7 +563,8 @@ TEST(ScriptedRun, LevelZeroWithoutItsDogsSpriteEndsAtStepFiveNamingTheDog)
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
     ASSERT_TRUE(std::filesystem::remove(dir.path("data/2d/lv_scrapvale/dog.bsprite")));
     const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
-    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("\ngame: data/2d/lv_scrapvale/dog.bsprite: missing\n"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("data/level/scrapvale/actors.bin: actor not loaded: record "), std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find(", CLASS_ID 13, sprite data/2d/lv_scrapvale/dog.bsprite\n"), std::string::npos)

@@ -348,8 +348,10 @@ TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadStopsTheProgram)
 {
     AnimObject2D object;
     EXPECT_DEATH(object.Load("missing.bsprite", false), "AnimObject2D's bsprite not found.");
-    // The file is there but its texture is not.
-    EXPECT_DEATH(object.Load(SPRITE_NAME, true), "AnimObject2D's bsprite not found.");
+    // The file is there but its texture is not: the stop names the texture
+    // and why, not the sprite.
+    EXPECT_DEATH(object.Load(SPRITE_NAME, true),
+                 "^a\\.png: missing: .*AnimObject2D's bsprite could not be loaded\\.");
 }
 
 // The same two sprites, tried: the object answers false and holds nothing,

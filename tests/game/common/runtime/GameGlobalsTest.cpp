@@ -1,5 +1,7 @@
 #include "common/runtime/GameGlobals.h"
 
+#include "common/base/LoadFault.h"
+
 #include "pdl.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,38 @@ TEST(GameGlobals, ResourceErrorSticks)
     SetResourceError();
     EXPECT_TRUE(IsResourceError());
     g_resourceError = false;
+}
+
+// The first message is the one the program ends with: later failures are
+// consequences of it. One set without a message leaves room for one.
+TEST(GameGlobals, TheResourceErrorKeepsItsFirstMessage)
+{
+    ClearResourceError();
+    SetResourceError();
+    EXPECT_EQ(GetResourceErrorMessage(), "");
+    SetResourceError("data/a.png: cut");
+    SetResourceError("data/a.bsprite: could not be loaded");
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/a.png: cut");
+    ClearResourceError();
+    EXPECT_FALSE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "");
+}
+
+// A load names the deepest file that failed during it, or itself.
+TEST(GameGlobals, TheResourceErrorOfALoadNamesTheFaultRecordedSinceItBegan)
+{
+    LoadFault::Record("data/old.png", "an earlier, tolerated fault");
+    const unsigned mark = LoadFault::Mark();
+    ClearResourceError();
+    SetResourceErrorOfLoad(mark, "data/menu.bsprite");
+    EXPECT_EQ(GetResourceErrorMessage(), "data/menu.bsprite: could not be loaded");
+
+    ClearResourceError();
+    LoadFault::Record("data/menu.png", "PNG FATAL ERROR: Read Error");
+    SetResourceErrorOfLoad(mark, "data/menu.bsprite");
+    EXPECT_EQ(GetResourceErrorMessage(), "data/menu.png: PNG FATAL ERROR: Read Error");
+    ClearResourceError();
 }
 
 } // namespace

@@ -123,9 +123,9 @@ std::vector<RefusedFile> refusedFiles()
     hugeData += std::string("\xF0\xFF\xFF\x7F", 4) + "abcd";
 
     return {
-        {"rate", test::wavFile(test::pcm16(test::constant(100, 5)), wrongRate), "Freq is 22050, not 16000\n"},
-        {"stereo", test::wavFile(test::pcm16(test::constant(100, 5)), stereo), "Channels is 2, not mono\n"},
-        {"eight", test::wavFile(std::string(100, '\x80'), eightBit), "Format is 0x8, not S16LSB\n"},
+        {"rate", test::wavFile(test::pcm16(test::constant(100, 5)), wrongRate), "@: Freq is 22050, not 16000\n"},
+        {"stereo", test::wavFile(test::pcm16(test::constant(100, 5)), stereo), "@: Channels is 2, not mono\n"},
+        {"eight", test::wavFile(std::string(100, '\x80'), eightBit), "@: Format is 0x8, not S16LSB\n"},
         {"float", test::wavFile(std::string(400, '\0'), floats), "Can't open file @: Unknown WAVE data format: 0x0003\n"},
         {"truncated", good.substr(0, good.size() - 10), "Can't open file @: Truncated WAVE file\n"},
         {"hugedata", hugeData, "Can't open file @: Truncated WAVE file\n"},

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 using contentgen::PackMode;
 using lumora::CLumoraMemoryStream;
@@ -111,6 +113,48 @@ TEST_F(ResourceManager, MissingNamesFallBackToTheDisk)
     Files.write(longName, "unreachable");
     CLumoraMemoryStream tooLong(longName.c_str());
     EXPECT_EQ(tooLong.GetLength(), 0);
+}
+
+// A record its pack lists but cannot give whole is noted on the pack, naming
+// the record, unless a plain file stands in for it.
+TEST_F(ResourceManager, ARecordThatCannotBeHadIsNotedOnItsPackUnlessAFileStandsIn)
+{
+    Manager().RemoveResFile(&Fonts);
+    Manager().RemoveResFile(&Strings);
+    std::vector<std::uint8_t> written;
+    std::string error;
+    ASSERT_TRUE(contentgen::writeResourcePack({{"a.bin", bytesOf(std::string(200, 'a'))}}, PackMode::Zlib, written,
+                                              error));
+    std::string spoiled = test::textOf(written);
+    spoiled[spoiled.size() - 2] = static_cast<char>(spoiled[spoiled.size() - 2] ^ 0x5A);
+    Files.write("spoiled.pak", spoiled);
+    CLumoraResFile zlibPack;
+    ASSERT_TRUE(zlibPack.Open("spoiled.pak"));
+    EXPECT_EQ(zlibPack.GetFault(), "") << "the directory is whole";
+    Manager().AddResFile(&zlibPack);
+    CLumoraMemoryStream unpacked("a.bin");
+    EXPECT_EQ(unpacked.GetLength(), 0);
+    EXPECT_EQ(zlibPack.GetFault(), "spoiled.pak: record a.bin cannot be unpacked");
+    Manager().RemoveResFile(&zlibPack);
+
+    // The record's end moved up to two bytes after its start: no room for
+    // its size word, though the directory is in order.
+    ASSERT_TRUE(contentgen::writeResourcePack({{"b.bin", bytesOf("bee")}}, PackMode::Stored, written, error));
+    std::string squeezed = test::textOf(written);
+    const std::uint32_t start = static_cast<std::uint8_t>(squeezed[12]);
+    squeezed[20] = static_cast<char>(start + 2);
+    Files.write("squeezed.pak", squeezed);
+    for (const bool loose : {false, true}) {
+        if (loose)
+            Files.write("b.bin", "loose bee");
+        CLumoraResFile storedPack;
+        ASSERT_TRUE(storedPack.Open("squeezed.pak"));
+        Manager().AddResFile(&storedPack);
+        CLumoraMemoryStream b("b.bin");
+        EXPECT_EQ(contentOf(b), loose ? "loose bee" : "");
+        EXPECT_EQ(storedPack.GetFault(), loose ? "" : "squeezed.pak: record b.bin is cut or damaged");
+        Manager().RemoveResFile(&storedPack);
+    }
 }
 
 TEST_F(ResourceManager, WithoutAClientOnlyTheDiskAnswers)

@@ -131,6 +131,7 @@ TEST(ResourcePack, BrokenPacksGiveNoRecord)
         std::string bytes;
         bool opens;
         const char* lost; // a record that must not be found or read
+        const char* fault; // what Open finds wrong; "" for what only reading finds
     };
     std::string negative = pack;
     put32(negative, 0, static_cast<std::uint32_t>(-1));
@@ -151,20 +152,21 @@ TEST(ResourcePack, BrokenPacksGiveNoRecord)
     const char* last = oneFirst ? "two.bin" : "one.bin";
     const char* first = oneFirst ? "one.bin" : "two.bin";
     const Case cases[] = {
-        {"a negative count", negative, false, first},
-        {"a directory past the file", countPastFile, false, first},
-        {"a short header", pack.substr(0, 6), false, first},
-        {"an end past the file", endPastFile, true, last},
-        {"offsets running backwards", backwards, true, first},
-        {"a corrupt compressed record", corrupt, true, last},
-        {"an unpacked size above the cap", hugeSize, true, first},
-        {"an unknown mode", unknownMode, true, first},
+        {"a negative count", negative, false, first, "negative record count"},
+        {"a directory past the file", countPastFile, false, first, "directory beyond the end of the file"},
+        {"a short header", pack.substr(0, 6), false, first, "shorter than its header"},
+        {"an end past the file", endPastFile, true, last, "cut short: records beyond the end of the file"},
+        {"offsets running backwards", backwards, true, first, "directory out of order"},
+        {"a corrupt compressed record", corrupt, true, last, ""},
+        {"an unpacked size above the cap", hugeSize, true, first, ""},
+        {"an unknown mode", unknownMode, true, first, "unknown storage mode"},
     };
     for (const Case& c : cases) {
         test::ClientFiles files;
         files.write("bad.pak", c.bytes);
         CLumoraResFile reader;
         EXPECT_EQ(reader.Open("bad.pak"), c.opens) << c.what;
+        EXPECT_EQ(reader.GetFault(), *c.fault ? std::string("bad.pak: ") + c.fault : "") << c.what;
         EXPECT_EQ(readWhole(reader, c.lost).front(), '<') << c.what;
         if (!c.opens) {
             EXPECT_EQ(reader.GetCount(), 0) << c.what;

@@ -1,0 +1,135 @@
+// The client started beside copies of the generated packs with one of them
+// damaged: instead of a sign-in page without pictures or with "?" for every
+// label, it says which pack is broken and why (on standard error and on its
+// error screen), and a tap ends it. Pictures: tests/output/online_broken_*.png.
+
+#include "client/app/CLumora.h"
+#include "client/resource/CLumoraRawFile.h"
+#include "client/screens/LumoraState.h"
+
+#include "engine/video/GLESContext.h"
+#include "online/client/graphics/LogicalScreen.h"
+#include "online/client/graphics/SavedWindow.h"
+
+#include "DamagedBytes.h"
+#include "TempDir.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const PACKS[] = {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"};
+
+std::string readPack(const char* name)
+{
+    std::ifstream in(std::string(GAME_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The generated packs in a folder of the test's own, one of them damaged,
+// where the client looks for its files.
+class PacksBeside
+{
+public:
+    PacksBeside(const std::string& damaged, const std::function<std::string(std::string)>& damage)
+    {
+        for (const char* pack : PACKS)
+            m_dir.write(pack, pack == damaged ? damage(readPack(pack)) : readPack(pack));
+        std::strcpy(g_lmoResourcePath, (m_dir.root() + "/").c_str());
+    }
+    ~PacksBeside() { g_lmoResourcePath[0] = '\0'; }
+
+private:
+    test::TempDir m_dir;
+};
+
+using test::cutInHalf;
+using test::emptied;
+using test::flippedAfterHeader;
+
+std::string whole(std::string bytes) { return bytes; }
+
+// A byte of the last record's compressed data spoiled; the directory is whole.
+std::string spoiledRecord(std::string bytes)
+{
+    bytes[bytes.size() - 6] = static_cast<char>(bytes[bytes.size() - 6] ^ 0x5A);
+    return bytes;
+}
+
+struct Case
+{
+    const char* name;
+    const char* pack;
+    std::function<std::string(std::string)> damage;
+};
+
+class BrokenPack : public testing::Test
+{
+protected:
+    BrokenPack() : context(test::kWindowWidth, test::kWindowHeight) {}
+
+    // One frame of the client as the bridge runs it, with the touch given.
+    int frame(CLumora& client, bool down)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        client.handleTouch(240, 160, down);
+        return client.Update();
+    }
+
+    test::GLESContext context;
+};
+
+TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
+{
+    ASSERT_TRUE(context.isCurrent()) << "the frames need a GL ES 1.1 context";
+    {
+        // Whole packs: no fault, the sign-in page.
+        PacksBeside packs("", whole);
+        CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+        frame(client, false);
+        EXPECT_EQ(client.GetPackFault(), "");
+        ASSERT_NE(client.GetCurState(), nullptr);
+        EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_LOGIN);
+    }
+    const Case cases[] = {
+        {"strings_cut", "lmo_str.pak", cutInHalf},
+        {"strings_empty", "lmo_str.pak", emptied},
+        {"strings_flipped", "lmo_str.pak", flippedAfterHeader},
+        {"strings_record", "lmo_str.pak", spoiledRecord},
+        {"pictures_cut", "lmo_res.pak", cutInHalf},
+        {"pictures_record", "lmo_res.pak", spoiledRecord},
+        {"fonts_cut", "lmo_font.pak", cutInHalf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PacksBeside packs(c.pack, c.damage);
+        CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(frame(client, false), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        test::saveWindow(VUZ_TEST_OUTPUT_DIR "/online_broken_" + std::string(c.name) + ".png");
+
+        const std::string fault = client.GetPackFault();
+        EXPECT_EQ(fault.rfind(std::string(c.pack) + ": ", 0), 0u) << fault;
+        EXPECT_GT(fault.size(), std::strlen(c.pack) + 2) << "what is wrong is said";
+        EXPECT_EQ(errors, "online client: " + fault + "\n");
+        ASSERT_NE(client.GetCurState(), nullptr);
+        EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_BROKEN_PACK) << "not the sign-in page";
+
+        // A tap ends the client: the frame goes back to the game.
+        frame(client, true);
+        frame(client, false);
+        EXPECT_NE(frame(client, false), 0);
+    }
+}
+
+} // namespace
