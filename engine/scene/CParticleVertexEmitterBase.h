@@ -4,6 +4,7 @@
 #include "scene/CParticleEmitterBase.h"
 #include "scene/IMesh.h"
 #include "scene/IMeshBuffer.h"
+#include "scene/NodeAttributeReader.h"
 
 namespace vuz {
 namespace scene {
@@ -62,6 +63,25 @@ protected:
         }
         outArray = Rule::Particles.pointer();
         return static_cast<s32>(Rule::Particles.size());
+    }
+
+    // "UseNormalDirection", "NormalDirectionModifier", "MBNumber" and
+    // "EveryMeshVertex"; where the vertices come from is the node's to save.
+    void serializeVertexSettings(io::IAttributes* out) const
+    {
+        out->addBool("UseNormalDirection", UseNormalDirection, false);
+        out->addFloat("NormalDirectionModifier", NormalDirectionModifier, false);
+        out->addInt("MBNumber", MBNumber, false);
+        out->addBool("EveryMeshVertex", EveryMeshVertex, false);
+    }
+    // By name; a missing or unusable value keeps the emitter's own.
+    void deserializeVertexSettings(io::IAttributes* in)
+    {
+        const NodeAttributeReader read(in);
+        read.readBool("UseNormalDirection", UseNormalDirection);
+        read.readFloat("NormalDirectionModifier", NormalDirectionModifier);
+        read.readInt("MBNumber", MBNumber);
+        read.readBool("EveryMeshVertex", EveryMeshVertex);
     }
 
     // Counted when the mesh is bound, not refreshed afterwards.
