@@ -44,17 +44,5 @@ void CParticleAnimatedMeshSceneNodeEmitter::setAnimatedMeshSceneNode(IAnimatedMe
     MBCount = firstFrame ? firstFrame->getMeshBufferCount() : 0;
 }
 
-void CParticleAnimatedMeshSceneNodeEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
-{
-    serializeVertexSettings(out);
-    serializeRule(out);
-}
-
-s32 CParticleAnimatedMeshSceneNodeEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*)
-{
-    deserializeVertexSettings(in);
-    return deserializeRule(in);
-}
-
 } // namespace scene
 } // namespace vuz

@@ -27,12 +27,6 @@ public:
     void setAnimatedMeshSceneNode(IAnimatedMeshSceneNode* node) override;
     IAnimatedMeshSceneNode* getAnimatedMeshSceneNode() const override { return Node; }
 
-    // How the vertices are used, then the rule's attributes.
-    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
-    // Reads them by name.
-    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
-    using IParticleEmitter::deserializeAttributes;
-
 private:
     // Borrowed, as is the node's mesh.
     IAnimatedMeshSceneNode* Node;

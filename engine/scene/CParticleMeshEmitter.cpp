@@ -27,17 +27,5 @@ void CParticleMeshEmitter::setMesh(IMesh* mesh)
     MBCount = mesh ? mesh->getMeshBufferCount() : 0;
 }
 
-void CParticleMeshEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
-{
-    serializeVertexSettings(out);
-    serializeRule(out);
-}
-
-s32 CParticleMeshEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*)
-{
-    deserializeVertexSettings(in);
-    return deserializeRule(in);
-}
-
 } // namespace scene
 } // namespace vuz

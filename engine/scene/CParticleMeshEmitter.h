@@ -21,12 +21,6 @@ public:
     void setMesh(IMesh* mesh) override;
     IMesh* getMesh() const override { return Mesh; }
 
-    // How the vertices are used, then the rule's attributes.
-    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
-    // Reads them by name.
-    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
-    using IParticleEmitter::deserializeAttributes;
-
 private:
     // Borrowed.
     IMesh* Mesh;
