@@ -15,6 +15,7 @@
 #include "scene/IMeshSceneNode.h"
 #include "scene/IParticleSystemSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
+#include "scene/ISceneNodeAnimatorCollisionResponse.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/ITerrainSceneNode.h"
