@@ -145,7 +145,7 @@ TEST_F(SceneRoundTripPicture, ASavedSceneLoadsAndACopyDrawsAsTheOriginalDid)
 
     const std::string bytes = save();
     scene::ISceneNode* copy = stage->clone();
-    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, nullptr);
     stage->remove();
 
     ASSERT_TRUE(load(bytes));
@@ -155,6 +155,8 @@ TEST_F(SceneRoundTripPicture, ASavedSceneLoadsAndACopyDrawsAsTheOriginalDid)
     scene::ISceneNode* reloaded = Scene->getSceneNodeFromName("stage");
     ASSERT_NE(reloaded, nullptr);
     reloaded->remove();
+    if (!copy)
+        return;
     Scene->getRootSceneNode()->addChild(copy);
     copy->drop();
     EXPECT_EQ(differingPixels(original, frame()), 0);
