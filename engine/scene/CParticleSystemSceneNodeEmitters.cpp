@@ -1,3 +1,4 @@
+#include "io/IAttributes.h"
 #include "scene/CParticleAnimatedMeshSceneNodeEmitter.h"
 #include "scene/CParticleBoxEmitter.h"
 #include "scene/CParticleCylinderEmitter.h"
@@ -6,7 +7,6 @@
 #include "scene/CParticleRingEmitter.h"
 #include "scene/CParticleSphereEmitter.h"
 #include "scene/CParticleSystemSceneNode.h"
-#include "io/IAttributes.h"
 #include "scene/IAnimatedMesh.h"
 #include "scene/IAnimatedMeshSceneNode.h"
 #include "scene/IMeshCache.h"

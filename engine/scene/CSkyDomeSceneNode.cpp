@@ -46,6 +46,7 @@ void CSkyDomeSceneNode::generateMesh()
     const f64 spherePercentage = SpherePercentage;
     Buffer->Vertices.set_used(0);
     Buffer->Indices.set_used(0);
+    Buffer->setDirty();
     // Without rows there is no elevation step to take.
     if (vertRes == 0)
         return;
@@ -98,7 +99,6 @@ void CSkyDomeSceneNode::generateMesh()
                 Buffer->Indices.push_back(index);
         }
     }
-    Buffer->setDirty();
 }
 
 void CSkyDomeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
