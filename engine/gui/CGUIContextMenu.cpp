@@ -495,6 +495,7 @@ void CGUIContextMenu::serializeAttributes(io::IAttributes* out, io::SAttributeRe
         out->addString(numberedName("Text", i).c_str(), item.text.c_str(), false);
         out->addInt(numberedName("CommandID", i).c_str(), item.commandId, false);
         out->addBool(numberedName("Enabled", i).c_str(), item.enabled, false);
+        out->addBool(numberedName("Checked", i).c_str(), item.checked, false);
     }
 }
 

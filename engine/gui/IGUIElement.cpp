@@ -1,5 +1,6 @@
 #include "gui/IGUIElement.h"
 
+#include "core/HeldEntries.h"
 #include "core/vuzMath.h"
 #include "io/IAttributes.h"
 
@@ -216,20 +217,28 @@ void IGUIElement::remove()
         Parent->removeChild(this);
 }
 
+// A child may report from its draw, and the receiver may remove it or its
+// siblings: the walk goes over held entries and skips those removed meanwhile.
 void IGUIElement::draw()
 {
     if (!IsVisible)
         return;
-    for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
-        (*it)->draw();
+    const core::HeldEntries<IGUIElement> held(Children);
+    for (u32 i = 0; i < held.size(); ++i) {
+        if (held[i]->Parent == this)
+            held[i]->draw();
+    }
 }
 
 void IGUIElement::OnPostRender(u32 timeMs)
 {
     if (!IsVisible)
         return;
-    for (ChildList::Iterator it = Children.begin(); it != Children.end(); ++it)
-        (*it)->OnPostRender(timeMs);
+    const core::HeldEntries<IGUIElement> held(Children);
+    for (u32 i = 0; i < held.size(); ++i) {
+        if (held[i]->Parent == this)
+            held[i]->OnPostRender(timeMs);
+    }
 }
 
 void IGUIElement::move(core::position2d<s32> offset)

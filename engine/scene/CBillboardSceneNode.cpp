@@ -137,7 +137,7 @@ void CBillboardSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribu
     out->addColor("Shade_Down", Vertices[0].Color, false);
 }
 
-// The shades reach one corner each: the other two keep theirs.
+// Each shade reaches both corners of its edge, as setColor gives them.
 void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
 {
     ISceneNode::deserializeAttributes(in, options);
@@ -146,8 +146,11 @@ void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
     const ExpectedAttributeReader read(in);
     read.expectFloat("Width", Size.Width);
     read.expectFloat("Height", Size.Height);
-    read.expectColor("Shade_Top", Vertices[1].Color);
-    read.expectColor("Shade_Down", Vertices[0].Color);
+    video::SColor top = Vertices[1].Color;
+    video::SColor bottom = Vertices[0].Color;
+    read.expectColor("Shade_Top", top);
+    read.expectColor("Shade_Down", bottom);
+    setColor(top, bottom);
     setSize(Size);
 }
 
@@ -157,6 +160,8 @@ ISceneNode* CBillboardSceneNode::clone()
                                                         video::SColor(0xFFFFFFFF));
     copy->cloneMembers(this);
     copy->Material = Material;
+    for (u32 i = 0; i < 4; ++i)
+        copy->Vertices[i].Color = Vertices[i].Color;
     return copy;
 }
 

@@ -221,6 +221,27 @@ void CCameraSceneNode::onChangedSceneManager()
     recalculateViewArea();
 }
 
+ISceneNode* CCameraSceneNode::clone()
+{
+    CCameraSceneNode* copy = new CCameraSceneNode(ID, RelativeTranslation, Target);
+    copy->cloneMembers(this);
+    copy->copyCameraMembers(*this);
+    return copy;
+}
+
+void CCameraSceneNode::copyCameraMembers(const CCameraSceneNode& from)
+{
+    Target = from.Target;
+    UpVector = from.UpVector;
+    Fovy = from.Fovy;
+    Aspect = from.Aspect;
+    ZNear = from.ZNear;
+    ZFar = from.ZFar;
+    ViewArea = from.ViewArea;
+    IsOrthogonal = from.IsOrthogonal;
+    InputReceiverEnabled = from.InputReceiverEnabled;
+}
+
 void CCameraSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
 {
     ISceneNode::serializeAttributes(out, options);

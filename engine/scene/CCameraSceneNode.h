@@ -25,6 +25,8 @@ public:
     ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA; }
     // Takes the aspect ratio of the new manager's render target.
     void onChangedSceneManager() override;
+    // Without a parent; the caller holds the one reference.
+    ISceneNode* clone() override;
 
     void setProjectionMatrix(const core::matrix4& projection, bool isOrthogonal) override;
     const core::matrix4& getProjectionMatrix() const override;
@@ -57,6 +59,8 @@ public:
 protected:
     // Render target width over height, or 4:3 without a driver.
     f32 aspectFromDriver() const;
+    // What a copy takes over besides the node base: lens, view and input.
+    void copyCameraMembers(const CCameraSceneNode& from);
 
     core::vector3df Target;
     core::vector3df UpVector;

@@ -13,6 +13,14 @@ CCameraTargetTrackerSceneNode::CCameraTargetTrackerSceneNode(s32 id, const core:
         TargetNode->grab();
 }
 
+ISceneNode* CCameraTargetTrackerSceneNode::clone()
+{
+    CCameraTargetTrackerSceneNode* copy = new CCameraTargetTrackerSceneNode(ID, RelativeTranslation, TargetNode);
+    copy->cloneMembers(this);
+    copy->copyCameraMembers(*this);
+    return copy;
+}
+
 CCameraTargetTrackerSceneNode::~CCameraTargetTrackerSceneNode()
 {
     if (TargetNode)

@@ -19,6 +19,8 @@ public:
     ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA_TARGET_TRACKER; }
     const ISceneNode* getTargetNode() const override { return TargetNode; }
     ISceneNode* getTargetNode() override { return TargetNode; }
+    // Tracks the same node; without a parent, the caller's one reference.
+    ISceneNode* clone() override;
 
 protected:
     ISceneNode* TargetNode;

@@ -33,6 +33,8 @@ CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Man
         {ESNT_PARTICLE_SYSTEM, "particleSystem"},
         {ESNT_CAMERA_ORBIT, "cameraOrbit"},
         {ESNT_CAMERA_FPS, "cameraFPS"},
+        {ESNT_VOLUME_LIGHT, "volumeLight"},
+        {ESNT_SKY_DOME, "skyDome"},
     };
     for (const auto& entry : TYPES)
         SupportedSceneNodeTypes.push_back(SSceneNodeTypePair(entry.type, entry.name));
@@ -83,6 +85,11 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
         return Manager->addCameraSceneNodeOrbit(parent, -1500.0f, 200.0f, 1500.0f, -1);
     case ESNT_CAMERA_FPS:
         return Manager->addCameraSceneNodeFPS(parent, 100.0f, 500.0f, -1, nullptr, 0, false, 0.0f);
+    case ESNT_VOLUME_LIGHT:
+        return Manager->addVolumeLightSceneNode(parent, -1, 32, 32, video::SColor(51, 0, 230, 180),
+                                                video::SColor(0, 0, 0, 0), zero, zero, one);
+    case ESNT_SKY_DOME:
+        return Manager->addSkyDomeSceneNode(nullptr, 16, 8, 0.9, 2.0, parent, -1);
     default:
         // Shadow volumes and unknown types cannot be made here.
         return nullptr;

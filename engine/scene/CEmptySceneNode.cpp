@@ -20,16 +20,23 @@ CEmptySceneNode::CEmptySceneNode(s32 id)
 void CEmptySceneNode::render(void*)
 {}
 
+ISceneNode* CEmptySceneNode::clone()
+{
+    CEmptySceneNode* copy = new CEmptySceneNode(ID);
+    copy->cloneMembers(this);
+    copy->Box = Box;
+    return copy;
+}
+
 ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
 {
     if (!newParent)
         newParent = Parent;
     if (!newManager)
         newManager = SceneManager;
-    CEmptySceneNode* copy = new CEmptySceneNode(newParent, newManager, ID);
-    copy->cloneMembers(this);
-    copy->Box = Box;
+    ISceneNode* copy = clone();
     if (newParent) {
+        newParent->addChild(copy);
         // The copy already hangs under its parent, so nothing else would hand
         // back the manager cloneMembers cleared; without it the copied
         // children could never register.

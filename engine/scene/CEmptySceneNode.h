@@ -19,7 +19,8 @@ public:
     const core::aabbox3df& getBoundingBox() const override { return Box; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_EMPTY; }
 
-    using ISceneNode::clone;
+    // A copy without a parent; the caller holds the one reference.
+    ISceneNode* clone() override;
     // Null arguments take this node's own. With a parent the copy is the
     // parent's and the pointer borrowed; without one it is the caller's.
     virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);

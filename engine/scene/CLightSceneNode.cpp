@@ -122,6 +122,8 @@ void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeR
             os::Printer::log("Light type not named by the table ignored", "LightType", ELL_WARNING);
     }
     ISceneNode::deserializeAttributes(in, options);
+    // The box follows the radius and type just read, not the next frame.
+    doLightRecalc();
 }
 
 ISceneNode* CLightSceneNode::clone(ISceneNode*, ISceneManager*)

@@ -25,9 +25,9 @@ public:
     const video::SLight& getLightData() const override { return LightData; }
     video::SLight& getLightData() override { return LightData; }
 
-    using ISceneNode::clone;
-    // A copy without a parent; both arguments are unused and the caller
-    // holds the one reference.
+    // A copy without a parent; the caller holds the one reference.
+    ISceneNode* clone() override { return clone(nullptr, nullptr); }
+    // The same; both arguments are unused.
     virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
 
 private:

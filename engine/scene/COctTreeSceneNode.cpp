@@ -101,6 +101,32 @@ u32 COctTreeSceneNode::buildTree(IMesh* mesh, u32& polyCount)
     return typed.Tree->getNodeCount();
 }
 
+ISceneNode* COctTreeSceneNode::clone()
+{
+    COctTreeSceneNode* copy = new COctTreeSceneNode(ID, MinimalPolysPerNode);
+    copy->cloneMembers(this);
+    copy->Box = Box;
+    copy->VertexType = VertexType;
+    copy->Materials = Materials;
+    copy->MeshName = MeshName;
+    if (VertexType >= 0) {
+        visitVertexRecord(static_cast<video::E_VERTEX_TYPE>(VertexType),
+                          [&](auto record) { copy->copyTree<typename decltype(record)::type>(*this); });
+    }
+    return copy;
+}
+
+template <class T>
+void COctTreeSceneNode::copyTree(const COctTreeSceneNode& from)
+{
+    const STypedTree<T>& source = std::get<STypedTree<T>>(from.TypedTrees);
+    if (!source.Tree)
+        return;
+    STypedTree<T>& typed = std::get<STypedTree<T>>(TypedTrees);
+    typed.Chunks = source.Chunks;
+    typed.Tree = new OctTree<T>(typed.Chunks, MinimalPolysPerNode);
+}
+
 void COctTreeSceneNode::deleteTree()
 {
     std::apply(

@@ -31,6 +31,9 @@ public:
     video::SMaterial& getMaterial(u32 i) override;
     u32 getMaterialCount() const override { return Materials.size(); }
     ESCENE_NODE_TYPE getType() const override { return ESNT_OCT_TREE; }
+    // Without a parent, with its own tree of the same polygons and the same
+    // materials; the caller holds the one reference.
+    ISceneNode* clone() override;
 
     // Copies the mesh and sorts it into a tree; false for a null mesh,
     // which changes nothing. The mesh is not kept.
@@ -56,6 +59,8 @@ private:
 
     template <class T>
     u32 buildTree(IMesh* mesh, u32& polyCount);
+    template <class T>
+    void copyTree(const COctTreeSceneNode& from);
     template <class T>
     void drawTree(video::IVideoDriver* driver, const SViewFrustum& frustum, bool transparentPass);
     template <class T>

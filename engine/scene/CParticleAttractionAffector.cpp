@@ -1,5 +1,6 @@
 #include "scene/CParticleAttractionAffector.h"
 
+#include "io/IAttributes.h"
 #include "scene/ParticleAffectorHelpers.h"
 
 #include <cmath>
@@ -35,6 +36,31 @@ void CParticleAttractionAffector::affect(u32 now, SParticle* particles, u32 coun
         if (AffectZ)
             p.position.Z += dir.Z;
     }
+}
+
+void CParticleAttractionAffector::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    out->addVector3d("Point", Point, false);
+    out->addFloat("Speed", Speed, false);
+    out->addBool("Attract", Attract, false);
+    out->addBool("AffectX", AffectX, false);
+    out->addBool("AffectY", AffectY, false);
+    out->addBool("AffectZ", AffectZ, false);
+}
+
+s32 CParticleAttractionAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
+                                                       io::SAttributeReadWriteOptions*)
+{
+    static const c8* const names[] = {"Point", "Speed", "Attract", "AffectX", "AffectY", "AffectZ"};
+    bool* const flags[] = {&Attract, &AffectX, &AffectY, &AffectZ};
+    return readParticleAttributes(in, startIndex, names, 6, [&](u32 k, s32 index) {
+        if (k == 0)
+            Point = in->getAttributeAsVector3d(index);
+        else if (k == 1)
+            Speed = in->getAttributeAsFloat(index);
+        else
+            *flags[k - 2] = in->getAttributeAsBool(index);
+    });
 }
 
 } // namespace scene

@@ -26,6 +26,12 @@ public:
     bool getAffectY() const override { return AffectY; }
     bool getAffectZ() const override { return AffectZ; }
 
+    // "Point", "Speed", "Attract", "AffectX", "AffectY" and "AffectZ".
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // By position from startIndex, as far as the names match.
+    using IParticleAttractionAffector::deserializeAttributes;
+    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+
     virtual void setSpeed(f32 speed) { Speed = speed; }
     virtual f32 getSpeed() const { return Speed; }
 

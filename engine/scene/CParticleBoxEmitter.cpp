@@ -1,5 +1,7 @@
 #include "scene/CParticleBoxEmitter.h"
 
+#include "scene/NodeAttributeReader.h"
+
 namespace vuz {
 namespace scene {
 
@@ -28,6 +30,7 @@ s32 CParticleBoxEmitter::emitt(u32 now, u32 timeSinceLastCall, SParticle*& outAr
 void CParticleBoxEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
 {
     out->addVector3d("Box", (Box.MaxEdge - Box.MinEdge) * 0.5f, false);
+    out->addVector3d("Center", Box.getCenter(), false);
     serializeRule(out);
 }
 
@@ -41,8 +44,10 @@ s32 CParticleBoxEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAt
         half.Y = 1.0f;
     if (!(half.Z > 0.0f))
         half.Z = 1.0f;
-    Box.MinEdge = -half;
-    Box.MaxEdge = half;
+    core::vector3df center(0.0f, 0.0f, 0.0f);
+    NodeAttributeReader(in).readVector("Center", center);
+    Box.MinEdge = center - half;
+    Box.MaxEdge = center + half;
     return deserializeRule(in);
 }
 

@@ -19,9 +19,10 @@ public:
     void setBox(const core::aabbox3df& box) override { Box = box; }
     const core::aabbox3df& getBox() const override { return Box; }
 
-    // "Box" holds half the box's extent; the rule's attributes follow.
+    // "Box" holds half the box's extent and "Center" its middle; the rule's
+    // attributes follow.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
-    // A loaded box is centred on the origin.
+    // A list without "Center" gives a box centred on the origin.
     s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
     using IParticleEmitter::deserializeAttributes;
 

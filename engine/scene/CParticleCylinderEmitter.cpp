@@ -1,5 +1,7 @@
 #include "scene/CParticleCylinderEmitter.h"
 
+#include "scene/NodeAttributeReader.h"
+
 #include "core/os.h"
 
 namespace vuz {
@@ -28,6 +30,27 @@ s32 CParticleCylinderEmitter::emitt(u32 now, u32 timeSinceLastCall, SParticle*& 
         const f32 along = particle_emission::randomRemainder(Length * 1000.0f) * 0.001f;
         return Center + offset + Normal * along;
     });
+}
+
+void CParticleCylinderEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    out->addVector3d("Center", Center, false);
+    out->addVector3d("Normal", Normal, false);
+    out->addFloat("Radius", Radius, false);
+    out->addFloat("Length", Length, false);
+    out->addBool("OutlineOnly", OutlineOnly, false);
+    serializeRule(out);
+}
+
+s32 CParticleCylinderEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+    const NodeAttributeReader read(in);
+    read.readVector("Center", Center);
+    read.readVector("Normal", Normal);
+    read.readFloat("Radius", Radius);
+    read.readFloat("Length", Length);
+    read.readBool("OutlineOnly", OutlineOnly);
+    return deserializeRule(in);
 }
 
 } // namespace scene

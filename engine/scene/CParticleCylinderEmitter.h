@@ -31,6 +31,13 @@ public:
     f32 getLength() const override { return Length; }
     bool getOutlineOnly() const override { return OutlineOnly; }
 
+    // "Center", "Normal", "Radius", "Length" and "OutlineOnly", then the rule's attributes.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Reads them by name; a missing or unusable shape value keeps the
+    // emitter's own.
+    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+    using IParticleEmitter::deserializeAttributes;
+
 private:
     core::vector3df Center;
     core::vector3df Normal;

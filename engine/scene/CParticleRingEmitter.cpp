@@ -1,5 +1,7 @@
 #include "scene/CParticleRingEmitter.h"
 
+#include "scene/NodeAttributeReader.h"
+
 #include "core/os.h"
 
 namespace vuz {
@@ -30,6 +32,23 @@ s32 CParticleRingEmitter::emitt(u32 now, u32 timeSinceLastCall, SParticle*& outA
         particle_emission::turnXZ(offset, static_cast<f64>(tenths));
         return Center + offset;
     });
+}
+
+void CParticleRingEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    out->addVector3d("Center", Center, false);
+    out->addFloat("Radius", Radius, false);
+    out->addFloat("RingThickness", RingThickness, false);
+    serializeRule(out);
+}
+
+s32 CParticleRingEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+    const NodeAttributeReader read(in);
+    read.readVector("Center", Center);
+    read.readFloat("Radius", Radius);
+    read.readFloat("RingThickness", RingThickness);
+    return deserializeRule(in);
 }
 
 } // namespace scene

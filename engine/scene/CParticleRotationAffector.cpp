@@ -1,5 +1,6 @@
 #include "scene/CParticleRotationAffector.h"
 
+#include "io/IAttributes.h"
 #include "scene/ParticleAffectorHelpers.h"
 
 #include <cmath>
@@ -42,6 +43,21 @@ void CParticleRotationAffector::affect(u32 now, SParticle* particles, u32 count)
             turnParticleOffset(p.X, p.Y, seconds * Speed.Z);
         particles[i].position = PivotPoint + p;
     }
+}
+
+void CParticleRotationAffector::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    out->addVector3d("Speed", Speed, false);
+    out->addVector3d("PivotPoint", PivotPoint, false);
+}
+
+s32 CParticleRotationAffector::deserializeAttributes(s32 startIndex, io::IAttributes* in,
+                                                     io::SAttributeReadWriteOptions*)
+{
+    static const c8* const names[] = {"Speed", "PivotPoint"};
+    return readParticleAttributes(in, startIndex, names, 2, [&](u32 k, s32 index) {
+        (k == 0 ? Speed : PivotPoint) = in->getAttributeAsVector3d(index);
+    });
 }
 
 } // namespace scene

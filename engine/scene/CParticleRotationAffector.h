@@ -14,6 +14,12 @@ public:
 
     void affect(u32 now, SParticle* particles, u32 count) override;
 
+    // "Speed" and "PivotPoint".
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // By position from startIndex, as far as the names match.
+    using IParticleRotationAffector::deserializeAttributes;
+    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+
     void setPivotPoint(const core::vector3df& point) override { PivotPoint = point; }
     void setSpeed(const core::vector3df& speed) override { Speed = speed; }
     const core::vector3df& getPivotPoint() const override { return PivotPoint; }

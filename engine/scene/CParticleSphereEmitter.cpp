@@ -1,5 +1,7 @@
 #include "scene/CParticleSphereEmitter.h"
 
+#include "scene/NodeAttributeReader.h"
+
 #include "core/os.h"
 
 namespace vuz {
@@ -28,6 +30,21 @@ s32 CParticleSphereEmitter::emitt(u32 now, u32 timeSinceLastCall, SParticle*& ou
         particle_emission::turnXZ(offset, static_cast<f64>(os::Randomizer::rand() % 360));
         return Center + offset;
     });
+}
+
+void CParticleSphereEmitter::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+    out->addVector3d("Center", Center, false);
+    out->addFloat("Radius", Radius, false);
+    serializeRule(out);
+}
+
+s32 CParticleSphereEmitter::deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+    const NodeAttributeReader read(in);
+    read.readVector("Center", Center);
+    read.readFloat("Radius", Radius);
+    return deserializeRule(in);
 }
 
 } // namespace scene

@@ -24,6 +24,13 @@ public:
     const core::vector3df& getCenter() const override { return Center; }
     f32 getRadius() const override { return Radius; }
 
+    // "Center" and "Radius", then the rule's attributes.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Reads them by name; a missing or unusable shape value keeps the
+    // emitter's own.
+    s32 deserializeAttributes(s32 startIndex, io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+    using IParticleEmitter::deserializeAttributes;
+
 private:
     core::vector3df Center;
     f32 Radius;

@@ -4,6 +4,7 @@
 #include "io/IAttributes.h"
 #include "scene/ICameraSceneNode.h"
 #include "scene/ISceneManager.h"
+#include "scene/NodeAttributeReader.h"
 #include "video/IVideoDriver.h"
 
 #include <cmath>
@@ -28,23 +29,17 @@ core::vector3df spinParticleCorner(const core::vector3df& v, const core::vector3
                            v.X * 2 * (x * z - w * y) + v.Y * 2 * (y * z + w * x) + v.Z * (1 - 2 * x * x - 2 * y * y));
 }
 
-// The box emitter a node gets by default and from a list naming "Box".
-IParticleEmitter* createDefaultBoxEmitter(IParticleSystemSceneNode* node)
-{
-    return node->createBoxEmitter(core::aabbox3df(-10, 0, -10, 5, 30, 10), core::vector3df(0.0f, 0.03f, 0.0f), 5, 10,
-                                  video::SColor(0xff000000), video::SColor(0xffffffff), 2000, 4000, 0);
-}
-
 } // namespace
 
 CParticleSystemSceneNode::CParticleSystemSceneNode(bool createDefaultEmitter, s32 id, const core::vector3df& position,
                                                    const core::vector3df& rotation, const core::vector3df& scale)
     : IParticleSystemSceneNode(id, position, core::quaternion(rotation), scale), Emitter(nullptr),
       ParticleSize(5.0f, 5.0f), LastEmitTime(0), Buffer(new CMeshBuffer<video::S3DVertex>()),
-      EmitterNodeCopy(nullptr), BillboardType(EPBT_VIEW_FACING), ParticlesAreGlobal(true), Transparency(1.0f)
+      EmitterNodeCopy(nullptr), BillboardType(EPBT_VIEW_FACING), EmitterNodeId(-1), EmitterNodeUnbound(false),
+      EmitterNodeSearched(false), ParticlesAreGlobal(true), Transparency(1.0f)
 {
     if (createDefaultEmitter) {
-        IParticleEmitter* e = createDefaultBoxEmitter(this);
+        IParticleEmitter* e = this->createDefaultEmitter(EPET_BOX);
         setEmitter(e);
         e->drop();
     }
@@ -71,6 +66,7 @@ void CParticleSystemSceneNode::setEmitter(IParticleEmitter* emitter)
     if (Emitter)
         Emitter->drop();
     Emitter = emitter;
+    EmitterNodeUnbound = false;
 }
 
 void CParticleSystemSceneNode::addAffector(IParticleAffector* affector)
@@ -99,6 +95,7 @@ void CParticleSystemSceneNode::OnRegisterSceneNode()
 void CParticleSystemSceneNode::OnAnimate(u32 timeMs)
 {
     ISceneNode::OnAnimate(timeMs);
+    bindUnboundEmitterNode();
     if (!os::Timer::isStopped())
         doParticleSystem(os::Timer::getTime());
 }
@@ -289,10 +286,14 @@ void CParticleSystemSceneNode::serializeAttributes(io::IAttributes* out, io::SAt
     out->addBool("GlobalParticles", ParticlesAreGlobal, false);
     out->addFloat("ParticleWidth", ParticleSize.Width, false);
     out->addFloat("ParticleHeight", ParticleSize.Height, false);
+    out->addEnum("BillboardType", BillboardType, ParticleBillboardTypeNames, false);
+    out->addFloat("Transparency", Transparency, false);
 
     out->addEnum("Emitter", Emitter ? Emitter->getType() : EPET_COUNT, ParticleEmitterTypeNames, false);
-    if (Emitter)
+    if (Emitter) {
+        serializeEmitterSource(out);
         Emitter->serializeAttributes(out, options);
+    }
 
     for (IParticleAffector* a : AffectorList) {
         out->addEnum("Affector", a->getType(), ParticleAffectorTypeNames, false);
@@ -311,52 +312,42 @@ void CParticleSystemSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
     ParticlesAreGlobal = in->getAttributeAsBool("GlobalParticles");
     ParticleSize.Width = in->getAttributeAsFloat("ParticleWidth");
     ParticleSize.Height = in->getAttributeAsFloat("ParticleHeight");
+    // Lists without these keep the node's.
+    if (in->existsAttribute("BillboardType")) {
+        const s32 type = in->getAttributeAsEnumeration("BillboardType", ParticleBillboardTypeNames);
+        if (type == EPBT_VIEW_FACING || type == EPBT_UP_FACING)
+            BillboardType = static_cast<E_PARTICLE_BILLBOARD_TYPE>(type);
+    }
+    NodeAttributeReader(in).readFloat("Transparency", Transparency);
 
-    if (!in->existsAttribute("Emitter"))
+    const s32 emitterIndex = in->findAttribute("Emitter");
+    if (emitterIndex < 0)
         return;
     setEmitter(nullptr);
-    IParticleEmitter* created = nullptr;
-    switch (in->getAttributeAsEnumeration("Emitter", ParticleEmitterTypeNames)) {
-    case EPET_POINT:
-        created = createPointEmitter(core::vector3df(0.0f, 0.03f, 0.0f), 5, 10, video::SColor(0xff000000),
-                                     video::SColor(0xffffffff), 2000, 4000, 0);
-        break;
-    case EPET_BOX:
-        created = createDefaultBoxEmitter(this);
-        break;
-    default:
-        break;
+    Emitter = createDefaultEmitter(in->getAttributeAsEnumeration("Emitter", ParticleEmitterTypeNames));
+    s64 index = static_cast<s64>(emitterIndex) + 1;
+    if (Emitter) {
+        bindEmitterSource(in);
+        // Emitters read their attributes by name and answer where the last one stood.
+        const s64 last = Emitter->deserializeAttributes(emitterIndex + 1, in, nullptr);
+        if (last + 1 > index)
+            index = last + 1;
     }
-    Emitter = created;
+    readAffectors(in, index, options);
+}
 
-    const s64 count = in->getAttributeCount();
-    s64 index = Emitter ? 1 + static_cast<s64>(Emitter->deserializeAttributes(0, in, nullptr)) : 1;
-
+// Entries that are not affectors, or affectors of an unknown kind, are
+// passed over: the ones after them still count.
+void CParticleSystemSceneNode::readAffectors(io::IAttributes* in, s64 index, io::SAttributeReadWriteOptions* options)
+{
     removeAllAffectors();
-    while (index >= 0 && index < count) {
-        const c8* name = in->getAttributeName(static_cast<s32>(index));
+    const s64 count = in->getAttributeCount();
+    while (index < count) {
+        const s32 at = static_cast<s32>(index++);
+        const c8* name = in->getAttributeName(at);
         if (!name || std::strcmp(name, "Affector") != 0)
-            break;
-        const s32 type = in->getAttributeAsEnumeration(static_cast<s32>(index), ParticleAffectorTypeNames);
-        ++index;
-        IParticleAffector* a = nullptr;
-        switch (type) {
-        case EPAT_FADE_OUT:
-            a = createFadeOutParticleAffector(video::SColor(0x00000000), 1000);
-            break;
-        case EPAT_GRAVITY:
-            a = createGravityAffector(core::vector3df(0.0f, -0.03f, 0.0f), 1000);
-            break;
-        case EPAT_SIZE:
-            a = createSizeAffector(1.0f, 0.0f, 1000, 0);
-            break;
-        case EPAT_SPIN:
-            a = createSpinAffector(1000, 0.0f);
-            break;
-        default:
-            // "None", "Attract", "Rotate" and unknown names are skipped.
-            break;
-        }
+            continue;
+        IParticleAffector* a = createDefaultAffector(in->getAttributeAsEnumeration(at, ParticleAffectorTypeNames));
         if (!a)
             continue;
         const s32 next = a->deserializeAttributes(static_cast<s32>(index), in, options);
@@ -380,10 +371,15 @@ ISceneNode* CParticleSystemSceneNode::clone()
     copy->ParticleSize = ParticleSize;
     copy->LastEmitTime = LastEmitTime;
     copy->ParticlesAreGlobal = ParticlesAreGlobal;
+    copy->BillboardType = BillboardType;
+    copy->Transparency = Transparency;
     if (IParticleEmitter* e = copyEmitter(copy->EmitterNodeCopy)) {
         copy->setEmitter(e);
         e->drop();
     }
+    copy->EmitterNodeId = EmitterNodeId;
+    copy->EmitterNodeUnbound = EmitterNodeUnbound;
+    copy->EmitterNodeSearched = EmitterNodeSearched;
     return copy;
 }
 

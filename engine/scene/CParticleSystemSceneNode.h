@@ -77,7 +77,12 @@ public:
     void setBillboardType(E_PARTICLE_BILLBOARD_TYPE type) override { BillboardType = type; }
     void setTransparency(f32 transparency) override { Transparency = transparency; }
 
+    // A mesh emitter's mesh goes by its name in the mesh cache, an
+    // animated-mesh emitter's node by its id ("Mesh", "AnimatedMeshNodeId",
+    // before the emitter's own attributes).
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Every emitter and affector kind is read back; the affectors are the
+    // "Affector" entries after the emitter's attributes.
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     // Registers only while visible and holding particles; the children wait on that too.
@@ -103,6 +108,17 @@ private:
     void takeEmittedParticles(u32 now, u32 timeSinceLast);
     void ageParticles(u32 now, u32 timeSinceLast);
     void reallocateBuffers();
+    // An emitter of the kind with the node's default values (no mesh, no
+    // node), or null for a kind the node does not make.
+    IParticleEmitter* createDefaultEmitter(s32 type);
+    IParticleAffector* createDefaultAffector(s32 type);
+    void serializeEmitterSource(io::IAttributes* out) const;
+    // Gives a mesh or animated-mesh emitter just read what it emits from.
+    void bindEmitterSource(io::IAttributes* in);
+    // An animated-mesh node read after this node is looked for once, at the
+    // first step.
+    void bindUnboundEmitterNode();
+    void readAffectors(io::IAttributes* in, s64 index, io::SAttributeReadWriteOptions* options);
     // A new emitter like the current one, or null when there is none to copy.
     // An animated-mesh emitter gets a copy of its node, handed out in nodeCopy
     // with its one reference.
@@ -119,6 +135,11 @@ private:
     // it goes with the clone.
     ISceneNode* EmitterNodeCopy;
     E_PARTICLE_BILLBOARD_TYPE BillboardType;
+    // The id of the node a read animated-mesh emitter is to follow while it
+    // has not been found; kept for saving.
+    s32 EmitterNodeId;
+    bool EmitterNodeUnbound;
+    bool EmitterNodeSearched;
     bool ParticlesAreGlobal;
     f32 Transparency;
 };

@@ -9,6 +9,28 @@
 namespace vuz {
 namespace scene {
 
+// The values an affector about to be read starts with.
+IParticleAffector* CParticleSystemSceneNode::createDefaultAffector(s32 type)
+{
+    const core::vector3df origin(0.0f, 0.0f, 0.0f);
+    switch (type) {
+    case EPAT_ATTRACT:
+        return createAttractionAffector(origin, 1.0f, true, true, true, true);
+    case EPAT_FADE_OUT:
+        return createFadeOutParticleAffector(video::SColor(0x00000000), 1000);
+    case EPAT_GRAVITY:
+        return createGravityAffector(core::vector3df(0.0f, -0.03f, 0.0f), 1000);
+    case EPAT_ROTATE:
+        return createRotationAffector(core::vector3df(5.0f, 5.0f, 5.0f), origin);
+    case EPAT_SIZE:
+        return createSizeAffector(1.0f, 0.0f, 1000, 0);
+    case EPAT_SPIN:
+        return createSpinAffector(1000, 0.0f);
+    default:
+        return nullptr;
+    }
+}
+
 IParticleAttractionAffector* CParticleSystemSceneNode::createAttractionAffector(const core::vector3df& point,
                                                                                 f32 speed, bool attract,
                                                                                 bool affectX, bool affectY,

@@ -1,3 +1,4 @@
+#include "io/IAttributes.h"
 #include "scene/CParticleAnimatedMeshSceneNodeEmitter.h"
 #include "scene/CParticleBoxEmitter.h"
 #include "scene/CParticleCylinderEmitter.h"
@@ -6,7 +7,10 @@
 #include "scene/CParticleRingEmitter.h"
 #include "scene/CParticleSphereEmitter.h"
 #include "scene/CParticleSystemSceneNode.h"
+#include "scene/IAnimatedMesh.h"
 #include "scene/IAnimatedMeshSceneNode.h"
+#include "scene/IMeshCache.h"
+#include "scene/ISceneManager.h"
 
 namespace vuz {
 namespace scene {
@@ -33,7 +37,119 @@ struct ParticleEmissionCopy
     s32 MaxAngle;
 };
 
+// What a node's default emitter and an emitter about to be read start with.
+const core::vector3df DEFAULT_DIRECTION(0.0f, 0.03f, 0.0f);
+constexpr u32 DEFAULT_MIN_RATE = 5;
+constexpr u32 DEFAULT_MAX_RATE = 10;
+const video::SColor DEFAULT_MIN_COLOR(0xff000000);
+const video::SColor DEFAULT_MAX_COLOR(0xffffffff);
+constexpr u32 DEFAULT_MIN_LIFE = 2000;
+constexpr u32 DEFAULT_MAX_LIFE = 4000;
+constexpr s32 DEFAULT_MAX_ANGLE = 0;
+// The shapes' own values, for kinds other than the box.
+constexpr f32 DEFAULT_SHAPE_RADIUS = 10.0f;
+constexpr f32 DEFAULT_CYLINDER_LENGTH = 10.0f;
+constexpr f32 DEFAULT_RING_THICKNESS = 1.0f;
+constexpr f32 DEFAULT_NORMAL_DIVISOR = 100.0f;
+
+// The first animated-mesh node with the id, depth first.
+IAnimatedMeshSceneNode* findAnimatedMeshNode(ISceneNode* node, s32 id)
+{
+    if (!node)
+        return nullptr;
+    if (node->getID() == id) {
+        if (auto* found = dynamic_cast<IAnimatedMeshSceneNode*>(node))
+            return found;
+    }
+    for (ISceneNode* child : node->getChildren()) {
+        if (IAnimatedMeshSceneNode* found = findAnimatedMeshNode(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+IParticleEmitter* CParticleSystemSceneNode::createDefaultEmitter(s32 type)
+{
+    const core::vector3df origin(0.0f, 0.0f, 0.0f);
+    switch (type) {
+    case EPET_POINT:
+        return createPointEmitter(DEFAULT_DIRECTION, DEFAULT_MIN_RATE, DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR,
+                                  DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE, DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    case EPET_ANIMATED_MESH:
+        return createAnimatedMeshSceneNodeEmitter(nullptr, true, DEFAULT_DIRECTION, DEFAULT_NORMAL_DIVISOR, -1, false,
+                                                  DEFAULT_MIN_RATE, DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR,
+                                                  DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE, DEFAULT_MAX_LIFE,
+                                                  DEFAULT_MAX_ANGLE);
+    case EPET_BOX:
+        return createBoxEmitter(core::aabbox3df(-10, 0, -10, 5, 30, 10), DEFAULT_DIRECTION, DEFAULT_MIN_RATE,
+                                DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR, DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE,
+                                DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    case EPET_CYLINDER:
+        return createCylinderEmitter(origin, DEFAULT_SHAPE_RADIUS, core::vector3df(0.0f, 1.0f, 0.0f),
+                                     DEFAULT_CYLINDER_LENGTH, false, DEFAULT_DIRECTION, DEFAULT_MIN_RATE,
+                                     DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR, DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE,
+                                     DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    case EPET_MESH:
+        return createMeshEmitter(nullptr, true, DEFAULT_DIRECTION, DEFAULT_NORMAL_DIVISOR, -1, false, DEFAULT_MIN_RATE,
+                                 DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR, DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE,
+                                 DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    case EPET_RING:
+        return createRingEmitter(origin, DEFAULT_SHAPE_RADIUS, DEFAULT_RING_THICKNESS, DEFAULT_DIRECTION,
+                                 DEFAULT_MIN_RATE, DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR, DEFAULT_MAX_COLOR,
+                                 DEFAULT_MIN_LIFE, DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    case EPET_SPHERE:
+        return createSphereEmitter(origin, DEFAULT_SHAPE_RADIUS, DEFAULT_DIRECTION, DEFAULT_MIN_RATE,
+                                   DEFAULT_MAX_RATE, DEFAULT_MIN_COLOR, DEFAULT_MAX_COLOR, DEFAULT_MIN_LIFE,
+                                   DEFAULT_MAX_LIFE, DEFAULT_MAX_ANGLE);
+    default:
+        return nullptr;
+    }
+}
+
+void CParticleSystemSceneNode::serializeEmitterSource(io::IAttributes* out) const
+{
+    if (auto* mesh = dynamic_cast<const IParticleMeshEmitter*>(Emitter)) {
+        const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
+        out->addString("Mesh", cachedMeshName(cache, mesh->getMesh()).c_str(), false);
+    } else if (auto* animated = dynamic_cast<const IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)) {
+        const IAnimatedMeshSceneNode* node = animated->getAnimatedMeshSceneNode();
+        if (node || EmitterNodeUnbound)
+            out->addInt("AnimatedMeshNodeId", node ? node->getID() : EmitterNodeId, false);
+    }
+}
+
+void CParticleSystemSceneNode::bindEmitterSource(io::IAttributes* in)
+{
+    if (auto* mesh = dynamic_cast<IParticleMeshEmitter*>(Emitter)) {
+        const core::stringc name = in->getAttributeAsString("Mesh");
+        IAnimatedMesh* animated = name.size() && SceneManager ? SceneManager->getMesh(name.c_str()) : nullptr;
+        mesh->setMesh(animated ? animated->getMesh(0, 255, -1, -1) : nullptr);
+    } else if (dynamic_cast<IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)
+               && in->existsAttribute("AnimatedMeshNodeId")) {
+        EmitterNodeId = in->getAttributeAsInt("AnimatedMeshNodeId");
+        EmitterNodeUnbound = true;
+        EmitterNodeSearched = false;
+        bindUnboundEmitterNode();
+        // Nodes after this one in the file are not there yet: one more look at the first step.
+        EmitterNodeSearched = false;
+    }
+}
+
+void CParticleSystemSceneNode::bindUnboundEmitterNode()
+{
+    if (!EmitterNodeUnbound || EmitterNodeSearched)
+        return;
+    EmitterNodeSearched = true;
+    auto* animated = dynamic_cast<IParticleAnimatedMeshSceneNodeEmitter*>(Emitter);
+    ISceneNode* root = SceneManager ? SceneManager->getRootSceneNode() : nullptr;
+    IAnimatedMeshSceneNode* node = animated ? findAnimatedMeshNode(root, EmitterNodeId) : nullptr;
+    if (node) {
+        animated->setAnimatedMeshSceneNode(node);
+        EmitterNodeUnbound = false;
+    }
+}
 
 IParticleAnimatedMeshSceneNodeEmitter* CParticleSystemSceneNode::createAnimatedMeshSceneNodeEmitter(
     IAnimatedMeshSceneNode* node, bool useNormalDirection, const core::vector3df& direction,

@@ -4,6 +4,7 @@
 #include "scene/CParticleEmitterBase.h"
 #include "scene/IMesh.h"
 #include "scene/IMeshBuffer.h"
+#include "scene/NodeAttributeReader.h"
 
 namespace vuz {
 namespace scene {
@@ -29,6 +30,29 @@ public:
 
     virtual bool getUseNormalDirection() const { return UseNormalDirection; }
     virtual s32 getMBNumber() const { return MBNumber; }
+
+    // "UseNormalDirection", "NormalDirectionModifier", "MBNumber" and
+    // "EveryMeshVertex", then the rule's attributes; where the vertices come
+    // from is the node's to save.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const override
+    {
+        out->addBool("UseNormalDirection", UseNormalDirection, false);
+        out->addFloat("NormalDirectionModifier", NormalDirectionModifier, false);
+        out->addInt("MBNumber", MBNumber, false);
+        out->addBool("EveryMeshVertex", EveryMeshVertex, false);
+        Rule::serializeRule(out);
+    }
+    // By name; a missing or unusable value keeps the emitter's own.
+    s32 deserializeAttributes(s32, io::IAttributes* in, io::SAttributeReadWriteOptions*) override
+    {
+        const NodeAttributeReader read(in);
+        read.readBool("UseNormalDirection", UseNormalDirection);
+        read.readFloat("NormalDirectionModifier", NormalDirectionModifier);
+        read.readInt("MBNumber", MBNumber);
+        read.readBool("EveryMeshVertex", EveryMeshVertex);
+        return Rule::deserializeRule(in);
+    }
+    using IParticleEmitter::deserializeAttributes;
 
 protected:
     typedef CParticleEmitterBase<TInterface> Rule;

@@ -25,6 +25,11 @@ CSceneNodeAnimatorTexture::CSceneNodeAnimatorTexture(const core::array<video::IT
             textures[i]->grab();
         Textures.push_back(textures[i]);
     }
+    updateEndTime();
+}
+
+void CSceneNodeAnimatorTexture::updateEndTime()
+{
     EndTime = StartTime + static_cast<u32>(TimePerFrame) * Textures.size();
 }
 
@@ -89,6 +94,8 @@ void CSceneNodeAnimatorTexture::deserializeAttributes(io::IAttributes* in, io::S
             Textures.push_back(texture);
         }
     }
+    // The start stays; a one-shot run read now ends after the textures read.
+    updateEndTime();
 }
 
 ISceneNodeAnimator* CSceneNodeAnimatorTexture::createClone()

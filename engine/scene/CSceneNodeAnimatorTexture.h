@@ -22,7 +22,8 @@ public:
 
     // Lists for the editor carry one spare empty entry.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
-    // Keeps start and end time; missing and empty textures are left out.
+    // Keeps the start time; a one-shot run ends after the textures read.
+    // Missing and empty textures are left out.
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
@@ -32,6 +33,8 @@ public:
 
 private:
     void clearTextures();
+    // Start plus one time step per texture.
+    void updateEndTime();
 
     core::array<video::ITexture*> Textures;
     s32 TimePerFrame;

@@ -144,13 +144,18 @@ void CSkyBoxSceneNode::renderFacingTexture(video::IVideoDriver* driver, const co
         driver->endScene2D();
 }
 
-ISceneNode* CSkyBoxSceneNode::clone(ISceneNode* newParent, ISceneManager*)
+ISceneNode* CSkyBoxSceneNode::clone()
 {
     CSkyBoxSceneNode* copy = new CSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ID);
     copy->cloneMembers(this);
     for (u32 f = 0; f < FACE_COUNT; ++f)
         copy->Materials[f] = Materials[f];
+    return copy;
+}
 
+ISceneNode* CSkyBoxSceneNode::clone(ISceneNode* newParent, ISceneManager*)
+{
+    ISceneNode* copy = clone();
     ISceneNode* parent = newParent ? newParent : Parent;
     if (parent) {
         parent->addChild(copy);

@@ -33,10 +33,12 @@ public:
     u32 getMaterialCount() const override { return FACE_COUNT; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_SKY_BOX; }
 
-    // A copy with the same materials, added to the new parent or else to this
-    // node's parent, which then owns it; without either the caller holds the
-    // one reference. The copy takes its manager from that parent.
-    using ISceneNode::clone;
+    // A copy with the same materials, without a parent; the caller holds
+    // the one reference.
+    ISceneNode* clone() override;
+    // The same, added to the new parent or else to this node's parent, which
+    // then owns it; without either the caller holds the one reference. The
+    // copy takes its manager from that parent.
     virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
 
     // The four corners of face f (0 to 5), in drawing order.

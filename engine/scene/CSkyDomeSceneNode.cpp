@@ -3,6 +3,7 @@
 #include "scene/ICameraSceneNode.h"
 #include "core/vuzMath.h"
 #include "scene/ISceneManager.h"
+#include "scene/NodeAttributeReader.h"
 #include "video/IVideoDriver.h"
 
 #include <cmath>
@@ -19,7 +20,8 @@ const f64 SKY_DOME_LIFT = 50.0;
 CSkyDomeSceneNode::CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes, f64 texturePercentage,
                                      f64 spherePercentage, s32 id)
     : ISceneNode(id, core::vector3df(0.0f, 0.0f, 0.0f), core::quaternion(), core::vector3df(1.0f, 1.0f, 1.0f)),
-      Buffer(new CMeshBuffer<video::S3DVertex>())
+      Buffer(new CMeshBuffer<video::S3DVertex>()), HorizontalResolution(horiRes), VerticalResolution(vertRes),
+      TexturePercentage(texturePercentage), SpherePercentage(spherePercentage)
 {
     setAutomaticCulling(EAC_OFF);
     Buffer->setBoundingBox(core::aabbox3df(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
@@ -28,7 +30,7 @@ CSkyDomeSceneNode::CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 
     material.setFlag(video::EMF_ZBUFFER, false);
     material.setFlag(video::EMF_ZWRITE_ENABLE, false);
     material.setTexture(0, texture);
-    generateMesh(horiRes, vertRes, texturePercentage, spherePercentage);
+    generateMesh();
 }
 
 CSkyDomeSceneNode::~CSkyDomeSceneNode()
@@ -36,8 +38,15 @@ CSkyDomeSceneNode::~CSkyDomeSceneNode()
     Buffer->drop();
 }
 
-void CSkyDomeSceneNode::generateMesh(u32 horiRes, u32 vertRes, f64 texturePercentage, f64 spherePercentage)
+void CSkyDomeSceneNode::generateMesh()
 {
+    u32 horiRes = HorizontalResolution;
+    u32 vertRes = VerticalResolution;
+    const f64 texturePercentage = TexturePercentage;
+    const f64 spherePercentage = SpherePercentage;
+    Buffer->Vertices.set_used(0);
+    Buffer->Indices.set_used(0);
+    Buffer->setDirty();
     // Without rows there is no elevation step to take.
     if (vertRes == 0)
         return;
@@ -90,6 +99,45 @@ void CSkyDomeSceneNode::generateMesh(u32 horiRes, u32 vertRes, f64 texturePercen
                 Buffer->Indices.push_back(index);
         }
     }
+}
+
+void CSkyDomeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    if (!out)
+        return;
+    ISceneNode::serializeAttributes(out, options);
+    out->addInt("HorizontalResolution", static_cast<s32>(HorizontalResolution), false);
+    out->addInt("VerticalResolution", static_cast<s32>(VerticalResolution), false);
+    out->addFloat("TexturePercentage", static_cast<f32>(TexturePercentage), false);
+    out->addFloat("SpherePercentage", static_cast<f32>(SpherePercentage), false);
+}
+
+void CSkyDomeSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (!in)
+        return;
+    const NodeAttributeReader read(in);
+    s32 count = 0;
+    if (read.readInt("HorizontalResolution", count) && count >= 0)
+        HorizontalResolution = static_cast<u32>(count);
+    if (read.readInt("VerticalResolution", count) && count >= 0)
+        VerticalResolution = static_cast<u32>(count);
+    f32 percentage = 0.0f;
+    if (read.readFloat("TexturePercentage", percentage))
+        TexturePercentage = percentage;
+    if (read.readFloat("SpherePercentage", percentage))
+        SpherePercentage = percentage;
+    generateMesh();
+    ISceneNode::deserializeAttributes(in, options);
+}
+
+ISceneNode* CSkyDomeSceneNode::clone()
+{
+    CSkyDomeSceneNode* copy = new CSkyDomeSceneNode(nullptr, HorizontalResolution, VerticalResolution,
+                                                    TexturePercentage, SpherePercentage, ID);
+    copy->cloneMembers(this);
+    copy->Buffer->getMaterial() = Buffer->getMaterial();
+    return copy;
 }
 
 void CSkyDomeSceneNode::OnRegisterSceneNode()

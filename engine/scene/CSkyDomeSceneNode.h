@@ -20,21 +20,37 @@ public:
                       s32 id);
     ~CSkyDomeSceneNode() override;
 
+    // "HorizontalResolution", "VerticalResolution", "TexturePercentage" and
+    // "SpherePercentage", after the base keys.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Missing numbers keep the node's; the dome is rebuilt from the others.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
+
     void OnRegisterSceneNode() override;
     void render(void* userData) override;
     const core::aabbox3df& getBoundingBox() const override { return Buffer->getBoundingBox(); }
     // One material whatever i is.
     video::SMaterial& getMaterial(u32) override { return Buffer->getMaterial(); }
     u32 getMaterialCount() const override { return 1; }
-    // Shared with the sky box.
-    ESCENE_NODE_TYPE getType() const override { return ESNT_SKY_BOX; }
+    // Its own code, so that a saved scene reloads it as a dome.
+    ESCENE_NODE_TYPE getType() const override { return ESNT_SKY_DOME; }
+
+    // Without a parent, with the same shape and material; the caller holds
+    // the one reference.
+    ISceneNode* clone() override;
 
     const IMeshBuffer* getMeshBuffer() const { return Buffer; }
 
 private:
-    void generateMesh(u32 horiRes, u32 vertRes, f64 texturePercentage, f64 spherePercentage);
+    // Replaces the buffer's vertices and indices with the dome of the numbers held.
+    void generateMesh();
 
     CMeshBuffer<video::S3DVertex>* Buffer;
+    // As given, before any cut to fit 16-bit indices.
+    u32 HorizontalResolution;
+    u32 VerticalResolution;
+    f64 TexturePercentage;
+    f64 SpherePercentage;
 };
 
 } // namespace scene

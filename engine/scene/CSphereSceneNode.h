@@ -39,10 +39,11 @@ public:
     void setReadOnlyMaterials(bool) override {}
     bool isReadOnlyMaterials() const override { return false; }
 
-    // The plain clone stays the base's (none); this one builds a copy
-    // without a parent, whose one reference is the caller's. Null arguments
-    // stand for this node's parent and manager, which the copy does not use.
-    using ISceneNode::clone;
+    // A copy without a parent, whose one reference is the caller's, so that
+    // a copied tree keeps its spheres.
+    ISceneNode* clone() override { return clone(nullptr, nullptr); }
+    // The same; null arguments stand for this node's parent and manager,
+    // which the copy does not use.
     virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
 
     f32 getRadius() const { return Radius; }

@@ -210,6 +210,9 @@ ISceneNode* CVolumeLightSceneNode::clone()
         new CVolumeLightSceneNode(ID, SubdivideU, SubdivideV, FootColour, TailColour, RelativeTranslation,
                                   core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
     copy->cloneMembers(this);
+    copy->LPDistance = LPDistance;
+    copy->LightDimensions = LightDimensions;
+    copy->constructLight();
     copy->Buffer->Material = Buffer->Material;
     return copy;
 }

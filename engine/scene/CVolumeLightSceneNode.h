@@ -30,8 +30,7 @@ public:
     // The one buffer's material, whatever i is.
     video::SMaterial& getMaterial(u32) override { return Buffer->Material; }
     u32 getMaterialCount() const override { return 1; }
-    // Without a parent, with the default distance and dimensions; the caller
-    // holds the one reference.
+    // Without a parent; the caller holds the one reference.
     ISceneNode* clone() override;
 
     // Counts above MAX_SUBDIVISIONS count as MAX_SUBDIVISIONS.

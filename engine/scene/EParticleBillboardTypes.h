@@ -13,5 +13,8 @@ enum E_PARTICLE_BILLBOARD_TYPE : s32 {
     EPBT_UP_FACING = 1,
 };
 
+// Indexed by type, ended by a null entry.
+inline const c8* const ParticleBillboardTypeNames[] = {"viewFacing", "upFacing", nullptr};
+
 } // namespace scene
 } // namespace vuz

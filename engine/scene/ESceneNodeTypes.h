@@ -23,6 +23,7 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_WATER_SURFACE = makeSceneNodeTypeCode('w', 'a', 't', 'r'),
     ESNT_TERRAIN = makeSceneNodeTypeCode('t', 'e', 'r', 'r'),
     ESNT_SKY_BOX = makeSceneNodeTypeCode('s', 'k', 'y', '_'),
+    ESNT_SKY_DOME = makeSceneNodeTypeCode('s', 'k', 'y', 'd'),
     ESNT_SHADOW_VOLUME = makeSceneNodeTypeCode('s', 'h', 'd', 'w'),
     ESNT_OCT_TREE = makeSceneNodeTypeCode('o', 'c', 't', 't'),
     ESNT_MESH = makeSceneNodeTypeCode('m', 'e', 's', 'h'),

@@ -1,5 +1,6 @@
 #include "scene/ISceneNode.h"
 
+#include "core/HeldEntries.h"
 #include "core/os.h"
 #include "io/IAttributes.h"
 #include "scene/ISceneNodeAnimator.h"
@@ -51,35 +52,6 @@ void affineProduct(const core::matrix4& R, const core::matrix4& P, core::matrix4
     out.setDefinitelyIdentityMatrix(false);
 }
 
-// A reference to every entry of a list, taken before a walk calls out, so that
-// the walk survives the called code removing (and releasing) entries.
-template <class T>
-class HeldEntries
-{
-public:
-    explicit HeldEntries(const core::list<T*>& list)
-    {
-        Entries.reallocate(list.size());
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            (*it)->grab();
-            Entries.push_back(*it);
-        }
-    }
-    ~HeldEntries()
-    {
-        for (u32 i = 0; i < Entries.size(); ++i)
-            Entries[i]->drop();
-    }
-    HeldEntries(const HeldEntries&) = delete;
-    HeldEntries& operator=(const HeldEntries&) = delete;
-
-    u32 size() const { return Entries.size(); }
-    T* operator[](u32 i) const { return Entries[i]; }
-
-private:
-    core::array<T*> Entries;
-};
-
 template <class T>
 bool contains(const core::list<T*>& list, const T* entry)
 {
@@ -96,7 +68,7 @@ bool contains(const core::list<T*>& list, const T* entry)
 template <class Fn>
 void forEachAnimator(const core::list<ISceneNodeAnimator*>& animators, const Fn& fn)
 {
-    const HeldEntries<ISceneNodeAnimator> held(animators);
+    const core::HeldEntries<ISceneNodeAnimator> held(animators);
     for (u32 i = 0; i < held.size(); ++i) {
         if (contains(animators, held[i]))
             fn(held[i]);
@@ -106,7 +78,7 @@ void forEachAnimator(const core::list<ISceneNodeAnimator*>& animators, const Fn&
 template <class Fn>
 void forEachChild(ISceneNode* parent, const Fn& fn)
 {
-    const HeldEntries<ISceneNode> held(parent->getChildren());
+    const core::HeldEntries<ISceneNode> held(parent->getChildren());
     for (u32 i = 0; i < held.size(); ++i) {
         if (held[i]->getParent() == parent)
             fn(held[i]);
@@ -647,8 +619,8 @@ void ISceneNode::cloneMembers(ISceneNode* from)
     IsVisible = from->IsVisible;
     SceneManager = nullptr;
 
-    const HeldEntries<ISceneNode> children(from->Children);
-    const HeldEntries<ISceneNodeAnimator> animators(from->Animators);
+    const core::HeldEntries<ISceneNode> children(from->Children);
+    const core::HeldEntries<ISceneNodeAnimator> animators(from->Animators);
     for (u32 i = 0; i < children.size(); ++i) {
         if (ISceneNode* copy = children[i]->clone()) {
             addChild(copy);

@@ -17,8 +17,8 @@ public:
     {
     }
 
-    // Saved scenes know it by the cube's code.
-    ESCENE_NODE_TYPE getType() const override { return ESNT_CUBE; }
+    // Its own code, so that a saved scene reloads it as a volume light.
+    ESCENE_NODE_TYPE getType() const override { return ESNT_VOLUME_LIGHT; }
 
     virtual void setSubDivideU(u32 inU) = 0;
     virtual void setSubDivideV(u32 inV) = 0;

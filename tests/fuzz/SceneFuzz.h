@@ -12,6 +12,7 @@
 #include "scene/SAnimatedMesh.h"
 #include "scene/SMesh.h"
 #include "video/CNullDriver.h"
+#include "video/CNullMaterialRenderer.h"
 
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     explicit SceneDriver(vuz::io::IFileSystem* files)
         : CNullDriver(files, vuz::core::dimension2d<vuz::s32>(320, 480)), Texture("any")
     {
+        // The built-in renderers, as the engine's null driver has them, so
+        // that every material type a scene names reads back as itself.
+        for (vuz::u32 i = 0; i < vuz::video::BUILT_IN_MATERIAL_TYPE_COUNT; ++i) {
+            vuz::video::IMaterialRenderer* renderer = new vuz::video::CNullMaterialRenderer();
+            addMaterialRenderer(renderer, nullptr);
+            renderer->drop();
+        }
     }
 
     using CNullDriver::getTexture;

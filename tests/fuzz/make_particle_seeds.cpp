@@ -67,6 +67,25 @@ int main(int argc, char** argv)
                node->setParticlesAreGlobal(false);
                addAffector(node, node->createAttractionAffector(core::vector3df(), 5.0f, false, true, true, true));
                addAffector(node, node->createGravityAffector(core::vector3df(0, -0.01f, 0), 0));
+           })
+        && writeList(manager, folder, "shapes_turning.xml", [](scene::IParticleSystemSceneNode* node) {
+               scene::IParticleEmitter* ring = node->createRingEmitter(
+                   core::vector3df(1, 2, 3), 6.0f, 1.5f, core::vector3df(0, 0.02f, 0), 20, 40,
+                   video::SColor(0xff2040ff), video::SColor(0xffffffff), 300, 1200, 10);
+               node->setEmitter(ring);
+               ring->drop();
+               node->setBillboardType(scene::EPBT_UP_FACING);
+               node->setTransparency(0.5f);
+               addAffector(node, node->createRotationAffector(core::vector3df(0, 90, 0), core::vector3df(1, 2, 3)));
+               addAffector(node, node->createAttractionAffector(core::vector3df(0, 5, 0), 3.0f, true, true, false,
+                                                                true));
+           })
+        && writeList(manager, folder, "cylinder.xml", [](scene::IParticleSystemSceneNode* node) {
+               scene::IParticleEmitter* cylinder = node->createCylinderEmitter(
+                   core::vector3df(0, 0, 0), 2.0f, core::vector3df(0, 1, 0), 8.0f, true, core::vector3df(0, 0.03f, 0),
+                   30, 60, video::SColor(0xff000000), video::SColor(0xffffffff), 500, 900, 0);
+               node->setEmitter(cylinder);
+               cylinder->drop();
            });
     manager->drop();
     driver->drop();

@@ -319,7 +319,7 @@ TEST_F(GuiContextMenu, DrawsCaptionsColoursAndIcons)
     EXPECT_FALSE(bank->Draws[1].loop);
 }
 
-TEST_F(GuiContextMenu, SaveAndLoadKeepsItemsButNotCheckMarks)
+TEST_F(GuiContextMenu, SaveAndLoadKeepsItemsAndCheckMarks)
 {
     CGUIContextMenu* menu = add();
     menu->addItem(L"open", 5);
@@ -344,7 +344,8 @@ TEST_F(GuiContextMenu, SaveAndLoadKeepsItemsButNotCheckMarks)
     EXPECT_STREQ(copy->getItemText(2), L"grey");
     EXPECT_EQ(copy->getItemCommandId(2), 6);
     EXPECT_FALSE(copy->isItemEnabled(2));
-    EXPECT_FALSE(copy->isItemChecked(2));
+    EXPECT_FALSE(copy->isItemChecked(0));
+    EXPECT_TRUE(copy->isItemChecked(2));
     EXPECT_EQ(copy->getRelativePosition(), menu->getRelativePosition());
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -620,6 +621,49 @@ TEST_F(GuiScrollBar, ParentMayRemoveTheBarWhileItReportsAChange)
     bar->draw();
     EXPECT_TRUE(parent->getChildren().empty());
     EXPECT_EQ(2, changes());
+}
+
+// The parent's own draw walks its children while the bar, reporting a tray
+// step from its draw, gets removed; what the parent does on that report.
+struct RemovalCase
+{
+    const char* name;
+    bool alsoRemoveSibling;
+    int siblingDraws;
+};
+
+TEST_F(GuiScrollBar, ParentsDrawGoesOnSafelyWhenTheBarIsRemovedDuringIt)
+{
+    const RemovalCase cases[] = {
+        {"bar only", false, 1},
+        {"bar and the sibling after it", true, 0},
+    };
+    for (const RemovalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        CGUIScrollBar* bar = add();
+        test::RecordingElement* sibling = test::addRecording(hub, parent, "sibling", Rect(30, 0, 60, 20), &log);
+        sibling->grab();
+        parent->onEvent = [&](const SEvent& e) {
+            if (e.eventType != EET_GUI_EVENT || e.GUIEvent.kind != EGUI_EVENT_SCROLL_BAR_CHANGED)
+                return;
+            e.GUIEvent.caller->remove();
+            if (c.alsoRemoveSibling)
+                sibling->remove();
+        };
+        bar->draw();
+        pointer(bar, EMIE_LMOUSE_PRESSED_DOWN, 7, 80);
+        test::DrivenClock::now() += 1000;
+
+        parent->draw();
+
+        EXPECT_EQ(1, changes());
+        EXPECT_EQ(c.siblingDraws, static_cast<int>(std::count(log.begin(), log.end(), "sibling:draw")));
+        parent->onEvent = nullptr;
+        sibling->remove();
+        sibling->drop();
+    }
+    EXPECT_TRUE(parent->getChildren().empty());
 }
 
 } // namespace

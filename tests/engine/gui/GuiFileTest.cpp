@@ -4,6 +4,7 @@
 
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIButton.h"
+#include "gui/IGUIContextMenu.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
 #include "gui/IGUITable.h"
@@ -134,6 +135,35 @@ TEST_F(GuiFile, ASavedWindowWithAButtonLoadsBackAsOneWindowWithOneButton)
     EXPECT_EQ(EGUI_ELEMENT_BUTTON, inside[0]->getType());
     EXPECT_STREQ(L"OK", inside[0]->getText());
     EXPECT_EQ(Rect(4, 30, 64, 50), inside[0]->getRelativePosition());
+}
+
+TEST_F(GuiFile, AMenuKeepsItsSubMenusAndCheckMarks)
+{
+    IGUIContextMenu* bar = hub->addMenu(nullptr, 3);
+    bar->addItem(L"File", 1, true, true);
+    bar->addItem(L"View", 2, true, true, true);
+    IGUIContextMenu* view = bar->getSubMenu(1);
+    view->addItem(L"Grid", 20, true, false, true);
+    view->addItem(L"Axes", 21, true, false, false);
+    view->addItem(L"Ruler", 22, false, false, true);
+
+    CGUIEnvironment* other = fresh();
+    ASSERT_TRUE(load(other, save()));
+    const std::vector<IGUIElement*> top = parts(other);
+    ASSERT_EQ(1u, top.size());
+    ASSERT_EQ(EGUI_ELEMENT_MENU, top[0]->getType());
+    IGUIContextMenu* loaded = static_cast<IGUIContextMenu*>(top[0]);
+    EXPECT_FALSE(loaded->isItemChecked(0));
+    EXPECT_TRUE(loaded->isItemChecked(1));
+    IGUIContextMenu* loadedView = loaded->getSubMenu(1);
+    ASSERT_NE(nullptr, loadedView);
+    ASSERT_EQ(3u, loadedView->getItemCount());
+    const bool checked[] = {true, false, true};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(checked[i], loadedView->isItemChecked(i)) << i;
+        EXPECT_EQ(view->isItemEnabled(i), loadedView->isItemEnabled(i)) << i;
+        EXPECT_EQ(view->getItemCommandId(i), loadedView->getItemCommandId(i)) << i;
+    }
 }
 
 TEST_F(GuiFile, AStartElementIsWrittenAsTheOutermostElement)

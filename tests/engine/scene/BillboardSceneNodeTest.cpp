@@ -179,7 +179,7 @@ TEST_F(BillboardNode, ColoursGoToTheCornersTheirSideNames)
         EXPECT_EQ(node->getCorners()[i].Color, video::SColor(0xFF00FF00));
 }
 
-TEST_F(BillboardNode, AttributesRoundTripAndReadingShadesTouchesOneCornerEach)
+TEST_F(BillboardNode, AttributesRoundTripAndEachShadeReachesBothCornersOfItsEdge)
 {
     CBillboardSceneNode* node = addBillboard(core::dimension2d<f32>(3, 5));
     io::CAttributes* list = new io::CAttributes(Driver);
@@ -190,13 +190,21 @@ TEST_F(BillboardNode, AttributesRoundTripAndReadingShadesTouchesOneCornerEach)
     EXPECT_EQ(list->getAttributeAsColor("Shade_Down"), BOTTOM);
     EXPECT_STREQ(list->getAttributeName(0), "Name") << "the base keys come first";
 
+    // A white billboard, as a scene file's reader makes one, takes both shades whole.
+    ISceneNode* made = Scene->addSceneNode("billBoard");
+    made->deserializeAttributes(list, nullptr);
+    const video::S3DVertex* corners = static_cast<CBillboardSceneNode*>(made)->getCorners();
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(corners[i].Color, node->getCorners()[i].Color) << "corner " << i;
+
     const video::SColor red(0xFFFF0000);
     list->setAttribute("Shade_Top", red);
     list->setAttribute("Width", 0.0f);
     list->setAttribute("Height", 0.0f);
     node->deserializeAttributes(list, nullptr);
     EXPECT_EQ(node->getCorners()[1].Color, red);
-    EXPECT_EQ(node->getCorners()[2].Color, TOP) << "corner 2 keeps the old top";
+    EXPECT_EQ(node->getCorners()[2].Color, red);
+    EXPECT_EQ(node->getCorners()[3].Color, BOTTOM);
     EXPECT_EQ(node->getSize(), core::dimension2d<f32>(1, 1));
     EXPECT_FLOAT_EQ(node->getBoundingBox().MaxEdge.Y, 1.0f / 3.0f) << "the corrected size counts";
     list->drop();
@@ -214,7 +222,7 @@ TEST_F(BillboardNode, NonFiniteSizesFromAttributesAreRefused)
     list->drop();
 }
 
-TEST_F(BillboardNode, ClonesCarryPlaceSizeAndMaterialButWhiteShades)
+TEST_F(BillboardNode, ClonesCarryPlaceSizeMaterialAndShades)
 {
     CBillboardSceneNode* node = addBillboard(core::dimension2d<f32>(3, 5));
     node->setPosition(core::vector3df(1, 2, 3));
@@ -229,10 +237,8 @@ TEST_F(BillboardNode, ClonesCarryPlaceSizeAndMaterialButWhiteShades)
     CBillboardSceneNode* billboard = static_cast<CBillboardSceneNode*>(copy);
     EXPECT_EQ(billboard->getSize(), core::dimension2d<f32>(3, 5));
     EXPECT_FALSE(billboard->getMaterial(0).getFlag(video::EMF_LIGHTING));
-    video::SColor top, bottom;
-    billboard->getColor(top, bottom);
-    EXPECT_EQ(top, video::SColor(0xFFFFFFFF));
-    EXPECT_EQ(bottom, video::SColor(0xFFFFFFFF));
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(billboard->getCorners()[i].Color, node->getCorners()[i].Color) << "corner " << i;
     copy->drop();
 }
 

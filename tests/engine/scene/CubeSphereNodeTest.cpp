@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -337,10 +339,14 @@ TEST_F(CubeAndSphereNodes, ASphereCloneIsTheCallersWithTheMaterial)
     CSphereSceneNode* sphere = addSphere(3.0f, 10);
     sphere->setScale(core::vector3df(2, 2, 2));
     sphere->setMaterialFlag(video::EMF_WIREFRAME, true);
-    EXPECT_EQ(static_cast<ISceneNode*>(sphere)->clone(), nullptr) << "the plain clone stays the base's";
-
-    for (ISceneNode* parent : {static_cast<ISceneNode*>(nullptr), Manager->getRootSceneNode()}) {
-        ISceneNode* copy = sphere->clone(parent, nullptr);
+    // The plain clone too: a copied tree keeps its spheres.
+    const std::vector<std::function<ISceneNode*()>> ways = {
+        [&] { return static_cast<ISceneNode*>(sphere)->clone(); },
+        [&] { return sphere->clone(nullptr, nullptr); },
+        [&] { return sphere->clone(Manager->getRootSceneNode(), nullptr); },
+    };
+    for (const auto& way : ways) {
+        ISceneNode* copy = way();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getReferenceCount(), 1);
         EXPECT_EQ(copy->getParent(), nullptr);

@@ -100,20 +100,32 @@ TEST_F(GroupingNodes, AnEmptyCloneWithoutAParentIsTheCallers)
     CEmptySceneNode* original = new CEmptySceneNode(7);
     original->setName("group");
     original->setPosition(core::vector3df(1, 2, 3));
-    EXPECT_EQ(static_cast<ISceneNode*>(original)->clone(), nullptr) << "the plain clone stays the base's";
 
-    ISceneNode* copy = original->clone(nullptr, nullptr);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getReferenceCount(), 1);
-    EXPECT_EQ(copy->getParent(), nullptr);
-    EXPECT_EQ(copy->getType(), ESNT_EMPTY);
-    EXPECT_EQ(copy->getID(), 7);
-    EXPECT_STREQ(copy->getName(), "group");
-    EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
-    EXPECT_EQ(copy->getAutomaticCulling(), EAC_BOX) << "the original's culling, copied";
-    EXPECT_EQ(copy->getBoundingBox(), unitBox());
-    copy->drop();
+    // The plain clone is the same copy, so a copied tree keeps its groups.
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "clone()" : "clone(null, null)");
+        ISceneNode* copy = plain ? static_cast<ISceneNode*>(original)->clone() : original->clone(nullptr, nullptr);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getReferenceCount(), 1);
+        EXPECT_EQ(copy->getParent(), nullptr);
+        EXPECT_EQ(copy->getType(), ESNT_EMPTY);
+        EXPECT_EQ(copy->getID(), 7);
+        EXPECT_STREQ(copy->getName(), "group");
+        EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
+        EXPECT_EQ(copy->getAutomaticCulling(), EAC_BOX) << "the original's culling, copied";
+        EXPECT_EQ(copy->getBoundingBox(), unitBox());
+        copy->drop();
+    }
     original->drop();
+
+    // A plain clone of a node in a tree stays out of it.
+    ISceneNode* placed = Scene->addEmptySceneNode(nullptr, 3);
+    const u32 before = Scene->getRootSceneNode()->getChildren().size();
+    ISceneNode* copy = placed->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    EXPECT_EQ(Scene->getRootSceneNode()->getChildren().size(), before);
+    copy->drop();
 }
 
 TEST_F(GroupingNodes, AnEmptyCloneWithAParentBelongsToItAndItsChildrenDraw)

@@ -155,6 +155,7 @@ TEST_F(LightNode, AttributesRoundTripAndOptionalKeysKeepTheirValues)
     EXPECT_FLOAT_EQ(other->getLightData().Radius, 10.0f);
     EXPECT_EQ(other->getLightData().LightType, video::ELT_SPOT);
     expectColour(other->getLightData().DiffuseColor, 1, 0, 0, 1);
+    EXPECT_EQ(other->getBoundingBox(), node->getBoundingBox()) << "the box of the radius read, at once";
     list->drop();
 
     // Cones and attenuation only when present; the radius always.
@@ -195,18 +196,22 @@ TEST_F(LightNode, ClonesComeBackParentlessWithTheCallersOneReference)
     node->getLightData().LightType = video::ELT_DIRECTIONAL;
     node->getLightData().Falloff = 7.0f;
     node->OnRegisterSceneNode();
-    ISceneNode* copy = node->clone(Manager->getRootSceneNode(), Manager);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getReferenceCount(), 1);
-    EXPECT_EQ(copy->getParent(), nullptr);
-    EXPECT_EQ(copy->getID(), 6);
-    EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
-    const CLightSceneNode* light = static_cast<CLightSceneNode*>(copy);
-    EXPECT_EQ(light->getLightData().LightType, video::ELT_DIRECTIONAL);
-    EXPECT_FLOAT_EQ(light->getLightData().Falloff, 7.0f);
-    EXPECT_EQ(light->getBoundingBox().MaxEdge, core::vector3df(0, 0, 0));
-    EXPECT_EQ(node->ISceneNode::clone(), nullptr) << "the one-argument copy stays the base's";
-    copy->drop();
+    // The plain clone is the same copy, so a copied tree keeps its lights.
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "clone()" : "clone(root, manager)");
+        ISceneNode* copy = plain ? static_cast<ISceneNode*>(node)->clone()
+                                 : node->clone(Manager->getRootSceneNode(), Manager);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getReferenceCount(), 1);
+        EXPECT_EQ(copy->getParent(), nullptr);
+        EXPECT_EQ(copy->getID(), 6);
+        EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
+        const CLightSceneNode* light = static_cast<CLightSceneNode*>(copy);
+        EXPECT_EQ(light->getLightData().LightType, video::ELT_DIRECTIONAL);
+        EXPECT_FLOAT_EQ(light->getLightData().Falloff, 7.0f);
+        EXPECT_EQ(light->getBoundingBox().MaxEdge, core::vector3df(0, 0, 0));
+        copy->drop();
+    }
 }
 
 TEST_F(LightNode, TheFactoryMakesAWhiteLightOfRadiusHundred)

@@ -404,4 +404,34 @@ TEST_F(OctTreeSceneNodeTest, ReadsItsMeshBackByNameAndRebuildsOnlyForAnotherMesh
     attributes->drop();
 }
 
+TEST_F(OctTreeSceneNodeTest, ACopyDrawsTheSamePolygonsThroughItsOwnTree)
+{
+    COctTreeSceneNode* node =
+        addNode(test::makeMesh({octNearFarBuffer(), octRowBuffer<video::S3DVertex>(2, RecordingVideoDriver::BLENDING_TYPE)}), 3);
+    node->getMaterial(0).setFlag(video::EMF_WIREFRAME, true);
+    Manager->drawFrame();
+    const std::vector<DriverCall> drawn = Driver->callsOf("list");
+
+    ISceneNode* copy = node->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    EXPECT_EQ(copy->getType(), ESNT_OCT_TREE);
+    EXPECT_EQ(copy->getBoundingBox(), node->getBoundingBox());
+    ASSERT_EQ(copy->getMaterialCount(), 2u);
+    EXPECT_TRUE(copy->getMaterial(0).getFlag(video::EMF_WIREFRAME));
+    // Drawn alone, after the original is gone.
+    Manager->getRootSceneNode()->addChild(copy);
+    copy->drop();
+    node->remove();
+    copy->updateAbsolutePosition(false);
+    Driver->Calls.clear();
+    Manager->drawFrame();
+    const std::vector<DriverCall> copied = Driver->callsOf("list");
+    ASSERT_EQ(copied.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(copied[i].vertices.size(), drawn[i].vertices.size()) << i;
+        EXPECT_EQ(copied[i].indices, drawn[i].indices) << i;
+    }
+}
+
 } // namespace

@@ -242,19 +242,39 @@ TEST_F(ParticleAffectorAttributes, ReadingStopsAtTheFirstForeignNameOrTheEndOfTh
     EXPECT_EQ(20.0f, gravity->getTimeForceLost());
 }
 
-TEST_F(ParticleAffectorAttributes, AttractionAndRotationKeepTheEmptyDefaults)
+TEST_F(ParticleAffectorAttributes, AttractionAndRotationWriteTheirSettingsAndReadThemBackByPosition)
 {
     HeldAffector<CParticleAttractionAffector> attract(
-        new CParticleAttractionAffector(core::vector3df(), 1.0f, true, true, true, true));
-    HeldAffector<CParticleRotationAffector> rotate(new CParticleRotationAffector(core::vector3df(), core::vector3df()));
+        new CParticleAttractionAffector(core::vector3df(4, 5, 6), 2.5f, false, true, false, true));
+    HeldAffector<CParticleRotationAffector> rotate(
+        new CParticleRotationAffector(core::vector3df(10, 20, 30), core::vector3df(1, 2, 3)));
+    addFillers(1);
     attract->serializeAttributes(List, nullptr);
     rotate->serializeAttributes(List, nullptr);
-    EXPECT_EQ(0u, List->getAttributeCount());
-    addFillers(2);
-    EXPECT_EQ(0, attract->deserializeAttributes(1, List, nullptr));
-    EXPECT_EQ(0, rotate->deserializeAttributes(1, List, nullptr));
-    EXPECT_EQ(EPAT_ATTRACT, attract->getType());
-    EXPECT_EQ(EPAT_ROTATE, rotate->getType());
+    const char* const names[] = {"Filler",  "Point",   "Speed",   "Attract", "AffectX",
+                                 "AffectY", "AffectZ", "Speed",   "PivotPoint"};
+    ASSERT_EQ(9u, List->getAttributeCount());
+    for (s32 i = 0; i < 9; ++i)
+        EXPECT_STREQ(names[i], List->getAttributeName(i));
+
+    HeldAffector<CParticleAttractionAffector> attractBack(
+        new CParticleAttractionAffector(core::vector3df(), 1.0f, true, true, true, true));
+    HeldAffector<CParticleRotationAffector> rotateBack(new CParticleRotationAffector(core::vector3df(), core::vector3df()));
+    EXPECT_EQ(7, attractBack->deserializeAttributes(1, List, nullptr));
+    EXPECT_EQ(9, rotateBack->deserializeAttributes(7, List, nullptr));
+    expectNear({4.0f, 5.0f, 6.0f}, attractBack->getPoint(), 0.0f);
+    EXPECT_EQ(2.5f, attractBack->getSpeed());
+    EXPECT_FALSE(attractBack->getAttract());
+    EXPECT_TRUE(attractBack->getAffectX());
+    EXPECT_FALSE(attractBack->getAffectY());
+    EXPECT_TRUE(attractBack->getAffectZ());
+    expectNear({10.0f, 20.0f, 30.0f}, rotateBack->getSpeed(), 0.0f);
+    expectNear({1.0f, 2.0f, 3.0f}, rotateBack->getPivotPoint(), 0.0f);
+
+    // Read from the wrong place, they read nothing and keep their settings.
+    EXPECT_EQ(0, rotateBack->deserializeAttributes(0, List, nullptr));
+    EXPECT_EQ(2, attractBack->deserializeAttributes(2, List, nullptr));
+    EXPECT_EQ(2.5f, attractBack->getSpeed());
 }
 
 } // namespace

@@ -52,16 +52,17 @@ const std::vector<std::string> RULE_KEYS = {"Direction",     "MinParticlesPerSec
                                             "MinStartColor", "MaxStartColor",         "MinLifeTime",
                                             "MaxLifeTime",   "MaxAngleDegrees"};
 
-TEST_F(ParticleEmitterAttributes, BoxWritesHalfItsExtentThenTheRule)
+TEST_F(ParticleEmitterAttributes, BoxWritesHalfItsExtentAndItsCentreThenTheRule)
 {
     CParticleBoxEmitter* box = attributeTestBox();
     box->serializeAttributes(List, nullptr);
 
-    std::vector<std::string> expected = {"Box"};
+    std::vector<std::string> expected = {"Box", "Center"};
     expected.insert(expected.end(), RULE_KEYS.begin(), RULE_KEYS.end());
     EXPECT_EQ(expected, names());
     EXPECT_EQ(io::EAT_VECTOR3D, List->getAttributeType("Box"));
     EXPECT_EQ(core::vector3df(1, 1, 1), List->getAttributeAsVector3d("Box"));
+    EXPECT_EQ(core::vector3df(0, 0, 0), List->getAttributeAsVector3d("Center"));
     EXPECT_EQ(core::vector3df(0.5f, 0.25f, 0.0f), List->getAttributeAsVector3d("Direction"));
     EXPECT_EQ(io::EAT_INT, List->getAttributeType("MinParticlesPerSecond"));
     EXPECT_EQ(7, List->getAttributeAsInt("MinParticlesPerSecond"));
@@ -87,10 +88,11 @@ TEST_F(ParticleEmitterAttributes, PointWritesOnlyTheRule)
 TEST_F(ParticleEmitterAttributes, SavedEmittersLoadTheSame)
 {
     CParticleBoxEmitter* box = attributeTestBox();
-    box->setBox(core::aabbox3df(-3, -0.5f, -2, 3, 0.5f, 2));
+    // Off the origin: the centre comes back too.
+    box->setBox(core::aabbox3df(1, -0.5f, -2, 7, 0.5f, 6));
     box->serializeAttributes(List, nullptr);
     CParticleBoxEmitter* loaded = new CParticleBoxEmitter(core::aabbox3df(), core::vector3df(), 0, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(8, loaded->deserializeAttributes(0, List, nullptr));
+    EXPECT_EQ(9, loaded->deserializeAttributes(0, List, nullptr));
     EXPECT_EQ(box->getBox().MinEdge, loaded->getBox().MinEdge);
     EXPECT_EQ(box->getBox().MaxEdge, loaded->getBox().MaxEdge);
     EXPECT_EQ(box->getDirection(), loaded->getDirection());
@@ -117,7 +119,7 @@ TEST_F(ParticleEmitterAttributes, SavedEmittersLoadTheSame)
     loadedPoint->drop();
 }
 
-TEST_F(ParticleEmitterAttributes, LoadedBoxIsCentredOnTheOrigin)
+TEST_F(ParticleEmitterAttributes, ABoxListWithoutACentreIsCentredOnTheOrigin)
 {
     const struct
     {
@@ -215,27 +217,61 @@ TEST_F(ParticleEmitterAttributes, LoadAnswersTheIndexOfTheLastAttribute)
     point->drop();
 }
 
-TEST_F(ParticleEmitterAttributes, OtherEmittersExchangeNothing)
+// Each kind is saved with values of its own and read into one of the same
+// kind made with others: the second one then saves the same list.
+TEST_F(ParticleEmitterAttributes, EveryOtherKindSavesItsShapeAndLoadsItBack)
 {
     SMesh* mesh = test::makeMesh({test::makeMeshBuffer<video::S3DVertex>({{0, 0, 0}}, {})});
-    const core::vector3df dir(0, 1, 0);
-    IParticleEmitter* emitters[] = {
-        new CParticleCylinderEmitter(dir, 1, dir, 1, false, dir, 1, 2, 0, 0, 10, 20, 5),
-        new CParticleRingEmitter(dir, 1, 1, dir, 1, 2, 0, 0, 10, 20, 5),
-        new CParticleSphereEmitter(dir, 1, dir, 1, 2, 0, 0, 10, 20, 5),
-        new CParticleMeshEmitter(mesh, false, dir, 1, -1, true, 1, 2, 0, 0, 10, 20, 5),
+    const core::vector3df a(1, 2, 3), b(0, 1, 0);
+    const video::SColor lo(0x10203040), hi(0xf0e0d0c0);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> shapeKeys;
+        std::function<IParticleEmitter*(bool)> make;
     };
-    CParticleBoxEmitter* box = attributeTestBox();
-    box->serializeAttributes(List, nullptr);
-    box->drop();
-    for (IParticleEmitter* emitter : emitters) {
-        io::CAttributes* out = new io::CAttributes(nullptr);
-        emitter->serializeAttributes(out, nullptr);
-        EXPECT_EQ(0u, out->getAttributeCount()) << emitter->getType();
-        out->drop();
-        EXPECT_EQ(0, emitter->deserializeAttributes(0, List, nullptr)) << emitter->getType();
-        EXPECT_EQ(2u, emitter->getMaxParticlesPerSecond()) << emitter->getType();
-        emitter->drop();
+    const Case cases[] = {
+        {"cylinder", {"Center", "Normal", "Radius", "Length", "OutlineOnly"},
+         [&](bool own) {
+             return own ? new CParticleCylinderEmitter(a, 2.5f, a, 4, true, a, 7, 30, lo, hi, 900, 1900, 15)
+                        : new CParticleCylinderEmitter(b, 1, b, 1, false, b, 1, 2, 0, 0, 10, 20, 5);
+         }},
+        {"ring", {"Center", "Radius", "RingThickness"},
+         [&](bool own) {
+             return own ? new CParticleRingEmitter(a, 6, 1.5f, a, 7, 30, lo, hi, 900, 1900, 15)
+                        : new CParticleRingEmitter(b, 1, 1, b, 1, 2, 0, 0, 10, 20, 5);
+         }},
+        {"sphere", {"Center", "Radius"},
+         [&](bool own) {
+             return own ? new CParticleSphereEmitter(a, 4.5f, a, 7, 30, lo, hi, 900, 1900, 15)
+                        : new CParticleSphereEmitter(b, 1, b, 1, 2, 0, 0, 10, 20, 5);
+         }},
+        {"mesh", {"UseNormalDirection", "NormalDirectionModifier", "MBNumber", "EveryMeshVertex"},
+         [&](bool own) {
+             return own ? new CParticleMeshEmitter(mesh, true, a, 4, 1, false, 7, 30, lo, hi, 900, 1900, 15)
+                        : new CParticleMeshEmitter(mesh, false, b, 1, -1, true, 1, 2, 0, 0, 10, 20, 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List->clear();
+        IParticleEmitter* saved = c.make(true);
+        saved->serializeAttributes(List, nullptr);
+        std::vector<std::string> expected = c.shapeKeys;
+        expected.insert(expected.end(), RULE_KEYS.begin(), RULE_KEYS.end());
+        EXPECT_EQ(expected, names());
+
+        IParticleEmitter* loaded = c.make(false);
+        EXPECT_EQ(static_cast<s32>(expected.size()) - 1, loaded->deserializeAttributes(0, List, nullptr));
+        io::CAttributes* again = new io::CAttributes(nullptr);
+        loaded->serializeAttributes(again, nullptr);
+        ASSERT_EQ(List->getAttributeCount(), again->getAttributeCount());
+        for (s32 i = 0; i < static_cast<s32>(List->getAttributeCount()); ++i)
+            EXPECT_STREQ(List->getAttributeAsString(i).c_str(), again->getAttributeAsString(i).c_str())
+                << List->getAttributeName(i);
+        again->drop();
+        saved->drop();
+        loaded->drop();
     }
     mesh->drop();
 }

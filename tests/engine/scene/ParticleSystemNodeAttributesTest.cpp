@@ -92,9 +92,11 @@ TEST_F(ParticleNodeAttributes, WritesItsOwnKeysTheEmitterAndEachAffectorInOrder)
 
     const s32 global = List->findAttribute("GlobalParticles");
     ASSERT_GE(global, 0);
-    const std::vector<std::string> expected = {"GlobalParticles", "ParticleWidth", "ParticleHeight", "Emitter",
-                                               "Affector",        "Gravity",       "TimeForceLost",  "Affector",
-                                               "Affector",        "SpinTime",      "Variation",      "Affector"};
+    const std::vector<std::string> expected = {
+        "GlobalParticles", "ParticleWidth", "ParticleHeight", "BillboardType", "Transparency", "Emitter",
+        "Affector",        "Gravity",       "TimeForceLost",  "Affector",      "Point",        "Speed",
+        "Attract",         "AffectX",       "AffectY",        "AffectZ",       "Affector",     "SpinTime",
+        "Variation",       "Affector"};
     ASSERT_EQ(global + expected.size(), List->getAttributeCount());
     for (u32 i = 0; i < expected.size(); ++i)
         EXPECT_EQ(expected[i], List->getAttributeName(global + static_cast<s32>(i)));
@@ -102,12 +104,14 @@ TEST_F(ParticleNodeAttributes, WritesItsOwnKeysTheEmitterAndEachAffectorInOrder)
     EXPECT_EQ(7.0f, List->getAttributeAsFloat("ParticleHeight"));
     // No emitter: the value past the names' end, which has no literal.
     EXPECT_STREQ("", List->getAttributeAsEnumeration("Emitter"));
-    EXPECT_STREQ("Attract", List->getAttributeAsEnumeration(global + 7));
+    EXPECT_STREQ("viewFacing", List->getAttributeAsEnumeration("BillboardType"));
+    EXPECT_EQ(1.0f, List->getAttributeAsFloat("Transparency"));
+    EXPECT_STREQ("Attract", List->getAttributeAsEnumeration(global + 9));
     // The editor's extra empty slot.
-    EXPECT_STREQ("None", List->getAttributeAsEnumeration(global + 11));
+    EXPECT_STREQ("None", List->getAttributeAsEnumeration(global + 19));
 }
 
-TEST_F(ParticleNodeAttributes, ARoundTripRestoresTheBoxEmitterAndTheAffectorsItCanMake)
+TEST_F(ParticleNodeAttributes, ARoundTripRestoresTheBoxEmitterAndEveryAffector)
 {
     IParticleSystemSceneNode* source = freshNode(true);
     addAffectors(source, {source->createGravityAffector(core::vector3df(0, -2, 0), 750),
@@ -121,7 +125,7 @@ TEST_F(ParticleNodeAttributes, ARoundTripRestoresTheBoxEmitterAndTheAffectorsItC
     loaded->deserializeAttributes(List, nullptr);
     ASSERT_NE(nullptr, loaded->getEmitter());
     EXPECT_EQ(EPET_BOX, loaded->getEmitter()->getType());
-    EXPECT_EQ(std::vector<std::string>({"Gravity", "Size", "FadeOut"}), affectorsOf(loaded));
+    EXPECT_EQ(std::vector<std::string>({"Gravity", "Attract", "Size", "Rotate", "FadeOut"}), affectorsOf(loaded));
 
     io::CAttributes* again = new io::CAttributes(nullptr);
     loaded->serializeAttributes(again, nullptr);
@@ -133,27 +137,39 @@ TEST_F(ParticleNodeAttributes, ARoundTripRestoresTheBoxEmitterAndTheAffectorsItC
     again->drop();
 }
 
-TEST_F(ParticleNodeAttributes, AnEmitterItCannotMakeLeavesNoneAndTheAffectorsStartAfterTheFirstEntry)
+TEST_F(ParticleNodeAttributes, TheAffectorsAfterAnyEmitterEntryAreRead)
 {
     IParticleSystemSceneNode* source = freshNode();
-    IParticleRingEmitter* ring = source->createRingEmitter(core::vector3df(), 5.0f, 1.0f, core::vector3df(0, 1, 0),
-                                                           1, 2, video::SColor(0), video::SColor(0), 10, 20, 0);
+    IParticleRingEmitter* ring = source->createRingEmitter(core::vector3df(1, 2, 3), 5.0f, 1.0f,
+                                                           core::vector3df(0, 1, 0), 1, 2, video::SColor(0),
+                                                           video::SColor(0), 10, 20, 0);
     source->setEmitter(ring);
     ring->drop();
+    source->setBillboardType(EPBT_UP_FACING);
+    source->setTransparency(0.25f);
     addAffectors(source, {source->createGravityAffector(core::vector3df(0, -2, 0), 750)});
     source->serializeAttributes(List, nullptr);
 
     IParticleSystemSceneNode* loaded = freshNode(true);
     loaded->deserializeAttributes(List, nullptr);
-    EXPECT_EQ(nullptr, loaded->getEmitter());
-    // Index 1 holds a key of the node base, so no affector is read.
-    EXPECT_TRUE(affectorsOf(loaded).empty());
+    auto* loadedRing = dynamic_cast<CParticleRingEmitter*>(loaded->getEmitter());
+    ASSERT_NE(nullptr, loadedRing);
+    EXPECT_EQ(core::vector3df(1, 2, 3), loadedRing->getCenter());
+    EXPECT_EQ(5.0f, loadedRing->getRadius());
+    EXPECT_EQ(std::vector<std::string>({"Gravity"}), affectorsOf(loaded));
+    io::CAttributes* again = new io::CAttributes(nullptr);
+    loaded->serializeAttributes(again, nullptr);
+    EXPECT_STREQ("upFacing", again->getAttributeAsEnumeration("BillboardType"));
+    EXPECT_EQ(0.25f, again->getAttributeAsFloat("Transparency"));
+    again->drop();
 
-    // A bare list whose second entry is an affector does restore it.
+    // An emitter no node makes leaves none; the affectors after it still count.
     List->clear();
-    List->addEnum("Emitter", "Ring", ParticleEmitterTypeNames, false);
+    List->addEnum("Emitter", "Nothing", ParticleEmitterTypeNames, false);
+    List->addFloat("Radius", 3.0f, false);
     List->addEnum("Affector", "Spin", ParticleAffectorTypeNames, false);
     loaded->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(nullptr, loaded->getEmitter());
     EXPECT_EQ(std::vector<std::string>({"Spin"}), affectorsOf(loaded));
 }
 
@@ -168,16 +184,17 @@ TEST_F(ParticleNodeAttributes, AListWithoutAnEmitterKeepsEmitterAndAffectors)
     EXPECT_EQ(held, node->getEmitter());
     EXPECT_EQ(std::vector<std::string>({"Spin"}), affectorsOf(node));
 
-    // "Point" makes the point emitter; entries that are not affectors end the list.
+    // "Point" makes the point emitter, even without its own keys; the
+    // affectors after it count.
     List->addEnum("Emitter", "Point", ParticleEmitterTypeNames, false);
     List->addEnum("Affector", "Gravity", ParticleAffectorTypeNames, false);
     node->deserializeAttributes(List, nullptr);
     ASSERT_NE(nullptr, node->getEmitter());
     EXPECT_EQ(EPET_POINT, node->getEmitter()->getType());
-    EXPECT_TRUE(affectorsOf(node).empty());
+    EXPECT_EQ(std::vector<std::string>({"Gravity"}), affectorsOf(node));
 }
 
-TEST_F(ParticleNodeAttributes, HostileAffectorEntriesEndTheReadingWithoutHarm)
+TEST_F(ParticleNodeAttributes, HostileAffectorEntriesArePassedOverWithoutHarm)
 {
     List->addEnum("Emitter", "Nothing", ParticleEmitterTypeNames, false);
     List->addEnum("Affector", "Size", ParticleAffectorTypeNames, false);
@@ -189,7 +206,7 @@ TEST_F(ParticleNodeAttributes, HostileAffectorEntriesEndTheReadingWithoutHarm)
     List->addEnum("Affector", "FadeOut", ParticleAffectorTypeNames, false);
     List->addFloat("FadeOutTime", 5.0f, false);
     Node->deserializeAttributes(List, nullptr);
-    EXPECT_EQ(std::vector<std::string>({"Size", "FadeOut"}), affectorsOf(Node));
+    EXPECT_EQ(std::vector<std::string>({"Size", "Rotate", "FadeOut"}), affectorsOf(Node));
 }
 
 TEST_F(ParticleNodeAttributes, ACloneCopiesTheEmitterSharesTheAffectorsAndStartsEmpty)
@@ -236,6 +253,8 @@ TEST_F(ParticleNodeAttributes, ACloneCopiesTheEmitterSharesTheAffectorsAndStarts
     EXPECT_EQ(42.0f, list->getAttributeAsFloat("TimeForceLost"));
     EXPECT_FALSE(list->getAttributeAsBool("GlobalParticles"));
     EXPECT_EQ(9.0f, list->getAttributeAsFloat("ParticleHeight"));
+    EXPECT_STREQ("upFacing", list->getAttributeAsEnumeration("BillboardType"));
+    EXPECT_EQ(0.5f, list->getAttributeAsFloat("Transparency"));
     list->drop();
 
     // The last emit time came along: the copy emits at its first step.
@@ -350,6 +369,42 @@ TEST_F(ParticleNodeAttributes, ACloneOfAForeignEmitterHasNone)
     ISceneNode* copy = Node->clone();
     EXPECT_EQ(nullptr, static_cast<IParticleSystemSceneNode*>(copy)->getEmitter());
     copy->drop();
+}
+
+// An animated-mesh emitter's node goes by its id: found when the list is
+// read, or at the first step when the node is read after the particle node
+// (its child, say); one never found keeps the id for the next save.
+TEST_F(ParticleNodeAttributes, AnAnimatedMeshEmittersNodeIsFoundByItsIdWhenReadOrAtTheFirstStep)
+{
+    List->addEnum("Emitter", "AnimatedMesh", ParticleEmitterTypeNames, false);
+    List->addInt("AnimatedMeshNodeId", 42, false);
+    const auto nodeOf = [](IParticleSystemSceneNode* node) {
+        auto* emitter = dynamic_cast<IParticleAnimatedMeshSceneNodeEmitter*>(node->getEmitter());
+        return emitter ? emitter->getAnimatedMeshSceneNode() : nullptr;
+    };
+
+    IParticleSystemSceneNode* early = freshNode();
+    early->deserializeAttributes(List, nullptr);
+    ASSERT_NE(nullptr, early->getEmitter());
+    EXPECT_EQ(nullptr, nodeOf(early));
+    ISceneNode* model = Scene->addAnimatedMeshSceneNode(nullptr, early, 42);
+    os::Timer::setTime(100);
+    early->OnAnimate(100);
+    EXPECT_EQ(model, nodeOf(early));
+
+    IParticleSystemSceneNode* later = freshNode();
+    later->deserializeAttributes(List, nullptr);
+    EXPECT_EQ(model, nodeOf(later)) << "already there when read";
+
+    List->setAttribute("AnimatedMeshNodeId", 43);
+    IParticleSystemSceneNode* lost = freshNode();
+    lost->deserializeAttributes(List, nullptr);
+    lost->OnAnimate(200);
+    EXPECT_EQ(nullptr, nodeOf(lost));
+    io::CAttributes* again = new io::CAttributes(nullptr);
+    lost->serializeAttributes(again, nullptr);
+    EXPECT_EQ(43, again->getAttributeAsInt("AnimatedMeshNodeId"));
+    again->drop();
 }
 
 } // namespace

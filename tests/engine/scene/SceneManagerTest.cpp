@@ -118,7 +118,7 @@ TEST_F(SceneManager, OwnFactoriesComeFirstAndRegistrationKeepsOrder)
 TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
 {
     CDefaultSceneNodeFactory* factory = new CDefaultSceneNodeFactory(nullptr);
-    ASSERT_EQ(factory->getCreatableSceneNodeTypeCount(), 18u);
+    ASSERT_EQ(factory->getCreatableSceneNodeTypeCount(), 20u);
 
     struct Row
     {
@@ -130,6 +130,7 @@ TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
         {0, 0x65627563, "cube"},           {2, 0x74786574, "text"},         {6, 0x77646873, "shadowVolume"},
         {8, 0x6873656d, "mesh"},           {11, 0x796d6d64, "dummyTransformation"},
         {12, 0x5f6d6163, "camera"},        {16, 0x4d6d6163, "cameraOrbit"},  {17, 0x466d6163, "cameraFPS"},
+        {18, 0x6c6c6f76, "volumeLight"},   {19, 0x64796b73, "skyDome"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(factory->getCreateableSceneNodeType(row.index), row.code) << row.name;
@@ -138,8 +139,8 @@ TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
         EXPECT_EQ(factory->getTypeFromName(row.name), row.code);
     }
 
-    EXPECT_EQ(factory->getCreateableSceneNodeType(18), ESNT_UNKNOWN);
-    EXPECT_EQ(factory->getCreateableSceneNodeTypeName(18u), nullptr);
+    EXPECT_EQ(factory->getCreateableSceneNodeType(20), ESNT_UNKNOWN);
+    EXPECT_EQ(factory->getCreateableSceneNodeTypeName(20u), nullptr);
     EXPECT_EQ(factory->getCreateableSceneNodeTypeName(ESNT_UNKNOWN), nullptr);
     EXPECT_EQ(factory->getTypeFromName("Mesh"), ESNT_UNKNOWN);
     EXPECT_EQ(factory->getTypeFromName("mes"), ESNT_UNKNOWN);

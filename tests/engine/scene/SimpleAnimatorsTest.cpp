@@ -7,6 +7,7 @@
 #include "io/CAttributes.h"
 #include "scene/CBillboardSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
+#include "scene/ISceneNodeAnimatorFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,26 @@ TEST_F(TexturedAnimators, TextureListsHoldTheirTexturesAndReadBackWithoutEmptyEn
     list->drop();
     flip->drop();
     EXPECT_EQ(Textures[0]->getReferenceCount(), before + 1) << "the node's material holds texture 0";
+}
+
+// As a scene file's reader makes it: the factory's looping animator without
+// textures, then the saved list of a one-shot run.
+TEST_F(TexturedAnimators, AOneShotRunReadFromAListRunsThroughTheTexturesRead)
+{
+    ISceneNodeAnimator* saved = Manager->createTextureAnimator(Textures, 100, false);
+    io::CAttributes* list = newList();
+    saved->serializeAttributes(list, nullptr);
+    saved->drop();
+
+    ISceneNodeAnimator* read = Manager->getDefaultSceneNodeAnimatorFactory()->createSceneNodeAnimator("texture", nullptr);
+    ASSERT_NE(read, nullptr);
+    read->deserializeAttributes(list, nullptr);
+    list->drop();
+    const u32 elapsed[] = {0, 150, 250, 90000};
+    const s32 shown[] = {0, 1, 2, 2};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(shownAt(read, NOW + elapsed[i]), shown[i]) << "at " << elapsed[i];
+    read->drop();
 }
 
 TEST_F(SimpleAnimators, RotationTurnsByTheIncrementsAngleEveryTenMilliseconds)

@@ -257,6 +257,14 @@ TEST_F(SkyBoxNode, ACloneWithAParentIsOwnedByItAndDrawsTheSameTextures)
     ISceneNode* sibling = node->clone(nullptr, nullptr);
     EXPECT_EQ(sibling->getParent(), node->getParent()) << "this node's parent stands in";
 
+    // The plain clone stays out of the tree, so a copied tree keeps its sky.
+    ISceneNode* plain = static_cast<ISceneNode*>(node)->clone();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getParent(), nullptr);
+    EXPECT_EQ(plain->getReferenceCount(), 1);
+    EXPECT_EQ(plain->getMaterial(2).getTexture(0), node->getMaterial(2).getTexture(0));
+    plain->drop();
+
     CSkyBoxSceneNode loose(Texture[0], nullptr, nullptr, nullptr, nullptr, nullptr, 3);
     ISceneNode* orphan = loose.clone(nullptr, nullptr);
     EXPECT_EQ(orphan->getParent(), nullptr);

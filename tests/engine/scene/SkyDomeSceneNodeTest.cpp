@@ -1,6 +1,7 @@
 #include "RecordingSceneManager.h"
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "io/CAttributes.h"
 #include "scene/CSkyDomeSceneNode.h"
 #include "scene/ICameraSceneNode.h"
 #include "video/ITexture.h"
@@ -184,7 +185,7 @@ TEST_F(SkyDomeNode, ItsOneMaterialDrawsUnlitWithoutDepthAndHoldsTheTexture)
     EXPECT_TRUE(material.getFlag(video::EMF_BACK_FACE_CULLING));
     EXPECT_NE(material.getChangeBits(), 0u) << "set through the flag operations";
 
-    EXPECT_EQ(node->getType(), makeSceneNodeTypeCode('s', 'k', 'y', '_')) << "shared with the sky box";
+    EXPECT_EQ(node->getType(), makeSceneNodeTypeCode('s', 'k', 'y', 'd')) << "its own, apart from the sky box";
     EXPECT_EQ(node->getAutomaticCulling(), EAC_OFF);
     EXPECT_EQ(node->getBoundingBox().MinEdge, core::vector3df(0, 0, 0));
     EXPECT_EQ(node->getBoundingBox().MaxEdge, core::vector3df(0, 0, 0));
@@ -230,6 +231,40 @@ TEST_F(SkyDomeNode, DrawsItsBufferAroundAPerspectiveCameraOnly)
     EXPECT_EQ(transform.matrix.getTranslation(), core::vector3df(500, 0, 0));
     EXPECT_EQ(Driver->callsOf("buffer")[0].buffer, node->getMeshBuffer());
     EXPECT_EQ(Driver->callsOf("material")[0].material.getTexture(0), Texture);
+}
+
+// What a scene file and a copy carry: the dome's numbers, and the geometry
+// built from them.
+TEST_F(SkyDomeNode, ItsNumbersTravelAsAttributesAndWithACopy)
+{
+    CSkyDomeSceneNode* node = addDome(12, 6, 0.75, 1.5);
+    io::CAttributes* list = new io::CAttributes(nullptr);
+    node->serializeAttributes(list, nullptr);
+    EXPECT_EQ(list->getAttributeAsInt("HorizontalResolution"), 12);
+    EXPECT_EQ(list->getAttributeAsInt("VerticalResolution"), 6);
+    EXPECT_FLOAT_EQ(list->getAttributeAsFloat("TexturePercentage"), 0.75f);
+    EXPECT_FLOAT_EQ(list->getAttributeAsFloat("SpherePercentage"), 1.5f);
+
+    CSkyDomeSceneNode* read = addDome(4, 2, 1.0, 1.0);
+    read->deserializeAttributes(list, nullptr);
+    ISceneNode* copy = node->clone();
+    const CSkyDomeSceneNode* others[] = {read, static_cast<const CSkyDomeSceneNode*>(copy)};
+    for (const CSkyDomeSceneNode* other : others) {
+        ASSERT_EQ(other->getMeshBuffer()->getVertexCount(), 13u * 7u);
+        ASSERT_EQ(other->getMeshBuffer()->getIndexCount(), node->getMeshBuffer()->getIndexCount());
+        expectNear(vertex(other, 5, 6, 6).Pos, vertex(node, 5, 6, 6).Pos, 1e-3f);
+        EXPECT_FLOAT_EQ(vertex(other, 5, 6, 6).TCoords.Y, 0.75f);
+    }
+    EXPECT_EQ(copy->getMaterial(0).getTexture(0), Texture);
+    EXPECT_EQ(copy->getParent(), nullptr);
+
+    // A list without the numbers leaves the dome as it is.
+    io::CAttributes* bare = new io::CAttributes(nullptr);
+    read->deserializeAttributes(bare, nullptr);
+    EXPECT_EQ(read->getMeshBuffer()->getVertexCount(), 13u * 7u);
+    bare->drop();
+    copy->drop();
+    list->drop();
 }
 
 } // namespace

@@ -192,4 +192,20 @@ TEST_F(TrackerCamera, DestroyingItReleasesTheTarget)
     EXPECT_TRUE(targetGone) << "the camera's reference went with it";
 }
 
+TEST_F(TrackerCamera, ACopyTracksTheSameNodeThroughTheSameLens)
+{
+    ISceneNode* target = addTargetAt(core::vector3df(5, 0, 0));
+    ICameraSceneNode* camera = Scene->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, -10), target);
+    camera->setFOV(0.5f);
+    ISceneNode* copy = camera->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    EXPECT_EQ(copy->getType(), camera->getType());
+    auto* copied = static_cast<ICameraSceneNode*>(copy);
+    EXPECT_EQ(copied->getTargetNode(), target);
+    EXPECT_EQ(copied->getFOV(), 0.5f);
+    EXPECT_EQ(copied->getPosition(), core::vector3df(0, 0, -10));
+    copy->drop();
+}
+
 } // namespace

@@ -42,10 +42,10 @@ protected:
     io::CAttributes* List = new io::CAttributes(nullptr);
 };
 
-TEST_F(VolumeLightNode, ReportsTheCubeCodeAndOneTransparentBlendMaterial)
+TEST_F(VolumeLightNode, ReportsItsOwnCodeAndOneTransparentBlendMaterial)
 {
     CVolumeLightSceneNode* node = addLight(1, 1);
-    EXPECT_EQ(node->getType(), ESNT_CUBE) << "a saved scene reloads it as a cube";
+    EXPECT_EQ(node->getType(), makeSceneNodeTypeCode('v', 'o', 'l', 'l')) << "not the cube's";
     EXPECT_EQ(node->getParent(), Scene->getRootSceneNode());
     EXPECT_EQ(node->getReferenceCount(), 1) << "owned by its parent";
     EXPECT_EQ(node->getID(), 7);
@@ -224,7 +224,7 @@ TEST_F(VolumeLightNode, NonFiniteNumbersAreRefused)
         ASSERT_TRUE(std::isfinite(buffer->Vertices[i].Pos.Y)) << i;
 }
 
-TEST_F(VolumeLightNode, ACloneHasTheSettingsAndMaterialButTheDefaultShape)
+TEST_F(VolumeLightNode, ACloneHasTheSettingsMaterialAndShape)
 {
     CVolumeLightSceneNode* node = addLight(3, 2);
     node->serializeAttributes(List, nullptr);
@@ -245,8 +245,9 @@ TEST_F(VolumeLightNode, ACloneHasTheSettingsAndMaterialButTheDefaultShape)
     EXPECT_EQ(copy->getFootColour(), FOOT);
     EXPECT_EQ(copy->getTailColour(), TAIL);
     EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
-    EXPECT_EQ(copy->getLightPointDistance(), 8.0f);
-    EXPECT_EQ(copy->getLightDimensions(), core::vector3df(1.0f, 1.2f, 1.0f));
+    EXPECT_EQ(copy->getLightPointDistance(), 20.0f);
+    EXPECT_EQ(copy->getLightDimensions(), core::vector3df(2, 3, 4));
+    EXPECT_EQ(copy->getBoundingBox(), node->getBoundingBox());
     EXPECT_EQ(copy->getMaterial(0).getParam1(), 5.0f);
     EXPECT_NE(copy->getMeshBuffer(), node->getMeshBuffer());
     copy->drop();
