@@ -311,7 +311,9 @@ bool isDisabled(const core::stringc& text)
 s32 getDepthFunction(const core::stringc& text)
 {
     u32 pos = 0;
-    return matchWord(text, pos, DepthNames) < 0 ? video::ECFN_LESSEQUAL : video::ECFN_LESS;
+    // "lequal" is the material's own default; "equal" keeps a stage to the
+    // pixels an earlier stage of the same face left at its depth.
+    return matchWord(text, pos, DepthNames) == 1 ? video::ECFN_EQUAL : video::ECFN_LESSEQUAL;
 }
 
 void getTextures(core::array<video::ITexture*>& textures, const core::stringc& text, u32& pos,

@@ -108,24 +108,35 @@ CSceneCollisionManager::CSceneCollisionManager(ISceneManager* manager, video::IV
 
 core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position2d<s32> pos, ICameraSceneNode* camera)
 {
-    if (!camera && Manager)
+    const core::line3df none(0, 0, 0, 0, 0, 0);
+    if (!Manager || !Driver)
+        return none;
+    if (!camera)
         camera = Manager->getActiveCamera();
-    if (!camera || !Driver)
-        return core::line3df(0, 0, 0, 0, 0, 0);
+    if (!camera)
+        return none;
+    const core::rect<s32>& viewport = Driver->getViewPort();
+    if (viewport.getWidth() <= 0 || viewport.getHeight() <= 0)
+        return none;
 
+    // From the turned screen to the driver's upright one, where the frustum's
+    // sides are; positions count from the viewport's corner.
+    Driver->Orientation3D_ScreenPos2Internal(pos.X, pos.Y);
     const SViewFrustum& frustum = *camera->getViewFrustum();
     const core::vector3df leftUp = farCorner(frustum, SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_LEFT_PLANE);
     const core::vector3df rightUp = farCorner(frustum, SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_RIGHT_PLANE);
     const core::vector3df leftDown = farCorner(frustum, SViewFrustum::VF_BOTTOM_PLANE, SViewFrustum::VF_LEFT_PLANE);
-    const core::dimension2d<s32>& screen = Driver->getCurrentRenderTargetSize();
-    if (screen.Width <= 0 || screen.Height <= 0)
-        return core::line3df(0, 0, 0, 0, 0, 0);
+    const core::vector3df across = rightUp - leftUp;
+    const core::vector3df down = leftDown - leftUp;
 
-    const f32 dx = static_cast<f32>(pos.X) / static_cast<f32>(screen.Width);
-    const f32 dy = static_cast<f32>(pos.Y) / static_cast<f32>(screen.Height);
+    const f32 dx = static_cast<f32>(pos.X) / static_cast<f32>(viewport.getWidth());
+    const f32 dy = static_cast<f32>(pos.Y) / static_cast<f32>(viewport.getHeight());
     core::line3df ray;
     ray.start = frustum.cameraPosition;
-    ray.end = leftUp + (rightUp - leftUp) * dx + (leftDown - leftUp) * dy;
+    // Without perspective the rays run parallel, each from its own point of the camera plane.
+    if (camera->isOrthogonal())
+        ray.start += across * (dx - 0.5f) + down * (dy - 0.5f);
+    ray.end = leftUp + across * dx + down * dy;
     return ray;
 }
 

@@ -48,6 +48,29 @@ struct STerrainRotation
     f32 M[11] = {};
 };
 
+// A point in double precision, so that undoing a placement that only moves
+// and scales lands exactly on the grid.
+struct SPoint64
+{
+    f64 X, Y, Z;
+};
+
+SPoint64 toPoint64(const core::vector3df& v)
+{
+    return {v.X, v.Y, v.Z};
+}
+
+// The rotation's rows times p, or with transposed the columns (its inverse).
+SPoint64 rotate64(const STerrainRotation& r, const SPoint64& p, bool transposed)
+{
+    const f32* M = r.M;
+    if (transposed)
+        return {p.X * M[0] + p.Y * M[4] + p.Z * M[8], p.X * M[1] + p.Y * M[5] + p.Z * M[9],
+                p.X * M[2] + p.Y * M[6] + p.Z * M[10]};
+    return {p.X * M[0] + p.Y * M[1] + p.Z * M[2], p.X * M[4] + p.Y * M[5] + p.Z * M[6],
+            p.X * M[8] + p.Y * M[9] + p.Z * M[10]};
+}
+
 void logTerrainBuildTime(s32 size, u32 elapsedMs)
 {
     c8 text[255];
@@ -74,6 +97,7 @@ CTerrainSceneNode::CTerrainSceneNode(io::IFileSystem* fileSystem, s32 id, s32 ma
     if (FileSystem)
         FileSystem->grab();
     setAutomaticCulling(EAC_OFF);
+    placeNode();
 }
 
 CTerrainSceneNode::~CTerrainSceneNode()
@@ -109,6 +133,7 @@ void CTerrainSceneNode::clearMesh()
     TerrainData.Patches.clear();
     TerrainData.PatchCount = 0;
     IndicesToRender = 0;
+    GridBox = core::aabbox3df(99999.9f, 99999.9f, 99999.9f, -99999.9f, -99999.9f, -99999.9f);
 }
 
 void CTerrainSceneNode::clampMaxLODToPatchSize()
@@ -226,6 +251,13 @@ void CTerrainSceneNode::buildTerrain(const std::vector<f32>& readHeights, video:
                                                   normals[i], vertexColor, tcoords, tcoords);
         }
     }
+    // Rows and columns past the last whole patch are never drawn.
+    const s32 calc = TerrainData.CalcPatchSize;
+    const s32 covered = calc > 0 ? (size - 1) / calc * calc : 0;
+    GridBox.reset(records[0].Pos);
+    for (s32 x = 0; x <= covered; ++x)
+        for (s32 z = 0; z <= covered; ++z)
+            GridBox.addInternalPoint(records[static_cast<u32>(x) * size + z].Pos);
     Mesh.addMeshBuffer(gridBuffer);
 
     IVertexBuffer& placed = RenderBuffer->getVertexBuffer();
@@ -279,6 +311,7 @@ void CTerrainSceneNode::setPosition(const core::vector3df& position)
 {
     TerrainData.Position = position;
     applyTransformation();
+    placeNode();
     ForceRecalculation = true;
 }
 
@@ -286,6 +319,7 @@ void CTerrainSceneNode::setRotation(const core::quaternion& rotation)
 {
     TerrainData.Rotation = rotation;
     applyTransformation();
+    placeNode();
     ForceRecalculation = true;
 }
 
@@ -293,6 +327,7 @@ void CTerrainSceneNode::setScale(const core::vector3df& scale)
 {
     TerrainData.Scale = scale;
     applyTransformation();
+    placeNode();
     ForceRecalculation = true;
 }
 
@@ -304,11 +339,12 @@ void CTerrainSceneNode::setRotationPivot(const core::vector3df& pivot)
 
 void CTerrainSceneNode::applyTransformation()
 {
+    PlacedPivot = TerrainData.RotationPivot;
     const IDynamicMeshBuffer* source = grid();
     if (!source)
         return;
     const STerrainRotation rotation(TerrainData.Rotation);
-    const core::vector3df& pivot = TerrainData.RotationPivot;
+    const core::vector3df& pivot = PlacedPivot;
     IVertexBuffer& from = source->getVertexBuffer();
     IVertexBuffer& to = RenderBuffer->getVertexBuffer();
     for (u32 i = 0; i < from.size(); ++i) {
@@ -320,21 +356,45 @@ void CTerrainSceneNode::applyTransformation()
     RenderBuffer->setDirty(EBT_VERTEX);
 }
 
+// A placed point is pivot + R (position + grid point * scale - pivot), the
+// rows of R applied: as a node transformation, the scale, the rotation whose
+// columns are those rows (the conjugate quaternion's), then a translation.
+void CTerrainSceneNode::placeNode()
+{
+    const STerrainRotation rotation(TerrainData.Rotation);
+    const core::quaternion& q = TerrainData.Rotation;
+    ISceneNode::setScale(TerrainData.Scale);
+    ISceneNode::setRotation(core::quaternion(-q.X, -q.Y, -q.Z, q.W));
+    ISceneNode::setPosition(PlacedPivot + rotation.apply(TerrainData.Position - PlacedPivot));
+}
+
+// The surface under (x, z): the placement undone to find the grid cell,
+// then done again for the height. A terrain tilted off the vertical is
+// entered at the height of its centre.
 f32 CTerrainSceneNode::getHeight(f32 x, f32 z) const
 {
     const IDynamicMeshBuffer* source = grid();
     if (!source)
         return 0.0f;
     const STerrainRotation rotation(TerrainData.Rotation);
-    const f32 px = x * rotation.M[0] + z * rotation.M[8];
-    const f32 pz = x * rotation.M[2] + z * rotation.M[10];
-    const f32 gx = (px - TerrainData.Position.X) / TerrainData.Scale.X;
-    const f32 gz = (pz - TerrainData.Position.Z) / TerrainData.Scale.Z;
+    const SPoint64 pivot = toPoint64(PlacedPivot);
+    const SPoint64 position = toPoint64(TerrainData.Position);
+    const SPoint64 scale = toPoint64(TerrainData.Scale);
+    const SPoint64 turned =
+        rotate64(rotation, {x - pivot.X, TerrainData.Center.Y - pivot.Y, z - pivot.Z}, true);
     const s32 size = TerrainData.Size;
-    const f32 last = static_cast<f32>(size - 1);
+    const f64 last = static_cast<f64>(size - 1);
+    // A turned border vertex is placed a rounding off its row: within a
+    // ten-thousandth of a cell a point still counts as on the grid.
+    const auto onGrid = [last](f64 g) { return std::min(std::max(g, 0.0), last); };
+    const f64 slack = 1e-4;
+    f64 gx = (turned.X + pivot.X - position.X) / scale.X;
+    f64 gz = (turned.Z + pivot.Z - position.Z) / scale.Z;
     // Written so that NaN lands outside too.
-    if (!(gx >= 0.0f && gz >= 0.0f && gx <= last && gz <= last))
+    if (!(gx >= -slack && gz >= -slack && gx <= last + slack && gz <= last + slack))
         return TERRAIN_NO_HEIGHT;
+    gx = onGrid(gx);
+    gz = onGrid(gz);
     // A point on the far edge takes the last cell, whose far corners exist.
     const s32 cellX = std::min(static_cast<s32>(std::floor(gx)), size - 2);
     const s32 cellZ = std::min(static_cast<s32>(std::floor(gz)), size - 2);
@@ -344,10 +404,12 @@ f32 CTerrainSceneNode::getHeight(f32 x, f32 z) const
     const f32 b = heightAt(cellX + 1, cellZ);
     const f32 c = heightAt(cellX, cellZ + 1);
     const f32 d = heightAt(cellX + 1, cellZ + 1);
-    const f32 dx = gx - cellX;
-    const f32 dz = gz - cellZ;
+    const f32 dx = static_cast<f32>(gx - cellX);
+    const f32 dz = static_cast<f32>(gz - cellZ);
     const f32 h = dx > dz ? a + (d - b) * dz + (b - a) * dx : a + (d - c) * dx + (c - a) * dz;
-    return TerrainData.Position.Y + h * TerrainData.Scale.Y;
+    const SPoint64 fromPivot = {position.X + gx * scale.X - pivot.X, position.Y + h * scale.Y - pivot.Y,
+                                position.Z + gz * scale.Z - pivot.Z};
+    return static_cast<f32>(pivot.Y + rotate64(rotation, fromPivot, false).Y);
 }
 
 void CTerrainSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const

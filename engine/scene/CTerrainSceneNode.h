@@ -45,7 +45,8 @@ public:
     IDynamicMeshBuffer* getRenderBuffer() override;
 
     // Placement: the terrain keeps its own transform and bakes it into the
-    // render buffer, so the node's base transformation stays as created.
+    // render buffer; the node's base transformation follows it, so that the
+    // node's space is the grid's and children move with the terrain.
     const core::vector3df& getPosition() const override { return TerrainData.Position; }
     void setPosition(const core::vector3df& position) override;
     const core::quaternion& getRotation() const override { return TerrainData.Rotation; }
@@ -57,7 +58,9 @@ public:
 
     u32 getMaterialCount() const override { return Mesh.getMeshBufferCount(); }
     video::SMaterial& getMaterial(u32 i) override;
-    const core::aabbox3df& getBoundingBox() const override { return TerrainData.BoundingBox; }
+    // In the node's own space, the grid's: the node's transformation places
+    // it where the render buffer's vertices are.
+    const core::aabbox3df& getBoundingBox() const override { return GridBox; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_TERRAIN; }
 
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
@@ -136,6 +139,8 @@ protected:
     void clampMaxLODToPatchSize();
     // Re-places the render buffer's vertices and redoes what depends on them.
     void applyTransformation();
+    // The base transformation, made to place grid points as the vertices are.
+    void placeNode();
 
     void calculateDistanceThresholds();
     void createPatches();
@@ -151,6 +156,11 @@ protected:
     u32 getIndex(s32 patchColumn, s32 patchRow, s32 index, u32 vx, u32 vz) const;
 
     STerrainData TerrainData;
+    // The pivot the vertices were last placed with: the stored one moves to
+    // each new centre before the next placement.
+    core::vector3df PlacedPivot{0.0f, 0.0f, 0.0f};
+    // The grid's box over the vertices the patches cover.
+    core::aabbox3df GridBox{99999.9f, 99999.9f, 99999.9f, -99999.9f, -99999.9f, -99999.9f};
     SMesh Mesh;
     CDynamicMeshBuffer* RenderBuffer;
     u32 IndicesToRender = 0;

@@ -63,10 +63,8 @@ void CWaterSurfaceSceneNode::OnRegisterSceneNode()
 {
     if (!isVisible())
         return;
-    if (SceneManager)
-        SceneManager->registerNodeForRendering(this, nullptr, nullptr, RENDER_PASS_AUTOMATIC, nullptr,
-                                               SCENE_NODE_OWN_LAYER);
     animateWaterSurface();
+    // The mesh node registers it for the passes its materials need, once each.
     CMeshSceneNode::OnRegisterSceneNode();
 }
 

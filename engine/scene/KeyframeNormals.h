@@ -10,8 +10,8 @@ namespace scene {
 // directions (in the file's axes: y and z not yet swapped).
 const u32 KEYFRAME_NORMAL_COUNT = 162;
 
-// Unit directions spread evenly over the sphere; an index past the table
-// names no direction.
+// The format's fixed table of unit directions; an index past it names no
+// direction.
 extern const core::vector3df (&KEYFRAME_NORMALS)[KEYFRAME_NORMAL_COUNT];
 
 } // namespace scene

@@ -43,11 +43,22 @@ void SViewFrustum::setTransformState(video::E_TRANSFORMATION_STATE state)
 
 void SViewFrustum::transform(const core::matrix4& mat)
 {
+    // Normals move by the inverse transpose, so that a plane stays a plane of
+    // the moved points when the matrix scales its axes unevenly. A singular
+    // matrix has none: its own linear part is the best left.
+    core::matrix4 inverse(core::matrix4::EM4CONST_NOTHING);
+    const bool invertible = mat.getInverse(inverse);
     for (core::plane3df& plane : planes) {
         core::vector3df point = plane.Normal * -plane.D;
         mat.transformVect(point);
+        const core::vector3df& n = plane.Normal;
         core::vector3df normal;
-        mat.rotateVect(normal, plane.Normal);
+        if (invertible)
+            normal.set(inverse[0] * n.X + inverse[1] * n.Y + inverse[2] * n.Z,
+                       inverse[4] * n.X + inverse[5] * n.Y + inverse[6] * n.Z,
+                       inverse[8] * n.X + inverse[9] * n.Y + inverse[10] * n.Z);
+        else
+            mat.rotateVect(normal, n);
         plane.Normal = normal;
         plane.D = -point.dotProduct(normal);
     }

@@ -33,7 +33,8 @@ struct SViewFrustum
     void setTransformState(video::E_TRANSFORMATION_STATE state);
 
     // Moves the planes and the camera position by the matrix, then rebuilds
-    // the box. Normals take the matrix's linear part and are not normalised
+    // the box. Normals take the inverse transpose of the matrix's linear part
+    // (the linear part itself when it has no inverse) and are not normalised
     // again, so distances scale with the matrix.
     void transform(const core::matrix4& mat);
 

@@ -279,7 +279,7 @@ TEST_F(BspShaderNode, StageWordsSetBlendDepthTestAndCulling)
     const video::SMaterial material = materialsAt(node, 0).at(0).material;
     EXPECT_EQ(material.getMaterialType(), video::EMT_ONETEXTURE_BLEND);
     EXPECT_FLOAT_EQ(material.getParam1(), 262656.0f);
-    EXPECT_EQ(material.getZBufferFunc(), video::ECFN_LESS);
+    EXPECT_EQ(material.getZBufferFunc(), video::ECFN_EQUAL);
     EXPECT_FALSE(material.getFlag(video::EMF_BACK_FACE_CULLING));
     EXPECT_FALSE(material.getFlag(video::EMF_LIGHTING));
 }

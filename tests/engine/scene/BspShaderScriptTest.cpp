@@ -497,7 +497,8 @@ TEST(BspShaderHelpers, CullingAndDepthFunctionWords)
     };
     const Case cases[] = {
         {"", true, 3},        {"none", false, 3},    {"disable", false, 3}, {"nonex", true, 3},
-        {"none back", false, 3}, {"lequal", true, 1}, {"equal", true, 1},    {"less", true, 3},
+        {"none back", false, 3}, {"lequal", true, 3}, {"equal", true, 2},    {"less", true, 3},
+        {"equal lequal", true, 2}, {"equalx", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

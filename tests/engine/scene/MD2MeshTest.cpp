@@ -281,6 +281,33 @@ TEST(Md2Mesh, NormalsComeFromTheTableAndPastItEqualThePosition)
     }
 }
 
+// Rows of the format's table as its files give them (x y z, file axes); the
+// mesh holds them with y and z swapped.
+TEST(Md2Mesh, NormalIndicesReadTheFormatsRows)
+{
+    struct Case
+    {
+        uint8_t row;
+        core::vector3df inFile;
+    };
+    const Case cases[] = {
+        {0, {-0.525731f, 0.000000f, 0.850651f}},
+        {1, {-0.442863f, 0.238856f, 0.864188f}},
+        {80, {-0.525731f, 0.000000f, -0.850651f}},
+        {161, {-0.688191f, -0.587785f, -0.425325f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        Md2Writer file = Md2Writer::runAndJump();
+        for (test::Md2Frame& frame : file.frames)
+            frame.vertices[2][3] = c.row;
+        LoadedMd2 mesh(file);
+        ASSERT_TRUE(mesh);
+        mesh->getMesh(0, 255, 0, 0);
+        expectNear(mesh.vertex(2).Normal, swapYZ(c.inFile), "normal");
+    }
+}
+
 TEST(Md2Mesh, EveryCallPosesTheBufferAnewAndMarksItChanged)
 {
     LoadedMd2 mesh(Md2Writer::runAndJump());

@@ -102,27 +102,31 @@ protected:
         return pixels;
     }
 
-    scene::ISceneNode* addOctTree()
+    scene::ISceneNode* addOctTree(const core::vector3df& scale = core::vector3df(1, 1, 1))
     {
         scene::ISceneNode* node = Manager->addOctTreeSceneNode(Field, nullptr, -1, 128, false);
+        node->setScale(scale);
         node->updateAbsolutePosition(false);
         return node;
     }
 
-    scene::ISceneNode* addMeshNode()
+    scene::ISceneNode* addMeshNode(const core::vector3df& scale = core::vector3df(1, 1, 1))
     {
         scene::ISceneNode* node = static_cast<scene::ISceneManager*>(Manager)->addMeshSceneNode(Field);
+        node->setScale(scale);
         node->updateAbsolutePosition(false);
         return node;
     }
 
     // The indices an octree node hands the driver from the view, counted
     // through a recording driver of the same screen size.
-    u32 octTreeIndicesDrawn(const FieldView& view) const
+    u32 octTreeIndicesDrawn(const FieldView& view, const core::vector3df& scale = core::vector3df(1, 1, 1)) const
     {
         test::RecordingVideoDriver* driver = new test::RecordingVideoDriver();
         test::RecordingSceneManager* manager = new test::RecordingSceneManager(driver);
-        manager->addOctTreeSceneNode(Field, nullptr, -1, 128, false)->updateAbsolutePosition(false);
+        scene::ISceneNode* node = manager->addOctTreeSceneNode(Field, nullptr, -1, 128, false);
+        node->setScale(scale);
+        node->updateAbsolutePosition(false);
         addViewCamera(manager, view)->updateAbsolutePosition(false);
         manager->drawFrame();
         u32 count = 0;
@@ -170,6 +174,21 @@ TEST_F(OctTreePicture, ShowsTheSamePixelsAsTheMeshNodeFromAboveAndInPart)
     // The mesh node draws every index in every view.
     EXPECT_EQ(octTreeIndicesDrawn(FULL_VIEW), FIELD_INDICES);
     EXPECT_LT(octTreeIndicesDrawn(QUARTER_VIEW), FIELD_INDICES / 2);
+}
+
+// Stretched along x and squeezed along z, a part of the field in view.
+TEST_F(OctTreePicture, AnUnevenlyScaledTreeShowsWhatTheMeshNodeShows)
+{
+    const core::vector3df scale(4, 1, 0.25f);
+    const FieldView view{"scene_octree_scaled.png", {40, 25, 8}, {40, 0, 8}};
+    const std::vector<u8> whole = drawnBy(addMeshNode(scale), view);
+    const std::vector<u8> sorted = drawnBy(addOctTree(scale), view, view.picture);
+    EXPECT_TRUE(whole == sorted);
+    const u32 background = blackPixels(sorted);
+    EXPECT_GT(background, 320u * 480u / 10);
+    EXPECT_LT(background, 320u * 480u * 2 / 3);
+    // What lies out of view is still left out.
+    EXPECT_LT(octTreeIndicesDrawn(view, scale), FIELD_INDICES / 2);
 }
 
 TEST_F(OctTreePicture, DrawsTheBoxesOfItsNodesInWhiteOverTheField)

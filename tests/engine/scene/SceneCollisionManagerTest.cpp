@@ -1,4 +1,5 @@
 #include "RecordingSceneManager.h"
+#include "SceneTestNodes.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "scene/CSceneCollisionManager.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 
 using namespace vuz;
@@ -162,6 +164,80 @@ TEST_F(ScreenFromScene, PointsFarOffScreenStayWithinTheIntegerRange)
     ICameraSceneNode* flat = addFlatCamera();
     const ScreenPoint far = collision()->getScreenCoordinatesFrom3DPosition(core::vector3df(1e30f, -1e30f, 5), flat);
     EXPECT_EQ(far, ScreenPoint(160 + 1000000000, 240 + 1000000000));
+}
+
+// A node is picked where the screen shows it, and a node's point is shown
+// where it is picked: the world's +X runs right and +Y up on the screen as
+// its user holds it, whatever the turn, in pixels from the viewport's
+// corner. Orthogonal: a tenth of a unit per half view, rays parallel from
+// the camera plane. Perspective: 90 degrees over the shorter side, from 10
+// units before the nodes' plane.
+TEST_F(ScreenFromScene, NodesArePickedWhereTheTurnedScreenShowsThem)
+{
+    struct View
+    {
+        video::E_ORTHO_ORIENTATION turn;
+        core::rect<s32> viewport;
+        s32 width, height; // as its user sees it
+    };
+    const View views[] = {
+        {video::EOO_0, {0, 0, 320, 480}, 320, 480},       {video::EOO_MINUS_90, {0, 0, 320, 480}, 480, 320},
+        {video::EOO_180, {0, 0, 320, 480}, 320, 480},     {video::EOO_90, {0, 0, 320, 480}, 480, 320},
+        {video::EOO_0, {100, 50, 260, 290}, 160, 240},    {video::EOO_90, {100, 50, 260, 290}, 240, 160},
+    };
+    ICameraSceneNode* flat = addFlatCamera();
+    ICameraSceneNode* deep = addPerspectiveCamera();
+    deep->setFOV(core::PI / 2);
+    ISceneNode* root = Scene->getRootSceneNode();
+    auto addNode = [&](const core::vector3df& at) {
+        ISceneNode* node = new test::ProbeNode(root, Manager, at);
+        node->updateAbsolutePosition(false);
+        node->drop();
+        return node;
+    };
+    // Each seen in the upper left quarter; the decoys lie opposite.
+    ISceneNode* flatNode = addNode(core::vector3df(-5, 5, 5));
+    addNode(core::vector3df(5, -5, 5));
+    ISceneNode* deepNode = addNode(core::vector3df(5, 5, 0));
+    addNode(core::vector3df(-5, -5, 0));
+
+    for (const View& v : views) {
+        SCOPED_TRACE(testing::Message() << "turn " << v.turn << ", " << v.width << " x " << v.height);
+        Driver->Turn = v.turn;
+        Driver->setViewPort(v.viewport);
+        struct Shot
+        {
+            ICameraSceneNode* camera;
+            ISceneNode* node;
+            ScreenPoint pixel;
+        };
+        const Shot shots[] = {
+            {flat, flatNode, {v.width / 4, v.height / 4}},
+            {deep, deepNode, {v.width / 2 + v.height / 4, v.height / 4}},
+        };
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.camera == flat ? "orthogonal" : "perspective");
+            // The camera turns its matrices with the screen.
+            if (shot.camera == deep)
+                deep->setAspectRatio(320.0f / 480.0f);
+            see(shot.camera);
+            Scene->setActiveCamera(shot.camera);
+            EXPECT_EQ(collision()->getSceneNodeFromScreenCoordinatesBB(shot.pixel), shot.node);
+            const ScreenPoint shown = collision()->getScreenCoordinatesFrom3DPosition(shot.node->getAbsolutePosition());
+            EXPECT_LE(std::abs(shown.X - shot.pixel.X), 1) << shown.X << ", " << shown.Y;
+            EXPECT_LE(std::abs(shown.Y - shot.pixel.Y), 1) << shown.X << ", " << shown.Y;
+        }
+    }
+}
+
+// Without a camera, or with a viewport of no area, there is no ray.
+TEST_F(ScreenFromScene, NoCameraOrAnEmptyViewportGivesNoRay)
+{
+    const core::line3df none(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(collision()->getRayFromScreenCoordinates(ScreenPoint(10, 10)), none);
+    ICameraSceneNode* flat = addFlatCamera();
+    Driver->setViewPort(core::rect<s32>(10, 10, 10, 200));
+    EXPECT_EQ(collision()->getRayFromScreenCoordinates(ScreenPoint(10, 10), flat), none);
 }
 
 } // namespace

@@ -20,9 +20,31 @@ namespace {
 using namespace vuz;
 typedef core::vector3df V;
 
+// A red cube left of and below the middle, a blue one right of and above it.
+struct Cube
+{
+    V centre;
+    u32 rgba;
+    int r, g, b;
+};
+const Cube CUBES[] = {{V(-6, -3, 0), 0xFF0000FFu, 255, 0, 0}, {V(7, 4, 5), 0xFFFF0000u, 0, 0, 255}};
+
 class SceneCollisionPicture : public test::SceneDrawingTest
 {
 protected:
+    std::vector<scene::ISceneNode*> addCubes()
+    {
+        std::vector<scene::ISceneNode*> nodes;
+        for (const Cube& c : CUBES) {
+            scene::IMeshSceneNode* cube = scene()->addCubeSceneNode(5.0f, nullptr, -1, c.centre);
+            cube->setMaterialTexture(0, solidTexture(c.rgba));
+            cube->setMaterialFlag(video::EMF_LIGHTING, false);
+            cube->updateAbsolutePosition(false);
+            nodes.push_back(cube);
+        }
+        return nodes;
+    }
+
     scene::ISceneManager* scene() { return Manager; }
 
     void drawThrough(scene::ICameraSceneNode* camera, const char* picture)
@@ -42,40 +64,33 @@ protected:
     {
         return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
     }
+
+    // Cube i shows at the window pixel and is picked at the screen position.
+    void expectCubeAt(size_t i, scene::ISceneNode* node, const core::position2d<s32>& pos,
+                      const core::position2d<s32>& windowPixel)
+    {
+        SCOPED_TRACE(i);
+        const Cube& cube = CUBES[i];
+        const test::Pixel seen = screenPixel(windowPixel);
+        EXPECT_TRUE(near(seen, cube.r, cube.g, cube.b, 1)) << int(seen.r) << " " << int(seen.g) << " " << int(seen.b);
+        EXPECT_EQ(scene()->getSceneCollisionManager()->getSceneNodeFromScreenCoordinatesBB(pos), node);
+    }
 };
 
 TEST_F(SceneCollisionPicture, EachCubeIsPickedWhereItsCentreIsDrawn)
 {
     scene::ICameraSceneNode* camera = scene()->addCameraSceneNode(nullptr, V(0, 0, -30), V(0, 0, 0));
     ASSERT_NE(camera, nullptr);
-    struct Cube
-    {
-        V centre;
-        u32 rgba;
-        int r, g, b;
-    };
-    const Cube cubes[] = {{V(-6, -3, 0), 0xFF0000FFu, 255, 0, 0}, {V(7, 4, 5), 0xFFFF0000u, 0, 0, 255}};
-    std::vector<scene::ISceneNode*> nodes;
-    for (const Cube& c : cubes) {
-        scene::IMeshSceneNode* cube = scene()->addCubeSceneNode(5.0f, nullptr, -1, c.centre);
-        cube->setMaterialTexture(0, solidTexture(c.rgba));
-        cube->setMaterialFlag(video::EMF_LIGHTING, false);
-        cube->updateAbsolutePosition(false);
-        nodes.push_back(cube);
-    }
+    const std::vector<scene::ISceneNode*> nodes = addCubes();
 
     clearTo(0.0f, 0.3f, 0.0f);
     drawThrough(camera, "scene_collision_pick.png");
 
     scene::ISceneCollisionManager* collision = scene()->getSceneCollisionManager();
     for (size_t i = 0; i < nodes.size(); ++i) {
-        SCOPED_TRACE(i);
-        const core::position2d<s32> pos = collision->getScreenCoordinatesFrom3DPosition(cubes[i].centre);
+        const core::position2d<s32> pos = collision->getScreenCoordinatesFrom3DPosition(CUBES[i].centre);
         EXPECT_TRUE(pos.X > 0 && pos.X < 320 && pos.Y > 0 && pos.Y < 480) << pos.X << ", " << pos.Y;
-        const test::Pixel seen = screenPixel(pos);
-        EXPECT_TRUE(near(seen, cubes[i].r, cubes[i].g, cubes[i].b, 1))
-            << int(seen.r) << " " << int(seen.g) << " " << int(seen.b);
-        EXPECT_EQ(collision->getSceneNodeFromScreenCoordinatesBB(pos), nodes[i]);
+        expectCubeAt(i, nodes[i], pos, pos);
     }
     // Between the cubes the clear colour shows and neither cube is picked
     // (the camera may be: its box spans all it sees).
@@ -83,6 +98,29 @@ TEST_F(SceneCollisionPicture, EachCubeIsPickedWhereItsCentreIsDrawn)
     EXPECT_TRUE(near(screenPixel(between), 0, 77, 0, 1));
     const scene::ISceneNode* picked = collision->getSceneNodeFromScreenCoordinatesBB(between);
     EXPECT_TRUE(picked != nodes[0] && picked != nodes[1]);
+}
+
+// The game's screen: the 480 x 320 landscape picture turned onto the
+// 320 x 480 window, a screen position (x, y) showing at window pixel
+// (320 - y, x).
+TEST_F(SceneCollisionPicture, OnTheTurnedScreenEachCubeIsPickedWhereItShows)
+{
+    Driver->setOrientation3D(video::EOO_90);
+    scene::ICameraSceneNode* camera = scene()->addCameraSceneNode(nullptr, V(0, 0, -30), V(0, 0, 0));
+    ASSERT_NE(camera, nullptr);
+    const std::vector<scene::ISceneNode*> nodes = addCubes();
+    clearTo(0.0f, 0.3f, 0.0f);
+    drawThrough(camera, "scene_collision_pick_turned.png");
+
+    scene::ISceneCollisionManager* collision = scene()->getSceneCollisionManager();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const core::position2d<s32> pos = collision->getScreenCoordinatesFrom3DPosition(CUBES[i].centre);
+        // Left of the middle is left on the landscape screen, above it is up.
+        EXPECT_EQ(pos.X < 240, CUBES[i].centre.X < 0) << pos.X;
+        EXPECT_EQ(pos.Y < 160, CUBES[i].centre.Y > 0) << pos.Y;
+        EXPECT_TRUE(pos.X > 0 && pos.X < 480 && pos.Y > 0 && pos.Y < 320) << pos.X << ", " << pos.Y;
+        expectCubeAt(i, nodes[i], pos, core::position2d<s32>(320 - pos.Y, pos.X));
+    }
 }
 
 // A room 20 units wide, its wall at +X red and the others grey, seen from

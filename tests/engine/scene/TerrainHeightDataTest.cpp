@@ -2,13 +2,18 @@
 
 #include "RecordingLogger.h"
 
+#include "SceneTestNodes.h"
+
 #include "io/CAttributes.h"
 #include "scene/IDynamicMeshBuffer.h"
+#include "scene/ISceneCollisionManager.h"
 #include "scene/TerrainHeightField.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace vuz;
 using namespace vuz::scene;
@@ -269,25 +274,29 @@ TEST_F(PlacedTerrain, ATerrainWithoutDataIsAtZero)
     EXPECT_EQ(Node->getMaterialCount(), 1u);
 }
 
-TEST_F(PlacedTerrain, MovingShiftsEveryVertexAndTheBoxButNotTheNodeBase)
+void expectNearV(const V& actual, const V& expected, f32 tolerance)
+{
+    EXPECT_NEAR(actual.X, expected.X, tolerance);
+    EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+    EXPECT_NEAR(actual.Z, expected.Z, tolerance);
+}
+
+TEST_F(PlacedTerrain, MovingShiftsEveryVertexTheBoxAndTheNode)
 {
     std::vector<V> before;
     for (s32 i = 0; i < 25; ++i)
         before.push_back(placedVertex(Node, i / 5, i % 5).Pos);
-    const core::aabbox3df box = Node->getBoundingBox();
+    const core::aabbox3df box = Node->getTransformedBoundingBox();
     const V offset(-3, 7, 11);
 
     Node->setPosition(V(10, 5, 20) + offset);
-    for (s32 i = 0; i < 25; ++i) {
-        const V moved = placedVertex(Node, i / 5, i % 5).Pos;
-        EXPECT_NEAR(moved.X, before[i].X + offset.X, 1e-4f);
-        EXPECT_NEAR(moved.Y, before[i].Y + offset.Y, 1e-4f);
-        EXPECT_NEAR(moved.Z, before[i].Z + offset.Z, 1e-4f);
-    }
-    EXPECT_EQ(Node->getBoundingBox().MinEdge, box.MinEdge + offset);
-    EXPECT_EQ(Node->getBoundingBox().MaxEdge, box.MaxEdge + offset);
+    Node->updateAbsolutePosition(false);
+    for (s32 i = 0; i < 25; ++i)
+        expectNearV(placedVertex(Node, i / 5, i % 5).Pos, before[i] + offset, 1e-4f);
+    expectNearV(Node->getTransformedBoundingBox().MinEdge, box.MinEdge + offset, 1e-4f);
+    expectNearV(Node->getTransformedBoundingBox().MaxEdge, box.MaxEdge + offset, 1e-4f);
     EXPECT_EQ(Node->getPosition(), V(7, 12, 31));
-    EXPECT_EQ(Node->ISceneNode::getPosition(), V(10, 5, 20));
+    expectNearV(Node->getAbsolutePosition(), V(7, 12, 31), 1e-4f);
     EXPECT_FLOAT_EQ(Node->getHeight(7.0f, 31.0f), 12.0f);
 }
 
@@ -299,9 +308,65 @@ TEST_F(PlacedTerrain, AQuarterTurnAboutTheCentreKeepsTheBoxCentre)
     EXPECT_NEAR(turned.X, centre.X, 1e-3f);
     EXPECT_NEAR(turned.Z, centre.Z, 1e-3f);
     // The grid's x extent (32) and z extent (64) trade places.
-    const V extent = Node->getBoundingBox().getExtent();
+    Node->updateAbsolutePosition(false);
+    const V extent = Node->getTransformedBoundingBox().getExtent();
     EXPECT_NEAR(extent.X, 64.0f, 1e-3f);
     EXPECT_NEAR(extent.Z, 32.0f, 1e-3f);
+}
+
+// Turned, moved and scaled in any order, the terrain answers for where its
+// vertices are drawn: its height there, box picking there, and a child put
+// on a grid point stays on that vertex.
+TEST_F(PlacedTerrain, HeightPickingAndChildrenFollowEveryPlacement)
+{
+    const auto aboutY = [](f32 degrees) {
+        const f32 half = degrees * core::DEGTORAD * 0.5f;
+        return core::quaternion(0.0f, std::sin(half), 0.0f, std::cos(half));
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void(CTerrainSceneNode*)> apply;
+    };
+    const Step steps[] = {
+        {"quarter turn", [&](CTerrainSceneNode* n) { n->setRotation(aboutY(90)); }},
+        {"moved while turned", [&](CTerrainSceneNode* n) { n->setPosition(V(-40, 2, 7)); }},
+        {"scaled unevenly", [&](CTerrainSceneNode* n) { n->setScale(V(0.5f, 2, 3)); }},
+        {"turned 30 degrees", [&](CTerrainSceneNode* n) { n->setRotation(aboutY(-30)); }},
+        {"turned about a pivot", [&](CTerrainSceneNode* n) {
+             n->setRotationPivot(V(0, 0, 0));
+             n->setRotation(aboutY(135));
+         }},
+    };
+    // On grid vertex (3, 11); its id keeps it out of the picking below.
+    ISceneNode* child = new test::ProbeNode(Node, Scene.Manager, gridVertex(Node, 3, 11).Pos);
+    child->setID(0);
+    child->drop();
+    ISceneCollisionManager* collision = Scene.Manager->getSceneCollisionManager();
+
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(Node);
+        Scene.Manager->getRootSceneNode()->OnAnimate(0);
+        for (s32 x = 0; x < 17; ++x) {
+            for (s32 z = 0; z < 17; ++z) {
+                const V p = placedVertex(Node, x, z).Pos;
+                ASSERT_NEAR(Node->getHeight(p.X, p.Z), p.Y, 1e-3f) << x << "," << z;
+            }
+        }
+        // Halfway along a grid row the surface is halfway between its ends.
+        const V a = placedVertex(Node, 5, 6).Pos;
+        const V b = placedVertex(Node, 5, 7).Pos;
+        EXPECT_NEAR(Node->getHeight((a.X + b.X) / 2, (a.Z + b.Z) / 2), (a.Y + b.Y) / 2, 1e-3f);
+        expectNearV(child->getAbsolutePosition(), placedVertex(Node, 3, 11).Pos, 1e-3f);
+
+        const V over = placedVertex(Node, 8, 8).Pos;
+        EXPECT_EQ(collision->getSceneNodeFromRayBB(core::line3df(over + V(0, 1000, 0), over - V(0, 1000, 0)), 1), Node);
+        const core::aabbox3df& placed = Node->getBoundingBox(-1, -1);
+        const V beside(placed.MaxEdge.X + 1, over.Y, over.Z);
+        EXPECT_EQ(collision->getSceneNodeFromRayBB(core::line3df(beside + V(0, 1000, 0), beside - V(0, 1000, 0)), 1),
+                  nullptr);
+    }
 }
 
 TEST_F(PlacedTerrain, AttributesKeepTheCurrentMapAndRepairZeroScales)

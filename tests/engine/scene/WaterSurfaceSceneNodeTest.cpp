@@ -124,11 +124,7 @@ TEST_F(WaterSurfaceNode, TheSurfaceFollowsTheClockWhileVisibleAndRegisters)
         node->OnRegisterSceneNode();
         expectWavesAt(node, time);
     }
-    const std::vector<test::Registration> entries = Manager->registrationsOf(node);
-    ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries[0].pass, RENDER_PASS_AUTOMATIC);
-    EXPECT_EQ(entries[0].material, nullptr);
-    EXPECT_EQ(entries[0].layer, SCENE_NODE_OWN_LAYER);
+    EXPECT_FALSE(Manager->registrationsOf(node).empty());
 
     // Hidden, it keeps its last visible heights.
     node->setVisible(false);
@@ -140,6 +136,33 @@ TEST_F(WaterSurfaceNode, TheSurfaceFollowsTheClockWhileVisibleAndRegisters)
     // The source never moves.
     for (u32 i = 0; i < sourceHeights.size(); ++i)
         EXPECT_EQ(bufferOf(Plane).Vertices[i].Pos.Y, sourceHeights[i]) << i;
+}
+
+// Once per frame, in the pass its material needs.
+TEST_F(WaterSurfaceNode, RegistersOncePerFrameForItsMaterialsPass)
+{
+    struct Case
+    {
+        const char* name;
+        s32 type;
+        E_SCENE_NODE_RENDER_PASS pass;
+    };
+    const Case cases[] = {
+        {"opaque", video::EMT_SOLID, RENDER_PASS_SOLID},
+        {"blending", test::RecordingVideoDriver::BLENDING_TYPE, RENDER_PASS_TRANSPARENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWaterSurfaceSceneNode* node = addWater(Plane);
+        node->getMaterial(0).setMaterialType(static_cast<video::E_MATERIAL_TYPE>(c.type));
+        Manager->Registrations.clear();
+        node->OnRegisterSceneNode();
+        const std::vector<test::Registration> entries = Manager->registrationsOf(node);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].pass, c.pass);
+        EXPECT_EQ(entries[0].layer, SCENE_NODE_OWN_LAYER);
+        node->remove();
+    }
 }
 
 TEST_F(WaterSurfaceNode, NormalsAreRecomputedForTheMovedCopy)
