@@ -1,0 +1,28 @@
+#pragma once
+
+// Follows the elements an XML reader opens and closes, so that a loader can
+// tell a whole document from one that is empty or cut short. The engine's
+// reader ends a cut document quietly, as if it were complete.
+
+#include "io/IXMLReader.h"
+
+#include <string>
+#include <vector>
+
+class XMLDocumentTracker
+{
+public:
+    // Called after every read() that returned true.
+    void Note(vuz::io::IXMLReader* reader);
+
+    // After the last read: at least one element, and every element closed by
+    // its own end tag.
+    bool IsWhole() const;
+    // What is wrong with the document, for the log; empty when it is whole.
+    const char* Fault() const;
+
+private:
+    std::vector<std::wstring> m_open;
+    bool m_sawElement = false;
+    bool m_strayEnd = false;
+};
