@@ -39,29 +39,17 @@ bool IsPickup(const stBonus& bonus)
 bool BonusFile::Read(vuz::io::IXMLReader* reader, BonusManager& manager, Faults* faults)
 {
     Faults found;
-    found.document = "no reader";
-    if (!reader) {
-        if (faults)
-            *faults = found;
-        return false;
-    }
-    XMLDocumentTracker document;
-    auto next = [&]() {
-        const bool more = reader->read();
-        if (more)
-            document.Note(reader);
-        return more;
-    };
+    XMLDocumentTracker document(reader);
     std::vector<stBonus> read;
-    bool more = next();
+    bool more = document.Read();
     while (more) {
         if (!IsElement(reader, L"Bonus")) {
-            more = next();
+            more = document.Read();
             continue;
         }
         stBonus bonus = {0, 0, 0, 1};
         int fields = 0;
-        while (fields < FIELD_COUNT && (more = next())) {
+        while (fields < FIELD_COUNT && (more = document.Read())) {
             if (reader->getNodeType() != vuz::io::XN_ELEMENT)
                 continue;
             ++fields;
@@ -80,7 +68,7 @@ bool BonusFile::Read(vuz::io::IXMLReader* reader, BonusManager& manager, Faults*
                 ++found.refused;
         }
         if (more)
-            more = next();
+            more = document.Read();
     }
     found.document = document.Fault();
     if (faults)

@@ -1,7 +1,16 @@
 #include "common/files/XMLDocumentTracker.h"
 
-void XMLDocumentTracker::Note(vuz::io::IXMLReader* reader)
+bool XMLDocumentTracker::Read()
 {
+    if (!m_reader || !m_reader->read())
+        return false;
+    Note();
+    return true;
+}
+
+void XMLDocumentTracker::Note()
+{
+    vuz::io::IXMLReader* reader = m_reader;
     switch (reader->getNodeType()) {
     case vuz::io::XN_ELEMENT:
         m_sawElement = true;

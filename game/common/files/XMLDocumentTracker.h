@@ -12,8 +12,11 @@
 class XMLDocumentTracker
 {
 public:
-    // Called after every read() that returned true.
-    void Note(vuz::io::IXMLReader* reader);
+    // A null reader reads nothing: its document is empty.
+    explicit XMLDocumentTracker(vuz::io::IXMLReader* reader) : m_reader(reader) {}
+
+    // The reader's read(), following the node it reaches.
+    bool Read();
 
     // After the last read: at least one element, and every element closed by
     // its own end tag.
@@ -22,6 +25,9 @@ public:
     const char* Fault() const;
 
 private:
+    void Note();
+
+    vuz::io::IXMLReader* m_reader;
     std::vector<std::wstring> m_open;
     bool m_sawElement = false;
     bool m_strayEnd = false;

@@ -19,34 +19,22 @@ bool IsNode(vuz::io::IXMLReader* reader, vuz::io::EXML_NODE type, const wchar_t*
 bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId, Faults* faults)
 {
     Faults found;
-    found.document = "no reader";
     if (maxId)
         *maxId = 0;
-    if (!reader) {
-        if (faults)
-            *faults = found;
-        return false;
-    }
-    XMLDocumentTracker document;
-    auto next = [&]() {
-        const bool more = reader->read();
-        if (more)
-            document.Note(reader);
-        return more;
-    };
+    XMLDocumentTracker document(reader);
     vuz::core::array<CTrigger*> read;
     int largestId = 0;
-    bool more = next();
+    bool more = document.Read();
     while (more) {
         if (!IsNode(reader, vuz::io::XN_ELEMENT, L"Trigger")) {
-            more = next();
+            more = document.Read();
             continue;
         }
         CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
         if (!trigger)
             ++found.unknownTypes;
         const bool empty = reader->isEmptyElement();
-        more = next();
+        more = document.Read();
         // Every element up to the end tag is the trigger's, nested or not.
         while (more && !empty) {
             if (IsNode(reader, vuz::io::XN_ELEMENT_END, L"Trigger"))
@@ -56,12 +44,12 @@ bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>
                 if (trigger->m_id > largestId)
                     largestId = trigger->m_id;
             }
-            more = next();
+            more = document.Read();
         }
         if (trigger)
             read.push_back(trigger);
         if (more && !empty)
-            more = next();
+            more = document.Read();
     }
     found.document = document.Fault();
     if (faults)

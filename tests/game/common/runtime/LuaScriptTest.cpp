@@ -147,37 +147,14 @@ TEST_F(LuaScriptTest, ScriptErrorStopsNamingTheScript)
         {"data/broken.lua", "x = = 1",
          "data/broken.lua: [string \"lua_tinker::dobuffer()\"]:1: unexpected symbol near '='"},
         {"data/thrown.lua", "error({})", "data/thrown.lua: (error value of type table)"},
-    };
-    newState();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        dir.write(c.file, c.script);
-        EXPECT_DEATH(
-            {
-                dup2(STDERR_FILENO, STDOUT_FILENO);
-                ExecuteLua(L, c.file);
-            },
-            AllOf(HasSubstr(c.report), HasSubstr("Assertion `lua tinker error.' failed")));
-    }
-}
-
-// A loop that never ends stops the start with the script's name instead of
-// hanging it.
-TEST_F(LuaScriptTest, ARunawayScriptStopsNamingTheScript)
-{
-    const struct
-    {
-        const char* file;
-        const char* script;
-        const char* report;
-    } cases[] = {
+        // Loops that never end stop the start instead of hanging it.
         {"data/runaway.lua", "while true do end",
          "data/runaway.lua: [string \"lua_tinker::dobuffer()\"]:1: ran past the limit of 100000000 instructions"},
         {"data/late.lua", "x = 1\nfunction spin() repeat until false end\nspin()",
          "data/late.lua: [string \"lua_tinker::dobuffer()\"]:2: ran past the limit"},
     };
     newState();
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         dir.write(c.file, c.script);
         EXPECT_DEATH(
