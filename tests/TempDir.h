@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -63,6 +64,13 @@ public:
         std::ofstream out(full, std::ios::binary | std::ios::trunc);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
         return full;
+    }
+
+    // The bytes of a file anywhere; empty when there is none.
+    static std::string contents(const std::string& fullPath)
+    {
+        std::ifstream in(fullPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:

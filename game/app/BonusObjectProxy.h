@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/framework/BonusType.h"
 #include "app/ObjectProxy.h"
 
 class CActor;
@@ -8,7 +9,7 @@ class CActor;
 class BonusObjectProxy : public ObjectProxy
 {
 public:
-    static constexpr int TYPE_COUNT = 12;
+    static constexpr int TYPE_COUNT = EBONUS_TYPE_COUNT;
     static const wchar_t* const TYPE_LIST[TYPE_COUNT];
 
     BonusObjectProxy();

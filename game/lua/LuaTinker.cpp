@@ -203,17 +203,47 @@ int pushHandler(lua_State* L, const char* scriptName)
     return lua_gettop(L);
 }
 
-void runLoaded(lua_State* L, int handler, int loadResult, const char* scriptName)
+// What the limited run in progress is called, for its report; the state is
+// used from the main thread only.
+const char* s_limitedRun = nullptr;
+
+void stopRunaway(lua_State* L, lua_Debug*)
+{
+    luaL_where(L, 0);
+    if (s_limitedRun)
+        lua_pushfstring(L, "`%s' ran past the limit of %d instructions", s_limitedRun, INSTRUCTION_LIMIT);
+    else
+        lua_pushfstring(L, "ran past the limit of %d instructions", INSTRUCTION_LIMIT);
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+// A named script's handler names it; a chunk of the file loader gets the path.
+void runLoaded(lua_State* L, int handler, int loadResult, const char* scriptName, const char* label)
 {
     if (loadResult != 0)
         reportError(L, scriptName);
     // The handler stops every error it sees; a message can only be left by
     // failures that bypass it (out of memory).
-    lua_pcall(L, 0, 0, handler);
+    limited_pcall(L, 0, 0, handler, label);
     lua_settop(L, handler - 1);
 }
 
 } // namespace
+
+int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label)
+{
+    const lua_Hook previousHook = lua_gethook(L);
+    const int previousMask = lua_gethookmask(L);
+    const int previousCount = lua_gethookcount(L);
+    const char* previousLabel = s_limitedRun;
+    s_limitedRun = label;
+    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, INSTRUCTION_LIMIT);
+    const int result = lua_pcall(L, argumentCount, resultCount, handler);
+    lua_sethook(L, previousHook, previousMask, previousCount);
+    s_limitedRun = previousLabel;
+    return result;
+}
 
 void print_error(lua_State* L, const char* format, ...)
 {
@@ -256,7 +286,7 @@ void init(lua_State* L)
 void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName)
 {
     const int handler = pushHandler(L, scriptName);
-    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"), scriptName);
+    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"), scriptName, nullptr);
 }
 
 void dostring(lua_State* L, const char* text)
@@ -267,7 +297,7 @@ void dostring(lua_State* L, const char* text)
 void dofile(lua_State* L, const char* path)
 {
     const int handler = pushHandler(L, nullptr);
-    runLoaded(L, handler, luaL_loadfile(L, path), nullptr);
+    runLoaded(L, handler, luaL_loadfile(L, path), nullptr, path);
 }
 
 void enum_stack(lua_State* L)
@@ -686,11 +716,11 @@ int begin_call(lua_State* L, const char* name, int argumentCount)
     return handler;
 }
 
-void end_call(lua_State* L, int argumentCount, int handler)
+void end_call(lua_State* L, int argumentCount, int handler, const char* name)
 {
     // Only failures that bypass the handler (out of memory) come back here;
     // the result slot then reads as nil.
-    if (lua_pcall(L, argumentCount, 1, handler) != 0) {
+    if (limited_pcall(L, argumentCount, 1, handler, name) != 0) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }

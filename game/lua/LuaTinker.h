@@ -23,6 +23,18 @@ int on_error(lua_State* L);
 // Registers the global metatables "__s64" and "__u64" of the 64-bit values.
 void init(lua_State* L);
 
+// Every chunk and call of the binding runs under this many virtual machine
+// instructions at most: a script that never ends is stopped as an error
+// instead of hanging the program. The game's own scripts take at most about
+// 4,300 instructions (sound_config.lua's chunk): the margin is wide, and a
+// runaway loop is stopped within about a third of a second.
+constexpr int INSTRUCTION_LIMIT = 100000000;
+
+// A protected call under the instruction limit; the arguments are lua_pcall's.
+// Past the limit the run fails with "ran past the limit of N instructions",
+// after `label` (a function's name) when one is given.
+int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label);
+
 // Runs a chunk. Given a script's name, every report of an error in the chunk
 // starts with that name, so a damaged file can be found.
 void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName = nullptr);
@@ -168,7 +180,7 @@ namespace detail {
 // Pushes the handler and the function; reports a name that is not a function.
 int begin_call(lua_State* L, const char* name, int argumentCount);
 // Runs the protected call, leaving exactly one result on top.
-void end_call(lua_State* L, int argumentCount, int handler);
+void end_call(lua_State* L, int argumentCount, int handler, const char* name);
 } // namespace detail
 
 // Calls the global function `name` with the arguments and one result.
@@ -177,7 +189,7 @@ R call(lua_State* L, const char* name, A... arguments)
 {
     const int handler = detail::begin_call(L, name, static_cast<int>(sizeof...(A)));
     (push<A>(L, arguments), ...);
-    detail::end_call(L, static_cast<int>(sizeof...(A)), handler);
+    detail::end_call(L, static_cast<int>(sizeof...(A)), handler, name);
     return pop<R>(L);
 }
 

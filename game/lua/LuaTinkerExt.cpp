@@ -55,11 +55,11 @@ int begin_call(lua_State* L, const char* path, int& argumentCount)
     return handler;
 }
 
-void end_call(lua_State* L, int handler, int argumentCount)
+void end_call(lua_State* L, int handler, int argumentCount, const char* path)
 {
     // The handler stops every error it sees; only failures that bypass it
     // (out of memory) come back, and the result then reads as nil.
-    if (lua_pcall(L, argumentCount, 1, handler) != 0) {
+    if (lua_tinker::limited_pcall(L, argumentCount, 1, handler, path) != 0) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }

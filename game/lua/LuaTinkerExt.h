@@ -15,7 +15,7 @@ namespace detail {
 // returns the handler's slot and the argument count.
 int begin_call(lua_State* L, const char* path, int& argumentCount);
 // Runs the call and leaves only its one result above the slots below the handler.
-void end_call(lua_State* L, int handler, int argumentCount);
+void end_call(lua_State* L, int handler, int argumentCount, const char* path);
 bool is_table_path(const char* path);
 } // namespace detail
 
@@ -28,7 +28,7 @@ T call(lua_State* L, const char* path)
         return lua_tinker::call<T>(L, path);
     int argumentCount = 0;
     const int handler = detail::begin_call(L, path, argumentCount);
-    detail::end_call(L, handler, argumentCount);
+    detail::end_call(L, handler, argumentCount, path);
     return lua_tinker::pop<T>(L);
 }
 

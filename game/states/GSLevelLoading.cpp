@@ -23,10 +23,11 @@
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
 #include "common/sound/InGameMediaPlayer.h"
-#include "common/text/TextForms.h"
+#include "core/os.h"
 #include "core/vuzMath.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "scene/ISceneManager.h"
+#include "states/BonusFile.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/GameSounds.h"
@@ -40,7 +41,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -63,22 +64,19 @@ const LevelEffects LEVEL_EFFECTS[] = {
     {"elect_02", {6, 18, 0}},
 };
 
-// The pickup file names three fields of a record, each by its own element.
-const int BONUS_FIELD_COUNT = 3;
-
 const int HINT_ALIGN = 2;
 
-bool IsElement(vuz::io::IXMLReader* reader, const wchar_t* name)
+void LogRefusedFile(const char* what, const char* why, const char* file)
 {
-    return reader->getNodeType() == vuz::io::XN_ELEMENT && std::wcscmp(reader->getNodeName(), name) == 0;
+    const std::string text = std::string(what) + " (" + why + ")";
+    vuz::os::Printer::log(text.c_str(), file, vuz::ELL_ERROR);
 }
 
-// The "data" attribute read with "%d"; 0 when it cannot be read.
-int DataValue(vuz::io::IXMLReader* reader)
+void LogSkipped(const char* what, int count, const char* file)
 {
-    return stringToInt(reader->getAttributeValueSafe(L"data"));
+    const std::string text = std::string(what) + ": " + std::to_string(count);
+    vuz::os::Printer::log(text.c_str(), file, vuz::ELL_WARNING);
 }
-
 
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
@@ -196,11 +194,22 @@ bool GSLevel::LoadPhyEnv()
 bool GSLevel::LoadTriggers()
 {
     DeleteTriggers();
+    const char* file = Game::m_curLevelTriggersFile.c_str();
     vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelTriggersFile);
-    if (!reader)
+    if (!reader) {
+        vuz::os::Printer::log("Trigger file not found", file, vuz::ELL_ERROR);
         return false;
-    CTriggerFile::Read(reader, m_triggers, &m_maxTriggerId);
+    }
+    CTriggerFile::Faults faults;
+    const bool whole = CTriggerFile::Read(reader, m_triggers, &m_maxTriggerId, &faults);
     reader->drop();
+    if (!whole) {
+        LogRefusedFile("Trigger file refused", faults.document, file);
+        return false;
+    }
+    // One line for the file, however many elements were skipped.
+    if (faults.unknownTypes > 0)
+        LogSkipped("Trigger file: triggers of a Type that names no kind skipped", faults.unknownTypes, file);
     return true;
 }
 
@@ -210,36 +219,21 @@ bool GSLevel::LoadBonusManager()
         return false;
     if (Game::m_curLevelBonusFile.size() == 0)
         return true;
+    const char* file = Game::m_curLevelBonusFile.c_str();
     vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelBonusFile);
-    if (!reader)
+    if (!reader) {
+        vuz::os::Printer::log("Pickup file not found", file, vuz::ELL_ERROR);
         return false;
-    bool more = reader->read();
-    while (more) {
-        if (!IsElement(reader, L"Bonus")) {
-            more = reader->read();
-            continue;
-        }
-        stBonus bonus = {0, 0, 0, 1};
-        int fields = 0;
-        while (fields < BONUS_FIELD_COUNT && (more = reader->read())) {
-            if (reader->getNodeType() != vuz::io::XN_ELEMENT)
-                continue;
-            ++fields;
-            const wchar_t* name = reader->getNodeName();
-            if (std::wcscmp(name, L"CLASS_ID") == 0)
-                bonus.type = DataValue(reader);
-            else if (std::wcscmp(name, L"POSX") == 0)
-                bonus.x = DataValue(reader);
-            else if (std::wcscmp(name, L"POSY") == 0)
-                bonus.y = DataValue(reader);
-        }
-        // A record cut short by the end of the file is not a pickup.
-        if (fields == BONUS_FIELD_COUNT)
-            m_bonusManager->Add(bonus);
-        if (more)
-            more = reader->read();
     }
+    BonusFile::Faults faults;
+    const bool whole = BonusFile::Read(reader, *m_bonusManager, &faults);
     reader->drop();
+    if (!whole) {
+        LogRefusedFile("Pickup file refused", faults.document, file);
+        return false;
+    }
+    if (faults.refused > 0)
+        LogSkipped("Pickup file: pickups of no kind or out of the level's reach refused", faults.refused, file);
     return true;
 }
 

@@ -14,4 +14,9 @@ enum EBONUS_TYPE
     EBONUS_TYPE_ELECT_HOOT = 8,
     // Kinds from here on have no sprite and are never collected.
     EBONUS_TYPE_DRAWN_COUNT = 9,
+    EBONUS_TYPE_WORM_CAN_BLUE = 9,
+    EBONUS_TYPE_WORM_CAN_YELLOW = 10,
+    EBONUS_TYPE_WORM_CAN_RED = 11,
+    // A pickup file's CLASS_ID names a kind below this.
+    EBONUS_TYPE_COUNT = 12,
 };

@@ -20,9 +20,9 @@ public:
     // previous buffer; an empty or short file gives false.
     bool RequestRead(const char* name);
 
-    // Stores the bytes under the name. They go to a temporary file first,
-    // which replaces the old file only once all of them are on disk, so a
-    // failed write leaves the old file as it was.
+    // Stores the bytes under the name, durably: a failed write leaves the
+    // old file as it was, and a power cut leaves the old file or the new one
+    // (vuz::io::replaceFileDurably).
     static bool RequestWrite(const char* name, void* data, size_t size);
 
     static bool Exist(const char* name);

@@ -1,5 +1,6 @@
 #include "client/files/LumoraDataFile.h"
 
+#include "io/DurableFile.h"
 #include "services/korvo/KVApi.h"
 
 #include <cstdio>
@@ -7,20 +8,6 @@
 namespace lumora {
 
 const char LumoraDataFile::FOLDER[] = "Lumora_Data";
-
-namespace {
-const char TEMPORARY_SUFFIX[] = ".tmp";
-
-int LengthOf(const char* path)
-{
-    const int handle = KV_API_FILE_OPEN(path, "rb");
-    if (!handle)
-        return -1;
-    const int length = KV_API_FILE_GET_LENGTH(handle);
-    KV_API_FILE_CLOSE(handle);
-    return length;
-}
-} // namespace
 
 bool LumoraDataFile::PathOf(const char* name, char* out, int room)
 {
@@ -46,22 +33,9 @@ int LumoraDataFile::Read(const char* name, void* buffer, int room)
 bool LumoraDataFile::Replace(const char* name, const void* data, int size)
 {
     char path[PATH_SIZE];
-    char temporary[PATH_SIZE + sizeof TEMPORARY_SUFFIX];
-    if (!PathOf(name, path, PATH_SIZE))
+    if (!PathOf(name, path, PATH_SIZE) || size < 0)
         return false;
-    std::snprintf(temporary, sizeof temporary, "%s%s", path, TEMPORARY_SUFFIX);
-    const int handle = KV_API_FILE_OPEN(temporary, "wb");
-    if (!handle)
-        return false;
-    bool written = KV_API_FILE_WRITE(data, 1, size, handle) == size;
-    KV_API_FILE_CLOSE(handle);
-    // The close gives no result: a full disk shows in the length on disk.
-    written = written && LengthOf(temporary) == size;
-    if (!written || std::rename(temporary, path) != 0) {
-        std::remove(temporary);
-        return false;
-    }
-    return true;
+    return vuz::io::replaceFileDurably(path, data, static_cast<size_t>(size));
 }
 
 } // namespace lumora

@@ -18,9 +18,8 @@ public:
     // At most `room` bytes from the start of the file: the bytes read, or -1
     // when the file cannot be opened.
     static int Read(const char* name, void* buffer, int room);
-    // Replaces the file by `size` bytes. They go to a temporary file first,
-    // renamed over the old one only when all were written, so a failed write
-    // keeps the old file.
+    // Replaces the file by `size` bytes, durably: a failed write keeps the
+    // old file, and a power cut leaves the old file or the new one.
     static bool Replace(const char* name, const void* data, int size);
 };
 

@@ -29,6 +29,7 @@
 #include "states/Game.h"
 #include "states/GameState.h"
 
+#include "AppTestData.h"
 #include "TempDir.h"
 
 #include <unistd.h>
@@ -590,6 +591,45 @@ TEST(Program, WithoutSDLVideoItReportsTheErrorAndReturnsMinusOne)
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+// The program in a folder of its own whose tuning script never ends: the
+// start stops with a line naming the script and a failure status, both read
+// from outside as a launcher would.
+TEST(Program, ARunawayTuningScriptStopsTheStartNamingItWithAFailureStatus)
+{
+    test::TempDir dir;
+    test::writeAppData(dir);
+    dir.write("data/game_config.lua", "while true do end\n");
+    const std::string program = dir.path("game");
+    std::filesystem::copy_file(GAME_EXECUTABLE, program);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close(output[0]);
+        close(output[1]);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(output[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(text.find("data/game_config.lua: [string \"lua_tinker::dobuffer()\"]:1: ran past the limit of "),
+              std::string::npos)
+        << text;
 }
 
 } // namespace

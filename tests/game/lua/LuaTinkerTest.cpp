@@ -1,4 +1,5 @@
 #include "lua/LuaTinker.h"
+#include "lua/LuaTinkerExt.h"
 
 #include "TempDir.h"
 #include "game/lua/LuaTestSupport.h"
@@ -482,6 +483,40 @@ TEST_F(LuaTinkerTest, ScriptErrorsStopWithTheirMessage)
             },
             AllOf(HasSubstr(c.message), HasSubstr(kFatal)));
     }
+}
+
+void countingHook(lua_State*, lua_Debug*) {}
+
+TEST_F(LuaTinkerTest, ACalledFunctionThatNeverReturnsStopsNamingIt)
+{
+    run("function spin() while true do end end\nt = { spin = spin }");
+    const struct
+    {
+        const char* name;
+        void (*action)(lua_State*);
+        const char* message;
+    } cases[] = {
+        {"global", [](lua_State* s) { lua_tinker::call<int>(s, "spin"); },
+         "`spin' ran past the limit of 100000000 instructions"},
+        {"path", [](lua_State* s) { lua_tinker_ext::call<int>(s, "t.spin"); },
+         "`t.spin' ran past the limit of 100000000 instructions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                stdoutToStderr();
+                c.action(L);
+            },
+            AllOf(HasSubstr(c.message), HasSubstr(kFatal)));
+    }
+
+    // A call that ends leaves the state's own hook as it found it.
+    run("function quick() return 7 end");
+    lua_sethook(L, countingHook, LUA_MASKLINE, 0);
+    EXPECT_EQ(lua_tinker::call<int>(L, "quick"), 7);
+    EXPECT_EQ(lua_gethook(L), countingHook);
+    EXPECT_EQ(lua_gethookmask(L), LUA_MASKLINE);
 }
 
 TEST_F(LuaTinkerTest, ErrorsGoToAlertWhenItIsAFunction)

@@ -3,6 +3,7 @@
 // make, and failed writes that keep the old file.
 #include "LevelTable.h"
 #include "SaveFolder.h"
+#include "engine/io/RecordingFileCalls.h"
 #include "game/GeneratedData.h"
 #include "game/states/GameDataFixture.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -547,8 +549,10 @@ TEST_F(ProgressFileTest, AFailedWriteQueuesOneNoticeAndKeepsTheOldFile)
         const char* what;
         bool blockTemporary;
         int levels;
+        bool flushFails = false;
     } cases[] = {
         {"the temporary file cannot be made", true, LEVELS},
+        {"the file cannot be flushed to the disk", false, LEVELS, true},
         {"255 levels", false, 255},
         {"256 levels: the counts are single bytes", false, 256},
     };
@@ -562,10 +566,13 @@ TEST_F(ProgressFileTest, AFailedWriteQueuesOneNoticeAndKeepsTheOldFile)
         Saves->write("game.sav", old);
         if (c.blockTemporary)
             std::filesystem::create_directories(Saves->path("game.sav.tmp"));
+        test::RecordingFileCalls calls;
+        if (c.flushFails)
+            calls.failEvery("fsync", "game.sav.tmp", EIO);
 
         Game::SaveGameDifficulty(3);
         Game::SaveGameDifficulty(2);
-        const bool fails = c.blockTemporary || c.levels > 255;
+        const bool fails = c.blockTemporary || c.flushFails || c.levels > 255;
         EXPECT_EQ(Game::GetDifficulty(), 2) << "the record keeps the new values";
         if (fails) {
             EXPECT_EQ(savedFile(), old);

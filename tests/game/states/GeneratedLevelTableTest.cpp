@@ -6,7 +6,12 @@
 
 #include "game/states/GeneratedLevelsFixture.h"
 
+#include "ai/framework/triggers/CTrigger.h"
+#include "ai/framework/triggers/CTriggerFile.h"
 #include "common/input/Mouse.h"
+#include "io/IFileSystem.h"
+#include "states/BonusFile.h"
+#include "states/BonusManager.h"
 #include "states/menu/Card.h"
 #include "states/menu/MSHelpMenu.h"
 #include "states/menu/MSLevelSelectMenu.h"
@@ -222,6 +227,26 @@ TEST_F(GeneratedLevelTable, EveryLevelsFilesWereGenerated)
             EXPECT_TRUE(fileExists(*file)) << file->c_str();
         if (!Game::m_curLevelBonusFile.empty()) {
             EXPECT_TRUE(fileExists(Game::m_curLevelBonusFile)) << Game::m_curLevelBonusFile.c_str();
+        }
+        // Whole, and nothing in them out of range.
+        vuz::io::IFileSystem* files = Root::GetSingleton()->m_device->getFileSystem();
+        vuz::io::IXMLReader* reader = files->createXMLReader(Game::m_curLevelTriggersFile.c_str());
+        vuz::core::array<CTrigger*> triggers;
+        CTriggerFile::Faults triggerFaults;
+        EXPECT_TRUE(CTriggerFile::Read(reader, triggers, nullptr, &triggerFaults)) << triggerFaults.document;
+        EXPECT_EQ(triggerFaults.unknownTypes, 0);
+        for (unsigned i = 0; i < triggers.size(); ++i)
+            delete triggers[i];
+        if (reader)
+            reader->drop();
+        if (!Game::m_curLevelBonusFile.empty()) {
+            reader = files->createXMLReader(Game::m_curLevelBonusFile.c_str());
+            BonusManager pickups;
+            BonusFile::Faults pickupFaults;
+            EXPECT_TRUE(BonusFile::Read(reader, pickups, &pickupFaults)) << pickupFaults.document;
+            EXPECT_EQ(pickupFaults.refused, 0);
+            if (reader)
+                reader->drop();
         }
         EXPECT_GT(Game::m_curLevelRightFringe, 0);
         EXPECT_GT(Game::m_curLevelBottomFringe, 0);

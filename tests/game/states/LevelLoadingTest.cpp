@@ -40,6 +40,7 @@
 
 #include "game/states/GameDataFixture.h"
 
+#include "RecordingLogger.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,40 @@ TEST_F(LevelLoading, AMissingTriggerFileFailsStepFourWithTheResourceError)
     EXPECT_EQ(Level->m_levelNode, nullptr);
 }
 
+TEST_F(LevelLoading, ACutPickupOrTriggerFileFailsItsLoadingStepWithTheResourceError)
+{
+    const struct
+    {
+        const char* name;
+        vuz::core::stringc* file;
+        const char* text;
+        int failingFrame; // the step that reads it, counted from 1
+    } cases[] = {
+        {"pickups", &Game::m_curLevelBonusFile, "<Bonuses>\n<Bonus>\n<CLASS_ID data=\"2\"/>\n<POSX da", 3},
+        {"triggers", &Game::m_curLevelTriggersFile, "<Triggers>\n<Trigger Type=\"65536\">\n<Box data=\"1,2,3,4\"/>", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useFirstLevelFiles();
+        const std::string path = Files.write(std::string("cut_") + c.name + ".xml", c.text);
+        *c.file = path.c_str();
+        test::AttachedLogger log;
+        enterLevel();
+        for (int i = 1; i < c.failingFrame; ++i)
+            frame();
+        EXPECT_FALSE(IsResourceError());
+        frame();
+        EXPECT_TRUE(IsResourceError());
+        EXPECT_EQ(Level->m_loadPhase, GSLevel::LOAD_PHASE_OVER);
+        bool named = false;
+        for (const auto& line : log.lines())
+            named = named || line.hint == path;
+        EXPECT_TRUE(named);
+        SAFE_DELETE(Level);
+        g_resourceError = false;
+    }
+}
+
 // The touch of the tutorial: the finger lifted from the screen.
 void tap(Mouse* mouse)
 {
@@ -479,8 +514,6 @@ TEST_F(LevelFiles, TriggerFilesKeepTheKindsTheyKnow)
          "<Triggers><Trigger Type=\"65536\"><Box data=\"10,20\"/></Trigger></Triggers>", {{10, 20, 0, 0}}, {0}, 0},
         {"an empty trigger element", "<Triggers><Trigger Type=\"65536\"/><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"6\"/></Trigger></Triggers>",
          {{0, 0, 0, 0}, {1, 2, 3, 4}}, {0, 6}, 6},
-        {"a file cut inside a trigger", "<Triggers><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"7\"/>",
-         {{1, 2, 3, 4}}, {7}, 7},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -517,10 +550,6 @@ TEST_F(LevelFiles, PickupFilesGiveOneRecordPerCompleteBonus)
          {{3, 5, 7}, {1, 9, 8}}},
         {"an unknown child counts as one of the three",
          "<Bonuses><Bonus><CLASS_ID data=\"4\"/><NOTE data=\"1\"/><POSY data=\"6\"/></Bonus></Bonuses>", {{4, 0, 6}}},
-        {"a bonus cut short by the end of the file is dropped",
-         "<Bonuses><Bonus><CLASS_ID data=\"1\"/><POSX data=\"2\"/><POSY data=\"3\"/></Bonus>"
-         "<Bonus><CLASS_ID data=\"5\"/><POSX data=\"6\"/>",
-         {{1, 2, 3}}},
         {"unreadable data reads 0", "<Bonuses><Bonus><CLASS_ID data=\"x\"/><POSX/><POSY data=\"12\"/></Bonus></Bonuses>",
          {{0, 0, 12}}},
     };
@@ -540,6 +569,125 @@ TEST_F(LevelFiles, PickupFilesGiveOneRecordPerCompleteBonus)
             EXPECT_EQ(got.available, 1);
         }
     }
+}
+
+// A whole trigger file and a whole pickup file, each cut at the same points.
+const char* const WHOLE_TRIGGERS = "<?xml version=\"1.0\"?>\n<Triggers>\n<Trigger Type=\"65536\">\n"
+                                   "<Box data=\"3800,300,4000,600\" id=\"4\"/>\n<Flag flag=\"0\"/>\n</Trigger>\n"
+                                   "<Trigger Type=\"256\">\n<Box data=\"1,2,3,4\" id=\"5\"/>\n</Trigger>\n</Triggers>\n";
+const char* const WHOLE_PICKUPS = "<?xml version=\"1.0\"?>\n<Bonuses>\n<Bonus>\n<CLASS_ID data=\"2\"/>\n"
+                                  "<POSX data=\"100\"/>\n<POSY data=\"200\"/>\n</Bonus>\n<Bonus>\n"
+                                  "<CLASS_ID data=\"1\"/>\n<POSX data=\"1,2\"/>\n<POSY data=\"300\"/>\n</Bonus>\n"
+                                  "</Bonuses>\n";
+
+// The text up to the end of the marker's first (or last) occurrence.
+std::string cutAfter(const std::string& text, const std::string& marker, bool last)
+{
+    const size_t at = last ? text.rfind(marker) : text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return text.substr(0, at + marker.size());
+}
+
+TEST_F(LevelFiles, ATriggerOrPickupFileEmptyOrCutShortIsRefusedWithOneLineNamingIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* triggerCut; // marker after which the file ends
+        const char* pickupCut;
+        bool last;
+    } cases[] = {
+        {"empty", "", "", false},
+        {"only the header", "?>\n", "?>\n", false},
+        {"only the root opened", "<Triggers>\n", "<Bonuses>\n", false},
+        {"cut after a whole element, inside the next", "<Trigger Type=\"256\">\n", "<Bonus>\n<CLASS_ID data=\"1\"/>", true},
+        {"a truncated attribute", "<Box data=\"1,2", "<POSX data=\"1,", true},
+        {"cut inside a tag's name", "<Bo", "<POS", true},
+        {"cut inside the last end tag", "</Trigg", "</Bonu", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string triggers = Files.write("triggers" + std::to_string(n) + ".xml",
+                                                 *c.triggerCut ? cutAfter(WHOLE_TRIGGERS, c.triggerCut, c.last) : "");
+        const std::string pickups = Files.write("bonus" + std::to_string(n++) + ".xml",
+                                                *c.pickupCut ? cutAfter(WHOLE_PICKUPS, c.pickupCut, c.last) : "");
+        test::AttachedLogger log;
+        Game::m_curLevelTriggersFile = triggers.c_str();
+        EXPECT_FALSE(level().LoadTriggers());
+        EXPECT_EQ(level().m_triggers.size(), 0u) << "nothing of a damaged file is kept";
+        Game::m_curLevelBonusFile = pickups.c_str();
+        delete level().m_bonusManager;
+        level().m_bonusManager = new BonusManager();
+        EXPECT_FALSE(level().LoadBonusManager());
+        EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 0u);
+
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0].hint, triggers);
+        EXPECT_EQ(log.lines()[0].text.rfind("Trigger file refused", 0), 0u) << log.lines()[0].text;
+        EXPECT_EQ(log.lines()[1].hint, pickups);
+        EXPECT_EQ(log.lines()[1].text.rfind("Pickup file refused", 0), 0u) << log.lines()[1].text;
+        for (const auto& line : log.lines())
+            EXPECT_EQ(line.level, vuz::ELL_ERROR);
+    }
+
+    // The same files whole load, without a word.
+    test::AttachedLogger log;
+    Game::m_curLevelTriggersFile = Files.write("whole_triggers.xml", WHOLE_TRIGGERS).c_str();
+    EXPECT_TRUE(level().LoadTriggers());
+    EXPECT_EQ(level().m_triggers.size(), 2u);
+    Game::m_curLevelBonusFile = Files.write("whole_bonus.xml", WHOLE_PICKUPS).c_str();
+    delete level().m_bonusManager;
+    level().m_bonusManager = new BonusManager();
+    EXPECT_TRUE(level().LoadBonusManager());
+    EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 2u);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(LevelFiles, KindsAndPositionsOutOfRangeAreRefusedWithOneLinePerFile)
+{
+    test::AttachedLogger log;
+    const std::string triggers = Files.write(
+        "odd_triggers.xml", "<Triggers><Trigger Type=\"0\"/><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"3\"/>"
+                            "</Trigger><Trigger Type=\"-65536\"><Box data=\"1,2,3,4\" id=\"9\"/></Trigger>"
+                            "<Trigger Type=\"99999999999\"/></Triggers>");
+    Game::m_curLevelTriggersFile = triggers.c_str();
+    ASSERT_TRUE(level().LoadTriggers());
+    ASSERT_EQ(level().m_triggers.size(), 1u);
+    EXPECT_EQ(level().m_triggers[0]->m_id, 3);
+    EXPECT_EQ(level().m_maxTriggerId, 3) << "a skipped trigger's id does not count";
+
+    const struct
+    {
+        const char* kind;
+        const char* x;
+        const char* y;
+        bool kept;
+    } records[] = {
+        {"0", "-16777216", "16777216", true},   {"11", "5", "6", true},  {"-1", "5", "6", false},
+        {"12", "5", "6", false},                {"99", "5", "6", false}, {"3", "16777217", "6", false},
+        {"3", "5", "-16777217", false},         {"4", "2147483647", "99999999999", false},
+    };
+    std::string xml = "<Bonuses>";
+    for (const auto& r : records)
+        xml += std::string("<Bonus><CLASS_ID data=\"") + r.kind + "\"/><POSX data=\"" + r.x + "\"/><POSY data=\"" +
+               r.y + "\"/></Bonus>";
+    const std::string pickups = Files.write("odd_bonus.xml", xml + "</Bonuses>");
+    Game::m_curLevelBonusFile = pickups.c_str();
+    level().m_bonusManager = new BonusManager();
+    ASSERT_TRUE(level().LoadBonusManager());
+    ASSERT_EQ(level().m_bonusManager->GetBonusCount(), 2u);
+    EXPECT_EQ(level().m_bonusManager->GetBonus(0).x, -16777216);
+    EXPECT_EQ(level().m_bonusManager->GetBonus(1).type, 11);
+
+    // One line per file, with the count.
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].hint, triggers);
+    EXPECT_NE(log.lines()[0].text.find(": 3"), std::string::npos) << log.lines()[0].text;
+    EXPECT_EQ(log.lines()[1].hint, pickups);
+    EXPECT_NE(log.lines()[1].text.find(": 6"), std::string::npos) << log.lines()[1].text;
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.level, vuz::ELL_WARNING);
 }
 
 TEST_F(LevelFiles, ALevelWithoutPickupsLoadsAndAMissingPickupFileFails)

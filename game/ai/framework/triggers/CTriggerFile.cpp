@@ -1,6 +1,7 @@
 #include "ai/framework/triggers/CTriggerFile.h"
 
 #include "ai/framework/triggers/CTrigger.h"
+#include "common/files/XMLDocumentTracker.h"
 #include "core/vuzString.h"
 #include "io/IXMLWriter.h"
 
@@ -15,37 +16,54 @@ bool IsNode(vuz::io::IXMLReader* reader, vuz::io::EXML_NODE type, const wchar_t*
 
 } // namespace
 
-void CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId)
+bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId, Faults* faults)
 {
+    Faults found;
     if (maxId)
         *maxId = 0;
-    if (!reader)
-        return;
-    bool more = reader->read();
+    XMLDocumentTracker document(reader);
+    vuz::core::array<CTrigger*> read;
+    int largestId = 0;
+    bool more = document.Read();
     while (more) {
         if (!IsNode(reader, vuz::io::XN_ELEMENT, L"Trigger")) {
-            more = reader->read();
+            more = document.Read();
             continue;
         }
         CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
+        if (!trigger)
+            ++found.unknownTypes;
         const bool empty = reader->isEmptyElement();
-        more = reader->read();
+        more = document.Read();
         // Every element up to the end tag is the trigger's, nested or not.
         while (more && !empty) {
             if (IsNode(reader, vuz::io::XN_ELEMENT_END, L"Trigger"))
                 break;
             if (trigger && reader->getNodeType() == vuz::io::XN_ELEMENT) {
                 trigger->Load(reader);
-                if (maxId && trigger->m_id > *maxId)
-                    *maxId = trigger->m_id;
+                if (trigger->m_id > largestId)
+                    largestId = trigger->m_id;
             }
-            more = reader->read();
+            more = document.Read();
         }
         if (trigger)
-            triggers.push_back(trigger);
+            read.push_back(trigger);
         if (more && !empty)
-            more = reader->read();
+            more = document.Read();
     }
+    found.document = document.Fault();
+    if (faults)
+        *faults = found;
+    if (!document.IsWhole()) {
+        for (unsigned i = 0; i < read.size(); ++i)
+            delete read[i];
+        return false;
+    }
+    for (unsigned i = 0; i < read.size(); ++i)
+        triggers.push_back(read[i]);
+    if (maxId)
+        *maxId = largestId;
+    return true;
 }
 
 void CTriggerFile::Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers)

@@ -17,11 +17,22 @@ class IXMLWriter;
 class CTriggerFile
 {
 public:
+    // What a read found wrong with a document.
+    struct Faults
+    {
+        // Why the document was refused; empty when it was whole.
+        const char* document = "";
+        // "Trigger" elements whose Type names no kind: nothing was built for them.
+        int unknownTypes = 0;
+    };
+
     // Appends a trigger for every "Trigger" element whose Type names a kind,
     // in file order; the elements of an unknown Type are passed over. maxId,
     // when given, gets the largest id any trigger held after one of its
-    // elements, or 0.
-    static void Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr);
+    // elements, or 0. A document that is empty or cut short adds nothing and
+    // gives false.
+    static bool Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr,
+                     Faults* faults = nullptr);
     // The whole document: the header and an empty line, the root and each
     // trigger's element around what the trigger saves of itself, then an
     // empty line and the closing tag without a line end.

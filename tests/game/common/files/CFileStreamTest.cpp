@@ -1,10 +1,12 @@
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
 
+#include "engine/io/RecordingFileCalls.h"
 #include "game/GameFileSystemFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,25 @@ TEST_F(CFileStreamTest, FailedWriteLeavesTheOldFile)
 
     // A folder that does not exist.
     EXPECT_FALSE(CFileStream::RequestWrite(Dir.path("nowhere/option.sav").c_str(), small.data(), small.size()));
+}
+
+// Every save of the game (options, progress, the editor's level files) is
+// written through here.
+TEST_F(CFileStreamTest, WriteReachesTheDiskBeforeTheRenameAndTheFolderAfter)
+{
+    const std::string target = Dir.write("game.sav", "old");
+    char data[] = {1, 2, 3};
+    {
+        test::RecordingFileCalls calls;
+        ASSERT_TRUE(CFileStream::RequestWrite(target.c_str(), data, sizeof data));
+        EXPECT_TRUE(calls.madeInOrder(test::RecordingFileCalls::durableReplacement(target, Dir.root())))
+            << testing::PrintToString(calls.calls);
+    }
+    test::RecordingFileCalls calls;
+    calls.failNext("fsync", target + ".tmp", EIO);
+    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), data, sizeof data));
+    EXPECT_EQ(readAll(target), std::string(data, sizeof data)) << "the last whole file stays";
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
 }
 
 TEST_F(CFileStreamTest, ExistAsksTheFileSystem)

@@ -147,6 +147,11 @@ TEST_F(LuaScriptTest, ScriptErrorStopsNamingTheScript)
         {"data/broken.lua", "x = = 1",
          "data/broken.lua: [string \"lua_tinker::dobuffer()\"]:1: unexpected symbol near '='"},
         {"data/thrown.lua", "error({})", "data/thrown.lua: (error value of type table)"},
+        // Loops that never end stop the start instead of hanging it.
+        {"data/runaway.lua", "while true do end",
+         "data/runaway.lua: [string \"lua_tinker::dobuffer()\"]:1: ran past the limit of 100000000 instructions"},
+        {"data/late.lua", "x = 1\nfunction spin() repeat until false end\nspin()",
+         "data/late.lua: [string \"lua_tinker::dobuffer()\"]:2: ran past the limit"},
     };
     newState();
     for (const Case& c : cases) {

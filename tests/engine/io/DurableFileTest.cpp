@@ -1,0 +1,129 @@
+#include "io/DurableFile.h"
+
+#include "CurrentDirectory.h"
+#include "RecordingFileCalls.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vuz::io::replaceFileDurably;
+
+const std::string OLD = "old contents, longer than the new";
+const std::string NEW = "new bytes";
+
+// Write, flush and close the temporary file, rename it, then flush the folder.
+std::vector<std::string> durableSequence(const std::string& path, const std::string& folder)
+{
+    const std::string temporary = path + ".tmp";
+    return {"open " + temporary,  "write " + temporary,  "fsync " + temporary, "close " + temporary,
+            "rename " + temporary + " " + path, "open " + folder, "fsync " + folder,      "close " + folder};
+}
+
+TEST(DurableFile, TheFileIsFlushedBeforeTheRenameAndItsFolderAfter)
+{
+    test::TempDir dir;
+    const test::CurrentDirectory here(dir.root());
+    const struct
+    {
+        std::string path;
+        std::string folder;
+    } cases[] = {
+        {dir.path("sub/game.sav"), dir.path("sub")},
+        {"option.sav", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        dir.write("sub/game.sav", OLD);
+        test::RecordingFileCalls calls;
+        ASSERT_TRUE(replaceFileDurably(c.path.c_str(), NEW.data(), NEW.size()));
+        EXPECT_EQ(calls.calls, durableSequence(c.path, c.folder));
+        EXPECT_EQ(test::TempDir::contents(c.path), NEW);
+        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp"));
+    }
+}
+
+TEST(DurableFile, AFailureBeforeTheRenameLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("game.sav", OLD);
+    const std::string temporary = path + ".tmp";
+    const struct
+    {
+        const char* what;
+        const char* call;
+        int error;
+        size_t writeFirst;
+    } cases[] = {
+        {"the temporary file cannot be made", "open", EACCES, 0},
+        {"the disk is full at once", "write", ENOSPC, 0},
+        {"the disk fills up after a part", "write", ENOSPC, 3},
+        {"the flush to the disk fails", "fsync", EIO, 0},
+        {"the close reports a lost write", "close", EIO, 0},
+        {"the rename is refused", "rename", EXDEV, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RecordingFileCalls calls;
+        const bool renaming = std::string(c.call) == "rename";
+        // A rename is noted with both names; it ends with the target's.
+        calls.failNext(c.call, renaming ? path : temporary, c.error, c.writeFirst);
+        EXPECT_FALSE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
+        EXPECT_EQ(test::TempDir::contents(path), OLD);
+        EXPECT_FALSE(std::filesystem::exists(temporary));
+        bool renamed = false;
+        for (const std::string& call : calls.calls)
+            renamed = renamed || call.rfind("rename", 0) == 0;
+        EXPECT_EQ(renamed, renaming) << "nothing is renamed after a failure";
+    }
+}
+
+TEST(DurableFile, AfterTheRenameOnlyAFolderFlushThatFailsIsAFailure)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("profile.sav", OLD);
+    const struct
+    {
+        const char* what;
+        const char* call;
+        const std::string pathEnd;
+        int error;
+        bool replaced;
+    } cases[] = {
+        {"the folder's flush fails", "fsync", dir.root(), EIO, false},
+        {"the folder cannot be opened", "open", dir.root(), EACCES, false},
+        {"a file system that cannot flush folders", "fsync", dir.root(), EINVAL, true},
+        {"an interrupted write goes on", "write", ".tmp", EINTR, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("profile.sav", OLD);
+        test::RecordingFileCalls calls;
+        calls.failNext(c.call, c.pathEnd, c.error);
+        EXPECT_EQ(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()), c.replaced);
+        // The new file is in place either way: only its lasting is in doubt.
+        EXPECT_EQ(test::TempDir::contents(path), NEW);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
+TEST(DurableFile, NothingIsWrittenWithoutAPathOrWithoutBytes)
+{
+    test::TempDir dir;
+    test::RecordingFileCalls calls;
+    EXPECT_FALSE(replaceFileDurably(nullptr, NEW.data(), NEW.size()));
+    EXPECT_FALSE(replaceFileDurably("", NEW.data(), NEW.size()));
+    EXPECT_FALSE(replaceFileDurably(dir.path("x.sav").c_str(), nullptr, 4));
+    EXPECT_TRUE(calls.calls.empty());
+    // No bytes at all is an empty file.
+    EXPECT_TRUE(replaceFileDurably(dir.path("empty.sav").c_str(), nullptr, 0));
+    EXPECT_EQ(std::filesystem::file_size(dir.path("empty.sav")), 0u);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#pragma once
+
+// Puts calls of its own under every durable file replacement for the scope's
+// life: each call is passed to the system and noted as "<call> <path>", and
+// one chosen call can be made to fail instead, with an error of its choice.
+
+#include "io/DurableFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace test {
+
+class RecordingFileCalls
+{
+public:
+    RecordingFileCalls()
+    {
+        self() = this;
+        vuz::io::setDurableFileCalls(&CALLS);
+    }
+    ~RecordingFileCalls()
+    {
+        vuz::io::setDurableFileCalls(nullptr);
+        self() = nullptr;
+    }
+    RecordingFileCalls(const RecordingFileCalls&) = delete;
+    RecordingFileCalls& operator=(const RecordingFileCalls&) = delete;
+
+    // The next call of that kind ("open", "write", "fsync", "close",
+    // "rename") whose path ends with the text fails with the error; a write
+    // may first take `writeFirst` bytes, as a disk that fills up does.
+    void failNext(const std::string& call, const std::string& pathEnd, int error, size_t writeFirst = 0)
+    {
+        FailCall = call;
+        FailPathEnd = pathEnd;
+        FailError = error;
+        WriteFirst = writeFirst;
+        FailOnce = true;
+    }
+
+    // Every such call fails, not only the next.
+    void failEvery(const std::string& call, const std::string& pathEnd, int error)
+    {
+        failNext(call, pathEnd, error);
+        FailOnce = false;
+    }
+
+    // The calls made, in order: "<call> <path>", a rename as "rename <from> <to>".
+    std::vector<std::string> calls;
+
+    // Whether these calls were made in this order, whatever came between.
+    bool madeInOrder(const std::vector<std::string>& wanted) const
+    {
+        size_t next = 0;
+        for (const std::string& call : calls)
+            if (next < wanted.size() && call == wanted[next])
+                ++next;
+        return next == wanted.size();
+    }
+
+    // A replacement of the file: flushed before the rename, its folder after.
+    static std::vector<std::string> durableReplacement(const std::string& path, const std::string& folder)
+    {
+        const std::string temporary = path + ".tmp";
+        return {"write " + temporary, "fsync " + temporary, "rename " + temporary + " " + path, "fsync " + folder};
+    }
+
+private:
+    static RecordingFileCalls*& self()
+    {
+        static RecordingFileCalls* current = nullptr;
+        return current;
+    }
+
+    // Whether this call is the one to fail; it fails only once.
+    bool failing(const std::string& call, const std::string& path)
+    {
+        calls.push_back(call + " " + path);
+        const bool match = call == FailCall && path.size() >= FailPathEnd.size() &&
+                           path.compare(path.size() - FailPathEnd.size(), FailPathEnd.size(), FailPathEnd) == 0;
+        if (match && FailOnce)
+            FailCall.clear();
+        return match;
+    }
+
+    static int open(const char* path, int flags, mode_t mode)
+    {
+        if (self()->failing("open", path)) {
+            errno = self()->FailError;
+            return -1;
+        }
+        const int fd = ::open(path, flags, mode);
+        if (fd >= 0)
+            self()->Paths[fd] = path;
+        return fd;
+    }
+
+    static ssize_t write(int fd, const void* data, size_t size)
+    {
+        if (self()->failing("write", self()->Paths[fd])) {
+            const size_t first = self()->WriteFirst < size ? self()->WriteFirst : size;
+            if (first > 0) {
+                // The disk takes part, then is full at the next write.
+                self()->failNext("write", self()->Paths[fd], self()->FailError);
+                return ::write(fd, data, first);
+            }
+            errno = self()->FailError;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    }
+
+    static int fsync(int fd)
+    {
+        if (self()->failing("fsync", self()->Paths[fd])) {
+            errno = self()->FailError;
+            return -1;
+        }
+        return ::fsync(fd);
+    }
+
+    static int close(int fd)
+    {
+        const std::string path = self()->Paths[fd];
+        self()->Paths.erase(fd);
+        const int closed = ::close(fd);
+        if (self()->failing("close", path)) {
+            errno = self()->FailError;
+            return -1;
+        }
+        return closed;
+    }
+
+    static int rename(const char* from, const char* to)
+    {
+        if (self()->failing("rename", std::string(from) + " " + to)) {
+            errno = self()->FailError;
+            return -1;
+        }
+        return std::rename(from, to);
+    }
+
+    static int unlink(const char* path)
+    {
+        self()->calls.push_back(std::string("unlink ") + path);
+        return ::unlink(path);
+    }
+
+    static constexpr vuz::io::SDurableFileCalls CALLS = {open, write, fsync, close, rename, unlink};
+
+    std::map<int, std::string> Paths;
+    std::string FailCall;
+    std::string FailPathEnd;
+    int FailError = 0;
+    size_t WriteFirst = 0;
+    bool FailOnce = true;
+};
+
+} // namespace test
