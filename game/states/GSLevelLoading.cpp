@@ -66,10 +66,12 @@ const LevelEffects LEVEL_EFFECTS[] = {
 
 const int HINT_ALIGN = 2;
 
+// Also the fault the failed step names when it ends the game.
 void LogRefusedFile(const char* what, const char* why, const char* file)
 {
     const std::string text = std::string(what) + " (" + why + ")";
     vuz::os::Printer::log(text.c_str(), file, vuz::ELL_ERROR);
+    LoadFault::Record(file, text);
 }
 
 void LogSkipped(const char* what, int count, const char* file)

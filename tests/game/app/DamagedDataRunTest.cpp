@@ -184,6 +184,8 @@ TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
         // The header's material count, then the first material's path length.
         {"background with a huge count", background, int32At(4, 0x7FFFFFFFu), level},
         {"background with a huge path length", background, int32At(12, 0x7FFFFFFFu), level},
+        {"triggers cut", "data/level/scrapvale/triggers.xml", cutInHalf, level},
+        {"pickups empty", "data/level/scrapvale/bonus.xml", emptied, level},
     });
 }
 
