@@ -21,7 +21,7 @@ constexpr float kStarInner = 0.382f;
 constexpr float kStarCornerStep = 0.62831853f;
 
 // Shapes drawn inside an area of the flag, in that area's pixels.
-struct Layer
+struct FlagLayer
 {
     PixelRect Area{0, 0, kFlagWidth, kFlagHeight};
     std::vector<PlacedShape> Shapes;
@@ -30,7 +30,7 @@ struct Layer
 struct Flag
 {
     int Line = 0;
-    std::vector<Layer> Layers;
+    std::vector<FlagLayer> Layers;
 };
 
 // A diagonal cross over a w x h area; the bars run past the corners so that
@@ -61,6 +61,66 @@ std::vector<Shape> unionShapes(float w, float h)
     return shapes;
 }
 
+const float kW = kFlagWidth, kH = kFlagHeight;
+
+// Each layer kind's shapes from its numbers (shares of the flag) and colour.
+std::vector<Shape> boxLayer(const float* v, const Colour& c)
+{
+    return {solidShape(ShapeKind::Box, {v[0] * kW, v[1] * kH, v[2] * kW, v[3] * kH}, c)};
+}
+
+std::vector<Shape> crossLayer(const float* v, const Colour& c)
+{
+    const float t = v[2] * kH;
+    return {solidShape(ShapeKind::Box, {0, v[1] * kH - t / 2, kW, t}, c),
+            solidShape(ShapeKind::Box, {v[0] * kW - t / 2, 0, t, kH}, c)};
+}
+
+std::vector<Shape> saltireLayer(const float* v, const Colour& c) { return saltire(kW, kH, v[0] * kH, c); }
+
+std::vector<Shape> triangleLayer(const float* v, const Colour& c)
+{
+    return {solidShape(ShapeKind::Polygon, {v[0] * kW, v[1] * kH, v[2] * kW, v[3] * kH, v[4] * kW, v[5] * kH}, c)};
+}
+
+std::vector<Shape> discLayer(const float* v, const Colour& c)
+{
+    return {solidShape(ShapeKind::Circle, {v[0] * kW, v[1] * kH, v[2] * kH}, c)};
+}
+
+std::vector<Shape> ovalLayer(const float* v, const Colour& c)
+{
+    return {solidShape(ShapeKind::Ellipse, {v[0] * kW, v[1] * kH, v[2] * kH, v[3] * kH}, c)};
+}
+
+std::vector<Shape> ringLayer(const float* v, const Colour& c)
+{
+    return {solidShape(ShapeKind::Wedge, {v[0] * kW, v[1] * kH, (v[2] - v[3]) * kH, v[2] * kH, 0, 360}, c)};
+}
+
+std::vector<Shape> starLayer(const float* v, const Colour& c)
+{
+    std::vector<float> corners;
+    for (int k = 0; k < 10; ++k) {
+        const float r = (k % 2 ? kStarInner : 1.0f) * v[2] * kH;
+        const float a = (k - 2.5f) * kStarCornerStep;
+        corners.push_back(v[0] * kW + r * std::cos(a));
+        corners.push_back(v[1] * kH + r * std::sin(a));
+    }
+    return {solidShape(ShapeKind::Polygon, std::move(corners), c)};
+}
+
+struct LayerKind
+{
+    const char* Word;
+    int Numbers;
+    std::vector<Shape> (*Shapes)(const float* v, const Colour& c);
+};
+
+const LayerKind kLayerKinds[] = {{"box", 4, boxLayer},         {"cross", 3, crossLayer}, {"saltire", 1, saltireLayer},
+                                 {"triangle", 6, triangleLayer}, {"disc", 3, discLayer},   {"oval", 4, ovalLayer},
+                                 {"ring", 4, ringLayer},         {"star", 3, starLayer}};
+
 class FlagReader : public RecipeLineReader
 {
 public:
@@ -76,73 +136,23 @@ protected:
             return startFlag();
         if (!m_current)
             return fail("'" + word + "' before the first 'flag' line");
-        const float w = kFlagWidth, h = kFlagHeight;
-        Layer layer;
-        Colour c;
-        float v[6] = {};
         if (word == "across" || word == "down")
             return bands(word == "across");
-        if (word == "union") {
-            if (!numbers(1, 4, v) || !noMoreThan(5))
+        if (word == "union")
+            return unionLayer();
+        for (const LayerKind& kind : kLayerKinds) {
+            if (word != kind.Word)
+                continue;
+            Colour c;
+            float v[6] = {};
+            if (!colour(1, c) || !numbers(2, kind.Numbers, v) || !noMoreThan(2 + std::size_t(kind.Numbers)))
                 return false;
-            layer.Area = {int(std::lround(v[0] * w)), int(std::lround(v[1] * h)), int(std::lround(v[2] * w)),
-                          int(std::lround(v[3] * h))};
-            for (const Shape& s : unionShapes(float(layer.Area.Width), float(layer.Area.Height)))
+            FlagLayer layer;
+            for (const Shape& s : kind.Shapes(v, c))
                 layer.Shapes.push_back({s, Placement{}});
             return add(std::move(layer));
         }
-        if (!colour(1, c))
-            return false;
-        std::vector<Shape> shapes;
-        if (word == "box") {
-            if (!numbers(2, 4, v) || !noMoreThan(6))
-                return false;
-            shapes.push_back(solidShape(ShapeKind::Box, {v[0] * w, v[1] * h, v[2] * w, v[3] * h}, c));
-        } else if (word == "cross") {
-            if (!numbers(2, 3, v) || !noMoreThan(5))
-                return false;
-            const float t = v[2] * h;
-            shapes.push_back(solidShape(ShapeKind::Box, {0, v[1] * h - t / 2, w, t}, c));
-            shapes.push_back(solidShape(ShapeKind::Box, {v[0] * w - t / 2, 0, t, h}, c));
-        } else if (word == "saltire") {
-            if (!numbers(2, 1, v) || !noMoreThan(3))
-                return false;
-            shapes = saltire(w, h, v[0] * h, c);
-        } else if (word == "triangle") {
-            if (!numbers(2, 6, v) || !noMoreThan(8))
-                return false;
-            shapes.push_back(solidShape(ShapeKind::Polygon,
-                                   {v[0] * w, v[1] * h, v[2] * w, v[3] * h, v[4] * w, v[5] * h}, c));
-        } else if (word == "disc") {
-            if (!numbers(2, 3, v) || !noMoreThan(5))
-                return false;
-            shapes.push_back(solidShape(ShapeKind::Circle, {v[0] * w, v[1] * h, v[2] * h}, c));
-        } else if (word == "oval") {
-            if (!numbers(2, 4, v) || !noMoreThan(6))
-                return false;
-            shapes.push_back(solidShape(ShapeKind::Ellipse, {v[0] * w, v[1] * h, v[2] * h, v[3] * h}, c));
-        } else if (word == "ring") {
-            if (!numbers(2, 4, v) || !noMoreThan(6))
-                return false;
-            shapes.push_back(
-                solidShape(ShapeKind::Wedge, {v[0] * w, v[1] * h, (v[2] - v[3]) * h, v[2] * h, 0, 360}, c));
-        } else if (word == "star") {
-            if (!numbers(2, 3, v) || !noMoreThan(5))
-                return false;
-            std::vector<float> corners;
-            for (int k = 0; k < 10; ++k) {
-                const float r = (k % 2 ? kStarInner : 1.0f) * v[2] * h;
-                const float a = (k - 2.5f) * kStarCornerStep;
-                corners.push_back(v[0] * w + r * std::cos(a));
-                corners.push_back(v[1] * h + r * std::sin(a));
-            }
-            shapes.push_back(solidShape(ShapeKind::Polygon, std::move(corners), c));
-        } else {
-            return fail("unknown layer '" + word + "'");
-        }
-        for (const Shape& s : shapes)
-            layer.Shapes.push_back({s, Placement{}});
-        return add(std::move(layer));
+        return fail("unknown layer '" + word + "'");
     }
 
     bool finish() override
@@ -186,6 +196,19 @@ private:
         return true;
     }
 
+    bool unionLayer()
+    {
+        float v[4] = {};
+        if (!numbers(1, 4, v) || !noMoreThan(5))
+            return false;
+        FlagLayer layer;
+        layer.Area = {int(std::lround(v[0] * kW)), int(std::lround(v[1] * kH)), int(std::lround(v[2] * kW)),
+                      int(std::lround(v[3] * kH))};
+        for (const Shape& s : unionShapes(float(layer.Area.Width), float(layer.Area.Height)))
+            layer.Shapes.push_back({s, Placement{}});
+        return add(std::move(layer));
+    }
+
     // Bands of equal share, or of the share a number before a colour gives.
     // Each band reaches the far edge, so that the next one's edge lies over
     // it and no seam shows through.
@@ -208,19 +231,18 @@ private:
         }
         if (list.size() < 2)
             return fail("'" + Args[0].Text + "' needs two bands or more");
-        Layer layer;
-        const float w = kFlagWidth, h = kFlagHeight;
+        FlagLayer layer;
         float at = 0;
         for (const auto& [share, c] : list) {
-            const std::vector<float> box =
-                across ? std::vector<float>{0, at * h, w, h - at * h} : std::vector<float>{at * w, 0, w - at * w, h};
+            const std::vector<float> box = across ? std::vector<float>{0, at * kH, kW, kH - at * kH}
+                                                  : std::vector<float>{at * kW, 0, kW - at * kW, kH};
             layer.Shapes.push_back({solidShape(ShapeKind::Box, box, c), Placement{}});
             at += share / total;
         }
         return add(std::move(layer));
     }
 
-    bool add(Layer layer)
+    bool add(FlagLayer layer)
     {
         m_current->Layers.push_back(std::move(layer));
         return true;
@@ -235,7 +257,7 @@ RgbaImage drawFlag(const Flag& flag)
     image.Width = kFlagWidth;
     image.Height = kFlagHeight;
     image.Pixels.assign(std::size_t(kFlagWidth) * kFlagHeight * 4, 0);
-    for (const Layer& layer : flag.Layers)
+    for (const FlagLayer& layer : flag.Layers)
         drawShapes(image, layer.Area, 1, layer.Shapes);
     return image;
 }
