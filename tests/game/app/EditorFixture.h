@@ -7,14 +7,44 @@
 
 #include "app/IGMEditor.h"
 #include "app/ObjectProxy.h"
+#include "core/SEvent.h"
 #include "gui/IGUIElement.h"
 #include "gui/IGUIEnvironment.h"
+#include "video/IVideoDriver.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace test {
+
+inline vuz::SEvent editorKey(vuz::s32 code, bool down)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_KEY_INPUT_EVENT;
+    event.keyCode = code;
+    event.pressedDown = down;
+    return event;
+}
+
+inline vuz::SEvent editorMouse(vuz::s32 kind, vuz::s32 x, vuz::s32 y)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
+    event.mouseEvent = kind;
+    event.mouseX = x;
+    event.mouseY = y;
+    return event;
+}
+
+inline vuz::SEvent editorGui(vuz::s32 kind, vuz::gui::IGUIElement* caller)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_GUI_EVENT;
+    event.GUIEvent.kind = kind;
+    event.GUIEvent.caller = caller;
+    return event;
+}
 
 // Answers GetStringProp from Texts (one empty string for an unknown name)
 // and records every SetStringProp.
@@ -78,6 +108,8 @@ protected:
         Game::RegisterCurrentLevel(Level);
         Level->m_loadingStep = -1;
         Gui = Device->getGUIEnvironment();
+        // The game's landscape screen on the portrait window.
+        Driver->setOrthoOrientation(vuz::video::EOO_90);
         Editor = new IGMEditor();
     }
 

@@ -27,36 +27,11 @@
 
 namespace {
 
+using test::editorGui;
+using test::editorKey;
+using test::editorMouse;
 using vuz::SEvent;
 using vuz::gui::IGUIElement;
-
-SEvent editorKey(vuz::s32 code, bool down)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_KEY_INPUT_EVENT;
-    event.keyCode = code;
-    event.pressedDown = down;
-    return event;
-}
-
-SEvent editorMouse(vuz::s32 kind, vuz::s32 x, vuz::s32 y)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-    event.mouseEvent = kind;
-    event.mouseX = x;
-    event.mouseY = y;
-    return event;
-}
-
-SEvent editorGui(vuz::s32 kind, IGUIElement* caller)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_GUI_EVENT;
-    event.GUIEvent.kind = kind;
-    event.GUIEvent.caller = caller;
-    return event;
-}
 
 class EditorEvents : public test::EditorTest
 {
@@ -238,6 +213,9 @@ TEST_F(EditorEvents, TriggerPositionOkAddsAPositionTriggerWithTheNextId)
     EXPECT_NE(dynamic_cast<CTriggerPosition*>(added), nullptr);
     EXPECT_EQ(added->m_id, before + 1);
     EXPECT_EQ(added->m_rect, squareAt(60, 70));
+    // Its link pin on it, at its upper-left corner, not at the world's origin.
+    const vuz::core::position2d<int> corner = added->m_rect.UpperLeftCorner;
+    EXPECT_EQ(added->m_pinRect, vuz::core::rect<int>(corner.X, corner.Y - 10, corner.X + 6, corner.Y));
     EXPECT_FALSE(Editor->m_newWindow->isVisible());
 }
 
