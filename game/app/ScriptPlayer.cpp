@@ -1,7 +1,6 @@
 #include "app/ScriptPlayer.h"
 
 #include "app/CApplication.h"
-#include "app/ExampleEventReceiver.h"
 #include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/GameGlobals.h"
@@ -9,6 +8,7 @@
 #include "common/runtime/UniqueTimer.h"
 #include "core/SEvent.h"
 #include "core/orientation.h"
+#include "device/SDLKeyCodes.h"
 #include "device/VuzDevice.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
@@ -61,21 +61,44 @@ bool PushFinger(const RunScriptAction& action)
     return SDL_PushEvent(&event) == 0;
 }
 
-// The script's key or mouse event as the device reports one.
-vuz::SEvent EngineEvent(const RunScriptAction& action)
+// A key as SDL reports one, typing its own character going down (the SDL
+// symbols of printable keys are their characters).
+bool PushKey(const RunScriptAction& action)
 {
-    vuz::SEvent event{};
-    if (action.kind == RunScriptAction::KEY) {
-        event.eventType = vuz::EET_KEY_INPUT_EVENT;
-        event.keyCode = action.code;
-        event.pressedDown = action.down;
+    const int key = vuz::sdlKeyFromKeyCode(action.code);
+    if (key == 0)
+        return false;
+    SDL_Event event = {};
+    event.type = action.down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = action.down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    const bool types = key == SDLK_BACKSPACE || key == SDLK_RETURN || (key >= SDLK_SPACE && key < SDLK_DELETE);
+    event.key.keysym.unicode = action.down && types ? static_cast<Uint16>(key) : 0;
+    return SDL_PushEvent(&event) == 0;
+}
+
+// The mouse as SDL reports it: a button of the pointer (device 0) going
+// down or up, or the pointer moving.
+bool PushMouse(const RunScriptAction& action)
+{
+    static const Uint8 BUTTONS[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    vuz::s32 x = 0;
+    vuz::s32 y = 0;
+    WindowPixel(action, x, y);
+    SDL_Event event = {};
+    if (action.code == vuz::EMIE_MOUSE_MOVED) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
     } else {
-        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-        event.mouseEvent = action.code;
-        event.mouseX = action.x;
-        event.mouseY = action.y;
+        const bool down = action.code < vuz::EMIE_LMOUSE_LEFT_UP;
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = BUTTONS[action.code % 3];
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
     }
-    return event;
+    return SDL_PushEvent(&event) == 0;
 }
 
 } // namespace
@@ -174,12 +197,13 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
     case RunScriptAction::QUIT:
         EndRun();
         return true;
-    case RunScriptAction::EDITOR:
-        Root::GetSingleton()->m_application->GetEventReceiver()->PassDeclinedToEditor(true);
-        return true;
     case RunScriptAction::KEY:
+        if (!PushKey(action))
+            return Fail(action, "no key has the code " + std::to_string(action.code) + ", or SDL took no event");
+        return true;
     case RunScriptAction::MOUSE:
-        Root::GetSingleton()->m_device->postEventFromUser(EngineEvent(action));
+        if (!PushMouse(action))
+            return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
         return true;
     }
     return true;
