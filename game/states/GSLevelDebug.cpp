@@ -75,15 +75,15 @@ void Unlink(CActor* actor, CTrigger* trigger)
         actor->m_bandTriggers.erase(static_cast<vuz::u32>(at));
 }
 
-// The editor's outlines: translucent squares of this half side, in screen
-// pixels, around spawn points; the hovered actor's frame.
+// The editor's outlines (colours as 0xAARRGGBB): translucent squares of this
+// half side, in screen pixels, around spawn points; the hovered actor's frame.
 const int SPAWN_MARK = 10;
-const vuz::video::SColor SPAWN_SQUARE(0x6E0000FF);
-const vuz::video::SColor SPAWN_TRIANGLE(0xFF00FF00);
-const vuz::video::SColor PICKED_SQUARE(0x6E00FF00);
-const vuz::video::SColor PICKED_TRIANGLE(0xFF0000FF);
-const vuz::video::SColor WAY_TO_SPAWN(0xFFFFFFFF);
-const vuz::video::SColor HOVERED_FRAME(0x6E00FF00);
+const vuz::video::SColor SPAWN_SQUARE = vuz::video::SColor::fromA8R8G8B8(0x6E0000FF);
+const vuz::video::SColor SPAWN_TRIANGLE = vuz::video::SColor::fromA8R8G8B8(0xFF00FF00);
+const vuz::video::SColor PICKED_SQUARE = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00);
+const vuz::video::SColor PICKED_TRIANGLE = vuz::video::SColor::fromA8R8G8B8(0xFF0000FF);
+const vuz::video::SColor WAY_TO_SPAWN = vuz::video::SColor::fromA8R8G8B8(0xFFFFFFFF);
+const vuz::video::SColor HOVERED_FRAME = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00);
 
 vuz::core::position2d<int> ScreenPixel(const vuz::core::vector2df& screen)
 {
@@ -240,6 +240,8 @@ void GSLevel::DrawEditorOutlines() const
     if (!driver)
         return;
     const CActor* selected = LevelEditorHooks::SelectedActor ? LevelEditorHooks::SelectedActor() : nullptr;
+    // The squares and the frame let the level show through.
+    driver->set2DUseVertexAlpha(true);
     for (unsigned i = 0; i < m_actors.size(); ++i) {
         CActor* actor = m_actors[i];
         const vuz::core::position2d<int> spawn = ScreenPixel(GetScreenPoint(actor->m_spawnPos));
@@ -259,6 +261,7 @@ void GSLevel::DrawEditorOutlines() const
         if (static_cast<int>(i) == m_editPin || actor == selected)
             DrawSpawnMark(driver, spawn, PICKED_SQUARE, PICKED_TRIANGLE);
     }
+    driver->set2DUseVertexAlpha(false);
 }
 
 int GSLevel::LoadLevelBackground_editor(const char* path)

@@ -692,11 +692,14 @@ TEST_F(LevelDebug, WhileTheEditorHasTheLevelTheActorsLayerOutlinesThem)
         squares.emplace_back(call.dest, call.leftUp.color);
     const int w = hovered->GetFrameWidth(0);
     const int h = hovered->GetFrameHeight(0);
+    // Colours as 0xAARRGGBB: translucent blue, then translucent green.
+    const vuz::u32 blue = vuz::video::SColor::fromA8R8G8B8(0x6E0000FF).color;
+    const vuz::u32 green = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00).color;
     const std::vector<std::pair<vuz::core::rect<int>, vuz::u32>> expected = {
-        {vuz::core::rect<int>(190, 140, 210, 160), 0x6E0000FFu},
-        {vuz::core::rect<int>(200 - w / 2, 150 - h, 200 + (w - w / 2), 150), 0x6E00FF00u},
-        {vuz::core::rect<int>(270, 200, 290, 220), 0x6E0000FFu},
-        {vuz::core::rect<int>(270, 200, 290, 220), 0x6E00FF00u},
+        {vuz::core::rect<int>(190, 140, 210, 160), blue},
+        {vuz::core::rect<int>(200 - w / 2, 150 - h, 200 + (w - w / 2), 150), green},
+        {vuz::core::rect<int>(270, 200, 290, 220), blue},
+        {vuz::core::rect<int>(270, 200, 290, 220), green},
     };
     ASSERT_EQ(squares.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -711,10 +714,14 @@ TEST_F(LevelDebug, WhileTheEditorHasTheLevelTheActorsLayerOutlinesThem)
     for (const test::DriverCall& call : Driver->callsOf("line")) {
         wayToSpawn |= call.leftUp.color == 0xFFFFFFFFu && call.start == vuz::core::position2d<int>(300, 200) &&
                       call.end == vuz::core::position2d<int>(280, 210);
-        greenLines += call.leftUp.color == 0xFF00FF00u ? 1 : 0;
-        blueLines += call.leftUp.color == 0xFF0000FFu ? 1 : 0;
+        greenLines += call.leftUp.getGreen() == 0xFF && call.leftUp.getBlue() == 0 ? 1 : 0;
+        blueLines += call.leftUp.getBlue() == 0xFF && call.leftUp.getGreen() == 0 ? 1 : 0;
     }
     EXPECT_TRUE(wayToSpawn);
+    const std::vector<test::DriverCall> alpha = Driver->callsOf("vertexAlpha");
+    ASSERT_EQ(alpha.size(), 2u);
+    EXPECT_TRUE(alpha[0].value) << "translucent while drawn";
+    EXPECT_FALSE(alpha[1].value);
     EXPECT_EQ(greenLines, 6) << "a triangle in each square";
     EXPECT_EQ(blueLines, 3) << "the picked one's triangle again, in blue";
 }
