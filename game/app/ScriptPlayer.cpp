@@ -35,30 +35,39 @@ void WindowPixel(const RunScriptAction& action, vuz::s32& x, vuz::s32& y)
     vuz::core::orientPointBack(driver->getOrthoOrientation(), window.Width, window.Height, x, y);
 }
 
-// The finger as the phone's SDL reports one: a left-button mouse event whose
-// device field is the finger.
-bool PushFinger(const RunScriptAction& action)
+// A pointer event as SDL reports one at the action's point: a move, or a
+// button going down or up, from the device (the finger) given; a move
+// holds that button (none for 0).
+bool PushPointer(Uint8 type, Uint8 which, Uint8 button, const RunScriptAction& action)
 {
     vuz::s32 x = 0;
     vuz::s32 y = 0;
     WindowPixel(action, x, y);
     SDL_Event event = {};
-    if (action.kind == RunScriptAction::FINGER_MOVE) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.which = static_cast<Uint8>(action.finger);
-        event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.which = which;
+        event.motion.state = button ? SDL_BUTTON(button) : 0;
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
     } else {
-        const bool down = action.kind == RunScriptAction::FINGER_DOWN;
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.which = static_cast<Uint8>(action.finger);
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.which = which;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = static_cast<Uint16>(x);
         event.button.y = static_cast<Uint16>(y);
     }
     return SDL_PushEvent(&event) == 0;
+}
+
+// The finger as the phone's SDL reports one: a left-button mouse event whose
+// device field is the finger.
+bool PushFinger(const RunScriptAction& action)
+{
+    const Uint8 type = action.kind == RunScriptAction::FINGER_MOVE   ? SDL_MOUSEMOTION
+                       : action.kind == RunScriptAction::FINGER_DOWN ? SDL_MOUSEBUTTONDOWN
+                                                                     : SDL_MOUSEBUTTONUP;
+    return PushPointer(type, static_cast<Uint8>(action.finger), SDL_BUTTON_LEFT, action);
 }
 
 // A key as SDL reports one, typing its own character going down (the SDL
@@ -82,23 +91,10 @@ bool PushKey(const RunScriptAction& action)
 bool PushMouse(const RunScriptAction& action)
 {
     static const Uint8 BUTTONS[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
-    vuz::s32 x = 0;
-    vuz::s32 y = 0;
-    WindowPixel(action, x, y);
-    SDL_Event event = {};
-    if (action.code == vuz::EMIE_MOUSE_MOVED) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        const bool down = action.code < vuz::EMIE_LMOUSE_LEFT_UP;
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = BUTTONS[action.code % 3];
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    return SDL_PushEvent(&event) == 0;
+    if (action.code == vuz::EMIE_MOUSE_MOVED)
+        return PushPointer(SDL_MOUSEMOTION, 0, 0, action);
+    const bool down = action.code < vuz::EMIE_LMOUSE_LEFT_UP;
+    return PushPointer(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, 0, BUTTONS[action.code % 3], action);
 }
 
 } // namespace

@@ -648,22 +648,28 @@ bool Physics::EditorPointer(b2Vec2& at, bool& down, bool& pressed)
     return true;
 }
 
-void Physics::UpdateDebugBox()
+void Physics::FollowEditorPointer(void (Physics::*grab)(const b2Vec2&), void (Physics::*drag)(const b2Vec2&))
 {
     b2Vec2 at;
     bool down = false;
     bool pressed = false;
-    if (!m_groundBody || !EditorPointer(at, down, pressed))
+    if (!EditorPointer(at, down, pressed))
         return;
     if (pressed) {
-        GrabBox(at);
+        (this->*grab)(at);
         if (!down)
             m_editMode = EDIT_NONE;
     } else if (!down) {
         m_editMode = EDIT_NONE;
-    } else {
-        DragBox(at);
+    } else if (m_editMode != EDIT_NONE) {
+        (this->*drag)(at);
     }
+}
+
+void Physics::UpdateDebugBox()
+{
+    if (m_groundBody)
+        FollowEditorPointer(&Physics::GrabBox, &Physics::DragBox);
 }
 
 void Physics::GrabBox(const b2Vec2& at)
@@ -772,20 +778,8 @@ bool Physics::RemakeSelectedBox(const b2Vec2* corners, int count)
 
 void Physics::UpdateDebugLine()
 {
-    b2Vec2 at;
-    bool down = false;
-    bool pressed = false;
-    if (!CurrentLines() || !EditorPointer(at, down, pressed))
-        return;
-    if (pressed) {
-        GrabLine(at);
-        if (!down)
-            m_editMode = EDIT_NONE;
-    } else if (!down) {
-        m_editMode = EDIT_NONE;
-    } else if (m_editMode == EDIT_LINE_POINT) {
-        DragLinePoint(at);
-    }
+    if (CurrentLines())
+        FollowEditorPointer(&Physics::GrabLine, &Physics::DragLinePoint);
 }
 
 void Physics::GrabLine(const b2Vec2& at)

@@ -198,6 +198,8 @@ private:
     // The pointer in world pixels, the button and whether it went down this
     // frame; false without a level.
     static bool EditorPointer(b2Vec2& at, bool& down, bool& pressed);
+    // A press grabs, a held button drags what was grabbed, a release lets go.
+    void FollowEditorPointer(void (Physics::*grab)(const b2Vec2&), void (Physics::*drag)(const b2Vec2&));
     void GrabBox(const b2Vec2& at);
     void DragBox(const b2Vec2& at);
     void GrabLine(const b2Vec2& at);

@@ -8,8 +8,12 @@
 #include "app/IGMEditor.h"
 #include "app/ObjectProxy.h"
 #include "core/SEvent.h"
+#include "engine/gui/FakeFont.h"
+#include "gui/EGUIEventKind.h"
+#include "gui/IGUIContextMenu.h"
 #include "gui/IGUIElement.h"
 #include "gui/IGUIEnvironment.h"
+#include "gui/IGUISkin.h"
 #include "video/IVideoDriver.h"
 
 #include <map>
@@ -135,6 +139,29 @@ protected:
         for (vuz::gui::IGUIElement* element : parent->getChildren())
             elements.push_back(element);
         return elements;
+    }
+
+    // The pointer moved down the open drop-down until the entry is
+    // highlighted, and the entry chosen; what the editor answered.
+    bool menuCommand(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry)
+    {
+        menu->setVisible(true);
+        Gui->setFocus(Editor->m_menuBar);
+        // Drawing lays the entries out with the skin's font.
+        if (!Gui->getSkin()->getFont(vuz::gui::EGDF_MENU)) {
+            FakeFont* font = new FakeFont();
+            Gui->getSkin()->setFont(font, vuz::gui::EGDF_MENU);
+            font->drop();
+        }
+        menu->draw();
+        const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
+        for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
+            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
+            if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
+                break;
+        }
+        EXPECT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
+        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
     }
 
     // A new proxy the editor selects, holding its one reference.

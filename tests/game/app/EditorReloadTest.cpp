@@ -10,11 +10,9 @@
 #include "ai/framework/triggers/CTrigger.h"
 #include "app/ActorObjectProxy.h"
 #include "common/base/SafeDelete.h"
-#include "engine/gui/FakeFont.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUIContextMenu.h"
 #include "gui/IGUIFileOpenDialog.h"
-#include "gui/IGUISkin.h"
 #include "states/Game.h"
 
 #include <gtest/gtest.h>
@@ -68,10 +66,6 @@ protected:
         Level->ActorTriggerBanded();
         Editor->Init(Device, Level);
         Editor->SetShown(true);
-        // Drawing lays the menus out with the skin's font.
-        FakeFont* font = new FakeFont();
-        Gui->getSkin()->setFont(font, vuz::gui::EGDF_MENU);
-        font->drop();
     }
 
     void TearDown() override
@@ -85,22 +79,6 @@ protected:
                                          &Game::m_curLevelPhyFile})
             *name = "";
         test::EditorTest::TearDown();
-    }
-
-    // The menu's entry chosen with the pointer, as the menu reports it.
-    void menuCommand(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry)
-    {
-        menu->setVisible(true);
-        Gui->setFocus(Editor->m_menuBar);
-        menu->draw();
-        const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
-        for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
-            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
-            if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
-                break;
-        }
-        ASSERT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
-        Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
     }
 
     void chooseFile(vuz::s32 dialog, const std::string& path)

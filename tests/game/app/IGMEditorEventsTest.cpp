@@ -49,28 +49,6 @@ protected:
         return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, button));
     }
 
-    // The pointer moved down the open drop-down until the entry is highlighted.
-    bool menuCommand(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry)
-    {
-        menu->setVisible(true);
-        Gui->setFocus(Editor->m_menuBar);
-        // Drawing lays the entries out with the skin's font.
-        if (!Gui->getSkin()->getFont(vuz::gui::EGDF_MENU)) {
-            FakeFont* font = new FakeFont();
-            Gui->getSkin()->setFont(font, vuz::gui::EGDF_MENU);
-            font->drop();
-        }
-        menu->draw();
-        const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
-        for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
-            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
-            if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
-                break;
-        }
-        EXPECT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
-        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
-    }
-
     // Tool, then "Add", then a left press at the point: the New window's list.
     void offerAt(vuz::s32 tool, vuz::s32 x, vuz::s32 y)
     {

@@ -9,6 +9,7 @@
 #include "ai/framework/CLinePhysics.h"
 #include "common/input/InputManager.h"
 #include "common/input/Mouse.h"
+#include "PhysicsMapSupport.h"
 #include "contentgen/PhysicsMap.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "game/ai/framework/ActorTestSupport.h"
@@ -25,13 +26,7 @@ namespace {
 using contentgen::PhysicsMapData;
 using contentgen::PhysicsPoint;
 
-PhysicsPoint at(int x, int y)
-{
-    PhysicsPoint p;
-    p.X = static_cast<std::uint16_t>(x);
-    p.Y = static_cast<std::uint16_t>(y);
-    return p;
-}
+using test::at;
 
 class PhysicsEditing : public test::ActorFrameTest
 {
