@@ -28,6 +28,8 @@ protected:
         Receiver.PassDeclinedToEditor(true);
         // The GUI's events go to the game's receiver too, as the device sets it.
         Gui->setUserEventReceiver(&Receiver);
+        gSingleStepEnabled = false;
+        gStepForward = false;
     }
 
     void TearDown() override
@@ -35,7 +37,7 @@ protected:
         g_editor = nullptr;
         Gui->setUserEventReceiver(nullptr);
         gSingleStepEnabled = false;
-        gStepForward = false;
+        gStepForward = true;
         test::EditorTest::TearDown();
     }
 
