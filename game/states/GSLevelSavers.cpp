@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -31,9 +32,12 @@ const char* const SAVED_XML_SUFFIX = "_saved.xml";
 // The actor reader keeps no more trigger ids than this per actor.
 const int MAX_SAVED_BANDED_IDS = ActorRecords::MAX_XML_BANDED_IDS;
 
+// The engine log is silent in the game, so the maintainer who asked for the
+// save reads why it failed on standard error too.
 void LogNotSaved(const char* why, const char* name)
 {
     vuz::os::Printer::log(why, name, vuz::ELL_ERROR);
+    std::fprintf(stderr, "editor: %s %s: not saved, the old file is kept\n", why, name);
 }
 
 // The document is built in memory and stored whole, through a temporary file
