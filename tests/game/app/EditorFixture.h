@@ -9,6 +9,7 @@
 #include "app/ObjectProxy.h"
 #include "core/SEvent.h"
 #include "engine/gui/FakeFont.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUIContextMenu.h"
 #include "gui/IGUIElement.h"
@@ -21,34 +22,6 @@
 #include <vector>
 
 namespace test {
-
-inline vuz::SEvent editorKey(vuz::s32 code, bool down)
-{
-    vuz::SEvent event{};
-    event.eventType = vuz::EET_KEY_INPUT_EVENT;
-    event.keyCode = code;
-    event.pressedDown = down;
-    return event;
-}
-
-inline vuz::SEvent editorMouse(vuz::s32 kind, vuz::s32 x, vuz::s32 y)
-{
-    vuz::SEvent event{};
-    event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-    event.mouseEvent = kind;
-    event.mouseX = x;
-    event.mouseY = y;
-    return event;
-}
-
-inline vuz::SEvent editorGui(vuz::s32 kind, vuz::gui::IGUIElement* caller)
-{
-    vuz::SEvent event{};
-    event.eventType = vuz::EET_GUI_EVENT;
-    event.GUIEvent.kind = kind;
-    event.GUIEvent.caller = caller;
-    return event;
-}
 
 // Answers GetStringProp from Texts (one empty string for an unknown name)
 // and records every SetStringProp.
@@ -156,12 +129,12 @@ protected:
         menu->draw();
         const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
         for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
-            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
+            Editor->m_menuBar->OnEvent(test::mouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
             if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
                 break;
         }
         EXPECT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
-        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
+        return Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
     }
 
     // A new proxy the editor selects, holding its one reference.

@@ -14,8 +14,6 @@
 
 namespace {
 
-using test::editorKey;
-using test::editorMouse;
 
 class EditorInput : public test::EditorTest
 {
@@ -51,20 +49,20 @@ protected:
 
     void type(vuz::s32 code, wchar_t character)
     {
-        vuz::SEvent down = editorKey(code, true);
+        vuz::SEvent down = test::key(code, false, false, true);
         down.character = character;
         post(down);
-        post(editorKey(code, false));
+        post(test::key(code, false, false, false));
     }
 
     // A press and release of the left button there; whether the game's
     // mouse saw the press.
     bool gameSawPress(vuz::s32 x, vuz::s32 y)
     {
-        post(editorMouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, x, y));
+        post(test::mouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, x, y));
         nextFrame();
         const bool pressed = mouse().WasButtonPressed(Mouse::TOUCH_BUTTON);
-        post(editorMouse(vuz::EMIE_LMOUSE_LEFT_UP, x, y));
+        post(test::mouse(vuz::EMIE_LMOUSE_LEFT_UP, x, y));
         nextFrame();
         EXPECT_FALSE(mouse().IsButtonDown(Mouse::TOUCH_BUTTON)) << "every release reaches the game";
         return pressed;
@@ -126,7 +124,7 @@ TEST_F(EditorInput, KeysTypedIntoARowAreTheRowsAndF2StillHidesTheEditor)
 TEST_F(EditorInput, WithoutTheOptionTheEditorHearsNothing)
 {
     Receiver.PassDeclinedToEditor(false);
-    post(editorKey(0x71, false));
+    post(test::key(0x71, false, false, false));
     EXPECT_FALSE(Editor->IsShown());
 }
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-using test::editorGui;
-using test::editorMouse;
 
 const char* const LEVEL_FOLDER = "data/level/scrapvale/";
 
@@ -84,13 +82,13 @@ protected:
     void chooseFile(vuz::s32 dialog, const std::string& path)
     {
         ChosenFile* chosen = new ChosenFile(dialog, path);
-        Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_FILE_SELECTED, chosen));
+        Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_FILE_SELECTED, chosen));
         chosen->drop();
     }
 
     void tool(vuz::s32 button)
     {
-        Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, Editor->m_toolWindow->getElementFromId(button)));
+        Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, Editor->m_toolWindow->getElementFromId(button)));
     }
 
     // A pick with the right button, where the level shows the world point.
@@ -98,7 +96,7 @@ protected:
     {
         const vuz::core::vector2df screen = Level->m_camera.GetPointerPosition(world);
         fingerAt(static_cast<int>(screen.X), static_cast<int>(screen.Y));
-        Editor->OnEvent(editorMouse(vuz::EMIE_RMOUSE_LEFT_UP, static_cast<int>(screen.X), static_cast<int>(screen.Y)));
+        Editor->OnEvent(test::mouse(vuz::EMIE_RMOUSE_LEFT_UP, static_cast<int>(screen.X), static_cast<int>(screen.Y)));
     }
 
     void selectTrigger()
@@ -131,7 +129,7 @@ protected:
             vuz::gui::IGUIElement* control = Editor->m_properties[i].m_control;
             if (control && control->getType() == vuz::gui::EGUI_ELEMENT_EDIT_BOX) {
                 control->setText(L"3");
-                return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, control));
+                return Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, control));
             }
         }
         return false;
@@ -141,8 +139,8 @@ protected:
     void deleteWithTheTriggerTool()
     {
         Editor->m_toolMode = IGMEditor::TOOL_TRIGGER;
-        Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, Editor->m_actionWindow->getElementFromId(0)));
-        Editor->OnEvent(editorMouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 240, 160));
+        Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, Editor->m_actionWindow->getElementFromId(0)));
+        Editor->OnEvent(test::mouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 240, 160));
         Editor->m_actionMode = IGMEditor::ACTION_NONE;
     }
 };

@@ -27,9 +27,6 @@
 
 namespace {
 
-using test::editorGui;
-using test::editorKey;
-using test::editorMouse;
 using vuz::SEvent;
 using vuz::gui::IGUIElement;
 
@@ -46,7 +43,7 @@ protected:
     {
         IGUIElement* button = window->getElementFromId(id);
         EXPECT_NE(button, nullptr);
-        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, button));
+        return Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, button));
     }
 
     // Tool, then "Add", then a left press at the point: the New window's list.
@@ -54,7 +51,7 @@ protected:
     {
         click(Editor->m_toolWindow, tool);
         click(Editor->m_actionWindow, 1);
-        EXPECT_FALSE(Editor->OnEvent(editorMouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, x, y)));
+        EXPECT_FALSE(Editor->OnEvent(test::mouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, x, y)));
     }
 
     void choose(const wchar_t* name)
@@ -76,15 +73,15 @@ protected:
 TEST_F(EditorEvents, KeyF2UpShowsThenHidesAndHidingEndsTheEditMode)
 {
     Level->m_bEditMode = true;
-    EXPECT_FALSE(Editor->OnEvent(editorKey(0x71, true)));
+    EXPECT_FALSE(Editor->OnEvent(test::key(0x71, false, false, true)));
     EXPECT_FALSE(Editor->IsShown());
-    EXPECT_TRUE(Editor->OnEvent(editorKey(0x71, false)));
+    EXPECT_TRUE(Editor->OnEvent(test::key(0x71, false, false, false)));
     EXPECT_TRUE(Editor->IsShown());
     EXPECT_TRUE(Level->m_bEditMode);
-    EXPECT_TRUE(Editor->OnEvent(editorKey(0x71, false)));
+    EXPECT_TRUE(Editor->OnEvent(test::key(0x71, false, false, false)));
     EXPECT_FALSE(Editor->IsShown());
     EXPECT_FALSE(Level->m_bEditMode);
-    EXPECT_FALSE(Editor->OnEvent(editorKey(0x41, false)));
+    EXPECT_FALSE(Editor->OnEvent(test::key(0x41, false, false, false)));
 }
 
 TEST_F(EditorEvents, KeyF3TogglesSuspendLevelUpdateAndTheEditMode)
@@ -98,7 +95,7 @@ TEST_F(EditorEvents, KeyF3TogglesSuspendLevelUpdateAndTheEditMode)
     const Step steps[] = {{1, true, 0}, {2, false, 2}, {3, true, 0}};
     for (const Step& step : steps) {
         Level->m_editDrag = step.dragBefore;
-        EXPECT_TRUE(Editor->OnEvent(editorKey(0x72, false)));
+        EXPECT_TRUE(Editor->OnEvent(test::key(0x72, false, false, false)));
         EXPECT_EQ(Editor->m_levelFileMenu->isItemChecked(3), step.suspended);
         EXPECT_EQ(Level->m_bEditMode, step.suspended);
         EXPECT_EQ(Level->m_editDrag, step.dragAfter);
@@ -160,9 +157,9 @@ TEST_F(EditorEvents, AddManyPlacesOneActorPerLeftPress)
     EXPECT_TRUE(click(Editor->m_newWindow, 2));
     EXPECT_EQ(Editor->m_actionMode, IGMEditor::ACTION_ADD_MANY);
     EXPECT_TRUE(Recording->Records.empty());
-    Editor->OnEvent(editorMouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 200, 220));
+    Editor->OnEvent(test::mouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 200, 220));
     // A press marked in its wheel word is left to the level.
-    SEvent marked = editorMouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 300, 300);
+    SEvent marked = test::mouse(vuz::EMIE_LMOUSE_PRESSED_DOWN, 300, 300);
     const vuz::s32 skip = 5;
     std::memcpy(&marked.wheel, &skip, sizeof(skip));
     Editor->OnEvent(marked);
@@ -210,11 +207,11 @@ TEST_F(EditorEvents, PropertyRowsCommitTheirValuesWithThePrefix)
     IGUIElement* flying = Editor->m_properties[2].m_control;
 
     speed->setText(L"2.5");
-    EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, speed)));
+    EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, speed)));
     static_cast<vuz::gui::IGUIComboBox*>(type)->setSelected(2);
-    EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, type)));
+    EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, type)));
     static_cast<vuz::gui::IGUICheckBox*>(flying)->setChecked(true);
-    EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_CHECK_BOX_CHANGED, flying)));
+    EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_CHECK_BOX_CHANGED, flying)));
     ASSERT_EQ(proxy->Sets.size(), 3u);
     EXPECT_EQ(proxy->Sets[0].name, L"!Speed");
     EXPECT_EQ(proxy->Sets[0].value, L"2.5");
@@ -226,11 +223,11 @@ TEST_F(EditorEvents, PropertyRowsCommitTheirValuesWithThePrefix)
     EXPECT_EQ(proxy->Sets[2].value, L"1");
 
     // An element of no row, or rows without a selection, commit nothing.
-    EXPECT_FALSE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, Editor->m_toolWindow)));
+    EXPECT_FALSE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, Editor->m_toolWindow)));
     proxy->grab();
     Editor->m_currentObject->drop();
     Editor->m_currentObject = nullptr;
-    EXPECT_FALSE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, speed)));
+    EXPECT_FALSE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_EDIT_BOX_ENTER, speed)));
     EXPECT_EQ(proxy->Sets.size(), 3u);
     proxy->drop();
 }
@@ -265,14 +262,14 @@ TEST(EditorFileChoice, BackslashesBecomeForwardSlashes)
 
 TEST_F(EditorEvents, NewWindowListChangeIsAbsorbed)
 {
-    EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, Editor->m_newChoice)));
+    EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_COMBO_BOX_CHANGED, Editor->m_newChoice)));
     EXPECT_FALSE(Editor->m_newWindow->isVisible());
     EXPECT_EQ(Editor->m_actionMode, IGMEditor::ACTION_NONE);
 }
 
 TEST_F(EditorEvents, ClosingAWindowHidesIt)
 {
-    EXPECT_TRUE(Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_ELEMENT_CLOSED, Editor->m_toolWindow)));
+    EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_ELEMENT_CLOSED, Editor->m_toolWindow)));
     EXPECT_FALSE(Editor->m_toolWindow->isVisible());
     EXPECT_EQ(Editor->m_toolWindow->getParent(), Gui->getRootGUIElement());
     EXPECT_TRUE(menuCommand(Editor->m_menuBar->getSubMenu(1), 0));
@@ -290,7 +287,7 @@ TEST_F(EditorEvents, PropertyWindowVisibleShowsThePropertiesAndActionWindows)
 
 TEST_F(EditorEvents, ReturnHidesButKeepsTheEditMode)
 {
-    Editor->OnEvent(editorKey(0x71, false));
+    Editor->OnEvent(test::key(0x71, false, false, false));
     Level->m_bEditMode = true;
     EXPECT_TRUE(menuCommand(Editor->m_menuBar->getSubMenu(0), 0));
     EXPECT_FALSE(Editor->IsShown());
@@ -318,7 +315,7 @@ TEST_F(EditorEvents, ToolButtonsReleaseTheOthersAndDropTheSelection)
     EXPECT_TRUE(static_cast<vuz::gui::IGUIButton*>(Editor->m_actionWindow->getElementFromId(2))->isPressed());
 
     // A selection event that finds nothing ends the action.
-    EXPECT_FALSE(Editor->OnEvent(editorMouse(4, 0, 0)));
+    EXPECT_FALSE(Editor->OnEvent(test::mouse(4, 0, 0)));
     EXPECT_EQ(Editor->m_actionMode, IGMEditor::ACTION_NONE);
     EXPECT_EQ(Level->m_editDrag, 0);
     EXPECT_FALSE(static_cast<vuz::gui::IGUIButton*>(Editor->m_actionWindow->getElementFromId(2))->isPressed());
@@ -389,7 +386,7 @@ TEST_F(EditorEvents, ShownEditorDrawsAndHiddenDrawsNothing)
     Driver->Calls.clear();
     Editor->Render();
     EXPECT_TRUE(Driver->Calls.empty());
-    Editor->OnEvent(editorKey(0x71, false));
+    Editor->OnEvent(test::key(0x71, false, false, false));
     Editor->Render();
     EXPECT_FALSE(Driver->Calls.empty());
 }
