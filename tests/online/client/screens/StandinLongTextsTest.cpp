@@ -150,20 +150,6 @@ struct Shot
         p[0] = 255;
         p[1] = p[2] = 0;
     }
-    void save(const std::string& path) const
-    {
-        contentgen::RgbaImage image;
-        image.Width = test::kWindowWidth;
-        image.Height = test::kWindowHeight;
-        image.Pixels = rgba;
-        const std::size_t row = std::size_t(test::kWindowWidth) * 4;
-        for (int y = 0; y < test::kWindowHeight / 2; ++y)
-            std::swap_ranges(image.Pixels.begin() + y * row, image.Pixels.begin() + (y + 1) * row,
-                             image.Pixels.begin() + (test::kWindowHeight - 1 - y) * row);
-        const std::vector<std::uint8_t> png = contentgen::encodePng(image);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<std::streamsize>(png.size()));
-    }
 };
 
 // The boxes of the texts the service's values fill, screen by screen.
@@ -259,10 +245,9 @@ protected:
     {
         client->Update();
         Shot& shot = shots[name];
-        shot.rgba.resize(std::size_t(test::kWindowWidth) * test::kWindowHeight * 4);
-        glReadPixels(0, 0, test::kWindowWidth, test::kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
+        shot.rgba = test::readWindow();
         if (saving)
-            test::saveWindow(test::TempDir::outputDir() + "/online_long_" + name + ".png");
+            test::savePixels(test::TempDir::outputDir() + "/online_long_" + name + ".png", shot.rgba);
     }
     void tap(int x, int y)
     {
@@ -382,7 +367,7 @@ TEST_F(StandinLongTexts, NothingIsDrawnOutsideTheTextsBoxes)
                 marked.mark(x, y);
             }
         if (outside > 0)
-            marked.save(test::TempDir::outputDir() + "/online_long_" + screen + "_outside.png");
+            test::savePixels(test::TempDir::outputDir() + "/online_long_" + screen + "_outside.png", marked.rgba);
         EXPECT_EQ(outside, 0) << screen << ": " << outside << " pixels changed outside the boxes, the first at " << first;
         // The long values did reach the screen.
         EXPECT_GT(changed, 0) << screen;
