@@ -185,7 +185,8 @@ std::map<std::string, std::vector<Box>> textBoxes()
         // Sender, subject and date of each row.
         {"inbox", rows(50, 46, 4, {{65, 0, 90, 46}, {165, 0, 200, 46}, {375, 0, 90, 46}})},
         {"message", {{105, 58, 291, 24}, {105, 115, 280, 159}}},
-        {"reply", {{105, 68, 205, 24}}},
+        // The recipient; the body's caret blinks with the frame count, which the replies' timing moves.
+        {"reply", {{105, 68, 205, 24}, {105, 115, 280, 159}}},
         // The centred card's lines; the texts of the card behind it at its right.
         {"trophy", {{172, 28, 203, 34}, {149, 62, 226, 32}, {87, 88, 315, 40}, {376, 20, 64, 100}}},
         // The card's name and reason; the page beneath shows through dimmed.
