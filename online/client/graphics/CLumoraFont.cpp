@@ -5,6 +5,7 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/graphics/FontCharMap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -325,8 +326,34 @@ void EndWithThreeDots(char* s)
         s[len - 3] = '.';
 }
 
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The start of the character that byte i belongs to.
+std::size_t CharStartAt(const char* s, std::size_t i)
+{
+    while (i > 0 && IsContinuation(s[i]))
+        --i;
+    return i;
+}
+
+// The first character start at or after byte i.
+std::size_t CharStartFrom(const char* s, std::size_t i)
+{
+    while (s[i] != '\0' && IsContinuation(s[i]))
+        ++i;
+    return i;
+}
+
+// Two dots replace the text from byte i on.
+void DotsFrom(char* s, std::size_t i)
+{
+    s[i] = s[i + 1] = '.';
+    s[i + 2] = '\0';
+}
+
 } // namespace
 
+// Cuts drop whole characters, so that no UTF-8 character is left half.
 const char* CLumoraFont::CutEnd(char* s, int width)
 {
     UpdateStringSizeEN(s);
@@ -334,13 +361,12 @@ const char* CLumoraFont::CutEnd(char* s, int width)
         return s;
     std::size_t len = std::strlen(s);
     if (len >= 2)
-        s[len - 2] = s[len - 1] = '.';
+        DotsFrom(s, CharStartAt(s, len - 2));
     UpdateStringSizeEN(s);
     while (m_stringWidth > width) {
         len = std::strlen(s);
         if (len > 3) {
-            s[len - 3] = s[len - 2] = '.';
-            s[len - 1] = '\0';
+            DotsFrom(s, CharStartAt(s, len - 3));
         } else if (len == 3) {
             if (s[1] == '.' && s[2] == '.')
                 s[2] = '\0';
@@ -369,15 +395,15 @@ const char* CLumoraFont::CutFront(char* s, int width)
         return s;
     char* p = s;
     if (std::strlen(p) >= 3) {
-        p[1] = p[2] = '.';
-        ++p;
+        p = s + CharStartFrom(s, 3) - 2;
+        p[0] = p[1] = '.';
     }
     UpdateStringSizeEN(p);
     while (m_stringWidth > width) {
         const std::size_t len = std::strlen(p);
         if (len > 3) {
-            ++p;
-            p[1] = '.';
+            p += CharStartFrom(p, 3) - 2;
+            p[0] = p[1] = '.';
         } else if (len == 3 || len == 2) {
             if (p[0] == '.' && p[1] == '.')
                 ++p;
@@ -415,14 +441,49 @@ void CLumoraFont::DrawPage(lumora::CLumoraGraphics* g, const char* text, int x, 
     if (!text || !g)
         return;
     const int n = (lines > 0 && lines < m_lineCount) ? lines - 1 : m_lineCount;
-    const int lh = m_lineSpacing + GetFontHeight();
+    const int top = PageTop(y, anchor, n);
+    DrawLines(g, text, x, top, anchor, n);
+    if (n < m_lineCount)
+        DrawString(g, "...", x, top + n * GetLineHeight(), anchor);
+}
+
+void CLumoraFont::DrawPageIn(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width,
+                             int lines)
+{
+    if (!text || !g)
+        return;
+    InitPage(text, width);
+    if (lines <= 0 || m_lineCount <= lines) {
+        DrawLines(g, text, x, PageTop(y, anchor, m_lineCount), anchor, m_lineCount);
+        return;
+    }
+    // The last line shown holds the rest of the text, cut to the width.
+    const int keep = lines - 1;
+    const int top = PageTop(y, anchor, lines);
+    std::string rest(text + (keep == 0 ? 0 : std::min<int>(m_lineEnds[keep - 1] + 1, std::strlen(text))));
+    for (char& c : rest)
+        if (c == '\n')
+            c = ' ';
+    DrawLines(g, text, x, top, anchor, keep);
+    DrawString(g, CutEnd(&rest[0], width), x, top + keep * GetLineHeight(), anchor);
+}
+
+int CLumoraFont::PageTop(int y, int anchor, int lines) const
+{
+    const int lh = GetLineHeight();
     if (anchor & ANCHOR_BOTTOM)
-        y += lh * (1 - n);
-    else if (anchor & ANCHOR_VCENTER)
-        y -= (lh * (n - 1)) >> 1;
+        return y + lh * (1 - lines);
+    if (anchor & ANCHOR_VCENTER)
+        return y - ((lh * (lines - 1)) >> 1);
+    return y;
+}
+
+void CLumoraFont::DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines)
+{
+    const int lh = GetLineHeight();
     const int length = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < n; ++i) {
-        const int yi = y + i * lh;
+    for (int i = 0; i < lines; ++i) {
+        const int yi = top + i * lh;
         const int end = m_lineEnds[i] < length ? m_lineEnds[i] : length;
         const char last = text[end];
         m_subStart = i == 0 ? 0 : m_lineEnds[i - 1] + 1;
@@ -431,8 +492,6 @@ void CLumoraFont::DrawPage(lumora::CLumoraGraphics* g, const char* text, int x, 
             DrawString(g, text, x, yi, anchor);
     }
     m_subStart = m_subEnd = -1;
-    if (n < m_lineCount)
-        DrawString(g, "...", x, y + n * lh, anchor);
 }
 
 void CLumoraFont::DrawScrollString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int width)
@@ -474,4 +533,28 @@ void CLumoraFont::DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y
         pen -= Advance(GLYPH_MINUS);
         PaintGlyph(g, GLYPH_MINUS, pen, y);
     }
+}
+
+std::string CLumoraFont::NumberText(int value)
+{
+    UpdateStringSize(value);
+    const int separator = SeparatorGlyph(LanguageIndex());
+    long long n = value < 0 ? -static_cast<long long>(value) : value;
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t left = digits.size() - i;
+        if (i > 0 && left % 3 == 0 && !(separator == GLYPH_SPACE && m_skipSeparator))
+            out += static_cast<char>(separator + 32);
+        out += digits[i];
+    }
+    return value < 0 ? "-" + out : out;
+}
+
+void CLumoraFont::DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y, int anchor, int width)
+{
+    UpdateStringSize(value);
+    if (m_stringWidth <= width)
+        DrawNumber(g, value, x, y, anchor);
+    else
+        DrawString(g, NumberText(value).c_str(), x, y, anchor, width);
 }

@@ -7,6 +7,7 @@
 // numbers grouped as the client's language writes them.
 
 #include <cstdint>
+#include <string>
 
 class CLumoraASprite;
 
@@ -93,9 +94,16 @@ public:
     // The lines of the last InitPage of text; with 0 < lines < line count,
     // lines - 1 of them and "...".
     void DrawPage(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int lines);
+    // Wrapped to width in at most `lines` lines (0: all); the last one shown
+    // holds the rest of the text, cut with "..".
+    void DrawPageIn(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width, int lines);
     // One marquee step; callers measure the text first.
     void DrawScrollString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int width);
     void DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y, int anchor);
+    // A number wider than width is cut with "..".
+    void DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y, int anchor, int width);
+    // The number as DrawNumber writes it, with its language's separators.
+    std::string NumberText(int value);
 
     // The cuts of DrawString and DrawStringEx as they would draw them.
     const char* CutEnd(char* text, int width);
@@ -113,6 +121,9 @@ private:
     // The language's separator glyph and whether a 4-digit number drops it.
     static int SeparatorGlyph(int language);
     void Anchor(int anchor, int& x, int& y) const;
+    // The first line's y of a block of lines anchored at y.
+    int PageTop(int y, int anchor, int lines) const;
+    void DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines);
 
     unsigned m_textColours[2];
     int m_currentPalette;

@@ -55,8 +55,10 @@ const int GO_LABEL = 3;
 const int BACK_X = 12;
 const int GO_X = 406;
 const int BUTTONS_Y = 251;
-// Right and top.
+// Right and top, inside the button's white border so that the border does
+// not cross the label's top.
 const int BACK_TITLE_ANCHOR = 24;
+const int BACK_TITLE_INSET = 4;
 const int GO_TITLE_ANCHOR = 33;
 
 // The waiting ring: a backdrop and a trail of three of the ring's 12 frames.
@@ -111,7 +113,8 @@ LumoraState::LumoraState(LumoraStateHandler* handler, bool cancelRequests)
 
     m_menu = new LumoraMenu(0, 0);
     m_menu->AddMenuItem(this, ID_BACK, lumora::GetString(BACK_LABEL, language()), m_backRect);
-    dressButton(m_menu->GetItem(0), BACK_FRAME, BACK_PRESSED_FRAME, backWidth, 0, BACK_TITLE_ANCHOR);
+    dressButton(m_menu->GetItem(0), BACK_FRAME, BACK_PRESSED_FRAME, backWidth - BACK_TITLE_INSET, BACK_TITLE_INSET,
+                BACK_TITLE_ANCHOR);
     m_menu->AddMenuItem(this, ID_GO, lumora::GetString(GO_LABEL, language()), m_goRect);
     dressButton(m_menu->GetItem(1), GO_FRAME, GO_PRESSED_FRAME, goWidth / 2, -3, GO_TITLE_ANCHOR);
 

@@ -7,6 +7,7 @@
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
+#include "client/graphics/ClipBox.h"
 #include "client/screens/LumoraStateChat.h"
 #include "client/screens/ScreenBasics.h"
 #include "client/screens/ScreenIds.h"
@@ -21,6 +22,7 @@
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoUser.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,6 +37,19 @@ const int STRING_GAME_TITLE = 189;
 
 const int REASON_WIDTH = 254;
 const int INVITER_NAME_WIDTH = 165;
+// The boxes the card's texts stay in: the title in the header right of the
+// avatar, the name ending where it would at its own place, the reason
+// between the name and the buttons.
+const int CARD_TITLE_X = 280;
+const int CARD_TITLE_HALF_WIDTH = 104;
+const int CARD_NAME_X = 204;
+const int CARD_FROM_X = 170;
+const int CARD_FROM_GAP = 6;
+const int CARD_NAME_RIGHT = CARD_NAME_X + INVITER_NAME_WIDTH;
+const int CARD_REASON_X = 240;
+const int CARD_REASON_Y = 177;
+const int CARD_REASON_TOP = 145;
+const int CARD_REASON_BOTTOM = 221;
 
 struct CardButton
 {
@@ -308,6 +323,19 @@ void LumoraStateChatInvitation::Paint()
         PaintCard();
 }
 
+// The count stays whole; the words before it give way.
+void LumoraStateChatInvitation::PaintTitle(CLumoraFont* font)
+{
+    const InvitorInfo* top = m_queue.Top();
+    const bool game = ChatInvitationQueue::IsGameInvitation(top->room.c_str());
+    const std::string count = std::to_string(m_queue.Count());
+    font->UpdateStringSizeEN(count.c_str());
+    const int countWidth = font->GetStringSize();
+    std::string words = text(game ? STRING_GAME_TITLE : STRING_ROOM_TITLE);
+    const std::string title = font->CutEnd(&words[0], 2 * CARD_TITLE_HALF_WIDTH - countWidth) + count;
+    font->DrawString(m_handler->GetGraphics(), title.c_str(), CARD_TITLE_X, 96, ANCHOR_CENTRE);
+}
+
 std::string LumoraStateChatInvitation::Title() const
 {
     const InvitorInfo* top = m_queue.Top();
@@ -330,14 +358,18 @@ void LumoraStateChatInvitation::PaintCard()
     PaintAvatar(m_avatar, AVATAR_X, AVATAR_Y, CARD_AVATAR_SIZE, CARD_AVATAR_SIZE);
 
     if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, Title().c_str(), 280, 96, ANCHOR_CENTRE);
-    if (CLumoraFont* font = m_handler->GetFont(3))
-        font->DrawString(g, text(STRING_FROM), 170, 139, ANCHOR_BOTTOM_LEFT);
+        PaintTitle(font);
+    int nameX = CARD_NAME_X;
+    if (CLumoraFont* font = m_handler->GetFont(3)) {
+        font->DrawString(g, text(STRING_FROM), CARD_FROM_X, 139, ANCHOR_BOTTOM_LEFT, CARD_NAME_RIGHT - CARD_FROM_X - 40);
+        nameX = std::max(CARD_NAME_X, CARD_FROM_X + font->GetStringSize() + CARD_FROM_GAP);
+    }
     if (CLumoraFont* font = m_handler->GetFont(12))
-        font->DrawString(g, top->name.c_str(), 204, 139, ANCHOR_BOTTOM_LEFT, INVITER_NAME_WIDTH);
+        font->DrawString(g, top->name.c_str(), nameX, 139, ANCHOR_BOTTOM_LEFT, CARD_NAME_RIGHT - nameX);
     if (CLumoraFont* font = m_handler->GetFont(6)) {
-        font->InitPage(top->reason.c_str(), REASON_WIDTH);
-        font->DrawPage(g, top->reason.c_str(), 240, 177, ANCHOR_CENTRE, 0);
+        const int lines = std::max(1, (CARD_REASON_BOTTOM - CARD_REASON_TOP) / font->GetLineHeight());
+        lumora::ClipBox box(g, CARD_REASON_X - REASON_WIDTH / 2, CARD_REASON_TOP, REASON_WIDTH, CARD_REASON_BOTTOM - CARD_REASON_TOP);
+        font->DrawPageIn(g, top->reason.c_str(), CARD_REASON_X, CARD_REASON_Y, ANCHOR_CENTRE, REASON_WIDTH, lines);
     }
     m_cardMenu->Repaint(m_handler);
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class CLumoraFont;
+
 class LumoraStateChatInvitation : public LumoraState
 {
 public:
@@ -55,6 +57,7 @@ private:
     void StartGame();
     void SetAvatar(lumora::CGLImage* image);
     void PaintCard();
+    void PaintTitle(CLumoraFont* font);
 
     ChatInvitationQueue m_queue;
     LumoraState* m_lastState;

@@ -26,6 +26,12 @@
 
 namespace {
 
+// The two trophy totals meet in the middle; each figure stays in its column.
+const int SCORE_MIDDLE = 240;
+const int SCORE_GAP = 4;
+const int FIGURE_WIDTH = 72;
+const int DETAIL_FIGURE_WIDTH = 92;
+
 const int REQUEST_GAME_TROPHIES = 86;
 const int REQUEST_PLAYER_TROPHIES = 87;
 
@@ -595,7 +601,8 @@ void LumoraStateCompare::PaintCompare()
     if (names) {
         names->DrawString(g, ownNameOrNull() ? ownNameOrNull() : "", 120, 65, ANCHOR_TOP_LEFT, 90);
         std::snprintf(number, sizeof number, "%d", m_gl_user ? m_gl_user->getTotalTrophy() : 0);
-        names->DrawString(g, number, 120, 128, ANCHOR_BOTTOM_LEFT);
+        const int mark = sprite ? sprite->GetFrameWidth(FRAME_TROPHY_MARK) : 0;
+        names->DrawString(g, number, 120, 128, ANCHOR_BOTTOM_LEFT, SCORE_MIDDLE - SCORE_GAP - 125 - mark);
         if (sprite)
             sprite->PaintFrame(g, FRAME_TROPHY_MARK, 125 + names->GetStringSize(), 105, 0);
     }
@@ -607,7 +614,7 @@ void LumoraStateCompare::PaintCompare()
     if (names) {
         names->DrawString(g, m_friendName, 360, 65, ANCHOR_TOP_RIGHT, 90);
         std::snprintf(number, sizeof number, "%d", m_friendTrophyScore);
-        names->DrawString(g, number, 337, 128, ANCHOR_BOTTOM_RIGHT);
+        names->DrawString(g, number, 337, 128, ANCHOR_BOTTOM_RIGHT, 337 - SCORE_MIDDLE - SCORE_GAP);
     }
     if (sprite)
         sprite->PaintFrame(g, FRAME_TROPHY_MARK, 342, 105, 0);
@@ -633,13 +640,13 @@ void LumoraStateCompare::PaintCompare()
         const LumoraGameInfo* own = GetOwnRecord(i);
         const LumoraGameInfo* other = GetFriendRecord(i);
         std::snprintf(number, sizeof number, "%d", own ? own->trophyFigure : 0);
-        figures->DrawString(g, number, 85, y + 8, ANCHOR_TOP_CENTRE);
+        figures->DrawString(g, number, 85, y + 8, ANCHOR_TOP_CENTRE, FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d/%d", own ? own->trophyCount : 0, GetTrophyTotal(i));
-        figures->DrawString(g, number, 170, y + 8, ANCHOR_TOP_CENTRE);
+        figures->DrawString(g, number, 170, y + 8, ANCHOR_TOP_CENTRE, FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d/%d", other ? other->trophyCount : 0, GetTrophyTotal(i));
-        figures->DrawString(g, number, 290, y + 8, ANCHOR_TOP_CENTRE);
+        figures->DrawString(g, number, 290, y + 8, ANCHOR_TOP_CENTRE, FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d", other ? other->trophyFigure : 0);
-        figures->DrawString(g, number, 375, y + 8, ANCHOR_TOP_CENTRE);
+        figures->DrawString(g, number, 375, y + 8, ANCHOR_TOP_CENTRE, FIGURE_WIDTH);
     }
     // Scaled icons save the clip of their own: the rows' clip is removed, not restored.
     g->ResetClip();
@@ -678,13 +685,13 @@ void LumoraStateCompare::PaintCompareDetail()
     if (figures) {
         const int total = GetTrophyTotal(m_selectedGame);
         std::snprintf(number, sizeof number, "%d", own ? own->trophyFigure : 0);
-        figures->DrawString(g, number, 290, 115, ANCHOR_BOTTOM_CENTRE);
+        figures->DrawString(g, number, 290, 115, ANCHOR_BOTTOM_CENTRE, DETAIL_FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d", other ? other->trophyFigure : 0);
-        figures->DrawString(g, number, 390, 115, ANCHOR_BOTTOM_CENTRE);
+        figures->DrawString(g, number, 390, 115, ANCHOR_BOTTOM_CENTRE, DETAIL_FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d/%d", own ? own->trophyCount : 0, total);
-        figures->DrawString(g, number, 290, 95, ANCHOR_BOTTOM_CENTRE);
+        figures->DrawString(g, number, 290, 95, ANCHOR_BOTTOM_CENTRE, DETAIL_FIGURE_WIDTH);
         std::snprintf(number, sizeof number, "%d/%d", other ? other->trophyCount : 0, total);
-        figures->DrawString(g, number, 390, 95, ANCHOR_BOTTOM_CENTRE);
+        figures->DrawString(g, number, 390, 95, ANCHOR_BOTTOM_CENTRE, DETAIL_FIGURE_WIDTH);
     }
     if (sprite)
         sprite->PaintFrame(g, FRAME_DETAIL_HEADS, 0, 0, 0);

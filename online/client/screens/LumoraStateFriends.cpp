@@ -7,11 +7,13 @@
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
+#include "client/graphics/ClipBox.h"
 #include "client/home/MenuHomeData.h"
 #include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateCompare.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateMessage.h"
+#include "client/screens/LineShare.h"
 #include "client/screens/ScreenBasics.h"
 #include "client/screens/ScreenIds.h"
 #include "client/text/Base64.h"
@@ -70,7 +72,16 @@ const int LIST_CLIP_HEIGHT = 200;
 const int LIST_BOTTOM = 258;
 const int STAR_COUNT = 5;
 const int LIST_MARKER_WRAP = 88;
-const int DETAIL_MARKER_WRAP = 80;
+// The row's name and score share the space up to the score's right edge.
+const int LIST_NAME_X = 160;
+const int LIST_NAME_WIDTH = 110;
+const int LIST_SCORE_RIGHT = 321;
+const int LIST_NAME_LEAST_WIDTH = 60;
+const int LIST_SMALL_SCORE_FONT = 9;
+// The card's state text stays left of the delete button and above the
+// buttons; its score and trophy mark left of the state marker.
+const int DETAIL_STATE_BOX[4] = {328, 88, 70, 80};
+const int DETAIL_SCORE_RIGHT = 330;
 
 const int FRAME_BACK = 8;
 const int FRAME_BACK_PRESSED = 9;
@@ -894,6 +905,7 @@ void LumoraStateFriends::PaintList()
 
 void LumoraStateFriends::PaintFriendRow(int i, int y)
 {
+    const FriendListScroll& list = m_lists[SCROLL_FRIENDS];
     lumora::CLumoraGraphics* g = m_handler->GetGraphics();
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
     if (sprite)
@@ -905,17 +917,19 @@ void LumoraStateFriends::PaintFriendRow(int i, int y)
         for (int j = 0; j < STAR_COUNT; ++j)
             sprite->PaintFrame(g, j < reputation ? FRAME_STAR : FRAME_NO_STAR, 5 + 15 * j, y + 35, 0);
     }
+    char score[16];
+    std::snprintf(score, sizeof score, "%d", m_gl_userFriend->GetTotalTrophyScore(i));
+    const LineShare line(m_handler->GetFont(13), m_handler->GetFont(LIST_SMALL_SCORE_FONT), score,
+                         LIST_SCORE_RIGHT - LIST_NAME_X, LIST_NAME_WIDTH, LIST_NAME_LEAST_WIDTH);
     if (CLumoraFont* font = m_handler->GetFont(12))
-        font->DrawString(g, m_gl_userFriend->GetName(i), 160, y + 40, ANCHOR_BOTTOM_LEFT, 110);
-    if (CLumoraFont* font = m_handler->GetFont(13)) {
-        char score[16];
-        std::snprintf(score, sizeof score, "%d", m_gl_userFriend->GetTotalTrophyScore(i));
-        font->DrawString(g, score, 321, y + 40, ANCHOR_BOTTOM_RIGHT);
-    }
+        font->DrawString(g, m_gl_userFriend->GetName(i), LIST_NAME_X, y + 40, ANCHOR_BOTTOM_LEFT, line.NameWidth());
+    if (CLumoraFont* figures = line.NumberFont())
+        figures->DrawString(g, score, LIST_SCORE_RIGHT, y + 40, ANCHOR_BOTTOM_RIGHT, line.NumberWidth());
     if (sprite)
         sprite->PaintFrame(g, FRAME_LIST_TROPHY, 323, y + 18, 0);
-    PaintStateMarker(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30,
-                     ANCHOR_CENTRE, LIST_MARKER_WRAP, true);
+    PaintStateMarker(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17,
+                     lumora::_TouchRect::Of(390 - LIST_MARKER_WRAP / 2, y, LIST_MARKER_WRAP, list.RowHeight()), y + 30,
+                     ANCHOR_CENTRE);
 }
 
 void LumoraStateFriends::PaintFlag(int i, int x, int y)
@@ -930,8 +944,8 @@ void LumoraStateFriends::PaintFlag(int i, int x, int y)
 }
 
 // Kept: states other than 1 to 4 show no marker.
-void LumoraStateFriends::PaintStateMarker(int state, const char* game, int markerX, int markerY, int textX, int textY,
-                                          int anchor, int wrap, bool wrapAll)
+void LumoraStateFriends::PaintStateMarker(int state, const char* game, int markerX, int markerY,
+                                          const lumora::_TouchRect& box, int textY, int anchor)
 {
     int frame = -1;
     int textId = -1;
@@ -966,12 +980,9 @@ void LumoraStateFriends::PaintStateMarker(int state, const char* game, int marke
         std::snprintf(line, sizeof line, text(textId), game ? game : "");
     else
         std::snprintf(line, sizeof line, "%s", text(textId));
-    if (wrapAll || state >= 3) {
-        font->InitPage(line, wrap);
-        font->DrawPage(g, line, textX, textY, anchor, 0);
-    } else {
-        font->DrawString(g, line, textX, textY, anchor);
-    }
+    const int lines = std::max(1, box.height / font->GetLineHeight());
+    lumora::ClipBox clip(g, box.x, box.y, box.width, box.height);
+    font->DrawPageIn(g, line, box.x + box.width / 2, textY, anchor, box.width, lines);
 }
 
 void LumoraStateFriends::PaintDetail()
@@ -1003,12 +1014,14 @@ void LumoraStateFriends::PaintDetail()
         if (CLumoraFont* font = m_handler->GetFont(0)) {
             char score[16];
             std::snprintf(score, sizeof score, "%d", m_gl_userFriend->GetTotalTrophyScore(i));
-            font->DrawString(g, score, 134, 110, ANCHOR_BOTTOM_LEFT);
+            const int mark = sprite ? sprite->GetFrameWidth(FRAME_DETAIL_TROPHY) : 0;
+            font->DrawString(g, score, 134, 110, ANCHOR_BOTTOM_LEFT, DETAIL_SCORE_RIGHT - 139 - mark);
             if (sprite)
                 sprite->PaintFrame(g, FRAME_DETAIL_TROPHY, 139 + font->GetStringSize(), 85, 0);
         }
-        PaintStateMarker(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55, 368, 90,
-                         ANCHOR_TOP_CENTRE, DETAIL_MARKER_WRAP, false);
+        const int* box = DETAIL_STATE_BOX;
+        PaintStateMarker(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55,
+                         lumora::_TouchRect::Of(box[0], box[1], box[2], box[3]), 90, ANCHOR_TOP_CENTRE);
     }
     m_detailMenu->Repaint(m_handler);
     LumoraState::Paint();

@@ -146,8 +146,10 @@ private:
     void PaintList();
     void PaintFriendRow(int i, int y);
     void PaintDetail();
-    void PaintStateMarker(int state, const char* game, int markerX, int markerY, int textX, int textY, int anchor,
-                          int wrap, bool wrapAll);
+    // The marker, and its text wrapped into the box (x, y, w, h), centred
+    // across it from textY on with the anchor's vertical part.
+    void PaintStateMarker(int state, const char* game, int markerX, int markerY, const lumora::_TouchRect& box,
+                          int textY, int anchor);
     void PaintFlag(int i, int x, int y);
     void PaintDim();
     void PaintVote();

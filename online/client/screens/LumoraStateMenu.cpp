@@ -32,7 +32,9 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -54,6 +56,10 @@ const int STRING_BIND_OTHER = 197;
 const int TILE_WIDTH = 69;
 const int TILE_HEIGHT = 71;
 const int TILE_FONT = 3;
+// The own name and trophy total end before the tiles; a count stays in its tile.
+const int HOME_TEXT_X = 136;
+const int HOME_TEXT_RIGHT = 248;
+const int COUNT_MARGIN = 2;
 
 struct Tile
 {
@@ -470,23 +476,40 @@ void LumoraStateMenu::PaintPage()
     }
     CLumoraFont* font0 = m_handler->GetFont(0);
     if (font0)
-        font0->DrawString(g, m_gl_user->getUserName(), 136, 30, ANCHOR_TOP_LEFT);
+        font0->DrawString(g, m_gl_user->getUserName(), HOME_TEXT_X, 30, ANCHOR_TOP_LEFT, HOME_TEXT_RIGHT - HOME_TEXT_X);
     for (int i = 0; i < MenuHomeData::STAR_COUNT && sprite; ++i)
         sprite->PaintFrame(g, MenuHomeData::StarFrame(i, m_gl_user->getUserReputation()), 136 + 21 * i, 60, 0);
     if (font0) {
-        font0->DrawNumber(g, m_gl_user->getTotalTrophy(), 136, 100, ANCHOR_TOP_LEFT);
-        font0->UpdateStringSize(m_gl_user->getTotalTrophy());
+        const int mark = sprite ? sprite->GetFrameWidth(112) : 0;
+        font0->DrawNumber(g, m_gl_user->getTotalTrophy(), HOME_TEXT_X, 100, ANCHOR_TOP_LEFT,
+                          HOME_TEXT_RIGHT - HOME_TEXT_X - mark);
         if (sprite)
-            sprite->PaintFrame(g, 112, 136 + font0->GetStringSize(), 100, 0);
+            sprite->PaintFrame(g, 112, HOME_TEXT_X + font0->GetStringSize(), 100, 0);
     }
     PaintAvatar(g_pAvatarImage, m_avatarRect.x, m_avatarRect.y, m_avatarRect.width, m_avatarRect.height);
     const int friends = m_gl_userFriend->GetFriendsCount();
     const int news = GetNewMsgCount();
-    if (CLumoraFont* font = m_handler->GetFont(MenuHomeData::CountFont(friends)))
-        font->DrawNumber(g, friends, 383, 164, ANCHOR_CENTRE);
-    if (CLumoraFont* font = m_handler->GetFont(MenuHomeData::CountFont(news)))
-        font->DrawNumber(g, news, 457, 164, ANCHOR_CENTRE);
+    PaintCount(friends, 383, ID_FRIENDS);
+    PaintCount(news, 457, ID_MESSAGES);
     LumoraState::Paint();
+}
+
+// Centred at x while it fits its tile; a longer count moves left to stay
+// in the tile and is cut to the tile's width.
+void LumoraStateMenu::PaintCount(int count, int x, int tileId)
+{
+    CLumoraFont* font = m_handler->GetFont(MenuHomeData::CountFont(count));
+    LumoraMenuItem* tile = m_tileMenu->GetItemById(tileId);
+    if (!font || !tile)
+        return;
+    const lumora::_TouchRect rect = tile->GetRect();
+    const int left = rect.x + COUNT_MARGIN, right = rect.x + rect.width - COUNT_MARGIN;
+    std::string number = font->NumberText(count);
+    font->CutEnd(&number[0], right - left);
+    font->UpdateStringSizeEN(number.c_str());
+    const int width = font->GetStringSize();
+    const int start = std::max(left, std::min(x - width / 2, right - width));
+    font->DrawString(m_handler->GetGraphics(), number.c_str(), start, 164, ANCHOR_LEFT_MIDDLE);
 }
 
 void LumoraStateMenu::PaintDim()

@@ -67,6 +67,7 @@ private:
     void OpenScreen(LumoraState* screen);
     void ShowError(int code);
     void PaintPage();
+    void PaintCount(int count, int x, int tileId);
     void PaintDim();
     void PaintNotice();
     void PaintReputation();

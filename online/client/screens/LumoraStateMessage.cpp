@@ -5,6 +5,7 @@
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraGraphics.h"
+#include "client/graphics/ClipBox.h"
 #include "client/home/MessageTitles.h"
 #include "client/screens/LumoraStateEdit.h"
 #include "client/screens/LumoraStateFriends.h"
@@ -26,6 +27,7 @@
 
 #include "pdl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -79,7 +81,17 @@ const int THUMB_ZERO_Y = 120;
 const int ATTENTION_FONT = 8;
 const int LINK_AREA_FONT = 3;
 const unsigned LINK_COLOUR = 0xFF000000u;
-const unsigned READ_DATE_COLOUR = 0x4F662600u;
+// Read dates in the page's light grey-blue: the dark one they had was lost
+// on the blue rows.
+const unsigned READ_DATE_COLOUR = 0xFF90A0B8u;
+// A row's subject and date boxes; the sender ends before the delete button.
+const int INBOX_SUBJECT_X = 165;
+const int INBOX_SUBJECT_WIDTH = 200;
+const int INBOX_SUBJECT_LINES = 2;
+const int INBOX_DATE_X = 420;
+const int INBOX_DATE_WIDTH = 90;
+const int INBOX_SENDER_X = 105;
+const int INBOX_SENDER_RIGHT = 396;
 const int CARET_HALF_PERIOD = 15;
 // Glides faster than this slow down by steps of 5.
 const int SLOW_GLIDE = 5;
@@ -911,9 +923,11 @@ void LumoraStateMessage::PaintList(bool sent)
         if (senderFont && sender)
             senderFont->DrawString(g, sender, 65, textY, ANCHOR_LEFT_MIDDLE, 90);
         const char* subject = m_gl_message->getMsgTitle(row);
+        const int rowTop = y + 50 + shift;
         if (subjectFont && subject) {
-            subjectFont->InitPage(subject, 200);
-            subjectFont->DrawPage(g, subject, 165, textY, ANCHOR_LEFT_MIDDLE, 2);
+            const int lines = std::max(1, std::min(INBOX_SUBJECT_LINES, m_rowHeight / subjectFont->GetLineHeight()));
+            lumora::ClipBox box(g, INBOX_SUBJECT_X, rowTop, INBOX_SUBJECT_WIDTH, m_rowHeight);
+            subjectFont->DrawPageIn(g, subject, INBOX_SUBJECT_X, textY, ANCHOR_LEFT_MIDDLE, INBOX_SUBJECT_WIDTH, lines);
         }
         char date[MessageDate::LONGEST];
         date[0] = '\0';
@@ -922,8 +936,9 @@ void LumoraStateMessage::PaintList(bool sent)
             const unsigned saved = dateFont->GetFontColor();
             if (read)
                 dateFont->SetFontColor(READ_DATE_COLOUR);
-            dateFont->InitPage(date, 90);
-            dateFont->DrawPage(g, date, 420, textY, ANCHOR_CENTRE, 0);
+            lumora::ClipBox box(g, INBOX_DATE_X - INBOX_DATE_WIDTH / 2, rowTop, INBOX_DATE_WIDTH, m_rowHeight);
+            dateFont->InitPage(date, INBOX_DATE_WIDTH);
+            dateFont->DrawPage(g, date, INBOX_DATE_X, textY, ANCHOR_CENTRE, 0);
             dateFont->SetFontColor(saved);
         }
         if (sprite)
@@ -993,7 +1008,7 @@ void LumoraStateMessage::PaintRead()
         sprite->PaintFrame(g, 94, 0, 90, 0);
     if (CLumoraFont* font = m_handler->GetFont(TEXT_FONT)) {
         font->DrawString(g, text(m_readingSent ? STRING_TO : STRING_FROM), 98, 70, ANCHOR_RIGHT_MIDDLE);
-        font->DrawString(g, CurrentSender(), 105, 70, ANCHOR_LEFT_MIDDLE);
+        font->DrawString(g, CurrentSender(), INBOX_SENDER_X, 70, ANCHOR_LEFT_MIDDLE, INBOX_SENDER_RIGHT - INBOX_SENDER_X);
     }
     if (sprite)
         sprite->PaintFrame(g, 131, 0, 0, 0);

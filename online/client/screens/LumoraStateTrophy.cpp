@@ -8,6 +8,7 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/screens/IconCache.h"
 #include "client/screens/LumoraGameInfo.h"
+#include "client/screens/LineShare.h"
 #include "client/screens/ScreenBasics.h"
 #include "client/screens/ScreenIds.h"
 #include "client/screens/TrophyInfo.h"
@@ -20,9 +21,11 @@
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,6 +52,10 @@ const int NAME_WIDTH = 125;
 const int TROPHY_NAME_WIDTH = 190;
 const int DESCRIPTION_WIDTH = 315;
 const int DESCRIPTION_LINES = 2;
+// The least a name keeps beside its number; the figures a long number
+// comes in.
+const int CARD_NAME_LEAST_WIDTH = 60;
+const int CARD_SMALL_NUMBER_FONT = 12;
 
 // To the nearest multiple of the step, halves away from zero.
 int roundToStep(int value, int step)
@@ -425,19 +432,19 @@ void LumoraStateTrophy::PaintCardTexts(int game, float hx, int m)
 {
     lumora::CLumoraGraphics* g = m_handler->GetGraphics();
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
-    if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, m_owned[game].name, static_cast<int>(hx + 95), 35, ANCHOR_TOP_LEFT, NAME_WIDTH);
     const int sx = static_cast<int>(hx + 298);
     CLumoraFont* numbers = m_handler->GetFont(13);
+    CLumoraFont* small = m_handler->GetFont(CARD_SMALL_NUMBER_FONT);
     char number[16];
-    if (numbers) {
-        numbers->DrawString(g, SCORE_LIMIT, sx, 37, ANCHOR_TOP_RIGHT);
-        const int limitWidth = numbers->GetStringSize();
-        numbers->DrawString(g, "/", sx - limitWidth, 37, ANCHOR_TOP_RIGHT);
-        const int slashWidth = numbers->GetStringSize();
-        std::snprintf(number, sizeof number, "%d", m_owned[game].trophyFigure);
-        numbers->DrawString(g, number, sx - limitWidth - slashWidth, 37, ANCHOR_TOP_RIGHT);
-    }
+    std::snprintf(number, sizeof number, "%d", m_owned[game].trophyFigure);
+    const std::string score = std::string(number) + "/" + SCORE_LIMIT;
+    // The score keeps its room and the name gives way, down to a few letters.
+    const int nameX = static_cast<int>(hx + 95);
+    const LineShare line(numbers, small, score.c_str(), sx - nameX, NAME_WIDTH, CARD_NAME_LEAST_WIDTH);
+    if (CLumoraFont* font = m_handler->GetFont(1))
+        font->DrawString(g, m_owned[game].name, nameX, 35, ANCHOR_TOP_LEFT, line.NameWidth());
+    if (line.NumberFont())
+        line.NumberFont()->DrawString(g, score.c_str(), sx, 37, ANCHOR_TOP_RIGHT, line.NumberWidth());
     if (sprite)
         sprite->PaintFrame(g, FRAME_TROPHY_MARK, static_cast<int>(hx + 301), 29, 0);
 
@@ -447,23 +454,25 @@ void LumoraStateTrophy::PaintCardTexts(int game, float hx, int m)
         return;
     const TrophyInfo& trophy = full.trophies[selected];
     const char* name = trophy.name ? trophy.name : "";
+    std::snprintf(number, sizeof number, "%d", trophy.value);
+    const int trophyX = static_cast<int>(hx + 72);
+    const LineShare trophyLine(numbers, small, number, sx - trophyX, TROPHY_NAME_WIDTH, CARD_NAME_LEAST_WIDTH);
+    const int trophyWidth = trophyLine.NameWidth();
     if (CLumoraFont* font = m_handler->GetFont(5)) {
         font->UpdateStringSizeEN(name);
-        if (font->GetStringSize() > TROPHY_NAME_WIDTH)
-            font->DrawScrollString(g, name, static_cast<int>(hx + 72), 70, TROPHY_NAME_WIDTH);
+        if (font->GetStringSize() > trophyWidth)
+            font->DrawScrollString(g, name, trophyX, 70, trophyWidth);
         else
-            font->DrawString(g, name, static_cast<int>(hx + 72), 70, ANCHOR_TOP_LEFT);
+            font->DrawString(g, name, trophyX, 70, ANCHOR_TOP_LEFT);
     }
-    if (numbers) {
-        std::snprintf(number, sizeof number, "%d", trophy.value);
-        numbers->DrawString(g, number, sx, 72, ANCHOR_TOP_RIGHT);
-    }
+    if (trophyLine.NumberFont())
+        trophyLine.NumberFont()->DrawString(g, number, sx, 72, ANCHOR_TOP_RIGHT, trophyLine.NumberWidth());
     if (sprite)
         sprite->PaintFrame(g, FRAME_TROPHY_MARK, static_cast<int>(hx + 301), 64, 0);
     if (CLumoraFont* font = m_handler->GetFont(3)) {
         const char* description = trophy.description ? trophy.description : "";
-        font->InitPage(description, DESCRIPTION_WIDTH);
-        font->DrawPage(g, description, static_cast<int>(hx + 10), 106, ANCHOR_LEFT_MIDDLE, DESCRIPTION_LINES);
+        font->DrawPageIn(g, description, static_cast<int>(hx + 10), 106, ANCHOR_LEFT_MIDDLE, DESCRIPTION_WIDTH,
+                         DESCRIPTION_LINES);
     }
     g->SetClip(m, GRID_TOP, CLumora::SCREEN_WIDTH, GRID_HEIGHT);
     if (sprite)

@@ -73,6 +73,10 @@ STORE = {
                   "last": "Liddell", "sex": 0, "birthday": "1992-02-02", "online": 60, "trophies": 9},
     },
     "time_stamp": 900,
+    # Counts by user id that differ from what the lists hold: the friend count
+    # (73), and the message counts (74) as six rows of three.
+    "friend_counts": {},
+    "message_counts": {},
     # number^name^country^reputation,bad,good^score^state^game^trophies^language^avatar^avatar time
     "friends": {
         "77": [["1002", "alice", "FR", "4.5,1,9", "120", "1", "Vuz", "9", "FR", "s5", "1:2"],
@@ -96,8 +100,8 @@ STORE = {
     "avatar_pngs": {"3": b64png((40, 160, 200), 64), "5": b64png((220, 180, 40), 64),
                     "6": b64png((150, 60, 190), 64), "s2": b64png((60, 190, 90), 64)},
     "icon_png": b64png((40, 200, 40)),
-    # Other players' game lists by name (anyone else has "games"): carol has
-    # both of bob's games, at other positions, and one of her own.
+    # Game lists by player name (anyone else has "games"): carol has both of
+    # bob's games, at other positions, and one of her own.
     "user_games": {"carol": [["3", "Puzzle", "0"], ["2", "Other", "4"], ["1", "Vuz", "2"]]},
     # Full trophy lists by product id; other games list "trophies".
     "game_trophies": {"2": [["7", "Gold", "Collect the gold", "50", "g"], ["8", "Silver", "Find the silver", "25", "s"],
@@ -176,8 +180,10 @@ def answer(request_id, pairs):
         friends = STORE["friends"].get(uid, [])
         return "|".join(["x", str(len(friends)), "x"] + ["^".join(f) for f in friends])
     if request_id == 73:
-        return str(len(STORE["friends"].get(uid, [])))
+        return str(STORE["friend_counts"].get(uid, len(STORE["friends"].get(uid, []))))
     if request_id in (74, 91):
+        if uid in STORE["message_counts"]:
+            return "|".join("x^" + "^".join(row) for row in STORE["message_counts"][uid])
         return "|".join("x^%d^%d^%d" % (row, row + 1, row + 2) for row in range(6))
     if request_id == 75:
         inbox = STORE["inbox"].get(uid, [])
@@ -188,7 +194,7 @@ def answer(request_id, pairs):
     if request_id in (76, 93):
         return STORE["bodies"].get(pairs.get("m"), "")
     if request_id == 63:
-        games = STORE["user_games"].get(pairs.get("n"), STORE["games"])
+        games = STORE["user_games"].get(pairs.get("n") or name, STORE["games"])
         return about(pairs, "|".join("^".join(g) for g in games))
     if request_id == 64:
         return about(pairs, "t|2|a|" + "^".join(STORE["games"][0]))

@@ -156,6 +156,32 @@ TEST_F(FontFixture, PagesCutToTheirLinesEndInThreeDots)
     EXPECT_EQ(bottom.regions.back().dy, 100 - kFixtureGlyphHeight);
 }
 
+TEST_F(FontFixture, APageInABoxKeepsItsLinesAndCutsTheLastOne)
+{
+    // At width 24 each word is a line; lines are 14 apart.
+    const char* text = "aaa bbb ccc ddd";
+    struct Case
+    {
+        int lines;
+        std::string drawn;
+        int rows;
+    };
+    for (const Case& c : {Case{2, "aaabbb..", 2}, Case{1, "aaa..", 1}, Case{4, "aaabbbcccddd", 4},
+                          Case{0, "aaabbbcccddd", 4}}) {
+        test::RecordingGraphics g;
+        font.DrawPageIn(&g, text, 10, 20, 0, 24, c.lines);
+        EXPECT_EQ(spelled(g), c.drawn) << c.lines;
+        EXPECT_EQ(g.regions.back().dy, 20 + 14 * (c.rows - 1)) << c.lines;
+        for (const test::DrawnRegion& r : g.regions)
+            EXPECT_LE(r.dx + r.w, 10 + 24) << c.lines;
+    }
+    // Centred on y, the block of lines shown is centred, not the whole text.
+    test::RecordingGraphics g;
+    font.DrawPageIn(&g, text, 10, 50, CLumoraFont::ANCHOR_VCENTER, 24, 2);
+    EXPECT_EQ(g.regions.front().dy, 50 - 7 - kFixtureGlyphHeight / 2);
+    EXPECT_EQ(g.regions.back().dy, 50 + 7 - kFixtureGlyphHeight / 2);
+}
+
 TEST_F(FontFixture, LinesOutsideTheClipAreNotDrawn)
 {
     const char* text = "a\nb\nc\nd\ne";
@@ -185,6 +211,14 @@ TEST_F(FontFixture, NumbersAreGroupedAsEachLanguageWritesThem)
         font.DrawNumber(&g, c.value, 100, 0, 0);
         EXPECT_EQ(spelled(g), c.drawn) << c.language << " " << c.value;
         EXPECT_EQ(g.regions.front().dx + kFixtureGlyphWidth + 1, 100 + font.GetStringSize()) << c.drawn;
+        EXPECT_EQ(font.NumberText(c.value), c.drawn);
+    }
+    // A number wider than its room is cut like a text; one that fits is whole.
+    CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+    for (int width : {30, 54}) {
+        test::RecordingGraphics g;
+        font.DrawNumber(&g, 1234567, 0, 0, 0, width);
+        EXPECT_EQ(spelled(g), width == 30 ? "1,23.." : "1,234,567");
     }
 }
 
@@ -246,6 +280,10 @@ TEST_F(FontFixture, TextsCutToAWidthKeepOneEnd)
         {"abc", 0, ".", "."},
         {"ab", 5, ".", "."},
         {"", 0, "", ""},
+        // Whole characters go, never part of one.
+        {"ab\xC3\x91" "cd", 21, "ab..", "..cd"},
+        {"ab\xC3\x91" "cd", 24, "ab\xC3\x91..", "..cd"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 15, "\xE6\x97\xA5..", "..\xE8\xAA\x9E"},
     };
     for (const Case& c : cases) {
         std::string end = c.text, front = c.text;
