@@ -5,6 +5,7 @@
 #include "core/os.h"
 #include "core/vuzList.h"
 #include "device/CEGLContext.h"
+#include "device/SDLKeyCodes.h"
 #include "video/CNullDriver.h"
 #include "video/COpenGLESDriver.h"
 
@@ -71,6 +72,9 @@ CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
         return;
     }
     WindowReady = true;
+    // The character typed comes with each key press only when asked for.
+    if (CreationParams.desktopInput)
+        SDL_EnableUNICODE(1);
     if (CreationParams.driverType == video::EDT_OPENGLES1)
         GLContext = CEGLContext::create(size);
 
@@ -161,23 +165,57 @@ bool CVuzDeviceWin32::run()
             postMouseEvent(event, sdlEvent.motion.which, sdlEvent.motion.x, sdlEvent.motion.y, EMIE_MOUSE_MOVED);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            postMouseEvent(event, sdlEvent.button.which, sdlEvent.button.x, sdlEvent.button.y,
-                           EMIE_LMOUSE_PRESSED_DOWN);
+        case SDL_MOUSEBUTTONUP: {
+            const s32 kind = mouseButtonKind(sdlEvent.button.button, sdlEvent.type == SDL_MOUSEBUTTONDOWN);
+            if (kind >= 0)
+                postMouseEvent(event, sdlEvent.button.which, sdlEvent.button.x, sdlEvent.button.y, kind);
             break;
-        case SDL_MOUSEBUTTONUP:
-            postMouseEvent(event, sdlEvent.button.which, sdlEvent.button.x, sdlEvent.button.y, EMIE_LMOUSE_LEFT_UP);
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (CreationParams.desktopInput)
+                postKeyEvent(event, sdlEvent.key.keysym, sdlEvent.type == SDL_KEYDOWN);
             break;
         case SDL_QUIT:
             quit = true;
             break;
         default:
-            // Keys reach the game through the on-screen pad only.
             break;
         }
     }
 
     os::Timer::tick();
     return !quit;
+}
+
+s32 CVuzDeviceWin32::mouseButtonKind(u8 button, bool down) const
+{
+    // The phone's touches are all left presses, whatever SDL calls them.
+    if (!CreationParams.desktopInput)
+        return down ? EMIE_LMOUSE_PRESSED_DOWN : EMIE_LMOUSE_LEFT_UP;
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return down ? EMIE_LMOUSE_PRESSED_DOWN : EMIE_LMOUSE_LEFT_UP;
+    case SDL_BUTTON_RIGHT:
+        return down ? EMIE_RMOUSE_PRESSED_DOWN : EMIE_RMOUSE_LEFT_UP;
+    case SDL_BUTTON_MIDDLE:
+        return down ? EMIE_MMOUSE_PRESSED_DOWN : EMIE_MMOUSE_LEFT_UP;
+    default:
+        // The wheel's steps are no presses.
+        return -1;
+    }
+}
+
+void CVuzDeviceWin32::postKeyEvent(SEvent& event, const SDL_keysym& key, bool down)
+{
+    event.eventType = EET_KEY_INPUT_EVENT;
+    event.keyCode = keyCodeFromSDL(key.sym);
+    // SDL gives the character with the press only; a release types nothing.
+    event.character = down ? static_cast<wchar_t>(key.unicode) : 0;
+    event.pressedDown = down;
+    event.shift = (key.mod & KMOD_SHIFT) != 0;
+    event.control = (key.mod & KMOD_CTRL) != 0;
+    Device->postEventFromUser(event);
 }
 
 void CVuzDeviceWin32::postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32 kind)

@@ -4,6 +4,8 @@
 #include "gui/ICursorControl.h"
 #include "video/IImagePresenter.h"
 
+struct SDL_keysym;
+
 namespace vuz {
 
 class CEGLContext;
@@ -80,6 +82,9 @@ public:
 private:
     void createDriver();
     void postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32 kind);
+    // The mouse kind of an SDL button going down or up; -1 for none.
+    s32 mouseButtonKind(u8 button, bool down) const;
+    void postKeyEvent(SEvent& event, const SDL_keysym& key, bool down);
 
     CVuzDeviceWin32* Device;
     bool Active;

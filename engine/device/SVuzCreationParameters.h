@@ -18,7 +18,8 @@ struct SVuzCreationParameters
     SVuzCreationParameters()
         : driverType(video::EDT_NULL), windowSize(320, 480), bits(16), zBufferBits(16), fullscreen(false),
           stencilBuffer(false), vsync(false), antiAlias(false), reservedA(0), reservedFlags{false, false, false},
-          eventReceiver(nullptr), reservedB(0), reservedC(-1), reservedD(-1), sdkVersion(VUZ_SDK_VERSION)
+          eventReceiver(nullptr), reservedB(0), reservedC(-1), reservedD(-1), sdkVersion(VUZ_SDK_VERSION),
+          desktopInput(false)
     {
     }
 
@@ -41,6 +42,10 @@ struct SVuzCreationParameters
     s32 reservedD;
     // The version the application was built with; checked at creation.
     const c8* sdkVersion;
+    // For maintainers at a desktop: the keyboard's keys (with the character
+    // typed) and the right and middle buttons become engine events too. The
+    // phone has none of these, so the game's own runs leave it off.
+    bool desktopInput;
 };
 
 } // namespace vuz

@@ -7,7 +7,10 @@
 #include "states/GSLevel.h"
 #include "states/Game.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -61,6 +64,17 @@ const ShownFields SHOWN_FIELDS[] = {
     {64, 64, 2, {124, 125}},
     {65, 65, 3, {116, 124, 125}},
 };
+
+// A typed number as a record field holds it: beyond the field's 16 bits it
+// is held at the nearest end, never cut to its low half. Positions are read
+// unsigned, every other field signed.
+short RecordValue(const vuz::core::stringw& text, int field = -1)
+{
+    const int value = stringToInt(text.c_str());
+    if (field == CActor::RECORD_POSX || field == CActor::RECORD_POSY)
+        return static_cast<short>(static_cast<unsigned short>(std::clamp(value, 0, USHRT_MAX)));
+    return static_cast<short>(std::clamp(value, SHRT_MIN, SHRT_MAX));
+}
 
 bool HasClass(const ShownFields& fields, int classId)
 {
@@ -137,14 +151,18 @@ bool ActorObjectProxy::SetStringProp(vuz::core::stringw name, vuz::core::stringw
     }
     if (name == KILL_SCORE) {
         if (GSLevel* level = Game::m_Curlevel)
-            level->debug_SetClassKillScore(m_actor->m_classId, stringToInt(value.c_str()));
+            level->debug_SetClassKillScore(m_actor->m_classId, RecordValue(value));
         return true;
     }
     const int field = RecordFieldIndex(name);
     if (field < 0)
         return true;
-    // Kept: a record field holds the low 16 bits, as the level files do.
-    record[field] = static_cast<short>(stringToInt(value.c_str()));
+    record[field] = RecordValue(value, field);
+    // The actor is made again where it stands now, as it would be saved,
+    // unless its place is what was typed.
+    for (int position : {CActor::RECORD_POSX, CActor::RECORD_POSY})
+        if (position != field && record[position] != -1)
+            record[position] = GSLevel::SavedActorField(*m_actor, position);
     // Init copies the record it is given into the actor's own: hand it a copy.
     short copy[CActor::RECORD_FIELD_COUNT];
     std::memcpy(copy, record, sizeof copy);

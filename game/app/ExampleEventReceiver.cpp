@@ -58,9 +58,14 @@ ExampleEventReceiver::~ExampleEventReceiver() {}
 
 bool ExampleEventReceiver::OnEvent(const vuz::SEvent& event)
 {
+    IGMEditor* editor = m_passToEditor ? GetIGMEditor() : nullptr;
+    // A press on the editor's windows or a key typed into them is the
+    // GUI's: the level under a window must not take it, nor the game a digit
+    // typed into a row. The editor still hears its own keys.
+    if (editor && editor->OwnsInput(event))
+        return event.eventType == vuz::EET_KEY_INPUT_EVENT && editor->OnEvent(event);
     if (OnOwnEvent(event))
         return true;
-    IGMEditor* editor = m_passToEditor ? GetIGMEditor() : nullptr;
     return editor && editor->OnEvent(event);
 }
 

@@ -15,8 +15,9 @@ public:
     bool OnMouseEvent(const vuz::SEvent& event);
     bool OnKeyEvent(const vuz::SEvent& event);
 
-    // For test runs: the debug editor, when one exists, gets every event
-    // this receiver declines.
+    // For maintainers (--editor) and test runs: the debug editor, when one
+    // exists, gets every event this receiver declines, and the presses and
+    // keys that belong to its windows go to them instead of the game.
     void PassDeclinedToEditor(bool pass) { m_passToEditor = pass; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/CApplication.h"
+#include "app/ExampleEventReceiver.h"
 #include "app/GameOptions.h"
 #include "app/ReleaseAllSingleton.h"
 #include "app/LevelRunTrace.h"
@@ -73,7 +74,7 @@ void ReadAppPath()
     std::snprintf(appPath, sizeof appPath, "%s", link);
 }
 
-vuz::SVuzCreationParameters GameCreationParameters()
+vuz::SVuzCreationParameters GameCreationParameters(bool maintainer)
 {
     vuz::SVuzCreationParameters p;
     p.driverType = vuz::video::EDT_OPENGLES1;
@@ -92,6 +93,7 @@ vuz::SVuzCreationParameters GameCreationParameters()
     p.reservedC = -1;
     p.reservedD = -1;
     p.sdkVersion = "3.1.0";
+    p.desktopInput = maintainer;
     return p;
 }
 
@@ -185,12 +187,12 @@ int ReportResourceError()
 
 } // namespace
 
-bool ProgramStartUp()
+bool ProgramStartUp(bool maintainer)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ReadAppPath();
 
-    vuz::VuzDevice* device = vuz::createDeviceEx(GameCreationParameters());
+    vuz::VuzDevice* device = vuz::createDeviceEx(GameCreationParameters(maintainer));
     vuz::setProcessBufferHeapSize(PROCESS_BUFFER_HEAP_SIZE);
     if (!device)
         return false;
@@ -209,6 +211,8 @@ bool ProgramStartUp()
     root->m_application = new CApplication();
     root->RegisterSceneManager(device->getSceneManager());
     s_startUpResult = root->m_application->StartUp();
+    if (maintainer)
+        root->m_application->GetEventReceiver()->PassDeclinedToEditor(true);
     g_fps_limit = GetDefaultTickPerFrame();
     driver->setClearColor(vuz::video::SColor(255, 0, 0, 0));
 
@@ -335,7 +339,7 @@ int GameMain(int argc, const char* const* argv)
         player.reset(new ScriptPlayer(options.scriptFile, std::move(actions)));
     }
 
-    if (!ProgramStartUp())
+    if (!ProgramStartUp(options.editor))
         return -1;
     int status = 0;
     const bool startsElsewhere = !options.levelName.empty() || options.startState >= 0;

@@ -12,8 +12,10 @@ enum EFramePass {
                        // when none could be made); no time was counted
 };
 
-// Start-up up to the first frame; false when no device could be made.
-bool ProgramStartUp();
+// Start-up up to the first frame; false when no device could be made. A
+// maintainer's run (--editor) gets the desktop's keys and mouse buttons, and
+// the debug level editor every event the game declines.
+bool ProgramStartUp(bool maintainer = false);
 
 // One pass of the frame loop.
 EFramePass RunFramePass();
@@ -57,5 +59,6 @@ void SetFullSpeed(bool fullSpeed);
 //   --full-speed    with --script: no waiting between frames
 //   --level NAME    start in the named level of the level table
 //   --state ID      start in that game state instead (with --level: its next level)
+//   --editor        keys and buttons for the debug level editor (F2 in a level)
 //   --help          print the options
 int GameMain(int argc, const char* const* argv);

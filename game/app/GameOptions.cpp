@@ -5,10 +5,11 @@
 
 namespace {
 
-const char* const USAGE = "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help]";
+const char* const USAGE = "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help]";
 
 const char* const HELP =
-    "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help]\n"
+    "usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor]\n"
+    "            [--help]\n"
     "  --script FILE  play a run script: timed touches, pictures of the screen and the\n"
     "                 end of the run (see common/runtime/RunScript.h)\n"
     "  --full-speed   with --script, draw each frame as soon as the last one is done\n"
@@ -21,6 +22,9 @@ const char* const HELP =
     "                 review runs: 0 logo, 1 legal notice, 2 splash, 3 main menu,\n"
     "                 6 level, 7 continue screen, 8 level summary, 9 promotion,\n"
     "                 10 online client; 6 and 7 need --level\n"
+    "  --editor       for maintainers: the keyboard and every mouse button reach\n"
+    "                 the game, and F2 in a level shows or hides the level editor\n"
+    "                 (see the readme's section for maintainers)\n"
     "  --help         print this text and end\n";
 
 struct ValueOption
@@ -38,6 +42,7 @@ const ValueOption VALUE_OPTIONS[] = {
 const char* const STATE_OPTION = "--state";
 const char* const HELP_OPTION = "--help";
 const char* const FULL_SPEED_OPTION = "--full-speed";
+const char* const EDITOR_OPTION = "--editor";
 
 // The ids a run may start in: the pause menu is only ever pushed over a
 // level, and 5 is no state.
@@ -68,14 +73,24 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             options.help = true;
             continue;
         }
-        if (std::strcmp(argv[i], FULL_SPEED_OPTION) == 0) {
-            if (options.fullSpeed) {
-                error = std::string(FULL_SPEED_OPTION) + " is given twice";
+        const struct
+        {
+            const char* name;
+            bool GameOptions::*field;
+        } flags[] = {{FULL_SPEED_OPTION, &GameOptions::fullSpeed}, {EDITOR_OPTION, &GameOptions::editor}};
+        bool isFlag = false;
+        for (const auto& flag : flags) {
+            if (std::strcmp(argv[i], flag.name) != 0)
+                continue;
+            if (options.*flag.field) {
+                error = std::string(flag.name) + " is given twice";
                 return false;
             }
-            options.fullSpeed = true;
-            continue;
+            options.*flag.field = true;
+            isFlag = true;
         }
+        if (isFlag)
+            continue;
         if (std::strcmp(argv[i], STATE_OPTION) == 0) {
             if (stateGiven) {
                 error = std::string(STATE_OPTION) + " is given twice";

@@ -13,10 +13,13 @@ struct GameOptions
     // A scripted run's frames follow one another without waiting for the
     // frame limit; the game clock still steps by it.
     bool fullSpeed = false;
+    // For maintainers: the desktop's keys and mouse buttons reach the game,
+    // and whatever the game declines goes to the debug level editor.
+    bool editor = false;
     bool help = false;
 };
 
-// game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help];
+// game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help];
 // false, with a one-line reason, for anything else, a missing or wrong value,
 // an option given twice, a state that needs a level without --level, or
 // --full-speed without a script.

@@ -1,7 +1,9 @@
 #include "app/IGMEditor.h"
 
 #include "ai/framework/Physics.h"
+#include "app/ActorObjectProxy.h"
 #include "app/ObjectProxy.h"
+#include "app/TriggerObjectProxy.h"
 #include "common/base/SafeDelete.h"
 #include "common/runtime/Root.h"
 #include "device/VuzDevice.h"
@@ -18,8 +20,12 @@
 #include "states/GSLevel.h"
 #include "states/Game.h"
 #include "states/LevelEditorHooks.h"
+#include "video/IVideoDriver.h"
+#include "core/vuzMath.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <cstdio>
 
 using namespace vuz;
@@ -30,6 +36,28 @@ core::rect<s32> creationTriggerPos(0, 0, 0, 0);
 
 namespace {
 
+// The windows are laid out for the screen: the object kinds and the actions
+// down the left edge under the menu bar, the New window and the empty
+// Properties window on the right. Buttons sit this far lower than on a wide
+// screen, clear of their window's title bar; widths and heights in pixels.
+constexpr s32 TITLE_BAR_ROOM = 12;
+constexpr s32 TOOL_WINDOW_WIDTH = 65;
+constexpr s32 TOOL_WINDOW_HEIGHT = 127;
+constexpr s32 ACTION_WINDOW_HEIGHT = 87;
+constexpr s32 WINDOW_GAP = 4;
+constexpr s32 NEW_WINDOW_WIDTH = 200;
+constexpr s32 NEW_WINDOW_HEIGHT = 210;
+// How far from the picked point the Properties window opens.
+constexpr s32 BESIDE_GAP = 16;
+// The tab control's width inside a one-column Properties window.
+constexpr s32 PROPERTY_TABS_WIDTH = 198;
+
+core::rect<s32> lowered(const core::rect<s32>& r)
+{
+    return core::rect<s32>(r.UpperLeftCorner.X, r.UpperLeftCorner.Y + TITLE_BAR_ROOM, r.LowerRightCorner.X,
+                           r.LowerRightCorner.Y + TITLE_BAR_ROOM);
+}
+
 // Each top item of the menu bar, and the entries of its drop-down.
 struct MenuEntry
 {
@@ -39,14 +67,6 @@ struct MenuEntry
 };
 
 IGUIEnvironment* guiOf(VuzDevice* device) { return device ? device->getGUIEnvironment() : nullptr; }
-
-void setBottom(IGUIElement* element, s32 bottom)
-{
-    core::rect<s32> r = element->getRelativePosition();
-    r.LowerRightCorner.Y = bottom;
-    element->setRelativePosition(r);
-    element->updateAbsolutePosition();
-}
 
 bool startsWith(const core::stringw& name, wchar_t prefix) { return name.size() > 0 && name[0] == prefix; }
 
@@ -67,7 +87,7 @@ IGMEditor::IGMEditor()
       m_actionWindow(nullptr), m_propertiesWindow(nullptr), m_newWindow(nullptr), m_propertyTabs(nullptr),
       m_standardTab(nullptr), m_customTab(nullptr), m_newChoice(nullptr), m_menuBar(nullptr),
       m_levelFileMenu(nullptr), m_layerViewItem(0), m_layerViewMenu(nullptr), m_currentObject(nullptr),
-      m_toolMode(TOOL_NONE), m_actionMode(ACTION_NONE)
+      m_toolMode(TOOL_NONE), m_actionMode(ACTION_NONE), m_keptVisible{true, true, true, false, true}
 {
 }
 
@@ -79,10 +99,17 @@ IGMEditor::~IGMEditor()
     RemoveElements();
 }
 
+void IGMEditor::GetElements(IGUIElement* elements[ELEMENT_COUNT]) const
+{
+    IGUIElement* const all[ELEMENT_COUNT] = {m_toolWindow, m_actionWindow, m_propertiesWindow, m_newWindow, m_menuBar};
+    std::copy(std::begin(all), std::end(all), elements);
+}
+
 void IGMEditor::RemoveElements()
 {
     // Every element was grabbed when built, so none is gone before now.
-    IGUIElement* elements[] = {m_toolWindow, m_actionWindow, m_propertiesWindow, m_newWindow, m_menuBar};
+    IGUIElement* elements[ELEMENT_COUNT];
+    GetElements(elements);
     for (IGUIElement*& element : elements)
         removeHeld(element);
     m_toolWindow = m_actionWindow = m_propertiesWindow = m_newWindow = nullptr;
@@ -109,6 +136,67 @@ void IGMEditor::Init(VuzDevice* device, GSLevel* level)
     CreatePropertiesWindow();
     CreateMenuBar();
     m_initialised = true;
+    // Nothing draws them before the editor is shown: until then they take no input.
+    const bool shown = m_shown;
+    m_shown = true;
+    SetShown(shown);
+}
+
+void IGMEditor::SetShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    IGUIElement* elements[ELEMENT_COUNT];
+    GetElements(elements);
+    for (int i = 0; i < ELEMENT_COUNT; ++i) {
+        if (!elements[i])
+            continue;
+        if (!shown)
+            m_keptVisible[i] = elements[i]->isVisible();
+        elements[i]->setVisible(shown && m_keptVisible[i]);
+    }
+    IGUIEnvironment* gui = guiOf(m_device);
+    IGUIElement* focus = gui ? gui->getFocus() : nullptr;
+    if (!shown && focus)
+        gui->removeFocus(focus);
+    // A box or a line point being dragged is let go.
+    if (Physics* physics = shown ? nullptr : Physics::Instance())
+        physics->m_editMode = Physics::EDIT_NONE;
+}
+
+core::dimension2d<s32> IGMEditor::GetScreenSize() const
+{
+    IGUIEnvironment* gui = guiOf(m_device);
+    video::IVideoDriver* driver = gui ? gui->getVideoDriver() : nullptr;
+    if (!driver)
+        return gui ? gui->getRootGUIElement()->getAbsolutePosition().getSize() : core::dimension2d<s32>(0, 0);
+    core::dimension2d<s32> size = driver->getScreenSize();
+    const video::E_ORTHO_ORIENTATION turn = driver->getOrthoOrientation();
+    if (turn == video::EOO_90 || turn == video::EOO_MINUS_90)
+        size = core::dimension2d<s32>(size.Height, size.Width);
+    return size;
+}
+
+bool IGMEditor::OwnsInput(const SEvent& event) const
+{
+    IGUIEnvironment* gui = guiOf(m_device);
+    if (!m_shown || !gui)
+        return false;
+    IGUIElement* root = gui->getRootGUIElement();
+    if (event.eventType == EET_KEY_INPUT_EVENT) {
+        const IGUIElement* focus = gui->getFocus();
+        return focus && focus != root;
+    }
+    if (event.eventType != EET_MOUSE_INPUT_EVENT)
+        return false;
+    // Releases and moves still reach the game, so no button stays held.
+    const bool press = event.mouseEvent == EMIE_LMOUSE_PRESSED_DOWN || event.mouseEvent == EMIE_RMOUSE_PRESSED_DOWN ||
+                       event.mouseEvent == EMIE_RMOUSE_LEFT_UP;
+    if (!press)
+        return false;
+    const IGUIElement* hit = root->getElementFromPoint(core::position2d<s32>(event.mouseX, event.mouseY));
+    return hit && hit != root;
 }
 
 IGUIWindow* IGMEditor::AddWindow(const core::rect<s32>& rectangle, const wchar_t* title, int id)
@@ -135,12 +223,16 @@ void IGMEditor::CreateToolBar()
     static const ButtonRow ACTION_BUTTONS[] = {
         {L"Del", {5, 10, 60, 30}, 0}, {L"Move", {5, 30, 60, 50}, 2}, {L"Add", {5, 50, 60, 70}, 1}};
 
-    m_toolWindow = AddWindow(core::rect<s32>(0, 50, 200, 200), L"Tools", TOOL_WINDOW_ID);
+    const s32 toolTop = MENU_BAR_ROOM;
+    m_toolWindow = AddWindow(core::rect<s32>(0, toolTop, TOOL_WINDOW_WIDTH, toolTop + TOOL_WINDOW_HEIGHT), L"Tools",
+                             TOOL_WINDOW_ID);
     for (const ButtonRow& row : TOOL_BUTTONS)
-        gui->addButton(row.rectangle, m_toolWindow, row.id, row.text)->setIsPushButton(true);
-    m_actionWindow = AddWindow(core::rect<s32>(0, 400, 200, 600), L"Tools", ACTION_WINDOW_ID);
+        gui->addButton(lowered(row.rectangle), m_toolWindow, row.id, row.text)->setIsPushButton(true);
+    const s32 actionTop = toolTop + TOOL_WINDOW_HEIGHT + WINDOW_GAP;
+    m_actionWindow = AddWindow(
+        core::rect<s32>(0, actionTop, TOOL_WINDOW_WIDTH, actionTop + ACTION_WINDOW_HEIGHT), L"Tools", ACTION_WINDOW_ID);
     for (const ButtonRow& row : ACTION_BUTTONS)
-        gui->addButton(row.rectangle, m_actionWindow, row.id, row.text)->setIsPushButton(true);
+        gui->addButton(lowered(row.rectangle), m_actionWindow, row.id, row.text)->setIsPushButton(true);
 }
 
 void IGMEditor::CreatePropertiesWindow()
@@ -148,14 +240,20 @@ void IGMEditor::CreatePropertiesWindow()
     if (m_propertiesWindow)
         return;
     IGUIEnvironment* gui = guiOf(m_device);
-    m_propertiesWindow = AddWindow(core::rect<s32>(824, 540, 1024, 583), L"Properties", PROPERTIES_WINDOW_ID);
-    m_propertyTabs =
-        gui->addTabControl(core::rect<s32>(0, 20, 198, 50), m_propertiesWindow, false, false, PROPERTY_TABS_ID);
+    const core::dimension2d<s32> screen = GetScreenSize();
+    const s32 right = screen.Width;
+    m_propertiesWindow = AddWindow(core::rect<s32>(right - PROPERTIES_WIDTH, screen.Height - EMPTY_PROPERTIES_HEIGHT,
+                                                   right, screen.Height),
+                                   L"Properties", PROPERTIES_WINDOW_ID);
+    m_propertyTabs = gui->addTabControl(core::rect<s32>(0, 20, PROPERTY_TABS_WIDTH, 50), m_propertiesWindow, false,
+                                        false, PROPERTY_TABS_ID);
     m_propertyTabs->setTabHeight(20);
     m_standardTab = m_propertyTabs->addTab(L"standard", -1);
     m_customTab = m_propertyTabs->addTab(L"custom", -1);
 
-    m_newWindow = AddWindow(core::rect<s32>(824, 340, 1024, 550), L"New", NEW_WINDOW_ID);
+    m_newWindow = AddWindow(core::rect<s32>(right - NEW_WINDOW_WIDTH, MENU_BAR_ROOM, right,
+                                            MENU_BAR_ROOM + NEW_WINDOW_HEIGHT),
+                            L"New", NEW_WINDOW_ID);
     gui->addButton(core::rect<s32>(5, 140, 60, 160), m_newWindow, 0, L"OK");
     gui->addButton(core::rect<s32>(100, 140, 155, 160), m_newWindow, 1, L"CANCEL");
     gui->addButton(core::rect<s32>(2, 170, 155, 190), m_newWindow, 2, L"ADD MANY");
@@ -267,37 +365,82 @@ void IGMEditor::CreateSelectedObjectProperties()
     if (!m_currentObject || !m_propertiesWindow)
         return;
     const core::array<Property> list = getSelectionProperties(m_currentObject);
-    int standardY = 5;
-    int customY = 5;
+    // Rows that would run off the screen start a column beside the last.
+    const s32 rowsRoom = std::max<s32>(GetScreenSize().Height - MENU_BAR_ROOM - PROPERTIES_FRAME_HEIGHT, 0);
+    struct Column
+    {
+        int cursor = 5;
+        int index = 0;
+        int tallest = 5;
+    } standard, custom;
     for (u32 i = 0; i < list.size(); ++i) {
         const Property& entry = list[i];
-        int& cursor = entry.m_standard ? standardY : customY;
+        Column& column = entry.m_standard ? standard : custom;
         IGUIElement* parent = entry.m_standard ? m_standardTab : m_customTab;
-        cursor += CreateProperty(m_currentObject, entry.m_name, entry.m_attributeType, 5, cursor, entry.m_custom,
-                                 parent);
+        const int x = 5 + column.index * PROPERTY_COLUMN_WIDTH;
+        int height = CreateProperty(m_currentObject, entry.m_name, entry.m_attributeType, x, column.cursor,
+                                    entry.m_custom, parent);
+        if (column.cursor + height > rowsRoom && column.cursor > 5) {
+            const CProperty& row = m_properties.getLast();
+            const core::position2d<s32> move(PROPERTY_COLUMN_WIDTH, 5 - column.cursor);
+            for (IGUIElement* element : {row.m_label, row.m_control})
+                if (element)
+                    element->move(move);
+            ++column.index;
+            column.cursor = 5;
+        }
+        column.cursor += height;
+        column.tallest = std::max(column.tallest, column.cursor);
     }
-    const int rowsHeight = std::max(standardY, customY);
+    const int rowsHeight = std::max(standard.tallest, custom.tallest);
+    const int extraColumns = std::max(standard.index, custom.index);
 
-    // The window's upper-left corner goes onto the object.
+    // Beside the object, where the camera shows it.
     core::vector2df screen(0.0f, 0.0f);
     if (m_level) {
         const core::vector3df position = m_currentObject->GetPosition();
         screen = m_level->m_camera.GetPointerPosition(core::vector2df(position.X, position.Y));
     }
-    core::rect<s32> window = m_propertiesWindow->getRelativePosition();
-    const s32 dx = static_cast<s32>(screen.X - static_cast<f32>(window.UpperLeftCorner.X));
-    const s32 dy = static_cast<s32>(screen.Y - static_cast<f32>(window.UpperLeftCorner.Y));
-    window.UpperLeftCorner.X += dx;
-    window.LowerRightCorner.X += dx;
-    window.UpperLeftCorner.Y += dy;
-    window.LowerRightCorner.Y = window.UpperLeftCorner.Y + rowsHeight + PROPERTIES_FRAME_HEIGHT;
-    m_propertiesWindow->setRelativePosition(window);
-    m_propertiesWindow->updateAbsolutePosition();
-    IGUIElement* inner[] = {m_propertyTabs, m_standardTab, m_customTab};
-    for (IGUIElement* element : inner)
-        setBottom(element, element->getRelativePosition().UpperLeftCorner.Y + rowsHeight + PROPERTIES_FRAME_HEIGHT);
+    const s32 width = PROPERTIES_WIDTH + extraColumns * PROPERTY_COLUMN_WIDTH;
+    PlacePropertiesWindow(screen, width, rowsHeight + PROPERTIES_FRAME_HEIGHT);
+    FitPropertyTabs(PROPERTY_TABS_WIDTH + extraColumns * PROPERTY_COLUMN_WIDTH, rowsHeight + PROPERTIES_FRAME_HEIGHT);
 
     UpdateProperties();
+}
+
+void IGMEditor::PlacePropertiesWindow(const core::vector2df& at, s32 width, s32 height)
+{
+    const core::dimension2d<s32> screen = GetScreenSize();
+    const s32 x = core::truncateSaturated<s32>(at.X);
+    const s32 y = core::truncateSaturated<s32>(at.Y);
+    // Right of the point, else left of it; too wide for either side, it
+    // keeps to the roomier one. On the screen in any case.
+    s32 left = x + BESIDE_GAP;
+    if (left + width > screen.Width) {
+        const bool roomierLeft = x > screen.Width - x;
+        left = roomierLeft ? x - BESIDE_GAP - width : screen.Width - width;
+        if (roomierLeft && left < 0)
+            left = 0;
+    }
+    left = std::max(0, std::min(left, screen.Width - width));
+    const s32 top = std::max(MENU_BAR_ROOM, std::min(y - BESIDE_GAP, screen.Height - height));
+    m_propertiesWindow->setRelativePosition(core::rect<s32>(left, top, left + width, top + height));
+    m_propertiesWindow->updateAbsolutePosition();
+    // Over the other windows, where it was picked for.
+    if (IGUIElement* parent = m_propertiesWindow->getParent())
+        parent->bringToFront(m_propertiesWindow);
+}
+
+void IGMEditor::FitPropertyTabs(s32 right, s32 bottom)
+{
+    IGUIElement* inner[] = {m_propertyTabs, m_standardTab, m_customTab};
+    for (IGUIElement* element : inner) {
+        core::rect<s32> r = element->getRelativePosition();
+        r.LowerRightCorner.X = r.UpperLeftCorner.X + right;
+        r.LowerRightCorner.Y = r.UpperLeftCorner.Y + bottom;
+        element->setRelativePosition(r);
+        element->updateAbsolutePosition();
+    }
 }
 
 void IGMEditor::ClearPropertiesWindow()
@@ -311,7 +454,16 @@ void IGMEditor::ClearPropertiesWindow()
     m_standardTab = m_propertyTabs->addTab(L"standard", -1);
     m_customTab = m_propertyTabs->addTab(L"custom", -1);
     m_propertyTabs->setActiveTab(active);
-    setBottom(m_propertiesWindow, m_propertiesWindow->getRelativePosition().UpperLeftCorner.Y + EMPTY_PROPERTIES_HEIGHT);
+    // One column again, where the window stands.
+    core::rect<s32> window = m_propertiesWindow->getRelativePosition();
+    window.LowerRightCorner.X = window.UpperLeftCorner.X + PROPERTIES_WIDTH;
+    window.LowerRightCorner.Y = window.UpperLeftCorner.Y + EMPTY_PROPERTIES_HEIGHT;
+    m_propertiesWindow->setRelativePosition(window);
+    m_propertiesWindow->updateAbsolutePosition();
+    core::rect<s32> tabs = m_propertyTabs->getRelativePosition();
+    tabs.LowerRightCorner.X = tabs.UpperLeftCorner.X + PROPERTY_TABS_WIDTH;
+    m_propertyTabs->setRelativePosition(tabs);
+    m_propertyTabs->updateAbsolutePosition();
 }
 
 int IGMEditor::CreateProperty(ObjectProxy*, core::stringw name, io::E_ATTRIBUTE_TYPE type, int x, int y,
@@ -420,10 +572,44 @@ void editLevel(GSLevel* level)
     g_editor->Init(Root::GetSingleton()->m_device, level);
 }
 
+bool isEditing(const GSLevel* level) { return g_editor && g_editor->IsShown() && g_editor->m_level == level; }
+
+const CActor* selectedActor()
+{
+    const auto* selection = dynamic_cast<const ActorObjectProxy*>(g_editor ? g_editor->m_currentObject : nullptr);
+    return selection ? selection->m_actor : nullptr;
+}
+
 } // namespace
 
 void InstallIGMEditorHooks(bool installed)
 {
     LevelEditorHooks::OnLevelEnter = installed ? editLevel : nullptr;
     LevelEditorHooks::OnLevelExit = installed ? ReleaseIGMEditor : nullptr;
+    LevelEditorHooks::IsEditing = installed ? isEditing : nullptr;
+    LevelEditorHooks::SelectedActor = installed ? selectedActor : nullptr;
+}
+
+void IGMEditor::DropSelection()
+{
+    if (m_currentObject)
+        m_currentObject->drop();
+    m_currentObject = nullptr;
+    ClearPropertiesWindow();
+}
+
+ObjectProxy* IGMEditor::GetLiveSelection()
+{
+    if (!m_currentObject)
+        return nullptr;
+    // The proxies borrow what they show: an actor or a trigger may have left
+    // the level since it was picked.
+    bool alive = true;
+    if (const auto* actor = dynamic_cast<const ActorObjectProxy*>(m_currentObject))
+        alive = m_level && m_level->m_actors.linear_search(actor->m_actor) >= 0;
+    else if (const auto* trigger = dynamic_cast<const TriggerObjectProxy*>(m_currentObject))
+        alive = m_level && m_level->m_triggers.linear_search(trigger->m_trigger) >= 0;
+    if (!alive)
+        DropSelection();
+    return m_currentObject;
 }

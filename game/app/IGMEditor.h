@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/IEventReceiver.h"
+#include "core/dimension2d.h"
 #include "core/rect.h"
+#include "core/vector2d.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
 #include "io/EAttributes.h"
@@ -92,6 +94,14 @@ public:
     // The properties window's height without rows, and around them.
     static constexpr int EMPTY_PROPERTIES_HEIGHT = 43;
     static constexpr int PROPERTIES_FRAME_HEIGHT = 50;
+    // The properties window's width for one column of rows, and how much
+    // wider each further column makes it.
+    static constexpr int PROPERTIES_WIDTH = 200;
+    static constexpr int PROPERTY_COLUMN_WIDTH = 195;
+    // Room left for the menu bar at the top of the screen.
+    static constexpr int MENU_BAR_ROOM = 16;
+    // The four windows and the menu bar.
+    static constexpr int ELEMENT_COUNT = 5;
 
     IGMEditor();
     ~IGMEditor() override;
@@ -105,6 +115,21 @@ public:
     virtual void Render();
 
     bool IsShown() const { return m_shown; }
+    // Shows or hides the editor with its windows and menu bar; hidden, they
+    // take no input and keep no focus, and each window comes back as it was.
+    void SetShown(bool shown);
+    // Whether the event belongs to the editor's own windows while it is
+    // shown: a press on one of them (the level under it takes none), or a
+    // key while one of them has the focus (the game takes none).
+    bool OwnsInput(const vuz::SEvent& event) const;
+    // The screen the windows are laid out for: the GUI root's once turned
+    // as the driver turns the picture.
+    vuz::core::dimension2d<vuz::s32> GetScreenSize() const;
+    // The selected object when it is still in the level; a selection whose
+    // object has gone is dropped with its rows.
+    ObjectProxy* GetLiveSelection();
+    // No selection, no rows.
+    void DropSelection();
 
     void CreateToolBar();
     void CreatePropertiesWindow();
@@ -160,6 +185,9 @@ public:
     vuz::s32 m_actionMode;
 
 private:
+    // Whether each window and the menu bar is to be seen while the editor is.
+    bool m_keptVisible[ELEMENT_COUNT];
+
     bool OnKeyUp(vuz::s32 keyCode);
     bool OnMouse(const vuz::SEvent& event);
     bool OnGuiEvent(const vuz::SEvent& event);
@@ -178,13 +206,19 @@ private:
     // "CANCEL": hidden, back to adding; true for the caller's id 1.
     bool CancelNew(vuz::s32 id);
     // The row whose control is the event's caller; null for none or
-    // without a selection.
-    const CProperty* FindRow(const vuz::SEvent& event) const;
+    // without a (live) selection.
+    const CProperty* FindRow(const vuz::SEvent& event);
     // The actor of the New list's chosen name at the creation square.
     void LoadActorAtCreationSquare(vuz::s16 tailWord);
     void SelectObject(ObjectProxy* object);
 
     vuz::gui::IGUIWindow* AddWindow(const vuz::core::rect<vuz::s32>& rectangle, const wchar_t* title, int id);
+    // The properties window of this size beside the screen point.
+    void PlacePropertiesWindow(const vuz::core::vector2df& at, vuz::s32 width, vuz::s32 height);
+    // The tab control and its tabs as wide and high as the window's rows need.
+    void FitPropertyTabs(vuz::s32 right, vuz::s32 bottom);
+    // The windows and the menu bar, in creation order.
+    void GetElements(vuz::gui::IGUIElement* elements[ELEMENT_COUNT]) const;
     // Removes every window and the menu bar this editor built.
     void RemoveElements();
 };

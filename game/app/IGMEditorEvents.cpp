@@ -141,7 +141,7 @@ bool IGMEditor::OnEvent(const SEvent& event)
 bool IGMEditor::OnKeyUp(s32 keyCode)
 {
     if (keyCode == KEY_SHOW) {
-        m_shown = !m_shown;
+        SetShown(!m_shown);
         if (!m_shown && m_level)
             m_level->m_bEditMode = false;
         return true;
@@ -278,12 +278,16 @@ void IGMEditor::OnFileSelected(const SEvent& event)
             m_level->LoadLevelBackground_editor(path.c_str());
         break;
     case 1:
+        // The boxes and lines go: so does whatever of them was picked.
+        DropSelection();
         if (Physics* physics = Physics::Instance()) {
             physics->DeleteMyWorld();
             physics->CreateGround(path.c_str());
         }
         break;
     case 3:
+        // The actors go: so does a picked one, and its rows.
+        DropSelection();
         if (m_level)
             m_level->debug_LoadLayers(path.c_str());
         break;
@@ -308,7 +312,7 @@ void IGMEditor::RunMenuCommand(IGUIContextMenu* menu)
     const s32 id = menu->getItemCommandId(static_cast<u32>(selected));
     switch (id) {
     case CMD_RETURN:
-        m_shown = false;
+        SetShown(false);
         return;
     case CMD_TOOL_WINDOW_VISIBLE:
         if (m_toolWindow)
@@ -362,6 +366,8 @@ void IGMEditor::RunMenuCommand(IGUIContextMenu* menu)
         break;
     }
     if (id >= CMD_LOAD_LEVEL_FIRST && id <= CMD_LOAD_LEVEL_LAST) {
+        // Every actor, trigger and box goes: so does the selection, and its rows.
+        DropSelection();
         m_level->debug_LoadLevel(id - CMD_LOAD_LEVEL_FIRST);
     } else if (id >= CMD_LAYER_VIEW_FIRST && m_layerViewMenu) {
         const u32 n = static_cast<u32>(id - CMD_LAYER_VIEW_FIRST);
@@ -377,10 +383,7 @@ void IGMEditor::ReloadTriggers()
 {
     // The actors' links and the selection would otherwise outlive the
     // triggers the reload deletes.
-    if (m_currentObject)
-        m_currentObject->drop();
-    m_currentObject = nullptr;
-    ClearPropertiesWindow();
+    DropSelection();
     for (u32 i = 0; i < m_level->m_actors.size(); ++i)
         m_level->m_actors[i]->m_bandTriggers.clear();
     m_level->m_pinTrigger = -1;
@@ -405,6 +408,9 @@ bool IGMEditor::ToolWindowButton(const SEvent& event)
     if (pickups)
         pickups->m_bEditMode = false;
     Physics* physics = Physics::Instance();
+    // A drag of the last tool ends with it.
+    if (physics && tool)
+        physics->m_editMode = Physics::EDIT_NONE;
     switch (n) {
     case 0:
         m_toolMode = TOOL_LINE;
@@ -432,10 +438,7 @@ bool IGMEditor::ToolWindowButton(const SEvent& event)
     default:
         return true;
     }
-    if (m_currentObject)
-        m_currentObject->drop();
-    m_currentObject = nullptr;
-    ClearPropertiesWindow();
+    DropSelection();
     return true;
 }
 
@@ -522,6 +525,9 @@ void IGMEditor::OfferList(const core::array<core::stringw>& names)
     if (!m_newWindow || !m_newChoice)
         return;
     m_newWindow->setVisible(true);
+    // Over the other windows, its list in reach.
+    if (IGUIElement* parent = m_newWindow->getParent())
+        parent->bringToFront(m_newWindow);
     m_actionMode = ACTION_NONE;
     m_newChoice->clear();
     for (u32 i = 0; i < names.size(); ++i)
@@ -539,11 +545,14 @@ void IGMEditor::DoMouseClick(const SEvent& event)
         if (m_actionMode == ACTION_ADD) {
             SetCreationSquare(p);
             OfferList(TriggerObjectProxy::GetStringType());
-        } else if (m_actionMode == ACTION_MOVE && m_currentObject) {
+        } else if (m_actionMode == ACTION_MOVE && GetLiveSelection()) {
             core::vector3df to(p.X, p.Y, 0.0f);
             m_currentObject->SetPosition(to);
-        } else if (m_actionMode == ACTION_DELETE && m_currentObject) {
-            CTrigger* trigger = static_cast<TriggerObjectProxy*>(m_currentObject)->m_trigger;
+        } else if (m_actionMode == ACTION_DELETE && GetLiveSelection()) {
+            auto* picked = dynamic_cast<TriggerObjectProxy*>(m_currentObject);
+            if (!picked)
+                break;
+            CTrigger* trigger = picked->m_trigger;
             m_level->RemoveTrigger(trigger);
             delete trigger;
             m_currentObject->drop();
@@ -604,6 +613,8 @@ bool IGMEditor::CreateTrigger(const SEvent& event)
     const core::stringw kind = m_newChoice->getItem(static_cast<u32>(m_newChoice->getSelected()));
     if (CTrigger* trigger = makeTrigger(kind)) {
         trigger->m_rect = creationTriggerPos;
+        // Its link pin starts on it, not where the constructor left it.
+        trigger->debug_ResetLinkerPinPos();
         if (m_level)
             m_level->AddTrigger(trigger);
         else
@@ -671,9 +682,9 @@ bool IGMEditor::CreateBonus(const SEvent& event)
     return true;
 }
 
-const CProperty* IGMEditor::FindRow(const SEvent& event) const
+const CProperty* IGMEditor::FindRow(const SEvent& event)
 {
-    if (!m_currentObject)
+    if (!GetLiveSelection())
         return nullptr;
     for (u32 i = 0; i < m_properties.size(); ++i)
         if (m_properties[i].m_control && m_properties[i].m_control == event.GUIEvent.caller)
@@ -726,6 +737,10 @@ void IGMEditor::Render()
     if (m_toolMode == TOOL_TRIGGER)
         m_level->Debug_TrigerActorBand();
     else if ((m_toolMode == TOOL_LINE || m_toolMode == TOOL_BOX) && physics) {
+        if (m_toolMode == TOOL_BOX)
+            physics->UpdateDebugBox();
+        else
+            physics->UpdateDebugLine();
         physics->Draw();
         physics->DrawLine();
     }

@@ -8,6 +8,7 @@
 #include "ai/framework/LevelTraces.h"
 #include "ai/hero/CWeaponInfo.h"
 #include "ai/hero/CWorm.h"
+#include "app/IGMEditor.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -20,6 +21,8 @@
 #include "states/GameState.h"
 #include "states/LevelFrameTrace.h"
 #include "states/WorldTraces.h"
+#include "gui/IGUICheckBox.h"
+#include "gui/IGUIComboBox.h"
 
 #include <cstdio>
 
@@ -82,8 +85,32 @@ void LevelRunTrace::FrameDrawn()
                      level->m_camera.m_x, level->m_camera.m_y, level->GetCameraWidth(), level->GetCameraHeight());
     if (m_playTrace) {
         TraceHero(level);
+        TraceEditor();
         LevelTraces::TraceAll(*level, m_frame);
     }
+}
+
+void LevelRunTrace::TraceEditor()
+{
+    const IGMEditor* editor = GetIGMEditor();
+    std::string rows;
+    for (vuz::u32 i = 0; editor && editor->IsShown() && i < editor->m_properties.size(); ++i) {
+        const CProperty& row = editor->m_properties[i];
+        std::string text;
+        if (const auto* box = dynamic_cast<const vuz::gui::IGUICheckBox*>(row.m_control))
+            text = box->isChecked() ? "1" : "0";
+        else if (const auto* choice = dynamic_cast<const vuz::gui::IGUIComboBox*>(row.m_control))
+            text = choice->getSelected() >= 0
+                       ? vuz::core::stringc(choice->getItem(static_cast<vuz::u32>(choice->getSelected()))).c_str()
+                       : "";
+        else if (row.m_control)
+            text = vuz::core::stringc(row.m_control->getText()).c_str();
+        rows += (rows.empty() ? "" : "; ") + std::string(vuz::core::stringc(row.m_name).c_str()) + "=" + text;
+    }
+    if (rows == m_editorRows)
+        return;
+    m_editorRows = rows;
+    std::fprintf(stderr, "editor: frame %d rows %s\n", m_frame, rows.c_str());
 }
 
 void LevelRunTrace::TraceStateChange()

@@ -15,9 +15,10 @@ class GSLevel;
 // drawn, the game clock, its spent cartridges in flight and the level's
 // pickups left to take), then the lines of each world's own trace (the
 // worlds add theirs, see LevelTraces), and a line for each sound effect
-// started; a change of the game state on top gets a line with the game
-// clock, the level played and the level to be played next (-1 for none), and
-// each start and stop of the music a line with the game clock.
+// started, and a line with the debug editor's rows each time they change; a
+// change of the game state on top gets a line with the game clock, the level
+// played and the level to be played next (-1 for none), and each start and
+// stop of the music a line with the game clock.
 //
 // A run from the start screens (fromStart) counts every frame, level or not;
 // otherwise only the frames that have a level are counted.
@@ -34,6 +35,9 @@ public:
 
 private:
     void TraceHero(const GSLevel* level) const;
+    // A line with the debug editor's property rows (name=text) each time
+    // they change while it is shown.
+    void TraceEditor();
     void TraceStateChange();
     void TraceMusic();
 
@@ -47,6 +51,7 @@ private:
     bool m_playTrace;
     bool m_fromStart;
     bool m_musicPlaying;
+    std::string m_editorRows;
     // The steps run since the last drawn frame, comma-separated.
     std::string m_steps;
 };

@@ -3,6 +3,9 @@
 #include "ai/framework/Physics.h"
 #include "common/text/TextForms.h"
 
+#include <algorithm>
+#include <climits>
+
 const wchar_t* const PhyBoxObjectProxy::TYPE_LIST[TYPE_COUNT] = {
     L"Ground", L"Tyre", L"Slide", L"Solid", L"Slide Down", L"Hurt", L"Cover", L"Transfer", L"Slide down fast", L"Roller",
 };
@@ -51,7 +54,10 @@ bool PhyBoxObjectProxy::SetStringProp(vuz::core::stringw name, vuz::core::string
     }
     if (name == L"Param") {
         // Kept: the damage is a 16-bit value of the map.
-        physics->SetSelectedGroundBoxDamage(static_cast<short>(stringToInt(value.c_str())));
+        // The map keeps it in 16 bits, read either way: a typed number beyond
+        // them is held at the nearest end, never cut to its low half.
+        physics->SetSelectedGroundBoxDamage(
+            static_cast<short>(static_cast<unsigned short>(std::clamp(stringToInt(value.c_str()), SHRT_MIN, USHRT_MAX))));
         return true;
     }
     for (int bit = 0; bit < DIRECTION_COUNT; ++bit) {

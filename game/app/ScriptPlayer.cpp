@@ -1,7 +1,6 @@
 #include "app/ScriptPlayer.h"
 
 #include "app/CApplication.h"
-#include "app/ExampleEventReceiver.h"
 #include "app/ScreenShot.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/GameGlobals.h"
@@ -9,6 +8,7 @@
 #include "common/runtime/UniqueTimer.h"
 #include "core/SEvent.h"
 #include "core/orientation.h"
+#include "device/SDLKeyCodes.h"
 #include "device/VuzDevice.h"
 #include "states/GSLevel.h"
 #include "states/Game.h"
@@ -35,47 +35,66 @@ void WindowPixel(const RunScriptAction& action, vuz::s32& x, vuz::s32& y)
     vuz::core::orientPointBack(driver->getOrthoOrientation(), window.Width, window.Height, x, y);
 }
 
-// The script's key or mouse event as the device reports one.
-vuz::SEvent EngineEvent(const RunScriptAction& action)
+// A pointer event as SDL reports one at the action's point: a move, or a
+// button going down or up, from the device (the finger) given; a move
+// holds that button (none for 0).
+bool PushPointer(Uint8 type, Uint8 which, Uint8 button, const RunScriptAction& action)
 {
-    vuz::SEvent event{};
-    if (action.kind == RunScriptAction::KEY) {
-        event.eventType = vuz::EET_KEY_INPUT_EVENT;
-        event.keyCode = action.code;
-        event.pressedDown = action.down;
+    vuz::s32 x = 0;
+    vuz::s32 y = 0;
+    WindowPixel(action, x, y);
+    SDL_Event event = {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.which = which;
+        event.motion.state = button ? SDL_BUTTON(button) : 0;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
     } else {
-        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-        event.mouseEvent = action.code;
-        event.mouseX = action.x;
-        event.mouseY = action.y;
+        event.button.which = which;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
     }
-    return event;
+    return SDL_PushEvent(&event) == 0;
+}
+
+// A key as SDL reports one, typing its own character going down (the SDL
+// symbols of printable keys are their characters).
+bool PushKey(const RunScriptAction& action)
+{
+    const int key = vuz::sdlKeyFromKeyCode(action.code);
+    if (key == 0)
+        return false;
+    SDL_Event event = {};
+    event.type = action.down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = action.down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    const bool types = key == SDLK_BACKSPACE || key == SDLK_RETURN || (key >= SDLK_SPACE && key < SDLK_DELETE);
+    event.key.keysym.unicode = action.down && types ? static_cast<Uint16>(key) : 0;
+    return SDL_PushEvent(&event) == 0;
+}
+
+// The mouse as SDL reports it: a button of the pointer (device 0) going
+// down or up, or the pointer moving.
+bool PushMouse(const RunScriptAction& action)
+{
+    static const Uint8 BUTTONS[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (action.code == vuz::EMIE_MOUSE_MOVED)
+        return PushPointer(SDL_MOUSEMOTION, 0, 0, action);
+    const bool down = action.code < vuz::EMIE_LMOUSE_LEFT_UP;
+    return PushPointer(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, 0, BUTTONS[action.code % 3], action);
 }
 
 } // namespace
 
 bool PushScriptFinger(const RunScriptAction& action)
 {
-    vuz::s32 x = 0;
-    vuz::s32 y = 0;
-    WindowPixel(action, x, y);
-    SDL_Event event = {};
-    if (action.kind == RunScriptAction::FINGER_MOVE) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.which = static_cast<Uint8>(action.finger);
-        event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        const bool down = action.kind == RunScriptAction::FINGER_DOWN;
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.which = static_cast<Uint8>(action.finger);
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    return SDL_PushEvent(&event) == 0;
+    const Uint8 type = action.kind == RunScriptAction::FINGER_MOVE   ? SDL_MOUSEMOTION
+                       : action.kind == RunScriptAction::FINGER_DOWN ? SDL_MOUSEBUTTONDOWN
+                                                                     : SDL_MOUSEBUTTONUP;
+    return PushPointer(type, static_cast<Uint8>(action.finger), SDL_BUTTON_LEFT, action);
 }
 
 ScriptPlayer::ScriptPlayer(const std::string& scriptFile, std::vector<RunScriptAction> actions)
@@ -172,12 +191,13 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
     case RunScriptAction::QUIT:
         EndRun();
         return true;
-    case RunScriptAction::EDITOR:
-        Root::GetSingleton()->m_application->GetEventReceiver()->PassDeclinedToEditor(true);
-        return true;
     case RunScriptAction::KEY:
+        if (!PushKey(action))
+            return Fail(action, "no key has the code " + std::to_string(action.code) + ", or SDL took no event");
+        return true;
     case RunScriptAction::MOUSE:
-        Root::GetSingleton()->m_device->postEventFromUser(EngineEvent(action));
+        if (!PushMouse(action))
+            return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
         return true;
     }
     return true;

@@ -16,7 +16,8 @@ bool PushScriptFinger(const RunScriptAction& action);
 
 // Plays a run script into the running game. Fingers enter as SDL mouse
 // events carrying the finger in the device field, at window pixels, so they
-// take the device's own way to the touch pad and its listeners.
+// take the device's own way to the touch pad and its listeners; keys and the
+// mouse's buttons enter as SDL's key and button events.
 //
 // Actions play in script order once the game clock has reached their time,
 // checked before the first frame and after each drawn frame, before it is

@@ -372,6 +372,8 @@ void TriggerObjectProxy::SetPosition(vuz::core::vector3df& position)
     r.UpperLeftCorner.Y = SaturatedSum(r.UpperLeftCorner.Y, dy);
     r.LowerRightCorner.X = SaturatedSum(r.LowerRightCorner.X, dx);
     r.LowerRightCorner.Y = SaturatedSum(r.LowerRightCorner.Y, dy);
+    // The pin goes along; a linked one is put back on its actor by the links' next pass.
+    m_trigger->debug_ResetLinkerPinPos();
 }
 
 bool TriggerObjectProxy::GetBoolProp(vuz::core::stringw name)

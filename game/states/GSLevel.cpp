@@ -596,6 +596,10 @@ void GSLevel::RenderLayer(int layer, bool last) const
         LevelFrameTrace::Step("draw pickups");
         if (m_bonusManager)
             m_bonusManager->Draw();
+        if (LevelEditorHooks::IsEditing && LevelEditorHooks::IsEditing(this)) {
+            LevelFrameTrace::Step("draw editor outlines");
+            DrawEditorOutlines();
+        }
     }
     Graphics* graphics = Root::GetSingleton()->m_graphics;
     BCTextSceneNode* textLayer = graphics ? graphics->BatchLayer() : nullptr;

@@ -86,6 +86,9 @@ public:
     // the triggers to the path in the program's folder (null: over the
     // level's own file). Ids are given to triggers without one first. A file
     // that cannot be written whole is left as it was and logged.
+    // A record field of the actor as the saver writes it: the position
+    // from where the actor stands now, every other field as stored.
+    static short SavedActorField(const CActor& actor, int field);
     void SaveActors(const char* name);
     void SaveTriggers(const char* path);
     void SaveBonusManager(const char* name);
@@ -355,6 +358,10 @@ public:
     void Debug_TrigerActorBand();
     // The triggers' outlines in the world pass.
     void DebugDraw();
+    // While the editor has the level: each actor's spawn point and the way
+    // to where it stands, the hovered actor's frame, and the picked ones
+    // marked, on the screen where the camera shows them.
+    void DrawEditorOutlines() const;
     int LoadLevelBackground_editor(const char* path);
     // The level of the index reloaded: ground, triggers and actors.
     void debug_LoadLevel(int levelIndex);
@@ -362,8 +369,11 @@ public:
     // The editor's picking of actors and their spawn pins, in place of the
     // actors' and triggers' updates.
     void UpdateEditorPicking();
+    // An actor, a spawn point, a trigger's pin or a physics box or point is
+    // being dragged in the editor.
+    bool IsEditorDragging() const;
     // The pointer in world pixels: the logic screen laid on the camera.
-    vuz::core::position2d<int> GetEditorPointer() const;
+    vuz::core::position2d<int> GetEditorPointer() const override;
     // The first trigger of the list with the id; null for none.
     CTrigger* FindTrigger(int id) const;
     // Each actor's banded ids linked to their triggers, the pins put at the

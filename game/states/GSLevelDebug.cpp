@@ -8,6 +8,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "common/draw2d/Graphics.h"
+#include "common/draw2d/ScreenLines.h"
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
@@ -18,6 +19,7 @@
 #include "scene/ISceneManager.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
+#include "states/LevelEditorHooks.h"
 #include "video/IVideoDriver.h"
 
 #include <cmath>
@@ -71,6 +73,36 @@ void Unlink(CActor* actor, CTrigger* trigger)
     const vuz::s32 at = actor->m_bandTriggers.linear_search(trigger);
     if (at >= 0)
         actor->m_bandTriggers.erase(static_cast<vuz::u32>(at));
+}
+
+// The editor's outlines (colours as 0xAARRGGBB): translucent squares of this
+// half side, in screen pixels, around spawn points; the hovered actor's frame.
+const int SPAWN_MARK = 10;
+const vuz::video::SColor SPAWN_SQUARE = vuz::video::SColor::fromA8R8G8B8(0x6E0000FF);
+const vuz::video::SColor SPAWN_TRIANGLE = vuz::video::SColor::fromA8R8G8B8(0xFF00FF00);
+const vuz::video::SColor PICKED_SQUARE = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00);
+const vuz::video::SColor PICKED_TRIANGLE = vuz::video::SColor::fromA8R8G8B8(0xFF0000FF);
+const vuz::video::SColor WAY_TO_SPAWN = vuz::video::SColor::fromA8R8G8B8(0xFFFFFFFF);
+const vuz::video::SColor HOVERED_FRAME = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00);
+
+vuz::core::position2d<int> ScreenPixel(const vuz::core::vector2df& screen)
+{
+    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(screen.X),
+                                      vuz::core::truncateSaturated<int>(screen.Y));
+}
+
+// The square around a spawn point with the triangle standing in it.
+void DrawSpawnMark(vuz::video::IVideoDriver* driver, const vuz::core::position2d<int>& at, vuz::video::SColor square,
+                   vuz::video::SColor triangle)
+{
+    const int m = SPAWN_MARK;
+    driver->draw2DRectangle(square, vuz::core::rect<int>(at.X - m, at.Y - m, at.X + m, at.Y + m));
+    const vuz::core::position2d<int> apex(at.X, at.Y - m);
+    const vuz::core::position2d<int> left(at.X - m, at.Y + m);
+    const vuz::core::position2d<int> right(at.X + m, at.Y + m);
+    driver->draw2DLine(apex, right, triangle);
+    driver->draw2DLine(right, left, triangle);
+    driver->draw2DLine(left, apex, triangle);
 }
 
 bool IsDragButtonDown()
@@ -201,6 +233,37 @@ void GSLevel::DebugDraw()
         m_triggers[i]->Draw(m_bEditMode);
 }
 
+void GSLevel::DrawEditorOutlines() const
+{
+    const ScreenLines screen(Root::GetSingleton()->m_driver);
+    vuz::video::IVideoDriver* driver = screen.Driver();
+    if (!driver)
+        return;
+    const CActor* selected = LevelEditorHooks::SelectedActor ? LevelEditorHooks::SelectedActor() : nullptr;
+    // The squares and the frame let the level show through.
+    driver->set2DUseVertexAlpha(true);
+    for (unsigned i = 0; i < m_actors.size(); ++i) {
+        CActor* actor = m_actors[i];
+        const vuz::core::position2d<int> spawn = ScreenPixel(GetScreenPoint(actor->m_spawnPos));
+        const vuz::core::position2d<int> at =
+            ScreenPixel(GetScreenPoint(vuz::core::vector2df(actor->m_pos.X, actor->m_pos.Y)));
+        DrawSpawnMark(driver, spawn, SPAWN_SQUARE, SPAWN_TRIANGLE);
+        driver->draw2DLine(at, spawn, WAY_TO_SPAWN);
+        if (static_cast<int>(i) == m_editActor) {
+            const float halfWidth = static_cast<float>(actor->GetFrameWidth(0)) / 2.0f;
+            const float height = static_cast<float>(actor->GetFrameHeight(0));
+            const vuz::core::position2d<int> upperLeft =
+                ScreenPixel(GetScreenPoint(vuz::core::vector2df(actor->m_pos.X - halfWidth, actor->m_pos.Y - height)));
+            const vuz::core::position2d<int> lowerRight =
+                ScreenPixel(GetScreenPoint(vuz::core::vector2df(actor->m_pos.X + halfWidth, actor->m_pos.Y)));
+            driver->draw2DRectangle(HOVERED_FRAME, vuz::core::rect<int>(upperLeft, lowerRight));
+        }
+        if (static_cast<int>(i) == m_editPin || actor == selected)
+            DrawSpawnMark(driver, spawn, PICKED_SQUARE, PICKED_TRIANGLE);
+    }
+    driver->set2DUseVertexAlpha(false);
+}
+
 int GSLevel::LoadLevelBackground_editor(const char* path)
 {
     if (m_levelNode) {
@@ -240,6 +303,14 @@ int GSLevel::debug_LoadLayers(const char* path)
     ReleaseAllActors();
     LoadLayers(path);
     return 1;
+}
+
+bool GSLevel::IsEditorDragging() const
+{
+    const Physics* physics = Physics::Instance();
+    if (physics && physics->m_editMode != Physics::EDIT_NONE)
+        return true;
+    return m_bEditMode && (m_editDrag == DRAG_ACTOR || m_editDrag == DRAG_SPAWN || m_pinDrag == 1);
 }
 
 void GSLevel::UpdateEditorPicking()

@@ -113,7 +113,10 @@ void GSLevel::UpdatePlay()
     LevelFrameTrace::Step("line-physics");
     m_linePhysics.Update();
     LevelFrameTrace::Step("camera");
-    m_camera.Update();
+    // The camera stands while the editor drags something: a pointer held
+    // still stays on one world point, and what is dropped stays there.
+    if (!IsEditorDragging())
+        m_camera.Update();
     LevelFrameTrace::Step("background");
     UpdateBackGround();
     LevelFrameTrace::Step("text-effect");

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -31,9 +32,12 @@ const char* const SAVED_XML_SUFFIX = "_saved.xml";
 // The actor reader keeps no more trigger ids than this per actor.
 const int MAX_SAVED_BANDED_IDS = ActorRecords::MAX_XML_BANDED_IDS;
 
+// The engine log is silent in the game, so the maintainer who asked for the
+// save reads why it failed on standard error too.
 void LogNotSaved(const char* why, const char* name)
 {
     vuz::os::Printer::log(why, name, vuz::ELL_ERROR);
+    std::fprintf(stderr, "editor: %s %s: not saved, the old file is kept\n", why, name);
 }
 
 // The document is built in memory and stored whole, through a temporary file
@@ -88,16 +92,6 @@ short RecordCoordinate(float value)
     return static_cast<short>(vuz::core::truncateSaturated<unsigned short>(value));
 }
 
-// The field as saved: positions from where the actor stands now.
-short SavedField(const CActor& actor, int field)
-{
-    if (field == CActor::RECORD_POSX)
-        return RecordCoordinate(actor.m_pos.X);
-    if (field == CActor::RECORD_POSY)
-        return RecordCoordinate(actor.m_pos.Y);
-    return actor.m_params[field];
-}
-
 void WriteActor(vuz::io::IXMLWriter* writer, const CActor& actor)
 {
     const int banded = std::min<int>(static_cast<int>(actor.m_bandTriggerIds.size()), MAX_SAVED_BANDED_IDS);
@@ -110,7 +104,7 @@ void WriteActor(vuz::io::IXMLWriter* writer, const CActor& actor)
     // A field the record leaves out stays out, wherever the actor stands.
     for (int field = 0; field < ActorRecords::FIELD_BANDED_TRIGGERS; ++field)
         if (actor.m_params[field] != -1)
-            WriteData(writer, ActorParamName[field], SavedField(actor, field));
+            WriteData(writer, ActorParamName[field], GSLevel::SavedActorField(actor, field));
     if (banded > 0) {
         const wchar_t* name = ActorParamName[ActorRecords::FIELD_BANDED_TRIGGERS];
         WriteData(writer, name, banded);
@@ -161,6 +155,15 @@ private:
 };
 
 } // namespace
+
+short GSLevel::SavedActorField(const CActor& actor, int field)
+{
+    if (field == CActor::RECORD_POSX)
+        return RecordCoordinate(actor.m_pos.X);
+    if (field == CActor::RECORD_POSY)
+        return RecordCoordinate(actor.m_pos.Y);
+    return actor.m_params[field];
+}
 
 int GSLevel::NextTriggerId()
 {

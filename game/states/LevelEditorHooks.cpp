@@ -3,4 +3,6 @@
 namespace LevelEditorHooks {
 void (*OnLevelEnter)(GSLevel* level) = nullptr;
 void (*OnLevelExit)() = nullptr;
+bool (*IsEditing)(const GSLevel* level) = nullptr;
+const CActor* (*SelectedActor)() = nullptr;
 } // namespace LevelEditorHooks

@@ -1,5 +1,6 @@
 #pragma once
 
+class CActor;
 class GSLevel;
 
 // The debug editor lives above the states: the application sets these, and
@@ -7,4 +8,8 @@ class GSLevel;
 namespace LevelEditorHooks {
 extern void (*OnLevelEnter)(GSLevel* level);
 extern void (*OnLevelExit)();
+// Whether the editor is shown on this level, and the actor it has selected
+// (null for none); unset, nothing is edited.
+extern bool (*IsEditing)(const GSLevel* level);
+extern const CActor* (*SelectedActor)();
 } // namespace LevelEditorHooks

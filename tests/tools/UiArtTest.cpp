@@ -1,3 +1,4 @@
+#include "contentgen/FlagRecipe.h"
 #include "contentgen/UiArt.h"
 #include "contentgen/UiSprite.h"
 
@@ -32,7 +33,7 @@ TEST(UiArt, TheRecipesGiveTheMenuFlagAndFontRecords)
 {
     std::vector<contentgen::PackRecord> art, fonts;
     std::string error;
-    ASSERT_TRUE(contentgen::buildUiArt(readContent("menu.txt"), art, error)) << error;
+    ASSERT_TRUE(contentgen::buildUiArt(readContent("menu.txt"), readContent("flags.txt"), art, error)) << error;
     ASSERT_TRUE(contentgen::buildUiFonts(readContent("fonts.txt"), fonts, error)) << error;
     EXPECT_EQ(namesOf(art), (std::vector<std::string>{"menu.bsprite", "menu.gtx", "flag.bsprite", "flag.gtx"}));
     ASSERT_EQ(fonts.size(), 15u);
@@ -70,12 +71,46 @@ TEST(UiArt, AMenuRecipeWithoutAPaintedFrameFailsTheBuild)
     }
     std::vector<contentgen::PackRecord> art;
     std::string error;
-    EXPECT_FALSE(contentgen::buildUiArt(without, art, error));
+    const std::string flags = readContent("flags.txt");
+    EXPECT_FALSE(contentgen::buildUiArt(without, flags, art, error));
     EXPECT_NE(error.find("224"), std::string::npos) << error;
     for (const std::string bad : {"8 0 0 62 56 back", "8 0 0 62 56 wobble #ffffff", "0 0 0 0 10 dot #ffffff"}) {
-        EXPECT_FALSE(contentgen::buildUiArt(bad + "\n", art, error)) << bad;
+        EXPECT_FALSE(contentgen::buildUiArt(bad + "\n", flags, art, error)) << bad;
         EXPECT_NE(error.find("menu.txt:1"), std::string::npos) << error;
     }
+}
+
+TEST(UiArt, AFlagRecipeNeedsEveryCountryOnceEachFlagItsOwnAndNamesTheLineAtFault)
+{
+    const std::string recipe = readContent("flags.txt");
+    std::vector<contentgen::RgbaImage> frames;
+    std::string error;
+    ASSERT_TRUE(contentgen::drawFlags(recipe, frames, error)) << error;
+    // Each case changes the recipe and names what the failure must say.
+    const struct
+    {
+        std::string recipe;
+        const char* says;
+    } cases[] = {
+        {recipe.substr(0, recipe.find("flag VE")), "no flag for VE"},
+        {recipe.substr(recipe.find("flag US")), "no neutral flag"},
+        {recipe + "flag XX\n", "'XX' is no country"},
+        {recipe + "flag DE\n", "a second flag for DE"},
+        {"  across #000000 #DD0000\n" + recipe, "flags.txt:1: 'across' before the first 'flag'"},
+        {recipe + "  wobble #000000\n", "unknown layer 'wobble'"},
+        {recipe + "  across #000000\n", "two bands or more"},
+        {recipe + "  disc #000000 0.5 0.5\n", "needs a place or size"},
+        {recipe + "  box #00000 0 0 1 1\n", "is not a colour"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(contentgen::drawFlags(c.recipe, frames, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    // Austria's flag drawn for Peru as well: the second one is refused.
+    std::string twins = recipe;
+    twins.replace(twins.find("flag PE\n  down #D91023 #FFFFFF #D91023"), 38, "flag PE\n  across #C8102E #FFFFFF #C8102E");
+    EXPECT_FALSE(contentgen::drawFlags(twins, frames, error));
+    EXPECT_NE(error.find("the flag of PE is the flag of AT"), std::string::npos) << error;
 }
 
 TEST(UiArt, FontRecipesNeedAllFourteenFonts)

@@ -544,11 +544,12 @@ bool buildProgramFiles(const std::string& contentDir, DataFiles& files, std::str
         stringRecords.push_back({stem + ".off", encodeOnlineOffsets(strings, language)});
         stringRecords.push_back({stem + ".bin", encodeOnlineTexts(strings, language)});
     }
-    std::string menuRecipe, fontRecipe;
+    std::string menuRecipe, flagRecipe, fontRecipe;
     std::vector<PackRecord> fontRecords, artRecords;
     if (!readSource(fs::path(contentDir) / "online" / "menu.txt", menuRecipe, error)
+        || !readSource(fs::path(contentDir) / "online" / "flags.txt", flagRecipe, error)
         || !readSource(fs::path(contentDir) / "online" / "fonts.txt", fontRecipe, error)
-        || !buildUiArt(menuRecipe, artRecords, error) || !buildUiFonts(fontRecipe, fontRecords, error))
+        || !buildUiArt(menuRecipe, flagRecipe, artRecords, error) || !buildUiFonts(fontRecipe, fontRecords, error))
         return false;
     return writeResourcePack(stringRecords, PackMode::Zlib, files[kOnlineStringPack], error)
         && writeResourcePack(fontRecords, PackMode::Zlib, files[kOnlineFontPack], error)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace contentgen {
 
@@ -291,6 +292,20 @@ Placement combinePlacements(const Placement& outer, const Placement& inner)
 float shapeDistance(const Shape& shape, float x, float y)
 {
     return Geometry(shape).distance(x, y);
+}
+
+Shape solidShape(ShapeKind kind, std::vector<float> values, const Colour& fill)
+{
+    Shape s;
+    s.Kind = kind;
+    s.Values = std::move(values);
+    s.Fill = {PaintKind::Solid, fill, fill};
+    return s;
+}
+
+Colour rgbColour(unsigned value, float alpha)
+{
+    return {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, alpha};
 }
 
 void drawShapes(RgbaImage& image, const PixelRect& rect, int density, const std::vector<PlacedShape>& shapes)

@@ -79,6 +79,11 @@ struct PixelRect
     int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// A shape filled with one colour.
+Shape solidShape(ShapeKind kind, std::vector<float> values, const Colour& fill);
+// The colour 0xRRGGBB.
+Colour rgbColour(unsigned value, float alpha = 1);
+
 // Signed distance from the point (x, y) to the shape's edge, in its units.
 float shapeDistance(const Shape& shape, float x, float y);
 

@@ -1,5 +1,6 @@
 #include "UiArt.h"
 
+#include "FlagRecipe.h"
 #include "FontSprite.h"
 #include "GlyphRaster.h"
 #include "SheetPacker.h"
@@ -19,8 +20,6 @@ namespace contentgen {
 namespace {
 
 constexpr int kFontCount = 14;
-constexpr int kFlagCount = 83;
-constexpr int kFlagWidth = 78, kFlagHeight = 53;
 
 // One picture of a frame at its place; pictures taller than a module may be
 // are cut into strips.
@@ -31,23 +30,9 @@ struct FramePicture
     RgbaImage Image;
 };
 
-Colour rgb(unsigned value, float alpha = 1)
-{
-    return {((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f, alpha};
-}
-
 Colour shade(const Colour& c, float f)
 {
     return {std::min(1.0f, c.R * f), std::min(1.0f, c.G * f), std::min(1.0f, c.B * f), c.A};
-}
-
-Shape solid(ShapeKind kind, std::vector<float> values, const Colour& fill)
-{
-    Shape s;
-    s.Kind = kind;
-    s.Values = std::move(values);
-    s.Fill = {PaintKind::Solid, fill, fill};
-    return s;
 }
 
 RgbaImage canvas(int w, int h)
@@ -72,16 +57,16 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
               const std::string& label = "")
 {
     const float w = float(image.Width), h = float(image.Height);
-    const Colour white = rgb(0xFFFFFF), dark = shade(colour, 0.45f);
+    const Colour white = rgbColour(0xFFFFFF), dark = shade(colour, 0.45f);
     std::vector<Shape> shapes;
     if (look == "backdrop") {
-        Shape back = solid(ShapeKind::Box, {0, 0, w, h}, colour);
+        Shape back = solidShape(ShapeKind::Box, {0, 0, w, h}, colour);
         back.Fill = {PaintKind::Vertical, shade(colour, 1.4f), dark};
         shapes.push_back(back);
-        shapes.push_back(solid(ShapeKind::Box, {0, 0, w, 40}, shade(colour, 0.7f)));
-        shapes.push_back(solid(ShapeKind::Box, {0, 40, w, 2}, white));
+        shapes.push_back(solidShape(ShapeKind::Box, {0, 0, w, 40}, shade(colour, 0.7f)));
+        shapes.push_back(solidShape(ShapeKind::Box, {0, 40, w, 2}, white));
     } else if (look == "panel" || look == "back" || look == "go") {
-        Shape box = solid(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
+        Shape box = solidShape(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
         box.Round = std::min(w, h) / 4;
         box.Fill = {PaintKind::Vertical, shade(colour, 1.5f), colour};
         box.Outline = white;
@@ -89,26 +74,26 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
         shapes.push_back(box);
         const float cx = w / 2, cy = h / 2, a = std::min(w, h) / 4;
         if (look == "back")
-            shapes.push_back(solid(ShapeKind::Polygon, {cx - a, cy, cx + a, cy - a, cx + a, cy + a}, white));
+            shapes.push_back(solidShape(ShapeKind::Polygon, {cx - a, cy, cx + a, cy - a, cx + a, cy + a}, white));
         if (look == "go")
-            shapes.push_back(solid(ShapeKind::Polygon, {cx + a, cy, cx - a, cy - a, cx - a, cy + a}, white));
+            shapes.push_back(solidShape(ShapeKind::Polygon, {cx + a, cy, cx - a, cy - a, cx - a, cy + a}, white));
     } else if (look == "tick" || look == "untick") {
-        Shape box = solid(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
+        Shape box = solidShape(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
         box.Round = 3;
         box.Outline = white;
         box.OutlineWidth = 2;
         shapes.push_back(box);
         if (look == "tick") {
-            Shape mark = solid(ShapeKind::Line,
+            Shape mark = solidShape(ShapeKind::Line,
                                {w * 0.25f, h * 0.5f, w * 0.45f, h * 0.72f, w * 0.78f, h * 0.28f}, white);
             mark.Weight = 3;
             shapes.push_back(mark);
         }
     } else if (look == "fill") {
-        shapes.push_back(solid(ShapeKind::Box, {0, 0, w, h}, colour));
+        shapes.push_back(solidShape(ShapeKind::Box, {0, 0, w, h}, colour));
     } else if (look == "frame") {
         // An outline only: what lies under it shows through.
-        Shape box = solid(ShapeKind::Box, {1, 1, w - 2, h - 2}, colour);
+        Shape box = solidShape(ShapeKind::Box, {1, 1, w - 2, h - 2}, colour);
         box.Fill = {PaintKind::None, colour, colour};
         box.Outline = colour;
         box.OutlineWidth = 3;
@@ -118,7 +103,7 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
         const float tw = (w - 10) / 3, th = (h - 15) / 2;
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) {
-                Shape tile = solid(ShapeKind::Box, {c * (tw + 5) + 1, r * (th + 15) + 1, tw - 2, th - 2}, colour);
+                Shape tile = solidShape(ShapeKind::Box, {c * (tw + 5) + 1, r * (th + 15) + 1, tw - 2, th - 2}, colour);
                 tile.Round = 8;
                 tile.Fill = {PaintKind::Vertical, shade(colour, 1.4f), colour};
                 tile.Outline = white;
@@ -126,19 +111,19 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
                 shapes.push_back(tile);
             }
     } else if (look == "dot") {
-        shapes.push_back(solid(ShapeKind::Circle, {w / 2, h / 2, std::min(w, h) / 2 - 1}, colour));
+        shapes.push_back(solidShape(ShapeKind::Circle, {w / 2, h / 2, std::min(w, h) / 2 - 1}, colour));
     } else if (look == "ring") {
         const float r = std::min(w, h) / 2 - 1;
-        shapes.push_back(solid(ShapeKind::Wedge, {w / 2, h / 2, r - 6, r, 0, 360}, colour));
+        shapes.push_back(solidShape(ShapeKind::Wedge, {w / 2, h / 2, r - 6, r, 0, 360}, colour));
     } else if (look == "avatar" || look == "noavatar") {
-        Shape box = solid(ShapeKind::Box, {0, 0, w, h}, colour);
+        Shape box = solidShape(ShapeKind::Box, {0, 0, w, h}, colour);
         box.Round = 6;
         shapes.push_back(box);
         const Colour figure = look == "avatar" ? white : shade(colour, 0.6f);
-        shapes.push_back(solid(ShapeKind::Circle, {w / 2, h * 0.38f, h * 0.18f}, figure));
-        shapes.push_back(solid(ShapeKind::Ellipse, {w / 2, h * 0.95f, w * 0.32f, h * 0.35f}, figure));
+        shapes.push_back(solidShape(ShapeKind::Circle, {w / 2, h * 0.38f, h * 0.18f}, figure));
+        shapes.push_back(solidShape(ShapeKind::Ellipse, {w / 2, h * 0.95f, w * 0.32f, h * 0.35f}, figure));
         if (look == "noavatar") {
-            Shape cross = solid(ShapeKind::Line, {w * 0.2f, h * 0.2f, w * 0.8f, h * 0.8f}, white);
+            Shape cross = solidShape(ShapeKind::Line, {w * 0.2f, h * 0.2f, w * 0.8f, h * 0.8f}, white);
             cross.Weight = 3;
             shapes.push_back(cross);
         }
@@ -146,11 +131,11 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
         const int lit = look[4] - '0';
         const float r = std::min(w, h) / 2 - 2;
         for (int k = 0; k < 8; ++k)
-            shapes.push_back(solid(ShapeKind::Wedge, {w / 2, h / 2, r * 0.55f, r, k * 45.0f + 4, k * 45.0f + 41},
+            shapes.push_back(solidShape(ShapeKind::Wedge, {w / 2, h / 2, r * 0.55f, r, k * 45.0f + 4, k * 45.0f + 41},
                                    k == lit ? white : shade(colour, 0.8f + 0.05f * ((k - lit + 8) % 8))));
     } else if (look == "up" || look == "down") {
         const float tip = look == "up" ? 1 : h - 1, base = look == "up" ? h - 1 : 1;
-        shapes.push_back(solid(ShapeKind::Polygon, {w / 2, tip, w - 1, base, 1, base}, colour));
+        shapes.push_back(solidShape(ShapeKind::Polygon, {w / 2, tip, w - 1, base, 1, base}, colour));
     } else {
         error = "unknown look " + look;
         return false;
@@ -162,7 +147,7 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
                 error = std::string("the label's font has no '") + c + "'";
                 return false;
             }
-        Shape words = solid(ShapeKind::Text, {w / 2, h / 2, std::min(h * 0.4f, 22.0f)}, white);
+        Shape words = solidShape(ShapeKind::Text, {w / 2, h / 2, std::min(h * 0.4f, 22.0f)}, white);
         words.Text = label;
         words.Weight = 2;
         words.Outline = dark;
@@ -272,7 +257,7 @@ bool buildMenu(const std::string& recipe, std::vector<PackRecord>& records, std:
         FramePicture picture{frame, x, y, canvas(w, h)};
         std::string label;
         std::getline(fields >> std::ws, label);
-        if (!drawLook(look, rgb(unsigned(std::stoul(colour.substr(1), nullptr, 16))), picture.Image, error, label)) {
+        if (!drawLook(look, rgbColour(unsigned(std::stoul(colour.substr(1), nullptr, 16))), picture.Image, error, label)) {
             error = where + error;
             return false;
         }
@@ -289,31 +274,15 @@ bool buildMenu(const std::string& recipe, std::vector<PackRecord>& records, std:
     return assemble(pictures, frameCount, "menu", records, error);
 }
 
-bool buildFlags(std::vector<PackRecord>& records, std::string& error)
+bool buildFlags(const std::string& recipe, std::vector<PackRecord>& records, std::string& error)
 {
-    static const unsigned kColours[] = {0xD02020, 0xFFFFFF, 0x2040B0, 0x108030, 0xF0C020,
-                                        0x101010, 0x40A0E0, 0xE07010, 0x801040};
+    std::vector<RgbaImage> frames;
+    if (!drawFlags(recipe, frames, error))
+        return false;
     std::vector<FramePicture> pictures;
-    for (int n = 1; n <= kFlagCount; ++n) {
-        FramePicture flag{n, 0, 0, canvas(kFlagWidth, kFlagHeight)};
-        const bool across = n % 2 == 0;
-        std::vector<Shape> shapes;
-        for (int band = 0; band < 3; ++band) {
-            const Colour c = rgb(kColours[(n * 3 + band * (n % 4 + 1)) % 9]);
-            const float w = float(kFlagWidth), h = float(kFlagHeight);
-            shapes.push_back(across ? solid(ShapeKind::Box, {0, band * h / 3, w, h / 3 + 1}, c)
-                                    : solid(ShapeKind::Box, {band * w / 3, 0, w / 3 + 1, h}, c));
-        }
-        Shape code = solid(ShapeKind::Text, {kFlagWidth / 2.0f, kFlagHeight / 2.0f, 16}, rgb(0x000000));
-        code.Text = std::to_string(n);
-        code.Weight = 3;
-        code.Outline = rgb(0xFFFFFF);
-        code.OutlineWidth = 1.5f;
-        shapes.push_back(code);
-        draw(flag.Image, shapes);
-        pictures.push_back(std::move(flag));
-    }
-    return assemble(pictures, kFlagCount + 1, "flag", records, error);
+    for (std::size_t frame = 0; frame < frames.size(); ++frame)
+        pictures.push_back({int(frame), 0, 0, std::move(frames[frame])});
+    return assemble(pictures, int(pictures.size()), "flag", records, error);
 }
 
 struct FontLine
@@ -391,10 +360,10 @@ bool drawFontCells(const FontLine& font, std::vector<RgbaImage>& cells, std::vec
             if (missing < 0) {
                 const int w = std::max(4, font.Pixels / 2), top = lineHeight / 5;
                 RgbaImage box = canvas(w + 2, lineHeight);
-                Shape frame = solid(ShapeKind::Box, {1.5f, float(top) + 0.5f, float(w - 2), float(lineHeight - 2 * top)},
+                Shape frame = solidShape(ShapeKind::Box, {1.5f, float(top) + 0.5f, float(w - 2), float(lineHeight - 2 * top)},
                                     Colour{});
                 frame.Fill.Kind = PaintKind::None;
-                frame.Outline = rgb(0xFFFFFF);
+                frame.Outline = rgbColour(0xFFFFFF);
                 frame.OutlineWidth = 1;
                 draw(box, {frame});
                 missing = int(cells.size());
@@ -458,9 +427,10 @@ const std::vector<int>& paintedMenuFrames()
     return frames;
 }
 
-bool buildUiArt(const std::string& menuRecipe, std::vector<PackRecord>& records, std::string& error)
+bool buildUiArt(const std::string& menuRecipe, const std::string& flagRecipe, std::vector<PackRecord>& records,
+                std::string& error)
 {
-    return buildMenu(menuRecipe, records, error) && buildFlags(records, error);
+    return buildMenu(menuRecipe, records, error) && buildFlags(flagRecipe, records, error);
 }
 
 bool buildUiFonts(const std::string& fontRecipe, std::vector<PackRecord>& records, std::string& error)

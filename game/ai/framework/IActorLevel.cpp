@@ -1,6 +1,10 @@
 #include "ai/framework/IActorLevel.h"
 
 #include "ai/framework/CActor.h"
+#include "common/input/Mouse.h"
+#include "common/runtime/GameGlobals.h"
+#include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 
 IActorLevel* IActorLevel::s_current = nullptr;
 
@@ -10,6 +14,45 @@ vuz::core::rectf IActorLevel::GetCameraRect() const
     const float halfWidth = static_cast<float>(GetCameraWidth()) / 2.0f;
     const float halfHeight = static_cast<float>(GetCameraHeight()) / 2.0f;
     return vuz::core::rectf(centre.X - halfWidth, centre.Y - halfHeight, centre.X + halfWidth, centre.Y + halfHeight);
+}
+
+namespace {
+
+// World pixels per logic screen pixel on each axis; 1 while a size is unset.
+vuz::core::vector2df WorldPerScreenPixel(const vuz::core::rectf& camera)
+{
+    if (LOGIC_SCREEN_WIDTH <= 0 || LOGIC_SCREEN_HEIGHT <= 0 || camera.getWidth() <= 0.0f || camera.getHeight() <= 0.0f)
+        return vuz::core::vector2df(1.0f, 1.0f);
+    return vuz::core::vector2df(camera.getWidth() / static_cast<float>(LOGIC_SCREEN_WIDTH),
+                                camera.getHeight() / static_cast<float>(LOGIC_SCREEN_HEIGHT));
+}
+
+} // namespace
+
+vuz::core::vector2df IActorLevel::GetScreenPoint(const vuz::core::vector2df& world) const
+{
+    const vuz::core::rectf camera = GetCameraRect();
+    const vuz::core::vector2df scale = WorldPerScreenPixel(camera);
+    return vuz::core::vector2df((world.X - camera.UpperLeftCorner.X) / scale.X,
+                                (world.Y - camera.UpperLeftCorner.Y) / scale.Y);
+}
+
+vuz::core::vector2df IActorLevel::GetWorldPoint(const vuz::core::vector2df& screen) const
+{
+    const vuz::core::rectf camera = GetCameraRect();
+    const vuz::core::vector2df scale = WorldPerScreenPixel(camera);
+    return vuz::core::vector2df(camera.UpperLeftCorner.X + screen.X * scale.X,
+                                camera.UpperLeftCorner.Y + screen.Y * scale.Y);
+}
+
+vuz::core::position2d<int> IActorLevel::GetEditorPointer() const
+{
+    const Mouse* mouse = Root::GetSingleton()->GetMouse();
+    const vuz::core::vector2df screen(mouse ? static_cast<float>(mouse->m_cursorX) : 0.0f,
+                                      mouse ? static_cast<float>(mouse->m_cursorY) : 0.0f);
+    const vuz::core::vector2df world = GetWorldPoint(screen);
+    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(world.X),
+                                      vuz::core::truncateSaturated<int>(world.Y));
 }
 
 void IActorLevel::GetLevelArea(float& left, float& top, float& right, float& bottom) const

@@ -42,6 +42,13 @@ public:
     // The visible world rectangle (left, top, right, bottom); by default
     // the camera's size around its centre.
     virtual vuz::core::rectf GetCameraRect() const;
+    // Where a world point shows on the 480 x 320 logic screen, and the world
+    // point a screen point shows: the camera's rectangle laid on the screen.
+    vuz::core::vector2df GetScreenPoint(const vuz::core::vector2df& world) const;
+    vuz::core::vector2df GetWorldPoint(const vuz::core::vector2df& screen) const;
+    // The world point under the pointer, in whole pixels, for the debug
+    // editor.
+    virtual vuz::core::position2d<int> GetEditorPointer() const;
 
     // The saved difficulty: 0 easy, 1 normal, 2 hard, 3 original.
     virtual int GetDifficulty() const = 0;

@@ -4,14 +4,18 @@
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
 #include "common/base/GameAssert.h"
-#include "common/draw2d/Graphics.h"
+#include "common/draw2d/ScreenLines.h"
 #include "common/files/CFileStream.h"
+#include "common/input/Mouse.h"
 #include "common/runtime/Root.h"
+#include "core/vuzMath.h"
 #include "device/VuzDevice.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
+#include "video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,7 +170,7 @@ DebugDraw& Physics::GetDebugDraw()
 
 Physics::Physics()
     : m_world(nullptr), m_contactListener(new ContactListener()), m_editMode(0), m_selectedBox(-1),
-      m_selectedLine(-1), m_propertyCount(0), m_groundBody(nullptr), m_shapePropertiesPool(),
+      m_selectedLine(-1), m_selectedVertex(-1), m_selectedPoint(-1), m_propertyCount(0), m_groundBody(nullptr), m_shapePropertiesPool(),
       m_shapePropertiesUsed(), m_nextShapeProperties(0), m_grabX(0.0f), m_grabY(0.0f)
 {
 }
@@ -220,10 +224,19 @@ bool Physics::CreateGround(const char* path)
     return true;
 }
 
+void Physics::ForgetEditorSelection()
+{
+    m_editMode = EDIT_NONE;
+    m_selectedBox = m_selectedLine = -1;
+    m_selectedVertex = m_selectedPoint = -1;
+}
+
 void Physics::DeleteMyWorld()
 {
     if (!m_world)
         return;
+    // What the editor had picked is gone with the ground.
+    ForgetEditorSelection();
     if (m_groundBody)
         m_world->DestroyBody(m_groundBody);
     MakeGroundBody();
@@ -360,6 +373,7 @@ void Physics::RemoveActor(CActor* actor)
 
 void Physics::Destroy()
 {
+    ForgetEditorSelection();
     m_groundBody = nullptr;
     ++s_worldSerial;
     delete m_world;
@@ -577,41 +591,331 @@ bool Physics::SaveEditorData(const char* folder)
     return CFileStream::RequestWrite(name.c_str(), bytes.data(), bytes.size());
 }
 
-// The polygons the last step drew, outlined in the world pass.
+// ---- The debug editor's mouse editing ---------------------------------------
+
+namespace {
+
+// The map keeps coordinates as unsigned 16-bit numbers.
+const float MAP_COORDINATE_MAX = 65535.0f;
+// The button that drags, and the one that only picks.
+const unsigned char DRAG_BUTTON = Mouse::TOUCH_BUTTON;
+const unsigned char PICK_BUTTON = 2;
+
+float MapCoordinate(float value)
+{
+    return static_cast<float>(vuz::core::truncateSaturated<int>(std::min(std::max(value, 0.0f), MAP_COORDINATE_MAX)));
+}
+
+bool IsNear(const b2Vec2& a, float x, float y, float reach)
+{
+    return std::fabs(a.x - x) <= reach && std::fabs(a.y - y) <= reach;
+}
+
+// How far p lies from the segment a-b.
+float SegmentDistance(const b2Vec2& p, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0.0f ? ((p.x - ax) * dx + (p.y - ay) * dy) / length2 : 0.0f;
+    t = std::min(std::max(t, 0.0f), 1.0f);
+    return std::hypot(p.x - (ax + t * dx), p.y - (ay + t * dy));
+}
+
+CLinePhysics* CurrentLines()
+{
+    IActorLevel* level = IActorLevel::Current();
+    return level ? level->GetLinePhysics() : nullptr;
+}
+
+const b2PolygonShape* Polygon(const b2Shape* shape)
+{
+    return shape && shape->GetType() == b2compat::e_polygonShape ? static_cast<const b2PolygonShape*>(shape) : nullptr;
+}
+
+} // namespace
+
+bool Physics::EditorPointer(b2Vec2& at, bool& down, bool& pressed)
+{
+    IActorLevel* level = IActorLevel::Current();
+    const Mouse* mouse = Root::GetSingleton()->GetMouse();
+    if (!level || !mouse)
+        return false;
+    const vuz::core::position2d<int> pointer = level->GetEditorPointer();
+    at.Set(static_cast<float>(pointer.X), static_cast<float>(pointer.Y));
+    down = mouse->IsButtonDown(DRAG_BUTTON);
+    pressed = mouse->WasButtonPressed(DRAG_BUTTON) || mouse->WasButtonPressed(PICK_BUTTON);
+    return true;
+}
+
+void Physics::FollowEditorPointer(void (Physics::*grab)(const b2Vec2&), void (Physics::*drag)(const b2Vec2&))
+{
+    b2Vec2 at;
+    bool down = false;
+    bool pressed = false;
+    if (!EditorPointer(at, down, pressed))
+        return;
+    if (pressed) {
+        (this->*grab)(at);
+        if (!down)
+            m_editMode = EDIT_NONE;
+    } else if (!down) {
+        m_editMode = EDIT_NONE;
+    } else if (m_editMode != EDIT_NONE) {
+        (this->*drag)(at);
+    }
+}
+
+void Physics::UpdateDebugBox()
+{
+    if (m_groundBody)
+        FollowEditorPointer(&Physics::GrabBox, &Physics::DragBox);
+}
+
+void Physics::GrabBox(const b2Vec2& at)
+{
+    m_editMode = EDIT_NONE;
+    m_selectedBox = -1;
+    m_selectedVertex = -1;
+    // The last box is drawn on top: it is picked first, corners before bodies.
+    const int count = GetGroundBoxCount();
+    for (int box = count - 1; box >= 0 && m_selectedBox < 0; --box) {
+        const b2PolygonShape* polygon = Polygon(GetGroundBox(box));
+        for (int i = 0; polygon && i < polygon->GetVertexCount(); ++i) {
+            if (IsNear(polygon->GetVertex(i), at.x, at.y, EDIT_PICK_REACH)) {
+                m_selectedBox = box;
+                m_selectedVertex = i;
+                m_editMode = EDIT_BOX_CORNER;
+                break;
+            }
+        }
+    }
+    for (int box = count - 1; box >= 0 && m_selectedBox < 0; --box) {
+        if (GetGroundBox(box)->TestPoint(at)) {
+            m_selectedBox = box;
+            m_editMode = EDIT_BOX;
+        }
+    }
+    SetGrabPoint(at.x, at.y);
+}
+
+void Physics::DragBox(const b2Vec2& at)
+{
+    const b2PolygonShape* polygon = Polygon(GetGroundBox(m_selectedBox));
+    if (!polygon) {
+        m_editMode = EDIT_NONE;
+        return;
+    }
+    const int count = polygon->GetVertexCount();
+    b2Vec2 corners[b2_maxPolygonVertices];
+    for (int i = 0; i < count; ++i)
+        corners[i] = polygon->GetVertex(i);
+    if (m_editMode == EDIT_BOX_CORNER) {
+        if (m_selectedVertex < 0 || m_selectedVertex >= count)
+            return;
+        const b2Vec2 to(MapCoordinate(at.x), MapCoordinate(at.y));
+        const b2Vec2 from = corners[m_selectedVertex];
+        if ((to.x == from.x && to.y == from.y) ||
+            !TestIsContex(count, corners, static_cast<int>(to.x), static_cast<int>(to.y), m_selectedVertex))
+            return;
+        corners[m_selectedVertex] = to;
+        if (!RemakeSelectedBox(corners, count))
+            return;
+        // The library may list the corners from another one: find the moved corner again.
+        const b2PolygonShape* made = Polygon(GetGroundBox(m_selectedBox));
+        for (int i = 0; made && i < made->GetVertexCount(); ++i)
+            if (made->GetVertex(i).x == to.x && made->GetVertex(i).y == to.y)
+                m_selectedVertex = i;
+    } else if (m_editMode == EDIT_BOX) {
+        float dx = static_cast<float>(vuz::core::truncateSaturated<int>(at.x - m_grabX));
+        float dy = static_cast<float>(vuz::core::truncateSaturated<int>(at.y - m_grabY));
+        // The whole box stays on the map.
+        for (int i = 0; i < count; ++i) {
+            dx = MapCoordinate(corners[i].x + dx) - corners[i].x;
+            dy = MapCoordinate(corners[i].y + dy) - corners[i].y;
+        }
+        if (dx == 0.0f && dy == 0.0f)
+            return;
+        for (int i = 0; i < count; ++i)
+            corners[i].Set(corners[i].x + dx, corners[i].y + dy);
+        if (RemakeSelectedBox(corners, count))
+            SetGrabPoint(m_grabX + dx, m_grabY + dy);
+    }
+}
+
+bool Physics::RemakeSelectedBox(const b2Vec2* corners, int count)
+{
+    b2Shape* old = GetGroundBox(m_selectedBox);
+    if (!old)
+        return false;
+    b2PolygonDef def;
+    def.vertexCount = count;
+    for (int i = 0; i < count; ++i)
+        def.vertices[i] = corners[i];
+    def.friction = old->GetFriction();
+    def.restitution = old->GetRestitution();
+    def.density = old->GetDensity();
+    def.isSensor = old->IsSensor();
+    def.filter = old->GetFilterData();
+    def.userData = old->GetUserData();
+    if (!m_groundBody->CreateShape(&def))
+        return false;
+    // The shape goes; its properties entry lives on in the new one.
+    m_groundBody->DestroyShape(old);
+    // Its stored values follow it to the end of the list.
+    const vuz::u32 valueCount = static_cast<vuz::u32>(m_propertyCount > 0 ? m_propertyCount : 0);
+    const vuz::u32 first = static_cast<vuz::u32>(m_selectedBox) * valueCount;
+    if (valueCount > 0 && first + valueCount <= m_properties.size()) {
+        std::vector<std::int16_t> moved(m_properties.const_pointer() + first,
+                                        m_properties.const_pointer() + first + valueCount);
+        m_properties.erase(first, valueCount);
+        for (std::int16_t value : moved)
+            m_properties.push_back(value);
+    }
+    m_selectedBox = GetGroundBoxCount() - 1;
+    return true;
+}
+
+void Physics::UpdateDebugLine()
+{
+    if (CurrentLines())
+        FollowEditorPointer(&Physics::GrabLine, &Physics::DragLinePoint);
+}
+
+void Physics::GrabLine(const b2Vec2& at)
+{
+    CLinePhysics* lines = CurrentLines();
+    m_editMode = EDIT_NONE;
+    m_selectedLine = -1;
+    m_selectedPoint = -1;
+    const int count = lines->GetLineInfoPoolSize();
+    for (int index = count - 1; index >= 0 && m_selectedLine < 0; --index) {
+        const Line2DInfo* line = lines->GetLine(index);
+        int position = 0;
+        for (auto point = line->points.begin(); point != line->points.end(); ++point, ++position) {
+            if (IsNear(at, point->x, point->y, EDIT_PICK_REACH)) {
+                m_selectedLine = index;
+                m_selectedPoint = position;
+                m_editMode = EDIT_LINE_POINT;
+                break;
+            }
+        }
+    }
+    // Else the line under the pointer, to be picked but not bent.
+    for (int index = count - 1; index >= 0 && m_selectedLine < 0; --index) {
+        const Line2DInfo* line = lines->GetLine(index);
+        const Point2DInfo* previous = nullptr;
+        for (auto point = line->points.begin(); point != line->points.end(); ++point) {
+            if (previous && SegmentDistance(at, previous->x, previous->y, point->x, point->y) <= EDIT_PICK_REACH) {
+                m_selectedLine = index;
+                break;
+            }
+            previous = &*point;
+        }
+    }
+    SetGrabPoint(at.x, at.y);
+}
+
+void Physics::DragLinePoint(const b2Vec2& at)
+{
+    Line2DInfo* line = CurrentLines()->GetLine(m_selectedLine);
+    if (!line || m_selectedPoint < 0) {
+        m_editMode = EDIT_NONE;
+        return;
+    }
+    int position = 0;
+    for (auto point = line->points.begin(); point != line->points.end(); ++point, ++position) {
+        if (position == m_selectedPoint) {
+            point->x = MapCoordinate(at.x);
+            point->y = MapCoordinate(at.y);
+            return;
+        }
+    }
+}
+
+// ---- The debug editor's view ------------------------------------------------
+
+namespace {
+
+// The box types in the editor's list order, each in a colour of its own.
+const vuz::video::SColor BOX_TYPE_COLOURS[] = {
+    vuz::video::SColor(255, 0, 200, 0),   vuz::video::SColor(255, 40, 40, 40),  vuz::video::SColor(255, 0, 200, 255),
+    vuz::video::SColor(255, 150, 90, 30), vuz::video::SColor(255, 0, 90, 255),  vuz::video::SColor(255, 255, 0, 0),
+    vuz::video::SColor(255, 160, 160, 160), vuz::video::SColor(255, 255, 0, 255), vuz::video::SColor(255, 0, 0, 160),
+    vuz::video::SColor(255, 255, 130, 0), vuz::video::SColor(255, 120, 0, 200), vuz::video::SColor(255, 200, 200, 0),
+};
+const vuz::video::SColor UNLISTED_BOX_COLOUR(255, 90, 90, 90);
+const vuz::video::SColor LINE_COLOUR(255, 255, 255, 0);
+const vuz::video::SColor SELECTED_COLOUR(255, 255, 255, 255);
+// Half the side of the square that marks a grabbed corner or point, in screen pixels.
+const int GRAB_MARK = 2;
+
+vuz::core::position2d<int> OnScreen(const IActorLevel& level, float x, float y)
+{
+    const vuz::core::vector2df p = level.GetScreenPoint(vuz::core::vector2df(x, y));
+    return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(p.X), vuz::core::truncateSaturated<int>(p.Y));
+}
+
+void MarkGrabbed(vuz::video::IVideoDriver* driver, const vuz::core::position2d<int>& at)
+{
+    driver->draw2DRectangle(SELECTED_COLOUR, vuz::core::rect<int>(at.X - GRAB_MARK, at.Y - GRAB_MARK, at.X + GRAB_MARK + 1,
+                                                                 at.Y + GRAB_MARK + 1));
+}
+
+} // namespace
+
 void Physics::Draw()
 {
-    Graphics* graphics = Root::GetSingleton()->m_graphics;
-    if (!graphics)
+    const IActorLevel* level = IActorLevel::Current();
+    if (!level)
         return;
-    const DebugDraw& draw = GetDebugDraw();
-    const vuz::video::SColor colour(255, 0, 255, 0);
-    for (int polygon = 0; polygon < draw.GetPolygonCount(); ++polygon) {
-        const int count = draw.GetVertexCount(polygon);
+    const ScreenLines screen(Root::GetSingleton()->m_driver);
+    vuz::video::IVideoDriver* driver = screen.Driver();
+    if (!driver)
+        return;
+    for (int box = 0; box < GetGroundBoxCount(); ++box) {
+        const b2PolygonShape* polygon = Polygon(GetGroundBox(box));
+        if (!polygon)
+            continue;
+        const int type = PhyBoxTypeToIndex(polygon->GetFilterData().categoryBits);
+        const bool selected = box == m_selectedBox;
+        const vuz::video::SColor colour = selected ? SELECTED_COLOUR
+                                          : type >= 0 ? BOX_TYPE_COLOURS[type]
+                                                      : UNLISTED_BOX_COLOUR;
+        const int count = polygon->GetVertexCount();
         for (int i = 0; i < count; ++i) {
-            const int j = (i + 1) % count;
-            graphics->DrawLine(vuz::core::position2d<int>(draw.GetVertexX(polygon, i), draw.GetVertexY(polygon, i)),
-                               vuz::core::position2d<int>(draw.GetVertexX(polygon, j), draw.GetVertexY(polygon, j)),
-                               colour);
+            const b2Vec2 a = polygon->GetVertex(i);
+            const b2Vec2 b = polygon->GetVertex((i + 1) % count);
+            driver->draw2DLine(OnScreen(*level, a.x, a.y), OnScreen(*level, b.x, b.y), colour);
         }
+        if (selected && m_selectedVertex >= 0 && m_selectedVertex < count)
+            MarkGrabbed(driver, OnScreen(*level, polygon->GetVertex(m_selectedVertex).x,
+                                         polygon->GetVertex(m_selectedVertex).y));
     }
 }
 
 void Physics::DrawLine()
 {
-    Graphics* graphics = Root::GetSingleton()->m_graphics;
-    IActorLevel* level = IActorLevel::Current();
-    CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
-    if (!graphics || !lines)
+    const IActorLevel* level = IActorLevel::Current();
+    CLinePhysics* lines = CurrentLines();
+    if (!level || !lines)
         return;
-    const vuz::video::SColor colour(255, 255, 255, 0);
+    const ScreenLines screen(Root::GetSingleton()->m_driver);
+    vuz::video::IVideoDriver* driver = screen.Driver();
+    if (!driver)
+        return;
     for (int index = 0; index < lines->GetLineInfoPoolSize(); ++index) {
         const Line2DInfo* line = lines->GetLine(index);
+        const bool selected = index == m_selectedLine;
         const Point2DInfo* previous = nullptr;
-        for (auto point = line->points.begin(); point != line->points.end(); ++point) {
+        int position = 0;
+        for (auto point = line->points.begin(); point != line->points.end(); ++point, ++position) {
+            const vuz::core::position2d<int> at = OnScreen(*level, point->x, point->y);
             if (previous)
-                graphics->DrawLine(vuz::core::position2d<int>(static_cast<int>(previous->x), static_cast<int>(previous->y)),
-                                   vuz::core::position2d<int>(static_cast<int>(point->x), static_cast<int>(point->y)),
-                                   colour);
+                driver->draw2DLine(OnScreen(*level, previous->x, previous->y), at,
+                                   selected ? SELECTED_COLOUR : LINE_COLOUR);
+            if (selected && position == m_selectedPoint)
+                MarkGrabbed(driver, at);
             previous = &*point;
         }
     }

@@ -136,11 +136,29 @@ public:
     // The selected line's record: [2] its type's index in the editor's list.
     bool GetLineProperty(short* values) const;
     void SetSelectedLineProperty(short typeIndex);
+    // The debug editor's mouse editing, once a frame while its box or line
+    // tool is on. A press picks what lies under the pointer: a box's corner,
+    // else the box, for UpdateDebugBox; a line's point, else the line, for
+    // UpdateDebugLine. Holding the button drags it. A corner moves only where
+    // the box stays a polygon that TestIsContex accepts; a changed box is
+    // made again and becomes the last one.
+    void UpdateDebugBox();
+    void UpdateDebugLine();
+    // No box, corner, line or point picked, nothing dragged.
+    void ForgetEditorSelection();
+    // What the editor's mouse is doing (m_editMode).
+    enum EDIT_MODE { EDIT_NONE = 0, EDIT_BOX_CORNER = 1, EDIT_BOX = 2, EDIT_LINE_POINT = 3 };
+    // How near the pointer a corner or a line point must be, in world pixels
+    // on each axis, and a line, across it.
+    static constexpr float EDIT_PICK_REACH = 10.0f;
     // Where the editor grabbed the current selection, in world pixels.
     void SetGrabPoint(float x, float y);
     float GetGrabX() const { return m_grabX; }
     float GetGrabY() const { return m_grabY; }
 
+    // The editor's view, on the screen where the level's camera shows it: the
+    // ground boxes in their types' colours and the lines, the selection
+    // brighter, its grabbed corner or point marked.
     virtual void Draw();
     void DrawLine();
 
@@ -162,6 +180,9 @@ public:
     int m_editMode;
     int m_selectedBox;
     int m_selectedLine;
+    // The selected box's corner and the selected line's point; -1 for none.
+    int m_selectedVertex;
+    int m_selectedPoint;
     int m_propertyCount;
     vuz::core::stringc m_mapName;
     vuz::core::array<std::int16_t> m_properties;
@@ -174,6 +195,19 @@ public:
 
 private:
     void ReadMap(const char* path, int maxVertices);
+    // The pointer in world pixels, the button and whether it went down this
+    // frame; false without a level.
+    static bool EditorPointer(b2Vec2& at, bool& down, bool& pressed);
+    // A press grabs, a held button drags what was grabbed, a release lets go.
+    void FollowEditorPointer(void (Physics::*grab)(const b2Vec2&), void (Physics::*drag)(const b2Vec2&));
+    void GrabBox(const b2Vec2& at);
+    void DragBox(const b2Vec2& at);
+    void GrabLine(const b2Vec2& at);
+    void DragLinePoint(const b2Vec2& at);
+    // The selected box made again with these corners, keeping its type,
+    // directions, damage and stored values; false, and the box kept, when
+    // they make no box.
+    bool RemakeSelectedBox(const b2Vec2* corners, int count);
     void MakeGroundBody();
 
     // The map file's bytes, kept so that a stop in the middle of reading

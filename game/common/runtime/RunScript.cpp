@@ -16,8 +16,8 @@ namespace {
 // A finger travels in the 8-bit device field of SDL's mouse events.
 const unsigned MAX_FINGER = 255;
 const unsigned MAX_KEY_CODE = 255;
-// The engine's mouse event kinds, left press to wheel.
-const unsigned MAX_MOUSE_KIND = 7;
+// The engine's mouse event kinds, left press to a move.
+const unsigned MAX_MOUSE_KIND = 6;
 
 // Words of one line, split at spaces and tabs.
 class LineWords
@@ -146,8 +146,6 @@ bool ScriptReader::ReadLine(const std::string& line, int number)
             return false;
     } else if (name == "pad") {
         action.kind = RunScriptAction::SHOW_PAD;
-    } else if (name == "editor") {
-        action.kind = RunScriptAction::EDITOR;
     } else if (name == "key") {
         if (!ReadKey(words, action))
             return false;

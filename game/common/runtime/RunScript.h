@@ -13,14 +13,17 @@
 //   at <ms> screenshot <file.png>    a picture of the frame, as a PNG file
 //   at <ms> quit                     the run ends
 //
-// Test-only actions, for the debug editor:
+// Keys and the mouse's buttons, which reach the game only when it runs with
+// --editor (the phone has neither), enter where SDL's own events do:
 //
-//   at <ms> editor                   the editor gets every event the game's
-//                                    receiver declines
-//   at <ms> key <code> up|down       an engine key event through the device;
-//                                    the code is 0 to 255, decimal or 0x hex
-//   at <ms> mouse <kind> <x> <y>     an engine mouse event of that kind (0 to
-//                                    7) at the screen point through the device
+//   at <ms> key <code> up|down       the key with that engine code (the
+//                                    Windows virtual-key numbering: 0x71 F2,
+//                                    0x41 A, 0x31 the digit 1, 0x0D Return),
+//                                    0 to 255, decimal or 0x hex; going down
+//                                    it types its own character, if any
+//   at <ms> mouse <kind> <x> <y>     the mouse at the screen point: 0 left,
+//                                    1 right, 2 middle button down, 3, 4, 5
+//                                    the same up, 6 moved there
 //
 // <ms> is the game clock in milliseconds (the application timer: the sum of
 // the frames' clamped steps, so a run plays the same under load); times never
@@ -43,7 +46,7 @@
 
 struct RunScriptAction
 {
-    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT, TILT, EDITOR, KEY, MOUSE };
+    enum Kind { FINGER_DOWN, FINGER_MOVE, FINGER_UP, SHOW_PAD, SCREENSHOT, QUIT, TILT, KEY, MOUSE };
 
     Kind kind = QUIT;
     unsigned time = 0;

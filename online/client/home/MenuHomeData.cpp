@@ -2,6 +2,7 @@
 
 #include "services/korvo/KorvoMessage.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -14,13 +15,22 @@ const int UNREAD_COLUMN = 1;
 
 int MenuHomeData::NewMessageCount(const lumora::KorvoMessage& message)
 {
-    int sum = 0;
+    long long sum = 0;
     for (int type : MESSAGE_TYPES) {
         const int count = message.getMsgCount(type, UNREAD_COLUMN);
         if (count > 0)
             sum += count;
     }
-    return sum;
+    return sum < INT_MAX ? static_cast<int>(sum) : INT_MAX;
+}
+
+std::string MenuHomeData::NewMessagesText(int count, const char* format, const char* many)
+{
+    if (count >= INT_MAX)
+        return many ? many : "";
+    char text[512];
+    std::snprintf(text, sizeof text, format ? format : "", count);
+    return text;
 }
 
 int MenuHomeData::StarFrame(int i, double reputation)

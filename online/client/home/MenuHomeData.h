@@ -20,8 +20,11 @@ public:
     static constexpr int COUNT_FONT = 1;
     static constexpr int WIDE_COUNT_FONT = 9;
 
-    // Unread messages of every kind.
+    // Unread messages of every kind; the sum stops at the int's end.
     static int NewMessageCount(const lumora::KorvoMessage& message);
+    // The notice's line: the count in `format` (one "%d"), or `many` once the
+    // count stands at the int's end, past which the real number is unknown.
+    static std::string NewMessagesText(int count, const char* format, const char* many);
     // Star i (0..4) is lit while i is below the reputation.
     static int StarFrame(int i, double reputation);
     static int CountFont(int count);

@@ -14,6 +14,7 @@
 #include "client/text/Base64.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/CountryFlags.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 #include "client/ui/ScreenArt.h"
@@ -69,14 +70,6 @@ const int AVATAR_SIZE = 64;
 const int AVATAR_LOADING_FRAME = 232;
 const int AVATAR_LOADING_FRAMES = 8;
 const int AVATAR_DEFAULT_FRAME = 224;
-
-const char k_country[LumoraState::COUNTRY_COUNT][3] = {
-    "US", "AR", "AU", "AT", "BE", "BW", "BR", "BG", "CF", "CM", "CA", "CL", "CO", "HR", "CZ", "DK", "DO",
-    "FI", "FR", "EC", "EG", "SV", "EE", "DE", "GR", "GT", "GN", "HN", "HK", "HU", "IN", "ID", "IE", "IT",
-    "CI", "JM", "JP", "JO", "KE", "LV", "LI", "LT", "LU", "MO", "MK", "MG", "MY", "ML", "MT", "MU", "MX",
-    "MD", "ME", "NL", "NZ", "NI", "NE", "NO", "PA", "PY", "PE", "PH", "PL", "PT", "PR", "RO", "RU",
-    // Kept: "AS" stands between "RU" and "SN".
-    "AS", "SN", "SG", "ZA", "ES", "SI", "SE", "CH", "TW", "TH", "TR", "AE", "GB", "UY", "VG", "VE"};
 
 struct ErrorText
 {
@@ -346,20 +339,12 @@ bool LumoraState::CheckInput(const char* text)
 
 bool LumoraState::CheckEmail(const char* text) { return !text || !std::strchr(text, ' '); }
 
-const char* LumoraState::IndexToCountry(int index)
-{
-    return index >= 1 && index <= COUNTRY_COUNT ? k_country[index - 1] : "";
-}
+const char* LumoraState::IndexToCountry(int index) { return lumora::CountryFlags::Code(index); }
 
 int LumoraState::CountryToIndex(const char* code)
 {
-    if (!code)
-        return 1;
-    for (int i = 0; i < COUNTRY_COUNT; ++i) {
-        if (std::strcmp(k_country[i], code) == 0)
-            return i + 1;
-    }
-    return 1;
+    const int index = lumora::CountryFlags::Index(code);
+    return index ? index : 1;
 }
 
 int LumoraState::ErrorStringId(int code)

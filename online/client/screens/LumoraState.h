@@ -10,6 +10,7 @@
 
 #include "client/input/_TouchRect.h"
 #include "client/input/_event.h"
+#include "client/ui/CountryFlags.h"
 
 #include "services/korvo/KorvoObserver.h"
 
@@ -47,7 +48,7 @@ public:
     // Ids of the base menu's buttons.
     static constexpr int ID_BACK = 0;
     static constexpr int ID_GO = 1;
-    static constexpr int COUNTRY_COUNT = 83;
+    static constexpr int COUNTRY_COUNT = lumora::CountryFlags::COUNT;
     // The keep-alive request of the login component.
     static constexpr int KEEP_ALIVE_REQUEST = 16;
     // Codes of the client's own failures.

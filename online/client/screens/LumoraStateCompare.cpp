@@ -19,6 +19,7 @@
 #include "client/ui/ScreenArt.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoUser.h"
+#include "services/korvo/Utf8Text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,13 @@ const char* ownNameOrNull() { return LumoraState::m_gl_user ? LumoraState::m_gl_
 void copyName(char* destination, const char* name)
 {
     std::memset(destination, 0, LumoraStateCompare::NAME_SIZE);
-    if (name)
-        std::strncpy(destination, name, LumoraStateCompare::NAME_SIZE - 1);
+    if (!name)
+        return;
+    // A longer name loses whole characters only.
+    const int length = static_cast<int>(std::strlen(name));
+    const int kept = length < LumoraStateCompare::NAME_SIZE ? length
+                                                            : lumora::Utf8CutLength(name, LumoraStateCompare::NAME_SIZE - 1);
+    std::memcpy(destination, name, static_cast<size_t>(kept));
 }
 
 // The game list the user component holds now, as records.

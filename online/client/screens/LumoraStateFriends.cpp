@@ -925,7 +925,7 @@ void LumoraStateFriends::PaintFlag(int i, int x, int y)
     if (!flags)
         return;
     g->BeginScale(0.5f, 0.5f, x, y);
-    flags->PaintFrame(g, CountryToIndex(m_gl_userFriend->GetCountry(i)), x, y, 0);
+    flags->PaintFrame(g, lumora::CountryFlags::Frame(m_gl_userFriend->GetCountry(i)), x, y, 0);
     g->EndScale();
 }
 

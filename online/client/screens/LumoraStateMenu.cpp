@@ -46,6 +46,7 @@ const int REQUEST_TROPHY_LIST = 86;
 const int STRING_NEWS_LABEL = 28;
 const int STRING_NEW_MESSAGES_TITLE = 23;
 const int STRING_NEW_MESSAGES = 24;
+const int STRING_MANY_NEW_MESSAGES = 148;
 const int STRING_REPUTATION_TITLE = 169;
 const int STRING_BIND_UNBOUND = 196;
 const int STRING_BIND_OTHER = 197;
@@ -512,11 +513,11 @@ void LumoraStateMenu::PaintNotice()
     }
     if (CLumoraFont* font = m_handler->GetFont(2))
         font->DrawString(g, text(STRING_NEW_MESSAGES_TITLE), 210, 87, ANCHOR_TOP_LEFT);
-    char line[512];
-    std::snprintf(line, sizeof line, text(STRING_NEW_MESSAGES), GetNewMsgCount());
+    const std::string line =
+        MenuHomeData::NewMessagesText(GetNewMsgCount(), text(STRING_NEW_MESSAGES), text(STRING_MANY_NEW_MESSAGES));
     if (CLumoraFont* font = m_handler->GetFont(6)) {
-        font->InitPage(line, 260);
-        font->DrawPage(g, line, 240, 220, ANCHOR_CENTRE, 0);
+        font->InitPage(line.c_str(), 260);
+        font->DrawPage(g, line.c_str(), 240, 220, ANCHOR_CENTRE, 0);
     }
 }
 

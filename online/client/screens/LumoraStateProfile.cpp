@@ -133,7 +133,9 @@ LumoraStateProfile::LumoraStateProfile(LumoraStateHandler* handler)
         copyText(m_email, EMAIL_SIZE, m_gl_user->getEmail());
         copyText(m_userName, NAME_SIZE, m_gl_user->getUserName());
         copyText(m_avatarId, AVATAR_ID_SIZE, m_gl_user->getAvatarId());
-        m_countryIndex = CountryToIndex(m_gl_user->getCountry());
+        // A code the table lacks shows the neutral flag and is kept unless
+        // the player picks a country.
+        m_countryIndex = lumora::CountryFlags::Index(m_gl_user->getCountry());
     }
     BuildMainMenu();
     BuildPasswordMenu();
@@ -234,11 +236,11 @@ bool LumoraStateProfile::SendChangeUserInfo()
         return false;
     const char* email = m_gl_user->getEmail() ? m_gl_user->getEmail() : "";
     const bool changed = std::strcmp(m_email, email) != 0 || m_emailFlag != (m_gl_user->getEmailFlag() != 0) ||
-                         m_countryIndex != CountryToIndex(m_gl_user->getCountry());
+                         m_countryIndex != lumora::CountryFlags::Index(m_gl_user->getCountry());
     if (!changed)
         return false;
-    m_gl_user->sendUpdateUserInfo(m_email, m_emailFlag ? 1 : 0, IndexToCountry(m_countryIndex), nullptr, nullptr, -1,
-                                  nullptr);
+    m_gl_user->sendUpdateUserInfo(m_email, m_emailFlag ? 1 : 0, m_countryIndex ? IndexToCountry(m_countryIndex) : nullptr,
+                                  nullptr, nullptr, -1, nullptr);
     return true;
 }
 

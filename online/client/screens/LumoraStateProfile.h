@@ -138,6 +138,7 @@ private:
     LumoraMenu* m_mainMenu;
     LumoraMenu* m_passwordMenu;
     LumoraMenu* m_confirmMenu;
+    // 1..83, or 0 (the neutral flag) while the account holds a code the table lacks.
     int m_countryIndex;
     char m_avatarId[AVATAR_ID_SIZE];
     int m_selectedAvatar;

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <sys/time.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,25 @@ std::string fieldOf(const char* text, int n, char separator, int room)
     std::vector<char> out(static_cast<size_t>(room), 0);
     getValue(text, out.data(), n, separator, room);
     return out.data();
+}
+
+std::string wholeFieldOf(const char* text, int n, char separator)
+{
+    int start = 0;
+    int length = 0;
+    if (!findField(text, n, separator, &start, &length))
+        return std::string();
+    return std::string(text + start, static_cast<size_t>(length));
+}
+
+int intFieldOf(const char* text, int n, char separator)
+{
+    return KV_API_ATOI(wholeFieldOf(text, n, separator).c_str());
+}
+
+int countFieldOf(const char* text, int n, char separator)
+{
+    return KV_API_ATOI_COUNT(wholeFieldOf(text, n, separator).c_str());
 }
 
 bool fieldIs(const char* text, int n, char separator, const char* value)
@@ -197,8 +217,34 @@ void* KV_API_MEMCPY(void* dest, const void* src, int n) { return std::memcpy(des
 void* KV_API_MEMSET(void* dest, int c, int n) { return std::memset(dest, c, static_cast<size_t>(n)); }
 void* KV_API_MALLOC(int size) { return size > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr; }
 void KV_API_FREE(void* p) { std::free(p); }
-int KV_API_ATOI(const char* text) { return text ? std::atoi(text) : 0; }
+int KV_API_ATOI(const char* text)
+{
+    if (!text)
+        return 0;
+    // strtoll stops at its own ends too; errno is not needed for that.
+    const long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int KV_API_ATOI_COUNT(const char* text)
+{
+    const int value = KV_API_ATOI(text);
+    return value > 0 ? value : 0;
+}
+
 double KV_API_ATOF(const char* text) { return text ? std::atof(text) : 0.0; }
+
+double KV_API_ATOF_COUNT(const char* text)
+{
+    const double value = KV_API_ATOF(text);
+    if (!(value > 0))
+        return 0.0;
+    return value < INT_MAX ? value : static_cast<double>(INT_MAX);
+}
 
 char* KV_API_ITOA(int value, char* out, int base)
 {

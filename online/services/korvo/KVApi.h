@@ -20,11 +20,16 @@ int KV_API_PARSE_DATA(const char* text, char* out, int n, char separator, int ro
 int KV_API_PARSE_DATA_NEW(const char* text, char** out, int n, char separator);
 // As getValue, the field as a string.
 std::string fieldOf(const char* text, int n, char separator, int room);
+// The whole field n as a string: a record is split whole, so that a long
+// field cut later costs none of the fields after it.
+std::string wholeFieldOf(const char* text, int n, char separator);
+// Field n read whole as KV_API_ATOI and KV_API_ATOI_COUNT read it.
+int intFieldOf(const char* text, int n, char separator);
+int countFieldOf(const char* text, int n, char separator);
 // Whether field n is the whole value: a longer field that begins with it is not.
 bool fieldIs(const char* text, int n, char separator, const char* value);
-// The rooms most reply fields are read into, terminator included.
+// The room most reply texts are read into, terminator included.
 const int TEXT_ROOM_128 = 128;
-const int NUMBER_ROOM = 32;
 
 // Strings and memory.
 int KV_API_STRLEN(const char* text);
@@ -50,8 +55,15 @@ void* KV_API_MEMCPY(void* dest, const void* src, int n);
 void* KV_API_MEMSET(void* dest, int c, int n);
 void* KV_API_MALLOC(int size);
 void KV_API_FREE(void* p);
+// Values past the int's range stop at its ends, never wrap (as a 32-bit
+// long's atoi does).
 int KV_API_ATOI(const char* text);
+// A count or a score: as KV_API_ATOI, and a negative one reads as 0.
+int KV_API_ATOI_COUNT(const char* text);
 double KV_API_ATOF(const char* text);
+// A reputation: as KV_API_ATOF, held between 0 and the int's greatest value
+// (nothing that is not a number reads as 0).
+double KV_API_ATOF_COUNT(const char* text);
 // Base 2 to 36; `out` needs room for 34 characters.
 char* KV_API_ITOA(int value, char* out, int base);
 // "%f" into `out`, which has `room` bytes.

@@ -21,10 +21,8 @@ const int SENT_HEADER = 92;
 const int READ_SENT = 93;
 const int DELETE_SENT = 94;
 
-// Rooms of the reply's texts, terminator included.
-const int COUNT_FIELD_ROOM = 32;
-const int COUNT_VALUE_ROOM = 8;
-const int HEADER_ROOM = 256;
+// Rooms of the reply's texts, terminator included. Count rows, header
+// records and numbers are read whole: only the texts are cut.
 const int INBOX_TITLE_ROOM = 256;
 const int SENT_TITLE_ROOM = 128;
 const int TYPE_LIST_ROOM = 64;
@@ -197,13 +195,9 @@ void KorvoMessage::ParseCounts(const char* text)
     if (!*text)
         return;
     for (int row = 0; row < COUNT_ROWS; ++row) {
-        char field[COUNT_FIELD_ROOM];
-        getValue(text, field, row, '|', sizeof field);
-        for (int column = 0; column < COUNT_COLUMNS; ++column) {
-            char value[COUNT_VALUE_ROOM];
-            getValue(field, value, column + 1, '^', sizeof value);
-            m_counts[row][column] = KV_API_ATOI(value);
-        }
+        const std::string field = wholeFieldOf(text, row, '|');
+        for (int column = 0; column < COUNT_COLUMNS; ++column)
+            m_counts[row][column] = countFieldOf(field.c_str(), column + 1, '^');
     }
 }
 
@@ -212,31 +206,29 @@ void KorvoMessage::ParseHeaders(const char* text, bool sentBox)
     clearMessageList();
     if (!*text)
         return;
-    char field[HEADER_ROOM];
-    getValue(text, field, 1, '|', sizeof field);
-    int count = KV_API_ATOI(field);
+    int count = intFieldOf(text, 1, '|');
     // Never more headers than the reply holds.
     const int present = FieldCount(text, '|') - 3;
     if (count > present)
         count = present;
     for (int i = 0; i < count; ++i) {
-        char record[HEADER_ROOM];
-        getValue(text, record, i + 3, '|', sizeof record);
+        const std::string whole = wholeFieldOf(text, i + 3, '|');
+        const char* record = whole.c_str();
         Header header;
-        header.id = KV_API_ATOI(fieldOf(record, 0, '^', 16).c_str());
+        header.id = intFieldOf(record, 0, '^');
         if (sentBox) {
             header.title = fieldOf(record, 1, '^', SENT_TITLE_ROOM);
             header.senderNumber = fieldOf(record, 2, '^', TEXT_ROOM_128);
             header.sender = fieldOf(record, 3, '^', TEXT_ROOM_128);
             header.createdTime = fieldOf(record, 4, '^', TEXT_ROOM_128);
-            header.readState = KV_API_ATOI(fieldOf(record, 5, '^', 16).c_str()) ? 1 : 0;
+            header.readState = intFieldOf(record, 5, '^') ? 1 : 0;
         } else {
-            header.type = KV_API_ATOI(fieldOf(record, 1, '^', 16).c_str());
+            header.type = intFieldOf(record, 1, '^');
             header.title = fieldOf(record, 2, '^', INBOX_TITLE_ROOM);
             header.sender = fieldOf(record, 3, '^', TEXT_ROOM_128);
             header.senderNumber = fieldOf(record, 4, '^', TEXT_ROOM_128);
             header.createdTime = fieldOf(record, 5, '^', TEXT_ROOM_128);
-            header.readState = KV_API_ATOI(fieldOf(record, 6, '^', 16).c_str()) ? 1 : 0;
+            header.readState = intFieldOf(record, 6, '^') ? 1 : 0;
         }
         m_headers.push_back(header);
     }

@@ -61,10 +61,8 @@ void replace(char*& field, char* value)
     field = value;
 }
 
-int intField(const char* text, int n, char separator = '|')
-{
-    return KV_API_ATOI(fieldOf(text, n, separator, NUMBER_ROOM).c_str());
-}
+int intField(const char* text, int n, char separator = '|') { return intFieldOf(text, n, separator); }
+int countField(const char* text, int n, char separator = '|') { return countFieldOf(text, n, separator); }
 
 // An uploaded picture's composite id goes out as the id before its first "-".
 std::string plainAvatarId(const char* id)
@@ -431,11 +429,11 @@ void KorvoUser::ParseGameList(const char* text, int b)
     // Only the records the reply holds, from b on.
     const int count = FieldCount(text, '|') - b;
     for (int i = 0; i < count; ++i) {
-        const std::string record = fieldOf(text, b + i, '|', 3 * TEXT_ROOM_128);
+        const std::string record = wholeFieldOf(text, b + i, '|');
         Game game;
         game.pid = fieldOf(record.c_str(), 0, '^', TEXT_ROOM_128);
         game.name = fieldOf(record.c_str(), 1, '^', TEXT_ROOM_128);
-        game.trophies = intField(record.c_str(), 2, '^');
+        game.trophies = countField(record.c_str(), 2, '^');
         m_games.push_back(game);
     }
 }
@@ -451,18 +449,18 @@ void KorvoUser::ParseUserState(const char* text, int b)
     m_currentUserState = intField(text, b + 1) != 1 ? 1 : 0;
     if (!m_currentUserState || !fieldIs(text, b + 2, '|', "a"))
         return;
-    const std::string game = fieldOf(text, b + 3, '|', 3 * TEXT_ROOM_128);
+    const std::string game = wholeFieldOf(text, b + 3, '|');
     m_currentGamePid = NewField(game.c_str(), 0, '^', TEXT_ROOM_128);
     m_currentGameName = NewField(game.c_str(), 1, '^', TEXT_ROOM_128);
-    m_currentGameTrophy = intField(game.c_str(), 2, '^');
+    m_currentGameTrophy = countField(game.c_str(), 2, '^');
 }
 
 void KorvoUser::ParseReputation(const char* text, int b)
 {
-    const std::string values = fieldOf(text, b, '|', TEXT_ROOM_128);
-    m_reputation = KV_API_ATOF(fieldOf(values.c_str(), 0, ',', NUMBER_ROOM).c_str());
-    m_badCount = intField(values.c_str(), 1, ',');
-    m_goodCount = intField(values.c_str(), 2, ',');
+    const std::string values = wholeFieldOf(text, b, '|');
+    m_reputation = KV_API_ATOF_COUNT(wholeFieldOf(values.c_str(), 0, ',').c_str());
+    m_badCount = countField(values.c_str(), 1, ',');
+    m_goodCount = countField(values.c_str(), 2, ',');
 }
 
 void KorvoUser::ParsePhoto(const char* text, int b)
@@ -502,13 +500,13 @@ void KorvoUser::ParseProfile(const char* text, int b)
     m_country = NewField(text, b + 9, '|', TEXT_ROOM_128);
     const std::string avatar = fieldOf(text, b + 11, '|', TEXT_ROOM_128);
     m_avatarUpdateTime = NewField(text, b + 13, '|', TEXT_ROOM_128);
-    m_reputation = intField(text, b + 15);
+    m_reputation = countField(text, b + 15);
     m_firstName = NewField(text, b + 17, '|', TEXT_ROOM_128);
     m_lastName = NewField(text, b + 19, '|', TEXT_ROOM_128);
     m_sex = intField(text, b + 21) ? 1 : 0;
     m_birthday = NewField(text, b + 23, '|', TEXT_ROOM_128);
-    m_onlineTime = intField(text, b + 25);
-    m_totalTrophy = intField(text, b + 27);
+    m_onlineTime = countField(text, b + 25);
+    m_totalTrophy = countField(text, b + 27);
     m_avatarId = NewAvatarId(avatar.c_str(), m_avatarUpdateTime, TEXT_ROOM_128);
 }
 
@@ -526,7 +524,7 @@ void KorvoUser::ParseAvatarList(const char* text)
     m_avatars.clear();
     const int count = FieldCount(text, '|');
     for (int i = 0; i < count; ++i) {
-        const std::string entry = fieldOf(text, i, '|', 3 * TEXT_ROOM_128);
+        const std::string entry = wholeFieldOf(text, i, '|');
         Avatar avatar;
         avatar.updateTime = fieldOf(entry.c_str(), 1, '^', TEXT_ROOM_128);
         avatar.state = intField(entry.c_str(), 2, '^');
@@ -561,10 +559,10 @@ void KorvoUser::OnUpdateSuccess(int id)
         ParseReputation(text, DataStart(text));
         break;
     case BEST_SCORE:
-        m_bestScore = intField(text, DataStart(text));
+        m_bestScore = countField(text, DataStart(text));
         break;
     case USER_TROPHY:
-        m_userTrophy = intField(text, DataStart(text));
+        m_userTrophy = countField(text, DataStart(text));
         break;
     case USER_PHOTO:
         ParsePhoto(text, DataStart(text));

@@ -3,7 +3,6 @@
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoRequestText.h"
 
-#include <vector>
 
 namespace lumora {
 
@@ -15,8 +14,8 @@ const int FRIENDS = 61;
 const int CONFIRM_FRIEND = 62;
 const int FRIENDS_COUNT = 73;
 
-// Rooms of the reply's texts, terminator included.
-const int RECORD_ROOM = 512;
+// Rooms of the reply's texts, terminator included; a record is split
+// whole, so a long field costs none after it.
 const int LANGUAGE_ROOM = 10;
 const int AVATAR_TIME_ROOM = 32;
 const int AVATAR_ID_ROOM = 64;
@@ -106,26 +105,26 @@ void KorvoUserFriend::ParseList(const char* text)
     clearFriendsList();
     if (!*text)
         return;
-    int count = KV_API_ATOI(fieldOf(text, 1, '|', NUMBER_ROOM).c_str());
+    int count = intFieldOf(text, 1, '|');
     // Never more friends than the reply holds; a negative count gives none.
     const int present = FieldCount(text, '|') - 3;
     if (count > present)
         count = present;
     for (int i = 0; i < count; ++i) {
-        char record[RECORD_ROOM];
-        getValue(text, record, i + 3, '|', sizeof record);
+        const std::string whole = wholeFieldOf(text, i + 3, '|');
+        const char* record = whole.c_str();
         Friend f;
         f.userNumber = fieldOf(record, 0, '^', TEXT_ROOM_128);
         f.name = fieldOf(record, 1, '^', TEXT_ROOM_128);
         f.country = fieldOf(record, 2, '^', TEXT_ROOM_128);
-        const std::string reputation = fieldOf(record, 3, '^', TEXT_ROOM_128);
-        f.reputation = KV_API_ATOF(fieldOf(reputation.c_str(), 0, ',', NUMBER_ROOM).c_str());
-        f.badCount = KV_API_ATOI(fieldOf(reputation.c_str(), 1, ',', NUMBER_ROOM).c_str());
-        f.goodCount = KV_API_ATOI(fieldOf(reputation.c_str(), 2, ',', NUMBER_ROOM).c_str());
-        f.totalTrophyScore = KV_API_ATOI(fieldOf(record, 4, '^', NUMBER_ROOM).c_str());
-        f.state = KV_API_ATOI(fieldOf(record, 5, '^', NUMBER_ROOM).c_str());
+        const std::string reputation = wholeFieldOf(record, 3, '^');
+        f.reputation = KV_API_ATOF_COUNT(wholeFieldOf(reputation.c_str(), 0, ',').c_str());
+        f.badCount = countFieldOf(reputation.c_str(), 1, ',');
+        f.goodCount = countFieldOf(reputation.c_str(), 2, ',');
+        f.totalTrophyScore = countFieldOf(record, 4, '^');
+        f.state = intFieldOf(record, 5, '^');
         f.currentGame = fieldOf(record, 6, '^', TEXT_ROOM_128);
-        f.trophies = KV_API_ATOI(fieldOf(record, 7, '^', NUMBER_ROOM).c_str());
+        f.trophies = countFieldOf(record, 7, '^');
         f.language = fieldOf(record, 8, '^', LANGUAGE_ROOM);
         f.avatarUpdateTime = fieldOf(record, 10, '^', AVATAR_TIME_ROOM);
         char* avatar = NewAvatarId(fieldOf(record, 9, '^', AVATAR_ID_ROOM).c_str(), f.avatarUpdateTime.c_str(),
@@ -144,8 +143,7 @@ void KorvoUserFriend::OnUpdateSuccess(int id)
         ParseList(text);
     } else if (id == FRIENDS_COUNT) {
         clearFriendsList();
-        const int count = KV_API_ATOI(fieldOf(text, 0, '|', NUMBER_ROOM).c_str());
-        m_count = count > 0 ? count : 0;
+        m_count = countFieldOf(text, 0, '|');
     }
     ReportSuccess(id, text);
 }

@@ -6,6 +6,7 @@
 #include "services/korvo/KorvoObserver.h"
 #include "services/korvo/KorvoRequestText.h"
 #include "services/korvo/SSEncDec.h"
+#include "services/korvo/Utf8Text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -262,7 +263,7 @@ char* KorvoWebComponent::NewAvatarId(const char* id, const char* updateTime, int
                 c = '@';
     }
     if (composite.size() >= static_cast<size_t>(room))
-        composite.resize(static_cast<size_t>(room - 1));
+        composite.resize(static_cast<size_t>(Utf8CutLength(composite.c_str(), room - 1)));
     return KV_API_STRNEW(composite.c_str());
 }
 

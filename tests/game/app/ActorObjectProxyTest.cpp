@@ -143,7 +143,7 @@ TEST_F(ActorProxy, TheClassTableShowsEachFieldForItsClassesOnly)
     }
 }
 
-TEST_F(ActorProxy, ARecordEditStoresSixteenBitsAndRebuildsTheActorFromItsRecord)
+TEST_F(ActorProxy, ARecordEditIsHeldInTheFieldsRangeAndRebuildsTheActorFromItsRecord)
 {
     RebuiltActor* actor = addClassActor(13);
     ActorObjectProxy* proxy = proxyOf(actor);
@@ -155,8 +155,10 @@ TEST_F(ActorProxy, ARecordEditStoresSixteenBitsAndRebuildsTheActorFromItsRecord)
         int field;
         short stored;
     } cases[] = {
-        {L"LEFT_END", L"120", 10, 120}, {L"POSX", L"40000", 2, -25536}, {L"KILLSCORE", L"70000", 16, 4464},
-        {L"MUSIC_CAT_LEVEL", L"-3", 66, -3}, {L"RAVEN_PECK", L"9", 12, 9},
+        {L"LEFT_END", L"120", 10, 120}, {L"POSX", L"40000", 2, -25536}, {L"KILLSCORE", L"70000", 16, 32767},
+        {L"MUSIC_CAT_LEVEL", L"-3", 66, -3}, {L"RAVEN_PECK", L"9", 12, 9}, {L"LEVEL", L"-40000", 9, -32768},
+        // Positions are unsigned: held at 0 and 65535.
+        {L"POSY", L"70000", 3, -1}, {L"POSX", L"-5", 2, 0}, {L"HP_ID", L"12abc", 7, 12}, {L"ID", L"abc", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vuz::core::stringc(c.name).c_str());
@@ -169,6 +171,32 @@ TEST_F(ActorProxy, ARecordEditStoresSixteenBitsAndRebuildsTheActorFromItsRecord)
     }
     EXPECT_EQ(test::attributeNames(proxy->m_attributes).size(), 14u) << "the attributes stay as bound";
     EXPECT_EQ(proxy->m_attributes.getAttributeAsInt("LEFT_END"), -1);
+}
+
+// Dragged in the editor, then edited: it is rebuilt where it was left, not
+// back at the place its record gave it; a typed place wins, and a record
+// without a place gets none.
+TEST_F(ActorProxy, AnEditedActorIsRebuiltWhereItStands)
+{
+    RebuiltActor* placed = addClassActor(13);
+    placed->m_params[CActor::RECORD_POSX] = 100;
+    placed->m_params[CActor::RECORD_POSY] = 200;
+    placed->SetPosition(350.7f, 410.2f, 0.0f);
+    ActorObjectProxy* proxy = proxyOf(placed);
+    EXPECT_TRUE(proxy->SetStringProp(L"LEFT_END", L"30", 0));
+    ASSERT_EQ(placed->Rebuilds.size(), 1u);
+    EXPECT_EQ(placed->Rebuilds[0][CActor::RECORD_POSX], 350);
+    EXPECT_EQ(placed->Rebuilds[0][CActor::RECORD_POSY], 410);
+    EXPECT_TRUE(proxy->SetStringProp(L"POSY", L"90", 0));
+    EXPECT_EQ(placed->Rebuilds.back()[CActor::RECORD_POSY], 90);
+    EXPECT_EQ(placed->Rebuilds.back()[CActor::RECORD_POSX], 350);
+
+    RebuiltActor* unplaced = addClassActor(14);
+    unplaced->SetPosition(20.0f, 30.0f, 0.0f);
+    EXPECT_TRUE(proxyOf(unplaced)->SetStringProp(L"ID", L"4", 0));
+    ASSERT_EQ(unplaced->Rebuilds.size(), 1u);
+    EXPECT_EQ(unplaced->Rebuilds[0][CActor::RECORD_POSX], -1);
+    EXPECT_EQ(unplaced->Rebuilds[0][CActor::RECORD_POSY], -1);
 }
 
 TEST_F(ActorProxy, UnknownNamesAreAnsweredWithOneEmptyStringAndChangeNothing)
@@ -186,7 +214,7 @@ TEST_F(ActorProxy, UnknownNamesAreAnsweredWithOneEmptyStringAndChangeNothing)
     EXPECT_TRUE(actor->Rebuilds.empty());
 }
 
-TEST_F(ActorProxy, TheKillScoreGoesToEveryActorOfTheClassSaturatedInTheRecord)
+TEST_F(ActorProxy, TheKillScoreGoesToEveryActorOfTheClassHeldInTheRecordsRange)
 {
     RebuiltActor* first = addClassActor(13);
     RebuiltActor* other = addClassActor(14);
@@ -198,7 +226,7 @@ TEST_F(ActorProxy, TheKillScoreGoesToEveryActorOfTheClassSaturatedInTheRecord)
     EXPECT_TRUE(proxy->SetStringProp(L"Kill Me U Got Score:", L"70000", 0));
     for (RebuiltActor* actor : {first, second}) {
         EXPECT_EQ(actor->m_params[CActor::RECORD_KILLSCORE], 32767);
-        EXPECT_EQ(actor->m_killScore, 70000);
+        EXPECT_EQ(actor->m_killScore, 32767) << "played as it will be saved";
         EXPECT_TRUE(actor->Rebuilds.empty());
     }
     EXPECT_EQ(other->m_params[CActor::RECORD_KILLSCORE], 5);
@@ -207,7 +235,7 @@ TEST_F(ActorProxy, TheKillScoreGoesToEveryActorOfTheClassSaturatedInTheRecord)
 
     Game::RegisterCurrentLevel(nullptr);
     EXPECT_TRUE(proxy->SetStringProp(L"Kill Me U Got Score:", L"12", 0));
-    EXPECT_EQ(first->m_killScore, 70000) << "no level: nothing";
+    EXPECT_EQ(first->m_killScore, 32767) << "no level: nothing";
 }
 
 TEST_F(ActorProxy, ThePositionIsTheActorsTruncatedAndCannotBeSet)

@@ -7,14 +7,48 @@
 
 #include "app/IGMEditor.h"
 #include "app/ObjectProxy.h"
+#include "core/SEvent.h"
+#include "engine/gui/FakeFont.h"
+#include "gui/EGUIEventKind.h"
+#include "gui/IGUIContextMenu.h"
 #include "gui/IGUIElement.h"
 #include "gui/IGUIEnvironment.h"
+#include "gui/IGUISkin.h"
+#include "video/IVideoDriver.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace test {
+
+inline vuz::SEvent editorKey(vuz::s32 code, bool down)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_KEY_INPUT_EVENT;
+    event.keyCode = code;
+    event.pressedDown = down;
+    return event;
+}
+
+inline vuz::SEvent editorMouse(vuz::s32 kind, vuz::s32 x, vuz::s32 y)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
+    event.mouseEvent = kind;
+    event.mouseX = x;
+    event.mouseY = y;
+    return event;
+}
+
+inline vuz::SEvent editorGui(vuz::s32 kind, vuz::gui::IGUIElement* caller)
+{
+    vuz::SEvent event{};
+    event.eventType = vuz::EET_GUI_EVENT;
+    event.GUIEvent.kind = kind;
+    event.GUIEvent.caller = caller;
+    return event;
+}
 
 // Answers GetStringProp from Texts (one empty string for an unknown name)
 // and records every SetStringProp.
@@ -78,6 +112,8 @@ protected:
         Game::RegisterCurrentLevel(Level);
         Level->m_loadingStep = -1;
         Gui = Device->getGUIEnvironment();
+        // The game's landscape screen on the portrait window.
+        Driver->setOrthoOrientation(vuz::video::EOO_90);
         Editor = new IGMEditor();
     }
 
@@ -103,6 +139,29 @@ protected:
         for (vuz::gui::IGUIElement* element : parent->getChildren())
             elements.push_back(element);
         return elements;
+    }
+
+    // The pointer moved down the open drop-down until the entry is
+    // highlighted, and the entry chosen; what the editor answered.
+    bool menuCommand(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry)
+    {
+        menu->setVisible(true);
+        Gui->setFocus(Editor->m_menuBar);
+        // Drawing lays the entries out with the skin's font.
+        if (!Gui->getSkin()->getFont(vuz::gui::EGDF_MENU)) {
+            FakeFont* font = new FakeFont();
+            Gui->getSkin()->setFont(font, vuz::gui::EGDF_MENU);
+            font->drop();
+        }
+        menu->draw();
+        const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
+        for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
+            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
+            if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
+                break;
+        }
+        EXPECT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
+        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
     }
 
     // A new proxy the editor selects, holding its one reference.

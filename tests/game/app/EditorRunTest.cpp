@@ -1,76 +1,244 @@
-// The real game's first level with the debug editor behind the game's
-// receiver: shown by its key, its menu bar and windows drawn over the level,
-// the trigger tool chosen on its tool window, then a tap on the position
-// trigger and a selection event there, which brings the "Properties" window
-// onto the trigger. The picture stays in the tests' output folder to be
-// looked at.
+// A maintainer's two runs of the real game with --editor, driven only by
+// SDL's own key and mouse events. The first opens the editor in the first
+// level with F2, picks the hero with the right button, drags it, types a
+// kill score into its row, adds a position trigger through the New window
+// and saves the triggers and the actors. The second finds the trigger where
+// it was saved and loads the saved actors back through the file dialog: the
+// hero stands where it was dropped, with the score typed. The runs play on a
+// copy of the game (saves go beside it, under the build tree) and leave a
+// picture of every editor window over the level in the tests' output folder.
 
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace {
 
 using namespace test;
 
-// At the start (camera 540, 464; 1080 x 720 world pixels on the 480 x 320
-// screen) the position trigger (360, 520 to 420, 580) is drawn around 173, 198.
-const char* const EDITOR_SCRIPT = "at 0 editor\n"
-                                  "at 1300 down 0 240 160\n"
-                                  "at 1400 up 0 240 160\n"
-                                  "at 1500 key 0x71 up\n"
-                                  "at 1600 down 0 30 90\n"
-                                  "at 1700 up 0 30 90\n"
-                                  "at 1800 down 0 173 198\n"
-                                  "at 1900 up 0 173 198\n"
-                                  "at 2000 mouse 4 173 198\n"
-                                  "at 2200 screenshot editor_level0.png\n"
-                                  "at 2300 quit\n";
+// The screen points the runs use: the tool window's buttons, the action
+// window's "Add", the menu bar's titles and entries, the file dialog's
+// fourth entry and its OK button, the New window's list and OK.
+const char* const TRIGGER_TOOL = "30 68";
+const char* const BOX_TOOL = "30 48";
+const char* const ACTOR_TOOL = "30 108";
+const char* const ADD_ACTION = "30 219";
+const char* const FILE_MENU = "20 5";
+const char* const SAVE_TRIGGERS = "40 27";
+const char* const SAVE_ACTORS = "40 46";
+const char* const LEVEL_FILE_MENU = "120 5";
+const char* const LOAD_ACTORS = "140 34";
+const char* const SAVED_ACTORS_ENTRY = "120 128";
+const char* const DIALOG_OK = "370 75";
+const char* const NEW_LIST = "340 48";
+const char* const POSITION_ENTRY = "330 73";
+const char* const NEW_OK = "310 166";
 
-// The skin's window and menu grey: light, nearly without colour.
-bool isEditorGrey(const vuz::video::SColor& c)
+// At the level's start the camera stands at (540, 464), showing 1080 x 720
+// world pixels on the 480 x 320 screen.
+const float START_CAMERA_X = 540.0f;
+const float START_CAMERA_Y = 464.0f;
+const float WORLD_PER_SCREEN = 2.25f;
+
+std::string screenOf(float worldX, float worldY)
 {
-    const int r = static_cast<int>(c.getRed());
-    const int g = static_cast<int>(c.getGreen());
-    const int b = static_cast<int>(c.getBlue());
-    return r > 150 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+    const int x = static_cast<int>(std::lround((worldX - START_CAMERA_X) / WORLD_PER_SCREEN + 240.0f));
+    const int y = static_cast<int>(std::lround((worldY - START_CAMERA_Y) / WORLD_PER_SCREEN + 160.0f));
+    return std::to_string(x) + " " + std::to_string(y);
 }
 
-// The share of grey pixels in a block of the landscape screen, in percent.
-int greyShare(vuz::video::IImage* picture, int left, int top, int right, int bottom)
+// A click of a mouse button (0 left, 1 right) at a screen point, the pointer
+// moved there first.
+void click(RunScript& script, unsigned t, const std::string& point, int button = 0)
 {
-    int grey = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            grey += isEditorGrey(logicalPixel(picture, x, y)) ? 1 : 0;
-    return grey * 100 / ((right - left) * (bottom - top));
+    script.at(t, "mouse 6 " + point);
+    script.at(t + 30, "mouse " + std::to_string(button) + " " + point);
+    script.at(t + 60, "mouse " + std::to_string(button + 3) + " " + point);
 }
 
-TEST(ScriptedRun, TheEditorShowsItsWindowsOverTheFirstLevelAndPropertiesOnTheTappedTrigger)
+void key(RunScript& script, unsigned t, const char* code)
 {
-    const GameRun run = runLevelZeroTakingPictures("editor.run", EDITOR_SCRIPT, {"editor_level0.png"});
-    ASSERT_EQ(run.status, 0) << run.errors;
-    std::unique_ptr<vuz::video::IImage, void (*)(vuz::video::IImage*)> picture(
-        loadOutputPicture("editor_level0.png"), [](vuz::video::IImage* image) {
-            if (image)
-                image->drop();
-        });
-    ASSERT_TRUE(picture);
-    // The menu bar along the top, its captions dark on the grey.
-    EXPECT_GE(greyShare(picture.get(), 0, 2, 480, 14), 40);
-    // The "Tools" window's body right of its buttons.
-    EXPECT_GE(greyShare(picture.get(), 70, 80, 190, 190), 75);
-    // The "Properties" window from the tapped trigger down: its tabs, rows
-    // and edit boxes, clipped by the screen's bottom.
-    EXPECT_GE(greyShare(picture.get(), 180, 220, 365, 318), 70);
-    // Its left edge at the tap, the level just left of it.
-    EXPECT_LE(greyShare(picture.get(), 140, 220, 168, 318), 10);
-    // The level where no editor window lies.
-    EXPECT_LE(greyShare(picture.get(), 380, 150, 470, 200), 10);
+    script.at(t, std::string("key ") + code + " down");
+    script.at(t + 10, std::string("key ") + code + " up");
+}
+
+// Taps the tutorial picture away, then shows the editor with F2.
+void openEditor(RunScript& script)
+{
+    click(script, 1300, "240 160");
+    key(script, 2500, "0x71");
+}
+
+// The text of a file the editor wrote: the wide characters' low bytes.
+std::string savedText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        text += bytes[i];
+    return text;
+}
+
+// The editor's last rows line of the run.
+std::string lastRows(const std::string& errors)
+{
+    const size_t at = errors.rfind("editor: frame ");
+    if (at == std::string::npos)
+        return std::string();
+    return errors.substr(at, errors.find('\n', at) - at);
+}
+
+class EditorRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+        std::filesystem::create_directories(Dir.path("stage"));
+        std::filesystem::copy(gameDir / "data", Dir.path("stage/data"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(GAME_EXECUTABLE, Dir.path("stage/game"));
+    }
+
+    GameRun run(const std::string& name, RunScript& script)
+    {
+        const std::string path = writeFile(Dir.path(name), script.text());
+        return runGame({"--level", "newScrapvale", "--editor", "--script", path}, Dir.path("stage"), "dummy",
+                       Dir.path("stage/game").c_str());
+    }
+
+    static std::string picture(const char* name)
+    {
+        const std::string path = TempDir::outputDir() + "/" + name;
+        std::filesystem::remove(path);
+        return path;
+    }
+
+    TempDir Dir;
+};
+
+TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsAfterSaving)
+{
+    // The first run.
+    RunScript first;
+    openEditor(first);
+    key(first, 2560, "0x72"); // F3: the level stands still while edited
+    click(first, 2600, ACTOR_TOOL);
+    // The hero stands at (300, 584): picked by its body.
+    click(first, 2700, "133 170", 1);
+    first.at(2800, "screenshot " + picture("editor_actor_properties.png"));
+    // The Properties window, two columns wide, is moved off the hero by
+    // its title bar; then the hero is dragged up and to the right.
+    first.at(2830, "mouse 6 300 48");
+    first.at(2860, "mouse 0 300 48");
+    first.at(2890, "mouse 6 420 48");
+    first.at(2920, "mouse 3 420 48");
+    first.at(2950, "mouse 6 133 190");
+    first.at(2980, "mouse 0 133 190");
+    first.at(3010, "mouse 6 150 160");
+    first.at(3040, "mouse 6 175 130");
+    first.at(3070, "mouse 3 175 130");
+    // "Kill Me U Got Score:" takes 250 in place of its 0.
+    click(first, 3130, "350 220");
+    key(first, 3220, "0x23");
+    key(first, 3240, "0x08");
+    key(first, 3260, "0x32");
+    key(first, 3280, "0x35");
+    key(first, 3300, "0x30");
+    key(first, 3320, "0x0D");
+    first.at(3400, "screenshot " + picture("editor_typed_row.png"));
+    // A position trigger through the New window.
+    click(first, 3430, TRIGGER_TOOL);
+    click(first, 3520, ADD_ACTION);
+    click(first, 3610, "170 290");
+    click(first, 3700, NEW_LIST);
+    first.at(3800, "screenshot " + picture("editor_new_window.png"));
+    click(first, 3830, POSITION_ENTRY);
+    click(first, 3930, NEW_OK);
+    click(first, 4030, FILE_MENU);
+    first.at(4130, "screenshot " + picture("editor_file_menu.png"));
+    click(first, 4160, SAVE_TRIGGERS);
+    click(first, 4260, FILE_MENU);
+    click(first, 4360, SAVE_ACTORS);
+    first.at(4500, "screenshot " + picture("editor_saved.png"));
+    first.at(4600, "quit");
+    const GameRun one = run("first.run", first);
+    ASSERT_EQ(one.status, 0) << one.errors;
+    EXPECT_NE(one.errors.find("Kill Me U Got Score:=250;"), std::string::npos) << "typed into the row";
+
+    // Dropped, the hero stands where it was left, and is saved there.
+    const std::vector<HeroFrame> heroes = heroTrace(one.errors);
+    ASSERT_GE(heroes.size(), 20u);
+    const HeroFrame dropped = heroes.back();
+    EXPECT_NE(dropped.x, 300.0f);
+    EXPECT_NE(dropped.y, 584.0f);
+    for (size_t i = heroes.size() - 15; i < heroes.size(); ++i)
+        EXPECT_TRUE(heroes[i].x == dropped.x && heroes[i].y == dropped.y) << "frame " << heroes[i].frame;
+    const std::string actors = savedText(Dir.path("stage/actors_saved.xml"));
+    std::smatch hero;
+    ASSERT_TRUE(std::regex_search(actors, hero,
+                                  std::regex("<CLASS_ID data=\"1\" />\\s*<ID data=\"0\" />\\s*<POSX data=\"(\\d+)\" "
+                                             "/>\\s*<POSY data=\"(\\d+)\" />[\\s\\S]*?<KILLSCORE data=\"(\\d+)\" />")));
+    EXPECT_EQ(std::stoi(hero[1]), static_cast<int>(dropped.x));
+    EXPECT_EQ(std::stoi(hero[2]), static_cast<int>(dropped.y));
+    EXPECT_EQ(hero[3], "250");
+
+    // The level's own trigger file now holds the new trigger.
+    const std::string triggers = savedText(Dir.path("stage/data/level/scrapvale/triggers.xml"));
+    std::smatch added;
+    const std::regex positionTrigger("<Trigger Type=\"4194304\">\\s*<Box data=\"(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\" "
+                                     "id=\"(\\d+)\" />");
+    for (std::sregex_iterator it(triggers.begin(), triggers.end(), positionTrigger), end; it != end; ++it)
+        added = *it;
+    ASSERT_FALSE(added.empty()) << triggers;
+    const int left = std::stoi(added[1]), top = std::stoi(added[2]);
+    EXPECT_EQ(std::stoi(added[3]) - left, 20);
+    EXPECT_EQ(std::stoi(added[4]) - top, 20);
+    EXPECT_NE(left, 360) << "not the level's own position trigger";
+    const std::string id = added[5];
+
+    // The second run: the trigger where it was saved, then the actors.
+    RunScript second;
+    openEditor(second);
+    click(second, 2600, TRIGGER_TOOL);
+    click(second, 2700, screenOf(static_cast<float>(left + 10), static_cast<float>(top + 10)), 1);
+    second.at(2800, "screenshot " + picture("editor_trigger_properties.png"));
+    click(second, 2830, LEVEL_FILE_MENU);
+    click(second, 2960, LOAD_ACTORS);
+    second.at(3100, "screenshot " + picture("editor_file_dialog.png"));
+    click(second, 3130, SAVED_ACTORS_ENTRY);
+    click(second, 3230, DIALOG_OK);
+    click(second, 3330, ACTOR_TOOL);
+    second.at(3430, "mouse 6 177 120");
+    second.at(3500, "mouse 1 177 120");
+    second.at(3530, "mouse 4 177 120");
+    second.at(3600, "screenshot " + picture("editor_actor_reloaded.png"));
+    // The ground boxes and lines in the box tool, the floor picked.
+    click(second, 3630, BOX_TOOL);
+    click(second, 3730, "240 270", 1);
+    second.at(3830, "screenshot " + picture("editor_box_properties.png"));
+    second.at(3900, "quit");
+    const GameRun two = run("second.run", second);
+    ASSERT_EQ(two.status, 0) << two.errors;
+
+    const std::string foundTrigger = "$Type=Position; Rect=20,20; ID=" + id + ";";
+    EXPECT_NE(two.errors.find(foundTrigger), std::string::npos) << foundTrigger;
+    const std::vector<HeroFrame> reloaded = heroTrace(two.errors);
+    ASSERT_FALSE(reloaded.empty());
+    EXPECT_EQ(reloaded.back().x, static_cast<float>(static_cast<int>(dropped.x)));
+    EXPECT_EQ(reloaded.back().y, static_cast<float>(static_cast<int>(dropped.y)));
+    const std::string rows = two.errors.substr(two.errors.rfind("Kill Me U Got Score:="));
+    EXPECT_EQ(rows.rfind("Kill Me U Got Score:=250;", 0), 0u) << "the reloaded hero's row";
+    EXPECT_NE(lastRows(two.errors).find("$Type=Ground"), std::string::npos) << lastRows(two.errors);
 }
 
 } // namespace

@@ -17,11 +17,12 @@ struct OptionsCase
     int state = -1;
     bool help = false;
     bool fullSpeed = false;
+    bool editor = false;
 };
 
 TEST(GameOptions, CommandLines)
 {
-    const char* const USAGE = "(usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help])";
+    const char* const USAGE = "(usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help])";
     const char* const NEEDS_ID = "--state needs a state id (0 to 3 or 6 to 10)";
     const OptionsCase cases[] = {
         {{}, true, "", "", ""},
@@ -62,6 +63,11 @@ TEST(GameOptions, CommandLines)
         {{"--level", "demo", "--full-speed"}, false, "", "", "--full-speed needs --script FILE"},
         {{"--script", "a.run", "--full-speed", "--full-speed"}, false, "", "", "--full-speed is given twice"},
         {{"--full-speed=1", "--script", "a.run"}, false, "", "", "unknown option '--full-speed=1' "},
+        // A maintainer's run, with or without a level or a script.
+        {{"--editor"}, true, "", "", "", -1, false, false, true},
+        {{"--level", "demo", "--editor", "--script", "a.run", "--full-speed"}, true, "a.run", "demo", "", -1, false,
+         true, true},
+        {{"--editor", "--editor"}, false, "", "", "--editor is given twice"},
     };
     for (const OptionsCase& c : cases) {
         std::vector<const char*> argv = {"game"};
@@ -81,6 +87,7 @@ TEST(GameOptions, CommandLines)
             EXPECT_EQ(options.startState, c.state);
             EXPECT_EQ(options.help, c.help);
             EXPECT_EQ(options.fullSpeed, c.fullSpeed);
+            EXPECT_EQ(options.editor, c.editor);
         } else {
             std::string expected = c.error;
             if (expected.back() == ' ')
@@ -93,7 +100,7 @@ TEST(GameOptions, CommandLines)
 TEST(GameOptions, TheHelpTextNamesEveryOption)
 {
     const std::string help = GameOptionsHelp();
-    for (const char* option : {"--script FILE", "--full-speed", "--level NAME", "--state ID", "--help", "7 continue screen",
+    for (const char* option : {"--script FILE", "--full-speed", "--level NAME", "--state ID", "--editor", "--help", "7 continue screen",
                                "8 level summary"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -27,36 +27,11 @@
 
 namespace {
 
+using test::editorGui;
+using test::editorKey;
+using test::editorMouse;
 using vuz::SEvent;
 using vuz::gui::IGUIElement;
-
-SEvent editorKey(vuz::s32 code, bool down)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_KEY_INPUT_EVENT;
-    event.keyCode = code;
-    event.pressedDown = down;
-    return event;
-}
-
-SEvent editorMouse(vuz::s32 kind, vuz::s32 x, vuz::s32 y)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
-    event.mouseEvent = kind;
-    event.mouseX = x;
-    event.mouseY = y;
-    return event;
-}
-
-SEvent editorGui(vuz::s32 kind, IGUIElement* caller)
-{
-    SEvent event{};
-    event.eventType = vuz::EET_GUI_EVENT;
-    event.GUIEvent.kind = kind;
-    event.GUIEvent.caller = caller;
-    return event;
-}
 
 class EditorEvents : public test::EditorTest
 {
@@ -72,28 +47,6 @@ protected:
         IGUIElement* button = window->getElementFromId(id);
         EXPECT_NE(button, nullptr);
         return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, button));
-    }
-
-    // The pointer moved down the open drop-down until the entry is highlighted.
-    bool menuCommand(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry)
-    {
-        menu->setVisible(true);
-        Gui->setFocus(Editor->m_menuBar);
-        // Drawing lays the entries out with the skin's font.
-        if (!Gui->getSkin()->getFont(vuz::gui::EGDF_MENU)) {
-            FakeFont* font = new FakeFont();
-            Gui->getSkin()->setFont(font, vuz::gui::EGDF_MENU);
-            font->drop();
-        }
-        menu->draw();
-        const vuz::core::rect<vuz::s32> area = menu->getAbsolutePosition();
-        for (vuz::s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
-            Editor->m_menuBar->OnEvent(editorMouse(vuz::EMIE_MOUSE_MOVED, area.UpperLeftCorner.X + 10, y));
-            if (menu->getSelectedItem() == static_cast<vuz::s32>(entry))
-                break;
-        }
-        EXPECT_EQ(menu->getSelectedItem(), static_cast<vuz::s32>(entry));
-        return Editor->OnEvent(editorGui(vuz::gui::EGUI_EVENT_MENU_ITEM_SELECTED, menu));
     }
 
     // Tool, then "Add", then a left press at the point: the New window's list.
@@ -238,6 +191,9 @@ TEST_F(EditorEvents, TriggerPositionOkAddsAPositionTriggerWithTheNextId)
     EXPECT_NE(dynamic_cast<CTriggerPosition*>(added), nullptr);
     EXPECT_EQ(added->m_id, before + 1);
     EXPECT_EQ(added->m_rect, squareAt(60, 70));
+    // Its link pin on it, at its upper-left corner, not at the world's origin.
+    const vuz::core::position2d<int> corner = added->m_rect.UpperLeftCorner;
+    EXPECT_EQ(added->m_pinRect, vuz::core::rect<int>(corner.X, corner.Y - 10, corner.X + 6, corner.Y));
     EXPECT_FALSE(Editor->m_newWindow->isVisible());
 }
 

@@ -13,9 +13,13 @@
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
 #include "gui/IGUIWindow.h"
+#include "common/runtime/GameGlobals.h"
 #include "states/LevelEditorHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -45,7 +49,14 @@ class EditorWindows : public test::EditorTest
 {
 };
 
-TEST_F(EditorWindows, InitAddsTheWindowsThenTheMenuBar)
+// The screen the GUI root spans once turned as the game turns the picture.
+EditorRect turnedScreen(vuz::video::IVideoDriver* driver)
+{
+    const vuz::core::dimension2d<vuz::s32> size = driver->getScreenSize();
+    return EditorRect(0, 0, size.Height, size.Width);
+}
+
+TEST_F(EditorWindows, InitAddsTheWindowsThenTheMenuBarAllHiddenUntilShown)
 {
     const size_t before = topElements().size();
     Editor->Init(Device, Level);
@@ -54,19 +65,55 @@ TEST_F(EditorWindows, InitAddsTheWindowsThenTheMenuBar)
 
     const std::vector<IGUIElement*> top = topElements();
     ASSERT_EQ(top.size(), before + 5);
-    const EditorElement windows[] = {{L"Tools", EditorRect(0, 50, 200, 200), 0},
-                                {L"Tools", EditorRect(0, 400, 200, 600), 1},
-                                {L"Properties", EditorRect(824, 540, 1024, 583), 2},
-                                {L"New", EditorRect(824, 340, 1024, 550), 4}};
-    IGUIElement* fields[] = {Editor->m_toolWindow, Editor->m_actionWindow, Editor->m_propertiesWindow,
-                             Editor->m_newWindow};
+    const struct
+    {
+        const wchar_t* title;
+        vuz::s32 id;
+        IGUIElement* field;
+    } windows[] = {{L"Tools", 0, Editor->m_toolWindow},
+                   {L"Tools", 1, Editor->m_actionWindow},
+                   {L"Properties", 2, Editor->m_propertiesWindow},
+                   {L"New", 4, Editor->m_newWindow}};
     for (size_t i = 0; i < std::size(windows); ++i) {
-        expectEditorElement(top[before + i], vuz::gui::EGUI_ELEMENT_WINDOW, windows[i]);
-        EXPECT_EQ(top[before + i], fields[i]);
-        EXPECT_EQ(top[before + i]->isVisible(), i != 3);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(top[before + i], windows[i].field);
+        EXPECT_EQ(top[before + i]->getType(), vuz::gui::EGUI_ELEMENT_WINDOW);
+        EXPECT_STREQ(top[before + i]->getText(), windows[i].title);
+        EXPECT_EQ(top[before + i]->getID(), windows[i].id);
     }
     EXPECT_EQ(top[before + 4]->getType(), vuz::gui::EGUI_ELEMENT_MENU);
     EXPECT_EQ(top[before + 4], Editor->m_menuBar);
+    // Nothing draws them before the editor is shown: they take no touch.
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(top[before + i]->isVisible()) << i;
+    Editor->SetShown(true);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(top[before + i]->isVisible(), i != 3) << i;
+}
+
+// Laid out for the 480 x 320 screen: every window wholly on it when first
+// shown, under the menu bar, and the ones shown at once clear of each other.
+TEST_F(EditorWindows, EveryWindowLiesOnTheScreenUnderTheMenuBar)
+{
+    Editor->Init(Device, Level);
+    const EditorRect screen = turnedScreen(Driver);
+    ASSERT_EQ(screen, EditorRect(0, 0, 480, 320));
+    const IGUIElement* windows[] = {Editor->m_toolWindow, Editor->m_actionWindow, Editor->m_propertiesWindow,
+                                    Editor->m_newWindow};
+    for (const IGUIElement* window : windows) {
+        SCOPED_TRACE(vuz::core::stringc(window->getText()).c_str());
+        const EditorRect r = window->getRelativePosition();
+        EditorRect onScreen = r;
+        onScreen.clipAgainst(screen);
+        EXPECT_EQ(onScreen, r) << "wholly on the screen";
+        EXPECT_GE(r.UpperLeftCorner.Y, IGMEditor::MENU_BAR_ROOM);
+        for (const IGUIElement* other : windows)
+            if (other != window && other != Editor->m_newWindow && window != Editor->m_newWindow) {
+                EditorRect overlap = r;
+                overlap.clipAgainst(other->getRelativePosition());
+                EXPECT_FALSE(overlap.isValid() && overlap.getArea() > 0) << "over another window";
+            }
+    }
 }
 
 TEST_F(EditorWindows, WindowsHoldTheirButtons)
@@ -78,16 +125,20 @@ TEST_F(EditorWindows, WindowsHoldTheirButtons)
         std::vector<EditorElement> buttons;
         bool push;
     };
+    // The tools' buttons keep their size and order, clear of the title bar.
+    const vuz::s32 lower = 12;
     const Window windows[] = {
         {Editor->m_toolWindow,
-         {{L"Box", EditorRect(5, 10, 60, 30), 2},
-          {L"Trigger", EditorRect(5, 30, 60, 50), 1},
-          {L"Line", EditorRect(5, 50, 60, 70), 0},
-          {L"Actor", EditorRect(5, 70, 60, 90), 3},
-          {L"Bonus", EditorRect(5, 90, 60, 110), 4}},
+         {{L"Box", EditorRect(5, 10 + lower, 60, 30 + lower), 2},
+          {L"Trigger", EditorRect(5, 30 + lower, 60, 50 + lower), 1},
+          {L"Line", EditorRect(5, 50 + lower, 60, 70 + lower), 0},
+          {L"Actor", EditorRect(5, 70 + lower, 60, 90 + lower), 3},
+          {L"Bonus", EditorRect(5, 90 + lower, 60, 110 + lower), 4}},
          true},
         {Editor->m_actionWindow,
-         {{L"Del", EditorRect(5, 10, 60, 30), 0}, {L"Move", EditorRect(5, 30, 60, 50), 2}, {L"Add", EditorRect(5, 50, 60, 70), 1}},
+         {{L"Del", EditorRect(5, 10 + lower, 60, 30 + lower), 0},
+          {L"Move", EditorRect(5, 30 + lower, 60, 50 + lower), 2},
+          {L"Add", EditorRect(5, 50 + lower, 60, 70 + lower), 1}},
          true},
         {Editor->m_newWindow,
          {{L"OK", EditorRect(5, 140, 60, 160), 0},
@@ -101,14 +152,50 @@ TEST_F(EditorWindows, WindowsHoldTheirButtons)
             if (child->getType() == vuz::gui::EGUI_ELEMENT_BUTTON && !child->isSubElement())
                 buttons.push_back(child);
         ASSERT_EQ(buttons.size(), window.buttons.size());
+        const EditorRect inside(0, 0, window.window->getRelativePosition().getWidth(),
+                                window.window->getRelativePosition().getHeight());
         for (size_t i = 0; i < buttons.size(); ++i) {
             expectEditorElement(buttons[i], vuz::gui::EGUI_ELEMENT_BUTTON, window.buttons[i]);
             EXPECT_EQ(static_cast<vuz::gui::IGUIButton*>(buttons[i])->isPushButton(), window.push);
+            EditorRect clipped = buttons[i]->getRelativePosition();
+            clipped.clipAgainst(inside);
+            EXPECT_EQ(clipped, buttons[i]->getRelativePosition()) << "wholly inside its window";
         }
     }
     EXPECT_EQ(Editor->m_newChoice->getRelativePosition(), EditorRect(5, 25, 130, 40));
     EXPECT_EQ(Editor->m_newChoice->getID(), 1);
     EXPECT_EQ(Editor->m_newChoice->getParent(), Editor->m_newWindow);
+}
+
+// A window dragged by its title bar, through the environment as the device
+// hands it the pointer.
+TEST_F(EditorWindows, EachWindowCanStillBeMoved)
+{
+    Editor->Init(Device, Level);
+    Editor->SetShown(true);
+    Editor->m_newWindow->setVisible(true);
+    for (IGUIElement* window : {static_cast<IGUIElement*>(Editor->m_toolWindow),
+                                static_cast<IGUIElement*>(Editor->m_actionWindow),
+                                static_cast<IGUIElement*>(Editor->m_propertiesWindow),
+                                static_cast<IGUIElement*>(Editor->m_newWindow)}) {
+        SCOPED_TRACE(vuz::core::stringc(window->getText()).c_str());
+        Gui->getRootGUIElement()->bringToFront(window);
+        const EditorRect before = window->getAbsolutePosition();
+        const vuz::s32 x = before.UpperLeftCorner.X + 20;
+        const vuz::s32 y = before.UpperLeftCorner.Y + 5;
+        vuz::SEvent event{};
+        event.eventType = vuz::EET_MOUSE_INPUT_EVENT;
+        for (auto step : {std::make_tuple(vuz::EMIE_LMOUSE_PRESSED_DOWN, 0, 0),
+                          std::make_tuple(vuz::EMIE_MOUSE_MOVED, -7, 9),
+                          std::make_tuple(vuz::EMIE_LMOUSE_LEFT_UP, -7, 9)}) {
+            event.mouseEvent = std::get<0>(step);
+            event.mouseX = x + std::get<1>(step);
+            event.mouseY = y + std::get<2>(step);
+            Gui->postEventFromUser(event);
+        }
+        EXPECT_EQ(window->getAbsolutePosition().UpperLeftCorner,
+                  before.UpperLeftCorner + vuz::core::position2d<vuz::s32>(-7, 9));
+    }
 }
 
 TEST_F(EditorWindows, PropertiesWindowHasTheStandardAndCustomTabs)
@@ -278,20 +365,66 @@ TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
     EXPECT_EQ(std::wstring(Editor->m_properties[2].m_control->getText()),
               std::wstring(proxy->GetStringProp(L"ID")[0].c_str()));
 
-    // 235 + 5 below the standard rows; the window stands at the object.
+    // 235 + 5 below the standard rows; the window opens beside the object,
+    // right of the finger, and as high as the screen lets it.
     const EditorRect window = Editor->m_propertiesWindow->getRelativePosition();
     EXPECT_EQ(window.getHeight(), 50 + 240);
     EXPECT_EQ(window.getWidth(), 200);
-    // Its corner under the finger, within the world pixel the pointer's
-    // point was truncated to.
-    EXPECT_NEAR(window.UpperLeftCorner.X, 120, 1);
-    EXPECT_NEAR(window.UpperLeftCorner.Y, 90, 1);
+    EXPECT_NEAR(window.UpperLeftCorner.X, 120 + 16, 1);
+    EXPECT_EQ(window.LowerRightCorner.Y, 320);
     for (IGUIElement* inner : {static_cast<IGUIElement*>(Editor->m_propertyTabs),
                                static_cast<IGUIElement*>(Editor->m_standardTab),
                                static_cast<IGUIElement*>(Editor->m_customTab)}) {
         const EditorRect r = inner->getRelativePosition();
         EXPECT_EQ(r.LowerRightCorner.Y, r.UpperLeftCorner.Y + 240 + 50);
     }
+}
+
+// Rows that would run off the 320 pixels' height start a second column; the
+// window, wider then, opens beside the picked point where there is room,
+// else on the roomier side, and always on the screen.
+TEST_F(EditorWindows, ManyRowsTakeASecondColumnAndTheWindowStaysOnTheScreen)
+{
+    Editor->Init(Device, Level);
+    test::TableProxy* proxy = select(ObjectProxy::PROXY_ACTOR);
+    for (int i = 0; i < 14; ++i)
+        proxy->m_attributes.addInt(("FIELD_" + std::to_string(i)).c_str(), i, false);
+    const struct
+    {
+        float x, y;
+        vuz::s32 left;
+    } places[] = {// Shown at (460, 300), (100, 30) and (300, 150) on the screen, 2.25
+                  // world pixels to a screen pixel from the world's origin.
+                  {1035.0f, 675.0f, 460 - 16 - 395},
+                  {225.0f, 67.5f, 480 - 395},
+                  {675.0f, 337.5f, 0}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.x);
+        proxy->Position = vuz::core::vector3df(place.x, place.y, 0.0f);
+        Level->m_camera.m_x = static_cast<float>(CAMERA_WIDTH / 2);
+        Level->m_camera.m_y = static_cast<float>(CAMERA_HEIGHT / 2);
+        Editor->CreateSelectedObjectProperties();
+        ASSERT_EQ(Editor->m_properties.size(), 6u + 14u);
+        const EditorRect window = Editor->m_propertiesWindow->getRelativePosition();
+        EXPECT_EQ(window.getWidth(), 200 + 195);
+        EXPECT_LE(window.LowerRightCorner.Y, 320);
+        EXPECT_GE(window.UpperLeftCorner.Y, IGMEditor::MENU_BAR_ROOM);
+        EXPECT_GE(window.UpperLeftCorner.X, 0);
+        EXPECT_LE(window.LowerRightCorner.X, 480);
+        EXPECT_NEAR(window.UpperLeftCorner.X, place.left, 1);
+        // Every custom row inside the window, the later ones in the second column.
+        int secondColumn = 0;
+        for (vuz::u32 i = 6; i < Editor->m_properties.size(); ++i) {
+            const EditorRect row = Editor->m_properties[i].m_control->getAbsolutePosition();
+            EXPECT_LE(row.LowerRightCorner.Y, window.LowerRightCorner.Y) << i;
+            secondColumn += Editor->m_properties[i].m_label->getRelativePosition().UpperLeftCorner.X == 200 ? 1 : 0;
+        }
+        EXPECT_GT(secondColumn, 0);
+        EXPECT_EQ(Editor->m_propertyTabs->getRelativePosition().getWidth(), 198 + 195);
+    }
+    // Cleared, the window is one column wide again.
+    Editor->ClearPropertiesWindow();
+    EXPECT_EQ(Editor->m_propertiesWindow->getRelativePosition().getWidth(), 200);
 }
 
 TEST_F(EditorWindows, ChoiceRowSelectsTheStarredText)

@@ -134,8 +134,9 @@ TEST_F(PhyProxy, BoxEditsReachTheSelectedBox)
     } edits[] = {
         {L"$Type", L"Tyre", 4, 0x41, 25},       {L"$Type", L"tyre", 4, 0x41, 25},   {L"$Type", L"Roller", 4096, 0x41, 25},
         {L"Down_Right", L"1", 4096, 0x43, 25},  {L"Right", L"0", 4096, 0x42, 25},   {L"Up_Right", L"7", 4096, 0xC2, 25},
-        {L"Param", L"-9", 4096, 0xC2, -9},      {L"Param", L"70000", 4096, 0xC2, 4464}, {L"Rect", L"1,2", 4096, 0xC2, 4464},
-        {L"up", L"1", 4096, 0xC2, 4464},
+        {L"Param", L"-9", 4096, 0xC2, -9},      {L"Param", L"70000", 4096, 0xC2, -1}, {L"Rect", L"1,2", 4096, 0xC2, -1},
+        {L"up", L"1", 4096, 0xC2, -1},        {L"Param", L"65535", 4096, 0xC2, -1}, {L"Param", L"40000", 4096, 0xC2, -25536},
+        {L"Param", L"-40000", 4096, 0xC2, -32768},
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(vuz::core::stringc(e.name).c_str());

@@ -38,7 +38,7 @@ TEST(ScriptedRun, WrongRequestsEndBeforeStartUpWithOneLine)
         std::string line;
     };
     const Case cases[] = {
-        {{"--bogus"}, "game: unknown option '--bogus' (usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--help])\n"},
+        {{"--bogus"}, "game: unknown option '--bogus' (usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help])\n"},
         {{"--script"}, "game: --script needs a file\n"},
         {{"--script", "missing.run"}, "game: cannot read script missing.run: No such file or directory\n"},
         {{"--script", "bad.run"}, "game: bad.run:2: x '500' is not a pixel of the screen (0 to 479)\n"},

@@ -110,6 +110,9 @@ TEST_F(TriggerProxy, SetPositionCentresTheRectangleOnTheTruncatedPoint)
         vuz::core::vector3df to = c.to;
         proxy->SetPosition(to);
         EXPECT_EQ(trigger->m_rect, c.rect);
+        EXPECT_EQ(trigger->m_pinRect, vuz::core::rect<int>(c.rect.UpperLeftCorner.X, c.rect.UpperLeftCorner.Y - 10,
+                                                           c.rect.UpperLeftCorner.X + 6, c.rect.UpperLeftCorner.Y))
+            << "the pin goes along";
     }
 }
 

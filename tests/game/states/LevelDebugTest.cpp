@@ -13,6 +13,7 @@
 #include "nodes/BCLevelSceneNode.h"
 #include "states/BonusManager.h"
 #include "states/GSLevel.h"
+#include "states/LevelEditorHooks.h"
 #include "video/IVideoDriver.h"
 
 #include <gtest/gtest.h>
@@ -651,6 +652,107 @@ TEST_F(LevelDebug, TheDeleteKeyReleasesThePickedSpawnsActorOnly)
     ASSERT_EQ(Level->m_actors.size(), 1u);
     EXPECT_EQ(Level->m_actors[0], kept);
     EXPECT_EQ(Level->m_editPin, -1);
+}
+
+// While the editor has the level, the actors' layer marks each spawn point
+// with its square and triangle and the way from where the actor stands; the
+// hovered actor's frame and the picked ones stand out. Not otherwise.
+TEST_F(LevelDebug, WhileTheEditorHasTheLevelTheActorsLayerOutlinesThem)
+{
+    EditedActor* hovered = addEdited(200, 150);
+    EditedActor* picked = addEdited(300, 200);
+    ASSERT_TRUE(hovered->TryLoad("data/2d/cow.bsprite", true));
+    picked->m_spawnPos = vuz::core::vector2df(280.0f, 210.0f);
+    Level->m_editActor = 0;
+    static const GSLevel* edited = nullptr;
+    static const CActor* selected = nullptr;
+    edited = nullptr;
+    selected = picked;
+    LevelEditorHooks::IsEditing = [](const GSLevel* level) { return level == edited; };
+    LevelEditorHooks::SelectedActor = [] { return selected; };
+    struct Unhook
+    {
+        ~Unhook()
+        {
+            LevelEditorHooks::IsEditing = nullptr;
+            LevelEditorHooks::SelectedActor = nullptr;
+        }
+    } unhook;
+
+    Driver->Calls.clear();
+    Level->RenderLayer(4, false);
+    EXPECT_TRUE(Driver->callsOf("rectangle").empty());
+    EXPECT_TRUE(Driver->callsOf("line").empty());
+
+    edited = Level;
+    Level->RenderLayer(4, false);
+    // The camera shows the world one to one from its corner at (0, 0).
+    std::vector<std::pair<vuz::core::rect<int>, vuz::u32>> squares;
+    for (const test::DriverCall& call : Driver->callsOf("rectangle"))
+        squares.emplace_back(call.dest, call.leftUp.color);
+    const int w = hovered->GetFrameWidth(0);
+    const int h = hovered->GetFrameHeight(0);
+    // Colours as 0xAARRGGBB: translucent blue, then translucent green.
+    const vuz::u32 blue = vuz::video::SColor::fromA8R8G8B8(0x6E0000FF).color;
+    const vuz::u32 green = vuz::video::SColor::fromA8R8G8B8(0x6E00FF00).color;
+    const std::vector<std::pair<vuz::core::rect<int>, vuz::u32>> expected = {
+        {vuz::core::rect<int>(190, 140, 210, 160), blue},
+        {vuz::core::rect<int>(200 - w / 2, 150 - h, 200 + (w - w / 2), 150), green},
+        {vuz::core::rect<int>(270, 200, 290, 220), blue},
+        {vuz::core::rect<int>(270, 200, 290, 220), green},
+    };
+    ASSERT_EQ(squares.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(squares[i].second, expected[i].second) << i;
+        EXPECT_NEAR(squares[i].first.UpperLeftCorner.X, expected[i].first.UpperLeftCorner.X, 1) << i;
+        EXPECT_EQ(squares[i].first.UpperLeftCorner.Y, expected[i].first.UpperLeftCorner.Y) << i;
+        EXPECT_NEAR(squares[i].first.LowerRightCorner.X, expected[i].first.LowerRightCorner.X, 1) << i;
+        EXPECT_EQ(squares[i].first.LowerRightCorner.Y, expected[i].first.LowerRightCorner.Y) << i;
+    }
+    bool wayToSpawn = false;
+    int greenLines = 0, blueLines = 0;
+    for (const test::DriverCall& call : Driver->callsOf("line")) {
+        wayToSpawn |= call.leftUp.color == 0xFFFFFFFFu && call.start == vuz::core::position2d<int>(300, 200) &&
+                      call.end == vuz::core::position2d<int>(280, 210);
+        greenLines += call.leftUp.getGreen() == 0xFF && call.leftUp.getBlue() == 0 ? 1 : 0;
+        blueLines += call.leftUp.getBlue() == 0xFF && call.leftUp.getGreen() == 0 ? 1 : 0;
+    }
+    EXPECT_TRUE(wayToSpawn);
+    const std::vector<test::DriverCall> alpha = Driver->callsOf("vertexAlpha");
+    ASSERT_EQ(alpha.size(), 2u);
+    EXPECT_TRUE(alpha[0].value) << "translucent while drawn";
+    EXPECT_FALSE(alpha[1].value);
+    EXPECT_EQ(greenLines, 6) << "a triangle in each square";
+    EXPECT_EQ(blueLines, 3) << "the picked one's triangle again, in blue";
+}
+
+// The camera would move on (here scrolled freely to the right); while an
+// actor is dragged it stands, so the finger held still keeps the actor on one
+// point, and the actor stays where the finger leaves it.
+TEST_F(LevelDebug, ADraggedActorStopsWhereTheFingerLeavesItWhileTheCameraStands)
+{
+    addHero(true, 3);
+    Level->m_camera.SetCameraMode(Camera::MODE_FREE);
+    Level->m_bEditMode = true;
+    EditedActor* actor = addEdited(200, 150);
+    ASSERT_TRUE(actor->TryLoad("data/2d/cow.bsprite", true));
+    finger(200, 148, true);
+    frame();
+    ASSERT_EQ(Level->m_editActor, 1);
+    ASSERT_EQ(Level->m_editDrag, 1);
+    finger(230, 120, true);
+    keys().PressKey(3);
+    nextFrame();
+    frame();
+    const vuz::core::vector2df camera(Level->m_camera.m_x, Level->m_camera.m_y);
+    const vuz::core::vector3df held = actor->m_pos;
+    frames(5);
+    EXPECT_EQ(vuz::core::vector2df(Level->m_camera.m_x, Level->m_camera.m_y), camera);
+    EXPECT_EQ(actor->m_pos, held);
+    finger(230, 120, false);
+    frames(5);
+    EXPECT_EQ(actor->m_pos, held) << "dropped there";
+    EXPECT_NE(vuz::core::vector2df(Level->m_camera.m_x, Level->m_camera.m_y), camera) << "the camera goes on after";
 }
 
 } // namespace

@@ -380,10 +380,14 @@ TEST_F(LevelSavers, AFileThatCannotBeWrittenIsSkippedAndLogged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::AttachedLogger log;
+        testing::internal::CaptureStderr();
         c.save(*Level);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(std::filesystem::exists(Out.path(c.file)));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, vuz::ELL_ERROR);
+        // The game's engine log is silent: the maintainer reads it here.
+        EXPECT_NE(said.find("not saved, the old file is kept"), std::string::npos) << said;
     }
     EXPECT_TRUE(std::filesystem::is_directory(Out.path("taken_saved.xml")));
 }

@@ -16,6 +16,7 @@
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/framework/triggers/CTriggerVehicleExit.h"
 #include "common/draw2d/SaturatingMath.h"
+#include "common/draw2d/ScreenLines.h"
 #include "common/runtime/Root.h"
 #include "common/text/TextForms.h"
 #include "core/SColor.h"
@@ -131,18 +132,23 @@ void CTrigger::Draw(bool withPin)
     driver->draw3DLine(vector3df(cx, top, 0.0f), vector3df(cx, bottom, 0.0f), OUTLINE_COLOR);
     driver->draw3DLine(vector3df(left, cy, 0.0f), vector3df(right, cy, 0.0f), OUTLINE_COLOR);
 
-    // The pin is drawn on the screen, which needs the level's camera.
+    // The pin is drawn on the screen, where the level's camera shows it.
     IActorLevel* level = IActorLevel::Current();
     if (!withPin || !level)
         return;
-    const vuz::core::rectf camera = level->GetCameraRect();
-    const vuz::core::position2d<int> origin(vuz::core::truncateSaturated<int>(camera.UpperLeftCorner.X),
-                                            vuz::core::truncateSaturated<int>(camera.UpperLeftCorner.Y));
     const vuz::video::SColor color = m_bSelected ? SELECTED_PIN_COLOR : PIN_COLOR;
-    const vuz::core::position2d<int> pinCentre(Half(m_pinRect.UpperLeftCorner.X, m_pinRect.LowerRightCorner.X),
-                                               Half(m_pinRect.UpperLeftCorner.Y, m_pinRect.LowerRightCorner.Y));
-    driver->draw2DLine(m_rect.UpperLeftCorner - origin, pinCentre - origin, color);
-    driver->draw2DRectangle(color, m_pinRect - origin);
+    const ScreenLines screen(driver);
+    if (!screen.Driver())
+        return;
+    auto onScreen = [level](int x, int y) {
+        const vuz::core::vector2df p = level->GetScreenPoint(vuz::core::vector2df(static_cast<float>(x), static_cast<float>(y)));
+        return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(p.X), vuz::core::truncateSaturated<int>(p.Y));
+    };
+    const vuz::core::position2d<int> pinCentre = onScreen(Half(m_pinRect.UpperLeftCorner.X, m_pinRect.LowerRightCorner.X),
+                                                          Half(m_pinRect.UpperLeftCorner.Y, m_pinRect.LowerRightCorner.Y));
+    driver->draw2DLine(onScreen(m_rect.UpperLeftCorner.X, m_rect.UpperLeftCorner.Y), pinCentre, color);
+    driver->draw2DRectangle(color, vuz::core::rect<int>(onScreen(m_pinRect.UpperLeftCorner.X, m_pinRect.UpperLeftCorner.Y),
+                                                        onScreen(m_pinRect.LowerRightCorner.X, m_pinRect.LowerRightCorner.Y)));
 }
 
 bool CTrigger::CheckActivate(float x, float y)

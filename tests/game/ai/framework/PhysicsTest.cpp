@@ -1,6 +1,7 @@
 #include "ai/framework/Physics.h"
 
 #include "ai/framework/CLinePhysics.h"
+#include "PhysicsMapSupport.h"
 #include "contentgen/PhysicsMap.h"
 #include "io/LittleEndian.h"
 #include "game/ai/framework/ActorTestSupport.h"
@@ -18,13 +19,7 @@ using contentgen::PhysicsMapData;
 using contentgen::PhysicsPoint;
 using contentgen::PhysicsRecord;
 
-PhysicsPoint at(int x, int y)
-{
-    PhysicsPoint p;
-    p.X = static_cast<std::uint16_t>(x);
-    p.Y = static_cast<std::uint16_t>(y);
-    return p;
-}
+using test::at;
 
 std::string bytesOf(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -14,8 +14,7 @@ using Kind = RunScriptAction::Kind;
 // What a test compares of an action.
 std::string describe(const RunScriptAction& a)
 {
-    static const char* const NAMES[] = {"down", "move", "up",     "pad", "screenshot",
-                                        "quit", "tilt", "editor", "key", "mouse"};
+    static const char* const NAMES[] = {"down", "move", "up", "pad", "screenshot", "quit", "tilt", "key", "mouse"};
     std::string out = std::to_string(a.line) + ": at " + std::to_string(a.time) + " " + NAMES[a.kind];
     switch (a.kind) {
     case RunScriptAction::FINGER_DOWN:
@@ -74,19 +73,17 @@ TEST(RunScript, ReadsEveryActionWithItsLine)
                              }));
 }
 
-TEST(RunScript, ReadsTheEditorsEngineEvents)
+TEST(RunScript, ReadsKeysAndTheMouse)
 {
-    const std::string script = "at 0 editor\n"
-                               "at 10 key 0x71 up\n"
+    const std::string script = "at 10 key 0x71 up\n"
                                "at 10 key 255 down\n"
                                "at 20 mouse 4 479 319\n"
-                               "at 20 mouse 0 0 0";
+                               "at 20 mouse 6 0 0";
     EXPECT_EQ(parse(script), (std::vector<std::string>{
-                                 "1: at 0 editor",
-                                 "2: at 10 key 113 up",
-                                 "3: at 10 key 255 down",
-                                 "4: at 20 mouse 4 479 319",
-                                 "5: at 20 mouse 0 0 0",
+                                 "1: at 10 key 113 up",
+                                 "2: at 10 key 255 down",
+                                 "3: at 20 mouse 4 479 319",
+                                 "4: at 20 mouse 6 0 0",
                              }));
 }
 
@@ -131,7 +128,7 @@ TEST(RunScript, FaultsNameTheirLine)
         {"at 10 screenshot shot.bmp", 1, "screenshot 'shot.bmp' is not a .png file"},
         {"at 10 screenshot .png.txt", 1, "screenshot '.png.txt' is not a .png file"},
         {"at 10 quit\n\n# done\nat 20 pad", 4, "nothing can follow the quit on line 1"},
-        {"at 10 editor on", 1, "unexpected 'on' after the editor"},
+        {"at 10 editor", 1, "unknown action 'editor'"},
         {"at 10 key 0x71", 1, "key needs <code> up|down"},
         {"at 10 key 0x100 up", 1, "'0x100' is not a key code (0 to 255)"},
         {"at 10 key 0x-1 up", 1, "'0x-1' is not a key code (0 to 255)"},
@@ -140,7 +137,7 @@ TEST(RunScript, FaultsNameTheirLine)
         {"at 10 key 7 pressed", 1, "a key goes 'up' or 'down', not 'pressed'"},
         {"at 10 key 7 up 1", 1, "unexpected '1' after the key"},
         {"at 10 mouse 4 1", 1, "mouse needs <kind> <x> <y>"},
-        {"at 10 mouse 8 1 1", 1, "'8' is not a mouse event kind (0 to 7)"},
+        {"at 10 mouse 7 1 1", 1, "'7' is not a mouse event kind (0 to 6)"},
         {"at 10 mouse 4 480 1", 1, "x '480' is not a pixel of the screen (0 to 479)"},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,14 @@
 #include "client/home/MenuRefresh.h"
 #include "client/home/MessageTitles.h"
 
+#include "client/app/CLumora.h"
+#include "client/resource/CLumoraRawFile.h"
+#include "client/text/StringManager.h"
 #include "services/korvo/KorvoMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -27,6 +31,33 @@ TEST(MenuHomeData, NewMessagesAddTheUnreadOfEveryKind)
     // A broken reply's negative counts are no messages.
     reply(message, "f|74|r|s|x^0^-5^0|x^0^3^0");
     EXPECT_EQ(MenuHomeData::NewMessageCount(message), 3);
+}
+
+// The notice's texts come from the generated string table.
+TEST(MenuHomeData, TheNoticeTellsTheRealCountOrManyWhereTheCountWouldPassTheInt)
+{
+    std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+    client.LoadStrings();
+    g_lmoResourcePath[0] = '\0';
+    const char* format = client.GetStringManager()->getString(24, 0);
+    const char* many = client.GetStringManager()->getString(148, 0);
+    const struct
+    {
+        const char* counts;
+        const char* notice;
+    } cases[] = {
+        {"x^0^10000000^0", "You have 10000000 new messages."},
+        {"x^0^2147483645^0|x^0^1^0", "You have 2147483646 new messages."},
+        {"x^0^99999999999^0", "You have many new messages."},
+        {"x^0^2147483000^0|x^0^2147483000^0|x^0^2147483000^0", "You have many new messages."},
+    };
+    for (const auto& c : cases) {
+        lumora::KorvoMessage message;
+        reply(message, std::string("f|74|r|s|") + c.counts);
+        EXPECT_EQ(MenuHomeData::NewMessagesText(MenuHomeData::NewMessageCount(message), format, many), c.notice)
+            << c.counts;
+    }
 }
 
 TEST(MenuHomeData, StarsCountersAndVotes)

@@ -13,6 +13,7 @@
 #include "client/screens/LumoraStateFriends.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/CountryFlags.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +84,7 @@ struct Friend
     std::string avatar = "";
     std::string reputation = "3.0,1,2";
     std::string language = "EN";
+    std::string country = "DE";
 };
 
 std::string friendsReply(const std::vector<Friend>& friends)
@@ -88,7 +92,7 @@ std::string friendsReply(const std::vector<Friend>& friends)
     std::string reply = "f|61|r|s|x|" + std::to_string(friends.size()) + "|x";
     int number = 2000;
     for (const Friend& f : friends)
-        reply += "|" + std::to_string(++number) + "^" + f.name + "^DE^" + f.reputation + "^15^" +
+        reply += "|" + std::to_string(++number) + "^" + f.name + "^" + f.country + "^" + f.reputation + "^15^" +
                  std::to_string(f.state) + "^Vuz^3^" + f.language + "^" + f.avatar + "^0";
     return reply;
 }
@@ -207,6 +211,31 @@ TEST_F(FriendsScreen, RowsShowStateMarkersForStatesOneToFourOnlyWithStarsAndFlag
         }
         const auto flags = paintedFrames(1);
         EXPECT_EQ(flags.count(LumoraState::CountryToIndex("DE")), c.states.size()) << "a flag a row";
+    }
+}
+
+TEST_F(FriendsScreen, EachRowShowsItsCountrysFlagAndACodeTheTableLacksTheNeutralOne)
+{
+    const struct
+    {
+        const char* country;
+        bool inTable;
+    } rows[] = {{"JP", true}, {"XX", false}, {"jp", false}, {"VE", true}};
+    std::vector<Friend> friends;
+    for (const auto& row : rows) {
+        friends.push_back({"f" + std::to_string(friends.size()), 1});
+        friends.back().country = row.country;
+    }
+    open(friends);
+    std::vector<std::pair<int, int>> painted; // (y, flag frame)
+    for (const auto& [frame, place] : paintedFrames(1))
+        painted.emplace_back(place.second, frame);
+    std::sort(painted.begin(), painted.end());
+    ASSERT_EQ(painted.size(), std::size(rows));
+    for (size_t i = 0; i < painted.size(); ++i) {
+        const int own = lumora::CountryFlags::Index(rows[i].country);
+        EXPECT_EQ(own > 0, rows[i].inTable) << rows[i].country;
+        EXPECT_EQ(painted[i].second, rows[i].inTable ? own : lumora::CountryFlags::NEUTRAL_FRAME) << rows[i].country;
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(StandinCompareScreen, FriendsWithoutACommonGameGetAnEmptyList)
     EXPECT_EQ(compare->GetSubState(), LumoraStateCompare::SUB_COMMON);
 }
 
-TEST_F(StandinCompareScreen, AFriendsNamePastFifteenCharactersIsCut)
+TEST_F(StandinCompareScreen, AFriendsNamePastFifteenBytesIsCutBetweenCharacters)
 {
     ASSERT_TRUE(start());
     auto* compare = new LumoraStateCompare(client.get(), "abcdefghijklmnopqrst", 0, nullptr);
@@ -226,6 +226,11 @@ TEST_F(StandinCompareScreen, AFriendsNamePastFifteenCharactersIsCut)
     EXPECT_STREQ(compare->GetFriendName(), "abcdefghijklmno");
     ASSERT_TRUE(framesUntil([&] { return requestsFrom(0).size() >= 2; }));
     EXPECT_EQ(requestsFrom(0)[1], "f|63|d|0|l|0|n|abcdefghijklmno|");
+    // Fifteen bytes end inside the second of these three-byte characters.
+    auto* multibyte = new LumoraStateCompare(client.get(), "ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC", 0,
+                                             nullptr);
+    client->PushLumoraState(multibyte);
+    EXPECT_STREQ(multibyte->GetFriendName(), "ZO\xC3\x8B_\xC3\x9Cn\xC3\xAF\xE6\x97\xA5");
 }
 
 TEST_F(StandinCompareScreen, AProductIdThatIsNoNumberReadsZero)

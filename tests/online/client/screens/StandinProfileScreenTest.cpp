@@ -8,6 +8,7 @@
 #include "client/screens/LumoraStateProfile.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/CountryFlags.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
@@ -217,6 +218,48 @@ TEST_F(StandinProfileScreen, AvatarEmailFlagAndCountrySaveInOrderAndTheNewAvatar
     EXPECT_STREQ(user->getCountry(), "CF");
     ASSERT_NE(g_pAvatarImage, nullptr);
     EXPECT_FALSE(g_pAvatarImage->IsNull()) << "the cached picture of the new avatar";
+}
+
+// An account whose country the client's table lacks shows the neutral flag,
+// keeps its country when something else is saved, and may pick any country,
+// the first of the table too.
+TEST_F(StandinProfileScreen, ACountryTheTableLacksShowsTheNeutralFlagAndStaysUntilOneIsPicked)
+{
+    ASSERT_TRUE(startService("{\"accounts\": {\"bob\": {\"uid\": \"77\", \"password\": \"pw\", "
+                             "\"number\": \"1001\", \"email\": \"bob@example.com\", \"country\": \"XX\", "
+                             "\"avatar\": \"7\", \"avatar_time\": \"0\", \"reputation\": 3, \"first\": \"Bob\", "
+                             "\"last\": \"B\", \"sex\": 1, \"birthday\": \"1990-01-01\", \"online\": 60, "
+                             "\"trophies\": 5}}}"));
+    user->sendGetUserInfo(nullptr);
+    ASSERT_TRUE(frames([&] { return user->getCountry() && std::strcmp(user->getCountry(), "XX") == 0; }));
+
+    LumoraStateProfile* profile = open();
+    EXPECT_EQ(profile->GetCountryIndex(), lumora::CountryFlags::NEUTRAL_FRAME) << "the flag the page paints";
+    profile->OnMenuItemClicked(LumoraStateProfile::ID_COUNTRY);
+    EXPECT_EQ(profile->GetCountryPicker().GetSelection(), lumora::CountryFlags::NEUTRAL_FRAME);
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    EXPECT_EQ(profile->GetCountryIndex(), lumora::CountryFlags::NEUTRAL_FRAME) << "nothing was picked";
+
+    std::strcpy(profile->EmailBuffer(), "bobby@example.com");
+    size_t before = standin.requests().size();
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    ASSERT_TRUE(frames([&] { return closed(); }));
+    EXPECT_EQ(standin.requestIds(before), (std::vector<int>{82, 81}));
+    const std::vector<std::string> lines = standin.requests();
+    for (size_t i = before; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].find("country|"), std::string::npos) << lines[i];
+    EXPECT_STREQ(user->getCountry(), "XX");
+
+    profile = open();
+    profile->OnMenuItemClicked(LumoraStateProfile::ID_COUNTRY);
+    tap(profile, CountryPicker::LEFT + 10, CountryPicker::TOP + 10);
+    ASSERT_TRUE(frames([&] { return profile->GetCountryPicker().GetSelection() == 1; }));
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    before = standin.requests().size();
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    ASSERT_TRUE(frames([&] { return closed(); }));
+    EXPECT_EQ(standin.requestIds(before), (std::vector<int>{82, 81}));
+    EXPECT_STREQ(user->getCountry(), "US");
 }
 
 TEST_F(StandinProfileScreen, AProfileThatFailsItsChecksShowsTheCodesTextAndSendsNothing)

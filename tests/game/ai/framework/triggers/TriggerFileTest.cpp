@@ -526,7 +526,7 @@ public:
     std::vector<Shape2D> Rects2D;
 };
 
-TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinFromTheCamerasCorner)
+TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinWhereTheCameraShowsThem)
 {
     CTriggerPosition trigger;
     trigger.m_rect = rect<int>(100, 200, 300, 400);
@@ -538,8 +538,8 @@ TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinFromTheCamerasCorner)
     TriggerOutlineDriver* driver = new TriggerOutlineDriver();
     Root::GetSingleton()->m_driver = driver;
     World.Centre = vuz::core::vector2df(600.0f, 500.0f);
-    World.Width = 400;
-    World.Height = 300;
+    World.Width = 960;
+    World.Height = 640;
     trigger.Draw(false);
     ASSERT_EQ(driver->Lines3D.size(), 6u);
     EXPECT_TRUE(driver->Lines2D.empty());
@@ -558,14 +558,15 @@ TEST_F(TriggerFile, TheEditorDrawsTheOutlineAndThePinFromTheCamerasCorner)
     EXPECT_TRUE(verticalCentre);
     EXPECT_TRUE(horizontalCentre);
 
-    // The camera's top-left corner is (400, 350).
+    // The camera's top-left corner is (120, 180), and the 960 x 640 world
+    // pixels it shows fill the 480 x 320 screen: two to a screen pixel.
     trigger.m_bSelected = true;
     trigger.Draw(true);
     ASSERT_EQ(driver->Lines2D.size(), 1u);
-    EXPECT_EQ(driver->Lines2D[0].area, rect<int>(-300, -150, -250, -100));
+    EXPECT_EQ(driver->Lines2D[0].area, rect<int>(-10, 10, 15, 35));
     EXPECT_EQ(driver->Lines2D[0].color, vuz::video::SColor(0xB4, 0xFF, 0xFF, 0).color) << "yellow";
     ASSERT_EQ(driver->Rects2D.size(), 1u);
-    EXPECT_EQ(driver->Rects2D[0].area, rect<int>(-255, -103, -245, -97));
+    EXPECT_EQ(driver->Rects2D[0].area, rect<int>(12, 33, 17, 36));
     EXPECT_EQ(driver->Rects2D[0].color, driver->Lines2D[0].color);
     trigger.m_bSelected = false;
     trigger.Draw(true);
