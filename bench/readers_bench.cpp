@@ -5,12 +5,12 @@
 
 #include "engine/io/ArchiveTestSupport.h"
 #include "engine/io/MemoryFileSystem.h"
-#include "engine/scene/BspLevelLoading.h"
-#include "engine/scene/XFileWriter.h"
+#include "engine/scene/level/BspLevelLoading.h"
+#include "engine/scene/meshes/x/XFileWriter.h"
 
 #include "io/CMemoryReadFile.h"
-#include "scene/COBJMeshFileLoader.h"
-#include "scene/CXMeshFileLoader.h"
+#include "scene/meshes/obj/COBJMeshFileLoader.h"
+#include "scene/meshes/x/CXMeshFileLoader.h"
 
 #include <cstdio>
 #include <ctime>

@@ -8,7 +8,7 @@
 #include "nodes/BCTextSceneNode.h"
 #include "nodes/TVQMaterials.h"
 #include "scene/CSceneManager.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
 
 using namespace bench;
 

@@ -4,9 +4,9 @@
 #include "core/os.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISkin.h"
-#include "scene/IAnimatedMesh.h"
-#include "scene/IMesh.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IAnimatedMesh.h"
+#include "scene/meshes/IMesh.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/IVideoDriver.h"
 
 namespace vuz {

@@ -1,12 +1,12 @@
 #include "scene/CDefaultSceneNodeAnimatorFactory.h"
 
 #include "gui/ICursorControl.h"
-#include "scene/CSceneNodeAnimatorCameraFPS.h"
-#include "scene/CSceneNodeAnimatorCameraOrbit.h"
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
-#include "scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "scene/cameras/CSceneNodeAnimatorCameraFPS.h"
+#include "scene/cameras/CSceneNodeAnimatorCameraOrbit.h"
+#include "scene/collision/ISceneNodeAnimatorCollisionResponse.h"
 
 #include <cstring>
 

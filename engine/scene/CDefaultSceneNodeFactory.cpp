@@ -1,9 +1,9 @@
 #include "scene/CDefaultSceneNodeFactory.h"
 
-#include "scene/ICameraSceneNode.h"
-#include "scene/IMeshSceneNode.h"
-#include "scene/IParticleSystemSceneNode.h"
 #include "scene/ISceneManager.h"
+#include "scene/cameras/ICameraSceneNode.h"
+#include "scene/nodes/IMeshSceneNode.h"
+#include "scene/particles/IParticleSystemSceneNode.h"
 
 namespace vuz {
 namespace scene {

@@ -4,7 +4,7 @@
 #include "core/os.h"
 #include "io/CAttributes.h"
 #include "scene/CSceneManager.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
 #include "video/MaterialTransparency.h"
 #include "video/IVideoDriver.h"
 #include "video/SMaterial.h"

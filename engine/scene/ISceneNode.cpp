@@ -5,7 +5,7 @@
 #include "io/IAttributes.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/NodeAttributeReader.h"
-#include "scene/ITriangleSelector.h"
+#include "scene/collision/ITriangleSelector.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 # objects. Built below the driver, none of it makes the video library need the
 # scene library, which links the video library.
 set(VUZ_MESH_CORE_SOURCES
-  ${CMAKE_SOURCE_DIR}/engine/scene/CMeshManipulator.cpp
-  ${CMAKE_SOURCE_DIR}/engine/scene/CMeshManipulatorConversions.cpp
-  ${CMAKE_SOURCE_DIR}/engine/scene/SAnimatedMesh.cpp
-  ${CMAKE_SOURCE_DIR}/engine/scene/SMesh.cpp)
+  ${CMAKE_SOURCE_DIR}/engine/scene/meshes/CMeshManipulator.cpp
+  ${CMAKE_SOURCE_DIR}/engine/scene/meshes/CMeshManipulatorConversions.cpp
+  ${CMAKE_SOURCE_DIR}/engine/scene/meshes/SAnimatedMesh.cpp
+  ${CMAKE_SOURCE_DIR}/engine/scene/meshes/SMesh.cpp)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/S3DVertexComponentArrays.h"
 
 namespace vuz {

@@ -1,7 +1,7 @@
 #include "video/CCommonGLDriver.h"
 
 #include "core/os.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/CProcessBufferHeap.h"
 #include "video/GLCallCounter.h"
 #include "video/SphereMapTexCoords.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/CMeshBuffer.h"
 #include "scene/ISceneNode.h"
+#include "scene/meshes/CMeshBuffer.h"
 
 // A flat rectangle centred on the node, with a colour per corner and one
 // alpha for the whole of it.

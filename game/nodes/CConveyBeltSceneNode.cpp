@@ -4,8 +4,8 @@
 #include "core/os.h"
 #include "nodes/AutomaticPass.h"
 #include "nodes/IBeltAnimation.h"
-#include "scene/CMeshBuffer.h"
 #include "scene/ISceneManager.h"
+#include "scene/meshes/CMeshBuffer.h"
 #include "video/IVideoDriver.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/position2d.h"
-#include "scene/IMeshBuffer.h"
 #include "scene/ISceneNode.h"
-#include "scene/SMesh.h"
+#include "scene/meshes/IMeshBuffer.h"
+#include "scene/meshes/SMesh.h"
 #include "video/S3DVertex.h"
 #include "video/SMaterial.h"
 

@@ -8,9 +8,9 @@
 #include "engine/video/TestTexture.h"
 #include "io/IFileSystem.h"
 #include "scene/CSceneManager.h"
-#include "scene/IMeshCache.h"
-#include "scene/SAnimatedMesh.h"
-#include "scene/SMesh.h"
+#include "scene/meshes/IMeshCache.h"
+#include "scene/meshes/SAnimatedMesh.h"
+#include "scene/meshes/SMesh.h"
 #include "video/CNullDriver.h"
 #include "video/CNullMaterialRenderer.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/io/MemoryFileSystem.h"
 
-#include "scene/IAnimatedMesh.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IAnimatedMesh.h"
+#include "scene/meshes/IMeshBuffer.h"
 
 namespace fuzz {
 

@@ -6,8 +6,8 @@
 #include "FuzzReadFile.h"
 #include "SceneFuzz.h"
 
-#include "scene/CB3DMeshFileLoader.h"
-#include "scene/CSkinnedMesh.h"
+#include "scene/meshes/b3d/CB3DMeshFileLoader.h"
+#include "scene/skinned/CSkinnedMesh.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,9 +10,9 @@
 #include "engine/video/TestTexture.h"
 
 #include "io/IReadFile.h"
-#include "scene/CBSPMeshFileLoader.h"
-#include "scene/CBspLevelMesh.h"
 #include "scene/CSceneManager.h"
+#include "scene/level/CBSPMeshFileLoader.h"
+#include "scene/level/CBspLevelMesh.h"
 #include "video/CNullDriver.h"
 
 #include <cstddef>

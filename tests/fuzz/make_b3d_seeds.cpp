@@ -4,7 +4,7 @@
 //   make_b3d_seeds fuzz-build/corpus/b3d_fuzzer
 // (scripts/fuzz.sh runs it into the fuzzer's corpus).
 
-#include "engine/scene/B3dWriter.h"
+#include "engine/scene/meshes/b3d/B3dWriter.h"
 
 #include "SeedFile.h"
 

@@ -6,7 +6,7 @@
 #include "BspFuzzInput.h"
 #include "SeedFile.h"
 
-#include "engine/scene/BspLevelFixture.h"
+#include "engine/scene/level/BspLevelFixture.h"
 
 #include <cstdio>
 #include <string>

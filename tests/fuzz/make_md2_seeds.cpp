@@ -2,7 +2,7 @@
 //   make_md2_seeds fuzz-build/corpus/md2_fuzzer
 // (scripts/fuzz.sh runs it into the fuzzer's corpus).
 
-#include "engine/scene/Md2Writer.h"
+#include "engine/scene/meshes/md2/Md2Writer.h"
 
 #include "SeedFile.h"
 

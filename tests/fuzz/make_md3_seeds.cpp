@@ -4,7 +4,7 @@
 //   make_md3_seeds fuzz-build/corpus/md3_fuzzer
 // (scripts/fuzz.sh runs it into the fuzzer's corpus).
 
-#include "engine/scene/Md3Writer.h"
+#include "engine/scene/meshes/md3/Md3Writer.h"
 
 #include "SeedFile.h"
 

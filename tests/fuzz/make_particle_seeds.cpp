@@ -8,7 +8,7 @@
 
 #include "engine/io/AttributeTestSupport.h"
 #include "io/CAttributes.h"
-#include "scene/IParticleSystemSceneNode.h"
+#include "scene/particles/IParticleSystemSceneNode.h"
 
 #include <functional>
 

@@ -6,12 +6,12 @@
 #include "SceneFuzz.h"
 
 #include "io/CAttributes.h"
-#include "scene/IMeshSceneNode.h"
-#include "scene/IParticleSystemSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/ISceneUserDataSerializer.h"
+#include "scene/nodes/IMeshSceneNode.h"
+#include "scene/particles/IParticleSystemSceneNode.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,8 +3,8 @@
 //   make_x_seeds fuzz-build/corpus/x_fuzzer
 // (scripts/fuzz.sh runs it into the fuzzer's corpus).
 
-#include "engine/scene/XArmModel.h"
-#include "engine/scene/XFileWriter.h"
+#include "engine/scene/meshes/x/XArmModel.h"
+#include "engine/scene/meshes/x/XFileWriter.h"
 
 #include "SeedFile.h"
 

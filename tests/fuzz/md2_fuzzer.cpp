@@ -5,9 +5,9 @@
 
 #include "FuzzReadFile.h"
 
-#include "scene/CMD2MeshFileLoader.h"
-#include "scene/IAnimatedMeshMD2.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
+#include "scene/meshes/md2/CMD2MeshFileLoader.h"
+#include "scene/meshes/md2/IAnimatedMeshMD2.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "FuzzReadFile.h"
 
-#include "scene/CAnimatedMeshMD3.h"
-#include "scene/CMD3MeshFileLoader.h"
+#include "scene/meshes/md3/CAnimatedMeshMD3.h"
+#include "scene/meshes/md3/CMD3MeshFileLoader.h"
 
 #include <algorithm>
 #include <climits>

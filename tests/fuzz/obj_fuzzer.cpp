@@ -7,7 +7,7 @@
 
 #include "FuzzReadFile.h"
 
-#include "scene/COBJMeshFileLoader.h"
+#include "scene/meshes/obj/COBJMeshFileLoader.h"
 
 #include <cstddef>
 #include <cstdint>

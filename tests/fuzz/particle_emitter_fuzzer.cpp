@@ -8,18 +8,18 @@
 // Rates stay at or below 1000 per second: a call may make twice the maximum
 // rate times the mesh's vertices, and larger rates only measure allocation.
 
-#include "engine/scene/InMemoryMeshes.h"
+#include "engine/scene/meshes/InMemoryMeshes.h"
 
 #include "io/CAttributes.h"
-#include "scene/CAnimatedMeshSceneNode.h"
-#include "scene/CParticleAnimatedMeshSceneNodeEmitter.h"
-#include "scene/CParticleBoxEmitter.h"
-#include "scene/CParticleCylinderEmitter.h"
-#include "scene/CParticleMeshEmitter.h"
-#include "scene/CParticlePointEmitter.h"
-#include "scene/CParticleRingEmitter.h"
-#include "scene/CParticleSphereEmitter.h"
-#include "scene/SAnimatedMesh.h"
+#include "scene/meshes/SAnimatedMesh.h"
+#include "scene/nodes/CAnimatedMeshSceneNode.h"
+#include "scene/particles/CParticleAnimatedMeshSceneNodeEmitter.h"
+#include "scene/particles/CParticleBoxEmitter.h"
+#include "scene/particles/CParticleCylinderEmitter.h"
+#include "scene/particles/CParticleMeshEmitter.h"
+#include "scene/particles/CParticlePointEmitter.h"
+#include "scene/particles/CParticleRingEmitter.h"
+#include "scene/particles/CParticleSphereEmitter.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

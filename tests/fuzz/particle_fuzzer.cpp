@@ -7,8 +7,8 @@
 #include "FuzzReadFile.h"
 #include "core/os.h"
 #include "io/CAttributes.h"
-#include "scene/CParticleSystemSceneNode.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
+#include "scene/particles/CParticleSystemSceneNode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,17 +19,17 @@
 // driver. Every index it draws must lie below the vertices drawn with it.
 
 #include "ByteInput.h"
-#include "engine/scene/FrustumTestCamera.h"
-#include "engine/scene/InMemoryMeshes.h"
 #include "engine/scene/RecordingSceneManager.h"
 #include "engine/scene/SceneTestNodes.h"
+#include "engine/scene/cameras/FrustumTestCamera.h"
+#include "engine/scene/meshes/InMemoryMeshes.h"
 #include "engine/video/RecordingVideoDriver.h"
 
-#include "scene/CMetaTriangleSelector.h"
-#include "scene/CSceneCollisionManager.h"
-#include "scene/COctTreeTriangleSelector.h"
-#include "scene/CTriangleBBSelector.h"
-#include "scene/CTriangleSelector.h"
+#include "scene/collision/CMetaTriangleSelector.h"
+#include "scene/collision/CSceneCollisionManager.h"
+#include "scene/octree/COctTreeTriangleSelector.h"
+#include "scene/collision/CTriangleBBSelector.h"
+#include "scene/collision/CTriangleSelector.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,10 +8,10 @@
 #include "engine/io/MemoryFileSystem.h"
 
 #include "io/CMemoryReadFile.h"
-#include "scene/CBspLevelMesh.h"
-#include "scene/CBspShaderSceneNode.h"
 #include "scene/CSceneManager.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
+#include "scene/level/CBspLevelMesh.h"
+#include "scene/level/CBspShaderSceneNode.h"
 #include "video/CNullDriver.h"
 
 #include <cstddef>

@@ -5,9 +5,9 @@
 // frames, played by an animated mesh node with bone nodes, and dropped; none
 // of it may crash, hang or touch memory outside what the mesh owns.
 
-#include "scene/CAnimatedMeshSceneNode.h"
-#include "scene/CSkinnedMesh.h"
-#include "scene/IBoneSceneNode.h"
+#include "scene/nodes/CAnimatedMeshSceneNode.h"
+#include "scene/skinned/CSkinnedMesh.h"
+#include "scene/skinned/IBoneSceneNode.h"
 
 #include <cstddef>
 #include <cstdint>

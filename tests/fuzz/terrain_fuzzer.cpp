@@ -20,10 +20,10 @@
 #include "engine/video/ImageFileFixtures.h"
 #include "SceneFuzz.h"
 
-#include "scene/CDynamicMeshBuffer.h"
-#include "scene/CTerrainSceneNode.h"
-#include "scene/CTerrainTriangleSelector.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
+#include "scene/meshes/CDynamicMeshBuffer.h"
+#include "scene/terrain/CTerrainSceneNode.h"
+#include "scene/terrain/CTerrainTriangleSelector.h"
 
 #include <cstddef>
 #include <cstdint>

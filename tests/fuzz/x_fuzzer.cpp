@@ -5,8 +5,8 @@
 
 #include "FuzzReadFile.h"
 
-#include "scene/CXMeshFileLoader.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
+#include "scene/meshes/x/CXMeshFileLoader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "FuzzReadFile.h"
 
-#include "scene/CVuzMeshFileLoader.h"
+#include "scene/meshes/vuz/CVuzMeshFileLoader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "device/VuzDevice.h"
 #include "nodes/BCTextSceneNode.h"
 #include "nodes/TVQMaterials.h"
-#include "scene/ICameraSceneNode.h"
 #include "scene/ISceneManager.h"
+#include "scene/cameras/ICameraSceneNode.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 

@@ -1,7 +1,7 @@
 #include "DrivenClock.h"
 #include "engine/gui/GuiTestSupport.h"
-#include "engine/scene/FakeKeyframeMeshes.h"
-#include "engine/scene/Md2Writer.h"
+#include "engine/scene/meshes/md2/Md2Writer.h"
+#include "engine/scene/nodes/FakeKeyframeMeshes.h"
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
 
@@ -9,7 +9,7 @@
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIMeshViewer.h"
 #include "io/CAttributes.h"
-#include "scene/CMeshBuffer.h"
+#include "scene/meshes/CMeshBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // moves as its frames play.
 
 #include "GuiPictureSupport.h"
-#include "engine/scene/Md2Writer.h"
+#include "engine/scene/meshes/md2/Md2Writer.h"
 
 #include "gui/IGUIMeshViewer.h"
 #include "gui/IGUISkin.h"
-#include "scene/IAnimatedMesh.h"
+#include "scene/meshes/IAnimatedMesh.h"
 #include "video/SMaterial.h"
 
 #include <functional>

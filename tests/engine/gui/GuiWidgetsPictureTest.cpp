@@ -4,7 +4,7 @@
 
 #include "GuiPictureSupport.h"
 #include "GuiTestSupport.h"
-#include "engine/scene/Md2Writer.h"
+#include "engine/scene/meshes/md2/Md2Writer.h"
 #include "engine/video/GLTestTexture.h"
 
 #include "gui/EMessageBoxFlags.h"
@@ -16,7 +16,7 @@
 #include "gui/IGUITable.h"
 #include "gui/IGUIToolBar.h"
 #include "gui/IGUIWindow.h"
-#include "scene/IAnimatedMesh.h"
+#include "scene/meshes/IAnimatedMesh.h"
 #include "video/SMaterial.h"
 
 #include <string>

@@ -8,9 +8,9 @@
 // order. Automatic entries go where the manager puts them: transparent when
 // their material's renderer blends, solid otherwise.
 
-#include "scene/CMeshCache.h"
 #include "scene/CSceneManager.h"
-#include "scene/IAnimatedMesh.h"
+#include "scene/meshes/CMeshCache.h"
+#include "scene/meshes/IAnimatedMesh.h"
 #include "video/IVideoDriver.h"
 
 #include <string>

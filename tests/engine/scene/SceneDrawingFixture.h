@@ -10,7 +10,7 @@
 #include "engine/video/GLPixels.h"
 #include "engine/video/GLTestTexture.h"
 
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
 
 #include <vector>
 

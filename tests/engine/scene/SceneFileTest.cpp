@@ -9,13 +9,13 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CSceneManager.h"
-#include "scene/IMeshCache.h"
-#include "scene/IMeshSceneNode.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/ISceneUserDataSerializer.h"
-#include "scene/SAnimatedMesh.h"
-#include "scene/SMesh.h"
+#include "scene/meshes/IMeshCache.h"
+#include "scene/meshes/SAnimatedMesh.h"
+#include "scene/meshes/SMesh.h"
+#include "scene/nodes/IMeshSceneNode.h"
 #include "video/CNullDriver.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/os.h"
 #include "io/IAttributes.h"
 #include "scene/CSceneManager.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
 #include "video/CNullDriver.h"
 #include "video/IMaterialRenderer.h"
 

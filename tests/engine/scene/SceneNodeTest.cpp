@@ -1,6 +1,6 @@
 #include "SceneTestNodes.h"
 
-#include "scene/ITriangleSelector.h"
+#include "scene/collision/ITriangleSelector.h"
 
 #include <gtest/gtest.h>
 

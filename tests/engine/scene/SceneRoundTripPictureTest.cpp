@@ -8,9 +8,9 @@
 
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
-#include "scene/IBillboardSceneNode.h"
-#include "scene/ICameraSceneNode.h"
-#include "scene/IVolumeLightSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
+#include "scene/nodes/IBillboardSceneNode.h"
+#include "scene/nodes/IVolumeLightSceneNode.h"
 #include "video/IImage.h"
 
 #include <gtest/gtest.h>

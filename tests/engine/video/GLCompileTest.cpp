@@ -1,7 +1,7 @@
 #include "QuadMeshBuffer.h"
 #include "GLDriverFixture.h"
 
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/CBatchBuffer.h"
 #include "video/IBatchCompileTarget.h"
 

@@ -10,7 +10,7 @@
 
 #include "video/COpenGLESDriver.h"
 #include "video/CProcessBufferHeap.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/GLCallCounter.h"
 
 #include <GLES/gl.h>

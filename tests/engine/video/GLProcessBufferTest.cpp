@@ -7,7 +7,7 @@
 #include "QuadMeshBuffer.h"
 #include "TestScreen.h"
 
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/COpenGLESDriver.h"
 #include "video/CProcessBufferHeap.h"
 

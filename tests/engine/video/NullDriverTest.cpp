@@ -6,9 +6,9 @@
 
 #include "io/IAttributes.h"
 #include "io/IFileSystem.h"
-#include "scene/IMeshBuffer.h"
-#include "scene/IMeshManipulator.h"
-#include "scene/SMesh.h"
+#include "scene/meshes/IMeshBuffer.h"
+#include "scene/meshes/IMeshManipulator.h"
+#include "scene/meshes/SMesh.h"
 #include "video/CImage.h"
 #include "video/CNullDriver.h"
 #include "video/CNullMaterialRenderer.h"

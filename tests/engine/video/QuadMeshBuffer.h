@@ -2,7 +2,7 @@
 
 // A quad as two triangles in a mesh buffer, for drawing tests.
 
-#include "scene/CMeshBuffer.h"
+#include "scene/meshes/CMeshBuffer.h"
 #include "video/S3DVertex.h"
 
 #include <vector>

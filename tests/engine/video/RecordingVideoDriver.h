@@ -9,7 +9,7 @@
 
 #include "TestTexture.h"
 
-#include "scene/CMeshBuffer.h"
+#include "scene/meshes/CMeshBuffer.h"
 #include "video/CNullDriver.h"
 #include "video/CNullMaterialRenderer.h"
 #include "video/IImage.h"

@@ -4,7 +4,7 @@
 
 #include "engine/io/MemoryFileSystem.h"
 
-#include "scene/CMeshBuffer.h"
+#include "scene/meshes/CMeshBuffer.h"
 #include "video/CImage.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "nodes/BC2DSceneNode.h"
 #include "nodes/BCContainerSceneNode.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 
 #include "engine/scene/RecordingSceneManager.h"
 

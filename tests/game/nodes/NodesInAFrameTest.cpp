@@ -11,8 +11,8 @@
 #include "engine/video/RecordingVideoDriver.h"
 #include "engine/video/TestTexture.h"
 
-#include "scene/CMeshSceneNode.h"
-#include "scene/SMesh.h"
+#include "scene/meshes/SMesh.h"
+#include "scene/nodes/CMeshSceneNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "nodes/BCSceneNodeAnimatorFactory.h"
 #include "core/CTimer.h"
 #include "nodes/BCSceneNodeAnimatorUV.h"
-#include "scene/CEmptySceneNode.h"
+#include "scene/nodes/CEmptySceneNode.h"
 #include "scene/CSceneManager.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/draw2d/RenderFX.h"
-#include "scene/ICameraSceneNode.h"
+#include "scene/cameras/ICameraSceneNode.h"
 
 #include "GraphicsFixtures.h"
 

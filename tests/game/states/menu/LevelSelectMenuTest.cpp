@@ -11,7 +11,7 @@
 #include "game/states/StateCallLog.h"
 
 #include "common/input/TouchPad.h"
-#include "scene/IMeshSceneNode.h"
+#include "scene/nodes/IMeshSceneNode.h"
 #include "states/BackButton.h"
 #include "states/menu/Card.h"
 #include "states/menu/MSMainMenu.h"

@@ -8,7 +8,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "nodes/CConveyBeltSceneNode.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 #include "video/S3DVertex.h"
 
 #include "RecordingLogger.h"

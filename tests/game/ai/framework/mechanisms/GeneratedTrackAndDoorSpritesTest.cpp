@@ -7,7 +7,7 @@
 #include "ai/framework/mechanisms/CTransferBelt.h"
 #include "common/draw2d/ASprite.h"
 #include "nodes/CConveyBeltSceneNode.h"
-#include "scene/IMeshBuffer.h"
+#include "scene/meshes/IMeshBuffer.h"
 
 #include "game/ai/framework/mechanisms/TrackTestSupport.h"
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scene/cameras/CCameraSceneNode.h"
+
+namespace vuz {
+namespace scene {
+
+// A camera that looks at one node wherever it goes; it holds the node.
+// Its own type keeps the camera animators, which steer only plain cameras, off it.
+class CCameraTargetTrackerSceneNode : public CCameraSceneNode
+{
+public:
+    CCameraTargetTrackerSceneNode(s32 id, const core::vector3df& position, const ISceneNode* target);
+    ~CCameraTargetTrackerSceneNode() override;
+
+    // Aims at the target's current place; the view follows from the next
+    // registration on.
+    void render(void* userData) override;
+    ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA_TARGET_TRACKER; }
+    const ISceneNode* getTargetNode() const override { return TargetNode; }
+    ISceneNode* getTargetNode() override { return TargetNode; }
+    // Tracks the same node; without a parent, the caller's one reference.
+    ISceneNode* clone() override;
+
+protected:
+    ISceneNode* TargetNode;
+};
+
+} // namespace scene
+} // namespace vuz

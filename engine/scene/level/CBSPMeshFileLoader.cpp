@@ -1,0 +1,42 @@
+#include "scene/level/CBSPMeshFileLoader.h"
+
+#include "io/IReadFile.h"
+#include "scene/level/CBspLevelMesh.h"
+
+#include <cstring>
+
+namespace vuz {
+namespace scene {
+
+bool CBSPMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
+{
+    return fileName && (std::strstr(fileName, ".bsp") || std::strstr(fileName, ".shader"));
+}
+
+IAnimatedMesh* CBSPMeshFileLoader::createMesh(io::IReadFile* file)
+{
+    const c8* name = file ? file->getFileName() : nullptr;
+    if (!name)
+        return nullptr;
+
+    if (std::strstr(name, ".bsp")) {
+        CBspLevelMesh* level = new CBspLevelMesh(FileSystem, Manager);
+        // The scripts of models and liquids serve every level.
+        level->getShader("scripts/models.shader", true);
+        level->getShader("scripts/liquid.shader", true);
+        if (level->loadFile(file))
+            return level;
+        level->drop();
+    }
+
+    // A script alone gives a level mesh that holds only its shaders.
+    if (std::strstr(name, ".shader")) {
+        CBspLevelMesh* scripts = new CBspLevelMesh(FileSystem, Manager);
+        scripts->getShader(name, true);
+        return scripts;
+    }
+    return nullptr;
+}
+
+} // namespace scene
+} // namespace vuz

@@ -1,0 +1,313 @@
+#include "scene/meshes/x/CXMeshFileLoader.h"
+
+#include "core/os.h"
+#include "io/IReadFile.h"
+#include "scene/meshes/MeshFileValues.h"
+#include "scene/skinned/CSkinnedMesh.h"
+
+#include <cstring>
+
+namespace vuz {
+namespace scene {
+
+namespace xbuffers {
+namespace {
+
+// The header: magic, two version fields, encoding, float size.
+const s32 HEADER_SIZE = 16;
+const u32 ENCODING_OFFSET = 8;
+const u32 FLOAT_SIZE_OFFSET = 12;
+
+// Buffers index their vertices with 16 bits.
+const u32 MAX_BUFFER_VERTICES = 65536;
+// Weights name their buffer with 16 bits.
+const u32 MAX_BUFFER_INDEX = 0xFFFF;
+
+const c8* const FILE_HINT = "X loader";
+
+} // namespace
+} // namespace xbuffers
+
+CXMeshFileLoader::CXMeshFileLoader(ISceneManager* manager, io::IFileSystem* fileSystem)
+    : SceneManager(manager), FileSystem(fileSystem), AnimatedMesh(nullptr), BinaryFormat(false), BinaryNumCount(0),
+      P(nullptr), End(nullptr), FloatSize(0)
+{
+}
+
+CXMeshFileLoader::~CXMeshFileLoader() { reset(); }
+
+bool CXMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
+{
+    if (!fileName)
+        return false;
+    const size_t length = std::strlen(fileName);
+    return length >= 2 && std::strcmp(fileName + length - 2, ".x") == 0;
+}
+
+IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)
+{
+    if (!file)
+        return nullptr;
+    AnimatedMesh = new CSkinnedMesh();
+    IAnimatedMesh* result = nullptr;
+    if (load(file)) {
+        AnimatedMesh->finalize();
+        result = AnimatedMesh;
+    } else {
+        AnimatedMesh->drop();
+    }
+    AnimatedMesh = nullptr;
+    reset();
+    return result;
+}
+
+// Nothing passes from one file to the next.
+void CXMeshFileLoader::reset()
+{
+    BinaryFormat = false;
+    BinaryNumCount = 0;
+    FloatSize = 0;
+    P = nullptr;
+    End = nullptr;
+    TemplateMaterials.clear();
+    JointsByName.clear();
+    Buffer.clear();
+    for (u32 i = 0; i < Meshes.size(); ++i)
+        delete Meshes[i];
+    Meshes.clear();
+}
+
+bool CXMeshFileLoader::load(io::IReadFile* file)
+{
+    if (!readFileIntoMemory(file))
+        return false;
+    // A damaged object ends the parse; what was read before it still loads.
+    parseFile();
+    for (u32 i = 0; i < Meshes.size(); ++i)
+        buildBuffers(*Meshes[i]);
+    return true;
+}
+
+bool CXMeshFileLoader::readFileIntoMemory(io::IReadFile* file)
+{
+    const s32 size = file->getSize();
+    if (size < xbuffers::HEADER_SIZE) {
+        os::Printer::log("X File is too small.", ELL_WARNING);
+        return false;
+    }
+    Buffer.set_used(static_cast<u32>(size) + 1);
+    if (file->read(Buffer.pointer(), static_cast<u32>(size)) != size) {
+        os::Printer::log("Could not read from x file.", ELL_WARNING);
+        return false;
+    }
+    Buffer[static_cast<u32>(size)] = 0;
+    const c8* header = Buffer.const_pointer();
+    End = header + size;
+
+    if (std::strncmp(header, "xof ", 4) != 0) {
+        os::Printer::log("Not an x file, wrong header.", ELL_WARNING);
+        return false;
+    }
+    if (std::strncmp(header + xbuffers::ENCODING_OFFSET, "txt ", 4) == 0) {
+        BinaryFormat = false;
+    } else if (std::strncmp(header + xbuffers::ENCODING_OFFSET, "bin ", 4) == 0) {
+        BinaryFormat = true;
+    } else {
+        os::Printer::log("Only uncompressed x files currently supported.", ELL_WARNING);
+        return false;
+    }
+    BinaryNumCount = 0;
+
+    if (std::strncmp(header + xbuffers::FLOAT_SIZE_OFFSET, "0032", 4) == 0) {
+        FloatSize = 4;
+    } else if (std::strncmp(header + xbuffers::FLOAT_SIZE_OFFSET, "0064", 4) == 0) {
+        FloatSize = 8;
+    } else {
+        os::Printer::log("Float size not supported.", ELL_WARNING);
+        return false;
+    }
+
+    P = header + xbuffers::HEADER_SIZE;
+    readUntilEndOfLine();
+    FilePath = stripPathFromString(file->getFileName(), true);
+    return true;
+}
+
+void CXMeshFileLoader::buildBuffers(SXMesh& mesh)
+{
+    if (mesh.Materials.empty())
+        mesh.Materials.push_back(video::SMaterial());
+    // Without a material list every triangle takes the first material, so
+    // that the geometry is drawn with the default one.
+    if (!mesh.HasMaterialList) {
+        mesh.FaceMaterialIndices.set_used(mesh.Indices.size() / 3);
+        for (u32 t = 0; t < mesh.FaceMaterialIndices.size(); ++t)
+            mesh.FaceMaterialIndices[t] = 0;
+    }
+
+    core::array<u32> triangles;
+    usableTriangles(mesh, triangles);
+    const u32 vertexCount = mesh.Vertices.size();
+    if (!mesh.HasVertexColors)
+        colourFromMaterials(mesh, triangles);
+    core::array<s32> links;
+    splitVerticesByMaterial(mesh, triangles, links);
+    if (!buffersFit(mesh, links)) {
+        os::Printer::log("Mesh dropped: a buffer would hold more than 65536 vertices in x file", ELL_WARNING);
+        dropWeights(mesh);
+        return;
+    }
+
+    const u32 bufferOffset = AnimatedMesh->getMeshBufferCount();
+    for (u32 i = 0; i < mesh.Materials.size(); ++i) {
+        SSkinMeshBuffer* buffer = AnimatedMesh->createBuffer();
+        mesh.Buffers.push_back(buffer);
+        buffer->Material = mesh.Materials[i];
+        // Without weights the buffer moves with its frame as a whole.
+        if (!mesh.HasSkinning && mesh.AttachedJointID != -1)
+            AnimatedMesh->getAllJoints()[static_cast<u32>(mesh.AttachedJointID)]->AttachedBuffers.push_back(
+                AnimatedMesh->getMeshBuffers().size() - 1);
+    }
+    core::array<u32> placeInBuffer;
+    fillBuffers(mesh, triangles, links, placeInBuffer);
+    bindWeights(mesh, vertexCount, bufferOffset, links, placeInBuffer);
+}
+
+void CXMeshFileLoader::usableTriangles(const SXMesh& mesh, core::array<u32>& triangles) const
+{
+    u32 count = mesh.Indices.size() / 3;
+    if (mesh.FaceMaterialIndices.size() < count)
+        count = mesh.FaceMaterialIndices.size();
+    triangles.reallocate(count);
+    bool badMaterial = false;
+    for (u32 t = 0; t < count; ++t) {
+        const u32* corner = &mesh.Indices[3 * t];
+        if (corner[0] >= mesh.Vertices.size() || corner[1] >= mesh.Vertices.size()
+            || corner[2] >= mesh.Vertices.size())
+            continue; // logged as the face was read
+        if (mesh.FaceMaterialIndices[t] >= mesh.Materials.size()) {
+            badMaterial = true;
+            continue;
+        }
+        triangles.push_back(t);
+    }
+    if (badMaterial)
+        os::Printer::log("Material index out of range in x file", ELL_WARNING);
+}
+
+// A vertex shared by triangles of several materials keeps the last colour.
+void CXMeshFileLoader::colourFromMaterials(SXMesh& mesh, const core::array<u32>& triangles)
+{
+    for (u32 i = 0; i < triangles.size(); ++i) {
+        const u32 t = triangles[i];
+        const video::SColor colour = mesh.Materials[mesh.FaceMaterialIndices[t]].getDiffuseColor();
+        for (u32 k = 0; k < 3; ++k)
+            mesh.Vertices[mesh.Indices[3 * t + k]].Color = colour;
+    }
+}
+
+// Each vertex goes to the buffer of its triangles' material; a vertex met
+// again under another material is copied. Weights keep naming the first copy.
+void CXMeshFileLoader::splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles,
+                                               core::array<s32>& links)
+{
+    links.set_used(mesh.Vertices.size());
+    for (u32 v = 0; v < links.size(); ++v)
+        links[v] = -1;
+    bool warned = false;
+    for (u32 i = 0; i < triangles.size(); ++i) {
+        const u32 t = triangles[i];
+        const s32 material = static_cast<s32>(mesh.FaceMaterialIndices[t]);
+        for (u32 k = 0; k < 3; ++k) {
+            u32& index = mesh.Indices[3 * t + k];
+            if (links[index] != -1 && links[index] != material) {
+                mesh.Vertices.push_back(mesh.Vertices[index]);
+                links.push_back(-1);
+                index = mesh.Vertices.size() - 1;
+                if (!warned)
+                    os::Printer::log(xbuffers::FILE_HINT, "Duplicated vertex, animation might be corrupted.", ELL_WARNING);
+                warned = true;
+            }
+            links[index] = material;
+        }
+    }
+}
+
+bool CXMeshFileLoader::buffersFit(const SXMesh& mesh, const core::array<s32>& links) const
+{
+    core::array<u32> counts;
+    counts.set_used(mesh.Materials.size());
+    for (u32 m = 0; m < counts.size(); ++m)
+        counts[m] = 0;
+    for (u32 v = 0; v < links.size(); ++v)
+        if (links[v] >= 0 && ++counts[static_cast<u32>(links[v])] > xbuffers::MAX_BUFFER_VERTICES)
+            return false;
+    return true;
+}
+
+// Vertices no triangle uses go nowhere.
+void CXMeshFileLoader::fillBuffers(SXMesh& mesh, const core::array<u32>& triangles, const core::array<s32>& links,
+                                   core::array<u32>& placeInBuffer)
+{
+    placeInBuffer.set_used(mesh.Vertices.size());
+    for (u32 v = 0; v < placeInBuffer.size(); ++v)
+        placeInBuffer[v] = 0;
+    if (triangles.empty())
+        return;
+    for (u32 v = 0; v < mesh.Vertices.size(); ++v) {
+        if (links[v] < 0)
+            continue;
+        core::array<video::S3DVertex>& vertices = mesh.Buffers[static_cast<u32>(links[v])]->VerticesStandard;
+        placeInBuffer[v] = vertices.size();
+        vertices.push_back(mesh.Vertices[v]);
+    }
+    for (u32 i = 0; i < triangles.size(); ++i) {
+        const u32 t = triangles[i];
+        core::array<u16>& indices = mesh.Buffers[mesh.FaceMaterialIndices[t]]->Indices;
+        for (u32 k = 0; k < 3; ++k)
+            indices.push_back(static_cast<u16>(placeInBuffer[mesh.Indices[3 * t + k]]));
+    }
+}
+
+// Weights move from the file's vertex numbers to places in the buffers; a
+// weight on no vertex of any buffer is dropped.
+void CXMeshFileLoader::bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const core::array<s32>& links,
+                                   const core::array<u32>& placeInBuffer)
+{
+    for (u32 i = 0; i < mesh.WeightJoint.size(); ++i) {
+        SVertexWeight& weight = weightOf(mesh, i);
+        u32 vertex = weight.VertexIndex;
+        if (vertex >= vertexCount) {
+            os::Printer::log("X loader: Weight id out of range", ELL_WARNING);
+            weight.Strength = 0.0f;
+            vertex = 0;
+        }
+        if (vertex >= vertexCount || links[vertex] < 0
+            || bufferOffset + static_cast<u32>(links[vertex]) > xbuffers::MAX_BUFFER_INDEX) {
+            weight.Strength = 0.0f;
+            weight.VertexIndex = 0;
+            weight.BufferIndex = 0;
+            continue;
+        }
+        weight.VertexIndex = placeInBuffer[vertex];
+        weight.BufferIndex = static_cast<u16>(bufferOffset + static_cast<u32>(links[vertex]));
+    }
+}
+
+void CXMeshFileLoader::dropWeights(SXMesh& mesh)
+{
+    for (u32 i = 0; i < mesh.WeightJoint.size(); ++i) {
+        SVertexWeight& weight = weightOf(mesh, i);
+        weight.Strength = 0.0f;
+        weight.VertexIndex = 0;
+        weight.BufferIndex = 0;
+    }
+}
+
+SVertexWeight& CXMeshFileLoader::weightOf(const SXMesh& mesh, u32 i)
+{
+    return AnimatedMesh->getAllJoints()[mesh.WeightJoint[i]]->Weights[mesh.WeightNum[i]];
+}
+
+} // namespace scene
+} // namespace vuz
