@@ -70,6 +70,7 @@ private:
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,7 @@ private:
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -542,26 +544,53 @@ bool catchesSignal(pid_t pid, int signal)
 }
 
 // The whole program: it runs until a signal asks it to quit, then shuts down
-// in order and ends with status 0.
+// in order and ends with status 0. -1 when it never became ready for it.
 int runGameUntil(int signal, const char* videoDriver)
 {
+    // Closed by the child's exec: until then the child holds this process's
+    // handlers, SDL's among them once an earlier test made a device.
+    int exec[2];
+    if (pipe2(exec, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return -1;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
-        // A background child may inherit SIGINT ignored; the game must see it.
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        // A background child may inherit these ignored; SDL takes them over
+        // only from their defaults.
+        for (int inherited : {SIGINT, SIGTERM, SIGQUIT})
+            std::signal(inherited, SIG_DFL);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(GAME_EXECUTABLE, GAME_EXECUTABLE, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Signal only once SDL catches it (on a busy machine start-up takes a while);
-    // from then on the quit waits in SDL's queue for the frame loop.
-    for (int tries = 0; tries < 500 && !catchesSignal(pid, signal); ++tries)
-        usleep(20 * 1000);
-    usleep(200 * 1000);
-    kill(pid, signal);
+    close(exec[1]);
+    char none = 0;
+    while (read(exec[0], &none, 1) < 0 && errno == EINTR) {
+    }
+    close(exec[0]);
+    // Signal only once SDL's start-up is over (on a busy machine it takes a
+    // while): it catches the signal, and SIGQUIT, the last it takes, shows its
+    // event queue stands. From then on the quit waits there for the frame loop.
     int status = 0;
+    bool ready = false;
+    for (int tries = 0; tries < 3000 && !ready; ++tries) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ADD_FAILURE() << "the game ended before it was asked to";
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        ready = catchesSignal(pid, signal) && catchesSignal(pid, SIGQUIT);
+        if (!ready)
+            usleep(20 * 1000);
+    }
+    if (!ready) {
+        ADD_FAILURE() << "the game took no handler for signal " << signal << " in a minute";
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    kill(pid, signal);
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

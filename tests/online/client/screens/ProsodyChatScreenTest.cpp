@@ -9,6 +9,7 @@
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "services/chat/KorvoChatRoom.h"
+#include "services/chat/MUCRoom.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,23 @@ protected:
     const LumoraStateChat::MsgRecord& lastLine(LumoraStateChat* chat)
     {
         return chat->Tabs().CurrentInfo()->lines.back();
+    }
+    // The first y of the names column (64 to 241) where a press finds the
+    // talker, -1 for none.
+    static int nameRow(LumoraStateChat* chat, const std::string& talker)
+    {
+        for (int y = 64; y <= 241; ++y)
+            if (chat->GetPosTalker(y) == talker)
+                return y;
+        return -1;
+    }
+    static std::string scrolled(LumoraStateChat* chat)
+    {
+        std::string lines;
+        for (const LumoraStateChat::MsgRecord& line : chat->Tabs().CurrentInfo()->lines)
+            lines += " " + line.talker;
+        return "talkers" + lines + ", scrolled " + std::to_string(chat->Scroll().Offset()) + " of " +
+               std::to_string(chat->Scroll().Max());
     }
 };
 
@@ -91,7 +109,9 @@ TEST_F(ProsodyChatScreen, TwoAloneSeeEachOthersPictureUntilAThirdJoinsWhoseNameO
     ASSERT_TRUE(frames({}, [&] { return chat->Tabs().FriendsKnown(); }));
 
     std::unique_ptr<lumora::KorvoChatRoom> carolsRoom(carol.chat.CreateChatRoom("1-bob", "carol"));
-    ASSERT_TRUE(frames({&carol}, [&] { return chat->Tabs().Current()->GetParticipantCount() == 2; }));
+    ASSERT_TRUE(frames({&carol}, [&] {
+        return chat->Tabs().Current()->GetParticipantCount() == 2 && carolsRoom->GetRoom()->joined();
+    }));
     EXPECT_EQ(lastLine(chat).text, formatted(172, "carol"));
     const LumoraStateChat::ChatRoomInfo* info = chat->Tabs().CurrentInfo();
     EXPECT_TRUE(info->oneToOne);
@@ -104,20 +124,19 @@ TEST_F(ProsodyChatScreen, TwoAloneSeeEachOthersPictureUntilAThirdJoinsWhoseNameO
     EXPECT_EQ(chat->GetPosTalker(80), "carol") << "her name stands under her picture";
 
     std::unique_ptr<lumora::KorvoChatRoom> davesRoom(dave.chat.CreateChatRoom("1-bob", "dave"));
-    ASSERT_TRUE(frames({&carol, &dave}, [&] { return chat->Tabs().Current()->GetParticipantCount() == 3; }));
+    // Each speaks once in: a line sent before one's own join is dropped.
+    ASSERT_TRUE(frames({&carol, &dave}, [&] {
+        return chat->Tabs().Current()->GetParticipantCount() == 3 && davesRoom->GetRoom()->joined();
+    }));
     EXPECT_FALSE(info->oneToOne);
 
-    ASSERT_TRUE(frames({&carol, &dave}, [&] {
-        davesRoom->SendChatMessage("\\5\\hi all");
-        return lastLine(chat).talker == "dave";
-    }));
+    davesRoom->SendChatMessage("\\5\\hi all");
+    ASSERT_TRUE(frames({&carol, &dave}, [&] { return lastLine(chat).talker == "dave"; }));
     EXPECT_EQ(lastLine(chat).colour, 5);
     EXPECT_FALSE(lastLine(chat).isFriend);
     // His name stands beside his line: a press there asks to befriend him.
-    int y = 64;
-    while (y <= 241 && chat->GetPosTalker(y) != "dave")
-        ++y;
-    ASSERT_LE(y, 241) << "dave's line is in the names column";
+    int y = nameRow(chat, "dave");
+    ASSERT_GE(y, 0) << "dave's line is in the names column; " << scrolled(chat);
     touch(400, static_cast<float>(y), true);
     EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_FRIEND);
     EXPECT_EQ(chat->GetMessageBox()->GetText(), formatted(202, "dave"));
@@ -131,14 +150,10 @@ TEST_F(ProsodyChatScreen, TwoAloneSeeEachOthersPictureUntilAThirdJoinsWhoseNameO
     EXPECT_TRUE(requested("f|59|i|42|u|77|n|dave|"));
 
     // A tap on carol, a friend, offers nothing.
-    ASSERT_TRUE(frames({&carol, &dave}, [&] {
-        carolsRoom->SendChatMessage("hey");
-        return lastLine(chat).talker == "carol";
-    }));
-    y = 64;
-    while (y <= 241 && chat->GetPosTalker(y) != "carol")
-        ++y;
-    ASSERT_LE(y, 241);
+    carolsRoom->SendChatMessage("hey");
+    ASSERT_TRUE(frames({&carol, &dave}, [&] { return lastLine(chat).talker == "carol"; }));
+    y = nameRow(chat, "carol");
+    ASSERT_GE(y, 0) << "carol's line is in the names column; " << scrolled(chat);
     touch(400, static_cast<float>(y), true);
     touch(400, static_cast<float>(y), false);
     EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);

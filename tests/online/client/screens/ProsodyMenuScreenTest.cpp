@@ -33,10 +33,9 @@ protected:
         test::SignedInClient::SetUp();
         if (HasFatalFailure())
             return;
-        // The profile as the sign-in chain leaves it.
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        LumoraState::m_gl_user->sendGetUserInfo(nullptr);
-        ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getUserNumber() == BOB_NUMBER; }));
+        fetchProfile();
+        if (HasFatalFailure())
+            return;
         client->GetCurState()->RegisterOnlineObject();
     }
 
@@ -175,7 +174,6 @@ TEST_F(ProsodyMenuScreen, TheStarsShowTheProfilesWholeReputationThenTheHalfTheRe
         return lit;
     };
     // The fixture's profile request, answered.
-    ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getTotalTrophy() == 5; }));
     EXPECT_DOUBLE_EQ(LumoraState::m_gl_user->getUserReputation(), 3.0);
     EXPECT_EQ(litStars(), 3);
 

@@ -26,9 +26,9 @@ protected:
         test::SignedInClient::SetUp();
         if (HasFatalFailure())
             return;
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        LumoraState::m_gl_user->sendGetUserInfo(nullptr);
-        ASSERT_TRUE(frames({}, [] { return LumoraState::m_gl_user->getUserNumber() == 1001; }));
+        fetchProfile();
+        if (HasFatalFailure())
+            return;
         LumoraState::m_gl_user->setPassword(test::ProsodyServer::PASSWORD);
         LumoraState::m_bAutoLogin = true;
         ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", test::ProsodyServer::PASSWORD, 900), 1);

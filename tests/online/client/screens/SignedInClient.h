@@ -100,6 +100,17 @@ protected:
         }
     }
 
+    // bob's profile asked for again, as the sign-in chain does, and its reply
+    // taken: the sign-in above already set his number, so only the finished
+    // request shows that no late one of it will mix with a test's own.
+    void fetchProfile()
+    {
+        LumoraState::m_gl_user->RegisterObserver(nullptr);
+        ASSERT_EQ(LumoraState::m_gl_user->sendGetUserInfo(nullptr), 1);
+        ASSERT_TRUE(frames({}, [] { return !LumoraState::m_gl_user->IsBusy(); }));
+        ASSERT_EQ(LumoraState::m_gl_user->getTotalTrophy(), 5) << "the stand-in's reply about bob";
+    }
+
     // Client frames, with the other players' facades updated in between,
     // until done holds or ms of real time have passed.
     bool frames(const std::vector<ChatUser*>& others, const std::function<bool()>& done, int ms = 5000)
