@@ -2,6 +2,8 @@
 // must use its headless drivers, unless the caller chose others. Mesa keeps
 // the shaders it compiles in a cache under the build tree, shared by the test
 // processes (and the games they start), instead of in the user's home.
+// Many tests draw at once, so the software rasterizer draws on the calling
+// thread rather than starting a thread per core in every process.
 
 #include <cstdlib>
 
@@ -13,6 +15,7 @@ struct HeadlessEnvironment {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("MESA_SHADER_CACHE_DIR", VUZ_TEST_OUTPUT_DIR "/mesa_shader_cache", 0);
+        setenv("LP_NUM_THREADS", "0", 0);
     }
 } s_headlessEnvironment;
 
