@@ -294,8 +294,10 @@ void StandinLongTexts::visitScreens(const Served& served)
     ASSERT_TRUE(settle());
     shoot("friend_card");
 
+    // The screen borrows the avatar, as from the friends list.
+    lumora::CGLImage avatar;
     auto* compare = new LumoraStateCompare(client.get(), served.friendName().c_str(), std::stoi(served.number()),
-                                           new lumora::CGLImage());
+                                           &avatar);
     client->PushLumoraState(compare);
     ASSERT_TRUE(frames([&] { return compare->GetSubState() == LumoraStateCompare::SUB_COMMON; }));
     ASSERT_TRUE(settle());
