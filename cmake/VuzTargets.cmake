@@ -77,19 +77,44 @@ function(vuz_test_executable name)
   endif()
 endfunction()
 
-# One GoogleTest executable per area, registered with CTest test by test.
+# Registers the tests of a test executable that the GoogleTest filter
+# TEST_FILTER selects with CTest, a suite per entry ("Suite.*"): the suite's
+# tests run in one process (cmake/DiscoverTestSuites.cmake). PROPERTIES are
+# set on every entry. The tests are listed when the executable is linked.
+function(vuz_discover_test_suites target)
+  cmake_parse_arguments(ARG "" "TEST_FILTER;WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
+  get_property(lists TARGET ${target} PROPERTY VUZ_SUITE_LISTS)
+  if(NOT lists)
+    set(lists 0)
+  endif()
+  math(EXPR lists "${lists} + 1")
+  set_property(TARGET ${target} PROPERTY VUZ_SUITE_LISTS ${lists})
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${lists}.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${lists}_include.cmake")
+  string(REPLACE ";" " " properties "${ARG_PROPERTIES}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D "TEST_FILTER=${ARG_TEST_FILTER}"
+      -D WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY} -D OUT_FILE=${out} -D "TEST_PROPERTIES=${properties}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake
+    BYPRODUCTS ${out} VERBATIM)
+  file(WRITE ${include} "if(EXISTS \"${out}\")\n  include(\"${out}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# One GoogleTest executable per area, registered with CTest suite by suite;
+# runs of the real program test by test.
 function(vuz_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   vuz_test_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
-  # Tests that need a real window run under a virtual X server instead, and
-  # those of the stand-in service (Standin*) or of prosody (Prosody*) take
+  # Tests that need a real window (suite DeviceWindow, tests *InAWindow) run
+  # under a virtual X server instead, and those of the stand-in service (Standin*) or of prosody (Prosody*) take
   # turns at their ports (tests/CMakeLists.txt).
-  gtest_discover_tests(${name}
-    TEST_FILTER "-*Window.*:*.*InAWindow:Standin*:Prosody*:*Run.*"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
-  # Runs of the real program (suites named *Run) take longest: a higher cost
-  # starts them first, even without the timings of an earlier run.
+  vuz_discover_test_suites(${name}
+    TEST_FILTER "-DeviceWindow.*:*.*InAWindow:Standin*:Prosody*:*Run.*"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Runs of the real program (suites named *Run) take longest, each on its
+  # own: a higher cost starts them first, even without the timings of an
+  # earlier run.
   gtest_discover_tests(${name}
     TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
