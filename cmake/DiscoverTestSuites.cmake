@@ -1,7 +1,9 @@
 # Run after a test executable is linked: lists its tests and writes one CTest
-# entry per test suite (named "Suite.*"), which runs the suite's tests in one
-# process. Starting a process per test cost more than most tests: loading the
-# graphics and sound libraries, and bringing up a GL context, again for each.
+# entry per test suite, which runs the suite's tests in one process. An entry
+# is named after the executable and the suite ("test_tools:LabLevel.*"): two
+# executables may have suites of one name. Starting a process per test cost
+# more than most tests: loading the graphics and sound libraries, and bringing
+# up a GL context, again for each.
 #
 #   cmake -D TEST_EXECUTABLE=... -D TEST_FILTER=... -D WORKING_DIRECTORY=...
 #         -D OUT_FILE=... [-D TEST_PROPERTIES=...] -P DiscoverTestSuites.cmake
@@ -9,8 +11,9 @@
 # TEST_FILTER is a GoogleTest filter; a suite's entry keeps its negative
 # patterns, so tests the filter leaves out stay out. TEST_PROPERTIES are
 # extra properties for every entry, as set_tests_properties takes them. Each
-# entry's COST is its number of tests (capped below the runs' 50), so the
-# largest suites start first on a fresh build tree.
+# entry's COST is its number of tests times COST_PER_TEST (1 if empty),
+# capped below the runs' 50, so the longest suites start first on a fresh
+# build tree.
 
 foreach(var TEST_EXECUTABLE TEST_FILTER WORKING_DIRECTORY OUT_FILE)
   if(NOT DEFINED ${var})
@@ -48,17 +51,22 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+set(per_test 1)
+if(COST_PER_TEST)
+  set(per_test ${COST_PER_TEST})
+endif()
+get_filename_component(executable "${TEST_EXECUTABLE}" NAME)
 set(content "")
 foreach(suite IN LISTS suites)
   if(count_${suite} EQUAL 0)
     continue()
   endif()
-  set(cost ${count_${suite}})
+  math(EXPR cost "${count_${suite}} * ${per_test}")
   if(cost GREATER 49)
     set(cost 49)
   endif()
   string(APPEND content
-    "add_test([==[${suite}.*]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*${negative}]==] --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] COST ${cost} ${TEST_PROPERTIES})\n")
+    "add_test([==[${executable}:${suite}.*]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*${negative}]==] --gtest_also_run_disabled_tests)\n"
+    "set_tests_properties([==[${executable}:${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] COST ${cost} ${TEST_PROPERTIES})\n")
 endforeach()
 file(WRITE "${OUT_FILE}" "${content}")

@@ -77,10 +77,19 @@ function(vuz_test_executable name)
   endif()
 endfunction()
 
+# The test command (scripts/test.sh) counts each core as four parts: a test
+# takes a core, and one that keeps the pace of a server it meets mostly waits
+# and takes a part, leaving the core to others. CTest ignores these without
+# the command's count of the cores.
+set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4)
+set(VUZ_TEST_TAKES_A_PART RESOURCE_GROUPS cores:1)
+
 # Registers the tests of a test executable that the GoogleTest filter
 # TEST_FILTER selects with CTest, a suite per entry ("Suite.*"): the suite's
 # tests run in one process (cmake/DiscoverTestSuites.cmake). PROPERTIES are
-# set on every entry. The tests are listed when the executable is linked.
+# set on every entry. The tests are listed when the executable is linked. A
+# test executable whose tests take long (they play levels or build data) has
+# the property VUZ_TEST_COST_PER_TEST, so its suites start early.
 function(vuz_discover_test_suites target)
   cmake_parse_arguments(ARG "" "TEST_FILTER;WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
   get_property(lists TARGET ${target} PROPERTY VUZ_SUITE_LISTS)
@@ -95,8 +104,11 @@ function(vuz_discover_test_suites target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D "TEST_FILTER=${ARG_TEST_FILTER}"
       -D WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY} -D OUT_FILE=${out} -D "TEST_PROPERTIES=${properties}"
+      -D "COST_PER_TEST=$<TARGET_PROPERTY:${target},VUZ_TEST_COST_PER_TEST>"
       -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake
     BYPRODUCTS ${out} VERBATIM)
+  # A change of the listing script lists again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake)
   file(WRITE ${include} "if(EXISTS \"${out}\")\n  include(\"${out}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
@@ -111,14 +123,14 @@ function(vuz_test name)
   # turns at their ports (tests/CMakeLists.txt).
   vuz_discover_test_suites(${name}
     TEST_FILTER "-DeviceWindow.*:*.*InAWindow:Standin*:Prosody*:*Run.*"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${VUZ_TEST_TAKES_A_CORE})
   # Runs of the real program (suites named *Run) take longest, each on its
   # own: a higher cost starts them first, even without the timings of an
   # earlier run.
   gtest_discover_tests(${name}
     TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60 PROPERTIES COST 50)
+    DISCOVERY_TIMEOUT 60 PROPERTIES COST 50 ${VUZ_TEST_TAKES_A_CORE})
 endfunction()
 
 # The sources of a folder (and of the named subfolders), picked up as files are added.

@@ -9,4 +9,10 @@ bash scripts/build.sh
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "${BUILD_DIR:-build}"
-exec bash "$ROOT/scripts/private-net.sh" ctest --output-on-failure -j "$(nproc)"
+# Each core counts as four parts: a test takes four, and a run that mostly
+# waits for a server's pace takes one (cmake/VuzTargets.cmake), so that the
+# waiting runs do not keep the cores idle.
+PARTS=$(($(nproc) * 4))
+mkdir -p tests
+echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"cores\": [{\"id\": \"all\", \"slots\": $PARTS}]}]}" > tests/cores.json
+exec bash "$ROOT/scripts/private-net.sh" ctest --output-on-failure -j "$PARTS" --resource-spec-file tests/cores.json

@@ -21,6 +21,14 @@ inline void pauseMixerThread()
     AudioLock waitForCallback;
 }
 
+// Ends SDL's audio thread for a test that never needs the device: closing
+// waits for the thread, so none of its callbacks runs afterwards, without the
+// wait for a pause to be seen. The mixer stays; the test runs its callback.
+inline void stopMixerThread()
+{
+    SDL_CloseAudio();
+}
+
 // Runs the callback of the mixer in SDLPlayer over n silent device buffers;
 // returns the samples of the last one.
 inline std::vector<std::int16_t> mixBuffers(int buffers = 1)

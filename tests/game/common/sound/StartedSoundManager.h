@@ -1,7 +1,7 @@
 #pragma once
 
 // The sound manager as the game starts it, over the sound files of a test's
-// folder and a sound script of the test's own, with the mixer's thread held
+// folder and a sound script of the test's own, with the mixer's thread ended
 // so that the test runs the mixer itself. Everything it changed is put back
 // when it goes.
 
@@ -35,7 +35,7 @@ public:
         lua_tinker::dostring(L, soundScript);
         g_isInterrupted = false;
         manager = CSoundManager::GetSingleton();
-        pauseMixerThread();
+        stopMixerThread();
         manager->StartUp();
     }
 
