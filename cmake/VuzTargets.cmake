@@ -80,8 +80,11 @@ endfunction()
 # The test command (scripts/test.sh) counts each core as four parts: a test
 # takes a core, and one that keeps the pace of a server it meets mostly waits
 # and takes a part, leaving the core to others. CTest ignores these without
-# the command's count of the cores.
-set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4)
+# the command's count of the cores. Those taking a core also run at a lower
+# priority (tests/HeadlessEnvironment.cpp), so that a paced test, whose taps
+# fall at set times, gets the processor when it needs it however busy the
+# machine is.
+set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4 ENVIRONMENT_MODIFICATION VUZ_TEST_NICE=set:10)
 set(VUZ_TEST_TAKES_A_PART RESOURCE_GROUPS cores:1)
 
 # Registers the tests of a test executable that the GoogleTest filter
@@ -119,8 +122,9 @@ function(vuz_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   vuz_test_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   # Tests that need a real window (suite DeviceWindow, tests *InAWindow) run
-  # under a virtual X server instead, and those of the stand-in service (Standin*) or of prosody (Prosody*) take
-  # turns at their ports (tests/CMakeLists.txt).
+  # under a virtual X server instead, and those of the stand-in service
+  # (Standin*) or of prosody (Prosody*) take turns at their ports
+  # (tests/CMakeLists.txt).
   vuz_discover_test_suites(${name}
     TEST_FILTER "-DeviceWindow.*:*.*InAWindow:Standin*:Prosody*:*Run.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${VUZ_TEST_TAKES_A_CORE})
