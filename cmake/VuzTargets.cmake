@@ -77,10 +77,10 @@ function(vuz_test_executable name)
   endif()
 endfunction()
 
-# The test command (scripts/test.sh) counts each core as four parts: a test
-# takes a core, and one that keeps the pace of a server it meets mostly waits
-# and takes a part, leaving the core to others. CTest ignores these without
-# the command's count of the cores. Those taking a core also run at a lower
+# CTest counts each core as four parts (build/tests/cores.json, written at
+# configure time and again by the test command): a test takes a core, and one
+# that keeps the pace of a server it meets mostly waits and takes a part,
+# leaving the core to others. Those taking a core also run at a lower
 # priority (tests/HeadlessEnvironment.cpp), so that a paced test, whose taps
 # fall at set times, gets the processor when it needs it however busy the
 # machine is.
