@@ -78,12 +78,11 @@ function(vuz_test_executable name)
 endfunction()
 
 # CTest counts each core as four parts (build/tests/cores.json, written at
-# configure time and again by the test command): a test takes a core, and one
-# that keeps the pace of a server it meets mostly waits and takes a part,
-# leaving the core to others. Those taking a core also run at a lower
-# priority (tests/HeadlessEnvironment.cpp), so that a paced test, whose taps
-# fall at set times, gets the processor when it needs it however busy the
-# machine is.
+# configure time by CMakeLists.txt): a test takes a core, and one that keeps
+# the pace of a server it meets mostly waits and takes a part, leaving the
+# core to others. Those taking a core also run at a lower priority
+# (tests/HeadlessEnvironment.cpp), so that a paced test, whose taps fall at
+# set times, gets the processor when it needs it however busy the machine is.
 set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4 ENVIRONMENT_MODIFICATION VUZ_TEST_NICE=set:10)
 set(VUZ_TEST_TAKES_A_PART RESOURCE_GROUPS cores:1)
 

@@ -4,15 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 bash scripts/install-deps.sh
+# Each core counts as four parts: a test takes four, and a run that mostly
+# waits for a server's pace takes one (cmake/VuzTargets.cmake), so that the
+# waiting runs do not keep the cores idle. The build writes the count of
+# parts for CTest from the cores this command may use.
+export VUZ_TEST_CORES=$(nproc)
 bash scripts/build.sh
 # No display and no sound card are assumed.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cd "${BUILD_DIR:-build}"
-# Each core counts as four parts: a test takes four, and a run that mostly
-# waits for a server's pace takes one (cmake/VuzTargets.cmake), so that the
-# waiting runs do not keep the cores idle. CTest reads the count of parts
-# from tests/cores.json, written here for the cores this command may use.
-PARTS=$(($(nproc) * 4))
-echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"cores\": [{\"id\": \"all\", \"slots\": $PARTS}]}]}" > tests/cores.json
-exec bash "$ROOT/scripts/private-net.sh" ctest --output-on-failure -j "$PARTS"
+exec bash "$ROOT/scripts/private-net.sh" ctest --output-on-failure -j $((VUZ_TEST_CORES * 4))
