@@ -9,12 +9,15 @@
 #include "video/CNullDriver.h"
 #include "video/COpenGLESDriver.h"
 
+#include <DesktopTouch.h>
 #include <pdl.h>
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace vuz {
 
@@ -24,6 +27,8 @@ namespace {
 const Uint32 SDL_SUBSYSTEMS = 0x230;
 const char* const WINDOW_CAPTION = "Tavelor Qel";
 const int PHONE_ORIENTATION = 3;
+// The controller SDL opens first is the one that plays.
+const Uint8 GAME_CONTROLLER = 0;
 
 // Desktop SDL also reports mouse focus as activation; only these mean the
 // application went to or came back from the background.
@@ -59,8 +64,27 @@ CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
 {
     const core::dimension2d<s32>& size = CreationParams.windowSize;
 
-    if (SDL_Init(SDL_SUBSYSTEMS) < 0) {
-        reportSDLError();
+    // Left to itself, SDL falls back on a text terminal's or the console's
+    // video driver when no X display answers (and ends the process on an
+    // unknown terminal); the GL ES context draws into no window of theirs.
+    // So an X window it is, unless SDL_VIDEODRIVER names a driver.
+    const char* const DRIVER_VARIABLE = "SDL_VIDEODRIVER";
+    const char* named = std::getenv(DRIVER_VARIABLE);
+    const bool variableSet = named != nullptr;
+    const bool unnamed = !named || !*named;
+    if (unnamed)
+        setenv(DRIVER_VARIABLE, "x11", 1);
+    const int started = SDL_Init(SDL_SUBSYSTEMS);
+    if (unnamed && variableSet)
+        setenv(DRIVER_VARIABLE, "", 1);
+    else if (unnamed)
+        unsetenv(DRIVER_VARIABLE);
+    if (started < 0) {
+        if (unnamed && !SDL_WasInit(SDL_INIT_VIDEO))
+            std::fprintf(stderr, "SDL error: no window could be opened: the x11 video driver found no X display, "
+                                 "and SDL_VIDEODRIVER names no other driver\n");
+        else
+            reportSDLError();
         return;
     }
     std::atexit(SDL_Quit);
@@ -87,6 +111,8 @@ CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
 
     HWnd = WINDOW_HANDLE;
     Device = this;
+    // A new window starts with no key held and nothing tilted.
+    platform::DesktopTouch::Get().Reset();
 
     Win32CursorControl = new CCursorControl(size, HWnd);
     CursorControl = Win32CursorControl;
@@ -151,11 +177,20 @@ bool CVuzDeviceWin32::run()
     bool quit = false;
     SEvent event{};
     SDL_Event sdlEvent;
+    platform::DesktopTouch& touch = platform::DesktopTouch::Get();
+    touch.BeginPump();
+    postKeyFingers(event);
     while (SDL_PollEvent(&sdlEvent)) {
         switch (sdlEvent.type) {
         case SDL_ACTIVEEVENT:
             if (!(sdlEvent.active.state & APPLICATION_FOCUS))
                 break;
+            // The keys held as the window loses the focus are never seen
+            // going up: their fingers lift before the game hears of it.
+            if (!sdlEvent.active.gain) {
+                touch.ReleaseAll();
+                postKeyFingers(event);
+            }
             event.eventType = EET_USER_EVENT;
             event.activation = sdlEvent.active.gain ? 1 : 0;
             Active = event.activation == 1;
@@ -172,9 +207,28 @@ bool CVuzDeviceWin32::run()
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (CreationParams.desktopInput)
-                postKeyEvent(event, sdlEvent.key.keysym, sdlEvent.type == SDL_KEYDOWN);
+        case SDL_KEYUP: {
+            // The phone has no keys: they press the pad as fingers, and only
+            // a maintainer's run gets the others as keys.
+            const bool down = sdlEvent.type == SDL_KEYDOWN;
+            const bool played = touch.OnKey(sdlEvent.key.keysym.sym, down);
+            postKeyFingers(event);
+            if (!played && CreationParams.desktopInput)
+                postKeyEvent(event, sdlEvent.key.keysym, down);
+            break;
+        }
+        case SDL_JOYAXISMOTION:
+            if (sdlEvent.jaxis.which == GAME_CONTROLLER) {
+                touch.OnJoystickAxis(sdlEvent.jaxis.axis, sdlEvent.jaxis.value);
+                postKeyFingers(event);
+            }
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (sdlEvent.jbutton.which == GAME_CONTROLLER) {
+                touch.OnJoystickButton(sdlEvent.jbutton.button, sdlEvent.type == SDL_JOYBUTTONDOWN);
+                postKeyFingers(event);
+            }
             break;
         case SDL_QUIT:
             quit = true;
@@ -216,6 +270,23 @@ void CVuzDeviceWin32::postKeyEvent(SEvent& event, const SDL_keysym& key, bool do
     event.shift = (key.mod & KMOD_SHIFT) != 0;
     event.control = (key.mod & KMOD_CTRL) != 0;
     Device->postEventFromUser(event);
+}
+
+void CVuzDeviceWin32::postKeyFingers(SEvent& event)
+{
+    std::vector<platform::KeyFinger> fingers;
+    platform::DesktopTouch::Get().TakeFingers(fingers);
+    for (const platform::KeyFinger& finger : fingers) {
+        event.eventType = EET_MOUSE_INPUT_EVENT;
+        event.mouseEvent = finger.kind == platform::KeyFinger::DOWN ? EMIE_LMOUSE_PRESSED_DOWN
+                           : finger.kind == platform::KeyFinger::UP ? EMIE_LMOUSE_LEFT_UP
+                                                                    : EMIE_MOUSE_MOVED;
+        event.pointerIndex = finger.id;
+        // Already in the game's landscape space: nothing to turn.
+        event.mouseX = static_cast<s32>(std::lround(finger.x));
+        event.mouseY = static_cast<s32>(std::lround(finger.y));
+        Device->postEventFromUser(event);
+    }
 }
 
 void CVuzDeviceWin32::postMouseEvent(SEvent& event, s32 which, s32 x, s32 y, s32 kind)

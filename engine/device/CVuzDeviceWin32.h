@@ -85,6 +85,8 @@ private:
     // The mouse kind of an SDL button going down or up; -1 for none.
     s32 mouseButtonKind(u8 button, bool down) const;
     void postKeyEvent(SEvent& event, const SDL_keysym& key, bool down);
+    // The touches the keys and the controller made since the last call.
+    void postKeyFingers(SEvent& event);
 
     CVuzDeviceWin32* Device;
     bool Active;

@@ -22,6 +22,7 @@
 #include "states/LevelEditorHooks.h"
 #include "video/IVideoDriver.h"
 #include "core/vuzMath.h"
+#include "DesktopTouch.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -93,6 +94,8 @@ IGMEditor::IGMEditor()
 
 IGMEditor::~IGMEditor()
 {
+    if (m_shown)
+        platform::DesktopTouch::Get().SetKeysToPlay(true);
     if (m_currentObject)
         m_currentObject->drop();
     m_properties.clear();
@@ -147,6 +150,8 @@ void IGMEditor::SetShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    // The keys that steer the hero type into the editor while it is shown.
+    platform::DesktopTouch::Get().SetKeysToPlay(!shown);
     IGUIElement* elements[ELEMENT_COUNT];
     GetElements(elements);
     for (int i = 0; i < ELEMENT_COUNT; ++i) {

@@ -445,6 +445,9 @@ const char* GSLevel::GetTutorialPicture(const char* levelName, int levelType)
 bool GSLevel::UpdateTutorial()
 {
     if (m_bTutorialShowing) {
+        // A desktop's pad keys tap the picture away as well.
+        if (m_pad)
+            m_pad->OfferPlacesToKeys();
         Mouse* mouse = Root::GetSingleton()->GetMouse();
         if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
             m_bTutorialShowing = false;

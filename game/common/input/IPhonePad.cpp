@@ -8,7 +8,9 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
+#include "core/vuzMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +32,11 @@ const float STICK_DEAD_ZONE = 15.0f;
 // the stick reads eight 45-degree directions.
 const double TAN_30 = 0.57735;
 const double TAN_22_5 = 0.4142;
+
+// The middles of the action sectors, clockwise from the right-pointing axis.
+const float JUMP_SECTOR_MIDDLE_DEGREES = 60.0f;
+const float SHOOT_SECTOR_MIDDLE_DEGREES = 180.0f;
+const float WHIP_SECTOR_MIDDLE_DEGREES = 300.0f;
 
 const int MAX_FINGERS = 5;
 
@@ -115,6 +122,8 @@ void IPhonePad::Release()
     m_initialised = false;
     SAFE_DELETE(m_pSprite);
     ResetDevices();
+    WithdrawPlacesFromKeys();
+    EnableAccelerometer(false);
 }
 
 bool IPhonePad::HasCurrentSprite() const
@@ -127,6 +136,39 @@ void IPhonePad::ClearAllKeys()
 {
     ResetFlags();
     ResetDevices();
+    WithdrawPlacesFromKeys();
+}
+
+platform::PadPlaces IPhonePad::DesktopPlaces()
+{
+    platform::PadPlaces places;
+    places.stickX = STICK_CENTRE.X;
+    places.stickY = STICK_CENTRE.Y;
+    // The floating stick follows its finger only so far.
+    places.stickReach = std::min((STICK_DEAD_ZONE + STICK_RADIUS) / 2.0f, TouchPad::STICK_FLOAT_RANGE);
+    places.floatingStick = touchpad_mode != 0;
+    const auto button = [&places](platform::PadControl control, float degrees) {
+        const float radians = degrees * vuz::core::DEGTORAD;
+        places.buttonX[control] = ACTION_CENTRE.X + ACTION_RADIUS / 2.0f * std::cos(radians);
+        places.buttonY[control] = ACTION_CENTRE.Y + ACTION_RADIUS / 2.0f * std::sin(radians);
+    };
+    button(platform::PAD_CONTROL_JUMP, JUMP_SECTOR_MIDDLE_DEGREES);
+    button(platform::PAD_CONTROL_SHOOT, SHOOT_SECTOR_MIDDLE_DEGREES);
+    button(platform::PAD_CONTROL_WHIP, WHIP_SECTOR_MIDDLE_DEGREES);
+    places.buttonX[platform::PAD_CONTROL_PAUSE] = PAUSE_CENTRE.X;
+    places.buttonY[platform::PAD_CONTROL_PAUSE] = PAUSE_CENTRE.Y;
+    return places;
+}
+
+void IPhonePad::OfferPlacesToKeys()
+{
+    const platform::PadPlaces places = DesktopPlaces();
+    platform::DesktopTouch::Get().SetPlaces(&places);
+}
+
+void IPhonePad::WithdrawPlacesFromKeys()
+{
+    platform::DesktopTouch::Get().SetPlaces(nullptr);
 }
 
 void IPhonePad::SetButtonMode(BUTTON_MODE mode)
@@ -143,9 +185,13 @@ bool IPhonePad::pointInCircleArea(vector2df p, vector2df c, float r)
 
 void IPhonePad::Update()
 {
-    // The inactive pad keeps its flags, and the keys stay as they are.
-    if (m_buttonMode == BUTTON_MODE_INACTIVE)
+    // The inactive pad keeps its flags, and the keys stay as they are; it
+    // has nothing on screen for a desktop's keys to press.
+    if (m_buttonMode == BUTTON_MODE_INACTIVE) {
+        WithdrawPlacesFromKeys();
         return;
+    }
+    OfferPlacesToKeys();
 
     for (int i = 0; i < PAD_FLAG_COUNT; ++i) {
         m_prevFlags[i] = m_curFlags[i];

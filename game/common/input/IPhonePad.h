@@ -2,6 +2,8 @@
 
 #include "core/vector2d.h"
 
+#include "DesktopTouch.h"
+
 class AnimObject2D;
 
 // Which pad buttons count and which are drawn, named after who selects them;
@@ -71,6 +73,14 @@ public:
 
     // Forgets every flag, the keyboard's edges and every finger.
     void ClearAllKeys();
+    // Where a desktop's keys press this pad's controls in the chosen stick
+    // scheme: the middle of each button's sector, the stick's directions
+    // halfway between its dead zone and its rim.
+    static platform::PadPlaces DesktopPlaces();
+    // Lets the desktop's keys touch the pad's places while the pad is not
+    // read (a picture waiting for a tap over the level); Update does so
+    // every frame it reads them.
+    void OfferPlacesToKeys();
     void SetButtonMode(BUTTON_MODE mode);
 
     static bool pointInCircleArea(vuz::core::vector2d<float> p, vuz::core::vector2d<float> c, float r);
@@ -97,6 +107,8 @@ private:
     void PlayPauseEffect();
     void ResetFlags();
     void ResetDevices();
+    // No pad on screen for the desktop's keys.
+    static void WithdrawPlacesFromKeys();
 
     bool m_prevFlags[PAD_FLAG_COUNT];
     bool m_curFlags[PAD_FLAG_COUNT];

@@ -13,8 +13,6 @@ namespace {
 const float STICK_CENTER_X = 83.0f;
 const float STICK_CENTER_Y = 235.0f;
 const float STICK_GRAB_RADIUS = 70.0f;
-// How far the floating stick follows its finger.
-const float STICK_FLOAT_RANGE = 50.0f;
 
 // Calls f on every listener in id order. Walks by id rather than by iterator
 // so that a listener may unregister itself (or others) from inside its call.

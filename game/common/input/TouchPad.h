@@ -32,6 +32,9 @@ struct _TouchPointInfo
 class TouchPad : public InputDevice
 {
 public:
+    // How far the floating stick follows its finger, in touch pixels.
+    static constexpr float STICK_FLOAT_RANGE = 50.0f;
+
     explicit TouchPad(const std::string& name);
     ~TouchPad() override;
 

@@ -2,6 +2,7 @@
 
 #include "common/base/LoadFault.h"
 
+#include "DesktopTouch.h"
 #include "pdl.h"
 
 namespace {
@@ -85,7 +86,8 @@ void SetBannerMessageEnabled(bool enabled)
 }
 
 bool IsBannerMessageEnabled() { return g_BannerMessageEnabled; }
-void EnableAccelerometer(bool) {}
+// A desktop's accelerometer is its keys and controller while the game reads it.
+void EnableAccelerometer(bool enable) { platform::DesktopTouch::Get().SetTilting(enable); }
 void SetIdleTimer(bool) {}
 bool isInIGP() { return false; }
 
@@ -122,11 +124,7 @@ void GetAccelerometerParams(float* x, float* y, float* z)
         *z = s_tilt[2];
         return;
     }
-    if (!g_joystick) {
-        *x = *y = *z = 0.0f;
-        return;
-    }
-    *x = SDL_JoystickGetAxis(g_joystick, 0) / 32768.0f;
-    *y = -SDL_JoystickGetAxis(g_joystick, 1) / 32768.0f;
-    *z = SDL_JoystickGetAxis(g_joystick, 2) / 32768.0f;
+    // The controller SDL opens is a game controller here, not the phone's
+    // sensor: its stick and the keys tilt the stand-in instead.
+    platform::DesktopTouch::Get().GetTilt(*x, *y, *z);
 }

@@ -68,6 +68,7 @@ void SetReorientationEnabled(bool enabled);
 bool IsReorientationEnabled();
 void SetBannerMessageEnabled(bool enabled);
 bool IsBannerMessageEnabled();
+// On while the game steers by tilting (the space race's pad modes).
 void EnableAccelerometer(bool enable);
 void SetIdleTimer(bool enable);
 bool isInIGP();
@@ -75,7 +76,8 @@ bool isInIGP();
 // The platform's language cut to its two-letter code; empty on failure.
 void GetDeviceLanguage(char* buffer);
 
-// The accelerometer's three axes in -1..1; zeros without one.
+// The accelerometer's three axes in -1..1: a desktop's keys and controller
+// tilt it while it is enabled.
 void GetAccelerometerParams(float* x, float* y, float* z);
 // A scripted tilt (runs and tests): the accelerometer reads these values,
 // each kept within -1..1, until the override is cleared.
