@@ -1,0 +1,295 @@
+#include "DesktopTouch.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::DesktopTouch;
+using platform::KeyFinger;
+using platform::PadPlaces;
+
+const int STICK = DesktopTouch::FIRST_FINGER + platform::PAD_CONTROL_STICK;
+const int JUMP = DesktopTouch::FIRST_FINGER + platform::PAD_CONTROL_JUMP;
+
+PadPlaces places(bool floating = false)
+{
+    PadPlaces p;
+    p.stickX = 100.0f;
+    p.stickY = 200.0f;
+    p.stickReach = 40.0f;
+    p.floatingStick = floating;
+    for (int i = 0; i < platform::PAD_CONTROL_COUNT; ++i) {
+        p.buttonX[i] = 300.0f + 10.0f * i;
+        p.buttonY[i] = 250.0f - 10.0f * i;
+    }
+    return p;
+}
+
+std::string describe(const std::vector<KeyFinger>& fingers)
+{
+    static const char* const KINDS[] = {"down", "move", "up"};
+    std::string text;
+    for (const KeyFinger& f : fingers) {
+        if (!text.empty())
+            text += ", ";
+        text += KINDS[f.kind] + std::string(" ") + std::to_string(f.id) + " " + std::to_string(static_cast<int>(f.x)) +
+                " " + std::to_string(static_cast<int>(f.y));
+    }
+    return text;
+}
+
+class DesktopTouchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { touch.Reset(); }
+    void TearDown() override { touch.Reset(); }
+
+    std::string take()
+    {
+        std::vector<KeyFinger> fingers;
+        touch.TakeFingers(fingers);
+        return describe(fingers);
+    }
+    // The pumps the device runs, a frame or more apart.
+    void pumps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            touch.BeginPump();
+    }
+
+    DesktopTouch& touch = DesktopTouch::Get();
+};
+
+TEST_F(DesktopTouchTest, ArrowsHoldTheStickAtItsReachAndDiagonalsAsFarOut)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    struct Case
+    {
+        std::vector<SDLKey> keys;
+        const char* fingers;
+    };
+    const Case cases[] = {
+        {{SDLK_RIGHT}, "down 1 140 200"},
+        {{SDLK_LEFT}, "down 1 60 200"},
+        {{SDLK_UP}, "down 1 100 160"},
+        {{SDLK_DOWN}, "down 1 100 240"},
+        // A second key moves the finger: 40 / sqrt(2) on each axis.
+        {{SDLK_UP, SDLK_RIGHT}, "down 1 100 160, move 1 128 171"},
+        {{SDLK_DOWN, SDLK_LEFT}, "down 1 100 240, move 1 71 228"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fingers);
+        pumps(1);
+        for (SDLKey key : c.keys)
+            EXPECT_TRUE(touch.OnKey(key, true));
+        EXPECT_EQ(take(), c.fingers);
+        for (SDLKey key : c.keys)
+            touch.OnKey(key, false);
+        pumps(DesktopTouch::MIN_PUMPS_DOWN);
+        take();
+    }
+    // Opposites cancel out: the finger lifts.
+    touch.OnKey(SDLK_LEFT, true);
+    pumps(DesktopTouch::MIN_PUMPS_DOWN);
+    take();
+    touch.OnKey(SDLK_RIGHT, true);
+    EXPECT_EQ(take(), "up 1 60 200");
+}
+
+TEST_F(DesktopTouchTest, TheFloatingStickLandsOnTheCentreAndSlidesOut)
+{
+    const PadPlaces p = places(true);
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_LEFT, true);
+    EXPECT_EQ(take(), "down 1 100 200, move 1 60 200");
+    touch.OnKey(SDLK_UP, true);
+    EXPECT_EQ(take(), "move 1 71 171");
+    pumps(2);
+    touch.OnKey(SDLK_LEFT, false);
+    touch.OnKey(SDLK_UP, false);
+    EXPECT_EQ(take(), "move 1 100 160, up 1 100 160");
+}
+
+TEST_F(DesktopTouchTest, ButtonsHaveFingersOfTheirOwnBesideTheStick)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_RIGHT, true);
+    touch.OnKey(SDLK_SPACE, true);
+    touch.OnKey(SDLK_x, true);
+    touch.OnKey(SDLK_z, true);
+    touch.OnKey(SDLK_ESCAPE, true);
+    EXPECT_EQ(take(), "down 1 140 200, down 2 310 240, down 3 320 230, down 4 330 220, down 5 340 210");
+    pumps(2);
+    touch.OnKey(SDLK_SPACE, false);
+    EXPECT_EQ(take(), "up 2 310 240");
+    // A key repeat of a held key is no new touch.
+    touch.OnKey(SDLK_RIGHT, true);
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(DesktopTouchTest, OtherKeysAreNotPlayed)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    for (SDLKey key : {SDLK_a, SDLK_RETURN, SDLK_F2, SDLK_1, SDLK_LSHIFT})
+        EXPECT_FALSE(touch.OnKey(key, true)) << key;
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(DesktopTouchTest, ATapBetweenTwoPumpsLastsIntoTheNextOne)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    pumps(1);
+    touch.OnKey(SDLK_SPACE, true);
+    touch.OnKey(SDLK_SPACE, false);
+    EXPECT_EQ(take(), "down 2 310 240");
+    pumps(1);
+    EXPECT_EQ(take(), "");
+    pumps(1);
+    EXPECT_EQ(take(), "up 2 310 240");
+}
+
+TEST_F(DesktopTouchTest, WithoutAPadKeysPressNothingButAreRememberedUntilOneComes)
+{
+    EXPECT_FALSE(touch.OnKey(SDLK_SPACE, true));
+    EXPECT_EQ(take(), "");
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    EXPECT_EQ(take(), "down 2 310 240");
+    // The pad goes (a pause menu): the finger slides off the screen, where
+    // nothing takes its lift for a tap.
+    touch.SetPlaces(nullptr);
+    EXPECT_EQ(take(), "up 2 -1000 -1000");
+    touch.SetPlaces(&p);
+    EXPECT_EQ(take(), "down 2 310 240");
+    // The same places again are no change.
+    touch.SetPlaces(&p);
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(DesktopTouchTest, LosingTheFocusLiftsEverythingAndForgetsIt)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_LEFT, true);
+    touch.OnJoystickButton(0, true);
+    take();
+    touch.ReleaseAll();
+    EXPECT_EQ(take(), "up 1 -1000 -1000, up 2 -1000 -1000");
+    // No key is stuck: the pad coming back presses nothing, and a key up
+    // that never came down does nothing.
+    touch.SetPlaces(nullptr);
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_LEFT, false);
+    pumps(3);
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(DesktopTouchTest, TheEditorTakesTheKeysWhileItIsShown)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_RIGHT, true);
+    take();
+    touch.SetKeysToPlay(false);
+    EXPECT_EQ(take(), "up 1 -1000 -1000");
+    EXPECT_FALSE(touch.OnKey(SDLK_SPACE, true));
+    EXPECT_FALSE(touch.OnKey(SDLK_SPACE, false));
+    touch.SetKeysToPlay(true);
+    // What was held when the editor came is forgotten.
+    EXPECT_EQ(take(), "");
+    EXPECT_TRUE(touch.OnKey(SDLK_SPACE, true));
+    EXPECT_EQ(take(), "down 2 310 240");
+}
+
+TEST_F(DesktopTouchTest, AControllersStickAndButtonsPressLikeTheKeys)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    touch.OnJoystickAxis(0, 20000);
+    EXPECT_EQ(take(), "down 1 140 200");
+    // Less than half its travel is the middle.
+    touch.OnJoystickAxis(0, 16000);
+    pumps(2);
+    EXPECT_EQ(take(), "up 1 140 200");
+    touch.OnJoystickAxis(1, -32768);
+    EXPECT_EQ(take(), "down 1 100 160");
+    const std::vector<platform::PadControl>& buttons = DesktopTouch::JoystickButtons();
+    for (size_t b = 0; b < buttons.size(); ++b)
+        touch.OnJoystickButton(static_cast<int>(b), true);
+    EXPECT_EQ(take(), "down 2 310 240, down 3 320 230, down 4 330 220");
+    // Buttons past the three and other axes press nothing.
+    touch.OnJoystickButton(static_cast<int>(buttons.size()), true);
+    touch.OnJoystickAxis(2, 32767);
+    EXPECT_EQ(take(), "");
+    // Key and button hold the same control: it lifts when both let go.
+    touch.OnKey(SDLK_SPACE, true);
+    touch.OnJoystickButton(0, false);
+    pumps(2);
+    EXPECT_EQ(take(), "");
+    touch.OnKey(SDLK_SPACE, false);
+    EXPECT_EQ(take(), "up 2 310 240");
+}
+
+TEST_F(DesktopTouchTest, WhileTiltingTheStickKeysTiltInsteadOfTouching)
+{
+    const PadPlaces p = places();
+    touch.SetPlaces(&p);
+    touch.SetTilting(true);
+    float x, y, z;
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(y, 0.0f);
+
+    EXPECT_TRUE(touch.OnKey(SDLK_RIGHT, true));
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(y, DesktopTouch::KEY_TILT);
+    touch.OnKey(SDLK_RIGHT, false);
+    touch.OnJoystickAxis(0, -32768);
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(y, -DesktopTouch::KEY_TILT);
+    touch.OnJoystickAxis(0, 0);
+
+    // Up or down jolts once per press; letting go is no second jolt.
+    const float rest = z;
+    touch.OnKey(SDLK_UP, true);
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(z - rest, DesktopTouch::JOLT_STEP);
+    touch.OnKey(SDLK_UP, false);
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(z - rest, DesktopTouch::JOLT_STEP);
+    touch.OnJoystickAxis(1, 30000);
+    touch.OnJoystickAxis(1, 31000);
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(z, rest);
+    EXPECT_EQ(take(), "");
+
+    // Out of the race the same keys touch the stick again, and tilt nothing.
+    touch.OnJoystickAxis(1, 0);
+    touch.SetTilting(false);
+    touch.OnKey(SDLK_LEFT, true);
+    touch.GetTilt(x, y, z);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(take(), "down 1 60 200");
+}
+
+TEST_F(DesktopTouchTest, EveryControlAndDirectionHasExactlyOneKey)
+{
+    int directions[platform::STICK_DIRECTION_COUNT] = {};
+    int controls[platform::PAD_CONTROL_COUNT] = {};
+    for (const platform::KeyBinding& b : DesktopTouch::Bindings())
+        ++(b.isDirection ? directions[b.what] : controls[b.what]);
+    for (int d : directions)
+        EXPECT_EQ(d, 1);
+    EXPECT_EQ(controls[platform::PAD_CONTROL_STICK], 0);
+    for (int c = platform::PAD_CONTROL_JUMP; c < platform::PAD_CONTROL_COUNT; ++c)
+        EXPECT_EQ(controls[c], 1) << c;
+}
+
+} // namespace
