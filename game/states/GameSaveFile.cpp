@@ -7,6 +7,7 @@
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
 #include "core/vuzMath.h"
+#include "states/menu/MSLevelSelectMenu.h"
 #include "states/signin.h"
 
 #include <climits>
@@ -29,8 +30,13 @@ const std::size_t FIXED_FILE_SIZE = 66;
 const std::size_t INT_SIZE = 4;
 
 const int NORMAL_DIFFICULTY = 1;
-// Finishing a main level never records the last ones as unlocked.
-const int UNLOCK_HELD_BACK = 3;
+
+// Card i of the level menu shows main level i: a finish unlocks up to the
+// main level of the last card, never one that has no card.
+bool UnlocksByFinish(int mainLevel)
+{
+    return mainLevel >= 0 && mainLevel < Game::m_mainLevelCount && mainLevel < MSLevelSelectMenu::CARD_COUNT;
+}
 
 bool IsRow(int row) { return row >= 0 && row < Game::SAVE_RECORD_COUNT; }
 
@@ -424,8 +430,7 @@ void Game::SaveGameFinishMainLevel(int mainLevel, int score, float timeMs, int c
         Raise(record.m_highScores, mainLevel, score);
     }
 
-    if (unlockMainLevel >= 0 && unlockMainLevel < m_mainLevelCount - UNLOCK_HELD_BACK
-        && unlockMainLevel > record.m_unlockedMainLevel)
+    if (UnlocksByFinish(unlockMainLevel) && unlockMainLevel > record.m_unlockedMainLevel)
         record.m_unlockedMainLevel = unlockMainLevel;
 
     if (curMainLevel >= 0 && curMainLevel <= record.m_unlockedMainLevel && curMainLevel != record.m_curMainLevel)

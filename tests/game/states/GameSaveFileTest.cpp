@@ -11,6 +11,7 @@
 #include "states/GSLevel.h"
 #include "states/Game.h"
 #include "states/TaskSaveError.h"
+#include "states/menu/MSLevelSelectMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,14 @@ std::vector<std::wstring> tableNames()
         if (i == 0 || i == 4)
             names.push_back(L"@sub" + std::to_wstring(i));
     }
+    return names;
+}
+// A table of that many main levels without sub-levels.
+std::vector<std::wstring> mainLevelNames(int count)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(L"main" + std::to_wstring(i));
     return names;
 }
 // Level indices of the table.
@@ -409,36 +418,63 @@ TEST_F(ProgressFileTest, FinishingAMainLevelKeepsItsBestTimeAndScoreAndTheLarges
     EXPECT_EQ(Game::GetMainLevelHighScore(4), 6000);
 }
 
-TEST_F(ProgressFileTest, AFinishUnlocksUpToThreeMainLevelsBeforeTheLastAndGoesOnWhereUnlocked)
+TEST_F(ProgressFileTest, AFinishUnlocksTheMainLevelsThatHaveACardAndGoesOnWhereUnlocked)
 {
     struct Case
     {
         int unlocked, current;
         int unlockMainLevel, curMainLevel;
         int newUnlocked, newCurrent;
-    } cases[] = {
-        {2, 2, 8, 8, 8, 8},       // unlocked, then gone on with
-        {2, 2, 9, 9, 2, 2},       // m_mainLevelCount - 3 stays locked; so does going on there
-        {2, 2, 11, 1, 2, 1},      // the last main level is never unlocked by a finish
-        {6, 2, 4, 5, 6, 5},       // nothing below the unlocked one; going back is fine
-        {6, 2, -1, -1, 6, 2},     // no level to unlock or go on with
-        {0, 0, 1, 0, 1, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.unlockMainLevel << " " << c.curMainLevel);
-        Game::CreateSaveGameData(0);
-        Game::m_saveData[0].m_unlockedMainLevel = c.unlocked;
-        Game::m_saveData[0].m_curMainLevel = c.current;
-        Game::SaveGameFinishMainLevel(1, 100, 5000.0f, c.curMainLevel, c.unlockMainLevel, 0);
-        EXPECT_EQ(Game::GetMainLevelUnlocked(), c.newUnlocked);
-        EXPECT_EQ(Game::GetSavedCurMainLevel(), c.newCurrent);
+    const int lastCard = MSLevelSelectMenu::CARD_COUNT - 1;
+    ASSERT_LE(MAIN_LEVELS, MSLevelSelectMenu::CARD_COUNT) << "the test's table has a card for each main level";
+    const struct
+    {
+        std::vector<std::wstring> names;
+        std::vector<Case> cases;
+    } tables[] = {
+        {tableNames(),
+         {
+             {2, 2, 8, 8, 8, 8},                 // unlocked, then gone on with
+             {2, 2, 11, 11, 11, 11},             // the last main level has a card
+             {2, 2, 12, 1, 2, 1},                // past the table
+             {6, 2, 4, 5, 6, 5},                 // nothing below the unlocked one; going back is fine
+             {6, 2, -1, -1, 6, 2},               // no level to unlock or go on with
+             {0, 0, 1, 0, 1, 0},
+         }},
+        // Two main levels after the last card.
+        {mainLevelNames(MSLevelSelectMenu::CARD_COUNT + 2),
+         {
+             {2, 2, lastCard, lastCard, lastCard, lastCard},
+             {2, 2, lastCard + 1, lastCard + 1, 2, 2}, // no card: stays locked, and so does going on there
+             {2, 2, lastCard + 2, 1, 2, 1},
+             {lastCard, 2, lastCard + 1, lastCard, lastCard, lastCard},
+         }},
+    };
+    for (const auto& table : tables) {
+        test::useLevelTable(table.names);
+        for (const Case& c : table.cases) {
+            SCOPED_TRACE(testing::Message() << Game::m_mainLevelCount << " main levels: " << c.unlockMainLevel << " "
+                                            << c.curMainLevel);
+            Game::CreateSaveGameData(0);
+            Game::m_saveData[0].m_unlockedMainLevel = c.unlocked;
+            Game::m_saveData[0].m_curMainLevel = c.current;
+            Game::SaveGameFinishMainLevel(1, 100, 5000.0f, c.curMainLevel, c.unlockMainLevel, 0);
+            EXPECT_EQ(Game::GetMainLevelUnlocked(), c.newUnlocked);
+            EXPECT_EQ(Game::GetSavedCurMainLevel(), c.newCurrent);
+        }
     }
 
-    // The menus' own unlocking goes up to the last main level.
-    Game::SaveGameUnlockMainLevel(11);
-    EXPECT_EQ(Game::GetMainLevelUnlocked(), 11);
-    Game::SaveGameUnlockMainLevel(12);
-    EXPECT_EQ(Game::GetMainLevelUnlocked(), 11);
+    // The menus' own unlocking goes up to the last main level, card or not.
+    Game::CreateSaveGameData(0);
+    Game::m_saveData[0].m_unlockedMainLevel = 2;
+    Game::SaveGameUnlockMainLevel(lastCard + 2);
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), lastCard + 2);
+    Game::SaveGameUnlockMainLevel(lastCard + 3);
+    EXPECT_EQ(Game::GetMainLevelUnlocked(), lastCard + 2);
+
+    test::useLevelTable(tableNames());
+    Game::CreateSaveGameData(0);
     Game::m_saveData[0].m_unlockedMainLevel = 2;
     Game::SaveGameUnlockLevel(SUB_OF_MAIN_4);
     EXPECT_EQ(Game::GetMainLevelUnlocked(), 4) << "a level unlocks its main level";
@@ -446,6 +482,44 @@ TEST_F(ProgressFileTest, AFinishUnlocksUpToThreeMainLevelsBeforeTheLastAndGoesOn
     EXPECT_EQ(Game::GetSavedCurMainLevel(), 4);
     EXPECT_EQ(Game::GetSavedCurLevel(), START_OF_MAIN_4);
     EXPECT_EQ(Game::GetLevelUnlocked(), START_OF_MAIN_4);
+}
+
+// The game's own table: winning the last race goes on into the level after
+// it, whose card opens for good; finishing the levels after it, to the end,
+// never opens a main level that has no card.
+TEST_F(ProgressFileTest, WinningTheLastRaceOfTheGamesTableOpensTheNextLevelsCardForGood)
+{
+    const test::GeneratedLevelTable table;
+    const int race = Game::GetLevelIdxByName(L"space_7");
+    ASSERT_GT(race, 0);
+    // A won race goes on with the level after it.
+    const int next = race + 1;
+    ASSERT_LT(next, Game::m_totalLevelNumber);
+    const MSLevelSelectMenu menu;
+    int card = -1;
+    for (int i = 0; i < MSLevelSelectMenu::CARD_COUNT; ++i)
+        if (menu.GetLevelIDByIndex(i) == next)
+            card = i;
+    ASSERT_GE(card, 0) << "no card starts " << Game::GetLevelName(next);
+
+    Game::CreateSaveGameData(0);
+    Game::SaveGameUnlockLevel(race);
+    ASSERT_FALSE(Game::IsLevelUnlocked(card));
+    Game::SaveGameFinishLevel(race, 5000, 90000.0f, next, next, 0);
+    EXPECT_TRUE(Game::IsLevelUnlocked(card)) << Game::GetLevelName(next);
+    EXPECT_EQ(Game::GetSavedCurMainLevel(), card) << "continue goes on there";
+
+    // Each later level finished in turn, up to the ending.
+    for (int level = next; level + 1 < Game::m_totalLevelNumber; ++level) {
+        SCOPED_TRACE(testing::Message() << Game::GetLevelName(level));
+        Game::SaveGameFinishLevel(level, 5000, 90000.0f, level + 1, level + 1, 0);
+        const int reached = Game::GetMainLevelIdByLevel(level + 1);
+        EXPECT_EQ(Game::GetMainLevelUnlocked(), std::min(reached, MSLevelSelectMenu::CARD_COUNT - 1));
+    }
+
+    resetRecord();
+    Game::ReadSaveGameData();
+    EXPECT_TRUE(Game::IsLevelUnlocked(card)) << "read back from game.sav";
 }
 
 TEST_F(ProgressFileTest, WithoutDataOnlyTheDifficultyAndTheCansMakeARecord)
