@@ -162,11 +162,12 @@ void DesktopTouch::GetTilt(float& x, float& y, float& z) const
     z = m_joltZ;
     if (!m_tilting)
         return;
-    // The phone held in landscape leans to its left or right about its y axis.
+    // The phone held in landscape leans about its y axis; a lean to the left
+    // reads positive, and the game's steering turns the rocket left for it.
     if (DirectionHeld(STICK_LEFT))
-        y -= KEY_TILT;
-    if (DirectionHeld(STICK_RIGHT))
         y += KEY_TILT;
+    if (DirectionHeld(STICK_RIGHT))
+        y -= KEY_TILT;
 }
 
 void DesktopTouch::Reset()

@@ -249,11 +249,11 @@ TEST_F(DesktopTouchTest, WhileTiltingTheStickKeysTiltInsteadOfTouching)
 
     EXPECT_TRUE(touch.OnKey(SDLK_RIGHT, true));
     touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, DesktopTouch::KEY_TILT);
+    EXPECT_EQ(y, -DesktopTouch::KEY_TILT);
     touch.OnKey(SDLK_RIGHT, false);
     touch.OnJoystickAxis(0, -32768);
     touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, -DesktopTouch::KEY_TILT);
+    EXPECT_EQ(y, DesktopTouch::KEY_TILT);
     touch.OnJoystickAxis(0, 0);
 
     // Up or down jolts once per press; letting go is no second jolt.

@@ -262,7 +262,7 @@ TEST_F(DesktopKeys, InTheRacesTheArrowsTiltTheAccelerometer)
     Frame();
     float x = 0.0f, y = 0.0f, z = 0.0f;
     GetAccelerometerParams(&x, &y, &z);
-    EXPECT_LT(y, 0.0f);
+    EXPECT_GT(y, 0.0f);
     EXPECT_EQ(Held(), "");
     EXPECT_EQ(touchPad->GetTouchPoint(DesktopTouch::FIRST_FINGER + platform::PAD_CONTROL_STICK), nullptr);
     // The race's invisible jump sector still counts, as on the phone.
