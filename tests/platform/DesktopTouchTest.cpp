@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,63 @@ TEST_F(DesktopTouchTest, EveryControlAndDirectionHasExactlyOneKey)
     EXPECT_EQ(controls[platform::PAD_CONTROL_STICK], 0);
     for (int c = platform::PAD_CONTROL_JUMP; c < platform::PAD_CONTROL_COUNT; ++c)
         EXPECT_EQ(controls[c], 1) << c;
+}
+
+// The cells of the readme's table of controls, row by row.
+std::vector<std::vector<std::string>> readmeControls()
+{
+    std::ifstream in(README_FILE);
+    std::string line;
+    while (std::getline(in, line) && line != "### Controls") {
+    }
+    std::vector<std::vector<std::string>> rows;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("|", 0) != 0) {
+            if (inTable)
+                break;
+            continue;
+        }
+        inTable = true;
+        std::vector<std::string> cells;
+        std::istringstream cellText(line.substr(1));
+        std::string cell;
+        while (std::getline(cellText, cell, '|'))
+            cells.push_back(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(DesktopTouchReadme, TheControlsTableGivesEveryKeyBesideItsControl)
+{
+    const std::vector<std::vector<std::string>> rows = readmeControls();
+    ASSERT_GE(rows.size(), 3u) << README_FILE;
+    ASSERT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[0][2], "keys");
+    // The control column starts with the control's name.
+    const char* const CONTROL_NAMES[platform::PAD_CONTROL_COUNT] = {"the stick", "jump", "whip", "shoot", "pause"};
+    int found = 0;
+    for (size_t r = 2; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        ASSERT_EQ(row.size(), 3u) << row[0];
+        int control = -1;
+        for (int c = 0; c < platform::PAD_CONTROL_COUNT; ++c)
+            if (row[1].rfind(CONTROL_NAMES[c], 0) == 0)
+                control = c;
+        ASSERT_GE(control, 0) << row[1];
+        ++found;
+        for (const platform::KeyBinding& b : DesktopTouch::Bindings()) {
+            const bool itsRow = b.isDirection ? control == platform::PAD_CONTROL_STICK : b.what == control;
+            if (!itsRow)
+                continue;
+            if (b.isDirection)
+                EXPECT_NE(row[2].find(b.name), std::string::npos) << b.name << " in " << row[2];
+            else
+                EXPECT_EQ(row[2], b.name) << row[1];
+        }
+    }
+    EXPECT_EQ(found, platform::PAD_CONTROL_COUNT);
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 //   at <ms> screenshot <file.png>    a picture of the frame, as a PNG file
 //   at <ms> quit                     the run ends
 //
-// Keys and the mouse's buttons, which reach the game only when it runs with
-// --editor (the phone has neither), enter where SDL's own events do:
+// Keys and the mouse's buttons enter where SDL's own events do. The pad's
+// keys press the on-screen pad as a player's would; any other key, and the
+// right and middle buttons, reach the game only when it runs with --editor
+// (the phone has neither):
 //
 //   at <ms> key <code> up|down       the key with that engine code (the
 //                                    Windows virtual-key numbering: 0x71 F2,
