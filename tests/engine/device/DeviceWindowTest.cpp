@@ -7,9 +7,12 @@
 
 #include "video/IVideoDriver.h"
 
+#include <DesktopTouch.h>
+
 #include <GLES/gl.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +104,71 @@ TEST_F(DeviceWindow, ClosingGivesTheContextBackBeforeSDLGoes)
     Device->closeDevice();
     EXPECT_FALSE(Device->run());
     EXPECT_EQ(Device->getVideoDriver()->swapBuffers(1), 0);
+}
+
+// A key pressed or let go on the X server's keyboard, as the server sends it
+// to SDL's window.
+void sendXKey(KeySym key, bool down)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_GT(SDL_GetWMInfo(&info), 0);
+    ::Display* display = info.info.x11.display;
+    info.info.x11.lock_func();
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = info.info.x11.window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    XSendEvent(display, info.info.x11.window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XSync(display, False);
+    info.info.x11.unlock_func();
+}
+
+// The X server's keys reach the game as touches of the pad, never as keys:
+// the arrow key's finger lands at the stick's reach, in the game's space.
+TEST_F(DeviceWindow, KeysFromTheXServerTouchThePadsPlaces)
+{
+    test::RecordingReceiver receiver;
+    ASSERT_NE(create(video::EDT_OPENGLES1, &receiver), nullptr);
+    platform::PadPlaces places;
+    places.stickX = 83.0f;
+    places.stickY = 235.0f;
+    places.stickReach = 47.0f;
+    platform::DesktopTouch::Get().SetPlaces(&places);
+
+    const auto fingersOf = [&receiver]() {
+        std::vector<SEvent> fingers;
+        for (const SEvent& e : receiver.Events) {
+            EXPECT_NE(e.eventType, EET_KEY_INPUT_EVENT);
+            if (e.eventType == EET_MOUSE_INPUT_EVENT && e.pointerIndex == platform::DesktopTouch::FIRST_FINGER)
+                fingers.push_back(e);
+        }
+        return fingers;
+    };
+    sendXKey(XK_Right, true);
+    for (int pump = 0; pump < 50 && fingersOf().empty(); ++pump) {
+        Device->run();
+        SDL_Delay(2);
+    }
+    std::vector<SEvent> fingers = fingersOf();
+    ASSERT_EQ(fingers.size(), 1u);
+    EXPECT_EQ(fingers[0].mouseEvent, EMIE_LMOUSE_PRESSED_DOWN);
+    EXPECT_EQ(fingers[0].mouseX, 130);
+    EXPECT_EQ(fingers[0].mouseY, 235);
+
+    sendXKey(XK_Right, false);
+    for (int pump = 0; pump < 50 && fingersOf().size() < 2; ++pump) {
+        Device->run();
+        SDL_Delay(2);
+    }
+    fingers = fingersOf();
+    ASSERT_EQ(fingers.size(), 2u);
+    EXPECT_EQ(fingers[1].mouseEvent, EMIE_LMOUSE_LEFT_UP);
+    platform::DesktopTouch::Get().Reset();
 }
 
 } // namespace
