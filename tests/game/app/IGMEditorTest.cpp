@@ -1,5 +1,7 @@
 #include "app/IGMEditor.h"
 
+#include <DesktopTouch.h>
+
 #include "EditorFixture.h"
 
 #include "ai/framework/triggers/CTriggerCameraLock.h"
@@ -280,6 +282,31 @@ TEST_F(EditorWindows, HiddenEditorDrawsNothing)
     Driver->Calls.clear();
     Editor->Render();
     EXPECT_TRUE(Driver->Calls.empty());
+}
+
+// The keys that play the pad type into the editor while it is shown, and
+// play again once it is hidden or gone.
+TEST_F(EditorWindows, ShownItTakesThePadsKeysFromPlay)
+{
+    platform::DesktopTouch& touch = platform::DesktopTouch::Get();
+    touch.Reset();
+    platform::PadPlaces places;
+    touch.SetPlaces(&places);
+    int jump = 0;
+    for (const platform::KeyBinding& binding : platform::DesktopTouch::Bindings())
+        if (!binding.isDirection && binding.what == platform::PAD_CONTROL_JUMP)
+            jump = binding.sdlKey;
+    Editor->Init(Device, Level);
+    EXPECT_TRUE(touch.OnKey(jump, true));
+    Editor->SetShown(true);
+    EXPECT_FALSE(touch.OnKey(jump, false));
+    Editor->SetShown(false);
+    EXPECT_TRUE(touch.OnKey(jump, true));
+    Editor->SetShown(true);
+    delete Editor;
+    Editor = nullptr;
+    EXPECT_TRUE(touch.OnKey(jump, false));
+    touch.Reset();
 }
 
 // Each level entry builds the editor again: the earlier windows and menu
