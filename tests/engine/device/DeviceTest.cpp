@@ -10,6 +10,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -144,32 +145,60 @@ INSTANTIATE_TEST_SUITE_P(, DeviceDriverTypes,
 
 struct SDLFailureCase
 {
+    // Null: not set at all.
     const char* videoDriver;
     s32 width;
     s32 driverType;
     const char* message;
 };
 
+// An environment variable set (or unset, for null) until the end of the scope.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : Name(name)
+    {
+        const char* previous = std::getenv(name);
+        Had = previous != nullptr;
+        Previous = previous ? previous : "";
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (Had)
+            setenv(Name, Previous.c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* Name;
+    bool Had = false;
+    std::string Previous;
+};
+
 class DeviceSDLFailure : public DeviceFixture, public ::testing::WithParamInterface<SDLFailureCase>
 {
 };
 
+// No X display: an unnamed driver means an X window, never the text
+// terminal's or the console's driver SDL would fall back on.
 TEST_P(DeviceSDLFailure, ReportsSDLsErrorAndGivesNoDevice)
 {
     const SDLFailureCase& c = GetParam();
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+    const ScopedVariable display("DISPLAY", nullptr);
+    const ScopedVariable driver("SDL_VIDEODRIVER", c.videoDriver);
 
     SVuzCreationParameters parameters = test::gameParameters(static_cast<video::E_DRIVER_TYPE>(c.driverType));
     parameters.windowSize.Width = c.width;
     ::testing::internal::CaptureStderr();
     Device = createDeviceEx(parameters);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    if (previous)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
 
     EXPECT_EQ(Device, nullptr);
     EXPECT_EQ(err, std::string("SDL error: ") + c.message + "\n");
@@ -177,13 +206,25 @@ TEST_P(DeviceSDLFailure, ReportsSDLsErrorAndGivesNoDevice)
     // Construction stopped before the phone library was told anything.
     EXPECT_EQ(platform::pdlCalls(), std::vector<PdlCall>{TIMEOUT_BACK_ON});
     EXPECT_EQ(VuzDevice::getDeviceCount(), 0);
+    // The variable is the user's again, as it was.
+    const char* after = std::getenv("SDL_VIDEODRIVER");
+    if (c.videoDriver)
+        EXPECT_STREQ(after, c.videoDriver);
+    else
+        EXPECT_EQ(after, nullptr) << after;
 }
+
+const char* const NO_X_WINDOW =
+    "no window could be opened: the x11 video driver found no X display, and SDL_VIDEODRIVER names no other driver";
 
 INSTANTIATE_TEST_SUITE_P(, DeviceSDLFailure,
                          ::testing::Values(SDLFailureCase{"no-such-driver", 320, 9, "No available video device"},
                                            SDLFailureCase{"no-such-driver", 320, 0, "No available video device"},
                                            SDLFailureCase{"dummy", -1, 9, "Invalid width or height"},
-                                           SDLFailureCase{"dummy", -1, 0, "Invalid width or height"}));
+                                           SDLFailureCase{"dummy", -1, 0, "Invalid width or height"},
+                                           SDLFailureCase{nullptr, 320, 9, NO_X_WINDOW},
+                                           SDLFailureCase{nullptr, 320, 0, NO_X_WINDOW},
+                                           SDLFailureCase{"", 320, 9, NO_X_WINDOW}));
 
 using DeviceClose = DeviceFixture;
 
