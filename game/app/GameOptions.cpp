@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include "states/GSManager.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +22,8 @@ const char* const HELP =
     "                 level that state takes as the next one\n"
     "  --state ID     show this game state after start-up instead of the logo, for\n"
     "                 review runs: 0 logo, 1 legal notice, 2 splash, 3 main menu,\n"
-    "                 6 level, 7 continue screen, 8 level summary, 9 promotion,\n"
-    "                 10 online client; 6 and 7 need --level\n"
+    "                 6 level, 7 continue screen, 8 level summary, 10 online\n"
+    "                 client; 6 and 7 need --level\n"
     "  --editor       for maintainers: the keyboard and every mouse button reach\n"
     "                 the game, and F2 in a level shows or hides the level editor\n"
     "                 (see the readme's section for maintainers)\n"
@@ -47,6 +49,8 @@ const char* const EDITOR_OPTION = "--editor";
 // The ids a run may start in: the pause menu is only ever pushed over a
 // level, and 5 is no state.
 bool IsStartState(long id) { return (id >= 0 && id <= 3) || (id >= 6 && id <= 10); }
+// Draws nothing and never leaves: a review run would sit on a black screen.
+bool IsNeverShown(int id) { return id == GSManager::GS_IGP; }
 // These play Game::m_nextLevelId, which only --level gives.
 bool NeedsLevel(int id) { return id == 6 || id == 7; }
 
@@ -97,7 +101,12 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
                 return false;
             }
             if (i + 1 >= argc || !ParseState(argv[i + 1], options.startState)) {
-                error = std::string(STATE_OPTION) + " needs a state id (0 to 3 or 6 to 10)";
+                error = std::string(STATE_OPTION) + " needs a state id (0 to 3, 6 to 8 or 10)";
+                return false;
+            }
+            if (IsNeverShown(options.startState)) {
+                error = std::string(STATE_OPTION) + " " + std::to_string(options.startState)
+                        + " is the promotion screen, which the game never shows";
                 return false;
             }
             stateGiven = true;

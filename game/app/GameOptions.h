@@ -21,8 +21,8 @@ struct GameOptions
 
 // game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help];
 // false, with a one-line reason, for anything else, a missing or wrong value,
-// an option given twice, a state that needs a level without --level, or
-// --full-speed without a script.
+// an option given twice, a state that needs a level without --level, the
+// promotion state (it shows nothing), or --full-speed without a script.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);
 
 // What --help prints: every option and what it does.

@@ -23,7 +23,7 @@ struct OptionsCase
 TEST(GameOptions, CommandLines)
 {
     const char* const USAGE = "(usage: game [--script FILE [--full-speed]] [--level NAME] [--state ID] [--editor] [--help])";
-    const char* const NEEDS_ID = "--state needs a state id (0 to 3 or 6 to 10)";
+    const char* const NEEDS_ID = "--state needs a state id (0 to 3, 6 to 8 or 10)";
     const OptionsCase cases[] = {
         {{}, true, "", "", ""},
         {{"--script", "pad.run"}, true, "pad.run", "", ""},
@@ -49,6 +49,9 @@ TEST(GameOptions, CommandLines)
         {{"--state", "4"}, false, "", "", NEEDS_ID},
         {{"--state", "5"}, false, "", "", NEEDS_ID},
         {{"--state", "11"}, false, "", "", NEEDS_ID},
+        // The promotion screen shows nothing: no state to review.
+        {{"--state", "9"}, false, "", "", "--state 9 is the promotion screen, which the game never shows"},
+        {{"--level", "demo", "--state", "9"}, false, "", "", "--state 9 is the promotion screen, which the game never shows"},
         {{"--state", "-1"}, false, "", "", NEEDS_ID},
         {{"--state", "8x"}, false, "", "", NEEDS_ID},
         {{"--state", ""}, false, "", "", NEEDS_ID},

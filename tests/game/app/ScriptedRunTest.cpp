@@ -44,6 +44,7 @@ TEST(ScriptedRun, WrongRequestsEndBeforeStartUpWithOneLine)
         {{"--script", "bad.run"}, "game: bad.run:2: x '500' is not a pixel of the screen (0 to 479)\n"},
         {{"--level", "demo", "--script", "bad.run"}, "game: bad.run:2: x '500' is not a pixel of the screen (0 to 479)\n"},
         {{"--state", "7"}, "game: --state 7 needs --level NAME\n"},
+        {{"--state", "9"}, "game: --state 9 is the promotion screen, which the game never shows\n"},
         {{"--full-speed", "--level", "demo"}, "game: --full-speed needs --script FILE\n"},
     };
     for (const Case& c : cases) {
