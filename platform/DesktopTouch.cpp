@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -75,6 +76,7 @@ void DesktopTouch::SetTilting(bool tilting)
     if (tilting == m_tilting)
         return;
     m_tilting = tilting;
+    m_lean = 0.0f;
     Sync(false);
 }
 
@@ -155,19 +157,22 @@ void DesktopTouch::TakeFingers(std::vector<KeyFinger>& out)
     m_out.clear();
 }
 
-void DesktopTouch::GetTilt(float& x, float& y, float& z) const
+void DesktopTouch::AdvanceLean(unsigned frameMs)
 {
-    x = 0.0f;
-    y = 0.0f;
-    z = m_joltZ;
-    if (!m_tilting)
+    if (!m_tilting || !m_hasPlaces || !m_keysToPlay)
         return;
     // The phone held in landscape leans about its y axis; a lean to the left
     // reads positive, and the game's steering turns the rocket left for it.
-    if (DirectionHeld(STICK_LEFT))
-        y += KEY_TILT;
-    if (DirectionHeld(STICK_RIGHT))
-        y -= KEY_TILT;
+    const float towards = (DirectionHeld(STICK_LEFT) ? 1.0f : 0.0f) - (DirectionHeld(STICK_RIGHT) ? 1.0f : 0.0f);
+    m_lean += towards * LEAN_PER_SECOND * static_cast<float>(frameMs) / 1000.0f;
+    m_lean = std::max(-1.0f, std::min(1.0f, m_lean));
+}
+
+void DesktopTouch::GetTilt(float& x, float& y, float& z) const
+{
+    x = 0.0f;
+    y = m_tilting ? m_lean : 0.0f;
+    z = m_joltZ;
 }
 
 void DesktopTouch::Reset()

@@ -63,8 +63,9 @@ public:
     static constexpr int MIN_PUMPS_DOWN = 2;
     // A controller's stick counts as held in a direction past half its travel.
     static constexpr int AXIS_THRESHOLD = 16384;
-    // The accelerometer's reading of a held tilt key, and the step of a jolt.
-    static constexpr float KEY_TILT = 1.0f;
+    // How fast a held key leans the phone (its reading per second of the
+    // game's clock), and the step of a jolt.
+    static constexpr float LEAN_PER_SECOND = 0.25f;
     static constexpr float JOLT_STEP = 0.5f;
     // Where a finger lifted for no reason of its own leaves: off the screen,
     // so that nothing under it takes the lift for a tap.
@@ -82,7 +83,9 @@ public:
     void SetPlaces(const PadPlaces* places);
     bool HasPlaces() const { return m_hasPlaces; }
     // While the game reads the accelerometer the stick's keys tilt it
-    // instead: left and right hold a tilt, up and down each give a jolt.
+    // instead: left and right lean the phone further while held, and it
+    // stays leaning when let go; up and down each give a jolt. Each race
+    // starts level.
     void SetTilting(bool tilting);
     bool IsTilting() const { return m_tilting; }
     // False while the keys belong to something else (the maintainer's
@@ -103,6 +106,9 @@ public:
     // The touches to post since the last call, in order.
     void TakeFingers(std::vector<KeyFinger>& out);
 
+    // Once a frame of the game, with its length: a held key leans the phone
+    // further while the pad is on screen.
+    void AdvanceLean(unsigned frameMs);
     // The accelerometer's three axes, each in -1..1.
     void GetTilt(float& x, float& y, float& z) const;
 
@@ -137,6 +143,7 @@ private:
     bool m_joyButton[PAD_CONTROL_COUNT] = {};
     Finger m_fingers[PAD_CONTROL_COUNT];
     float m_joltZ = 0.0f;
+    float m_lean = 0.0f;
     long m_pump = 0;
     std::vector<KeyFinger> m_out;
 };

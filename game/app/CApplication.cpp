@@ -3,6 +3,8 @@
 #include "video/CNullDriver.h"
 #include "video/SMaterial.h"
 
+#include "DesktopTouch.h"
+
 #include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
 #include "app/ExampleEventReceiver.h"
@@ -281,6 +283,8 @@ void CApplication::Update(int interval)
 
     CSoundManager::GetSingleton()->Update();
     InputManager::GetSingleton()->Update();
+    // A desktop's keys lean its stand-in accelerometer by the frame's time.
+    platform::DesktopTouch::Get().AdvanceLean(m_timer->GetIntervalTime());
     if (Game::UpdateTask())
         return;
     GSManager::GetSingleton()->Update();

@@ -240,23 +240,37 @@ TEST_F(DesktopTouchTest, AControllersStickAndButtonsPressLikeTheKeys)
     EXPECT_EQ(take(), "up 2 310 240");
 }
 
-TEST_F(DesktopTouchTest, WhileTiltingTheStickKeysTiltInsteadOfTouching)
+TEST_F(DesktopTouchTest, WhileTiltingTheStickKeysLeanThePhoneInsteadOfTouching)
 {
     const PadPlaces p = places();
     touch.SetPlaces(&p);
     touch.SetTilting(true);
     float x, y, z;
-    touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, 0.0f);
+    // Frames of the game, as many milliseconds long.
+    const auto lean = [&](unsigned ms) {
+        touch.AdvanceLean(ms);
+        touch.GetTilt(x, y, z);
+        return y;
+    };
+    EXPECT_EQ(lean(0), 0.0f);
 
+    // Held, the lean grows by the frames' time; let go, it stays.
     EXPECT_TRUE(touch.OnKey(SDLK_RIGHT, true));
-    touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, -DesktopTouch::KEY_TILT);
+    EXPECT_FLOAT_EQ(lean(400), -0.4f * DesktopTouch::LEAN_PER_SECOND);
     touch.OnKey(SDLK_RIGHT, false);
+    EXPECT_FLOAT_EQ(lean(1000), -0.4f * DesktopTouch::LEAN_PER_SECOND);
+    // The controller's stick leans the other way, back through level.
     touch.OnJoystickAxis(0, -32768);
-    touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, DesktopTouch::KEY_TILT);
+    EXPECT_FLOAT_EQ(lean(800), 0.4f * DesktopTouch::LEAN_PER_SECOND);
+    // No further than the phone can lean.
+    EXPECT_EQ(lean(static_cast<unsigned>(3000 / DesktopTouch::LEAN_PER_SECOND)), 1.0f);
+    // Without a pad on screen (paused) it leans no further.
+    touch.OnJoystickAxis(0, 32767);
+    touch.SetPlaces(nullptr);
+    EXPECT_EQ(lean(500), 1.0f);
+    touch.SetPlaces(&p);
     touch.OnJoystickAxis(0, 0);
+    take();
 
     // Up or down jolts once per press; letting go is no second jolt.
     const float rest = z;
@@ -272,13 +286,15 @@ TEST_F(DesktopTouchTest, WhileTiltingTheStickKeysTiltInsteadOfTouching)
     EXPECT_EQ(z, rest);
     EXPECT_EQ(take(), "");
 
-    // Out of the race the same keys touch the stick again, and tilt nothing.
+    // Out of the race the same keys touch the stick again and lean nothing;
+    // the next race starts level.
     touch.OnJoystickAxis(1, 0);
     touch.SetTilting(false);
     touch.OnKey(SDLK_LEFT, true);
-    touch.GetTilt(x, y, z);
-    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(lean(9000), 0.0f);
     EXPECT_EQ(take(), "down 1 60 200");
+    touch.SetTilting(true);
+    EXPECT_EQ(lean(0), 0.0f);
 }
 
 TEST_F(DesktopTouchTest, EveryControlAndDirectionHasExactlyOneKey)

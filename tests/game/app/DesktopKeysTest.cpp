@@ -261,6 +261,8 @@ TEST_F(DesktopKeys, InTheRacesTheArrowsTiltTheAccelerometer)
     pushKey(SDLK_LEFT, true);
     Frame();
     float x = 0.0f, y = 0.0f, z = 0.0f;
+    // The application leans it by each frame's time while the key is held.
+    platform::DesktopTouch::Get().AdvanceLean(500);
     GetAccelerometerParams(&x, &y, &z);
     EXPECT_GT(y, 0.0f);
     EXPECT_EQ(Held(), "");

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,93 @@ TEST(KeysRun, TheFirstPitIsJumpedAndItsBarSwungAlongWithTheKeyboardAlone)
     EXPECT_GT(along.back().x, along.front().x);
     for (auto f = grab; f != frames.end(); ++f)
         EXPECT_EQ(f->state, STATE_HANG) << "still hanging, frame " << f->frame;
+}
+
+// What a race frame's trace says of the rocket and the rival.
+struct RaceFrame
+{
+    unsigned time = 0;
+    float angle = 0;
+    int arrived = 0, won = 0;
+    unsigned rivalArrive = 0;
+};
+
+std::vector<RaceFrame> raceTrace(const std::string& errors)
+{
+    std::vector<RaceFrame> frames;
+    std::istringstream lines(errors);
+    std::string line;
+    while (std::getline(lines, line)) {
+        RaceFrame f;
+        const size_t angle = line.find(" angle ");
+        const size_t arrived = line.find(" arrived ");
+        if (line.rfind("space: frame ", 0) == 0 && angle != std::string::npos && arrived != std::string::npos
+            && std::sscanf(line.c_str(), "space: frame %*d time %u", &f.time) == 1
+            && std::sscanf(line.c_str() + angle, " angle %f", &f.angle) == 1
+            && std::sscanf(line.c_str() + arrived, " arrived %d won %d", &f.arrived, &f.won) == 2) {
+            frames.push_back(f);
+        } else if (line.rfind("space rival: frame ", 0) == 0 && !frames.empty()) {
+            const size_t arrive = line.find(" arrive ");
+            if (arrive != std::string::npos)
+                std::sscanf(line.c_str() + arrive, " arrive %u", &frames.back().rivalArrive);
+        }
+    }
+    return frames;
+}
+
+const float TUBE_BOTTOM = 1.5707964f;
+const int RIVALS_ARENA = 0;
+
+// A race started on its own: the tutorial tapped away with the jump key, and
+// Left held from the start for as long as given, which leans the phone and
+// so the rocket's way round the tube; let go, the phone stays leant.
+GameRun runRaceLeaningLeft(const char* level, unsigned leanMs, unsigned pictureAt, const std::string& picture,
+                           unsigned quitAt)
+{
+    RunScript script;
+    hold(script, 2500, 2600, "Space");
+    hold(script, 3000, 3000 + leanMs, "Left");
+    script.at(pictureAt, "screenshot " + picture);
+    script.at(quitAt, "quit");
+    return runLevelTakingPictures(level, std::string(level) + "_keys.run", script.text(), {picture});
+}
+
+// An unsteered rocket loses the second race (the centre of the tube holds
+// rocks and no accelerator); a tap of Left that takes it off the centre wins.
+TEST(KeysRun, TheSecondRaceIsWonByLeaningTheRocketOffItsRocksWithAKey)
+{
+    const GameRun run = runRaceLeaningLeft("space_2", 130, 6000, "keys_race_won.png", 16000);
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<RaceFrame> race = raceTrace(run.errors);
+    ASSERT_FALSE(race.empty()) << "no race trace";
+    const auto in = std::find_if(race.begin(), race.end(), [](const RaceFrame& f) { return f.arrived == 1; });
+    ASSERT_NE(in, race.end()) << "never arrived";
+    EXPECT_EQ(in->won, 1);
+    EXPECT_EQ(in->rivalArrive, 0u) << "the rival came first";
+    const auto steered = std::find_if(race.begin(), race.end(), [](const RaceFrame& f) { return f.time >= 6000; });
+    ASSERT_NE(steered, race.end());
+    EXPECT_GT(steered->angle, TUBE_BOTTOM + 0.1f) << "left of the tube's bottom, and stays there";
+}
+
+// The sixth race steered by a longer lean onto a line of rocks: the rocket is
+// thrown back by them until the rival comes in first, and the rival's arena
+// follows.
+TEST(KeysRun, TheSixthRaceIsLostByLeaningTheRocketIntoItsRocksWithAKey)
+{
+    const GameRun run = runRaceLeaningLeft("space_6", 440, 6550, "keys_race_rocks.png", 43000);
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<RaceFrame> race = raceTrace(run.errors);
+    ASSERT_FALSE(race.empty()) << "no race trace";
+    const auto in = std::find_if(race.begin(), race.end(), [](const RaceFrame& f) { return f.arrived == 1; });
+    ASSERT_NE(in, race.end()) << "never arrived";
+    EXPECT_EQ(in->won, 0);
+    EXPECT_GT(in->rivalArrive, 0u);
+    EXPECT_LT(in->rivalArrive, in->time);
+    for (auto f = race.begin(); f != in; ++f)
+        if (f->time >= 5000)
+            EXPECT_GT(f->angle, TUBE_BOTTOM + 0.5f) << "held on the line of rocks at " << f->time;
+    const std::string arena = "playing, limit 33, level " + std::to_string(RIVALS_ARENA) + "\n";
+    EXPECT_NE(run.errors.find(arena), std::string::npos) << "the rival's arena did not follow";
 }
 
 } // namespace
