@@ -164,9 +164,11 @@ TEST(KeysRun, TheSixthRaceIsLostByLeaningTheRocketIntoItsRocksWithAKey)
     EXPECT_EQ(in->won, 0);
     EXPECT_GT(in->rivalArrive, 0u);
     EXPECT_LT(in->rivalArrive, in->time);
-    for (auto f = race.begin(); f != in; ++f)
-        if (f->time >= 5000)
+    for (auto f = race.begin(); f != in; ++f) {
+        if (f->time >= 5000) {
             EXPECT_GT(f->angle, TUBE_BOTTOM + 0.5f) << "held on the line of rocks at " << f->time;
+        }
+    }
     const std::string arena = "playing, limit 33, level " + std::to_string(RIVALS_ARENA) + "\n";
     EXPECT_NE(run.errors.find(arena), std::string::npos) << "the rival's arena did not follow";
 }
