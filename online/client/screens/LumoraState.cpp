@@ -27,6 +27,8 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include "io/DurableFile.h"
+
 #include <cstring>
 #include <string>
 
@@ -422,12 +424,9 @@ bool LumoraState::SaveFileToLocal(const char* name, const char* data, int length
     char path[lumora::LumoraDataFile::PATH_SIZE + 64];
     if (!data || length <= 0 || !cachePath(name, path, sizeof path))
         return false;
-    const int file = lumora::KV_API_FILE_OPEN(path, "wb");
-    if (file == 0)
-        return false;
-    lumora::KV_API_FILE_WRITE(data, 1, length, file);
-    lumora::KV_API_FILE_CLOSE(file);
-    return true;
+    // Whole or not at all, as the client's other files: the next start reads
+    // what is here, and a cut picture is worse than the old one.
+    return vuz::io::replaceFileDurably(path, data, static_cast<size_t>(length));
 }
 
 bool LumoraState::SavePicToLocal(const char* name, const char* data, int length)

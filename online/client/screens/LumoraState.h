@@ -131,7 +131,8 @@ public:
     // "<name>.png" decoded; an empty image for a null or empty name, null
     // when the file cannot be read. The caller owns it.
     static lumora::CGLImage* LoadPicFromLocal(const char* name);
-    // True when the file could be written; nothing for no data.
+    // Replaces the file whole through a temporary; false (the old file
+    // kept) when that fails, and nothing for no data.
     static bool SaveFileToLocal(const char* name, const char* data, int length);
     static bool SavePicToLocal(const char* name, const char* data, int length);
     // A picture sent as one leading character and base64 PNG, kept in the

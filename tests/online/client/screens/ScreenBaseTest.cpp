@@ -12,11 +12,14 @@
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "online/client/app/TestClient.h"
+#include "engine/io/RecordingFileCalls.h"
 #include "online/client/files/LumoraDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 
 using test::LoggedScreen;
@@ -305,6 +308,44 @@ TEST(ScreenBaseCache, NamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_EQ(std::string(data, static_cast<size_t>(length)), "1234");
     delete[] data;
     EXPECT_FALSE(LumoraState::LoadFileFromLocal("missing", data, length));
+}
+
+// A kill or a full disk in the middle of a cached picture's write must not
+// leave a cut picture for the next start: the old one stays until the new
+// one is whole on the disk.
+TEST(ScreenBaseCache, APictureIsReplacedWholeOrTheOldOneIsKept)
+{
+    test::LumoraDataFolder folder;
+    const test::Bytes newer = {'n', 'e', 'w', 'e', 'r'};
+    ASSERT_TRUE(LumoraState::SavePicToLocal("s12", "old", 3));
+    {
+        test::RecordingFileCalls calls;
+        ASSERT_TRUE(LumoraState::SavePicToLocal("s12", "newer", 5));
+        EXPECT_TRUE(calls.madeInOrder(test::RecordingFileCalls::durableReplacement("Lumora_Data/s12.png", "Lumora_Data")))
+            << testing::PrintToString(calls.calls);
+    }
+    EXPECT_EQ(folder.read("s12.png"), newer) << "a good write replaces the picture";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(test::RecordingFileCalls&)> fail;
+    };
+    const Case cases[] = {
+        {"temporary name taken by a folder", [](test::RecordingFileCalls&) { test::LumoraDataFolder::blockWritesOf("s12.png"); }},
+        {"disk full after a few bytes",
+         [](test::RecordingFileCalls& calls) { calls.failNext("write", "s12.png.tmp", ENOSPC, 4); }},
+        {"flush refused", [](test::RecordingFileCalls& calls) { calls.failNext("fsync", "s12.png.tmp", EIO); }},
+        {"rename refused", [](test::RecordingFileCalls& calls) { calls.failNext("rename", "s12.png.tmp", EIO); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingFileCalls calls;
+        c.fail(calls);
+        EXPECT_FALSE(LumoraState::SavePicToLocal("s12", "a longer picture that is cut", 28));
+        EXPECT_EQ(folder.read("s12.png"), newer);
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder.pathOf("s12.png.tmp"))) << "no temporary is left";
+    }
 }
 
 } // namespace
