@@ -51,7 +51,6 @@ namespace {
 const u32 TOOL_TIP_STEP_MS = 500;
 // How long the pointer rests on an element before its tip shows.
 const u32 TOOL_TIP_DELAY_MS = 1000;
-const c8* const BUILT_IN_FONT_NAME = "#DefaultFont";
 
 // The names of GUI files.
 const wchar_t* const GUI_ENV_TAG = L"vuz_gui";
@@ -603,8 +602,8 @@ IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
 void CGUIEnvironment::loadBuiltInFont()
 {
     io::IReadFile* file = io::createMemoryReadFile(const_cast<u8*>(BuiltInFontData),
-                                                   static_cast<s32>(BuiltInFontDataSize), BUILT_IN_FONT_NAME, false);
-    CGUIFont* font = new CGUIFont(this, BUILT_IN_FONT_NAME);
+                                                   static_cast<s32>(BuiltInFontDataSize), BuiltInFontName, false);
+    CGUIFont* font = new CGUIFont(this, BuiltInFontName);
     if (!font->load(file)) {
         os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
         font->drop();
@@ -612,7 +611,7 @@ void CGUIEnvironment::loadBuiltInFont()
         return;
     }
     SFont entry;
-    entry.Filename = BUILT_IN_FONT_NAME;
+    entry.Filename = BuiltInFontName;
     entry.Font = font;
     Fonts.push_back(entry);
     file->drop();

@@ -4,6 +4,7 @@
 #include "core/vuzMath.h"
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUISpriteBank.h"
+#include "gui/MarkerGlyphs.h"
 #include "io/IReadFile.h"
 #include "video/CColorConverter.h"
 #include "video/CImage.h"
@@ -217,25 +218,18 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
 
     // The scan compares whole pixels of a format with an alpha channel.
     video::IImage* scanned = image;
-    s32 lowerRightPositions = 0;
-    switch (image->getColorFormat()) {
-    case video::ECF_R5G6B5:
+    if (image->getColorFormat() == video::ECF_R5G6B5)
         scanned = copyAs1555(image);
-        readPositions16bit(scanned, lowerRightPositions);
-        break;
-    case video::ECF_A1R5G5B5:
-        readPositions16bit(scanned, lowerRightPositions);
-        break;
-    case video::ECF_R8G8B8:
+    else if (image->getColorFormat() == video::ECF_R8G8B8)
         scanned = new video::CImage(video::ECF_A8R8G8B8, image);
-        readPositions32bit(scanned, lowerRightPositions);
-        break;
-    case video::ECF_A8R8G8B8:
-        readPositions32bit(scanned, lowerRightPositions);
-        break;
-    default:
-        break;
-    }
+    SMarkerGlyphs glyphs;
+    scanMarkerGlyphs(scanned, glyphs);
+    core::array<core::rect<s32>>& positions = SpriteBank->getPositions();
+    for (u32 i = 0; i < glyphs.Boxes.size(); ++i)
+        positions.push_back(glyphs.Boxes[i]);
+    for (s32 n = 0; n < glyphs.Closed; ++n)
+        addMarkedGlyph(n);
+    const s32 lowerRightPositions = glyphs.Broken ? 0 : glyphs.Closed;
 
     WrongCharacter = getAreaFromCharacter(L' ');
 
@@ -263,83 +257,14 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
     return loaded;
 }
 
-void CGUIFont::readPositions16bit(video::IImage* image, s32& lowerRightPositions)
-{
-    readPositions<u16>(image, lowerRightPositions, 0x8000);
-}
-
-void CGUIFont::readPositions32bit(video::IImage* image, s32& lowerRightPositions)
-{
-    readPositions<u32>(image, lowerRightPositions, 0xFF000000u);
-}
-
-template <class Pixel>
-void CGUIFont::readPositions(video::IImage* image, s32& lowerRightPositions, Pixel fullAlpha)
-{
-    u8* data = static_cast<u8*>(image->lock());
-    if (!data) {
-        os::Printer::log("Could not lock texture while preparing texture for a font.", ELL_ERROR);
-        return;
-    }
-    const s32 width = image->getDimension().Width;
-    const s32 height = image->getDimension().Height;
-    const u32 pitch = image->getPitch();
-    // The three colour samples lie in the top row; rows are pitch bytes apart.
-    if (width < 3 || height < 1 || static_cast<size_t>(pitch) < static_cast<size_t>(width) * sizeof(Pixel)) {
-        image->unlock();
-        return;
-    }
-    auto at = [&](s32 x, s32 y) {
-        return data + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * sizeof(Pixel);
-    };
-    auto load = [](const u8* p) {
-        Pixel v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    auto store = [](u8* p, Pixel v) { std::memcpy(p, &v, sizeof v); };
-
-    const Pixel upperLeft = static_cast<Pixel>(load(at(0, 0)) | fullAlpha);
-    store(at(0, 0), upperLeft);
-    const Pixel lowerRight = load(at(1, 0));
-    const Pixel background = load(at(2, 0));
-    store(at(1, 0), background);
-
-    core::array<core::rect<s32>>& positions = SpriteBank->getPositions();
-    for (s32 y = 0; y < height; ++y) {
-        for (s32 x = 0; x < width; ++x) {
-            u8* p = at(x, y);
-            const Pixel colour = load(p);
-            if (colour == upperLeft) {
-                store(p, 0);
-                positions.push_back(core::rect<s32>(x, y, x, y));
-            } else if (colour == lowerRight) {
-                // A box closed that no upper corner opened: the file is broken.
-                if (lowerRightPositions >= static_cast<s32>(positions.size())) {
-                    image->unlock();
-                    lowerRightPositions = 0;
-                    return;
-                }
-                store(p, 0);
-                closeMarkedGlyph(lowerRightPositions, x, y);
-                ++lowerRightPositions;
-            } else if (colour == background) {
-                store(p, 0);
-            }
-        }
-    }
-    image->unlock();
-}
-
-void CGUIFont::closeMarkedGlyph(s32 n, s32 x, s32 y)
+void CGUIFont::addMarkedGlyph(s32 n)
 {
     const u32 index = static_cast<u32>(n);
-    core::rect<s32>& box = SpriteBank->getPositions()[index];
-    box.LowerRightCorner = core::position2d<s32>(x, y);
+    const core::rect<s32>& box = SpriteBank->getPositions()[index];
     SpriteBank->getSprites().push_back(singleFrameSprite(0, index));
 
     SFontArea area;
-    area.Width = x - box.UpperLeftCorner.X;
+    area.Width = box.LowerRightCorner.X - box.UpperLeftCorner.X;
     area.SpriteNo = index;
     Areas.push_back(area);
     CharacterMap.set(static_cast<wchar_t>(FIRST_MARKED_CHARACTER + n), n);

@@ -90,13 +90,8 @@ protected:
     CGUIFont(const CGUIFont&) = delete;
     CGUIFont& operator=(const CGUIFont&) = delete;
 
-    // The marker scan; lowerRightPositions counts the glyph boxes closed.
-    void readPositions16bit(video::IImage* image, s32& lowerRightPositions);
-    void readPositions32bit(video::IImage* image, s32& lowerRightPositions);
-    template <class Pixel>
-    void readPositions(video::IImage* image, s32& lowerRightPositions, Pixel fullAlpha);
-    // Closes box n at (x, y) and makes it the glyph of character n + 32.
-    void closeMarkedGlyph(s32 n, s32 x, s32 y);
+    // Makes the closed box n of the marker scan the glyph of character n + 32.
+    void addMarkedGlyph(s32 n);
 
     bool loadXMLTexture(io::IXMLReader* xml);
     void loadXMLGlyph(io::IXMLReader* xml);

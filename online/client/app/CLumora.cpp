@@ -6,6 +6,7 @@
 #include "client/graphics/CLumoraFont.h"
 #include "client/graphics/CLumoraImage.h"
 #include "client/graphics/CLumoraGraphicsGL.h"
+#include "client/graphics/PngTexture.h"
 #include "client/input/CLumoraTouchpad.h"
 #include "client/files/LumoraProfileFile.h"
 #include "client/files/LumoraTrophyFile.h"
@@ -21,11 +22,15 @@
 
 #include "common/text/LangMgr.h"
 
+#include "gui/BuiltInFont.h"
+#include "video/IImage.h"
+
 #include "services/korvo/CPhoneSocket.h"
 #include "services/korvo/KVApi.h"
 
 #include "client/math/Math.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,7 +57,7 @@ CLumora::CLumora(void* a, void* b, void* c, int languageIndex, char* text, bool 
     : m_strings(new lumora::StringManager()), m_sprites{}, m_pendingInvitation(nullptr),
       m_pendingDisconnect(nullptr), m_popped(false), m_terminated(false), m_resPack(nullptr),
       m_resourceManager(new lumora::CLumoraResourceManager()), m_display(nullptr), m_width(SCREEN_WIDTH),
-      m_height(SCREEN_HEIGHT), m_graphics(nullptr), m_fonts{}, m_touchpad(nullptr), m_stack{}, m_top(0),
+      m_height(SCREEN_HEIGHT), m_graphics(nullptr), m_fonts{}, m_builtInFont(nullptr), m_touchpad(nullptr), m_stack{}, m_top(0),
       m_creationPointers{a, b, c}, m_languageIndex(languageIndex), m_creationText(text),
       m_leaderBoard(leaderBoard), m_loginText{}, m_inviteToPlay(true), m_dropGameModeChoice(false), m_advert{},
       m_advertImage(nullptr), m_touchX(0), m_touchY(0), m_touchDown(false), m_imageCount(0), m_images{}
@@ -75,6 +80,8 @@ CLumora::~CLumora()
         delete font;
         font = nullptr;
     }
+    delete m_builtInFont;
+    m_builtInFont = nullptr;
     delete m_touchpad;
     delete m_strings;
     m_strings = nullptr;
@@ -191,6 +198,7 @@ void CLumora::OpenPacks()
     InitFont();
     m_resourceManager->RemoveResFile(pack);
     CheckPack(*pack, fontsOpened, UnusableFont());
+    UseBuiltInFontWhereUnusable();
     pack->Close();
     if (pack->Open(RESOURCE_PACK)) {
         m_resourceManager->AddResFile(pack);
@@ -218,7 +226,60 @@ bool IsUsable(const CLumoraASprite* sprite)
     return sprite && !sprite->IsEmpty() && sprite->GetImage() && sprite->GetImage()->GetWidth() > 0;
 }
 
+// The engine's built-in GUI font as the glyph sprite of a client font; null
+// when it cannot be made.
+CLumoraASprite* BuiltInFontSprite()
+{
+    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
+    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
+    if (!picture)
+        return nullptr;
+    const int width = picture->getDimension().Width;
+    const int height = picture->getDimension().Height;
+    const int side = lumora::PngTexture::SideFor(width, height);
+    // RGBA, rows bottom first as the sprites' textures lie.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4, 0);
+    const auto* rows = static_cast<const std::uint8_t*>(picture->lock());
+    for (int y = 0; rows && y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t argb = 0;
+            std::memcpy(&argb, rows + static_cast<std::size_t>(y) * picture->getPitch() + x * 4u, sizeof argb);
+            std::uint8_t* texel = &rgba[(static_cast<std::size_t>(side - 1 - y) * side + x) * 4];
+            texel[0] = static_cast<std::uint8_t>(argb >> 16);
+            texel[1] = static_cast<std::uint8_t>(argb >> 8);
+            texel[2] = static_cast<std::uint8_t>(argb);
+            texel[3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+    }
+    picture->unlock();
+    picture->drop();
+    std::vector<CLumoraASprite::Box> boxes;
+    for (vuz::u32 i = 0; i < glyphs.size(); ++i)
+        boxes.push_back({glyphs[i].UpperLeftCorner.X, glyphs[i].UpperLeftCorner.Y, glyphs[i].getWidth(),
+                         glyphs[i].getHeight()});
+    CLumoraASprite* sprite = new CLumoraASprite();
+    sprite->MakeGlyphs(new lumora::CGLImage(rgba.data(), side), boxes);
+    return sprite;
+}
+
 } // namespace
+
+void CLumora::UseBuiltInFontWhereUnusable()
+{
+    for (CLumoraFont*& font : m_fonts) {
+        if (font && IsUsable(font->GetSprite()))
+            continue;
+        if (!m_builtInFont)
+            m_builtInFont = BuiltInFontSprite();
+        if (!m_builtInFont)
+            return;
+        if (!font)
+            font = new CLumoraFont();
+        font->SetSprite(m_builtInFont);
+        // Its glyph boxes hold their own spacing.
+        font->SetCharSpacing(0);
+    }
+}
 
 std::string CLumora::UnusableFont() const
 {

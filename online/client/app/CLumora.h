@@ -201,6 +201,9 @@ private:
     // "<name> cannot be read"; empty when all are whole.
     std::string UnusableFont() const;
     std::string UnusableSprite() const;
+    // Every font left without its glyphs speaks in the engine's built-in
+    // font instead, so that the client can still say what is wrong.
+    void UseBuiltInFontWhereUnusable();
 
     struct RegisteredImage
     {
@@ -226,6 +229,9 @@ private:
     // Null until the first frame, which it marks.
     lumora::CLumoraGraphics* m_graphics;
     CLumoraFont* m_fonts[FONT_COUNT];
+    // The engine's built-in font, made for the fonts that could not be
+    // read; null while every font is whole.
+    CLumoraASprite* m_builtInFont;
     lumora::CLumoraTouchpad* m_touchpad;
     LumoraState* m_stack[STACK_SLOTS];
     int m_top;

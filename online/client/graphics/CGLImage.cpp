@@ -38,6 +38,14 @@ CGLImage::CGLImage(char* data, int size) : m_glName(0), m_null(false)
                                  static_cast<int>(picture.pixels.size()), true);
 }
 
+CGLImage::CGLImage(const std::uint8_t* rgba, int side) : m_glName(0), m_null(false)
+{
+    m_bitsPerPixel = 32;
+    SetSize(side, side, side * 4);
+    m_glName = gl::CreateTexture(GtxTexture::FORMAT_RGBA, GtxTexture::TYPE_UNSIGNED_BYTE, side, side, false, rgba,
+                                 side * side * 4, false);
+}
+
 CGLImage::~CGLImage()
 {
     if (!m_null && m_glName != 0)

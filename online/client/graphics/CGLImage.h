@@ -5,6 +5,8 @@
 
 #include "client/graphics/CLumoraImage.h"
 
+#include <cstdint>
+
 namespace lumora {
 
 class CLumoraStream;
@@ -20,6 +22,10 @@ public:
     // A texture from PNG bytes. Never null; the texture name is 0 when the
     // bytes do not decode or the picture is over 1024 pixels wide or tall.
     CGLImage(char* data, int size);
+    // A texture of side x side RGBA pixels, rows bottom first as a sprite's
+    // texture holds them, sampled texel for texel. The texture name is 0
+    // when GL refuses it.
+    CGLImage(const std::uint8_t* rgba, int side);
     ~CGLImage() override;
 
     bool IsNull() const { return m_null; }

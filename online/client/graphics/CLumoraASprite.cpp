@@ -5,6 +5,8 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/resource/CLumoraMemoryStream.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -196,6 +198,26 @@ bool CLumoraASprite::Load(const char* data, int offset, int size)
     if (!ok)
         Clear();
     return ok;
+}
+
+void CLumoraASprite::MakeGlyphs(lumora::CGLImage* image, const std::vector<Box>& boxes)
+{
+    Clear();
+    DeleteOwnedImage();
+    m_ownedImage = image;
+    m_image = image;
+    m_ownsImage = true;
+    const int count = std::min<int>(static_cast<int>(boxes.size()), UINT8_MAX);
+    for (int m = 0; m < count; ++m) {
+        const Box& box = boxes[static_cast<std::size_t>(m)];
+        m_modules.push_back({static_cast<std::int16_t>(box.x), static_cast<std::int16_t>(box.y),
+                             static_cast<std::uint16_t>(box.width), static_cast<std::uint16_t>(box.height)});
+        // The module's number (below 256: no high bits), at 0, 0, unflipped.
+        const std::uint8_t record[FMODULE_SIZE] = {static_cast<std::uint8_t>(m), 0, 0, 0, 0, 0};
+        m_frameModules.insert(m_frameModules.end(), record, record + FMODULE_SIZE);
+    }
+    m_frameModuleCounts.push_back(static_cast<std::uint8_t>(count));
+    m_frameFirstModule.push_back(0);
 }
 
 void CLumoraASprite::LoadImage(const char* name, int, bool flip)

@@ -44,6 +44,16 @@ public:
     // already, else loaded, owned and registered.
     void LoadImage(const char* name, int unused, bool flip);
 
+    // A glyph box of a font picture, in pixels.
+    struct Box
+    {
+        int x, y, width, height;
+    };
+    // Makes the sprite a font's in code: the boxes become its modules, and
+    // frame 0 places them all at 0, 0 in order (the first 255: a frame holds
+    // no more). The sprite owns the image.
+    void MakeGlyphs(lumora::CGLImage* image, const std::vector<Box>& boxes);
+
     // True when the sprite holds no modules and no frames.
     bool IsEmpty() const { return m_modules.empty() && m_frameModuleCounts.empty(); }
     lumora::CLumoraImage* GetImage() const { return m_image; }

@@ -2,6 +2,7 @@
 #include "RecordingLogger.h"
 #include "TempDir.h"
 
+#include "gui/BuiltInFont.h"
 #include "gui/CGUIEnvironment.h"
 #include "gui/CGUIFont.h"
 #include "gui/IGUISkin.h"
@@ -229,6 +230,35 @@ TEST_F(FontCache, TheBuiltInFontIsABitmapFontWithTheSkinsIcons)
     ASSERT_NE(nullptr, skin);
     EXPECT_EQ(builtIn, skin->getFont(EGDF_DEFAULT));
     EXPECT_EQ(bank, skin->getSpriteBank());
+}
+
+// A drawing layer without a driver (the online client's) gets the same
+// glyphs and ink as the environment's font.
+TEST_F(FontCache, TheBuiltInFontsPictureWithoutADriverHoldsTheFontsGlyphsAndInk)
+{
+    const CGUIFont* font = static_cast<const CGUIFont*>(env->getBuiltInFont());
+    ASSERT_NE(nullptr, font);
+    IGUISpriteBank* bank = font->getSpriteBank();
+    video::IImage* sheet = static_cast<const test::ImageTexture*>(bank->getTexture(0))->image();
+
+    core::array<core::rect<s32>> glyphs;
+    video::IImage* picture = createBuiltInFontImage(glyphs);
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(video::ECF_A8R8G8B8, picture->getColorFormat());
+    EXPECT_EQ(sheet->getDimension(), picture->getDimension());
+    ASSERT_EQ(bank->getSprites().size(), glyphs.size());
+    for (u32 i = 0; i < glyphs.size(); ++i)
+        EXPECT_EQ(bank->getPositions()[i], glyphs[i]) << i;
+
+    const std::vector<u16> inked = imagefile::imageWords(sheet);
+    const imagefile::Bytes argb = imagefile::imageBytes(picture);
+    ASSERT_EQ(inked.size() * 4, argb.size());
+    // Opaque where the font's sheet has ink, clear elsewhere.
+    int differing = 0;
+    for (size_t i = 0; i < inked.size(); ++i)
+        differing += argb[i * 4 + 3] != ((inked[i] & 0x8000) ? 0xFF : 0x00);
+    EXPECT_EQ(0, differing);
+    picture->drop();
 }
 
 TEST_F(FontCache, TheBuiltInFontStaysFirstAmongCachedFonts)

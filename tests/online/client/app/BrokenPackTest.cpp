@@ -4,8 +4,14 @@
 // error screen), and a tap ends it. Pictures: tests/output/online_broken_*.png.
 
 #include "client/app/CLumora.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraState.h"
+#include "client/ui/CLumoraMessageBox.h"
+
+#include "gui/BuiltInFont.h"
+#include "video/IImage.h"
 
 #include "engine/video/GLESContext.h"
 #include "online/client/graphics/LogicalScreen.h"
@@ -17,6 +23,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +137,79 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         frame(client, false);
         EXPECT_NE(frame(client, false), 0);
     }
+}
+
+// The ink of a text in the engine's built-in font: the glyph pixels that
+// are not transparent, summed over its characters.
+int builtInInk(const std::string& text)
+{
+    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
+    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
+    if (!picture)
+        return -1;
+    const auto* rows = static_cast<const std::uint8_t*>(picture->lock());
+    int ink = 0;
+    for (unsigned char c : text) {
+        const vuz::core::rect<vuz::s32>& box = glyphs[static_cast<vuz::u32>(c - 32)];
+        for (int y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y)
+            for (int x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x)
+                ink += rows[y * picture->getPitch() + x * 4 + 3] != 0 ? 1 : 0;
+    }
+    picture->unlock();
+    picture->drop();
+    return ink;
+}
+
+// The font pack's own fonts are what is damaged: the client says so in the
+// GUI's built-in font instead of an empty box.
+TEST_F(BrokenPack, ADamagedFontPackIsNamedInTheEnginesBuiltInFont)
+{
+    ASSERT_TRUE(context.isCurrent()) << "the frames need a GL ES 1.1 context";
+    PacksBeside packs("lmo_font.pak", cutInHalf);
+    CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+    testing::internal::CaptureStderr();
+    frame(client, false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    test::saveWindow(VUZ_TEST_OUTPUT_DIR "/online_broken_fonts_builtin.png");
+    const std::string fault = client.GetPackFault();
+    ASSERT_EQ(fault.rfind("lmo_font.pak: ", 0), 0u) << fault;
+    EXPECT_EQ(errors, "online client: " + fault + "\n");
+    ASSERT_NE(client.GetCurState(), nullptr);
+    ASSERT_EQ(client.GetCurState()->State(), LumoraState::STATE_BROKEN_PACK);
+    CLumoraMessageBox* box = client.GetCurState()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetTitle(), nullptr);
+    EXPECT_EQ(std::string(box->GetText()), fault);
+
+    // Every font draws with the built-in font's glyphs.
+    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
+    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
+    ASSERT_NE(picture, nullptr);
+    picture->drop();
+    for (int i = 0; i < CLumora::FONT_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const CLumoraASprite* sprite = client.GetFont(i)->GetSprite();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_EQ(sprite->GetModuleCount(), std::min<int>(glyphs.size(), 255));
+        for (int m : {0, 'A' - 32, 'z' - 32}) {
+            EXPECT_EQ(sprite->GetFrameModuleWidth(0, m), glyphs[m].getWidth());
+            EXPECT_EQ(sprite->GetModuleHeight(m), glyphs[m].getHeight());
+        }
+    }
+
+    // The title and the fault drawn whole: blanked, the screen loses their
+    // glyphs' ink and nothing else.
+    const int expected = builtInInk(box->GetTitle()) + builtInInk(fault);
+    EXPECT_GT(expected, 200);
+    const std::vector<std::uint8_t> withText = test::readWindow();
+    box->SetTitle(" ");
+    box->SetText(" ");
+    frame(client, false);
+    const std::vector<std::uint8_t> blank = test::readWindow();
+    int changed = 0;
+    for (std::size_t i = 0; i < withText.size(); i += 4)
+        changed += std::memcmp(&withText[i], &blank[i], 3) != 0 ? 1 : 0;
+    EXPECT_NEAR(changed, expected, expected / 20);
 }
 
 } // namespace
