@@ -3,9 +3,10 @@
 -- here together with their level files.
 --
 -- An entry holds the keys the game reads (en_name, menu_title, menu_animID,
--- ltype, phy_map, trigger, actor, bg, far_bg, far_bg_type, far_bg_anim,
--- qel_textures, bonus, camera_offset_y, worm_jump_modifier_x, bg_sound,
--- sound_file, rightFringe, bottomFringe, pass_time_threshold, settings), plus
+-- card_colour, ltype, phy_map, trigger, actor, bg, far_bg, far_bg_type,
+-- far_bg_anim, qel_textures, bonus, camera_offset_y, worm_jump_modifier_x,
+-- bg_sound, sound_file, rightFringe, bottomFringe, pass_time_threshold,
+-- settings), plus
 -- difficulty = { easy, normal, hard, original } and an optional list
 -- foreground of foreground animations.
 local MINDROOK = "data/level/mindrook/"
@@ -34,6 +35,18 @@ local SPACE4 = "data/level/space4/"
 local SPACE5 = "data/level/space5/"
 local SPACE6 = "data/level/space6/"
 local SPACE7 = "data/level/space7/"
+
+-- Each world's colour (ARGB): the level menu draws a level's card in it
+-- when the card's picture cannot be shown.
+local JUNKYARD_COLOUR = 0xFFB0683C
+local SPACE_COLOUR = 0xFF4A9CE8
+local FIRE_COLOUR = 0xFFA8301C
+local UNDERWATER_COLOUR = 0xFF1E6CA8
+local BUNGEE_COLOUR = 0xFFD08A48
+local LAB_COLOUR = 0xFF4C9C9C
+local PLANET_COLOUR = 0xFF5CA446
+local INTESTINE_COLOUR = 0xFFC0405C
+local THORN_COLOUR = 0xFF6A2A5C
 
 -- Difficulty factors multiply the enemies' hit points.
 local EVEN_DIFFICULTY = { easy = 1.0, normal = 1.0, hard = 1.0, original = 1.0 }
@@ -77,6 +90,7 @@ local function LevelOf(folder, en_name, menu_title, own)
         en_name = en_name,
         menu_title = menu_title,
         menu_animID = 0,
+        card_colour = JUNKYARD_COLOUR,
         ltype = 1,
         phy_map = folder .. "physics.bin",
         trigger = folder .. "triggers.xml",
@@ -108,6 +122,7 @@ end
 local function SpaceRace(folder, en_name, menu_title)
     return LevelOf(folder, en_name, menu_title, {
         ltype = 2,
+        card_colour = SPACE_COLOUR,
         far_bg = "data/2d/lv02/bg_space.bsprite",
         bg_sound = "m_space",
         sound_file = en_name,
@@ -122,6 +137,7 @@ end
 local function BungeeRound(en_name, menu_title)
     return LevelOf(BUNGEE, en_name, menu_title, {
         ltype = 3,
+        card_colour = BUNGEE_COLOUR,
         bg_sound = "m_bungee",
         sound_file = en_name:gsub("^@", ""),
         rightFringe = 2020,
@@ -165,6 +181,7 @@ LEVELS = {
     LevelOf(FYRN1, "fyrn_1", "Fire Caves", {
         bg_sound = "m_fire",
         sound_file = "fyrn_1",
+        card_colour = FIRE_COLOUR,
         bonus = FYRN1 .. "bonus.xml",
         rightFringe = 11200,
         pass_time_threshold = 180000,
@@ -174,6 +191,7 @@ LEVELS = {
     LevelOf(FYRN2, "@fyrn_2", "Lava Falls", {
         bg_sound = "m_boss",
         sound_file = "fyrn_2",
+        card_colour = FIRE_COLOUR,
         bonus = FYRN2 .. "bonus.xml",
         rightFringe = 1800,
         pass_time_threshold = 120000,
@@ -192,6 +210,7 @@ LEVELS = {
     LevelOf(SKARNIXBOSS, "@skarnixBoss", "The Cat's Arena", {
         bg_sound = "m_boss",
         sound_file = "skarnixBoss",
+        card_colour = FIRE_COLOUR,
         bonus = SKARNIXBOSS .. "bonus.xml",
         rightFringe = 6000,
         pass_time_threshold = 180000,
@@ -204,6 +223,7 @@ LEVELS = {
     LevelOf(UNDERWATER1, "underWater_1", "Under the Sea", {
         bg_sound = "m_underwater",
         sound_file = "underWater_1",
+        card_colour = UNDERWATER_COLOUR,
         bonus = UNDERWATER1 .. "bonus.xml",
         rightFringe = 6400,
         bottomFringe = 1400,
@@ -215,6 +235,7 @@ LEVELS = {
     LevelOf(UNDERWATER2, "underWater_2", "The Deep", {
         bg_sound = "m_underwater",
         sound_file = "underWater_2",
+        card_colour = UNDERWATER_COLOUR,
         bonus = UNDERWATER2 .. "bonus.xml",
         rightFringe = 6200,
         pass_time_threshold = 180000,
@@ -240,6 +261,7 @@ LEVELS = {
         far_bg_type = 3,
         bg_sound = "m_lab",
         sound_file = "lab_01",
+        card_colour = LAB_COLOUR,
         bonus = LAB_01 .. "bonus.xml",
         rightFringe = 9800,
         bottomFringe = 1100,
@@ -263,6 +285,7 @@ LEVELS = {
     LevelOf(LAB_02, "@lab_02", "Lab Corridors", {
         bg_sound = "m_lab",
         sound_file = "lab_02",
+        card_colour = LAB_COLOUR,
         bonus = LAB_02 .. "bonus.xml",
         rightFringe = 3000,
         bottomFringe = 1100,
@@ -288,6 +311,7 @@ LEVELS = {
     LevelOf(LAB_03, "@lab_03", "Lab Core", {
         bg_sound = "m_boss",
         sound_file = "lab_03",
+        card_colour = LAB_COLOUR,
         bonus = LAB_03 .. "bonus.xml",
         rightFringe = 4400,
         pass_time_threshold = 180000,
@@ -302,6 +326,7 @@ LEVELS = {
     LevelOf(ELECT_01, "@elect_01", "Circuit Board", {
         bg_sound = "m_lab",
         sound_file = "elect_01",
+        card_colour = LAB_COLOUR,
         bonus = ELECT_01 .. "bonus.xml",
         rightFringe = 5200,
         bottomFringe = 1000,
@@ -316,6 +341,7 @@ LEVELS = {
     LevelOf(ELECT_02, "@elect_02", "Circuit Board II", {
         bg_sound = "m_lab",
         sound_file = "elect_02",
+        card_colour = LAB_COLOUR,
         bonus = ELECT_02 .. "bonus.xml",
         rightFringe = 5200,
         bottomFringe = 1000,
@@ -329,6 +355,7 @@ LEVELS = {
     LevelOf(TIBBET, "tibbet", "The Green Planet", {
         bg_sound = "m_planet",
         sound_file = "tibbet",
+        card_colour = PLANET_COLOUR,
         bonus = TIBBET .. "bonus.xml",
         -- The planet's sky is the far background, behind the level's open
         -- sky, where the cow flies.
@@ -356,6 +383,7 @@ LEVELS = {
     LevelOf(ORGAN, "organ", "The Intestine", {
         bg_sound = "m_intestine",
         sound_file = "organ",
+        card_colour = INTESTINE_COLOUR,
         bonus = ORGAN .. "bonus.xml",
         rightFringe = 3400,
         bottomFringe = 9200,
@@ -371,6 +399,7 @@ LEVELS = {
         far_bg_type = 4,
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
+        card_colour = THORN_COLOUR,
         bonus = THORN_01 .. "bonus.xml",
         rightFringe = 4400,
         bottomFringe = 1000,
@@ -388,6 +417,7 @@ LEVELS = {
         bonus = THORN_SHAFT .. "bonus.xml",
         bg_sound = "m_thorn",
         sound_file = "thorn_01",
+        card_colour = THORN_COLOUR,
         rightFringe = 1800,
         bottomFringe = 4200,
         pass_time_threshold = 120000,
@@ -400,6 +430,7 @@ LEVELS = {
         far_bg_type = 4,
         bg_sound = "m_thorn",
         sound_file = "thorn_02",
+        card_colour = THORN_COLOUR,
         bonus = THORN_02 .. "bonus.xml",
         rightFringe = 3800,
         bottomFringe = 1000,

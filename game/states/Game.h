@@ -188,6 +188,9 @@ public:
     // Indices 0..27 have menu strings of their own; later ones their table title.
     static const wchar_t* GetLevelMenuTitle(int index);
     static int GetLevelMenuAnimID(int index) { return m_pAllLevelMenuAnimIDs[index]; }
+    // The colour of the level's world (ARGB), which its card on the level
+    // menu shows when the card's picture cannot; 0 outside the table.
+    static unsigned GetLevelCardColour(int index);
     // -1 for a main level id outside the table.
     static int GetMainLevelStartIndex(int mainLevel);
     // -1 outside the table or before the first main level. Index 0 counts
@@ -430,6 +433,7 @@ public:
     static vuz::core::stringw* m_pAllLevelNames;
     static vuz::core::stringw* m_pAllLevelMenuTitles;
     static int* m_pAllLevelMenuAnimIDs;
+    static unsigned* m_pAllLevelCardColours;
     static int m_mainLevelCount;
     static int* m_mainLevelStartIndex;
 

@@ -34,6 +34,7 @@ int Game::m_totalLevelNumber = 0;
 vuz::core::stringw* Game::m_pAllLevelNames = nullptr;
 vuz::core::stringw* Game::m_pAllLevelMenuTitles = nullptr;
 int* Game::m_pAllLevelMenuAnimIDs = nullptr;
+unsigned* Game::m_pAllLevelCardColours = nullptr;
 int Game::m_mainLevelCount = 0;
 int* Game::m_mainLevelStartIndex = nullptr;
 
@@ -150,6 +151,7 @@ void ReadAllLevels()
     Game::m_pAllLevelNames = new vuz::core::stringw[count];
     Game::m_pAllLevelMenuTitles = new vuz::core::stringw[count];
     Game::m_pAllLevelMenuAnimIDs = new int[count];
+    Game::m_pAllLevelCardColours = new unsigned[count];
     Game::m_mainLevelStartIndex = new int[count];
     Game::m_mainLevelCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -157,6 +159,7 @@ void ReadAllLevels()
         Game::m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
         Game::m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
         Game::m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
+        Game::m_pAllLevelCardColours[i] = info.get<unsigned>("card_colour");
         if (Game::IsLevelSelectable(i))
             Game::m_mainLevelStartIndex[Game::m_mainLevelCount++] = i;
     }
@@ -217,6 +220,7 @@ void Game::ReleaseLevelInfo()
     SAFE_DELETE_ARRAY(m_pAllLevelNames);
     SAFE_DELETE_ARRAY(m_pAllLevelMenuTitles);
     SAFE_DELETE_ARRAY(m_pAllLevelMenuAnimIDs);
+    SAFE_DELETE_ARRAY(m_pAllLevelCardColours);
     SAFE_DELETE_ARRAY(m_mainLevelStartIndex);
     m_mainLevelCount = 0;
 }
@@ -267,6 +271,13 @@ const wchar_t* Game::GetLevelMenuTitle(int index)
     if (index >= 0 && index < MENU_TITLE_STRING_COUNT)
         return LangMgr::GetString(LangMgr::TEXT_MENU, FIRST_MENU_TITLE_STRING + index + (index > 1 ? 1 : 0));
     return WithoutSubLevelMark(m_pAllLevelMenuTitles[index]);
+}
+
+unsigned Game::GetLevelCardColour(int index)
+{
+    if (!m_pAllLevelCardColours || index < 0 || index >= m_totalLevelNumber)
+        return 0;
+    return m_pAllLevelCardColours[index];
 }
 
 int Game::GetMainLevelStartIndex(int mainLevel)

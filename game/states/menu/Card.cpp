@@ -1,10 +1,13 @@
 #include "states/menu/Card.h"
 
+#include "common/base/LoadFault.h"
 #include "common/draw2d/Colors.h"
+#include "common/draw2d/TextureCache.h"
 #include "common/runtime/Root.h"
 #include "core/quaternion.h"
 #include "device/VuzDevice.h"
 #include "scene/meshes/CMeshBuffer.h"
+#include "scene/meshes/IMesh.h"
 #include "scene/nodes/IMeshSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "scene/meshes/SMesh.h"
@@ -17,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
 
 using vuz::core::vector3df;
 
@@ -44,6 +50,8 @@ const char* const sCardTexture[Card::CARD_COUNT] = {
 const float HALF_WIDTH = 240.0f;
 const float HALF_HEIGHT = 160.0f;
 const vuz::u16 QUAD_INDICES[6] = {0, 1, 3, 3, 1, 2};
+// A card without a world in the level table: the lock's plate.
+const vuz::u32 NO_WORLD_COLOUR = 0xFF3A4050u;
 
 // Loaded by the first card built and held while any card is built, so that
 // it outlives the driver's cache; taken anew from a different driver, or from
@@ -53,10 +61,22 @@ vuz::video::ITexture* mMask = nullptr;
 vuz::video::IVideoDriver* sMaskDriver = nullptr;
 int sBuiltCards = 0;
 
+// The card files named on standard error while cards are built: sixteen
+// locked cards name the lock once, and each visit of the page once.
+std::set<std::string> sReportedFiles;
+
+// A file that cannot be loaded is named, and the menu plays on without it.
 vuz::video::ITexture* LoadTexture(const char* file)
 {
-    vuz::video::IVideoDriver* driver = CurrentDriver();
-    return driver && file ? driver->getTexture(file) : nullptr;
+    if (!file || !CurrentDriver())
+        return nullptr;
+    const unsigned faultMark = LoadFault::Mark();
+    vuz::video::ITexture* texture = TextureCache::GetSingleton()->getTexture(file);
+    if (!texture && sReportedFiles.insert(file).second) {
+        const std::string fault = LoadFault::Since(faultMark, std::string(file) + ": could not be loaded");
+        std::fprintf(stderr, "game: %s\n", fault.c_str());
+    }
+    return texture;
 }
 
 void LoadMask()
@@ -146,7 +166,7 @@ void Card::Build()
         {-HALF_WIDTH, -HALF_HEIGHT, 0.0f, 0.0f, 0.0f, 1.0f, OPAQUE_WHITE, 1.0f, 1.0f},
     };
     LoadMask();
-    // A picture that cannot be loaded leaves the card untextured.
+    // A picture that cannot be loaded leaves the card in its world's colour.
     mScreenShot = LoadTexture(GetPictureFile(m_nIndex));
 
     auto* buffer = new vuz::scene::CMeshBuffer<vuz::video::S3DVertex>();
@@ -173,6 +193,7 @@ void Card::Build()
 
     m_bMasked = false;
     m_bLocked = false;
+    SetPicture(mScreenShot);
     SetMaskEnabled(m_nPos != MIDDLE_SLOT);
     if (Game::IsLevelUnlocked(m_nIndex) || g_bUnlockAllLevel)
         Unlock();
@@ -258,8 +279,24 @@ void Card::Release()
     if (!m_bBuilt)
         return;
     m_bBuilt = false;
-    if (--sBuiltCards == 0)
+    if (--sBuiltCards == 0) {
         ReleaseMask();
+        sReportedFiles.clear();
+    }
+}
+
+vuz::u32 Card::GetWorldColour(int index)
+{
+    const vuz::u32 colour = Game::GetLevelCardColour(Game::GetMainLevelStartIndex(index));
+    return colour ? colour : NO_WORLD_COLOUR;
+}
+
+vuz::u32 Card::GetShownColour() const
+{
+    vuz::scene::IMesh* mesh = m_pNode ? m_pNode->getMesh() : nullptr;
+    if (!mesh || mesh->getMeshBufferCount() == 0)
+        return 0;
+    return static_cast<const vuz::video::S3DVertex*>(mesh->getMeshBuffer(0)->getVertices())[0].Color.toA8R8G8B8();
 }
 
 vuz::video::ITexture* Card::GetShownTexture() const
@@ -287,6 +324,18 @@ vector3df Card::CurrentPosition() const
 
 void Card::SetPicture(vuz::video::ITexture* texture)
 {
-    if (m_pNode && m_pNode->getMaterialCount() > 0)
-        m_pNode->getMaterial(0).setTexture(0, texture);
+    if (!m_pNode || m_pNode->getMaterialCount() == 0)
+        return;
+    m_pNode->getMaterial(0).setTexture(0, texture);
+    // An untextured quad shows its corners' colour.
+    vuz::scene::IMesh* mesh = m_pNode->getMesh();
+    if (!mesh || mesh->getMeshBufferCount() == 0)
+        return;
+    vuz::scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0);
+    auto* corners = static_cast<vuz::video::S3DVertex*>(buffer->getVertices());
+    const vuz::u32 argb = texture ? OPAQUE_WHITE : GetWorldColour(m_nIndex);
+    const vuz::video::SColor colour = vuz::video::SColor::fromA8R8G8B8(argb);
+    for (vuz::u32 i = 0; i < buffer->getVertexCount(); ++i)
+        corners[i].Color = colour;
+    buffer->setDirty(vuz::scene::EBT_VERTEX);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vector3d.h"
+#include "core/vuzTypes.h"
 
 namespace vuz {
 namespace scene {
@@ -47,12 +48,18 @@ public:
     // Slot positions and turns; slots outside 0 to 6 give the nearer edge slot's.
     static vuz::core::vector3df GetSlotPosition(int slot);
     static float GetSlotAngle(int slot);
+    // The colour (ARGB) of the world of card index's level, from the level
+    // table: the card shows it when its picture or the lock cannot be loaded.
+    static vuz::u32 GetWorldColour(int index);
     // The picture shown on the quad now; null when it is untextured.
     vuz::video::ITexture* GetShownTexture() const;
+    // The quad's colour: white under a picture, the world's without one.
+    vuz::u32 GetShownColour() const;
     vuz::video::ITexture* GetMaskTexture() const;
 
     bool m_bBuilt;
-    // Null when the picture could not be loaded: the card is drawn untextured.
+    // Null when the picture could not be loaded: the card is drawn in its
+    // world's colour.
     vuz::video::ITexture* mScreenShot;
     int m_nIndex;
     vuz::scene::IMeshSceneNode* m_pNode;

@@ -6,13 +6,24 @@
 #include "states/menu/MSMainMenu.h"
 
 #include "game/common/draw2d/WindowPicture.h"
+#include "game/states/LevelTable.h"
 #include "game/states/MenuScreenDrawingTest.h"
 
 #include "common/runtime/UniqueTimer.h"
+#include "video/IVideoDriver.h"
+#include "video/ITexture.h"
+
+#include "DamagedBytes.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -113,6 +124,71 @@ TEST_F(LevelSelectDrawing, TheMiddleCardStandsUprightBetweenTiltedLockedNeighbou
     // The first card's picture, darkened by its veil but still warm.
     EXPECT_GT(pixelsIn(170, 200, 290, 400, [](test::Pixel p) { return p.r > 60 && p.r > p.b + 30; }), 100);
     page.Exit();
+}
+
+// The lock's picture damaged in the game's folder: the locked cards are
+// drawn in their worlds' colours from the level table, not as grey slabs,
+// and the file is named once on standard error.
+TEST_F(LevelSelectDrawing, ADamagedLockLeavesTheLockedCardsInTheirWorldsColours)
+{
+    test::GeneratedLevelTable table;
+    // The header's width and height (bytes 12 to 15) at their largest.
+    const auto huge = [](std::string bytes) {
+        std::fill(bytes.begin() + 12, bytes.begin() + 16, '\xFF');
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<std::string(std::string)> damage;
+    } cases[] = {{"cut", test::cutInHalf}, {"huge", huge}};
+    std::ifstream in(Card::LOCK_TEXTURE, std::ios::binary);
+    const std::string lock((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(lock.empty());
+
+    // The first race's card, next to the middle one: its colour's channels
+    // in the order of its world's colour, clearly not grey.
+    const vuz::video::SColor world =
+        vuz::video::SColor::fromA8R8G8B8(Game::GetLevelCardColour(Game::GetMainLevelStartIndex(1)));
+    ASSERT_EQ(world.getAlpha(), 255u);
+    const auto order = [](int r, int g, int b) { return (r > g) * 4 + (g > b) * 2 + (r > b); };
+    const int worldOrder = order(world.getRed(), world.getGreen(), world.getBlue());
+    const auto inWorldColour = [&](test::Pixel p) {
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 30 && order(p.r, p.g, p.b) == worldOrder;
+    };
+    const auto grey = [](test::Pixel p) {
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 12 && p.r > 40;
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir stage;
+        test::linkGameFolderWithout(stage.root(), {Card::LOCK_TEXTURE});
+        stage.write(Card::LOCK_TEXTURE, c.damage(lock));
+        test::CurrentDirectory inStage;
+        ASSERT_TRUE(inStage.change(stage.root()));
+        if (vuz::video::ITexture* loaded = Driver->findTexture(Card::LOCK_TEXTURE))
+            Driver->removeTexture(loaded);
+
+        MSLevelSelectMenu page;
+        testing::internal::CaptureStderr();
+        page.Enter(false);
+        frame(page, 20);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        test::keepWindowPicture(std::string("carousel_damaged_lock_") + c.name + ".png");
+
+        const std::string named = std::string("game: ") + Card::LOCK_TEXTURE + ": ";
+        EXPECT_EQ(errors.rfind(named, 0), 0u) << errors;
+        EXPECT_GT(errors.size(), named.size() + 1) << "what is wrong is said";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+        // Card 1 alone, between the middle card and card 2.
+        EXPECT_GT(pixelsIn(885, 220, 990, 500, inWorldColour), 3000);
+        EXPECT_LT(pixelsIn(880, 200, 1180, 500, grey), 100) << "no grey slab";
+        // The open first card keeps its picture.
+        EXPECT_GT(pixelsIn(520, 250, 760, 300, sky), 500);
+        page.Exit();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/states/LevelPlayFixture.h"
 #include "game/states/StateCallLog.h"
 
+#include "common/draw2d/Colors.h"
 #include "common/input/TouchPad.h"
 #include "scene/nodes/IMeshSceneNode.h"
 #include "states/BackButton.h"
@@ -401,27 +402,54 @@ TEST_F(LevelSelect, TheBestTimeShowsMinutesAndSecondsWithTwoDigitsOrNoTime)
     }
 }
 
-// The game's data with the picture of card 2 (level_lava.tga) missing, and
-// the page entered afresh there.
-class LevelSelectWithoutPicture : public LevelSelect
+// The game's data with some of the cards' files missing, and the page
+// entered afresh there, what it writes on standard error kept.
+class LevelSelectWithoutFiles : public LevelSelect
+{
+protected:
+    void enterWithout(const std::vector<std::string>& files)
+    {
+        Page->Exit();
+        test::linkGameFolderWithout(Stage.root(), files);
+        ASSERT_TRUE(InStage.change(Stage.root()));
+        for (const std::string& file : files) {
+            // What the first entry loaded goes.
+            if (vuz::video::ITexture* loaded = Driver->findTexture(file.c_str()))
+                Driver->removeTexture(loaded);
+            ASSERT_FALSE(std::filesystem::exists(file));
+        }
+        testing::internal::CaptureStderr();
+        Page->Enter(false);
+        Errors = testing::internal::GetCapturedStderr();
+    }
+
+    // A card without a picture shows its level's world in the colour the
+    // level table gives that world, not a grey slab.
+    void expectWorldColour(int card)
+    {
+        const vuz::u32 colour = Game::GetLevelCardColour(Game::GetMainLevelStartIndex(card));
+        const vuz::video::SColor shown = vuz::video::SColor::fromA8R8G8B8(Page->m_pCards[card]->GetShownColour());
+        EXPECT_EQ(Page->m_pCards[card]->GetShownTexture(), nullptr) << card;
+        EXPECT_EQ(shown.toA8R8G8B8(), colour) << card;
+        EXPECT_EQ(shown.getAlpha(), 255u) << card;
+        EXPECT_FALSE(shown.getRed() == shown.getGreen() && shown.getGreen() == shown.getBlue()) << card << " is grey";
+    }
+
+    test::TempDir Stage;
+    test::CurrentDirectory InStage;
+    std::string Errors;
+};
+
+// The picture of card 2 (level_lava.tga) missing.
+class LevelSelectWithoutPicture : public LevelSelectWithoutFiles
 {
 protected:
     void SetUp() override
     {
         MissingPictures = {2};
-        LevelSelect::SetUp();
-        Page->Exit();
-        test::linkGameFolderWithout(Stage.root(), {Card::GetPictureFile(2)});
-        ASSERT_TRUE(InStage.change(Stage.root()));
-        // The picture the first entry loaded goes.
-        if (vuz::video::ITexture* loaded = Driver->findTexture(Card::GetPictureFile(2)))
-            Driver->removeTexture(loaded);
-        ASSERT_FALSE(std::filesystem::exists(Card::GetPictureFile(2)));
-        Page->Enter(false);
+        LevelSelectWithoutFiles::SetUp();
+        enterWithout({Card::GetPictureFile(2)});
     }
-
-    test::TempDir Stage;
-    test::CurrentDirectory InStage;
 };
 
 TEST_F(LevelSelectWithoutPicture, TheCardIsUntexturedAndTheRowStillRuns)
@@ -438,6 +466,57 @@ TEST_F(LevelSelectWithoutPicture, TheCardIsUntexturedAndTheRowStillRuns)
     Page->Draw(nullptr);
     tap(240, 130);
     EXPECT_EQ(Page->m_nChosenLevelId, Game::GetMainLevelStartIndex(2));
+}
+
+// Named once on standard error, as the game names a data file it cannot
+// load, and the page plays on; opened, the card shows its world's colour.
+TEST_F(LevelSelectWithoutPicture, TheMissingPictureIsNamedOnceAndItsCardTakesItsWorldsColour)
+{
+    EXPECT_EQ(Errors, "game: data/2d/level_lava.tga: missing\n");
+    Page->m_pCards[2]->Unlock();
+    expectWorldColour(2);
+    EXPECT_EQ(Page->m_pCards[3]->GetShownColour(), OPAQUE_WHITE) << "a picture is not tinted";
+    // Locked again it shows the lock, untinted.
+    Page->m_pCards[2]->Lock();
+    EXPECT_EQ(Page->m_pCards[2]->GetShownTexture(), Lock);
+    EXPECT_EQ(Page->m_pCards[2]->GetShownColour(), OPAQUE_WHITE);
+}
+
+// Without the lock's picture the fifteen locked cards show their worlds'
+// colours; the first, open, keeps its picture.
+class LevelSelectWithoutLock : public LevelSelectWithoutFiles
+{
+protected:
+    void SetUp() override
+    {
+        LevelSelectWithoutFiles::SetUp();
+        enterWithout({Card::LOCK_TEXTURE});
+    }
+};
+
+TEST_F(LevelSelectWithoutLock, TheLockIsNamedOnceAndLockedCardsShowTheirWorldsColours)
+{
+    EXPECT_EQ(Errors, "game: data/2d/lock.tga: missing\n") << "one line for fifteen locked cards";
+    EXPECT_EQ(Page->m_pCards[0]->GetShownTexture(), Pictures[0]);
+    EXPECT_EQ(Page->m_pCards[0]->GetShownColour(), OPAQUE_WHITE);
+    for (int i = 1; i < 16; ++i)
+        expectWorldColour(i);
+    // The races and the fire caves are worlds of their own colours.
+    EXPECT_NE(Page->m_pCards[1]->GetShownColour(), Page->m_pCards[2]->GetShownColour());
+    EXPECT_EQ(Page->m_pCards[1]->GetShownColour(), Page->m_pCards[3]->GetShownColour());
+
+    // Opened, a card shows its picture untinted; locked again, its colour.
+    Page->m_pCards[5]->Unlock();
+    EXPECT_EQ(Page->m_pCards[5]->GetShownTexture(), Pictures[5]);
+    EXPECT_EQ(Page->m_pCards[5]->GetShownColour(), OPAQUE_WHITE);
+    Page->m_pCards[5]->Lock();
+    expectWorldColour(5);
+
+    // The page opened again names the file again, once.
+    testing::internal::CaptureStderr();
+    Page->Exit();
+    Page->Enter(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "game: data/2d/lock.tga: missing\n");
 }
 
 } // namespace
