@@ -1,0 +1,95 @@
+// The real game entering the online client beside a damaged font pack: the
+// client cannot read its own fonts, so it names the pack on standard error
+// and in its error box, written in the GUI's built-in font, and a tap gives
+// the screen back to the game's main menu. Pictures: tests/output/online_broken_font*.png.
+
+#include "OnlineRunSupport.h"
+#include "PictureChecks.h"
+#include "ScriptedRunSupport.h"
+
+#include "gui/BuiltInFont.h"
+#include "video/IImage.h"
+
+#include "DamagedBytes.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// The ink of a text in the built-in font: its glyphs' opaque pixels.
+int builtInInk(const std::string& text)
+{
+    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
+    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
+    if (!picture)
+        return -1;
+    const auto* rows = static_cast<const std::uint8_t*>(picture->lock());
+    int ink = 0;
+    for (unsigned char c : text) {
+        const vuz::core::rect<vuz::s32>& box = glyphs[static_cast<vuz::u32>(c - 32)];
+        for (int y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y)
+            for (int x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x)
+                ink += rows[y * picture->getPitch() + x * 4 + 3] != 0 ? 1 : 0;
+    }
+    picture->unlock();
+    picture->drop();
+    return ink;
+}
+
+// The line the client writes about the pack, without its end; empty for none.
+std::string clientLine(const std::string& errors)
+{
+    const std::string start = "online client: ";
+    const size_t at = errors.find(start);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = errors.find('\n', at);
+    return errors.substr(at + start.size(), end == std::string::npos ? std::string::npos : end - at - start.size());
+}
+
+TEST(OnlineBrokenPackRun, ADamagedFontPackIsNamedInTheBuiltInFontAndATapGivesTheScreenBack)
+{
+    TempDir dir;
+    // No server is started: a client with a broken pack meets none.
+    stageOnlineGame(dir, "127.0.0.1");
+    dir.write("lmo_font.pak", cutInHalf(TempDir::contents(dir.path("lmo_font.pak"))));
+
+    const std::vector<std::string> pictures = {"online_broken_font.png", "online_broken_font_back.png"};
+    removePictures(pictures);
+    dir.write("online.run", shotAt(1000, pictures[0]) + tap(1500, ANYWHERE) + shotAt(4000, pictures[1]) +
+                                "at 4100 quit\n");
+    const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    ASSERT_TRUE(picturesTaken(pictures));
+
+    const std::string fault = clientLine(run.errors);
+    EXPECT_EQ(fault.rfind("lmo_font.pak: ", 0), 0u) << run.errors;
+    EXPECT_GT(fault.size(), std::string("lmo_font.pak: ").size()) << "what is wrong is said";
+
+    // Between the box's title and its rounded bottom only the fault is
+    // white: exactly its ink in the built-in font.
+    const Picture shown = load(pictures[0].c_str());
+    ASSERT_NE(shown, nullptr);
+    const int white = countIn(shown.get(), 108, 110, 264, 95, [](PicturePixel p) {
+        return p.r > 230 && p.g > 230 && p.b > 230;
+    });
+    const int expected = builtInInk(fault);
+
+    EXPECT_GT(expected, 200);
+    EXPECT_NEAR(white, expected, expected / 20);
+
+    // The tap ended the client: the game's main menu took the screen back.
+    const Picture back = load(pictures[1].c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_GT(differingPixels(shown.get(), back.get()), 320 * 480 / 2);
+}
+
+} // namespace
