@@ -76,19 +76,31 @@ bool readHeader(io::IReadFile* file, STGAHeader& header)
 
 bool isSupportedType(u8 type) { return type == TGA_TYPE_TRUECOLOR || type == TGA_TYPE_TRUECOLOR_RLE; }
 
-// The picture's size in bytes when the rest of the file can hold it; 0 when not.
+// Says why a file is refused, under the file's name, for whoever reports it.
+void refuse(io::IReadFile* file, const c8* why) { os::Printer::log(why, file->getFileName(), ELL_ERROR); }
+
+const c8* const CUT_SHORT = "TGA pixel data cut short";
+
+// The picture's size in bytes when the rest of the file can hold it; 0 when
+// not, refused.
 u32 checkedImageBytes(io::IReadFile* file, const STGAHeader& header)
 {
     const u64 pixels = static_cast<u64>(header.ImageWidth) * header.ImageHeight;
-    if (pixels == 0 || pixels > MAX_LOADED_IMAGE_PIXELS)
+    if (pixels == 0) {
+        refuse(file, "TGA picture of no pixels");
         return 0;
+    }
+    if (pixels > MAX_LOADED_IMAGE_PIXELS) {
+        refuse(file, "TGA picture over 4096 x 4096 pixels");
+        return 0;
+    }
     const u64 pixelBytes = header.PixelDepth / 8;
     const u64 available = static_cast<u64>(file->getSize() - file->getPos());
-    if (header.ImageType == TGA_TYPE_TRUECOLOR) {
-        if (pixels * pixelBytes > available)
-            return 0;
-    } else if (pixels > (available / (1 + pixelBytes)) * TGA_MAX_RUN) {
-        // Not even packets of the longest run could fill the picture.
+    // Run-length data: not even packets of the longest run could fill it.
+    const bool fits = header.ImageType == TGA_TYPE_TRUECOLOR ? pixels * pixelBytes <= available
+                                                             : pixels <= (available / (1 + pixelBytes)) * TGA_MAX_RUN;
+    if (!fits) {
+        refuse(file, CUT_SHORT);
         return 0;
     }
     return static_cast<u32>(pixels * pixelBytes);
@@ -152,8 +164,10 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     if (!file)
         return nullptr;
     STGAHeader header;
-    if (!readHeader(file, header))
+    if (!readHeader(file, header)) {
+        refuse(file, "TGA header cut short");
         return nullptr;
+    }
     if (!isSupportedType(header.ImageType)) {
         os::Printer::log("Unsupported TGA file type", file->getFileName(), ELL_ERROR);
         return nullptr;
@@ -179,6 +193,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
         return nullptr;
     u8* data = new u8[imageBytes];
     if (!readPixels(file, header, data, imageBytes)) {
+        refuse(file, CUT_SHORT);
         delete[] data;
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "ImageFileFixtures.h"
+#include "RecordingLogger.h"
 
 #include "video/CImageLoaderTGA.h"
 
@@ -88,6 +89,38 @@ TEST(TgaLoader, RefusesOtherTypesAndDepths)
         Held<io::IReadFile> read(openBytes(file));
         Held<video::IImage> image(video::CImageLoaderTGA().loadImage(read.get()));
         EXPECT_FALSE(image) << "type " << int(s.type) << " depth " << int(s.depth);
+    }
+}
+
+// A refused file says why, under its name, so that the game can name the
+// damaged picture and what is wrong with it.
+TEST(TgaLoader, SaysWhyItRefusesAPicture)
+{
+    Bytes largest = makeTga(tga(2, 1, 1, 32, {1, 2, 3, 4}));
+    std::fill(largest.begin() + 12, largest.begin() + 16, u8(0xFF));
+    const Bytes whole = makeTga(tga(2, 8, 8, 24, Bytes(8 * 8 * 3, 7)));
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        const char* why;
+    } cases[] = {
+        {"header cut short", Bytes(whole.begin(), whole.begin() + 10), "TGA header cut short"},
+        {"cut in half", Bytes(whole.begin(), whole.begin() + whole.size() / 2), "TGA pixel data cut short"},
+        {"run-length data ending early", makeTga(tga(10, 4, 4, 24, {0x87, 1, 2, 3, 0x83, 1, 2})),
+         "TGA pixel data cut short"},
+        {"65535 pixels square", largest, "TGA picture over 4096 x 4096 pixels"},
+        {"no pixels", makeTga(tga(2, 0, 2, 24, {1, 2, 3})), "TGA picture of no pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AttachedLogger log;
+        Held<io::IReadFile> read(openBytes(c.file, "data/2d/lock.tga"));
+        EXPECT_FALSE(Held<video::IImage>(video::CImageLoaderTGA().loadImage(read.get())));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text, c.why);
+        EXPECT_EQ(log.lines()[0].hint, "data/2d/lock.tga");
+        EXPECT_EQ(log.lines()[0].level, ELL_ERROR);
     }
 }
 
