@@ -220,7 +220,10 @@ bool CApplication::StartUp()
     if (!InitLua())
         return false;
 
-    Game::InitLevelInfo();
+    {
+        const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
+        Game::InitLevelInfo();
+    }
     Game::ReadOptionData();
     Game::ReadSaveGameData();
 

@@ -3,12 +3,14 @@
 #include "common/base/GameAssert.h"
 #include "core/vuzMath.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace lua_tinker {
 
@@ -16,6 +18,9 @@ namespace {
 
 const char* const kTextsKey = "lua_tinker.texts";
 const char* const kVarKey = "lua_tinker.var";
+const char* const kSinkKey = "lua_tinker.sink";
+const char* const kFailedKey = "lua_tinker.failed";
+const char* const kUnnamedChunk = "lua_tinker::dobuffer()";
 
 // Lua 5.1 promises only about twenty free slots; every push asks first.
 void reserve(lua_State* L, int slots)
@@ -173,20 +178,59 @@ var_base* boundVariable(lua_State* L, int index)
     return isVariable ? *static_cast<var_base**>(lua_touserdata(L, index)) : nullptr;
 }
 
+const error_sink* sinkOf(lua_State* L)
+{
+    reserve(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, kSinkKey);
+    const error_sink* sink = static_cast<const error_sink*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return sink;
+}
+
+// The error value at the slot as text.
+std::string errorText(lua_State* L, int index)
+{
+    if (const char* message = lua_tostring(L, index))
+        return message;
+    return std::string("(error value of type ") + luaL_typename(L, index) + ")";
+}
+
+// A message that Lua placed in the named script ("script:N: what") reads
+// "line N: what"; any other is kept as it is.
+std::string located(const char* script, const std::string& message)
+{
+    if (!script)
+        return message;
+    const std::size_t length = std::strlen(script);
+    if (message.compare(0, length, script) != 0 || message.size() <= length || message[length] != ':')
+        return message;
+    std::size_t end = length + 1;
+    while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end])))
+        ++end;
+    if (end == length + 1 || end >= message.size() || message[end] != ':')
+        return message;
+    std::size_t rest = end + 1;
+    if (rest < message.size() && message[rest] == ' ')
+        ++rest;
+    return "line " + message.substr(length + 1, end - length - 1) + ": " + message.substr(rest);
+}
+
 // Reports the error value on top of the stack and stops; the report starts
 // with the script's name when the chunk came from a named script.
 [[noreturn]] void reportError(lua_State* L, const char* scriptName)
 {
-    const char* prefix = scriptName ? scriptName : "";
-    const char* separator = scriptName ? ": " : "";
-    if (const char* message = lua_tostring(L, -1))
-        print_error(L, "%s%s%s", prefix, separator, message);
-    print_error(L, "%s%s(error value of type %s)", prefix, separator, luaL_typename(L, -1));
+    const std::string what = located(scriptName, errorText(L, -1));
+    if (scriptName)
+        print_error(L, "%s: %s", scriptName, what.c_str());
+    print_error(L, "%s", what.c_str());
 }
 
-// The handler of a named script's chunk; the name is its upvalue.
+// The handler of a named script's chunk; the name is its upvalue. Under a
+// sink the error value is left to the caller.
 int onErrorInScript(lua_State* L)
 {
+    if (sinkOf(L))
+        return 1;
     reportError(L, lua_tostring(L, lua_upvalueindex(1)));
 }
 
@@ -218,18 +262,46 @@ void stopRunaway(lua_State* L, lua_Debug*)
     lua_error(L);
 }
 
-// A named script's handler names it; a chunk of the file loader gets the path.
-void runLoaded(lua_State* L, int handler, int loadResult, const char* scriptName, const char* label)
+// Runs the loaded chunk above the handler; `file` names the script in
+// reports. True when the chunk ran to its end.
+bool runLoaded(lua_State* L, int handler, int loadResult, const char* file, const char* label)
 {
-    if (loadResult != 0)
-        reportError(L, scriptName);
-    // The handler stops every error it sees; a message can only be left by
-    // failures that bypass it (out of memory).
-    limited_pcall(L, 0, 0, handler, label);
+    bool ran = false;
+    if (loadResult != 0) {
+        if (!sinkOf(L))
+            reportError(L, file);
+        detail::fail_with_top(L, file ? file : "");
+    } else if (limited_pcall(L, 0, 0, handler, label) == 0) {
+        ran = true;
+    } else {
+        // Without a sink the handler has stopped every error but those that
+        // bypass it (out of memory), whose message is dropped.
+        detail::fail_with_top(L, file ? file : "");
+    }
     lua_settop(L, handler - 1);
+    return ran;
 }
 
 } // namespace
+
+void set_error_sink(lua_State* L, const error_sink* sink)
+{
+    reserve(L, 1);
+    if (sink)
+        lua_pushlightuserdata(L, const_cast<error_sink*>(sink));
+    else
+        lua_pushnil(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, kSinkKey);
+}
+
+bool has_failed(lua_State* L)
+{
+    reserve(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, kFailedKey);
+    const bool failed = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return failed;
+}
 
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label)
 {
@@ -274,6 +346,8 @@ void print_error(lua_State* L, const char* format, ...)
 
 int on_error(lua_State* L)
 {
+    if (sinkOf(L))
+        return 1;
     reportError(L, nullptr);
 }
 
@@ -283,21 +357,27 @@ void init(lua_State* L)
     registerMetatable64(L, "__u64", u64ToString);
 }
 
-void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName)
+bool dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName)
 {
+    if (has_failed(L))
+        return false;
     const int handler = pushHandler(L, scriptName);
-    runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, "lua_tinker::dobuffer()"), scriptName, nullptr);
+    const std::string chunkName = scriptName ? std::string("@") + scriptName : kUnnamedChunk;
+    return runLoaded(L, handler, luaL_loadbuffer(L, buffer, size, chunkName.c_str()), scriptName, nullptr);
 }
 
-void dostring(lua_State* L, const char* text)
+bool dostring(lua_State* L, const char* text)
 {
-    dobuffer(L, text, static_cast<unsigned>(std::strlen(text)));
+    return dobuffer(L, text, static_cast<unsigned>(std::strlen(text)));
 }
 
-void dofile(lua_State* L, const char* path)
+bool dofile(lua_State* L, const char* path)
 {
+    if (has_failed(L))
+        return false;
     const int handler = pushHandler(L, nullptr);
-    runLoaded(L, handler, luaL_loadfile(L, path), nullptr, path);
+    // The loader names the chunk "@path": its reports place errors in the file.
+    return runLoaded(L, handler, luaL_loadfile(L, path), detail::has_sink(L) ? path : nullptr, path);
 }
 
 void enum_stack(lua_State* L)
@@ -708,23 +788,69 @@ namespace detail {
 int begin_call(lua_State* L, const char* name, int argumentCount)
 {
     reserve(L, argumentCount + 2);
+    if (has_failed(L)) {
+        lua_pushnil(L);
+        return 0;
+    }
     lua_pushcfunction(L, on_error);
     const int handler = lua_gettop(L);
     lua_getglobal(L, name);
-    if (!lua_isfunction(L, -1))
-        print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);
+    if (!lua_isfunction(L, -1)) {
+        if (!has_sink(L))
+            print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);
+        lua_settop(L, handler - 1);
+        fail(L, nullptr, (std::string("`") + name + "' is not a function").c_str());
+        lua_pushnil(L);
+        return 0;
+    }
     return handler;
 }
 
 void end_call(lua_State* L, int argumentCount, int handler, const char* name)
 {
-    // Only failures that bypass the handler (out of memory) come back here;
-    // the result slot then reads as nil.
+    const std::string file = has_sink(L) ? script_of(L, handler + 1) : std::string();
+    // Without a sink only failures that bypass the handler (out of memory)
+    // come back here; the result slot then reads as nil.
     if (limited_pcall(L, argumentCount, 1, handler, name) != 0) {
+        fail_with_top(L, file);
         lua_pop(L, 1);
         lua_pushnil(L);
     }
     lua_remove(L, handler);
+}
+
+bool has_sink(lua_State* L)
+{
+    return sinkOf(L) != nullptr;
+}
+
+void fail(lua_State* L, const char* file, const char* what)
+{
+    const error_sink* sink = sinkOf(L);
+    if (!sink)
+        print_error(L, "%s%s%s", file ? file : "", file ? ": " : "", what);
+    reserve(L, 1);
+    lua_pushboolean(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kFailedKey);
+    sink->report(file, what);
+}
+
+void fail_with_top(lua_State* L, const std::string& file)
+{
+    if (!sinkOf(L))
+        return;
+    const char* script = file.empty() ? nullptr : file.c_str();
+    fail(L, script, located(script, errorText(L, -1)).c_str());
+}
+
+std::string script_of(lua_State* L, int index)
+{
+    reserve(L, 1);
+    lua_pushvalue(L, index);
+    lua_Debug info;
+    if (!lua_getinfo(L, ">S", &info) || info.source[0] != '@')
+        return std::string();
+    return info.source + 1;
 }
 
 } // namespace detail

@@ -2,11 +2,31 @@
 
 // The game's binding layer over Lua 5.1: running chunks, calling global
 // functions, converting values both ways and holding tables returned by
-// scripts. Every script error is reported and then stops the program.
+// scripts. A script error is reported and then stops the program, unless the
+// state has an error sink (below).
 
 #include <lua.hpp>
 
+#include <string>
+
 namespace lua_tinker {
+
+// Where a state's script errors go instead of stopping the program. `file`
+// is the script the error lies in when the binding can tell (a named chunk,
+// or the script that defined the function called), else null; `what` is the
+// error, its position in that script given as "line N: ".
+struct error_sink
+{
+    void (*report)(const char* file, const char* what);
+};
+
+// From now on the state's script errors go to the sink; null stops the
+// program on them again. Once an error has gone to the sink the state has
+// failed: every later chunk is not run and every later call returns as if its
+// function had returned nil, so that nothing read afterwards comes from a
+// script that stopped half-way or from a function that failed.
+void set_error_sink(lua_State* L, const error_sink* sink);
+bool has_failed(lua_State* L);
 
 // Reports a formatted message (cut to 4095 bytes) through the global _ALERT
 // when it is a function, on standard output otherwise, then fails the check
@@ -17,7 +37,8 @@ namespace lua_tinker {
 #endif
     ;
 
-// The handler under every protected call: reports the error value and stops.
+// The handler under every protected call: reports the error value and stops;
+// under a sink it leaves the value to the caller, which gives it to the sink.
 int on_error(lua_State* L);
 
 // Registers the global metatables "__s64" and "__u64" of the 64-bit values.
@@ -35,11 +56,12 @@ constexpr int INSTRUCTION_LIMIT = 100000000;
 // after `label` (a function's name) when one is given.
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label);
 
-// Runs a chunk. Given a script's name, every report of an error in the chunk
-// starts with that name, so a damaged file can be found.
-void dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName = nullptr);
-void dostring(lua_State* L, const char* text);
-void dofile(lua_State* L, const char* path);
+// Runs a chunk; true when it ran to its end. Given a script's name, the chunk
+// is named after it ("@name"), so that every report of an error in the chunk,
+// or later in a function it defined, names the script and the line.
+bool dobuffer(lua_State* L, const char* buffer, unsigned size, const char* scriptName = nullptr);
+bool dostring(lua_State* L, const char* text);
+bool dofile(lua_State* L, const char* path);
 
 // Diagnostics; each report stops the program like any other.
 void enum_stack(lua_State* L);
@@ -178,9 +200,21 @@ template <> void pop<void>(lua_State* L);
 
 namespace detail {
 // Pushes the handler and the function; reports a name that is not a function.
+// Returns 0 with a nil pushed instead when there is nothing to call (the
+// state has failed, or the error went to its sink).
 int begin_call(lua_State* L, const char* name, int argumentCount);
 // Runs the protected call, leaving exactly one result on top.
 void end_call(lua_State* L, int argumentCount, int handler, const char* name);
+// Whether the state's errors go to a sink.
+bool has_sink(lua_State* L);
+// A failure the binding found before a call (no such function or table) goes
+// to the state's sink, and the state fails. Only for a state with a sink.
+void fail(lua_State* L, const char* file, const char* what);
+// After a protected call that failed: its error, on top, goes to the state's
+// sink when it has one (the handler has stopped the program otherwise).
+void fail_with_top(lua_State* L, const std::string& file);
+// The script that defined the function at the slot ("@name" chunks), or empty.
+std::string script_of(lua_State* L, int index);
 } // namespace detail
 
 // Calls the global function `name` with the arguments and one result.
@@ -188,6 +222,8 @@ template <typename R, typename... A>
 R call(lua_State* L, const char* name, A... arguments)
 {
     const int handler = detail::begin_call(L, name, static_cast<int>(sizeof...(A)));
+    if (handler == 0)
+        return pop<R>(L);
     (push<A>(L, arguments), ...);
     detail::end_call(L, static_cast<int>(sizeof...(A)), handler, name);
     return pop<R>(L);

@@ -7,6 +7,23 @@ namespace lua_tinker_ext {
 
 namespace detail {
 
+namespace {
+
+// Nothing to call: reported with the binding's text and stopped, or given to
+// the state's sink; the slots from the handler up go and a nil stands for the
+// result.
+int refuse(lua_State* L, int handler, const char* path, const char* why, const std::string& what)
+{
+    if (!lua_tinker::detail::has_sink(L))
+        lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (%s)", path, why);
+    lua_settop(L, handler - 1);
+    lua_tinker::detail::fail(L, nullptr, what.c_str());
+    lua_pushnil(L);
+    return 0;
+}
+
+} // namespace
+
 bool is_table_path(const char* path)
 {
     return path && (std::strchr(path, '.') || std::strchr(path, ':'));
@@ -29,6 +46,10 @@ int begin_call(lua_State* L, const char* path, int& argumentCount)
         tables += c == '.' ? 1 : 0;
     if (!lua_checkstack(L, tables + 3))
         lua_tinker::print_error(L, "lua_tinker_ext::call() no room on the Lua stack for `%s'", path);
+    if (lua_tinker::has_failed(L)) {
+        lua_pushnil(L);
+        return 0;
+    }
 
     lua_pushcfunction(L, lua_tinker::on_error);
     const int handler = lua_gettop(L);
@@ -41,12 +62,12 @@ int begin_call(lua_State* L, const char* path, int& argumentCount)
         else
             lua_getfield(L, -1, name.c_str());
         if (!lua_istable(L, -1))
-            lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (table not found)", path);
+            return refuse(L, handler, path, "table not found", "`" + names.substr(0, end) + "' is not a table");
         start = end + 1;
     }
     lua_getfield(L, -1, function.c_str());
     if (!lua_isfunction(L, -1))
-        lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (not a function)", path);
+        return refuse(L, handler, path, "not a function", std::string("`") + path + "' is not a function");
     argumentCount = 0;
     if (method) {
         lua_pushvalue(L, -2);
@@ -57,9 +78,13 @@ int begin_call(lua_State* L, const char* path, int& argumentCount)
 
 void end_call(lua_State* L, int handler, int argumentCount, const char* path)
 {
-    // The handler stops every error it sees; only failures that bypass it
-    // (out of memory) come back, and the result then reads as nil.
+    const int function = lua_gettop(L) - argumentCount;
+    const std::string file = lua_tinker::detail::has_sink(L) ? lua_tinker::detail::script_of(L, function) : "";
+    // Without a sink the handler stops every error it sees; only failures
+    // that bypass it (out of memory) come back, and the result then reads as
+    // nil.
     if (lua_tinker::limited_pcall(L, argumentCount, 1, handler, path) != 0) {
+        lua_tinker::detail::fail_with_top(L, file);
         lua_pop(L, 1);
         lua_pushnil(L);
     }

@@ -12,6 +12,7 @@ namespace {
 template <typename T>
 T ReadConfigValue(const char* key, const char* function)
 {
+    const ScriptCalls calls(GAME_CONFIG_SCRIPT);
     lua_tinker::table config = lua_tinker_ext::call<lua_tinker::table>(L, function);
     return config.get<T>(key);
 }

@@ -2,8 +2,9 @@
 
 // The game objects' tuning numbers, read from the tables that the functions
 // of data/game_config.lua return. A missing key, or a function that returns
-// no table, reads as 0; a missing function or an error in it stops the program
-// with the Lua binding's report.
+// no table, reads as 0; a missing function or an error in it goes to the Lua
+// binding (in the game: the resource error naming data/game_config.lua, unless
+// the function's own script is known), and every value read then is 0.
 
 #include "lua/LuaTinker.h"
 

@@ -1,6 +1,7 @@
 #include "common/runtime/LuaScript.h"
 
 #include "common/base/GameAssert.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "device/VuzDevice.h"
 #include "io/IFileSystem.h"
@@ -10,20 +11,55 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 lua_State* L = nullptr;
 char g_scriptBuffer[MAX_SCRIPT_BUFFER];
+
+namespace {
+
+// The largest script: rounded up to four bytes it stays below the buffer.
+const vuz::s32 MAX_SCRIPT_SIZE = MAX_SCRIPT_BUFFER - 4;
+
+const char* s_expectedScript = nullptr;
+
+void ReportScriptError(const char* file, const char* what)
+{
+    const char* script = file ? file : (s_expectedScript ? s_expectedScript : "the game's scripts");
+    SetResourceError(std::string(script) + ": " + what);
+}
+
+const lua_tinker::error_sink RESOURCE_ERRORS = {ReportScriptError};
+
+bool Refuse(const char* fileName, const std::string& what)
+{
+    ReportScriptError(fileName ? fileName : "(unnamed)", what.c_str());
+    return false;
+}
+
+} // namespace
+
+ScriptCalls::ScriptCalls(const char* script) : m_previous(s_expectedScript)
+{
+    s_expectedScript = script;
+}
+
+ScriptCalls::~ScriptCalls()
+{
+    s_expectedScript = m_previous;
+}
 
 bool InitLua()
 {
     L = luaL_newstate();
     luaL_openlibs(L);
+    lua_tinker::set_error_sink(L, &RESOURCE_ERRORS);
     return RefreshLua();
 }
 
 bool RefreshLua()
 {
-    static const char* const scripts[] = {"data/game_config.lua", "data/level_config.lua", "data/sound_config.lua"};
+    static const char* const scripts[] = {GAME_CONFIG_SCRIPT, LEVEL_CONFIG_SCRIPT, SOUND_CONFIG_SCRIPT};
     for (const char* script : scripts) {
         if (!ExecuteLua(L, script))
             return false;
@@ -39,27 +75,32 @@ bool ExecuteLua(lua_State* state, const char* fileName)
         GAME_ASSERT(false);
         return false;
     }
+    lua_tinker::set_error_sink(state, &RESOURCE_ERRORS);
 
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file) {
-        GAME_ASSERT_FILE(0 && "Script not found.", fileName);
-        return false;
-    }
+    if (!file)
+        return Refuse(fileName, "missing");
 
     const vuz::s32 sz = file->getSize();
-    GAME_ASSERT_FILE(((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && "Script is too large.", fileName);
+    if (sz > MAX_SCRIPT_SIZE) {
+        file->drop();
+        return Refuse(fileName, std::to_string(sz) + " bytes, more than the " + std::to_string(MAX_SCRIPT_SIZE) +
+                                    " a script may hold");
+    }
 
     std::memset(g_scriptBuffer, 0, sizeof g_scriptBuffer);
     const vuz::s32 count = file->read(g_scriptBuffer, static_cast<vuz::u32>(std::max<vuz::s32>(sz, 0)));
-    if (count != sz || count <= 0) {
-        file->drop();
-        GAME_ASSERT_FILE(false, fileName);
-        return false;
-    }
-
-    lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count), fileName);
     file->drop();
-    return true;
+    if (sz <= 0)
+        return Refuse(fileName, "empty");
+    if (count != sz)
+        return Refuse(fileName, "could not be read whole");
+    // Lua 5.1's check of precompiled chunks lets damaged or crafted ones
+    // break the interpreter itself; the game's scripts are text.
+    if (g_scriptBuffer[0] == LUA_SIGNATURE[0])
+        return Refuse(fileName, "a precompiled chunk, not a script");
+
+    return lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count), fileName);
 }
 
 void ReleaseLua()

@@ -2,7 +2,10 @@
 
 // The game's single Lua state and the configuration scripts it runs at
 // start-up. Scripts are read through the engine's file system, so update
-// archives can replace them.
+// archives can replace them. A script that cannot be run, and any error in a
+// script or in a function of one the game calls later, is a file of the data
+// that could not be loaded: it sets the resource error, "FILE: WHAT" naming
+// the script, and the state runs nothing more.
 
 #include <lua.hpp>
 
@@ -12,15 +15,38 @@ constexpr int MAX_SCRIPT_BUFFER = 0x20000;
 extern lua_State* L;
 extern char g_scriptBuffer[MAX_SCRIPT_BUFFER];
 
+// The configuration scripts, in the order they run.
+const char* const GAME_CONFIG_SCRIPT = "data/game_config.lua";
+const char* const LEVEL_CONFIG_SCRIPT = "data/level_config.lua";
+const char* const SOUND_CONFIG_SCRIPT = "data/sound_config.lua";
+
 // Creates the state, opens the standard libraries and runs the scripts.
 bool InitLua();
 
 // Runs the three configuration scripts in order; stops at the first failure.
 bool RefreshLua();
 
-// Reads a script through the file system and runs it. A missing, oversized or
-// unreadable script stops the program.
+// Reads a script through the file system and runs it; true when it ran to its
+// end. From then on the state's errors are resource errors (see above). A
+// script that is missing, empty, larger than a script may be (131068 bytes),
+// cut short in the reading or precompiled rather than text is refused the
+// same way, before anything of it runs.
 bool ExecuteLua(lua_State* state, const char* fileName);
+
+// The script whose functions the Lua calls made while it lives expect: an
+// error that the binding cannot place in a script of its own (a function that
+// no script defined) is laid at this one's door.
+class ScriptCalls
+{
+public:
+    explicit ScriptCalls(const char* script);
+    ~ScriptCalls();
+    ScriptCalls(const ScriptCalls&) = delete;
+    ScriptCalls& operator=(const ScriptCalls&) = delete;
+
+private:
+    const char* m_previous;
+};
 
 void ReleaseLua();
 

@@ -83,6 +83,7 @@ int CSoundManager::LoadSound(const char* bank)
     if (!*bank)
         return 1;
 
+    const ScriptCalls calls(SOUND_CONFIG_SCRIPT);
     const int count = lua_tinker::call<int>(L, "GetSFXCount", bank);
     for (int i = 1; i <= count; ++i) {
         const char* text = lua_tinker::call<const char*>(L, "GetSFXFileNames", bank, i);
@@ -344,6 +345,7 @@ float CSoundManager::GetDurationTime(const char* name)
 {
     if (!m_started || !m_enabled || !name)
         return 0.0f;
+    const ScriptCalls calls(SOUND_CONFIG_SCRIPT);
     lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetInfoByName", name);
     const int bank = info.get<int>("BankID");
     const int sound = info.get<int>("SoundID");

@@ -24,12 +24,14 @@
 #include "common/text/LangMgr.h"
 #include "core/os.h"
 #include "device/VuzDevice.h"
+#include "lua/LuaTinker.h"
 #include "scene/ISceneManager.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
 #include "states/GameState.h"
 
 #include "AppTestData.h"
+#include "OutputsApartRun.h"
 #include "TempDir.h"
 
 #include <unistd.h>
@@ -623,42 +625,23 @@ TEST(Program, WithoutSDLVideoItReportsTheErrorAndReturnsMinusOne)
 }
 
 // The program in a folder of its own whose tuning script never ends: the
-// start stops with a line naming the script and a failure status, both read
-// from outside as a launcher would.
-TEST(Program, ARunawayTuningScriptStopsTheStartNamingItWithAFailureStatus)
+// start ends on the resource error, status 3 and one line on standard error
+// naming the script, nothing on standard output, read apart from outside as a
+// launcher would.
+TEST(Program, ARunawayTuningScriptEndsTheStartWithStatus3AndOneLineNamingIt)
 {
     test::TempDir dir;
     test::writeAppData(dir);
     dir.write("data/game_config.lua", "while true do end\n");
     const std::string program = dir.path("game");
     std::filesystem::copy_file(GAME_EXECUTABLE, program);
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(output[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(text.find("data/game_config.lua: [string \"lua_tinker::dobuffer()\"]:1: ran past the limit of "),
-              std::string::npos)
-        << text;
+    const test::ApartRun run = test::runGameApart(program, {}, dir.root());
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0) << run.errors;
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errors, "game: data/game_config.lua: line 1: ran past the limit of " +
+                              std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/runtime/LuaScript.h"
 
 #include "common/base/SafeDelete.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
@@ -11,6 +12,7 @@
 #include "TempDir.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,9 +25,6 @@ using testing::Not;
 
 namespace {
 
-const char* const kTooLarge =
-    "Assertion `((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && \"Script is too large.\"' failed";
-const char* const kNotFound = "Assertion `0 && \"Script not found.\"' failed";
 const char* const kFalse = "Assertion `false' failed";
 
 // A script of exactly `size` bytes whose last statement proves it ran whole.
@@ -56,6 +55,7 @@ protected:
 
     void TearDown() override
     {
+        ClearResourceError();
         ReleaseLua();
         SAFE_DELETE(Root::Instance());
         if (device)
@@ -83,6 +83,22 @@ protected:
         return text ? text : "<nil>";
     }
 
+    // Runs the script in a fresh state, with standard output watched: the
+    // resource error it leaves, and whether it ran to its end.
+    std::string refusal(const std::string& file, bool* ran = nullptr)
+    {
+        ReleaseLua();
+        ClearResourceError();
+        newState();
+        testing::internal::CaptureStdout();
+        const bool result = ExecuteLua(L, file.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << file;
+        EXPECT_NE(result, IsResourceError()) << file << " fails exactly when it sets the resource error";
+        if (ran)
+            *ran = result;
+        return IsResourceError() ? GetResourceErrorMessage() : "<no resource error>";
+    }
+
     void writeConfigs(const char* game, const char* level, const char* sound)
     {
         dir.write("data/game_config.lua", game);
@@ -106,22 +122,41 @@ TEST_F(LuaScriptTest, ScriptAtTheSizeLimitRunsWhole)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-TEST_F(LuaScriptTest, ScriptBeyondTheLimitStops)
+TEST_F(LuaScriptTest, ScriptBeyondTheLimitIsRefusedUnrun)
 {
-    newState();
     for (size_t size : {131069u, 131072u, 300000u}) {
         SCOPED_TRACE(size);
         dir.write("data/big.lua", scriptOfSize(size));
-        EXPECT_DEATH(ExecuteLua(L, "data/big.lua"), AllOf(HasSubstr("data/big.lua: "), HasSubstr(kTooLarge)));
+        EXPECT_EQ(refusal("data/big.lua"),
+                  "data/big.lua: " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(MAX_SCRIPT_BUFFER - 4) + " a script may hold");
+        EXPECT_EQ(globalInt("reached_end"), 0);
     }
 }
 
-TEST_F(LuaScriptTest, RefusedFilesStop)
+TEST_F(LuaScriptTest, AMissingEmptyOrPrecompiledScriptIsRefusedUnrun)
 {
-    newState();
     dir.write("data/empty.lua", "");
-    EXPECT_DEATH(ExecuteLua(L, "data/missing.lua"), AllOf(HasSubstr("data/missing.lua: "), HasSubstr(kNotFound)));
-    EXPECT_DEATH(ExecuteLua(L, "data/empty.lua"), AllOf(HasSubstr("data/empty.lua: "), HasSubstr(kFalse)));
+    EXPECT_EQ(refusal("data/missing.lua"), "data/missing.lua: missing");
+    EXPECT_EQ(refusal("data/empty.lua"), "data/empty.lua: empty");
+
+    // Lua's own compiler makes the chunk; it would run as it is.
+    lua_State* compiler = luaL_newstate();
+    ASSERT_EQ(luaL_loadstring(compiler, "reached_end = 42"), 0);
+    std::string chunk;
+    lua_dump(
+        compiler,
+        [](lua_State*, const void* bytes, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+            return 0;
+        },
+        &chunk);
+    lua_close(compiler);
+    dir.write("data/compiled.lua", chunk);
+    dir.write("data/compiled_cut.lua", chunk.substr(0, chunk.size() / 2));
+    EXPECT_EQ(refusal("data/compiled.lua"), "data/compiled.lua: a precompiled chunk, not a script");
+    EXPECT_EQ(globalInt("reached_end"), 0);
+    EXPECT_EQ(refusal("data/compiled_cut.lua"), "data/compiled_cut.lua: a precompiled chunk, not a script");
 }
 
 TEST_F(LuaScriptTest, NoDeviceStops)
@@ -133,36 +168,40 @@ TEST_F(LuaScriptTest, NoDeviceStops)
     Root::GetSingleton()->m_device = device;
 }
 
-// The report names the script before Lua's own message.
-TEST_F(LuaScriptTest, ScriptErrorStopsNamingTheScript)
+// Lua's error names the script and the line, and the state runs nothing more.
+TEST_F(LuaScriptTest, AScriptErrorIsTheResourceErrorNamingTheScriptAndLine)
 {
     struct Case {
         const char* file;
         const char* script;
-        const char* report;
+        std::string report;
     };
+    const std::string ranPast =
+        "ran past the limit of " + std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions";
     const Case cases[] = {
-        {"data/bad.lua", "x = 1\nlocal t = nil\nprint(t.field)",
-         "data/bad.lua: [string \"lua_tinker::dobuffer()\"]:3: attempt to index local 't' (a nil value)"},
-        {"data/broken.lua", "x = = 1",
-         "data/broken.lua: [string \"lua_tinker::dobuffer()\"]:1: unexpected symbol near '='"},
-        {"data/thrown.lua", "error({})", "data/thrown.lua: (error value of type table)"},
+        {"data/bad.lua", "x = 1\nlocal t = nil\nprint(t.field)", "line 3: attempt to index local 't' (a nil value)"},
+        {"data/broken.lua", "x = = 1", "line 1: unexpected symbol near '='"},
+        {"data/thrown.lua", "error({})", "(error value of type table)"},
+        {"data/told.lua", "error('told so', 0)", "told so"},
         // Loops that never end stop the start instead of hanging it.
-        {"data/runaway.lua", "while true do end",
-         "data/runaway.lua: [string \"lua_tinker::dobuffer()\"]:1: ran past the limit of 100000000 instructions"},
-        {"data/late.lua", "x = 1\nfunction spin() repeat until false end\nspin()",
-         "data/late.lua: [string \"lua_tinker::dobuffer()\"]:2: ran past the limit"},
+        {"data/runaway.lua", "while true do end", "line 1: " + ranPast},
+        {"data/late.lua", "x = 1\nfunction spin() repeat until false end\nspin()", "line 2: " + ranPast},
     };
-    newState();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         dir.write(c.file, c.script);
-        EXPECT_DEATH(
-            {
-                dup2(STDERR_FILENO, STDOUT_FILENO);
-                ExecuteLua(L, c.file);
-            },
-            AllOf(HasSubstr(c.report), HasSubstr("Assertion `lua tinker error.' failed")));
+        const std::string expected = std::string(c.file) + ": " + c.report;
+        bool ran = true;
+        EXPECT_EQ(refusal(c.file, &ran), expected);
+        EXPECT_FALSE(ran);
+
+        // Nothing of the state runs any more: no chunk, no call.
+        dir.write("data/after.lua", "after = 1");
+        EXPECT_FALSE(ExecuteLua(L, "data/after.lua"));
+        EXPECT_EQ(globalInt("after"), 0);
+        EXPECT_TRUE(lua_tinker::has_failed(L));
+        EXPECT_EQ(GetResourceErrorMessage(), expected) << "the first error is kept";
+        EXPECT_EQ(lua_gettop(L), 0);
     }
 }
 
@@ -210,18 +249,18 @@ TEST_F(LuaScriptTest, InitLuaRunsTheThreeScriptsInOrder)
 
 TEST_F(LuaScriptTest, RefreshStopsAtTheFirstFailingScript)
 {
-    newState();
-    dir.write("data/game_config.lua", "io.stderr:write('game ran;')");
-    dir.write("data/sound_config.lua", "io.stderr:write('sound ran;')");
-    EXPECT_DEATH(RefreshLua(), AllOf(HasSubstr("game ran;"), HasSubstr(kNotFound), Not(HasSubstr("sound ran;"))));
+    writeConfigs("ran = 'game'", "", "ran = ran .. ',sound'");
+    std::filesystem::remove(dir.path("data/level_config.lua"));
+    EXPECT_FALSE(InitLua());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/level_config.lua: missing");
+    EXPECT_EQ(globalText("ran"), "game");
 
+    ReleaseLua();
+    ClearResourceError();
     dir.write("data/level_config.lua", "error('level broke', 0)");
-    EXPECT_DEATH(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            RefreshLua();
-        },
-        AllOf(HasSubstr("game ran;"), HasSubstr("level broke"), Not(HasSubstr("sound ran;"))));
+    EXPECT_FALSE(InitLua());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/level_config.lua: level broke");
+    EXPECT_EQ(globalText("ran"), "game");
 }
 
 TEST_F(LuaScriptTest, ParamsFromScriptFollowTheFormat)

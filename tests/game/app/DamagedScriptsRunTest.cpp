@@ -1,0 +1,154 @@
+// The real game on a copy of its data with one Lua script damaged, read from
+// outside as a launcher reads it: each damage ends the start (or the level)
+// with status 3 and one line "game: FILE: WHAT" on standard error naming the
+// script, nothing on standard output, and no check failing. The scripts are
+// the three the start runs; the damage is in the chunk or in a function the
+// game calls later. A level started by name traces its loading frames on
+// standard error first; the game's own line is the last.
+
+#include "OutputsApartRun.h"
+#include "StagedGameData.h"
+
+#include "lua/LuaTinker.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const GAME_CONFIG = "data/game_config.lua";
+const char* const LEVEL_CONFIG = "data/level_config.lua";
+const char* const SOUND_CONFIG = "data/sound_config.lua";
+
+const std::string RAN_PAST = "ran past the limit of " + std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions";
+
+int writeChunk(lua_State*, const void* bytes, size_t size, void* chunk)
+{
+    static_cast<std::string*>(chunk)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+// The script compiled by Lua itself: a chunk Lua would run as it is.
+std::string precompiled(const std::string& source)
+{
+    lua_State* L = luaL_newstate();
+    std::string chunk;
+    if (luaL_loadbuffer(L, source.data(), source.size(), "=script") == 0)
+        lua_dump(L, writeChunk, &chunk);
+    lua_close(L);
+    return chunk;
+}
+
+// The number the next line appended to the script gets.
+int nextLine(const std::string& script)
+{
+    const int ends = static_cast<int>(std::count(script.begin(), script.end(), '\n'));
+    return ends + (script.empty() || script.back() == '\n' ? 1 : 2);
+}
+
+std::string appended(std::string script, const std::string& lines)
+{
+    if (!script.empty() && script.back() != '\n')
+        script += '\n';
+    return script + lines;
+}
+
+// The lines of standard error the game writes for itself.
+std::vector<std::string> gameLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("game: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+struct DamagedScript
+{
+    std::string what;
+    std::string file;
+    std::string bytes;
+    std::vector<std::string> arguments;
+    // What the line says after "game: FILE: ".
+    std::string report;
+};
+
+void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases)
+{
+    test::StagedGameData game;
+    for (const DamagedScript& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        game.replace(damaged.file, damaged.bytes);
+        const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
+        game.restore(damaged.file);
+        ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+        EXPECT_EQ(run.signal, 0) << run.errors.substr(0, 2000);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, "");
+        const std::string line = "game: " + damaged.file + ": " + damaged.report;
+        if (damaged.arguments.empty()) {
+            EXPECT_EQ(run.errors, line + "\n");
+        } else {
+            // A level started by name traces its loading frames before.
+            EXPECT_EQ(gameLines(run.errors), std::vector<std::string>{line});
+            EXPECT_EQ(run.errors.substr(run.errors.rfind('\n', run.errors.size() - 2) + 1), line + "\n");
+        }
+    }
+}
+
+} // namespace
+
+TEST(DamagedScriptRun, EachScriptOfTheStartEmptyBrokenPrecompiledOrRunawayEndsItNamingTheScript)
+{
+    std::vector<DamagedScript> cases;
+    for (const char* file : {GAME_CONFIG, LEVEL_CONFIG, SOUND_CONFIG}) {
+        const std::string script = test::StagedGameData::original(file);
+        ASSERT_FALSE(script.empty()) << file;
+        const std::string chunk = precompiled(script);
+        ASSERT_EQ(chunk.compare(0, 4, LUA_SIGNATURE), 0) << file;
+        const std::string name = file;
+        cases.push_back({name + " empty", file, "", {}, "empty"});
+        cases.push_back({name + " with a syntax error", file, "local = 1\n" + script, {},
+                         "line 1: '<name>' expected near '='"});
+        cases.push_back({name + " precompiled", file, chunk, {}, "a precompiled chunk, not a script"});
+        cases.push_back({name + " precompiled and cut", file, chunk.substr(0, chunk.size() / 2), {},
+                         "a precompiled chunk, not a script"});
+        cases.push_back({name + " never ending", file, "while true do end\n" + script, {}, "line 1: " + RAN_PAST});
+    }
+    expectEachEndsTheRunNamingTheScript(cases);
+}
+
+// The functions the game calls after the start: the level table's at the
+// start and at a level's entry, a tuning function as the level's actors are
+// made, and the sound banks' as the level loads.
+TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsScript)
+{
+    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const std::string levelLine = std::to_string(nextLine(levels));
+    expectEachEndsTheRunNamingTheScript({
+        {"the level table's entries fail", LEVEL_CONFIG,
+         appended(levels, "function GetLevelInfo(index) error('no entry ' .. index) end\n"), {},
+         "line " + levelLine + ": no entry 1"},
+        {"a level's foreground never ends", LEVEL_CONFIG,
+         appended(levels, "function GetForegroundAnimNum(index) while true do end end\n"), level,
+         "line " + levelLine + ": `GetForegroundAnimNum' " + RAN_PAST},
+        {"the dogs' tuning is gone", GAME_CONFIG, appended(game, "dog_params = nil\n"), level,
+         "`dog_params' is not a function"},
+        {"the dogs' tuning never ends", GAME_CONFIG,
+         appended(game, "function dog_params() while true do end end\n"), level,
+         "line " + std::to_string(nextLine(game)) + ": `dog_params' " + RAN_PAST},
+        {"the sound banks' count is gone", SOUND_CONFIG, appended(sounds, "GetSFXCount = nil\n"), level,
+         "`GetSFXCount' is not a function"},
+    });
+}

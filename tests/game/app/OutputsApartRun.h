@@ -1,0 +1,106 @@
+#pragma once
+
+// The real game run as a launcher runs it, headless, with no input: its
+// status, and what it writes on standard output and on standard error read
+// apart, so that a line on the wrong one is seen.
+
+#include "ScriptedRunSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace test {
+
+struct ApartRun
+{
+    int status = -1; // -1 when a signal ended it
+    int signal = 0;
+    std::string out;
+    std::string errors;
+    bool timedOut = false;
+};
+
+// Runs the program in folder with the arguments; a run with a script goes at
+// full speed. One still running after the time limit (scaled as runGame's)
+// is killed and reported as timed out.
+inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
+                             const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    if (std::find(arguments.begin(), arguments.end(), "--script") != arguments.end())
+        arguments.insert(arguments.begin(), "--full-speed");
+    ApartRun run;
+    int out[2];
+    int errors[2];
+    if (pipe(out) != 0)
+        return run;
+    if (pipe(errors) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return run;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int none = open("/dev/null", O_RDONLY);
+        dup2(none, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
+        for (int fd : {none, out[0], out[1], errors[0], errors[1]})
+            close(fd);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(errors[1]);
+    pollfd ends[2] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+    std::string* texts[2] = {&run.out, &run.errors};
+    int openEnds = 2;
+    const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
+    char buffer[4096];
+    while (openEnds > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            run.timedOut = true;
+            break;
+        }
+        if (poll(ends, 2, 100) <= 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, static_cast<size_t>(got));
+            } else {
+                close(ends[i].fd);
+                ends[i].fd = -1;
+                --openEnds;
+            }
+        }
+    }
+    for (const pollfd& end : ends)
+        if (end.fd >= 0)
+            close(end.fd);
+    if (run.timedOut)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+} // namespace test
