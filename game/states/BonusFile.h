@@ -6,6 +6,8 @@
 
 #include "io/IXMLReader.h"
 
+#include <string>
+
 class BonusManager;
 
 class BonusFile
@@ -22,6 +24,9 @@ public:
         const char* document = "";
         // Records of no kind or beyond the position limit: not added.
         int refused = 0;
+        // The first of them, its place among the file's records and why, as
+        // <Bonus> (entry 3): class 99999 is none of the game's
+        std::string firstRefused;
     };
 
     // Adds every record to the manager's static list in file order. A

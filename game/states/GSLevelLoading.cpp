@@ -74,9 +74,13 @@ void LogRefusedFile(const char* what, const char* why, const char* file)
     LoadFault::Record(file, text);
 }
 
-void LogSkipped(const char* what, int count, const char* file)
+// The level plays without the refused entries; one line per file on
+// standard error, as the game's other lines, and in the engine's log.
+void ReportRefusedEntries(const char* file, int count, const std::string& first)
 {
-    const std::string text = std::string(what) + ": " + std::to_string(count);
+    const std::string text =
+        std::to_string(count) + (count == 1 ? " entry" : " entries") + " refused, the first " + first;
+    std::fprintf(stderr, "game: %s: %s\n", file, text.c_str());
     vuz::os::Printer::log(text.c_str(), file, vuz::ELL_WARNING);
 }
 
@@ -211,7 +215,7 @@ bool GSLevel::LoadTriggers()
     }
     // One line for the file, however many elements were skipped.
     if (faults.unknownTypes > 0)
-        LogSkipped("Trigger file: triggers of a Type that names no kind skipped", faults.unknownTypes, file);
+        ReportRefusedEntries(file, faults.unknownTypes, faults.firstRefused);
     return true;
 }
 
@@ -235,7 +239,7 @@ bool GSLevel::LoadBonusManager()
         return false;
     }
     if (faults.refused > 0)
-        LogSkipped("Pickup file: pickups of no kind or out of the level's reach refused", faults.refused, file);
+        ReportRefusedEntries(file, faults.refused, faults.firstRefused);
     return true;
 }
 

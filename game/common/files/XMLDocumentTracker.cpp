@@ -44,3 +44,15 @@ const char* XMLDocumentTracker::Fault() const
         return "cut short: an element is left open or closed out of order";
     return "";
 }
+
+std::string XMLDocumentTracker::Quoted(const wchar_t* text)
+{
+    const std::size_t MOST = 40;
+    std::string quoted;
+    for (const wchar_t* c = text ? text : L""; *c; ++c) {
+        if (quoted.size() == MOST)
+            return quoted + "...";
+        quoted += *c >= 0x20 && *c < 0x7F ? static_cast<char>(*c) : '?';
+    }
+    return quoted;
+}

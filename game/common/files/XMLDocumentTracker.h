@@ -24,6 +24,10 @@ public:
     // What is wrong with the document, for the log; empty when it is whole.
     const char* Fault() const;
 
+    // An attribute's text as the file has it, for a message: printable ASCII
+    // kept, any other character '?', at most 40 characters (then "...").
+    static std::string Quoted(const wchar_t* text);
+
 private:
     void Note();
 

@@ -32,6 +32,7 @@
 #include "common/sound/InGameMediaPlayer.h"
 #include "common/text/LangMgr.h"
 #include "nodes/BCLevelSceneNode.h"
+#include "states/BonusFile.h"
 #include "states/BonusManager.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
@@ -647,6 +648,7 @@ TEST_F(LevelFiles, ATriggerOrPickupFileEmptyOrCutShortIsRefusedWithOneLineNaming
 TEST_F(LevelFiles, KindsAndPositionsOutOfRangeAreRefusedWithOneLinePerFile)
 {
     test::AttachedLogger log;
+    testing::internal::CaptureStderr();
     const std::string triggers = Files.write(
         "odd_triggers.xml", "<Triggers><Trigger Type=\"0\"/><Trigger Type=\"65536\"><Box data=\"1,2,3,4\" id=\"3\"/>"
                             "</Trigger><Trigger Type=\"-65536\"><Box data=\"1,2,3,4\" id=\"9\"/></Trigger>"
@@ -680,14 +682,70 @@ TEST_F(LevelFiles, KindsAndPositionsOutOfRangeAreRefusedWithOneLinePerFile)
     EXPECT_EQ(level().m_bonusManager->GetBonus(0).x, -16777216);
     EXPECT_EQ(level().m_bonusManager->GetBonus(1).type, 11);
 
-    // One line per file, with the count.
+    // One line per file on standard error, with the count and the first
+    // entry refused, and the same in the log.
+    const std::string triggerLine =
+        "3 entries refused, the first <Trigger Type=\"0\"> (entry 1): type 0 is none of the game's";
+    const std::string pickupLine = "6 entries refused, the first <Bonus> (entry 3): class -1 is none of the game's";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "game: " + triggers + ": " + triggerLine + "\ngame: " + pickups + ": " + pickupLine + "\n");
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].hint, triggers);
-    EXPECT_NE(log.lines()[0].text.find(": 3"), std::string::npos) << log.lines()[0].text;
+    EXPECT_EQ(log.lines()[0].text, triggerLine);
     EXPECT_EQ(log.lines()[1].hint, pickups);
-    EXPECT_NE(log.lines()[1].text.find(": 6"), std::string::npos) << log.lines()[1].text;
+    EXPECT_EQ(log.lines()[1].text, pickupLine);
     for (const auto& line : log.lines())
         EXPECT_EQ(line.level, vuz::ELL_WARNING);
+}
+
+// The first entry refused is named as the file has it, with why.
+TEST_F(LevelFiles, TheFirstEntryRefusedIsNamedAsTheFileHasIt)
+{
+    const struct
+    {
+        const char* what;
+        std::string bonus; // CLASS_ID, POSX and POSY data
+        std::string named;
+    } cases[] = {
+        {"a class past the kinds", "<CLASS_ID data=\"99999\"/><POSX data=\"5\"/><POSY data=\"6\"/>",
+         "class 99999 is none of the game's"},
+        {"a class below them", "<CLASS_ID data=\"-7\"/><POSX data=\"5\"/><POSY data=\"6\"/>",
+         "class -7 is none of the game's"},
+        {"x at 2^31", "<CLASS_ID data=\"3\"/><POSX data=\"2147483648\"/><POSY data=\"6\"/>",
+         "POSX 2147483648 is beyond the level's reach of " + std::to_string(BonusFile::POSITION_LIMIT)},
+        {"y at -2^31", "<POSY data=\"-2147483648\"/><CLASS_ID data=\"3\"/><POSX data=\"5\"/>",
+         "POSY -2147483648 is beyond the level's reach of " + std::to_string(BonusFile::POSITION_LIMIT)},
+        {"a long text is cut", "<CLASS_ID data=\"1\"/><POSX data=\"" + std::string(60, '9') + "\"/><POSY data=\"6\"/>",
+         "POSX " + std::string(40, '9') + "... is beyond the level's reach of " +
+             std::to_string(BonusFile::POSITION_LIMIT)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string xml = "<Bonuses><Bonus><CLASS_ID data=\"2\"/><POSX data=\"1\"/><POSY data=\"1\"/></Bonus>"
+                                "<Bonus>" + c.bonus + "</Bonus></Bonuses>";
+        const std::string pickups = Files.write("named_bonus" + std::to_string(n++) + ".xml", xml);
+        Game::m_curLevelBonusFile = pickups.c_str();
+        delete level().m_bonusManager;
+        level().m_bonusManager = new BonusManager();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(level().LoadBonusManager());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "game: " + pickups + ": 1 entry refused, the first <Bonus> (entry 2): " + c.named + "\n");
+        EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 1u);
+    }
+
+    const std::string triggers = Files.write(
+        "named_triggers.xml", "<Triggers><Trigger Type=\"65536\"/><Trigger Type=\"2147483648\"/>"
+                              "<Trigger Type=\"&#233;t&#233;\"/></Triggers>");
+    Game::m_curLevelTriggersFile = triggers.c_str();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(level().LoadTriggers());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "game: " + triggers +
+                  ": 2 entries refused, the first <Trigger Type=\"2147483648\"> (entry 2): type 2147483648 is none "
+                  "of the game's\n");
+    EXPECT_EQ(level().m_triggers.size(), 1u);
 }
 
 TEST_F(LevelFiles, ALevelWithoutPickupsLoadsAndAMissingPickupFileFails)

@@ -24,15 +24,20 @@ bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>
     XMLDocumentTracker document(reader);
     vuz::core::array<CTrigger*> read;
     int largestId = 0;
+    int entries = 0;
     bool more = document.Read();
     while (more) {
         if (!IsNode(reader, vuz::io::XN_ELEMENT, L"Trigger")) {
             more = document.Read();
             continue;
         }
+        ++entries;
         CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
-        if (!trigger)
-            ++found.unknownTypes;
+        if (!trigger && found.unknownTypes++ == 0) {
+            const std::string type = XMLDocumentTracker::Quoted(reader->getAttributeValueSafe(L"Type"));
+            found.firstRefused = "<Trigger Type=\"" + type + "\"> (entry " + std::to_string(entries) + "): type " +
+                                 type + " is none of the game's";
+        }
         const bool empty = reader->isEmptyElement();
         more = document.Read();
         // Every element up to the end tag is the trigger's, nested or not.

@@ -3,6 +3,8 @@
 #include "core/vuzArray.h"
 #include "io/IXMLReader.h"
 
+#include <string>
+
 class CTrigger;
 
 namespace vuz {
@@ -24,6 +26,9 @@ public:
         const char* document = "";
         // "Trigger" elements whose Type names no kind: nothing was built for them.
         int unknownTypes = 0;
+        // The first of them, its place among the file's triggers and why, as
+        // <Trigger Type="99999"> (entry 4): type 99999 is none of the game's
+        std::string firstRefused;
     };
 
     // Appends a trigger for every "Trigger" element whose Type names a kind,
