@@ -274,8 +274,11 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
         if (lua_type(L, -1) == LUA_TSTRING && std::string(lua_tostring(L, -1)) != "difficulty")
             ++keys;
     }
-    EXPECT_EQ(keys, 21);
+    EXPECT_EQ(keys, 22);
     EXPECT_EQ(text("en_name"), "newScrapvale");
+    // Its card's colour, should its picture be lost, is an opaque one.
+    EXPECT_GE(number("card_colour"), 0xFF000000u);
+    EXPECT_LE(number("card_colour"), 0xFFFFFFFFu);
     EXPECT_EQ(number("ltype"), 1);
     // The junkyard runs on to the bosses' arena, below the start.
     EXPECT_EQ(number("rightFringe"), 18500);
