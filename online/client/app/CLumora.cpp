@@ -80,6 +80,9 @@ CLumora::~CLumora()
         delete font;
         font = nullptr;
     }
+    for (CLumoraFont* font : m_setAsideFonts)
+        delete font;
+    m_setAsideFonts.clear();
     delete m_builtInFont;
     m_builtInFont = nullptr;
     delete m_touchpad;
@@ -273,8 +276,11 @@ void CLumora::UseBuiltInFontWhereUnusable()
             m_builtInFont = BuiltInFontSprite();
         if (!m_builtInFont)
             return;
-        if (!font)
-            font = new CLumoraFont();
+        // Set aside, not deleted: its sprite may own the picture that the
+        // fonts still whole share.
+        if (font)
+            m_setAsideFonts.push_back(font);
+        font = new CLumoraFont();
         font->SetSprite(m_builtInFont);
         // Its glyph boxes hold their own spacing.
         font->SetCharSpacing(0);

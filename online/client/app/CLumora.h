@@ -232,6 +232,8 @@ private:
     // The engine's built-in font, made for the fonts that could not be
     // read; null while every font is whole.
     CLumoraASprite* m_builtInFont;
+    // The fonts it stands in for, kept until the end.
+    std::vector<CLumoraFont*> m_setAsideFonts;
     lumora::CLumoraTouchpad* m_touchpad;
     LumoraState* m_stack[STACK_SLOTS];
     int m_top;

@@ -6,10 +6,14 @@
 #include "client/app/CLumora.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
+#include "client/resource/CLumoraMemoryStream.h"
 #include "client/resource/CLumoraRawFile.h"
+#include "client/resource/CLumoraResFile.h"
+#include "client/resource/CLumoraResourceManager.h"
 #include "client/screens/LumoraState.h"
 #include "client/ui/CLumoraMessageBox.h"
 
+#include "contentgen/ResourcePack.h"
 #include "gui/BuiltInFont.h"
 #include "video/IImage.h"
 
@@ -210,6 +214,78 @@ TEST_F(BrokenPack, ADamagedFontPackIsNamedInTheEnginesBuiltInFont)
     for (std::size_t i = 0; i < withText.size(); i += 4)
         changed += std::memcmp(&withText[i], &blank[i], 3) != 0 ? 1 : 0;
     EXPECT_NEAR(changed, expected, expected / 20);
+}
+
+// The generated font pack's records but the first font's glyphs, which the
+// other fonts' shared picture does not depend on.
+std::string withoutFirstFont(const std::string& whole)
+{
+    std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    std::vector<contentgen::PackRecord> records;
+    {
+        CLumora reader(nullptr, nullptr, nullptr, 0, nullptr, false);
+        lumora::CLumoraResFile pack;
+        EXPECT_TRUE(pack.Open("lmo_font.pak"));
+        reader.GetResourceManager()->AddResFile(&pack);
+        std::vector<std::string> names = {"font.gtx"};
+        for (int n = 2; n <= CLumora::FONT_COUNT; ++n)
+            names.push_back("font" + std::to_string(n) + ".bsprite");
+        for (const std::string& name : names) {
+            lumora::CLumoraMemoryStream stream(name.c_str());
+            EXPECT_GT(stream.GetLength(), 0) << name;
+            const char* bytes = stream.GetBuffer();
+            records.push_back({name, std::vector<std::uint8_t>(bytes, bytes + stream.GetLength())});
+        }
+        reader.GetResourceManager()->RemoveResFile(&pack);
+    }
+    g_lmoResourcePath[0] = '\0';
+    // The pack's count of records (its first word): none but the one is left out.
+    EXPECT_EQ(static_cast<std::size_t>(static_cast<unsigned char>(whole[0])), records.size() + 1);
+    std::vector<std::uint8_t> pack;
+    std::string error;
+    EXPECT_TRUE(contentgen::writeResourcePack(records, contentgen::PackMode::Zlib, pack, error)) << error;
+    return std::string(pack.begin(), pack.end());
+}
+
+// One font lost from a whole pack: only that one speaks in the built-in
+// font, and the others keep drawing with the picture they share, which the
+// lost font's sprite loaded.
+TEST_F(BrokenPack, OneLostFontLeavesTheOthersTheirOwnGlyphsAndPicture)
+{
+    ASSERT_TRUE(context.isCurrent()) << "the frames need a GL ES 1.1 context";
+    const std::string pack = withoutFirstFont(readPack("lmo_font.pak"));
+    PacksBeside packs("lmo_font.pak", [&pack](std::string) { return pack; });
+    CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
+    testing::internal::CaptureStderr();
+    frame(client, false);
+    testing::internal::GetCapturedStderr();
+    test::saveWindow(VUZ_TEST_OUTPUT_DIR "/online_broken_first_font.png");
+    EXPECT_EQ(client.GetPackFault(), "lmo_font.pak: font1 cannot be read");
+    ASSERT_NE(client.GetCurState(), nullptr);
+    ASSERT_EQ(client.GetCurState()->State(), LumoraState::STATE_BROKEN_PACK);
+
+    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
+    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
+    ASSERT_NE(picture, nullptr);
+    picture->drop();
+    EXPECT_EQ(client.GetFont(0)->GetSprite()->GetModuleHeight(0), glyphs[0].getHeight());
+    EXPECT_NE(client.GetFont(0)->GetSprite(), client.GetFont(3)->GetSprite());
+    // The box's text is drawn with the pack's own glyphs.
+    CLumoraMessageBox* box = client.GetCurState()->GetMessageBox();
+    const std::vector<std::uint8_t> withText = test::readWindow();
+    box->SetText(" ");
+    frame(client, false);
+    const std::vector<std::uint8_t> blank = test::readWindow();
+    int changed = 0;
+    for (std::size_t i = 0; i < withText.size(); i += 4)
+        changed += std::memcmp(&withText[i], &blank[i], 3) != 0 ? 1 : 0;
+    EXPECT_GT(changed, 200) << "the fault is written";
+    // In glyphs, not in the solid boxes a lost picture would leave.
+    const CLumoraASprite* glyphsOfText = client.GetFont(3)->GetSprite();
+    int boxes = 0;
+    for (unsigned char c : client.GetPackFault())
+        boxes += glyphsOfText->GetFrameModuleWidth(0, c - 32) * glyphsOfText->GetFrameModuleHeight(0, c - 32);
+    EXPECT_LT(changed, boxes / 2);
 }
 
 } // namespace
