@@ -1,10 +1,9 @@
-// Any bytes as a sprite file: loading ends in a sprite or in the loader's own
-// check, never in a crash or a read outside the file, and everything a loaded
-// sprite offers (records, references, descriptions, names, the animation
-// table) can be read without a further check failing.
+// Any bytes as a sprite file: loading ends in a sprite or in the loader's
+// refusal, never in a failed check, a crash or a read outside the file, and
+// everything a loaded sprite offers (records, references, descriptions,
+// names, the animation table) can be read without a check failing.
 
 #include "GameFuzz.h"
-#include "LoaderChecks.h"
 
 #include "common/draw2d/ASprite.h"
 
@@ -16,8 +15,6 @@
 namespace {
 
 std::string s_spritePath;
-// Global, so that it survives a jump out of the loader.
-ASprite* s_sprite = nullptr;
 
 [[noreturn]] void broken()
 {
@@ -108,18 +105,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::writeFile(s_spritePath, data, size);
-    s_sprite = new ASprite();
-    // A failed check during loading is the loader's answer to a malformed
-    // file. The loader holds nothing of its own when a check fails: what it
-    // built belongs to the sprite, deleted below.
-    if (setjmp(fuzz::checkReturn) == 0) {
-        fuzz::checkArmed = true;
-        s_sprite->Load(s_spritePath.c_str());
-        fuzz::checkArmed = false;
-        readEverything(*s_sprite);
-    }
-    fuzz::checkArmed = false;
-    delete s_sprite;
-    s_sprite = nullptr;
+    // A malformed file is refused, with the resource error, and leaves the
+    // sprite empty.
+    ASprite sprite;
+    if (sprite.Load(s_spritePath.c_str()))
+        readEverything(sprite);
     return 0;
 }

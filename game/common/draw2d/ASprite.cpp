@@ -1,6 +1,7 @@
 #include "common/draw2d/ASprite.h"
 
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/Graphics.h"
 #include "common/draw2d/TextureCache.h"
 #include "common/files/CFileStream.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 // The accessors report the checks in the words callers know them by.
 #define SPRITE_ASSERT(expr, text) GAME_ASSERT_TEXT_AT(expr, text, __LINE__)
@@ -24,6 +26,8 @@ namespace {
 const int BUFFER_SIZE = 256;
 // Room for the report of a malformed file.
 const std::size_t FAULT_SIZE = 200;
+const char* const MISSING_FILE = "missing";
+const char* const EMPTY_FILE = "empty or unreadable";
 
 int s_liveCount = 0;
 
@@ -52,12 +56,14 @@ bool ASprite::Load(const char* fileName)
 
     char fault[FAULT_SIZE] = "";
     std::uint8_t* data = ReadFile(fileName, fault, sizeof fault);
-    if (fault[0]) {
-        std::fprintf(stderr, "%s: ", fileName);
-        SPRITE_ASSERT(false, fault);
+    if (!data) {
+        // The game's data is damaged: it ends on the resource error, which
+        // names this file, whoever asked for the sprite.
+        const char* what = fault[0] ? fault : CFileStream::Exist(fileName) ? EMPTY_FILE : MISSING_FILE;
+        LoadFault::Record(fileName, what);
+        SetResourceError(std::string(fileName ? fileName : "(unnamed)") + ": " + what);
+        return false;
     }
-    if (!data)
-        GAME_ASSERT_FILE(false, fileName);
 
     SetPtr(data);
     WidenDescriptions();
@@ -143,19 +149,19 @@ void ASprite::BuildImageNames(const char* fileName)
     m_texNameBuffer.assign(m_header.m_imageCount, vuz::core::stringc());
     m_texPtrBuffer.assign(m_header.m_imageCount, nullptr);
 
-    char name[BUFFER_SIZE];
+    char name[MAX_IMAGE_NAME + 1];
     int index = 0;
     int imageID = 0;
     for (const wchar_t* c = DescAt(m_header.m_descOffset); *c; ++c) {
+        // The file's check has bounded the list, its names and characters.
         if (*c == L';') {
-            SPRITE_ASSERT(imageID < m_header.m_imageCount, "imageID < m_data->m_imageCount");
+            GAME_ASSERT(imageID < m_header.m_imageCount);
             name[index] = 0;
             m_texNameBuffer[imageID++] = MergeFileName(folder, name);
             index = 0;
             continue;
         }
-        GAME_ASSERT(index < BUFFER_SIZE - 1);
-        SPRITE_ASSERT(0 == (*c & 0x0FF00), "0 == (c & 0x0FF00)");
+        GAME_ASSERT(index < MAX_IMAGE_NAME && 0 == (*c & 0x0FF00));
         name[index++] = static_cast<char>(*c & 0xFF);
     }
 }

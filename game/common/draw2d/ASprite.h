@@ -135,14 +135,18 @@ public:
     // Deepest chain of child frames a file may hold: frames are painted by
     // recursion, so a longer chain would exhaust the stack.
     static constexpr int MAX_FRAME_NESTING = 256;
+    // Longest name of an image in description 0's list.
+    static constexpr int MAX_IMAGE_NAME = 255;
 
     ASprite();
     ~ASprite();
     // Sprites alive in the process, registered or not: what stays loaded.
     static int LiveCount();
 
-    // Reads a .bsprite file into an empty sprite; true. Every failure (a
-    // missing or malformed file, a second load) is fatal.
+    // Reads a .bsprite file into an empty sprite; true. A file that is
+    // missing, empty or malformed is refused: false, with its fault recorded
+    // (LoadFault) and the resource error set, as the game's data is damaged.
+    // A second load is fatal.
     bool Load(const char* fileName);
     // Installs the loaded buffer; once per sprite.
     void SetPtr(void* data);

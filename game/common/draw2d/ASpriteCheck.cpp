@@ -33,8 +33,8 @@ public:
 
     bool Run()
     {
-        return Header() && DescriptionArea() && Tables() && Descriptions() && Modules() && Frames() && Anims()
-            && Nesting();
+        return Header() && DescriptionArea() && Tables() && Descriptions() && ImageNames() && Modules() && Frames()
+            && Anims() && Nesting();
     }
 
 private:
@@ -116,9 +116,37 @@ private:
         return true;
     }
 
-    // A sprite without images paints nothing, so its modules name no slot.
+    // Description 0 names the image slots, each name ended by ';': no more
+    // names than slots, none longer than the loader takes, and only
+    // characters of one byte (text after the last ';' counts as a name).
+    bool ImageNames()
+    {
+        if (m_header.m_imageCount == 0)
+            return true;
+        int names = 0;
+        int length = 0;
+        for (std::int64_t at = m_header.m_descOffset;; at += 2) {
+            const vuz::u16 unit = vuz::io::readLE16(m_bytes + at);
+            if (unit == 0)
+                return true;
+            if (unit == ';') {
+                if (++names > m_header.m_imageCount)
+                    return Fail("description 0 names more than the %d image slots", m_header.m_imageCount);
+                length = 0;
+            } else if (++length > ASprite::MAX_IMAGE_NAME) {
+                return Fail("image name %d is longer than %d characters", names, ASprite::MAX_IMAGE_NAME);
+            } else if (unit & 0xFF00) {
+                return Fail("image name %d holds the character 0x%04X", names, unit);
+            }
+        }
+    }
+
+    // Module 0's description gives the size the sprite was drawn for. A
+    // sprite without images paints nothing, so its modules name no slot.
     bool Modules()
     {
+        if (m_header.m_moduleCount == 0)
+            return Fail("no module");
         for (int m = 0; m < m_header.m_moduleCount && m_header.m_imageCount > 0; ++m) {
             const ASprite::Module module = ASprite::Module::Read(RecordAt(ModuleTable(), m));
             if (module.image < 0 || module.image >= m_header.m_imageCount)

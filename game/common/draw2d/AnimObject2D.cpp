@@ -6,6 +6,7 @@
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Graphics.h"
 #include "common/files/GameFileSystem.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "core/vuzMath.h"
 
@@ -49,18 +50,20 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
     ASpriteManager* manager = ASpriteManager::GetSingleton();
     std::shared_ptr<ASprite> sprite = manager->GetASprite(name);
     if (!sprite) {
-        // Checked here, so that a missing file is reported as the object's
-        // missing sprite rather than as a loader failure.
+        // A sprite the game cannot do without: without it the game ends on
+        // the resource error, which names the file at fault (the sprite's
+        // own or a picture of it), and this object draws nothing meanwhile.
         vuz::io::IFileSystem* files = GetGameFileSystem();
-        const bool found = name && files && files->existFile(name);
-        if (!found)
-            GAME_ASSERT_FILE(!"AnimObject2D's bsprite not found.", name);
         const unsigned faultMark = LoadFault::Mark();
+        if (!name || !files || !files->existFile(name)) {
+            LoadFault::Record(name, MISSING_FILE);
+            SetResourceErrorOfLoad(faultMark, name);
+            return false;
+        }
         sprite = manager->CreateASprite(name, name, loadTextures);
-        // A sprite that is there fails by a picture of its own: that one is named.
         if (!sprite) {
-            const std::string fault = LoadFault::Since(faultMark, std::string(name) + ": " + UNLOADABLE_SPRITE);
-            GAME_ASSERT_FILE(!"AnimObject2D's bsprite could not be loaded.", fault.c_str());
+            SetResourceError(LoadFault::Since(faultMark, std::string(name) + ": " + UNLOADABLE_SPRITE));
+            return false;
         }
     }
     m_pSprite = sprite;

@@ -47,12 +47,14 @@ public:
 
     // Takes the sprite registered under the name, or loads the file of that
     // name (with its textures when asked) and registers it; true. A sprite
-    // that cannot be had is fatal.
+    // that cannot be had sets the resource error, naming the file at fault,
+    // and gives false: the object then draws nothing.
     virtual bool Load(const char* name, bool loadTextures);
     virtual bool LoadSpr(const char* name);
-    // As Load, but a sprite file that is missing or does not load gives
-    // false instead of stopping the program: for sprites a level or an
-    // effect can do without.
+    // As Load, but a sprite file that is missing or whose picture does not
+    // load gives false and leaves the game running: for sprites a level or
+    // an effect can do without. A malformed sprite file is still the
+    // resource error (ASprite::Load).
     bool TryLoad(const char* name, bool loadTextures);
     // Paints every module with this texture; false for none.
     virtual bool SetImage(vuz::video::ITexture* texture);

@@ -3,13 +3,16 @@
 #include "common/text/Font.h"
 
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Colors.h"
 #include "common/files/GameFileSystem.h"
+#include "common/runtime/GameGlobals.h"
 #include "core/rect.h"
 
 #include <cstring>
+#include <string>
 
 const vuz::u32 font_colors[8] = {0xFFFA69B7, 0xFF00A9F7, 0xFFE33131, 0xFFFDEE41,
                                  0xFFF5EFE5, 0xFF57DC01, 0xFFAE33F5, 0xFFFD8F01};
@@ -33,19 +36,24 @@ const int JAPANESE_FONT_QUOTE_FRAME = 488;
 const int JAPANESE_FONT_APOSTROPHE_FRAME = 489;
 
 // The sprite manager's registry entry under the path, or a new one loaded
-// with its textures; empty when the file is missing or a texture fails.
+// with its textures; empty when the file is missing, or, with the resource
+// error naming the file at fault, when it or a picture of it is damaged.
 std::shared_ptr<ASprite> SharedSprite(const char* path)
 {
     ASpriteManager* manager = ASpriteManager::GetSingleton();
     std::shared_ptr<ASprite> sprite = manager->GetASprite(path);
     if (sprite)
         return sprite;
-    // Checked here: the loader takes a missing file for a fatal fault, and a
+    // Checked here: the loader takes a missing file for damaged data, and a
     // font without its file is only unavailable.
     vuz::io::IFileSystem* files = GetGameFileSystem();
     if (!files || !files->existFile(path))
         return {};
-    return manager->CreateASprite(path, path, true);
+    const unsigned faultMark = LoadFault::Mark();
+    sprite = manager->CreateASprite(path, path, true);
+    if (!sprite)
+        SetResourceErrorOfLoad(faultMark, path);
+    return sprite;
 }
 
 } // namespace
@@ -95,7 +103,12 @@ bool Font::LoadSpecialSymbol(const char* path, bool)
         return true;
     if (path)
         m_pSpecialSymbolSprite = SharedSprite(path);
-    GAME_ASSERT(m_pSpecialSymbolSprite);
+    // The button pictures the texts show: the game cannot do without them.
+    // A damaged file has set the resource error already.
+    if (!m_pSpecialSymbolSprite) {
+        SetResourceError(std::string(path ? path : "(unnamed)") + ": missing");
+        return false;
+    }
     return true;
 }
 

@@ -66,11 +66,13 @@ public:
     virtual ~Font();
 
     // Takes the sprite registered under the path, or loads it with its
-    // textures; false when it cannot be had. A (re)load resets the scale and
+    // textures; false when it cannot be had (missing, or damaged: then with
+    // the resource error naming the file at fault). A (re)load resets the scale and
     // corner colours; the font colour stays. The flag is not used.
     bool LoadFont(const char* path, bool unused = false);
     void UnLoadFont();
-    // The symbol sprite, once; a sprite that cannot be had is fatal.
+    // The symbol sprite, once; a sprite that cannot be had sets the resource
+    // error and gives false.
     bool LoadSpecialSymbol(const char* path, bool unused = false);
     void UnLoadSpecialSymbol();
     // count (code, frame) pairs of the symbol sprite; none clears the table.

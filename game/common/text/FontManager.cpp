@@ -35,7 +35,8 @@ bool FontManager::LoadInto(Font* font, const char* path, bool withPictures)
     if (!font->LoadFont(path, true))
         return false;
     if (withPictures) {
-        font->LoadSpecialSymbol(SYMBOL_FILE, true);
+        if (!font->LoadSpecialSymbol(SYMBOL_FILE, true))
+            return false;
         font->MapSpecialSymbol(SYMBOL_TABLE, SYMBOL_COUNT);
     }
     font->SetFontColor(OPAQUE_WHITE);

@@ -1,6 +1,6 @@
 // Sprite files whose tables, ranges or references leave the file are refused
-// when they load, with the file's name and the fault, instead of being read
-// outside the loaded buffer later.
+// when they load, with the resource error naming the file and the fault,
+// instead of being read outside the loaded buffer later.
 
 #include "SpriteFiles.h"
 
@@ -140,12 +140,10 @@ TEST_F(ASpriteBadFile, IsRefusedAtLoadWithItsFault)
          "frame 0 contains itself through its child frames"},
     };
     for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
         Bytes bytes = spriteBytes(basicSprite());
         c.damage(bytes);
-        const std::string name = write("bad.bsprite", bytes);
-        EXPECT_DEATH(ASprite().Load(name.c_str()),
-                     std::string("bad.bsprite: .*Assertion .malformed sprite: ") + c.fault)
-            << c.what;
+        refusedAs(write("bad.bsprite", bytes), std::string("bad\\.bsprite: malformed sprite: ") + c.fault);
     }
 }
 
@@ -156,7 +154,7 @@ TEST_F(ASpriteBadFile, ChildFramesNestAsDeepAsThePainterCanRecurse)
     EXPECT_TRUE(deepest.Load(fits.c_str()));
 
     const std::string deeper = write("deeper.bsprite", spriteBytes(frameChain(ASprite::MAX_FRAME_NESTING + 1)));
-    EXPECT_DEATH(ASprite().Load(deeper.c_str()), "malformed sprite: frame 0 nests child frames more than 256 deep");
+    refusedAs(deeper, "deeper\\.bsprite: malformed sprite: frame 0 nests child frames more than 256 deep$");
 }
 
 // Damage the checks let through: what no later access reads past.

@@ -231,27 +231,28 @@ TEST_F(ASpriteLoad, ASpriteLoadsOnce)
     EXPECT_DEATH(ASprite().SetPtr(reinterpret_cast<void*>(0xfeeefeee)), "\\(unsigned int\\)ptr != 0xfeeefeee");
 }
 
-TEST_F(ASpriteLoad, AFileThatCannotBeReadIsFatal)
+TEST_F(ASpriteLoad, AFileThatCannotBeReadIsRefusedNamingIt)
 {
     write("empty.bsprite", Bytes());
-    EXPECT_DEATH(ASprite().Load("missing.bsprite"), "missing.bsprite: .*Assertion .false. failed");
-    EXPECT_DEATH(ASprite().Load("empty.bsprite"), "empty.bsprite: .*Assertion .false. failed");
-    EXPECT_DEATH(ASprite().Load(nullptr), "Assertion .false. failed");
+    EXPECT_EQ(refusal("missing.bsprite"), "missing.bsprite: missing");
+    EXPECT_EQ(refusal("empty.bsprite"), "empty.bsprite: empty or unreadable");
+    EXPECT_EQ(refusal(nullptr), "(unnamed): missing");
 }
 
 // Image-name lists the loader refuses, and the longest name it takes.
-TEST_F(ASpriteLoad, ImageNameListsBreakingTheLimitsAreFatal)
+TEST_F(ASpriteLoad, ImageNameListsBreakingTheLimitsAreRefused)
 {
     const std::u16string name255(255, u'n');
     const struct
     {
         std::u16string description0;
-        const char* message;
+        const char* fault;
     } cases[] = {
-        {u"a;b;c;", "imageID < m_data->m_imageCount"},
-        {name255 + u"x;b;", "index < BUFFER_SIZE - 1"},
-        {u"a\x0100;b;", "0 == \\(c & 0x0FF00\\)"},
-        {std::u16string(u"a\xFFFF;b;", 5), "0 == \\(c & 0x0FF00\\)"},
+        {u"a;b;c;", "description 0 names more than the 2 image slots"},
+        {name255 + u"x;b;", "image name 0 is longer than 255 characters"},
+        {u"a;b;" + name255 + u"x", "image name 2 is longer than 255 characters"},
+        {u"a\x0100;b;", "image name 0 holds the character 0x0100"},
+        {std::u16string(u"a;b\xFFFF;", 5), "image name 1 holds the character 0xFFFF"},
     };
     contentgen::SpriteData data = basicSprite();
     data.Images[0].Name = std::string(254, 'a');
@@ -260,7 +261,7 @@ TEST_F(ASpriteLoad, ImageNameListsBreakingTheLimitsAreFatal)
         Bytes bytes = spriteBytes(data);
         setDescription0(bytes, c.description0);
         const std::string name = write("names.bsprite", bytes);
-        EXPECT_DEATH(ASprite().Load(name.c_str()), c.message) << c.message;
+        EXPECT_EQ(refusal(name.c_str()), name + ": malformed sprite: " + c.fault);
     }
 
     Bytes longest = spriteBytes(data);
@@ -285,14 +286,15 @@ TEST_F(ASpriteLoad, LongFileNamesAreFatalOnlyForSpritesWithImages)
     EXPECT_DEATH(ASprite().Load(withImages.c_str()), "strlen\\(fileName\\) < BUFFER_SIZE");
 }
 
-TEST_F(ASpriteLoad, ASpriteWithoutModule0IsFatal)
+// Module 0 gives the size the sprite was drawn for.
+TEST_F(ASpriteLoad, ASpriteWithoutModule0IsRefused)
 {
     // No frame or animation left to name a module.
     Bytes bytes = spriteBytes(basicSprite());
     for (SpriteHeaderField count : {MODULE_COUNT, FRAME_COUNT, ANIM_COUNT})
         set32(bytes, count, 0);
     const std::string name = write("nomodule.bsprite", bytes);
-    EXPECT_DEATH(ASprite().Load(name.c_str()), "moduleIdx >= 0 && moduleIdx < m_data->m_moduleCount");
+    EXPECT_EQ(refusal(name.c_str()), name + ": malformed sprite: no module");
 }
 
 TEST(ASpriteHash, TheEmptyStringHashesToTheSeedlessStart)

@@ -4,6 +4,7 @@
 #include "SpritePaintFixtures.h"
 
 #include "common/draw2d/AnimObject2D.h"
+#include "common/runtime/GameGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -344,14 +345,39 @@ TEST_F(AnimObject2DTest, ObjectsShareTheSpriteOfAFileAndKeepEachNamePointerOnce)
     EXPECT_EQ(b.GetASpritePtrByName(second), c.GetASpritePtr());
 }
 
-TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadStopsTheProgram)
+// The game cannot do without such a sprite: the resource error ends it,
+// naming the file at fault, and the object meanwhile draws nothing.
+TEST_F(AnimObject2DTest, ASpriteThatCannotBeHadIsTheResourceErrorNamingTheFileAtFault)
 {
-    AnimObject2D object;
-    EXPECT_DEATH(object.Load("missing.bsprite", false), "AnimObject2D's bsprite not found.");
-    // The file is there but its texture is not: the stop names the texture
-    // and why, not the sprite.
-    EXPECT_DEATH(object.Load(SPRITE_NAME, true),
-                 "^a\\.png: missing: .*AnimObject2D's bsprite could not be loaded\\.");
+    test::Bytes bad = test::spriteBytes(animatedSprite());
+    bad.resize(40);
+    Dir.write("bad.bsprite", std::string(bad.begin(), bad.end()));
+    const struct
+    {
+        const char* sprite;
+        bool textures;
+        const char* message;
+    } cases[] = {
+        {"missing.bsprite", false, "missing.bsprite: missing"},
+        // The file is there but its texture is not: the texture is named.
+        {SPRITE_NAME, true, "a.png: missing"},
+        {"bad.bsprite", false, "bad.bsprite: malformed sprite: 40 bytes hold no 64-byte header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        ClearResourceError();
+        AnimObject2D object;
+        object.m_pos.set(40.0f, 40.0f, 0.0f);
+        EXPECT_FALSE(object.Load(c.sprite, c.textures));
+        EXPECT_TRUE(IsResourceError());
+        EXPECT_EQ(GetResourceErrorMessage(), c.message);
+        EXPECT_EQ(object.GetASpritePtr(), nullptr);
+        object.SetAnimation(STEPS, -1, true);
+        object.m_playing = true;
+        object.Update(STEPS_MS);
+        EXPECT_EQ(drawnFrames(object), std::vector<int>{});
+    }
+    ClearResourceError();
 }
 
 // The same two sprites, tried: the object answers false and holds nothing,
@@ -366,6 +392,22 @@ TEST_F(AnimObject2DTest, TryingASpriteThatCannotBeHadFailsWithoutStoppingTheProg
     EXPECT_TRUE(object.TryLoad(SPRITE_NAME, false));
     EXPECT_EQ(object.GetNumAnimations(), OBJECT_ANIM_COUNT);
     EXPECT_TRUE(object.TryLoad(SPRITE_NAME, true)) << "registered now: the registry's sprite is taken";
+    EXPECT_FALSE(IsResourceError());
+}
+
+// Missing, a sprite can be done without; damaged, it is the game's data that
+// is at fault, which the resource error names.
+TEST_F(AnimObject2DTest, TryingAMalformedSpriteFileIsTheResourceError)
+{
+    test::Bytes bad = test::spriteBytes(animatedSprite());
+    bad.resize(40);
+    Dir.write("bad.bsprite", std::string(bad.begin(), bad.end()));
+    AnimObject2D object;
+    EXPECT_FALSE(object.TryLoad("bad.bsprite", false));
+    EXPECT_EQ(object.GetASpritePtr(), nullptr);
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "bad.bsprite: malformed sprite: 40 bytes hold no 64-byte header");
+    ClearResourceError();
 }
 
 // A pooled object handed to another user takes that user's sheet: the

@@ -7,6 +7,7 @@
 #include "common/base/DebugSwitches.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/BCAspriteSceneNode.h"
+#include "common/runtime/GameGlobals.h"
 
 #include "engine/scene/RecordingSceneManager.h"
 
@@ -96,11 +97,19 @@ TEST_F(AspriteSceneNode, StartsWithTheVertexAlphaMaterialOnTheDriversTexture)
     EXPECT_FALSE(node->IsAnimating());
 }
 
-TEST_F(AspriteSceneNode, AMissingSpriteIsFatal)
+// The game cannot do without the node's sprite: the resource error names
+// it, and the node paints nothing meanwhile.
+TEST_F(AspriteSceneNode, AMissingSpriteIsTheResourceError)
 {
-    EXPECT_DEATH(new BCAspriteSceneNode(Manager->getRootSceneNode(), Manager, -1, "none.bsprite", "sheet.png", {},
-                                        core::quaternion(), ONE),
-                 "bsprite not found");
+    ClearResourceError();
+    BCAspriteSceneNode* node = new BCAspriteSceneNode(Manager->getRootSceneNode(), Manager, -1, "none.bsprite",
+                                                      "sheet.png", {}, core::quaternion(), ONE);
+    node->drop();
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "none.bsprite: missing");
+    node->SetFrame(0);
+    EXPECT_TRUE(quadsOf([&] { node->render(nullptr); }).empty());
+    ClearResourceError();
 }
 
 // The painter's y runs down the sprite and is turned up in node space: the

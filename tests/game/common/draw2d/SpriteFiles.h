@@ -7,8 +7,10 @@
 
 #include "game/GameFileSystemFixture.h"
 
+#include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/TextureCache.h"
+#include "common/runtime/GameGlobals.h"
 #include "contentgen/SpriteWriter.h"
 #include "engine/video/TexturingNullDriver.h"
 #include "io/LittleEndian.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -145,6 +148,7 @@ protected:
     {
         SAFE_DELETE(ASpriteManager::Instance());
         SAFE_DELETE(TextureCache::Instance());
+        ClearResourceError();
         GameFileSystemFixture::TearDown();
         ASSERT_EQ(::chdir(PreviousDirectory), 0);
     }
@@ -154,6 +158,27 @@ protected:
     {
         Dir.write(name, std::string(bytes.begin(), bytes.end()));
         return name;
+    }
+
+    // Loads the file into a fresh sprite, which must refuse it with the
+    // resource error; the error's message ("file: what"), cleared again.
+    static std::string refusal(const char* name)
+    {
+        ClearResourceError();
+        EXPECT_FALSE(ASprite().Load(name)) << (name ? name : "(null)");
+        EXPECT_TRUE(IsResourceError());
+        const std::string message = GetResourceErrorMessage();
+        ClearResourceError();
+        return message;
+    }
+
+    // Whether the refusal's message matches the pattern from its start.
+    static bool refusedAs(const std::string& name, const std::string& pattern)
+    {
+        const std::string message = refusal(name.c_str());
+        const bool matches = std::regex_search(message, std::regex("^" + pattern));
+        EXPECT_TRUE(matches) << "wanted: " << pattern << "\ngot: " << message;
+        return matches;
     }
 
     char PreviousDirectory[4096] = {};
