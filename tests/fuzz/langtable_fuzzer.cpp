@@ -1,9 +1,8 @@
 // Any bytes as a language table: loading ends in a table or in the loader's
-// own check, never in a crash or a read outside the file, and a loaded table
-// hands out every string it declares.
+// refusal, never in a failed check, a crash or a read outside the file, and a
+// loaded table hands out every string it declares.
 
 #include "GameFuzz.h"
-#include "LoaderChecks.h"
 
 #include "common/text/LangMgr.h"
 #include "io/LittleEndian.h"
@@ -29,13 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // past the count to the strings themselves.
     const int declared = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
 
-    // A failed check is the loader's answer to a malformed table. The loader
-    // lets go of what it holds before each check.
-    if (setjmp(fuzz::checkReturn) != 0)
-        return 0;
-    fuzz::checkArmed = true;
+    // A malformed table is refused, with the resource error.
     const bool loaded = LangMgr::LoadStringRes(s_tablePath.c_str(), LangMgr::TEXT_CONTENT_1, declared);
-    fuzz::checkArmed = false;
 
     if (loaded) {
         for (int i = 0; i < declared; ++i) {

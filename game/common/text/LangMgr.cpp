@@ -2,12 +2,15 @@
 
 #include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/files/GameFileSystem.h"
+#include "common/runtime/GameGlobals.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 LangMgr::MULTILANG LangMgr::s_idLang = LangMgr::LANG_EN;
 bool LangMgr::s_pIsStringLoaded[TEXT_CONTENT_COUNT][LANG_COUNT] = {};
@@ -70,6 +73,15 @@ unsigned char* ReadWholeFile(const char* fileName, int& size)
     return data;
 }
 
+// The game cannot show its texts without the table: the load fails and the
+// game ends on the resource error, which names the file and its fault.
+bool Refuse(const char* fileName, const std::string& what)
+{
+    LoadFault::Record(fileName, what);
+    SetResourceError(std::string(fileName ? fileName : "(unnamed)") + ": " + what);
+    return false;
+}
+
 } // namespace
 
 LangMgr::LangMgr()
@@ -122,28 +134,33 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int size = 0;
     unsigned char* data = ReadWholeFile(fileName, size);
     if (!data) {
-        GAME_ASSERT_FILE(false, fileName);
-        return false;
+        vuz::io::IFileSystem* files = GetGameFileSystem();
+        const bool found = fileName && files && files->existFile(fileName);
+        return Refuse(fileName, found ? "empty or unreadable" : "missing");
     }
 
-    // Each failed check lets go of the bytes first, so that a check handler
-    // which keeps the program running (the fuzzers') is left with nothing.
+    if (size < 4) {
+        delete[] data;
+        return Refuse(fileName, std::to_string(size) + " bytes hold no string count");
+    }
     // A string cut off by the end of the file, or with a negative length, is
     // not there: the file then holds too few strings.
-    int stringCount = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
-    if (stringCount == expectCount)
-        stringCount = CountWholeStrings(data, size, stringCount);
+    const int declared = static_cast<int>(vuz::io::readLE32(data));
+    const int stringCount = declared == expectCount ? CountWholeStrings(data, size, declared) : declared;
     if (stringCount != expectCount) {
         delete[] data;
-        GAME_ASSERT_FILE(stringCount == expectCount, fileName);
-        return false;
+        if (declared != expectCount)
+            return Refuse(fileName, "its header counts " + std::to_string(static_cast<unsigned>(declared)) +
+                                        " strings, not " + std::to_string(expectCount));
+        return Refuse(fileName, "holds " + std::to_string(stringCount) + " whole strings of the " +
+                                    std::to_string(expectCount) + " its header counts");
     }
     for (int i = 0, position = 4; i < stringCount; ++i) {
         const int nLength = ReadStringLength(data, position);
         if (nLength >= buffersize - 1) {
             delete[] data;
-            GAME_ASSERT_FILE(nLength < buffersize - 1, fileName);
-            return false;
+            return Refuse(fileName, "string " + std::to_string(i) + " is " + std::to_string(nLength) +
+                                        " bytes long, more than " + std::to_string(buffersize - 2));
         }
         position += 2 + nLength;
     }
@@ -156,7 +173,8 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
         const int nLength = ReadStringLength(data, position);
         const int nUnicodeLen = UTF8ToUnicode(reinterpret_cast<const char*>(data + position + 2), nLength, scratch,
                                               buffersize);
-        GAME_ASSERT_FILE(nUnicodeLen < buffersize, fileName);
+        // The conversion writes at most half its limit.
+        GAME_ASSERT(nUnicodeLen < buffersize);
         offsets[i] = total;
         total += nUnicodeLen;
         position += 2 + nLength;

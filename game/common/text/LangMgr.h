@@ -60,10 +60,11 @@ public:
     static const char* GetLangResPath(int id);
 
     // Loads the file into the content's table of the current language. A file
-    // that is missing, unreadable or malformed stops the program.
+    // that is missing, unreadable or malformed is refused: false, with the
+    // fault recorded (LoadFault) and the resource error set, naming the file.
     static bool LoadStringRes(const char* fileName, TextContent content, int expectCount);
-    // Whether LoadStringRes would take the file, found without stopping the
-    // program and without touching the tables.
+    // Whether LoadStringRes would take the file, found without the resource
+    // error and without touching the tables.
     static bool IsStringResLoadable(const char* fileName, int expectCount);
     static void UnloadStringRes(TextContent content);
 

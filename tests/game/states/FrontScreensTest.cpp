@@ -74,7 +74,7 @@ protected:
         Root::GetSingleton()->m_fader = &Fader;
         Saves.reset(new test::SaveFolder());
         gSysLangNotSupport = false;
-        g_resourceError = false;
+        ClearResourceError();
     }
 
     void TearDown() override
@@ -87,7 +87,7 @@ protected:
         Root::GetSingleton()->m_fader = nullptr;
         Timer.reset();
         gSysLangNotSupport = false;
-        g_resourceError = false;
+        ClearResourceError();
         test::DialogRecordingTest::TearDown();
     }
 
@@ -516,11 +516,11 @@ TEST_F(FrontScreensTest, ReleasingOnTheFrenchFlagLoadsFrenchAndStartsTheSplash)
 
 // A language table that cannot be read stops the program, naming the file
 // (the language tables' own rule); the page gets no further.
-TEST_F(FrontScreensTest, ALanguageTableThatCannotBeReadStopsTheGameNamingIt)
+// The game cannot go on without the chosen language's texts: the tap ends it
+// on the resource error, naming the table, and the splash stops where it is.
+TEST_F(FrontScreensTest, ALanguageTableThatCannotBeReadEndsTheGameNamingIt)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // A game folder whose French table is missing. The dying run finds the
-    // links made already.
+    // A game folder whose French table is missing.
     test::TempDir folder;
     std::error_code made;
     std::filesystem::create_directories(folder.path("data/texts"), made);
@@ -538,8 +538,16 @@ TEST_F(FrontScreensTest, ALanguageTableThatCannotBeReadStopsTheGameNamingIt)
 
     gSysLangNotSupport = true;
     start(GSManager::GS_SPLASH);
-    EXPECT_DEATH(tap(300, 100), "menustr_fr.bin");
+    tap(300, 100);
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/texts/menustr_fr.bin: missing");
     EXPECT_TRUE(current<GSSplash>()->m_bLanguagePage);
+    const std::size_t callsBefore = Driver->Calls.size();
+    Timer->Tick(FRAME_MS);
+    states().Update();
+    states().Draw();
+    EXPECT_TRUE(current<GSSplash>()->m_bLanguagePage);
+    EXPECT_EQ(Driver->Calls.size(), callsBefore) << "nothing drawn";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/text/LangMgr.h"
 
+#include "common/runtime/GameGlobals.h"
+
 #include "game/GameFileSystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,7 @@ protected:
         // The first call unloads the current language, the second English.
         LangMgr::SetLangId(LangMgr::LANG_EN);
         LangMgr::SetLangId(LangMgr::LANG_EN);
+        ClearResourceError();
         GameFileSystemFixture::TearDown();
     }
 
@@ -268,34 +271,52 @@ TEST(LangMgrNumbers, ThousandsSeparatorPerLanguage)
     EXPECT_EQ(LangMgr::GetLocalizedNumberString(nullptr, 127), nullptr);
 }
 
-using LangMgrDeathTest = LangMgrTest;
-
-// The report names the file before the check, so the damaged one can be found.
-TEST_F(LangMgrDeathTest, MalformedFilesStopTheProgramNamingTheFile)
+// The game cannot run without its texts: a damaged file fails the load and
+// sets the resource error, whose message names the file and what is wrong,
+// and no table of the language is left loaded.
+TEST_F(LangMgrTest, MalformedFilesAreRefusedNamingTheFile)
 {
     struct Case {
         const char* what;
         std::string content;
         int expectCount;
-        const char* check;
+        const char* fault;
     };
     const std::string good = languageFile({"one", "two"});
     const Case cases[] = {
-        {"count differs", good, 3, "stringCount == expectCount"},
-        {"count field cut", good.substr(0, 3), 2, "stringCount == expectCount"},
-        {"length field cut", good.substr(0, 5), 2, "stringCount == expectCount"},
-        {"last string cut", good.substr(0, good.size() - 1), 2, "stringCount == expectCount"},
-        {"length past the end", le32(2) + le16(3) + "one" + le16(40) + "two", 2, "stringCount == expectCount"},
-        {"negative length", le32(2) + le16(3) + "one" + le16(-3) + "two", 2, "stringCount == expectCount"},
-        {"string over 1022 bytes", le32(1) + le16(1023) + std::string(1023, 'a'), 1, "nLength < buffersize - 1"},
-        {"empty file", "", 0, "false"},
+        {"count differs", good, 3, "its header counts 2 strings, not 3"},
+        {"count field cut", good.substr(0, 3), 2, "3 bytes hold no string count"},
+        {"length field cut", good.substr(0, 5), 2, "holds 0 whole strings of the 2 its header counts"},
+        {"last string cut", good.substr(0, good.size() - 1), 2, "holds 1 whole strings of the 2 its header counts"},
+        {"length past the end", le32(2) + le16(3) + "one" + le16(40) + "two", 2,
+         "holds 1 whole strings of the 2 its header counts"},
+        {"negative length", le32(2) + le16(3) + "one" + le16(-3) + "two", 2,
+         "holds 1 whole strings of the 2 its header counts"},
+        {"count beyond any file", le32(0xFFFFFFFFu) + le16(3) + "one", 1, "its header counts 4294967295 strings, not 1"},
+        {"string over 1022 bytes", le32(1) + le16(1023) + std::string(1023, 'a'), 1,
+         "string 0 is 1023 bytes long, more than 1022"},
+        {"empty file", "", 0, "empty or unreadable"},
     };
-    for (const Case& c : cases)
-        EXPECT_DEATH(load(c.content, c.expectCount), std::string("/menustr\\.bin: .*Assertion `") + c.check + "' failed")
-            << c.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(load(languageFile({"kept?"}), 1));
+        ClearResourceError();
+        EXPECT_FALSE(load(c.content, c.expectCount));
+        EXPECT_TRUE(IsResourceError());
+        EXPECT_EQ(GetResourceErrorMessage(), Dir.path("menustr.bin") + ": " + c.fault);
+        EXPECT_EQ(LangMgr::GetString(LangMgr::TEXT_MENU, 0), nullptr) << "the old table stays unloaded";
+    }
 
-    EXPECT_DEATH(LangMgr::LoadStringRes(Dir.path("missing.bin").c_str(), LangMgr::TEXT_MENU, 1),
-                 "/missing\\.bin: .*Assertion `false' failed");
+    ClearResourceError();
+    EXPECT_FALSE(LangMgr::LoadStringRes(Dir.path("missing.bin").c_str(), LangMgr::TEXT_MENU, 1));
+    EXPECT_EQ(GetResourceErrorMessage(), Dir.path("missing.bin") + ": missing");
+}
+
+// A probe of a damaged file is not the resource error.
+TEST_F(LangMgrTest, AProbeOfADamagedFileLeavesTheResourceErrorAlone)
+{
+    EXPECT_FALSE(LangMgr::IsStringResLoadable(Dir.write("menustr.bin", le32(3)).c_str(), 3));
+    EXPECT_FALSE(IsResourceError());
 }
 
 TEST_F(LangMgrTest, LongestAllowedStringLoads)
