@@ -1,10 +1,9 @@
 // Any bytes as a level physics map: loading ends in a world whose ground
 // boxes are all valid polygons and whose lines hold what the file gave, or
-// in a content error naming the file, never in a crash or a read outside the
-// file. A loaded world then steps and is destroyed.
+// in a refusal that leaves the ground empty, never in a failed check, a
+// crash or a read outside the file. The world then steps and is destroyed.
 
 #include "GameFuzz.h"
-#include "LoaderChecks.h"
 
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
@@ -80,14 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::writeFile(s_path, data, size);
     Physics& physics = *Physics::GetSingleton();
-    if (setjmp(fuzz::checkReturn) == 0) {
-        fuzz::checkArmed = true;
-        physics.Create(s_path.c_str());
-        fuzz::checkArmed = false;
-        checkGround(physics);
-        physics.Update();
-    }
-    fuzz::checkArmed = false;
+    if (!physics.Create(s_path.c_str()) && physics.GetGroundBoxCount() != 0)
+        broken();
+    checkGround(physics);
+    physics.Update();
     physics.Destroy();
     if (s_level->Lines.GetLineInfoPoolSize() != 0)
         broken();

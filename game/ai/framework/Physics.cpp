@@ -4,10 +4,12 @@
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
 #include "common/base/GameAssert.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/ScreenLines.h"
 #include "common/files/CFileStream.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/Root.h"
+#include "core/os.h"
 #include "core/vuzMath.h"
 #include "device/VuzDevice.h"
 #include "io/IFileSystem.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 bool g_vaildCallBack = false;
@@ -52,24 +55,18 @@ int indexIn(const int* list, int count, int value)
 
 int roundToInt(float value) { return static_cast<int>(std::lround(value)); }
 
-// The map's values in order. Every read is checked against the file's size
-// first; a map shorter than its counts stops the program with its name.
+// The map's values in order. The whole map is checked against the file's
+// size before it is read (Physics::ReadMap), so a read past the end is the
+// program's own fault.
 class MapReader
 {
 public:
-    MapReader(const std::uint8_t* data, std::uint32_t size, const char* path) : m_data(data), m_size(size), m_path(path)
-    {
-    }
+    MapReader(const std::uint8_t* data, std::uint32_t size) : m_data(data), m_size(size) {}
 
     bool Has(std::uint64_t bytes) const { return bytes <= static_cast<std::uint64_t>(m_size - m_at); }
-    void Need(std::uint64_t bytes) const
-    {
-        const bool mapHoldsWhatItsCountsSay = Has(bytes);
-        GAME_ASSERT_FILE(mapHoldsWhatItsCountsSay, m_path);
-    }
     std::int16_t S16()
     {
-        Need(2);
+        GAME_ASSERT(Has(2));
         const std::int16_t value = static_cast<std::int16_t>(vuz::io::readLE16(m_data + m_at));
         m_at += 2;
         return value;
@@ -77,7 +74,7 @@ public:
     std::uint16_t U16() { return static_cast<std::uint16_t>(S16()); }
     void Skip(std::uint64_t bytes)
     {
-        Need(bytes);
+        GAME_ASSERT(Has(bytes));
         m_at += static_cast<std::uint32_t>(bytes);
     }
     std::uint32_t At() const { return m_at; }
@@ -87,7 +84,6 @@ private:
     const std::uint8_t* m_data;
     std::uint32_t m_size;
     std::uint32_t m_at = 0;
-    const char* m_path;
 };
 
 // v[0..3] of a record, values beyond P counting as 0; the reader moves past
@@ -104,6 +100,15 @@ void readValues(MapReader& reader, int valueCount, std::int16_t* values)
 }
 
 bool isLine(int valueCount, const std::int16_t* values) { return valueCount >= 2 && values[1] == 0; }
+
+// A map that is not what its counts say: false, with the fault recorded for
+// the level's loading step to name the file.
+bool RefuseMap(const char* path, const std::string& why)
+{
+    vuz::os::Printer::log(("Physics map refused: " + why).c_str(), path ? path : "", vuz::ELL_ERROR);
+    LoadFault::Record(path, why);
+    return false;
+}
 
 } // namespace
 
@@ -211,8 +216,7 @@ bool Physics::Create(const char* path)
         MakeGroundBody();
         ResetPropertiesBuffer();
     }
-    ReadMap(path, 8);
-    return true;
+    return ReadMap(path, 8);
 }
 
 bool Physics::CreateGround(const char* path)
@@ -220,8 +224,7 @@ bool Physics::CreateGround(const char* path)
     if (!m_world)
         return false;
     DeleteMyWorld();
-    ReadMap(path, 7);
-    return true;
+    return ReadMap(path, 7);
 }
 
 void Physics::ForgetEditorSelection()
@@ -248,40 +251,54 @@ void Physics::DeleteMyWorld()
 }
 
 // The whole map is checked before anything is made of it, so that a damaged
-// map stops the program before a half-built ground exists.
-void Physics::ReadMap(const char* path, int maxVertices)
+// map is refused before a half-built ground exists.
+bool Physics::ReadMap(const char* path, int maxVertices)
 {
     vuz::VuzDevice* device = Root::GetSingleton()->m_device;
     vuz::io::IFileSystem* files = device ? device->getFileSystem() : nullptr;
-    GAME_ASSERT_FILE(files != nullptr, path);
+    GAME_ASSERT(files != nullptr);
     m_mapName = files->getFileBasename(vuz::core::stringc(path ? path : ""), false);
 
     vuz::io::IReadFile* file = path ? files->createAndOpenFile(path) : nullptr;
-    GAME_ASSERT_FILE(file != nullptr, path);
+    if (!file)
+        return RefuseMap(path, "missing");
     const long size = file->getSize();
     m_mapBytes.set_used(size > 0 ? static_cast<vuz::u32>(size) : 0);
     const long read = size > 0 ? file->read(m_mapBytes.pointer(), static_cast<vuz::u32>(size)) : 0;
     file->drop();
-    const bool mapRead = size >= 4 && read == size;
-    GAME_ASSERT_FILE(mapRead, path);
+    if (size <= 0 || read != size)
+        return RefuseMap(path, "empty or unreadable");
+    if (size < 4)
+        return RefuseMap(path, std::to_string(size) + " bytes hold no header of two counts");
 
-    MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size(), path);
+    MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size());
     const int recordCount = reader.S16();
     const int valueCount = reader.S16();
-    GAME_ASSERT_FILE(recordCount >= 0 && valueCount >= 0, path);
+    if (recordCount < 0 || valueCount < 0)
+        return RefuseMap(path, "negative count: " + std::to_string(recordCount) + " records of " +
+                                   std::to_string(valueCount) + " values");
     const std::uint32_t recordsStart = reader.At();
 
     std::int16_t v[VALUES_READ];
+    int boxes = 0;
     for (int record = 0; record < recordCount; ++record) {
+        const std::string which = "record " + std::to_string(record) + " of " + std::to_string(recordCount);
+        if (!reader.Has(2ull * static_cast<std::uint64_t>(valueCount) + 2))
+            return RefuseMap(path, which + " lies past the end of the file");
         readValues(reader, valueCount, v);
         const int incnt = reader.S16();
         if (isLine(valueCount, v)) {
-            GAME_ASSERT_FILE(incnt >= 0, path);
-        } else if (maxVertices == 8) {
-            GAME_ASSERT_FILE(incnt < 9 && incnt >= 3, path);
-        } else {
-            GAME_ASSERT_FILE(incnt < 8 && incnt >= 3, path);
+            if (incnt < 0)
+                return RefuseMap(path, which + ": a line of " + std::to_string(incnt) + " points");
+        } else if (incnt < 3 || incnt > maxVertices) {
+            return RefuseMap(path, which + ": a box of " + std::to_string(incnt) + " corners, not 3 to " +
+                                       std::to_string(maxVertices));
+        } else if (++boxes > SHAPE_PROPERTIES_POOL_SIZE) {
+            return RefuseMap(path, "more than the " + std::to_string(SHAPE_PROPERTIES_POOL_SIZE) +
+                                       " boxes the ground holds");
         }
+        if (!reader.Has(4ull * static_cast<std::uint64_t>(incnt)))
+            return RefuseMap(path, which + ": its points lie past the end of the file");
         reader.Skip(4ull * static_cast<std::uint64_t>(incnt));
     }
 
@@ -341,6 +358,7 @@ void Physics::ReadMap(const char* path, int maxVertices)
             m_properties.push_back(reader.S16());
         reader.Seek(after);
     }
+    return true;
 }
 
 void Physics::Update()

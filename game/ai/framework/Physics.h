@@ -89,9 +89,10 @@ public:
     Physics();
     virtual ~Physics();
 
-    // A new world with the map's ground boxes and lines. A map that cannot
-    // be read or does not hold what its counts say is a content error: the
-    // program stops with the file's name.
+    // A new world with the map's ground boxes and lines; false, with the
+    // world's ground empty and the fault recorded (LoadFault) naming the
+    // file, for a map that cannot be read or does not hold what its counts
+    // say.
     bool Create(const char* path);
     virtual void Update();
     void AddActor(CActor* actor);
@@ -113,7 +114,7 @@ public:
     static int PhyLineIndexToType(int index);
 
     // The debug editor's: the map read again into the current world, with
-    // vertex counts 3 to 7.
+    // vertex counts 3 to 7; false as Create's.
     bool CreateGround(const char* path);
     void DeleteMyWorld();
     // Writes "<map name>_saved.bin" in the working folder; nothing while an
@@ -194,7 +195,9 @@ public:
     float m_grabY;
 
 private:
-    void ReadMap(const char* path, int maxVertices);
+    // False, with the fault recorded (LoadFault) and the ground left empty,
+    // for a map that is missing or not what its counts say.
+    bool ReadMap(const char* path, int maxVertices);
     // The pointer in world pixels, the button and whether it went down this
     // frame; false without a level.
     static bool EditorPointer(b2Vec2& at, bool& down, bool& pressed);
@@ -210,7 +213,7 @@ private:
     bool RemakeSelectedBox(const b2Vec2* corners, int count);
     void MakeGroundBody();
 
-    // The map file's bytes, kept so that a stop in the middle of reading
-    // leaves nothing behind.
+    // The last map file's bytes, held by the object so that a refusal in the
+    // middle of reading has nothing of its own to free.
     vuz::core::array<std::uint8_t> m_mapBytes;
 };

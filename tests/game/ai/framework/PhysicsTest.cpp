@@ -1,6 +1,7 @@
 #include "ai/framework/Physics.h"
 
 #include "ai/framework/CLinePhysics.h"
+#include "common/base/LoadFault.h"
 #include "PhysicsMapSupport.h"
 #include "contentgen/PhysicsMap.h"
 #include "io/LittleEndian.h"
@@ -184,47 +185,70 @@ TEST_F(PhysicsWorld, WithTwoValuesEveryRecordIsABoxOfNoTypeAndNoDamage)
     EXPECT_EQ(level.Lines.GetLineInfoPoolSize(), 0);
 }
 
-// A map that does not hold what its counts say stops the game with the
-// file's name instead of reading past its end.
-TEST_F(PhysicsWorld, ADamagedMapIsAContentErrorNamingTheFile)
+// A map that does not hold what its counts say is refused before any of it
+// is built, with the fault naming the file, instead of being read past its
+// end.
+TEST_F(PhysicsWorld, ADamagedMapIsRefusedNamingTheFile)
 {
     auto s16 = [](int value) {
         return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
     };
     const std::string square = s16(4) + s16(0) + s16(0) + s16(10) + s16(0) + s16(10) + s16(10) + s16(0) + s16(10);
     const std::string box = s16(64) + s16(1) + s16(2) + s16(0) + square;
+    std::string boxes;
+    for (int i = 0; i <= Physics::SHAPE_PROPERTIES_POOL_SIZE; ++i)
+        boxes += box;
     struct Case
     {
         const char* name;
         std::string bytes;
-        const char* message;
+        const char* fault;
     };
     const Case cases[] = {
         {"nine vertices", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(9) + std::string(36, '\0'),
-         "incnt < 9 && incnt >= 3"},
+         "record 0 of 1: a box of 9 corners, not 3 to 8"},
         {"two vertices", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(2) + std::string(8, '\0'),
-         "incnt < 9 && incnt >= 3"},
+         "record 0 of 1: a box of 2 corners, not 3 to 8"},
         {"a negative vertex count", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(-4),
-         "incnt < 9 && incnt >= 3"},
-        {"a negative record count", s16(-1) + s16(4) + box, "recordCount >= 0"},
-        {"a negative value count", s16(1) + s16(-2) + box, "valueCount >= 0"},
-        {"more records than the file holds", s16(2) + s16(4) + box, "mapHoldsWhatItsCountsSay"},
-        {"a box cut short", s16(1) + s16(4) + box.substr(0, box.size() - 3), "mapHoldsWhatItsCountsSay"},
-        {"more values than the file holds", s16(1) + s16(30000) + box, "mapHoldsWhatItsCountsSay"},
+         "record 0 of 1: a box of -4 corners, not 3 to 8"},
+        {"a negative record count", s16(-1) + s16(4) + box, "negative count: -1 records of 4 values"},
+        {"a negative value count", s16(1) + s16(-2) + box, "negative count: 1 records of -2 values"},
+        {"more records than the file holds", s16(2) + s16(4) + box, "record 1 of 2 lies past the end of the file"},
+        {"a box cut short", s16(1) + s16(4) + box.substr(0, box.size() - 3),
+         "record 0 of 1: its points lie past the end of the file"},
+        {"more values than the file holds", s16(1) + s16(30000) + box, "record 0 of 1 lies past the end of the file"},
         {"a line with more points than the file holds",
          s16(1) + s16(4) + s16(0) + s16(0) + s16(4) + s16(0) + s16(20000) + std::string(8, '\0'),
-         "mapHoldsWhatItsCountsSay"},
+         "record 0 of 1: its points lie past the end of the file"},
         {"a line with a negative point count", s16(1) + s16(4) + s16(0) + s16(0) + s16(4) + s16(0) + s16(-1),
-         "incnt >= 0"},
-        {"no header", s16(1), "mapRead"},
+         "record 0 of 1: a line of -1 points"},
+        {"more boxes than the ground holds", s16(Physics::SHAPE_PROPERTIES_POOL_SIZE + 1) + s16(4) + boxes,
+         "more than the 1024 boxes the ground holds"},
+        {"no header", s16(1), "2 bytes hold no header of two counts"},
+        {"empty", "", "empty or unreadable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Dir.write("bad/damaged.bin", c.bytes);
-        EXPECT_DEATH(Physics::GetSingleton()->Create(path.c_str()),
-                     std::string("damaged.bin: .*") + c.message);
+        const unsigned mark = LoadFault::Mark();
+        Physics* physics = Physics::GetSingleton();
+        EXPECT_FALSE(physics->Create(path.c_str()));
+        EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), path + ": " + c.fault);
+        ASSERT_NE(physics->m_groundBody, nullptr);
+        EXPECT_EQ(physics->m_groundBody->GetShapeList(), nullptr) << "nothing of the map was built";
     }
-    EXPECT_DEATH(Physics::GetSingleton()->Create(Dir.path("bad/missing.bin").c_str()), "missing.bin: .*file");
+    const std::string missing = Dir.path("bad/missing.bin");
+    const unsigned mark = LoadFault::Mark();
+    EXPECT_FALSE(Physics::GetSingleton()->Create(missing.c_str()));
+    EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), missing + ": missing");
+
+    // The editor's ground takes boxes of up to 7 corners.
+    const std::string eight = Dir.write("bad/eight.bin", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(8) +
+                                                             std::string(32, '\0'));
+    ASSERT_TRUE(Physics::GetSingleton()->Create(eight.c_str()));
+    const unsigned editorMark = LoadFault::Mark();
+    EXPECT_FALSE(Physics::GetSingleton()->CreateGround(eight.c_str()));
+    EXPECT_EQ(LoadFault::Since(editorMark, "nothing recorded"), eight + ": record 0 of 1: a box of 8 corners, not 3 to 7");
 }
 
 TEST_F(PhysicsWorld, ContactsReachTheOwnersOfOverlappingShapesOncePerStep)
