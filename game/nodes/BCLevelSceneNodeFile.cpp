@@ -40,6 +40,7 @@ const u32 BLOCK_HEADER_BYTES = 8;
 // Columns, rows, origin x and y, cell width and height.
 const u32 GRID_BYTES = 24;
 const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
+const char* const MISSING_PICTURE = "missing";
 } // namespace
 
 // Little-endian values in order from the file's bytes. Callers ask Need for
@@ -94,12 +95,16 @@ private:
 
 namespace {
 
-// The whole file, read in one piece. A file that cannot be opened stops the
-// program: the game's content must be complete.
+// The whole file, read in one piece; false, with the fault recorded, for a
+// file that is missing, empty or cannot be read whole.
 bool ReadWholeFile(vuz::io::IFileSystem* fileSystem, const char* path, vuz::core::array<u8>& bytes)
 {
     vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(path) : nullptr;
-    GAME_ASSERT_FILE(file != nullptr, path);
+    if (!file) {
+        vuz::os::Printer::log("Level background refused: missing", path, vuz::ELL_ERROR);
+        LoadFault::Record(path, "missing");
+        return false;
+    }
     const s32 size = file->getSize();
     bytes.set_used(size > 0 ? static_cast<u32>(size) : 0);
     const s32 read = size > 0 ? file->read(bytes.pointer(), static_cast<u32>(size)) : 0;
@@ -186,16 +191,26 @@ bool BCLevelSceneNode::ReadMaterials(FileReader& file, vuz::core::array<SMateria
         if (!file.Need(static_cast<u64>(length) * 2, "texture path cut short"))
             return false;
         std::memset(name, 0, sizeof name);
-        for (s32 c = 0; c < length; ++c)
-            name[c] = static_cast<char>(file.ReadU16() & 0xFF);
+        for (s32 c = 0; c < length; ++c) {
+            // The low byte of each character is taken. The game's paths are
+            // printable ASCII: any other byte is damage to this file, not a
+            // picture missing.
+            const u16 low = file.ReadU16() & 0xFF;
+            if (low < 0x20 || low >= 0x7F)
+                return file.Refuse("texture path holds a character that is not printable ASCII");
+            name[c] = static_cast<char>(low);
+        }
         LowerLeadingD(name);
 
         EngineErrorCapture capture(name);
         vuz::video::ITexture* texture = driver ? driver->getTexture(name) : nullptr;
         if (!texture) {
-            // The picture is named with what the driver found wrong with it.
-            const std::string fault = std::string(name) + ": " + capture.FirstError(UNLOADABLE_PICTURE);
-            GAME_ASSERT_FILE(texture != nullptr, fault.c_str());
+            // The picture is named, not this file, with what the driver found
+            // wrong with it.
+            const bool missing = SceneManager && SceneManager->getFileSystem() &&
+                                 !SceneManager->getFileSystem()->existFile(name);
+            LoadFault::Record(name, missing ? MISSING_PICTURE : capture.FirstError(UNLOADABLE_PICTURE));
+            return false;
         }
         SMaterial& material = materials[m];
         material.setTexture(0, texture);

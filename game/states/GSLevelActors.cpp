@@ -94,7 +94,10 @@ bool GSLevel::LoadLayers(const char* name)
     if (!IsXmlFile(files, name)) {
         CFileStream file;
         // The level cannot be built without its actors.
-        GAME_ASSERT_FILE(file.RequestRead(name), name);
+        if (!file.RequestRead(name)) {
+            ReportBadFile(name, CFileStream::Exist(name) ? "empty or unreadable" : "missing");
+            return false;
+        }
         const bool loaded = ActorRecords::ReadPacked(reinterpret_cast<const vuz::u8*>(file.GetData()),
                                                      file.GetLength(), record, load, &error);
         ReportBadFile(name, error);
@@ -105,8 +108,10 @@ bool GSLevel::LoadLayers(const char* name)
     }
 
     vuz::io::IXMLReader* reader = files->createXMLReader(name);
-    if (!reader)
+    if (!reader) {
+        ReportBadFile(name, CFileStream::Exist(name) ? "unreadable" : "missing");
         return false;
+    }
     const bool loaded = ActorRecords::ReadXml(reader, record, load, &error);
     reader->drop();
     ReportBadFile(name, error);

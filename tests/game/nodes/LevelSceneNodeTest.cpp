@@ -4,6 +4,7 @@
 
 #include "LevelBackgroundFiles.h"
 
+#include "common/base/LoadFault.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "nodes/TVQMaterials.h"
 
@@ -398,6 +399,11 @@ TEST_F(LevelSceneNode, RefusesDamagedFilesAndIsLeftEmpty)
         {withS32(good, PATH_LENGTH_AT, 2048), "texture path length outside 0 to 2047"},
         {withS32(good, PATH_LENGTH_AT, -1), "texture path length outside 0 to 2047"},
         {withS32(good, PATH_LENGTH_AT, 2047), "texture path cut short"},
+        // The path's first two characters: "d" and one whose low byte the
+        // paths never hold.
+        {withS32(good, PATH_LENGTH_AT + 4, 0x01000064), "texture path holds a character that is not printable ASCII"},
+        {withS32(good, PATH_LENGTH_AT + 4, 0x000A0064), "texture path holds a character that is not printable ASCII"},
+        {withS32(good, PATH_LENGTH_AT + 4, 0xFF9B0064), "texture path holds a character that is not printable ASCII"},
         {withS32(good, FLOAT_COUNT_AT, 0x7FFFFFF0), "block quads cut short"},
         {damaged([](BackgroundData& b) { b.Blocks[1].Material = 1; }), "block names a material the file does not have"},
         {damaged([](BackgroundData& b) { b.Blocks[0].Material = -1; }), "block names a material the file does not have"},
@@ -454,16 +460,30 @@ TEST_F(LevelSceneNode, LoadsNothingForNoPath)
     EXPECT_EQ(frame(), "");
 }
 
-TEST_F(LevelSceneNode, StopsOnAMissingFileTextureOrLevel)
+TEST_F(LevelSceneNode, StopsWithoutItsLevel)
 {
     EXPECT_DEATH(new BCLevelSceneNode(nullptr, Manager, -1, nullptr, core::vector3df(), core::quaternion(),
                                       core::vector3df(1, 1, 1)),
                  "Assertion `level' failed");
+}
+
+// A missing file or picture fails the load, with the fault naming the file
+// that is missing (the picture, not the background that uses it), and the
+// node holds nothing of it.
+TEST_F(LevelSceneNode, RefusesAMissingFileOrTextureNamingIt)
+{
     const std::string missingFile = Dir.path("none.bin");
-    EXPECT_DEATH(Node->LoadLevelData(missingFile.c_str()), "none.bin: .*file != nullptr");
+    unsigned mark = LoadFault::Mark();
+    EXPECT_FALSE(Node->LoadLevelData(missingFile.c_str()));
+    EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), missingFile + ": missing");
+
     Driver->Missing.insert("data/bg.png");
     const std::string file = write(test::backgroundBytes(test::blocksInLayers({0})));
-    EXPECT_DEATH(Node->LoadLevelData(file.c_str()), "data/bg.png: .*texture != nullptr");
+    mark = LoadFault::Mark();
+    EXPECT_FALSE(Node->LoadLevelData(file.c_str()));
+    EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), "data/bg.png: missing");
+    EXPECT_EQ(Node->GetBlockCount(), 0u);
+    EXPECT_EQ(frame(), "");
 }
 
 TEST_F(LevelSceneNode, RegistersForTheAutomaticPassWhenVisible)

@@ -2,6 +2,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/CAttachActor.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "common/base/LoadFault.h"
 #include "ai/hero/CWorm.h"
 #include "ai/intestine/ball/CShitBall1.h"
 #include "ai/intestine/ball/CShitBall2.h"
@@ -1075,11 +1076,26 @@ TEST_F(LevelActors, TheFormIsChosenByTheFilesBaseName)
     EXPECT_FALSE(Game::GetStartPosition(start)) << "the packed form clears the start position";
 }
 
-TEST_F(LevelActors, AMissingPackedFileStopsTheProgram)
+// The level cannot be built without its actors: the step fails, with the
+// fault naming the file.
+TEST_F(LevelActors, AMissingOrEmptyActorFileFailsTheLoadNamingIt)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string missing = Dir.path("missing.bin");
-    EXPECT_DEATH(Level->LoadLayers(missing.c_str()), "missing.bin");
+    const std::string empty = Dir.write("empty.bin", "");
+    const std::string missingXml = Dir.path("missing.xml");
+    const struct
+    {
+        const std::string& file;
+        const char* fault;
+    } cases[] = {{missing, "missing"}, {empty, "empty or unreadable"}, {missingXml, "missing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        renewLevel();
+        const unsigned mark = LoadFault::Mark();
+        EXPECT_FALSE(Level->LoadLayers(c.file.c_str()));
+        EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), c.file + ": " + c.fault);
+        EXPECT_EQ(Level->m_actors.size(), 0u);
+    }
 }
 
 TEST_F(LevelActors, TheCatBossIsBuiltWithTheGamesSpriteAndItsFiveFireBalls)
