@@ -1,126 +1,126 @@
 // The real game started as a launcher starts it, on a copy of its data with
-// one file damaged: it must end with a failing status and a last line that
-// names the damaged file (not the sprite or the record that used it) and
-// what is wrong with it. A run that ends on the resource error exits with
-// status 3 and "game: FILE: WHAT"; a damaged picture of a sprite the game
-// cannot do without stops it at a check that names the picture first. The
+// one file damaged, read from outside: it ends with status 3, by itself and
+// not by a signal, with nothing on standard output and, on standard error,
+// one line "game: FILE: WHAT" that names the damaged file (not the sprite or
+// the record that used it) and what is wrong with it; no check fails. The
 // levels load at full speed, under a run script that only quits long after.
 
-#include "ScriptedRunSupport.h"
-
 #include "DamagedBytes.h"
-#include "TempDir.h"
+#include "OutputsApartRun.h"
+#include "StagedGameData.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using Damage = std::function<std::string(std::string)>;
 
-// The game and its data in a folder under the build tree. The data's files
-// are links to the build's own (copies where no link can be made), so a
-// damaged file always replaces its link and never writes through it.
-class StagedGame
+// The language the start picks from the locale: English, whose table the
+// rows damage, for the runs of one test.
+class EnglishLocale
 {
 public:
-    StagedGame()
+    EnglishLocale()
     {
-        const fs::path gameDir = fs::path(GAME_EXECUTABLE).parent_path();
-        const fs::path data = gameDir / "data";
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
-            if (!entry.is_regular_file())
-                continue;
-            const std::string relative = "data/" + fs::relative(entry.path(), data).generic_string();
-            fs::create_directories(fs::path(m_dir.path(relative)).parent_path());
-            place(entry.path(), relative);
-        }
-        // The program finds its data beside the path it was started by.
-        place(GAME_EXECUTABLE, "game");
-        m_dir.write(FULL_SPEED_SCRIPT, "at 60000 quit\n");
+        const char* old = std::getenv("LC_ALL");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv("LC_ALL", "C", 1);
     }
-
-    // A run script that does nothing but end the game long after any
-    // damaged file has stopped it: with it the level loads at full speed.
-    static constexpr const char* FULL_SPEED_SCRIPT = "quit.txt";
-
-    // Runs the game with the file (relative to the game's folder) damaged,
-    // and puts the file back afterwards.
-    test::GameRun runWith(const std::string& file, const Damage& damage, const std::vector<std::string>& arguments)
+    ~EnglishLocale()
     {
-        const fs::path original = fs::path(GAME_EXECUTABLE).parent_path() / file;
-        std::ifstream in(original, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove(m_dir.path(file));
-        std::ofstream(m_dir.path(file), std::ios::binary) << damage(bytes);
-        const test::GameRun run =
-            test::runGame(arguments, m_dir.root(), "dummy", m_dir.path("game").c_str(), std::chrono::seconds(30));
-        fs::remove(m_dir.path(file));
-        place(original, file);
-        return run;
+        if (m_had)
+            setenv("LC_ALL", m_old.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
     }
+    EnglishLocale(const EnglishLocale&) = delete;
+    EnglishLocale& operator=(const EnglishLocale&) = delete;
 
 private:
-    void place(const fs::path& from, const std::string& relative)
-    {
-        std::error_code linkFailed;
-        fs::create_hard_link(from, m_dir.path(relative), linkFailed);
-        if (linkFailed)
-            fs::copy_file(from, m_dir.path(relative));
-    }
-
-    test::TempDir m_dir;
+    bool m_had = false;
+    std::string m_old;
 };
+
+// A run script that does nothing but end the game long after any damaged
+// file has stopped it: with it the level loads at full speed.
+const char* const FULL_SPEED_SCRIPT = "quit.txt";
 
 using test::cutInHalf;
 using test::emptied;
 using test::flippedAfterHeader;
 
-// A little-endian 32-bit value written over the bytes at offset.
-Damage int32At(std::size_t offset, std::uint32_t value)
+// A little-endian value of `size` bytes written over the bytes at offset.
+Damage valueAt(std::size_t offset, std::uint32_t value, int size = 4)
 {
-    return [offset, value](std::string bytes) {
-        for (int i = 0; i < 4; ++i)
+    return [offset, value, size](std::string bytes) {
+        for (int i = 0; i < size; ++i)
             bytes[offset + i] = static_cast<char>(value >> (8 * i));
         return bytes;
     };
 }
 
-// The PNG's header chunk claims 65535 x 65535 pixels, with a checksum that
+// The PNG's header chunk claims side x side pixels, with a checksum that
 // fits the claim.
-std::string hugePicture(std::string bytes)
+Damage squarePicture(std::uint32_t side)
 {
-    const std::size_t ihdr = 12; // after the signature and the chunk's length
-    for (std::size_t at : {ihdr + 4, ihdr + 8}) {
-        bytes[at] = bytes[at + 1] = '\0';
-        bytes[at + 2] = bytes[at + 3] = '\xFF';
-    }
-    const std::uint32_t crc =
-        static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + ihdr), 4 + 13));
-    for (int i = 0; i < 4; ++i)
-        bytes[ihdr + 17 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    return bytes;
+    return [side](std::string bytes) {
+        const std::size_t ihdr = 12; // after the signature and the chunk's length
+        for (std::size_t at : {ihdr + 4, ihdr + 8})
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>(side >> (24 - 8 * i));
+        const std::uint32_t crc =
+            static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + ihdr), 4 + 13));
+        for (int i = 0; i < 4; ++i)
+            bytes[ihdr + 17 + i] = static_cast<char>(crc >> (24 - 8 * i));
+        return bytes;
+    };
 }
 
-std::string lastLine(const std::string& errors)
+// A language table whose first string is 1023 bytes long, one more than a
+// string may have; the count and every other string stay whole.
+std::string overlongFirstString(std::string bytes)
 {
-    std::string text = errors;
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    const std::size_t start = text.rfind('\n');
-    return start == std::string::npos ? text : text.substr(start + 1);
+    const std::size_t first = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8;
+    const std::size_t length = 1023;
+    return bytes.substr(0, 4) + static_cast<char>(length & 0xFF) + static_cast<char>(length >> 8) +
+           std::string(length, 'x') + bytes.substr(6 + first);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// What a run with --level or --script traces on standard error besides its
+// failure (README, scripted runs).
+bool isTraceLine(const std::string& line)
+{
+    for (const char* prefix : {"level: ", "state: ", "music: ", "sound: "})
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+bool traces(const std::vector<std::string>& arguments)
+{
+    return std::find(arguments.begin(), arguments.end(), "--level") != arguments.end() ||
+           std::find(arguments.begin(), arguments.end(), "--script") != arguments.end();
 }
 
 struct DamagedFile
@@ -129,31 +129,48 @@ struct DamagedFile
     std::string file;
     Damage damage;
     std::vector<std::string> arguments;
-    // Stopped at a check rather than ended on the resource error.
-    bool stops = false;
+    // For a file an actor needed: the actor loader's line naming the record,
+    // which comes before the game's line.
+    const char* actorLine = nullptr;
 };
+
+const char* const HERO_NOT_LOADED = "data/level/scrapvale/actors.bin: actor not loaded: record 0, CLASS_ID 1, ";
 
 // Runs each case in turn and stops at the first that fails: one damaged
 // file that passes unnoticed is enough to know, and each run costs seconds.
 void expectEachNamed(const std::vector<DamagedFile>& cases)
 {
-    StagedGame game;
+    const EnglishLocale english;
+    test::StagedGameData game;
+    game.write(FULL_SPEED_SCRIPT, "at 60000 quit\n");
     for (const DamagedFile& damaged : cases) {
         SCOPED_TRACE(damaged.name);
-        const test::GameRun run = game.runWith(damaged.file, damaged.damage, damaged.arguments);
-        const std::string line = lastLine(run.errors);
-        ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
-        if (damaged.stops) {
-            ASSERT_EQ(run.signal, SIGABRT) << "status " << run.status << "\n" << run.errors.substr(0, 2000);
-            ASSERT_EQ(line.rfind(damaged.file + ": ", 0), 0u) << line;
-            ASSERT_NE(line.find("Assertion"), std::string::npos) << line;
-        } else {
-            ASSERT_EQ(run.status, 3) << run.errors.substr(0, 2000);
-            ASSERT_EQ(line.rfind("game: " + damaged.file + ": ", 0), 0u) << line;
-            ASSERT_GT(line.size(), ("game: " + damaged.file + ": ").size()) << "what is wrong is said";
+        game.replace(damaged.file, damaged.damage(test::StagedGameData::original(damaged.file)));
+        const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
+        game.restore(damaged.file);
+        const std::string errors = run.errors.substr(0, 2000);
+        ASSERT_FALSE(run.timedOut) << errors;
+        ASSERT_EQ(run.signal, 0) << errors;
+        ASSERT_EQ(run.status, 3) << errors;
+        ASSERT_EQ(run.out, "");
+        ASSERT_EQ(run.errors.find("Assertion"), std::string::npos) << errors;
+        ASSERT_TRUE(!run.errors.empty() && run.errors.back() == '\n') << errors;
+
+        std::vector<std::string> lines = linesOf(run.errors);
+        if (traces(damaged.arguments))
+            lines.erase(std::remove_if(lines.begin(), lines.end(), isTraceLine), lines.end());
+        ASSERT_EQ(lines.size(), damaged.actorLine ? 2u : 1u) << errors;
+        if (damaged.actorLine) {
+            ASSERT_EQ(lines[0].rfind(damaged.actorLine, 0), 0u) << lines[0];
         }
+        const std::string& line = lines.back();
+        ASSERT_EQ(linesOf(run.errors).back(), line) << "the game's line is the last";
+        ASSERT_EQ(line.rfind("game: " + damaged.file + ": ", 0), 0u) << line;
+        ASSERT_GT(line.size(), ("game: " + damaged.file + ": ").size()) << "what is wrong is said";
     }
 }
+
+const std::vector<std::string> LEVEL = {"--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT};
 
 } // namespace
 
@@ -163,40 +180,86 @@ TEST(DamagedDataRun, AStartScreenPictureEndsTheGameNamingIt)
     expectEachNamed({
         {"logo cut", "data/ombrel_logo.png", cutInHalf, {}},
         {"logo empty", "data/ombrel_logo.png", emptied, {}},
-        {"logo 65535 square", "data/ombrel_logo.png", hugePicture, {}},
+        {"logo 65535 square", "data/ombrel_logo.png", squarePicture(65535), {}},
         // The logo sprite's own picture, not the sprite, is named.
-        {"logo sprite's picture cut", "data/2d/logo_intro.png", cutInHalf, {}, true},
+        {"logo sprite's picture cut", "data/2d/logo_intro.png", cutInHalf, {}},
+        {"logo sprite's picture empty", "data/2d/logo_intro.png", emptied, {}},
         {"main menu picture flipped", "data/2d/main_menu.png", flippedAfterHeader, mainMenu},
         {"main menu picture cut", "data/2d/main_menu.png", cutInHalf, mainMenu},
     });
 }
 
+// The start's sprite and the level's hero, the game can do without neither.
+TEST(DamagedDataRun, ASpriteFileEndsTheGameNamingIt)
+{
+    const std::string logo = "data/2d/qel_logo_iphone.bsprite";
+    const std::string hero = "data/2d/qel_all.bsprite";
+    // The header's module count.
+    const Damage hugeCount = valueAt(8, 0x7FFFFFFFu);
+    expectEachNamed({
+        {"logo sprite cut", logo, cutInHalf, {}},
+        {"logo sprite empty", logo, emptied, {}},
+        {"logo sprite flipped", logo, flippedAfterHeader, {}},
+        {"logo sprite with a module count of 2^31-1", logo, hugeCount, {}},
+        {"hero sprite cut", hero, cutInHalf, LEVEL, HERO_NOT_LOADED},
+        {"hero sprite empty", hero, emptied, LEVEL, HERO_NOT_LOADED},
+        {"hero sprite flipped", hero, flippedAfterHeader, LEVEL, HERO_NOT_LOADED},
+        {"hero sprite with a module count of 2^31-1", hero, hugeCount, LEVEL, HERO_NOT_LOADED},
+    });
+}
+
+TEST(DamagedDataRun, TheLanguageTableEndsTheStartNamingIt)
+{
+    const std::string strings = "data/texts/menustr_en.bin";
+    expectEachNamed({
+        {"cut", strings, cutInHalf, {}},
+        {"empty", strings, emptied, {}},
+        {"flipped", strings, flippedAfterHeader, {}},
+        {"with a count of 2^31-1", strings, valueAt(0, 0x7FFFFFFFu), {}},
+        {"with a string of 1023 bytes", strings, overlongFirstString, {}},
+    });
+}
+
 TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
 {
-    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", StagedGame::FULL_SPEED_SCRIPT};
     const std::string actors = "data/level/scrapvale/actors.bin";
     const std::string background = "data/level/scrapvale/background.bin";
+    const std::string physics = "data/level/scrapvale/physics.bin";
     expectEachNamed({
-        {"actors cut", actors, cutInHalf, level},
-        {"actors with a count of 2^31-1", actors, int32At(0, 0x7FFFFFFFu), level},
-        {"background cut", background, cutInHalf, level},
-        {"background empty", background, emptied, level},
+        {"actors cut", actors, cutInHalf, LEVEL},
+        {"actors empty", actors, emptied, LEVEL},
+        {"actors with a count of 2^31-1", actors, valueAt(0, 0x7FFFFFFFu), LEVEL},
+        {"background cut", background, cutInHalf, LEVEL},
+        {"background empty", background, emptied, LEVEL},
         // The header's material count, then the first material's path length.
-        {"background with a huge count", background, int32At(4, 0x7FFFFFFFu), level},
-        {"background with a huge path length", background, int32At(12, 0x7FFFFFFFu), level},
-        {"triggers cut", "data/level/scrapvale/triggers.xml", cutInHalf, level},
-        {"pickups empty", "data/level/scrapvale/bonus.xml", emptied, level},
+        {"background with a huge count", background, valueAt(4, 0x7FFFFFFFu), LEVEL},
+        {"background with a huge path length", background, valueAt(12, 0x7FFFFFFFu), LEVEL},
+        // Its pictures' paths too: the background, not a picture of no name, is named.
+        {"background flipped", background, flippedAfterHeader, LEVEL},
+        {"physics map cut", physics, cutInHalf, LEVEL},
+        {"physics map empty", physics, emptied, LEVEL},
+        {"physics map flipped", physics, flippedAfterHeader, LEVEL},
+        // The map's 16-bit record count.
+        {"physics map with a count of 2^15-1", physics, valueAt(0, 0x7FFF, 2), LEVEL},
+        {"triggers cut", "data/level/scrapvale/triggers.xml", cutInHalf, LEVEL},
+        {"pickups empty", "data/level/scrapvale/bonus.xml", emptied, LEVEL},
     });
 }
 
 TEST(DamagedDataRun, APictureOfALevelEndsTheGameNamingThePictureNotItsUser)
 {
-    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", StagedGame::FULL_SPEED_SCRIPT};
+    const std::string scenery = "data/level/scrapvale/scrapvale_scenery.png";
     expectEachNamed({
+        // Not background.bin, which names it.
+        {"scenery cut", scenery, cutInHalf, LEVEL},
+        {"scenery empty", scenery, emptied, LEVEL},
+        {"scenery 30000 square", scenery, squarePicture(30000), LEVEL},
         // Not actors.bin nor the hero's or the dog's sprite.
-        {"hero picture cut", "data/2d/qel_all.png", cutInHalf, level},
-        {"dog picture cut", "data/2d/lv_scrapvale/dog.png", cutInHalf, level},
-        // Not the text effect's sprite, which stops the game without it.
-        {"big font cut", "data/2d/font_big.png", cutInHalf, level, true},
+        {"hero picture cut", "data/2d/qel_all.png", cutInHalf, LEVEL, HERO_NOT_LOADED},
+        {"dog picture cut", "data/2d/lv_scrapvale/dog.png", cutInHalf, LEVEL,
+         "data/level/scrapvale/actors.bin: actor not loaded: record "},
+        // Not the text effect's sprite.
+        {"big font cut", "data/2d/font_big.png", cutInHalf, LEVEL},
+        {"big font empty", "data/2d/font_big.png", emptied, LEVEL},
     });
 }
