@@ -2,6 +2,7 @@
 
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASprite.h"
+#include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
@@ -400,10 +401,26 @@ void tqDialogBox::DrawButtons()
     font->SetFontColor(RESTING_COLOR);
 }
 
+// Leaving a state forgets every sprite and frees their textures; a dialog
+// kept past that (a save-error notice raised just before a level starts)
+// would paint with pictures that are gone. It takes the menu sprite the game
+// has now, loaded anew when nobody has it.
+void tqDialogBox::TakeCurrentMenuSprite()
+{
+    if (!m_pMenuSprite || !m_pMenuSprite->m_pSprite)
+        return;
+    if (ASpriteManager::GetSingleton()->GetASprite(MENU_SPRITE_FILE) == m_pMenuSprite->m_pSprite)
+        return;
+    // Nothing is painted when it cannot be had again.
+    m_pMenuSprite->m_pSprite.reset();
+    m_pMenuSprite->Load(MENU_SPRITE_FILE, true);
+}
+
 void tqDialogBox::Draw()
 {
     if (!m_show)
         return;
+    TakeCurrentMenuSprite();
     GFX_StartUIRender();
     if (g_gsMainMenu)
         g_gsMainMenu->DrawBackGround(true);

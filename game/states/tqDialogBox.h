@@ -155,5 +155,8 @@ private:
     int ButtonAt(float x, float y) const;
     // Whether button i shows its selected picture this frame.
     bool ShowsSelected(int i) const;
+    // The menu sprite the game has loaded now, in place of one released
+    // since.
+    void TakeCurrentMenuSprite();
     void DrawButtons();
 };
