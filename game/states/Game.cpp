@@ -191,6 +191,7 @@ GameTaskInterface* Game::PushTask(GameTaskInterface* task)
 
 bool Game::UpdateTask()
 {
+    GameTaskInterface::KeepHeldFingerFromGame();
     if (IsResourceError())
         return false;
     if (!m_pCurrentTask) {
@@ -251,6 +252,7 @@ void Game::RemoveCurrentGameTask()
 
 void Game::ReleaseAllTasks()
 {
+    GameTaskInterface::ForgetHeldFinger();
     m_pCurrentTask = nullptr;
     m_pCurrentTaskList = nullptr;
     TaskList* const queues[] = {&m_tasks, &m_tasksError, &m_tasksWarning};

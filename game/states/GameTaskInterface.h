@@ -35,13 +35,19 @@ public:
 
     GameTaskName GetTag() const { return m_tag; }
 
+    // Each frame before the game states: a finger that ended a task stays
+    // with it, unseen by the game, until it is lifted, its lift included.
+    static void KeepHeldFingerFromGame();
+    // No finger is held any more (the tasks are gone).
+    static void ForgetHeldFinger();
+
     GameTaskInterface(const GameTaskInterface&) = delete;
     GameTaskInterface& operator=(const GameTaskInterface&) = delete;
 
 protected:
     // The player's answer that ends a notice: jump pressed this frame or a
-    // finger down. The keys are cleared then, so the press stays with the
-    // notice.
+    // finger down. The keys are cleared then and the finger is held until
+    // lifted, so the press stays with the notice.
     static bool TakeFinishingPress();
 
     GameTaskName m_tag;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,21 @@ protected:
         TaskSaveError* task = static_cast<TaskSaveError*>(SaveError(text));
         task->SetCallback(Answer);
         return task;
+    }
+
+    static int paintedWith(const std::vector<PaintedQuad>& quads, const vuz::video::ITexture* texture)
+    {
+        return static_cast<int>(std::count_if(quads.begin(), quads.end(),
+                                               [texture](const PaintedQuad& quad) { return quad.texture == texture; }));
+    }
+
+    // The dialog buttons among the quads painted with that texture.
+    static int buttonsWith(const std::vector<PaintedQuad>& quads, const vuz::video::ITexture* texture)
+    {
+        return static_cast<int>(std::count_if(quads.begin(), quads.end(), [texture](const PaintedQuad& quad) {
+            return quad.texture == texture
+                   && menuFrameOf(quad, {tqDialogBox::BUTTON_FRAME, tqDialogBox::BUTTON_SELECTED_FRAME}) >= 0;
+        }));
     }
 };
 
@@ -264,6 +280,63 @@ TEST_F(GameTasks, ASaveErrorAnsweredByTouchEndsWithTheNextTouch)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(taskFrame()) << "no finger yet";
     EXPECT_FALSE(touchFrame(x, y, true));
+    EXPECT_EQ(queued(), 0);
+}
+
+// The finger that ends a notice stays with it until lifted: neither its press
+// nor its lift reaches the game, where the tap would choose whatever lies
+// under it. The next finger is the game's.
+TEST_F(GameTasks, TheFingerThatEndsANoticeNeverReachesTheGame)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> raise;
+        // Pressed in the notice's first frame: 0 none.
+        unsigned char key;
+    } cases[] = {
+        {"warning", [] { Game::PushTask(new TaskCommonWarning(L"Careful")); }, 0},
+        {"save error answered with the pause key", [] { saveError("[save]write"); }, test::RAW_PAUSE},
+    };
+    for (const Case& c : cases) {
+        c.raise();
+        EXPECT_TRUE(taskFrame(c.key)) << c.what;
+        EXPECT_FALSE(touchFrame(500, 300, true)) << c.what << ": ended by the finger";
+        EXPECT_EQ(queued(), 0) << c.what;
+        EXPECT_FALSE(mouse().IsButtonDown(0)) << c.what;
+        EXPECT_FALSE(mouse().WasButtonPressed(0)) << c.what;
+        EXPECT_FALSE(taskFrame()) << c.what;
+        EXPECT_FALSE(mouse().IsButtonDown(0)) << c.what << ": held on";
+        EXPECT_FALSE(touchFrame(500, 300, false)) << c.what;
+        EXPECT_FALSE(mouse().WasButtonReleased(0)) << c.what << ": lifted";
+        EXPECT_FALSE(touchFrame(500, 300, true)) << c.what;
+        EXPECT_TRUE(mouse().WasButtonPressed(0)) << c.what << ": the next finger";
+        EXPECT_FALSE(touchFrame(500, 300, false)) << c.what;
+        EXPECT_TRUE(mouse().WasButtonReleased(0)) << c.what << ": the next finger's lift";
+    }
+}
+
+// A notice raised just before the state changes (a difficulty chosen, and the
+// level starts) outlives the release of every sprite and texture of the state
+// left: it is drawn with the menu sheet loaded again, never the one let go.
+TEST_F(GameTasks, ANoticeKeptPastAReleaseOfTheResourcesDrawsWithThePicturesLoadedAfter)
+{
+    saveError("[save]write");
+    EXPECT_TRUE(taskFrame());
+    vuz::video::ITexture* released = sheet(MENU_SHEET);
+    ASSERT_EQ(buttonsWith(quadsOf([] { Game::RenderTask(); }), released), 2) << "yes and no";
+
+    Game::ReleaseAllResource();
+    // The next state's sheet of the same file is a texture of its own.
+    Driver->removeTexture(released);
+    vuz::video::ITexture* reloaded = &makeTexture(MENU_SHEET, {512, 512});
+    Driver->addTexture(reloaded);
+    std::replace(Sheets.begin(), Sheets.end(), released, reloaded);
+
+    const std::vector<PaintedQuad> drawn = quadsOf([] { Game::RenderTask(); });
+    EXPECT_EQ(buttonsWith(drawn, reloaded), 2);
+    EXPECT_EQ(paintedWith(drawn, released), 0) << "nothing with the sheet let go";
+    EXPECT_FALSE(taskFrame(test::RAW_JUMP)) << "answered no, and ended";
     EXPECT_EQ(queued(), 0);
 }
 

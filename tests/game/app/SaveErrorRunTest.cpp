@@ -1,0 +1,132 @@
+// The real game when its saves cannot be written: a folder stands where the
+// save's temporary file goes beside game.sav or option.sav, as on a full or
+// read-only storage. Each failed save shows the notice; answered, it ends
+// and the game plays on through its states, and the game ends with status 0.
+// The notice's picture is left in the tests' output folder to be looked at.
+
+#include "PictureChecks.h"
+#include "ProgressFile.h"
+#include "ScriptedRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace save_error_run {
+
+using namespace test;
+
+// Points of the 480 x 320 screen: the main page's new game and settings rows
+// (with saved progress), the difficulty page's second row, the settings
+// page's sound row, and the pause page's main-menu row.
+const char* const NEW_GAME_ROW = " 240 181\n";
+const char* const SETTINGS_ROW = " 240 217\n";
+const char* const NORMAL_ROW = " 240 147\n";
+const char* const SOUND_ROW = " 240 150\n";
+const char* const PAUSE_MAIN_MENU_ROW = " 240 183\n";
+const char* const SCREEN_MIDDLE = " 240 160\n";
+// A dialog box's two buttons, as on a question: the first (the notice's yes,
+// the advice's OK) and below it the second (the notice's no).
+const char* const FIRST_BUTTON = YES_BUTTON;
+const char* const SECOND_BUTTON = " 230 235\n";
+
+// A touch answer comes 28 frames after the lift; the notice then waits for a
+// press, which ends it. Taps a second apart leave room for both.
+const int ANSWER_MS = 1000;
+
+const char* const NOTICE_PICTURE = "save_error_notice.png";
+
+// The button's dark blue ground beside its label.
+bool isButtonBlue(PicturePixel p) { return p.b > p.r + 30 && p.b > p.g + 20 && p.r < 90; }
+
+std::string shot(int at, const std::string& picture)
+{
+    return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + picture + "\n";
+}
+
+// The game's folder copied, with progress saved and a folder where the named
+// save file's temporary file would go.
+std::string stageWithUnwritable(TempDir& dir, const char* saveFile)
+{
+    stageGameWithTuning(dir, {});
+    SavedProgress finishedFirst;
+    finishedFirst.firstBestTime = 65000;
+    const std::string progress = progressFile(finishedFirst);
+    dir.write("game.sav", progress);
+    std::filesystem::create_directory(dir.path(std::string(saveFile) + ".tmp"));
+    return progress;
+}
+
+// A new game over the progress: erasing it fails, and so does saving the
+// difficulty, whose notice comes over the level's loading screen. Each is
+// answered and pressed away, over rows that the press must not choose; then
+// the level is paused and left for the main menu.
+TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTheLevelAndBack)
+{
+    TempDir dir;
+    const std::string progress = stageWithUnwritable(dir, "game.sav");
+    std::filesystem::remove(TempDir::outputDir() + "/" + NOTICE_PICTURE);
+    const int chooseNormal = 7000;
+    const std::string script = quickTap(1600, NEW_GAME_ROW) + quickTap(2600, YES_BUTTON)
+                               + quickTap(3600, FIRST_BUTTON) + quickTap(4600, FIRST_BUTTON)
+                               + quickTap(4600 + ANSWER_MS + 400, FIRST_BUTTON) + quickTap(chooseNormal, NORMAL_ROW)
+                               + shot(8000, NOTICE_PICTURE) + quickTap(8100, SECOND_BUTTON)
+                               + quickTap(8100 + ANSWER_MS + 400, SECOND_BUTTON) + quickTap(12500, SCREEN_MIDDLE)
+                               + quickTap(13500, PAUSE_BUTTON) + quickTap(14300, PAUSE_MAIN_MENU_ROW)
+                               + quickTap(15300, YES_BUTTON) + "at 17500 quit\n";
+    dir.write("unsaved.run", script);
+    const GameRun run =
+        runGame({"--state", "3", "--script", "unsaved.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(run.signal, 0) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    // The level from the difficulty tapped (not from a press that ended a
+    // notice), paused, and left for the main menu.
+    const std::vector<StateChange> changes = stateChangeTrace(run.errors);
+    std::vector<int> states;
+    for (const StateChange& change : changes)
+        states.push_back(change.state);
+    EXPECT_EQ(states, (std::vector<int>{STATE_LEVEL, STATE_PAUSE_MENU, STATE_LEVEL, STATE_MAIN_MENU})) << run.errors;
+    ASSERT_FALSE(changes.empty());
+    EXPECT_GT(static_cast<int>(changes.front().frame * FRAME_MS), chooseNormal);
+    // Nothing was written: the progress file is the one staged.
+    EXPECT_EQ(TempDir::contents(dir.path("game.sav")), progress);
+
+    // The notice over the loading screen: its message, and both buttons with
+    // their pictures and their yellow labels.
+    Picture notice = load(NOTICE_PICTURE);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_GT(countIn(notice.get(), 20, 60, 440, 40, isBright), 1000) << "the message";
+    EXPECT_GT(countIn(notice.get(), 200, 160, 60, 20, isLabelYellow), 60) << "YES";
+    EXPECT_GT(countIn(notice.get(), 200, 228, 60, 20, isLabelYellow), 60) << "NO";
+    for (int top : {150, 215})
+        EXPECT_GT(countIn(notice.get(), 170, top, 25, 30, isButtonBlue), 25 * 30 * 3 / 4) << "button at " << top;
+}
+
+// The sound page and the settings page each save the options when left; both
+// saves fail, and each notice is answered and pressed away over the settings
+// page's rows. The main page follows, and a new game starts the level.
+TEST(ScriptedRun, AnOptionsFileThatCannotBeWrittenIsNoticedOncePerSaveAndTheGamePlaysOn)
+{
+    TempDir dir;
+    const std::string progress = stageWithUnwritable(dir, "option.sav");
+    const int chooseNormal = 14000;
+    const std::string script = quickTap(1500, SETTINGS_ROW) + quickTap(2600, SOUND_ROW) + quickTap(3600, BACK_BUTTON)
+                               + quickTap(4600, SECOND_BUTTON) + quickTap(4600 + ANSWER_MS + 400, SECOND_BUTTON)
+                               + quickTap(7600, BACK_BUTTON) + quickTap(8600, SECOND_BUTTON)
+                               + quickTap(8600 + ANSWER_MS + 400, SECOND_BUTTON) + quickTap(11000, NEW_GAME_ROW)
+                               + quickTap(12000, YES_BUTTON) + quickTap(chooseNormal, NORMAL_ROW) + "at 16500 quit\n";
+    dir.write("unsaved.run", script);
+    const GameRun run =
+        runGame({"--state", "3", "--script", "unsaved.run"}, dir.root(), "dummy", dir.path("game").c_str());
+    ASSERT_EQ(run.signal, 0) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    ASSERT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("option.sav")));
+    EXPECT_NE(TempDir::contents(dir.path("game.sav")), progress) << "the new game's progress, written";
+}
+
+} // namespace save_error_run
