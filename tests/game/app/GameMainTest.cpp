@@ -644,4 +644,53 @@ TEST(Program, ARunawayTuningScriptEndsTheStartWithStatus3AndOneLineNamingIt)
                               std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions\n");
 }
 
+// Every ending of the readme's table of statuses, read from outside as a
+// launcher reads it, standard output and standard error apart. (The damaged
+// files of status 3 and the missing display of 255 have tables of their
+// own: DamagedDataRun, DamagedScriptRun, NoWindowRun.)
+TEST(Program, EachWayARunEndsGivesItsStatusAndItsLineOnTheRightOutput)
+{
+    test::TempDir dir;
+    test::writeAppData(dir);
+    const std::string program = dir.path("game");
+    std::filesystem::copy_file(GAME_EXECUTABLE, program);
+    dir.write("quit.txt", "at 100 quit\n");
+    struct Ending
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment;
+        int status;
+        const char* out;    // what standard output starts with
+        const char* errors; // what standard error starts with; it is one line unless empty
+    };
+    const Ending endings[] = {
+        {"quit", {"--script", "quit.txt"}, {}, 0, "", ""},
+        {"help", {"--help"}, {}, 0, "usage: game ", ""},
+        {"no such level", {"--level", "nowhere"}, {}, 1, "", "game: cannot start in level 'nowhere'"},
+        {"no sound device", {}, {{"SDL_AUDIODRIVER", "no-such-driver"}}, 1, "Can't open audio device", ""},
+        {"wrong option", {"--sideways"}, {}, 2, "", "game: "},
+        {"damaged data", {}, {}, 3, "", "game: data/game_config.lua: "},
+        {"no video driver", {}, {{"SDL_VIDEODRIVER", "no-such-driver"}}, 255, "", "SDL error: "},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        if (ending.status == 3)
+            dir.write("data/game_config.lua", "");
+        const test::ApartRun run = test::runGameApart(program, ending.arguments, dir.root(), std::chrono::seconds(30),
+                                                      ending.environment);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, ending.status) << run.errors;
+        EXPECT_EQ(run.out.rfind(ending.out, 0), 0u) << run.out;
+        if (*ending.out == 0)
+            EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errors.rfind(ending.errors, 0), 0u) << run.errors;
+        if (*ending.errors == 0)
+            EXPECT_EQ(run.errors, "");
+        else
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
 } // namespace
