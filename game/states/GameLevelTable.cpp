@@ -203,6 +203,8 @@ void ReadCurrentLevel()
 
 int Game::InitLevelInfo()
 {
+    // A failing call names the level table, whoever asked for the level.
+    const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
     if (!IsLuaFunction("GetLevelNumber"))
         return 0;
     m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
