@@ -659,7 +659,7 @@ TEST(Program, EachWayARunEndsGivesItsStatusAndItsLineOnTheRightOutput)
     {
         const char* name;
         std::vector<std::string> arguments;
-        std::vector<std::pair<std::string, std::string>> environment;
+        std::vector<test::Variable> environment;
         int status;
         const char* out;    // what standard output starts with
         const char* errors; // what standard error starts with; it is one line unless empty

@@ -3,6 +3,7 @@
 // and in its error box, written in the GUI's built-in font, and a tap gives
 // the screen back to the game's main menu. Pictures: tests/output/online_broken_font*.png.
 
+#include "engine/gui/BuiltInInk.h"
 #include "OnlineRunSupport.h"
 #include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
@@ -23,25 +24,6 @@ namespace {
 
 using namespace test;
 
-// The ink of a text in the built-in font: its glyphs' opaque pixels.
-int builtInInk(const std::string& text)
-{
-    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
-    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
-    if (!picture)
-        return -1;
-    const auto* rows = static_cast<const std::uint8_t*>(picture->lock());
-    int ink = 0;
-    for (unsigned char c : text) {
-        const vuz::core::rect<vuz::s32>& box = glyphs[static_cast<vuz::u32>(c - 32)];
-        for (int y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y)
-            for (int x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x)
-                ink += rows[y * picture->getPitch() + x * 4 + 3] != 0 ? 1 : 0;
-    }
-    picture->unlock();
-    picture->drop();
-    return ink;
-}
 
 // The line the client writes about the pack, without its end; empty for none.
 std::string clientLine(const std::string& errors)

@@ -14,7 +14,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace test {
@@ -31,11 +30,18 @@ struct ApartRun
 // Runs the program in folder with the arguments; a run with a script goes at
 // full speed. One still running after the time limit (scaled as runGame's)
 // is killed and reported as timed out.
-// Variables in `environment` are set after the headless drivers, so they
-// may name others.
+// A variable of the program's environment: set to value, or unset when null.
+struct Variable
+{
+    const char* name;
+    const char* value;
+};
+
+// The variables in `environment` are set after the headless drivers, so they
+// may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
                              const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30),
-                             const std::vector<std::pair<std::string, std::string>>& environment = {})
+                             const std::vector<Variable>& environment = {})
 {
     if (std::find(arguments.begin(), arguments.end(), "--script") != arguments.end())
         arguments.insert(arguments.begin(), "--full-speed");
@@ -61,8 +67,12 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             _exit(126);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const auto& variable : environment)
-            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        for (const Variable& variable : environment) {
+            if (variable.value)
+                setenv(variable.name, variable.value, 1);
+            else
+                unsetenv(variable.name);
+        }
         std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

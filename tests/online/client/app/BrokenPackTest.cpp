@@ -3,6 +3,7 @@
 // label, it says which pack is broken and why (on standard error and on its
 // error screen), and a tap ends it. Pictures: tests/output/online_broken_*.png.
 
+#include "engine/gui/BuiltInInk.h"
 #include "client/app/CLumora.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
@@ -36,6 +37,8 @@
 #include <string>
 
 namespace {
+
+using test::builtInInk;
 
 const char* const PACKS[] = {"lmo_font.pak", "lmo_res.pak", "lmo_str.pak"};
 
@@ -143,26 +146,6 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
     }
 }
 
-// The ink of a text in the engine's built-in font: the glyph pixels that
-// are not transparent, summed over its characters.
-int builtInInk(const std::string& text)
-{
-    vuz::core::array<vuz::core::rect<vuz::s32>> glyphs;
-    vuz::video::IImage* picture = vuz::gui::createBuiltInFontImage(glyphs);
-    if (!picture)
-        return -1;
-    const auto* rows = static_cast<const std::uint8_t*>(picture->lock());
-    int ink = 0;
-    for (unsigned char c : text) {
-        const vuz::core::rect<vuz::s32>& box = glyphs[static_cast<vuz::u32>(c - 32)];
-        for (int y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y)
-            for (int x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x)
-                ink += rows[y * picture->getPitch() + x * 4 + 3] != 0 ? 1 : 0;
-    }
-    picture->unlock();
-    picture->drop();
-    return ink;
-}
 
 // The font pack's own fonts are what is damaged: the client says so in the
 // GUI's built-in font instead of an empty box.
