@@ -9,6 +9,8 @@
 #include "video/IMaterialRendererServices.h"
 #include "video/S3DVertexComponentArrays.h"
 
+#include <cstddef>
+
 namespace vuz {
 namespace video {
 
@@ -161,6 +163,7 @@ public:
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr,
                                      ECOLOR_FORMAT format = ECF_A8R8G8B8) override;
     const core::dimension2d<s32>& getCurrentRenderTargetSize() const override;
+    // The most one GL draw is given; longer lists go in pieces (drawPrimitives).
     u32 getMaximalPrimitiveCount() const override { return 65535; }
     ECOLOR_FORMAT getColorFormat() const override { return ColorFormat; }
     IImage* createScreenShot() override;
@@ -298,6 +301,9 @@ protected:
     void softTexGen(u32 units, void* buffers[4], S3DVertexComponentArrays& arrays, u32 vertexStart,
                     u32 vertexEnd);
     void drawPrimitives(const void* indexList, u32 primitiveCount, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
+    // One GL draw's worth; firstVertex is where a point list starts.
+    void drawPrimitivePiece(const void* indexList, std::size_t firstVertex, u32 primitiveCount,
+                            E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
     S3DVertexComponentArrays ConversionArrays;
     u32 EnabledClientArrays = EVA_POSITION;
     bool ElementIndexUint = false;

@@ -66,6 +66,28 @@ u32 readIndex(const void* indices, E_INDEX_TYPE type, u32 i)
     return value;
 }
 
+// Where primitive k of a list starts: k times this many indices (vertices
+// for points); 0 for the kinds that cannot be cut into pieces.
+u32 primitiveStride(E_PRIMITIVE_TYPE pType)
+{
+    switch (pType) {
+    case EPT_POINTS:
+    case EPT_POINT_SPRITES:
+    case EPT_LINE_STRIP:
+    case EPT_TRIANGLE_STRIP:
+        return 1;
+    case EPT_LINES:
+    case EPT_QUAD_STRIP:
+        return 2;
+    case EPT_TRIANGLES:
+        return 3;
+    case EPT_QUADS:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart,
@@ -83,7 +105,11 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 {
     applyMatricesChanges(ResetRenderStates);
 
-    if (vertexStart == vertexEnd || primitiveCount == 0 || !checkPrimitiveCount(primitiveCount))
+    if (vertexStart == vertexEnd || primitiveCount == 0)
+        return;
+    // Lists whose primitives follow one another are drawn in pieces; a fan,
+    // a loop or a polygon hangs on its first index and cannot be cut.
+    if (primitiveStride(pType) == 0 && !checkPrimitiveCount(primitiveCount))
         return;
     // GL ES 1 reads 32-bit indices only with the extension; without it GL
     // would reject the draw.
@@ -144,7 +170,30 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
         vuz::releaseProcessBuffer(colorArray);
 }
 
+// A buffer may hold more triangles than one draw takes (a level's curved
+// surface, a dense model): it goes to GL in pieces of at most that many.
 void CCommonGLDriver::drawPrimitives(const void* indexList, u32 n, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType)
+{
+    const u32 stride = primitiveStride(pType);
+    u32 most = getMaximalPrimitiveCount();
+    // A strip's odd triangles are wound the other way: each piece starts on an even one.
+    if (pType == EPT_TRIANGLE_STRIP)
+        most &= ~1u;
+    if (stride == 0 || n <= most) {
+        drawPrimitivePiece(indexList, 0, n, pType, iType);
+        return;
+    }
+    const u8* indices = static_cast<const u8*>(indexList);
+    const u32 indexSize = IndexTypeSize[iType == EIT_32BIT ? 1 : 0];
+    for (u32 done = 0; done < n; done += core::min_(most, n - done)) {
+        const std::size_t first = static_cast<std::size_t>(done) * stride;
+        drawPrimitivePiece(indices ? indices + first * indexSize : nullptr, first, core::min_(most, n - done), pType,
+                           iType);
+    }
+}
+
+void CCommonGLDriver::drawPrimitivePiece(const void* indexList, std::size_t firstVertex, u32 n,
+                                         E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType)
 {
     const GLenum indexType = IndexTypeMap[iType == EIT_32BIT ? 1 : 0];
     const u32 indexSize = IndexTypeSize[iType == EIT_32BIT ? 1 : 0];
@@ -162,7 +211,7 @@ void CCommonGLDriver::drawPrimitives(const void* indexList, u32 n, E_PRIMITIVE_T
     case EPT_POINT_SPRITES:
         // No point-sprite feature is ever reported, so sprites are plain points.
         glPointSize(CurrentMaterial.getThickness());
-        drawArrays(GL_POINTS, 0, static_cast<GLsizei>(n));
+        drawArrays(GL_POINTS, static_cast<GLint>(firstVertex), static_cast<GLsizei>(n));
         break;
     case EPT_LINE_STRIP:
         drawElements(GL_LINE_STRIP, static_cast<GLsizei>(n + 1), indexType, indices);

@@ -360,8 +360,9 @@ TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
                                     video::EIT_16BIT, nullptr);
     Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 0, video::EVT_STANDARD, video::EPT_TRIANGLES,
                                     video::EIT_16BIT, nullptr);
+    // A fan past the most one draw takes cannot be cut into pieces.
     Driver->drawVertexPrimitiveList(v.data(), QUAD_INDICES, 0, 4, 70000, video::EVT_STANDARD,
-                                    video::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+                                    video::EPT_TRIANGLE_FAN, video::EIT_16BIT, nullptr);
     // Missing lists are refused rather than handed to GL.
     Driver->drawVertexPrimitiveList(v.data(), nullptr, 0, 4, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
                                     video::EIT_16BIT, nullptr);
@@ -376,6 +377,141 @@ TEST_F(GLPrimitives, EmptyDrawsDrawNothingAndThirtyTwoBitIndicesDraw)
     EXPECT_EQ(video::glCallCounter().draws, 1u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(isRed(readPixel(160, 240)));
+}
+
+// A band across the window's middle, y from -0.5 to 0.5, cut into columns
+// of slivers far thinner than a pixel: vertex 2j is the bottom of edge j,
+// vertex 2j + 1 its top. Every triangle faces the viewer (clockwise).
+std::vector<video::S3DVertex> slivers(u32 columns)
+{
+    std::vector<video::S3DVertex> vertices;
+    for (u32 j = 0; j <= columns; ++j) {
+        const f32 x = -1.0f + 2.0f * static_cast<f32>(j) / static_cast<f32>(columns);
+        vertices.emplace_back(x, -0.5f, 0, 0, 0, 1, RED, 0, 0);
+        vertices.emplace_back(x, 0.5f, 0, 0, 0, 1, RED, 0, 0);
+    }
+    return vertices;
+}
+
+// Pixels of the window's middle row that are not red.
+int unpaintedInMiddleRow()
+{
+    std::vector<Pixel> row(SCREEN.Width);
+    glReadPixels(0, SCREEN.Height / 2, SCREEN.Width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    int unpainted = 0;
+    for (const Pixel& p : row)
+        unpainted += isRed(p) ? 0 : 1;
+    return unpainted;
+}
+
+TEST_F(GLPrimitives, ListsPastTheMostOneDrawTakesAreDrawnWholeInPieces)
+{
+    ASSERT_EQ(Driver->getMaximalPrimitiveCount(), 65535u);
+    // Back faces culled: a strip piece starting on an odd triangle would turn
+    // its triangles away and leave a hole.
+    Material.setFlag(video::EMF_BACK_FACE_CULLING, true);
+    Driver->setMaterial(Material);
+
+    // More vertices than 16 bits name, so 32-bit indices.
+    const u32 columns = 40000;
+    const std::vector<video::S3DVertex> v = slivers(columns);
+    std::vector<u32> strip(v.size());
+    for (u32 i = 0; i < strip.size(); ++i)
+        strip[i] = i;
+    std::vector<u32> triangles;
+    for (u32 j = 0; j < columns; ++j)
+        triangles.insert(triangles.end(), {2 * j, 2 * j + 1, 2 * j + 2, 2 * j + 2, 2 * j + 1, 2 * j + 3});
+
+    struct Case
+    {
+        const char* name;
+        video::E_PRIMITIVE_TYPE type;
+        const u32* indices;
+        u32 primitives;
+        u32 draws;
+    };
+    const Case cases[] = {
+        {"triangles", video::EPT_TRIANGLES, triangles.data(), 2 * columns, 2},
+        // Pieces of 65534 triangles, each starting on an even one.
+        {"triangle strip", video::EPT_TRIANGLE_STRIP, strip.data(), 2 * columns, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        video::glCallCounter().reset();
+        test::AttachedLogger log;
+        Driver->drawVertexPrimitiveList(v.data(), c.indices, 0, static_cast<u32>(v.size()), c.primitives,
+                                        video::EVT_STANDARD, c.type, video::EIT_32BIT, nullptr);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(video::glCallCounter().draws, c.draws);
+        EXPECT_EQ(unpaintedInMiddleRow(), 0);
+        EXPECT_FALSE(isRed(readPixel(160, 400)));
+    }
+}
+
+TEST_F(GLPrimitives, PiecesOfPointsAndLinesStartWhereTheirPrimitivesDo)
+{
+    // Only the last primitive of each list is on screen: it is drawn when the
+    // last piece starts at the right index (or vertex, for points).
+    const u32 n = 70000;
+    const video::S3DVertex away(5, 5, 0, 0, 0, 1, RED, 0, 0);
+    const video::S3DVertex left(-0.9f, 0.1f, 0, 0, 0, 1, RED, 0, 0);
+    const video::S3DVertex right(0.9f, 0.1f, 0, 0, 0, 1, RED, 0, 0);
+    std::vector<video::S3DVertex> points(n, away);
+    points[n - 1] = right;
+    const video::S3DVertex ends[3] = {away, left, right};
+    std::vector<u16> lines(2 * n, 0);
+    lines[2 * n - 2] = 1;
+    lines[2 * n - 1] = 2;
+    std::vector<u16> lineStrip(n + 1, 0);
+    lineStrip[n - 1] = 1;
+    lineStrip[n] = 2;
+
+    video::SMaterial m = Material;
+    m.setThickness(5.0f);
+    Driver->setMaterial(m);
+    struct Case
+    {
+        const char* name;
+        video::E_PRIMITIVE_TYPE type;
+        const video::S3DVertex* vertices;
+        u32 vertexCount;
+        const u16* indices;
+        int x, y;
+    };
+    // (0.9, 0.1) is window pixel (304, 264); the lines pass (160, 264).
+    const Case cases[] = {
+        {"points", video::EPT_POINTS, points.data(), n, nullptr, 304, 264},
+        {"lines", video::EPT_LINES, ends, 3, lines.data(), 160, 264},
+        {"line strip", video::EPT_LINE_STRIP, ends, 3, lineStrip.data(), 160, 264},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        video::glCallCounter().reset();
+        Driver->drawVertexPrimitiveList(c.vertices, c.indices, 0, c.vertexCount, n, video::EVT_STANDARD, c.type,
+                                        video::EIT_16BIT, nullptr);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(video::glCallCounter().draws, 2u);
+        EXPECT_TRUE(redAround(c.x, c.y));
+    }
+}
+
+TEST_F(GLPrimitives, AFanPastTheMostOneDrawTakesIsRefusedWhole)
+{
+    const std::vector<video::S3DVertex> v = clipSpaceQuad();
+    std::vector<u16> fan(70002, 0);
+    for (u32 i = 0; i < 4; ++i)
+        fan[i] = static_cast<u16>(i);
+    video::glCallCounter().reset();
+    test::AttachedLogger log;
+    Driver->drawVertexPrimitiveList(v.data(), fan.data(), 0, 4, 70000, video::EVT_STANDARD,
+                                    video::EPT_TRIANGLE_FAN, video::EIT_16BIT, nullptr);
+    EXPECT_EQ(video::glCallCounter().draws, 0u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "Could not draw triangles, too many primitives(70000), maxium is 65535.");
+    EXPECT_FALSE(isRed(readPixel(160, 240)));
 }
 
 TEST_F(GLPrimitives, ThirtyTwoBitIndicesNeedTheExtension)
