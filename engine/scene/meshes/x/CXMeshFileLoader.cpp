@@ -5,7 +5,9 @@
 #include "scene/meshes/MeshFileValues.h"
 #include "scene/skinned/CSkinnedMesh.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vuz {
 namespace scene {
@@ -22,6 +24,8 @@ const u32 FLOAT_SIZE_OFFSET = 12;
 const u32 MAX_BUFFER_VERTICES = 65536;
 // Weights name their buffer with 16 bits.
 const u32 MAX_BUFFER_INDEX = 0xFFFF;
+// A vertex in no buffer (yet).
+const u32 NO_BUFFER = 0xFFFFFFFF;
 
 const c8* const FILE_HINT = "X loader";
 
@@ -152,25 +156,22 @@ void CXMeshFileLoader::buildBuffers(SXMesh& mesh)
         colourFromMaterials(mesh, triangles);
     core::array<s32> links;
     splitVerticesByMaterial(mesh, triangles, links);
-    if (!buffersFit(mesh, links)) {
-        os::Printer::log("Mesh dropped: a buffer would hold more than 65536 vertices in x file", ELL_WARNING);
-        dropWeights(mesh);
-        return;
-    }
+    SBufferPlan plan;
+    planBuffers(mesh, triangles, plan);
 
     const u32 bufferOffset = AnimatedMesh->getMeshBufferCount();
-    for (u32 i = 0; i < mesh.Materials.size(); ++i) {
+    for (u32 b = 0; b < plan.Material.size(); ++b) {
         SSkinMeshBuffer* buffer = AnimatedMesh->createBuffer();
         mesh.Buffers.push_back(buffer);
-        buffer->Material = mesh.Materials[i];
+        buffer->Material = mesh.Materials[plan.Material[b]];
         // Without weights the buffer moves with its frame as a whole.
         if (!mesh.HasSkinning && mesh.AttachedJointID != -1)
             AnimatedMesh->getAllJoints()[static_cast<u32>(mesh.AttachedJointID)]->AttachedBuffers.push_back(
                 AnimatedMesh->getMeshBuffers().size() - 1);
     }
-    core::array<u32> placeInBuffer;
-    fillBuffers(mesh, triangles, links, placeInBuffer);
-    bindWeights(mesh, vertexCount, bufferOffset, links, placeInBuffer);
+    SVertexPlaces places;
+    fillBuffers(mesh, plan, places);
+    bindWeights(mesh, vertexCount, bufferOffset, places);
 }
 
 void CXMeshFileLoader::usableTriangles(const SXMesh& mesh, core::array<u32>& triangles) const
@@ -233,48 +234,99 @@ void CXMeshFileLoader::splitVerticesByMaterial(SXMesh& mesh, const core::array<u
     }
 }
 
-bool CXMeshFileLoader::buffersFit(const SXMesh& mesh, const core::array<s32>& links) const
+// Each material's triangles fill buffers in file order, another buffer of
+// the material starting where a triangle would take one past 65536
+// vertices; a vertex its triangles share across that seam is in both.
+void CXMeshFileLoader::planBuffers(const SXMesh& mesh, const core::array<u32>& triangles, SBufferPlan& plan) const
 {
-    core::array<u32> counts;
-    counts.set_used(mesh.Materials.size());
-    for (u32 m = 0; m < counts.size(); ++m)
-        counts[m] = 0;
-    for (u32 v = 0; v < links.size(); ++v)
-        if (links[v] >= 0 && ++counts[static_cast<u32>(links[v])] > xbuffers::MAX_BUFFER_VERTICES)
-            return false;
-    return true;
+    std::vector<std::vector<u32>> byMaterial(mesh.Materials.size());
+    std::vector<std::vector<u32>> vertices;
+    std::vector<std::vector<u32>> ofBuffer;
+    // The buffer a vertex went into last: a material's buffers fill one after
+    // another, and a vertex belongs to one material.
+    std::vector<u32> lastBuffer(mesh.Vertices.size(), xbuffers::NO_BUFFER);
+    const auto startBuffer = [&](u32 material) {
+        byMaterial[material].push_back(static_cast<u32>(vertices.size()));
+        vertices.emplace_back();
+        ofBuffer.emplace_back();
+        return static_cast<u32>(vertices.size() - 1);
+    };
+
+    for (u32 i = 0; i < triangles.size(); ++i) {
+        const u32 t = triangles[i];
+        const u32* corner = &mesh.Indices[3 * t];
+        const u32 material = mesh.FaceMaterialIndices[t];
+        u32 buffer = byMaterial[material].empty() ? startBuffer(material) : byMaterial[material].back();
+        // Corners new to the buffer, a corner repeated in the triangle once.
+        u32 fresh = lastBuffer[corner[0]] != buffer ? 1 : 0;
+        if (lastBuffer[corner[1]] != buffer && corner[1] != corner[0])
+            ++fresh;
+        if (lastBuffer[corner[2]] != buffer && corner[2] != corner[0] && corner[2] != corner[1])
+            ++fresh;
+        if (vertices[buffer].size() + fresh > xbuffers::MAX_BUFFER_VERTICES)
+            buffer = startBuffer(material);
+        for (u32 k = 0; k < 3; ++k) {
+            if (lastBuffer[corner[k]] != buffer) {
+                lastBuffer[corner[k]] = buffer;
+                vertices[buffer].push_back(corner[k]);
+            }
+        }
+        ofBuffer[buffer].push_back(t);
+    }
+
+    // Buffers in material order; a material without triangles still has one.
+    for (u32 m = 0; m < byMaterial.size(); ++m) {
+        if (byMaterial[m].empty())
+            startBuffer(m);
+        for (u32 b : byMaterial[m]) {
+            plan.Material.push_back(m);
+            // Within a buffer the vertices keep the file's order.
+            std::sort(vertices[b].begin(), vertices[b].end());
+            plan.Vertices.push_back(std::move(vertices[b]));
+            plan.Triangles.push_back(std::move(ofBuffer[b]));
+        }
+    }
 }
 
 // Vertices no triangle uses go nowhere.
-void CXMeshFileLoader::fillBuffers(SXMesh& mesh, const core::array<u32>& triangles, const core::array<s32>& links,
-                                   core::array<u32>& placeInBuffer)
+void CXMeshFileLoader::fillBuffers(SXMesh& mesh, const SBufferPlan& plan, SVertexPlaces& places)
 {
-    placeInBuffer.set_used(mesh.Vertices.size());
-    for (u32 v = 0; v < placeInBuffer.size(); ++v)
-        placeInBuffer[v] = 0;
-    if (triangles.empty())
-        return;
-    for (u32 v = 0; v < mesh.Vertices.size(); ++v) {
-        if (links[v] < 0)
-            continue;
-        core::array<video::S3DVertex>& vertices = mesh.Buffers[static_cast<u32>(links[v])]->VerticesStandard;
-        placeInBuffer[v] = vertices.size();
-        vertices.push_back(mesh.Vertices[v]);
+    places.FirstBuffer.assign(mesh.Vertices.size(), xbuffers::NO_BUFFER);
+    places.FirstPlace.assign(mesh.Vertices.size(), 0);
+    std::vector<u32> place(mesh.Vertices.size(), 0);
+    for (u32 b = 0; b < plan.Material.size(); ++b) {
+        SSkinMeshBuffer* buffer = mesh.Buffers[b];
+        const std::vector<u32>& vertices = plan.Vertices[b];
+        buffer->VerticesStandard.reallocate(static_cast<u32>(vertices.size()));
+        for (u32 v : vertices) {
+            place[v] = buffer->VerticesStandard.size();
+            if (places.FirstBuffer[v] == xbuffers::NO_BUFFER) {
+                places.FirstBuffer[v] = b;
+                places.FirstPlace[v] = place[v];
+            } else {
+                places.Copies.push_back({v, b, place[v]});
+            }
+            buffer->VerticesStandard.push_back(mesh.Vertices[v]);
+        }
+        const std::vector<u32>& triangles = plan.Triangles[b];
+        buffer->Indices.reallocate(static_cast<u32>(3 * triangles.size()));
+        for (u32 t : triangles)
+            for (u32 k = 0; k < 3; ++k)
+                buffer->Indices.push_back(static_cast<u16>(place[mesh.Indices[3 * t + k]]));
     }
-    for (u32 i = 0; i < triangles.size(); ++i) {
-        const u32 t = triangles[i];
-        core::array<u16>& indices = mesh.Buffers[mesh.FaceMaterialIndices[t]]->Indices;
-        for (u32 k = 0; k < 3; ++k)
-            indices.push_back(static_cast<u16>(placeInBuffer[mesh.Indices[3 * t + k]]));
-    }
+    std::stable_sort(places.Copies.begin(), places.Copies.end(),
+                     [](const SVertexCopy& a, const SVertexCopy& b) { return a.Vertex < b.Vertex; });
 }
 
 // Weights move from the file's vertex numbers to places in the buffers; a
-// weight on no vertex of any buffer is dropped.
-void CXMeshFileLoader::bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const core::array<s32>& links,
-                                   const core::array<u32>& placeInBuffer)
+// weight on no vertex of any buffer is dropped. Copies of a vertex in later
+// buffers of its material get its weights too, so that the seam moves whole;
+// at most as many weights again as the mesh has, whatever a file asks.
+void CXMeshFileLoader::bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const SVertexPlaces& places)
 {
-    for (u32 i = 0; i < mesh.WeightJoint.size(); ++i) {
+    const u32 weights = mesh.WeightJoint.size();
+    u32 added = 0;
+    for (u32 i = 0; i < weights; ++i) {
         SVertexWeight& weight = weightOf(mesh, i);
         u32 vertex = weight.VertexIndex;
         if (vertex >= vertexCount) {
@@ -282,25 +334,33 @@ void CXMeshFileLoader::bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffs
             weight.Strength = 0.0f;
             vertex = 0;
         }
-        if (vertex >= vertexCount || links[vertex] < 0
-            || bufferOffset + static_cast<u32>(links[vertex]) > xbuffers::MAX_BUFFER_INDEX) {
+        if (vertex >= vertexCount || places.FirstBuffer[vertex] == xbuffers::NO_BUFFER
+            || bufferOffset + places.FirstBuffer[vertex] > xbuffers::MAX_BUFFER_INDEX) {
             weight.Strength = 0.0f;
             weight.VertexIndex = 0;
             weight.BufferIndex = 0;
             continue;
         }
-        weight.VertexIndex = placeInBuffer[vertex];
-        weight.BufferIndex = static_cast<u16>(bufferOffset + static_cast<u32>(links[vertex]));
-    }
-}
+        weight.VertexIndex = places.FirstPlace[vertex];
+        weight.BufferIndex = static_cast<u16>(bufferOffset + places.FirstBuffer[vertex]);
 
-void CXMeshFileLoader::dropWeights(SXMesh& mesh)
-{
-    for (u32 i = 0; i < mesh.WeightJoint.size(); ++i) {
-        SVertexWeight& weight = weightOf(mesh, i);
-        weight.Strength = 0.0f;
-        weight.VertexIndex = 0;
-        weight.BufferIndex = 0;
+        // Weights of no strength go when the mesh is finalised.
+        const f32 strength = weight.Strength;
+        if (!(strength > 0.0f))
+            continue;
+        ISkinnedMesh::SJoint* joint = AnimatedMesh->getAllJoints()[mesh.WeightJoint[i]];
+        auto copy = std::lower_bound(places.Copies.begin(), places.Copies.end(), vertex,
+                                     [](const SVertexCopy& c, u32 v) { return c.Vertex < v; });
+        for (; copy != places.Copies.end() && copy->Vertex == vertex && added < weights; ++copy) {
+            if (bufferOffset + copy->Buffer > xbuffers::MAX_BUFFER_INDEX)
+                continue;
+            // The joint's list grows here, so weight may move: its strength was copied.
+            SVertexWeight* seam = AnimatedMesh->createWeight(joint);
+            seam->BufferIndex = static_cast<u16>(bufferOffset + copy->Buffer);
+            seam->VertexIndex = copy->Place;
+            seam->Strength = strength;
+            ++added;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vuz {
 
@@ -27,8 +28,8 @@ class ISceneManager;
 class SSkinMeshBuffer;
 
 // Reads text and binary scene-description mesh files (".x") into a skinned
-// mesh: frames become joints, polygons fans, each material a buffer. The
-// manager owns the loader and outlives it, so the loader holds neither the
+// mesh: frames become joints, polygons fans, each material a buffer (more
+// than one past 65536 vertices, as 16-bit indices need). The manager owns the loader and outlives it, so the loader holds neither the
 // manager nor its file system. The file lives in memory only while
 // createMesh runs. Tokens and numbers: CXMeshFileLoaderTokens.cpp; frames
 // and animation: CXMeshFileLoaderFrames.cpp; meshes and materials:
@@ -122,18 +123,39 @@ private:
     bool readAnimationKeyValue(ISkinnedMesh::SJoint* joint, u32 keyType, f32 time);
     void moveKeys(const ISkinnedMesh::SJoint& from, ISkinnedMesh::SJoint* to);
 
+    // The buffers of a mesh, in order: each one's material, its vertices
+    // (into the mesh's, ascending) and its triangles.
+    struct SBufferPlan
+    {
+        std::vector<u32> Material;
+        std::vector<std::vector<u32>> Vertices;
+        std::vector<std::vector<u32>> Triangles;
+    };
+    // A vertex in a buffer after the first that holds it.
+    struct SVertexCopy
+    {
+        u32 Vertex;
+        u32 Buffer;
+        u32 Place;
+    };
+    // Per mesh vertex, the first buffer holding it (all ones for none) and
+    // its place there; the other copies, by vertex.
+    struct SVertexPlaces
+    {
+        std::vector<u32> FirstBuffer;
+        std::vector<u32> FirstPlace;
+        std::vector<SVertexCopy> Copies;
+    };
+
     // Buffers from a parsed mesh; triangles lists the triangles whose
     // vertices and material exist.
     void buildBuffers(SXMesh& mesh);
     void usableTriangles(const SXMesh& mesh, core::array<u32>& triangles) const;
     void colourFromMaterials(SXMesh& mesh, const core::array<u32>& triangles);
     void splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles, core::array<s32>& links);
-    bool buffersFit(const SXMesh& mesh, const core::array<s32>& links) const;
-    void fillBuffers(SXMesh& mesh, const core::array<u32>& triangles, const core::array<s32>& links,
-                     core::array<u32>& placeInBuffer);
-    void bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const core::array<s32>& links,
-                     const core::array<u32>& placeInBuffer);
-    void dropWeights(SXMesh& mesh);
+    void planBuffers(const SXMesh& mesh, const core::array<u32>& triangles, SBufferPlan& plan) const;
+    void fillBuffers(SXMesh& mesh, const SBufferPlan& plan, SVertexPlaces& places);
+    void bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const SVertexPlaces& places);
     SVertexWeight& weightOf(const SXMesh& mesh, u32 i);
 
     // Structure.

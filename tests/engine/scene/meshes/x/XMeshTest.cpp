@@ -858,19 +858,35 @@ TEST_F(XMeshTest, FramesNestedPastTheLimitEndTheParse)
     EXPECT_EQ(mesh->getJointCount(), 256u);
 }
 
-// One polygon fanned over all the vertices, all in one buffer.
-std::string fanOf(u32 corners)
+// One polygon fanned over all the vertices, of one material, with whatever
+// else is given inside the mesh.
+std::string fanOf(u32 corners, const std::string& inside = "")
 {
     std::string vertices = std::to_string(corners) + ";\n";
     std::string face = "1;\n" + std::to_string(corners) + ";";
     for (u32 i = 0; i < corners; ++i) {
-        vertices += std::to_string(i % 7) + ".0;1.0;0.0;" + (i + 1 < corners ? ",\n" : ";\n");
+        vertices += std::to_string(i % 7) + ".0;" + std::to_string(i) + ".0;0.0;" + (i + 1 < corners ? ",\n" : ";\n");
         face += std::to_string(i) + (i + 1 < corners ? "," : ";;");
     }
-    return meshBody(vertices, face, materialList("1;\n1;\n0;;", plainMaterial()));
+    return meshBody(vertices, face, materialList("1;\n1;\n0;;", plainMaterial()) + inside);
 }
 
-TEST_F(XMeshTest, ABufferOfMoreThan65536VerticesDropsItsMesh)
+// The fan of fanOf in red, after a blue triangle of its own three vertices.
+std::string blueTriangleThenRedFanOf(u32 corners)
+{
+    std::string text = fanOf(corners);
+    text = replaced(text, "\n1;\n" + std::to_string(corners) + ";",
+                    "\n2;\n3;" + std::to_string(corners) + "," + std::to_string(corners + 1) + ","
+                        + std::to_string(corners + 2) + ";,\n" + std::to_string(corners) + ";");
+    text = replaced(text, std::to_string(corners) + ";\n0.0;", std::to_string(corners + 3) + ";\n0.0;");
+    text = replaced(text, std::to_string(corners - 1) + ".0;0.0;;",
+                    std::to_string(corners - 1) + ".0;0.0;,\n9.0;0.0;0.0;,\n9.0;1.0;0.0;,\n8.0;0.0;0.0;;");
+    return replaced(text, materialList("1;\n1;\n0;;", plainMaterial()),
+                    materialList("2;\n2;\n1,\n0;;", plainMaterial("1.000000;0.000000;0.000000;1.000000;;")
+                                                         + plainMaterial("0.000000;0.000000;1.000000;1.000000;;")));
+}
+
+TEST_F(XMeshTest, AMaterialPast65536VerticesGoesOnInAnotherBuffer)
 {
     {
         Ref<CSkinnedMesh> mesh = readText(fanOf(65536));
@@ -881,11 +897,64 @@ TEST_F(XMeshTest, ABufferOfMoreThan65536VerticesDropsItsMesh)
         EXPECT_EQ(buffer->Indices.getLast(), 65535u);
     }
     test::AttachedLogger log;
-    Ref<CSkinnedMesh> mesh = readText(fanOf(65537) + "Frame later { }\n");
+    Ref<CSkinnedMesh> mesh = readText("Frame holder {\n" + fanOf(65537) + "}\nFrame later { }\n");
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
-    EXPECT_EQ(countLines(log, "Mesh dropped: a buffer would hold more than 65536 vertices in x file"), 1u);
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_NE(joint(mesh.get(), "later"), nullptr);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+    const SSkinMeshBuffer* first = mesh->getMeshBuffers()[0];
+    const SSkinMeshBuffer* second = mesh->getMeshBuffers()[1];
+    ASSERT_EQ(first->VerticesStandard.size(), 65536u);
+    EXPECT_EQ(first->Indices.size(), 3u * 65534u);
+    EXPECT_EQ(first->VerticesStandard[65535].Pos, vector3df(65535 % 7, 65535, 0));
+    // The fan's last triangle, corners 0, 65535 and 65536, in the file's order.
+    ASSERT_EQ(second->VerticesStandard.size(), 3u);
+    EXPECT_EQ(second->VerticesStandard[0].Pos, vector3df(0, 0, 0));
+    EXPECT_EQ(second->VerticesStandard[1].Pos, vector3df(65535 % 7, 65535, 0));
+    EXPECT_EQ(second->VerticesStandard[2].Pos, vector3df(65536 % 7, 65536, 0));
+    ASSERT_EQ(second->Indices.size(), 3u);
+    EXPECT_EQ(second->Indices[0], 0u);
+    EXPECT_EQ(second->Indices[1], 1u);
+    EXPECT_EQ(second->Indices[2], 2u);
+    EXPECT_EQ(second->Material, first->Material);
+    // Both move with the frame that holds the mesh.
+    const SJoint* holder = joint(mesh.get(), "holder");
+    ASSERT_EQ(holder->AttachedBuffers.size(), 2u);
+    EXPECT_EQ(holder->AttachedBuffers[0], 0u);
+    EXPECT_EQ(holder->AttachedBuffers[1], 1u);
+
+    // Buffers follow their materials' order whatever order the faces come in.
+    Ref<CSkinnedMesh> mixed = readText(blueTriangleThenRedFanOf(65537));
+    ASSERT_NE(mixed, nullptr);
+    ASSERT_EQ(mixed->getMeshBufferCount(), 3u);
+    const u32 sizes[3] = {65536, 3, 3};
+    const video::SColor colours[3] = {{255, 255, 0, 0}, {255, 255, 0, 0}, {255, 0, 0, 255}};
+    for (u32 b = 0; b < 3; ++b) {
+        const SSkinMeshBuffer* buffer = mixed->getMeshBuffers()[b];
+        EXPECT_EQ(buffer->VerticesStandard.size(), sizes[b]) << b;
+        EXPECT_EQ(buffer->Material.getDiffuseColor(), colours[b]) << b;
+    }
+    EXPECT_EQ(mixed->getMeshBuffers()[2]->VerticesStandard[0].Pos, vector3df(9, 0, 0));
+}
+
+TEST_F(XMeshTest, AVertexOnBothSidesOfABufferSeamKeepsItsWeightsInBoth)
+{
+    // Vertex 0 is in both buffers, 5 only in the first, 65536 only in the second.
+    const std::string weights =
+        "SkinWeights {\n\"j\";\n3;\n0,\n5,\n65536;\n1.000000,\n1.000000,\n1.000000;\n" + IDENTITY_MATRIX + "\n}\n";
+    Ref<CSkinnedMesh> mesh = readText("Frame j { }\n" + fanOf(65537, weights));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+    const SJoint* j = joint(mesh.get(), "j");
+    std::vector<std::pair<u32, u32>> bound;
+    for (u32 w = 0; w < j->Weights.size(); ++w) {
+        EXPECT_FLOAT_EQ(j->Weights[w].Strength, 1.0f);
+        bound.emplace_back(j->Weights[w].BufferIndex, j->Weights[w].VertexIndex);
+    }
+    std::sort(bound.begin(), bound.end());
+    const std::vector<std::pair<u32, u32>> expected = {{0, 0}, {0, 5}, {1, 0}, {1, 2}};
+    EXPECT_EQ(bound, expected);
+    EXPECT_TRUE(j->AttachedBuffers.empty()) << "a skinned mesh moves by its weights";
 }
 
 TEST_F(XMeshTest, FilesEndingInsideANumberStringOrCommentStayWithinTheirBytes)
