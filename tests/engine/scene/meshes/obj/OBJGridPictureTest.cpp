@@ -34,9 +34,10 @@ std::string gridObject()
 {
     std::string text = "g grid\n";
     const f32 step = 2.0f * GRID_REACH / static_cast<f32>(GRID_SIDE - 1);
+    const auto at = [step](u32 i) { return std::to_string(-GRID_REACH + step * static_cast<f32>(i)); };
     for (u32 y = 0; y < GRID_SIDE; ++y)
         for (u32 x = 0; x < GRID_SIDE; ++x)
-            text += "v " + std::to_string(-GRID_REACH + step * x) + " " + std::to_string(-GRID_REACH + step * y) + " 0\n";
+            text += "v " + at(x) + " " + at(y) + " 0\n";
     for (u32 y = 0; y + 1 < GRID_SIDE; ++y) {
         for (u32 x = 0; x + 1 < GRID_SIDE; ++x) {
             const u32 corner = y * GRID_SIDE + x + 1;

@@ -917,6 +917,10 @@ TEST_F(XMeshTest, AMaterialPast65536VerticesGoesOnInAnotherBuffer)
     EXPECT_EQ(second->Indices[1], 1u);
     EXPECT_EQ(second->Indices[2], 2u);
     EXPECT_EQ(second->Material, first->Material);
+    for (const SSkinMeshBuffer* buffer : {first, second}) {
+        const u16* indices = buffer->Indices.const_pointer();
+        EXPECT_LT(*std::max_element(indices, indices + buffer->Indices.size()), buffer->VerticesStandard.size());
+    }
     // Both move with the frame that holds the mesh.
     const SJoint* holder = joint(mesh.get(), "holder");
     ASSERT_EQ(holder->AttachedBuffers.size(), 2u);
