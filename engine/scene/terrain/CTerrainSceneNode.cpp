@@ -12,6 +12,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace vuz {
 namespace scene {
@@ -368,9 +370,10 @@ void CTerrainSceneNode::placeNode()
     ISceneNode::setPosition(PlacedPivot + rotation.apply(TerrainData.Position - PlacedPivot));
 }
 
-// The surface under (x, z): the placement undone to find the grid cell,
-// then done again for the height. A terrain tilted off the vertical is
-// entered at the height of its centre.
+// The surface under (x, z): where the vertical line through the point meets
+// the placed grid. A turn about the vertical keeps that line vertical in the
+// grid's frame too, so one cell answers; a tilt slants it across the grid,
+// and the highest meeting along it is the surface seen from above.
 f32 CTerrainSceneNode::getHeight(f32 x, f32 z) const
 {
     const IDynamicMeshBuffer* source = grid();
@@ -380,36 +383,118 @@ f32 CTerrainSceneNode::getHeight(f32 x, f32 z) const
     const SPoint64 pivot = toPoint64(PlacedPivot);
     const SPoint64 position = toPoint64(TerrainData.Position);
     const SPoint64 scale = toPoint64(TerrainData.Scale);
-    const SPoint64 turned =
-        rotate64(rotation, {x - pivot.X, TerrainData.Center.Y - pivot.Y, z - pivot.Z}, true);
     const s32 size = TerrainData.Size;
     const f64 last = static_cast<f64>(size - 1);
     // A turned border vertex is placed a rounding off its row: within a
     // ten-thousandth of a cell a point still counts as on the grid.
-    const auto onGrid = [last](f64 g) { return std::min(std::max(g, 0.0), last); };
     const f64 slack = 1e-4;
-    f64 gx = (turned.X + pivot.X - position.X) / scale.X;
-    f64 gz = (turned.Z + pivot.Z - position.Z) / scale.Z;
-    // Written so that NaN lands outside too.
-    if (!(gx >= -slack && gz >= -slack && gx <= last + slack && gz <= last + slack))
-        return TERRAIN_NO_HEIGHT;
-    gx = onGrid(gx);
-    gz = onGrid(gz);
-    // A point on the far edge takes the last cell, whose far corners exist.
-    const s32 cellX = std::min(static_cast<s32>(std::floor(gx)), size - 2);
-    const s32 cellZ = std::min(static_cast<s32>(std::floor(gz)), size - 2);
+    const auto onGrid = [last](f64 g) { return std::min(std::max(g, 0.0), last); };
     const IVertexBuffer& vertices = source->getVertexBuffer();
-    const auto heightAt = [&](s32 r, s32 c) { return vertices[static_cast<u32>(r) * size + c].Pos.Y; };
-    const f32 a = heightAt(cellX, cellZ);
-    const f32 b = heightAt(cellX + 1, cellZ);
-    const f32 c = heightAt(cellX, cellZ + 1);
-    const f32 d = heightAt(cellX + 1, cellZ + 1);
-    const f32 dx = static_cast<f32>(gx - cellX);
-    const f32 dz = static_cast<f32>(gz - cellZ);
-    const f32 h = dx > dz ? a + (d - b) * dz + (b - a) * dx : a + (d - c) * dx + (c - a) * dz;
-    const SPoint64 fromPivot = {position.X + gx * scale.X - pivot.X, position.Y + h * scale.Y - pivot.Y,
-                                position.Z + gz * scale.Z - pivot.Z};
-    return static_cast<f32>(pivot.Y + rotate64(rotation, fromPivot, false).Y);
+    const auto heightAt = [&](s32 r, s32 c) -> f64 { return vertices[static_cast<u32>(r) * size + c].Pos.Y; };
+    // A point on the far edge takes the last cell, whose far corners exist.
+    const auto cellOf = [size](f64 g) { return std::min(static_cast<s32>(std::floor(g)), size - 2); };
+
+    // The vertical line (x, t, z) in grid coordinates: origin + t * along
+    // across the grid, and gridY + t * up.Y for position.Y + scale.Y * height.
+    const SPoint64 base = rotate64(rotation, {x - pivot.X, -pivot.Y, z - pivot.Z}, true);
+    const SPoint64 up = rotate64(rotation, {0.0, 1.0, 0.0}, true);
+    const f64 originX = (base.X + pivot.X - position.X) / scale.X;
+    const f64 originZ = (base.Z + pivot.Z - position.Z) / scale.Z;
+    const f64 gridY = base.Y + pivot.Y - position.Y;
+
+    if (up.X == 0.0 && up.Z == 0.0) {
+        // Written so that NaN lands outside too.
+        if (!(originX >= -slack && originZ >= -slack && originX <= last + slack && originZ <= last + slack))
+            return TERRAIN_NO_HEIGHT;
+        const f64 gx = onGrid(originX);
+        const f64 gz = onGrid(originZ);
+        const s32 cellX = cellOf(gx);
+        const s32 cellZ = cellOf(gz);
+        const f32 a = static_cast<f32>(heightAt(cellX, cellZ));
+        const f32 b = static_cast<f32>(heightAt(cellX + 1, cellZ));
+        const f32 c = static_cast<f32>(heightAt(cellX, cellZ + 1));
+        const f32 d = static_cast<f32>(heightAt(cellX + 1, cellZ + 1));
+        const f32 dx = static_cast<f32>(gx - cellX);
+        const f32 dz = static_cast<f32>(gz - cellZ);
+        const f32 h = dx > dz ? a + (d - b) * dz + (b - a) * dx : a + (d - c) * dx + (c - a) * dz;
+        const SPoint64 fromPivot = {position.X + gx * scale.X - pivot.X, position.Y + h * scale.Y - pivot.Y,
+                                    position.Z + gz * scale.Z - pivot.Z};
+        return static_cast<f32>(pivot.Y + rotate64(rotation, fromPivot, false).Y);
+    }
+
+    const f64 alongX = up.X / scale.X;
+    const f64 alongZ = up.Z / scale.Z;
+    if (!std::isfinite(originX) || !std::isfinite(originZ) || !std::isfinite(alongX) || !std::isfinite(alongZ) ||
+        !std::isfinite(gridY))
+        return TERRAIN_NO_HEIGHT;
+
+    // The stretch of the line over the grid, and where it crosses rows and
+    // columns: between two crossings it stays in one cell.
+    f64 from = -HUGE_VAL;
+    f64 to = HUGE_VAL;
+    std::vector<f64> crossings;
+    for (const auto& axis : {std::make_pair(originX, alongX), std::make_pair(originZ, alongZ)}) {
+        const f64 o = axis.first;
+        const f64 a = axis.second;
+        if (a == 0.0) {
+            if (!(o >= -slack && o <= last + slack))
+                return TERRAIN_NO_HEIGHT;
+            continue;
+        }
+        const f64 enter = (-slack - o) / a;
+        const f64 leave = (last + slack - o) / a;
+        from = std::max(from, std::min(enter, leave));
+        to = std::min(to, std::max(enter, leave));
+        for (s32 k = 0; k < size; ++k)
+            crossings.push_back((k - o) / a);
+    }
+    if (!(from <= to))
+        return TERRAIN_NO_HEIGHT;
+    crossings.push_back(from);
+    crossings.push_back(to);
+    std::sort(crossings.begin(), crossings.end());
+
+    bool found = false;
+    f64 highest = 0.0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+        const f64 t0 = std::max(crossings[i], from);
+        const f64 t1 = std::min(crossings[i + 1], to);
+        if (t0 > t1)
+            continue;
+        const f64 middle = 0.5 * (t0 + t1);
+        const s32 cellX = cellOf(onGrid(originX + middle * alongX));
+        const s32 cellZ = cellOf(onGrid(originZ + middle * alongZ));
+        const f64 a = heightAt(cellX, cellZ);
+        const f64 b = heightAt(cellX + 1, cellZ);
+        const f64 c = heightAt(cellX, cellZ + 1);
+        const f64 d = heightAt(cellX + 1, cellZ + 1);
+        // Within the cell: dx = dx0 + t * alongX, dz = dz0 + t * alongZ.
+        const f64 dx0 = originX - cellX;
+        const f64 dz0 = originZ - cellZ;
+        // Each triangle's height is h0 + hx * dx + hz * dz; the first lies
+        // on the side dx >= dz of the diagonal, the second on the other.
+        const struct
+        {
+            f64 hx, hz, side;
+        } triangles[] = {{b - a, d - b, 1.0}, {d - c, c - a, -1.0}};
+        for (const auto& tri : triangles) {
+            // gridY + t * up.Y = scale.Y * (a + hx * dx + hz * dz)
+            const f64 slope = up.Y - scale.Y * (tri.hx * alongX + tri.hz * alongZ);
+            const f64 offset = scale.Y * (a + tri.hx * dx0 + tri.hz * dz0) - gridY;
+            if (std::fabs(slope) < 1e-12)
+                continue;
+            const f64 t = offset / slope;
+            const f64 dx = dx0 + t * alongX;
+            const f64 dz = dz0 + t * alongZ;
+            if (dx < -slack || dz < -slack || dx > 1.0 + slack || dz > 1.0 + slack ||
+                tri.side * (dx - dz) < -slack)
+                continue;
+            if (!found || t > highest)
+                highest = t;
+            found = true;
+        }
+    }
+    return found ? static_cast<f32>(highest) : TERRAIN_NO_HEIGHT;
 }
 
 void CTerrainSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const

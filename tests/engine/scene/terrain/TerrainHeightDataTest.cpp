@@ -369,6 +369,55 @@ TEST_F(PlacedTerrain, HeightPickingAndChildrenFollowEveryPlacement)
     }
 }
 
+// Tilted off the vertical, the surface under a point is where the vertical
+// line through it meets the turned grid, far from the grid point straight
+// below the point in the terrain's own frame.
+TEST_F(TerrainHeights, TiltedTerrainsAnswerWithTheirDrawnSurface)
+{
+    const auto turn = [](V axis, f32 degrees) {
+        core::quaternion q;
+        q.fromAngleAxis(degrees * core::DEGTORAD, axis.normalize());
+        return q;
+    };
+    struct Case
+    {
+        const char* name;
+        core::quaternion rotation;
+        std::function<u8(s32, s32)> height;
+    };
+    const auto flat = [](s32, s32) -> u8 { return 40; };
+    // Slopes of at most one height step per cell, so that the turned surface
+    // still has one point above each spot.
+    const auto bumps = [](s32 x, s32 z) -> u8 { return static_cast<u8>(40 + (x * 7 + z * 3) % 5); };
+    const Case cases[] = {
+        {"flat, 30 degrees about X", turn(V(1, 0, 0), 30), flat},
+        {"flat, 30 degrees about Z", turn(V(0, 0, 1), 30), flat},
+        {"flat, -30 degrees about X", turn(V(1, 0, 0), -30), flat},
+        {"bumps, 20 degrees about a slanted axis", turn(V(1, 0.5f, 1), 20), bumps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTerrainSceneNode* node = Scene.addTerrain(4, ETPS_17, V(-30, 5, 12), V(4, 1, 4));
+        ASSERT_TRUE(Scene.loadRaw(node, terrain::rawHeights8(17, c.height), 8));
+        node->setRotation(c.rotation);
+        for (s32 x = 0; x < 17; ++x) {
+            for (s32 z = 0; z < 17; ++z) {
+                const V p = placedVertex(node, x, z).Pos;
+                ASSERT_NEAR(node->getHeight(p.X, p.Z), p.Y, 1e-3f) << x << "," << z;
+            }
+        }
+        // Inside a cell: the middle of a diagonal, which lies on both its triangles.
+        const V a = placedVertex(node, 6, 9).Pos;
+        const V d = placedVertex(node, 7, 10).Pos;
+        EXPECT_NEAR(node->getHeight((a.X + d.X) / 2, (a.Z + d.Z) / 2), (a.Y + d.Y) / 2, 1e-3f);
+        // Past a corner, outward from the centre, is off the terrain.
+        const V corner = placedVertex(node, 0, 0).Pos;
+        const V centre = node->getTerrainCenter();
+        const V out = corner + (corner - centre) * 0.05f;
+        EXPECT_FLOAT_EQ(node->getHeight(out.X, out.Z), -999999.9f);
+    }
+}
+
 TEST_F(PlacedTerrain, AttributesKeepTheCurrentMapAndRepairZeroScales)
 {
     io::CAttributes* attributes = new io::CAttributes(nullptr);
