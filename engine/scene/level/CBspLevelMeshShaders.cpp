@@ -11,10 +11,11 @@ namespace scene {
 
 namespace {
 
-bool isBlank(c8 c) { return c == '\t' || c == ' ' || c == '\r'; }
-// A line feed ends a word as a blank does, but stays to end the line, so that
-// scripts read the same with either line end.
-bool endsWord(c8 c) { return isBlank(c) || c == '\n'; }
+bool isBlank(c8 c) { return c == '\t' || c == ' '; }
+// Scripts end their lines with CR LF, LF or a lone CR, often mixed in one file.
+bool isLineEnd(c8 c) { return c == '\r' || c == '\n'; }
+// A line end ends a word as a blank does, but stays to end the line.
+bool endsWord(c8 c) { return isBlank(c) || isLineEnd(c); }
 
 // Reads up to size bytes of the file from offset into a zero-filled block
 // of two bytes more; count tells how many arrived.
@@ -195,8 +196,14 @@ void CBspLevelMesh::parser_nextToken()
         return;
     }
 
-    // The bytes up to a stop byte, which is consumed unless it is a line
-    // feed; without one the data ends first and the token is lost.
+    // Past the line end at the position: CR LF counts as one.
+    const auto skipLineEnd = [&]() {
+        if (in[at++] == '\r' && at < size && in[at] == '\n')
+            ++at;
+    };
+
+    // The bytes up to a stop byte, which is consumed unless it ends the
+    // line; without one the data ends first and the token is lost.
     const auto takeToken = [&](auto isStop, eToken kind) {
         const u32 start = at;
         while (at < size && in[at] != 0 && !isStop(in[at]))
@@ -206,16 +213,18 @@ void CBspLevelMesh::parser_nextToken()
             return;
         }
         Parser_token = core::stringc(in + start, at - start);
-        if (in[at] != '\n')
+        if (!isLineEnd(in[at]))
             ++at;
         Parser_tokenresult = kind;
     };
 
-    const c8 c = in[at++];
-    switch (c) {
-    case '\n':
+    if (isLineEnd(in[at])) {
+        skipLineEnd();
         Parser_tokenresult = Q3_TOKEN_EOL;
         return;
+    }
+    const c8 c = in[at++];
+    switch (c) {
     case '{':
         Parser_tokenresult = Q3_TOKEN_START_LIST;
         return;
@@ -231,18 +240,19 @@ void CBspLevelMesh::parser_nextToken()
             return;
         }
         if (in[at] == '/') {
-            while (at < size && in[at] != '\n')
+            // The comment takes its line end with it.
+            while (at < size && !isLineEnd(in[at]))
                 ++at;
             if (at >= size) {
                 Parser_tokenresult = Q3_TOKEN_EOF;
                 return;
             }
-            ++at;
+            skipLineEnd();
             Parser_tokenresult = Q3_TOKEN_COMMENT;
             return;
         }
         if (endsWord(in[at])) {
-            if (in[at] != '\n')
+            if (isBlank(in[at]))
                 ++at;
             Parser_tokenresult = Q3_TOKEN_MATH_DIVIDE;
             return;

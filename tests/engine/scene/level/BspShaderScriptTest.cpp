@@ -82,20 +82,36 @@ TEST_F(BspShaderLibrary, CrlfScriptGivesOneShaderWithItsNameAndBody)
     EXPECT_STREQ(groupOf(shader, 1).get("cull").c_str(), "none");
 }
 
-// Scripts come with either line end, or both: each reads as the same shaders.
-TEST(BspShaderScripts, LineEndsOfEitherKindReadTheSame)
+// Scripts come with CR LF, LF or lone CR line ends, or a mix: each reads as
+// the same shaders. A comment ends at any of them (and takes it along), and a
+// slash before one leaves it to end the line.
+TEST(BspShaderScripts, LineEndsOfAnyKindReadTheSame)
 {
-    const std::vector<std::string> lines = {
-        "// two shaders", "textures/x/first", "{", "cull none", "{", "map textures/x/a.tga", "blendFunc GL_ONE GL_ONE",
-        "}", "}", "second", "{", "surfaceparm nolightmap", "depthfunc / equal", "}"};
+    const std::vector<std::string> lines = {"// two shaders",
+                                            "textures/x/first",
+                                            "{",
+                                            "cull none",
+                                            "{",
+                                            "map textures/x/a.tga // joins the next line",
+                                            "blendFunc GL_ONE GL_ONE",
+                                            "}",
+                                            "}",
+                                            "second",
+                                            "{",
+                                            "surfaceparm nolightmap /",
+                                            "depthfunc / equal",
+                                            "}"};
     const struct
     {
         const char* what;
-        const char* ends[2]; // of even and odd lines
+        const char* ends[3]; // of lines 0, 3, 6, ...; 1, 4, 7, ...; and 2, 5, 8, ...
     } cases[] = {
-        {"carriage return and line feed", {"\r\n", "\r\n"}},
-        {"line feed", {"\n", "\n"}},
-        {"mixed", {"\r\n", "\n"}},
+        {"carriage return and line feed", {"\r\n", "\r\n", "\r\n"}},
+        {"line feed", {"\n", "\n", "\n"}},
+        {"carriage return", {"\r", "\r", "\r"}},
+        {"carriage return and line feed mixed with line feed", {"\r\n", "\n", "\n"}},
+        {"all three mixed", {"\r", "\r\n", "\n"}},
+        {"all three mixed otherwise", {"\n", "\r", "\r\n"}},
     };
     // Each shader as "name: group | group ...", every variable as name=content.
     const auto describe = [](CBspLevelMesh* level) {
@@ -115,14 +131,14 @@ TEST(BspShaderScripts, LineEndsOfEitherKindReadTheSame)
     for (const auto& c : cases) {
         std::string script;
         for (size_t i = 0; i < lines.size(); ++i)
-            script += lines[i] + c.ends[i % 2];
+            script += lines[i] + c.ends[i % 3];
         test::MemoryFileSystem* files = new test::MemoryFileSystem();
         files->addFile("scripts/test.shader", script);
         CBspLevelMesh* level = new CBspLevelMesh(files, nullptr);
         level->getShader("scripts/test.shader", true);
         EXPECT_EQ(describe(level), (std::vector<std::string>{
-                                       "textures/x/first: | textures/x/first= | cull=none | map=textures/x/a.tga "
-                                       "blendfunc=gl_one gl_one",
+                                       "textures/x/first: | textures/x/first= | cull=none | "
+                                       "map=textures/x/a.tga blendfunc gl_one gl_one",
                                        "second: | second= | surfaceparm=nolightmap depthfunc=equal"}))
             << c.what;
         level->drop();
