@@ -1,5 +1,6 @@
 #include "scene/collision/CSceneCollisionManager.h"
 
+#include "core/vuzMath.h"
 #include "scene/ISceneManager.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/collision/ITriangleSelector.h"
@@ -119,9 +120,18 @@ core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position
     if (viewport.getWidth() <= 0 || viewport.getHeight() <= 0)
         return none;
 
-    // From the turned screen to the driver's upright one, where the frustum's
-    // sides are; positions count from the viewport's corner.
-    Driver->Orientation3D_ScreenPos2Internal(pos.X, pos.Y);
+    // The ray runs through the pixel's centre, on the driver's upright
+    // viewport where the frustum's sides are. The driver turns whole-pixel
+    // corners: the centre lies halfway between the pixel's two opposite
+    // ones, whichever way the screen is turned. Far-off positions are held
+    // where the corner after them still counts.
+    const s32 limit = 1 << 28;
+    s32 x0 = core::clamp(pos.X, -limit, limit);
+    s32 y0 = core::clamp(pos.Y, -limit, limit);
+    s32 x1 = x0 + 1;
+    s32 y1 = y0 + 1;
+    Driver->Orientation3D_ScreenPos2Internal(x0, y0);
+    Driver->Orientation3D_ScreenPos2Internal(x1, y1);
     const SViewFrustum& frustum = *camera->getViewFrustum();
     const core::vector3df leftUp = farCorner(frustum, SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_LEFT_PLANE);
     const core::vector3df rightUp = farCorner(frustum, SViewFrustum::VF_TOP_PLANE, SViewFrustum::VF_RIGHT_PLANE);
@@ -129,8 +139,8 @@ core::line3df CSceneCollisionManager::getRayFromScreenCoordinates(core::position
     const core::vector3df across = rightUp - leftUp;
     const core::vector3df down = leftDown - leftUp;
 
-    const f32 dx = static_cast<f32>(pos.X) / static_cast<f32>(viewport.getWidth());
-    const f32 dy = static_cast<f32>(pos.Y) / static_cast<f32>(viewport.getHeight());
+    const f32 dx = static_cast<f32>(0.5 * (static_cast<f64>(x0) + x1) / viewport.getWidth());
+    const f32 dy = static_cast<f32>(0.5 * (static_cast<f64>(y0) + y1) / viewport.getHeight());
     core::line3df ray;
     ray.start = frustum.cameraPosition;
     // Without perspective the rays run parallel, each from its own point of the camera plane.

@@ -35,19 +35,24 @@ public:
                                                        const core::vector3df& gravityDirectionAndSpeed =
                                                            core::vector3df(0.0f, 0.0f, 0.0f)) = 0;
 
-    // The ray from the camera through a screen position; the active camera
-    // when camera is null. A zero-length ray without a camera.
+    // The ray from the camera through the centre of a screen pixel; the
+    // active camera when camera is null. A zero-length ray without a camera.
+    // pos is a pixel of the screen as the driver's 3D orientation turns it,
+    // counted from the upper-left corner of the viewport as that screen
+    // shows it (not from the window's corner): with the whole window as the
+    // viewport, the position a pointer gives on the turned screen.
     virtual core::line3df getRayFromScreenCoordinates(core::position2d<s32> pos,
                                                       ICameraSceneNode* camera = nullptr) = 0;
     // The screen point showing a position, seen by the camera (the active
-    // camera when null); (-1000, -1000) without a camera, (-10000, -10000)
-    // for a point behind it.
+    // camera when null), in the coordinates getRayFromScreenCoordinates
+    // takes; (-1000, -1000) without a camera, (-10000, -10000) for a point
+    // behind it.
     virtual core::position2d<s32> getScreenCoordinatesFrom3DPosition(core::vector3df pos,
                                                                      ICameraSceneNode* camera = nullptr) = 0;
 
-    // The node whose bounding box lies under the screen position, seen by
-    // the active camera. A non-zero idBitMask picks only nodes whose id
-    // shares a bit with it.
+    // The node whose bounding box lies under the screen pixel (as
+    // getRayFromScreenCoordinates takes it), seen by the active camera. A
+    // non-zero idBitMask picks only nodes whose id shares a bit with it.
     virtual ISceneNode* getSceneNodeFromScreenCoordinatesBB(core::position2d<s32> pos, s32 idBitMask = 0,
                                                             bool noDebugObjects = false) = 0;
     // The node whose bounding box the ray meets with the nearest farthest

@@ -157,7 +157,10 @@ protected:
     test::FrustumTestCamera* Camera = test::FrustumTestCamera::alongZ(V(0, 0, 0), 1, 100, 1, 1);
 };
 
-TEST_F(PickOnScreen, AScreenPointStandsForARayToTheFarPlane)
+// The ray runs through the pixel's centre: the far plane's 200 x 200 units
+// spread over 320 x 480 pixels put the first pixel's centre 0.3125 units
+// right of and 0.2083 below the far plane's corner.
+TEST_F(PickOnScreen, AScreenPixelStandsForARayThroughItsCentreToTheFarPlane)
 {
     struct Case
     {
@@ -165,10 +168,10 @@ TEST_F(PickOnScreen, AScreenPointStandsForARayToTheFarPlane)
         V end;
     };
     const Case cases[] = {
-        {{0, 0}, V(-100, 100, 100)},
-        {{320, 480}, V(100, -100, 100)},
-        {{160, 240}, V(0, 0, 100)},
-        {{80, 360}, V(-50, -50, 100)},
+        {{0, 0}, V(-99.6875f, 99.79167f, 100)},
+        {{319, 479}, V(99.6875f, -99.79167f, 100)},
+        {{160, 240}, V(0.3125f, -0.20833f, 100)},
+        {{80, 360}, V(-49.6875f, -50.20833f, 100)},
     };
     for (const Case& c : cases) {
         const core::line3df ray = collision()->getRayFromScreenCoordinates(c.pixel);

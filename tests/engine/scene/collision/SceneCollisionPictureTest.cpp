@@ -6,14 +6,17 @@
 
 #include "engine/video/ScreenPicture.h"
 
+#include "core/orientation.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/collision/ISceneCollisionManager.h"
 #include "scene/collision/ISceneNodeAnimatorCollisionResponse.h"
+#include "scene/collision/SegmentMeetsBox.h"
 #include "scene/nodes/IMeshSceneNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,112 @@ TEST_F(SceneCollisionPicture, OnTheTurnedScreenEachCubeIsPickedWhereItShows)
         EXPECT_EQ(pos.Y < 160, CUBES[i].centre.Y > 0) << pos.Y;
         EXPECT_TRUE(pos.X > 0 && pos.X < 480 && pos.Y > 0 && pos.Y < 320) << pos.X << ", " << pos.Y;
         expectCubeAt(i, nodes[i], pos, core::position2d<s32>(320 - pos.Y, pos.X));
+    }
+}
+
+// A tilted red cube drawn on the turned screens, through perspective and
+// orthogonal cameras, on the whole window and on a viewport off its centre.
+// Every window pixel is read back and named as the turned screen counts it
+// from the viewport's corner there: a ray through each red one picks the
+// cube, and one through each pixel with no red beside it misses.
+TEST_F(SceneCollisionPicture, ARayThroughEveryDrawnPixelPicksTheCube)
+{
+    const s32 windowWidth = 320;
+    const s32 windowHeight = 480;
+    scene::IMeshSceneNode* cube = scene()->addCubeSceneNode(10.0f, nullptr, 1, V(1, -2, 0));
+    cube->setRotation(core::quaternion(V(25, 40, 10) * core::DEGTORAD));
+    cube->setMaterialTexture(0, solidTexture(0xFF0000FFu));
+    cube->setMaterialFlag(video::EMF_LIGHTING, false);
+    cube->updateAbsolutePosition(false);
+    scene::ICameraSceneNode* camera = scene()->addCameraSceneNode(nullptr, V(0, 0, -30), V(0, 0, 0), 2);
+    scene::ISceneCollisionManager* collision = scene()->getSceneCollisionManager();
+
+    // The rasteriser places corners to a fraction of a pixel, so a pixel
+    // whose centre lies a hair outside the cube may still be drawn: its ray
+    // counts when it passes within a thousandth of a unit of the cube, under
+    // a fiftieth of a pixel here (a pixel spans 0.05 units or more there).
+    const auto withinSnapping = [&](core::line3df ray) {
+        core::matrix4 toCube;
+        if (!cube->getAbsoluteTransformation().getInverse(toCube))
+            return false;
+        toCube.transformVect(ray.start);
+        toCube.transformVect(ray.end);
+        core::aabbox3df box = cube->getBoundingBox();
+        box.MinEdge -= V(1e-3f, 1e-3f, 1e-3f);
+        box.MaxEdge += V(1e-3f, 1e-3f, 1e-3f);
+        return scene::segmentMeetsBox(ray, box);
+    };
+    const video::E_ORTHO_ORIENTATION turns[] = {video::EOO_0, video::EOO_MINUS_90, video::EOO_180, video::EOO_90};
+    const core::rect<s32> viewports[] = {{0, 0, windowWidth, windowHeight}, {37, 61, 291, 402}};
+    std::vector<test::Pixel> window(static_cast<size_t>(windowWidth * windowHeight));
+    // Whether the pixel at window column x, row y from the top is red.
+    const auto red = [&](s32 x, s32 y) {
+        if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight)
+            return false;
+        return near(window[static_cast<size_t>((windowHeight - 1 - y) * windowWidth + x)], 255, 0, 0, 1);
+    };
+    for (const video::E_ORTHO_ORIENTATION turn : turns) {
+        for (const core::rect<s32>& viewport : viewports) {
+            for (const bool orthogonal : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "turn " << turn << ", viewport " << viewport.UpperLeftCorner.X
+                                                << "," << viewport.UpperLeftCorner.Y << ", "
+                                                << (orthogonal ? "orthogonal" : "perspective"));
+                Driver->setOrientation3D(turn);
+                Driver->setViewPort(viewport);
+                const s32 width = viewport.getWidth();
+                const s32 height = viewport.getHeight();
+                const bool quarter = turn == video::EOO_MINUS_90 || turn == video::EOO_90;
+                // A camera's own projection follows the orientation when it is built.
+                if (orthogonal) {
+                    camera->setProjectionMatrix(core::matrix4(), true);
+                    camera->setFOV(12.0f);
+                } else {
+                    camera->setProjectionMatrix(core::matrix4(), false);
+                    camera->setFOV(core::PI * 0.4f);
+                }
+                camera->setAspectRatio(quarter ? f32(height) / width : f32(width) / height);
+                camera->updateAbsolutePosition(false);
+                camera->OnRegisterSceneNode();
+                camera->render(nullptr);
+                scene()->setActiveCamera(camera);
+                clearTo(0.0f, 0.3f, 0.0f);
+                Manager->drawFrame();
+                if (turn == video::EOO_90 && viewport.UpperLeftCorner.X != 0 && !orthogonal)
+                    test::writeScreenPicture(Driver, "scene_collision_every_pixel.png");
+                glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+
+                u32 drawn = 0;
+                u32 missed = 0;
+                u32 wrong = 0;
+                core::position2d<s32> firstMiss(-1, -1);
+                core::position2d<s32> firstWrong(-1, -1);
+                for (s32 y = viewport.UpperLeftCorner.Y; y < viewport.LowerRightCorner.Y; ++y) {
+                    for (s32 x = viewport.UpperLeftCorner.X; x < viewport.LowerRightCorner.X; ++x) {
+                        // The pixel's centre, turned as the driver turns the
+                        // viewport onto the screen, in half pixels.
+                        s32 sx = 2 * (x - viewport.UpperLeftCorner.X) + 1;
+                        s32 sy = 2 * (y - viewport.UpperLeftCorner.Y) + 1;
+                        ASSERT_TRUE(core::orientPoint(turn, 2 * width, 2 * height, sx, sy));
+                        const core::position2d<s32> pixel((sx - 1) / 2, (sy - 1) / 2);
+                        bool clear = true;
+                        for (s32 dy = -1; dy <= 1; ++dy)
+                            for (s32 dx = -1; dx <= 1; ++dx)
+                                clear = clear && !red(x + dx, y + dy);
+                        if (red(x, y)) {
+                            ++drawn;
+                            if (collision->getSceneNodeFromScreenCoordinatesBB(pixel, 1) != cube &&
+                                !withinSnapping(collision->getRayFromScreenCoordinates(pixel)) && !missed++)
+                                firstMiss = pixel;
+                        } else if (clear && collision->getSceneNodeFromScreenCoordinatesBB(pixel, 1) && !wrong++) {
+                            firstWrong = pixel;
+                        }
+                    }
+                }
+                EXPECT_GT(drawn, 2000u);
+                EXPECT_EQ(missed, 0u) << "of " << drawn << ", first at " << firstMiss.X << "," << firstMiss.Y;
+                EXPECT_EQ(wrong, 0u) << "first at " << firstWrong.X << "," << firstWrong.Y;
+            }
+        }
     }
 }
 
