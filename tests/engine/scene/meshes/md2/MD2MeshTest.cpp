@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,44 @@ TEST(KeyframeNormals, RowsAreUnitDirectionsWithTheFirstAndLastAsTheFormatFixesTh
     expectNear(KEYFRAME_NORMALS[161], core::vector3df(-0.688191f, -0.587785f, -0.425325f), "row 161");
     for (u32 i = 0; i < KEYFRAME_NORMAL_COUNT; ++i)
         EXPECT_NEAR(KEYFRAME_NORMALS[i].getLength(), 1.0f, 1e-5f) << "row " << i;
+}
+
+// The format's table as the shared data beside the project gives it: one
+// row of x y z a line after the comment lines. Empty when the file cannot be read.
+std::vector<core::vector3df> formatTableRows()
+{
+    std::ifstream file(MD2_NORMALS_TABLE);
+    if (!file) {
+        ADD_FAILURE() << MD2_NORMALS_TABLE << ": cannot be read";
+        return {};
+    }
+    std::vector<core::vector3df> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        core::vector3df row;
+        std::string extra;
+        if (!(fields >> row.X >> row.Y >> row.Z) || (fields >> extra)) {
+            ADD_FAILURE() << MD2_NORMALS_TABLE << ": not a row of three numbers: " << line;
+            return {};
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(KeyframeNormals, EveryRowIsTheFormatsRow)
+{
+    const std::vector<core::vector3df> rows = formatTableRows();
+    ASSERT_EQ(rows.size(), KEYFRAME_NORMAL_COUNT) << "rows read from " << MD2_NORMALS_TABLE;
+    // The file prints six decimals.
+    for (u32 i = 0; i < KEYFRAME_NORMAL_COUNT; ++i) {
+        EXPECT_NEAR(KEYFRAME_NORMALS[i].X, rows[i].X, 1e-6f) << "row " << i;
+        EXPECT_NEAR(KEYFRAME_NORMALS[i].Y, rows[i].Y, 1e-6f) << "row " << i;
+        EXPECT_NEAR(KEYFRAME_NORMALS[i].Z, rows[i].Z, 1e-6f) << "row " << i;
+    }
 }
 
 TEST(Md2Reader, GivesOneBufferOfTriangleCornersAndFourFramesPerKey)
