@@ -48,6 +48,18 @@ public:
                     out);
     }
 
+    bool readMatrix(const c8* name, core::matrix4& out) const
+    {
+        return take(name, io::EAT_MATRIX, [&] { return In->getAttributeAsMatrix(name); },
+                    [](const core::matrix4& m) {
+                        for (u32 i = 0; i < 16; ++i)
+                            if (!std::isfinite(m[i]))
+                                return false;
+                        return true;
+                    },
+                    out);
+    }
+
 protected:
     static bool finite(const core::vector3df& v)
     {

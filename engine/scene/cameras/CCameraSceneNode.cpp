@@ -1,6 +1,7 @@
 #include "scene/cameras/CCameraSceneNode.h"
 
 #include "io/IAttributes.h"
+#include "scene/NodeAttributeReader.h"
 #include "scene/ISceneManager.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "video/IVideoDriver.h"
@@ -56,6 +57,7 @@ void CCameraSceneNode::setProjectionMatrix(const core::matrix4& projection, bool
 {
     IsOrthogonal = isOrthogonal;
     ViewArea.Matrices[video::ETS_PROJECTION] = projection;
+    ProjectionGiven = true;
 }
 
 const core::matrix4& CCameraSceneNode::getProjectionMatrix() const
@@ -130,6 +132,7 @@ void CCameraSceneNode::recalculateProjectionMatrix()
     if (video::IVideoDriver* driver = driverOf(SceneManager))
         driver->Orientation3DProjectionTransform(m.pointer(), driver->getOrientation3D());
     ViewArea.Matrices[video::ETS_PROJECTION] = m;
+    ProjectionGiven = false;
 }
 
 void CCameraSceneNode::OnRegisterSceneNode()
@@ -214,10 +217,12 @@ f32 CCameraSceneNode::aspectFromDriver() const
     return static_cast<f32>(size.Width) / static_cast<f32>(size.Height);
 }
 
+// A projection given from outside is not built from the lens: it stays.
 void CCameraSceneNode::onChangedSceneManager()
 {
     Aspect = aspectFromDriver();
-    recalculateProjectionMatrix();
+    if (!ProjectionGiven)
+        recalculateProjectionMatrix();
     recalculateViewArea();
 }
 
@@ -240,6 +245,7 @@ void CCameraSceneNode::copyCameraMembers(const CCameraSceneNode& from)
     ViewArea = from.ViewArea;
     IsOrthogonal = from.IsOrthogonal;
     InputReceiverEnabled = from.InputReceiverEnabled;
+    ProjectionGiven = from.ProjectionGiven;
 }
 
 void CCameraSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
@@ -253,6 +259,9 @@ void CCameraSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeR
     out->addFloat("Aspect", Aspect, false);
     out->addFloat("ZNear", ZNear, false);
     out->addFloat("ZFar", ZFar, false);
+    out->addBool("IsOrthogonal", IsOrthogonal, false);
+    if (ProjectionGiven)
+        out->addMatrix("Projection", ViewArea.Matrices[video::ETS_PROJECTION], false);
 }
 
 void CCameraSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
@@ -271,8 +280,15 @@ void CCameraSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttribute
         ZNear = in->getAttributeAsFloat("ZNear");
     if (in->existsAttribute("ZFar"))
         ZFar = in->getAttributeAsFloat("ZFar");
+    const NodeAttributeReader read(in);
+    bool orthogonal = IsOrthogonal;
+    if (read.readBool("IsOrthogonal", orthogonal))
+        IsOrthogonal = orthogonal;
     Aspect = aspectFromDriver();
     recalculateProjectionMatrix();
+    core::matrix4 projection;
+    if (read.readMatrix("Projection", projection))
+        setProjectionMatrix(projection, IsOrthogonal);
     recalculateViewArea();
 }
 

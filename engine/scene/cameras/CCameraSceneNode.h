@@ -12,8 +12,11 @@ class CCameraSceneNode : public ICameraSceneNode
 public:
     CCameraSceneNode(s32 id, const core::vector3df& position, const core::vector3df& lookat);
 
+    // The lens, "IsOrthogonal", and "Projection" only for a projection given
+    // from outside.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
-    // The aspect ratio comes from the driver, never from the list.
+    // The aspect ratio comes from the driver, never from the list; the
+    // projection is built from the lens unless the list gives it.
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     // Builds the view and the frustum, then registers for the camera pass
@@ -23,7 +26,8 @@ public:
     void render(void* userData) override;
     const core::aabbox3df& getBoundingBox() const override { return ViewArea.boundingBox; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA; }
-    // Takes the aspect ratio of the new manager's render target.
+    // Takes the aspect ratio of the new manager's render target, and builds
+    // the projection with it unless one was given from outside.
     void onChangedSceneManager() override;
     // Without a parent; the caller holds the one reference.
     ISceneNode* clone() override;
@@ -70,6 +74,9 @@ protected:
     f32 ZFar;
     SViewFrustum ViewArea;
     bool InputReceiverEnabled;
+    // The projection came from setProjectionMatrix and no setter has built
+    // one from the lens since: a scene file keeps the matrix itself.
+    bool ProjectionGiven = false;
 };
 
 } // namespace scene

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace vuz;
 using namespace vuz::scene;
@@ -257,6 +258,63 @@ TEST_F(CameraInScene, ReadsItsSettingsBackButNotTheAspect)
     EXPECT_FLOAT_EQ(camera->getFarValue(), 3000.0f);
     empty->drop();
     attributes->drop();
+}
+
+// How each way of setting the projection travels through a camera's keys into
+// a camera of another scene: the kind always, the matrix itself only when it
+// was given from outside; a projection built from the lens is built again.
+TEST_F(CameraInScene, KeepsItsProjectionAndItsKindThroughItsKeys)
+{
+    core::matrix4 given(core::matrix4::EM4CONST_NOTHING);
+    given[0] = 0.25f;
+    given[5] = 0.5f;
+    given[10] = 0.01f;
+    given[15] = 1.0f;
+    const struct
+    {
+        const char* name;
+        bool orthogonal;
+        bool keepsMatrix;
+        std::function<void(ICameraSceneNode*)> set;
+    } cases[] = {
+        {"perspective lens", false, false, [](ICameraSceneNode* c) { c->setFOV(0.9f); }},
+        {"orthogonal lens", true, false,
+         [](ICameraSceneNode* c) {
+             c->setProjectionMatrix(core::matrix4(), true);
+             c->setFOV(360.0f);
+         }},
+        {"given orthogonal", true, true, [&](ICameraSceneNode* c) { c->setProjectionMatrix(given, true); }},
+        {"given perspective", false, true, [&](ICameraSceneNode* c) { c->setProjectionMatrix(given, false); }},
+    };
+    for (const auto& c : cases) {
+        ICameraSceneNode* camera = Manager->addCameraSceneNode(nullptr, core::vector3df(0.0f, 0.0f, 0.0f),
+                                                               core::vector3df(0.0f, 0.0f, 100.0f));
+        c.set(camera);
+        io::CAttributes* attributes = new io::CAttributes(nullptr);
+        camera->serializeAttributes(attributes, nullptr);
+        EXPECT_EQ(attributes->getAttributeAsBool("IsOrthogonal"), c.orthogonal) << c.name;
+        EXPECT_EQ(attributes->existsAttribute("Projection"), c.keepsMatrix) << c.name;
+
+        ISceneManager* other = Manager->createNewSceneManager(false);
+        ICameraSceneNode* read = other->addCameraSceneNode(nullptr, core::vector3df(0.0f, 0.0f, 0.0f),
+                                                           core::vector3df(0.0f, 0.0f, 100.0f));
+        read->deserializeAttributes(attributes, nullptr);
+        EXPECT_EQ(read->isOrthogonal(), c.orthogonal) << c.name;
+        for (u32 i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(read->getProjectionMatrix()[i], camera->getProjectionMatrix()[i]) << c.name << " " << i;
+
+        // A copy moved into the other scene keeps a given matrix too.
+        ISceneNode* copy = camera->clone();
+        other->getRootSceneNode()->addChild(copy);
+        copy->drop();
+        for (u32 i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(static_cast<ICameraSceneNode*>(copy)->getProjectionMatrix()[i],
+                            camera->getProjectionMatrix()[i])
+                << c.name << " " << i;
+        other->drop();
+        attributes->drop();
+        camera->remove();
+    }
 }
 
 } // namespace
