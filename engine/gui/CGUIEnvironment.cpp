@@ -574,6 +574,16 @@ IGUIFont* CGUIEnvironment::getBuiltInFont() const
     return Fonts.empty() ? nullptr : Fonts[0].Font;
 }
 
+const c8* CGUIEnvironment::getFontName(const IGUIFont* font) const
+{
+    if (!font)
+        return nullptr;
+    for (u32 i = 0; i < Fonts.size(); ++i)
+        if (Fonts[i].Font == font)
+            return Fonts[i].Filename.c_str();
+    return nullptr;
+}
+
 IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* fileName)
 {
     SSpriteBank entry;

@@ -55,6 +55,7 @@ public:
     bool removeTTFontFace(const c8*) override { return true; }
     bool removeTTFontFace(io::IReadFile*) override { return true; }
     IGUIFont* getBuiltInFont() const override;
+    const c8* getFontName(const IGUIFont* font) const override;
     IGUISpriteBank* getSpriteBank(const c8* fileName) override;
     IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
 

@@ -1,7 +1,12 @@
 #include "scene/CDefaultSceneNodeFactory.h"
 
+#include "gui/IGUIEnvironment.h"
 #include "scene/ISceneManager.h"
 #include "scene/cameras/ICameraSceneNode.h"
+#include "scene/level/CBspShaderSceneNode.h"
+#include "scene/nodes/CBillboardTextSceneNode.h"
+#include "scene/nodes/CTextSceneNode.h"
+#include "scene/nodes/CWaterSurfaceSceneNode.h"
 #include "scene/nodes/IMeshSceneNode.h"
 #include "scene/particles/IParticleSystemSceneNode.h"
 
@@ -35,12 +40,33 @@ CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Man
         {ESNT_CAMERA_FPS, "cameraFPS"},
         {ESNT_VOLUME_LIGHT, "volumeLight"},
         {ESNT_SKY_DOME, "skyDome"},
+        {ESNT_CAMERA_TARGET_TRACKER, "cameraTargetTracker"},
+        {ESNT_BILLBOARD_TEXT, "billboardText"},
+        {ESNT_BSP_SHADER, "bspShader"},
     };
     for (const auto& entry : TYPES)
         SupportedSceneNodeTypes.push_back(SSceneNodeTypePair(entry.type, entry.name));
 }
 
+namespace {
+// The font a text is made with before a scene file names its own.
+gui::IGUIFont* factoryTextFont(ISceneManager* manager)
+{
+    gui::IGUIEnvironment* environment = manager->getGUIEnvironment();
+    return environment ? environment->getBuiltInFont() : nullptr;
+}
+} // namespace
+
+ISceneNode* CDefaultSceneNodeFactory::adopt(ISceneNode* node, ISceneNode* parent)
+{
+    (parent ? parent : Manager->getRootSceneNode())->addChild(node);
+    node->drop();
+    return node;
+}
+
 // One call of the manager's add functions per type, with fixed defaults.
+// Kinds that the manager makes only from a mesh, a font or a level's buffer
+// are made empty here, so that a scene file's keys can fill them.
 ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, ISceneNode* parent)
 {
     if (!Manager)
@@ -53,10 +79,24 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
     case ESNT_SPHERE:
         return Manager->addSphereSceneNode(5.0f, 16, parent, -1, zero, zero, one);
     case ESNT_TEXT:
-        // The manager makes no text node without a font.
-        return Manager->addTextSceneNode(nullptr, L"example", video::SColor(0x64ffffff), nullptr, zero, -1);
+        return adopt(new CTextSceneNode(-1, factoryTextFont(Manager), Manager->getSceneCollisionManager(), zero,
+                                        L"example", video::SColor(0x64ffffff)),
+                     parent);
+    case ESNT_BILLBOARD_TEXT:
+        return adopt(new CBillboardTextSceneNode(-1, factoryTextFont(Manager), L"example", zero,
+                                                 core::dimension2d<f32>(10.0f, 10.0f), video::SColor(0xffffffff),
+                                                 video::SColor(0xffffffff)),
+                     parent);
     case ESNT_WATER_SURFACE:
-        return Manager->addWaterSurfaceSceneNode(nullptr, 2.0f, 300.0f, 10.0f, parent, -1, zero, zero, one);
+        return adopt(new CWaterSurfaceSceneNode(2.0f, 300.0f, 10.0f, nullptr, parent, Manager, -1, zero, zero, one),
+                     parent);
+    case ESNT_BSP_SHADER: {
+        // It joins its parent itself.
+        ISceneNode* node = new CBspShaderSceneNode(parent ? parent : Manager->getRootSceneNode(), Manager, -1,
+                                                   Manager->getFileSystem(), nullptr, nullptr);
+        node->drop();
+        return node;
+    }
     case ESNT_TERRAIN:
         return Manager->addTerrainSceneNode(static_cast<const c8*>(nullptr), parent, -1, zero, zero, one,
                                             video::SColor(0xffffffff), 4, ETPS_17, 0, true);
@@ -74,6 +114,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
         return Manager->addDummyTransformationSceneNode(parent, -1);
     case ESNT_CAMERA:
         return Manager->addCameraSceneNode(parent, zero, core::vector3df(0.0f, 0.0f, 100.0f), -1);
+    case ESNT_CAMERA_TARGET_TRACKER:
+        return Manager->addCameraSceneNodeTargetTraker(parent, zero, nullptr, -1);
     case ESNT_BILLBOARD:
         return Manager->addBillboardSceneNode(parent, core::dimension2d<f32>(10.0f, 10.0f), zero, -1,
                                               video::SColor(0xffffffff), video::SColor(0xffffffff));

@@ -29,6 +29,9 @@ public:
     ESCENE_NODE_TYPE getTypeFromName(const c8* name) const;
 
 protected:
+    // Under the parent, the root when null; the parent's reference only.
+    ISceneNode* adopt(ISceneNode* node, ISceneNode* parent);
+
     struct SSceneNodeTypePair
     {
         SSceneNodeTypePair(ESCENE_NODE_TYPE type, const c8* name) : Type(type), TypeName(name) {}

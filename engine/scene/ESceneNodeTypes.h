@@ -20,6 +20,7 @@ enum ESCENE_NODE_TYPE : u32 {
     ESNT_CUBE = makeSceneNodeTypeCode('c', 'u', 'b', 'e'),
     ESNT_SPHERE = makeSceneNodeTypeCode('s', 'p', 'h', 'r'),
     ESNT_TEXT = makeSceneNodeTypeCode('t', 'e', 'x', 't'),
+    ESNT_BILLBOARD_TEXT = makeSceneNodeTypeCode('b', 't', 'x', 't'),
     ESNT_WATER_SURFACE = makeSceneNodeTypeCode('w', 'a', 't', 'r'),
     ESNT_TERRAIN = makeSceneNodeTypeCode('t', 'e', 'r', 'r'),
     ESNT_SKY_BOX = makeSceneNodeTypeCode('s', 'k', 'y', '_'),

@@ -1,6 +1,11 @@
 #include "scene/level/CBspShaderSceneNode.h"
 
+#include "core/os.h"
+#include "io/IAttributes.h"
 #include "scene/ISceneManager.h"
+#include "scene/NodeAttributeReader.h"
+#include "scene/level/IBspLevelMesh.h"
+#include "scene/meshes/IMeshCache.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/cameras/SViewFrustum.h"
 #include "video/ITexture.h"
@@ -50,6 +55,9 @@ const f32 MinAnimationFrequency = 0.0001f;
 
 const bspshader::SVarGroup EmptyGroup;
 
+// A level holds its geometry, its shader surfaces and an empty third mesh.
+const s32 LEVEL_MESH_COUNT = 3;
+
 // The whole record of any vertex type, with second coordinates where it has them.
 video::S3DVertex2TCoords widen(const video::S3DVertex& v)
 {
@@ -59,6 +67,15 @@ video::S3DVertex2TCoords widen(const video::S3DVertex2TCoords& v) { return v; }
 video::S3DVertex2TCoords widen(const video::S3DVertexTangents& v)
 {
     return widen(static_cast<const video::S3DVertex&>(v));
+}
+
+template <class Vertex>
+void copyBuffer(CMeshBuffer<Vertex>& to, const CMeshBuffer<Vertex>& from)
+{
+    to.Material = from.Material;
+    to.Vertices = from.Vertices;
+    to.Indices = from.Indices;
+    to.BoundingBox = from.BoundingBox;
 }
 
 const ICameraSceneNode* activeCamera(ISceneManager* manager)
@@ -74,13 +91,8 @@ CBspShaderSceneNode::CBspShaderSceneNode(ISceneNode* parent, ISceneManager* mana
     : ISceneNode(parent, manager, id), Working(new CMeshBuffer<video::S3DVertex>()),
       Source(new CMeshBuffer<video::S3DVertex2TCoords>())
 {
-    // A copy: the library's array moves its records when another script loads.
-    if (shader)
-        Shader = *shader;
-    setName(Shader.name);
     Stages.set_granularity(1);
-    cloneBuffer(buffer);
-    loadTextures(fileSystem);
+    build(buffer, shader, fileSystem);
     setAutomaticCulling(EAC_BOX);
 }
 
@@ -88,6 +100,118 @@ CBspShaderSceneNode::~CBspShaderSceneNode()
 {
     Working->drop();
     Source->drop();
+    if (Origin)
+        Origin->drop();
+}
+
+void CBspShaderSceneNode::build(IMeshBuffer* buffer, const bspshader::SShader* shader, io::IFileSystem* fileSystem)
+{
+    // A copy: the library's array moves its records when another script loads.
+    Shader = shader ? *shader : bspshader::SShader();
+    setName(Shader.name);
+    if (buffer)
+        buffer->grab();
+    if (Origin)
+        Origin->drop();
+    Origin = buffer;
+    Working->Vertices.clear();
+    Working->Indices.clear();
+    Source->Vertices.clear();
+    Source->Indices.clear();
+    Working->Material = video::SMaterial();
+    Source->Material = video::SMaterial();
+    cloneBuffer(buffer);
+    loadTextures(fileSystem);
+}
+
+ISceneNode* CBspShaderSceneNode::clone()
+{
+    CBspShaderSceneNode* copy = new CBspShaderSceneNode(nullptr, nullptr, ID, nullptr, nullptr, nullptr);
+    copy->cloneMembers(this);
+    copy->Shader = Shader;
+    copyBuffer(*copy->Working, *Working);
+    copyBuffer(*copy->Source, *Source);
+    if (Origin)
+        Origin->grab();
+    copy->Origin = Origin;
+    copy->Stages = Stages;
+    copy->TimeSeconds = TimeSeconds;
+    return copy;
+}
+
+namespace {
+// Where a level of the cache holds the buffer: the level's name, its mesh and
+// the buffer's number there.
+struct SBufferPlace
+{
+    core::stringc Level;
+    s32 Mesh = -1;
+    s32 Buffer = -1;
+};
+
+SBufferPlace findInCachedLevels(ISceneManager* manager, const IMeshBuffer* buffer)
+{
+    SBufferPlace place;
+    IMeshCache* cache = manager ? manager->getMeshCache() : nullptr;
+    if (!cache || !buffer)
+        return place;
+    for (u32 i = 0; i < cache->getMeshCount(); ++i) {
+        auto* level = dynamic_cast<IBspLevelMesh*>(cache->getMeshByIndex(i));
+        for (s32 m = 0; level && m < LEVEL_MESH_COUNT; ++m) {
+            const IMesh* mesh = level->getMesh(m);
+            for (u32 b = 0; mesh && b < mesh->getMeshBufferCount(); ++b) {
+                if (mesh->getMeshBuffer(b) != buffer)
+                    continue;
+                place.Level = cache->getMeshFilename(i);
+                place.Mesh = m;
+                place.Buffer = static_cast<s32>(b);
+                return place;
+            }
+        }
+    }
+    return place;
+}
+} // namespace
+
+void CBspShaderSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ISceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    const SBufferPlace place = findInCachedLevels(SceneManager, Origin);
+    out->addString("Mesh", place.Level.c_str(), false);
+    out->addInt("MeshIndex", place.Mesh, false);
+    out->addInt("MeshBuffer", place.Buffer, false);
+    out->addString("Shader", Shader.name.c_str(), false);
+}
+
+void CBspShaderSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (!in)
+        return;
+    const NodeAttributeReader read(in);
+    core::stringc levelName, shaderName;
+    s32 meshIndex = -1, bufferIndex = -1;
+    read.readString("Mesh", levelName);
+    read.readInt("MeshIndex", meshIndex);
+    read.readInt("MeshBuffer", bufferIndex);
+    read.readString("Shader", shaderName);
+
+    IAnimatedMesh* loaded = levelName.size() && SceneManager ? SceneManager->getMesh(levelName.c_str()) : nullptr;
+    auto* level = dynamic_cast<IBspLevelMesh*>(loaded);
+    const IMesh* mesh = level && meshIndex >= 0 && meshIndex < LEVEL_MESH_COUNT ? level->getMesh(meshIndex) : nullptr;
+    IMeshBuffer* buffer = mesh && bufferIndex >= 0 && static_cast<u32>(bufferIndex) < mesh->getMeshBufferCount()
+                              ? mesh->getMeshBuffer(static_cast<u32>(bufferIndex))
+                              : nullptr;
+    const bspshader::SShader* shader = level && shaderName.size() ? level->getShader(shaderName.c_str(), false) : nullptr;
+    if (levelName.size() && (!buffer || !shader))
+        os::Printer::log("Level shader node left as it was: its level, buffer or shader cannot be had",
+                         levelName.c_str(), ELL_WARNING);
+    else if (buffer && shader && (buffer != Origin || shader->name != Shader.name))
+        build(buffer, shader, SceneManager->getFileSystem());
+
+    // After the build, which puts the node at the centre of the geometry.
+    ISceneNode::deserializeAttributes(in, options);
 }
 
 u32 CBspShaderSceneNode::groupCount() const

@@ -33,6 +33,19 @@ public:
     video::SMaterial& getMaterial(u32 i) override;
     u32 getMaterialCount() const override { return Stages.size(); }
     ESCENE_NODE_TYPE getType() const override { return ESNT_BSP_SHADER; }
+    // The same geometry, shader and stages; without a parent.
+    ISceneNode* clone() override;
+
+    // The node's keys, then what it was built from: "Mesh" (the cached level
+    // holding the buffer), "MeshIndex" and "MeshBuffer" (where the buffer
+    // lies in it) and "Shader" (the shader's name); the level is empty for a
+    // buffer no cached level holds.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Builds the node again from the level's buffer and the level's shader of
+    // that name, loading the level by name as mesh nodes do; then the node's
+    // keys. A level, buffer or shader that cannot be had keeps what the node
+    // shows.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     // Drawn in the transparent pass: "surfaceparm trans", or a first textured
     // stage that blends.
@@ -51,6 +64,8 @@ private:
         u8 Clamp = 0;
     };
 
+    // Copies the buffer and the shader record, and keeps the buffer to name it.
+    void build(IMeshBuffer* buffer, const bspshader::SShader* shader, io::IFileSystem* fileSystem);
     void cloneBuffer(IMeshBuffer* buffer);
     void loadTextures(io::IFileSystem* fileSystem);
     void animate(u32 group, core::matrix4& textureMatrix);
@@ -70,6 +85,8 @@ private:
 
     CMeshBuffer<video::S3DVertex>* Working;
     CMeshBuffer<video::S3DVertex2TCoords>* Source;
+    // The buffer the node was built from, held so that a scene file can name it.
+    IMeshBuffer* Origin = nullptr;
     bspshader::SShader Shader;
     core::array<SStage> Stages;
     f32 TimeSeconds = 0.0f;

@@ -3,10 +3,13 @@
 #include "core/os.h"
 #include "gui/IGUIFontBitmap.h"
 #include "gui/IGUISpriteBank.h"
+#include "io/IAttributes.h"
+#include "scene/ExpectedAttributeReader.h"
 #include "scene/ISceneManager.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/meshes/CMeshBuffer.h"
 #include "scene/meshes/SMesh.h"
+#include "scene/nodes/TextNodeFont.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
@@ -40,28 +43,100 @@ CBillboardTextSceneNode::CBillboardTextSceneNode(s32 id, gui::IGUIFont* font, co
     Material.setFlag(video::EMF_ZBUFFER, true);
     Material.setFlag(video::EMF_ZWRITE_ENABLE, false);
 
-    if (font) {
-        Font = font->getType() == gui::EGFT_BITMAP ? dynamic_cast<gui::IGUIFontBitmap*>(font) : nullptr;
-        if (!Font)
-            os::Printer::log(UNSUPPORTED_FONT, ELL_INFORMATION);
-    }
-    if (Font) {
-        Font->grab();
-        Mesh = new SMesh();
-        const gui::IGUISpriteBank* bank = Font->getSpriteBank();
-        const u32 textures = bank ? bank->getTextureCount() : 0;
-        for (u32 i = 0; i < textures; ++i) {
-            GlyphBuffer* buffer = new GlyphBuffer();
-            buffer->Material = Material;
-            buffer->Material.setTexture(0, bank->getTexture(i));
-            Mesh->addMeshBuffer(buffer);
-            buffer->drop();
-        }
-    }
-
+    setFont(font);
     setText(text);
     setSize(size);
     setAutomaticCulling(EAC_BOX);
+}
+
+void CBillboardTextSceneNode::setFont(gui::IGUIFont* font)
+{
+    gui::IGUIFontBitmap* bitmap = nullptr;
+    if (font) {
+        bitmap = font->getType() == gui::EGFT_BITMAP ? dynamic_cast<gui::IGUIFontBitmap*>(font) : nullptr;
+        if (!bitmap)
+            os::Printer::log(UNSUPPORTED_FONT, ELL_INFORMATION);
+    }
+    if (bitmap == Font)
+        return;
+    if (bitmap)
+        bitmap->grab();
+    if (Font)
+        Font->drop();
+    Font = bitmap;
+    if (Mesh)
+        Mesh->drop();
+    Mesh = nullptr;
+    Symbols.clear();
+    if (!Font)
+        return;
+
+    Mesh = new SMesh();
+    const gui::IGUISpriteBank* bank = Font->getSpriteBank();
+    const u32 textures = bank ? bank->getTextureCount() : 0;
+    for (u32 i = 0; i < textures; ++i) {
+        GlyphBuffer* buffer = new GlyphBuffer();
+        buffer->Material = Material;
+        buffer->Material.setTexture(0, bank->getTexture(i));
+        Mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+}
+
+gui::IGUIFont* CBillboardTextSceneNode::getFont() const
+{
+    return Font;
+}
+
+ISceneNode* CBillboardTextSceneNode::clone()
+{
+    CBillboardTextSceneNode* copy = new CBillboardTextSceneNode(ID, Font, Text.c_str(), RelativeTranslation, Size,
+                                                                ColorTop, ColorBottom);
+    copy->cloneMembers(this);
+    copy->TextColor = TextColor;
+    copy->Material = Material;
+    for (u32 i = 0; i < getMaterialCount() && i < copy->getMaterialCount(); ++i)
+        copy->getMaterial(i) = Mesh->getMeshBuffer(i)->getMaterial();
+    return copy;
+}
+
+void CBillboardTextSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ITextSceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    out->addString("Text", Text.c_str(), false);
+    out->addColor("TextColor", TextColor, false);
+    out->addString("Font", textNodeFontName(SceneManager, Font).c_str(), false);
+    out->addFloat("Width", Size.Width, false);
+    out->addFloat("Height", Size.Height, false);
+    out->addColor("Shade_Top", ColorTop, false);
+    out->addColor("Shade_Down", ColorBottom, false);
+}
+
+void CBillboardTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    ITextSceneNode::deserializeAttributes(in, options);
+    if (!in)
+        return;
+    const ExpectedAttributeReader read(in);
+    core::stringw text = Text;
+    if (read.exists("Text"))
+        text = in->getAttributeAsStringW("Text");
+    if (read.exists("TextColor"))
+        read.expectColor("TextColor", TextColor);
+    if (read.exists("Font") || !Font)
+        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font")));
+    core::dimension2d<f32> size = Size;
+    read.readFloat("Width", size.Width);
+    read.readFloat("Height", size.Height);
+    setSize(size);
+    if (read.exists("Shade_Top"))
+        read.expectColor("Shade_Top", ColorTop);
+    if (read.exists("Shade_Down"))
+        read.expectColor("Shade_Down", ColorBottom);
+    // The glyphs of the text read, in the shades read.
+    setText(text.c_str());
 }
 
 CBillboardTextSceneNode::~CBillboardTextSceneNode()

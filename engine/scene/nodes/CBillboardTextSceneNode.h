@@ -50,7 +50,17 @@ public:
     video::SMaterial& getMaterial(u32 i) override;
     u32 getMaterialCount() const override;
 
-    ESCENE_NODE_TYPE getType() const override { return ESNT_TEXT; }
+    // Its own type: a scene file must tell it from the flat text node.
+    ESCENE_NODE_TYPE getType() const override { return ESNT_BILLBOARD_TEXT; }
+    // The same text, font, size, shades and buffer materials; without a parent.
+    ISceneNode* clone() override;
+
+    // "Text", "TextColor", "Font" (the name the GUI keeps the font under),
+    // "Width", "Height", "Shade_Top" and "Shade_Down" after the node's keys.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // Another font builds the glyph buffers anew; a font the list names that
+    // cannot be had gives the GUI's built-in font.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     // Colours the glyphs without changing the stored shades, which the next
     // text takes again.
@@ -62,6 +72,7 @@ public:
     video::SColor getTextColor() const { return TextColor; }
     // Null without a bitmap font.
     const SMesh* getMesh() const { return Mesh; }
+    gui::IGUIFont* getFont() const;
 
 private:
     // One glyph of the text.
@@ -80,6 +91,9 @@ private:
     CBillboardTextSceneNode(const CBillboardTextSceneNode&) = delete;
     CBillboardTextSceneNode& operator=(const CBillboardTextSceneNode&) = delete;
 
+    // Keeps a bitmap font and one empty glyph buffer per texture of its bank;
+    // the same font keeps the buffers it has.
+    void setFont(gui::IGUIFont* font);
     // Nothing for a glyph whose sprite, frame, texture or rectangle the bank
     // lacks, or that its buffer could no longer index.
     void addGlyph(const wchar_t* character, const wchar_t* previous);

@@ -229,9 +229,14 @@ ISceneNode* CMeshSceneNode::clone()
 {
     CMeshSceneNode* copy = new CMeshSceneNode(Mesh, ID, RelativeTranslation, RelativeRotation, RelativeScale);
     copy->cloneMembers(this);
-    copy->ReadOnlyMaterials = ReadOnlyMaterials;
-    copy->Materials = Materials;
+    copy->copyMeshNodeMembers(*this);
     return copy;
+}
+
+void CMeshSceneNode::copyMeshNodeMembers(const CMeshSceneNode& from)
+{
+    ReadOnlyMaterials = from.ReadOnlyMaterials;
+    Materials = from.Materials;
 }
 
 void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const

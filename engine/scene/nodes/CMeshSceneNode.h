@@ -56,6 +56,9 @@ public:
     void copyMaterials();
 
 protected:
+    // What a copy takes over besides the node base and the mesh.
+    void copyMeshNodeMembers(const CMeshSceneNode& from);
+
     // For derived nodes that join a parent at once.
     CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* manager, s32 id,
                    const core::vector3df& position, const core::quaternion& rotation,

@@ -1,8 +1,11 @@
 #include "scene/nodes/CTextSceneNode.h"
 
 #include "gui/IGUIFont.h"
+#include "io/IAttributes.h"
+#include "scene/ExpectedAttributeReader.h"
 #include "scene/ISceneManager.h"
 #include "scene/collision/ISceneCollisionManager.h"
+#include "scene/nodes/TextNodeFont.h"
 
 namespace vuz {
 namespace scene {
@@ -26,6 +29,46 @@ CTextSceneNode::~CTextSceneNode()
 void CTextSceneNode::setText(const wchar_t* text)
 {
     Text = text ? text : L"";
+}
+
+void CTextSceneNode::setFont(gui::IGUIFont* font)
+{
+    if (font)
+        font->grab();
+    if (Font)
+        Font->drop();
+    Font = font;
+}
+
+ISceneNode* CTextSceneNode::clone()
+{
+    CTextSceneNode* copy = new CTextSceneNode(ID, Font, Collision, RelativeTranslation, Text.c_str(), Color);
+    copy->cloneMembers(this);
+    return copy;
+}
+
+void CTextSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ITextSceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    out->addString("Text", Text.c_str(), false);
+    out->addColor("Color", Color, false);
+    out->addString("Font", textNodeFontName(SceneManager, Font).c_str(), false);
+}
+
+void CTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    ITextSceneNode::deserializeAttributes(in, options);
+    if (!in)
+        return;
+    const ExpectedAttributeReader read(in);
+    if (read.exists("Text"))
+        Text = in->getAttributeAsStringW("Text");
+    if (read.exists("Color"))
+        read.expectColor("Color", Color);
+    if (read.exists("Font") || !Font)
+        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font")));
 }
 
 void CTextSceneNode::OnRegisterSceneNode()

@@ -32,11 +32,22 @@ public:
     // Fixed whatever the text: the text has no size in the scene.
     const core::aabbox3df& getBoundingBox() const override { return Box; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_TEXT; }
+    // The same text, colour and font; without a parent.
+    ISceneNode* clone() override;
+
+    // "Text", "Color" and "Font" (the name the GUI keeps the font under) after
+    // the node's keys.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
+    // A font the list names that cannot be had gives the GUI's built-in font.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     const core::stringw& getText() const { return Text; }
     video::SColor getTextColor() const { return Color; }
+    gui::IGUIFont* getFont() const { return Font; }
 
 private:
+    void setFont(gui::IGUIFont* font);
+
     CTextSceneNode(const CTextSceneNode&) = delete;
     CTextSceneNode& operator=(const CTextSceneNode&) = delete;
 

@@ -52,6 +52,20 @@ void CWaterSurfaceSceneNode::copySource(ISceneManager* manager)
     OriginalMesh = source;
 }
 
+ISceneNode* CWaterSurfaceSceneNode::clone()
+{
+    const core::vector3df noTurn(0.0f, 0.0f, 0.0f);
+    CWaterSurfaceSceneNode* copy =
+        new CWaterSurfaceSceneNode(WaveHeight, WaveSpeed, WaveLength, OriginalMesh, nullptr, SceneManager, ID,
+                                   RelativeTranslation, noTurn, RelativeScale);
+    // A mesh set from outside has no source: the copy shows it unmoved too.
+    if (!OriginalMesh)
+        copy->CMeshSceneNode::setMesh(getMesh());
+    copy->cloneMembers(this);
+    copy->copyMeshNodeMembers(*this);
+    return copy;
+}
+
 void CWaterSurfaceSceneNode::setMesh(IMesh* mesh)
 {
     if (mesh)

@@ -31,6 +31,9 @@ public:
     // Moves the copy, then registers as a mesh node.
     void OnRegisterSceneNode() override;
     ESCENE_NODE_TYPE getType() const override { return ESNT_WATER_SURFACE; }
+    // The same waves over the same source, with a copy of its own to move;
+    // without a parent.
+    ISceneNode* clone() override;
 
     // A mesh set from outside has no source and is not moved.
     void setMesh(IMesh* mesh) override;

@@ -309,20 +309,28 @@ TEST(DefaultFactories, MakeTheirTypesThroughTheManager)
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->getParent(), parent);
     EXPECT_EQ(static_cast<IMeshSceneNode*>(mesh)->getMesh(), nullptr);
-    EXPECT_EQ(nodes->addSceneNode("text", parent), nullptr) << "no font";
     EXPECT_EQ(nodes->addSceneNode("shadowVolume", parent), nullptr);
     EXPECT_STREQ(nodes->getCreateableSceneNodeTypeName(ESNT_SHADOW_VOLUME), "shadowVolume");
 
-    // Every other listed type is made under the parent.
+    // Every other listed type is made under the parent, its own type: those
+    // the manager makes only from a mesh, a font or a level's buffer empty,
+    // so that a scene file can fill them.
     for (u32 i = 0; i < nodes->getCreatableSceneNodeTypeCount(); ++i) {
         const ESCENE_NODE_TYPE type = nodes->getCreateableSceneNodeType(i);
-        if (type == ESNT_TEXT || type == ESNT_SHADOW_VOLUME || type == ESNT_WATER_SURFACE)
+        if (type == ESNT_SHADOW_VOLUME)
             continue;
         ISceneNode* made = nodes->addSceneNode(type, parent);
         ASSERT_NE(made, nullptr) << nodes->getCreateableSceneNodeTypeName(i);
         EXPECT_EQ(made->getParent(), parent) << nodes->getCreateableSceneNodeTypeName(i);
+        // Those two are plain cameras that an animator steers.
+        if (type != ESNT_CAMERA_ORBIT && type != ESNT_CAMERA_FPS) {
+            EXPECT_EQ(made->getType(), type) << nodes->getCreateableSceneNodeTypeName(i);
+        }
     }
-    EXPECT_EQ(nodes->addSceneNode("waterSurface", parent), nullptr) << "no mesh to show";
+    auto* water = static_cast<IMeshSceneNode*>(nodes->addSceneNode("waterSurface", nullptr));
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->getParent(), manager->getRootSceneNode()) << "no parent: the root";
+    EXPECT_EQ(water->getMesh(), nullptr) << "no mesh until a file names one";
 
     CDefaultSceneNodeAnimatorFactory* animators =
         static_cast<CDefaultSceneNodeAnimatorFactory*>(manager->getDefaultSceneNodeAnimatorFactory());

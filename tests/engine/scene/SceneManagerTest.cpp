@@ -118,7 +118,7 @@ TEST_F(SceneManager, OwnFactoriesComeFirstAndRegistrationKeepsOrder)
 TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
 {
     CDefaultSceneNodeFactory* factory = new CDefaultSceneNodeFactory(nullptr);
-    ASSERT_EQ(factory->getCreatableSceneNodeTypeCount(), 20u);
+    ASSERT_EQ(factory->getCreatableSceneNodeTypeCount(), 23u);
 
     struct Row
     {
@@ -131,6 +131,8 @@ TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
         {8, 0x6873656d, "mesh"},           {11, 0x796d6d64, "dummyTransformation"},
         {12, 0x5f6d6163, "camera"},        {16, 0x4d6d6163, "cameraOrbit"},  {17, 0x466d6163, "cameraFPS"},
         {18, 0x6c6c6f76, "volumeLight"},   {19, 0x64796b73, "skyDome"},
+        {20, 0x546d6163, "cameraTargetTracker"}, {21, 0x74787462, "billboardText"},
+        {22, 0x73707362, "bspShader"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(factory->getCreateableSceneNodeType(row.index), row.code) << row.name;
@@ -139,8 +141,8 @@ TEST(DefaultSceneNodeFactory, KnowsTheStandardTypesByCodeAndName)
         EXPECT_EQ(factory->getTypeFromName(row.name), row.code);
     }
 
-    EXPECT_EQ(factory->getCreateableSceneNodeType(20), ESNT_UNKNOWN);
-    EXPECT_EQ(factory->getCreateableSceneNodeTypeName(20u), nullptr);
+    EXPECT_EQ(factory->getCreateableSceneNodeType(23), ESNT_UNKNOWN);
+    EXPECT_EQ(factory->getCreateableSceneNodeTypeName(23u), nullptr);
     EXPECT_EQ(factory->getCreateableSceneNodeTypeName(ESNT_UNKNOWN), nullptr);
     EXPECT_EQ(factory->getTypeFromName("Mesh"), ESNT_UNKNOWN);
     EXPECT_EQ(factory->getTypeFromName("mes"), ESNT_UNKNOWN);

@@ -1,9 +1,16 @@
 #include "DrivenClock.h"
+#include "TempDir.h"
+#include "engine/device/DeviceTestSupport.h"
 #include "engine/io/AttributeTestSupport.h"
+#include "engine/scene/level/BspLevelFixture.h"
+#include "engine/scene/level/BspScripts.h"
 #include "engine/video/QuadMeshBuffer.h"
 #include "engine/video/TestTexture.h"
 
 #include "core/os.h"
+#include "device/VuzDevice.h"
+#include "gui/BuiltInFont.h"
+#include "gui/IGUIEnvironment.h"
 #include "io/CAttributes.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
@@ -12,11 +19,16 @@
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneNodeFactory.h"
 #include "scene/cameras/ICameraSceneNode.h"
+#include "scene/level/CBspShaderSceneNode.h"
+#include "scene/level/IBspLevelMesh.h"
 #include "scene/collision/ISceneNodeAnimatorCollisionResponse.h"
 #include "scene/meshes/IMeshCache.h"
 #include "scene/meshes/SAnimatedMesh.h"
 #include "scene/meshes/SMesh.h"
+#include "scene/nodes/CBillboardTextSceneNode.h"
 #include "scene/nodes/CCubeSceneNode.h"
+#include "scene/nodes/CTextSceneNode.h"
+#include "scene/nodes/CWaterSurfaceSceneNode.h"
 #include "scene/nodes/IAnimatedMeshSceneNode.h"
 #include "scene/nodes/IMeshSceneNode.h"
 #include "scene/nodes/IVolumeLightSceneNode.h"
@@ -27,7 +39,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -106,7 +122,11 @@ std::string emissionOf(IParticleEmitter* emitter)
 class TreeDescription
 {
 public:
-    explicit TreeDescription(video::IVideoDriver* driver) : Driver(driver) {}
+    // The GUI, when there is one, names the text nodes' fonts.
+    explicit TreeDescription(video::IVideoDriver* driver, gui::IGUIEnvironment* gui = nullptr)
+        : Driver(driver), GUI(gui)
+    {
+    }
     ~TreeDescription()
     {
         for (ISceneNode* probe : Probes)
@@ -150,6 +170,56 @@ private:
         }
         if (auto* particles = dynamic_cast<IParticleSystemSceneNode*>(node))
             out += " emission{" + emissionOf(particles->getEmitter()) + "}";
+        return out + shownBy(node);
+    }
+
+    // What the kinds that hold a lens, a font, a moving copy of a mesh or a
+    // level's shader show beyond their keys.
+    std::string shownBy(ISceneNode* node)
+    {
+        std::string out;
+        if (auto* camera = dynamic_cast<ICameraSceneNode*>(node)) {
+            out += camera->isOrthogonal() ? " orthogonal[" : " perspective[";
+            for (int i = 0; i < 16; ++i)
+                out += text("%.4f ", camera->getProjectionMatrix()[i]);
+            const ISceneNode* target = camera->getTargetNode();
+            out += std::string("] target ") + (target ? target->getName() : "none");
+        }
+        if (auto* flat = dynamic_cast<CTextSceneNode*>(node))
+            out += " font " + fontName(flat->getFont());
+        if (auto* board = dynamic_cast<CBillboardTextSceneNode*>(node)) {
+            out += " font " + fontName(board->getFont()) + " glyphs{";
+            for (u32 b = 0; board->getMesh() && b < board->getMesh()->getMeshBufferCount(); ++b)
+                out += verticesOf(board->getMesh()->getMeshBuffer(b)) + ";";
+            out += "}";
+        }
+        if (auto* water = dynamic_cast<CWaterSurfaceSceneNode*>(node)) {
+            IMesh* source = water->getSourceMesh();
+            out += " source{";
+            for (u32 b = 0; source && b < source->getMeshBufferCount(); ++b)
+                out += verticesOf(source->getMeshBuffer(b)) + ";";
+            out += source && source != water->getMesh() ? "} moved copy" : "} no copy";
+        }
+        if (auto* shaded = dynamic_cast<CBspShaderSceneNode*>(node))
+            out += " shader " + std::string(shaded->getShader()->name.c_str()) + " transparent "
+                   + std::to_string(shaded->isTransparent());
+        return out;
+    }
+
+    std::string fontName(gui::IGUIFont* font)
+    {
+        if (!font)
+            return "none";
+        const c8* name = GUI ? GUI->getFontName(font) : nullptr;
+        return name ? name : "unnamed";
+    }
+
+    static std::string verticesOf(const IMeshBuffer* buffer)
+    {
+        std::string out = std::to_string(buffer->getVertexCount()) + " vertices";
+        for (u32 i = 0; i < buffer->getVertexCount(); ++i)
+            out += " " + vec(*buffer->getPosition(i))
+                   + text("(%.4f %.4f)", buffer->getTCoords(i)->X, buffer->getTCoords(i)->Y);
         return out;
     }
 
@@ -174,6 +244,7 @@ private:
     }
 
     video::IVideoDriver* Driver;
+    gui::IGUIEnvironment* GUI;
     std::vector<ISceneNode*> Probes;
 };
 
@@ -335,6 +406,11 @@ protected:
         }
         case ESNT_SKY_DOME:
             return Manager->addSkyDomeSceneNode(Textures[1], 12, 6, 0.75, 1.5, parent);
+        case ESNT_WATER_SURFACE:
+            return Manager->addWaterSurfaceSceneNode(Mesh->getMesh(0), 1.5f, 250.0f, 7.0f, parent);
+        case ESNT_CAMERA_TARGET_TRACKER:
+            // A sibling made before it: the file names the target by its id.
+            return Manager->addCameraSceneNodeTargetTraker(parent, ONE, *parent->getChildren().begin());
         case ESNT_CAMERA: {
             ICameraSceneNode* camera = Manager->addCameraSceneNode(parent, ZERO, core::vector3df(3.0f, 4.0f, 5.0f));
             camera->setUpVector(core::vector3df(0.0f, 0.0f, 1.0f));
@@ -567,6 +643,267 @@ TEST_F(SceneRoundTrip, EveryKindSavesLoadsAndCopiesWhole)
         for (const std::string& kind : *list)
             kinds += kind + " ";
     RecordProperty("kinds", kinds);
+}
+
+// A folder below the build tree whose whole path is in lower case: textures
+// keep their names in lower case, and a scene file names them so.
+class LowerCaseFolder
+{
+public:
+    LowerCaseFolder()
+        : Root(test::TempDir::outputDir() + "/scene-roundtrip-" + std::to_string(static_cast<long>(::getpid())))
+    {
+        std::filesystem::remove_all(Root);
+        std::filesystem::create_directories(Root);
+    }
+    ~LowerCaseFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+    LowerCaseFolder(const LowerCaseFolder&) = delete;
+    LowerCaseFolder& operator=(const LowerCaseFolder&) = delete;
+
+    const std::string& root() const { return Root; }
+    std::string path(const std::string& relative) const { return Root + "/" + relative; }
+    void write(const std::string& relative, const std::string& content) const
+    {
+        const std::string full = path(relative);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+
+private:
+    std::string Root;
+};
+
+// The kinds that are made from a mesh file, a font or a level: built in one
+// device from files under the build tree, each with a child, saved, loaded in
+// a fresh device that has read none of the files yet, and copied.
+class SceneRoundTripInFreshDevices : public testing::Test
+{
+protected:
+    SceneRoundTripInFreshDevices() : Clock(0), Started(std::filesystem::current_path())
+    {
+        test::useHeadlessSDL();
+        const test::BspFile level = test::writeBsp(test::bspFixture());
+        Dir.write(LEVEL, level.bytes);
+        for (const auto& script : test::bspFixtureScripts())
+            Dir.write(script.first, script.second);
+        Dir.write(std::string(test::BSP_SCRIPTED_TEXTURE) + ".tga", test::tgaRow({0x804020, 0x102030}));
+        Dir.write(std::string(test::BSP_PLAIN_TEXTURE) + ".tga", test::tgaRow({0x30a0f0}));
+        Dir.write(WATER, "v 0 0 0\nv 10 0 0\nv 0 0 10\nv 10 0 10\nf 1 2 3\nf 2 4 3\n");
+        Dir.write(FONT, std::string(reinterpret_cast<const char*>(gui::BuiltInFontData), gui::BuiltInFontDataSize));
+    }
+    ~SceneRoundTripInFreshDevices() override
+    {
+        closeDevice();
+        SDL_Quit();
+        std::filesystem::current_path(Started);
+        os::Timer::setTime(0);
+    }
+
+    // A new device working in the folder of the files, at time 0.
+    void openDevice()
+    {
+        closeDevice();
+        Device = createDeviceEx(test::gameParameters(video::EDT_OPENGLES1));
+        ASSERT_NE(Device, nullptr) << "no device with the GL ES driver";
+        ASSERT_TRUE(Device->getFileSystem()->changeWorkingDirectoryTo(Dir.root().c_str()));
+        Manager = Device->getSceneManager();
+        os::Timer::setTime(0);
+    }
+    void closeDevice()
+    {
+        if (Device)
+            Device->drop();
+        Device = nullptr;
+        Manager = nullptr;
+    }
+
+    video::ITexture* texture(const std::string& name)
+    {
+        video::ITexture* found = Device->getVideoDriver()->getTexture(name.c_str());
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void personalise(ISceneNode* node, const std::string& name)
+    {
+        const f32 k = static_cast<f32>(++NodeCount);
+        node->setName(name.c_str());
+        node->setID(200 + NodeCount);
+        node->setPosition(core::vector3df(k, -k, 0.25f * k));
+        node->setRotation(core::quaternion(0.25f, 0.125f * k, 0.5f));
+        node->setScale(core::vector3df(2.0f, 1.0f, 0.5f));
+        node->setDebugDataVisible(1);
+        for (u32 i = 0; i < node->getMaterialCount(); ++i) {
+            video::SMaterial& material = node->getMaterial(i);
+            material.setTexture(0, texture(std::string(test::BSP_PLAIN_TEXTURE) + ".tga"));
+            material.setFlag(video::EMF_FOG_ENABLE, true);
+            material.setShininess(5.0f + static_cast<f32>(i));
+        }
+        // Whatever a node holds comes back with it.
+        ISceneNode* child = Manager->addCubeSceneNode(1.5f, node);
+        child->setName((name + "-child").c_str());
+        child->setID(300 + NodeCount);
+        child->setPosition(core::vector3df(0.0f, k, 0.0f));
+        child->setMaterialTexture(0, texture(std::string(test::BSP_SCRIPTED_TEXTURE) + ".tga"));
+    }
+
+    gui::IGUIFont* fileFont()
+    {
+        gui::IGUIFont* font = Device->getGUIEnvironment()->getFont(FONT);
+        EXPECT_NE(font, nullptr) << FONT;
+        return font;
+    }
+
+    // A water surface, a text with a font file's font, a text of glyph quads
+    // with the built-in font, a camera tracking the water, the level's shader
+    // surface drawn by its shader, an orthogonal camera and one whose
+    // projection was given from outside.
+    ISceneNode* buildStage()
+    {
+        ISceneNode* stage = Manager->addEmptySceneNode();
+        stage->setName("stage");
+        stage->setID(200);
+
+        IAnimatedMesh* waterMesh = Manager->getMesh(WATER);
+        EXPECT_NE(waterMesh, nullptr) << WATER;
+        ISceneNode* water = Manager->addWaterSurfaceSceneNode(waterMesh ? waterMesh->getMesh(0) : nullptr, 1.25f,
+                                                              420.0f, 6.5f, stage);
+        EXPECT_NE(water, nullptr);
+        personalise(water, "water");
+
+        ISceneNode* flat = Manager->addTextSceneNode(fileFont(), L"Ahoy", video::SColor(0xff10c020), stage);
+        personalise(flat, "text");
+
+        gui::IGUIFont* builtIn = Device->getGUIEnvironment()->getBuiltInFont();
+        ISceneNode* board = Manager->addBillboardTextSceneNode(builtIn, L"Tide 7", stage,
+                                                               core::dimension2d<f32>(30.0f, 6.0f), ZERO, -1,
+                                                               video::SColor(0xffff0000), video::SColor(0xff0000ff));
+        static_cast<CBillboardTextSceneNode*>(board)->setTextColor(video::SColor(0x80808080));
+        personalise(board, "billboardText");
+
+        ICameraSceneNode* tracker = Manager->addCameraSceneNodeTargetTraker(stage, ONE, water);
+        tracker->setFarValue(750.0f);
+        personalise(tracker, "tracker");
+
+        auto* level = dynamic_cast<IBspLevelMesh*>(Manager->getMesh(LEVEL));
+        EXPECT_NE(level, nullptr) << LEVEL;
+        IMesh* surfaces = level ? level->getMesh(1) : nullptr;
+        EXPECT_TRUE(surfaces && surfaces->getMeshBufferCount() > 0) << "the level has no shader surface";
+        ISceneNode* shaded = nullptr;
+        if (surfaces && surfaces->getMeshBufferCount() > 0)
+            shaded = Manager->addBspShaderSceneNode(surfaces->getMeshBuffer(0),
+                                                    level->getShader(test::BSP_SCRIPTED_TEXTURE, false), stage);
+        EXPECT_NE(shaded, nullptr) << "no shader node";
+        if (shaded)
+            personalise(shaded, "levelShader");
+
+        ICameraSceneNode* flatView = Manager->addCameraSceneNode(stage, ZERO, core::vector3df(0.0f, 0.0f, 50.0f));
+        flatView->setProjectionMatrix(core::matrix4(), true);
+        flatView->setFOV(240.0f);
+        personalise(flatView, "orthogonal");
+
+        ICameraSceneNode* given = Manager->addCameraSceneNode(stage, ZERO, core::vector3df(5.0f, 0.0f, 0.0f));
+        // A volume 64 wide and 48 high from 2 to 400, built by hand.
+        core::matrix4 projection(core::matrix4::EM4CONST_NOTHING);
+        projection[0] = 2.0f / 64.0f;
+        projection[5] = 2.0f / 48.0f;
+        projection[10] = 1.0f / 398.0f;
+        projection[14] = -2.0f / 398.0f;
+        projection[15] = 1.0f;
+        given->setProjectionMatrix(projection, true);
+        personalise(given, "givenProjection");
+        return stage;
+    }
+
+    std::string saveTo(const std::string& name)
+    {
+        const std::string path = Dir.path(name);
+        EXPECT_TRUE(Manager->saveScene(path.c_str()));
+        return path;
+    }
+
+    test::DrivenClock Clock;
+    LowerCaseFolder Dir;
+    const std::filesystem::path Started;
+    VuzDevice* Device = nullptr;
+    ISceneManager* Manager = nullptr;
+    u32 NodeCount = 0;
+
+    static constexpr const c8* LEVEL = "maps/roundtrip.bsp";
+    static constexpr const c8* WATER = "water.obj";
+    static constexpr const c8* FONT = "fonts/roundtrip.bmp";
+};
+
+TEST_F(SceneRoundTripInFreshDevices, EachKindComesBackWithItsChildNodeForNode)
+{
+    openDevice();
+    ASSERT_FALSE(HasFailure());
+    ISceneNode* stage = buildStage();
+    ASSERT_FALSE(HasFailure());
+    ISceneNode* copy = stage->clone();
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> original;
+    {
+        TreeDescription describe(Device->getVideoDriver(), Device->getGUIEnvironment());
+        original = describe.of(stage);
+        // Every kind and its child: nothing was left out of the copy.
+        Manager->getRootSceneNode()->addChild(copy);
+        copy->drop();
+        expectSameTrees(original, describe.of(copy));
+        copy->remove();
+    }
+    ASSERT_EQ(original.size(), 15u) << "the stage, seven kinds and their children";
+    const std::string first = test::TempDir::contents(saveTo("first.xml"));
+
+    openDevice();
+    ASSERT_TRUE(Manager->loadScene("first.xml"));
+    ASSERT_EQ(Manager->getRootSceneNode()->getChildren().size(), 1u);
+    ISceneNode* loaded = *Manager->getRootSceneNode()->getChildren().begin();
+    TreeDescription describe(Device->getVideoDriver(), Device->getGUIEnvironment());
+    expectSameTrees(original, describe.of(loaded));
+    EXPECT_TRUE(test::TempDir::contents(saveTo("again.xml")) == first) << "the loaded scene saves another file";
+
+    // And the loaded scene copies whole too.
+    ISceneNode* loadedCopy = loaded->clone();
+    ASSERT_NE(loadedCopy, nullptr);
+    Manager->getRootSceneNode()->addChild(loadedCopy);
+    loadedCopy->drop();
+    expectSameTrees(original, describe.of(loadedCopy));
+}
+
+TEST_F(SceneRoundTripInFreshDevices, AFontThatCannotBeHadGivesTheBuiltInFont)
+{
+    openDevice();
+    ASSERT_FALSE(HasFailure());
+    gui::IGUIFont* font = fileFont();
+    Manager->addTextSceneNode(font, L"flat", video::SColor(0xffffffff));
+    Manager->addBillboardTextSceneNode(font, L"quads");
+    saveTo("fonts.xml");
+    std::filesystem::remove(Dir.path(FONT));
+
+    openDevice();
+    ASSERT_TRUE(Manager->loadScene("fonts.xml"));
+    gui::IGUIFont* builtIn = Device->getGUIEnvironment()->getBuiltInFont();
+    const ISceneNode::ChildList& nodes = Manager->getRootSceneNode()->getChildren();
+    ASSERT_EQ(nodes.size(), 2u);
+    ISceneNode::ChildList::ConstIterator it = nodes.begin();
+    auto* flat = dynamic_cast<CTextSceneNode*>(*it);
+    auto* board = dynamic_cast<CBillboardTextSceneNode*>(*++it);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(flat->getFont(), builtIn);
+    EXPECT_EQ(core::stringw(flat->getText()), core::stringw(L"flat"));
+    EXPECT_EQ(board->getFont(), builtIn);
+    ASSERT_NE(board->getMesh(), nullptr);
+    u32 vertices = 0;
+    for (u32 b = 0; b < board->getMesh()->getMeshBufferCount(); ++b)
+        vertices += board->getMesh()->getMeshBuffer(b)->getVertexCount();
+    EXPECT_EQ(vertices, 4u * 5u) << "a quad for each letter of the built-in font";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/scene/SceneTestNodes.h"
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "io/CAttributes.h"
 #include "scene/cameras/CCameraTargetTrackerSceneNode.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,50 @@ TEST_F(TrackerCamera, ACopyTracksTheSameNodeThroughTheSameLens)
     EXPECT_EQ(copied->getFOV(), 0.5f);
     EXPECT_EQ(copied->getPosition(), core::vector3df(0, 0, -10));
     copy->drop();
+}
+
+// A scene file names the target by its id. A target read before the camera
+// is taken at once, one read after it at the camera's first registration;
+// the id -1, or the camera's own, names nothing it may hold.
+TEST_F(TrackerCamera, FindsTheTargetItsKeysNameByIdBeforeOrAfterIt)
+{
+    ISceneNode* before = addTargetAt(core::vector3df(1, 0, 0));
+    before->setID(41);
+    ICameraSceneNode* source = Scene->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), before, 5);
+    io::CAttributes* keys = new io::CAttributes(nullptr);
+    source->serializeAttributes(keys, nullptr);
+    EXPECT_EQ(keys->getAttributeAsInt("TargetNodeId"), 41);
+
+    ICameraSceneNode* early = Scene->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), nullptr);
+    early->deserializeAttributes(keys, nullptr);
+    EXPECT_EQ(early->getTargetNode(), before);
+
+    keys->setAttribute("TargetNodeId", 42);
+    ICameraSceneNode* late = Scene->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), source);
+    late->deserializeAttributes(keys, nullptr);
+    EXPECT_EQ(late->getTargetNode(), nullptr) << "the file's target replaces the one it had";
+    io::CAttributes* again = new io::CAttributes(nullptr);
+    late->serializeAttributes(again, nullptr);
+    EXPECT_EQ(again->getAttributeAsInt("TargetNodeId"), 42) << "an unbound target is written again";
+    ISceneNode* after = addTargetAt(core::vector3df(0, 7, 0));
+    after->setID(42);
+    late->OnRegisterSceneNode();
+    EXPECT_EQ(late->getTargetNode(), after);
+    EXPECT_EQ(after->getReferenceCount(), 2) << "held by its parent and the camera";
+
+    addTargetAt(core::vector3df(0, 0, 0));
+    for (s32 id : {-1, 9}) {
+        ICameraSceneNode* camera = Scene->addCameraSceneNodeTargetTraker(nullptr, core::vector3df(0, 0, 0), nullptr, 9);
+        io::CAttributes* target = new io::CAttributes(nullptr);
+        target->addInt("TargetNodeId", id, false);
+        camera->deserializeAttributes(target, nullptr);
+        camera->OnRegisterSceneNode();
+        EXPECT_EQ(camera->getTargetNode(), nullptr) << id;
+        target->drop();
+        camera->remove();
+    }
+    again->drop();
+    keys->drop();
 }
 
 } // namespace

@@ -313,7 +313,8 @@ TEST_F(BillboardTextNode, PastTheBuffersTheMaterialIsTheTransparentTemplate)
         EXPECT_FALSE(m->getFlag(video::EMF_BACK_FACE_CULLING));
     }
     EXPECT_EQ(pattern.getTexture(0), nullptr);
-    EXPECT_EQ(node->getType(), makeSceneNodeTypeCode('t', 'e', 'x', 't'));
+    // Not the flat text's type: a scene file tells the two apart by it.
+    EXPECT_EQ(node->getType(), makeSceneNodeTypeCode('b', 't', 'x', 't'));
     EXPECT_EQ(node->getAutomaticCulling(), EAC_BOX);
 }
 
