@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang and sanitizers into fuzz-build/ and
 # runs each for FUZZ_SECONDS (default 300). Crashing inputs land in
 # fuzz-build/artifacts/<fuzzer>/; keep them as regression cases in tests/.
+# Ends listing the fuzzers that found something, with status 1 if any did.
 #   bash scripts/fuzz.sh                 # every fuzzer
 #   bash scripts/fuzz.sh zip_fuzzer      # one of them; JOBS=3 to share the machine
 set -euo pipefail
@@ -18,6 +19,9 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in tests/fuzz/*_fuzzer.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+# Every target runs its time whatever an earlier one found; the run ends
+# with the targets that stopped on an input, and a non-zero status if any did.
+found=()
 for t in "${targets[@]}"; do
   # Absolute: a fuzzer may change its working folder as the game does.
   corpus="$PWD/fuzz-build/corpus/$t"; artifacts="$PWD/fuzz-build/artifacts/$t/"
@@ -26,8 +30,20 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   # Seeds a writer of the engine or the generator makes, where there is one.
   maker="fuzz-build/tests/fuzz/make_${t%_fuzzer}_seeds"
-  [ -x "$maker" ] && "$maker" "$corpus"
+  if [ -x "$maker" ] && ! "$maker" "$corpus"; then
+    echo "== $t: its seed writer failed"
+    found+=("$t (seed writer)")
+    continue
+  fi
   echo "== $t for ${SECONDS_EACH}s"
-  ASAN_OPTIONS=detect_leaks=1 "fuzz-build/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" \
-    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" 2>&1 | tail -n 20
+  if ! ASAN_OPTIONS=detect_leaks=1 "fuzz-build/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" \
+    -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" 2>&1 | tail -n 20; then
+    found+=("$t")
+  fi
 done
+if [ ${#found[@]} -gt 0 ]; then
+  echo "== ${#found[@]} of ${#targets[@]} targets found something (inputs in fuzz-build/artifacts/<target>/):"
+  printf '  %s\n' "${found[@]}"
+  exit 1
+fi
+echo "== all ${#targets[@]} targets ran ${SECONDS_EACH}s without a finding"

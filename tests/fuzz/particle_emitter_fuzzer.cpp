@@ -2,8 +2,9 @@
 // it: raw float settings (so NaN, infinities and flat shapes), any life and
 // spread bounds, inverted rate bounds, meshes and animated frames with empty,
 // missing or too few buffers, null meshes and nodes, and an attribute list
-// read back the way the particle node reads its emitter. Each step must hand
-// out a count within the emission rule's bound and records that can be read.
+// read back the way the particle node reads its emitter, which must take
+// what it can use of it. Each step must hand out a count within the emission
+// rule's bound and records that can be read.
 //
 // Rates stay at or below 1000 per second: a call may make twice the maximum
 // rate times the mesh's vertices, and larger rates only measure allocation.
@@ -23,8 +24,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -171,17 +174,73 @@ IParticleEmitter* takeEmitter(FuzzedDataProvider& in, EmitterSources& sources)
                                                      maxLife, maxAngle);
 }
 
-// Names the box and point emitters read, with values of any kind.
+bool sameFloat(f32 a, f32 b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool sameVector(const core::vector3df& a, const core::vector3df& b)
+{
+    return sameFloat(a.X, b.X) && sameFloat(a.Y, b.Y) && sameFloat(a.Z, b.Z);
+}
+
+// Whether the values under name in two lists are equal, as kind.
+bool sameValue(io::IAttributes* a, io::IAttributes* b, const char* name, io::E_ATTRIBUTE_TYPE kind)
+{
+    switch (kind) {
+    case io::EAT_BOOL:
+        return a->getAttributeAsBool(name) == b->getAttributeAsBool(name);
+    case io::EAT_INT:
+        return a->getAttributeAsInt(name) == b->getAttributeAsInt(name);
+    case io::EAT_FLOAT:
+        return sameFloat(a->getAttributeAsFloat(name), b->getAttributeAsFloat(name));
+    case io::EAT_VECTOR3D:
+        return sameVector(a->getAttributeAsVector3d(name), b->getAttributeAsVector3d(name));
+    default:
+        return false;
+    }
+}
+
+// Whether the list holds name as kind with a value the emitters take: a
+// float or vector must be finite.
+bool usable(io::IAttributes* list, const char* name, io::E_ATTRIBUTE_TYPE kind)
+{
+    if (list->getAttributeType(name) != kind)
+        return false;
+    if (kind == io::EAT_FLOAT)
+        return std::isfinite(list->getAttributeAsFloat(name));
+    if (kind == io::EAT_VECTOR3D) {
+        const core::vector3df v = list->getAttributeAsVector3d(name);
+        return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+    }
+    return true;
+}
+
+bool isRuleName(const char* name)
+{
+    static const char* const rule[] = {"Direction",     "MinParticlesPerSecond", "MaxParticlesPerSecond",
+                                       "MinStartColor", "MaxStartColor",         "MinLifeTime",
+                                       "MaxLifeTime",   "MaxAngleDegrees"};
+    for (const char* r : rule)
+        if (std::strcmp(name, r) == 0)
+            return true;
+    return false;
+}
+
+// Every name an emitter of any kind reads, with values of any kind. Each
+// kind answers where "MaxAngleDegrees" stands and leaves the rule repaired;
+// the box reads its own keys with repairs of its own, and every other kind
+// takes each of its keys that comes with the kind it writes and a usable
+// value, and keeps its own value otherwise.
 void loadAttributes(FuzzedDataProvider& in, IParticleEmitter* emitter)
 {
-    static const char* const names[] = {"Box",         "Direction",   "MinParticlesPerSecond", "MaxParticlesPerSecond",
-                                        "MinStartColor", "MaxStartColor", "MinLifeTime",       "MaxLifeTime",
-                                        "MaxAngleDegrees"};
+    static const char* const names[] = {"Box", "Center", "Normal", "Radius", "Length", "OutlineOnly", "RingThickness",
+                                        "UseNormalDirection", "NormalDirectionModifier", "MBNumber", "EveryMeshVertex",
+                                        "Direction", "MinParticlesPerSecond", "MaxParticlesPerSecond", "MinStartColor",
+                                        "MaxStartColor", "MinLifeTime", "MaxLifeTime", "MaxAngleDegrees"};
+    const u32 lastName = sizeof(names) / sizeof(names[0]) - 1;
     io::CAttributes* list = new io::CAttributes(nullptr);
-    const u32 count = in.ConsumeIntegralInRange<u32>(0, 12);
+    const u32 count = in.ConsumeIntegralInRange<u32>(0, 16);
     for (u32 i = 0; i < count; ++i) {
-        const char* name = names[in.ConsumeIntegralInRange<u32>(0, 8)];
-        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        const char* name = names[in.ConsumeIntegralInRange<u32>(0, lastName)];
+        switch (in.ConsumeIntegralInRange<int>(0, 4)) {
         case 0:
             list->addInt(name, in.ConsumeIntegral<s32>(), false);
             break;
@@ -191,16 +250,40 @@ void loadAttributes(FuzzedDataProvider& in, IParticleEmitter* emitter)
         case 2:
             list->addColor(name, video::SColor(in.ConsumeIntegral<u32>()), false);
             break;
+        case 3:
+            list->addBool(name, in.ConsumeBool(), false);
+            break;
         default:
             list->addVector3d(name, takeVector(in), false);
             break;
         }
     }
-    // Box and point answer where "MaxAngleDegrees" stands; the others read nothing.
+    io::CAttributes* before = new io::CAttributes(nullptr);
+    emitter->serializeAttributes(before, nullptr);
+
     const s32 last = emitter->deserializeAttributes(in.ConsumeIntegral<s32>(), list, nullptr);
-    const bool reads = emitter->getType() == EPET_BOX || emitter->getType() == EPET_POINT;
-    if (reads ? last != list->findAttribute("MaxAngleDegrees") : last != 0)
+    if (last != list->findAttribute("MaxAngleDegrees"))
         std::abort();
+    const u32 minRate = emitter->getMinParticlesPerSecond();
+    const u32 maxRate = emitter->getMaxParticlesPerSecond();
+    if (minRate < 1 || minRate > maxRate || maxRate > 200)
+        std::abort();
+
+    io::CAttributes* after = new io::CAttributes(nullptr);
+    emitter->serializeAttributes(after, nullptr);
+    if (emitter->getType() != EPET_BOX) {
+        for (u32 i = 0; i < before->getAttributeCount(); ++i) {
+            const char* name = before->getAttributeName(static_cast<s32>(i));
+            if (isRuleName(name))
+                continue;
+            const io::E_ATTRIBUTE_TYPE kind = before->getAttributeType(static_cast<s32>(i));
+            io::IAttributes* expected = usable(list, name, kind) ? static_cast<io::IAttributes*>(list) : before;
+            if (!sameValue(after, expected, name, kind))
+                std::abort();
+        }
+    }
+    after->drop();
+    before->drop();
     list->drop();
 }
 
