@@ -13,6 +13,15 @@ TrophyInfo::~TrophyInfo()
     delete[] text;
 }
 
+namespace {
+
+char* newTrophyText(const std::string& record, int n)
+{
+    return lumora::KV_API_STRNEW(lumora::fieldOf(record.c_str(), n, '^', TrophyInfo::FIELD_ROOM).c_str());
+}
+
+} // namespace
+
 TrophyInfo* processTrophyList(const char* text, int length, int& count)
 {
     count = 0;
@@ -27,21 +36,17 @@ TrophyInfo* processTrophyList(const char* text, int length, int& count)
     for (char c : list)
         records += c == '|';
     TrophyInfo* trophies = new TrophyInfo[records];
-    char record[TrophyInfo::RECORD_ROOM];
-    char field[TrophyInfo::FIELD_ROOM];
+    // Each record is taken from where the last ended, so a long list is read once.
+    const char* rest = list.c_str();
     for (int i = 0; i < records; ++i) {
-        lumora::getValue(list.c_str(), record, i, '|', sizeof record);
+        const std::string record = lumora::wholeFieldOf(rest, 0, '|');
+        rest += record.size() + (i + 1 < records ? 1 : 0);
         TrophyInfo& trophy = trophies[i];
-        lumora::getValue(record, field, 0, '^', sizeof field);
-        trophy.id = lumora::KV_API_ATOI(field);
-        lumora::getValue(record, field, 1, '^', sizeof field);
-        trophy.name = lumora::KV_API_STRNEW(field);
-        lumora::getValue(record, field, 2, '^', sizeof field);
-        trophy.description = lumora::KV_API_STRNEW(field);
-        lumora::getValue(record, field, 3, '^', sizeof field);
-        trophy.value = lumora::KV_API_ATOI(field);
-        lumora::getValue(record, field, 4, '^', sizeof field);
-        trophy.text = lumora::KV_API_STRNEW(field);
+        trophy.id = lumora::intFieldOf(record.c_str(), 0, '^');
+        trophy.name = newTrophyText(record, 1);
+        trophy.description = newTrophyText(record, 2);
+        trophy.value = lumora::intFieldOf(record.c_str(), 3, '^');
+        trophy.text = newTrophyText(record, 4);
     }
     count = records;
     return trophies;

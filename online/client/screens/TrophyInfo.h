@@ -24,8 +24,8 @@ struct TrophyInfo
     TrophyInfo(const TrophyInfo&) = delete;
     TrophyInfo& operator=(const TrophyInfo&) = delete;
 
-    // Records longer than this, and fields longer than FIELD_ROOM - 1, are cut.
-    static constexpr int RECORD_ROOM = 256;
+    // A record is split whole; only a text longer than FIELD_ROOM - 1 bytes
+    // is cut, between characters, alone.
     static constexpr int FIELD_ROOM = 128;
 };
 

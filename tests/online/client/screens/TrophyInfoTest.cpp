@@ -72,24 +72,54 @@ TEST(TrophyList, CountsRecordsByTheirSeparatorsWithinTheLength)
     EXPECT_STREQ("a", cut.trophies[0].name);
 }
 
-TEST(TrophyList, CutsLongRecordsAndFieldsToTheirBuffers)
+// Repeats a piece to at least `bytes` bytes.
+std::string repeatedTo(const std::string& piece, size_t bytes)
 {
-    const std::string longName(300, 'n');
-    const Parsed names = parse("5^" + longName + "^d^7");
-    ASSERT_EQ(1, names.count);
-    EXPECT_EQ(std::string(TrophyInfo::FIELD_ROOM - 1, 'n'), names.trophies[0].name);
-    EXPECT_STREQ("", names.trophies[0].description);
+    std::string text;
+    while (text.size() < bytes)
+        text += piece;
+    return text;
+}
 
-    // The record is cut at 255 characters: of its last field "tail" only "t" is left.
-    const std::string name(120, 'x');
-    const std::string description(127, 'y');
-    const Parsed record = parse("9^" + name + "^" + description + "^42^tail|8^b");
-    ASSERT_EQ(2, record.count);
-    EXPECT_EQ(9, record.trophies[0].id);
-    EXPECT_EQ(description, record.trophies[0].description);
-    EXPECT_EQ(42, record.trophies[0].value);
-    EXPECT_STREQ("t", record.trophies[0].text);
-    EXPECT_EQ(8, record.trophies[1].id);
+TEST(TrophyList, ALongRecordKeepsEveryFieldAndCutsEachLongTextAloneBetweenCharacters)
+{
+    const std::string kanji = "\xE6\xBC\xA2";   // 3 bytes: 127 falls inside the 43rd
+    const std::string eAcute = "\xC3\xA9";      // 2 bytes: 127 falls inside the 64th
+    const std::string room(TrophyInfo::FIELD_ROOM - 1, 'n');
+    const struct {
+        const char* what;
+        std::string record;
+        int id;
+        std::string name, description;
+        int value;
+        std::string text;
+    } cases[] = {
+        {"short", "3^Gold^Get it^300^g", 3, "Gold", "Get it", 300, "g"},
+        {"300-byte name and description", "1^" + std::string(300, 'n') + "^" + std::string(300, 'd') + "^100^tail", 1,
+         room, std::string(127, 'd'), 100, "tail"},
+        {"3000-byte non-ASCII name and description",
+         "2^" + repeatedTo(kanji, 3000) + "^" + repeatedTo(eAcute, 3000) + "^200^\xC3\xBC", 2, repeatedTo(kanji, 126),
+         repeatedTo(eAcute, 126), 200, "\xC3\xBC"},
+        {"a name that fills the room to its last byte", "4^a" + repeatedTo(kanji, 300) + "^d^5^t", 4,
+         "a" + repeatedTo(kanji, 126), "d", 5, "t"},
+        {"a 3000-byte fifth text", "5^n^d^7^" + repeatedTo(eAcute, 3000), 5, "n", "d", 7, repeatedTo(eAcute, 126)},
+        {"numbers written long are read whole", "6^n^d^" + std::string(3000, '0') + "250^t", 6, "n", "d", 250, "t"},
+    };
+    for (const auto& c : cases) {
+        // Between short records, which must stay whole too.
+        const Parsed parsed = parse("90^Before^b^10^x|" + c.record + "|91^After^a^20^y");
+        ASSERT_EQ(3, parsed.count) << c.what;
+        const TrophyInfo& t = parsed.trophies[1];
+        EXPECT_EQ(c.id, t.id) << c.what;
+        EXPECT_EQ(c.name, t.name) << c.what;
+        EXPECT_EQ(c.description, t.description) << c.what;
+        EXPECT_EQ(c.value, t.value) << c.what;
+        EXPECT_EQ(c.text, t.text) << c.what;
+        EXPECT_EQ(10, parsed.trophies[0].value) << c.what;
+        EXPECT_EQ(91, parsed.trophies[2].id) << c.what;
+        EXPECT_STREQ("After", parsed.trophies[2].name) << c.what;
+        EXPECT_EQ(20, parsed.trophies[2].value) << c.what;
+    }
 }
 
 } // namespace

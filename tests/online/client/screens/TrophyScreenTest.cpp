@@ -179,11 +179,16 @@ protected:
         for (int i = 1; i <= 12; ++i)
             twelve += std::string(i > 1 ? ", " : "") + "[\"" + std::to_string(100 + i) + "\", \"T" +
                       std::to_string(i) + "\", \"d\", \"1\", \"x\"]";
-        std::ofstream(folder.path("store.json"))
-            << "{\"game_trophies\": {\"1\": [" << twelve
-            << "], \"2\": [[\"7\", \"Gold\", \"g\", \"50\", \"x\"], [\"8\", \"Silver\", \"s\", \"25\", \"x\"],"
-               " [\"9\", \"Bronze\", \"b\", \"5\", \"x\"]]},"
-               " \"won_trophies\": {\"bob\": {\"1\": [\"101\", \"105\"], \"2\": [\"7\"]}}}";
+        return startWith("{\"game_trophies\": {\"1\": [" + twelve +
+                             "], \"2\": [[\"7\", \"Gold\", \"g\", \"50\", \"x\"], [\"8\", \"Silver\", \"s\", \"25\", \"x\"],"
+                             " [\"9\", \"Bronze\", \"b\", \"5\", \"x\"]]},"
+                             " \"won_trophies\": {\"bob\": {\"1\": [\"101\", \"105\"], \"2\": [\"7\"]}}}",
+                         switches);
+    }
+
+    bool startWith(const std::string& store, std::vector<std::string> switches = {})
+    {
+        std::ofstream(folder.path("store.json")) << store;
         switches.insert(switches.begin(), {"--host", kHost, "--store", folder.path("store.json")});
         return standin.start(switches);
     }
@@ -314,6 +319,53 @@ TEST_F(StandinTrophyScreen, TheFirstMoveTurnsTheCardsOrScrollsAGridOfMoreThanTwo
     EXPECT_EQ(screen->GetGridScroll(1), 0);
     EXPECT_EQ(screen->GetDragOffset(), 0);
     screen->HandleEvent(touchAt(lumora::_event::TYPE_RELEASE, 200, 140));
+}
+
+// Replies 86 and 87 with records of any length: each trophy keeps its id and
+// points, and only its long texts are cut, between characters.
+TEST_F(StandinTrophyScreen, LongTrophyRecordsKeepTheirPointsInTheFullAndOwnedLists)
+{
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    // JSON escapes: the service sends them as UTF-8 (3 and 2 bytes).
+    const std::string store = "{\"game_trophies\": {\"1\": ["
+                              "[\"11\", \"Short\", \"s\", \"300\", \"x\"], "
+                              "[\"12\", \"" + std::string(300, 'n') + "\", \"" + std::string(300, 'd') + "\", \"100\", \"x\"], "
+                              "[\"13\", \"" + repeated("\\u6f22", 1000) + "\", \"" + repeated("\\u00e9", 1500) +
+                              "\", \"200\", \"x\"]], \"2\": [[\"7\", \"Gold\", \"g\", \"50\", \"x\"]]},"
+                              " \"won_trophies\": {\"bob\": {\"1\": [\"12\", \"13\"], \"2\": [\"7\"]}}}";
+    ASSERT_TRUE(startWith(store));
+    LumoraStateTrophy* screen = open();
+    ASSERT_TRUE(framesUntil([&] { return screen->IsLoadingDone(); }));
+    const std::string kanji = "\xE6\xBC\xA2";
+    const std::string eAcute = "\xC3\xA9";
+    const struct {
+        int id, value;
+        std::string name, description;
+    } full[] = {{11, 300, "Short", "s"},
+                {12, 100, std::string(TrophyInfo::FIELD_ROOM - 1, 'n'), std::string(TrophyInfo::FIELD_ROOM - 1, 'd')},
+                {13, 200, repeated(kanji, 42), repeated(eAcute, 63)}};
+    const struct {
+        const char* reply;
+        const LumoraGameInfo& list;
+        int first;
+    } replies[] = {{"86", screen->GetFull(0), 0}, {"87", screen->GetOwned(0), 1}};
+    for (const auto& r : replies) {
+        ASSERT_EQ(r.list.trophyCount, 3 - r.first) << r.reply;
+        for (int i = 0; i < r.list.trophyCount; ++i) {
+            const TrophyInfo& t = r.list.trophies[i];
+            const auto& e = full[r.first + i];
+            EXPECT_EQ(t.id, e.id) << r.reply << " " << i;
+            EXPECT_EQ(t.value, e.value) << r.reply << " " << i;
+            EXPECT_EQ(t.name, e.name) << r.reply << " " << i;
+            EXPECT_EQ(t.description, e.description) << r.reply << " " << i;
+            EXPECT_STREQ(t.text, "x") << r.reply << " " << i;
+        }
+    }
 }
 
 } // namespace
