@@ -40,18 +40,6 @@ std::string lowered(const char* text, int max)
     return buffer.data();
 }
 
-// Lower-cased up to the resource, which keeps its case: in a room that hides
-// real addresses the invitor is a nick, and nicks are matched as written.
-std::string loweredAddress(const char* text, int max)
-{
-    const std::string whole = text;
-    const size_t slash = whole.find('/');
-    if (slash == std::string::npos)
-        return lowered(text, max);
-    const std::string address = lowered(whole.substr(0, slash).c_str(), max) + whole.substr(slash);
-    return address.substr(0, static_cast<size_t>(max));
-}
-
 // The room's name: the text before the first "@", the whole text without one.
 std::string nameOfRoom(const std::string& jid)
 {
@@ -65,6 +53,15 @@ std::string preparedRoom(const std::string& jid)
 {
     const std::string bare = RoomAddress::Bare(jid.c_str());
     return bare.empty() ? jid : bare;
+}
+
+// The library's prepared form of a whole address, the text as it is when it
+// is none. The resource keeps its case: in a room that hides real addresses
+// the invitor is a nick, and nicks are matched as written.
+std::string preparedAddress(const std::string& jid)
+{
+    const std::string full = RoomAddress::Full(jid.c_str());
+    return full.empty() ? jid : full;
 }
 
 } // namespace
@@ -388,9 +385,11 @@ int KorvoChat::RejectRoomInvitation(const char* roomJid, const char* invitorJid,
 {
     if (!m_client || !roomJid || !invitorJid)
         return 1;
-    const std::string jid = lowered(roomJid, ROOM_JID_MAX);
-    const std::string invitor = loweredAddress(invitorJid, ROOM_JID_MAX);
-    KorvoChatRoom room(this, jid.c_str(), nameOfRoom(jid).c_str(), nick);
+    // Both addresses whole, prepared as a join prepares them: a cut one names
+    // another room or none, and the invitor never hears of the decline.
+    const std::string jid = preparedRoom(roomJid);
+    const std::string invitor = preparedAddress(invitorJid);
+    KorvoChatRoom room(this, jid.c_str(), RoomAddress::Shown(nameOfRoom(jid)).c_str(), nick);
     room.Decline(jid.c_str(), invitor.c_str(), nick);
     return 1;
 }

@@ -28,9 +28,9 @@ class LumoraClient;
 class KorvoChat : public ConnectionListener, public RosterListener
 {
 public:
-    // Room names (between characters), the JIDs of a declined invitation,
-    // user JIDs and the room JID of a room message are cut to these lengths;
-    // the address of a room joined is never cut.
+    // Room names (between characters), user JIDs and the room JID of a room
+    // message are cut to these lengths; the addresses of a room joined or of
+    // a declined invitation are never cut.
     static constexpr int ROOM_JID_MAX = 63;
     static constexpr int USER_JID_MAX = 127;
     static constexpr int MESSAGE_ROOM_JID_MAX = 255;

@@ -87,6 +87,12 @@ std::string Bare(const char* jid)
     return parsed ? parsed.bare() : std::string();
 }
 
+std::string Full(const char* jid)
+{
+    const gloox::JID parsed(jid ? jid : "");
+    return parsed ? parsed.full() : std::string();
+}
+
 std::string Shown(const std::string& node)
 {
     return gloox::JID::unescapeNode(node);

@@ -19,6 +19,9 @@ std::string Nick(const char* nick);
 // The bare address of a room ("name@service") as the library prepares it;
 // "" when the text is no address.
 std::string Bare(const char* jid);
+// A whole address as the library prepares it (the node in lower case, the
+// resource as written); "" when the text is no address.
+std::string Full(const char* jid);
 // A room's name as players read it: its node unescaped.
 std::string Shown(const std::string& node);
 

@@ -156,6 +156,47 @@ TEST_F(ProsodyInvitations, ADeclineReachesAnInvitorTheRoomNamedByHerNick)
     EXPECT_EQ(alice.count(std::string("ChatRoomInvitationDecline ") + ROOM + "|bob@localhost"), 1);
 }
 
+// Rooms whose names are long or beyond ASCII have addresses longer than 63
+// bytes (the name is cut to 63, the address never): the decline names the
+// room and the invitor whole, and reaches her.
+TEST_F(ProsodyInvitations, ADeclineFromARoomWithALongOrAccentedAddressReachesTheInvitor)
+{
+    std::string accented;
+    for (int i = 0; i < 40; ++i)
+        accented += "\xC3\xA9";
+    const std::string names[] = {std::string(80, 'r'), accented};
+
+    ChatUser alice, bob;
+    signIn(alice, "alice");
+    signIn(bob, "bob");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<lumora::KorvoChatRoom> room(alice.chat.CreateChatRoom(name.c_str(), "Alice"));
+        const std::string jid = room->GetJid();
+        EXPECT_GT(jid.size(), static_cast<size_t>(lumora::KorvoChat::ROOM_JID_MAX));
+        ASSERT_TRUE(pumpUntil({&alice}, [&] { return alice.saw("ChatRoomConfigResult " + jid + " ok"); }));
+        alice.rooms.clear();
+        bob.rooms.clear();
+        room->Invite("bob", "r", "Alice");
+        ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomInvitation") > 0; }));
+        const std::string inviter = jid + "/Alice";
+        ASSERT_EQ(bob.rooms.calls,
+                  std::vector<std::string>{"ChatRoomInvitation " + jid + "|" + inviter + "|r||Alice"});
+
+        test::OutgoingLog log;
+        log.attach(bob.chat.GetClient());
+        EXPECT_EQ(bob.chat.RejectRoomInvitation(jid.c_str(), inviter.c_str(), "Bob"), 1);
+        const auto sent = log.containing("<decline");
+        ASSERT_EQ(sent.size(), 1u);
+        test::ParsedStanza stanza(sent[0]);
+        ASSERT_NE(stanza.tag(), nullptr);
+        EXPECT_EQ(stanza.tag()->findAttribute("to"), jid);
+        ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return alice.count("ChatRoomInvitationDecline") > 0; }));
+        EXPECT_EQ(alice.count("ChatRoomInvitationDecline " + jid + "|bob@localhost"), 1);
+        room->Leave();
+    }
+}
+
 class ProsodySessions : public test::ProsodyChatTest
 {
 };

@@ -12,6 +12,7 @@
 namespace {
 
 using lumora::RoomAddress::Bare;
+using lumora::RoomAddress::Full;
 using lumora::RoomAddress::Nick;
 using lumora::RoomAddress::Node;
 using lumora::RoomAddress::Shown;
@@ -88,6 +89,20 @@ TEST(RoomAddress, AnInvitationsAddressReadsAsTheLibraryPreparesIt)
     EXPECT_EQ(Bare("1-carol@conference.localhost/Carol"), "1-carol@conference.localhost");
     EXPECT_EQ(Bare("1-bob smith@conference.localhost"), "");
     EXPECT_EQ(Bare(nullptr), "");
+}
+
+// An invitor's address keeps its resource as written: in a room that hides
+// real addresses it is her nick. Nothing is cut, however long.
+TEST(RoomAddress, AnInvitorsAddressReadsWholeWithItsNickAsWritten)
+{
+    const std::string longNode(80, 'r');
+    const std::string accented = "\xC3\x89" + std::string("\xC3\xA9");
+    EXPECT_EQ(Full("1-Carol@Conference.localhost/Carol"), "1-carol@conference.localhost/Carol");
+    EXPECT_EQ(Full("Carol@localhost"), "carol@localhost");
+    EXPECT_EQ(Full((std::string(80, 'R') + SERVICE + "/Carol Smith").c_str()), longNode + SERVICE + "/Carol Smith");
+    EXPECT_EQ(Full((accented + SERVICE + "/\xC3\x89").c_str()), "\xC3\xA9\xC3\xA9" + SERVICE + "/\xC3\x89");
+    EXPECT_EQ(Full("1-bob smith@conference.localhost/Bob"), "");
+    EXPECT_EQ(Full(nullptr), "");
 }
 
 } // namespace
