@@ -48,7 +48,7 @@ TEST(OnlineStrings, TheProjectTableHoldsEveryStringInFiveLanguages)
     OnlineStringTable table;
     std::string error;
     ASSERT_TRUE(parseOnlineStrings(projectTable(), table, error)) << error;
-    ASSERT_EQ(table.texts.size(), 245u);
+    ASSERT_EQ(table.texts.size(), static_cast<std::size_t>(kOnlineStringCount));
     // Countries 52 to 134 in the order of the client's country codes.
     EXPECT_EQ(table.texts[52][0], "United States");
     EXPECT_EQ(table.texts[119][0], "American Samoa");
@@ -65,14 +65,16 @@ TEST(OnlineStrings, BadTablesFailTheBuild)
         std::string source;
         const char* message;
     };
+    const std::string oneShort = std::to_string(kOnlineStringCount - 1) + " strings";
+    const std::string outOfRange = "not a number from 0 to " + std::to_string(kOnlineStringCount - 1);
     const Case cases[] = {
-        {"a table of 244 strings", withRow(200, ""), "244 strings"},
+        {"a table one string short", withRow(200, ""), oneShort.c_str()},
         {"a French 196 with one %s", withRow(196, rowOf(196, "%s and %s", "%s seulement")), "French"},
         {"a specifier changed", withRow(24, rowOf(24, "%d new", "%s nouveaux")), "format specifiers"},
         {"a specifier where none is passed", withRow(25, rowOf(25, "100%", "100%")), "format specifiers"},
         {"an empty translation", withRow(25, rowOf(25, "Messages", "")), "empty text"},
         {"an id given twice", projectTable() + rowOf(25, "Again", "Encore") + "\n", "already given"},
-        {"an id out of range", projectTable() + rowOf(245, "Extra", "Extra") + "\n", "not a number from 0 to 244"},
+        {"an id out of range", projectTable() + rowOf(kOnlineStringCount, "Extra", "Extra") + "\n", outOfRange.c_str()},
         {"a missing column", withRow(25, "25\tused\tmeaning\tMessages"), "columns"},
     };
     for (const Case& c : cases) {

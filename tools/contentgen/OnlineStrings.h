@@ -1,7 +1,7 @@
 #pragma once
 
 // The online client's own texts: one readable table (tab-separated UTF-8,
-// one row per string id 0..244) compiled into a pair of files per language,
+// one row per string id 0..245) compiled into a pair of files per language,
 // <STEM>.off (i16 count, then per string the u16 offset where the next one
 // begins) and <STEM>.bin (the zero-ended strings back to back).
 //
@@ -17,7 +17,7 @@
 namespace contentgen {
 
 constexpr int kOnlineLanguageCount = 5;
-constexpr int kOnlineStringCount = 245;
+constexpr int kOnlineStringCount = 246;
 // Offsets are 16-bit: a language's block must stay below 64 KiB.
 constexpr std::size_t kMaxOnlineBlockBytes = 0xFFFF;
 

@@ -587,7 +587,10 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
         return;
     }
     if (requestId == REQUEST_LOGOUT) {
-        SetSubState(SUB_SIGN_IN);
+        // A message on show (why the session was signed out) stays until it
+        // is closed, which returns to the sign-in page all the same.
+        if (m_subState != SUB_MESSAGE)
+            SetSubState(SUB_SIGN_IN);
         return;
     }
     if (requestId != REQUEST_RELOAD && m_gl_login)
@@ -615,10 +618,15 @@ void LumoraStateLogin::OnChatDisconnect(int error)
 {
     if (m_subState != SUB_WAITING)
         return;
+    // Without the chat the service session the sign-in opened is of no use:
+    // it is signed out, and the page names the server that failed.
+    if (m_gl_login)
+        m_gl_login->SendLogout();
     m_prevSubState = SUB_SIGN_IN;
     m_errorCode = error;
     m_requestStartTime = -1;
     SetSubState(SUB_MESSAGE);
+    m_messageBox->SetText(text(STRING_CHAT_UNREACHABLE));
 }
 
 void LumoraStateLogin::SwitchState()

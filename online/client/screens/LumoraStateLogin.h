@@ -53,6 +53,8 @@ public:
     static constexpr int ERROR_PASSWORDS_DIFFER = 1000;
     static constexpr int ERROR_BAD_CHARACTERS = 1003;
     static constexpr int ERROR_NO_ACCOUNT_PASSWORD = 1004;
+    // The message when the chat server could not be reached after a sign-in.
+    static constexpr int STRING_CHAT_UNREACHABLE = 245;
 
     static constexpr int NAME_ROOM = 16;
     static constexpr int EMAIL_ROOM = 128;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>; // slot * 245 + id
+using Texts = std::vector<std::string>; // slot * STRING_COUNT + id
 
 Texts allStrings(const lumora::StringManager& strings)
 {
@@ -79,12 +79,14 @@ TEST(GeneratedPacks, StringsFromThePackEqualTheLooseFiles)
     fromFiles.load();
 
     EXPECT_EQ(fromPack, allStrings(fromFiles));
-    ASSERT_EQ(fromPack.size(), 6u * 245u);
+    // The client asks for every string the table holds.
+    const std::size_t count = contentgen::kOnlineStringCount;
+    ASSERT_EQ(fromPack.size(), 6u * count);
     for (std::size_t i = 0; i < fromPack.size(); ++i)
-        EXPECT_NE(fromPack[i], "?") << "slot " << i / 245 << ", string " << i % 245;
+        EXPECT_NE(fromPack[i], "?") << "slot " << i / count << ", string " << i % count;
     // Both English slots, and a line break where the table has '|'.
-    EXPECT_EQ(fromPack[24], fromPack[245 + 24]);
-    EXPECT_NE(fromPack[2 * 245 + 24], fromPack[24]);
+    EXPECT_EQ(fromPack[24], fromPack[count + 24]);
+    EXPECT_NE(fromPack[2 * count + 24], fromPack[24]);
     EXPECT_NE(fromPack[136].find('\n'), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -81,11 +82,61 @@ TEST_F(StandinLoginScreen, ARememberedAccountSignsInUntouchedThroughTheTermsAndT
     login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
     login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
     EXPECT_TRUE(login->IsProcess());
-    // The chat sign-in is refused: the message returns to the sign-in page.
+    // The chat sign-in is refused: the session is signed out and the message
+    // returns to the sign-in page.
     ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
     EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetPrevSubState());
-    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88}), standin.requestIds());
+    ASSERT_TRUE(frames([&] { return standin.requestIds().size() == 10; }));
+    EXPECT_EQ((std::vector<int>{15, 98, 99, 73, 74, 86, 81, 101, 88, 17}), standin.requestIds());
     EXPECT_TRUE(std::filesystem::exists("Lumora_Data/gcTime_bob"));
+}
+
+// No chat server listens when the chain reaches the chat: the page says the
+// chat server could not be reached, and the service session the sign-in
+// opened is signed out. The message stays until it is closed, also when the
+// service refuses the sign-out.
+TEST_F(StandinLoginScreen, AChatServerDownAtSignInIsNamedAndTheServiceSessionIsSignedOut)
+{
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    const std::vector<std::string> services[] = {{"--host", "127.0.0.11"},
+                                                 {"--host", "127.0.0.11", "--refuse", "17:40"}};
+    for (const std::vector<std::string>& service : services) {
+        SCOPED_TRACE(service.size() > 2 ? "sign-out refused" : "sign-out answered");
+        ASSERT_TRUE(standin.start(service));
+        const size_t sent = standin.requests().size();
+        LumoraStateLogin* login = start();
+        login->SetFields("bob", "pw", "", "");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+        EXPECT_STREQ(lumora::GetString(LumoraStateLogin::STRING_CHAT_UNREACHABLE, 0),
+                     login->GetMessageBox()->GetText());
+        EXPECT_STREQ(lumora::GetString(22, 0), login->GetMessageBox()->GetTitle());
+
+        // The sign-out names the session the sign-in opened, and its answer
+        // leaves the message on show.
+        ASSERT_TRUE(frames([&] {
+            const std::vector<int> ids = standin.requestIds(sent);
+            return !ids.empty() && ids.back() == 17 && !LumoraState::m_gl_login->IsBusy();
+        }));
+        // The avatar is fetched on the first visit only.
+        const std::vector<int> ids = standin.requestIds(sent);
+        ASSERT_GE(ids.size(), 3u);
+        EXPECT_EQ((std::vector<int>{15, 88, 17}), (std::vector<int>{ids.front(), ids[ids.size() - 2], ids.back()}));
+        EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 17));
+        EXPECT_NE(standin.requests().back().find("f|17|i|42|u|77|t|"), std::string::npos)
+            << standin.requests().back();
+        EXPECT_FALSE(LumoraState::m_gl_login->IsLoggedIn());
+        for (int frame = 0; frame < 20; ++frame)
+            client->Update();
+        EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+
+        lumora::_event release{};
+        release.type = lumora::_event::TYPE_RELEASE;
+        login->HandleEvent(release);
+        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+        EXPECT_STREQ("bob", login->GetUserName());
+        EXPECT_STREQ("pw", login->GetPassword());
+    }
 }
 
 TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLateReply)

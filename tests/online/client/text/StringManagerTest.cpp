@@ -62,7 +62,8 @@ TEST_F(Strings, IdsFindTheirTextInEveryLanguageSlot)
     EXPECT_EQ(Manager().load(), 0);
     EXPECT_STREQ(Manager().getString(0, 0), "EN 0");
     EXPECT_STREQ(Manager().getString(1, 0), "EN 1");
-    EXPECT_STREQ(Manager().getString(244, 0), "EN 244");
+    const int last = StringManager::STRING_COUNT - 1;
+    EXPECT_STREQ(Manager().getString(last, 0), ("EN " + std::to_string(last)).c_str());
     EXPECT_STREQ(Manager().getString(3, 2), "first line\nsecond line");
 
     struct Case
@@ -82,7 +83,7 @@ TEST_F(Strings, IdsOutsideTheTablesReadAsQuestionMarks)
 {
     writeLooseTables(Files, tableOf(StringManager::STRING_COUNT));
     Manager().load();
-    for (int id : {245, -1, 1000, INT32_MIN})
+    for (int id : {StringManager::STRING_COUNT, -1, 1000, INT32_MIN})
         EXPECT_STREQ(Manager().getString(id, 0), "?") << id;
     EXPECT_STREQ(Manager().getString(0, 6), "?");
     EXPECT_STREQ(Manager().getString(0, -2), "?");
@@ -128,7 +129,7 @@ TEST_F(Strings, BrokenTablesAnswerQuestionMarksForTheStringsConcerned)
     EXPECT_STREQ(Manager().getString(0, 3), "?");
     EXPECT_STREQ(Manager().getString(0, 4), "?");
     EXPECT_STREQ(Manager().getString(1, 5), "SP 1");
-    EXPECT_STREQ(Manager().getString(244, 5), "?");
+    EXPECT_STREQ(Manager().getString(StringManager::STRING_COUNT - 1, 5), "?");
 }
 
 TEST_F(Strings, OffsetsRunningBackwardsOrAnUnendedBlockAnswerQuestionMarks)
@@ -147,8 +148,9 @@ TEST_F(Strings, OffsetsRunningBackwardsOrAnUnendedBlockAnswerQuestionMarks)
 
     EXPECT_STREQ(Manager().getString(5, 0), "?");
     EXPECT_STREQ(Manager().getString(4, 0), "EN 4");
-    EXPECT_STREQ(Manager().getString(244, 2), "?");
-    EXPECT_STREQ(Manager().getString(243, 2), "DE 243");
+    const int last = StringManager::STRING_COUNT - 1;
+    EXPECT_STREQ(Manager().getString(last, 2), "?");
+    EXPECT_STREQ(Manager().getString(last - 1, 2), ("DE " + std::to_string(last - 1)).c_str());
 }
 
 TEST(StringsWithoutClient, AnswerQuestionMarks)
