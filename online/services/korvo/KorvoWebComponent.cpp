@@ -8,11 +8,20 @@
 #include "services/korvo/SSEncDec.h"
 #include "services/korvo/Utf8Text.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace lumora {
+
+namespace {
+
+// A "g" reply answers the request of its id plus this.
+const int G_REPLY_OFFSET = 500;
+
+} // namespace
 
 KorvoWebComponent::KorvoWebComponent()
 {
@@ -57,13 +66,17 @@ int KorvoWebComponent::LoadConfig()
     return 1;
 }
 
-int KorvoWebComponent::GetFunctionID(char kind, int n)
+int KorvoWebComponent::GetFunctionID(char kind, long long n)
 {
-    if (kind == 'f')
-        return n;
+    int offset = 0;
     if (kind == 'g')
-        return n + 500;
-    return -1;
+        offset = G_REPLY_OFFSET;
+    else if (kind != 'f')
+        return -1;
+    // The id comes from the network: one past the int is no request's.
+    if (n < 0 || n > INT_MAX - offset)
+        return -1;
+    return static_cast<int>(n) + offset;
 }
 
 int KorvoWebComponent::Refuse(int id)
@@ -175,7 +188,15 @@ void KorvoWebComponent::OnUpdateParse()
         ReportNetworkError();
         return;
     }
-    const int id = GetFunctionID(token[0], GetNextResponseIntToken());
+    const char kind = token[0];
+    char number[TOKEN_ROOM];
+    GetNextResponseToken(number, sizeof number);
+    // Read wide, so that an id past the int is seen rather than held at its end.
+    const int id = GetFunctionID(kind, std::strtoll(number, nullptr, 10));
+    if (id < 0) {
+        ReportNetworkError();
+        return;
+    }
     // A reply for another request would leave this one waiting forever, its
     // exchange being over: it fails as the network's fault.
     if (m_answering != -1 && id != m_answering) {

@@ -49,8 +49,10 @@ public:
     const char* GetServiceURL() const { return m_url; }
     KorvoHttp* GetHttp() { return m_http; }
 
-    // The envelope of a reply: "f" is the id itself, "g" the id + 500.
-    static int GetFunctionID(char kind, int n);
+    // The envelope of a reply: "f" is the id itself, "g" the id + 500; -1
+    // for another kind, or for an id no request has (negative, or past the
+    // int once the offset is added), which makes the reply malformed.
+    static int GetFunctionID(char kind, long long n);
 
 protected:
     virtual void OnUpdateParse();

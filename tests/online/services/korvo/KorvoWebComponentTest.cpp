@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -61,6 +62,38 @@ TEST(KorvoEnvelope, ReadsWhichRequestAReplyAnswersAndHowItEnded)
         }
     }
     EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('x', 3));
+}
+
+TEST(KorvoEnvelope, AReplyIdNoRequestHasIsAMalformedReply)
+{
+    struct Case {
+        const char* reply;
+        Calls expected;
+    } cases[] = {
+        {"g|3333333333", {"NetworkError"}},
+        {"g|5555555555", {"NetworkError"}},
+        {"g|3333333333|r|s|x", {"NetworkError"}},
+        {"f|5555555555|r|e|3", {"NetworkError"}},
+        {"g|99999999999999999999999999|r|s", {"NetworkError"}},
+        {"f|-1|r|s", {"NetworkError"}},
+        {"g|-501|r|s", {"NetworkError"}},
+        // The last ids that still fit the int, and the first past it.
+        {"g|2147483147|r|s|x", {"RequestSuccess 2147483647"}},
+        {"g|2147483148|r|s|x", {"NetworkError"}},
+        {"f|2147483647|r|e|4", {"RequestFailure 2147483647 4"}},
+        {"f|2147483648|r|e|4", {"NetworkError"}},
+    };
+    for (const Case& c : cases) {
+        PlainComponent component;
+        test::RecordingObserver observer;
+        component.RegisterObserver(&observer);
+        component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
+        EXPECT_EQ(c.expected, observer.calls) << c.reply;
+        EXPECT_FALSE(component.IsBusy()) << c.reply;
+    }
+    EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('g', 2147483148LL));
+    EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('g', LLONG_MAX));
+    EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('f', LLONG_MIN));
 }
 
 TEST(KorvoEnvelope, ReadsTheServiceAddressFromTheConfigurationFile)
