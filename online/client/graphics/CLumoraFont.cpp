@@ -29,8 +29,8 @@ struct CLumoraFont::LinkProbe
 
 CLumoraFont::CLumoraFont()
     : m_textColours{0, 0}, m_currentPalette(0), m_sprite(nullptr), m_lineSpacing(4), m_charSpacing(1), m_ownsSprite(false),
-      m_lineEnds{}, m_lineCount(0), m_subStart(-1), m_subEnd(-1), m_stringWidth(0), m_stringHeight(0),
-      m_fontColour(0xFFFFFFFFu), m_scrollOffset(0), m_skipSeparator(false)
+      m_lineEnds{}, m_lineCount(0), m_pageWidth(0), m_pageCut(false), m_subStart(-1), m_subEnd(-1), m_stringWidth(0),
+      m_stringHeight(0), m_fontColour(0xFFFFFFFFu), m_scrollOffset(0), m_skipSeparator(false)
 {
 }
 
@@ -177,10 +177,14 @@ void CLumoraFont::BreakLines(const char* text, int width, LinkProbe* probe)
     const int length = static_cast<int>(std::strlen(text));
     int line = 0, cur = 0, brk = 0, pos = 0;
     m_stringWidth = 0;
+    m_pageWidth = width;
+    m_pageCut = false;
     // Line ends stop at MAX_LINES: the last line takes the rest of the text.
     auto nextLine = [&]() {
-        if (line + 1 >= MAX_LINES)
+        if (line + 1 >= MAX_LINES) {
+            m_pageCut = true;
             return false;
+        }
         ++line;
         brk = 0;
         if (probe)
@@ -428,6 +432,27 @@ void CLumoraFont::DrawString(lumora::CLumoraGraphics* g, const char* text, int x
     DrawString(g, CutEnd(&copy[0], width), x, y, anchor);
 }
 
+void CLumoraFont::DrawStringBetween(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int left,
+                                    int right)
+{
+    if (!text)
+        return;
+    std::string copy(text);
+    const char* shown = CutEnd(&copy[0], right - left);
+    UpdateStringSizeEN(shown);
+    int start = x;
+    if (anchor & ANCHOR_RIGHT && !(anchor & ANCHOR_HCENTER))
+        start -= m_stringWidth;
+    else if (anchor & ANCHOR_HCENTER)
+        start -= m_stringWidth >> 1;
+    int shift = 0;
+    if (start + m_stringWidth > right)
+        shift = right - start - m_stringWidth;
+    if (start + shift < left)
+        shift = left - start;
+    DrawString(g, shown, x + shift, y, anchor);
+}
+
 void CLumoraFont::DrawStringEx(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width)
 {
     if (!text)
@@ -457,15 +482,39 @@ void CLumoraFont::DrawPageIn(lumora::CLumoraGraphics* g, const char* text, int x
         DrawLines(g, text, x, PageTop(y, anchor, m_lineCount), anchor, m_lineCount);
         return;
     }
-    // The last line shown holds the rest of the text, cut to the width.
     const int keep = lines - 1;
     const int top = PageTop(y, anchor, lines);
-    std::string rest(text + (keep == 0 ? 0 : std::min<int>(m_lineEnds[keep - 1] + 1, std::strlen(text))));
-    for (char& c : rest)
-        if (c == '\n')
-            c = ' ';
     DrawLines(g, text, x, top, anchor, keep);
-    DrawString(g, CutEnd(&rest[0], width), x, top + keep * GetLineHeight(), anchor);
+    DrawRest(g, text, keep, x, top + keep * GetLineHeight(), anchor, width);
+}
+
+int CLumoraFont::LinesIn(int height) const
+{
+    const int lh = GetLineHeight();
+    if (height < GetFontHeight() || lh <= 0)
+        return 0;
+    return (height - GetFontHeight()) / lh + 1;
+}
+
+void CLumoraFont::DrawPageBetween(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width,
+                                  int top, int bottom)
+{
+    if (!text || !g)
+        return;
+    const int fit = std::max(1, LinesIn(bottom - top));
+    const int shown = std::min(InitPage(text, width), fit);
+    // Each line is centred on its place, so the block reaches half a glyph
+    // beyond its first and last line.
+    const int first = PageTop(y, ANCHOR_VCENTER, shown) - GetFontHeight() / 2;
+    const int height = (shown - 1) * GetLineHeight() + GetFontHeight();
+    // The top edge wins where even one line is taller than the room.
+    int shift = 0;
+    if (first + height > bottom)
+        shift = bottom - first - height;
+    if (first + shift < top)
+        shift = top - first;
+    y += shift;
+    DrawPageIn(g, text, x, y, (anchor & ~ANCHOR_BOTTOM) | ANCHOR_VCENTER, width, fit);
 }
 
 int CLumoraFont::PageTop(int y, int anchor, int lines) const
@@ -478,10 +527,41 @@ int CLumoraFont::PageTop(int y, int anchor, int lines) const
     return y;
 }
 
+void CLumoraFont::DrawRest(lumora::CLumoraGraphics* g, const char* text, int line, int x, int y, int anchor,
+                           int width)
+{
+    const std::size_t length = std::strlen(text);
+    std::string rest(text + (line == 0 ? 0 : std::min<std::size_t>(m_lineEnds[line - 1] + 1, length)));
+    for (char& c : rest)
+        if (c == '\n')
+            c = ' ';
+    // Only its start can show: a few characters past the width are enough
+    // for the cut, however long the rest.
+    const int spaceWidth = Advance(GLYPH_SPACE);
+    int wide = 0, past = 0;
+    std::size_t end = 0;
+    while (end < rest.size() && past < 3) {
+        int pos = static_cast<int>(end);
+        const int c = GetChar(rest.c_str(), pos);
+        wide += c == ' ' ? spaceWidth : (GlyphOf(c) >= 0 ? Advance(GlyphOf(c)) : 0);
+        past += wide > width;
+        end = static_cast<std::size_t>(pos) + 1;
+    }
+    rest.resize(end);
+    if (g->GetClipY() <= y + GetLineHeight() && g->GetClipY() + g->GetClipHeight() >= y - GetLineHeight())
+        DrawString(g, CutEnd(&rest[0], width), x, y, anchor);
+}
+
 void CLumoraFont::DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines)
 {
     const int lh = GetLineHeight();
     const int length = static_cast<int>(std::strlen(text));
+    // The last line of a text cut at MAX_LINES holds all the rest.
+    if (m_pageCut && lines == m_lineCount) {
+        DrawLines(g, text, x, top, anchor, lines - 1);
+        DrawRest(g, text, lines - 1, x, top + (lines - 1) * lh, anchor, m_pageWidth);
+        return;
+    }
     for (int i = 0; i < lines; ++i) {
         const int yi = top + i * lh;
         const int end = m_lineEnds[i] < length ? m_lineEnds[i] : length;

@@ -77,7 +77,9 @@ public:
     // As DrawNumber draws the value, without its minus sign.
     void UpdateStringSize(int value);
 
-    // The line count; lines end where GetLineEnd says. Stops at MAX_LINES.
+    // The line count; lines end where GetLineEnd says. Stops at MAX_LINES:
+    // the last line then holds the rest of the text, which DrawPage cuts to
+    // the width with "..".
     int InitPage(const char* text, int width);
     int GetLineCount() const { return m_lineCount; }
     int GetLineEnd(int line) const { return line >= 0 && line < m_lineCount ? m_lineEnds[line] : 0; }
@@ -89,6 +91,9 @@ public:
     void DrawString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor);
     // Cut at the end to width, ending in "..".
     void DrawString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width);
+    // Moved in to lie between left and right where the anchor puts it
+    // past one of them; cut at the end with ".." when wider than that.
+    void DrawStringBetween(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int left, int right);
     // Cut at the front to width, starting with "..".
     void DrawStringEx(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width);
     // The lines of the last InitPage of text; with 0 < lines < line count,
@@ -97,6 +102,13 @@ public:
     // Wrapped to width in at most `lines` lines (0: all); the last one shown
     // holds the rest of the text, cut with "..".
     void DrawPageIn(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width, int lines);
+    // How many lines a block of this font's lines can have in `height` pixels.
+    int LinesIn(int height) const;
+    // Wrapped to width and centred on y, kept between top and bottom: a
+    // block that would cross one of them is moved in, and one taller than
+    // the room shows the lines that fit, the last cut with "..".
+    void DrawPageBetween(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width, int top,
+                         int bottom);
     // One marquee step; callers measure the text first.
     void DrawScrollString(lumora::CLumoraGraphics* g, const char* text, int x, int y, int width);
     void DrawNumber(lumora::CLumoraGraphics* g, int value, int x, int y, int anchor);
@@ -124,6 +136,8 @@ private:
     // The first line's y of a block of lines anchored at y.
     int PageTop(int y, int anchor, int lines) const;
     void DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines);
+    // The text from line `line` on as one line, cut to width with "..".
+    void DrawRest(lumora::CLumoraGraphics* g, const char* text, int line, int x, int y, int anchor, int width);
 
     unsigned m_textColours[2];
     int m_currentPalette;
@@ -133,6 +147,9 @@ private:
     bool m_ownsSprite;
     int m_lineEnds[MAX_LINES];
     int m_lineCount;
+    // The width of the last page, and whether its text needed more lines.
+    int m_pageWidth;
+    bool m_pageCut;
     int m_subStart;
     int m_subEnd;
     int m_stringWidth;

@@ -130,6 +130,107 @@ TEST_F(FontFixture, LineBreakingStopsAtAThousandLines)
     EXPECT_EQ(font.InitPage(words.c_str(), 6), CLumoraFont::MAX_LINES);
 }
 
+// Past a thousand lines the last one holds the rest of the text: it is drawn
+// cut to the page's width, in whole characters, and ends in "..".
+TEST_F(FontFixture, TheThousandthLineIsCutToThePagesWidth)
+{
+    struct Case
+    {
+        std::string rest, lastLine;
+    };
+    const Case cases[] = {
+        {"bbbb", "bbbb"},
+        {"bbbb cccc dddd eeee", "bbbb.."},
+        {"bbbb\ncccc\ndddd", "bbbb.."},
+        {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84 \xC3\x84\xC3\x84", "\xC5\xC5\xC5\xC5.."},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(CLumoraFont::MAX_LINES - 1, '\n') + c.rest;
+        EXPECT_EQ(font.InitPage(text.c_str(), 30), CLumoraFont::MAX_LINES) << c.rest;
+        test::RecordingGraphics g;
+        // The last line at the top of the screen, the others above it.
+        font.DrawPage(&g, text.c_str(), 10, -14 * (CLumoraFont::MAX_LINES - 1), 0, 0);
+        for (const test::DrawnRegion& r : g.regions) {
+            EXPECT_EQ(r.dy, 0) << c.rest;
+            EXPECT_LE(r.dx + r.w, 10 + 30) << c.rest;
+            EXPECT_NE(r.sx, 160 * kFixtureGlyphWidth) << c.rest << ": half a character";
+        }
+        EXPECT_EQ(spelled(g), c.lastLine);
+    }
+}
+
+// A block kept between two edges: centred on y where it fits, moved in
+// where it would cross one, and cut to the lines that fit when taller.
+TEST_F(FontFixture, APageBetweenTwoEdgesStaysBetweenThem)
+{
+    // At width 24 each word is a line; lines 14 apart, glyphs 10 tall.
+    const char* text = "aaa bbb ccc ddd";
+    struct Case
+    {
+        int y, top, bottom;
+        std::string drawn;
+        int firstTop;
+    };
+    const Case cases[] = {
+        {50, 0, 200, "aaabbbcccddd", 50 - 21 - 5},
+        {20, 0, 200, "aaabbbcccddd", 0},
+        {190, 0, 200, "aaabbbcccddd", 200 - 52},
+        {20, 0, 40, "aaabbbccc..", 20 - 14 - 5},
+        {20, 10, 25, "aaa..", 15},
+        {20, 10, 15, "aaa..", 10},
+    };
+    for (const Case& c : cases) {
+        test::RecordingGraphics g;
+        font.DrawPageBetween(&g, text, 100, c.y, CLumoraFont::ANCHOR_HCENTER | CLumoraFont::ANCHOR_VCENTER, 24, c.top,
+                             c.bottom);
+        EXPECT_EQ(spelled(g), c.drawn) << c.y << " " << c.top << " " << c.bottom;
+        ASSERT_FALSE(g.regions.empty());
+        int top = 1 << 20, bottom = -(1 << 20);
+        for (const test::DrawnRegion& r : g.regions) {
+            top = std::min(top, r.dy);
+            bottom = std::max(bottom, r.dy + r.h);
+            EXPECT_LE(r.dx + r.w, 100 + 12 + 1) << c.drawn;
+            EXPECT_GE(r.dx, 100 - 12 - 1) << c.drawn;
+        }
+        EXPECT_EQ(top, c.firstTop) << c.y << " " << c.top << " " << c.bottom;
+        if (c.bottom - c.top >= 10) {
+            EXPECT_LE(bottom, c.bottom) << c.y << " " << c.top << " " << c.bottom;
+        }
+    }
+    EXPECT_EQ(font.LinesIn(9), 0);
+    EXPECT_EQ(font.LinesIn(10), 1);
+    EXPECT_EQ(font.LinesIn(23), 1);
+    EXPECT_EQ(font.LinesIn(24), 2);
+}
+
+// A line moved in to lie between two edges, cut where it is wider.
+TEST_F(FontFixture, AStringBetweenTwoEdgesIsMovedInOrCut)
+{
+    struct Case
+    {
+        const char* text;
+        int x, anchor, left, right;
+        std::string drawn;
+        int firstX;
+    };
+    // Letters advance 6, dots 3; a line starts at its x.
+    const Case cases[] = {
+        {"aaaa", 50, 0, 0, 100, "aaaa", 50},
+        {"aaaa", 90, 0, 0, 100, "aaaa", 76},
+        {"aaaa", 10, CLumoraFont::ANCHOR_HCENTER, 0, 100, "aaaa", 0},
+        {"aaaa", 10, CLumoraFont::ANCHOR_RIGHT, 0, 100, "aaaa", 0},
+        {"aaaaaaaaaa", 60, CLumoraFont::ANCHOR_HCENTER, 10, 40, "aaaa..", 10},
+    };
+    for (const Case& c : cases) {
+        test::RecordingGraphics g;
+        font.DrawStringBetween(&g, c.text, c.x, 0, c.anchor, c.left, c.right);
+        EXPECT_EQ(spelled(g), c.drawn) << c.text << " at " << c.x;
+        ASSERT_FALSE(g.regions.empty());
+        EXPECT_EQ(g.regions.front().dx, c.firstX) << c.text << " at " << c.x;
+        EXPECT_LE(g.regions.back().dx + g.regions.back().w, c.right) << c.text << " at " << c.x;
+    }
+}
+
 TEST_F(FontFixture, PagesCutToTheirLinesEndInThreeDots)
 {
     const char* text = "a\nb\nc\nd\ne";
