@@ -24,7 +24,8 @@ const LossString LOSS_STRINGS[] = {
     {lumora::ROOM_BANNED, 232},       {lumora::ROOM_ENDED, 234}};
 const int FAILED_JOIN_STRING = 180;
 const int REASON_STRING = 238;
-// A room's reason is shown up to this many bytes, cut between characters.
+// A room's reason is shown up to this many bytes; a longer one is cut
+// between characters and ends in "..".
 const int REASON_MAX = 160;
 
 } // namespace
@@ -45,7 +46,8 @@ std::string Message(int why, const char* reason, int language)
     const std::string repaired = lumora::Utf8Repaired(reason, '?');
     const int length = static_cast<int>(repaired.size());
     const std::string shown =
-        length > REASON_MAX ? repaired.substr(0, lumora::Utf8CutLength(repaired.c_str(), REASON_MAX)) : repaired;
+        length > REASON_MAX ? repaired.substr(0, lumora::Utf8CutLength(repaired.c_str(), REASON_MAX - 2)) + ".."
+                            : repaired;
     char line[512];
     std::snprintf(line, sizeof line, lumora::GetString(REASON_STRING, language), shown.c_str());
     return message + "\n" + line;

@@ -21,6 +21,10 @@ const int BOX_TITLE_Y = 14;
 const int TEXT_MARGIN = 32;
 const int PLAIN_TEXT_Y = 90;
 const int QUESTION_TEXT_Y = 75;
+// The text keeps this far from the title, the box's bottom edge and the
+// question's buttons.
+const int TEXT_GAP = 2;
+const int BOTTOM_MARGIN = 6;
 
 struct ConfirmButton
 {
@@ -122,8 +126,9 @@ void CLumoraMessageBox::PaintTexts(LumoraStateHandler* handler)
     if (m_title && titleFont)
         titleFont->DrawString(g, m_title, m_rect.x + BOX_TITLE_X, m_rect.y + BOX_TITLE_Y, ANCHOR_TOP_LEFT);
     if (m_text && textFont) {
-        textFont->InitPage(m_text, m_rect.width - TEXT_MARGIN);
         const int y = m_rect.y + (m_question ? QUESTION_TEXT_Y : PLAIN_TEXT_Y);
-        textFont->DrawPage(g, m_text, TEXT_CENTRE_X, y, ANCHOR_CENTRE, 0);
+        const int top = m_rect.y + BOX_TITLE_Y + (titleFont ? titleFont->GetFontHeight() : 0) + TEXT_GAP;
+        const int bottom = m_question ? CONFIRM_BUTTONS[0].y - TEXT_GAP : m_rect.y + m_rect.height - BOTTOM_MARGIN;
+        textFont->DrawPageBetween(g, m_text, TEXT_CENTRE_X, y, ANCHOR_CENTRE, m_rect.width - TEXT_MARGIN, top, bottom);
     }
 }

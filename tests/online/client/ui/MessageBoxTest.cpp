@@ -91,6 +91,35 @@ TEST(MessageBoxTest, LongTextWrapsTo248PixelsCentredOnTheScreen)
     }
 }
 
+// A text too long for the box shows the lines that fit between the title
+// and the bottom edge, or the buttons of a question, the last cut with "..".
+TEST(MessageBoxTest, ATextTooLongForTheBoxStaysBetweenItsTitleAndItsEdge)
+{
+    std::unique_ptr<LumoraMenu> buttons(CLumoraMessageBox::GenerateConfirmMenu(nullptr));
+    for (int question : {0, 1}) {
+        SCOPED_TRACE(question);
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "word ";
+        CLumoraMessageBox box("T", text.c_str());
+        box.SetButtonType(question);
+        FontHandler handler;
+        box.Repaint(&handler);
+        const std::vector<test::DrawnRegion>& drawn = handler.graphics.regions;
+        ASSERT_GT(drawn.size(), 2u);
+        // The title first, then the text.
+        const int titleBottom = drawn[0].dy + drawn[0].h;
+        const int bottom = question ? buttons->GetItem(0)->GetRect().y : box.GetRect().y + box.GetRect().height;
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            EXPECT_GT(drawn[i].dy, titleBottom) << i;
+            EXPECT_LT(drawn[i].dy + drawn[i].h, bottom) << i;
+        }
+        const int dot = CLumoraFont::GLYPH_DOT * kGlyphWidth;
+        EXPECT_EQ(drawn[drawn.size() - 1].sx, dot);
+        EXPECT_EQ(drawn[drawn.size() - 2].sx, dot);
+    }
+}
+
 TEST(MessageBoxTest, TitleSitsAtTheBoxTopLeft)
 {
     CLumoraMessageBox box("T", nullptr);
