@@ -30,4 +30,13 @@ public:
     static int CountFont(int count);
     // "%d %s" with the word for one vote or for several.
     static std::string VoteText(int count, const char* one, const char* several);
+    // The votes panel's texts, centred under its two buttons: each is cut
+    // to a little less than the distance between them.
+    static constexpr int GOOD_VOTES_X = 182;
+    static constexpr int BAD_VOTES_X = 298;
+    static constexpr int VOTES_Y = 220;
+    static constexpr int VOTES_WIDTH = 110;
+    // The panel's room at the height of its title, clear of its round corners.
+    static constexpr int VOTES_TITLE_LEFT = 152;
+    static constexpr int VOTES_TITLE_RIGHT = 328;
 };

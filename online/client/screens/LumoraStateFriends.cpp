@@ -1049,14 +1049,15 @@ void LumoraStateFriends::PaintVote()
         for (int frame : FRAME_VOTE_PANEL)
             sprite->PaintFrame(g, frame, 0, 0, 0);
     if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, text(STRING_VOTE_TITLE), 200, 100, ANCHOR_CENTRE);
+        font->DrawStringBetween(g, text(STRING_VOTE_TITLE), 200, 100, ANCHOR_CENTRE, MenuHomeData::VOTES_TITLE_LEFT,
+                                MenuHomeData::VOTES_TITLE_RIGHT);
     if (CLumoraFont* font = m_handler->GetFont(6)) {
         const int good = m_gl_user->getUserGoodReputationCount();
         const int bad = m_gl_user->getUserBadReputationCount();
-        font->DrawString(g, MenuHomeData::VoteText(good, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(), 182, 220,
-                         ANCHOR_CENTRE);
-        font->DrawString(g, MenuHomeData::VoteText(bad, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(), 298, 220,
-                         ANCHOR_CENTRE);
+        font->DrawString(g, MenuHomeData::VoteText(good, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(),
+                         MenuHomeData::GOOD_VOTES_X, MenuHomeData::VOTES_Y, ANCHOR_CENTRE, MenuHomeData::VOTES_WIDTH);
+        font->DrawString(g, MenuHomeData::VoteText(bad, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(),
+                         MenuHomeData::BAD_VOTES_X, MenuHomeData::VOTES_Y, ANCHOR_CENTRE, MenuHomeData::VOTES_WIDTH);
     }
 }
 

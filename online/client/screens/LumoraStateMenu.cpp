@@ -60,6 +60,12 @@ const int TILE_FONT = 3;
 const int HOME_TEXT_X = 136;
 const int HOME_TEXT_RIGHT = 248;
 const int COUNT_MARGIN = 2;
+// The news heading, and the title kept below it and inside the news panel.
+const int NEWS_LABEL_X = 203;
+const int NEWS_LABEL_Y = 195;
+const int NEWS_TITLE_GAP = 2;
+const int NEWS_TITLE_MARGIN = 4;
+const int NEWS_TITLE_SIDE = 8;
 
 struct Tile
 {
@@ -467,12 +473,14 @@ void LumoraStateMenu::PaintPage()
     }
     m_tileMenu->Repaint(m_handler);
     if (CLumoraFont* font = m_handler->GetFont(1))
-        font->DrawString(g, text(STRING_NEWS_LABEL), 203, 195, ANCHOR_TOP_LEFT);
+        font->DrawString(g, text(STRING_NEWS_LABEL), NEWS_LABEL_X, NEWS_LABEL_Y, ANCHOR_TOP_LEFT);
     if (CLumoraFont* font = m_handler->GetFont(4)) {
         const char* title = g_pLumoraInstance ? g_pLumoraInstance->GetAdvert().title : "";
-        font->InitPage(title, m_advertRect.width);
-        font->DrawPage(g, title, m_advertRect.x + m_advertRect.width / 2, m_advertRect.y + m_advertRect.height / 2,
-                       ANCHOR_CENTRE, 0);
+        CLumoraFont* label = m_handler->GetFont(1);
+        const int top = NEWS_LABEL_Y + (label ? label->GetFontHeight() : 0) + NEWS_TITLE_GAP;
+        const int bottom = m_advertRect.y + m_advertRect.height - NEWS_TITLE_MARGIN;
+        font->DrawPageBetween(g, title, m_advertRect.x + m_advertRect.width / 2, m_advertRect.y + m_advertRect.height / 2,
+                              ANCHOR_CENTRE, m_advertRect.width - 2 * NEWS_TITLE_SIDE, top, bottom);
     }
     CLumoraFont* font0 = m_handler->GetFont(0);
     if (font0)
@@ -552,14 +560,15 @@ void LumoraStateMenu::PaintReputation()
         for (int frame : {32, 33, 34})
             sprite->PaintFrame(g, frame, 0, 0, 0);
     if (CLumoraFont* font = m_handler->GetFont(2))
-        font->DrawString(g, text(STRING_REPUTATION_TITLE), 200, 100, ANCHOR_TOP_LEFT);
+        font->DrawStringBetween(g, text(STRING_REPUTATION_TITLE), 200, 100, ANCHOR_TOP_LEFT,
+                                MenuHomeData::VOTES_TITLE_LEFT, MenuHomeData::VOTES_TITLE_RIGHT);
     if (CLumoraFont* font = m_handler->GetFont(6)) {
         const int good = m_gl_user->getUserGoodReputationCount();
         const int bad = m_gl_user->getUserBadReputationCount();
-        font->DrawString(g, MenuHomeData::VoteText(good, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(), 182, 220,
-                         ANCHOR_CENTRE);
-        font->DrawString(g, MenuHomeData::VoteText(bad, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(), 298, 220,
-                         ANCHOR_CENTRE);
+        font->DrawString(g, MenuHomeData::VoteText(good, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(),
+                         MenuHomeData::GOOD_VOTES_X, MenuHomeData::VOTES_Y, ANCHOR_CENTRE, MenuHomeData::VOTES_WIDTH);
+        font->DrawString(g, MenuHomeData::VoteText(bad, text(STRING_ONE_VOTE), text(STRING_VOTES)).c_str(),
+                         MenuHomeData::BAD_VOTES_X, MenuHomeData::VOTES_Y, ANCHOR_CENTRE, MenuHomeData::VOTES_WIDTH);
     }
 }
 
