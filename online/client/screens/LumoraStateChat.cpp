@@ -27,7 +27,9 @@
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
+#include "services/korvo/Utf8Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -91,10 +93,20 @@ const int CELL_Y = 132;
 const int CELL_PITCH = 56;
 const int CELL_SIZE = 35;
 
+// A notice keeps its words: a name too long for the line loses whole
+// characters and ends in "..".
+const int NOTICE_SIZE = 512;
+
 std::string formatted(int id, const char* value)
 {
-    char line[512];
-    std::snprintf(line, sizeof line, text(id), value);
+    const std::string format = text(id);
+    std::string name = value ? value : "";
+    const int room = NOTICE_SIZE - 1 - static_cast<int>(format.size());
+    if (static_cast<int>(name.size()) > room)
+        name = name.substr(0, lumora::Utf8CutLength(name.c_str(), std::max(0, room - 2))) + "..";
+    std::string line(format.size() + name.size() + 1, '\0');
+    const int length = std::snprintf(&line[0], line.size(), format.c_str(), name.c_str());
+    line.resize(static_cast<std::size_t>(std::max(0, length)));
     return line;
 }
 

@@ -83,6 +83,51 @@ TEST_F(ChatScreen, OwnLinesAndNoticesNameNoTalker)
     EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.back().text, "mine") << "a line without a talker is not kept";
 }
 
+// A join or leave line keeps its words for a nick of any length: a nick too
+// long for the line loses whole characters and ends in "..".
+TEST_F(ChatScreen, JoinAndLeaveLinesKeepTheirWordsAndWholeCharacters)
+{
+    auto repeat = [](const char* part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += part;
+        return out;
+    };
+    const std::string nicks[] = {
+        "eve",
+        repeat("x", 300),
+        repeat("\xC3\x91", 300),
+        repeat("\xE6\x97\xA5", 300),
+        "a" + repeat("\xC3\xBA", 300),
+        repeat("\xF0\x9F\x98\x80", 200),
+        repeat("y", 1023),
+    };
+    auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    for (int presence : {1, 5}) {
+        const std::string format = lumora::GetString(presence == 1 ? 172 : 160, 0);
+        ASSERT_EQ(format.substr(0, 2), "%s");
+        const std::string words = format.substr(2);
+        for (const std::string& nick : nicks) {
+            SCOPED_TRACE(std::to_string(presence) + ": a nick of " + std::to_string(nick.size()) + " bytes");
+            chat->OnChatRoomPresence(BOBS_ROOM, nick.c_str(), presence);
+            const LumoraStateChat::MsgRecord& line = chat->Tabs().CurrentInfo()->lines.back();
+            ASSERT_GE(line.text.size(), words.size());
+            EXPECT_EQ(line.text.substr(line.text.size() - words.size()), words);
+            const std::string shown = line.text.substr(0, line.text.size() - words.size());
+            EXPECT_LT(line.text.size(), 512u);
+            if (shown == nick)
+                continue;
+            ASSERT_GE(shown.size(), 2u);
+            const std::string kept = shown.substr(0, shown.size() - 2);
+            EXPECT_EQ(shown.substr(kept.size()), "..");
+            EXPECT_EQ(nick.compare(0, kept.size(), kept), 0) << "the nick's start is kept";
+            EXPECT_FALSE(isContinuation(nick[kept.size()])) << "cut between two characters";
+            // One more character, of four bytes at most, would not have fitted.
+            EXPECT_GT(kept.size() + 2 + 4 + format.size(), 511u) << "no more is cut than the line needs";
+        }
+    }
+}
+
 // A lost room takes its tab and its input with it, whatever the screen was
 // doing, and the box says why in words; a release goes on in the room still
 // open, and once none is left the screen closes.
