@@ -65,9 +65,10 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
         shapes.push_back(back);
         shapes.push_back(solidShape(ShapeKind::Box, {0, 0, w, 40}, shade(colour, 0.7f)));
         shapes.push_back(solidShape(ShapeKind::Box, {0, 40, w, 2}, white));
-    } else if (look == "panel" || look == "back" || look == "go") {
+    } else if (look == "panel" || look == "area" || look == "back" || look == "go") {
         Shape box = solidShape(ShapeKind::Box, {2, 2, w - 4, h - 4}, colour);
-        box.Round = std::min(w, h) / 4;
+        // Rows scroll to an area's edges with square ends: its corners stay small.
+        box.Round = look == "area" ? 6 : std::min(w, h) / 4;
         box.Fill = {PaintKind::Vertical, shade(colour, 1.5f), colour};
         box.Outline = white;
         box.OutlineWidth = 2;
