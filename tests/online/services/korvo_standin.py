@@ -199,7 +199,9 @@ def answer(request_id, pairs):
     if request_id == 64:
         return about(pairs, "t|2|a|" + "^".join(STORE["games"][0]))
     if request_id == 67:
-        return about(pairs, "%s,1,9" % (account["reputation"] if account else 0))
+        # Bad and good votes: an account's own counts, else 1 and 9.
+        bad, good = account.get("votes", [1, 9]) if account else (1, 9)
+        return about(pairs, "%s,%d,%d" % (account["reputation"] if account else 0, bad, good))
     if request_id in (69, 79):
         return about(pairs, "42")
     if request_id == 70:

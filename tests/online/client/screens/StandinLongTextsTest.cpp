@@ -6,6 +6,9 @@
 #include "client/app/CLumora.h"
 #include "client/graphics/CGLImage.h"
 #include "client/resource/CLumoraRawFile.h"
+#include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
+#include "client/screens/LumoraStateChat.h"
 #include "client/screens/LumoraStateCompare.h"
 #include "client/screens/LumoraStateFriends.h"
 #include "client/screens/LumoraStateMenu.h"
@@ -13,6 +16,7 @@
 #include "client/screens/LumoraStateTrophy.h"
 #include "client/session/AdvertReader.h"
 #include "client/text/Base64.h"
+#include "client/ui/ScreenArt.h"
 
 #include "engine/video/GLESContext.h"
 #include "online/client/app/TestClient.h"
@@ -21,6 +25,8 @@
 #include "online/services/KorvoClock.h"
 #include "online/services/KorvoStandin.h"
 
+#include "services/chat/KorvoChatRoom.h"
+#include "services/chat/RoomLoss.h"
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
@@ -46,7 +52,10 @@ const char* const kHost = "127.0.0.71";
 
 std::string b64(const std::string& text) { return lumora::base64_text(text.c_str()); }
 
-const char* const kAdvert = "<rss><item><title>A very long advert title that goes on and on about the new levels and more</title><description>d</description><fileType>png</fileType><attachment_id>7</attachment_id><fileSize>120</fileSize><width>64</width><height>32</height><times>3</times></item></rss>";
+std::string advert(const std::string& title)
+{
+    return "<rss><item><title>" + title + "</title><description>d</description><fileType>png</fileType><attachment_id>7</attachment_id><fileSize>120</fileSize><width>64</width><height>32</height><times>3</times></item></rss>";
+}
 
 // What the service serves: the long values, or short ones in the same places.
 struct Served
@@ -72,6 +81,49 @@ struct Served
                     "x");
     }
     std::string inviter() const { return pick("Hubert Blaine Wolfeschlegelsteinhausenbergerdorff", "Y"); }
+    // An ordinary news title of 101 characters.
+    std::string newsTitle() const
+    {
+        return pick("New levels in the salt desert: ride the cows, race the wind and find every trophy before the sun sets",
+                    "N");
+    }
+    // Good and bad votes, as the service counts them.
+    int goodVotes() const { return longTexts ? 1234567 : 0; }
+    int badVotes() const { return longTexts ? 7654321 : 0; }
+    // The other one in the chat room: 300 characters of two bytes each.
+    std::string nick() const
+    {
+        std::string name;
+        for (int i = 0; i < 150; ++i)
+            name += "\xC3\x91\xC3\xBA";
+        return pick(name, "q");
+    }
+    std::string chatLine() const
+    {
+        return pick("Ca va? On se retrouve dans le d\xC3\xA9sert de sel pour la course de ce soir", "y");
+    }
+    // A message of more than a thousand lines: short lines, then a long
+    // paragraph that the last line would hold.
+    std::string thousandLines() const
+    {
+        std::string text;
+        for (int i = 1; i < 1000; ++i)
+            text += std::to_string(i) + "\n";
+        for (int i = 0; i < 40; ++i)
+            text += "and the salt desert goes on ";
+        return pick(text, "z");
+    }
+    std::string kickReason() const
+    {
+        return pick("WWW.MEGAWOWMMO.COM/WOW/MMM/WOW-WOW-WOW/MMM/WWW/WOW/MMM/WOW/WWW/MMM/WOW/WWW/MMM/W", "r");
+    }
+    std::string longKickReason() const
+    {
+        std::string reason;
+        for (int i = 0; i < 50; ++i)
+            reason += "Cows again! \xC3\x91" "and\xC3\xBA says so. ";
+        return pick(reason.substr(0, 1100), "s");
+    }
 };
 
 std::string store(const Served& v)
@@ -81,7 +133,8 @@ std::string store(const Served& v)
     const std::string game2 = v.pick("WWWWWWWWWWWWWWWWWWWWWWWW", "H");
     return R"({"accounts": {")" + own + R"(": {"uid": "300", "password": "pw", "number": "3000",
   "email": "x@example.com", "country": "DE", "avatar": "", "avatar_time": "0", "reputation": 5,
-  "first": "A", "last": "B", "sex": 1, "birthday": "1990-01-01", "online": 1, "trophies": )" + n + R"(}},
+  "first": "A", "last": "B", "sex": 1, "birthday": "1990-01-01", "online": 1, "trophies": )" + n + R"(,
+  "votes": [)" + std::to_string(v.badVotes()) + ", " + std::to_string(v.goodVotes()) + R"(]}},
  "friend_counts": {"300": )" + n + R"(},
  "message_counts": {"300": [["0", ")" + n + R"(", "0"], ["0", "0", "0"], ["0", "0", "0"], ["0", "0", "0"],
                             ["0", "0", "0"], ["0", "0", "0"]]},
@@ -112,7 +165,7 @@ std::string store(const Served& v)
                    "2": [["44", "Gold", "Collect the gold", "50", "g"]]},
  "won_trophies": {")" + own + R"(": {"1": ["41", "42", "43"], "2": ["44"]},
                   ")" + key + R"(": {"1": ["41"], "2": ["44"]}},
- "advert": ")" + std::string(kAdvert) + R"("
+ "advert": ")" + advert(v.newsTitle()) + R"("
 })";
 }
 
@@ -168,15 +221,29 @@ std::vector<Box> join(std::vector<Box> a, const std::vector<Box>& b)
     return a;
 }
 
-const std::vector<Box> kMenuBoxes = {{136, 28, 112, 28}, {136, 95, 112, 30}, {326, 150, 69, 26}, {400, 150, 69, 26}};
+// The name, the trophy total, the two counts and the news title, which
+// stays below its heading.
+const std::vector<Box> kMenuBoxes = {{136, 28, 112, 28}, {136, 95, 112, 30}, {326, 150, 69, 26}, {400, 150, 69, 26},
+                                     {200, 225, 271, 47}};
+// The good and the bad votes, each in its half of the panel.
+const std::vector<Box> kVoteBoxes = {{126, 205, 112, 30}, {242, 205, 112, 30}};
+// The chat's own name, room tabs and other talker's name, and the lines'
+// area with its scroll bar.
+const std::vector<Box> kChatBoxes = {{60, 36, 80, 24}, {136, 19, 344, 33}, {403, 127, 70, 28}, {62, 68, 336, 204},
+                                     // The other's picture turns while it loads.
+                                     {413, 70, 52, 52}};
+// A plain message box's text, between its title and its bottom edge.
+const Box kBoxText = {104, 128, 272, 101};
 
 std::map<std::string, std::vector<Box>> textBoxes()
 {
     return {
         {"menu", kMenuBoxes},
+        {"menu_votes", join(kMenuBoxes, kVoteBoxes)},
         // Name and score share the row up to the score's right edge; the state beside the marker.
         {"friends", rows(58, 50, 4, {{160, 6, 161, 40}, {346, 0, 88, 50}})},
         {"friend_card", {{134, 15, 180, 28}, {134, 85, 196, 30}, {328, 88, 70, 80}}},
+        {"friend_votes", join({{134, 15, 180, 28}, {134, 85, 196, 30}, {328, 88, 70, 80}}, kVoteBoxes)},
         // Names and totals on either side of the middle, then the figure columns.
         {"compare", join({{120, 63, 90, 30}, {120, 98, 116, 32}, {270, 63, 90, 30}, {244, 98, 93, 32}},
                          rows(169, 120, 1, {{49, 0, 72, 120}, {134, 0, 72, 120}, {254, 0, 72, 120}, {339, 0, 72, 120}}))},
@@ -191,7 +258,24 @@ std::map<std::string, std::vector<Box>> textBoxes()
         {"trophy", {{172, 28, 203, 34}, {149, 62, 226, 32}, {87, 88, 315, 40}, {376, 20, 64, 100}}},
         // The card's name and reason; the page beneath shows through dimmed.
         {"invitation", join(kMenuBoxes, {{170, 122, 199, 22}, {113, 145, 254, 76}})},
+        {"chat", kChatBoxes},
+        // The room is gone: the own name beneath, and the box's text.
+        {"kick", {kChatBoxes[0], kBoxText}},
+        {"kick_long", {kChatBoxes[0], kBoxText}},
     };
+}
+
+// Where a frame of the sprite lies when painted at (0, 0).
+Box frameBox(const CLumoraASprite& sprite, int frame)
+{
+    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+    for (int i = 0; i < sprite.GetFModules(frame); ++i) {
+        left = std::min(left, sprite.GetFrameModuleX(frame, i));
+        top = std::min(top, sprite.GetFrameModuleY(frame, i));
+        right = std::max(right, sprite.GetFrameModuleX(frame, i) + sprite.GetFrameModuleWidth(frame, i));
+        bottom = std::max(bottom, sprite.GetFrameModuleY(frame, i) + sprite.GetFrameModuleHeight(frame, i));
+    }
+    return Box{left, top, right - left, bottom - top};
 }
 
 class StandinLongTexts : public testing::Test
@@ -275,7 +359,7 @@ void StandinLongTexts::visitScreens(const Served& served)
     LumoraState::m_gl_userFriend->sendGetUserFriendsCount();
     LumoraState::m_gl_message->SendGetMessageCount(-1, 1);
     ASSERT_TRUE(settle());
-    AdvertReader::Fill(client->GetAdvert(), kAdvert);
+    AdvertReader::Fill(client->GetAdvert(), advert(served.newsTitle()).c_str());
     auto* menu = new LumoraStateMenu(client.get());
     client->PushLumoraState(menu);
     ASSERT_TRUE(settle());
@@ -283,6 +367,11 @@ void StandinLongTexts::visitScreens(const Served& served)
     tap(5, 5);
     tap(5, 5);
     shoot("menu");
+    // The stars open the votes; a press closes them.
+    tap(190, 80);
+    ASSERT_TRUE(settle());
+    shoot("menu_votes");
+    tap(5, 5);
 
     LumoraState::m_gl_userFriend->sendGetUserFriends(0, 0);
     ASSERT_TRUE(settle());
@@ -293,6 +382,10 @@ void StandinLongTexts::visitScreens(const Served& served)
     tap(200, 80);
     ASSERT_TRUE(settle());
     shoot("friend_card");
+    // The card's stars open the votes.
+    tap(200, 60);
+    ASSERT_TRUE(settle());
+    shoot("friend_votes");
 
     // The screen borrows the avatar, as from the friends list.
     lumora::CGLImage avatar;
@@ -330,6 +423,33 @@ void StandinLongTexts::visitScreens(const Served& served)
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(settle());
     shoot("trophy");
+    client->PopLumoraState(false);
+    client->Update();
+
+    // A room of two, without a chat connection: lines of both, the other's
+    // join line, and last a message of more than a thousand lines, which
+    // scrolls the rows under the area's corners.
+    const std::string room = "1-own@conference.localhost", second = "2-own@conference.localhost";
+    auto* chat = new LumoraStateChat(client.get(), new lumora::KorvoChatRoom(nullptr, room.c_str(), "1-own", "own"));
+    client->PushLumoraState(chat);
+    const std::string own = chat->Tabs().OwnName(), other = served.nick();
+    chat->OnChatRoomPresence(room.c_str(), own.c_str(), 1);
+    chat->OnChatRoomPresence(room.c_str(), other.c_str(), 1);
+    for (int i = 0; i < 3; ++i) {
+        chat->OnChatRoomMessage(room.c_str(), other.c_str(), ("\\3\\" + served.chatLine()).c_str());
+        chat->OnChatRoomMessage(room.c_str(), own.c_str(), ("\\1\\" + served.chatLine()).c_str());
+    }
+    chat->OnChatRoomMessage(room.c_str(), other.c_str(), served.thousandLines().c_str());
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_CHAT);
+    shoot("chat");
+    // Kicked out with a reason, then from a second room with a longer one.
+    chat->OnChatRoomLost(room.c_str(), lumora::ROOM_KICKED, served.kickReason().c_str());
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    shoot("kick");
+    chat->AddChatRoom(new lumora::KorvoChatRoom(nullptr, second.c_str(), "2-own", "own"));
+    chat->OnChatRoomLost(second.c_str(), lumora::ROOM_KICKED, served.longKickReason().c_str());
+    ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_MESSAGE);
+    shoot("kick_long");
     client->PopLumoraState(false);
     client->Update();
 
@@ -374,6 +494,33 @@ TEST_F(StandinLongTexts, NothingIsDrawnOutsideTheTextsBoxes)
         EXPECT_EQ(outside, 0) << screen << ": " << outside << " pixels changed outside the boxes, the first at " << first;
         // The long values did reach the screen.
         EXPECT_GT(changed, 0) << screen;
+    }
+
+    // The rows stay on the chat's lines area: beside the text, where the
+    // area's corners leave the backdrop showing, nothing changes.
+    const Shot& chat = shots.at("chat");
+    const Shot& shortChat = shortShots.at("chat");
+    int onBackdrop = 0;
+    for (int y = 72; y < 268; ++y)
+        for (int x = 62; x < 382; ++x) {
+            if (x == 85)
+                x = 369;
+            const std::uint32_t c = shortChat.at(x, y);
+            const int light = int((c >> 16) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10;
+            onBackdrop += light < 128 && chat.at(x, y) != c;
+        }
+    EXPECT_EQ(onBackdrop, 0) << "chat rows drawn over the backdrop beside the lines area";
+
+    // The message's field and body boxes lie in the page's panel.
+    CLumoraASprite* sprite = client->GetASprite(MENU_SPRITE);
+    ASSERT_NE(sprite, nullptr);
+    const Box panel = frameBox(*sprite, 127);
+    for (int frame : {130, 131}) {
+        const Box box = frameBox(*sprite, frame);
+        EXPECT_TRUE(box.x >= panel.x && box.y >= panel.y && box.x + box.w <= panel.x + panel.w &&
+                    box.y + box.h <= panel.y + panel.h)
+            << "frame " << frame << " at " << box.x << "," << box.y << " " << box.w << "x" << box.h
+            << " crosses the panel at " << panel.x << "," << panel.y << " " << panel.w << "x" << panel.h;
     }
 
     // The read rows' dates (rows 2 and 3) are as light as the unread ones'.
