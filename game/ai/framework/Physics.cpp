@@ -245,6 +245,7 @@ void Physics::DeleteMyWorld()
     MakeGroundBody();
     ResetPropertiesBuffer();
     m_properties.clear();
+    m_propertyCount = 0;
     IActorLevel* level = IActorLevel::Current();
     if (CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr)
         lines->releaseLines();
@@ -398,6 +399,9 @@ void Physics::Destroy()
     m_world = nullptr;
     g_vaildCallBack = false;
     ResetPropertiesBuffer();
+    // The box values go with the world: a map refused next must not answer with them.
+    m_properties.clear();
+    m_propertyCount = 0;
     IActorLevel* level = IActorLevel::Current();
     if (CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr)
         lines->Release();

@@ -227,8 +227,12 @@ TEST_F(PhysicsWorld, ADamagedMapIsRefusedNamingTheFile)
         {"no header", s16(1), "2 bytes hold no header of two counts"},
         {"empty", "", "empty or unreadable"},
     };
+    PhysicsMapData good;
+    good.Records = {contentgen::physicsBox(16, 0x41, 300, SQUARE)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A good level came before, so nothing of its ground may answer for the damaged one.
+        load(good);
         const std::string path = Dir.write("bad/damaged.bin", c.bytes);
         const unsigned mark = LoadFault::Mark();
         Physics* physics = Physics::GetSingleton();
@@ -236,6 +240,9 @@ TEST_F(PhysicsWorld, ADamagedMapIsRefusedNamingTheFile)
         EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), path + ": " + c.fault);
         ASSERT_NE(physics->m_groundBody, nullptr);
         EXPECT_EQ(physics->m_groundBody->GetShapeList(), nullptr) << "nothing of the map was built";
+        EXPECT_EQ(physics->GetProperties().size(), 0u) << "the last map's box values are gone";
+        EXPECT_EQ(physics->GetPropertyCount(), 0);
+        EXPECT_EQ(level.Lines.GetLineInfoPoolSize(), 0);
     }
     const std::string missing = Dir.path("bad/missing.bin");
     const unsigned mark = LoadFault::Mark();
