@@ -585,6 +585,13 @@ const CActor* selectedActor()
     return selection ? selection->m_actor : nullptr;
 }
 
+// Only the actor tool drags actors and spawn points; the other tools' presses
+// place or pick their own objects.
+bool pointerMovesActors(const GSLevel* level)
+{
+    return isEditing(level) && g_editor->m_toolMode == IGMEditor::TOOL_ACTOR;
+}
+
 } // namespace
 
 void InstallIGMEditorHooks(bool installed)
@@ -593,6 +600,7 @@ void InstallIGMEditorHooks(bool installed)
     LevelEditorHooks::OnLevelExit = installed ? ReleaseIGMEditor : nullptr;
     LevelEditorHooks::IsEditing = installed ? isEditing : nullptr;
     LevelEditorHooks::SelectedActor = installed ? selectedActor : nullptr;
+    LevelEditorHooks::PointerMovesActors = installed ? pointerMovesActors : nullptr;
 }
 
 void IGMEditor::DropSelection()

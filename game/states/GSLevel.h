@@ -432,6 +432,9 @@ public:
     // The hovered actor and the actor whose spawn pin is picked; -1 none.
     int m_editActor;
     int m_editPin;
+    // From the pointer to the dragged actor or spawn point, fixed at the
+    // press: the thing moves with the pointer without jumping onto it.
+    vuz::core::vector2df m_editGrab;
     // Pin linking: the trigger whose pin is dragged, the actor under that
     // pin (-1 none) and whether a pin is being dragged (1) or not (0).
     int m_pinTrigger;

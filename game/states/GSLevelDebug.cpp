@@ -316,7 +316,11 @@ bool GSLevel::IsEditorDragging() const
 void GSLevel::UpdateEditorPicking()
 {
     const vuz::core::position2d<int> pointer = GetEditorPointer();
+    const vuz::core::vector2df at(static_cast<float>(pointer.X), static_cast<float>(pointer.Y));
     const bool down = IsDragButtonDown();
+    // A press with another tool places or picks that tool's object: the
+    // actor under it stays where it is.
+    const bool grabs = LevelEditorHooks::PointerMovesActors && LevelEditorHooks::PointerMovesActors(this);
     switch (m_editDrag) {
     case DRAG_HOVER:
         m_editActor = -1;
@@ -324,13 +328,17 @@ void GSLevel::UpdateEditorPicking()
         for (unsigned i = 0; i < m_actors.size(); ++i)
             if (FrameHoldsPoint(m_actors[i], pointer))
                 m_editActor = static_cast<int>(i);
-        if (down)
+        if (down && grabs) {
             m_editDrag = DRAG_ACTOR;
+            if (IsIndexOf(m_editActor, m_actors.size())) {
+                const CActor* actor = m_actors[static_cast<vuz::u32>(m_editActor)];
+                m_editGrab = vuz::core::vector2df(actor->m_pos.X, actor->m_pos.Y) - at;
+            }
+        }
         break;
     case DRAG_ACTOR:
         if (down && IsIndexOf(m_editActor, m_actors.size())) {
-            m_actors[static_cast<vuz::u32>(m_editActor)]->SetPosition(static_cast<float>(pointer.X),
-                                                                       static_cast<float>(pointer.Y), 0.0f);
+            m_actors[static_cast<vuz::u32>(m_editActor)]->SetPosition(at.X + m_editGrab.X, at.Y + m_editGrab.Y, 0.0f);
         } else if (!down) {
             m_editDrag = DRAG_HOVER;
             m_editActor = -1;
@@ -343,16 +351,18 @@ void GSLevel::UpdateEditorPicking()
             if (IsWithinReach(m_actors[i]->m_spawnPos.X, m_actors[i]->m_spawnPos.Y, pointer, SPAWN_PICK_REACH))
                 m_editPin = static_cast<int>(i);
         const Keyboard* keys = Root::GetSingleton()->GetKeyBoard();
-        if (down)
+        if (down && grabs) {
             m_editDrag = DRAG_SPAWN;
-        else if (keys && keys->WasKeyPressed(KEY_DELETE_ACTOR))
+            if (IsIndexOf(m_editPin, m_actors.size()))
+                m_editGrab = m_actors[static_cast<vuz::u32>(m_editPin)]->m_spawnPos - at;
+        } else if (!down && keys && keys->WasKeyPressed(KEY_DELETE_ACTOR)) {
             ReleaseActor(m_editPin);
+        }
         break;
     }
     case DRAG_SPAWN:
         if (down && IsIndexOf(m_editPin, m_actors.size())) {
-            m_actors[static_cast<vuz::u32>(m_editPin)]->m_spawnPos =
-                vuz::core::vector2df(static_cast<float>(pointer.X), static_cast<float>(pointer.Y));
+            m_actors[static_cast<vuz::u32>(m_editPin)]->m_spawnPos = at + m_editGrab;
         } else if (!down) {
             m_editDrag = DRAG_PICK_SPAWN;
             m_editPin = -1;

@@ -12,4 +12,8 @@ extern void (*OnLevelExit)();
 // (null for none); unset, nothing is edited.
 extern bool (*IsEditing)(const GSLevel* level);
 extern const CActor* (*SelectedActor)();
+// Whether a press in the suspended level grabs the actor or spawn point under
+// the pointer: only while the editor's actor tool is chosen, since the other
+// tools' presses place or pick their own objects. Unset, nothing is grabbed.
+extern bool (*PointerMovesActors)(const GSLevel* level);
 } // namespace LevelEditorHooks

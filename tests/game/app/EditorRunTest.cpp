@@ -7,11 +7,14 @@
 // hero stands where it was dropped, with the score typed. The runs play on a
 // copy of the game (saves go beside it, under the build tree) and leave a
 // picture of every editor window over the level in the tests' output folder.
+// Two more runs click the hero with the pickup tool and drag him with the
+// actor tool, and save him each time.
 
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,7 @@ using namespace test;
 const char* const TRIGGER_TOOL = "30 68";
 const char* const BOX_TOOL = "30 48";
 const char* const ACTOR_TOOL = "30 108";
+const char* const BONUS_TOOL = "30 128";
 const char* const ADD_ACTION = "30 219";
 const char* const FILE_MENU = "20 5";
 const char* const SAVE_TRIGGERS = "40 27";
@@ -48,6 +53,18 @@ const char* const NEW_OK = "310 166";
 const float START_CAMERA_X = 540.0f;
 const float START_CAMERA_Y = 464.0f;
 const float WORLD_PER_SCREEN = 2.25f;
+
+// The world pixel the level takes a screen point for while the camera
+// stands where it starts.
+int worldX(int screenX)
+{
+    return static_cast<int>((static_cast<float>(screenX) - 240.0f) * WORLD_PER_SCREEN + START_CAMERA_X);
+}
+
+int worldY(int screenY)
+{
+    return static_cast<int>((static_cast<float>(screenY) - 160.0f) * WORLD_PER_SCREEN + START_CAMERA_Y);
+}
 
 std::string screenOf(float worldX, float worldY)
 {
@@ -96,6 +113,17 @@ std::string lastRows(const std::string& errors)
     if (at == std::string::npos)
         return std::string();
     return errors.substr(at, errors.find('\n', at) - at);
+}
+
+// The saved hero's POSX and POSY.
+std::pair<int, int> savedHero(const std::string& actors)
+{
+    std::smatch hero;
+    if (!std::regex_search(actors, hero,
+                           std::regex("<CLASS_ID data=\"1\" />\\s*<ID data=\"0\" />\\s*<POSX data=\"(\\d+)\" "
+                                      "/>\\s*<POSY data=\"(\\d+)\" />")))
+        return {-1, -1};
+    return {std::stoi(hero[1]), std::stoi(hero[2])};
 }
 
 class EditorRun : public ::testing::Test
@@ -188,8 +216,12 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     ASSERT_TRUE(std::regex_search(actors, hero,
                                   std::regex("<CLASS_ID data=\"1\" />\\s*<ID data=\"0\" />\\s*<POSX data=\"(\\d+)\" "
                                              "/>\\s*<POSY data=\"(\\d+)\" />[\\s\\S]*?<KILLSCORE data=\"(\\d+)\" />")));
-    EXPECT_EQ(std::stoi(hero[1]), static_cast<int>(dropped.x));
-    EXPECT_EQ(std::stoi(hero[2]), static_cast<int>(dropped.y));
+    // Saved in whole pixels: the hero keeps the fraction he stood at when
+    // grabbed, which the trace rounds.
+    const int savedX = std::stoi(hero[1]);
+    const int savedY = std::stoi(hero[2]);
+    EXPECT_NEAR(savedX, dropped.x, 1.0f);
+    EXPECT_NEAR(savedY, dropped.y, 1.0f);
     EXPECT_EQ(hero[3], "250");
 
     // The level's own trigger file now holds the new trigger.
@@ -218,9 +250,10 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     click(second, 3130, SAVED_ACTORS_ENTRY);
     click(second, 3230, DIALOG_OK);
     click(second, 3330, ACTOR_TOOL);
-    second.at(3430, "mouse 6 177 120");
-    second.at(3500, "mouse 1 177 120");
-    second.at(3530, "mouse 4 177 120");
+    const std::string reloadedHero = screenOf(static_cast<float>(savedX), static_cast<float>(savedY - 30));
+    second.at(3430, "mouse 6 " + reloadedHero);
+    second.at(3500, "mouse 1 " + reloadedHero);
+    second.at(3530, "mouse 4 " + reloadedHero);
     second.at(3600, "screenshot " + picture("editor_actor_reloaded.png"));
     // The ground boxes and lines in the box tool, the floor picked.
     click(second, 3630, BOX_TOOL);
@@ -234,11 +267,69 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     EXPECT_NE(two.errors.find(foundTrigger), std::string::npos) << foundTrigger;
     const std::vector<HeroFrame> reloaded = heroTrace(two.errors);
     ASSERT_FALSE(reloaded.empty());
-    EXPECT_EQ(reloaded.back().x, static_cast<float>(static_cast<int>(dropped.x)));
-    EXPECT_EQ(reloaded.back().y, static_cast<float>(static_cast<int>(dropped.y)));
+    EXPECT_EQ(reloaded.back().x, static_cast<float>(savedX));
+    EXPECT_EQ(reloaded.back().y, static_cast<float>(savedY));
     const std::string rows = two.errors.substr(two.errors.rfind("Kill Me U Got Score:="));
     EXPECT_EQ(rows.rfind("Kill Me U Got Score:=250;", 0), 0u) << "the reloaded hero's row";
     EXPECT_NE(lastRows(two.errors).find("$Type=Ground"), std::string::npos) << lastRows(two.errors);
+}
+
+// With the level suspended, a click of another tool on the hero's frame
+// leaves him where he stands; the actor tool drags him from the point he
+// was grabbed by, his feet as far from the pointer as at the press.
+TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
+{
+    // Bonus, Add, a click on his chest held as a hand holds it, a few
+    // frames: the New window offers the pickups.
+    RunScript bonus;
+    openEditor(bonus);
+    key(bonus, 2560, "0x72");
+    click(bonus, 2600, BONUS_TOOL);
+    click(bonus, 2700, ADD_ACTION);
+    bonus.at(2800, "mouse 6 133 170");
+    bonus.at(2830, "mouse 0 133 170");
+    bonus.at(2960, "mouse 3 133 170");
+    click(bonus, 3000, FILE_MENU);
+    click(bonus, 3100, SAVE_ACTORS);
+    bonus.at(3200, "quit");
+    const GameRun clicked = run("bonus.run", bonus);
+    ASSERT_EQ(clicked.status, 0) << clicked.errors;
+    const std::vector<HeroFrame> stood = heroTrace(clicked.errors);
+    ASSERT_FALSE(stood.empty());
+    const auto moved = std::find_if(stood.begin(), stood.end(),
+                                    [](const HeroFrame& h) { return h.x != 300.0f || h.y != 584.0f; });
+    EXPECT_TRUE(moved == stood.end()) << "frame " << moved->frame << " at " << moved->x << " " << moved->y;
+    // Saved as the level saves an untouched hero: truncated from where he
+    // stands, within a pixel of (300, 584).
+    const std::pair<int, int> kept = savedHero(savedText(Dir.path("stage/actors_saved.xml")));
+    EXPECT_NEAR(kept.first, 300, 1);
+    EXPECT_NEAR(kept.second, 584, 1);
+
+    // Actor, a drag from his shoulder 60 px right and 30 px up the screen,
+    // each step a few frames apart.
+    RunScript actor;
+    openEditor(actor);
+    key(actor, 2560, "0x72");
+    click(actor, 2600, ACTOR_TOOL);
+    actor.at(2700, "mouse 6 138 180");
+    actor.at(2740, "mouse 0 138 180");
+    actor.at(2800, "mouse 6 170 165");
+    actor.at(2860, "mouse 6 198 150");
+    actor.at(2930, "mouse 3 198 150");
+    click(actor, 3000, FILE_MENU);
+    click(actor, 3100, SAVE_ACTORS);
+    actor.at(3200, "quit");
+    const GameRun dragged = run("actor.run", actor);
+    ASSERT_EQ(dragged.status, 0) << dragged.errors;
+    const std::pair<int, int> saved = savedHero(savedText(Dir.path("stage/actors_saved.xml")));
+    // Moved as far as the pointer; he keeps the fraction of a pixel he stood
+    // off the whole one.
+    EXPECT_NEAR(saved.first, kept.first + worldX(198) - worldX(138), 1);
+    EXPECT_NEAR(saved.second, kept.second + worldY(150) - worldY(180), 1);
+    const std::vector<HeroFrame> heroes = heroTrace(dragged.errors);
+    ASSERT_FALSE(heroes.empty());
+    EXPECT_NEAR(heroes.back().x, static_cast<float>(saved.first), 1.0f);
+    EXPECT_NEAR(heroes.back().y, static_cast<float>(saved.second), 1.0f);
 }
 
 } // namespace

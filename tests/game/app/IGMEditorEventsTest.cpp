@@ -19,11 +19,13 @@
 #include "gui/IGUISkin.h"
 #include "gui/IGUIWindow.h"
 #include "states/BonusManager.h"
+#include "states/LevelEditorHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -319,6 +321,50 @@ TEST_F(EditorEvents, ToolButtonsReleaseTheOthersAndDropTheSelection)
     EXPECT_EQ(Editor->m_actionMode, IGMEditor::ACTION_NONE);
     EXPECT_EQ(Level->m_editDrag, 0);
     EXPECT_FALSE(static_cast<vuz::gui::IGUIButton*>(Editor->m_actionWindow->getElementFromId(2))->isPressed());
+}
+
+// Only the actor tool lets a press in the level grab an actor; the level
+// asks the editor it is edited by, and no editor, a hidden one or one on
+// another level lets it grab nothing.
+TEST_F(EditorEvents, OnlyTheActorToolLetsThePointerMoveActors)
+{
+    InstallIGMEditorHooks(true);
+    g_editor = Editor;
+    struct Unhook
+    {
+        ~Unhook()
+        {
+            g_editor = nullptr;
+            InstallIGMEditorHooks(false);
+        }
+    } unhook;
+    ASSERT_NE(LevelEditorHooks::PointerMovesActors, nullptr);
+    Editor->SetShown(true);
+    int buttons = 0;
+    for (IGUIElement* button : childrenOf(Editor->m_toolWindow)) {
+        // The window's own close, minimize and restore buttons are no tools.
+        if (button->getType() != vuz::gui::EGUI_ELEMENT_BUTTON || button->isSubElement())
+            continue;
+        ++buttons;
+        EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_BUTTON_CLICKED, button)));
+        const bool actorTool = Editor->m_toolMode == IGMEditor::TOOL_ACTOR;
+        EXPECT_EQ(LevelEditorHooks::PointerMovesActors(Level), actorTool) << button->getID();
+        for (vuz::s32 action : {0, 1, 2}) {
+            click(Editor->m_actionWindow, action);
+            EXPECT_EQ(LevelEditorHooks::PointerMovesActors(Level), actorTool) << button->getID() << " " << action;
+        }
+    }
+    EXPECT_EQ(buttons, 5);
+    click(Editor->m_toolWindow, 3);
+    ASSERT_TRUE(LevelEditorHooks::PointerMovesActors(Level));
+    const std::unique_ptr<GSLevel> other(new GSLevel());
+    EXPECT_FALSE(LevelEditorHooks::PointerMovesActors(other.get()));
+    Editor->SetShown(false);
+    EXPECT_FALSE(LevelEditorHooks::PointerMovesActors(Level));
+    g_editor = nullptr;
+    EXPECT_FALSE(LevelEditorHooks::PointerMovesActors(Level));
+    InstallIGMEditorHooks(false);
+    EXPECT_EQ(LevelEditorHooks::PointerMovesActors, nullptr);
 }
 
 // The reload deletes the triggers the actors were linked to: the links are

@@ -80,10 +80,14 @@ protected:
         CAMERA_HEIGHT = LOGIC_SCREEN_HEIGHT;
         Level->m_camera.m_x = static_cast<float>(LOGIC_SCREEN_WIDTH / 2);
         Level->m_camera.m_y = static_cast<float>(LOGIC_SCREEN_HEIGHT / 2);
+        // The editor's actor tool is chosen unless a test chooses another.
+        ActorToolChosen = true;
+        LevelEditorHooks::PointerMovesActors = [](const GSLevel*) { return ActorToolChosen; };
     }
 
     void TearDown() override
     {
+        LevelEditorHooks::PointerMovesActors = nullptr;
         CAMERA_WIDTH = CameraWidth;
         CAMERA_HEIGHT = CameraHeight;
         LevelPlayTest::TearDown();
@@ -147,11 +151,14 @@ protected:
         return DeletionMarks.back().get();
     }
 
+    static bool ActorToolChosen;
     std::vector<std::string> DrawLog;
     std::vector<std::unique_ptr<bool>> DeletionMarks;
     int CameraWidth = 0;
     int CameraHeight = 0;
 };
+
+bool LevelDebug::ActorToolChosen = true;
 
 vuz::core::rect<int> pinAt(int x, int y) { return vuz::core::rect<int>(x - 5, y - 3, x + 5, y + 3); }
 
@@ -586,16 +593,57 @@ TEST_F(LevelDebug, AHoveredActorIsDraggedWhileTheFingerIsDown)
     pick(205, 156, false);
     EXPECT_EQ(Level->m_editActor, -1) << "under both actors' feet";
 
+    // Grabbed 2 px left of its feet and 5 px above them, it keeps that much
+    // from the finger: the press itself moves nothing.
     pick(203, 150, false);
     pick(203, 150, true);
     EXPECT_EQ(Level->m_editDrag, 1);
+    EXPECT_EQ(over->m_pos, vuz::core::vector3df(205.0f, 155.0f, 0.0f));
     pick(320, 90, true);
-    EXPECT_EQ(over->m_pos, vuz::core::vector3df(320.0f, 90.0f, 0.0f));
+    EXPECT_EQ(over->m_pos, vuz::core::vector3df(322.0f, 95.0f, 0.0f));
     EXPECT_EQ(under->m_pos, vuz::core::vector3df(200.0f, 150.0f, 0.0f));
     pick(330, 95, false);
     EXPECT_EQ(Level->m_editDrag, 0);
     EXPECT_EQ(Level->m_editActor, -1);
-    EXPECT_EQ(over->m_pos, vuz::core::vector3df(320.0f, 90.0f, 0.0f)) << "left where the finger rose";
+    EXPECT_EQ(over->m_pos, vuz::core::vector3df(322.0f, 95.0f, 0.0f)) << "left where the finger rose";
+}
+
+// With any tool but the actor tool (or no editor at all) a press over an
+// actor or a spawn point grabs neither: the press belongs to that tool.
+TEST_F(LevelDebug, OnlyTheActorToolsPressGrabsAnActorOrASpawnPoint)
+{
+    Level->m_bEditMode = true;
+    EditedActor* actor = addEdited(200, 150);
+    ASSERT_TRUE(actor->TryLoad("data/2d/cow.bsprite", true));
+    actor->m_spawnPos = vuz::core::vector2df(100.0f, 80.0f);
+    const vuz::core::vector3df place = actor->m_pos;
+    const vuz::core::vector2df spawn = actor->m_spawnPos;
+    for (bool hooked : {true, false}) {
+        SCOPED_TRACE(hooked ? "another tool" : "no editor");
+        ActorToolChosen = false;
+        if (!hooked)
+            LevelEditorHooks::PointerMovesActors = nullptr;
+        for (int drag : {0, 2}) {
+            const vuz::core::position2d<int> from = drag == 0 ? vuz::core::position2d<int>(200, 148)
+                                                              : vuz::core::position2d<int>(102, 81);
+            Level->m_editDrag = drag;
+            pick(from.X, from.Y, false);
+            pick(from.X, from.Y, true);
+            EXPECT_EQ(Level->m_editDrag, drag);
+            EXPECT_FALSE(Level->IsEditorDragging());
+            pick(from.X + 60, from.Y - 40, true);
+            pick(from.X + 60, from.Y - 40, false);
+            EXPECT_EQ(actor->m_pos, place);
+            EXPECT_EQ(actor->m_spawnPos, spawn);
+        }
+    }
+    LevelEditorHooks::PointerMovesActors = [](const GSLevel*) { return ActorToolChosen; };
+    ActorToolChosen = true;
+    Level->m_editDrag = 0;
+    pick(200, 148, false);
+    pick(200, 148, true);
+    pick(260, 108, true);
+    EXPECT_EQ(actor->m_pos, vuz::core::vector3df(260.0f, 110.0f, 0.0f)) << "the actor tool drags it";
 }
 
 TEST_F(LevelDebug, APressOverNoActorDragsNothing)
@@ -624,10 +672,13 @@ TEST_F(LevelDebug, ASpawnPointWithinTenPixelsIsPickedAndMoved)
         EXPECT_EQ(Level->m_editPin, c.expected) << c.dx << "," << c.dy;
         EXPECT_EQ(Level->m_editActor, -1);
     }
+    // Grabbed 4 px right of it and 3 px below, it keeps that much from the
+    // finger.
     pick(104, 83, true);
     EXPECT_EQ(Level->m_editDrag, 3);
+    EXPECT_EQ(actor->m_spawnPos, vuz::core::vector2df(100.0f, 80.0f));
     pick(140, 60, true);
-    EXPECT_EQ(actor->m_spawnPos, vuz::core::vector2df(140.0f, 60.0f));
+    EXPECT_EQ(actor->m_spawnPos, vuz::core::vector2df(136.0f, 57.0f));
     EXPECT_EQ(actor->m_pos, vuz::core::vector3df(200.0f, 150.0f, 0.0f)) << "the actor itself stays";
     pick(140, 60, false);
     EXPECT_EQ(Level->m_editDrag, 2);
