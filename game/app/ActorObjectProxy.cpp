@@ -76,6 +76,16 @@ short RecordValue(const vuz::core::stringw& text, int field = -1)
     return static_cast<short>(std::clamp(value, SHRT_MIN, SHRT_MAX));
 }
 
+// A record field as a save writes it (the place where the actor stands),
+// a position read unsigned as the actor reads it.
+int ShownField(const CActor& actor, int field)
+{
+    const short stored = actor.m_params[field] == -1 ? static_cast<short>(-1) : GSLevel::SavedActorField(actor, field);
+    if (field == CActor::RECORD_POSX || field == CActor::RECORD_POSY)
+        return static_cast<unsigned short>(stored);
+    return stored;
+}
+
 bool HasClass(const ShownFields& fields, int classId)
 {
     for (int i = 0; i < fields.classCount; ++i)
@@ -135,7 +145,7 @@ vuz::core::array<vuz::core::stringw> ActorObjectProxy::GetStringProp(vuz::core::
         return OneNumber(m_actor->m_params[CActor::RECORD_KILLSCORE]);
     const int field = RecordFieldIndex(name);
     if (field >= 0)
-        return OneNumber(m_actor->m_params[field]);
+        return OneNumber(ShownField(*m_actor, field));
     return OneString(L"");
 }
 

@@ -18,6 +18,8 @@ public:
     // the class.
     static bool IsFieldShown(int index, int classId);
 
+    // A record field as a save would write it now: POSX and POSY where the
+    // actor stands (0 to 65535, as actors read them), the others as held.
     vuz::core::array<vuz::core::stringw> GetStringProp(vuz::core::stringw name) override;
     // An edited record field rebuilds the actor from its record.
     bool SetStringProp(vuz::core::stringw name, vuz::core::stringw value, vuz::s32 index) override;

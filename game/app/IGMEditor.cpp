@@ -525,43 +525,74 @@ int IGMEditor::CreateProperty(ObjectProxy*, core::stringw name, io::E_ATTRIBUTE_
 
 bool IGMEditor::GetBoolProp(ObjectProxy* object, const CProperty& row)
 {
-    return object->m_attributes.getAttributeAsBool(core::stringc(row.m_name).c_str());
+    // The object's flag now, not the attribute as it was when picked.
+    return object->GetBoolProp(row.m_name);
 }
 
 void IGMEditor::UpdateProperties()
 {
     if (!m_currentObject)
         return;
+    for (u32 i = 0; i < m_properties.size(); ++i)
+        FillRow(m_properties[i]);
+}
+
+void IGMEditor::RefreshProperties()
+{
+    if (!GetLiveSelection())
+        return;
+    IGUIEnvironment* gui = guiOf(m_device);
+    const IGUIElement* focus = gui ? gui->getFocus() : nullptr;
     for (u32 i = 0; i < m_properties.size(); ++i) {
         const CProperty& row = m_properties[i];
-        if (!startsWith(row.m_name, L'$')) {
-            if (row.m_attributeType == io::EAT_BOOL) {
-                const bool value = row.m_custom ? GetBoolProp(m_currentObject, row)
-                                                : m_currentObject->GetBoolProp(row.m_name);
-                if (IGUICheckBox* box = static_cast<IGUICheckBox*>(row.m_control))
-                    box->setChecked(value);
-            } else {
-                const core::array<core::stringw> text = m_currentObject->GetStringProp(row.m_name);
-                if (row.m_control && text.size() > 0)
-                    row.m_control->setText(text[0].c_str());
-            }
-        } else if (row.m_attributeType == io::EAT_INT && row.m_control) {
-            IGUIComboBox* box = static_cast<IGUIComboBox*>(row.m_control);
-            const core::array<core::stringw> choices = m_currentObject->GetStringProp(row.m_name);
-            s32 selected = -1;
-            for (u32 c = 0; c < choices.size(); ++c) {
-                if (startsWith(choices[c], L'*')) {
-                    box->addItem(choices[c].subString(1, choices[c].size() - 1).c_str());
-                    selected = static_cast<s32>(c);
-                } else {
-                    box->addItem(choices[c].c_str());
-                }
-            }
-            box->setSelected(selected);
-        }
-        if (row.m_label)
-            static_cast<IGUIStaticText*>(row.m_label)->setOverrideColor(video::SColor(0xFF000000));
+        // What is being typed or chosen stays until it is committed.
+        bool focused = false;
+        for (const IGUIElement* e = focus; e && !focused; e = e->getParent())
+            focused = row.m_control && e == row.m_control;
+        if (!focused)
+            FillRow(row);
     }
+}
+
+void IGMEditor::FillRow(const CProperty& row)
+{
+    // Each element is set only when its value differs: a row refreshed every
+    // frame keeps its caret and its open list.
+    if (!startsWith(row.m_name, L'$')) {
+        if (row.m_attributeType == io::EAT_BOOL) {
+            IGUICheckBox* box = static_cast<IGUICheckBox*>(row.m_control);
+            const bool value = GetBoolProp(m_currentObject, row);
+            if (box && box->isChecked() != value)
+                box->setChecked(value);
+        } else {
+            const core::array<core::stringw> text = m_currentObject->GetStringProp(row.m_name);
+            if (row.m_control && text.size() > 0 && text[0] != row.m_control->getText())
+                row.m_control->setText(text[0].c_str());
+        }
+    } else if (row.m_attributeType == io::EAT_INT && row.m_control) {
+        IGUIComboBox* box = static_cast<IGUIComboBox*>(row.m_control);
+        const core::array<core::stringw> choices = m_currentObject->GetStringProp(row.m_name);
+        core::array<core::stringw> items;
+        s32 selected = -1;
+        for (u32 c = 0; c < choices.size(); ++c) {
+            const bool current = startsWith(choices[c], L'*');
+            items.push_back(current ? choices[c].subString(1, choices[c].size() - 1) : choices[c]);
+            if (current)
+                selected = static_cast<s32>(c);
+        }
+        bool same = box->getItemCount() == items.size();
+        for (u32 c = 0; same && c < items.size(); ++c)
+            same = items[c] == box->getItem(c);
+        if (!same) {
+            box->clear();
+            for (u32 c = 0; c < items.size(); ++c)
+                box->addItem(items[c].c_str());
+        }
+        if (!same || box->getSelected() != selected)
+            box->setSelected(selected);
+    }
+    if (row.m_label)
+        static_cast<IGUIStaticText*>(row.m_label)->setOverrideColor(video::SColor(0xFF000000));
 }
 
 IGMEditor* GetIGMEditor() { return g_editor; }

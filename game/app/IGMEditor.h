@@ -136,10 +136,17 @@ public:
     void CreateMenuBar();
     void CreateSelectedObjectProperties();
     void ClearPropertiesWindow();
+    // Every row shows the selection's value now.
     void UpdateProperties();
+    // Each frame the editor is shown: a selection whose object has gone
+    // leaves with its rows, and every row but the one being typed into or
+    // chosen from shows the selection's value now (after a drag, or an edit
+    // through another row).
+    void RefreshProperties();
     // One row at (x, y) on the parent; the vertical space it takes.
     int CreateProperty(ObjectProxy* object, vuz::core::stringw name, vuz::io::E_ATTRIBUTE_TYPE type, int x, int y,
                        bool custom, vuz::gui::IGUIElement* parent);
+    // The row's flag as the object holds it now.
     bool GetBoolProp(ObjectProxy* object, const CProperty& row);
 
     bool ToolWindowButton(const vuz::SEvent& event);
@@ -211,6 +218,9 @@ private:
     // The actor of the New list's chosen name at the creation square.
     void LoadActorAtCreationSquare(vuz::s16 tailWord);
     void SelectObject(ObjectProxy* object);
+    // The row's control shows the selection's value, set only where it
+    // differs.
+    void FillRow(const CProperty& row);
 
     vuz::gui::IGUIWindow* AddWindow(const vuz::core::rect<vuz::s32>& rectangle, const wchar_t* title, int id);
     // The properties window of this size beside the screen point.

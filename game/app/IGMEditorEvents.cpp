@@ -553,10 +553,10 @@ void IGMEditor::DoMouseClick(const SEvent& event)
             if (!picked)
                 break;
             CTrigger* trigger = picked->m_trigger;
+            // Its rows go with it.
+            DropSelection();
             m_level->RemoveTrigger(trigger);
             delete trigger;
-            m_currentObject->drop();
-            m_currentObject = nullptr;
         }
         break;
     case TOOL_ACTOR:
@@ -698,6 +698,9 @@ bool IGMEditor::PropertyEditBoxEnter(const SEvent& event)
     if (!row)
         return false;
     m_currentObject->SetStringProp(row->m_name, row->m_control->getText(), 0);
+    // The row shows what the object took, and the other rows what the edit
+    // changed besides.
+    UpdateProperties();
     return true;
 }
 
@@ -710,6 +713,7 @@ bool IGMEditor::PropertyComboBoxChanged(const SEvent& event)
     const s32 selected = box->getSelected();
     const wchar_t* text = selected >= 0 ? box->getItem(static_cast<u32>(selected)) : L"";
     m_currentObject->SetStringProp(row->m_name, text, selected);
+    UpdateProperties();
     return true;
 }
 
@@ -720,6 +724,7 @@ bool IGMEditor::PropertyCheckBoxChanged(const SEvent& event)
         return false;
     const bool checked = static_cast<IGUICheckBox*>(row->m_control)->isChecked();
     m_currentObject->SetStringProp(row->m_name, checked ? L"1" : L"0", 0);
+    UpdateProperties();
     return true;
 }
 
@@ -746,6 +751,9 @@ void IGMEditor::Render()
     }
     m_level->DebugDraw();
     GFX_End2DRender();
+    // After the frame's drags and the level's update: the rows show where
+    // things are now.
+    RefreshProperties();
     // The GUI draws straight to the driver, in its own 2D pass.
     IGUIEnvironment* gui = m_device->getGUIEnvironment();
     video::IVideoDriver* driver = m_device->getVideoDriver();

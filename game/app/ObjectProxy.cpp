@@ -33,7 +33,10 @@ int DifficultyBit(const vuz::core::stringw& name)
 
 ObjectProxy::ObjectProxy() : m_type(PROXY_TRIGGER), m_attributes(nullptr) {}
 
-bool ObjectProxy::GetBoolProp(vuz::core::stringw) { return false; }
+bool ObjectProxy::GetBoolProp(vuz::core::stringw name)
+{
+    return m_attributes.getAttributeAsBool(vuz::core::stringc(name).c_str());
+}
 
 vuz::core::array<vuz::core::stringw> ObjectProxy::OneString(const vuz::core::stringw& text)
 {

@@ -31,12 +31,15 @@ public:
     virtual bool SetStringProp(vuz::core::stringw name, vuz::core::stringw value, vuz::s32 index) = 0;
     virtual vuz::core::vector3df GetPosition() = 0;
     virtual void SetPosition(vuz::core::vector3df& position) = 0;
+    // The flag's value now. Here the attribute of that name (false for
+    // none); proxies read the flags their object holds from the object.
     virtual bool GetBoolProp(vuz::core::stringw name);
 
     // Set by the creator right after construction.
     vuz::s32 m_type;
-    // The properties as they were when the proxy was bound; later edits do
-    // not update them.
+    // The properties as they were when the proxy was bound: their names and
+    // kinds make the rows. Later edits do not update them; the rows read the
+    // values through GetStringProp and GetBoolProp.
     vuz::io::CAttributes m_attributes;
 
 protected:

@@ -70,3 +70,14 @@ bool PhyBoxObjectProxy::SetStringProp(vuz::core::stringw name, vuz::core::string
 }
 
 vuz::core::vector3df PhyBoxObjectProxy::GetPosition() { return GrabPoint(); }
+
+bool PhyBoxObjectProxy::GetBoolProp(vuz::core::stringw name)
+{
+    short record[Physics::PROPERTY_RECORD_SIZE] = {};
+    if (!Physics::GetSingleton()->GetGroundBoxProperty(record))
+        return false;
+    for (int bit = 0; bit < DIRECTION_COUNT; ++bit)
+        if (name == vuz::core::stringw(DIRECTION_LIST[bit]))
+            return (record[Physics::PROPERTY_DIRECTIONS] & (1 << bit)) != 0;
+    return false;
+}

@@ -24,6 +24,9 @@ public:
     // Where the editor grabbed the selection, with Z 0.
     vuz::core::vector3df GetPosition() override;
     void SetPosition(vuz::core::vector3df&) override {}
+    // A direction of the selected box; false for another name or without a
+    // selection.
+    bool GetBoolProp(vuz::core::stringw name) override;
 
     // The physics editor's grab point, with Z 0.
     static vuz::core::vector3df GrabPoint();

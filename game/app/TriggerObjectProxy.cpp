@@ -378,5 +378,27 @@ void TriggerObjectProxy::SetPosition(vuz::core::vector3df& position)
 
 bool TriggerObjectProxy::GetBoolProp(vuz::core::stringw name)
 {
-    return m_trigger && GetFlagProp(m_trigger->GetTriggerSysFlag(), name);
+    if (!m_trigger)
+        return false;
+    if (IsFlagName(name))
+        return GetFlagProp(m_trigger->GetTriggerSysFlag(), name);
+    // The kind's own flags, by the kind its attributes were made for.
+    switch (m_trigger->GetFileType()) {
+    case CTrigger::TRIGGER_TYPE_CLIMB_UP:
+        if (auto* climb = dynamic_cast<CTriggerClimbUp*>(m_trigger); climb && name == L"Climb From Left Side")
+            return climb->m_bClimbDir;
+        return false;
+    case CTrigger::TRIGGER_TYPE_BOSS:
+        if (auto* boss = dynamic_cast<CTriggerBoss*>(m_trigger)) {
+            if (name == L"Is Warning")
+                return boss->m_bWarning;
+            if (name == L"Reactivate")
+                return boss->m_bReactivate;
+            if (name == L"multiPlayerTrigger")
+                return boss->m_bMultiPlayer;
+        }
+        return false;
+    default:
+        return false;
+    }
 }

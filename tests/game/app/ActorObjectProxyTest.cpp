@@ -2,6 +2,9 @@
 
 #include "ObjectProxyFixture.h"
 
+#include "states/ActorRecordFields.h"
+#include "states/GSLevel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -148,17 +151,26 @@ TEST_F(ActorProxy, ARecordEditIsHeldInTheFieldsRangeAndRebuildsTheActorFromItsRe
     RebuiltActor* actor = addClassActor(13);
     ActorObjectProxy* proxy = proxyOf(actor);
 
+    // Shown as the actor reads the field: positions unsigned.
     const struct
     {
         const wchar_t* name;
         const wchar_t* value;
         int field;
         short stored;
+        const wchar_t* shown;
     } cases[] = {
-        {L"LEFT_END", L"120", 10, 120}, {L"POSX", L"40000", 2, -25536}, {L"KILLSCORE", L"70000", 16, 32767},
-        {L"MUSIC_CAT_LEVEL", L"-3", 66, -3}, {L"RAVEN_PECK", L"9", 12, 9}, {L"LEVEL", L"-40000", 9, -32768},
+        {L"LEFT_END", L"120", 10, 120, L"120"},
+        {L"POSX", L"40000", 2, -25536, L"40000"},
+        {L"KILLSCORE", L"70000", 16, 32767, L"32767"},
+        {L"MUSIC_CAT_LEVEL", L"-3", 66, -3, L"-3"},
+        {L"RAVEN_PECK", L"9", 12, 9, L"9"},
+        {L"LEVEL", L"-40000", 9, -32768, L"-32768"},
         // Positions are unsigned: held at 0 and 65535.
-        {L"POSY", L"70000", 3, -1}, {L"POSX", L"-5", 2, 0}, {L"HP_ID", L"12abc", 7, 12}, {L"ID", L"abc", 1, 0},
+        {L"POSY", L"70000", 3, -1, L"65535"},
+        {L"POSX", L"-5", 2, 0, L"0"},
+        {L"HP_ID", L"12abc", 7, 12, L"12"},
+        {L"ID", L"abc", 1, 0, L"0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(vuz::core::stringc(c.name).c_str());
@@ -167,7 +179,7 @@ TEST_F(ActorProxy, ARecordEditIsHeldInTheFieldsRangeAndRebuildsTheActorFromItsRe
         EXPECT_EQ(actor->m_params[c.field], c.stored);
         ASSERT_EQ(actor->Rebuilds.size(), before + 1);
         EXPECT_EQ(actor->Rebuilds.back()[static_cast<size_t>(c.field)], c.stored) << "rebuilt from the edited record";
-        EXPECT_EQ(test::texts(proxy->GetStringProp(c.name)), std::vector<std::wstring>{vuz::core::stringw(c.stored).c_str()});
+        EXPECT_EQ(test::texts(proxy->GetStringProp(c.name)), std::vector<std::wstring>{c.shown});
     }
     EXPECT_EQ(test::attributeNames(proxy->m_attributes).size(), 14u) << "the attributes stay as bound";
     EXPECT_EQ(proxy->m_attributes.getAttributeAsInt("LEFT_END"), -1);
@@ -197,6 +209,47 @@ TEST_F(ActorProxy, AnEditedActorIsRebuiltWhereItStands)
     ASSERT_EQ(unplaced->Rebuilds.size(), 1u);
     EXPECT_EQ(unplaced->Rebuilds[0][CActor::RECORD_POSX], -1);
     EXPECT_EQ(unplaced->Rebuilds[0][CActor::RECORD_POSY], -1);
+}
+
+// Dragged, the actor's POSX and POSY rows read where it stands, as a save
+// writes it and as the actor reads it back; entered as shown, it stays.
+TEST_F(ActorProxy, ThePlaceFieldsShowWhereTheActorStandsAsASaveWritesIt)
+{
+    RebuiltActor* placed = addClassActor(13);
+    placed->m_params[CActor::RECORD_POSX] = 100;
+    placed->m_params[CActor::RECORD_POSY] = 200;
+    ActorObjectProxy* proxy = proxyOf(placed);
+    const struct
+    {
+        float x, y;
+        const wchar_t* shownX;
+        const wchar_t* shownY;
+    } places[] = {
+        {350.7f, 410.2f, L"350", L"410"},
+        {40000.5f, 0.0f, L"40000", L"0"},
+        {-3.0f, 70000.0f, L"0", L"65535"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(vuz::core::stringc(p.shownX).c_str());
+        placed->SetPosition(p.x, p.y, 0.0f);
+        EXPECT_EQ(test::texts(proxy->GetStringProp(L"POSX")), std::vector<std::wstring>{p.shownX});
+        EXPECT_EQ(test::texts(proxy->GetStringProp(L"POSY")), std::vector<std::wstring>{p.shownY});
+        for (int field : {CActor::RECORD_POSX, CActor::RECORD_POSY}) {
+            const int saved = static_cast<unsigned short>(GSLevel::SavedActorField(*placed, field));
+            EXPECT_EQ(test::texts(proxy->GetStringProp(ActorRecords::ActorParamName[field])),
+                      std::vector<std::wstring>{vuz::core::stringw(saved).c_str()})
+                << "what a save writes";
+        }
+    }
+    placed->SetPosition(350.7f, 410.2f, 0.0f);
+    EXPECT_TRUE(proxy->SetStringProp(L"POSX", L"350", 0));
+    EXPECT_EQ(placed->m_pos, vuz::core::vector3df(350.0f, 410.0f, 0.0f)) << "entered as shown: it stays";
+    EXPECT_EQ(test::texts(proxy->GetStringProp(L"HP_ID")), std::vector<std::wstring>{L"-1"}) << "held as it is";
+
+    // A record without a place shows the field as the record holds it.
+    RebuiltActor* unplaced = addClassActor(14);
+    unplaced->SetPosition(20.0f, 30.0f, 0.0f);
+    EXPECT_EQ(test::texts(proxyOf(unplaced)->GetStringProp(L"POSX")), std::vector<std::wstring>{L"65535"});
 }
 
 TEST_F(ActorProxy, UnknownNamesAreAnsweredWithOneEmptyStringAndChangeNothing)

@@ -8,7 +8,8 @@
 // copy of the game (saves go beside it, under the build tree) and leave a
 // picture of every editor window over the level in the tests' output folder.
 // Two more runs click the hero with the pickup tool and drag him with the
-// actor tool, and save him each time.
+// actor tool, and save him each time. The rows' trace shows what the
+// Properties window reads at each change.
 
 #include "ScriptedRunSupport.h"
 
@@ -223,6 +224,14 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     EXPECT_NEAR(savedX, dropped.x, 1.0f);
     EXPECT_NEAR(savedY, dropped.y, 1.0f);
     EXPECT_EQ(hero[3], "250");
+    // His rows, once the score is typed, show where he was dropped and the
+    // score on both tabs.
+    const size_t typed = one.errors.rfind("Kill Me U Got Score:=250;");
+    ASSERT_NE(typed, std::string::npos);
+    const std::string typedRows = one.errors.substr(typed, one.errors.find('\n', typed) - typed);
+    for (const std::string& row : {"POSX=" + std::to_string(savedX) + ";", "POSY=" + std::to_string(savedY) + ";",
+                                   std::string("KILLSCORE=250;")})
+        EXPECT_NE(typedRows.find(row), std::string::npos) << row << " in " << typedRows;
 
     // The level's own trigger file now holds the new trigger.
     const std::string triggers = savedText(Dir.path("stage/data/level/scrapvale/triggers.xml"));

@@ -115,6 +115,7 @@ TEST_F(PhyProxy, WithoutASelectionTheBoxProxyShowsNothingAndChangesNothing)
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"Param")), Texts{L""});
     EXPECT_TRUE(proxy->SetStringProp(L"$Type", L"Tyre", 0));
     EXPECT_TRUE(proxy->SetStringProp(L"Param", L"3", 0));
+    EXPECT_FALSE(proxy->GetBoolProp(L"Right"));
     EXPECT_EQ(physics().GetGroundBox(0)->GetFilterData().categoryBits, 64);
     EXPECT_EQ(physics().GetGroundBox(1)->GetFilterData().categoryBits, 1024);
     EXPECT_EQ(proxy->GetPosition(), vuz::core::vector3df(0.0f, 0.0f, 0.0f));
@@ -144,6 +145,10 @@ TEST_F(PhyProxy, BoxEditsReachTheSelectedBox)
         EXPECT_EQ(physics().GetGroundBox(0)->GetFilterData().categoryBits, e.type);
         EXPECT_EQ(selectedBoxProperties().m_direction, e.direction);
         EXPECT_EQ(selectedBoxProperties().m_damage, e.damage);
+        // The flags read back as the box holds them now, not as bound.
+        for (int bit = 0; bit < PhyBoxObjectProxy::DIRECTION_COUNT; ++bit)
+            EXPECT_EQ(proxy->GetBoolProp(PhyBoxObjectProxy::DIRECTION_LIST[bit]), (e.direction & (1 << bit)) != 0)
+                << PhyBoxObjectProxy::DIRECTION_LIST[bit];
     }
     EXPECT_EQ(physics().GetGroundBox(1)->GetFilterData().categoryBits, 1024) << "only the selected box";
     EXPECT_EQ(proxy->m_attributes.getAttributeAsInt("Param"), 25) << "the attributes stay as bound";
@@ -181,7 +186,8 @@ TEST_F(PhyProxy, BothProxiesStandWhereTheEditorGrabbedTheSelection)
     box->SetPosition(elsewhere);
     line->SetPosition(elsewhere);
     EXPECT_EQ(box->GetPosition(), vuz::core::vector3df(120.75f, -8.5f, 0.0f));
-    EXPECT_FALSE(box->GetBoolProp(L"Right")) << "the base's answer";
+    EXPECT_TRUE(box->GetBoolProp(L"Right")) << "the selected box faces right";
+    EXPECT_FALSE(box->GetBoolProp(L"Param")) << "no direction";
 }
 
 } // namespace

@@ -237,10 +237,14 @@ TEST_F(TriggerProxy, AClimbsSideIsAFlagWithoutText)
     TriggerObjectProxy* proxy = proxyOf(climb);
     EXPECT_TRUE(proxy->m_attributes.getAttributeAsBool("Climb From Left Side"));
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"Climb From Left Side")), Texts{L""});
+    EXPECT_TRUE(proxy->GetBoolProp(L"Climb From Left Side"));
     proxy->SetStringProp(L"Climb From Left Side", L"0", 0);
     EXPECT_FALSE(climb->m_bClimbDir);
+    EXPECT_FALSE(proxy->GetBoolProp(L"Climb From Left Side")) << "read from the trigger, not as bound";
     proxy->SetStringProp(L"Climb From Left Side", L"-4", 0);
     EXPECT_TRUE(climb->m_bClimbDir);
+    EXPECT_TRUE(proxy->GetBoolProp(L"Climb From Left Side"));
+    EXPECT_FALSE(proxy->GetBoolProp(L"Is Warning")) << "another kind's flag";
 }
 
 TEST_F(TriggerProxy, TheTransferListsEveryLevelWithinItsEntryLength)
@@ -305,11 +309,17 @@ TEST_F(TriggerProxy, TheBossesValuesFlagsAndText)
     EXPECT_EQ(boss->m_type, 3);
     EXPECT_TRUE(boss->m_bReactivate);
     EXPECT_TRUE(boss->m_bMultiPlayer);
+    // The flag rows read the boss as it is now.
+    for (const wchar_t* flag : {L"Is Warning", L"Reactivate", L"multiPlayerTrigger"})
+        EXPECT_TRUE(proxy->GetBoolProp(flag)) << vuz::core::stringc(flag).c_str();
+    EXPECT_FALSE(proxy->m_attributes.getAttributeAsBool("Is Warning")) << "the attributes stay as bound";
+    EXPECT_FALSE(proxy->GetBoolProp(L"Climb From Left Side"));
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"Reactivate")), Texts{L"1"});
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"Is Warning")), Texts{L""});
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"boss Id")), Texts{L"77"});
     proxy->SetStringProp(L"multiPlayerTrigger", L"0", 0);
     EXPECT_EQ(test::texts(proxy->GetStringProp(L"multiPlayerTrigger")), Texts{L"0"});
+    EXPECT_FALSE(proxy->GetBoolProp(L"multiPlayerTrigger"));
 }
 
 TEST_F(TriggerProxy, WithoutATriggerEveryAnswerIsNeutral)
