@@ -15,6 +15,7 @@
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
 
+#include <climits>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -214,7 +215,9 @@ int LoginChain::UploadTrophyData(lumora::KorvoUser* user, TrophyInfo*& list, int
     int sum = -1;
     if (flags) {
         std::vector<int> ids;
-        int values = 0;
+        // Values come from the service: added wide and held to an int's range, so
+        // a sent award never reads as none sent.
+        long long values = 0;
         // Flag i stands for the i-th trophy as the service listed them.
         for (int i = 0; i < count && i < lumora::LumoraTrophyFile::FLAG_COUNT; ++i) {
             if (flags[i]) {
@@ -225,7 +228,7 @@ int LoginChain::UploadTrophyData(lumora::KorvoUser* user, TrophyInfo*& list, int
         // Every flag set is sent on every sign-in, also those sent before.
         if (!ids.empty()) {
             user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()));
-            sum = values;
+            sum = static_cast<int>(std::clamp<long long>(values, 0, INT_MAX));
         }
     }
     delete[] flags;

@@ -204,6 +204,24 @@ TEST_F(StandinSignInChain, NoTermsVersionLeavesTheTermsAcceptedAndAnotherAccount
     EXPECT_EQ("<missing>", cached("gcTime_bob"));
 }
 
+// Points come from the service: two trophies worth an int's most, and one
+// below nothing, still count as an award sent, so the chain waits for its
+// answer before it asks for the player's details.
+TEST_F(StandinSignInChain, TrophiesOfAnyPointsAreAwardedBeforeTheNextStep)
+{
+    ASSERT_TRUE(CLumora::BindTrophyAccount(1001));
+    for (int flag : {0, 1, 2})
+        ASSERT_TRUE(CLumora::NotifyTrophy(flag));
+    test::TempDir dir;
+    const std::string store = dir.write("store.json", "{\"terms_version\": null, \"trophies\": ["
+                                                      "[\"1\", \"A\", \"a\", \"2147483647\", \"x\"],"
+                                                      "[\"2\", \"B\", \"b\", \"2147483647\", \"y\"],"
+                                                      "[\"3\", \"C\", \"c\", \"-9\", \"z\"]]}");
+    ASSERT_EQ(LoginChain::STEP_CHAT, signIn({"--store", store}));
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 86, 85, 81, 101, 88}), Standin.requestIds());
+    EXPECT_NE(std::string::npos, requestOf(85).find("|t|1,2,3|")) << requestOf(85);
+}
+
 // Replies no step of the chain asks for still lead to the chat: an advert's
 // attachment is shown and cached under the advert's id and type, and a game
 // score asks for the trophies again.
