@@ -190,8 +190,10 @@ bool IGMEditor::OwnsInput(const SEvent& event) const
         return false;
     IGUIElement* root = gui->getRootGUIElement();
     if (event.eventType == EET_KEY_INPUT_EVENT) {
+        // Only a row being typed into takes the keys: a focused button or
+        // list leaves the game its development keys.
         const IGUIElement* focus = gui->getFocus();
-        return focus && focus != root;
+        return focus && focus->getType() == EGUI_ELEMENT_EDIT_BOX;
     }
     if (event.eventType != EET_MOUSE_INPUT_EVENT)
         return false;

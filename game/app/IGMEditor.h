@@ -120,7 +120,7 @@ public:
     void SetShown(bool shown);
     // Whether the event belongs to the editor's own windows while it is
     // shown: a press on one of them (the level under it takes none), or a
-    // key while one of them has the focus (the game takes none).
+    // key while an edit row has the focus (the game takes none).
     bool OwnsInput(const vuz::SEvent& event) const;
     // The screen the windows are laid out for: the GUI root's once turned
     // as the driver turns the picture.

@@ -120,6 +120,38 @@ TEST_F(EditorInput, KeysTypedIntoARowAreTheRowsAndF2StillHidesTheEditor)
     EXPECT_STREQ(row->getText(), L"12");
 }
 
+// A button pressed on a window keeps the focus, but is typed into by no
+// one: the development keys still reach the game, and stop only while an
+// edit row has the focus.
+TEST_F(EditorInput, DevelopmentKeysWorkWhileAButtonHasTheFocus)
+{
+    Editor->SetShown(true);
+    vuz::gui::IGUIElement* box = Editor->m_toolWindow->getElementFromId(2);
+    const vuz::core::position2d<vuz::s32> onBox = box->getAbsolutePosition().getCenter();
+    EXPECT_FALSE(gameSawPress(onBox.X, onBox.Y));
+    ASSERT_EQ(Gui->getFocus(), box) << "the pressed button has the focus";
+
+    type(0x31, L'1');
+    EXPECT_TRUE(gSingleStepEnabled) << "1 turned single steps on";
+    type(0x32, L'2');
+    EXPECT_TRUE(gStepForward) << "2 stepped";
+    EXPECT_EQ(Gui->getFocus(), box);
+
+    // An edit row with the focus takes them.
+    gSingleStepEnabled = false;
+    gStepForward = false;
+    test::TableProxy* proxy = select(ObjectProxy::PROXY_ACTOR);
+    proxy->Texts[L"Player Count"] = {L""};
+    Editor->CreateSelectedObjectProperties();
+    vuz::gui::IGUIElement* row = Editor->m_properties[0].m_control;
+    Gui->setFocus(row);
+    type(0x31, L'1');
+    type(0x32, L'2');
+    EXPECT_FALSE(gSingleStepEnabled);
+    EXPECT_FALSE(gStepForward);
+    EXPECT_STREQ(row->getText(), L"12");
+}
+
 // Without the maintainer's option the editor hears nothing.
 TEST_F(EditorInput, WithoutTheOptionTheEditorHearsNothing)
 {
