@@ -263,6 +263,8 @@ IXMLWriter* CFileSystem::createXMLWriter(const c8* filename)
 
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file) { return new CXMLWriter(file); }
 
+IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file, ETEXT_FORMAT format) { return new CXMLWriter(file, format); }
+
 IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver) { return new CAttributes(driver); }
 
 IFileSystem* createFileSystem() { return new CFileSystem(); }

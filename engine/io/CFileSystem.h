@@ -47,6 +47,7 @@ public:
     IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) override;
     IXMLWriter* createXMLWriter(const c8* filename) override;
     IXMLWriter* createXMLWriter(IWriteFile* file) override;
+    IXMLWriter* createXMLWriter(IWriteFile* file, ETEXT_FORMAT format) override;
 
     IAttributes* createEmptyAttributes(video::IVideoDriver* driver) override;
 

@@ -7,6 +7,7 @@ namespace {
 
 const wchar_t BYTE_ORDER_MARK = 0xFEFF;
 const wchar_t XML_HEADER[] = L"<?xml version=\"1.0\"?>";
+const wchar_t XML_HEADER_UTF8[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const wchar_t LINE_BREAK[] = L"\r\n";
 
 struct SEscape
@@ -33,7 +34,75 @@ u32 textLength(const wchar_t* text)
 
 } // namespace
 
-CXMLWriter::CXMLWriter(IWriteFile* file) : File(file), Tabs(0), TextWrittenLast(false)
+bool isByteFormat(ETEXT_FORMAT format) { return format == TF_ASCII || format == TF_UTF8; }
+
+void appendUnit(core::array<u8>& bytes, u32 unit, u32 size, bool bigEndian)
+{
+    for (u32 k = 0; k < size; ++k) {
+        const u32 shift = 8 * (bigEndian ? size - 1 - k : k);
+        bytes.push_back(static_cast<u8>((unit >> shift) & 0xFFu));
+    }
+}
+
+void appendUtf8(core::array<u8>& bytes, u32 c)
+{
+    if (c < 0x80) {
+        bytes.push_back(static_cast<u8>(c));
+    } else if (c < 0x800) {
+        bytes.push_back(static_cast<u8>(0xC0 | (c >> 6)));
+        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        bytes.push_back(static_cast<u8>(0xE0 | (c >> 12)));
+        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
+        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
+    } else {
+        bytes.push_back(static_cast<u8>(0xF0 | ((c >> 18) & 0x07)));
+        bytes.push_back(static_cast<u8>(0x80 | ((c >> 12) & 0x3F)));
+        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
+        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
+    }
+}
+
+// A '>' that the reader would take for the comment's end, or a '<' that
+// would keep it from ending, is escaped; every other character, and a
+// comment the reader read, goes out as it is.
+core::stringw commentText(const wchar_t* text)
+{
+    core::stringw kept;
+    s32 depth = 0;
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c == L'<') {
+            // Only a '<' whose '>' follows is kept.
+            bool closed = false;
+            s32 inner = 0;
+            for (const wchar_t* d = c + 1; *d && !closed; ++d) {
+                if (*d == L'<')
+                    ++inner;
+                else if (*d == L'>' && inner-- == 0)
+                    closed = true;
+            }
+            if (closed) {
+                ++depth;
+                kept.append(*c);
+            } else {
+                kept.append(L"&lt;");
+            }
+        } else if (*c == L'>') {
+            if (depth > 0) {
+                --depth;
+                kept.append(*c);
+            } else {
+                kept.append(L"&gt;");
+            }
+        } else {
+            kept.append(*c);
+        }
+    }
+    return kept;
+}
+
+CXMLWriter::CXMLWriter(IWriteFile* file, ETEXT_FORMAT format)
+    : File(file), Format(format), Tabs(0), TextWrittenLast(false)
 {
     if (File)
         File->grab();
@@ -45,21 +114,31 @@ CXMLWriter::~CXMLWriter()
         File->drop();
 }
 
-// Each character becomes one 32-bit little-endian unit, whatever the host's order.
+// Each character in the writer's format, whatever the host's order.
 void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
 {
     core::array<u8> bytes;
-    bytes.set_used(count * 4);
+    bytes.reallocate(count * 4);
+    const bool bigEndian = Format == TF_UTF16_BE || Format == TF_UTF32_BE;
     for (u32 i = 0; i < count; ++i) {
         const u32 unit = static_cast<u32>(text[i]);
-        bytes[i * 4 + 0] = static_cast<u8>(unit & 0xFFu);
-        bytes[i * 4 + 1] = static_cast<u8>((unit >> 8) & 0xFFu);
-        bytes[i * 4 + 2] = static_cast<u8>((unit >> 16) & 0xFFu);
-        bytes[i * 4 + 3] = static_cast<u8>((unit >> 24) & 0xFFu);
+        if (Format == TF_UTF32_LE || Format == TF_UTF32_BE) {
+            appendUnit(bytes, unit, 4, bigEndian);
+        } else if (text[i] < 0) {
+            // The byte the byte reader sign-extended.
+            bytes.push_back(static_cast<u8>(unit & 0xFFu));
+        } else if (isByteFormat(Format)) {
+            appendUtf8(bytes, unit);
+        } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
+            appendUnit(bytes, 0xD800 + ((unit - 0x10000) >> 10), 2, bigEndian);
+            appendUnit(bytes, 0xDC00 + ((unit - 0x10000) & 0x3FF), 2, bigEndian);
+        } else {
+            appendUnit(bytes, unit, 2, bigEndian);
+        }
     }
     // An empty text is still handed over, as a write of no bytes.
     u8 nothing = 0;
-    File->write(count ? bytes.const_pointer() : &nothing, count * 4);
+    File->write(bytes.size() ? bytes.const_pointer() : &nothing, bytes.size());
 }
 
 void CXMLWriter::writeUnits(const wchar_t* text)
@@ -71,8 +150,12 @@ void CXMLWriter::writeXMLHeader()
 {
     if (!File)
         return;
-    writeUnits(&BYTE_ORDER_MARK, 1);
-    writeUnits(XML_HEADER);
+    if (isByteFormat(Format)) {
+        writeUnits(XML_HEADER_UTF8);
+    } else {
+        writeUnits(&BYTE_ORDER_MARK, 1);
+        writeUnits(XML_HEADER);
+    }
     writeLineBreak();
     TextWrittenLast = false;
 }
@@ -149,7 +232,8 @@ void CXMLWriter::writeComment(const wchar_t* comment)
         return;
 
     writeUnits(L"<!--", 4);
-    writeEscaped(comment);
+    const core::stringw text = commentText(comment);
+    writeUnits(text.c_str(), text.size());
     writeUnits(L"-->", 3);
     TextWrittenLast = true;
 }

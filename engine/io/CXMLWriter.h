@@ -1,18 +1,24 @@
 #pragma once
 
 #include "io/IWriteFile.h"
+#include "io/IXMLReader.h"
 #include "io/IXMLWriter.h"
 
 namespace vuz {
 namespace io {
 
-// UTF-32 little-endian output, one 4-byte unit per character, indented with
-// one tab per open element. Every piece goes to the file as soon as it is
-// ready; a writer without a file writes nothing.
+// UTF-32 little-endian output unless another text format is asked for, one
+// unit per character, indented with one tab per open element. Every piece
+// goes to the file as soon as it is ready; a writer without a file writes
+// nothing.
 class CXMLWriter : public IXMLWriter
 {
 public:
-    explicit CXMLWriter(IWriteFile* file);
+    // UTF-8 (and ASCII, written as UTF-8) gets no byte-order mark but names
+    // its encoding in the header; the UTF-16 and UTF-32 forms start with the
+    // mark. A character the byte reader made of a byte above 127 (a negative
+    // one) goes back as that byte.
+    explicit CXMLWriter(IWriteFile* file, ETEXT_FORMAT format = TF_UTF32_LE);
     ~CXMLWriter() override;
 
     void writeXMLHeader() override;
@@ -39,6 +45,7 @@ private:
     void finishElement(bool empty);
 
     IWriteFile* File;
+    ETEXT_FORMAT Format;
     s32 Tabs;
     bool TextWrittenLast;
 };

@@ -54,6 +54,8 @@ public:
     virtual IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) = 0;
     virtual IXMLWriter* createXMLWriter(const c8* filename) = 0;
     virtual IXMLWriter* createXMLWriter(IWriteFile* file) = 0;
+    // A writer of the given text format, e.g. that of the file it replaces.
+    virtual IXMLWriter* createXMLWriter(IWriteFile* file, ETEXT_FORMAT format) = 0;
 
     virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver) = 0;
 };

@@ -109,6 +109,142 @@ TEST_F(XmlWriter, CommentEscapesItsText)
     EXPECT_EQ(output(), "<!--a--&gt;b-->");
 }
 
+// A comment goes out as the reader gave it: entities and quotes are not
+// escaped (they would pile up on every save), only a '>' or '<' that would
+// end the comment early for the reader, or keep it from ending.
+TEST_F(XmlWriter, CommentKeepsWhatTheReaderCanReadBack)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const char* written;
+    } cases[] = {
+        {L"R&D \"one\" it's", "<!--R&D \"one\" it's-->"},
+        {L"a <b> c", "<!--a <b> c-->"},
+        {L"a > b", "<!--a &gt; b-->"},
+        {L"a < b", "<!--a &lt; b-->"},
+        {L"<<x>", "<!--&lt;<x>-->"},
+        {L"", "<!---->"},
+    };
+    for (const auto& c : cases) {
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out);
+        w->writeElement(L"r");
+        w->writeComment(c.text);
+        w->writeClosingTag(L"r");
+        EXPECT_EQ(readable(out->Bytes), std::string("<r>") + c.written + "</r>") << xmltest::describeText(c.text);
+        // Read back, a comment the reader ends where the writer ended it.
+        IXMLReader* reader = xmltest::wideReader(std::string("\xFF\xFE\0\0", 4) + out->Bytes);
+        ASSERT_NE(reader, nullptr);
+        const Nodes nodes = describeAll(reader);
+        ASSERT_EQ(nodes.size(), 3u) << xmltest::describeText(c.text);
+        EXPECT_EQ(nodes[1].rfind("comment ", 0), 0u) << nodes[1];
+        EXPECT_EQ(nodes[2], "end 'r'");
+        reader->drop();
+        w->drop();
+        out->drop();
+    }
+    // What the reader read, written again, is the same text.
+    RecordingWriteFile* out = new RecordingWriteFile();
+    CXMLWriter* w = new CXMLWriter(out);
+    w->writeComment(L"keep <b>&amp;</b> \"as\" is");
+    IXMLReader* reader = xmltest::wideReader(std::string("\xFF\xFE\0\0", 4) + out->Bytes);
+    ASSERT_TRUE(reader->read());
+    EXPECT_EQ(std::wstring(reader->getNodeData()), L"keep <b>&amp;</b> \"as\" is");
+    reader->drop();
+    w->drop();
+    out->drop();
+}
+
+// Each text format the reader knows: its mark, its header, its units; the
+// reader reads the output back to the same nodes and names its format.
+TEST(XmlWriterFormats, EachFormatWritesItsMarkAndUnitsAndReadsBack)
+{
+    const std::u32string body = U"<a k=\"caf\u00E9 \U0001F600\">x</a>";
+    auto utf16 = [](const std::u32string& text, bool big) {
+        std::string bytes;
+        auto unit = [&](unsigned u) {
+            bytes += static_cast<char>(big ? (u >> 8) & 0xFF : u & 0xFF);
+            bytes += static_cast<char>(big ? u & 0xFF : (u >> 8) & 0xFF);
+        };
+        for (char32_t c : text)
+            if (c >= 0x10000) {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                unit(static_cast<unsigned>(c));
+            }
+        return bytes;
+    };
+    auto utf32be = [](const std::u32string& text) {
+        std::string bytes;
+        for (char32_t c : text)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes += static_cast<char>((c >> shift) & 0xFF);
+        return bytes;
+    };
+    const std::u32string header = U"<?xml version=\"1.0\"?>\r\n";
+    const struct
+    {
+        ETEXT_FORMAT format;
+        std::string expected;
+        ETEXT_FORMAT readAs;
+        // The attribute as the reader gives it: bytes from the byte forms, a
+        // pair of surrogates from UTF-16.
+        const char* attribute;
+    } cases[] = {
+        {TF_UTF8,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a k=\"caf\xC3\xA9 \xF0\x9F\x98\x80\">x</a>", TF_ASCII,
+         "caf\\{-61}\\{-87} \\{-16}\\{-97}\\{-104}\\{-128}"},
+        {TF_ASCII,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a k=\"caf\xC3\xA9 \xF0\x9F\x98\x80\">x</a>", TF_ASCII,
+         "caf\\{-61}\\{-87} \\{-16}\\{-97}\\{-104}\\{-128}"},
+        {TF_UTF16_LE, "\xFF\xFE" + utf16(header + body, false), TF_UTF16_LE, "caf\\{233} \\{55357}\\{56832}"},
+        {TF_UTF16_BE, "\xFE\xFF" + utf16(header + body, true), TF_UTF16_BE, "caf\\{233} \\{55357}\\{56832}"},
+        {TF_UTF32_LE, std::string("\xFF\xFE\0\0", 4) + xmltest::utf32le(header + body), TF_UTF32_LE,
+         "caf\\{233} \\{128512}"},
+        {TF_UTF32_BE, std::string("\0\0\xFE\xFF", 4) + utf32be(header + body), TF_UTF32_BE,
+         "caf\\{233} \\{128512}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out, c.format);
+        w->writeXMLHeader();
+        w->writeElement(L"a", false, L"k", L"caf\u00E9 \U0001F600");
+        w->writeText(L"x");
+        w->writeClosingTag(L"a");
+        EXPECT_EQ(out->Bytes, c.expected);
+        IXMLReader* reader = xmltest::wideReader(out->Bytes);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->getSourceFormat(), c.readAs);
+        const Nodes nodes = describeAll(reader);
+        ASSERT_GE(nodes.size(), 2u);
+        EXPECT_EQ(nodes[nodes.size() - 2], std::string("text 'x' k='") + c.attribute + "'");
+        reader->drop();
+        w->drop();
+        out->drop();
+    }
+}
+
+// The byte reader makes a character of each byte of a UTF-8 file, those
+// above 127 negative: they go back as the same bytes, so a UTF-8 file read
+// and written again keeps its text.
+TEST(XmlWriterFormats, BytesTheByteReaderReadGoBackUnchanged)
+{
+    const std::string source = "<!-- caf\xC3\xA9 \xE2\x80\x94 done -->\n<a/>";
+    IXMLReader* reader = xmltest::wideReader(source);
+    ASSERT_TRUE(reader->read());
+    ASSERT_EQ(reader->getNodeType(), XN_COMMENT);
+    RecordingWriteFile* out = new RecordingWriteFile();
+    CXMLWriter* w = new CXMLWriter(out, reader->getSourceFormat());
+    w->writeComment(reader->getNodeData());
+    EXPECT_EQ(out->Bytes, "<!-- caf\xC3\xA9 \xE2\x80\x94 done -->");
+    w->drop();
+    out->drop();
+    reader->drop();
+}
+
 TEST_F(XmlWriter, AttributePairsNeedBothHalves)
 {
     writer->writeElement(L"e", true, L"a", nullptr, nullptr, L"v", L"b", L"x<\"y\"", L"c", L"", L"d", L"it's");
