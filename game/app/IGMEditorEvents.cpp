@@ -332,7 +332,9 @@ void IGMEditor::RunMenuCommand(IGUIContextMenu* menu)
         return;
     case CMD_SAVE_LEVEL_PHY:
         if (Physics* physics = Physics::Instance())
-            physics->SaveEditorData(nullptr);
+            if (!physics->SaveEditorData(nullptr))
+                std::fprintf(stderr, "editor: %s_saved.bin: not saved, the old file is kept\n",
+                             physics->GetMapName().c_str());
         return;
     default:
         break;

@@ -42,7 +42,8 @@ void LogNotSaved(const char* why, const char* name)
 
 // The document is built in memory and stored whole, through a temporary file
 // that replaces the old one only when every byte is on disk.
-bool SaveXml(const vuz::core::stringc& name, const std::function<void(vuz::io::IXMLWriter*)>& write)
+bool SaveXml(const vuz::core::stringc& name, const std::function<void(vuz::io::IXMLWriter*)>& write,
+             vuz::io::ETEXT_FORMAT format = vuz::io::TF_UTF32_LE)
 {
     vuz::io::IFileSystem* files = GetGameFileSystem();
     if (!files) {
@@ -50,7 +51,7 @@ bool SaveXml(const vuz::core::stringc& name, const std::function<void(vuz::io::I
         return false;
     }
     vuz::io::CMemoryWriteFile* memory = new vuz::io::CMemoryWriteFile(name.c_str());
-    vuz::io::IXMLWriter* writer = files->createXMLWriter(memory);
+    vuz::io::IXMLWriter* writer = files->createXMLWriter(memory, format);
     if (writer) {
         write(writer);
         writer->drop();
@@ -192,8 +193,19 @@ void GSLevel::SaveTriggers(const char* path)
             m_triggers[i]->m_id = NextTriggerId();
     }
     const AppFolderScope inAppFolder;
-    SaveXml(path ? vuz::core::stringc(path) : Game::m_curLevelTriggersFile,
-            [this](vuz::io::IXMLWriter* writer) { CTriggerFile::Write(writer, m_triggers); });
+    // The level's own file gives the text format and the comments, to
+    // whichever file the triggers go.
+    CTriggerFile::Kept kept;
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    const vuz::core::stringc& levelFile = Game::m_curLevelTriggersFile;
+    if (files && levelFile.size() > 0 && files->existFile(levelFile))
+        if (vuz::io::IXMLReader* reader = files->createXMLReader(levelFile.c_str())) {
+            CTriggerFile::ReadKept(reader, kept);
+            reader->drop();
+        }
+    SaveXml(
+        path ? vuz::core::stringc(path) : levelFile,
+        [this, &kept](vuz::io::IXMLWriter* writer) { CTriggerFile::Write(writer, m_triggers, &kept); }, kept.format);
 }
 
 void GSLevel::SaveBonusManager(const char* name)
@@ -220,8 +232,8 @@ void GSLevel::SaveBonusManager(const char* name)
 
 void GSLevel::debug_SaveCurrLevel()
 {
-    // The map is named after the file it was read from, the level's own.
-    if (!Physics::GetSingleton()->SaveEditorData())
+    // The map is named after the level's own, whichever map was loaded since.
+    if (!Physics::GetSingleton()->SaveEditorData(nullptr, BaseName(Game::m_curLevelPhyFile).c_str()))
         LogNotSaved("Level saver: physics map not written for", Game::m_curLevelPhyFile.c_str());
     SaveActors(BaseName(Game::m_curLevelLayerFile).c_str());
     SaveTriggers((BaseName(Game::m_curLevelTriggersFile) + SAVED_XML_SUFFIX).c_str());

@@ -555,7 +555,7 @@ void Physics::SetGrabPoint(float x, float y)
     m_grabY = y;
 }
 
-bool Physics::SaveEditorData(const char* folder)
+bool Physics::SaveEditorData(const char* folder, const char* mapName)
 {
     if (m_editMode != 0 || !m_groundBody)
         return false;
@@ -608,7 +608,7 @@ bool Physics::SaveEditorData(const char* folder)
     vuz::core::stringc name(folder ? folder : "");
     if (name.size() > 0 && name[name.size() - 1] != '/')
         name += "/";
-    name += m_mapName;
+    name += mapName ? vuz::core::stringc(mapName) : m_mapName;
     name += "_saved.bin";
     return CFileStream::RequestWrite(name.c_str(), bytes.data(), bytes.size());
 }

@@ -117,9 +117,10 @@ public:
     // vertex counts 3 to 7; false as Create's.
     bool CreateGround(const char* path);
     void DeleteMyWorld();
-    // Writes "<map name>_saved.bin" in the working folder; nothing while an
-    // editing mode is on. False when nothing was written.
-    bool SaveEditorData(const char* folder = nullptr);
+    // Writes "<map name>_saved.bin" in the working folder, the map name
+    // being the last map read's unless given; nothing while an editing mode
+    // is on. False when nothing was written.
+    bool SaveEditorData(const char* folder = nullptr, const char* mapName = nullptr);
     // The editor's property record of the selected ground box (at least
     // PROPERTY_RECORD_SIZE values): [1] its direction bits, [2] its type's
     // index in the editor's list, [3] its damage. False, and nothing

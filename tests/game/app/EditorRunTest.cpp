@@ -107,6 +107,12 @@ std::string savedText(const std::string& path)
     return text;
 }
 
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // The editor's last rows line of the run.
 std::string lastRows(const std::string& errors)
 {
@@ -233,8 +239,11 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
                                    std::string("KILLSCORE=250;")})
         EXPECT_NE(typedRows.find(row), std::string::npos) << row << " in " << typedRows;
 
-    // The level's own trigger file now holds the new trigger.
-    const std::string triggers = savedText(Dir.path("stage/data/level/scrapvale/triggers.xml"));
+    // The level's own trigger file now holds the new trigger, still in
+    // UTF-8 with its comment first.
+    const std::string triggers = fileText(Dir.path("stage/data/level/scrapvale/triggers.xml"));
+    EXPECT_EQ(triggers.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- The junkyard's triggers:", 0), 0u)
+        << triggers.substr(0, 120);
     std::smatch added;
     const std::regex positionTrigger("<Trigger Type=\"4194304\">\\s*<Box data=\"(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\" "
                                      "id=\"(\\d+)\" />");

@@ -418,6 +418,112 @@ TEST_F(LevelSavers, SavingOverTheLevelsTriggerFileReplacesItOnlyWhenWhole)
     deleteAll(read);
 }
 
+// The level's trigger file as a maintainer may have written it: UTF-8
+// without a mark, a character beyond ASCII, comments before the root,
+// before and inside triggers (one of them deleted since) and after the root.
+const std::string KEPT_SOURCE = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!-- The yard's triggers, caf\xC3\xA9 & \"co\" -->\n"
+                                "<Triggers>\n"
+                                "<!-- the start -->\n"
+                                "<Trigger Type=\"4194304\">\n"
+                                "<!-- a marker -->\n"
+                                "<Box data=\"1,2,3,4\" id=\"2\"/>\n"
+                                "</Trigger>\n"
+                                "<!-- the deleted one's section -->\n"
+                                "<Trigger Type=\"4194304\">\n"
+                                "<!-- gone with it -->\n"
+                                "<Box data=\"5,6,7,8\" id=\"3\"/>\n"
+                                "</Trigger>\n"
+                                "<!-- the box -->\n"
+                                "<Trigger Type=\"8388608\">\n"
+                                "<Box data=\"9,9,19,19\" id=\"4\"/>\n"
+                                "</Trigger>\n"
+                                "<!-- the end of the list -->\n"
+                                "</Triggers>\n"
+                                "<!-- after it all -->\n";
+
+// Save Triggers writes the level's file as it came, UTF-8 here, and keeps
+// its comments where they stood; saved twice it is the same file.
+TEST_F(LevelSavers, SavedTriggersKeepTheLevelFilesEncodingAndComments)
+{
+    std::filesystem::create_directories(Out.path("app/level"));
+    std::ofstream(Out.path("app/level/triggers.xml"), std::ios::binary) << KEPT_SOURCE;
+    Game::m_curLevelTriggersFile = "level/triggers.xml";
+    // The level as edited: trigger 3 deleted, a new one added after the box.
+    addTrigger(new CTriggerPosition(), {1, 2, 3, 4}, 2);
+    addTrigger(new CTreasureBox(), {9, 9, 19, 19}, 4);
+    addTrigger(new CTriggerPosition(), {30, 30, 50, 50}, 9);
+
+    Level->SaveTriggers(nullptr);
+    const std::string saved = fileBytes(Out.path("app/level/triggers.xml"));
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                 "<!-- The yard's triggers, caf\xC3\xA9 & \"co\" -->\r\n"
+                                 "<Triggers>\r\n"
+                                 "<!-- the start -->\r\n"
+                                 "\t<Trigger Type=\"4194304\">\r\n"
+                                 "<!-- a marker -->\r\n"
+                                 "\t\t<Box data=\"1,2,3,4\" id=\"2\" />\t\t<Flag flag=\"0\" />\r\n"
+                                 "\t</Trigger>\r\n"
+                                 "<!-- the deleted one's section -->\r\n"
+                                 "<!-- the box -->\r\n"
+                                 "\t<Trigger Type=\"8388608\">\r\n"
+                                 "\t\t<Box data=\"9,9,19,19\" id=\"4\" />\t\t<Flag flag=\"0\" />\r\n"
+                                 "\t</Trigger>\r\n"
+                                 "\t<Trigger Type=\"4194304\">\r\n"
+                                 "\t\t<Box data=\"30,30,50,50\" id=\"9\" />\t\t<Flag flag=\"0\" />\r\n"
+                                 "\t</Trigger>\r\n"
+                                 "<!-- the end of the list -->\r\n"
+                                 "\r\n"
+                                 "</Triggers>\r\n"
+                                 "<!-- after it all -->";
+    EXPECT_EQ(saved, expected);
+
+    vuz::core::array<CTrigger*> read = readTriggers(Out.path("app/level/triggers.xml"));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[2]->m_rect, vuz::core::rect<int>(30, 30, 50, 50));
+    deleteAll(read);
+
+    Level->SaveTriggers(nullptr);
+    EXPECT_EQ(fileBytes(Out.path("app/level/triggers.xml")), saved) << "the same file saved again";
+}
+
+// A level file in a wide form is written back in that form; the triggers
+// and comments read back the same.
+TEST_F(LevelSavers, SavedTriggersKeepAWideLevelFilesForm)
+{
+    const std::wstring source = L"<!-- wide -->\n<Triggers>\n<Trigger Type=\"4194304\">\n"
+                                L"<Box data=\"1,2,3,4\" id=\"2\"/>\n</Trigger>\n</Triggers>\n";
+    auto encode = [&](vuz::io::ETEXT_FORMAT format) {
+        std::string bytes = format == vuz::io::TF_UTF16_LE ? std::string("\xFF\xFE") : std::string("\xFF\xFE\0\0", 4);
+        const int size = format == vuz::io::TF_UTF16_LE ? 2 : 4;
+        for (wchar_t c : source)
+            for (int k = 0; k < size; ++k)
+                bytes += static_cast<char>((static_cast<unsigned>(c) >> (8 * k)) & 0xFF);
+        return bytes;
+    };
+    std::filesystem::create_directories(Out.path("app/level"));
+    Game::m_curLevelTriggersFile = "level/triggers.xml";
+    addTrigger(new CTriggerPosition(), {1, 2, 3, 4}, 2);
+    for (const vuz::io::ETEXT_FORMAT format : {vuz::io::TF_UTF16_LE, vuz::io::TF_UTF32_LE}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::string original = encode(format);
+        std::ofstream(Out.path("app/level/triggers.xml"), std::ios::binary) << original;
+        Level->SaveTriggers(nullptr);
+        const std::string saved = fileBytes(Out.path("app/level/triggers.xml"));
+        EXPECT_EQ(saved.substr(0, format == vuz::io::TF_UTF16_LE ? 2 : 4),
+                  original.substr(0, format == vuz::io::TF_UTF16_LE ? 2 : 4));
+        vuz::io::IXMLReader* reader = GetGameFileSystem()->createXMLReader(Out.path("app/level/triggers.xml").c_str());
+        ASSERT_NE(reader, nullptr);
+        CTriggerFile::Kept kept;
+        CTriggerFile::ReadKept(reader, kept);
+        reader->drop();
+        EXPECT_EQ(kept.format, format);
+        EXPECT_EQ(kept.beforeRoot, std::vector<std::wstring>{L" wide "});
+        ASSERT_EQ(kept.entries.size(), 1u);
+        EXPECT_EQ(kept.entries[0].id, 2);
+    }
+}
+
 // The first level, loaded from the generated data, saved whole.
 class FirstLevelSaved : public test::FirstLevelFixture
 {
@@ -506,6 +612,38 @@ TEST_F(FirstLevelSaved, ItsFourFilesGoBesideTheOriginalsNamesAndReadBackTheSame)
     ASSERT_TRUE(Physics::GetSingleton()->CreateGround(Out.path("physics_saved.bin").c_str()));
     EXPECT_EQ(Physics::GetSingleton()->GetGroundBoxCount(), boxes);
     EXPECT_EQ(Level->GetLinePhysics()->GetLineInfoPoolSize(), lines);
+}
+
+// Save Current Level names the map after the level's own, whichever map was
+// loaded since; a map that cannot be written keeps the old file and says so.
+TEST_F(FirstLevelSaved, TheMapIsNamedAfterTheLevelsOwnWhateverWasLoaded)
+{
+    enterLevel();
+    ASSERT_TRUE(loadFully());
+    std::filesystem::create_directories(Out.path("app"));
+    const AppPathScope app(Out.path("app/"));
+    test::CurrentDirectory here(Out.root());
+    Level->debug_SaveCurrLevel();
+    ASSERT_TRUE(std::filesystem::is_regular_file(Out.path("physics_saved.bin")));
+
+    // Load Level PhyBox of the saved map, then Save Current Level again.
+    Physics* physics = Physics::GetSingleton();
+    physics->DeleteMyWorld();
+    ASSERT_TRUE(physics->CreateGround(Out.path("physics_saved.bin").c_str()));
+    const std::string first = fileBytes(Out.path("physics_saved.bin"));
+    Level->debug_SaveCurrLevel();
+    EXPECT_FALSE(std::filesystem::exists(Out.path("physics_saved_saved.bin")));
+    EXPECT_EQ(fileBytes(Out.path("physics_saved.bin")), first) << "the same map, rewritten";
+
+    // The temporary file cannot be made: the old map stays, and the
+    // maintainer is told.
+    std::filesystem::create_directories(Out.path("physics_saved.bin.tmp"));
+    testing::internal::CaptureStderr();
+    Level->debug_SaveCurrLevel();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(Out.path("physics_saved.bin")), first);
+    EXPECT_NE(said.find("physics map not written for"), std::string::npos) << said;
+    EXPECT_NE(said.find("not saved, the old file is kept"), std::string::npos) << said;
 }
 
 } // namespace

@@ -71,25 +71,121 @@ bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>
     return true;
 }
 
-void CTriggerFile::Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers)
+void CTriggerFile::ReadKept(vuz::io::IXMLReader* reader, Kept& kept)
+{
+    kept = Kept();
+    if (!reader)
+        return;
+    kept.format = reader->getSourceFormat();
+    // The comments seen since the last trigger element began or ended.
+    std::vector<std::wstring> pending;
+    int depth = 0;
+    bool rootSeen = false;
+    bool inTrigger = false;
+    while (reader->read()) {
+        switch (reader->getNodeType()) {
+        case vuz::io::XN_COMMENT: {
+            const std::wstring text = reader->getNodeData();
+            if (inTrigger)
+                kept.entries.back().inside.push_back(text);
+            else if (!rootSeen)
+                kept.beforeRoot.push_back(text);
+            else if (depth == 0)
+                kept.afterRoot.push_back(text);
+            else
+                pending.push_back(text);
+            break;
+        }
+        case vuz::io::XN_ELEMENT:
+            if (!rootSeen) {
+                rootSeen = true;
+            } else if (depth == 1 && std::wcscmp(reader->getNodeName(), L"Trigger") == 0) {
+                kept.entries.emplace_back();
+                kept.entries.back().before.swap(pending);
+                inTrigger = true;
+            } else if (inTrigger && std::wcscmp(reader->getNodeName(), L"Box") == 0) {
+                kept.entries.back().id = reader->getAttributeValueAsInt(L"id");
+            }
+            // An empty element reports its end too.
+            ++depth;
+            break;
+        case vuz::io::XN_ELEMENT_END:
+            --depth;
+            if (depth == 1)
+                inTrigger = false;
+            else if (depth == 0)
+                kept.beforeEnd.swap(pending);
+            break;
+        default:
+            break;
+        }
+    }
+    // A root cut short keeps its comments before the end.
+    kept.beforeEnd.insert(kept.beforeEnd.end(), pending.begin(), pending.end());
+}
+
+namespace {
+
+void WriteComments(vuz::io::IXMLWriter* writer, const std::vector<std::wstring>& comments)
+{
+    for (const std::wstring& comment : comments) {
+        writer->writeComment(comment.c_str());
+        writer->writeLineBreak();
+    }
+}
+
+} // namespace
+
+void CTriggerFile::Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers, const Kept* kept)
 {
     if (!writer)
         return;
+    const Kept none;
+    const Kept& old = kept ? *kept : none;
     writer->writeXMLHeader();
     writer->writeLineBreak();
+    WriteComments(writer, old.beforeRoot);
     writer->writeElement(L"Triggers");
     writer->writeLineBreak();
+    // The old file's entries whose comments are written; each id is matched once.
+    std::vector<bool> used(old.entries.size(), false);
+    size_t written = 0;
     for (unsigned i = 0; i < triggers.size(); ++i) {
         CTrigger* trigger = triggers[i];
         if (!trigger)
             continue;
+        size_t entry = old.entries.size();
+        for (size_t e = 0; e < old.entries.size() && trigger->m_id != 0; ++e)
+            if (!used[e] && old.entries[e].id == trigger->m_id) {
+                entry = e;
+                break;
+            }
+        if (entry < old.entries.size()) {
+            used[entry] = true;
+            // What stood before it, and before deleted triggers ahead of it.
+            for (; written <= entry; ++written)
+                WriteComments(writer, old.entries[written].before);
+        }
         writer->writeElement(L"Trigger", false, L"Type", vuz::core::stringw(trigger->GetFileType()).c_str());
         writer->writeLineBreak();
+        if (entry < old.entries.size())
+            WriteComments(writer, old.entries[entry].inside);
         trigger->Save(writer);
         writer->writeClosingTag(L"Trigger");
         writer->writeLineBreak();
     }
+    for (; written < old.entries.size(); ++written)
+        WriteComments(writer, old.entries[written].before);
+    WriteComments(writer, old.beforeEnd);
     // The editor's layout: an empty line before the closing tag, none after it.
     writer->writeLineBreak();
     writer->writeClosingTag(L"Triggers");
+    if (!old.afterRoot.empty()) {
+        writer->writeLineBreak();
+        for (size_t c = 0; c < old.afterRoot.size(); ++c) {
+            if (c > 0)
+                writer->writeLineBreak();
+            writer->writeComment(old.afterRoot[c].c_str());
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "io/IXMLReader.h"
 
 #include <string>
+#include <vector>
 
 class CTrigger;
 
@@ -38,8 +39,33 @@ public:
     // gives false.
     static bool Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr,
                      Faults* faults = nullptr);
+    // What a save keeps of the file it replaces: its text format and its
+    // comments, each with the element it stood before or in.
+    // Without an old file: the writer's own UTF-32 and no comments.
+    struct Kept
+    {
+        vuz::io::ETEXT_FORMAT format = vuz::io::TF_UTF32_LE;
+        std::vector<std::wstring> beforeRoot;
+        // One per "Trigger" element, in file order, with the id of its Box.
+        struct Entry
+        {
+            int id = 0;
+            std::vector<std::wstring> before;
+            std::vector<std::wstring> inside;
+        };
+        std::vector<Entry> entries;
+        // After the last trigger, inside the root; then after the root.
+        std::vector<std::wstring> beforeEnd;
+        std::vector<std::wstring> afterRoot;
+    };
+    static void ReadKept(vuz::io::IXMLReader* reader, Kept& kept);
+
     // The whole document: the header and an empty line, the root and each
     // trigger's element around what the trigger saves of itself, then an
-    // empty line and the closing tag without a line end.
-    static void Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers);
+    // empty line and the closing tag without a line end. With what was kept
+    // of the old file, its comments too: each before the trigger it stood
+    // before (or the next one still there), or inside the trigger it stood
+    // in (gone with it when the trigger was deleted).
+    static void Write(vuz::io::IXMLWriter* writer, const vuz::core::array<CTrigger*>& triggers,
+                      const Kept* kept = nullptr);
 };
