@@ -23,6 +23,9 @@ const s32 CHECK_COLUMN_WIDTH = 20;
 const s32 SEPARATOR_WIDTH = 100;
 const s32 SEPARATOR_HEIGHT = 10;
 const s32 TOP_MARGIN = 3;
+// Added to each caption's height, so that one row's glyphs stand clear of
+// the next row's (a font's height is its glyphs' height, with no gap).
+const s32 ROW_SPACING = 3;
 const s32 BOTTOM_MARGIN = 5;
 const s32 MIN_MENU_HEIGHT = 10;
 const s32 SUB_MENU_OVERLAP = 5;
@@ -234,6 +237,7 @@ void CGUIContextMenu::layoutVertically()
         } else {
             item.dim = font->getDimension(item.text.c_str());
             item.dim.Width += CAPTION_EXTRA_WIDTH;
+            item.dim.Height += ROW_SPACING;
             if (item.dim.Width > width)
                 width = item.dim.Width;
         }

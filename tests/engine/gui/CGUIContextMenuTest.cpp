@@ -68,10 +68,11 @@ TEST_F(GuiContextMenu, MeasuresItemsAndKeepsMinimumSize)
 {
     const SizeCase cases[] = {
         {"empty", {}, 100, 10, {}},
-        {"one short caption", {L"abc"}, 100, 22, {3}},
-        {"wide caption", {L"abcdefgh"}, 120, 22, {3}},
+        // A caption's row is the font's 14 pixels and 3 between rows.
+        {"one short caption", {L"abc"}, 100, 25, {3}},
+        {"wide caption", {L"abcdefgh"}, 120, 25, {3}},
         {"separator only", {nullptr}, 100, 18, {3}},
-        {"caption then separator", {L"abc", nullptr, L"de"}, 100, 46, {3, 17, 27}},
+        {"caption then separator", {L"abc", nullptr, L"de"}, 100, 52, {3, 20, 30}},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +302,10 @@ TEST_F(GuiContextMenu, DrawsCaptionsColoursAndIcons)
     IGUISkin* skin = env->getSkin();
     ASSERT_GE(font->Draws.size(), 2u);
     EXPECT_EQ(font->Draws[0].text, L"more");
-    EXPECT_EQ(font->Draws[0].position, Rect(30, 23, 110, 37));
+    EXPECT_EQ(font->Draws[0].position, Rect(30, 23, 110, 40));
+    // Centred in their rows, the two captions' 14-pixel glyphs stay 3 pixels apart.
+    auto glyphsTop = [](const Rect& row) { return row.UpperLeftCorner.Y + (row.getHeight() - 14) / 2; };
+    EXPECT_EQ(glyphsTop(font->Draws[1].position) - (glyphsTop(font->Draws[0].position) + 14), 3);
     EXPECT_EQ(font->Draws[0].color, skin->getColor(EGDC_HIGHLIGHT_TEXT));
     EXPECT_FALSE(font->Draws[0].hcenter);
     EXPECT_TRUE(font->Draws[0].vcenter);
@@ -309,12 +313,12 @@ TEST_F(GuiContextMenu, DrawsCaptionsColoursAndIcons)
 
     ASSERT_EQ(bank->Draws.size(), 2u);
     EXPECT_EQ(bank->Draws[0].index, skin->getIcon(EGDI_CURSOR_RIGHT));
-    EXPECT_EQ(bank->Draws[0].pos, core::position2d<s32>((2 * 110 - 15) / 2, 30));
+    EXPECT_EQ(bank->Draws[0].pos, core::position2d<s32>((2 * 110 - 15) / 2, 31));
     EXPECT_EQ(bank->Draws[0].startTime, 500u);
     EXPECT_EQ(bank->Draws[0].currentTime, 800u);
     EXPECT_TRUE(bank->Draws[0].loop);
     EXPECT_EQ(bank->Draws[1].index, skin->getIcon(EGDI_CHECK_BOX_CHECKED));
-    EXPECT_EQ(bank->Draws[1].pos, core::position2d<s32>((2 * 30 - 15) / 2, 44));
+    EXPECT_EQ(bank->Draws[1].pos, core::position2d<s32>((2 * 30 - 15) / 2, 48));
     EXPECT_EQ(bank->Draws[1].currentTime, 0u);
     EXPECT_FALSE(bank->Draws[1].loop);
 }

@@ -63,7 +63,8 @@ TEST_F(GuiMenuBar, LaysColumnsOutAlongTheParentsWidth)
     EXPECT_EQ(second->getRelativePosition().UpperLeftCorner, core::position2d<s32>(50, 19));
     // It keeps the size of its own layout.
     EXPECT_EQ(first->getRelativePosition().getWidth(), 100);
-    EXPECT_EQ(first->getRelativePosition().getHeight(), 3 + 14 + 14 + 5);
+    // Rows of the font's height and 3 pixels.
+    EXPECT_EQ(first->getRelativePosition().getHeight(), 3 + 17 + 17 + 5);
 }
 
 TEST_F(GuiMenuBar, SeparatorTakesNoWidthAndDrawsNothing)
