@@ -270,9 +270,13 @@ void IGMEditor::CreatePropertiesWindow()
 
 void IGMEditor::CreateMenuBar()
 {
+    // The load, which throws away unsaved trigger edits, stands apart from
+    // the saves; a null text is a separator.
     static const MenuEntry FILE_ENTRIES[] = {{L"Return", CMD_RETURN, false},
-                                             {L"Save Triggers", CMD_SAVE_TRIGGERS, false},
+                                             {nullptr, -1, false},
                                              {L"Load Triggers", CMD_LOAD_TRIGGERS, false},
+                                             {nullptr, -1, false},
+                                             {L"Save Triggers", CMD_SAVE_TRIGGERS, false},
                                              {L"Save Level Phy", CMD_SAVE_LEVEL_PHY, false},
                                              {L"Save Level Actor", CMD_SAVE_ACTORS, false}};
     static const MenuEntry VIEW_ENTRIES[] = {{L"Tool Window Visible", CMD_TOOL_WINDOW_VISIBLE, true},
@@ -299,11 +303,17 @@ void IGMEditor::CreateMenuBar()
     m_levelFileMenu = addTop(L"Level File").second;
     addEntries(m_levelFileMenu, LEVEL_FILE_ENTRIES, std::size(LEVEL_FILE_ENTRIES));
     IGUIContextMenu* levels = addTop(L"Level").second;
+    // Each level as the level table has it: its number from 0, its name and title.
     const int levelCount = std::min(Game::m_totalLevelNumber, CMD_LOAD_LEVEL_LAST - CMD_LOAD_LEVEL_FIRST + 1);
-    for (int n = 1; n <= levelCount; ++n) {
-        wchar_t text[100];
-        std::swprintf(text, std::size(text), L"Load Level %d", n);
-        levels->addItem(text, CMD_SAVE_LEVEL + n, true, false, false);
+    for (int index = 0; index < levelCount; ++index) {
+        core::stringw text(index);
+        if (Game::m_pAllLevelNames && Game::m_pAllLevelMenuTitles) {
+            text += L" ";
+            text += Game::GetLevelName(index);
+            if (Game::m_pAllLevelMenuTitles[index].size() > 0)
+                text += core::stringw(L" (") + Game::m_pAllLevelMenuTitles[index] + L")";
+        }
+        levels->addItem(text.c_str(), CMD_LOAD_LEVEL_FIRST + index, true, false, false);
     }
     addEntries(addTop(L"Save Level").second, SAVE_ENTRIES, std::size(SAVE_ENTRIES));
     const auto layers = addTop(L"Layer View");

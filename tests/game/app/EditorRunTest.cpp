@@ -11,7 +11,10 @@
 // actor tool, and save him each time. The rows' trace shows what the
 // Properties window reads at each change.
 
+#include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
+#include "game/states/LevelTable.h"
+#include "states/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +42,10 @@ const char* const ACTOR_TOOL = "30 108";
 const char* const BONUS_TOOL = "30 128";
 const char* const ADD_ACTION = "30 219";
 const char* const FILE_MENU = "20 5";
-const char* const SAVE_TRIGGERS = "40 27";
-const char* const SAVE_ACTORS = "40 46";
+const char* const SAVE_TRIGGERS = "40 60";
+const char* const SAVE_ACTORS = "40 80";
 const char* const LEVEL_FILE_MENU = "120 5";
-const char* const LOAD_ACTORS = "140 34";
+const char* const LOAD_ACTORS = "140 40";
 const char* const SAVED_ACTORS_ENTRY = "120 128";
 const char* const DIALOG_OK = "370 75";
 const char* const NEW_LIST = "340 48";
@@ -348,6 +351,84 @@ TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
     ASSERT_FALSE(heroes.empty());
     EXPECT_NEAR(heroes.back().x, static_cast<float>(saved.first), 1.0f);
     EXPECT_NEAR(heroes.back().y, static_cast<float>(saved.second), 1.0f);
+}
+
+// The captions' rows in a drop-down's picture: runs of rows holding black
+// ink in the caption column, from under the bar to the pane's end.
+std::vector<int> captionBands(vuz::video::IImage* picture, int left)
+{
+    // The pane and its separators are grey, the level under it is not.
+    auto isPane = [](test::PicturePixel p) {
+        return std::abs(p.r - p.g) < 6 && std::abs(p.g - p.b) < 6 && p.r >= 100;
+    };
+    std::vector<int> bands;
+    int run = 0;
+    for (int y = 13; y < 320 && isPane(test::at(picture, left + 98, y)); ++y) {
+        const bool ink = test::countIn(picture, left + 20, y, 76, 1, [](test::PicturePixel p) {
+                             return std::max({p.r, p.g, p.b}) < 60;
+                         }) > 0;
+        if (ink) {
+            ++run;
+        } else if (run > 0) {
+            bands.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        bands.push_back(run);
+    return bands;
+}
+
+// Each drop-down of the menu bar opened in turn over the first level, a
+// picture of each: every caption on rows of its own, clear of the next, and
+// the level menu one caption per level of the table.
+TEST_F(EditorRun, EveryMenuOpensWithItsCaptionsApart)
+{
+    int levels = 0;
+    {
+        const test::GeneratedLevelTable table;
+        levels = Game::m_totalLevelNumber;
+    }
+    ASSERT_GT(levels, 0);
+    const struct
+    {
+        const char* picture;
+        int titleX;
+        // The drop-down's left edge: the title's column.
+        int left;
+        // Its captions; 0: as many as the level has layers, at least one.
+        int captions;
+    } menus[] = {
+        {"editor_menu_file.png", 20, 0, 5},         {"editor_menu_view.png", 66, 44, 2},
+        {"editor_menu_level_file.png", 128, 88, 4}, {"editor_menu_level.png", 193, 168, levels},
+        {"editor_menu_save_level.png", 258, 218, 1}, {"editor_menu_layer_view.png", 338, 298, 0},
+    };
+    RunScript script;
+    openEditor(script);
+    unsigned t = 2600;
+    for (const auto& menu : menus) {
+        click(script, t, std::to_string(menu.titleX) + " 5");
+        script.at(t + 100, "screenshot " + picture(menu.picture));
+        // A press on the bar's empty end closes it again.
+        click(script, t + 130, "470 5");
+        t += 250;
+    }
+    script.at(t, "quit");
+    const GameRun run = this->run("menus.run", script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.picture);
+        const test::Picture picture = test::load(menu.picture);
+        ASSERT_TRUE(picture);
+        const std::vector<int> bands = captionBands(picture.get(), menu.left);
+        if (menu.captions > 0)
+            EXPECT_EQ(static_cast<int>(bands.size()), menu.captions);
+        else
+            EXPECT_GE(bands.size(), 1u);
+        // No band taller than the font's 7 rows: no caption runs into the next.
+        for (int band : bands)
+            EXPECT_LE(band, 7);
+    }
 }
 
 } // namespace

@@ -214,9 +214,23 @@ TEST_F(EditorWindows, PropertiesWindowHasTheStandardAndCustomTabs)
     EXPECT_STREQ(Editor->m_customTab->getText(), L"custom");
 }
 
+// File keeps its load apart from the saves; Level names each level of the
+// table as the level table does, numbered from 0, a sub-level without its
+// mark.
 TEST_F(EditorWindows, MenuBarOffersTheCommandsAndOneLoadEntryPerLevel)
 {
+    Game::m_pAllLevelNames[1] = L"@second";
+    Game::m_pAllLevelMenuTitles[0] = L"The First";
+    Game::m_pAllLevelMenuTitles[1] = L"The Second";
+    Game::m_pAllLevelMenuTitles[2] = L"";
     Editor->Init(Device, Level);
+    std::vector<std::wstring> levels;
+    for (int i = 0; i < Game::m_totalLevelNumber; ++i) {
+        const std::wstring title = Game::m_pAllLevelMenuTitles[i].c_str();
+        levels.push_back(std::to_wstring(i) + L" " + Game::GetLevelName(i) + (title.empty() ? L"" : L" (" + title + L")"));
+    }
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1], L"1 second (The Second)");
     struct Entry
     {
         std::wstring text;
@@ -231,8 +245,10 @@ TEST_F(EditorWindows, MenuBarOffersTheCommandsAndOneLoadEntryPerLevel)
     const Top expected[] = {
         {L"File",
          {{L"Return", 1000, false},
-          {L"Save Triggers", 1004, false},
+          {L"", -1, false},
           {L"Load Triggers", 1005, false},
+          {L"", -1, false},
+          {L"Save Triggers", 1004, false},
           {L"Save Level Phy", 1006, false},
           {L"Save Level Actor", 1011, false}}},
         {L"View", {{L"Tool Window Visible", 1001, true}, {L"Property Window Visible", 1002, true}}},
@@ -241,7 +257,7 @@ TEST_F(EditorWindows, MenuBarOffersTheCommandsAndOneLoadEntryPerLevel)
           {L"Load Level PhyBox", 1008, false},
           {L"Load Level Actors", 1009, false},
           {L"Suspend Level Update", 1010, false}}},
-        {L"Level", {{L"Load Level 1", 1013, false}, {L"Load Level 2", 1014, false}, {L"Load Level 3", 1015, false}}},
+        {L"Level", {{levels[0], 1013, false}, {levels[1], 1014, false}, {levels[2], 1015, false}}},
         {L"Save Level", {{L"Save Current Level", 1012, false}}},
         {L"Layer View", {}},
     };
