@@ -182,6 +182,17 @@ bool ActorObjectProxy::SetStringProp(vuz::core::stringw name, vuz::core::stringw
 
 vuz::core::vector3df ActorObjectProxy::GetPosition() { return TruncatedPosition(m_actor); }
 
+bool ActorObjectProxy::GetBounds(vuz::core::rect<vuz::f32>& bounds)
+{
+    if (!m_actor)
+        return false;
+    const float halfWidth = static_cast<float>(m_actor->GetFrameWidth(0)) / 2.0f;
+    const float height = static_cast<float>(m_actor->GetFrameHeight(0));
+    bounds = vuz::core::rect<vuz::f32>(m_actor->m_pos.X - halfWidth, m_actor->m_pos.Y - height,
+                                       m_actor->m_pos.X + halfWidth, m_actor->m_pos.Y);
+    return true;
+}
+
 bool ActorObjectProxy::GetBoolProp(vuz::core::stringw name)
 {
     return m_actor && GetFlagProp(m_actor->m_params[CActor::RECORD_EX_FLAGS], name);

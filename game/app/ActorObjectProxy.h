@@ -27,6 +27,8 @@ public:
     vuz::core::vector3df GetPosition() override;
     void SetPosition(vuz::core::vector3df&) override {}
     bool GetBoolProp(vuz::core::stringw name) override;
+    // Its first frame standing on its position, as the editor frames it.
+    bool GetBounds(vuz::core::rect<vuz::f32>& bounds) override;
 
     // The record field (0-66) of that name; -1 for any other name.
     static int RecordFieldIndex(const vuz::core::stringw& name);

@@ -13,6 +13,7 @@
 #include "gui/IGUIContextMenu.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIEnvironment.h"
+#include "gui/IGUIScrollBar.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
@@ -376,69 +377,180 @@ core::array<Property> getSelectionProperties(ObjectProxy* object)
 
 void combineProperties(core::array<Property>&, const core::array<Property>&) {}
 
-void IGMEditor::CreateSelectedObjectProperties()
+namespace {
+
+// Rows that would run below the column's room start a column beside the
+// last; with move, each row is moved there from the one column it was made
+// in. The columns the tabs need, and their tallest column.
+int arrangeRows(const std::vector<RowPlace>& places, core::array<CProperty>& rows, int room, int& tallest,
+                bool move)
 {
-    ClearPropertiesWindow();
-    if (!m_currentObject || !m_propertiesWindow)
-        return;
-    const core::array<Property> list = getSelectionProperties(m_currentObject);
-    // Rows that would run off the screen start a column beside the last.
-    const s32 rowsRoom = std::max<s32>(GetScreenSize().Height - MENU_BAR_ROOM - PROPERTIES_FRAME_HEIGHT, 0);
     struct Column
     {
         int cursor = 5;
         int index = 0;
-        int tallest = 5;
-    } standard, custom;
-    for (u32 i = 0; i < list.size(); ++i) {
-        const Property& entry = list[i];
-        Column& column = entry.m_standard ? standard : custom;
-        IGUIElement* parent = entry.m_standard ? m_standardTab : m_customTab;
-        const int x = 5 + column.index * PROPERTY_COLUMN_WIDTH;
-        int height = CreateProperty(m_currentObject, entry.m_name, entry.m_attributeType, x, column.cursor,
-                                    entry.m_custom, parent);
-        if (column.cursor + height > rowsRoom && column.cursor > 5) {
-            const CProperty& row = m_properties.getLast();
-            const core::position2d<s32> move(PROPERTY_COLUMN_WIDTH, 5 - column.cursor);
-            for (IGUIElement* element : {row.m_label, row.m_control})
-                if (element)
-                    element->move(move);
+        int made = 5;
+    } columns[2];
+    tallest = 5;
+    int most = 1;
+    for (const RowPlace& place : places) {
+        Column& column = columns[place.tab];
+        if (column.cursor + place.height > room && column.cursor > 5) {
             ++column.index;
             column.cursor = 5;
         }
-        column.cursor += height;
-        column.tallest = std::max(column.tallest, column.cursor);
+        if (move) {
+            const core::position2d<s32> by(column.index * IGMEditor::PROPERTY_COLUMN_WIDTH, column.cursor - column.made);
+            for (IGUIElement* element : {rows[place.row].m_label, rows[place.row].m_control})
+                if (element)
+                    element->move(by);
+        }
+        column.made += place.height;
+        column.cursor += place.height;
+        tallest = std::max(tallest, column.cursor);
+        most = std::max(most, column.index + 1);
     }
-    const int rowsHeight = std::max(standard.tallest, custom.tallest);
-    const int extraColumns = std::max(standard.index, custom.index);
+    return most;
+}
 
-    // Beside the object, where the camera shows it.
-    core::vector2df screen(0.0f, 0.0f);
+s32 propertiesWidth(int columns, bool scrolled)
+{
+    return IGMEditor::PROPERTIES_WIDTH + (columns - 1) * IGMEditor::PROPERTY_COLUMN_WIDTH +
+           (scrolled ? IGMEditor::PROPERTY_SCROLL_BAR_WIDTH : 0);
+}
+
+} // namespace
+
+void IGMEditor::CreateSelectedObjectProperties()
+{
+    ClearPropertiesWindow();
+    m_rowsScrolled[0] = m_rowsScrolled[1] = 0;
+    if (!m_currentObject || !m_propertiesWindow)
+        return;
+    const core::array<Property> list = getSelectionProperties(m_currentObject);
+    // Every row in one column per tab first; where it goes is settled below.
+    std::vector<RowPlace> places;
+    int cursor[2] = {5, 5};
+    for (u32 i = 0; i < list.size(); ++i) {
+        const Property& entry = list[i];
+        const int tab = entry.m_standard ? 0 : 1;
+        IGUIElement* parent = entry.m_standard ? m_standardTab : m_customTab;
+        const int height = CreateProperty(m_currentObject, entry.m_name, entry.m_attributeType, 5, cursor[tab],
+                                          entry.m_custom, parent);
+        places.push_back(RowPlace{m_properties.size() - 1, tab, height});
+        cursor[tab] += height;
+    }
+
+    // Beside the object, where the camera shows it: the point it was picked
+    // by, and the area it covers.
+    core::vector2df at(0.0f, 0.0f);
+    core::rect<s32> object(0, 0, 0, 0);
     if (m_level) {
         const core::vector3df position = m_currentObject->GetPosition();
-        screen = m_level->m_camera.GetPointerPosition(core::vector2df(position.X, position.Y));
+        at = m_level->m_camera.GetPointerPosition(core::vector2df(position.X, position.Y));
+        const core::position2d<s32> point(core::truncateSaturated<s32>(at.X), core::truncateSaturated<s32>(at.Y));
+        object = core::rect<s32>(point, point);
+        core::rect<f32> bounds;
+        if (m_currentObject->GetBounds(bounds)) {
+            for (const core::position2d<f32>& corner : {bounds.UpperLeftCorner, bounds.LowerRightCorner}) {
+                const core::vector2df shown = m_level->m_camera.GetPointerPosition(core::vector2df(corner.X, corner.Y));
+                const s32 cx = core::truncateSaturated<s32>(shown.X);
+                const s32 cy = core::truncateSaturated<s32>(shown.Y);
+                object.UpperLeftCorner.X = std::min(object.UpperLeftCorner.X, cx);
+                object.UpperLeftCorner.Y = std::min(object.UpperLeftCorner.Y, cy);
+                object.LowerRightCorner.X = std::max(object.LowerRightCorner.X, cx);
+                object.LowerRightCorner.Y = std::max(object.LowerRightCorner.Y, cy);
+            }
+        }
     }
-    const s32 width = PROPERTIES_WIDTH + extraColumns * PROPERTY_COLUMN_WIDTH;
-    PlacePropertiesWindow(screen, width, rowsHeight + PROPERTIES_FRAME_HEIGHT);
-    FitPropertyTabs(PROPERTY_TABS_WIDTH + extraColumns * PROPERTY_COLUMN_WIDTH, rowsHeight + PROPERTIES_FRAME_HEIGHT);
+    const core::dimension2d<s32> screen = GetScreenSize();
+    const s32 rowsRoom = std::max<s32>(screen.Height - MENU_BAR_ROOM - PROPERTIES_FRAME_HEIGHT, 0);
+    // As many columns as the screen's height needs, where they fit beside
+    // the object; else as many as fit on the roomier side, their rows
+    // scrolled.
+    int tallest = 5;
+    int columns = arrangeRows(places, m_properties, rowsRoom, tallest, false);
+    const s32 room = std::max(screen.Width - (object.LowerRightCorner.X + BESIDE_GAP),
+                              object.UpperLeftCorner.X - BESIDE_GAP);
+    // One column too wide for either side (an object as wide as the screen)
+    // goes as near as fits.
+    const bool scrolled = columns > 1 && propertiesWidth(columns, false) > room;
+    int columnRoom = rowsRoom;
+    if (scrolled) {
+        int fit = 1;
+        while (fit + 1 < columns && propertiesWidth(fit + 1, true) <= room)
+            ++fit;
+        columns = fit;
+        // The shortest columns that hold every row in that many.
+        while (arrangeRows(places, m_properties, columnRoom, tallest, false) > columns)
+            columnRoom += 5;
+    }
+    arrangeRows(places, m_properties, columnRoom, tallest, true);
+    const int rowsHeight = std::min(tallest, std::max(rowsRoom, 5));
+    PlacePropertiesWindow(object, core::truncateSaturated<s32>(at.Y), propertiesWidth(columns, scrolled),
+                          rowsHeight + PROPERTIES_FRAME_HEIGHT);
+    const s32 tabsWidth = PROPERTY_TABS_WIDTH + (columns - 1) * PROPERTY_COLUMN_WIDTH +
+                          (scrolled ? PROPERTY_SCROLL_BAR_WIDTH : 0);
+    FitPropertyTabs(tabsWidth, rowsHeight + PROPERTIES_FRAME_HEIGHT);
+    if (scrolled)
+        AddRowScrollBars(places, rowsHeight);
 
     UpdateProperties();
 }
 
-void IGMEditor::PlacePropertiesWindow(const core::vector2df& at, s32 width, s32 height)
+void IGMEditor::AddRowScrollBars(const std::vector<RowPlace>& places, s32 shownHeight)
+{
+    IGUIEnvironment* gui = guiOf(m_device);
+    IGUITab* tabs[2] = {m_standardTab, m_customTab};
+    for (int t = 0; t < 2; ++t) {
+        // How far the tab's rows reach below the part on show.
+        s32 bottom = 0;
+        for (const RowPlace& place : places)
+            if (place.tab == t)
+                for (IGUIElement* element : {m_properties[place.row].m_label, m_properties[place.row].m_control})
+                    if (element)
+                        bottom = std::max(bottom, element->getRelativePosition().LowerRightCorner.Y);
+        const core::rect<s32> tab = tabs[t]->getAbsolutePosition();
+        const s32 shown = std::min(tab.getHeight(), m_propertiesWindow->getAbsolutePosition().LowerRightCorner.Y -
+                                                        tab.UpperLeftCorner.Y) - 2;
+        if (bottom + 5 <= shown)
+            continue;
+        const s32 right = tab.getWidth() - 1;
+        IGUIScrollBar* bar = gui->addScrollBar(
+            false, core::rect<s32>(right - PROPERTY_SCROLL_BAR_WIDTH, 0, right, std::max<s32>(shown, 0)), tabs[t],
+            PROPERTY_SCROLL_BAR_ID);
+        bar->setMax(bottom + 5 - shown);
+        bar->setSmallStep(25);
+        bar->setLargeStep(std::max<s32>(shownHeight - 25, 25));
+    }
+}
+
+bool IGMEditor::ScrollRows(IGUIElement* caller)
+{
+    IGUIElement* tab = caller ? caller->getParent() : nullptr;
+    const int t = tab && tab == m_standardTab ? 0 : (tab && tab == m_customTab ? 1 : -1);
+    if (t < 0 || caller->getType() != EGUI_ELEMENT_SCROLL_BAR)
+        return false;
+    const s32 pos = static_cast<IGUIScrollBar*>(caller)->getPos();
+    const core::position2d<s32> by(0, m_rowsScrolled[t] - pos);
+    for (u32 i = 0; i < m_properties.size(); ++i)
+        for (IGUIElement* element : {m_properties[i].m_label, m_properties[i].m_control})
+            if (element && element->getParent() == tab)
+                element->move(by);
+    m_rowsScrolled[t] = pos;
+    return true;
+}
+
+void IGMEditor::PlacePropertiesWindow(const core::rect<s32>& object, s32 y, s32 width, s32 height)
 {
     const core::dimension2d<s32> screen = GetScreenSize();
-    const s32 x = core::truncateSaturated<s32>(at.X);
-    const s32 y = core::truncateSaturated<s32>(at.Y);
-    // Right of the point, else left of it; too wide for either side, it
-    // keeps to the roomier one. On the screen in any case.
-    s32 left = x + BESIDE_GAP;
-    if (left + width > screen.Width) {
-        const bool roomierLeft = x > screen.Width - x;
-        left = roomierLeft ? x - BESIDE_GAP - width : screen.Width - width;
-        if (roomierLeft && left < 0)
-            left = 0;
-    }
+    // Right of the object where it fits, else left of it, else on the
+    // roomier side; on the screen in any case.
+    const s32 rightRoom = screen.Width - (object.LowerRightCorner.X + BESIDE_GAP);
+    const s32 leftRoom = object.UpperLeftCorner.X - BESIDE_GAP;
+    s32 left = object.LowerRightCorner.X + BESIDE_GAP;
+    if (width > rightRoom && (width <= leftRoom || leftRoom > rightRoom))
+        left = object.UpperLeftCorner.X - BESIDE_GAP - width;
     left = std::max(0, std::min(left, screen.Width - width));
     const s32 top = std::max(MENU_BAR_ROOM, std::min(y - BESIDE_GAP, screen.Height - height));
     m_propertiesWindow->setRelativePosition(core::rect<s32>(left, top, left + width, top + height));

@@ -8,6 +8,8 @@
 #include "core/vuzString.h"
 #include "io/EAttributes.h"
 
+#include <vector>
+
 namespace vuz {
 class VuzDevice;
 namespace gui {
@@ -43,6 +45,15 @@ struct CProperty
     vuz::io::E_ATTRIBUTE_TYPE m_attributeType;
     vuz::core::stringw m_name;
     bool m_custom;
+};
+
+// A row of the Properties window while it is laid out: its place in the
+// editor's rows, its tab (0 standard, 1 custom) and the height it takes.
+struct RowPlace
+{
+    vuz::u32 row;
+    int tab;
+    int height;
 };
 
 // The in-game debug level editor: windows, a menu bar and property rows on
@@ -98,6 +109,10 @@ public:
     // wider each further column makes it.
     static constexpr int PROPERTIES_WIDTH = 200;
     static constexpr int PROPERTY_COLUMN_WIDTH = 195;
+    // Rows too many for the columns that fit beside the object scroll by a
+    // bar this wide at the right of their tab.
+    static constexpr int PROPERTY_SCROLL_BAR_WIDTH = 14;
+    static constexpr int PROPERTY_SCROLL_BAR_ID = 5;
     // Room left for the menu bar at the top of the screen.
     static constexpr int MENU_BAR_ROOM = 16;
     // The four windows and the menu bar.
@@ -223,8 +238,16 @@ private:
     void FillRow(const CProperty& row);
 
     vuz::gui::IGUIWindow* AddWindow(const vuz::core::rect<vuz::s32>& rectangle, const wchar_t* title, int id);
-    // The properties window of this size beside the screen point.
-    void PlacePropertiesWindow(const vuz::core::vector2df& at, vuz::s32 width, vuz::s32 height);
+    // The properties window of this size beside the object's area on the
+    // screen, its top by the picked point's height y.
+    void PlacePropertiesWindow(const vuz::core::rect<vuz::s32>& object, vuz::s32 y, vuz::s32 width,
+                               vuz::s32 height);
+    // A scroll bar on each tab whose rows reach below the part on show.
+    void AddRowScrollBars(const std::vector<RowPlace>& places, vuz::s32 shownHeight);
+    // A row scroll bar moved: its tab's rows follow; false for any other caller.
+    bool ScrollRows(vuz::gui::IGUIElement* caller);
+    // How far each tab's rows are scrolled (standard, custom).
+    vuz::s32 m_rowsScrolled[2] = {0, 0};
     // The tab control and its tabs as wide and high as the window's rows need.
     void FitPropertyTabs(vuz::s32 right, vuz::s32 bottom);
     // The windows and the menu bar, in creation order.

@@ -238,6 +238,11 @@ bool IGMEditor::OnGuiEvent(const SEvent& event)
     case EGUI_EVENT_MENU_ITEM_SELECTED:
         RunMenuCommand(static_cast<IGUIContextMenu*>(caller));
         return true;
+    case EGUI_EVENT_SCROLL_BAR_CHANGED:
+        if (ScrollRows(caller))
+            return true;
+        RefreshLayerViewMenu();
+        return false;
     case EGUI_EVENT_COMBO_BOX_CHANGED:
         if (!caller)
             return false;

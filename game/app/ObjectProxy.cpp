@@ -38,6 +38,8 @@ bool ObjectProxy::GetBoolProp(vuz::core::stringw name)
     return m_attributes.getAttributeAsBool(vuz::core::stringc(name).c_str());
 }
 
+bool ObjectProxy::GetBounds(vuz::core::rect<vuz::f32>&) { return false; }
+
 vuz::core::array<vuz::core::stringw> ObjectProxy::OneString(const vuz::core::stringw& text)
 {
     vuz::core::array<vuz::core::stringw> result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
+#include "core/rect.h"
 #include "core/vector3d.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
@@ -34,6 +35,9 @@ public:
     // The flag's value now. Here the attribute of that name (false for
     // none); proxies read the flags their object holds from the object.
     virtual bool GetBoolProp(vuz::core::stringw name);
+    // The world area the object covers (left, top, right, bottom); false for
+    // a thing known only by its point.
+    virtual bool GetBounds(vuz::core::rect<vuz::f32>& bounds);
 
     // Set by the creator right after construction.
     vuz::s32 m_type;

@@ -361,6 +361,17 @@ vuz::core::vector3df TriggerObjectProxy::GetPosition()
     return vuz::core::vector3df(static_cast<float>(pointer.X), static_cast<float>(pointer.Y), 0.0f);
 }
 
+bool TriggerObjectProxy::GetBounds(vuz::core::rect<vuz::f32>& bounds)
+{
+    if (!m_trigger)
+        return false;
+    const vuz::core::rect<int>& r = m_trigger->m_rect;
+    bounds = vuz::core::rect<vuz::f32>(static_cast<float>(r.UpperLeftCorner.X), static_cast<float>(r.UpperLeftCorner.Y),
+                                       static_cast<float>(r.LowerRightCorner.X),
+                                       static_cast<float>(r.LowerRightCorner.Y));
+    return true;
+}
+
 void TriggerObjectProxy::SetPosition(vuz::core::vector3df& position)
 {
     if (!m_trigger)

@@ -33,6 +33,8 @@ public:
     // Centres the trigger's rectangle on the point, keeping its size.
     void SetPosition(vuz::core::vector3df& position) override;
     bool GetBoolProp(vuz::core::stringw name) override;
+    // The trigger's rectangle.
+    bool GetBounds(vuz::core::rect<vuz::f32>& bounds) override;
 
     // The names of the trigger kinds.
     static vuz::core::array<vuz::core::stringw> GetStringType();

@@ -174,19 +174,15 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     // The hero stands at (300, 584): picked by its body.
     click(first, 2700, "133 170", 1);
     first.at(2800, "screenshot " + picture("editor_actor_properties.png"));
-    // The Properties window, two columns wide, is moved off the hero by
-    // its title bar; then the hero is dragged up and to the right.
-    first.at(2830, "mouse 6 300 48");
-    first.at(2860, "mouse 0 300 48");
-    first.at(2890, "mouse 6 420 48");
-    first.at(2920, "mouse 3 420 48");
+    // The Properties window opens beside the hero; the hero is dragged up
+    // and to the right.
     first.at(2950, "mouse 6 133 190");
     first.at(2980, "mouse 0 133 190");
     first.at(3010, "mouse 6 150 160");
     first.at(3040, "mouse 6 175 130");
     first.at(3070, "mouse 3 175 130");
     // "Kill Me U Got Score:" takes 250 in place of its 0.
-    click(first, 3130, "350 220");
+    click(first, 3130, "330 196");
     key(first, 3220, "0x23");
     key(first, 3240, "0x08");
     key(first, 3260, "0x32");
@@ -351,6 +347,45 @@ TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
     ASSERT_FALSE(heroes.empty());
     EXPECT_NEAR(heroes.back().x, static_cast<float>(saved.first), 1.0f);
     EXPECT_NEAR(heroes.back().y, static_cast<float>(saved.second), 1.0f);
+}
+
+// The hero picked: its Properties window opens right of it, clear of it,
+// and its custom rows, more than the screen's height holds, scroll by the
+// bar at the tab's right.
+TEST_F(EditorRun, TheHerosPropertiesOpenBesideItAndTheirRowsScroll)
+{
+    RunScript script;
+    openEditor(script);
+    key(script, 2560, "0x72"); // F3: the hero stands still where it is picked
+    click(script, 2600, ACTOR_TOOL);
+    click(script, 2700, "133 170", 1);
+    script.at(2800, "screenshot " + picture("editor_hero_beside.png"));
+    click(script, 2850, "275 47");
+    script.at(3000, "screenshot " + picture("editor_hero_custom_rows.png"));
+    unsigned t = 3050;
+    for (int i = 0; i < 6; ++i, t += 150)
+        click(script, t, "381 312");
+    script.at(t + 100, "screenshot " + picture("editor_hero_rows_scrolled.png"));
+    script.at(t + 200, "quit");
+    const GameRun run = this->run("hero.run", script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    const test::Picture beside = test::load("editor_hero_beside.png");
+    const test::Picture custom = test::load("editor_hero_custom_rows.png");
+    const test::Picture scrolled = test::load("editor_hero_rows_scrolled.png");
+    ASSERT_TRUE(beside && custom && scrolled);
+    // Right of the tool windows, the window's dark title bar starts right
+    // of the hero's frame, which reaches 21 pixels right of its position at 133.
+    int titleLeft = -1;
+    for (int x = 70; x < 480 && titleLeft < 0; ++x) {
+        const test::PicturePixel p = test::at(beside.get(), x, 26);
+        if (p.r > 90 && p.g < 40 && p.b < 40)
+            titleLeft = x;
+    }
+    EXPECT_GE(titleLeft, 133 + 21 + 16);
+    // Scrolled, the rows under the tabs are others.
+    EXPECT_NE(test::brightnessIn(custom.get(), titleLeft + 5, 60, 190, 200),
+              test::brightnessIn(scrolled.get(), titleLeft + 5, 60, 190, 200));
 }
 
 // The captions' rows in a drop-down's picture: runs of rows holding black

@@ -11,6 +11,7 @@
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIComboBox.h"
 #include "gui/IGUIContextMenu.h"
+#include "gui/IGUIScrollBar.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
@@ -377,7 +378,10 @@ TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
     TriggerObjectProxy* proxy = new TriggerObjectProxy();
     proxy->SetTrigger(&lock);
     Editor->m_currentObject = proxy;
-    // The trigger was picked under the finger, at a point of the logic screen.
+    // The trigger was picked under the finger, at a point of the logic
+    // screen right of the trigger, which shows at (44, 89) - (62, 115).
+    Level->m_camera.m_x = static_cast<float>(CAMERA_WIDTH / 2);
+    Level->m_camera.m_y = static_cast<float>(CAMERA_HEIGHT / 2);
     fingerAt(120, 90);
     Editor->CreateSelectedObjectProperties();
 
@@ -423,51 +427,135 @@ TEST_F(EditorWindows, TriggerGetsEightStandardRowsAndItsKindsOnCustom)
     }
 }
 
-// Rows that would run off the 320 pixels' height start a second column; the
-// window, wider then, opens beside the picked point where there is room,
-// else on the roomier side, and always on the screen.
-TEST_F(EditorWindows, ManyRowsTakeASecondColumnAndTheWindowStaysOnTheScreen)
+// Rows that would run off the 320 pixels' height start a second column
+// where two fit beside the picked object; elsewhere the window keeps to the
+// columns that fit on the roomier side and its rows scroll. Either way it
+// opens 16 pixels beside the object, never over it, and on the screen.
+TEST_F(EditorWindows, PropertiesOpenBesideTheObjectAtTheLeftMiddleAndRight)
 {
+    using vuz::gui::IGUIScrollBar;
     Editor->Init(Device, Level);
-    test::TableProxy* proxy = select(ObjectProxy::PROXY_ACTOR);
-    for (int i = 0; i < 14; ++i)
-        proxy->m_attributes.addInt(("FIELD_" + std::to_string(i)).c_str(), i, false);
     const struct
     {
+        const char* where;
+        // On the screen, 2.25 world pixels to a screen pixel from the world's origin.
         float x, y;
-        vuz::s32 left;
-    } places[] = {// Shown at (460, 300), (100, 30) and (300, 150) on the screen, 2.25
-                  // world pixels to a screen pixel from the world's origin.
-                  {1035.0f, 675.0f, 460 - 16 - 395},
-                  {225.0f, 67.5f, 480 - 395},
-                  {675.0f, 337.5f, 0}};
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.x);
-        proxy->Position = vuz::core::vector3df(place.x, place.y, 0.0f);
+        int customRows;
+        // Columns; rows scrolled; the window right of the object.
+        int columns;
+        bool scrolled;
+        bool right;
+    } cases[] = {
+        {"left, many rows", 20.0f, 160.0f, 14, 2, false, true},
+        {"left, at the menu bar", 100.0f, 30.0f, 14, 1, true, true},
+        {"middle, many rows", 240.0f, 150.0f, 14, 1, true, true},
+        {"middle right, many rows", 300.0f, 150.0f, 14, 1, true, false},
+        {"right, many rows", 460.0f, 300.0f, 14, 2, false, false},
+        {"middle, few rows", 240.0f, 150.0f, 2, 1, false, true},
+        {"right, few rows", 440.0f, 20.0f, 2, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::TableProxy* proxy = select(ObjectProxy::PROXY_ACTOR);
+        for (int i = 0; i < c.customRows; ++i)
+            proxy->m_attributes.addInt(("FIELD_" + std::to_string(i)).c_str(), i, false);
+        proxy->Position = vuz::core::vector3df(c.x * 2.25f, c.y * 2.25f, 0.0f);
         Level->m_camera.m_x = static_cast<float>(CAMERA_WIDTH / 2);
         Level->m_camera.m_y = static_cast<float>(CAMERA_HEIGHT / 2);
         Editor->CreateSelectedObjectProperties();
-        ASSERT_EQ(Editor->m_properties.size(), 6u + 14u);
-        const EditorRect window = Editor->m_propertiesWindow->getRelativePosition();
-        EXPECT_EQ(window.getWidth(), 200 + 195);
-        EXPECT_LE(window.LowerRightCorner.Y, 320);
-        EXPECT_GE(window.UpperLeftCorner.Y, IGMEditor::MENU_BAR_ROOM);
+        ASSERT_EQ(Editor->m_properties.size(), 6u + c.customRows);
+
+        const EditorRect window = Editor->m_propertiesWindow->getAbsolutePosition();
         EXPECT_GE(window.UpperLeftCorner.X, 0);
         EXPECT_LE(window.LowerRightCorner.X, 480);
-        EXPECT_NEAR(window.UpperLeftCorner.X, place.left, 1);
-        // Every custom row inside the window, the later ones in the second column.
-        int secondColumn = 0;
-        for (vuz::u32 i = 6; i < Editor->m_properties.size(); ++i) {
-            const EditorRect row = Editor->m_properties[i].m_control->getAbsolutePosition();
-            EXPECT_LE(row.LowerRightCorner.Y, window.LowerRightCorner.Y) << i;
-            secondColumn += Editor->m_properties[i].m_label->getRelativePosition().UpperLeftCorner.X == 200 ? 1 : 0;
+        EXPECT_GE(window.UpperLeftCorner.Y, IGMEditor::MENU_BAR_ROOM);
+        EXPECT_LE(window.LowerRightCorner.Y, 320);
+        const int x = static_cast<int>(c.x);
+        if (c.right)
+            EXPECT_NEAR(window.UpperLeftCorner.X, x + 16, 1);
+        else
+            EXPECT_NEAR(window.LowerRightCorner.X, x - 16, 1);
+        EXPECT_EQ(window.getWidth(), 200 + (c.columns - 1) * 195 + (c.scrolled ? 14 : 0));
+
+        // Every row of the window's, the later ones in a second column or
+        // brought up by the custom tab's scroll bar.
+        IGUIScrollBar* bar = nullptr;
+        for (IGUIElement* child : childrenOf(Editor->m_customTab))
+            if (child->getType() == vuz::gui::EGUI_ELEMENT_SCROLL_BAR)
+                bar = static_cast<IGUIScrollBar*>(child);
+        ASSERT_EQ(bar != nullptr, c.scrolled);
+        const CProperty& last = Editor->m_properties.getLast();
+        if (bar) {
+            EXPECT_GT(last.m_control->getAbsolutePosition().LowerRightCorner.Y, window.LowerRightCorner.Y);
+            const vuz::s32 firstTop = Editor->m_properties[6].m_label->getAbsolutePosition().UpperLeftCorner.Y;
+            bar->setPos(bar->getMax());
+            EXPECT_TRUE(Editor->OnEvent(test::gui(vuz::gui::EGUI_EVENT_SCROLL_BAR_CHANGED, bar)));
+            EXPECT_EQ(Editor->m_properties[6].m_label->getAbsolutePosition().UpperLeftCorner.Y,
+                      firstTop - bar->getMax());
+            // The standard tab's rows stay.
+            EXPECT_EQ(Editor->m_properties[0].m_label->getRelativePosition().UpperLeftCorner.Y, 5);
         }
-        EXPECT_GT(secondColumn, 0);
-        EXPECT_EQ(Editor->m_propertyTabs->getRelativePosition().getWidth(), 198 + 195);
+        for (vuz::u32 i = bar ? 6 : 0; i < Editor->m_properties.size(); ++i) {
+            const EditorRect row = Editor->m_properties[i].m_control->getAbsolutePosition();
+            if (bar && row.UpperLeftCorner.Y < Editor->m_customTab->getAbsolutePosition().UpperLeftCorner.Y)
+                continue; // scrolled away above
+            if (!bar || i + 1 == Editor->m_properties.size()) {
+                EXPECT_LE(row.LowerRightCorner.Y, window.LowerRightCorner.Y) << i;
+                EXPECT_LE(row.LowerRightCorner.X, window.LowerRightCorner.X) << i;
+            }
+        }
+        int secondColumn = 0;
+        for (vuz::u32 i = 0; i < Editor->m_properties.size(); ++i)
+            secondColumn += Editor->m_properties[i].m_label->getRelativePosition().UpperLeftCorner.X == 200 ? 1 : 0;
+        EXPECT_EQ(secondColumn > 0, c.columns > 1);
+        EXPECT_EQ(Editor->m_propertyTabs->getRelativePosition().getWidth(),
+                  198 + (c.columns - 1) * 195 + (c.scrolled ? 14 : 0));
     }
-    // Cleared, the window is one column wide again.
+    // Cleared, the window is one column wide again, without a scroll bar.
     Editor->ClearPropertiesWindow();
     EXPECT_EQ(Editor->m_propertiesWindow->getRelativePosition().getWidth(), 200);
+    EXPECT_TRUE(childrenOf(Editor->m_customTab).empty());
+}
+
+// A trigger picked in its middle: the window stands beside its whole
+// rectangle, not over its right half.
+TEST_F(EditorWindows, PropertiesOpenBesideATriggersWholeRectangle)
+{
+    Editor->Init(Device, Level);
+    Level->m_camera.m_x = static_cast<float>(CAMERA_WIDTH / 2);
+    Level->m_camera.m_y = static_cast<float>(CAMERA_HEIGHT / 2);
+    const struct
+    {
+        const char* where;
+        // The trigger on the screen (2.25 world pixels to one) and the finger in it.
+        EditorRect shown;
+        int fingerX, fingerY;
+        int left;
+    } cases[] = {
+        {"right of it", EditorRect(200, 100, 260, 140), 230, 120, 260 + 16},
+        {"left of it", EditorRect(240, 100, 300, 140), 270, 120, 240 - 16 - 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        CTriggerCameraLock lock;
+        lock.m_rect = EditorRect(static_cast<int>(c.shown.UpperLeftCorner.X * 2.25f),
+                                 static_cast<int>(c.shown.UpperLeftCorner.Y * 2.25f),
+                                 static_cast<int>(c.shown.LowerRightCorner.X * 2.25f),
+                                 static_cast<int>(c.shown.LowerRightCorner.Y * 2.25f));
+        TriggerObjectProxy* proxy = new TriggerObjectProxy();
+        proxy->SetTrigger(&lock);
+        if (Editor->m_currentObject)
+            Editor->m_currentObject->drop();
+        Editor->m_currentObject = proxy;
+        fingerAt(c.fingerX, c.fingerY);
+        Editor->CreateSelectedObjectProperties();
+        const EditorRect window = Editor->m_propertiesWindow->getAbsolutePosition();
+        EXPECT_NEAR(window.UpperLeftCorner.X, c.left, 1);
+        EditorRect overlap = window;
+        overlap.clipAgainst(c.shown);
+        EXPECT_FALSE(overlap.isValid() && overlap.getArea() > 0) << "over the trigger";
+        Editor->DropSelection();
+    }
 }
 
 TEST_F(EditorWindows, ChoiceRowSelectsTheStarredText)
