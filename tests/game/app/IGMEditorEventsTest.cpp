@@ -427,6 +427,35 @@ TEST_F(EditorEvents, SaveCurrentLevelWritesTheFourSavedFiles)
         *name = "";
 }
 
+// "Save Level Phy" writes the map beside the one read; one that cannot be
+// written (a folder where the temporary file goes) keeps the old file, and
+// the maintainer is told so.
+TEST_F(EditorEvents, SaveLevelPhyThatCannotWriteKeepsTheOldMapAndSaysSo)
+{
+    test::TempDir out;
+    struct PhysicsScope
+    {
+        ~PhysicsScope() { SAFE_DELETE(Physics::Instance()); }
+    } physics;
+    ASSERT_TRUE(Physics::GetSingleton()->Create(GAME_DATA_DIR "/level/scrapvale/physics.bin"));
+    vuz::gui::IGUIContextMenu* file = Editor->m_menuBar->getSubMenu(0);
+    vuz::u32 entry = 0;
+    while (entry < file->getItemCount() && file->getItemCommandId(entry) != IGMEditor::CMD_SAVE_LEVEL_PHY)
+        ++entry;
+    ASSERT_LT(entry, file->getItemCount());
+    test::CurrentDirectory here(out.root());
+    EXPECT_TRUE(menuCommand(file, entry));
+    ASSERT_TRUE(std::filesystem::is_regular_file(out.path("physics_saved.bin")));
+    const std::uintmax_t size = std::filesystem::file_size(out.path("physics_saved.bin"));
+
+    std::filesystem::create_directories(out.path("physics_saved.bin.tmp"));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(menuCommand(file, entry));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::filesystem::file_size(out.path("physics_saved.bin")), size);
+    EXPECT_NE(said.find("editor: physics_saved.bin: not saved, the old file is kept"), std::string::npos) << said;
+}
+
 TEST_F(EditorEvents, ShownEditorDrawsAndHiddenDrawsNothing)
 {
     Driver->Calls.clear();
