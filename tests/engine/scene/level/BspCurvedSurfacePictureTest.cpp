@@ -90,16 +90,8 @@ TEST_F(BspCurvedSurfacePicture, ASurfaceOfMoreTrianglesThanOneDrawTakesIsDrawnWh
     const auto plain = [](const test::Pixel& p) {
         return std::abs(p.r - PLAIN.r) <= 8 && std::abs(p.g - PLAIN.g) <= 8 && std::abs(p.b - PLAIN.b) <= 8;
     };
-    const int left = static_cast<int>((1.0f - REACH) * 160.0f) + 2;
+    EXPECT_EQ(test::pixelsFailingInside(REACH, plain), 0);
     const int bottom = static_cast<int>((1.0f - REACH) * 240.0f) + 2;
-    const int width = 320 - 2 * left;
-    const int height = 480 - 2 * bottom;
-    std::vector<test::Pixel> inside(static_cast<size_t>(width * height));
-    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, inside.data());
-    int unpainted = 0;
-    for (const test::Pixel& p : inside)
-        unpainted += plain(p) ? 0 : 1;
-    EXPECT_EQ(unpainted, 0);
     EXPECT_FALSE(plain(test::readPixel(160, bottom - 6))) << "below the surface";
     EXPECT_FALSE(plain(test::readPixel(160, 480 - bottom + 6))) << "above the surface";
 }

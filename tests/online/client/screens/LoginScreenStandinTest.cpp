@@ -57,6 +57,18 @@ protected:
         return test::clientFramesUntil(*client, done, std::chrono::seconds(10));
     }
 
+    // A release on the message closes it: the sign-in page again, with the
+    // name and password kept.
+    static void closeMessageToTheSignIn(LumoraStateLogin* login)
+    {
+        lumora::_event release{};
+        release.type = lumora::_event::TYPE_RELEASE;
+        login->HandleEvent(release);
+        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
+        EXPECT_STREQ("bob", login->GetUserName());
+        EXPECT_STREQ("pw", login->GetPassword());
+    }
+
     test::KorvoServiceFolder folder;
     test::KorvoStandin standin;
     std::unique_ptr<test::TestClient> client;
@@ -130,12 +142,7 @@ TEST_F(StandinLoginScreen, AChatServerDownAtSignInIsNamedAndTheServiceSessionIsS
             client->Update();
         EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
 
-        lumora::_event release{};
-        release.type = lumora::_event::TYPE_RELEASE;
-        login->HandleEvent(release);
-        EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
-        EXPECT_STREQ("bob", login->GetUserName());
-        EXPECT_STREQ("pw", login->GetPassword());
+        closeMessageToTheSignIn(login);
     }
 }
 
@@ -158,12 +165,7 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     EXPECT_STREQ(lumora::GetString(137, 0), login->GetMessageBox()->GetText());
     EXPECT_STREQ(lumora::GetString(22, 0), login->GetMessageBox()->GetTitle());
 
-    lumora::_event release{};
-    release.type = lumora::_event::TYPE_RELEASE;
-    login->HandleEvent(release);
-    EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
-    EXPECT_STREQ("bob", login->GetUserName());
-    EXPECT_STREQ("pw", login->GetPassword());
+    closeMessageToTheSignIn(login);
 
     // The message counts arriving now change nothing and send nothing.
     login->OnRequestSuccess(74, "x^0^1^2", 7);

@@ -28,6 +28,17 @@ public:
 
 using Calls = std::vector<std::string>;
 
+// What a fresh component tells its observer of one reply.
+test::RecordingObserver heardOf(const char* reply)
+{
+    PlainComponent component;
+    test::RecordingObserver observer;
+    component.RegisterObserver(&observer);
+    component.TakeReply(reply, static_cast<int>(std::strlen(reply)));
+    EXPECT_FALSE(component.IsBusy()) << reply;
+    return observer;
+}
+
 } // namespace
 
 TEST(KorvoEnvelope, ReadsWhichRequestAReplyAnswersAndHowItEnded)
@@ -51,10 +62,7 @@ TEST(KorvoEnvelope, ReadsWhichRequestAReplyAnswersAndHowItEnded)
         {"<html>", {"NetworkError"}, nullptr},
     };
     for (const Case& c : cases) {
-        PlainComponent component;
-        test::RecordingObserver observer;
-        component.RegisterObserver(&observer);
-        component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
+        const test::RecordingObserver observer = heardOf(c.reply);
         EXPECT_EQ(c.expected, observer.calls) << c.reply;
         if (c.text) {
             EXPECT_EQ(c.text, observer.lastText) << c.reply;
@@ -83,14 +91,8 @@ TEST(KorvoEnvelope, AReplyIdNoRequestHasIsAMalformedReply)
         {"f|2147483647|r|e|4", {"RequestFailure 2147483647 4"}},
         {"f|2147483648|r|e|4", {"NetworkError"}},
     };
-    for (const Case& c : cases) {
-        PlainComponent component;
-        test::RecordingObserver observer;
-        component.RegisterObserver(&observer);
-        component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
-        EXPECT_EQ(c.expected, observer.calls) << c.reply;
-        EXPECT_FALSE(component.IsBusy()) << c.reply;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, heardOf(c.reply).calls) << c.reply;
     EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('g', 2147483148LL));
     EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('g', LLONG_MAX));
     EXPECT_EQ(-1, KorvoWebComponent::GetFunctionID('f', LLONG_MIN));

@@ -79,16 +79,8 @@ TEST_F(OBJGridPicture, AGridOfMoreTrianglesThanOneDrawTakesIsDrawnWhole)
     EXPECT_EQ(video::glCallCounter().draws, 2u);
 
     // Every pixel inside the grid, its top rows included, is painted.
-    const int left = static_cast<int>((1.0f - GRID_REACH) * 160.0f) + 2;
+    EXPECT_EQ(test::pixelsFailingInside(GRID_REACH, [](const test::Pixel& p) { return p.r > 100; }), 0);
     const int bottom = static_cast<int>((1.0f - GRID_REACH) * 240.0f) + 2;
-    const int width = 320 - 2 * left;
-    const int height = 480 - 2 * bottom;
-    std::vector<test::Pixel> inside(static_cast<size_t>(width * height));
-    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, inside.data());
-    int unpainted = 0;
-    for (const test::Pixel& p : inside)
-        unpainted += p.r > 100 ? 0 : 1;
-    EXPECT_EQ(unpainted, 0);
     EXPECT_LT(test::readPixel(160, bottom - 6).r, 40) << "below the grid";
     EXPECT_LT(test::readPixel(160, 480 - bottom + 6).r, 40) << "above the grid";
     node->remove();
