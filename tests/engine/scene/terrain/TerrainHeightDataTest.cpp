@@ -36,6 +36,16 @@ protected:
     {
         return node->getRenderBuffer()->getVertexBuffer()[static_cast<u32>(x * node->getSize() + z)];
     }
+    // Over every placed vertex of a 17 x 17 grid the height is the vertex's y.
+    static void expectHeightsAtTheVertices(CTerrainSceneNode* node)
+    {
+        for (s32 x = 0; x < 17; ++x) {
+            for (s32 z = 0; z < 17; ++z) {
+                const core::vector3df p = placedVertex(node, x, z).Pos;
+                ASSERT_NEAR(node->getHeight(p.X, p.Z), p.Y, 1e-3f) << x << "," << z;
+            }
+        }
+    }
 
     terrain::TerrainScene Scene;
 };
@@ -348,12 +358,9 @@ TEST_F(PlacedTerrain, HeightPickingAndChildrenFollowEveryPlacement)
         SCOPED_TRACE(step.name);
         step.apply(Node);
         Scene.Manager->getRootSceneNode()->OnAnimate(0);
-        for (s32 x = 0; x < 17; ++x) {
-            for (s32 z = 0; z < 17; ++z) {
-                const V p = placedVertex(Node, x, z).Pos;
-                ASSERT_NEAR(Node->getHeight(p.X, p.Z), p.Y, 1e-3f) << x << "," << z;
-            }
-        }
+        expectHeightsAtTheVertices(Node);
+        if (::testing::Test::HasFatalFailure())
+            return;
         // Halfway along a grid row the surface is halfway between its ends.
         const V a = placedVertex(Node, 5, 6).Pos;
         const V b = placedVertex(Node, 5, 7).Pos;
@@ -400,12 +407,9 @@ TEST_F(TerrainHeights, TiltedTerrainsAnswerWithTheirDrawnSurface)
         CTerrainSceneNode* node = Scene.addTerrain(4, ETPS_17, V(-30, 5, 12), V(4, 1, 4));
         ASSERT_TRUE(Scene.loadRaw(node, terrain::rawHeights8(17, c.height), 8));
         node->setRotation(c.rotation);
-        for (s32 x = 0; x < 17; ++x) {
-            for (s32 z = 0; z < 17; ++z) {
-                const V p = placedVertex(node, x, z).Pos;
-                ASSERT_NEAR(node->getHeight(p.X, p.Z), p.Y, 1e-3f) << x << "," << z;
-            }
-        }
+        expectHeightsAtTheVertices(node);
+        if (::testing::Test::HasFatalFailure())
+            return;
         // Inside a cell: the middle of a diagonal, which lies on both its triangles.
         const V a = placedVertex(node, 6, 9).Pos;
         const V d = placedVertex(node, 7, 10).Pos;
