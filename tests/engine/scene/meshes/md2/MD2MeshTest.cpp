@@ -89,8 +89,8 @@ TEST(KeyframeNormals, RowsAreUnitDirectionsWithTheFirstAndLastAsTheFormatFixesTh
         EXPECT_NEAR(KEYFRAME_NORMALS[i].getLength(), 1.0f, 1e-5f) << "row " << i;
 }
 
-// The format's table as the shared data beside the project gives it: one
-// row of x y z a line after the comment lines. Empty when the file cannot be read.
+// The format's published table: one row of x y z a line after the comment
+// lines. Empty when the file cannot be read.
 std::vector<core::vector3df> formatTableRows()
 {
     std::ifstream file(MD2_NORMALS_TABLE);
