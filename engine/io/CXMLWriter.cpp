@@ -32,8 +32,6 @@ u32 textLength(const wchar_t* text)
     return length;
 }
 
-} // namespace
-
 bool isByteFormat(ETEXT_FORMAT format) { return format == TF_ASCII || format == TF_UTF8; }
 
 void appendUnit(core::array<u8>& bytes, u32 unit, u32 size, bool bigEndian)
@@ -100,6 +98,8 @@ core::stringw commentText(const wchar_t* text)
     }
     return kept;
 }
+
+} // namespace
 
 CXMLWriter::CXMLWriter(IWriteFile* file, ETEXT_FORMAT format)
     : File(file), Format(format), Tabs(0), TextWrittenLast(false)
