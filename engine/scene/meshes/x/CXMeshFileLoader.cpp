@@ -154,8 +154,7 @@ void CXMeshFileLoader::buildBuffers(SXMesh& mesh)
     const u32 vertexCount = mesh.Vertices.size();
     if (!mesh.HasVertexColors)
         colourFromMaterials(mesh, triangles);
-    core::array<s32> links;
-    splitVerticesByMaterial(mesh, triangles, links);
+    splitVerticesByMaterial(mesh, triangles);
     SBufferPlan plan;
     planBuffers(mesh, triangles, plan);
 
@@ -209,9 +208,10 @@ void CXMeshFileLoader::colourFromMaterials(SXMesh& mesh, const core::array<u32>&
 
 // Each vertex goes to the buffer of its triangles' material; a vertex met
 // again under another material is copied. Weights keep naming the first copy.
-void CXMeshFileLoader::splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles,
-                                               core::array<s32>& links)
+void CXMeshFileLoader::splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles)
 {
+    // The material each vertex went to, -1 before any.
+    core::array<s32> links;
     links.set_used(mesh.Vertices.size());
     for (u32 v = 0; v < links.size(); ++v)
         links[v] = -1;

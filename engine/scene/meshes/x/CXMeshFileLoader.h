@@ -29,8 +29,9 @@ class SSkinMeshBuffer;
 
 // Reads text and binary scene-description mesh files (".x") into a skinned
 // mesh: frames become joints, polygons fans, each material a buffer (more
-// than one past 65536 vertices, as 16-bit indices need). The manager owns the loader and outlives it, so the loader holds neither the
-// manager nor its file system. The file lives in memory only while
+// than one past 65536 vertices, as 16-bit indices need). The manager owns
+// the loader and outlives it, so the loader holds neither the manager nor
+// its file system. The file lives in memory only while
 // createMesh runs. Tokens and numbers: CXMeshFileLoaderTokens.cpp; frames
 // and animation: CXMeshFileLoaderFrames.cpp; meshes and materials:
 // CXMeshFileLoaderMeshes.cpp; buffers from parsed meshes: here.
@@ -152,7 +153,7 @@ private:
     void buildBuffers(SXMesh& mesh);
     void usableTriangles(const SXMesh& mesh, core::array<u32>& triangles) const;
     void colourFromMaterials(SXMesh& mesh, const core::array<u32>& triangles);
-    void splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles, core::array<s32>& links);
+    void splitVerticesByMaterial(SXMesh& mesh, const core::array<u32>& triangles);
     void planBuffers(const SXMesh& mesh, const core::array<u32>& triangles, SBufferPlan& plan) const;
     void fillBuffers(SXMesh& mesh, const SBufferPlan& plan, SVertexPlaces& places);
     void bindWeights(SXMesh& mesh, u32 vertexCount, u32 bufferOffset, const SVertexPlaces& places);
