@@ -1,6 +1,5 @@
 #include "scene/CDefaultSceneNodeFactory.h"
 
-#include "gui/IGUIEnvironment.h"
 #include "scene/ISceneManager.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/level/CBspShaderSceneNode.h"
@@ -8,6 +7,7 @@
 #include "scene/nodes/CTextSceneNode.h"
 #include "scene/nodes/CWaterSurfaceSceneNode.h"
 #include "scene/nodes/IMeshSceneNode.h"
+#include "scene/nodes/TextNodeFont.h"
 #include "scene/particles/IParticleSystemSceneNode.h"
 
 namespace vuz {
@@ -48,15 +48,6 @@ CDefaultSceneNodeFactory::CDefaultSceneNodeFactory(ISceneManager* manager) : Man
         SupportedSceneNodeTypes.push_back(SSceneNodeTypePair(entry.type, entry.name));
 }
 
-namespace {
-// The font a text is made with before a scene file names its own.
-gui::IGUIFont* factoryTextFont(ISceneManager* manager)
-{
-    gui::IGUIEnvironment* environment = manager->getGUIEnvironment();
-    return environment ? environment->getBuiltInFont() : nullptr;
-}
-} // namespace
-
 ISceneNode* CDefaultSceneNodeFactory::adopt(ISceneNode* node, ISceneNode* parent)
 {
     (parent ? parent : Manager->getRootSceneNode())->addChild(node);
@@ -79,11 +70,11 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(ESCENE_NODE_TYPE type, IScene
     case ESNT_SPHERE:
         return Manager->addSphereSceneNode(5.0f, 16, parent, -1, zero, zero, one);
     case ESNT_TEXT:
-        return adopt(new CTextSceneNode(-1, factoryTextFont(Manager), Manager->getSceneCollisionManager(), zero,
+        return adopt(new CTextSceneNode(-1, textNodeFont(Manager, ""), Manager->getSceneCollisionManager(), zero,
                                         L"example", video::SColor(0x64ffffff)),
                      parent);
     case ESNT_BILLBOARD_TEXT:
-        return adopt(new CBillboardTextSceneNode(-1, factoryTextFont(Manager), L"example", zero,
+        return adopt(new CBillboardTextSceneNode(-1, textNodeFont(Manager, ""), L"example", zero,
                                                  core::dimension2d<f32>(10.0f, 10.0f), video::SColor(0xffffffff),
                                                  video::SColor(0xffffffff)),
                      parent);
