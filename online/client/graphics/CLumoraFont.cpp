@@ -478,6 +478,12 @@ void CLumoraFont::DrawPageIn(lumora::CLumoraGraphics* g, const char* text, int x
     if (!text || !g)
         return;
     InitPage(text, width);
+    DrawWrapped(g, text, x, y, anchor, width, lines);
+}
+
+void CLumoraFont::DrawWrapped(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width,
+                              int lines)
+{
     if (lines <= 0 || m_lineCount <= lines) {
         DrawLines(g, text, x, PageTop(y, anchor, m_lineCount), anchor, m_lineCount);
         return;
@@ -514,7 +520,7 @@ void CLumoraFont::DrawPageBetween(lumora::CLumoraGraphics* g, const char* text, 
     if (first + shift < top)
         shift = top - first;
     y += shift;
-    DrawPageIn(g, text, x, y, (anchor & ~ANCHOR_BOTTOM) | ANCHOR_VCENTER, width, fit);
+    DrawWrapped(g, text, x, y, (anchor & ~ANCHOR_BOTTOM) | ANCHOR_VCENTER, width, fit);
 }
 
 int CLumoraFont::PageTop(int y, int anchor, int lines) const
@@ -530,26 +536,28 @@ int CLumoraFont::PageTop(int y, int anchor, int lines) const
 void CLumoraFont::DrawRest(lumora::CLumoraGraphics* g, const char* text, int line, int x, int y, int anchor,
                            int width)
 {
+    if (g->GetClipY() > y + GetLineHeight() || g->GetClipY() + g->GetClipHeight() < y - GetLineHeight())
+        return;
     const std::size_t length = std::strlen(text);
-    std::string rest(text + (line == 0 ? 0 : std::min<std::size_t>(m_lineEnds[line - 1] + 1, length)));
-    for (char& c : rest)
-        if (c == '\n')
-            c = ' ';
+    const char* rest = text + (line == 0 ? 0 : std::min<std::size_t>(m_lineEnds[line - 1] + 1, length));
+    const std::size_t restLength = length - static_cast<std::size_t>(rest - text);
     // Only its start can show: a few characters past the width are enough
-    // for the cut, however long the rest.
+    // for the cut, however long the rest, so only they are copied.
     const int spaceWidth = Advance(GLYPH_SPACE);
     int wide = 0, past = 0;
     std::size_t end = 0;
-    while (end < rest.size() && past < 3) {
+    while (end < restLength && past < 3) {
         int pos = static_cast<int>(end);
-        const int c = GetChar(rest.c_str(), pos);
-        wide += c == ' ' ? spaceWidth : (GlyphOf(c) >= 0 ? Advance(GlyphOf(c)) : 0);
+        const int c = GetChar(rest, pos);
+        wide += c == ' ' || c == '\n' ? spaceWidth : (GlyphOf(c) >= 0 ? Advance(GlyphOf(c)) : 0);
         past += wide > width;
         end = static_cast<std::size_t>(pos) + 1;
     }
-    rest.resize(end);
-    if (g->GetClipY() <= y + GetLineHeight() && g->GetClipY() + g->GetClipHeight() >= y - GetLineHeight())
-        DrawString(g, CutEnd(&rest[0], width), x, y, anchor);
+    std::string shown(rest, end);
+    for (char& c : shown)
+        if (c == '\n')
+            c = ' ';
+    DrawString(g, CutEnd(&shown[0], width), x, y, anchor);
 }
 
 void CLumoraFont::DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines)

@@ -136,6 +136,8 @@ private:
     // The first line's y of a block of lines anchored at y.
     int PageTop(int y, int anchor, int lines) const;
     void DrawLines(lumora::CLumoraGraphics* g, const char* text, int x, int top, int anchor, int lines);
+    // The lines of the last InitPage of text, as DrawPageIn draws them.
+    void DrawWrapped(lumora::CLumoraGraphics* g, const char* text, int x, int y, int anchor, int width, int lines);
     // The text from line `line` on as one line, cut to width with "..".
     void DrawRest(lumora::CLumoraGraphics* g, const char* text, int line, int x, int y, int anchor, int width);
 
