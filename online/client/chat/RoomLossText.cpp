@@ -44,10 +44,7 @@ std::string Message(int why, const char* reason, int language)
     if (!reason || !*reason)
         return message;
     const std::string repaired = lumora::Utf8Repaired(reason, '?');
-    const int length = static_cast<int>(repaired.size());
-    const std::string shown =
-        length > REASON_MAX ? repaired.substr(0, lumora::Utf8CutLength(repaired.c_str(), REASON_MAX - 2)) + ".."
-                            : repaired;
+    const std::string shown = lumora::Utf8Shortened(repaired, REASON_MAX);
     char line[512];
     std::snprintf(line, sizeof line, lumora::GetString(REASON_STRING, language), shown.c_str());
     return message + "\n" + line;

@@ -100,10 +100,8 @@ const int NOTICE_SIZE = 512;
 std::string formatted(int id, const char* value)
 {
     const std::string format = text(id);
-    std::string name = value ? value : "";
-    const int room = NOTICE_SIZE - 1 - static_cast<int>(format.size());
-    if (static_cast<int>(name.size()) > room)
-        name = name.substr(0, lumora::Utf8CutLength(name.c_str(), std::max(0, room - 2))) + "..";
+    const std::string name =
+        lumora::Utf8Shortened(value ? value : "", NOTICE_SIZE - 1 - static_cast<int>(format.size()));
     std::string line(format.size() + name.size() + 1, '\0');
     const int length = std::snprintf(&line[0], line.size(), format.c_str(), name.c_str());
     line.resize(static_cast<std::size_t>(std::max(0, length)));

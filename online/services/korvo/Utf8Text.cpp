@@ -25,6 +25,13 @@ int Utf8CutLength(const char* text, int length)
     return isContinuation(static_cast<unsigned char>(text[keep])) ? length : keep;
 }
 
+std::string Utf8Shortened(const std::string& text, int max)
+{
+    if (static_cast<int>(text.size()) <= max)
+        return text;
+    return text.substr(0, static_cast<std::size_t>(Utf8CutLength(text.c_str(), max - 2))) + "..";
+}
+
 int Utf8CharLength(const unsigned char* text, int available)
 {
     if (available <= 0)

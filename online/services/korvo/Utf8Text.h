@@ -11,6 +11,11 @@ namespace lumora {
 // character in two (the text holds at least `length` bytes).
 int Utf8CutLength(const char* text, int length);
 
+// The text when it holds at most `max` bytes; a longer one is cut between
+// characters to leave room for the ".." it then ends in (".." alone when
+// `max` is below 3).
+std::string Utf8Shortened(const std::string& text, int max);
+
 // The text with every byte that is not part of a well-formed character
 // (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF)
 // replaced by `standIn`.

@@ -31,6 +31,27 @@ TEST(Utf8Text, ACutBacksOffToTheStartOfTheCharacterItWouldSplit)
         EXPECT_EQ(lumora::Utf8CutLength(c.text, c.length), c.kept) << c.text << " at " << c.length;
 }
 
+TEST(Utf8Text, AShortenedTextEndsInTwoDotsWithinItsBytesAndSplitsNoCharacter)
+{
+    struct Case
+    {
+        std::string text;
+        int max;
+        std::string shortened;
+    } cases[] = {
+        {"abcdef", 6, "abcdef"},
+        {"abcdef", 5, "abc.."},
+        {"", 0, ""},
+        {"abc", 2, ".."},
+        {"abc", -4, ".."},
+        // Ë takes bytes 2 and 3: five bytes leave room for "ab" only.
+        {"ab\xC3\x8B" "cd", 5, "ab.."},
+        {"ab\xC3\x8B" "cdef", 6, "ab\xC3\x8B.."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumora::Utf8Shortened(c.text, c.max), c.shortened) << c.text << " to " << c.max;
+}
+
 TEST(Utf8Text, BytesThatFormNoCharacterBecomeTheStandIn)
 {
     struct Case
