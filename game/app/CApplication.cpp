@@ -220,10 +220,7 @@ bool CApplication::StartUp()
     if (!InitLua())
         return false;
 
-    {
-        const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
-        Game::InitLevelInfo();
-    }
+    Game::InitLevelInfo();
     Game::ReadOptionData();
     Game::ReadSaveGameData();
 

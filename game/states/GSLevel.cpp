@@ -14,7 +14,6 @@
 #include "common/input/Keyboard.h"
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
-#include "common/runtime/LuaScript.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/Font.h"
@@ -86,10 +85,7 @@ GSLevel::GSLevel()
       m_swingTime(0.0f), m_farBackground(nullptr), m_farBackgroundAnim(nullptr), m_scrollSprite(nullptr), m_backgroundEffects(nullptr), m_foreground(nullptr),
       m_lightning(nullptr), m_woffel(nullptr), m_dialog(nullptr), m_bExited(false)
 {
-    {
-        const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
-        Game::EnterNextLevel();
-    }
+    Game::EnterNextLevel();
     // The level table may aim the camera above (positive) or below the hero.
     if (Game::m_curLevelCameraTargetOffsetY != 0)
         m_camera.m_targetOffsetY = -static_cast<float>(Game::m_curLevelCameraTargetOffsetY);
