@@ -186,10 +186,7 @@ bool ActorObjectProxy::GetBounds(vuz::core::rect<vuz::f32>& bounds)
 {
     if (!m_actor)
         return false;
-    const float halfWidth = static_cast<float>(m_actor->GetFrameWidth(0)) / 2.0f;
-    const float height = static_cast<float>(m_actor->GetFrameHeight(0));
-    bounds = vuz::core::rect<vuz::f32>(m_actor->m_pos.X - halfWidth, m_actor->m_pos.Y - height,
-                                       m_actor->m_pos.X + halfWidth, m_actor->m_pos.Y);
+    bounds = GSLevel::EditorFrame(*m_actor);
     return true;
 }
 

@@ -366,6 +366,9 @@ public:
     // The level of the index reloaded: ground, triggers and actors.
     void debug_LoadLevel(int levelIndex);
     int debug_LoadLayers(const char* path);
+    // The world area the editor picks, frames and places windows beside an
+    // actor by: its first frame standing on its position.
+    static vuz::core::rect<float> EditorFrame(const CActor& actor);
     // The editor's picking of actors and their spawn pins, in place of the
     // actors' and triggers' updates.
     void UpdateEditorPicking();

@@ -42,14 +42,13 @@ bool IsWithinReach(float x, float y, const vuz::core::position2d<int>& p, float 
 }
 
 // The actor's frame 0 around its feet: centred on x, standing on y.
-bool FrameHoldsPoint(CActor* actor, const vuz::core::position2d<int>& p)
+bool FrameHoldsPoint(const CActor* actor, const vuz::core::position2d<int>& p)
 {
-    const float halfWidth = static_cast<float>(actor->GetFrameWidth(0)) / 2.0f;
-    const float height = static_cast<float>(actor->GetFrameHeight(0));
+    const vuz::core::rect<float> frame = GSLevel::EditorFrame(*actor);
     const float x = static_cast<float>(p.X);
     const float y = static_cast<float>(p.Y);
-    return actor->m_pos.X - halfWidth <= x && x <= actor->m_pos.X + halfWidth && actor->m_pos.Y - height <= y &&
-           y <= actor->m_pos.Y;
+    return frame.UpperLeftCorner.X <= x && x <= frame.LowerRightCorner.X && frame.UpperLeftCorner.Y <= y &&
+           y <= frame.LowerRightCorner.Y;
 }
 
 // An index into a list after the entry at `removed` left it.
@@ -250,12 +249,11 @@ void GSLevel::DrawEditorOutlines() const
         DrawSpawnMark(driver, spawn, SPAWN_SQUARE, SPAWN_TRIANGLE);
         driver->draw2DLine(at, spawn, WAY_TO_SPAWN);
         if (static_cast<int>(i) == m_editActor) {
-            const float halfWidth = static_cast<float>(actor->GetFrameWidth(0)) / 2.0f;
-            const float height = static_cast<float>(actor->GetFrameHeight(0));
-            const vuz::core::position2d<int> upperLeft =
-                ScreenPixel(GetScreenPoint(vuz::core::vector2df(actor->m_pos.X - halfWidth, actor->m_pos.Y - height)));
-            const vuz::core::position2d<int> lowerRight =
-                ScreenPixel(GetScreenPoint(vuz::core::vector2df(actor->m_pos.X + halfWidth, actor->m_pos.Y)));
+            const vuz::core::rect<float> frame = EditorFrame(*actor);
+            const vuz::core::position2d<int> upperLeft = ScreenPixel(
+                GetScreenPoint(vuz::core::vector2df(frame.UpperLeftCorner.X, frame.UpperLeftCorner.Y)));
+            const vuz::core::position2d<int> lowerRight = ScreenPixel(
+                GetScreenPoint(vuz::core::vector2df(frame.LowerRightCorner.X, frame.LowerRightCorner.Y)));
             driver->draw2DRectangle(HOVERED_FRAME, vuz::core::rect<int>(upperLeft, lowerRight));
         }
         if (static_cast<int>(i) == m_editPin || actor == selected)
@@ -303,6 +301,14 @@ int GSLevel::debug_LoadLayers(const char* path)
     ReleaseAllActors();
     LoadLayers(path);
     return 1;
+}
+
+vuz::core::rect<float> GSLevel::EditorFrame(const CActor& actor)
+{
+    const float halfWidth = static_cast<float>(actor.GetFrameWidth(0)) / 2.0f;
+    const float height = static_cast<float>(actor.GetFrameHeight(0));
+    return vuz::core::rect<float>(actor.m_pos.X - halfWidth, actor.m_pos.Y - height, actor.m_pos.X + halfWidth,
+                                  actor.m_pos.Y);
 }
 
 bool GSLevel::IsEditorDragging() const
