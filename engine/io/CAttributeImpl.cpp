@@ -246,7 +246,8 @@ CTextureAttribute::~CTextureAttribute()
 
 video::ITexture* CTextureAttribute::getTexture() { return Texture; }
 bool CTextureAttribute::getBool() { return Texture != nullptr; }
-core::stringc CTextureAttribute::getString() { return Texture ? Texture->getName() : core::stringc(); }
+// The name as it was given: a disk that tells case apart finds the file by it.
+core::stringc CTextureAttribute::getString() { return Texture ? Texture->getSourceName() : MissingName; }
 core::stringw CTextureAttribute::getStringW() { return core::stringw(getString()); }
 
 void CTextureAttribute::getString(char* target)
@@ -265,6 +266,7 @@ void CTextureAttribute::setTexture(video::ITexture* texture)
     if (Texture)
         Texture->drop();
     Texture = texture;
+    MissingName = "";
 }
 
 // Without a driver no name can be resolved, so the text is ignored.
@@ -272,10 +274,10 @@ void CTextureAttribute::setString(const char* text)
 {
     if (!Driver)
         return;
-    if (text && text[0])
-        setTexture(Driver->getTexture(text));
-    else
-        setTexture(nullptr);
+    video::ITexture* texture = text && text[0] ? Driver->getTexture(text) : nullptr;
+    setTexture(texture);
+    if (!texture)
+        MissingName = text;
 }
 
 // --- string array

@@ -137,7 +137,9 @@ public:
     core::array<core::stringc> Literals;
 };
 
-// A texture, found by name through the list's driver when set from text.
+// A texture, found by name through the list's driver when set from text. A
+// name whose texture cannot be had is kept, so that writing the list again
+// loses nothing.
 class CTextureAttribute : public IAttribute
 {
 public:
@@ -160,6 +162,8 @@ public:
 
     video::ITexture* Texture;
     video::IVideoDriver* Driver;
+    // The text last set, while it named no texture that could be had.
+    core::stringc MissingName;
 };
 
 class CStringWArrayAttribute : public IAttribute

@@ -984,6 +984,13 @@ void CAttributes::addTexture(const char* attributeName, video::ITexture* texture
     append(new CTextureAttribute(attributeName, texture, Driver, extraFlag));
 }
 
+void CAttributes::addMissingTexture(const char* attributeName, const char* textureName, bool extraFlag)
+{
+    CTextureAttribute* a = new CTextureAttribute(attributeName, nullptr, Driver, extraFlag);
+    a->MissingName = textureName;
+    append(a);
+}
+
 void CAttributes::setAttribute(const char* attributeName, video::ITexture* texture)
 {
     if (IAttribute* a = getAttributeP(attributeName))

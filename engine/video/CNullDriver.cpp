@@ -567,8 +567,13 @@ io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial& mate
     attr->addFloat("Shininess", material.getShininess(), false);
     attr->addFloat("Param1", material.getParam1(), false);
     attr->addFloat("Param2", material.getParam2(), false);
-    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
-        attr->addTexture(sTextureAttributes[i], material.getTexture(i), false);
+    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i) {
+        const c8* missing = material.getMissingTextureName(i);
+        if (missing && !material.getTexture(i))
+            attr->addMissingTexture(sTextureAttributes[i], missing, false);
+        else
+            attr->addTexture(sTextureAttributes[i], material.getTexture(i), false);
+    }
     for (const SMaterialFlagAttribute& flag : sLeadingFlagAttributes)
         attr->addBool(flag.Name, material.getFlag(flag.Flag), false);
     attr->addInt("ZBufferFunc", static_cast<s32>(material.getZBufferWord() & 7), false);
@@ -600,8 +605,13 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
     outMaterial.setShininess(attr->getAttributeAsFloat("Shininess"));
     outMaterial.setParam1(attr->getAttributeAsFloat("Param1"));
     outMaterial.setParam2(attr->getAttributeAsFloat("Param2"));
-    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
-        outMaterial.setTexture(i, attr->getAttributeAsTexture(sTextureAttributes[i]));
+    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i) {
+        ITexture* texture = attr->getAttributeAsTexture(sTextureAttributes[i]);
+        outMaterial.setTexture(i, texture);
+        // A texture that could not be had keeps its name for the next save.
+        if (!texture && attr->getAttributeType(sTextureAttributes[i]) == io::EAT_TEXTURE)
+            outMaterial.setMissingTextureName(i, attr->getAttributeAsString(sTextureAttributes[i]).c_str());
+    }
 
     for (const SMaterialFlagAttribute& flag : sLeadingFlagAttributes)
         outMaterial.setFlag(flag.Flag, attr->getAttributeAsBool(flag.Name));

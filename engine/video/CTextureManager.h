@@ -20,7 +20,8 @@ class IImage;
 // The video driver's registry of live textures; one per driver. The table
 // holds one reference on each texture and stays in name order, so that a
 // lookup is a binary search. Names are compared exactly as stored: textures
-// lower-case their names when built, and so do lookup keys.
+// lower-case their names when built, and so do lookup keys. The files are
+// opened by the name as given, which each texture keeps too.
 class CTextureManager
 {
 public:
@@ -78,7 +79,7 @@ private:
     class SDummyTexture : public ITexture
     {
     public:
-        explicit SDummyTexture(const c8* name) : ITexture(name), Size(0, 0) {}
+        explicit SDummyTexture(const c8* name) : ITexture(name, KeyOnly()), Size(0, 0) {}
 
         void* lock(bool) override { return nullptr; }
         void unlock() override {}

@@ -44,13 +44,14 @@ enum E_TEXTURE_WRAP : u8 {
 
 // A texture the driver can draw with. Its name is the key of the driver's
 // texture table, which compares names exactly: that is why construction folds
-// capitals (A-Z only) to lower case.
+// capitals (A-Z only) to lower case. The name as given is kept beside it, for
+// whatever must find the file again on a disk that tells case apart.
 class ITexture : public virtual IReferenceCounted
 {
 public:
     explicit ITexture(const c8* name)
-        : Name(name), MinFilter(ETFILTER_NEAREST), MagFilter(ETFILTER_LINEAR), WrapU(ETWRAP_REPEAT),
-          WrapV(ETWRAP_REPEAT), Flags(ETF_CHANGE_BITS)
+        : Name(name), SourceName(name), MinFilter(ETFILTER_NEAREST), MagFilter(ETFILTER_LINEAR),
+          WrapU(ETWRAP_REPEAT), WrapV(ETWRAP_REPEAT), Flags(ETF_CHANGE_BITS)
     {
         Name.make_lower();
     }
@@ -68,10 +69,17 @@ public:
 
     virtual ~ITexture() {}
 
+    // The table's key: the name in small letters.
     const core::stringc& getName() const { return Name; }
+    // The name as it was given, the one to open the file by and to write into files.
+    const core::stringc& getSourceName() const { return SourceName; }
 
-    // Stored as given: only construction folds case.
-    void setName(const c8* name) { Name = name; }
+    // Stored as given, key and all: only construction folds case.
+    void setName(const c8* name)
+    {
+        Name = name;
+        SourceName = Name;
+    }
 
     // Each setter marks its parameter for the next bind only when it changes.
     void setMinFilter(u8 filter)
@@ -110,7 +118,19 @@ public:
     bool isRenderTarget() const { return (Flags & ETF_RENDER_TARGET) != 0; }
 
 protected:
+    // A lookup key is never written anywhere: it skips the copy of the name as given.
+    struct KeyOnly
+    {
+    };
+    ITexture(const c8* name, KeyOnly)
+        : Name(name), MinFilter(ETFILTER_NEAREST), MagFilter(ETFILTER_LINEAR), WrapU(ETWRAP_REPEAT),
+          WrapV(ETWRAP_REPEAT), Flags(ETF_CHANGE_BITS)
+    {
+        Name.make_lower();
+    }
+
     core::stringc Name;
+    core::stringc SourceName;
 
 public:
     u8 MinFilter;

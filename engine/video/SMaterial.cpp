@@ -60,17 +60,21 @@ void putWord(u8* out, u32 word)
 
 // ---------------------------------------------------------------- layer
 
-SMaterialLayer::SMaterialLayer(const SMaterialLayer& other) : Texture(other.Texture), TextureMatrix(nullptr)
+SMaterialLayer::SMaterialLayer(const SMaterialLayer& other)
+    : Texture(other.Texture), TextureMatrix(nullptr), MissingTextureName(nullptr)
 {
     if (Texture)
         Texture->grab();
     if (other.TextureMatrix)
         TextureMatrix = new core::matrix4(*other.TextureMatrix);
+    if (other.MissingTextureName)
+        MissingTextureName = new core::stringc(*other.MissingTextureName);
 }
 
 SMaterialLayer::~SMaterialLayer()
 {
     delete TextureMatrix;
+    delete MissingTextureName;
     if (Texture)
         Texture->drop();
 }
@@ -81,7 +85,21 @@ SMaterialLayer& SMaterialLayer::operator=(const SMaterialLayer& other)
         return *this;
     setTexture(other.Texture);
     copyTextureMatrixFrom(other.TextureMatrix);
+    setMissingTextureName(other.MissingTextureName ? other.MissingTextureName->c_str() : nullptr);
     return *this;
+}
+
+// A null or empty name forgets the one held.
+void SMaterialLayer::setMissingTextureName(const c8* name)
+{
+    if (!name || !name[0]) {
+        delete MissingTextureName;
+        MissingTextureName = nullptr;
+    } else if (MissingTextureName) {
+        *MissingTextureName = name;
+    } else {
+        MissingTextureName = new core::stringc(name);
+    }
 }
 
 const core::matrix4& SMaterialLayer::getTextureMatrix() const
@@ -160,10 +178,28 @@ ITexture* SMaterial::getTexture(u32 layer) const
 
 void SMaterial::setTexture(u32 layer, ITexture* texture)
 {
-    if (layer >= MATERIAL_MAX_TEXTURES || TextureLayer[layer].Texture == texture)
+    if (layer >= MATERIAL_MAX_TEXTURES)
+        return;
+    // Whoever sets a texture, even none, has decided what the layer shows.
+    if (TextureLayer[layer].MissingTextureName)
+        TextureLayer[layer].setMissingTextureName(nullptr);
+    if (TextureLayer[layer].Texture == texture)
         return;
     raise(EMC_TEXTURE);
     TextureLayer[layer].setTexture(texture);
+}
+
+const c8* SMaterial::getMissingTextureName(u32 layer) const
+{
+    if (layer >= MATERIAL_MAX_TEXTURES || !TextureLayer[layer].MissingTextureName)
+        return nullptr;
+    return TextureLayer[layer].MissingTextureName->c_str();
+}
+
+void SMaterial::setMissingTextureName(u32 layer, const c8* name)
+{
+    if (layer < MATERIAL_MAX_TEXTURES)
+        TextureLayer[layer].setMissingTextureName(name);
 }
 
 const core::matrix4* SMaterial::getTextureMatrixPointer(u32 layer) const

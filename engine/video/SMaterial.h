@@ -2,6 +2,7 @@
 
 #include "core/SColor.h"
 #include "core/matrix4.h"
+#include "core/vuzString.h"
 #include "core/vuzTypes.h"
 
 namespace vuz {
@@ -129,11 +130,12 @@ const u32 MATERIAL_DEFAULT_CHANGE_BITS = 0xFC;
 class SMaterial;
 
 // One texture unit's worth of a material: a texture, referenced while held,
-// and an optional owned texture matrix.
+// an optional owned texture matrix, and the name of a texture a file asked for
+// that could not be had (owned, absent on every layer that does not need it).
 class SMaterialLayer
 {
 public:
-    SMaterialLayer() : Texture(nullptr), TextureMatrix(nullptr) {}
+    SMaterialLayer() : Texture(nullptr), TextureMatrix(nullptr), MissingTextureName(nullptr) {}
     SMaterialLayer(const SMaterialLayer& other);
     ~SMaterialLayer();
 
@@ -161,9 +163,11 @@ private:
     core::matrix4& getOrCreateTextureMatrix();
     void setTextureMatrix(const core::matrix4& matrix);
     void copyTextureMatrixFrom(const core::matrix4* source);
+    void setMissingTextureName(const c8* name);
 
     ITexture* Texture;
     core::matrix4* TextureMatrix;
+    core::stringc* MissingTextureName;
 };
 
 // The render-state record handed to the driver. Its sort key is a cache:
@@ -182,8 +186,15 @@ public:
     const SMaterialLayer& getLayer(u32 layer) const { return TextureLayer[layer]; }
     // Null for layers above 3.
     ITexture* getTexture(u32 layer) const;
-    // Layers above 3 are ignored; grabs the new texture, drops the old.
+    // Layers above 3 are ignored; grabs the new texture, drops the old, and
+    // forgets a missing texture's name.
     void setTexture(u32 layer, ITexture* texture);
+
+    // The name of a texture that a file gave the layer and that could not be
+    // had, kept so that writing the material again names it still; null when
+    // there is none. Not part of the render state.
+    const c8* getMissingTextureName(u32 layer) const;
+    void setMissingTextureName(u32 layer, const c8* name);
 
     // Null when the layer has no matrix (or for layers above 3).
     const core::matrix4* getTextureMatrixPointer(u32 layer) const;

@@ -104,9 +104,11 @@ TEST_F(AttributeTextures, TexturesAreHeldAndFoundByName)
     EXPECT_EQ(stone->getReferenceCount(), stoneRefs + 1);
     EXPECT_EQ(list->getAttributeAsTexture("t"), stone);
     EXPECT_TRUE(list->getAttributeAsBool("t"));
-    // Texture names are folded to lower case when made.
-    EXPECT_STREQ(list->getAttributeAsString("t").c_str(), "stone");
-    EXPECT_STREQ(list->getAttributeAsStringW(0).c_str(), L"stone");
+    // The text is the name as the texture was given it, which finds its file
+    // again; the driver's table keys it in lower case.
+    EXPECT_STREQ(list->getAttributeAsString("t").c_str(), "Stone");
+    EXPECT_STREQ(list->getAttributeAsStringW(0).c_str(), L"Stone");
+    EXPECT_STREQ(stone->getName().c_str(), "stone");
 
     // Text is looked up through the driver.
     list->setAttribute("t", "grass");
@@ -114,13 +116,19 @@ TEST_F(AttributeTextures, TexturesAreHeldAndFoundByName)
     EXPECT_EQ(stone->getReferenceCount(), stoneRefs);
     list->setAttribute(0, L"stone");
     EXPECT_EQ(list->getAttributeAsTexture(0), stone);
-    // A name the driver cannot load, or no name, leaves no texture.
-    list->setAttribute("t", "no/such/texture.png");
+    // A name the driver cannot load, or no name, leaves no texture; the name
+    // it could not load stays its text, so that writing the list loses nothing.
+    list->setAttribute("t", "No/Such/Texture.png");
     EXPECT_EQ(list->getAttributeAsTexture("t"), nullptr);
+    EXPECT_FALSE(list->getAttributeAsBool("t"));
+    EXPECT_STREQ(list->getAttributeAsString("t").c_str(), "No/Such/Texture.png");
     list->setAttribute(0, stone);
+    EXPECT_STREQ(list->getAttributeAsString(0).c_str(), "Stone");
+    list->setAttribute(0, "No/Such/Texture.png");
     list->setAttribute(0, "");
     EXPECT_EQ(list->getAttributeAsTexture(0), nullptr);
     EXPECT_FALSE(list->getAttributeAsBool(0));
+    EXPECT_STREQ(list->getAttributeAsString(0).c_str(), "");
 
     // Setting the held texture again keeps exactly one reference.
     list->setAttribute("t", stone);
@@ -184,6 +192,47 @@ TEST_F(AttributeTextures, MaterialsSurviveAnXMLRoundTrip)
     EXPECT_EQ(back.getDiffuseColor(), video::SColor(0x80405060));
     EXPECT_EQ(back.getShininess(), 20.5f);
     EXPECT_TRUE(back == material);
+}
+
+// A material read from a file whose texture could not be had names it still
+// when written again; a texture set later replaces the name.
+TEST_F(AttributeTextures, AMaterialKeepsTheNameOfATextureThatCouldNotBeHad)
+{
+    video::SMaterial material;
+    material.setTexture(0, stone);
+    io::IAttributes* attributes = driver->createAttributesFromMaterial(material);
+    attributes->setAttribute("Texture2", "Pics/Gone.PNG");
+    const std::string bytes = write(attributes);
+    attributes->drop();
+
+    io::CAttributes* read = readBack(bytes, driver);
+    video::SMaterial back;
+    driver->fillMaterialStructureFromAttributes(back, read);
+    read->drop();
+    EXPECT_EQ(back.getTexture(0), stone);
+    EXPECT_EQ(back.getMissingTextureName(0), nullptr);
+    EXPECT_EQ(back.getTexture(1), nullptr);
+    ASSERT_NE(back.getMissingTextureName(1), nullptr);
+    EXPECT_STREQ(back.getMissingTextureName(1), "Pics/Gone.PNG");
+    EXPECT_TRUE(back == material) << "the name is no part of what is drawn";
+
+    // Written again, and by a copy of the material.
+    const video::SMaterial copy = back;
+    for (const video::SMaterial* m : std::initializer_list<const video::SMaterial*>{&back, &copy}) {
+        io::IAttributes* again = driver->createAttributesFromMaterial(*m);
+        EXPECT_STREQ(again->getAttributeAsString("Texture1").c_str(), "Stone");
+        EXPECT_EQ(again->getAttributeType("Texture2"), io::EAT_TEXTURE);
+        EXPECT_STREQ(again->getAttributeAsString("Texture2").c_str(), "Pics/Gone.PNG");
+        EXPECT_STREQ(again->getAttributeAsString("Texture3").c_str(), "");
+        again->drop();
+    }
+
+    // Whoever sets the layer, even to no texture, has decided what it shows.
+    back.setTexture(1, nullptr);
+    EXPECT_EQ(back.getMissingTextureName(1), nullptr);
+    io::IAttributes* cleared = driver->createAttributesFromMaterial(back);
+    EXPECT_STREQ(cleared->getAttributeAsString("Texture2").c_str(), "");
+    cleared->drop();
 }
 
 TEST_F(AttributeTextures, RegisteredTypeNamesMapBackToTheirIds)

@@ -173,6 +173,8 @@ TEST_F(TextureManagerTest, LookupFoldsCapitalsAndDoesNotReopenTheFile)
     ITexture* texture = Manager.getTexture(path.c_str());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getName(), lower(path).c_str());
+    // The name the file was opened by stays beside the key.
+    EXPECT_EQ(texture->getSourceName(), path.c_str());
     EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(3, 2));
     EXPECT_EQ(texture->getReferenceCount(), 1) << "the table holds the only reference";
     EXPECT_EQ(Manager.getTextureCount(), 1u);
@@ -188,6 +190,7 @@ TEST_F(TextureManagerTest, LookupFoldsCapitalsAndDoesNotReopenTheFile)
     EXPECT_EQ(Driver->ImageLoads, 1);
     EXPECT_EQ(Driver->TextureCreations, 1);
     EXPECT_EQ(Manager.getTextureCount(), 1u);
+    EXPECT_EQ(texture->getSourceName(), path.c_str()) << "the first spelling stays";
 }
 
 TEST_F(TextureManagerTest, OnlyAsciiCapitalsFold)
@@ -572,6 +575,7 @@ TEST_F(TextureManagerFullPathTest, StoresTheAbsolutePathAndFindsItFromOtherSpell
     ASSERT_NE(texture, nullptr);
     const std::string absolute = std::filesystem::canonical(Picture).string();
     EXPECT_EQ(texture->getName(), lower(absolute).c_str());
+    EXPECT_EQ(texture->getSourceName(), absolute.c_str());
 
     // The file system's absolute path resolves dots and links before the lookup.
     std::filesystem::create_symlink(Picture, Dir.path("Alias.bmp"));
