@@ -197,7 +197,8 @@ IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
 
 IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const c8* name)
 {
-    // Loaders see the name in small letters; the cache keeps the caller's.
+    // Loaders see the name in small letters; the cache keys it so too, and
+    // keeps the caller's spelling beside it for the scene files.
     core::stringc lowered(name);
     lowered.make_lower();
 

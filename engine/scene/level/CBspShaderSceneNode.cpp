@@ -162,7 +162,7 @@ SBufferPlace findInCachedLevels(ISceneManager* manager, const IMeshBuffer* buffe
             for (u32 b = 0; mesh && b < mesh->getMeshBufferCount(); ++b) {
                 if (mesh->getMeshBuffer(b) != buffer)
                     continue;
-                place.Level = cache->getMeshFilename(i);
+                place.Level = cache->getMeshSourceName(i);
                 place.Mesh = m;
                 place.Buffer = static_cast<s32>(b);
                 return place;

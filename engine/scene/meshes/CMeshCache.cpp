@@ -22,7 +22,7 @@ void CMeshCache::addMesh(const c8* filename, IAnimatedMesh* mesh)
     if (!mesh)
         return;
     mesh->grab();
-    Meshes.push_back(MeshEntry(lowerName(filename), mesh));
+    Meshes.push_back(MeshEntry(lowerName(filename), mesh, filename));
 }
 
 s32 CMeshCache::find(const IAnimatedMesh* mesh) const
@@ -87,6 +87,26 @@ const c8* CMeshCache::nameAt(s32 index) const
     return index < 0 ? nullptr : Meshes[static_cast<u32>(index)].Name.c_str();
 }
 
+const c8* CMeshCache::sourceNameAt(s32 index) const
+{
+    return index < 0 ? nullptr : Meshes[static_cast<u32>(index)].SourceName.c_str();
+}
+
+const c8* CMeshCache::getMeshSourceName(u32 index) const
+{
+    return index < Meshes.size() ? sourceNameAt(static_cast<s32>(index)) : nullptr;
+}
+
+const c8* CMeshCache::getMeshSourceName(const IAnimatedMesh* mesh) const
+{
+    return sourceNameAt(find(mesh));
+}
+
+const c8* CMeshCache::getMeshSourceName(const IMesh* mesh) const
+{
+    return sourceNameAt(find(mesh));
+}
+
 const c8* CMeshCache::getMeshFilename(u32 index) const
 {
     return index < Meshes.size() ? nameAt(static_cast<s32>(index)) : nullptr;
@@ -108,6 +128,7 @@ bool CMeshCache::rename(s32 index, const c8* filename)
         return false;
     // Kept as given, capitals too: such a name is not found by a look-up.
     Meshes[static_cast<u32>(index)].Name = filename;
+    Meshes[static_cast<u32>(index)].SourceName = filename;
     Meshes.set_sorted(false);
     Meshes.sort();
     return true;

@@ -28,6 +28,9 @@ public:
     const c8* getMeshFilename(u32 index) const override;
     const c8* getMeshFilename(const IAnimatedMesh* mesh) const override;
     const c8* getMeshFilename(const IMesh* mesh) const override;
+    const c8* getMeshSourceName(u32 index) const override;
+    const c8* getMeshSourceName(const IAnimatedMesh* mesh) const override;
+    const c8* getMeshSourceName(const IMesh* mesh) const override;
     bool setMeshFilename(u32 index, const c8* filename) override;
     bool setMeshFilename(const IAnimatedMesh* mesh, const c8* filename) override;
     bool setMeshFilename(const IMesh* mesh, const c8* filename) override;
@@ -38,11 +41,16 @@ public:
 private:
     struct MeshEntry
     {
-        explicit MeshEntry(const core::stringc& name, IAnimatedMesh* mesh = nullptr) : Name(name), Mesh(mesh) {}
+        explicit MeshEntry(const core::stringc& name, IAnimatedMesh* mesh = nullptr, const c8* sourceName = nullptr)
+            : Name(name), SourceName(sourceName), Mesh(mesh)
+        {
+        }
 
         bool operator<(const MeshEntry& other) const { return Name < other.Name; }
 
+        // The key; the name as given, which only files see.
         core::stringc Name;
+        core::stringc SourceName;
         IAnimatedMesh* Mesh;
     };
 
@@ -53,6 +61,7 @@ private:
     s32 find(const IMesh* mesh) const;
     void remove(s32 index);
     const c8* nameAt(s32 index) const;
+    const c8* sourceNameAt(s32 index) const;
     bool rename(s32 index, const c8* filename);
 
     core::array<MeshEntry> Meshes;

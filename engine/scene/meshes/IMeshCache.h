@@ -10,8 +10,9 @@ class IAnimatedMesh;
 class IMesh;
 
 // The scene manager's meshes by file name, so that asking twice for a name
-// gives the same mesh. Names are compared in small letters. A plain mesh
-// stands for the animated mesh whose frame 0 it is.
+// gives the same mesh. Names are compared in small letters; each entry keeps
+// the name as it was given too, which is the one files are written with. A
+// plain mesh stands for the animated mesh whose frame 0 it is.
 class IMeshCache : public virtual IReferenceCounted
 {
 public:
@@ -35,10 +36,17 @@ public:
     // Borrowed; null when no entry has the name.
     virtual IAnimatedMesh* getMeshByFilename(const c8* filename) = 0;
 
-    // Valid until the entry changes; null when there is no such entry.
+    // The key, in small letters. Valid until the entry changes; null when
+    // there is no such entry.
     virtual const c8* getMeshFilename(u32 index) const = 0;
     virtual const c8* getMeshFilename(const IAnimatedMesh* mesh) const = 0;
     virtual const c8* getMeshFilename(const IMesh* mesh) const = 0;
+
+    // The name as it was given, which finds the file again on a disk that
+    // tells case apart. Valid and null as above.
+    virtual const c8* getMeshSourceName(u32 index) const = 0;
+    virtual const c8* getMeshSourceName(const IAnimatedMesh* mesh) const = 0;
+    virtual const c8* getMeshSourceName(const IMesh* mesh) const = 0;
 
     // Renames an entry, letters kept as given; false when there is no such entry.
     virtual bool setMeshFilename(u32 index, const c8* filename) = 0;
@@ -53,12 +61,13 @@ public:
     virtual void clearUnusedMeshes() = 0;
 };
 
-// The name a cache holds the mesh under (IMesh or IAnimatedMesh); empty
-// without cache or mesh, or for a mesh not entered.
+// The name a cache holds the mesh under (IMesh or IAnimatedMesh), as it was
+// given: the one a scene file names it by. Empty without cache or mesh, or for
+// a mesh not entered.
 template <class Mesh>
 core::stringc cachedMeshName(const IMeshCache* cache, const Mesh* mesh)
 {
-    const c8* name = cache && mesh ? cache->getMeshFilename(mesh) : nullptr;
+    const c8* name = cache && mesh ? cache->getMeshSourceName(mesh) : nullptr;
     return name ? name : "";
 }
 

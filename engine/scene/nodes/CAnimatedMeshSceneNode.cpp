@@ -102,6 +102,7 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
     if (!mesh)
         return;
     replaceHeld(Mesh, mesh);
+    MissingMeshName = "";
     Box = Mesh->getBoundingBox();
 
     if (IMesh* frame = Mesh->getMesh(0, 0, -1, -1)) {
@@ -696,7 +697,8 @@ void CAnimatedMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttr
         return;
     ISceneNode::serializeAttributes(out, options);
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    out->addString("Mesh", cachedMeshName(cache, Mesh).c_str(), false);
+    const core::stringc name = MissingMeshName.size() ? MissingMeshName : cachedMeshName(cache, Mesh);
+    out->addString("Mesh", name.c_str(), false);
     out->addBool("Looping", Looping, false);
     out->addBool("ReadOnlyMaterials", ReadOnlyMaterials, false);
     out->addFloat("FramesPerSecond", FramesPerSecond, false);
@@ -714,9 +716,12 @@ void CAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
     ReadOnlyMaterials = in->getAttributeAsBool("ReadOnlyMaterials");
     FramesPerSecond = in->getAttributeAsFloat("FramesPerSecond");
 
-    if (newName.size() && newName != oldName && SceneManager)
+    if (newName.size() && newName != oldName && SceneManager) {
         if (IAnimatedMesh* loaded = SceneManager->getMesh(newName.c_str()))
             setMesh(loaded);
+        else if (!Mesh)
+            MissingMeshName = newName;
+    }
 }
 
 // The copy holds its own reference to the callback, and neither the shadow
@@ -737,6 +742,7 @@ ISceneNode* CAnimatedMeshSceneNode::clone()
     copy->TransitionTime = TransitionTime;
     copy->Looping = Looping;
     copy->ReadOnlyMaterials = ReadOnlyMaterials;
+    copy->MissingMeshName = MissingMeshName;
     copy->setAnimationEndCallback(EndCallback);
     copy->PassCount = PassCount;
     copy->RenderFromIdentity = RenderFromIdentity;

@@ -42,6 +42,7 @@ void CMeshSceneNode::setMesh(IMesh* mesh)
     if (!mesh)
         return;
     replaceHeld(Mesh, mesh);
+    MissingMeshName = "";
     copyMaterials();
 }
 
@@ -237,6 +238,7 @@ void CMeshSceneNode::copyMeshNodeMembers(const CMeshSceneNode& from)
 {
     ReadOnlyMaterials = from.ReadOnlyMaterials;
     Materials = from.Materials;
+    MissingMeshName = from.MissingMeshName;
 }
 
 void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
@@ -245,7 +247,8 @@ void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRea
         return;
     ISceneNode::serializeAttributes(out, options);
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    out->addString("Mesh", cachedMeshName(cache, Mesh).c_str(), false);
+    const core::stringc name = MissingMeshName.size() ? MissingMeshName : cachedMeshName(cache, Mesh);
+    out->addString("Mesh", name.c_str(), false);
     out->addBool("ReadOnlyMaterials", ReadOnlyMaterials, false);
 }
 
@@ -259,8 +262,12 @@ void CMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeRe
     ReadOnlyMaterials = in->getAttributeAsBool("ReadOnlyMaterials");
 
     if (newName.size() && newName != oldName && SceneManager) {
-        if (IAnimatedMesh* loaded = SceneManager->getMesh(newName.c_str()))
-            setMesh(loaded->getMesh(0, 255, -1, -1));
+        IAnimatedMesh* loaded = SceneManager->getMesh(newName.c_str());
+        IMesh* mesh = loaded ? loaded->getMesh(0, 255, -1, -1) : nullptr;
+        if (mesh)
+            setMesh(mesh);
+        else if (!Mesh)
+            MissingMeshName = newName;
     }
     ISceneNode::deserializeAttributes(in, options);
 }

@@ -49,6 +49,7 @@ bool COctTreeSceneNode::createTree(IMesh* mesh)
         return false;
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
     MeshName = cachedMeshName(cache, mesh);
+    MissingMeshName = "";
 
     deleteTree();
     const u32 start = os::Timer::getRealTime();
@@ -109,6 +110,7 @@ ISceneNode* COctTreeSceneNode::clone()
     copy->VertexType = VertexType;
     copy->Materials = Materials;
     copy->MeshName = MeshName;
+    copy->MissingMeshName = MissingMeshName;
     if (VertexType >= 0) {
         visitVertexRecord(static_cast<video::E_VERTEX_TYPE>(VertexType),
                           [&](auto record) { copy->copyTree<typename decltype(record)::type>(*this); });
@@ -245,7 +247,7 @@ void COctTreeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribute
         return;
     ISceneNode::serializeAttributes(out, options);
     out->addInt("MinimalPolysPerNode", MinimalPolysPerNode, false);
-    out->addString("Mesh", MeshName.c_str(), false);
+    out->addString("Mesh", (MissingMeshName.size() ? MissingMeshName : MeshName).c_str(), false);
 }
 
 // The same mesh at the same minimal count is not sorted again.
@@ -263,6 +265,10 @@ void COctTreeSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttribut
     IMesh* mesh = animated ? animated->getMesh(0, 255, -1, -1) : nullptr;
     if (mesh && (name != MeshName || MinimalPolysPerNode != oldMinimal))
         createTree(mesh);
+    else if (mesh)
+        MissingMeshName = "";
+    else if (name.size() && MeshName.empty())
+        MissingMeshName = name;
     ISceneNode::deserializeAttributes(in, options);
 }
 

@@ -67,6 +67,7 @@ void CParticleSystemSceneNode::setEmitter(IParticleEmitter* emitter)
         Emitter->drop();
     Emitter = emitter;
     EmitterNodeUnbound = false;
+    MissingEmitterMeshName = "";
 }
 
 void CParticleSystemSceneNode::addAffector(IParticleAffector* affector)
@@ -380,6 +381,7 @@ ISceneNode* CParticleSystemSceneNode::clone()
     copy->EmitterNodeId = EmitterNodeId;
     copy->EmitterNodeUnbound = EmitterNodeUnbound;
     copy->EmitterNodeSearched = EmitterNodeSearched;
+    copy->MissingEmitterMeshName = MissingEmitterMeshName;
     return copy;
 }
 

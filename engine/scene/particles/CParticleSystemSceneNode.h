@@ -140,6 +140,10 @@ private:
     s32 EmitterNodeId;
     bool EmitterNodeUnbound;
     bool EmitterNodeSearched;
+    // The mesh a read mesh emitter was to emit from and that could not be had;
+    // written back while that emitter still has no mesh, so a save loses no
+    // reference.
+    core::stringc MissingEmitterMeshName;
     bool ParticlesAreGlobal;
     f32 Transparency;
 };

@@ -112,7 +112,9 @@ void CParticleSystemSceneNode::serializeEmitterSource(io::IAttributes* out) cons
 {
     if (auto* mesh = dynamic_cast<const IParticleMeshEmitter*>(Emitter)) {
         const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-        out->addString("Mesh", cachedMeshName(cache, mesh->getMesh()).c_str(), false);
+        const bool missing = !mesh->getMesh() && MissingEmitterMeshName.size();
+        out->addString("Mesh", (missing ? MissingEmitterMeshName : cachedMeshName(cache, mesh->getMesh())).c_str(),
+                       false);
     } else if (auto* animated = dynamic_cast<const IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)) {
         const IAnimatedMeshSceneNode* node = animated->getAnimatedMeshSceneNode();
         if (node || EmitterNodeUnbound)
@@ -125,7 +127,9 @@ void CParticleSystemSceneNode::bindEmitterSource(io::IAttributes* in)
     if (auto* mesh = dynamic_cast<IParticleMeshEmitter*>(Emitter)) {
         const core::stringc name = in->getAttributeAsString("Mesh");
         IAnimatedMesh* animated = name.size() && SceneManager ? SceneManager->getMesh(name.c_str()) : nullptr;
-        mesh->setMesh(animated ? animated->getMesh(0, 255, -1, -1) : nullptr);
+        IMesh* source = animated ? animated->getMesh(0, 255, -1, -1) : nullptr;
+        mesh->setMesh(source);
+        MissingEmitterMeshName = source ? core::stringc() : name;
     } else if (dynamic_cast<IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)
                && in->existsAttribute("AnimatedMeshNodeId")) {
         EmitterNodeId = in->getAttributeAsInt("AnimatedMeshNodeId");

@@ -51,6 +51,16 @@ TEST_F(MeshCache, FindsANameInAnyMixOfLetterCases)
     EXPECT_STREQ(Cache->getMeshFilename(mesh), "meshes/a.x");
     EXPECT_EQ(Cache->getMeshByFilename("meshes/b.x"), nullptr);
     EXPECT_FALSE(Cache->isMeshLoaded("meshes/b.x"));
+
+    // The name as given stays beside the key, for the files that name the
+    // mesh: a disk that tells case apart finds it by no other.
+    EXPECT_STREQ(Cache->getMeshSourceName(mesh), "Meshes/A.X");
+    EXPECT_STREQ(Cache->getMeshSourceName(0u), "Meshes/A.X");
+    EXPECT_EQ(Cache->getMeshSourceName(1u), nullptr);
+    EXPECT_STREQ(cachedMeshName(Cache, mesh).c_str(), "Meshes/A.X");
+    // A rename names the file anew, key and all.
+    EXPECT_TRUE(Cache->setMeshFilename(mesh, "meshes/b.x"));
+    EXPECT_STREQ(Cache->getMeshSourceName(mesh), "meshes/b.x");
     mesh->drop();
 }
 

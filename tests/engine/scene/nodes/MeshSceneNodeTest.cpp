@@ -484,6 +484,39 @@ TEST_F(MeshSceneNode, AttributesNameTheCachedMesh)
     cached->drop();
 }
 
+// A scene file's mesh that cannot be had is written back as the file named
+// it, by the node and its copies, until the node is given a mesh.
+TEST_F(MeshSceneNode, AMeshThatCannotBeHadIsNamedUntilOneIsSet)
+{
+    SMesh* cached = meshOfTypes({video::EMT_SOLID});
+    SAnimatedMesh* animated = new SAnimatedMesh(cached);
+    Manager->Cache->addMesh("Cards/Card.Mesh", animated);
+    animated->drop();
+
+    CMeshSceneNode* node = addNode(nullptr);
+    io::CAttributes* attributes = new io::CAttributes(nullptr);
+    attributes->addString("Mesh", "Cards/Gone.MESH", false);
+    node->deserializeAttributes(attributes, nullptr);
+    attributes->drop();
+    EXPECT_EQ(node->getMesh(), nullptr);
+
+    ISceneNode* copy = node->clone();
+    for (const ISceneNode* written : {static_cast<const ISceneNode*>(node), static_cast<const ISceneNode*>(copy)}) {
+        io::CAttributes* out = new io::CAttributes(nullptr);
+        written->serializeAttributes(out, nullptr);
+        EXPECT_STREQ(out->getAttributeAsString("Mesh").c_str(), "Cards/Gone.MESH");
+        out->drop();
+    }
+    copy->drop();
+
+    node->setMesh(cached);
+    io::CAttributes* out = new io::CAttributes(nullptr);
+    node->serializeAttributes(out, nullptr);
+    EXPECT_STREQ(out->getAttributeAsString("Mesh").c_str(), "Cards/Card.Mesh") << "the cache's name as given";
+    out->drop();
+    cached->drop();
+}
+
 TEST_F(MeshSceneNode, ACopyCarriesTheRetexturedMaterialsAndNoParent)
 {
     SMesh* mesh = meshOfTypes({video::EMT_SOLID, BLENDING});
