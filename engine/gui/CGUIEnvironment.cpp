@@ -499,6 +499,7 @@ IGUIFont* CGUIEnvironment::getFont(const c8* fileName)
 {
     if (!fileName)
         fileName = "";
+    // Keyed in small letters, opened by the name as given.
     SFont entry;
     entry.Filename = fileName;
     entry.Filename.make_lower();
@@ -507,14 +508,15 @@ IGUIFont* CGUIEnvironment::getFont(const c8* fileName)
         return Fonts[static_cast<u32>(index)].Font;
 
     if (!FileSystem || !FileSystem->existFile(fileName)) {
-        os::Printer::log("Could not load font because the file does not exist", entry.Filename.c_str(), ELL_ERROR);
+        os::Printer::log("Could not load font because the file does not exist", fileName, ELL_ERROR);
         return nullptr;
     }
 
+    entry.SourceName = fileName;
     entry.Font = loadXMLFont(fileName, entry.Filename);
     if (!entry.Font) {
         CGUIFont* font = new CGUIFont(this, entry.Filename.c_str());
-        if (!font->load(entry.Filename.c_str())) {
+        if (!font->load(fileName)) {
             discardFont(font);
             return nullptr;
         }
@@ -580,7 +582,7 @@ const c8* CGUIEnvironment::getFontName(const IGUIFont* font) const
         return nullptr;
     for (u32 i = 0; i < Fonts.size(); ++i)
         if (Fonts[i].Font == font)
-            return Fonts[i].Filename.c_str();
+            return Fonts[i].SourceName.c_str();
     return nullptr;
 }
 
@@ -592,7 +594,7 @@ IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* fileName)
     const s32 index = Banks.binary_search(entry);
     if (index != -1)
         return Banks[static_cast<u32>(index)].Bank;
-    if (!FileSystem || !FileSystem->existFile(entry.Filename))
+    if (!FileSystem || !FileSystem->existFile(fileName ? fileName : ""))
         os::Printer::log("Could not load sprite bank because the file does not exist", fileName ? fileName : "",
                          ELL_ERROR);
     return nullptr;
@@ -622,6 +624,7 @@ void CGUIEnvironment::loadBuiltInFont()
     }
     SFont entry;
     entry.Filename = BuiltInFontName;
+    entry.SourceName = BuiltInFontName;
     entry.Font = font;
     Fonts.push_back(entry);
     file->drop();

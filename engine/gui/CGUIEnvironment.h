@@ -123,7 +123,9 @@ protected:
     // Cache entries, ordered by name.
     struct SFont
     {
+        // The key, in small letters; the name as given, which files are written with.
         core::stringc Filename;
+        core::stringc SourceName;
         // Holds a reference.
         IGUIFont* Font = nullptr;
         bool operator<(const SFont& other) const { return Filename < other.Filename; }

@@ -100,8 +100,9 @@ public:
     virtual bool removeTTFontFace(const c8* fileName) = 0;
     virtual bool removeTTFontFace(io::IReadFile* file) = 0;
     virtual IGUIFont* getBuiltInFont() const = 0;
-    // The name the font is kept under (the file's, in lower case; the
+    // The name the font was first asked for by, as it was given (the
     // built-in font's own), or null for a font the environment does not keep.
+    // Files name the font by it: a disk that tells case apart finds it again.
     virtual const c8* getFontName(const IGUIFont* font) const = 0;
     // A bank made before under the name (any case), never loaded from a file.
     virtual IGUISpriteBank* getSpriteBank(const c8* fileName) = 0;

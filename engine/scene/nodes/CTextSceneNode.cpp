@@ -44,6 +44,7 @@ ISceneNode* CTextSceneNode::clone()
 {
     CTextSceneNode* copy = new CTextSceneNode(ID, Font, Collision, RelativeTranslation, Text.c_str(), Color);
     copy->cloneMembers(this);
+    copy->MissingFontName = MissingFontName;
     return copy;
 }
 
@@ -54,7 +55,7 @@ void CTextSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRea
         return;
     out->addString("Text", Text.c_str(), false);
     out->addColor("Color", Color, false);
-    out->addString("Font", textNodeFontName(SceneManager, Font).c_str(), false);
+    out->addString("Font", textNodeFontName(SceneManager, Font, MissingFontName).c_str(), false);
 }
 
 void CTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
@@ -68,7 +69,7 @@ void CTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeRe
     if (read.exists("Color"))
         read.expectColor("Color", Color);
     if (read.exists("Font") || !Font)
-        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font")));
+        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font"), MissingFontName));
 }
 
 void CTextSceneNode::OnRegisterSceneNode()

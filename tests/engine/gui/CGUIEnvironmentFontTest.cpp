@@ -48,7 +48,7 @@ public:
 };
 
 // The fonts' files lie in a folder of the test's own, which is the working
-// folder while the test runs: image fonts load by the lower-cased name.
+// folder while the test runs.
 class FontCache : public ::testing::Test
 {
 protected:
@@ -100,16 +100,41 @@ TEST_F(FontCache, NamesDifferingInCaseShareOneFontLoadedOnce)
     EXPECT_EQ(static_cast<IGUIFontBitmap*>(font)->getSpriteBank(), env->getSpriteBank("Fonts/Small.tga"));
 }
 
+// On a disk that tells case apart: each kind of font loads from the file as
+// it was named, keeps that name for the files that name it, and is found again
+// by any spelling without opening a file.
+TEST_F(FontCache, FontsNamedWithCapitalsLoadByTheirNamesAndKeepThem)
+{
+    writeMarkerFont("Fonts/Small_Upper.TGA");
+    dir.write("Xml/Tex_Upper.TGA", imagefile::asString(test::markerTga16(ONE_BOX)));
+    dir.write("Xml/Font_Upper.XML", "<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n"
+                                    "\t<Texture index=\"0\" filename=\"Tex_Upper.TGA\" />\n"
+                                    "\t<c c=\"a\" r=\"0,0,7,9\" />\n</font>\n");
+    for (const char* name : {"Fonts/Small_Upper.TGA", "Xml/Font_Upper.XML"}) {
+        SCOPED_TRACE(name);
+        IGUIFont* font = env->getFont(name);
+        ASSERT_NE(nullptr, font);
+        EXPECT_STREQ(name, env->getFontName(font));
+        const int opens = files->Opens;
+        std::string lower(name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(font, env->getFont(lower.c_str()));
+        EXPECT_STREQ(name, env->getFontName(font)) << "the first spelling stays";
+        EXPECT_EQ(opens, files->Opens);
+    }
+    EXPECT_EQ((std::vector<std::string>{"#DefaultFont", "fonts/small_upper.tga", "xml/font_upper.xml"}),
+              env->fontKeys());
+}
+
 TEST_F(FontCache, MissingFilesGiveNoFontAndTheBuiltInNameIsNoFile)
 {
-    for (const char* name : {"absent.tga", "#DefaultFont"}) {
+    for (const char* name : {"absent.tga", "#DefaultFont", "Fonts/Absent.TGA"}) {
         SCOPED_TRACE(name);
         test::AttachedLogger log;
-        std::string key(name);
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_EQ(nullptr, env->getFont(name));
-        EXPECT_TRUE(logged(log, MISSING_FONT_MESSAGE, key));
+        // The name as written, which is the one that was looked for.
+        EXPECT_TRUE(logged(log, MISSING_FONT_MESSAGE, name));
         EXPECT_EQ(nullptr, env->getSpriteBank(name));
     }
 }
