@@ -356,11 +356,12 @@ bool CXMeshFileLoader::parseDataObjectMaterial(video::SMaterial& material)
     }
 }
 
-// The name as given, else the bare name in the file's folder, else the bare name.
+// The name as given, else the bare name in the file's folder, else the bare
+// name. An empty name names no texture: in the folder it would name the folder.
 void CXMeshFileLoader::setMaterialTexture(video::SMaterial& material, const core::stringc& name)
 {
     video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-    if (!driver)
+    if (!driver || name.empty())
         return;
     video::ITexture* texture;
     if (FileSystem && FileSystem->existFile(name)) {

@@ -587,7 +587,8 @@ TEST_F(XMeshTest, TextureFilenameIsKnownInAnyCaseButNotAsAPrefix)
 }
 
 // The name as written when that file exists, else the bare name in the
-// model's folder when that one exists, else the bare name.
+// model's folder when that one exists, else the bare name. An empty name asks
+// for nothing: in the model's folder it would name the folder.
 TEST_F(XMeshTest, TexturesAreLookedUpByNameThenInTheModelsFolderThenBare)
 {
     const struct
@@ -601,6 +602,8 @@ TEST_F(XMeshTest, TexturesAreLookedUpByNameThenInTheModelsFolderThenBare)
         {"maps/skin.tga", {}, "skin.tga"},
         {"C:\\art\\skin.tga", {"models/skin.tga"}, "models/skin.tga"},
         {"skin.tga", {}, "skin.tga"},
+        {"Maps/Skin.TGA", {"Maps/Skin.TGA", "maps/skin.tga"}, "Maps/Skin.TGA"},
+        {"", {"models/skin.tga"}, nullptr},
     };
     for (const auto& c : cases) {
         for (const std::string& name : c.existing)
@@ -611,7 +614,8 @@ TEST_F(XMeshTest, TexturesAreLookedUpByNameThenInTheModelsFolderThenBare)
             THREE_VERTICES, "1;\n3;0,1,2;;",
             materialList("1;\n1;\n0;;", plainMaterial("1.000000;1.000000;1.000000;1.000000;;", inside))));
         ASSERT_NE(mesh, nullptr) << c.written;
-        EXPECT_EQ(Driver->TextureRequests, std::vector<std::string>{c.asked}) << c.written;
+        EXPECT_EQ(Driver->TextureRequests, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{})
+            << c.written;
         for (const std::string& name : c.existing)
             Files->removeFile(name);
     }
