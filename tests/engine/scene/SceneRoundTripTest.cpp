@@ -2,6 +2,8 @@
 #include "TempDir.h"
 #include "engine/device/DeviceTestSupport.h"
 #include "engine/io/AttributeTestSupport.h"
+#include "engine/scene/LowerCaseFolder.h"
+#include "engine/scene/SceneFileValues.h"
 #include "engine/scene/level/BspLevelFixture.h"
 #include "engine/scene/level/BspScripts.h"
 #include "engine/video/QuadMeshBuffer.h"
@@ -645,39 +647,6 @@ TEST_F(SceneRoundTrip, EveryKindSavesLoadsAndCopiesWhole)
     RecordProperty("kinds", kinds);
 }
 
-// A folder below the build tree whose whole path is in lower case: textures
-// keep their names in lower case, and a scene file names them so.
-class LowerCaseFolder
-{
-public:
-    LowerCaseFolder()
-        : Root(test::TempDir::outputDir() + "/scene-roundtrip-" + std::to_string(static_cast<long>(::getpid())))
-    {
-        std::filesystem::remove_all(Root);
-        std::filesystem::create_directories(Root);
-    }
-    ~LowerCaseFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Root, ec);
-    }
-    LowerCaseFolder(const LowerCaseFolder&) = delete;
-    LowerCaseFolder& operator=(const LowerCaseFolder&) = delete;
-
-    const std::string& root() const { return Root; }
-    std::string path(const std::string& relative) const { return Root + "/" + relative; }
-    void write(const std::string& relative, const std::string& content) const
-    {
-        const std::string full = path(relative);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream out(full, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-
-private:
-    std::string Root;
-};
-
 // The kinds that are made from a mesh file, a font or a level: built in one
 // device from files under the build tree, each with a child, saved, loaded in
 // a fresh device that has read none of the files yet, and copied.
@@ -828,7 +797,7 @@ protected:
     }
 
     test::DrivenClock Clock;
-    LowerCaseFolder Dir;
+    test::LowerCaseFolder Dir;
     const std::filesystem::path Started;
     VuzDevice* Device = nullptr;
     ISceneManager* Manager = nullptr;
@@ -904,6 +873,10 @@ TEST_F(SceneRoundTripInFreshDevices, AFontThatCannotBeHadGivesTheBuiltInFont)
     for (u32 b = 0; b < board->getMesh()->getMeshBufferCount(); ++b)
         vertices += board->getMesh()->getMeshBuffer(b)->getVertexCount();
     EXPECT_EQ(vertices, 4u * 5u) << "a quad for each letter of the built-in font";
+
+    // The next save names the font file still, for when it is back.
+    const std::string again = test::TempDir::contents(saveTo("fonts-again.xml"));
+    EXPECT_EQ(test::valuesNamed(again, "Font"), (std::vector<std::string>{FONT, FONT}));
 }
 
 } // namespace
