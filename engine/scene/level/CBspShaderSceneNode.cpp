@@ -114,6 +114,7 @@ void CBspShaderSceneNode::build(IMeshBuffer* buffer, const bspshader::SShader* s
     if (Origin)
         Origin->drop();
     Origin = buffer;
+    Unbuilt = SUnbuiltSource();
     Working->Vertices.clear();
     Working->Indices.clear();
     Source->Vertices.clear();
@@ -134,6 +135,7 @@ ISceneNode* CBspShaderSceneNode::clone()
     if (Origin)
         Origin->grab();
     copy->Origin = Origin;
+    copy->Unbuilt = Unbuilt;
     copy->Stages = Stages;
     copy->TimeSeconds = TimeSeconds;
     return copy;
@@ -178,6 +180,13 @@ void CBspShaderSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribu
     ISceneNode::serializeAttributes(out, options);
     if (!out)
         return;
+    if (!Origin && Unbuilt.Level.size()) {
+        out->addString("Mesh", Unbuilt.Level.c_str(), false);
+        out->addInt("MeshIndex", Unbuilt.Mesh, false);
+        out->addInt("MeshBuffer", Unbuilt.Buffer, false);
+        out->addString("Shader", Unbuilt.Shader.c_str(), false);
+        return;
+    }
     const SBufferPlace place = findInCachedLevels(SceneManager, Origin);
     out->addString("Mesh", place.Level.c_str(), false);
     out->addInt("MeshIndex", place.Mesh, false);
@@ -204,10 +213,12 @@ void CBspShaderSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
                               ? mesh->getMeshBuffer(static_cast<u32>(bufferIndex))
                               : nullptr;
     const bspshader::SShader* shader = level && shaderName.size() ? level->getShader(shaderName.c_str(), false) : nullptr;
-    if (levelName.size() && (!buffer || !shader))
+    if (levelName.size() && (!buffer || !shader)) {
         os::Printer::log("Level shader node left as it was: its level, buffer or shader cannot be had",
                          levelName.c_str(), ELL_WARNING);
-    else if (buffer && shader && (buffer != Origin || shader->name != Shader.name))
+        if (!Origin)
+            Unbuilt = {levelName, meshIndex, bufferIndex, shaderName};
+    } else if (buffer && shader && (buffer != Origin || shader->name != Shader.name))
         build(buffer, shader, SceneManager->getFileSystem());
 
     // After the build, which puts the node at the centre of the geometry.

@@ -7,6 +7,7 @@
 
 #include "engine/video/RecordingVideoDriver.h"
 
+#include "io/CAttributes.h"
 #include "scene/cameras/ICameraSceneNode.h"
 #include "scene/level/CBspShaderSceneNode.h"
 
@@ -453,6 +454,34 @@ TEST_F(BspShaderNode, CreatorRefusesANullShaderAndTakesANullBuffer)
     const std::vector<test::DriverCall> draws = drawAt(node, 0);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_TRUE(draws[0].vertices.empty());
+}
+
+// A node a scene file makes from a level that cannot be had writes the
+// file's place again, until it is built from a buffer.
+TEST_F(BspShaderNode, AnUnbuiltNodeNamesTheLevelItCouldNotHave)
+{
+    CBspShaderSceneNode* node =
+        new CBspShaderSceneNode(Manager->getRootSceneNode(), Manager, -1, Files, nullptr, nullptr);
+    node->drop();
+    io::CAttributes* in = new io::CAttributes(nullptr);
+    in->addString("Mesh", "Maps/Gone.BSP", false);
+    in->addInt("MeshIndex", 1, false);
+    in->addInt("MeshBuffer", 3, false);
+    in->addString("Shader", "textures/t/gone", false);
+    node->deserializeAttributes(in, nullptr);
+    in->drop();
+
+    ISceneNode* copy = node->clone();
+    for (const ISceneNode* written : {static_cast<const ISceneNode*>(node), static_cast<const ISceneNode*>(copy)}) {
+        io::CAttributes* out = new io::CAttributes(nullptr);
+        written->serializeAttributes(out, nullptr);
+        EXPECT_STREQ(out->getAttributeAsString("Mesh").c_str(), "Maps/Gone.BSP");
+        EXPECT_EQ(out->getAttributeAsInt("MeshIndex"), 1);
+        EXPECT_EQ(out->getAttributeAsInt("MeshBuffer"), 3);
+        EXPECT_STREQ(out->getAttributeAsString("Shader").c_str(), "textures/t/gone");
+        out->drop();
+    }
+    copy->drop();
 }
 
 TEST_F(BspShaderNode, StandardVerticesAreTakenWithoutSecondCoordinates)
