@@ -36,8 +36,8 @@ public:
     // Borrowed; null when no entry has the name.
     virtual IAnimatedMesh* getMeshByFilename(const c8* filename) = 0;
 
-    // The key, in small letters. Valid until the entry changes; null when
-    // there is no such entry.
+    // The key: in small letters, unless a rename gave it capitals. Valid
+    // until the entry changes; null when there is no such entry.
     virtual const c8* getMeshFilename(u32 index) const = 0;
     virtual const c8* getMeshFilename(const IAnimatedMesh* mesh) const = 0;
     virtual const c8* getMeshFilename(const IMesh* mesh) const = 0;

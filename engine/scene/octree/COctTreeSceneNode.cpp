@@ -265,9 +265,7 @@ void COctTreeSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttribut
     IMesh* mesh = animated ? animated->getMesh(0, 255, -1, -1) : nullptr;
     if (mesh && (name != MeshName || MinimalPolysPerNode != oldMinimal))
         createTree(mesh);
-    else if (mesh)
-        MissingMeshName = "";
-    else if (name.size() && MeshName.empty())
+    else if (!mesh && name.size() && MeshName.empty())
         MissingMeshName = name;
     ISceneNode::deserializeAttributes(in, options);
 }
