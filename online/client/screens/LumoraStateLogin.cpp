@@ -358,6 +358,9 @@ void LumoraStateLogin::SendLogin()
 {
     if (!m_gl_login)
         return;
+    // A sign-out still out is replaced by this request: its end is not awaited.
+    m_signingOut = false;
+    m_leaveFrom = 0;
     m_gl_login->SendLogin(m_name, m_password, m_chain.GetTimeStamp(), 1, 0,
                           g_pLumoraInstance ? g_pLumoraInstance->GetCreationText() : nullptr, ServerLanguage(language()),
                           g_pLumoraInstance ? g_pLumoraInstance->GetLoginText() : "");
@@ -478,12 +481,19 @@ void LumoraStateLogin::OnMenuItemClicked(int itemId)
         SetSubState(SUB_SIGN_IN);
         break;
     case ID_BACK:
-        if (m_subState == SUB_CREATE || m_subState == SUB_FORGOTTEN) {
-            SetSubState(SUB_SIGN_IN);
+        if (m_subState == SUB_WAITING) {
+            BackWhileWaiting();
             return;
         }
         if (m_subState == SUB_TERMS) {
+            // Terms shown after a sign-in leave its session open: it goes.
+            if (m_chain.TermsChanged())
+                AbandonSignIn(0);
             m_chain.ClearTermsChanged();
+            SetSubState(SUB_SIGN_IN);
+            return;
+        }
+        if (m_subState == SUB_CREATE || m_subState == SUB_FORGOTTEN) {
             SetSubState(SUB_SIGN_IN);
             return;
         }
@@ -514,10 +524,83 @@ void LumoraStateLogin::OnMenuItemClicked(int itemId)
     LumoraState::OnMenuItemClicked(itemId);
 }
 
+void LumoraStateLogin::BackWhileWaiting()
+{
+    // A sign-out for leaving is out already: the page goes when it ends.
+    if (m_signingOut && m_leaveFrom)
+        return;
+    const int page = m_prevSubState;
+    m_requestStartTime = -1;
+    if (!AbandonSignIn(page))
+        GoBackFrom(page);
+}
+
+void LumoraStateLogin::GoBackFrom(int page)
+{
+    switch (page) {
+    case SUB_TERMS:
+        m_chain.ClearTermsChanged();
+        SetSubState(SUB_SIGN_IN);
+        break;
+    case SUB_CREATE:
+    case SUB_FORGOTTEN:
+        SetSubState(SUB_SIGN_IN);
+        break;
+    default:
+        // Back from the sign-in page leaves the client.
+        PaintLoading();
+        LumoraState::OnMenuItemClicked(ID_BACK);
+        break;
+    }
+}
+
+bool LumoraStateLogin::AbandonSignIn(int leaveFrom)
+{
+    CancelRequest();
+    if (m_gl_chat && m_gl_chat->IsSigningIn())
+        m_gl_chat->Logout();
+    if (!m_gl_login)
+        return false;
+    if (!m_gl_login->IsLoggedIn()) {
+        // A sign-in still out opened no session the page knows of: it is dropped.
+        if (m_gl_login->IsBusy() && m_gl_login->GetRequestId() == LoginChain::SIGN_IN)
+            m_gl_login->Cancel();
+        return false;
+    }
+    m_signingOut = true;
+    m_leaveFrom = leaveFrom;
+    // A sign-out refused before it went has ended already, inside this call.
+    m_gl_login->SendLogout();
+    return true;
+}
+
+void LumoraStateLogin::SignedOut()
+{
+    m_signingOut = false;
+    const int page = m_leaveFrom;
+    m_leaveFrom = 0;
+    if (page)
+        GoBackFrom(page);
+}
+
+bool LumoraStateLogin::IsSignOutFailure(int requestId) const
+{
+    if (!m_signingOut || !m_gl_login)
+        return false;
+    if (requestId == REQUEST_LOGOUT)
+        return true;
+    // A network error names no request: it is the sign-out's when that one is what just ended.
+    return requestId == REQUEST_NETWORK && !m_gl_login->IsBusy() && m_gl_login->GetRequestId() == REQUEST_LOGOUT;
+}
+
 // Replies.
 
 void LumoraStateLogin::OnRequestSuccess(int requestId, const char* text, int length)
 {
+    if (requestId == REQUEST_LOGOUT && m_signingOut) {
+        SignedOut();
+        return;
+    }
     // A failure or time-out was shown already: this reply comes too late.
     if (m_requestStartTime == -1)
         return;
@@ -586,6 +669,11 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
         LumoraState::OnRequestFailure(requestId, code);
         return;
     }
+    // The sign-out of a session given up: what the page shows stays.
+    if (IsSignOutFailure(requestId)) {
+        SignedOut();
+        return;
+    }
     if (requestId == REQUEST_LOGOUT) {
         // A message on show (why the session was signed out) stays until it
         // is closed, which returns to the sign-in page all the same.
@@ -593,9 +681,10 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
             SetSubState(SUB_SIGN_IN);
         return;
     }
-    if (requestId != REQUEST_RELOAD && m_gl_login)
-        m_gl_login->SetLoggedIn(false);
     m_requestStartTime = -1;
+    // A sign-in that fails after the service took it signs its session out.
+    if (requestId != REQUEST_RELOAD)
+        AbandonSignIn(0);
     ShowError(code);
     if (std::find(std::begin(QUIET_FAILURES), std::end(QUIET_FAILURES), requestId) == std::end(QUIET_FAILURES))
         LumoraState::OnRequestFailure(requestId, code);
@@ -620,8 +709,7 @@ void LumoraStateLogin::OnChatDisconnect(int error)
         return;
     // Without the chat the service session the sign-in opened is of no use:
     // it is signed out, and the page names the server that failed.
-    if (m_gl_login)
-        m_gl_login->SendLogout();
+    AbandonSignIn(0);
     m_prevSubState = SUB_SIGN_IN;
     m_errorCode = error;
     m_requestStartTime = -1;
@@ -653,6 +741,10 @@ void LumoraStateLogin::HandleEvent(lumora::_event event)
         break;
     case SUB_MESSAGE:
         HandleMessageEvent(event);
+        break;
+    case SUB_WAITING:
+        // Only the back button: it ends the wait.
+        LumoraState::HandleEvent(event);
         break;
     default:
         break;

@@ -155,7 +155,9 @@ int KorvoChat::Login(const char* user, const char* password)
     if (m_client)
         Logout();
     m_connected = true;
+    m_online = false;
     m_lastSendTime = KV_API_GET_TIME();
+    m_signInTime = m_lastSendTime;
     m_sessionHandler = new KorvoChatSessionHandler(this);
     m_roomHandler = new KorvoChatRoomHandler(this);
     m_discoverHandler = new KorvoChatDiscoverHandler(this);
@@ -205,10 +207,14 @@ void KorvoChat::Logout()
     delete m_client;
     m_client = nullptr;
     m_connected = false;
+    m_online = false;
 }
 
 void KorvoChat::Update()
 {
+    // Past its time a sign-in is over: what the server says now is not read.
+    if (m_connected && m_client && SignInOverdue())
+        GiveUpSignIn();
     if (m_connected && m_client) {
         m_lastReceiveResult = m_client->recv(10);
         // A disconnect reported during the receive leaves the stream alone.
@@ -218,6 +224,20 @@ void KorvoChat::Update()
             CheckJoins();
     }
     ReportLostRooms();
+}
+
+bool KorvoChat::SignInOverdue() const
+{
+    return !m_online && static_cast<uint32_t>(KV_API_GET_TIME() - m_signInTime) > SIGN_IN_TIMEOUT_MS;
+}
+
+void KorvoChat::GiveUpSignIn()
+{
+    // The library would report a disconnect of its own making; ours says why.
+    m_client->removeConnectionListener(this);
+    m_client->disconnect();
+    m_client->registerConnectionListener(this);
+    onDisconnect(static_cast<gloox::ConnectionError>(SIGN_IN_TIMED_OUT));
 }
 
 void KorvoChat::AddRoom(KorvoChatRoom* room)
@@ -540,6 +560,7 @@ void KorvoChat::OnChatMessageArrived(const std::string& jid, const std::string& 
 
 void KorvoChat::onConnect()
 {
+    m_online = true;
     if (m_chatObserver)
         m_chatObserver->OnChatConnected();
 }

@@ -37,6 +37,13 @@ public:
     static constexpr uint32_t KEEP_ALIVE_MS = 180000;
     // A join the room has not answered after this long is given up.
     static constexpr uint32_t JOIN_TIMEOUT_MS = 18000;
+    // A sign-in the server has not completed this long after Login (the
+    // stream, the authentication and the session) is given up, as the
+    // player service's requests are.
+    static constexpr uint32_t SIGN_IN_TIMEOUT_MS = 18000;
+    // What a sign-in given up reports: to the player, as to the screens, a
+    // server that answers nothing is one that cannot be reached.
+    static constexpr int SIGN_IN_TIMED_OUT = gloox::ConnConnectionRefused;
     static constexpr int CHAT_PORT = 5222;
     static const char* const RESOURCE;
 
@@ -59,6 +66,8 @@ public:
     void Update();
 
     bool IsConnected() const { return m_connected; }
+    // Between Login and the session standing up (or the sign-in failing).
+    bool IsSigningIn() const { return m_connected && !m_online; }
     bool IsError() const { return m_lastReceiveResult != 0; }
     LumoraClient* GetClient() const { return m_client; }
     const char* GetDomain() const { return m_domain; }
@@ -155,6 +164,10 @@ private:
     KorvoChatRoom* FindRoom(const gloox::MUCRoom* room) const;
     bool HoldsRoom(const KorvoChatRoom* room) const;
     void CheckJoins();
+    bool SignInOverdue() const;
+    // Ends a sign-in past its time: the connection closes without a word to
+    // the server, and the observer hears of it as of any failed sign-in.
+    void GiveUpSignIn();
     void ReportLostRooms();
     static std::string RoomJid(gloox::MUCRoom* room);
     std::vector<_KorvoBuddyRequest>::iterator FindBuddyRequest(const std::string& jid);
@@ -173,6 +186,9 @@ private:
     KorvoChatDiscoverHandler* m_discoverHandler = nullptr;
     std::vector<_KorvoBuddyRequest> m_buddyRequests;
     bool m_connected = false;
+    // The session stood up (onConnect) since the last Login.
+    bool m_online = false;
+    uint32_t m_signInTime = 0;
     uint32_t m_lastSendTime = 0;
     std::vector<KorvoChatRoom*> m_rooms;
     std::vector<LostRoom> m_lostRooms;

@@ -13,6 +13,10 @@ Switches (each may be given more than once):
   --split ID           send the reply to request ID in two parts, 0.2 s apart
   --delay ID:MS        answer request ID only after MS milliseconds
   --envelope ID:KIND|N answer request ID under the envelope KIND|N ("f|16")
+  --garbage ID         answer request ID with bytes that are no reply at all
+  --cut ID             announce the whole reply to request ID, send half and close
+  --stall ID           send half the reply to request ID, then nothing, holding on
+  --status ID:CODE     answer request ID with the HTTP error CODE and its page
   --store FILE         a JSON object whose keys replace those of the store
   --log FILE           append each decoded request text as one line
   --ready FILE         written once the server listens
@@ -292,6 +296,13 @@ class Server:
         for item in options.delay:
             request_id, _, ms = item.partition(":")
             self.delay[int(request_id)] = int(ms) / 1000.0
+        self.garbage = set(int(x) for x in options.garbage)
+        self.cut = set(int(x) for x in options.cut)
+        self.stall = set(int(x) for x in options.stall)
+        self.status = {}
+        for item in options.status:
+            request_id, _, code = item.partition(":")
+            self.status[int(request_id)] = int(code or 500)
         self.envelope = {}
         for item in options.envelope:
             request_id, _, envelope = item.partition(":")
@@ -349,13 +360,13 @@ class Server:
             tokens, pairs = fields(text)
             request_id = int(tokens[1]) if len(tokens) > 1 and tokens[1].isdigit() else -1
             if request_id in self.silent:
-                # Hold the connection open until the client gives up.
-                conn.settimeout(30)
-                try:
-                    while conn.recv(4096):
-                        pass
-                except OSError:
-                    pass
+                self.hold(conn)
+                return
+            if request_id in self.garbage:
+                self.send(conn, b"\x7f\xfe<?garbage \x01\x02 no reply|r|s|", False)
+                return
+            if request_id in self.status:
+                self.send_status(conn, self.status[request_id])
                 return
             if request_id in self.close_early:
                 return
@@ -373,7 +384,41 @@ class Server:
                     reply = "f|%d|r|s|%s" % (request_id, result) if result else "f|%d|r|s" % request_id
             if request_id in self.envelope:
                 reply = self.envelope[request_id] + reply[reply.index("|r|"):]
+            if request_id in self.cut or request_id in self.stall:
+                self.send_half(conn, reply.encode("utf-8"), request_id in self.stall)
+                return
             self.send(conn, reply.encode("utf-8"), request_id in self.split)
+
+    @staticmethod
+    def hold(conn):
+        """Holds the connection open until the client gives up."""
+        conn.settimeout(30)
+        try:
+            while conn.recv(4096):
+                pass
+        except OSError:
+            pass
+
+    def send_half(self, conn, body, stall):
+        """The whole reply announced, half of it sent; then closed, or held silent."""
+        header = ("HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n"
+                  "Content-Type: text/plain\r\n\r\n" % len(body)).encode()
+        try:
+            conn.sendall(header + body[:len(body) // 2])
+        except OSError:
+            return
+        if stall:
+            self.hold(conn)
+
+    @staticmethod
+    def send_status(conn, code):
+        page = ("<html><body><h1>%d Service Unavailable</h1></body></html>" % code).encode()
+        head = ("HTTP/1.1 %d Service Unavailable\r\nContent-Length: %d\r\nConnection: close\r\n"
+                "Content-Type: text/html\r\n\r\n" % (code, len(page))).encode()
+        try:
+            conn.sendall(head + page)
+        except OSError:
+            pass
 
     @staticmethod
     def send(conn, body, split):
@@ -415,6 +460,10 @@ def main():
     parser.add_argument("--split", action="append", default=[])
     parser.add_argument("--delay", action="append", default=[])
     parser.add_argument("--envelope", action="append", default=[])
+    parser.add_argument("--garbage", action="append", default=[])
+    parser.add_argument("--cut", action="append", default=[])
+    parser.add_argument("--stall", action="append", default=[])
+    parser.add_argument("--status", action="append", default=[])
     parser.add_argument("--store")
     parser.add_argument("--log")
     parser.add_argument("--ready")

@@ -1,15 +1,22 @@
 // The sign-in screen against the stand-in service: a remembered account
-// signing in by itself through the whole chain, and a service falling silent
-// in the middle of it.
+// signing in by itself through the whole chain, a service or chat server
+// failing or falling silent in the middle of it, and Back while it waits.
 
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateLogin.h"
 #include "client/text/StringManager.h"
 #include "client/ui/CLumoraMessageBox.h"
 
+#include "client/app/CLumora.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
+#include "services/chat/KorvoChat.h"
+#include "services/korvo/KorvoLogin.h"
+
 #include "online/client/app/TestClient.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/KorvoStandin.h"
+#include "online/services/SilentServer.h"
 
 #include "online/client/screens/ClientFrames.h"
 
@@ -32,6 +39,9 @@ namespace {
 // The stand-in listens on an address of its own, clear of other tests' stand-ins.
 const char SCREEN_CONFIG[] = "GGI: 42\nKorvoURL: http://127.0.0.11/korvo/api.php\nKVPHPVerNo: 1.0\n"
                              "ChatServer: 127.0.0.2\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
+// A chat server of these tests that takes the connection and says nothing.
+const char SILENT_CHAT[] = "127.0.0.14";
+const int SIGN_OUT = 17;
 
 class StandinLoginScreen : public testing::Test
 {
@@ -46,6 +56,7 @@ protected:
 
     LumoraStateLogin* start()
     {
+        client.reset();
         client = std::make_unique<test::TestClient>();
         client->Update();
         return static_cast<LumoraStateLogin*>(client->GetCurState());
@@ -67,6 +78,37 @@ protected:
         EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
         EXPECT_STREQ("bob", login->GetUserName());
         EXPECT_STREQ("pw", login->GetPassword());
+    }
+
+    // A press and a release on the back button, as a finger gives them.
+    void tapBack()
+    {
+        const lumora::_TouchRect rect =
+            client->GetCurState()->GetMenu()->GetItemById(LumoraState::ID_BACK)->GetRect();
+        const int x = rect.x + rect.width / 2;
+        const int y = rect.y + rect.height / 2;
+        ASSERT_GT(rect.width, 0) << "the back button has its picture's size";
+        for (bool down : {true, false}) {
+            // The bridge hands the client (320 - y, x); the touch pad turns it back.
+            client->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down);
+            client->Update();
+        }
+    }
+
+    // The sign-outs among the requests logged from line `from` on.
+    long signOuts(size_t from) const
+    {
+        const std::vector<int> ids = standin.requestIds(from);
+        return std::count(ids.begin(), ids.end(), SIGN_OUT);
+    }
+
+    // The sign-out is logged and answered.
+    bool signedOut(size_t from)
+    {
+        return frames([&] {
+            const std::vector<int> ids = standin.requestIds(from);
+            return !ids.empty() && ids.back() == SIGN_OUT && !LumoraState::m_gl_login->IsBusy();
+        });
     }
 
     test::KorvoServiceFolder folder;
@@ -165,6 +207,9 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     EXPECT_STREQ(lumora::GetString(137, 0), login->GetMessageBox()->GetText());
     EXPECT_STREQ(lumora::GetString(22, 0), login->GetMessageBox()->GetTitle());
 
+    // The session the sign-in opened is signed out.
+    ASSERT_TRUE(signedOut(0));
+    EXPECT_EQ((std::vector<int>{15, 99, 73, 74, 17}), standin.requestIds());
     closeMessageToTheSignIn(login);
 
     // The message counts arriving now change nothing and send nothing.
@@ -172,7 +217,7 @@ TEST_F(StandinLoginScreen, ASilentServiceMidChainShowsTheTimeOutAndIgnoresTheLat
     for (int frame = 0; frame < 50; ++frame)
         client->Update();
     EXPECT_EQ(LumoraStateLogin::SUB_SIGN_IN, login->GetSubState());
-    EXPECT_EQ(4u, standin.requestIds().size());
+    EXPECT_EQ(5u, standin.requestIds().size());
 }
 
 // A reply whose envelope names another request (a keep-alive's id, or the
@@ -200,6 +245,177 @@ TEST_F(StandinLoginScreen, AReplyNamingAnotherRequestFailsTheSignInAndThePageSta
         login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
         ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
         EXPECT_EQ((std::vector<int>{15, 15}), standin.requestIds(sent));
+    }
+}
+
+// Every step after the service took the sign-in, failing in each way a reply
+// can fail, ends the wait with words on the page and the session signed out
+// exactly once; the fields stay.
+TEST_F(StandinLoginScreen, EveryStepAfterTheSignInFailingAnyWaySignsTheSessionOutOnce)
+{
+    test::KorvoClock clock(1000);
+    // The whole chain as the stand-in serves it: trophies to award, the avatar not cached.
+    const std::vector<int> chain = {15, 98, 99, 73, 74, 86, 85, 81, 101, 88};
+    ASSERT_TRUE(CLumora::BindTrophyAccount(1001));
+    ASSERT_TRUE(CLumora::NotifyTrophy(0));
+    const struct {
+        const char* how;
+        const char* option;
+        const char* suffix;
+        int code;
+    } ways[] = {
+        {"garbage", "--garbage", "", LumoraState::CODE_NETWORK_ERROR},
+        {"a cut reply", "--cut", "", LumoraState::CODE_NETWORK_ERROR},
+        {"an HTTP error", "--status", ":503", LumoraState::CODE_NETWORK_ERROR},
+        {"silence", "--silent", "", LumoraState::CODE_TIMEOUT},
+        {"half a reply, then silence", "--stall", "", LumoraState::CODE_TIMEOUT},
+    };
+    for (size_t at = 1; at < chain.size(); ++at) {
+        const int step = chain[at];
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::to_string(step) + " failing by " + way.how);
+            std::filesystem::remove("Lumora_Data/s12-10@20.png");
+            std::filesystem::remove("Lumora_Data/gcTime_bob");
+            // The terms are asked for only when the accepted ones are not cached.
+            if (step != 98)
+                std::ofstream("Lumora_Data/gcTime_bob") << "3";
+            ASSERT_TRUE(standin.start({"--host", "127.0.0.11", way.option, std::to_string(step) + way.suffix}));
+            const size_t sent = standin.requests().size();
+            // Each sign-in starts from a page that does not sign in by itself.
+            ASSERT_EQ(1, CLumora::SaveUserInfo(false, "", "", 0));
+            LumoraStateLogin* login = start();
+            login->SetFields("bob", "pw", "", "");
+            login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+            if (way.code == LumoraState::CODE_TIMEOUT) {
+                ASSERT_TRUE(frames([&] {
+                    const std::vector<int> ids = standin.requestIds(sent);
+                    return !ids.empty() && ids.back() == step;
+                }));
+                clock.advance(lumora::KorvoWebComponent::REQUEST_TIMEOUT_MS + 1);
+            }
+            ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+            EXPECT_EQ(way.code, login->GetErrorCode());
+            EXPECT_STREQ(LumoraState::GetErrorString(way.code), login->GetMessageBox()->GetText());
+            EXPECT_STRNE("", login->GetMessageBox()->GetText());
+
+            ASSERT_TRUE(signedOut(sent));
+            std::vector<int> expected;
+            for (size_t i = 0; i <= at; ++i)
+                if (chain[i] != 98 || step == 98)
+                    expected.push_back(chain[i]);
+            expected.push_back(SIGN_OUT);
+            EXPECT_EQ(expected, standin.requestIds(sent));
+            EXPECT_FALSE(LumoraState::m_gl_login->IsLoggedIn());
+            // The sign-out's answer leaves the message as it is.
+            for (int frame = 0; frame < 5; ++frame)
+                client->Update();
+            EXPECT_EQ(LumoraStateLogin::SUB_MESSAGE, login->GetSubState());
+            closeMessageToTheSignIn(login);
+            EXPECT_EQ(1, signOuts(sent));
+        }
+    }
+}
+
+// A chat server that takes the connection and says nothing, or only the
+// start of its stream, holds the sign-in no longer than a service request
+// may: then the page says the chat server could not be reached, the session
+// is signed out once and the fields stay.
+TEST_F(StandinLoginScreen, AChatServerThatNeverAnswersIsGivenUpInTimeAndTheSessionSignedOutOnce)
+{
+    test::KorvoClock clock(1000);
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.11"}));
+    for (const char* opening : {"", "<?xml version='1.0'?><stream:stream xmlns='jabber:cli"}) {
+        SCOPED_TRACE(opening[0] ? "half an opening" : "silent");
+        test::SilentServer chat(SILENT_CHAT, lumora::KorvoChat::CHAT_PORT, opening);
+        ASSERT_TRUE(chat.listening());
+        const size_t sent = standin.requests().size();
+        ASSERT_EQ(1, CLumora::SaveUserInfo(false, "", "", 0));
+        LumoraStateLogin* login = start();
+        LumoraState::m_gl_chat->SetServer(SILENT_CHAT);
+        login->SetFields("bob", "pw", "", "");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        ASSERT_TRUE(frames([&] { return chat.accepted() == 1; })) << "the chain reaches the chat";
+        test::clientFramesUntil(*client, [] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+
+        clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
+        ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+        EXPECT_STREQ(lumora::GetString(LumoraStateLogin::STRING_CHAT_UNREACHABLE, 0),
+                     login->GetMessageBox()->GetText());
+        EXPECT_STREQ(lumora::GetString(22, 0), login->GetMessageBox()->GetTitle());
+        ASSERT_TRUE(signedOut(sent));
+        EXPECT_EQ(1, signOuts(sent));
+        EXPECT_EQ(88, standin.requestIds(sent).end()[-2]);
+        EXPECT_TRUE(test::SilentServer::waitFor([&] { return chat.closedByPeer() == 1; }));
+        closeMessageToTheSignIn(login);
+    }
+}
+
+// Back works while the page waits, on the sign-in's own request, a step of
+// the chain, the chat, or a new account: the wait ends, a session the
+// service took is signed out once, and the page goes where Back goes from
+// the page beneath (from the sign-in page out of the client).
+TEST_F(StandinLoginScreen, BackWhileWaitingEndsTheWaitSignsOutOnceAndGoesWhereBackGoes)
+{
+    test::KorvoClock clock(1000);
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    test::SilentServer chat(SILENT_CHAT, lumora::KorvoChat::CHAT_PORT);
+    ASSERT_TRUE(chat.listening());
+    const struct {
+        const char* waitingFor;
+        std::vector<std::string> service;
+        // The request the page waits for; 0 for the chat.
+        int request;
+        bool newAccount;
+        bool sessionOpen;
+    } cases[] = {
+        {"the sign-in", {"--silent", "15"}, 15, false, false},
+        {"a step of the chain", {"--silent", "74"}, 74, false, true},
+        {"the chat", {}, 0, false, true},
+        {"a new account", {"--silent", "11"}, 11, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitingFor);
+        std::vector<std::string> service = {"--host", "127.0.0.11"};
+        service.insert(service.end(), c.service.begin(), c.service.end());
+        ASSERT_TRUE(standin.start(service));
+        const size_t sent = standin.requests().size();
+        const int chatsBefore = chat.accepted();
+        ASSERT_EQ(1, CLumora::SaveUserInfo(false, "", "", 0));
+        LumoraStateLogin* login = start();
+        LumoraState::m_gl_chat->SetServer(SILENT_CHAT);
+        if (c.newAccount) {
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE_PAGE);
+            ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_TERMS; }));
+            login->OnMenuItemClicked(LumoraStateLogin::ID_ACCEPT);
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CONTINUE);
+            ASSERT_EQ(LumoraStateLogin::SUB_CREATE, login->GetSubState());
+            login->SetFields("newbie", "pw", "pw", "new@example.com");
+            login->OnMenuItemClicked(LumoraStateLogin::ID_CREATE);
+        } else {
+            login->SetFields("bob", "pw", "", "");
+            login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        }
+        ASSERT_TRUE(frames([&] {
+            const std::vector<int> ids = standin.requestIds(sent);
+            return c.request ? !ids.empty() && ids.back() == c.request : chat.accepted() > chatsBefore;
+        }));
+        ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+
+        ASSERT_NO_FATAL_FAILURE(tapBack());
+        if (c.newAccount) {
+            ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_SIGN_IN; }));
+            EXPECT_FALSE(login->IsProcess());
+            EXPECT_FALSE(client->IsTerminated());
+        } else {
+            ASSERT_TRUE(frames([&] { return client->IsTerminated(); })) << "Back leaves the client";
+        }
+        EXPECT_EQ(c.sessionOpen ? 1 : 0, signOuts(sent));
+        if (!c.request) {
+            EXPECT_TRUE(test::SilentServer::waitFor([&] { return chat.closedByPeer() == chatsBefore + 1; }))
+                << "the chat's connection is closed";
+        }
     }
 }
 

@@ -10,7 +10,10 @@
 
 #include "services/chat/LumoraClient.h"
 
+#include "online/services/SilentServer.h"
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,6 +98,34 @@ TEST_F(ProsodyProfileScreen, ANewNameEmailAndAvatarGoOutInOrderAndTheChatSignsIn
     EXPECT_STREQ(name, "bobby");
     EXPECT_STREQ(password, "pw");
     EXPECT_EQ(stamp, 900);
+}
+
+// A chat server that takes the sign-in under the new name and says nothing
+// holds the saved profile no longer than a sign-in may last: then the lost
+// chat is told on the disconnect screen, whose release leads back to the
+// sign-in page.
+TEST_F(ProsodyProfileScreen, AChatThatNeverAnswersTheNewNameEndsOnTheDisconnectScreen)
+{
+    const char* const silentChat = "127.0.0.14";
+    test::SilentServer silent(silentChat, lumora::KorvoChat::CHAT_PORT);
+    ASSERT_TRUE(silent.listening());
+    auto* profile = new LumoraStateProfile(client.get());
+    client->PushLumoraState(profile);
+    client->Update();
+    std::strcpy(profile->UserNameBuffer(), "bobby");
+    LumoraState::m_gl_chat->SetServer(silentChat);
+    profile->OnMenuItemClicked(LumoraState::ID_GO);
+    ASSERT_TRUE(frames({}, [&] { return silent.accepted() == 1; })) << "the chat signs in again";
+    frames({}, [] { return false; }, 50);
+    EXPECT_TRUE(profile->IsProcess());
+    EXPECT_EQ(client->GetCurState(), profile);
+
+    clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_DISCONNECT; }));
+    EXPECT_TRUE(test::SilentServer::waitFor([&] { return silent.closedByPeer() == 1; }));
+    touch(240, 160, true);
+    touch(240, 160, false);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_LOGIN; }));
 }
 
 } // namespace

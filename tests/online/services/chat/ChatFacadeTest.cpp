@@ -1,7 +1,9 @@
 // The chat facade apart from the server: its configuration, lower-casing,
 // the presence numbering it reports, and the subscription bookkeeping.
 
+#include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
+#include "online/services/SilentServer.h"
 #include "TempDir.h"
 
 #include "services/chat/KorvoChat.h"
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,6 +192,67 @@ TEST(ChatFacade, SigningInLeavesABrokenPipeToTheConnection)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(signInAndReadBrokenPipeHandler()), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+namespace {
+
+// A chat server that takes the connection and then says nothing, or only
+// the start of its stream: the sign-in is given up once its time on the
+// client's clock is over, reported once as a server that cannot be reached,
+// its connection is closed, and nothing the server says later is read.
+TEST(ChatSignInDeadline, AServerThatTakesTheConnectionAndStopsIsGivenUpOnTheClientsClock)
+{
+    const char* const address = "127.0.0.13";
+    const struct {
+        const char* name;
+        const char* opening;
+    } servers[] = {
+        {"silent", ""},
+        {"half an opening", "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                            "xmlns:stream='http://etherx.jabber.org/streams' id='1' fr"},
+    };
+    for (const auto& s : servers) {
+        SCOPED_TRACE(s.name);
+        test::KorvoClock clock(1000);
+        test::SilentServer server(address, lumora::KorvoChat::CHAT_PORT, s.opening);
+        ASSERT_TRUE(server.listening());
+        lumora::KorvoChat chat;
+        chat.SetServer(address);
+        chat.SetDomain("localhost");
+        test::RecordingObserver events;
+        chat.RegisterChatObserver(&events);
+        testing::internal::CaptureStdout();
+        const int connected = chat.Login("bob", "pw");
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(connected, 1);
+        ASSERT_TRUE(test::SilentServer::waitFor([&] { return server.accepted() == 1; }));
+        // The opening, when there is one, is read meanwhile.
+        test::SilentServer::waitFor([&] {
+            chat.Update();
+            return false;
+        }, 100);
+        EXPECT_TRUE(events.calls.empty());
+        EXPECT_TRUE(chat.IsSigningIn());
+
+        clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS);
+        chat.Update();
+        EXPECT_TRUE(events.calls.empty()) << "not before its time";
+        clock.advance(1);
+        chat.Update();
+        EXPECT_EQ(events.calls, std::vector<std::string>{"ChatDisconnect " +
+                                                         std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT)});
+        EXPECT_FALSE(chat.IsConnected());
+        EXPECT_FALSE(chat.IsSigningIn());
+        EXPECT_TRUE(test::SilentServer::waitFor([&] { return server.closedByPeer() == 1; }))
+            << "the connection is closed";
+
+        server.sendToAll("</stream:stream>");
+        for (int frame = 0; frame < 20; ++frame)
+            chat.Update();
+        EXPECT_EQ(events.calls.size(), 1u);
+    }
 }
 
 } // namespace

@@ -76,6 +76,29 @@ TEST_F(ProsodySignIn, BlankGoesOutOnlyPastThreeMinutesWithoutSending)
     EXPECT_EQ(log.sent.size(), 2u);
 }
 
+// The sign-in's time counts from Login on the client's clock: a server
+// whose answer is read only after that time is not heard, and a session
+// that stood up in time is never given up later.
+TEST_F(ProsodySignIn, AnAnswerReadAfterTheDeadlineIsNotHeardAndASessionInTimeStays)
+{
+    ChatUser late;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(late.chat.Login("alice", "pw"), 1);
+    testing::internal::GetCapturedStdout();
+    clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
+    pumpFor({&late}, 300);
+    EXPECT_EQ(late.events.calls,
+              std::vector<std::string>{"ChatDisconnect " + std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT)});
+    EXPECT_FALSE(late.chat.IsConnected());
+
+    ChatUser inTime;
+    signIn(inTime, "alice");
+    clock.advance(9 * lumora::KorvoChat::SIGN_IN_TIMEOUT_MS);
+    pumpFor({&inTime}, 200);
+    EXPECT_EQ(inTime.events.calls, std::vector<std::string>{"ChatConnected"});
+    EXPECT_TRUE(inTime.chat.IsConnected());
+}
+
 TEST_F(ProsodySignIn, UpdateBeforeLoginDoesNothing)
 {
     ChatUser alice;
