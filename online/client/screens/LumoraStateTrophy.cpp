@@ -9,6 +9,7 @@
 #include "client/screens/IconCache.h"
 #include "client/screens/LumoraGameInfo.h"
 #include "client/screens/LineShare.h"
+#include "client/screens/PageBeside.h"
 #include "client/screens/ScreenBasics.h"
 #include "client/screens/ScreenIds.h"
 #include "client/screens/TrophyInfo.h"
@@ -465,14 +466,28 @@ void LumoraStateTrophy::PaintCardTexts(int game, float hx, int m)
         else
             font->DrawString(g, name, trophyX, 70, ANCHOR_TOP_LEFT);
     }
-    if (trophyLine.NumberFont())
-        trophyLine.NumberFont()->DrawString(g, number, sx, 72, ANCHOR_TOP_RIGHT, trophyLine.NumberWidth());
-    if (sprite)
-        sprite->PaintFrame(g, FRAME_TROPHY_MARK, static_cast<int>(hx + 301), 64, 0);
+    // The figure with its mark: the description's lines keep clear of both.
+    PageBeside::Box figure{sx, 64, 64};
+    if (CLumoraFont* font = trophyLine.NumberFont()) {
+        font->DrawString(g, number, sx, 72, ANCHOR_TOP_RIGHT, trophyLine.NumberWidth());
+        font->UpdateStringSizeEN(number);
+        figure.left = sx - std::min(font->GetStringSize(), trophyLine.NumberWidth());
+        figure.top = std::min(figure.top, 72);
+        figure.bottom = std::max(figure.bottom, 72 + font->GetFontHeight());
+    }
+    if (sprite) {
+        const int markX = static_cast<int>(hx + 301);
+        sprite->PaintFrame(g, FRAME_TROPHY_MARK, markX, 64, 0);
+        int mark[4];
+        sprite->GetFrameRect(FRAME_TROPHY_MARK, mark);
+        figure.left = std::min(figure.left, markX + (mark[0] >> 8));
+        figure.top = std::min(figure.top, 64 + (mark[1] >> 8));
+        figure.bottom = std::max(figure.bottom, 64 + ((mark[1] + mark[3]) >> 8));
+    }
     if (CLumoraFont* font = m_handler->GetFont(3)) {
         const char* description = trophy.description ? trophy.description : "";
-        font->DrawPageIn(g, description, static_cast<int>(hx + 10), 106, ANCHOR_LEFT_MIDDLE, DESCRIPTION_WIDTH,
-                         DESCRIPTION_LINES);
+        PageBeside(font, description, static_cast<int>(hx + 10), 106, DESCRIPTION_WIDTH, DESCRIPTION_LINES, figure)
+            .Draw(g);
     }
     g->SetClip(m, GRID_TOP, CLumora::SCREEN_WIDTH, GRID_HEIGHT);
     if (sprite)
