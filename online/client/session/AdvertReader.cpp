@@ -1,27 +1,64 @@
 #include "client/session/AdvertReader.h"
 
 #include "services/korvo/KVApi.h"
+#include "services/korvo/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
 
-void AdvertReader::getXMLContent(char* out, const char* xml, const char* tag, int room)
+namespace {
+
+// The content after the first "<tag" and its '>', up to the first "</tag"
+// after it; `end` is null when that closing tag is missing. False without
+// the opening tag.
+bool findContent(const char* xml, const char* tag, const char*& start, const char*& end)
 {
-    if (!out || !xml || !tag || !tag[0] || room <= 1)
-        return;
     const size_t tagLength = std::strlen(tag);
     const char* open = xml;
     while ((open = std::strchr(open, '<')) && std::strncmp(open + 1, tag, tagLength) != 0)
         ++open;
     if (!open)
-        return;
-    const char* start = std::strchr(open + 1 + tagLength, '>');
+        return false;
+    start = std::strchr(open + 1 + tagLength, '>');
     if (!start)
-        return;
+        return false;
     ++start;
-    const char* end = start;
+    end = start;
     while ((end = std::strstr(end, "</")) && std::strncmp(end + 2, tag, tagLength) != 0)
         end += 2;
-    if (!end)
+    return true;
+}
+
+// A text field of the item, cut between characters to its room. In an item
+// cut to its own room, a text whose closing tag went with the cut keeps what
+// is left of it, without the start of a tag at its end.
+void copyText(char* out, const char* item, const char* tag, int room, bool itemCut)
+{
+    const char* start = nullptr;
+    const char* end = nullptr;
+    if (!findContent(item, tag, start, end))
+        return;
+    if (!end) {
+        if (!itemCut)
+            return;
+        end = start + std::strlen(start);
+        const char* open = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(start), '<').base();
+        if (open != start && std::find(open, end, '>') == end)
+            end = open - 1;
+    }
+    const int length = static_cast<int>(std::min<ptrdiff_t>(end - start, room - 1));
+    std::memcpy(out, start, static_cast<size_t>(lumora::Utf8CutLength(start, length)));
+}
+
+} // namespace
+
+void AdvertReader::getXMLContent(char* out, const char* xml, const char* tag, int room)
+{
+    if (!out || !xml || !tag || !tag[0] || room <= 1)
+        return;
+    const char* start = nullptr;
+    const char* end = nullptr;
+    if (!findContent(xml, tag, start, end) || !end)
         return;
     size_t length = static_cast<size_t>(end - start);
     if (length > static_cast<size_t>(room - 1))
@@ -33,6 +70,10 @@ void AdvertReader::Fill(CLumora::Advert& advert, const char* xml)
 {
     char item[ITEM_ROOM] = {};
     getXMLContent(item, xml, "item", ITEM_ROOM);
+    const char* itemStart = nullptr;
+    const char* itemEnd = nullptr;
+    const bool itemCut = xml && findContent(xml, "item", itemStart, itemEnd) && itemEnd &&
+                         itemEnd - itemStart > ITEM_ROOM - 1;
     const struct {
         const char* tag;
         char* out;
@@ -44,7 +85,7 @@ void AdvertReader::Fill(CLumora::Advert& advert, const char* xml)
                  {"fileType", advert.fileType, sizeof advert.fileType, FILE_TYPE_ROOM}};
     for (const auto& t : texts) {
         std::memset(t.out, 0, static_cast<size_t>(t.size));
-        getXMLContent(t.out, item, t.tag, t.room < t.size ? t.room : t.size);
+        copyText(t.out, item, t.tag, t.room < t.size ? t.room : t.size, itemCut);
     }
     const struct {
         const char* tag;

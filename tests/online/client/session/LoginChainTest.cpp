@@ -121,4 +121,35 @@ TEST(AdvertXml, FillsTheRecordFromTheFirstItemCuttingEachField)
     EXPECT_EQ(0, advert.times);
 }
 
+// A title whose closing tag the item's cut takes keeps its start like a
+// shorter one, cut between characters and without the start of a tag; in an
+// item that was not cut a missing closing tag still gives nothing.
+TEST(AdvertXml, ATitleOfAnyLengthKeepsItsStart)
+{
+    // 19 bytes, two of its characters of two bytes.
+    std::string words;
+    while (words.size() < 3000)
+        words += "Ca va \xC3\xA0 la f\xC3\xAAte? ";
+    // Its 127th byte is the first of an "\xC3\xA0".
+    const std::string split = "xxxxxx" + words;
+    const struct {
+        std::string xml;
+        std::string title;
+    } cases[] = {
+        {"<rss><item><title>" + words + "</title><times>3</times></item></rss>", words.substr(0, 127)},
+        {"<item><title>" + split.substr(0, 1200) + "</title></item>", split.substr(0, 126)},
+        // The cut leaves "</ti" of the closing tag after 1010 bytes of title.
+        {"<item><title>" + std::string(1010, 'x') + "</title></item>", std::string(127, 'x')},
+        {"<item><title>" + std::string(120, 't') + "</titl", std::string()},
+        {"<item><description>" + std::string(1006, 'd') + "</description><title>late</title></item>", ""},
+        {"<item><title>no end</item>", ""},
+        {"<item><title>" + words.substr(0, 60) + "</title></item>", words.substr(0, 60)},
+    };
+    for (const auto& c : cases) {
+        CLumora::Advert advert = {};
+        AdvertReader::Fill(advert, c.xml.c_str());
+        EXPECT_EQ(c.title, advert.title) << c.xml.substr(0, 40) << " (" << c.xml.size() << " bytes)";
+    }
+}
+
 } // namespace
