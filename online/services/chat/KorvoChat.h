@@ -165,8 +165,8 @@ private:
     bool HoldsRoom(const KorvoChatRoom* room) const;
     void CheckJoins();
     bool SignInOverdue() const;
-    // Ends a sign-in past its time: the connection closes without a word to
-    // the server, and the observer hears of it as of any failed sign-in.
+    // Ends a sign-in past its time: the stream is closed, and the observer
+    // hears of it as of any failed sign-in.
     void GiveUpSignIn();
     void ReportLostRooms();
     static std::string RoomJid(gloox::MUCRoom* room);
