@@ -145,6 +145,23 @@ void DesktopTouch::ReleaseAll()
     Sync(true);
 }
 
+void DesktopTouch::MatchKeyboard(const unsigned char* keyState, int keyCount)
+{
+    if (!keyState)
+        return;
+    bool changed = false;
+    for (const KeyBinding& binding : Bindings()) {
+        // A key the state does not cover cannot be told up.
+        if (binding.sdlKey < 0 || binding.sdlKey >= keyCount || keyState[binding.sdlKey])
+            continue;
+        bool& held = binding.isDirection ? m_keyDirection[binding.what] : m_keyButton[binding.what];
+        changed = changed || held;
+        held = false;
+    }
+    if (changed)
+        Sync(true);
+}
+
 void DesktopTouch::BeginPump()
 {
     ++m_pump;

@@ -99,6 +99,12 @@ public:
     void OnJoystickButton(int button, bool down);
     // The window lost the input focus: every key and button counts as up.
     void ReleaseAll();
+    // The keyboard came back (the pointer or the focus returned): keyState
+    // is the keyboard's real state, indexed by SDL key, nonzero for a key
+    // down. A key seen going down that is up now was let go while another
+    // window had the keyboard; it counts as up and its finger lifts off the
+    // screen. A key down now that was pressed elsewhere presses nothing.
+    void MatchKeyboard(const unsigned char* keyState, int keyCount);
 
     // Called once at the start of every event pump: lifts held back since
     // an earlier pump are due.

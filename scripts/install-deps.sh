@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config libgtest-dev googletest zip
   libsdl1.2-dev libsdl-net1.2-dev libsdl-image1.2-dev zlib1g-dev libpng-dev liblua5.1-0-dev
   libbox2d-dev libgloox-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libfreetype-dev fonts-dejavu-core fonts-vlgothic xvfb xauth prosody iproute2
+  libfreetype-dev fonts-dejavu-core fonts-vlgothic xvfb xauth xdotool prosody iproute2
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

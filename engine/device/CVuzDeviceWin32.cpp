@@ -180,9 +180,15 @@ bool CVuzDeviceWin32::run()
     platform::DesktopTouch& touch = platform::DesktopTouch::Get();
     touch.BeginPump();
     postKeyFingers(event);
+    bool keyboardBack = false;
     while (SDL_PollEvent(&sdlEvent)) {
         switch (sdlEvent.type) {
         case SDL_ACTIVEEVENT:
+            // With the focus following the pointer (no window manager) a key
+            // let go over another window is never seen going up, and no focus
+            // is lost: the pointer's return is the moment to look.
+            if (sdlEvent.active.gain && (sdlEvent.active.state & (APPLICATION_FOCUS | SDL_APPMOUSEFOCUS)))
+                keyboardBack = true;
             if (!(sdlEvent.active.state & APPLICATION_FOCUS))
                 break;
             // The keys held as the window loses the focus are never seen
@@ -236,6 +242,15 @@ bool CVuzDeviceWin32::run()
         default:
             break;
         }
+    }
+    // SDL's key state is read from the server as the pointer or the focus
+    // comes back, and follows every key event taken since: with the queue
+    // empty it is the keyboard as it is.
+    if (keyboardBack) {
+        int keyCount = 0;
+        const Uint8* keys = SDL_GetKeyState(&keyCount);
+        touch.MatchKeyboard(keys, keyCount);
+        postKeyFingers(event);
     }
 
     os::Timer::tick();

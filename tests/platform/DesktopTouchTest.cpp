@@ -194,6 +194,63 @@ TEST_F(DesktopTouchTest, LosingTheFocusLiftsEverythingAndForgetsIt)
     EXPECT_EQ(take(), "");
 }
 
+// Keys pressed and let go in any order while another window had the
+// keyboard: when it comes back, every finger whose key is up lifts off the
+// screen, and the keys still down keep theirs.
+TEST_F(DesktopTouchTest, TheKeyboardComingBackLiftsWhatItsKeysNoLongerHold)
+{
+    const PadPlaces p = places();
+    const struct
+    {
+        const char* what;
+        std::vector<SDLKey> pressedHere;
+        std::vector<SDLKey> downNow;
+        const char* fingers;
+        // The fingers a later key up of each key pressed here gives.
+        const char* afterwards;
+    } cases[] = {
+        {"right let go elsewhere", {SDLK_RIGHT}, {}, "up 1 -1000 -1000", ""},
+        {"right still held", {SDLK_RIGHT}, {SDLK_RIGHT}, "", "up 1 140 200"},
+        // The stick stays down, moved to the direction still held.
+        {"a diagonal half let go", {SDLK_UP, SDLK_RIGHT}, {SDLK_UP}, "move 1 100 160", "up 1 100 160"},
+        {"a jump let go, the run held", {SDLK_RIGHT, SDLK_SPACE}, {SDLK_RIGHT}, "up 2 -1000 -1000", "up 1 140 200"},
+        {"everything let go", {SDLK_LEFT, SDLK_SPACE, SDLK_x, SDLK_z, SDLK_ESCAPE}, {},
+         "up 1 -1000 -1000, up 2 -1000 -1000, up 3 -1000 -1000, up 4 -1000 -1000, up 5 -1000 -1000", ""},
+        // Pressed in the other window: the game never saw it go down.
+        {"left pressed elsewhere", {SDLK_RIGHT}, {SDLK_RIGHT, SDLK_LEFT}, "", "up 1 140 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        touch.Reset();
+        touch.SetPlaces(&p);
+        for (SDLKey key : c.pressedHere)
+            touch.OnKey(key, true);
+        pumps(DesktopTouch::MIN_PUMPS_DOWN);
+        take();
+        std::vector<unsigned char> keyboard(SDLK_LAST, 0);
+        for (SDLKey key : c.downNow)
+            keyboard[key] = 1;
+        touch.MatchKeyboard(keyboard.data(), static_cast<int>(keyboard.size()));
+        EXPECT_EQ(take(), c.fingers);
+        // Matched again, nothing changes; the keys' own ups come later.
+        touch.MatchKeyboard(keyboard.data(), static_cast<int>(keyboard.size()));
+        pumps(DesktopTouch::MIN_PUMPS_DOWN);
+        EXPECT_EQ(take(), "");
+        for (SDLKey key : c.pressedHere)
+            touch.OnKey(key, false);
+        EXPECT_EQ(take(), c.afterwards);
+    }
+    // A state too short to hold a key cannot tell it up.
+    touch.Reset();
+    touch.SetPlaces(&p);
+    touch.OnKey(SDLK_RIGHT, true);
+    take();
+    const unsigned char none[1] = {0};
+    touch.MatchKeyboard(none, 1);
+    touch.MatchKeyboard(nullptr, 0);
+    EXPECT_EQ(take(), "");
+}
+
 TEST_F(DesktopTouchTest, TheEditorTakesTheKeysWhileItIsShown)
 {
     const PadPlaces p = places();

@@ -239,6 +239,41 @@ TEST_F(DesktopKeys, KeysHeldAsTheWindowLosesTheFocusAreLetGo)
     EXPECT_EQ(Held(), "left stick");
 }
 
+// The focus following the pointer, no focus is lost: the pointer's return
+// reads SDL's key state, which says which keys are down now.
+TEST_F(DesktopKeys, KeysLetGoWhileThePointerWasAwayAreLetGoAsItComesBack)
+{
+    Uint8* keyboard = SDL_GetKeyState(nullptr);
+    ASSERT_NE(keyboard, nullptr);
+    Frame();
+    pushKey(SDLK_RIGHT, true);
+    pushKey(SDLK_SPACE, true);
+    keyboard[SDLK_RIGHT] = keyboard[SDLK_SPACE] = SDL_PRESSED;
+    Frame();
+    EXPECT_EQ(Held(), "right stick jump");
+    // The pointer leaves: the keys still count, the keyboard may be ours.
+    test::pushActivation(0, SDL_APPMOUSEFOCUS);
+    Frame(3);
+    EXPECT_EQ(Held(), "right stick jump");
+    // Space let go over another window; back over the game, Right still down.
+    keyboard[SDLK_SPACE] = SDL_RELEASED;
+    test::pushActivation(1, SDL_APPMOUSEFOCUS);
+    device->run();
+    const _TouchPointInfo* jump = touchPad->GetTouchPoint(DesktopTouch::FIRST_FINGER + platform::PAD_CONTROL_JUMP);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FALSE(jump->down);
+    EXPECT_LT(jump->x, 0.0f) << "lifted off the screen, where nothing takes it for a tap";
+    InputManager::GetSingleton()->Update();
+    pad->Update();
+    EXPECT_EQ(Held(), "right stick");
+    // Then Right too, with the input focus coming back.
+    keyboard[SDLK_RIGHT] = SDL_RELEASED;
+    test::pushActivation(1, SDL_APPINPUTFOCUS);
+    Frame();
+    EXPECT_EQ(Held(), "");
+    EXPECT_EQ(receiver.Activations, 1) << "only the input focus is an activation";
+}
+
 TEST_F(DesktopKeys, AControllersStickAndThreeButtonsPressTheSameControls)
 {
     Frame();
