@@ -74,6 +74,10 @@ void LevelRunTrace::FrameDrawn()
                      Game::GetCurLevelId());
         m_playing = true;
     } else if (!m_playing) {
+        // A player's run waits on the loading tip for as long as it likes:
+        // its frames are traced only for a run that reads them.
+        if (!m_playTrace)
+            return;
         const FadeInOut* fader = Root::GetSingleton()->m_fader;
         std::fprintf(stderr, "level: frame %d interval %d limit %u next-step %d fade %d/%d\n", m_frame,
                      gRealTimeInterval, g_fps_limit, level->m_loadingStep, fader ? fader->m_mode : -1,

@@ -4,13 +4,13 @@
 
 class GSLevel;
 
-// The run's trace of a level started by name, on standard error: one line
-// per frame while the level loads and shows its tutorial, with the frame's
-// step, frame limit and measured interval, and a line with the level's index
-// in the level table when play begins.
-// With the play trace on (scripted runs), every frame of play after that gets
-// a line naming the steps its update and drawing ran, in order, and where the
-// camera stands, a line on the first main player (its state number,
+// The run's trace of a level started by name, on standard error: a line
+// with the level's index in the level table when play begins.
+// With the play trace on (scripted runs), one line per frame while the level
+// loads and shows its tutorial, with the frame's step, frame limit and
+// measured interval, and every frame of play after that gets a line naming
+// the steps its update and drawing ran, in order, and where the camera
+// stands, a line on the first main player (its state number,
 // animation, position, speed, ground kinds, standing, lives, whether it is
 // drawn, the game clock, its spent cartridges in flight and the level's
 // pickups left to take), then the lines of each world's own trace (the

@@ -534,16 +534,31 @@ TEST(ScriptedRun, TheHeroShootsAndWhipsOnTheFirstLevelsGround)
     EXPECT_TRUE(cracked) << "the whip's flash played";
 }
 
+// The game copied into dir without one of its data files, then the first
+// level started by name: by a script that would quit long after, whose run
+// traces the loading frames, or as a player starts it.
+GameRun runLevelZeroWithout(test::TempDir& dir, const char* missing, bool scripted)
+{
+    if (!std::filesystem::exists(dir.path("game"))) {
+        const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
+        std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
+        EXPECT_TRUE(std::filesystem::remove(dir.path(missing))) << missing;
+        writeFile(dir.path("late_quit.run"), "at 60000 quit\n");
+    }
+    std::vector<std::string> arguments = {"--level", "newScrapvale"};
+    if (scripted)
+        arguments.insert(arguments.end(), {"--script", "late_quit.run"});
+    return runGame(arguments, dir.root(), "dummy", dir.path("game").c_str());
+}
+
 // Without its trigger file the first level stops at step 4 with the
 // resource error, and the program ends by itself with a failure naming it.
+// A player's run says only that, without a line per loading frame.
 TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
 {
     test::TempDir dir;
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-    ASSERT_TRUE(std::filesystem::remove(dir.path("data/level/scrapvale/triggers.xml")));
-    const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runLevelZeroWithout(dir, "data/level/scrapvale/triggers.xml", true);
     EXPECT_EQ(run.status, 3) << run.errors;
     EXPECT_NE(run.errors.find("\ngame: data/level/scrapvale/triggers.xml: missing\n"), std::string::npos) << run.errors;
     const std::vector<LevelFrame> frames = levelTrace(run.errors);
@@ -551,6 +566,10 @@ TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(frames[i].nextStep, std::min<int>(static_cast<int>(i) + 1, 5)) << "frame " << frames[i].frame;
     EXPECT_LE(frames.size(), 6u) << "the program ended after the failed step";
+
+    const GameRun played = runLevelZeroWithout(dir, "data/level/scrapvale/triggers.xml", false);
+    EXPECT_EQ(played.status, 3) << played.errors;
+    EXPECT_EQ(played.errors, "game: data/level/scrapvale/triggers.xml: missing\n");
 }
 
 // With the dog's sprite gone from the data, the first level stops at step 5
@@ -559,11 +578,7 @@ TEST(ScriptedRun, LevelZeroWithoutItsTriggerFileEndsAtStepFour)
 TEST(ScriptedRun, LevelZeroWithoutItsDogsSpriteEndsAtStepFiveNamingTheDog)
 {
     test::TempDir dir;
-    const std::filesystem::path gameDir = std::filesystem::path(GAME_EXECUTABLE).parent_path();
-    std::filesystem::copy(gameDir / "data", dir.path("data"), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
-    ASSERT_TRUE(std::filesystem::remove(dir.path("data/2d/lv_scrapvale/dog.bsprite")));
-    const GameRun run = runGame({"--level", "newScrapvale"}, dir.root(), "dummy", dir.path("game").c_str());
+    const GameRun run = runLevelZeroWithout(dir, "data/2d/lv_scrapvale/dog.bsprite", true);
     EXPECT_EQ(run.status, 3) << run.errors;
     EXPECT_NE(run.errors.find("\ngame: data/2d/lv_scrapvale/dog.bsprite: missing\n"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("data/level/scrapvale/actors.bin: actor not loaded: record "), std::string::npos)
