@@ -567,6 +567,10 @@ void IGMEditor::DoMouseClick(const SEvent& event)
         }
         break;
     case TOOL_ACTOR:
+        // A press on an actor is the level's drag of him: it adds nothing,
+        // and leaves the New window and its choice as they are.
+        if (m_level->EditorPressGrabsActor(core::position2d<int>(event.mouseX, event.mouseY)))
+            break;
         if (m_actionMode == ACTION_ADD) {
             SetCreationSquare(p);
             core::array<core::stringw> names;

@@ -372,11 +372,19 @@ public:
     // The editor's picking of actors and their spawn pins, in place of the
     // actors' and triggers' updates.
     void UpdateEditorPicking();
+    // A left press at the screen point will drag the actor under it: the
+    // level stands still, the editor lets the pointer move actors, and an
+    // actor's frame holds the point.
+    bool EditorPressGrabsActor(const vuz::core::position2d<int>& screenPoint) const;
     // An actor, a spawn point, a trigger's pin or a physics box or point is
     // being dragged in the editor.
     bool IsEditorDragging() const;
     // The pointer in world pixels: the logic screen laid on the camera.
     vuz::core::position2d<int> GetEditorPointer() const override;
+    // A point of the logic screen in world pixels, as the pointer's.
+    vuz::core::position2d<int> EditorPixel(const vuz::core::position2d<int>& screenPoint) const;
+    // The last actor of the list whose editor frame holds the world pixel; -1 for none.
+    int EditorActorAt(const vuz::core::position2d<int>& worldPixel) const;
     // The first trigger of the list with the id; null for none.
     CTrigger* FindTrigger(int id) const;
     // Each actor's banded ids linked to their triggers, the pins put at the

@@ -174,8 +174,28 @@ vuz::core::position2d<int> GSLevel::GetEditorPointer() const
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
     const int x = mouse ? mouse->m_cursorX : 0;
     const int y = mouse ? mouse->m_cursorY : 0;
-    const vuz::core::vector2df at = m_camera.GetWorldPositionOfPointer(vuz::core::position2d<int>(x, y));
+    return EditorPixel(vuz::core::position2d<int>(x, y));
+}
+
+vuz::core::position2d<int> GSLevel::EditorPixel(const vuz::core::position2d<int>& screenPoint) const
+{
+    const vuz::core::vector2df at = m_camera.GetWorldPositionOfPointer(screenPoint);
     return vuz::core::position2d<int>(vuz::core::truncateSaturated<int>(at.X), vuz::core::truncateSaturated<int>(at.Y));
+}
+
+int GSLevel::EditorActorAt(const vuz::core::position2d<int>& worldPixel) const
+{
+    int found = -1;
+    for (unsigned i = 0; i < m_actors.size(); ++i)
+        if (FrameHoldsPoint(m_actors[i], worldPixel))
+            found = static_cast<int>(i);
+    return found;
+}
+
+bool GSLevel::EditorPressGrabsActor(const vuz::core::position2d<int>& screenPoint) const
+{
+    const bool grabs = LevelEditorHooks::PointerMovesActors && LevelEditorHooks::PointerMovesActors(this);
+    return m_bEditMode && m_editDrag == DRAG_HOVER && grabs && EditorActorAt(EditorPixel(screenPoint)) >= 0;
 }
 
 void GSLevel::Debug_TrigerActorBand()
@@ -329,11 +349,8 @@ void GSLevel::UpdateEditorPicking()
     const bool grabs = LevelEditorHooks::PointerMovesActors && LevelEditorHooks::PointerMovesActors(this);
     switch (m_editDrag) {
     case DRAG_HOVER:
-        m_editActor = -1;
+        m_editActor = EditorActorAt(pointer);
         m_editPin = -1;
-        for (unsigned i = 0; i < m_actors.size(); ++i)
-            if (FrameHoldsPoint(m_actors[i], pointer))
-                m_editActor = static_cast<int>(i);
         if (down && grabs) {
             m_editDrag = DRAG_ACTOR;
             if (IsIndexOf(m_editActor, m_actors.size())) {

@@ -349,6 +349,104 @@ TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
     EXPECT_NEAR(heroes.back().y, static_cast<float>(saved.second), 1.0f);
 }
 
+// The places (POSX, POSY) of the actors the editor placed: the id it gives them.
+std::vector<std::pair<int, int>> placedActors(const std::string& actors)
+{
+    std::vector<std::pair<int, int>> placed;
+    const std::regex record("<ID data=\"9999\" />\\s*<POSX data=\"(\\d+)\" />\\s*<POSY data=\"(\\d+)\" />");
+    for (std::sregex_iterator it(actors.begin(), actors.end(), record), end; it != end; ++it)
+        placed.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    return placed;
+}
+
+// A press on the hero dragged out and back to where it started, each step
+// a few frames apart: he follows, and stands where he stood.
+void dragOutAndBack(RunScript& script, unsigned t)
+{
+    script.at(t, "mouse 6 138 180");
+    script.at(t + 40, "mouse 0 138 180");
+    script.at(t + 100, "mouse 6 198 150");
+    script.at(t + 160, "mouse 6 138 180");
+    script.at(t + 230, "mouse 3 138 180");
+}
+
+// With Actor and Add chosen, a press on the hero drags him and nothing
+// else: no New window opens, a choice made in an open one stays, and with
+// ADD MANY none is placed where he was grabbed; a click on the ground
+// places one. The level stands still, so the hero dragged back leaves the
+// camera where it started.
+TEST_F(EditorRun, WithActorAndAddADragMovesTheHeroAndAClickOnTheGroundAdds)
+{
+    const char* const GROUND = "240 110";
+    const char* const OTHER_GROUND = "200 60";
+    const char* const NEW_ENTRY = "330 73";
+    const char* const ADD_MANY = "350 200";
+    RunScript script;
+    openEditor(script);
+    key(script, 2560, "0x72");
+    click(script, 2600, ACTOR_TOOL);
+    click(script, 2700, ADD_ACTION);
+    // Mid-drag: the hero under the pointer, no New window.
+    script.at(2800, "mouse 6 138 180");
+    script.at(2840, "mouse 0 138 180");
+    script.at(2900, "mouse 6 198 150");
+    script.at(2960, "screenshot " + picture("editor_add_dragging.png"));
+    script.at(3000, "mouse 6 138 180");
+    script.at(3070, "mouse 3 138 180");
+    // The ground: the New window; an actor chosen in it, the hero dragged,
+    // then OK.
+    click(script, 3100, GROUND);
+    click(script, 3200, NEW_LIST);
+    click(script, 3300, NEW_ENTRY);
+    dragOutAndBack(script, 3400);
+    script.at(3700, "screenshot " + picture("editor_add_choice_kept.png"));
+    click(script, 3730, NEW_OK);
+    // Add again, ADD MANY: the hero dragged, then one more on the ground.
+    click(script, 3830, ADD_ACTION);
+    click(script, 3930, GROUND);
+    click(script, 4030, NEW_LIST);
+    click(script, 4130, NEW_ENTRY);
+    click(script, 4230, ADD_MANY);
+    dragOutAndBack(script, 4330);
+    click(script, 4630, OTHER_GROUND);
+    script.at(4730, "screenshot " + picture("editor_add_many.png"));
+    click(script, 4760, FILE_MENU);
+    click(script, 4860, SAVE_ACTORS);
+    script.at(4960, "quit");
+    const GameRun added = run("add.run", script);
+    ASSERT_EQ(added.status, 0) << added.errors;
+
+    const std::vector<HeroFrame> heroes = heroTrace(added.errors);
+    ASSERT_FALSE(heroes.empty());
+    EXPECT_TRUE(std::any_of(heroes.begin(), heroes.end(),
+                            [](const HeroFrame& h) { return std::fabs(h.x - 300.0f - (worldX(198) - worldX(138))) < 2; }))
+        << "the drag moved him";
+    EXPECT_NEAR(heroes.back().x, 300.0f, 1.0f);
+    EXPECT_NEAR(heroes.back().y, 584.0f, 1.0f);
+
+    // The New window's dark title bar, across its top: none while dragging.
+    const test::Picture dragging = test::load("editor_add_dragging.png");
+    const test::Picture kept = test::load("editor_add_choice_kept.png");
+    ASSERT_TRUE(dragging && kept);
+    const auto newTitle = [](vuz::video::IImage* picture) {
+        return test::countIn(picture, 290, 24, 180, 8, [](test::PicturePixel p) {
+            return p.r > 90 && p.g < 40 && p.b < 40;
+        });
+    };
+    EXPECT_EQ(newTitle(dragging.get()), 0);
+    EXPECT_GT(newTitle(kept.get()), 100) << "the measure sees the window when it is shown";
+
+    // One placed by OK, one by ADD MANY's click, each where the ground was
+    // clicked; none where the hero was grabbed.
+    std::vector<std::pair<int, int>> placed = placedActors(savedText(Dir.path("stage/actors_saved.xml")));
+    ASSERT_EQ(placed.size(), 2u);
+    std::sort(placed.begin(), placed.end());
+    EXPECT_NEAR(placed[0].first, worldX(200), 1);
+    EXPECT_NEAR(placed[0].second, worldY(60), 1);
+    EXPECT_NEAR(placed[1].first, worldX(240), 1);
+    EXPECT_NEAR(placed[1].second, worldY(110), 1);
+}
+
 // The hero picked: its Properties window opens right of it, clear of it,
 // and its custom rows, more than the screen's height holds, scroll by the
 // bar at the tab's right.
