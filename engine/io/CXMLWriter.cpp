@@ -62,14 +62,19 @@ void appendUtf8(core::array<u8>& bytes, u32 c)
 }
 
 // A '>' that the reader would take for the comment's end, or a '<' that
-// would keep it from ending, is escaped; every other character, and a
-// comment the reader read, goes out as it is.
+// would keep it from ending, is escaped; its line ends, whichever they were,
+// become the writer's own; every other character, and a comment the reader
+// read, goes out as it is.
 core::stringw commentText(const wchar_t* text)
 {
     core::stringw kept;
     s32 depth = 0;
     for (const wchar_t* c = text; *c; ++c) {
-        if (*c == L'<') {
+        if (*c == L'\r' || *c == L'\n') {
+            if (*c == L'\r' && c[1] == L'\n')
+                ++c;
+            kept.append(LINE_BREAK);
+        } else if (*c == L'<') {
             // Only a '<' whose '>' follows is kept.
             bool closed = false;
             s32 inner = 0;

@@ -156,6 +156,41 @@ TEST_F(XmlWriter, CommentKeepsWhatTheReaderCanReadBack)
     out->drop();
 }
 
+// A comment's own line ends, whichever a file had, become the writer's line
+// break, as its other lines end; read back, it is the same comment.
+TEST_F(XmlWriter, ACommentsLinesEndAsTheWritersDo)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const char* written;
+    } cases[] = {
+        {L"one\ntwo\n", "<!--one\r\ntwo\r\n-->"},
+        {L"one\r\ntwo", "<!--one\r\ntwo-->"},
+        {L"one\rtwo", "<!--one\r\ntwo-->"},
+        {L"\n\r\n\r", "<!--\r\n\r\n\r\n-->"},
+        {L"a\n\nb\r\r\nc", "<!--a\r\n\r\nb\r\n\r\nc-->"},
+    };
+    for (const auto& c : cases) {
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out, TF_UTF8);
+        w->writeComment(c.text);
+        w->writeLineBreak();
+        EXPECT_EQ(out->Bytes, std::string(c.written) + "\r\n") << xmltest::describeText(c.text);
+        IXMLReader* reader = xmltest::wideReader(out->Bytes);
+        ASSERT_TRUE(reader->read());
+        EXPECT_EQ(reader->getNodeType(), XN_COMMENT);
+        std::string read;
+        for (const wchar_t* r = reader->getNodeData(); *r; ++r)
+            read += static_cast<char>(*r);
+        const std::string written(c.written);
+        EXPECT_EQ(read, written.substr(4, written.size() - 7));
+        reader->drop();
+        w->drop();
+        out->drop();
+    }
+}
+
 // Each text format the reader knows: its mark, its header, its units; the
 // reader reads the output back to the same nodes and names its format.
 TEST(XmlWriterFormats, EachFormatWritesItsMarkAndUnitsAndReadsBack)

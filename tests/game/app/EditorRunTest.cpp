@@ -243,6 +243,10 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     const std::string triggers = fileText(Dir.path("stage/data/level/scrapvale/triggers.xml"));
     EXPECT_EQ(triggers.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- The junkyard's triggers:", 0), 0u)
         << triggers.substr(0, 120);
+    // Every line ends in CR LF, the long comment's too.
+    std::smatch bareLineEnd;
+    EXPECT_FALSE(std::regex_search(triggers, bareLineEnd, std::regex("[^\r]\n|\r[^\n]")))
+        << "at byte " << bareLineEnd.position(0);
     std::smatch added;
     const std::regex positionTrigger("<Trigger Type=\"4194304\">\\s*<Box data=\"(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\" "
                                      "id=\"(\\d+)\" />");

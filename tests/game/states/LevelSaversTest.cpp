@@ -419,14 +419,16 @@ TEST_F(LevelSavers, SavingOverTheLevelsTriggerFileReplacesItOnlyWhenWhole)
 }
 
 // The level's trigger file as a maintainer may have written it: UTF-8
-// without a mark, a character beyond ASCII, comments before the root,
-// before and inside triggers (one of them deleted since) and after the root.
+// without a mark, LF line ends, a character beyond ASCII, comments before
+// the root, before and inside triggers (one of them deleted since, one over
+// two lines) and after the root.
 const std::string KEPT_SOURCE = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<!-- The yard's triggers, caf\xC3\xA9 & \"co\" -->\n"
                                 "<Triggers>\n"
                                 "<!-- the start -->\n"
                                 "<Trigger Type=\"4194304\">\n"
-                                "<!-- a marker -->\n"
+                                "<!-- a marker\n"
+                                "     over two lines -->\n"
                                 "<Box data=\"1,2,3,4\" id=\"2\"/>\n"
                                 "</Trigger>\n"
                                 "<!-- the deleted one's section -->\n"
@@ -443,7 +445,8 @@ const std::string KEPT_SOURCE = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                 "<!-- after it all -->\n";
 
 // Save Triggers writes the level's file as it came, UTF-8 here, and keeps
-// its comments where they stood; saved twice it is the same file.
+// its comments where they stood, every line ending in CR LF, theirs too;
+// saved twice it is the same file.
 TEST_F(LevelSavers, SavedTriggersKeepTheLevelFilesEncodingAndComments)
 {
     std::filesystem::create_directories(Out.path("app/level"));
@@ -461,7 +464,8 @@ TEST_F(LevelSavers, SavedTriggersKeepTheLevelFilesEncodingAndComments)
                                  "<Triggers>\r\n"
                                  "<!-- the start -->\r\n"
                                  "\t<Trigger Type=\"4194304\">\r\n"
-                                 "<!-- a marker -->\r\n"
+                                 "<!-- a marker\r\n"
+                                 "     over two lines -->\r\n"
                                  "\t\t<Box data=\"1,2,3,4\" id=\"2\" />\t\t<Flag flag=\"0\" />\r\n"
                                  "\t</Trigger>\r\n"
                                  "<!-- the deleted one's section -->\r\n"
