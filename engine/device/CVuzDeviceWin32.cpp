@@ -6,6 +6,7 @@
 #include "core/vuzList.h"
 #include "device/CEGLContext.h"
 #include "device/SDLKeyCodes.h"
+#include "device/SDLWindowOpener.h"
 #include "video/CNullDriver.h"
 #include "video/COpenGLESDriver.h"
 
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace vuz {
@@ -40,7 +43,44 @@ core::list<SEnvMapper>& envMap()
     return s_envMap;
 }
 
-void reportSDLError() { std::fprintf(stderr, "SDL error: %s\n", SDL_GetError()); }
+const char* const DRIVER_VARIABLE = "SDL_VIDEODRIVER";
+const char* const X11_DRIVER = "x11";
+
+// SDL itself; SDL_Init is given the x11 driver when the user names none,
+// and the variable is left as the user had it.
+class SDLCalls : public SDLWindowOpener::ICalls
+{
+public:
+    SDLCalls(bool nameX11, bool variableSet) : m_nameX11(nameX11), m_variableSet(variableSet) {}
+
+    int init() override
+    {
+        if (m_nameX11)
+            setenv(DRIVER_VARIABLE, X11_DRIVER, 1);
+        const int started = SDL_Init(SDL_SUBSYSTEMS);
+        if (m_nameX11 && m_variableSet)
+            setenv(DRIVER_VARIABLE, "", 1);
+        else if (m_nameX11)
+            unsetenv(DRIVER_VARIABLE);
+        return started;
+    }
+    bool videoStarted() override { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+    bool setVideoMode(s32 width, s32 height) override
+    {
+        return SDL_SetVideoMode(width, height, 0, SDL_SWSURFACE) != nullptr;
+    }
+    void quit() override { SDL_Quit(); }
+    std::string error() override
+    {
+        const char* error = SDL_GetError();
+        return error ? error : "";
+    }
+    void pause(u32 ms) override { SDL_Delay(ms); }
+
+private:
+    bool m_nameX11;
+    bool m_variableSet;
+};
 
 } // namespace
 
@@ -68,33 +108,23 @@ CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
     // video driver when no X display answers (and ends the process on an
     // unknown terminal); the GL ES context draws into no window of theirs.
     // So an X window it is, unless SDL_VIDEODRIVER names a driver.
-    const char* const DRIVER_VARIABLE = "SDL_VIDEODRIVER";
     const char* named = std::getenv(DRIVER_VARIABLE);
-    const bool variableSet = named != nullptr;
     const bool unnamed = !named || !*named;
-    if (unnamed)
-        setenv(DRIVER_VARIABLE, "x11", 1);
-    const int started = SDL_Init(SDL_SUBSYSTEMS);
-    if (unnamed && variableSet)
-        setenv(DRIVER_VARIABLE, "", 1);
-    else if (unnamed)
-        unsetenv(DRIVER_VARIABLE);
-    if (started < 0) {
-        if (unnamed && !SDL_WasInit(SDL_INIT_VIDEO))
-            std::fprintf(stderr, "SDL error: no window could be opened: the x11 video driver found no X display, "
-                                 "and SDL_VIDEODRIVER names no other driver\n");
-        else
-            reportSDLError();
+    SDLWindowOpener::Setup setup;
+    setup.width = size.Width;
+    setup.height = size.Height;
+    setup.driverNamed = !unnamed;
+    setup.x11 = unnamed || std::strcmp(named, X11_DRIVER) == 0;
+    setup.display = std::getenv("DISPLAY");
+    SDLCalls sdl(unnamed, named != nullptr);
+    std::string failure;
+    // The phone's SDL_GL_SetAttribute calls have no meaning on desktop SDL,
+    // and the GL ES context is not SDL's: the window is a plain one.
+    if (!SDLWindowOpener::open(sdl, setup, failure)) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
         return;
     }
     std::atexit(SDL_Quit);
-
-    // The phone's SDL_GL_SetAttribute calls have no meaning on desktop SDL,
-    // and the GL ES context is not SDL's: the window is a plain one.
-    if (!SDL_SetVideoMode(size.Width, size.Height, 0, SDL_SWSURFACE)) {
-        reportSDLError();
-        return;
-    }
     WindowReady = true;
     // The character typed comes with each key press only when asked for.
     if (CreationParams.desktopInput)

@@ -214,8 +214,8 @@ TEST_P(DeviceSDLFailure, ReportsSDLsErrorAndGivesNoDevice)
         EXPECT_EQ(after, nullptr) << after;
 }
 
-const char* const NO_X_WINDOW =
-    "no window could be opened: the x11 video driver found no X display, and SDL_VIDEODRIVER names no other driver";
+const char* const NO_X_WINDOW = "no window could be opened: DISPLAY is not set, so the x11 video driver found no X "
+                                "display (SDL: No available video device), and SDL_VIDEODRIVER names no other driver";
 
 INSTANTIATE_TEST_SUITE_P(, DeviceSDLFailure,
                          ::testing::Values(SDLFailureCase{"no-such-driver", 320, 9, "No available video device"},

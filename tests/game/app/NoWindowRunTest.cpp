@@ -1,17 +1,23 @@
 // The program with no X display, read from outside as a launcher would: its
 // status, what it writes on standard error and what on standard output apart.
 // Unless SDL_VIDEODRIVER names one, SDL's text-terminal drivers never take
-// the terminal: the game ends with 255 and one line; a driver named is used.
+// the terminal: the game ends with 255 and one line, which gives SDL's reason
+// and whether DISPLAY is set; a driver named is used.
 
 #include "AppTestData.h"
 #include "OutputsApartRun.h"
 #include "TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,8 +32,55 @@ test::ApartRun runWithoutDisplay(const std::string& program, const std::vector<s
     return test::runGameApart(program, arguments, folder, limit, variables);
 }
 
-const char* const NO_WINDOW_LINE = "SDL error: no window could be opened: the x11 video driver found no X display, "
-                                   "and SDL_VIDEODRIVER names no other driver\n";
+// SDL's own reason for refusing its x11 driver with DISPLAY as given (null:
+// unset), asked in a process of its own so that this one's SDL stays as it is.
+std::string x11Refusal(const char* display)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "(no pipe)";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        if (display)
+            setenv("DISPLAY", display, 1);
+        else
+            unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const std::string reason = SDL_Init(SDL_INIT_VIDEO) < 0 ? SDL_GetError() : "(started)";
+        const ssize_t written = write(ends[1], reason.data(), reason.size());
+        _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string reason;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<size_t>(got));
+    close(ends[0]);
+    waitpid(pid, nullptr, 0);
+    return reason;
+}
+
+// A display number no X server serves here: neither its socket, nor its
+// lock, nor its abstract socket.
+std::string unservedDisplay()
+{
+    std::ifstream unixSockets("/proc/net/unix");
+    const std::string sockets((std::istreambuf_iterator<char>(unixSockets)), std::istreambuf_iterator<char>());
+    for (int number = 4242; number < 4342; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock") &&
+            sockets.find("@/tmp/.X11-unix/X" + n + "\n") == std::string::npos)
+            return ":" + n;
+    }
+    return std::string();
+}
+
+std::string noWindowLine()
+{
+    return "SDL error: no window could be opened: DISPLAY is not set, so the x11 video driver found no X display "
+           "(SDL: " + x11Refusal(nullptr) + "), and SDL_VIDEODRIVER names no other driver\n";
+}
 
 // Without an X display SDL 1.2 would fall back on its text-terminal driver:
 // it drew the game as characters on a known terminal until killed, and on an
@@ -44,15 +97,37 @@ TEST(NoWindow, WithoutADriverNamedTheGameEndsWith255AndOneLine)
         {"with SDL_VIDEODRIVER empty", {{"SDL_VIDEODRIVER", ""}, {"TERM", "xterm"}}},
     };
     test::TempDir dir;
+    const std::string noWindow = noWindowLine();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // It ends before it reads any data: a run still going is the fault.
         const test::ApartRun run = runWithoutDisplay(GAME_EXECUTABLE, {}, dir.root(), c.variables, std::chrono::seconds(20));
         EXPECT_FALSE(run.timedOut) << "still running: " << run.errors;
         EXPECT_EQ(run.status, 255);
-        EXPECT_EQ(run.errors, NO_WINDOW_LINE);
+        EXPECT_EQ(run.errors, noWindow);
         EXPECT_EQ(run.out, "") << "the terminal was taken";
     }
+}
+
+// An X server under load sometimes refuses SDL's connection though DISPLAY
+// names it: the game tries once more, then says so with SDL's own reason.
+// Here DISPLAY names a display nobody serves, which refuses every time.
+TEST(NoWindow, AnXDisplayThatRefusesIsTriedTwiceAndNamedWithSDLsReason)
+{
+    const std::string display = unservedDisplay();
+    ASSERT_FALSE(display.empty()) << "every display number tried is served";
+    const std::string reason = x11Refusal(display.c_str());
+    ASSERT_NE(reason, "(started)") << display;
+    ASSERT_FALSE(reason.empty());
+    test::TempDir dir;
+    const test::ApartRun run = test::runGameApart(GAME_EXECUTABLE, {}, dir.root(), std::chrono::seconds(20),
+                                                  {{"DISPLAY", display.c_str()}, {"SDL_VIDEODRIVER", nullptr}});
+    ASSERT_FALSE(run.timedOut) << "still running: " << run.errors;
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errors, "SDL error: no window could be opened: DISPLAY is set to \"" + display +
+                              "\", but the x11 video driver was refused twice (SDL: " + reason +
+                              "), and SDL_VIDEODRIVER names no other driver\n");
 }
 
 // A text driver named by the user is the user's choice: the game runs on it
