@@ -11,7 +11,7 @@ GSLegal::GSLegal() : GSPictureState(GSManager::GS_LEGAL, LEGAL_PICTURE), m_timeL
 void GSLegal::Enter()
 {
     // Without its picture the screen stays empty; the time still runs.
-    if (!LoadPicture())
+    if (!LoadPictureOrName())
         return;
     ResetFade();
 }

@@ -1,5 +1,6 @@
 #include "states/GSPictureState.h"
 
+#include "common/base/LoadFault.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/draw2d/TextureCache.h"
 #include "common/runtime/Root.h"
@@ -13,7 +14,7 @@ const vuz::u32 OPAQUE_BLACK = 0xFF000000u;
 } // namespace
 
 GSPictureState::GSPictureState(GSManager::GameStateName id, const char* pictureFile)
-    : GameState(id), m_picture(nullptr), m_pictureFile(pictureFile)
+    : GameState(id), m_picture(nullptr), m_pictureFile(pictureFile), m_pictureNamed(false)
 {
 }
 
@@ -24,6 +25,17 @@ bool GSPictureState::LoadPicture()
     // Through the cache, which records why a picture could not be loaded.
     m_picture = TextureCache::GetSingleton()->getTexture(m_pictureFile);
     return m_picture != nullptr;
+}
+
+bool GSPictureState::LoadPictureOrName()
+{
+    const unsigned faultMark = LoadFault::Mark();
+    if (LoadPicture())
+        return true;
+    if (!m_pictureNamed)
+        LoadFault::Name(faultMark, m_pictureFile);
+    m_pictureNamed = true;
+    return false;
 }
 
 void GSPictureState::DrawPicture() const

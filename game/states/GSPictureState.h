@@ -19,6 +19,9 @@ protected:
     // Gets the picture from the driver unless it is loaded; false when it
     // cannot be had.
     bool LoadPicture();
+    // As LoadPicture, for a state that plays on without its picture: one
+    // that cannot be had is named on standard error, once a visit.
+    bool LoadPictureOrName();
     // At (0, 0), unscaled; nothing while there is no picture.
     void DrawPicture() const;
     // Drops the picture from the driver's cache.
@@ -36,4 +39,6 @@ public:
     // Null until entered, and when it cannot be had.
     vuz::video::ITexture* m_picture;
     const char* m_pictureFile;
+    // This visit has named its missing picture.
+    bool m_pictureNamed;
 };

@@ -80,7 +80,7 @@ void GSSplash::Enter()
     CSoundManager::GetSingleton()->LoadSound(SOUND_BANK);
     Game::ReadOptionData();
     // Without the picture only the prompt is drawn.
-    LoadPicture();
+    LoadPictureOrName();
     ResetFade();
 
     if (gSysLangNotSupport) {

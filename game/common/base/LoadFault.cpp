@@ -1,5 +1,7 @@
 #include "common/base/LoadFault.h"
 
+#include <cstdio>
+
 namespace {
 
 // Fault number n sits in slot n % KEPT.
@@ -26,6 +28,12 @@ std::string LoadFault::Since(unsigned mark, const std::string& otherwise)
     // The oldest still kept when more were recorded than the table holds.
     const unsigned first = s_recorded - mark > KEPT ? s_recorded - KEPT : mark;
     return s_faults[first % KEPT];
+}
+
+void LoadFault::Name(unsigned mark, const char* file)
+{
+    const std::string fault = Since(mark, std::string(file && *file ? file : "(unnamed)") + ": could not be loaded");
+    std::fprintf(stderr, "game: %s\n", fault.c_str());
 }
 
 void LoadFault::Reset()

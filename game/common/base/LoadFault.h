@@ -26,6 +26,11 @@ public:
     // when there is none.
     static std::string Since(unsigned mark, const std::string& otherwise);
 
+    // For a file the game plays on without: one line "game: file: what" on
+    // standard error, what being the first fault recorded since the mark
+    // (or "could not be loaded" when none was).
+    static void Name(unsigned mark, const char* file);
+
     // Forgets every fault (tests).
     static void Reset();
 };

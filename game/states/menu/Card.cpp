@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -72,10 +71,8 @@ vuz::video::ITexture* LoadTexture(const char* file)
         return nullptr;
     const unsigned faultMark = LoadFault::Mark();
     vuz::video::ITexture* texture = TextureCache::GetSingleton()->getTexture(file);
-    if (!texture && sReportedFiles.insert(file).second) {
-        const std::string fault = LoadFault::Since(faultMark, std::string(file) + ": could not be loaded");
-        std::fprintf(stderr, "game: %s\n", fault.c_str());
-    }
+    if (!texture && sReportedFiles.insert(file).second)
+        LoadFault::Name(faultMark, file);
     return texture;
 }
 

@@ -1,0 +1,146 @@
+// The real game on a copy of its data with a file it can play on without
+// damaged, read from outside as a launcher reads it: it plays on and ends as
+// any run does (status 0, nothing on standard output), and names the file
+// once on standard error ("game: FILE: WHAT"). Pictures:
+// tests/output/plays_on_*.png.
+
+#include "DamagedBytes.h"
+#include "OutputsApartRun.h"
+#include "PictureChecks.h"
+#include "ProgressFile.h"
+#include "StagedGameData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// The lines the game writes of its own; the runs' traces are left out.
+std::vector<std::string> gameLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("game: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+std::string outputPath(const std::string& picture) { return TempDir::outputDir() + "/" + picture; }
+
+const int STATE_SPLASH = 2;
+
+// The logo's 5 s and the legal notice's 3 s with their fades, and a while
+// on the splash, whose prompt shows in the second half of each second.
+const int PROMPT_SHOWN_MS = 10700;
+const int PAST_THE_SPLASH_MS = 10800;
+
+struct PictureCase
+{
+    const char* name;
+    std::string file;
+    // Null: the file is removed.
+    std::function<std::string(std::string)> damage;
+    std::vector<std::string> arguments;
+    // The run goes on from the legal notice to the splash.
+    bool toTheSplash;
+};
+
+// The legal notice and the splash only leave their picture out: the timer
+// runs and the splash still waits for a tap with its prompt over black.
+TEST(PlaysOnRun, ADamagedSplashOrLegalPictureIsNamedOnceAndTheGamePlaysOn)
+{
+    const std::string legal = "data/iphone_legal.png";
+    const std::string splash = "data/TQQel_splash_480x320.png";
+    const std::vector<std::string> plainStart = {};
+    const PictureCase cases[] = {
+        {"legal cut", legal, cutInHalf, plainStart, true},
+        {"legal missing", legal, nullptr, {"--state", "1"}, true},
+        {"splash cut", splash, cutInHalf, plainStart, true},
+        {"splash flipped", splash, flippedAfterHeader, {"--state", "2"}, false},
+    };
+    const std::string shot = "plays_on_splash_cut.png";
+    std::filesystem::remove(outputPath(shot));
+
+    StagedGameData game;
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damage)
+            game.replace(c.file, c.damage(StagedGameData::original(c.file)));
+        else
+            std::filesystem::remove(game.root() + "/" + c.file);
+        const bool pictured = std::string(c.name) == "splash cut";
+        game.write("run.txt", (pictured ? "at " + std::to_string(PROMPT_SHOWN_MS) + " screenshot " + outputPath(shot) + "\n" : std::string()) + "at " +
+                                  std::to_string(PAST_THE_SPLASH_MS) + " quit\n");
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--script", "run.txt"});
+        const ApartRun run = runGameApart(game.program(), arguments, game.root());
+        game.restore(c.file);
+
+        const std::string errors = run.errors.substr(0, 2000);
+        ASSERT_FALSE(run.timedOut) << errors;
+        ASSERT_EQ(run.signal, 0) << errors;
+        EXPECT_EQ(run.status, 0) << errors;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errors.find("Assertion"), std::string::npos) << errors;
+        const std::vector<std::string> lines = gameLines(run.errors);
+        ASSERT_EQ(lines.size(), 1u) << errors;
+        EXPECT_EQ(lines[0].rfind("game: " + c.file + ": ", 0), 0u) << lines[0];
+        EXPECT_GT(lines[0].size(), ("game: " + c.file + ": ").size()) << "what is wrong is said";
+        if (c.toTheSplash)
+            EXPECT_EQ(stateChanges(run.errors, STATE_SPLASH).size(), 1u) << errors;
+    }
+
+    // The splash without its picture: its prompt over black.
+    const Picture shown = load(shot.c_str());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(countIn(shown.get(), 0, 0, 480, 200, [](PicturePixel p) { return p.r + p.g + p.b > 30; }), 0)
+        << "nothing behind the prompt";
+    EXPECT_GT(countIn(shown.get(), 0, 200, 480, 120, isBright), 100) << "the prompt";
+}
+
+// A best time below 0 (here -2^31 ms, once shown as "-35791:23") is none of
+// the game's: its card shows no time, as a level never finished does.
+TEST(PlaysOnRun, ABestTimeOutOfRangeShowsNoTimeOnItsCard)
+{
+    // The main page's continue row, and the slot right of the middle card.
+    const char* const continueRow = " 240 145\n";
+    const char* const rightSlot = " 420 130\n";
+    StagedGameData game;
+    SavedProgress progress;
+    progress.firstBestTime = INT32_MIN;
+    game.write("game.sav", progressFile(progress));
+
+    const std::vector<std::string> pictures = {"plays_on_card_time_out_of_range.png", "plays_on_card_never_timed.png"};
+    for (const std::string& picture : pictures)
+        std::filesystem::remove(outputPath(picture));
+    game.write("run.txt", quickTap(1600, continueRow) + "at 2700 screenshot " + outputPath(pictures[0]) + "\n" +
+                              quickTap(2800, rightSlot) + "at 4200 screenshot " + outputPath(pictures[1]) + "\n" +
+                              "at 4300 quit\n");
+    const ApartRun run = runGameApart(game.program(), {"--state", "3", "--script", "run.txt"}, game.root());
+    ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 2000);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(gameLines(run.errors), std::vector<std::string>{});
+
+    const Picture outOfRange = load(pictures[0].c_str());
+    const Picture neverTimed = load(pictures[1].c_str());
+    ASSERT_TRUE(outOfRange && neverTimed);
+    // The best-time line under the middle card: written, and the same as
+    // under the next card's, whose level has no time.
+    const int left = 120, top = 242, width = 240, height = 18;
+    EXPECT_GT(countIn(outOfRange.get(), left, top, width, height, isBright), 150) << "the line is written";
+    EXPECT_EQ(differingPixelsIn(outOfRange.get(), neverTimed.get(), left, top, width, height), 0);
+    // The cards themselves moved.
+    EXPECT_GT(differingPixelsIn(outOfRange.get(), neverTimed.get(), 140, 95, 200, 130), 1000);
+}
+
+} // namespace
