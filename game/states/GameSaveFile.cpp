@@ -125,6 +125,16 @@ private:
     bool m_whole = true;
 };
 
+// The times and counts of a record are 0 or above whenever the game writes
+// them (a finish only raises them from 0); one below 0 comes from a damaged
+// file and is read as none, which the menus show as no time.
+void NegativeAsNone(vuz::core::array<int>& entries)
+{
+    for (vuz::u32 i = 0; i < entries.size(); ++i)
+        if (entries[i] < 0)
+            entries[i] = 0;
+}
+
 // A main level id read from the file, held below the table's main levels.
 int HeldToTable(int mainLevel)
 {
@@ -174,6 +184,12 @@ void ReadProgress(ProgressReader& in, SAVEDATA& record)
 
     for (vuz::u8& flag : record.m_deathFlags)
         flag = in.Byte();
+
+    if (record.m_totalBestTime < 0.0f)
+        record.m_totalBestTime = 0.0f;
+    for (vuz::core::array<int>* entries : {&record.m_highScores, &record.m_bestTimes, &record.m_lastRunTimes,
+                                           &record.m_statisticsA, &record.m_statisticsB})
+        NegativeAsNone(*entries);
 }
 
 // The file of a record with progress; false when its counts do not fit

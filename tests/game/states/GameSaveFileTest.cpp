@@ -339,6 +339,67 @@ TEST_F(ProgressFileTest, AFileOfAnotherTableSkipsTheSurplusAndStaysAligned)
     }
 }
 
+// A time or a count below 0 is none of the game's: it reads as none (0),
+// so that the level menu shows no time rather than "-35791:23"; every other
+// field of the file is read as it is.
+TEST_F(ProgressFileTest, ATimeOrCountBelowZeroReadsAsNone)
+{
+    const std::int32_t lowest = INT32_MIN;
+    struct Case
+    {
+        const char* what;
+        void (*damage)(ProgressFile&, std::int32_t);
+        // The record's entries that must read 0, and the field of each kind.
+        vuz::core::array<int> SAVEDATA::*entries;
+        int index;
+    } cases[] = {
+        {"best time", [](ProgressFile& f, std::int32_t v) { f.bestTimes[0] = v; }, &SAVEDATA::m_bestTimes, 0},
+        {"best time of a sub-level", [](ProgressFile& f, std::int32_t v) { f.bestTimes[SUB_OF_MAIN_4] = v; },
+         &SAVEDATA::m_bestTimes, SUB_OF_MAIN_4},
+        {"last-run time", [](ProgressFile& f, std::int32_t v) { f.lastRunTimes[3] = v; }, &SAVEDATA::m_lastRunTimes,
+         3},
+        {"high score", [](ProgressFile& f, std::int32_t v) { f.highScores[2] = v; }, &SAVEDATA::m_highScores, 2},
+        {"statistics A", [](ProgressFile& f, std::int32_t v) { f.pairs[5].first = v; }, &SAVEDATA::m_statisticsA, 5},
+        {"statistics B", [](ProgressFile& f, std::int32_t v) { f.pairs[5].second = v; }, &SAVEDATA::m_statisticsB,
+         5},
+        {"total best time", [](ProgressFile& f, std::int32_t v) { f.totalTime = v; }, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        for (std::int32_t value : {lowest, -1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << value);
+            ProgressFile file = fullFile();
+            c.damage(file, value);
+            readFile(file.bytes());
+            ASSERT_TRUE(Game::HasSaveGameData()) << "the rest of the file is kept";
+            SAVEDATA& record = Game::m_saveData[0];
+            ProgressFile expected = fullFile();
+            c.damage(expected, 0);
+            if (c.entries) {
+                EXPECT_EQ(entries(record.*(c.entries))[static_cast<size_t>(c.index)], 0);
+            } else {
+                EXPECT_FLOAT_EQ(record.m_totalBestTime, 0.0f);
+                EXPECT_EQ(Game::GetSubLevelBestTime(-1), 0);
+            }
+            // Written back, the file is the whole one with a 0 there.
+            Game::FlushSaveGameData();
+            EXPECT_EQ(savedFile(), expected.bytes());
+        }
+    }
+
+    // As the level menu asks it: no time, whatever the entry held.
+    ProgressFile file = fullFile();
+    file.bestTimes[0] = lowest;
+    readFile(file.bytes());
+    EXPECT_EQ(Game::GetLevelBestTime(0), 0);
+    EXPECT_EQ(Game::GetLevelBestTime(2), 60002) << "the other levels keep theirs";
+    EXPECT_EQ(Game::GetLevelBestTimeTotal(), [] {
+        int sum = 0;
+        for (int i = 1; i < LEVELS; ++i)
+            sum += 60000 + i;
+        return sum;
+    }());
+}
+
 // Whatever is missing, nothing of a damaged file is taken, not even the
 // fields before the damage.
 TEST_F(ProgressFileTest, AFileShorterThanItsCountsOrOfAnotherVersionLeavesNoData)
