@@ -516,6 +516,10 @@ void CLumora::LoadStrings()
     for (int language = 0; language < lumora::StringManager::LANGUAGE_COUNT && incomplete.empty(); ++language)
         if (!m_strings->IsComplete(language))
             incomplete = std::string("the ") + lumora::StringManager::GetStem(language) + " table cannot be read";
+    // A missing pack leaves the tables to plain files; without them too
+    // every label would read "?", so the pack is named as a damaged one is.
+    if (!opened && pack.GetFault().empty() && !incomplete.empty())
+        pack.NoteFault("missing");
     CheckPack(pack, opened, incomplete);
     pack.Close();
 }

@@ -146,10 +146,12 @@ public:
     // Every language's table, read from "lmo_str.pak" (or the plain files
     // when the pack is missing); the pack is closed afterwards.
     void LoadStrings();
-    // Why a pack that is there cannot serve the client, as "pack: what": the
-    // first fault found while loading. Empty while every pack is whole or
-    // missing (a missing pack leaves its records to plain files). With one,
-    // the client opens on the broken-pack screen instead of the sign-in page.
+    // Why a pack cannot serve the client, as "pack: what": the first fault
+    // found while loading. Empty while every pack is whole or missing (a
+    // missing pack leaves its records to plain files), except the string
+    // pack missing with no tables beside it: "lmo_str.pak: missing". With
+    // one, the client opens on the broken-pack screen instead of the sign-in
+    // page.
     const std::string& GetPackFault() const { return m_packFault; }
 
     // False when the registry is full or the name is null.

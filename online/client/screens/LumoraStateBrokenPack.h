@@ -1,8 +1,9 @@
 #pragma once
 
 // Shown instead of the sign-in page when a pack the client ships with is
-// there but damaged: the error names the pack and what is wrong with it, and
-// a tap ends the client, which gives the frame back to the game.
+// damaged, or the string pack is missing with no tables beside it: the error
+// names the pack and what is wrong with it, and a tap ends the client, which
+// gives the frame back to the game.
 
 #include "client/screens/LumoraState.h"
 

@@ -1,7 +1,8 @@
 // The client started beside copies of the generated packs with one of them
-// damaged: instead of a sign-in page without pictures or with "?" for every
-// label, it says which pack is broken and why (on standard error and on its
-// error screen), and a tap ends it. Pictures: tests/output/online_broken_*.png.
+// damaged, or the string pack missing: instead of a sign-in page without
+// pictures or with "?" for every label, it says which pack is broken and why
+// (on standard error and on its error screen), and a tap ends it. Pictures:
+// tests/output/online_broken_*.png.
 
 #include "engine/gui/BuiltInInk.h"
 #include "client/app/CLumora.h"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,15 +50,21 @@ std::string readPack(const char* name)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// What becomes of a pack's bytes; no bytes leave it out.
+using Damage = std::function<std::optional<std::string>(std::string)>;
+
 // The generated packs in a folder of the test's own, one of them damaged,
 // where the client looks for its files.
 class PacksBeside
 {
 public:
-    PacksBeside(const std::string& damaged, const std::function<std::string(std::string)>& damage)
+    PacksBeside(const std::string& damaged, const Damage& damage)
     {
-        for (const char* pack : PACKS)
-            m_dir.write(pack, pack == damaged ? damage(readPack(pack)) : readPack(pack));
+        for (const char* pack : PACKS) {
+            const std::optional<std::string> bytes = pack == damaged ? damage(readPack(pack)) : readPack(pack);
+            if (bytes)
+                m_dir.write(pack, *bytes);
+        }
         std::strcpy(g_lmoResourcePath, (m_dir.root() + "/").c_str());
     }
     ~PacksBeside() { g_lmoResourcePath[0] = '\0'; }
@@ -70,6 +78,7 @@ using test::emptied;
 using test::flippedAfterHeader;
 
 std::string whole(std::string bytes) { return bytes; }
+std::optional<std::string> removed(std::string) { return std::nullopt; }
 
 // A byte of the last record's compressed data spoiled; the directory is whole.
 std::string spoiledRecord(std::string bytes)
@@ -82,7 +91,7 @@ struct Case
 {
     const char* name;
     const char* pack;
-    std::function<std::string(std::string)> damage;
+    Damage damage;
 };
 
 class BrokenPack : public testing::Test
@@ -119,6 +128,8 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         {"strings_empty", "lmo_str.pak", emptied},
         {"strings_flipped", "lmo_str.pak", flippedAfterHeader},
         {"strings_record", "lmo_str.pak", spoiledRecord},
+        // Nor are its tables beside it: every label would read "?".
+        {"strings_missing", "lmo_str.pak", removed},
         {"pictures_cut", "lmo_res.pak", cutInHalf},
         {"pictures_record", "lmo_res.pak", spoiledRecord},
         {"fonts_cut", "lmo_font.pak", cutInHalf},
