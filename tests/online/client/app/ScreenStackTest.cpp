@@ -26,7 +26,7 @@ TEST(ScreenStack, TheFirstFrameLoadsAndPaintsTheSignInPage)
     EXPECT_EQ(client.GetGraphics(), nullptr) << "nothing is loaded before the first frame";
     EXPECT_EQ(client.GetCurState(), nullptr);
 
-    EXPECT_EQ(client.Update(), 0);
+    EXPECT_EQ(client.FirstFrameWithPacks(), 0);
     ASSERT_NE(client.GetCurState(), nullptr);
     EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_LOGIN);
     EXPECT_EQ(client.GetStackTop(), 1) << "slot 0 stays unused";

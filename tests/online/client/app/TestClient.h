@@ -1,15 +1,17 @@
 #pragma once
 
 // A client without GL for stack and screen tests: its graphics object only
-// records, the packs are absent, and screens of a chosen kind can be pushed
-// and watched through a shared log.
+// records, the packs are absent unless its first frame is given them, and
+// screens of a chosen kind can be pushed and watched through a shared log.
 
 #include "client/app/CLumora.h"
 #include "client/input/_event.h"
+#include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraState.h"
 
 #include "online/client/graphics/RecordingGraphics.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,17 @@ public:
     TestClient() : CLumora(nullptr, nullptr, nullptr, 0, nullptr, false) {}
 
     PassCountingGraphics* Graphics() { return static_cast<PassCountingGraphics*>(GetGraphics()); }
+
+    // The first frame with the packs the build writes beside the game, as
+    // the game's client has them: without its string tables the client
+    // opens on the broken-pack screen rather than the sign-in page.
+    int FirstFrameWithPacks()
+    {
+        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+        const int result = Update();
+        g_lmoResourcePath[0] = '\0';
+        return result;
+    }
 
 protected:
     void SetupGraphics() override { SetGraphics(new PassCountingGraphics()); }

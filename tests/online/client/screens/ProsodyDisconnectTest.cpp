@@ -59,10 +59,7 @@ TEST_F(ProsodyDisconnect, SigningInElsewhereShowsItsOwnTextAndATapReturnsToTheSi
 {
     LumoraState::m_iKeepFailedCount = 0;
     LumoraState::m_bLoginFromOtherPlace = false;
-    client->Update();
-    std::strcpy(g_lmoResourcePath, GAME_DIR "/");
-    client->LoadStrings();
-    g_lmoResourcePath[0] = '\0';
+    client->FirstFrameWithPacks();
     client->PushLumoraState(new LoggedScreen(client.get(), log, "menu", LumoraState::STATE_MENU));
 
     lumora::KorvoChat* chat = LumoraState::m_gl_chat;

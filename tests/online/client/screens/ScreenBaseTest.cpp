@@ -41,10 +41,7 @@ protected:
     {
         LumoraState::m_iKeepFailedCount = 0;
         LumoraState::m_bLoginFromOtherPlace = false;
-        client.Update();
-        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
-        client.LoadStrings();
-        g_lmoResourcePath[0] = '\0';
+        client.FirstFrameWithPacks();
         ASSERT_NE(text(174), text(242)) << "the generated string tables are read";
         menu = new LoggedScreen(&client, log, "menu", kMenu);
         client.PushLumoraState(menu);

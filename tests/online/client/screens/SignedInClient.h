@@ -65,10 +65,7 @@ protected:
         LumoraState::m_iKeepFailedCount = 0;
         LumoraState::m_bLoginFromOtherPlace = false;
         client = std::make_unique<TestClient>();
-        client->Update();
-        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
-        client->LoadStrings();
-        g_lmoResourcePath[0] = '\0';
+        client->FirstFrameWithPacks();
         ASSERT_STRNE(text(204), "?") << "the generated string tables are read";
 
         // What the sign-in chain leaves behind: the user id everywhere, the
