@@ -30,10 +30,14 @@ std::string LoadFault::Since(unsigned mark, const std::string& otherwise)
     return s_faults[first % KEPT];
 }
 
+std::string LoadFault::Of(unsigned mark, const char* file)
+{
+    return Since(mark, std::string(file && *file ? file : "(unnamed)") + ": could not be loaded");
+}
+
 void LoadFault::Name(unsigned mark, const char* file)
 {
-    const std::string fault = Since(mark, std::string(file && *file ? file : "(unnamed)") + ": could not be loaded");
-    std::fprintf(stderr, "game: %s\n", fault.c_str());
+    std::fprintf(stderr, "game: %s\n", Of(mark, file).c_str());
 }
 
 void LoadFault::Reset()

@@ -26,9 +26,12 @@ public:
     // when there is none.
     static std::string Since(unsigned mark, const std::string& otherwise);
 
-    // For a file the game plays on without: one line "game: file: what" on
-    // standard error, what being the first fault recorded since the mark
-    // (or "could not be loaded" when none was).
+    // "file: what" of the first fault recorded since the mark, or
+    // "file: could not be loaded" when there is none.
+    static std::string Of(unsigned mark, const char* file);
+
+    // For a file the game plays on without: Of(mark, file) in one line
+    // "game: ..." on standard error.
     static void Name(unsigned mark, const char* file);
 
     // Forgets every fault (tests).

@@ -59,7 +59,7 @@ void SetResourceError(const std::string& message)
 
 void SetResourceErrorOfLoad(unsigned faultMark, const char* file)
 {
-    SetResourceError(LoadFault::Since(faultMark, std::string(file ? file : "(unnamed)") + ": could not be loaded"));
+    SetResourceError(LoadFault::Of(faultMark, file));
 }
 
 const std::string& GetResourceErrorMessage() { return s_resourceErrorMessage; }
