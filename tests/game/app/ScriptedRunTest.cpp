@@ -394,9 +394,9 @@ TEST(ScriptedRun, TheHeroRunsJumpsGlidesAndBouncesOnTheFirstLevelsGround)
 
 // The hero in the first level jumps over the tyre as in the run above, walks
 // off the platform's right end and, once on the floor, right onto the spikes:
-// they throw it straight up at the hurt bounce speed (700 px/s) in its
-// knocked animation (10), take HP and leave it blinking; landing on them again
-// while it blinks throws it up once more but takes no HP. Pictures stay in
+// they throw it up and back, up-left, at the hurt bounce speed (700 px/s) in
+// its knocked animation (10), take HP and leave it blinking; walking into them
+// again while it blinks throws it once more but takes no HP. Pictures stay in
 // the tests' output folder: hurt_before, hurt_hit and hurt_again.
 const char* const HURT_SCRIPT = "at 0 pad\n"
                                 "at 1300 down 0 240 160\n"
@@ -439,8 +439,9 @@ TEST(ScriptedRun, TheHeroWalkingOntoTheSpikesIsThrownUpHurtAndBlinks)
     EXPECT_TRUE(besideTheSpikes);
     const HeroFrame& before = frames[hit - 1];
     EXPECT_EQ(before.state, 3);
-    EXPECT_FLOAT_EQ(before.vy, -700.0f) << "thrown straight up at the bounce speed";
-    EXPECT_FLOAT_EQ(before.vx, 0.0f);
+    // Up-left, the way it came, at the bounce speed.
+    EXPECT_NEAR(before.vy, -700.0f * std::sqrt(0.5f), 0.1f) << "thrown up and back at the bounce speed";
+    EXPECT_NEAR(before.vx, -700.0f * std::sqrt(0.5f), 0.1f);
 
     const HeroFrame& thrown = frames[hit];
     EXPECT_EQ(thrown.anim, 10);
