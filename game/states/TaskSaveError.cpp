@@ -2,7 +2,10 @@
 
 #include "common/text/LangMgr.h"
 #include "states/Game.h"
+#include "states/MenuText.h"
 #include "states/tqDialogBox.h"
+
+#include <cstring>
 
 namespace {
 
@@ -11,10 +14,14 @@ const float SAVE_ERROR_BOX_SCALE_1 = 1.4f;
 const float SAVE_ERROR_BOX_SCALE_2 = 1.0f;
 const float SAVE_ERROR_BOX_SCALE_3 = 0.8f;
 
-const wchar_t* const NOTICE_BEFORE_TEXT = L"The game could not be saved (";
-const wchar_t* const NOTICE_AFTER_TEXT = L").\nShow what to do?";
-const wchar_t* const ADVICE_TEXT = L"Free some storage space for the game. It tries again at its next save; "
-                                   L"until then your progress is kept only while the game runs.";
+// The notice's and the advice's menu strings: each notice says what could not
+// be saved and asks, on a line of its own, whether to show what to do.
+const int PROGRESS_NOT_SAVED_TEXT = 523;
+const int SETTINGS_NOT_SAVED_TEXT = 524;
+const int ADVICE_TEXT = 525;
+// The failures to write the settings' file are tagged so; the others are
+// the progress'.
+const char* const SETTINGS_FAILURE_TAG = "[save]option:";
 
 // The notice asks yes or no: yes opens the advice, no is an answer.
 const E_DIALOGBOX SHOW_ADVICE = DIALOGBOX_YES;
@@ -23,13 +30,11 @@ const E_DIALOGBOX DISMISS = DIALOGBOX_NO;
 const E_DIALOGBOX ADVICE_TAKEN = DIALOGBOX_OK;
 const E_DIALOGBOX BACK_TO_NOTICE = DIALOGBOX_CANCEL;
 
-// The error texts are plain ASCII.
-vuz::core::stringw Widened(const std::string& text)
+// The player's words for the failure, never its tag.
+int NoticeText(const std::string& failure)
 {
-    vuz::core::stringw wide;
-    for (char c : text)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
+    return failure.compare(0, std::strlen(SETTINGS_FAILURE_TAG), SETTINGS_FAILURE_TAG) == 0 ? SETTINGS_NOT_SAVED_TEXT
+                                                                                            : PROGRESS_NOT_SAVED_TEXT;
 }
 
 bool InitBox(tqDialogBox* box, const wchar_t* text, unsigned type)
@@ -45,12 +50,9 @@ TaskSaveError::TaskSaveError(const char* text)
     : GameTaskInterface(TASK_SAVE_ERROR), m_advice(new tqDialogBox()), m_text(text ? text : ""),
       m_step(STEP_ASKING), m_callback(nullptr)
 {
-    m_noticeText = NOTICE_BEFORE_TEXT;
-    m_noticeText += Widened(m_text);
-    m_noticeText += NOTICE_AFTER_TEXT;
     m_dialog = new tqDialogBox();
-    const bool noticeReady = InitBox(m_dialog, m_noticeText.c_str(), tqDialogBox::TYPE_YES_NO);
-    const bool adviceReady = InitBox(m_advice, ADVICE_TEXT, tqDialogBox::TYPE_OK_CANCEL);
+    const bool noticeReady = InitBox(m_dialog, MenuText(NoticeText(m_text)), tqDialogBox::TYPE_YES_NO);
+    const bool adviceReady = InitBox(m_advice, MenuText(ADVICE_TEXT), tqDialogBox::TYPE_OK_CANCEL);
     m_dialog->Show();
     // Boxes without their buttons could never be answered: the press alone
     // ends the notice then.

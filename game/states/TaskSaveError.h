@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/vuzString.h"
 #include "states/GameTaskInterface.h"
 
 #include <string>
 
 // Tells the player that a save file could not be written and holds the game
-// until the player has answered and then pressed on. The notice names the
-// failure; its second box says what to do about it.
+// until the player has answered and then pressed on. The notice says in the
+// language's words whether the progress or the settings were not saved (the
+// failure's tag stays for the program); its second box says what to do.
 class TaskSaveError : public GameTaskInterface
 {
 public:
@@ -39,7 +39,6 @@ private:
 
     tqDialogBox* m_advice;
     std::string m_text;
-    vuz::core::stringw m_noticeText;
     Step m_step;
     ResultCallback m_callback;
 };

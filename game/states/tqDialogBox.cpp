@@ -17,6 +17,9 @@
 #include "states/GameSounds.h"
 #include "states/MenuText.h"
 
+#include <string>
+#include <vector>
+
 vuz::s32 tqDialogBox::m_nDlgOnTopNum = 0;
 
 namespace {
@@ -77,6 +80,33 @@ const wchar_t* tqDialogBox::MenuString(int id)
 {
     return LangMgr::GetString(LangMgr::TEXT_MENU, id);
 }
+
+namespace {
+
+// The message's paragraphs: a font's newline character starts one on a row of
+// its own, as a wrapped page alone does not.
+std::vector<std::wstring> Paragraphs(const wchar_t* text, wchar_t newLine)
+{
+    std::vector<std::wstring> paragraphs(1);
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c == newLine)
+            paragraphs.emplace_back();
+        else
+            paragraphs.back() += *c;
+    }
+    return paragraphs;
+}
+
+// Wrapped rows of every paragraph at that width.
+int ParagraphRows(const Font* font, const wchar_t* text, int width)
+{
+    int rows = 0;
+    for (const std::wstring& paragraph : Paragraphs(text, font->GetNewLineChar()))
+        rows += font->GetPageRow(paragraph.c_str(), width);
+    return rows;
+}
+
+} // namespace
 
 Font* tqDialogBox::LoadedFont(int type)
 {
@@ -205,7 +235,7 @@ void tqDialogBox::SetText(const wchar_t* text)
         const float savedScale = font->GetScale();
         rowHeight = font->GetCharHeight(L'H') + PANEL_ROW_GAP;
         font->SetScale(m_textScale);
-        rows = font->GetPageRow(m_text.c_str(), SCREEN_WIDTH - TEXT_MARGIN);
+        rows = ParagraphRows(font, m_text.c_str(), SCREEN_WIDTH - TEXT_MARGIN);
         font->SetScale(savedScale);
     }
     int height = rows * rowHeight;
@@ -229,7 +259,7 @@ void tqDialogBox::SetText(const wchar_t* title, const wchar_t* text, const wchar
         const float savedScale = font->GetScale();
         rowHeight = font->GetCharHeight(L'H');
         font->SetScale(m_textScale);
-        rows = font->GetPageRow(m_text.c_str(), width) + font->GetPageRow(m_text2.c_str(), width);
+        rows = ParagraphRows(font, m_text.c_str(), width) + ParagraphRows(font, m_text2.c_str(), width);
         font->SetScale(savedScale);
     }
     int height = rowHeight * rows;
@@ -447,9 +477,16 @@ void tqDialogBox::Draw()
     if (Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU)) {
         font->SetScale(1.0f);
         font->SetFontColor(MESSAGE_COLOR);
-        int unused = 0;
-        font->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2, MESSAGE_Y, Font::ALIGN_CENTER, SCREEN_WIDTH - MESSAGE_MARGIN,
-                       0, unused);
+        const int width = SCREEN_WIDTH - MESSAGE_MARGIN;
+        int y = MESSAGE_Y;
+        for (const std::wstring& paragraph : Paragraphs(m_text.c_str(), font->GetNewLineChar())) {
+            int unused = 0;
+            font->DrawPage(paragraph.c_str(), SCREEN_WIDTH / 2, y, Font::ALIGN_CENTER, width, 0, unused);
+            // Each row moves the page on by its height and the line gap.
+            int height = 0;
+            const int rows = font->GetLinesCountInWidth(paragraph.c_str(), width, height, -1);
+            y += height + rows * font->GetLineGap();
+        }
     }
 
     DrawButtons();

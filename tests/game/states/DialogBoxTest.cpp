@@ -446,6 +446,50 @@ TEST_F(DialogTest, DrawPaintsTheTitleMessageAndButtonsWhereTheyBelong)
         << "the menu font is left white";
 }
 
+// The font's newline character starts a paragraph on a row of its own, drawn
+// as nothing, and the panel counts its row; each row is centred.
+TEST_F(DialogTest, TheNewlineCharacterStartsTheMessagesNextParagraphOnARowOfItsOwn)
+{
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
+    ASSERT_NE(font, nullptr);
+    const std::wstring message = std::wstring(L"ONE") + font->GetNewLineChar() + L"TWO WORDS";
+    ASSERT_TRUE(Dialog().Init(L"", message.c_str(), 2, 0));
+    Dialog().Show();
+    const std::vector<PaintedQuad> quads = quadsOf([&] { Dialog().Draw(); });
+    std::vector<PaintedQuad> glyphs;
+    for (const PaintedQuad& q : withTexture(quads, MENU_FONT_SHEET)) {
+        const vuz::video::SColor c = q.v[0].Color;
+        if (c.getRed() == 255 && c.getGreen() == 255 && c.getBlue() == 255)
+            glyphs.push_back(q);
+    }
+    ASSERT_EQ(glyphs.size(), 11u) << "a glyph for each letter and space, none for the newline";
+    // Painted in order: the first paragraph's three letters, then the rest.
+    const auto rowBox = [&glyphs](std::size_t from, std::size_t to) {
+        vuz::core::rect<float> box(1e9f, 1e9f, -1e9f, -1e9f);
+        for (std::size_t i = from; i < to; ++i) {
+            box.UpperLeftCorner.X = std::min(box.UpperLeftCorner.X, glyphs[i].left());
+            box.UpperLeftCorner.Y = std::min(box.UpperLeftCorner.Y, glyphs[i].top());
+            box.LowerRightCorner.X = std::max(box.LowerRightCorner.X, glyphs[i].right());
+            box.LowerRightCorner.Y = std::max(box.LowerRightCorner.Y, glyphs[i].bottom());
+        }
+        return box;
+    };
+    const vuz::core::rect<float> first = rowBox(0, 3), second = rowBox(3, glyphs.size());
+    EXPECT_GE(second.UpperLeftCorner.Y, first.LowerRightCorner.Y) << "the second paragraph below the first";
+    EXPECT_NEAR(first.getCenter().X, 640.0f, 20.0f);
+    EXPECT_NEAR(second.getCenter().X, 640.0f, 20.0f);
+    EXPECT_LT(second.UpperLeftCorner.X, first.UpperLeftCorner.X) << "the longer row wider";
+
+    // The panel holds two rows, as for a message that wraps into two.
+    const vuz::core::rect<int> twoParagraphs = Dialog().m_boxRect;
+    ASSERT_TRUE(Dialog().Init(L"", L"ONE", 2, 0));
+    const vuz::core::rect<int> oneRow = Dialog().m_boxRect;
+    const int rowHeight = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE)->GetCharHeight(L'H') + 3;
+    // A message of n rows is max(n rows, 60) high, split evenly about the middle.
+    const auto messageHeight = [rowHeight](int rows) { return std::max(rows * rowHeight, 60) / 2 * 2; };
+    EXPECT_EQ(twoParagraphs.getHeight() - oneRow.getHeight(), messageHeight(2) - messageHeight(1));
+}
+
 TEST_F(DialogTest, OnlyATouchShowsTheSelectedPictureAndItBlinksWhileConfirming)
 {
     open(2);

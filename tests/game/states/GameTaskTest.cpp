@@ -2,6 +2,9 @@
 // notice the player answers, and each kind of task.
 #include "LevelPlayFixture.h"
 
+#include "common/text/Font.h"
+#include "common/text/FontManager.h"
+#include "common/text/LangMgr.h"
 #include "states/TaskAchievement.h"
 #include "states/TaskCallBack.h"
 #include "states/TaskChangeLevel.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,8 +110,93 @@ TEST_F(GameTasks, TwoSaveFailuresInOneFrameQueueOneNotice)
     EXPECT_EQ(first, second);
     EXPECT_EQ(Game::m_tasksError.size(), 1u);
     EXPECT_EQ(static_cast<TaskSaveError*>(first)->GetText(), "[save]content_write") << "the first failure's";
-    const std::wstring notice = static_cast<TaskSaveError*>(first)->GetNotice()->m_text.c_str();
-    EXPECT_NE(notice.find(L"[save]content_write"), std::wstring::npos) << "the notice names the failure";
+}
+
+// In every language of the tables, the notice is the player's words in two
+// lines, broken where the dialog's font breaks them: what was not saved (the
+// progress, or the settings for the settings' file), then the question. The
+// failure's tag stays the program's. Drawn, the notice takes two rows and
+// neither it nor the advice runs under the buttons.
+TEST_F(GameTasks, TheSaveErrorsNoticeIsTwoLinesOfTheLanguagesWordsNeverItsTag)
+{
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_TITLE);
+    ASSERT_TRUE(Font::Usable(font));
+    const wchar_t newLine = font->GetNewLineChar();
+    const auto lines = [newLine](const std::wstring& text) {
+        std::vector<std::wstring> found(1);
+        for (wchar_t c : text) {
+            if (c == newLine)
+                found.emplace_back();
+            else
+                found.back() += c;
+        }
+        return found;
+    };
+    // The rows of the white message's glyphs, by their bottoms; the lowest
+    // glyph's bottom and the buttons' highest top.
+    struct Drawn
+    {
+        std::vector<float> rows;
+        float lowest = -1e9f;
+        float buttons = 1e9f;
+    };
+    const auto drawn = [this](tqDialogBox* shown, tqDialogBox* hidden) {
+        hidden->Hide();
+        shown->Show();
+        Drawn d;
+        for (const PaintedQuad& q : quadsOf([shown] { shown->Draw(); })) {
+            if (q.texture == sheet(MENU_SHEET)) {
+                if (menuFrameOf(q, {tqDialogBox::BUTTON_FRAME, tqDialogBox::BUTTON_SELECTED_FRAME}) >= 0)
+                    d.buttons = std::min(d.buttons, q.top());
+                continue;
+            }
+            const vuz::video::SColor c = q.v[0].Color;
+            if (c.getRed() != 255 || c.getGreen() != 255 || c.getBlue() != 255)
+                continue;
+            d.lowest = std::max(d.lowest, q.bottom());
+            if (std::none_of(d.rows.begin(), d.rows.end(), [&q](float row) { return std::fabs(row - q.bottom()) < 24; }))
+                d.rows.push_back(q.bottom());
+        }
+        return d;
+    };
+    std::wstring englishProgress;
+    for (int language = 0; language < LangMgr::LANG_COUNT; ++language) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        LangMgr::SetLangId(language);
+        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU,
+                                           LangMgr::MENU_STRING_COUNT));
+        std::vector<std::vector<std::wstring>> notices;
+        for (const char* failure : {"[save]write", "[save]content_write", "[save]option:write",
+                                    "[save]option:content_write"}) {
+            SCOPED_TRACE(failure);
+            const TaskSaveError task(failure);
+            EXPECT_EQ(task.GetText(), failure);
+            const std::wstring notice = task.GetNotice()->m_text.c_str();
+            EXPECT_EQ(notice.find_first_of(L"[]\n\r"), std::wstring::npos) << "no tag, no control character";
+            notices.push_back(lines(notice));
+            ASSERT_EQ(notices.back().size(), 2u);
+            EXPECT_GT(notices.back()[0].size(), 5u);
+            EXPECT_GT(notices.back()[1].size(), 3u);
+            const std::wstring advice = task.GetAdvice()->m_text.c_str();
+            EXPECT_GT(advice.size(), 20u);
+            EXPECT_EQ(advice.find_first_of(L"[]\n\r"), std::wstring::npos);
+
+            const Drawn noticeDrawn = drawn(task.GetNotice(), task.GetAdvice());
+            EXPECT_EQ(noticeDrawn.rows.size(), 2u) << "the notice's two lines, each on one row";
+            EXPECT_LT(noticeDrawn.lowest, noticeDrawn.buttons) << "the notice runs under the buttons";
+            const Drawn adviceDrawn = drawn(task.GetAdvice(), task.GetNotice());
+            EXPECT_GE(adviceDrawn.rows.size(), 1u);
+            EXPECT_LT(adviceDrawn.lowest, adviceDrawn.buttons) << "the advice runs under the buttons";
+        }
+        EXPECT_EQ(notices[0], notices[1]) << "the progress, whichever write failed";
+        EXPECT_EQ(notices[2], notices[3]) << "the settings, whichever write failed";
+        EXPECT_NE(notices[0][0], notices[2][0]) << "the progress is not the settings";
+        EXPECT_EQ(notices[0][1], notices[2][1]) << "one question";
+        if (language == LangMgr::LANG_EN)
+            englishProgress = notices[0][0];
+        else
+            EXPECT_NE(notices[0][0], englishProgress) << "in the language's own words";
+    }
 }
 
 TEST_F(GameTasks, ARunningNormalTaskKeepsRunningWhenAnErrorArrivesAndTheErrorRunsNext)
