@@ -46,7 +46,7 @@ std::string approachScript(const Approach& a)
     s.press(1300, 1400, pad::TAP);
     s.at(1500, std::string("down ") + a.stick);
     s.at(3500, std::string("up ") + a.stick);
-    s.at(3700, std::string("screenshot spikes_from_") + a.name + ".png");
+    s.at(4800, std::string("screenshot spikes_from_") + a.name + ".png");
     s.at(6000, "quit");
     return s.text();
 }
