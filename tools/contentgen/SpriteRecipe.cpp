@@ -1,5 +1,6 @@
 #include "SpriteRecipe.h"
 
+#include "PadPlaces.h"
 #include "RecipeText.h"
 #include "SpriteWriter.h"
 #include "StrokeFont.h"
@@ -566,7 +567,7 @@ private:
         return colour(at, value.From);
     }
 
-    // use <picture> [at <x> <y>] [rotate <degrees>] [scale <factor>]
+    // use <picture> [at <x> <y> | at pad <control>] [rotate <degrees>] [scale <factor>]
     bool parseUse()
     {
         if (Args.size() < 2 || !Pictures.count(Args[1].Text))
@@ -579,7 +580,13 @@ private:
         for (std::size_t next = 2; next < Args.size();) {
             const std::string& option = Args[next].Text;
             bool ok;
-            if (option == "at") {
+            if (option == "at" && next + 1 < Args.size() && Args[next + 1].Text == "pad") {
+                // Where the game's pad has the control, never a copy of its numbers.
+                const std::string control = next + 2 < Args.size() ? Args[next + 2].Text : std::string();
+                ok = padPlace(control, where.X, where.Y)
+                    || fail("'at pad' needs a control of the pad: " + std::string(padControlNames()));
+                next += 3;
+            } else if (option == "at") {
                 ok = number(next + 1, where.X, "an x") && number(next + 2, where.Y, "a y");
                 next += 3;
             } else if (option == "rotate") {

@@ -4,11 +4,11 @@
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/input/Keyboard.h"
+#include "common/input/PadLayout.h"
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "common/sound/CSoundManager.h"
-#include "core/vuzMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,23 +20,18 @@ using vector2df = vuz::core::vector2d<float>;
 const char* const PAUSE_EFFECT = "SFX/BROWSE";
 
 // Touch areas, in pixels of the 480 x 320 landscape touch space.
-const vector2df ACTION_CENTRE(423.0f, 250.0f);
-const float ACTION_RADIUS = 80.0f;
-const vector2df PAUSE_CENTRE(449.0f, 30.0f);
-const float PAUSE_RADIUS = 20.0f;
-const vector2df STICK_CENTRE(83.0f, 235.0f);
-const float STICK_RADIUS = 80.0f;
-const float STICK_DEAD_ZONE = 15.0f;
+const vector2df ACTION_CENTRE(PadLayout::ACTION_CENTRE_X, PadLayout::ACTION_CENTRE_Y);
+const float ACTION_RADIUS = PadLayout::ACTION_RADIUS;
+const vector2df PAUSE_CENTRE(PadLayout::PAUSE_CENTRE_X, PadLayout::PAUSE_CENTRE_Y);
+const float PAUSE_RADIUS = PadLayout::PAUSE_RADIUS;
+const vector2df STICK_CENTRE(PadLayout::STICK_CENTRE_X, PadLayout::STICK_CENTRE_Y);
+const float STICK_RADIUS = PadLayout::STICK_RADIUS;
+const float STICK_DEAD_ZONE = PadLayout::STICK_DEAD_ZONE;
 
 // Sector borders: the action buttons split the cluster every 120 degrees,
 // the stick reads eight 45-degree directions.
 const double TAN_30 = 0.57735;
 const double TAN_22_5 = 0.4142;
-
-// The middles of the action sectors, clockwise from the right-pointing axis.
-const float JUMP_SECTOR_MIDDLE_DEGREES = 60.0f;
-const float SHOOT_SECTOR_MIDDLE_DEGREES = 180.0f;
-const float WHIP_SECTOR_MIDDLE_DEGREES = 300.0f;
 
 const int MAX_FINGERS = 5;
 
@@ -148,13 +143,13 @@ platform::PadPlaces IPhonePad::DesktopPlaces()
     places.stickReach = std::min((STICK_DEAD_ZONE + STICK_RADIUS) / 2.0f, TouchPad::STICK_FLOAT_RANGE);
     places.floatingStick = touchpad_mode != 0;
     const auto button = [&places](platform::PadControl control, float degrees) {
-        const float radians = degrees * vuz::core::DEGTORAD;
-        places.buttonX[control] = ACTION_CENTRE.X + ACTION_RADIUS / 2.0f * std::cos(radians);
-        places.buttonY[control] = ACTION_CENTRE.Y + ACTION_RADIUS / 2.0f * std::sin(radians);
+        const PadLayout::Place place = PadLayout::ActionButtonPlace(degrees);
+        places.buttonX[control] = place.x;
+        places.buttonY[control] = place.y;
     };
-    button(platform::PAD_CONTROL_JUMP, JUMP_SECTOR_MIDDLE_DEGREES);
-    button(platform::PAD_CONTROL_SHOOT, SHOOT_SECTOR_MIDDLE_DEGREES);
-    button(platform::PAD_CONTROL_WHIP, WHIP_SECTOR_MIDDLE_DEGREES);
+    button(platform::PAD_CONTROL_JUMP, PadLayout::JUMP_SECTOR_MIDDLE_DEGREES);
+    button(platform::PAD_CONTROL_SHOOT, PadLayout::SHOOT_SECTOR_MIDDLE_DEGREES);
+    button(platform::PAD_CONTROL_WHIP, PadLayout::WHIP_SECTOR_MIDDLE_DEGREES);
     places.buttonX[platform::PAD_CONTROL_PAUSE] = PAUSE_CENTRE.X;
     places.buttonY[platform::PAD_CONTROL_PAUSE] = PAUSE_CENTRE.Y;
     return places;
