@@ -7,6 +7,8 @@
 
 #include "ProjectSprites.h"
 
+#include "common/input/PadLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,14 +26,14 @@ namespace {
 const float kTouchShiftX = 4 / 2.25f;
 const int kDensity = 2;
 
-// The pad's touch geometry, in touch pixels.
+// The pad's touch geometry, in touch pixels, as the game's pad has it.
 struct Circle
 {
     float x, y, r;
 };
-const Circle kActionCluster{423, 250, 80};
-const Circle kPause{449, 30, 20};
-const Circle kStick{83, 235, 80};
+const Circle kActionCluster{PadLayout::ACTION_CENTRE_X, PadLayout::ACTION_CENTRE_Y, PadLayout::ACTION_RADIUS};
+const Circle kPause{PadLayout::PAUSE_CENTRE_X, PadLayout::PAUSE_CENTRE_Y, PadLayout::PAUSE_RADIUS};
+const Circle kStick{PadLayout::STICK_CENTRE_X, PadLayout::STICK_CENTRE_Y, PadLayout::STICK_RADIUS};
 const double kTan30 = 0.57735;
 
 enum class Sector
