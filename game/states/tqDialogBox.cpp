@@ -259,7 +259,7 @@ void tqDialogBox::SetText(const wchar_t* title, const wchar_t* text, const wchar
         const float savedScale = font->GetScale();
         rowHeight = font->GetCharHeight(L'H');
         font->SetScale(m_textScale);
-        rows = ParagraphRows(font, m_text.c_str(), width) + ParagraphRows(font, m_text2.c_str(), width);
+        rows = font->GetPageRow(m_text.c_str(), width) + font->GetPageRow(m_text2.c_str(), width);
         font->SetScale(savedScale);
     }
     int height = rowHeight * rows;
