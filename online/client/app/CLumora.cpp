@@ -170,6 +170,10 @@ void CLumora::Initialize()
     LoadSprites();
     if (m_resPack)
         CheckPack(*m_resPack, true, UnusableSprite());
+    else if (m_packFault.empty() && !UnusableSprite().empty())
+        // Missing, with no pictures beside it either: the sign-in page would
+        // be drawn without them, so the pack is named as a damaged one is.
+        m_packFault = std::string(RESOURCE_PACK) + ": missing";
     LoadStrings();
     if (m_packFault.empty()) {
         PushLumoraState(new LumoraStateLogin(this));

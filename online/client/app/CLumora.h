@@ -148,8 +148,8 @@ public:
     void LoadStrings();
     // Why a pack cannot serve the client, as "pack: what": the first fault
     // found while loading. Empty while every pack is whole or missing (a
-    // missing pack leaves its records to plain files), except the string
-    // pack missing with no tables beside it: "lmo_str.pak: missing". With
+    // missing pack leaves its records to plain files), except the string or
+    // picture pack missing with nothing beside it: "lmo_str.pak: missing". With
     // one, the client opens on the broken-pack screen instead of the sign-in
     // page.
     const std::string& GetPackFault() const { return m_packFault; }

@@ -1,5 +1,5 @@
 // The client started beside copies of the generated packs with one of them
-// damaged, or the string pack missing: instead of a sign-in page without
+// damaged, or the string or picture pack missing: instead of a sign-in page without
 // pictures or with "?" for every label, it says which pack is broken and why
 // (on standard error and on its error screen), and a tap ends it. Pictures:
 // tests/output/online_broken_*.png.
@@ -132,6 +132,8 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         {"strings_missing", "lmo_str.pak", removed},
         {"pictures_cut", "lmo_res.pak", cutInHalf},
         {"pictures_record", "lmo_res.pak", spoiledRecord},
+        // Nor are its pictures beside it: the sign-in page would have none.
+        {"pictures_missing", "lmo_res.pak", removed},
         {"fonts_cut", "lmo_font.pak", cutInHalf},
     };
     for (const Case& c : cases) {
