@@ -1,5 +1,6 @@
 #include "services/chat/KorvoChat.h"
 
+#include "services/chat/ChatConnect.h"
 #include "services/chat/DebugOut.h"
 #include "services/chat/KorvoChatDiscoverHandler.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -15,6 +16,7 @@
 #include "services/korvo/KorvoObserver.h"
 #include "services/korvo/Utf8Text.h"
 
+#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/rosteritem.h>
 #include <gloox/rostermanager.h>
@@ -188,12 +190,43 @@ int KorvoChat::Login(const char* user, const char* password)
     ::KV_DEBUG_OUT("- DNS::getSocket\n");
     // A server gone away must end in onDisconnect, not a broken-pipe signal.
     IgnoreBrokenPipes();
-    // Resolves and opens the TCP connection here; a failure reaches onDisconnect first.
-    return m_client->connect(false) ? 1 : 0;
+    // The host is resolved here; the connection is only started, so that a
+    // host that never answers holds no frame.
+    m_connect = std::make_unique<ChatConnect>(m_client->server(), m_client->port());
+    return PollConnect() ? 1 : 0;
+}
+
+bool KorvoChat::PollConnect()
+{
+    switch (m_connect->Poll()) {
+    case ChatConnect::TRYING:
+        return true;
+    case ChatConnect::CONNECTED: {
+        auto* connection =
+            new gloox::ConnectionTCPClient(m_client, m_client->logInstance(), m_client->server(), m_client->port());
+        connection->setSocket(m_connect->TakeSocket());
+        m_connect.reset();
+        m_client->setConnectionImpl(connection);
+        // The library's connect() counts a connection handed over already up
+        // as started and opens no stream; the connection's own report of
+        // standing up does.
+        m_client->handleConnect(connection);
+        return true;
+    }
+    case ChatConnect::FAILED:
+        break;
+    }
+    const gloox::ConnectionError error = m_connect->Error();
+    m_connect.reset();
+    // As the library reports a connect that failed.
+    m_client->handleDisconnect(nullptr, error);
+    return false;
 }
 
 void KorvoChat::Logout()
 {
+    // A connection still trying is closed.
+    m_connect.reset();
     // Rooms still held let go of the client before it goes.
     for (KorvoChatRoom* room : m_rooms)
         room->Unlink();
@@ -215,7 +248,9 @@ void KorvoChat::Update()
     // Past its time a sign-in is over: what the server says now is not read.
     if (m_connected && m_client && SignInOverdue())
         GiveUpSignIn();
-    if (m_connected && m_client) {
+    if (m_connected && m_connect)
+        PollConnect();
+    if (m_connected && m_client && !m_connect) {
         m_lastReceiveResult = m_client->recv(10);
         // A disconnect reported during the receive leaves the stream alone.
         if (m_connected && ShouldSendKeepAlive())
@@ -233,6 +268,7 @@ bool KorvoChat::SignInOverdue() const
 
 void KorvoChat::GiveUpSignIn()
 {
+    m_connect.reset();
     // The library would report a disconnect of its own making; ours says why.
     m_client->removeConnectionListener(this);
     m_client->disconnect();

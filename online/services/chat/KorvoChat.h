@@ -1,7 +1,8 @@
 #pragma once
 
 // The online client's whole view of the chat server: signs the player in
-// under a fixed resource, keeps the idle stream alive, answers subscription
+// under a fixed resource without a wait that holds the frame (the connection
+// too is tried a frame at a time), keeps the idle stream alive, answers subscription
 // requests, makes room objects and turns every event of the XMPP library into
 // a call on the chat or the room observer.
 
@@ -13,11 +14,13 @@
 #include <gloox/presence.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lumora {
 
+class ChatConnect;
 class KorvoObserver;
 class KorvoChatRoom;
 class KorvoChatRoomHandler;
@@ -38,8 +41,8 @@ public:
     // A join the room has not answered after this long is given up.
     static constexpr uint32_t JOIN_TIMEOUT_MS = 18000;
     // A sign-in the server has not completed this long after Login (the
-    // stream, the authentication and the session) is given up, as the
-    // player service's requests are.
+    // connection, the stream, the authentication and the session) is given
+    // up, as the player service's requests are.
     static constexpr uint32_t SIGN_IN_TIMEOUT_MS = 18000;
     // What a sign-in given up reports: to the player, as to the screens, a
     // server that answers nothing is one that cannot be reached.
@@ -59,8 +62,10 @@ public:
     int RegisterChatObserver(KorvoObserver* observer);
     int RegisterChatRoomObserver(KorvoObserver* observer);
 
-    // 1 when the TCP connection stood up; a failure is reported to the chat
-    // observer before it returns. A client already there is logged out first.
+    // 1 when the TCP connection stood up or is under way (Update goes on with
+    // it without waiting); a failure known at once, a refusal or a name
+    // without an address, is reported to the chat observer before it
+    // returns 0. A client already there is logged out first.
     int Login(const char* user, const char* password);
     void Logout();
     void Update();
@@ -164,9 +169,14 @@ private:
     KorvoChatRoom* FindRoom(const gloox::MUCRoom* room) const;
     bool HoldsRoom(const KorvoChatRoom* room) const;
     void CheckJoins();
+    // Looks at the connection under way without waiting; once it stands the
+    // library takes it and opens its stream. False when it failed, which
+    // the library has reported.
+    bool PollConnect();
     bool SignInOverdue() const;
-    // Ends a sign-in past its time: the stream is closed, and the observer
-    // hears of it as of any failed sign-in.
+    // Ends a sign-in past its time: the connection still trying, or the
+    // stream, is closed, and the observer hears of it as of any failed
+    // sign-in.
     void GiveUpSignIn();
     void ReportLostRooms();
     static std::string RoomJid(gloox::MUCRoom* room);
@@ -180,6 +190,8 @@ private:
     char* m_conferenceDomain = nullptr;
     char* m_server = nullptr;
     LumoraClient* m_client = nullptr;
+    // The connection between Login and its standing up or failing.
+    std::unique_ptr<ChatConnect> m_connect;
     int m_lastReceiveResult = 0;
     KorvoChatSessionHandler* m_sessionHandler = nullptr;
     KorvoChatRoomHandler* m_roomHandler = nullptr;

@@ -1,9 +1,11 @@
 // The chat facade apart from the server: its configuration, lower-casing,
 // the presence numbering it reports, and the subscription bookkeeping.
 
+#include "online/services/CallWatchdog.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
 #include "online/services/SilentServer.h"
+#include "online/services/UnansweredHost.h"
 #include "TempDir.h"
 
 #include "services/chat/KorvoChat.h"
@@ -15,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -252,6 +255,80 @@ TEST(ChatSignInDeadline, AServerThatTakesTheConnectionAndStopsIsGivenUpOnTheClie
         for (int frame = 0; frame < 20; ++frame)
             chat.Update();
         EXPECT_EQ(events.calls.size(), 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A chat host that never answers the connection (its SYNs dropped, as on a
+// dead or captive network): no call holds the frame while the connection is
+// tried, and the wait ends either way the player can end it. Past the
+// sign-in's time on the client's clock it is reported once as a server that
+// cannot be reached; on Back (Logout) nothing is reported. Either way the
+// connection still trying is closed.
+TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGivenUp)
+{
+    const char* const address = "127.0.0.14";
+    // Some frames' worth, for a busy machine: the kernel alone would wait
+    // about two minutes.
+    const long callLimitMs = 250;
+    const std::string timedOut = "ChatDisconnect " + std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT);
+    const struct {
+        const char* ending;
+        bool back;
+        std::vector<std::string> reported;
+    } endings[] = {
+        {"the sign-in's time runs out", false, {timedOut}},
+        {"Back", true, {}},
+    };
+    test::UnansweredHost host(address, lumora::KorvoChat::CHAT_PORT);
+    ASSERT_TRUE(host.ready());
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.ending);
+        test::KorvoClock clock(1000);
+        test::CallWatchdog watchdog(1000);
+        lumora::KorvoChat chat;
+        chat.SetServer(address);
+        chat.SetDomain("localhost");
+        test::RecordingObserver events;
+        chat.RegisterChatObserver(&events);
+
+        int connected = -1;
+        testing::internal::CaptureStdout();
+        const long loginMs = watchdog.run([&] { connected = chat.Login("bob", "pw"); });
+        testing::internal::GetCapturedStdout();
+        EXPECT_LT(loginMs, callLimitMs) << "Login waits for the connection";
+        ASSERT_EQ(connected, 1);
+        EXPECT_TRUE(chat.IsSigningIn());
+        ASSERT_EQ(host.connectsTrying(), 1) << "the connection is under way, unanswered";
+
+        // A second of the client's clock a frame, with some real time between.
+        long longestUpdateMs = 0;
+        for (uint32_t waited = 0; waited < lumora::KorvoChat::SIGN_IN_TIMEOUT_MS; waited += 1000) {
+            longestUpdateMs = std::max(longestUpdateMs, watchdog.run([&] { chat.Update(); }));
+            usleep(2000);
+            clock.advance(1000);
+        }
+        EXPECT_LT(longestUpdateMs, callLimitMs) << "Update waits for the connection";
+        EXPECT_TRUE(events.calls.empty()) << "not before its time";
+        EXPECT_TRUE(chat.IsSigningIn());
+        EXPECT_EQ(host.connectsTrying(), 1);
+
+        if (e.back) {
+            chat.Logout();
+        } else {
+            clock.advance(1);
+            EXPECT_LT(watchdog.run([&] { chat.Update(); }), callLimitMs);
+        }
+        EXPECT_EQ(events.calls, e.reported);
+        EXPECT_FALSE(chat.IsConnected());
+        EXPECT_FALSE(chat.IsSigningIn());
+        EXPECT_EQ(host.connectsTrying(), 0) << "the connection still trying is closed";
+        for (int frame = 0; frame < 5; ++frame)
+            chat.Update();
+        EXPECT_EQ(events.calls, e.reported);
     }
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+
+// Times calls made on the test's thread, and cuts short one that blocks: past
+// the limit a watcher sends the thread a signal whose handler does nothing
+// and does not restart, so that the blocked system call returns (EINTR), and
+// sends it again every 100 ms until the call is over. A test of a call that
+// must not block then fails in bounded time instead of hanging the suite.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace test {
+
+class CallWatchdog
+{
+public:
+    explicit CallWatchdog(int limitMs) : LimitMs(limitMs)
+    {
+        struct sigaction wake = {};
+        wake.sa_handler = [](int) {};
+        sigemptyset(&wake.sa_mask);
+        sigaction(SIGNAL, &wake, &Previous);
+    }
+    ~CallWatchdog() { sigaction(SIGNAL, &Previous, nullptr); }
+    CallWatchdog(const CallWatchdog&) = delete;
+    CallWatchdog& operator=(const CallWatchdog&) = delete;
+
+    // Runs the call; the milliseconds of wall time it took.
+    template <class Call>
+    long run(Call call)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::atomic<bool> done{false};
+        const pthread_t caller = pthread_self();
+        const Clock::time_point start = Clock::now();
+        std::thread watcher([&] {
+            Clock::time_point next = start + std::chrono::milliseconds(LimitMs);
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!done && Clock::now() >= next) {
+                    pthread_kill(caller, SIGNAL);
+                    next += std::chrono::milliseconds(100);
+                }
+            }
+        });
+        call();
+        const long took =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        done = true;
+        watcher.join();
+        return took;
+    }
+
+private:
+    static constexpr int SIGNAL = SIGUSR1;
+    const int LimitMs;
+    struct sigaction Previous = {};
+};
+
+} // namespace test
