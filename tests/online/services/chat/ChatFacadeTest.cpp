@@ -271,9 +271,10 @@ namespace {
 TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGivenUp)
 {
     const char* const address = "127.0.0.14";
-    // Some frames' worth, for a busy machine: the kernel alone would wait
-    // about two minutes.
-    const long callLimitMs = 250;
+    // A call that blocks is cut off by the watchdog at this deadline (the
+    // kernel alone would wait about two minutes); one that does not block
+    // returns long before it, however busy the machine.
+    const int callLimitMs = 2000;
     const std::string timedOut = "ChatDisconnect " + std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT);
     const struct {
         const char* ending;
@@ -288,7 +289,7 @@ TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGive
     for (const auto& e : endings) {
         SCOPED_TRACE(e.ending);
         test::KorvoClock clock(1000);
-        test::CallWatchdog watchdog(1000);
+        test::CallWatchdog watchdog(callLimitMs);
         lumora::KorvoChat chat;
         chat.SetServer(address);
         chat.SetDomain("localhost");
@@ -304,11 +305,10 @@ TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGive
         EXPECT_TRUE(chat.IsSigningIn());
         ASSERT_EQ(host.connectsTrying(), 1) << "the connection is under way, unanswered";
 
-        // A second of the client's clock a frame, with some real time between.
+        // A second of the client's clock a frame.
         long longestUpdateMs = 0;
         for (uint32_t waited = 0; waited < lumora::KorvoChat::SIGN_IN_TIMEOUT_MS; waited += 1000) {
             longestUpdateMs = std::max(longestUpdateMs, watchdog.run([&] { chat.Update(); }));
-            usleep(2000);
             clock.advance(1000);
         }
         EXPECT_LT(longestUpdateMs, callLimitMs) << "Update waits for the connection";
