@@ -36,19 +36,21 @@ const int JAPANESE_FONT_QUOTE_FRAME = 488;
 const int JAPANESE_FONT_APOSTROPHE_FRAME = 489;
 
 // The sprite manager's registry entry under the path, or a new one loaded
-// with its textures; empty when the file is missing, or, with the resource
-// error naming the file at fault, when it or a picture of it is damaged.
+// with its textures; empty, with the resource error naming the file at fault,
+// when the file is missing or it or a picture of it is damaged. The game's
+// texts cannot be drawn without their fonts and button pictures.
 std::shared_ptr<ASprite> SharedSprite(const char* path)
 {
     ASpriteManager* manager = ASpriteManager::GetSingleton();
     std::shared_ptr<ASprite> sprite = manager->GetASprite(path);
     if (sprite)
         return sprite;
-    // Checked here: the loader takes a missing file for damaged data, and a
-    // font without its file is only unavailable.
+    // Checked here: the loader takes a missing file for damaged data.
     vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || !files->existFile(path))
+    if (!files || !files->existFile(path)) {
+        SetResourceError(std::string(path) + ": missing");
         return {};
+    }
     const unsigned faultMark = LoadFault::Mark();
     sprite = manager->CreateASprite(path, path, true);
     if (!sprite)
@@ -103,13 +105,7 @@ bool Font::LoadSpecialSymbol(const char* path, bool)
         return true;
     if (path)
         m_pSpecialSymbolSprite = SharedSprite(path);
-    // The button pictures the texts show: the game cannot do without them.
-    // A damaged file has set the resource error already.
-    if (!m_pSpecialSymbolSprite) {
-        SetResourceError(std::string(path ? path : "(unnamed)") + ": missing");
-        return false;
-    }
-    return true;
+    return m_pSpecialSymbolSprite != nullptr;
 }
 
 void Font::UnLoadSpecialSymbol()

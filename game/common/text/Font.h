@@ -66,8 +66,8 @@ public:
     virtual ~Font();
 
     // Takes the sprite registered under the path, or loads it with its
-    // textures; false when it cannot be had (missing, or damaged: then with
-    // the resource error naming the file at fault). A (re)load resets the scale and
+    // textures; false, with the resource error naming the file at fault, when
+    // it cannot be had (missing or damaged). A (re)load resets the scale and
     // corner colours; the font colour stays. The flag is not used.
     bool LoadFont(const char* path, bool unused = false);
     void UnLoadFont();

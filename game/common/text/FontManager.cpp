@@ -43,27 +43,36 @@ bool FontManager::LoadInto(Font* font, const char* path, bool withPictures)
     return true;
 }
 
+bool FontManager::LoadSlot(FontType type, bool withPictures)
+{
+    if (!m_fonts[type])
+        m_fonts[type] = new Font();
+    if (LoadInto(m_fonts[type], FONT_FILES[type], withPictures))
+        return true;
+    // Never handed out unloaded: the next request tries again and fails the same.
+    SAFE_DELETE(m_fonts[type]);
+    return false;
+}
+
 // Every first request of the menu, title or free-text font loads the
 // Japanese font again: it takes the shared sprite and rebuilds its table.
 bool FontManager::AddFont(FontType type)
 {
     if (!IsFontType(type))
         return false;
-    if (!m_fonts[FONT_JAPANESE])
-        m_fonts[FONT_JAPANESE] = new Font();
     if (m_fonts[type])
         return true;
-    m_fonts[type] = new Font();
     switch (type) {
     case FONT_MENU:
     case FONT_TITLE:
     case FONT_FREE_TEXT:
-        return LoadInto(m_fonts[FONT_JAPANESE], FONT_FILES[FONT_JAPANESE], true) &&
-               LoadInto(m_fonts[type], FONT_FILES[type], true);
+        return LoadSlot(FONT_JAPANESE, true) && LoadSlot(type, true);
+    case FONT_JAPANESE:
+        return LoadSlot(type, true);
     case FONT_SPACE_NUMBERS:
-        return LoadInto(m_fonts[type], FONT_FILES[type], false);
+        return LoadSlot(type, false);
     default:
-        return true;
+        return false;
     }
 }
 

@@ -22,13 +22,14 @@ public:
     virtual ~FontManager();
 
     // Creates and loads the font of that type unless its slot holds one;
-    // false for an unknown type or a sprite that cannot be had. A font that
-    // failed stays in its slot, unloaded.
+    // false for an unknown type or a sprite that cannot be had, which is a
+    // resource error naming the file. A font that failed leaves its slot
+    // empty: no font is ever handed out without its sprite.
     bool AddFont(FontType type);
     // Every type in order; false at the first failure.
     bool LoadAllFonts();
     // Borrowed; null for a type outside 0 to 4 or when the font cannot be
-    // loaded.
+    // loaded. In Japanese the menu and title fonts are the Japanese font.
     Font* GetFont(FontType type);
     // The same without the Japanese substitution.
     Font* GetFontEn(FontType type);
@@ -39,6 +40,9 @@ private:
     // Loads the sprite into the font, with the button pictures when asked,
     // and makes it white.
     static bool LoadInto(Font* font, const char* path, bool withPictures);
+    // Loads (or loads again) the font of the slot, making it when the slot is
+    // empty; a font that fails is deleted and the slot emptied.
+    bool LoadSlot(FontType type, bool withPictures);
 
     Font* m_fonts[FONT_TYPE_COUNT];
 };

@@ -5,6 +5,7 @@
 
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/text/Font.h"
 #include "common/text/LangMgr.h"
 
@@ -128,25 +129,28 @@ TEST_F(GeneratedFonts, ACharacterNoFontHoldsTakesTheQuestionMark)
     EXPECT_GE(menu->GetCharHeight(L'H'), Font::MIN_CHAR_HEIGHT);
 }
 
-TEST(MissingFonts, AFontWhoseFileIsMissingIsUnavailableAndStaysInItsSlot)
+// The texts cannot be drawn without their fonts: a missing file is named as a
+// damaged one is, and no font without its sprite is ever handed out, on the
+// first request or a later one.
+TEST(MissingFonts, AFontWhoseFileIsMissingIsNamedAndNeverHandedOut)
 {
     test::TempDir empty;
     test::GameDataFolder folder;
     folder.Enter();
     test::CurrentDirectory here(empty.root());
+    ClearResourceError();
     FontManager* fonts = FontManager::GetSingleton();
     EXPECT_FALSE(fonts->LoadAllFonts());
-    for (int type : {1, 2, 4})
-        EXPECT_EQ(fonts->GetFont(static_cast<FontManager::FontType>(type)), nullptr) << type;
-    // The Japanese font comes with the others; asked for alone it is there,
-    // unloaded, and draws nothing.
-    Font* japanese = fonts->GetFont(FontManager::FONT_JAPANESE);
-    ASSERT_NE(japanese, nullptr);
-    EXPECT_FALSE(japanese->IsLoaded());
-    // A later request finds the failed font in its slot.
-    Font* menu = fonts->GetFont(FontManager::FONT_MENU);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsLoaded());
+    EXPECT_TRUE(IsResourceError());
+    // The menu font comes first, and with it the Japanese font.
+    EXPECT_EQ(GetResourceErrorMessage(), "data/2d/jpfont.bsprite: missing");
+    for (int round = 0; round < 2; ++round)
+        for (int type = 0; type < FontManager::FONT_TYPE_COUNT; ++type) {
+            const FontManager::FontType font = static_cast<FontManager::FontType>(type);
+            EXPECT_EQ(fonts->GetFont(font), nullptr) << type << " " << round;
+            EXPECT_EQ(fonts->GetFontEn(font), nullptr) << type << " " << round;
+        }
+    ClearResourceError();
     SAFE_DELETE(FontManager::Instance());
     folder.Leave();
     SAFE_DELETE(Root::Instance());
