@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -247,19 +248,60 @@ int pushHandler(lua_State* L, const char* scriptName)
     return lua_gettop(L);
 }
 
-// What the limited run in progress is called, for its report; the state is
-// used from the main thread only.
-const char* s_limitedRun = nullptr;
+// The hook runs after every so many instructions: often enough that slow
+// instructions cannot outlast the time limit or a stop request by much, and
+// seldom enough that reading the clock costs nothing to speak of.
+const int HOOK_STEP = 1000;
+static_assert(INSTRUCTION_LIMIT % HOOK_STEP == 0, "the limit is reached on a hook");
+
+const char* const STOPPED = "stopped: the program is ending";
+
+// The limited run in progress: what it is called, for its report, the
+// instructions it has run and when its time is up. The states are used from
+// the main thread only.
+struct LimitedRun
+{
+    const char* label = nullptr;
+    long instructions = 0;
+    double deadline = 0.0;
+};
+LimitedRun s_limitedRun;
+bool (*s_isStopRequested)() = nullptr;
+
+// The processor time of the calling thread, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
+
+// Raises the error "WHERE[`label' ]ran past the limit of AMOUNT UNIT". Only
+// C values live here: the error unwinds by a long jump.
+void raisePastLimit(lua_State* L, int amount, const char* unit)
+{
+    luaL_where(L, 0);
+    if (s_limitedRun.label)
+        lua_pushfstring(L, "`%s' ran past the limit of %d %s", s_limitedRun.label, amount, unit);
+    else
+        lua_pushfstring(L, "ran past the limit of %d %s", amount, unit);
+    lua_concat(L, 2);
+    lua_error(L);
+}
 
 void stopRunaway(lua_State* L, lua_Debug*)
 {
-    luaL_where(L, 0);
-    if (s_limitedRun)
-        lua_pushfstring(L, "`%s' ran past the limit of %d instructions", s_limitedRun, INSTRUCTION_LIMIT);
-    else
-        lua_pushfstring(L, "ran past the limit of %d instructions", INSTRUCTION_LIMIT);
-    lua_concat(L, 2);
-    lua_error(L);
+    if (stopRequested()) {
+        lua_pushstring(L, STOPPED);
+        lua_error(L);
+    }
+    s_limitedRun.instructions += HOOK_STEP;
+    if (s_limitedRun.instructions >= INSTRUCTION_LIMIT)
+        raisePastLimit(L, INSTRUCTION_LIMIT, "instructions");
+    if (threadSeconds() >= s_limitedRun.deadline)
+        raisePastLimit(L, TIME_LIMIT_SECONDS, "seconds of processor time");
 }
 
 // Runs the loaded chunk above the handler; `file` names the script in
@@ -305,16 +347,30 @@ bool has_failed(lua_State* L)
 
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label)
 {
+    if (stopRequested()) {
+        // As a failed call leaves it: the function and its arguments replaced
+        // by the error.
+        lua_pop(L, argumentCount + 1);
+        lua_pushstring(L, STOPPED);
+        return LUA_ERRRUN;
+    }
     const lua_Hook previousHook = lua_gethook(L);
     const int previousMask = lua_gethookmask(L);
     const int previousCount = lua_gethookcount(L);
-    const char* previousLabel = s_limitedRun;
-    s_limitedRun = label;
-    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, INSTRUCTION_LIMIT);
+    const LimitedRun previousRun = s_limitedRun;
+    s_limitedRun.label = label;
+    s_limitedRun.instructions = 0;
+    s_limitedRun.deadline = threadSeconds() + TIME_LIMIT_SECONDS;
+    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
     const int result = lua_pcall(L, argumentCount, resultCount, handler);
     lua_sethook(L, previousHook, previousMask, previousCount);
-    s_limitedRun = previousLabel;
+    s_limitedRun = previousRun;
     return result;
+}
+
+void set_stop_request(bool (*isStopRequested)())
+{
+    s_isStopRequested = isStopRequested;
 }
 
 void print_error(lua_State* L, const char* format, ...)
@@ -691,6 +747,15 @@ template <> unsigned long long read<unsigned long long>(lua_State* L, int index)
 template <> table read<table>(lua_State* L, int index)
 {
     return table(L, index);
+}
+
+template <> returned_value read<returned_value>(lua_State* L, int index)
+{
+    returned_value value;
+    value.type = lua_type(L, index);
+    if (value.type == LUA_TNUMBER)
+        value.number = lua_tonumber(L, index);
+    return value;
 }
 
 // ---- push ---------------------------------------------------------------

@@ -51,10 +51,22 @@ void init(lua_State* L);
 // runaway loop is stopped within about a third of a second.
 constexpr int INSTRUCTION_LIMIT = 100000000;
 
-// A protected call under the instruction limit; the arguments are lua_pcall's.
-// Past the limit the run fails with "ran past the limit of N instructions",
-// after `label` (a function's name) when one is given.
+// And under this much processor time of its thread: a loop whose every
+// instruction is slow (building long strings) stays far below the instruction
+// limit for minutes.
+constexpr int TIME_LIMIT_SECONDS = 2;
+
+// A protected call under both limits; the arguments are lua_pcall's. Past a
+// limit the run fails with "ran past the limit of N instructions" or "ran past
+// the limit of N seconds of processor time", after `label` (a function's name)
+// when one is given.
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label);
+
+// Asked before every limited run and between its instructions: once it
+// answers true, runs fail at once with "stopped: the program is ending", so
+// that a request from outside (a signal) ends even a script that never ends.
+// Null, the default, asks nothing. Shared by every state.
+void set_stop_request(bool (*isStopRequested)());
 
 // Runs a chunk; true when it ran to its end. Given a script's name, the chunk
 // is named after it ("@name"), so that every report of an error in the chunk,
@@ -136,6 +148,14 @@ private:
     void push_field(const char* key);
 };
 
+// A value as a script gave it back, for a caller that checks it itself: its
+// Lua type (LUA_TNIL, LUA_TNUMBER, ...) and, for a number, the number.
+struct returned_value
+{
+    int type = LUA_TNONE;
+    double number = 0.0;
+};
+
 // Conversions. Numbers keep the game's 32-bit meaning: `long` and
 // `unsigned long` are clamped to 32 bits as on the ARM target, and a
 // number out of an integer's range saturates instead of being undefined.
@@ -164,6 +184,7 @@ template <> double read<double>(lua_State* L, int index);
 template <> long long read<long long>(lua_State* L, int index);
 template <> unsigned long long read<unsigned long long>(lua_State* L, int index);
 template <> table read<table>(lua_State* L, int index);
+template <> returned_value read<returned_value>(lua_State* L, int index);
 
 template <> void push<char*>(lua_State* L, char* value);
 template <> void push<const char*>(lua_State* L, const char* value);

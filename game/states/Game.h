@@ -144,6 +144,12 @@ public:
     static constexpr int SAVE_RECORD_COUNT = 2;
     static constexpr int DIFFICULTY_COUNT = 4;
     static constexpr int MAX_MAIN_PLAYERS = 2;
+    // The most levels a level table may hold: the progress file counts them
+    // in one byte.
+    static constexpr int MAX_LEVEL_COUNT = 255;
+    // The most foreground animations a level may have: one of each of the
+    // six kinds in each of the four layers.
+    static constexpr int MAX_FOREGROUND_COUNT = 6 * 4;
 
     // One foreground animation of the current level.
     struct FOREGROUND_PROPERTY

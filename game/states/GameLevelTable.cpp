@@ -77,8 +77,6 @@ const int FIRST_MENU_TITLE_STRING = 117;
 
 bool IsLuaFunction(const char* name)
 {
-    if (!L)
-        return false;
     lua_getglobal(L, name);
     const bool found = lua_isfunction(L, -1);
     lua_pop(L, 1);
@@ -113,7 +111,7 @@ void ReadTextureNames(const char* list, vuz::core::array<vuz::core::stringc>& na
 void ReadForeground(int luaIndex, vuz::core::array<Game::FOREGROUND_PROPERTY>& properties)
 {
     properties.clear();
-    const int count = lua_tinker::call<int>(L, "GetForegroundAnimNum", luaIndex);
+    const int count = CallForNumberIn(0, Game::MAX_FOREGROUND_COUNT, "GetForegroundAnimNum", luaIndex);
     for (int k = 1; k <= count; ++k) {
         lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, "GetForegroundProperty", luaIndex, k);
         Game::FOREGROUND_PROPERTY p;
@@ -205,9 +203,15 @@ int Game::InitLevelInfo()
 {
     // A failing call names the level table, whoever asked for the level.
     const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
-    if (!IsLuaFunction("GetLevelNumber"))
+    if (!L)
         return 0;
-    m_totalLevelNumber = lua_tinker::call<int>(L, "GetLevelNumber");
+    // The start reads the table, and a state without it has failed there; a
+    // level entered on a state that never ran the level script (a table made
+    // by hand) reads nothing.
+    if (m_curLevelId >= 0 && !IsLuaFunction("GetLevelNumber"))
+        return 0;
+    // An empty table would leave the menus without a level to offer.
+    m_totalLevelNumber = CallForNumberIn(1, MAX_LEVEL_COUNT, "GetLevelNumber");
     if (m_curLevelId < 0) {
         if (!m_pAllLevelNames && m_totalLevelNumber > 0)
             ReadAllLevels();

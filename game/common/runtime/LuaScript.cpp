@@ -9,7 +9,9 @@
 #include "lua/LuaTinker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -101,6 +103,30 @@ bool ExecuteLua(lua_State* state, const char* fileName)
         return Refuse(fileName, "a precompiled chunk, not a script");
 
     return lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count), fileName);
+}
+
+int HeldToRange(const char* function, const lua_tinker::returned_value& result, int least, int most)
+{
+    // A call that failed has been reported already.
+    if (!L || lua_tinker::has_failed(L))
+        return 0;
+    const double number = result.number;
+    if (result.type == LUA_TNUMBER && number == std::floor(number) && number >= least && number <= most)
+        return static_cast<int>(number);
+    char returned[64];
+    if (result.type == LUA_TNUMBER && number != number)
+        std::snprintf(returned, sizeof returned, "nan");
+    else if (result.type == LUA_TNUMBER)
+        std::snprintf(returned, sizeof returned, "%.14g", number);
+    else if (result.type == LUA_TNIL || result.type == LUA_TNONE)
+        std::snprintf(returned, sizeof returned, "nothing");
+    else
+        std::snprintf(returned, sizeof returned, "a %s", lua_typename(L, result.type));
+    char what[256];
+    std::snprintf(what, sizeof what, "`%s' returned %s, not a whole number from %d to %d", function, returned, least,
+                  most);
+    lua_tinker::detail::fail(L, nullptr, what);
+    return 0;
 }
 
 void ReleaseLua()

@@ -7,6 +7,8 @@
 // that could not be loaded: it sets the resource error, "FILE: WHAT" naming
 // the script, and the state runs nothing more.
 
+#include "lua/LuaTinker.h"
+
 #include <lua.hpp>
 
 // A script, rounded up to four bytes, must fit below this size.
@@ -49,6 +51,20 @@ private:
 };
 
 void ReleaseLua();
+
+// A count or an index that the game takes from a script's function, held to
+// least..most, the most that the game can take. A result that is no whole
+// number in that range (past either end, a fraction, a string, nothing) is an
+// error of the script the ScriptCalls in force expects, reported as any other
+// ("`FUNCTION' returned WHAT, not a whole number from LEAST to MOST"); it
+// reads as 0, as does the result of a call that failed.
+int HeldToRange(const char* function, const lua_tinker::returned_value& result, int least, int most);
+
+template <typename... A>
+int CallForNumberIn(int least, int most, const char* function, A... arguments)
+{
+    return HeldToRange(function, lua_tinker::call<lua_tinker::returned_value>(L, function, arguments...), least, most);
+}
 
 // Calls a global function unprotected and stores its results through the
 // pointers, one per conversion in the format: "%d" int, "%f" float,

@@ -84,7 +84,9 @@ int CSoundManager::LoadSound(const char* bank)
         return 1;
 
     const ScriptCalls calls(SOUND_CONFIG_SCRIPT);
-    const int count = lua_tinker::call<int>(L, "GetSFXCount", bank);
+    // A bank's sounds stay in the mixer's effect slots, of which there are
+    // one fewer than slots: the music keeps slot 0.
+    const int count = CallForNumberIn(0, SDLAudioPlayer::SLOT_COUNT - 1, "GetSFXCount", bank);
     for (int i = 1; i <= count; ++i) {
         const char* text = lua_tinker::call<const char*>(L, "GetSFXFileNames", bank, i);
         if (!text)

@@ -164,3 +164,37 @@ TEST_F(ErrorSink, CallsThatSucceedAreUntouched)
 }
 
 } // namespace
+
+namespace {
+
+// Answers no for its first `checks` questions, yes from then on.
+int g_checksBeforeStop = 0;
+bool stopAfterChecks() { return g_checksBeforeStop-- <= 0; }
+
+} // namespace
+
+// A stop requested from outside (a signal) ends a run that would never end,
+// between its instructions, and any run begun afterwards before it starts.
+TEST_F(ErrorSink, AStopRequestEndsARunThatNeverEndsAndRunsNothingMore)
+{
+    lua_tinker::set_stop_request(stopAfterChecks);
+    g_checksBeforeStop = 3; // the run starts, then stops on its hooks
+    const int before = calls();
+    EXPECT_EQ(lua_tinker::call<int>(L, "spin"), 0);
+    EXPECT_EQ(calls(), before + 1) << "it ran";
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0].file, "data/tuning.lua");
+    EXPECT_EQ(g_reports[0].what, "stopped: the program is ending");
+
+    // Before it runs at all: a chunk of a fresh state.
+    g_checksBeforeStop = 1000000;
+    fresh();
+    g_checksBeforeStop = 0;
+    EXPECT_FALSE(run("data/later.lua", "calls = 100"));
+    EXPECT_EQ(calls(), 0);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_EQ(g_reports[0].file, "data/later.lua");
+    EXPECT_EQ(g_reports[0].what, "stopped: the program is ending");
+    EXPECT_EQ(lua_gettop(L), 0);
+    lua_tinker::set_stop_request(nullptr);
+}

@@ -301,3 +301,42 @@ TEST_F(LuaScriptTest, ParamsFromScriptFollowTheFormat)
 }
 
 } // namespace
+
+// A count or an index the game takes from a script is a whole number within
+// what the game can take; anything else is the script's error, reported once,
+// and reads as 0.
+TEST_F(LuaScriptTest, ACountFromAScriptIsHeldToItsRange)
+{
+    const char* const script = "data/counts.lua";
+    dir.write(script, "VALUES = { 0, 1, 24, 25, -1, 2.5, '7', nil, 0/0, 2^31, {} }\n"
+                      "function given(which) return VALUES[which] end\n");
+    const struct
+    {
+        int which;
+        int result;
+        const char* returned; // null: held, no error
+    } cases[] = {
+        {1, 0, nullptr},   {2, 1, nullptr},       {3, 24, nullptr},  {4, 0, "25"},
+        {5, 0, "-1"},      {6, 0, "2.5"},         {7, 0, "a string"}, {8, 0, "nothing"},
+        {9, 0, "nan"},     {10, 0, "2147483648"}, {11, 0, "a table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        ReleaseLua();
+        ClearResourceError();
+        newState();
+        ASSERT_TRUE(ExecuteLua(L, script));
+        const ScriptCalls calls(script);
+        EXPECT_EQ(CallForNumberIn(0, 24, "given", c.which), c.result);
+        if (!c.returned) {
+            EXPECT_FALSE(IsResourceError()) << GetResourceErrorMessage();
+            continue;
+        }
+        EXPECT_EQ(GetResourceErrorMessage(), std::string(script) + ": `given' returned " + c.returned +
+                                                  ", not a whole number from 0 to 24");
+        // The state has failed: even a count in range now reads as 0.
+        EXPECT_TRUE(lua_tinker::has_failed(L));
+        EXPECT_EQ(CallForNumberIn(0, 24, "given", 2), 0);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+}
