@@ -221,6 +221,9 @@ bool CApplication::StartUp()
         return false;
 
     Game::InitLevelInfo();
+    // A level table that failed offers no level to play or to start in.
+    if (IsResourceError())
+        return false;
     Game::ReadOptionData();
     Game::ReadSaveGameData();
 

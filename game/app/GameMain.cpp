@@ -12,6 +12,7 @@
 #include "common/input/InputManager.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
+#include "common/runtime/QuitSignals.h"
 #include "common/runtime/Root.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/SDLAudioPlayer.h"
@@ -20,6 +21,7 @@
 #include "core/SColor.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
+#include "lua/LuaTinker.h"
 #include "scene/ISceneManager.h"
 #include "states/GSLumora.h"
 #include "states/Game.h"
@@ -170,9 +172,12 @@ void ReportFailure(const std::string& what)
 }
 
 // The status of a run that ended on a resource error or a failed start-up,
-// after its line; 0 for neither.
+// after its line; 0 for neither, and for a run that a signal ended, whatever
+// the signal cut short.
 int ReportResourceError()
 {
+    if (IsQuitSignalled())
+        return 0;
     if (IsResourceError()) {
         const std::string& message = GetResourceErrorMessage();
         ReportFailure(message.empty() ? UNNAMED_RESOURCE_ERROR : message);
@@ -229,7 +234,7 @@ bool ProgramStartUp(bool maintainer)
 EFramePass RunFramePass()
 {
     Root* root = Root::GetSingleton();
-    if (!s_startUpResult || !root->m_device->run())
+    if (!s_startUpResult || IsQuitSignalled() || !root->m_device->run())
         return EFP_QUIT;
 
     const unsigned now = Application()->GetTimer()->GetRealTime();
@@ -339,11 +344,18 @@ int GameMain(int argc, const char* const* argv)
         player.reset(new ScriptPlayer(options.scriptFile, std::move(actions)));
     }
 
+    // From the start: a signal may come while the device opens or the
+    // scripts run.
+    InstallQuitSignalHandlers();
+    lua_tinker::set_stop_request(IsQuitSignalled);
     if (!ProgramStartUp(options.editor))
         return -1;
     int status = 0;
     const bool startsElsewhere = !options.levelName.empty() || options.startState >= 0;
-    if (startsElsewhere && !StartInState(options.startState, options.levelName, error)) {
+    if (!s_startUpResult) {
+        // Nothing may run on a half-started program, whatever state was asked for.
+        status = ReportResourceError();
+    } else if (startsElsewhere && !StartInState(options.startState, options.levelName, error)) {
         std::fprintf(stderr, "game: cannot start in level '%s': %s\n", options.levelName.c_str(), error.c_str());
         status = EXIT_RUN_FAILED;
     } else {

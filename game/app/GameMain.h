@@ -50,11 +50,13 @@ void SetFixedFrameStep(bool fixed);
 // sounds are then mixed (unheard) by the game clock, not by the device.
 void SetFullSpeed(bool fullSpeed);
 
-// main(): 0 after a normal shut-down, -1 without a device, 1 when the run
-// asked for on the command line failed, 2 for a command line or script that
-// is wrong (then nothing starts), 3 when the game stopped on a resource error
-// or its start-up failed, after one line saying why (for a resource error,
-// the file and what is wrong with it). Options:
+// main(): 0 after a normal shut-down or one that SIGINT or SIGTERM asked for
+// (a second signal ends the process at once), -1 without a device, 1 when the
+// run asked for on the command line failed, 2 for a command line or script
+// that is wrong (then nothing starts), 3 when the game stopped on a resource
+// error or its start-up failed, after one line saying why (for a resource
+// error, the file and what is wrong with it); a failed start-up never goes on
+// into the state or level asked for. Options:
 //   --script FILE   play a run script (common/runtime/RunScript.h)
 //   --full-speed    with --script: no waiting between frames
 //   --level NAME    start in the named level of the level table

@@ -6,6 +6,7 @@
 // levels load at full speed, under a run script that only quits long after.
 
 #include "DamagedBytes.h"
+#include "EveryStart.h"
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
 
@@ -56,6 +57,12 @@ private:
 // A run script that does nothing but end the game long after any damaged
 // file has stopped it: with it the level loads at full speed.
 const char* const FULL_SPEED_SCRIPT = "quit.txt";
+// One that goes on from the splash to the main menu with a tap, as a player
+// starting the game plainly does, and ends long after.
+const char* const TO_THE_MENU_SCRIPT = "to_menu.txt";
+
+// No damage at all: the file is gone.
+const Damage missing;
 
 using test::cutInHalf;
 using test::emptied;
@@ -125,7 +132,7 @@ bool traces(const std::vector<std::string>& arguments)
 
 struct DamagedFile
 {
-    const char* name;
+    std::string name;
     std::string file;
     Damage damage;
     std::vector<std::string> arguments;
@@ -143,9 +150,14 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
     const EnglishLocale english;
     test::StagedGameData game;
     game.write(FULL_SPEED_SCRIPT, "at 60000 quit\n");
+    // The splash is up from 9075 ms on.
+    game.write(TO_THE_MENU_SCRIPT, "at 9500 down 0 240 160\nat 9600 up 0 240 160\nat 60000 quit\n");
     for (const DamagedFile& damaged : cases) {
         SCOPED_TRACE(damaged.name);
-        game.replace(damaged.file, damaged.damage(test::StagedGameData::original(damaged.file)));
+        if (damaged.damage)
+            game.replace(damaged.file, damaged.damage(test::StagedGameData::original(damaged.file)));
+        else
+            game.remove(damaged.file);
         const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
         game.restore(damaged.file);
         const std::string errors = run.errors.substr(0, 2000);
@@ -171,6 +183,9 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
 }
 
 const std::vector<std::string> LEVEL = {"--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT};
+const std::vector<std::string> PLAIN_TO_THE_MENU = {"--script", TO_THE_MENU_SCRIPT};
+const std::vector<std::string> MAIN_MENU = {"--state", "3", "--script", FULL_SPEED_SCRIPT};
+const std::vector<std::string> SPACE_RACE = {"--level", "space_1", "--script", FULL_SPEED_SCRIPT};
 
 } // namespace
 
@@ -220,6 +235,16 @@ TEST(DamagedDataRun, TheLanguageTableEndsTheStartNamingIt)
     });
 }
 
+// A start state or a level named on the command line never runs on a start
+// that failed.
+TEST(DamagedDataRun, TheLanguageTableEndsEveryWayOfStartingNamingIt)
+{
+    std::vector<DamagedFile> cases;
+    for (const std::vector<std::string>& start : test::everyStart("newScrapvale"))
+        cases.push_back({"cut, " + test::startName(start), "data/texts/menustr_en.bin", cutInHalf, start});
+    expectEachNamed(cases);
+}
+
 TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
 {
     const std::string actors = "data/level/scrapvale/actors.bin";
@@ -261,5 +286,69 @@ TEST(DamagedDataRun, APictureOfALevelEndsTheGameNamingThePictureNotItsUser)
         // Not the text effect's sprite.
         {"big font cut", "data/2d/font_big.png", cutInHalf, LEVEL},
         {"big font empty", "data/2d/font_big.png", emptied, LEVEL},
+    });
+}
+
+// The fonts: missing or damaged, a font or the picture it draws from ends
+// the game on the screen that first writes with it, started plainly (on to
+// the main menu) or in the menu, and no font without its sprite is drawn from.
+TEST(DamagedDataRun, TheMenuFontEndsTheGameNamingIt)
+{
+    const std::string font = "data/2d/font_m.bsprite";
+    const std::string picture = "data/2d/font_m.png";
+    expectEachNamed({
+        {"missing, plain", font, missing, PLAIN_TO_THE_MENU},
+        {"cut, plain", font, cutInHalf, PLAIN_TO_THE_MENU},
+        {"picture cut, plain", picture, cutInHalf, PLAIN_TO_THE_MENU},
+        {"missing, menu", font, missing, MAIN_MENU},
+        {"empty, menu", font, emptied, MAIN_MENU},
+        {"flipped, menu", font, flippedAfterHeader, MAIN_MENU},
+        {"picture cut, menu", picture, cutInHalf, MAIN_MENU},
+        {"picture missing, menu", picture, missing, MAIN_MENU},
+    });
+}
+
+// The splash's prompt and the tutorial's are written in it.
+TEST(DamagedDataRun, TheTitleFontEndsTheGameNamingIt)
+{
+    const std::string font = "data/2d/font_t.bsprite";
+    expectEachNamed({
+        {"missing, plain", font, missing, PLAIN_TO_THE_MENU},
+        {"cut, plain", font, cutInHalf, PLAIN_TO_THE_MENU},
+        {"picture cut, level", "data/2d/font_t.png", cutInHalf, LEVEL},
+        {"missing, level", font, missing, LEVEL},
+    });
+}
+
+// Loaded with the menu font whatever the language.
+TEST(DamagedDataRun, TheJapaneseFontEndsTheGameNamingIt)
+{
+    const std::string font = "data/2d/jpfont.bsprite";
+    expectEachNamed({
+        {"cut, plain", font, cutInHalf, PLAIN_TO_THE_MENU},
+        {"missing, menu", font, missing, MAIN_MENU},
+        {"picture cut, menu", "data/2d/jpfont.png", cutInHalf, MAIN_MENU},
+    });
+}
+
+// The button pictures the menu fonts write into their texts.
+TEST(DamagedDataRun, TheButtonPicturesEndTheGameNamingThem)
+{
+    const std::string sprite = "data/2d/botton.bsprite";
+    expectEachNamed({
+        {"cut, plain", sprite, cutInHalf, PLAIN_TO_THE_MENU},
+        {"cut, menu", sprite, cutInHalf, MAIN_MENU},
+        {"missing, menu", sprite, missing, MAIN_MENU},
+        {"picture missing, menu", "data/2d/botton.png", missing, MAIN_MENU},
+    });
+}
+
+TEST(DamagedDataRun, TheSpaceRaceDigitsEndTheRaceNamingThem)
+{
+    const std::string font = "data/2d/space_numbers.bsprite";
+    expectEachNamed({
+        {"missing", font, missing, SPACE_RACE},
+        {"cut", font, cutInHalf, SPACE_RACE},
+        {"picture cut", "data/2d/space_numbers.png", cutInHalf, SPACE_RACE},
     });
 }

@@ -6,10 +6,13 @@
 // game calls later. A level started by name traces its loading frames on
 // standard error first; the game's own line is the last.
 
+#include "EveryStart.h"
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
 
+#include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
+#include "states/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,8 @@ const char* const LEVEL_CONFIG = "data/level_config.lua";
 const char* const SOUND_CONFIG = "data/sound_config.lua";
 
 const std::string RAN_PAST = "ran past the limit of " + std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions";
+const std::string OUTLASTED =
+    "ran past the limit of " + std::to_string(lua_tinker::TIME_LIMIT_SECONDS) + " seconds of processor time";
 
 int writeChunk(lua_State*, const void* bytes, size_t size, void* chunk)
 {
@@ -150,5 +155,90 @@ TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsSc
          "line " + std::to_string(nextLine(game)) + ": `dog_params' " + RAN_PAST},
         {"the sound banks' count is gone", SOUND_CONFIG, appended(sounds, "GetSFXCount = nil\n"), level,
          "`GetSFXCount' is not a function"},
+    });
+}
+
+// A start state or a level named on the command line never runs on a start
+// whose scripts failed: the script is named however the game is started.
+TEST(DamagedScriptRun, AScriptOfTheStartEndsEveryWayOfStartingNamingIt)
+{
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    const struct
+    {
+        std::string what;
+        std::string file;
+        std::string bytes;
+        std::string report;
+    } damages[] = {
+        {"a syntax error", GAME_CONFIG, "local = 1\n" + test::StagedGameData::original(GAME_CONFIG),
+         "line 1: '<name>' expected near '='"},
+        {"the level table's entries failing", LEVEL_CONFIG,
+         appended(levels, "function GetLevelInfo(index) error('no entry ' .. index) end\n"),
+         "line " + std::to_string(nextLine(levels)) + ": no entry 1"},
+        {"empty", SOUND_CONFIG, "", "empty"},
+    };
+    std::vector<DamagedScript> cases;
+    for (const auto& damage : damages)
+        for (const std::vector<std::string>& start : test::everyStart("newScrapvale"))
+            cases.push_back({damage.file + " with " + damage.what + ", " + test::startName(start), damage.file,
+                             damage.bytes, start, damage.report});
+    expectEachEndsTheRunNamingTheScript(cases);
+}
+
+// The counts the game takes from the scripts are held to what it can take:
+// the levels to what the progress file can count, a level's foreground to its
+// kinds in its layers, a sound bank to the mixer's effect slots. A number past
+// that, below it, or no number at all is the script's error.
+TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
+{
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const auto levelCount = [&](const std::string& value) {
+        return appended(levels, "function GetLevelNumber() return " + value + " end\n");
+    };
+    const auto past = [](const char* function, const std::string& value, int most, int least = 0) {
+        return std::string("`") + function + "' returned " + value + ", not a whole number from " +
+               std::to_string(least) + " to " + std::to_string(most);
+    };
+    const int levelsMost = Game::MAX_LEVEL_COUNT;
+    const int foregroundMost = Game::MAX_FOREGROUND_COUNT;
+    const int bankMost = SDLAudioPlayer::SLOT_COUNT - 1;
+    const std::vector<std::string> lab = {"--level", "lab_01"};
+    const std::vector<std::string> menu = {"--state", "3"};
+    expectEachEndsTheRunNamingTheScript({
+        {"2^31-1 levels", LEVEL_CONFIG, levelCount("2147483647"), {}, past("GetLevelNumber", "2147483647", levelsMost, 1)},
+        {"one level past the most", LEVEL_CONFIG, levelCount(std::to_string(levelsMost + 1)), {},
+         past("GetLevelNumber", std::to_string(levelsMost + 1), levelsMost, 1)},
+        {"-5 levels", LEVEL_CONFIG, levelCount("-5"), {}, past("GetLevelNumber", "-5", levelsMost, 1)},
+        {"no level", LEVEL_CONFIG, levelCount("0"), {}, past("GetLevelNumber", "0", levelsMost, 1)},
+        {"a string of levels", LEVEL_CONFIG, levelCount("'28'"), {}, past("GetLevelNumber", "a string", levelsMost, 1)},
+        {"half a level", LEVEL_CONFIG, levelCount("27.5"), {}, past("GetLevelNumber", "27.5", levelsMost, 1)},
+        {"no level count", LEVEL_CONFIG, appended(levels, "GetLevelNumber = nil\n"), {},
+         "`GetLevelNumber' is not a function"},
+        {"2^31-1 foreground animations", LEVEL_CONFIG,
+         appended(levels, "function GetForegroundAnimNum(index) return 2147483647 end\n"), lab,
+         past("GetForegroundAnimNum", "2147483647", foregroundMost)},
+        {"-1 foreground animations", LEVEL_CONFIG,
+         appended(levels, "function GetForegroundAnimNum(index) return -1 end\n"), lab,
+         past("GetForegroundAnimNum", "-1", foregroundMost)},
+        {"2^31-1 sounds in a bank", SOUND_CONFIG,
+         appended(sounds, "function GetSFXCount(bank) return 2147483647 end\n"), lab,
+         past("GetSFXCount", "2147483647", bankMost)},
+        {"a string of sounds in a bank", SOUND_CONFIG,
+         appended(sounds, "function GetSFXCount(bank) return 'many' end\n"), menu,
+         past("GetSFXCount", "a string", bankMost)},
+    });
+}
+
+// A loop whose every instruction is slow stays far below the instruction
+// limit for minutes: the processor time stops it.
+TEST(DamagedScriptRun, AScriptOfTheStartThatOutlastsItsTimeEndsItNamingTheScript)
+{
+    const std::string slowLoop = "local long = string.rep('x', 100000)\n"
+                                 "local n = 0\n"
+                                 "while true do n = n + 1; local longer = long .. n end\n";
+    expectEachEndsTheRunNamingTheScript({
+        {"long strings built for ever", GAME_CONFIG, slowLoop + test::StagedGameData::original(GAME_CONFIG), {},
+         "line 3: " + OUTLASTED},
     });
 }

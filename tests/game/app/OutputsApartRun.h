@@ -25,6 +25,18 @@ struct ApartRun
     std::string out;
     std::string errors;
     bool timedOut = false;
+    // With a signal to send: whether it was sent, and how long the program
+    // took to end after it.
+    bool signalled = false;
+    std::chrono::duration<double> endedAfterSignal{0.0};
+};
+
+// A signal sent to the program once its standard error holds `line`: it is
+// known to be doing what the test wants interrupted.
+struct SignalOnLine
+{
+    std::string line;
+    int signal = 0;
 };
 
 // Runs the program in folder with the arguments; a run with a script goes at
@@ -41,7 +53,7 @@ struct Variable
 // may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
                              const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30),
-                             const std::vector<Variable>& environment = {})
+                             const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {})
 {
     if (std::find(arguments.begin(), arguments.end(), "--script") != arguments.end())
         arguments.insert(arguments.begin(), "--full-speed");
@@ -86,11 +98,17 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
     std::string* texts[2] = {&run.out, &run.errors};
     int openEnds = 2;
     const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
+    std::chrono::steady_clock::time_point signalledAt;
     char buffer[4096];
     while (openEnds > 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             run.timedOut = true;
             break;
+        }
+        if (interrupt.signal && !run.signalled && run.errors.find(interrupt.line) != std::string::npos) {
+            kill(pid, interrupt.signal);
+            run.signalled = true;
+            signalledAt = std::chrono::steady_clock::now();
         }
         if (poll(ends, 2, 100) <= 0)
             continue;
@@ -114,6 +132,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (run.signalled)
+        run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;

@@ -45,6 +45,8 @@ public:
         m_dir.write(file, bytes);
     }
 
+    void remove(const std::string& file) { std::filesystem::remove(m_dir.path(file)); }
+
     void restore(const std::string& file)
     {
         std::filesystem::remove(m_dir.path(file));

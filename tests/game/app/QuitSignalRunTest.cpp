@@ -1,0 +1,90 @@
+// SIGTERM and SIGINT end the game as a quit request does (status 0, nothing
+// said), within two seconds whatever it is doing: in the menus, while a
+// script of the start runs on and on, or while a level's actors are made.
+// The game is read from outside as a launcher reads it; each run is stopped
+// by the signal the moment its standard error shows it is where the test
+// wants it.
+
+#include "OutputsApartRun.h"
+#include "StagedGameData.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const GAME_CONFIG = "data/game_config.lua";
+
+// Far within the time a script may run, and far beyond the instruction
+// limit's pace: each turn copies a long string.
+const char* const SLOW_LOOP = "local long = string.rep('x', 100000)\n"
+                              "local n = 0\n"
+                              "while true do n = n + 1; local longer = long .. n end\n";
+
+const std::chrono::seconds MOST_AFTER_SIGNAL(2);
+
+struct Interrupted
+{
+    std::string what;
+    std::vector<std::string> arguments;
+    // Written on standard error once the game is where the signal must find it.
+    std::string mark;
+    int signal;
+};
+
+void expectEachEndsAsAQuit(test::StagedGameData& game, const std::vector<Interrupted>& cases)
+{
+    for (const Interrupted& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ApartRun run =
+            test::runGameApart(game.program(), c.arguments, game.root(), std::chrono::seconds(30), {}, {c.mark, c.signal});
+        const std::string errors = run.errors.substr(0, 2000);
+        ASSERT_TRUE(run.signalled) << "the game never showed " << c.mark << ": " << errors;
+        ASSERT_FALSE(run.timedOut) << errors;
+        EXPECT_LT(run.endedAfterSignal, MOST_AFTER_SIGNAL);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 0) << errors;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errors.find("game: "), std::string::npos) << errors;
+        EXPECT_EQ(run.errors.find("Assertion"), std::string::npos) << errors;
+    }
+}
+
+} // namespace
+
+TEST(QuitSignalRun, ASignalEndsTheStartWhileItsScriptRunsOnAndOn)
+{
+    test::StagedGameData game;
+    game.replace(GAME_CONFIG, std::string("io.stderr:write('running\\n')\n") + SLOW_LOOP +
+                                  test::StagedGameData::original(GAME_CONFIG));
+    expectEachEndsAsAQuit(game, {
+                                    {"SIGTERM", {}, "running\n", SIGTERM},
+                                    {"SIGINT", {}, "running\n", SIGINT},
+                                });
+}
+
+// The level's first dog asks for its tuning while the level loads.
+TEST(QuitSignalRun, ASignalEndsALevelWhileItsActorsAreMade)
+{
+    test::StagedGameData game;
+    game.replace(GAME_CONFIG, test::StagedGameData::original(GAME_CONFIG) +
+                                  "\nfunction dog_params()\nio.stderr:write('tuning\\n')\n" + SLOW_LOOP + "end\n");
+    expectEachEndsAsAQuit(game, {
+                                    {"SIGTERM", {"--level", "newScrapvale"}, "tuning\n", SIGTERM},
+                                });
+}
+
+// SDL's own handler would only post a quit event; the game's takes its place.
+TEST(QuitSignalRun, ASignalEndsTheMenus)
+{
+    test::StagedGameData game;
+    game.write("late.txt", "at 600000 quit\n");
+    expectEachEndsAsAQuit(game, {
+                                    {"SIGTERM", {"--state", "3", "--script", "late.txt"}, "music: ", SIGTERM},
+                                    {"SIGINT", {"--state", "3", "--script", "late.txt"}, "music: ", SIGINT},
+                                });
+}
