@@ -57,6 +57,13 @@ template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key,
     return ReadConfigValue<lua_tinker::table>(key, function);
 }
 
+double getConfigCount(const char* key, const char* function, int most)
+{
+    const ScriptCalls calls(GAME_CONFIG_SCRIPT);
+    const lua_tinker::returned_value value = ReadConfigValue<lua_tinker::returned_value>(key, function);
+    return HeldToRange(std::string("`") + function + "' gave " + key, value, 0, most, false);
+}
+
 template <> int GetMaxHPFromLua<int>(const char* key)
 {
     const float factor = MaxHPFactor();

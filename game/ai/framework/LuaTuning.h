@@ -22,6 +22,13 @@ template <> int getConfigValue<int>(const char* key, const char* function);
 template <> float getConfigValue<float>(const char* key, const char* function);
 template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function);
 
+// Field `key` of the table the function returns when it counts something the
+// game makes that many of, held to 0..most: anything else (past it, below 0,
+// no number) is an error of the script, reported as the binding reports one,
+// and reads as 0. A fraction is kept; a caller that wants a whole count
+// truncates it.
+double getConfigCount(const char* key, const char* function, int most);
+
 // A key of a tuning table and the class-wide float it sets.
 struct FloatTuningKey
 {

@@ -105,14 +105,15 @@ bool ExecuteLua(lua_State* state, const char* fileName)
     return lua_tinker::dobuffer(state, g_scriptBuffer, static_cast<unsigned>(count), fileName);
 }
 
-int HeldToRange(const char* function, const lua_tinker::returned_value& result, int least, int most)
+double HeldToRange(const std::string& source, const lua_tinker::returned_value& result, int least, int most,
+                   bool whole)
 {
     // A call that failed has been reported already.
     if (!L || lua_tinker::has_failed(L))
-        return 0;
+        return 0.0;
     const double number = result.number;
-    if (result.type == LUA_TNUMBER && number == std::floor(number) && number >= least && number <= most)
-        return static_cast<int>(number);
+    if (result.type == LUA_TNUMBER && (!whole || number == std::floor(number)) && number >= least && number <= most)
+        return number;
     char returned[64];
     if (result.type == LUA_TNUMBER && number != number)
         std::snprintf(returned, sizeof returned, "nan");
@@ -122,11 +123,10 @@ int HeldToRange(const char* function, const lua_tinker::returned_value& result, 
         std::snprintf(returned, sizeof returned, "nothing");
     else
         std::snprintf(returned, sizeof returned, "a %s", lua_typename(L, result.type));
-    char what[256];
-    std::snprintf(what, sizeof what, "`%s' returned %s, not a whole number from %d to %d", function, returned, least,
-                  most);
-    lua_tinker::detail::fail(L, nullptr, what);
-    return 0;
+    const std::string what = source + " " + returned + ", not a " + (whole ? "whole " : "") + "number from " +
+                             std::to_string(least) + " to " + std::to_string(most);
+    lua_tinker::detail::fail(L, nullptr, what.c_str());
+    return 0.0;
 }
 
 void ReleaseLua()

@@ -11,6 +11,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 // A script, rounded up to four bytes, must fit below this size.
 constexpr int MAX_SCRIPT_BUFFER = 0x20000;
 
@@ -52,18 +54,21 @@ private:
 
 void ReleaseLua();
 
-// A count or an index that the game takes from a script's function, held to
-// least..most, the most that the game can take. A result that is no whole
-// number in that range (past either end, a fraction, a string, nothing) is an
-// error of the script the ScriptCalls in force expects, reported as any other
-// ("`FUNCTION' returned WHAT, not a whole number from LEAST to MOST"); it
-// reads as 0, as does the result of a call that failed.
-int HeldToRange(const char* function, const lua_tinker::returned_value& result, int least, int most);
+// A count or an index that the game takes from a script, held to
+// least..most, the most that the game can take. A result that is not a number
+// in that range (past either end, a string, nothing; with `whole`, a fraction
+// too) is an error of the script the ScriptCalls in force expects, reported as
+// any other: "SOURCE WHAT, not a whole number from LEAST to MOST", where the
+// source says where it came from ("`GetLevelNumber' returned"). It reads as
+// 0, as does the result of a call that failed.
+double HeldToRange(const std::string& source, const lua_tinker::returned_value& result, int least, int most,
+                   bool whole = true);
 
 template <typename... A>
 int CallForNumberIn(int least, int most, const char* function, A... arguments)
 {
-    return HeldToRange(function, lua_tinker::call<lua_tinker::returned_value>(L, function, arguments...), least, most);
+    const lua_tinker::returned_value result = lua_tinker::call<lua_tinker::returned_value>(L, function, arguments...);
+    return static_cast<int>(HeldToRange(std::string("`") + function + "' returned", result, least, most));
 }
 
 // Calls a global function unprotected and stores its results through the

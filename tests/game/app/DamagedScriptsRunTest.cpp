@@ -10,6 +10,7 @@
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
 
+#include "ai/thorn/swarm/SwarmHatcher.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
 #include "states/Game.h"
@@ -187,8 +188,9 @@ TEST(DamagedScriptRun, AScriptOfTheStartEndsEveryWayOfStartingNamingIt)
 
 // The counts the game takes from the scripts are held to what it can take:
 // the levels to what the progress file can count, a level's foreground to its
-// kinds in its layers, a sound bank to the mixer's effect slots. A number past
-// that, below it, or no number at all is the script's error.
+// kinds in its layers, a sound bank to the mixer's effect slots, the swarms a
+// hatcher keeps to what a level can update. A number past that, below it, or
+// no number at all is the script's error.
 TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
 {
     const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
@@ -199,6 +201,11 @@ TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
     const auto past = [](const char* function, const std::string& value, int most, int least = 0) {
         return std::string("`") + function + "' returned " + value + ", not a whole number from " +
                std::to_string(least) + " to " + std::to_string(most);
+    };
+    const std::string tuning = test::StagedGameData::original(GAME_CONFIG);
+    const auto given = [](const char* function, const char* key, const char* value) {
+        return std::string("`") + function + "' gave " + key + " " + value + ", not a number from 0 to " +
+               std::to_string(SwarmHatcher::MOST_SWARMS);
     };
     const int levelsMost = Game::MAX_LEVEL_COUNT;
     const int foregroundMost = Game::MAX_FOREGROUND_COUNT;
@@ -224,6 +231,14 @@ TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
         {"2^31-1 sounds in a bank", SOUND_CONFIG,
          appended(sounds, "function GetSFXCount(bank) return 2147483647 end\n"), lab,
          past("GetSFXCount", "2147483647", bankMost)},
+        {"2^31-1 swarms for a wound", GAME_CONFIG,
+         appended(tuning, "function vulnus_params() return { VULNUS_INTERVAL = 2500, VULNUS_MAX_SWARM = 2147483647 } "
+                          "end\n"),
+         {"--level", "thorn_02"}, given("vulnus_params", "VULNUS_MAX_SWARM", "2147483647")},
+        {"-1 swarms for a honeycomb", GAME_CONFIG,
+         appended(tuning, "local honeycomb = honeycomb_params\n"
+                          "function honeycomb_params() local t = honeycomb(); t.HONEYCOMB_MAX_SWARM = -1; return t end\n"),
+         {"--level", "thorn_01"}, given("honeycomb_params", "HONEYCOMB_MAX_SWARM", "-1")},
         {"a string of sounds in a bank", SOUND_CONFIG,
          appended(sounds, "function GetSFXCount(bank) return 'many' end\n"), menu,
          past("GetSFXCount", "a string", bankMost)},

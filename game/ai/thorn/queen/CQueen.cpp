@@ -29,7 +29,7 @@ const char* const QUEEN_MAX_HP_KEY = "QUEEN";
 void ReadQueenTuning()
 {
     QUEEN_INTERVAL = getConfigValue<float>("QUEEN_INTERVAL", QUEEN_TUNING_TABLE);
-    QUEEN_MAX_SWARM = getConfigValue<int>("QUEEN_MAX_SWARM", QUEEN_TUNING_TABLE);
+    QUEEN_MAX_SWARM = static_cast<int>(getConfigCount("QUEEN_MAX_SWARM", QUEEN_TUNING_TABLE, SwarmHatcher::MOST_SWARMS));
     QUEEN_HURT_TIME = getConfigValue<float>("QUEEN_HURT_TIME", QUEEN_TUNING_TABLE);
     QUEEN_PREPARE_MIN = getConfigValue<float>("QUEEN_PREPARE_MIN", QUEEN_TUNING_TABLE);
     QUEEN_PREPARE_MAX = getConfigValue<float>("QUEEN_PREPARE_MAX", QUEEN_TUNING_TABLE);

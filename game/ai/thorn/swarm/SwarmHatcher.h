@@ -13,6 +13,10 @@ class CSwarm;
 // only revives them. A swarm is free while it is dead (CSwarm::IsDead).
 namespace SwarmHatcher {
 
+// The most swarms a hatcher keeps, whatever its tuning asks: each is an
+// actor of the level, updated and drawn every frame.
+constexpr int MOST_SWARMS = 16;
+
 // The pool resized to `count` entries (cut, or filled with nulls); a negative
 // count gives an empty pool.
 void SizePool(std::vector<CActor*>& pool, int count);

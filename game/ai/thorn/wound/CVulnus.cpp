@@ -24,7 +24,7 @@ const char* const VULNUS_MAX_HP_KEY = "VULNUS";
 void ReadVulnusTuning()
 {
     VULNUS_INTERVAL = getConfigValue<float>("VULNUS_INTERVAL", VULNUS_TUNING_TABLE);
-    VULNUS_MAX_SWARM = getConfigValue<int>("VULNUS_MAX_SWARM", VULNUS_TUNING_TABLE);
+    VULNUS_MAX_SWARM = static_cast<int>(getConfigCount("VULNUS_MAX_SWARM", VULNUS_TUNING_TABLE, SwarmHatcher::MOST_SWARMS));
 }
 
 } // namespace
