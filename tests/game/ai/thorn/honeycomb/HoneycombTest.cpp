@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 using test::MechanismHero;
@@ -122,13 +125,28 @@ TEST_F(Honeycomb, ItLoadsItsDeadSwarmsOnceAtItsSpawnPointFacingAsItsFlagsSay)
         delete s;
 }
 
-TEST_F(Honeycomb, ItsSwarmCountComesFromItsTableAndANegativeOneGivesNone)
+// A count below none or past what a level can update is the script's error:
+// without a sink to take it, the binding stops the program naming it.
+TEST_F(Honeycomb, ItsSwarmCountComesFromItsTableAndOneOutOfRangeStopsNamingIt)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* count : {"-3", "16.5"}) {
+        const std::string script = std::string("function honeycomb_params() return { HONEYCOMB_INTERVAL = 500,"
+                                               " HONEYCOMB_ATTACK_RANGE = 200, HONEYCOMB_MAX_SWARM = ") +
+                                   count + " } end";
+        EXPECT_DEATH(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                makeComb(false, script.c_str());
+            },
+            std::string("`honeycomb_params' gave HONEYCOMB_MAX_SWARM ") + count + ", not a number from 0 to " +
+                std::to_string(SwarmHatcher::MOST_SWARMS));
+    }
     const struct
     {
         float count;
         size_t swarms;
-    } cases[] = {{3.0f, 3}, {2.7f, 2}, {0.0f, 0}, {-3.0f, 0}};
+    } cases[] = {{3.0f, 3}, {2.7f, 2}, {0.0f, 0}};
     hero(X + 10.0f, static_cast<float>(Y));
     for (const auto& c : cases) {
         const std::string script = "function honeycomb_params() return { HONEYCOMB_INTERVAL = 500,"

@@ -4,11 +4,15 @@
 
 #include "ai/thorn/queen/CQueenStateIdle.h"
 #include "ai/thorn/queen/CQueenStateInit.h"
+#include "ai/thorn/swarm/SwarmHatcher.h"
 
 #include "game/ai/framework/GroundContacts.h"
 #include "game/ai/thorn/queen/QueenTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +47,24 @@ TEST_F(QueenTest, SheLoadsWithoutHPHerPoolOfDeadSwarmsAndEightVenomDropsAtHerSpa
     }
 }
 
-TEST_F(QueenTest, HerPoolHasQueenMaxSwarmEntriesAndNoneWhenItIsNegative)
+// A count below none or past what a level can update is the script's error:
+// without a sink to take it, the binding stops the program naming it.
+TEST_F(QueenTest, HerPoolHasQueenMaxSwarmEntriesAndACountOutOfRangeStopsNamingIt)
 {
-    const int sizes[][2] = {{3, 3}, {0, 0}, {-4, 0}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int count : {-4, SwarmHatcher::MOST_SWARMS + 1}) {
+        EXPECT_DEATH(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                lua_tinker::dostring(L, ("function queen_params() return { QUEEN_INTERVAL = 0, QUEEN_MAX_SWARM = " +
+                                         std::to_string(count) + " } end")
+                                            .c_str());
+                makeQueen();
+            },
+            "`queen_params' gave QUEEN_MAX_SWARM " + std::to_string(count) + ", not a number from 0 to " +
+                std::to_string(SwarmHatcher::MOST_SWARMS));
+    }
+    const int sizes[][2] = {{3, 3}, {0, 0}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(size[0]);
         lua_tinker::dostring(L, ("function queen_params() return { QUEEN_INTERVAL = 0, QUEEN_MAX_SWARM = " +

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 using test::MechanismHero;
@@ -121,8 +124,23 @@ TEST_F(Wound, ItLoadsOutOfPlayWithAVenomBlobAnEggAndItsDeadSwarms)
     EXPECT_DEATH(CVulnus::CastPointer(nullptr), "false");
 }
 
-TEST_F(Wound, ItsSwarmCountComesFromItsTableAndANegativeOneGivesNone)
+// A count below none or past what a level can update is the script's error:
+// without a sink to take it, the binding stops the program naming it.
+TEST_F(Wound, ItsSwarmCountComesFromItsTableAndOneOutOfRangeStopsNamingIt)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int count : {-3, SwarmHatcher::MOST_SWARMS + 1}) {
+        const std::string script = "function vulnus_params() return { VULNUS_INTERVAL = 500, VULNUS_MAX_SWARM = " +
+                                   std::to_string(count) + " } end";
+        EXPECT_DEATH(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                makeWound(false, script.c_str());
+            },
+            "`vulnus_params' gave VULNUS_MAX_SWARM " + std::to_string(count) + ", not a number from 0 to " +
+                std::to_string(SwarmHatcher::MOST_SWARMS));
+    }
+
     const struct
     {
         const char* script;
@@ -130,7 +148,6 @@ TEST_F(Wound, ItsSwarmCountComesFromItsTableAndANegativeOneGivesNone)
     } cases[] = {
         {"function vulnus_params() return { VULNUS_INTERVAL = 500, VULNUS_MAX_SWARM = 5 } end", 5},
         {"function vulnus_params() return { VULNUS_INTERVAL = 500, VULNUS_MAX_SWARM = 0 } end", 0},
-        {"function vulnus_params() return { VULNUS_INTERVAL = 500, VULNUS_MAX_SWARM = -3 } end", 0},
     };
     for (const auto& c : cases) {
         CVulnus* wound = makeWound(false, c.script);
