@@ -221,7 +221,10 @@ bool CApplication::StartUp()
         return false;
 
     Game::InitLevelInfo();
-    // A level table that failed offers no level to play or to start in.
+    // A level table that failed, or a level script without one, offers no
+    // level to play or to start in.
+    if (!IsResourceError() && Game::m_totalLevelNumber < 1)
+        SetResourceError(std::string(LEVEL_CONFIG_SCRIPT) + ": `" + Game::LEVEL_COUNT_FUNCTION + "' is not a function");
     if (IsResourceError())
         return false;
     Game::ReadOptionData();

@@ -147,6 +147,9 @@ public:
     // The most levels a level table may hold: the progress file counts them
     // in one byte.
     static constexpr int MAX_LEVEL_COUNT = 255;
+    // The level script's function that counts its levels; a script without
+    // it holds no level table.
+    static constexpr const char* LEVEL_COUNT_FUNCTION = "GetLevelNumber";
     // The most foreground animations a level may have: one of each of the
     // six kinds in each of the four layers.
     static constexpr int MAX_FOREGROUND_COUNT = 6 * 4;

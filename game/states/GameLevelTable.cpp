@@ -203,15 +203,12 @@ int Game::InitLevelInfo()
 {
     // A failing call names the level table, whoever asked for the level.
     const ScriptCalls calls(LEVEL_CONFIG_SCRIPT);
-    if (!L)
-        return 0;
-    // The start reads the table, and a state without it has failed there; a
-    // level entered on a state that never ran the level script (a table made
-    // by hand) reads nothing.
-    if (m_curLevelId >= 0 && !IsLuaFunction("GetLevelNumber"))
+    // A state that never ran the level script (a table made by hand) reads
+    // nothing; the start refuses a script without the table.
+    if (!L || !IsLuaFunction(LEVEL_COUNT_FUNCTION))
         return 0;
     // An empty table would leave the menus without a level to offer.
-    m_totalLevelNumber = CallForNumberIn(1, MAX_LEVEL_COUNT, "GetLevelNumber");
+    m_totalLevelNumber = CallForNumberIn(1, MAX_LEVEL_COUNT, LEVEL_COUNT_FUNCTION);
     if (m_curLevelId < 0) {
         if (!m_pAllLevelNames && m_totalLevelNumber > 0)
             ReadAllLevels();

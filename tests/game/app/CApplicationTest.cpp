@@ -126,7 +126,7 @@ protected:
     {
         if (Root::Instance())
             shutDown();
-        g_resourceError = false;
+        ClearResourceError();
         gSysLangNotSupport = false;
         gSingleStepEnabled = false;
         gStepForward = true;
@@ -201,13 +201,15 @@ TEST_F(Application, StartUpBringsEveryManagerUp)
     EXPECT_EQ(App->m_mediaPlayer, InGameMediaPlayer::Instance());
 }
 
-TEST_F(Application, ALevelScriptWithoutTheTableGivesNoLevels)
+// No level to play or to start in: the start fails naming the script.
+TEST_F(Application, ALevelScriptWithoutTheTableFailsTheStartNamingIt)
 {
     Dir.write("data/level_config.lua", "-- the levels come later\n");
-    startUp();
-    EXPECT_EQ(Game::m_totalLevelNumber, 0);
+    EXPECT_FALSE(App->StartUp());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/level_config.lua: `GetLevelNumber' is not a function");
     EXPECT_EQ(Game::m_pAllLevelNames, nullptr);
     EXPECT_EQ(Game::m_mainLevelCount, 0);
+    EXPECT_EQ(GSManager::Instance(), nullptr) << "no state was entered";
 }
 
 TEST_F(Application, TextLayersHangUnderTheSceneRoot)
@@ -620,9 +622,14 @@ TEST_F(Application, SavedOptionsComeBackOnTheNextRead)
 
 TEST_F(Application, AFailedWriteKeepsTheOldFileAndRaisesOneSaveError)
 {
-    // The notice's dialogs are drawn with the menu sprite.
+    // The notice's dialogs are drawn with the menu sprite, and written in the
+    // menu and title fonts (which come with the Japanese one and the button
+    // pictures).
     std::filesystem::create_directories(Dir.path("data/2d"));
-    for (const char* file : {"data/2d/menu_resource.bsprite", "data/2d/menu_resource.png"})
+    for (const char* file :
+         {"data/2d/menu_resource.bsprite", "data/2d/menu_resource.png", "data/2d/font_m.bsprite", "data/2d/font_m.png",
+          "data/2d/font_t.bsprite", "data/2d/font_t.png", "data/2d/jpfont.bsprite", "data/2d/jpfont.png",
+          "data/2d/botton.bsprite", "data/2d/botton.png"})
         std::filesystem::copy_file(std::string(GAME_DIR) + "/" + file, Dir.path(file));
     startUp();
     const std::string old = test::optionFile({100, 200, 0, 0, 500, 1, 1});
