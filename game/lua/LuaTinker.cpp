@@ -257,13 +257,14 @@ static_assert(INSTRUCTION_LIMIT % HOOK_STEP == 0, "the limit is reached on a hoo
 const char* const STOPPED = "stopped: the program is ending";
 
 // The limited run in progress: what it is called, for its report, the
-// instructions it has run and when its time is up. The states are used from
-// the main thread only.
+// instructions it has run and when its time is up, set on its first hook so
+// that the many short runs never read the clock. The states are used from the
+// main thread only.
 struct LimitedRun
 {
     const char* label = nullptr;
     long instructions = 0;
-    double deadline = 0.0;
+    double deadline = 0.0; // 0: not set yet
 };
 LimitedRun s_limitedRun;
 bool (*s_isStopRequested)() = nullptr;
@@ -300,7 +301,10 @@ void stopRunaway(lua_State* L, lua_Debug*)
     s_limitedRun.instructions += HOOK_STEP;
     if (s_limitedRun.instructions >= INSTRUCTION_LIMIT)
         raisePastLimit(L, INSTRUCTION_LIMIT, "instructions");
-    if (threadSeconds() >= s_limitedRun.deadline)
+    const double now = threadSeconds();
+    if (s_limitedRun.deadline == 0.0)
+        s_limitedRun.deadline = now + TIME_LIMIT_SECONDS;
+    else if (now >= s_limitedRun.deadline)
         raisePastLimit(L, TIME_LIMIT_SECONDS, "seconds of processor time");
 }
 
@@ -360,7 +364,7 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
     const LimitedRun previousRun = s_limitedRun;
     s_limitedRun.label = label;
     s_limitedRun.instructions = 0;
-    s_limitedRun.deadline = threadSeconds() + TIME_LIMIT_SECONDS;
+    s_limitedRun.deadline = 0.0;
     lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
     const int result = lua_pcall(L, argumentCount, resultCount, handler);
     lua_sethook(L, previousHook, previousMask, previousCount);

@@ -1,5 +1,5 @@
 // The real game started as a launcher starts it, on a copy of its data with
-// one file damaged, read from outside: it ends with status 3, by itself and
+// one file damaged or missing, read from outside: it ends with status 3, by itself and
 // not by a signal, with nothing on standard output and, on standard error,
 // one line "game: FILE: WHAT" that names the damaged file (not the sprite or
 // the record that used it) and what is wrong with it; no check fails. The
