@@ -67,6 +67,18 @@ TEST(QuitSignalRun, ASignalEndsTheStartWhileItsScriptRunsOnAndOn)
                                 });
 }
 
+// One call of Lua's library that runs on and on: no instruction of the
+// script comes to look at the request.
+TEST(QuitSignalRun, ASignalEndsTheStartWhileOneLibraryCallRunsOnAndOn)
+{
+    test::StagedGameData game;
+    // Each further 'a*' doubles the ways the matcher tries.
+    game.replace(GAME_CONFIG,
+                 "io.stderr:write('running\\n')\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\n" +
+                     test::StagedGameData::original(GAME_CONFIG));
+    expectEachEndsAsAQuit(game, {{"SIGTERM", {}, "running\n", SIGTERM}});
+}
+
 // The level's first dog asks for its tuning while the level loads.
 TEST(QuitSignalRun, ASignalEndsALevelWhileItsActorsAreMade)
 {
