@@ -137,7 +137,10 @@ void GSMainMenu::Enter()
     if (!LoadBackGround())
         SetResourceErrorOfLoad(faultMark, "the main menu's sprites");
     m_pOnlineIcon = new AnimObject2D();
-    m_pOnlineIcon->TryLoad(ONLINE_ICON_FILE, true);
+    // The menu plays on without the online button's picture, but says so.
+    const unsigned iconMark = LoadFault::Mark();
+    if (!m_pOnlineIcon->TryLoad(ONLINE_ICON_FILE, true))
+        LoadFault::Name(iconMark, ONLINE_ICON_FILE);
     PushState(new MSMainMenu());
 }
 

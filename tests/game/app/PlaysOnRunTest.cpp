@@ -107,6 +107,43 @@ TEST(PlaysOnRun, ADamagedSplashOrLegalPictureIsNamedOnceAndTheGamePlaysOn)
     EXPECT_GT(countIn(shown.get(), 0, 200, 480, 120, isBright), 100) << "the prompt";
 }
 
+// The main menu's online button without its picture: the menu plays on with
+// no button drawn, and names the file once a visit.
+TEST(PlaysOnRun, TheMenusOnlineButtonWithoutItsPictureIsNamedOnce)
+{
+    const std::string icon = "data/2d/lumora.png";
+    const std::string sprite = "data/2d/lumora.bsprite";
+    const struct {
+        const char* name;
+        std::string file;
+        std::function<std::string(std::string)> damage;
+    } cases[] = {
+        {"picture cut", icon, cutInHalf},
+        {"picture flipped", icon, flippedAfterHeader},
+        {"sprite missing", sprite, nullptr},
+    };
+    StagedGameData game;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.damage)
+            game.replace(c.file, c.damage(StagedGameData::original(c.file)));
+        else
+            std::filesystem::remove(game.root() + "/" + c.file);
+        game.write("run.txt", "at 1500 quit\n");
+        const ApartRun run = runGameApart(game.program(), {"--state", "3", "--script", "run.txt"}, game.root());
+        game.restore(c.file);
+
+        const std::string errors = run.errors.substr(0, 2000);
+        ASSERT_FALSE(run.timedOut) << errors;
+        ASSERT_EQ(run.signal, 0) << errors;
+        EXPECT_EQ(run.status, 0) << errors;
+        EXPECT_EQ(run.out, "");
+        const std::vector<std::string> lines = gameLines(run.errors);
+        ASSERT_EQ(lines.size(), 1u) << errors;
+        EXPECT_EQ(lines[0].rfind("game: " + c.file + ": ", 0), 0u) << lines[0];
+    }
+}
+
 // A best time below 0 (here -2^31 ms, once shown as "-35791:23") is none of
 // the game's: its card shows no time, as a level never finished does.
 TEST(PlaysOnRun, ABestTimeOutOfRangeShowsNoTimeOnItsCard)
