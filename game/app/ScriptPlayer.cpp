@@ -2,6 +2,9 @@
 
 #include "app/CApplication.h"
 #include "app/ScreenShot.h"
+#include "client/CLumoraobject.h"
+#include "client/app/CLumora.h"
+#include "client/screens/LumoraState.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -10,8 +13,14 @@
 #include "core/orientation.h"
 #include "device/SDLKeyCodes.h"
 #include "device/VuzDevice.h"
+#include "services/korvo/KorvoLogin.h"
+#include "services/korvo/KorvoMessage.h"
+#include "services/korvo/KorvoUser.h"
+#include "services/korvo/KorvoUserFriend.h"
 #include "states/GSLevel.h"
+#include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/GameState.h"
 #include "video/IVideoDriver.h"
 
 #include <SDL.h>
@@ -22,6 +31,61 @@
 namespace {
 
 unsigned GameClock() { return Root::GetSingleton()->m_application->GetTimer()->GetCurrentTime(); }
+unsigned RealClock() { return Root::GetSingleton()->m_application->GetTimer()->GetRealTime(); }
+
+// The game state on top; -1 for none.
+int GameStateShown()
+{
+    const GSManager* manager = GSManager::GetSingleton();
+    const GameState* state = manager ? manager->GetCurrentState() : nullptr;
+    return state ? static_cast<int>(state->GetStateId()) : -1;
+}
+
+// The online client's top screen (-1 while no client or screen runs), and
+// whether it still waits for something: a screen to come over it, or a reply
+// of the player service.
+struct OnlineScreen
+{
+    int kind = -1;
+    bool busy = false;
+};
+
+OnlineScreen OnlineScreenShown()
+{
+    OnlineScreen shown;
+    CLumora* client = g_pLumoraObj ? g_pLumoraObj->m_lumora : nullptr;
+    LumoraState* top = client ? client->GetCurState() : nullptr;
+    if (!top)
+        return shown;
+    shown.kind = top->State();
+    shown.busy = client->GetPendingInvitation() || client->GetPendingDisconnect();
+    const lumora::KorvoWebComponent* services[] = {LumoraState::m_gl_login, LumoraState::m_gl_message,
+                                                   LumoraState::m_gl_user, LumoraState::m_gl_userFriend};
+    for (const lumora::KorvoWebComponent* service : services)
+        shown.busy = shown.busy || (service && service->IsBusy());
+    return shown;
+}
+
+// A wait's condition in words, and what the game shows instead.
+std::string DescribeWait(const RunScriptAction& action)
+{
+    switch (action.condition) {
+    case RunScriptAction::GAME_STATE:
+        return "game state " + std::to_string(action.code) + "; the game is in state " +
+               std::to_string(GameStateShown());
+    case RunScriptAction::ONLINE_SCREEN: {
+        const OnlineScreen shown = OnlineScreenShown();
+        std::string now = shown.kind < 0 ? "no online screen is shown"
+                                         : "the online client shows screen " + std::to_string(shown.kind);
+        if (shown.kind >= 0 && shown.busy)
+            now += ", still waiting for a reply or a screen";
+        return "online screen " + std::to_string(action.code) + " at rest; " + now;
+    }
+    case RunScriptAction::FILE_EXISTS:
+        return "file " + action.file + ", which never appeared";
+    }
+    return std::string();
+}
 
 // The window pixel the device turns back into the logical point: the
 // driver's 2D orientation undone on the window. (Logical y 0 lies one past
@@ -101,7 +165,9 @@ ScriptPlayer::ScriptPlayer(const std::string& scriptFile, std::vector<RunScriptA
     : m_scriptFile(scriptFile), m_actions(std::move(actions)), m_next(0), m_framesAfterLast(0), m_ended(false)
 {
     for (RunScriptAction& action : m_actions) {
-        if (action.kind != RunScriptAction::SCREENSHOT)
+        const bool named = action.kind == RunScriptAction::SCREENSHOT ||
+                           (action.kind == RunScriptAction::WAIT && action.condition == RunScriptAction::FILE_EXISTS);
+        if (!named)
             continue;
         std::error_code ignored;
         const std::filesystem::path absolute = std::filesystem::absolute(action.file, ignored);
@@ -155,7 +221,10 @@ void ScriptPlayer::Play(bool frameDrawn)
     bool played = false;
     while (m_next < m_actions.size()) {
         const RunScriptAction& action = m_actions[m_next];
-        if (action.time > now || (action.kind == RunScriptAction::SCREENSHOT && !frameDrawn))
+        const bool needsFrame = action.kind == RunScriptAction::SCREENSHOT || action.kind == RunScriptAction::WAIT;
+        if (action.time + m_shift > now || (needsFrame && !frameDrawn))
+            return;
+        if (action.kind == RunScriptAction::WAIT && !Waited(action, now))
             return;
         ++m_next;
         played = true;
@@ -165,6 +234,47 @@ void ScriptPlayer::Play(bool frameDrawn)
     // The last inputs get a few frames to show.
     if (frameDrawn && !played && ++m_framesAfterLast >= GRACE_FRAMES)
         EndRun();
+}
+
+bool ScriptPlayer::Waited(const RunScriptAction& action, unsigned now)
+{
+    const unsigned realNow = RealClock();
+    if (!m_waiting) {
+        m_waiting = true;
+        m_waitStart = realNow;
+        m_heldFrames = 0;
+    }
+    if (ConditionHolds(action)) {
+        m_waiting = false;
+        // The actions after it count from now.
+        m_shift = now - action.time;
+        return true;
+    }
+    // The deadline is real time: what is awaited (a server, a peer) runs on
+    // it, not on the game clock.
+    if (realNow - m_waitStart >= action.deadline * 1000u) {
+        m_waiting = false;
+        Fail(action, "waited " + std::to_string(action.deadline) + " s for " + DescribeWait(action));
+    }
+    return false;
+}
+
+bool ScriptPlayer::ConditionHolds(const RunScriptAction& action)
+{
+    switch (action.condition) {
+    case RunScriptAction::GAME_STATE:
+        return GameStateShown() == action.code;
+    case RunScriptAction::ONLINE_SCREEN: {
+        const OnlineScreen shown = OnlineScreenShown();
+        m_heldFrames = shown.kind == action.code && !shown.busy ? m_heldFrames + 1 : 0;
+        return m_heldFrames >= ONLINE_REST_FRAMES;
+    }
+    case RunScriptAction::FILE_EXISTS: {
+        std::error_code ignored;
+        return std::filesystem::exists(action.file, ignored);
+    }
+    }
+    return false;
 }
 
 bool ScriptPlayer::PlayAction(const RunScriptAction& action)
@@ -198,6 +308,9 @@ bool ScriptPlayer::PlayAction(const RunScriptAction& action)
     case RunScriptAction::MOUSE:
         if (!PushMouse(action))
             return Fail(action, std::string("SDL took no event: ") + SDL_GetError());
+        return true;
+    case RunScriptAction::WAIT:
+        // Over by the time it is played.
         return true;
     }
     return true;

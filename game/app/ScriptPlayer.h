@@ -22,14 +22,19 @@ bool PushScriptFinger(const RunScriptAction& action);
 // Actions play in script order once the game clock has reached their time,
 // checked before the first frame and after each drawn frame, before it is
 // shown: a finger is seen by the next frame, a screenshot shows the frame just
-// drawn (one due before the first frame waits for it). After the last action
-// the run ends a few frames later unless the script quit; an action that
-// cannot be played ends it at once.
+// drawn (one due before the first frame waits for it). A wait holds the
+// script after each drawn frame until its condition holds, and the times
+// after it move on by as long as it held the script; its deadline counts on
+// the application's real-time clock. After the last action the run ends a
+// few frames later unless the script quit; an action that cannot be played,
+// or a wait past its deadline, ends it at once.
 class ScriptPlayer : public IFrameObserver
 {
 public:
     // Frames drawn after the last action before a script without quit ends.
     static constexpr int GRACE_FRAMES = 3;
+    // Drawn frames in a row on which the online client must be at rest.
+    static constexpr int ONLINE_REST_FRAMES = 3;
 
     // Relative screenshot names are taken from the current folder now, before
     // start-up changes it. scriptFile names the script in messages.
@@ -52,6 +57,9 @@ public:
 
 private:
     void Play(bool frameDrawn);
+    // After a drawn frame, the wait at m_next: true once it is over.
+    bool Waited(const RunScriptAction& action, unsigned now);
+    bool ConditionHolds(const RunScriptAction& action);
     bool PlayAction(const RunScriptAction& action);
     bool Fail(const RunScriptAction& action, const std::string& reason);
     void EndRun();
@@ -63,6 +71,13 @@ private:
     bool m_ended;
     // Time spent in the online client's frames, which the game clock misses.
     unsigned m_onlineTime = 0;
+    // How much later than written the actions play, by the waits so far.
+    unsigned long long m_shift = 0;
+    // The wait under way: whether it has begun, when by the real-time
+    // clock, and the frames in a row its condition has held.
+    bool m_waiting = false;
+    unsigned m_waitStart = 0;
+    int m_heldFrames = 0;
     // The on-screen pad over every frame, once the script shows it.
     std::unique_ptr<IPhonePad> m_pad;
     std::string m_error;

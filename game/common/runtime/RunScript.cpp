@@ -18,6 +18,9 @@ const unsigned MAX_FINGER = 255;
 const unsigned MAX_KEY_CODE = 255;
 // The engine's mouse event kinds, left press to a move.
 const unsigned MAX_MOUSE_KIND = 6;
+// A wait's deadline in seconds, and the states and screens it can name.
+const unsigned MAX_WAIT_SECONDS = 3600;
+const unsigned MAX_WAIT_NUMBER = 255;
 
 // Words of one line, split at spaces and tabs.
 class LineWords
@@ -110,6 +113,7 @@ private:
     bool ReadTilt(LineWords& words, RunScriptAction& action);
     bool ReadKey(LineWords& words, RunScriptAction& action);
     bool ReadMouse(LineWords& words, RunScriptAction& action);
+    bool ReadWait(LineWords& words, RunScriptAction& action);
     bool ReadPosition(const std::string& word, const char* axis, int size, int& out);
 
     std::vector<RunScriptAction>& m_actions;
@@ -151,6 +155,9 @@ bool ScriptReader::ReadLine(const std::string& line, int number)
             return false;
     } else if (name == "mouse") {
         if (!ReadMouse(words, action))
+            return false;
+    } else if (name == "wait") {
+        if (!ReadWait(words, action))
             return false;
     } else if (name == "quit") {
         action.kind = RunScriptAction::QUIT;
@@ -286,6 +293,36 @@ bool ScriptReader::ReadMouse(LineWords& words, RunScriptAction& action)
     action.code = static_cast<int>(value);
     return ReadPosition(x, "x", GetLogicScreenWidth(), action.x) &&
            ReadPosition(y, "y", GetLogicScreenHeight(), action.y);
+}
+
+bool ScriptReader::ReadWait(LineWords& words, RunScriptAction& action)
+{
+    action.kind = RunScriptAction::WAIT;
+    const std::string seconds = words.Next();
+    const std::string what = words.Next();
+    if (what.empty())
+        return Fail("wait needs <seconds> state|online|file <what>");
+    if (!ReadNumber(seconds, MAX_WAIT_SECONDS, action.deadline) || action.deadline == 0)
+        return Fail("'" + seconds + "' is not a deadline in seconds (1 to " + std::to_string(MAX_WAIT_SECONDS) + ")");
+    if (what == "file") {
+        action.condition = RunScriptAction::FILE_EXISTS;
+        action.file = words.Rest();
+        if (action.file.empty())
+            return Fail("wait for a file needs its name");
+        return true;
+    }
+    if (what != "state" && what != "online")
+        return Fail("a wait is for a state, an online screen or a file, not '" + what + "'");
+    action.condition = what == "state" ? RunScriptAction::GAME_STATE : RunScriptAction::ONLINE_SCREEN;
+    const std::string number = words.Next();
+    if (number.empty())
+        return Fail("wait for " + std::string(what == "state" ? "a state" : "an online screen") + " needs its number");
+    unsigned value = 0;
+    if (!ReadNumber(number, MAX_WAIT_NUMBER, value))
+        return Fail("'" + number + "' is not a" + (what == "state" ? " game state" : "n online screen") + " (0 to " +
+                    std::to_string(MAX_WAIT_NUMBER) + ")");
+    action.code = static_cast<int>(value);
+    return true;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // own, runs it frame by frame and removes it once it has ended; the engine's
 // GL state is restored and the game comes back on the main menu.
 
+#include "app/ScriptPlayer.h"
 #include "client/CLumoraobject.h"
 #include "client/app/CLumora.h"
 #include "client/files/LumoraTrophyFile.h"
@@ -21,12 +22,15 @@
 #include "TempDir.h"
 
 #include <GLES/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +127,37 @@ TEST_F(OnlineStateRun, TheFramesThatCreateAndRemoveTheClientShowNothing)
     EXPECT_EQ(shown.game, 0);
     EXPECT_EQ(nextFrame(), EFP_FRAME);
     EXPECT_EQ(shown.game, 1);
+}
+
+// A run script's wait for a screen of the client ends once the screen has
+// been shown at rest for three frames; one for another screen names the one
+// shown when its deadline passes.
+TEST_F(OnlineStateRun, ARunScriptWaitsForTheClientsScreenAtRest)
+{
+    const std::string shot = folder.path("signin.png");
+    std::vector<RunScriptAction> actions;
+    RunScriptError error;
+    ASSERT_TRUE(ParseRunScript("at 0 wait 60 online 4\nat 0 screenshot " + shot + "\nat 0 wait 1 online 3\n",
+                               actions, error));
+    ScriptPlayer player("test.run", std::move(actions));
+    player.Start();
+    ASSERT_EQ(RunFramePass(), EFP_FRAME);
+    SetFrameObserver(&player);
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LUMORA, nullptr, true);
+    ASSERT_EQ(nextFrame(), EFP_ONLINE_CREATED);
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+        EXPECT_EQ(std::filesystem::exists(shot), frame == 3) << frame;
+    }
+    const vuz::u32 start = now;
+    while (!player.HasFailed() && now - start < 2000)
+        ASSERT_EQ(nextFrame(), EFP_ONLINE_FRAME);
+    EXPECT_EQ(player.GetError(), "test.run:3: waited 1 s for online screen 3 at rest; the online client shows screen 4");
+    SetFrameObserver(nullptr);
+    // SDL outlives the device: the run's end may not wait in its queue for the next test.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
 }
 
 TEST_F(OnlineStateRun, AfterTheClientTheEnginesGLStateIsRestored)

@@ -4,6 +4,7 @@
 #include "common/input/TouchPad.h"
 #include "common/runtime/RunScript.h"
 #include "common/runtime/Root.h"
+#include "states/GSManager.h"
 #include "io/IReadFile.h"
 #include "video/CImageLoaderPng.h"
 #include "video/IImage.h"
@@ -210,6 +211,96 @@ TEST_F(ScriptPlayback, ScreenshotsShowTheFrameOnceTheClockReachesThem)
     EXPECT_EQ(picture->getDimension(), vuz::core::dimension2d<vuz::s32>(320, 480));
     picture->drop();
 }
+
+TEST_F(ScriptPlayback, AWaitHoldsTheScriptAndTheTimesAfterItCountFromWhenItsConditionHeld)
+{
+    test::TempDir dir;
+    const std::string mark = dir.path("marks/carol");
+    const std::string shot = dir.path("shot.png");
+    play("at 0 down 1 100 40\n"
+         "at 50 wait 60 file " + mark + "\n"
+         "at 150 up 1 100 40\n"
+         "at 200 screenshot " + shot + "\n");
+    struct Step
+    {
+        unsigned clock;    // the game clock after the frame
+        bool mark;         // the file is made before the frame
+        const char* queue; // what waits for the next frame
+        bool shot;
+    };
+    // The mark is there for the frame at 192: the lift, 100 ms after the
+    // wait, plays at 292, the picture at 342.
+    const Step steps[] = {
+        {60, false, "", false},  {93, false, "", false},        {126, false, "", false},
+        {159, false, "", false}, {192, true, "", false},        {225, false, "", false},
+        {258, false, "", false}, {291, false, "", false},       {324, false, "up 1 280,100", false},
+        {357, false, "", true},
+    };
+    for (const Step& step : steps) {
+        if (step.mark)
+            dir.write("marks/carol", "");
+        ASSERT_EQ(frame(), EFP_FRAME);
+        SCOPED_TRACE(step.clock);
+        ASSERT_EQ(gameClock(), step.clock);
+        EXPECT_EQ(queuedFingers(), step.queue);
+        EXPECT_EQ(std::filesystem::exists(shot), step.shot);
+    }
+    EXPECT_FALSE(player->HasFailed());
+}
+
+TEST_F(ScriptPlayback, AWaitForAGameStateEndsWhenTheStateIsOnTop)
+{
+    test::TempDir dir;
+    const std::string shot = dir.path("menu.png");
+    play("at 0 wait 60 state 3\nat 0 screenshot " + shot + "\n");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(frame(), EFP_FRAME);
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "the logo shows";
+    GSManager::GetSingleton()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+    ASSERT_EQ(frame(), EFP_FRAME);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(player->HasFailed());
+}
+
+struct DeadlineCase
+{
+    const char* name;
+    const char* condition;
+    const char* message; // after "waited 2 s for "
+};
+
+void PrintTo(const DeadlineCase& c, std::ostream* out) { *out << c.name; }
+
+class WaitDeadline : public ScriptPlayback, public ::testing::WithParamInterface<DeadlineCase>
+{
+};
+
+// What never comes ends the run once the deadline has passed on the real-time
+// clock, whatever the game clock did meanwhile.
+TEST_P(WaitDeadline, EndsTheRunNamingTheLineTheConditionAndWhatIsShown)
+{
+    test::TempDir dir;
+    const std::string condition = std::string(GetParam().condition) + (GetParam().name[0] == 'F' ? dir.path("x") : "");
+    play("at 0 pad\nat 10 wait 2 " + condition + "\nat 20 quit\n");
+    ASSERT_EQ(frame(), EFP_FRAME);
+    const vuz::u32 start = now;
+    while (!player->HasFailed() && now - start < 3000)
+        ASSERT_EQ(frame(), EFP_FRAME);
+    EXPECT_EQ(now - start, 2013u) << "the first frame past two seconds";
+    std::string message = std::string("test.run:2: waited 2 s for ") + GetParam().message;
+    const size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, dir.path("x"));
+    EXPECT_EQ(player->GetError(), message);
+    EXPECT_EQ(frame(), EFP_QUIT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, WaitDeadline,
+    ::testing::Values(DeadlineCase{"GameState", "state 8", "game state 8; the game is in state 0"},
+                      DeadlineCase{"OnlineScreen", "online 3", "online screen 3 at rest; no online screen is shown"},
+                      DeadlineCase{"File", "file ", "file %s, which never appeared"}),
+    [](const ::testing::TestParamInfo<DeadlineCase>& info) { return info.param.name; });
 
 TEST_F(ScriptPlayback, AnActionThatFailsNamesItsLineAndEndsTheRun)
 {

@@ -14,7 +14,9 @@ using Kind = RunScriptAction::Kind;
 // What a test compares of an action.
 std::string describe(const RunScriptAction& a)
 {
-    static const char* const NAMES[] = {"down", "move", "up", "pad", "screenshot", "quit", "tilt", "key", "mouse"};
+    static const char* const NAMES[] = {"down", "move", "up", "pad", "screenshot", "quit", "tilt", "key", "mouse",
+                                        "wait"};
+    static const char* const CONDITIONS[] = {"state", "online", "file"};
     std::string out = std::to_string(a.line) + ": at " + std::to_string(a.time) + " " + NAMES[a.kind];
     switch (a.kind) {
     case RunScriptAction::FINGER_DOWN:
@@ -30,6 +32,10 @@ std::string describe(const RunScriptAction& a)
         break;
     case RunScriptAction::MOUSE:
         out += " " + std::to_string(a.code) + " " + std::to_string(a.x) + " " + std::to_string(a.y);
+        break;
+    case RunScriptAction::WAIT:
+        out += " " + std::to_string(a.deadline) + " s " + CONDITIONS[a.condition] + " " +
+               (a.condition == RunScriptAction::FILE_EXISTS ? "[" + a.file + "]" : std::to_string(a.code));
         break;
     default:
         break;
@@ -87,6 +93,20 @@ TEST(RunScript, ReadsKeysAndTheMouse)
                              }));
 }
 
+TEST(RunScript, ReadsWaitsForAStateAScreenOrAFile)
+{
+    const std::string script = "at 0 wait 60 state 3\n"
+                               "at 0 wait 1 online 10\n"
+                               "at 300 wait 3600 file  marks/carol greeted \n"
+                               "at 300 down 0 1 2";
+    EXPECT_EQ(parse(script), (std::vector<std::string>{
+                                 "1: at 0 wait 60 s state 3",
+                                 "2: at 0 wait 1 s online 10",
+                                 "3: at 300 wait 3600 s file [marks/carol greeted]",
+                                 "4: at 300 down 0 1 2",
+                             }));
+}
+
 TEST(RunScript, EmptyScriptsHaveNoActions)
 {
     for (const char* text : {"", "\n\n", "# nothing\n  \t\n"})
@@ -139,6 +159,19 @@ TEST(RunScript, FaultsNameTheirLine)
         {"at 10 mouse 4 1", 1, "mouse needs <kind> <x> <y>"},
         {"at 10 mouse 7 1 1", 1, "'7' is not a mouse event kind (0 to 6)"},
         {"at 10 mouse 4 480 1", 1, "x '480' is not a pixel of the screen (0 to 479)"},
+        {"at 10 wait", 1, "wait needs <seconds> state|online|file <what>"},
+        {"at 10 wait 60", 1, "wait needs <seconds> state|online|file <what>"},
+        {"at 10 wait state 3", 1, "'state' is not a deadline in seconds (1 to 3600)"},
+        {"at 10 wait 0 state 3", 1, "'0' is not a deadline in seconds (1 to 3600)"},
+        {"at 10 wait 3601 state 3", 1, "'3601' is not a deadline in seconds (1 to 3600)"},
+        {"at 10 wait 60 screen 3", 1, "a wait is for a state, an online screen or a file, not 'screen'"},
+        {"at 10 wait 60 state", 1, "wait for a state needs its number"},
+        {"at 10 wait 60 online", 1, "wait for an online screen needs its number"},
+        {"at 10 wait 60 state -1", 1, "'-1' is not a game state (0 to 255)"},
+        {"at 10 wait 60 online 256", 1, "'256' is not an online screen (0 to 255)"},
+        {"at 10 wait 60 state 3 4", 1, "unexpected '4' after the wait"},
+        {"at 10 wait 60 file", 1, "wait for a file needs its name"},
+        {"at 10 wait 60 file \t ", 1, "wait for a file needs its name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
