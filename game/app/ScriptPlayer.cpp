@@ -13,6 +13,7 @@
 #include "core/orientation.h"
 #include "device/SDLKeyCodes.h"
 #include "device/VuzDevice.h"
+#include "services/chat/KorvoChat.h"
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
@@ -25,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -41,11 +43,13 @@ int GameStateShown()
     return state ? static_cast<int>(state->GetStateId()) : -1;
 }
 
-// The online client's top screen (-1 while no client or screen runs), and
-// whether it still waits for something: a screen to come over it, or a reply
-// of the player service.
+// The online client's top screen (null while no client runs) and its kind,
+// and whether the client still waits for something: a screen to come over
+// it, a reply of the player service, or the chat server's answer to a room's
+// join.
 struct OnlineScreen
 {
+    const LumoraState* screen = nullptr;
     int kind = -1;
     bool busy = false;
 };
@@ -57,8 +61,10 @@ OnlineScreen OnlineScreenShown()
     LumoraState* top = client ? client->GetCurState() : nullptr;
     if (!top)
         return shown;
+    shown.screen = top;
     shown.kind = top->State();
-    shown.busy = client->GetPendingInvitation() || client->GetPendingDisconnect();
+    shown.busy = client->GetPendingInvitation() || client->GetPendingDisconnect() ||
+                 (LumoraState::m_gl_chat && LumoraState::m_gl_chat->IsRoomPending());
     const lumora::KorvoWebComponent* services[] = {LumoraState::m_gl_login, LumoraState::m_gl_message,
                                                    LumoraState::m_gl_user, LumoraState::m_gl_userFriend};
     for (const lumora::KorvoWebComponent* service : services)
@@ -217,6 +223,8 @@ void ScriptPlayer::Play(bool frameDrawn)
 {
     if (m_ended)
         return;
+    if (frameDrawn)
+        WatchOnlineScreen();
     const unsigned now = GameClock() + m_onlineTime;
     bool played = false;
     while (m_next < m_actions.size()) {
@@ -242,12 +250,14 @@ bool ScriptPlayer::Waited(const RunScriptAction& action, unsigned now)
     if (!m_waiting) {
         m_waiting = true;
         m_waitStart = realNow;
-        m_heldFrames = 0;
+        m_waitStartClock = now;
     }
     if (ConditionHolds(action)) {
         m_waiting = false;
-        // The actions after it count from now.
-        m_shift = now - action.time;
+        // The actions after it play as much later as it held them.
+        const unsigned held = now - m_waitStartClock;
+        m_shift += held;
+        std::fprintf(stderr, "wait: line %d held the script %u ms, until %u\n", action.line, held, now);
         return true;
     }
     // The deadline is real time: what is awaited (a server, a peer) runs on
@@ -259,16 +269,24 @@ bool ScriptPlayer::Waited(const RunScriptAction& action, unsigned now)
     return false;
 }
 
-bool ScriptPlayer::ConditionHolds(const RunScriptAction& action)
+void ScriptPlayer::WatchOnlineScreen()
+{
+    const OnlineScreen shown = OnlineScreenShown();
+    if (!shown.screen || shown.busy)
+        m_restFrames = 0;
+    else
+        m_restFrames = shown.screen == m_onlineScreen ? m_restFrames + 1 : 1;
+    m_onlineScreen = shown.screen;
+    m_onlineKind = shown.kind;
+}
+
+bool ScriptPlayer::ConditionHolds(const RunScriptAction& action) const
 {
     switch (action.condition) {
     case RunScriptAction::GAME_STATE:
         return GameStateShown() == action.code;
-    case RunScriptAction::ONLINE_SCREEN: {
-        const OnlineScreen shown = OnlineScreenShown();
-        m_heldFrames = shown.kind == action.code && !shown.busy ? m_heldFrames + 1 : 0;
-        return m_heldFrames >= ONLINE_REST_FRAMES;
-    }
+    case RunScriptAction::ONLINE_SCREEN:
+        return m_onlineKind == action.code && m_restFrames >= ONLINE_REST_FRAMES;
     case RunScriptAction::FILE_EXISTS: {
         std::error_code ignored;
         return std::filesystem::exists(action.file, ignored);

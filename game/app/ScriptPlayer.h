@@ -8,6 +8,7 @@
 #include <vector>
 
 class IPhonePad;
+class LumoraState;
 
 // A finger action (down, move or up) as the phone's SDL reports one: a
 // left-button mouse event whose device field is the finger, at the window
@@ -23,9 +24,10 @@ bool PushScriptFinger(const RunScriptAction& action);
 // checked before the first frame and after each drawn frame, before it is
 // shown: a finger is seen by the next frame, a screenshot shows the frame just
 // drawn (one due before the first frame waits for it). A wait holds the
-// script after each drawn frame until its condition holds, and the times
-// after it move on by as long as it held the script; its deadline counts on
-// the application's real-time clock. After the last action the run ends a
+// script from the first drawn frame it is due on until a drawn frame on which
+// its condition holds, and the times after it move on by as long as it held
+// the script (not at all when the condition held at once); its deadline
+// counts on the application's real-time clock. After the last action the run ends a
 // few frames later unless the script quit; an action that cannot be played,
 // or a wait past its deadline, ends it at once.
 class ScriptPlayer : public IFrameObserver
@@ -59,7 +61,9 @@ private:
     void Play(bool frameDrawn);
     // After a drawn frame, the wait at m_next: true once it is over.
     bool Waited(const RunScriptAction& action, unsigned now);
-    bool ConditionHolds(const RunScriptAction& action);
+    bool ConditionHolds(const RunScriptAction& action) const;
+    // After each drawn frame: how long the online client's screen has been at rest.
+    void WatchOnlineScreen();
     bool PlayAction(const RunScriptAction& action);
     bool Fail(const RunScriptAction& action, const std::string& reason);
     void EndRun();
@@ -73,11 +77,16 @@ private:
     unsigned m_onlineTime = 0;
     // How much later than written the actions play, by the waits so far.
     unsigned long long m_shift = 0;
-    // The wait under way: whether it has begun, when by the real-time
-    // clock, and the frames in a row its condition has held.
+    // The wait under way: whether it has begun, and when, by the real-time
+    // clock and by the script's clock.
     bool m_waiting = false;
     unsigned m_waitStart = 0;
-    int m_heldFrames = 0;
+    unsigned m_waitStartClock = 0;
+    // The online client's screen on the last drawn frame (null for none), its
+    // kind, and the drawn frames in a row that screen has been shown at rest.
+    const LumoraState* m_onlineScreen = nullptr;
+    int m_onlineKind = -1;
+    int m_restFrames = 0;
     // The on-screen pad over every frame, once the script shows it.
     std::unique_ptr<IPhonePad> m_pad;
     std::string m_error;

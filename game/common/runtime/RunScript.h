@@ -45,8 +45,9 @@
 //                                    took, or a mark a peer of the test wrote
 //
 // From <ms> on, the script plays nothing more until the condition holds on a
-// drawn frame; the times after it then count from that moment (an action at
-// <t> plays t - ms after it). <s> is the deadline in seconds of real time,
+// drawn frame; the actions after it then play as much later as it held them
+// (not at all later when the condition already held at <ms>, so a quiet run
+// keeps its times). <s> is the deadline in seconds of real time,
 // 1 to 3600 (what is awaited runs on real time, not on the game clock): a
 // wait still unmet by then ends the run with status 1, naming the script's
 // line, the condition and what the game shows instead.

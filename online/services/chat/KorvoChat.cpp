@@ -290,6 +290,12 @@ void KorvoChat::RemoveRoom(KorvoChatRoom* room)
                       m_lostRooms.end());
 }
 
+bool KorvoChat::IsRoomPending() const
+{
+    return !m_lostRooms.empty() ||
+           std::any_of(m_rooms.begin(), m_rooms.end(), [](const KorvoChatRoom* room) { return room->IsJoinPending(); });
+}
+
 bool KorvoChat::HoldsRoom(const KorvoChatRoom* room) const
 {
     return std::find(m_rooms.begin(), m_rooms.end(), room) != m_rooms.end();

@@ -228,12 +228,13 @@ TEST_F(ScriptPlayback, AWaitHoldsTheScriptAndTheTimesAfterItCountFromWhenItsCond
         const char* queue; // what waits for the next frame
         bool shot;
     };
-    // The mark is there for the frame at 192: the lift, 100 ms after the
-    // wait, plays at 292, the picture at 342.
+    // The wait, due from the frame at 60, holds the script until the frame
+    // at 192 finds the mark: the lift plays 132 ms later than written, at
+    // 282, the picture at 332.
     const Step steps[] = {
-        {60, false, "", false},  {93, false, "", false},        {126, false, "", false},
-        {159, false, "", false}, {192, true, "", false},        {225, false, "", false},
-        {258, false, "", false}, {291, false, "", false},       {324, false, "up 1 280,100", false},
+        {60, false, "", false},  {93, false, "", false},  {126, false, "", false},
+        {159, false, "", false}, {192, true, "", false},  {225, false, "", false},
+        {258, false, "", false}, {291, false, "up 1 280,100", false}, {324, false, "", false},
         {357, false, "", true},
     };
     for (const Step& step : steps) {

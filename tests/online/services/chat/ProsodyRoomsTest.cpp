@@ -22,11 +22,14 @@ protected:
     // Alice opens her own room and waits until the service has made it.
     std::unique_ptr<lumora::KorvoChatRoom> openAlicesRoom(ChatUser& alice)
     {
+        EXPECT_FALSE(alice.chat.IsRoomPending());
         std::unique_ptr<lumora::KorvoChatRoom> room(alice.chat.CreateChatRoom("1-Alice", "Alice"));
+        EXPECT_TRUE(alice.chat.IsRoomPending()) << "the join is out";
         EXPECT_TRUE(pumpUntil({&alice}, [&] {
             return alice.saw(std::string("ChatRoomConfigResult ") + ROOM + " ok") &&
                    alice.saw(std::string("ChatRoomPresence ") + ROOM + "|Alice 1");
         }));
+        EXPECT_FALSE(alice.chat.IsRoomPending()) << "the room answered";
         return room;
     }
 };
