@@ -5,6 +5,7 @@
 #include "client/CLumoraobject.h"
 #include "client/app/CLumora.h"
 #include "client/screens/LumoraState.h"
+#include "client/screens/LumoraStateChatInvitation.h"
 #include "common/input/IPhonePad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,8 @@ struct OnlineScreen
     const LumoraState* screen = nullptr;
     int kind = -1;
     bool busy = false;
+    // What it waits for, in words.
+    std::string awaited;
 };
 
 OnlineScreen OnlineScreenShown()
@@ -63,12 +67,21 @@ OnlineScreen OnlineScreenShown()
         return shown;
     shown.screen = top;
     shown.kind = top->State();
-    shown.busy = client->GetPendingInvitation() || client->GetPendingDisconnect() ||
-                 (LumoraState::m_gl_chat && LumoraState::m_gl_chat->IsRoomPending());
+    std::vector<std::string> awaited;
+    // The invitation screen stays the pending one while it is shown.
+    const LumoraState* invitation = client->GetPendingInvitation();
+    if ((invitation && invitation != top) || client->GetPendingDisconnect())
+        awaited.push_back("a screen to come over it");
+    if (LumoraState::m_gl_chat && LumoraState::m_gl_chat->IsRoomPending())
+        awaited.push_back("a chat room's answer");
     const lumora::KorvoWebComponent* services[] = {LumoraState::m_gl_login, LumoraState::m_gl_message,
                                                    LumoraState::m_gl_user, LumoraState::m_gl_userFriend};
     for (const lumora::KorvoWebComponent* service : services)
-        shown.busy = shown.busy || (service && service->IsBusy());
+        if (service && service->IsBusy())
+            awaited.push_back("the reply to request " + std::to_string(service->GetRequestId()));
+    shown.busy = !awaited.empty();
+    for (const std::string& what : awaited)
+        shown.awaited += (shown.awaited.empty() ? "" : ", ") + what;
     return shown;
 }
 
@@ -84,7 +97,7 @@ std::string DescribeWait(const RunScriptAction& action)
         std::string now = shown.kind < 0 ? "no online screen is shown"
                                          : "the online client shows screen " + std::to_string(shown.kind);
         if (shown.kind >= 0 && shown.busy)
-            now += ", still waiting for a reply or a screen";
+            now += ", still waiting for " + shown.awaited;
         return "online screen " + std::to_string(action.code) + " at rest; " + now;
     }
     case RunScriptAction::FILE_EXISTS:

@@ -7,6 +7,7 @@
 // are left in the tests' output folder to be looked at.
 
 #include "client/app/CLumora.h"
+#include "ChatPeer.h"
 #include "OnlineRunSupport.h"
 #include "ScriptedRunSupport.h"
 #include "TempDir.h"
@@ -49,48 +50,62 @@ const char* const CHAT_HOST = "127.0.0.8";
 // bob and carol, whose picture the chat fetches.
 const std::string CHAT_STORE = "{" + bobAndCarolAccounts() + "}";
 
-// Carol, from the test's side: she waits in bob's first room, greets him
-// in colour 5 when he comes, invites him to her own room once he has
-// spoken, says a few lines there in colour 1 once he is in it, puts him
-// out of it, and stops the server.
-class Carol
+// Carol, from the test's side, step by step on what she hears and what the
+// run shows: she waits in bob's first room, greets him in colour 5 when he
+// comes, and once the chat with his answer has been pictured invites him to
+// her own room. There she says a few lines in colour 1 once he is in it,
+// puts him out of it, and stops the server once the run has tapped away the
+// box that tells him so. Her marks let the run follow her.
+class Carol : public ChatPeer
 {
 public:
     explicit Carol(ProsodyServer& server) : m_server(server) {}
 
+    // Marks, in the run's folder.
+    static constexpr const char* IN_ROOM = "carol_in_room";
+    static constexpr const char* GREETED = "carol_greeted";
+    static constexpr const char* HEARD_BOB = "carol_heard_bob";
+    static constexpr const char* PUT_BOB_OUT = "carol_put_bob_out";
+    // A picture the run takes once it has tapped away the box, in its folder.
+    static constexpr const char* BOX_GONE = "box_gone.png";
+
     void run()
     {
-        // oconf.bar of the run's folder, the working folder by now.
-        m_chat.LoadConfig();
-        m_chat.RegisterChatObserver(&m_events);
-        m_chat.RegisterChatRoomObserver(&m_rooms);
-        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1 || !waitFor("ChatConnected"))
+        if (!signIn("carol"))
             return;
-        std::unique_ptr<lumora::KorvoChatRoom> bobs(m_chat.CreateChatRoom("1-bob", "carol"));
-        if (!waitFor("ChatRoomPresence 1-bob@conference.localhost|bob 1", 40000))
+        std::unique_ptr<lumora::KorvoChatRoom> bobs(chat().CreateChatRoom("1-bob", "carol"));
+        if (!waitForCall("ChatRoomPresence 1-bob@conference.localhost|carol 1"))
             return;
-        pump(800);
+        mark(IN_ROOM);
+        if (!waitForCall("ChatRoomPresence 1-bob@conference.localhost|bob 1"))
+            return;
         bobs->SendChatMessage("\\5\\Hello Bob!");
-        if (!waitFor("ChatRoomMessage 1-bob@conference.localhost|bob|\\3\\hi", 40000))
+        // Her own line back from the room: bob's went out with it.
+        if (!waitForCall("ChatRoomMessage 1-bob@conference.localhost|carol|\\5\\Hello Bob!"))
             return;
-        // Time for the chat's picture before the invitation covers it.
-        pump(4000);
-        std::unique_ptr<lumora::KorvoChatRoom> own(m_chat.CreateChatRoom("1-carol", "Carol"));
-        if (!waitFor("ChatRoomConfigResult 1-carol@conference.localhost ok"))
+        mark(GREETED);
+        if (!waitForCall("ChatRoomMessage 1-bob@conference.localhost|bob|\\3\\hi"))
+            return;
+        mark(HEARD_BOB);
+        // The invitation covers the chat: it comes once the chat is pictured.
+        if (!waitForFile(TempDir::outputDir() + "/online_chat.png"))
+            return;
+        std::unique_ptr<lumora::KorvoChatRoom> own(chat().CreateChatRoom("1-carol", "Carol"));
+        if (!waitForCall("ChatRoomConfigResult 1-carol@conference.localhost ok"))
             return;
         own->Invite("bob", "Come and chat with me!", "Carol");
-        if (!waitFor("ChatRoomPresence 1-carol@conference.localhost|bob 1", 40000))
+        if (!waitForCall("ChatRoomPresence 1-carol@conference.localhost|bob 1"))
             return;
         // Enough lines that the room scrolls: the last line, the one the
         // lost server adds, then stands below the disconnect box.
-        pump(800);
-        for (const char* line : {"\\1\\Welcome to my room!", "\\1\\It is quieter here.", "\\1\\Shall we race later?"}) {
+        for (const char* line : {"\\1\\Welcome to my room!", "\\1\\It is quieter here.", "\\1\\Shall we race later?"})
             own->SendChatMessage(line);
-            pump(300);
-        }
-        pump(1000);
         own->GetRoom()->kick("bob", "Too loud, sorry!");
-        pump(4000);
+        if (!waitForCall("ChatRoomPresence 1-carol@conference.localhost|bob 5"))
+            return;
+        mark(PUT_BOB_OUT);
+        if (!waitForFile(BOX_GONE))
+            return;
         m_server.stop();
         finished = true;
     }
@@ -98,30 +113,7 @@ public:
     std::atomic<bool> finished{false};
 
 private:
-    bool seen(const std::string& call) const
-    {
-        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
-            if (std::find(calls->begin(), calls->end(), call) != calls->end())
-                return true;
-        return false;
-    }
-    bool waitFor(const std::string& call, int ms = 10000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            m_chat.Update();
-            if (seen(call))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void pump(int ms) { waitFor("-", ms); }
-
     ProsodyServer& m_server;
-    lumora::KorvoChat m_chat;
-    RecordingObserver m_events;
-    RecordingObserver m_rooms;
 };
 
 TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
@@ -137,33 +129,46 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, CHAT_HOST, {"--store", dir.path("store.json")}));
 
+    const std::vector<std::string> pictures = {"online_menu_notice.png", "online_menu.png",
+                                               "online_chat_colors.png", "online_chat.png",
+                                               "online_chat_invitation.png", "online_chat_removed.png",
+                                               "online_chat_lost.png"};
+    removePictures(pictures);
     // Carol's facade reads oconf.bar from the working folder.
     Carol carol(prosody);
     {
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(dir.root());
         std::thread carolsSide([&] { carol.run(); });
-        const std::vector<std::string> pictures = {"online_menu_notice.png", "online_menu.png",
-                                                   "online_chat_colors.png", "online_chat.png",
-                                                   "online_chat_invitation.png", "online_chat_removed.png",
-                                                   "online_chat_lost.png"};
-        removePictures(pictures);
+        // Each step that follows carol or the server waits for it: the chat
+        // tile once she is in bob's room, the colours once her greeting is
+        // there, the chat's picture a second after she heard bob (his own
+        // line comes back with hers), the removal once she has put him out,
+        // and the lost server's box, which she brings once the run has
+        // tapped the removal away.
+        const int CHAT = LumoraState::STATE_CHAT;
         const std::string script =
-            tap(1500, CORNER) + shotAt(6000, "online_menu_notice.png") + tap(6300, OUTSIDE_NOTICE) +
-            shotAt(7500, "online_menu.png") + tap(8000, CHAT_TILE) + tap(10000, COLOR_BUTTON) +
-            shotAt(11000, "online_chat_colors.png") + tap(11300, THIRD_COLOR) + tap(12300, TYPE_LINE) +
-            typed(13300, "hi") + tap(14300, DONE_KEY) + shotAt(16500, "online_chat.png") +
-            shotAt(20500, "online_chat_invitation.png") + tap(21000, ACCEPT) +
-            shotAt(26000, "online_chat_removed.png") + tap(26500, ANYWHERE) + shotAt(31000, "online_chat_lost.png") +
-            tap(31500, ANYWHERE) + tap(33000, BACK) + shotAt(35000, "online_chat_end.png");
+            tap(1500, CORNER) + waitOnline(6000, LumoraState::STATE_MENU) + shotAt(6000, "online_menu_notice.png") +
+            tap(6300, OUTSIDE_NOTICE) + shotAt(7500, "online_menu.png") + waitFile(8000, Carol::IN_ROOM) +
+            tap(8000, CHAT_TILE) + waitFile(10000, Carol::GREETED) + waitOnline(10000, CHAT) +
+            tap(10000, COLOR_BUTTON) + shotAt(11000, "online_chat_colors.png") + tap(11300, THIRD_COLOR) +
+            tap(12300, TYPE_LINE) + typed(13300, "hi") + tap(14300, DONE_KEY) + waitFile(15500, Carol::HEARD_BOB) +
+            waitOnline(16500, CHAT) + shotAt(16500, "online_chat.png") +
+            waitOnline(20500, LumoraState::STATE_CHAT_INVITATION) + shotAt(20500, "online_chat_invitation.png") +
+            tap(21000, ACCEPT) + waitFile(25000, Carol::PUT_BOB_OUT) + waitOnline(26000, CHAT) +
+            shotAt(26000, "online_chat_removed.png") + tap(26500, ANYWHERE) +
+            "at 27000 screenshot " + Carol::BOX_GONE + "\n" + waitOnline(31000, LumoraState::STATE_DISCONNECT) +
+            shotAt(31000, "online_chat_lost.png") + tap(31500, ANYWHERE) +
+            waitOnline(33000, LumoraState::STATE_LOGIN) + tap(33000, BACK) + waitState(35000, STATE_MAIN_MENU) +
+            shotAt(35000, "online_chat_end.png");
         dir.write("online.run", script);
-        const GameRun run =
-            runOnlineGame(dir);
+        const GameRun run = runOnlineGame(dir);
+        carol.runOver = true;
         carolsSide.join();
         std::filesystem::current_path(here);
         ASSERT_EQ(0, run.status) << run.errors;
         EXPECT_TRUE(picturesTaken(pictures));
-        EXPECT_TRUE(carol.finished) << "carol's side ran to the end";
+        EXPECT_TRUE(carol.finished) << "carol waited in vain for " << carol.failedStep();
         // Carol's picture was asked for, and the menu's messages counted.
         bool photo = false;
         for (const std::string& line : standin.requests())

@@ -46,11 +46,13 @@ TEST(ProsodyFieldBoxRun, ThePasswordPageAndTheForgottenPageShowTheirTypedTextsIn
                                                "online_field_box_end.png"};
     removePictures(pictures);
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) + tap(10000, CHANGE_PASSWORD) +
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        tap(8000, PROFILE_TILE) + waitOnline(10000, LumoraState::STATE_PROFILE) + tap(10000, CHANGE_PASSWORD) +
         tap(11000, OLD_PASSWORD_FIELD) + typed(11800, "pw") + tap(12800, DONE_KEY) +
-        shotAt(13800, pictures[0]) + tap(14000, BACK) + tap(15000, BACK) + tap(17000, SWITCH_TILE) +
-        tap(19500, FORGOTTEN) + tap(20500, FORGOTTEN_NAME_FIELD) + typed(21300, "bob") + tap(22600, DONE_KEY) +
-        shotAt(23600, pictures[1]) + tap(24000, BACK) + tap(25000, BACK) + shotAt(27500, pictures[2]);
+        shotAt(13800, pictures[0]) + tap(14000, BACK) + tap(15000, BACK) + waitOnline(17000, LumoraState::STATE_MENU) +
+        tap(17000, SWITCH_TILE) + waitOnline(19500, LumoraState::STATE_LOGIN) + tap(19500, FORGOTTEN) +
+        tap(20500, FORGOTTEN_NAME_FIELD) + typed(21300, "bob") + tap(22600, DONE_KEY) + shotAt(23600, pictures[1]) +
+        tap(24000, BACK) + tap(25000, BACK) + waitState(27500, STATE_MAIN_MENU) + shotAt(27500, pictures[2]);
     dir.write("online.run", script);
     const GameRun run = runOnlineGame(dir);
     ASSERT_EQ(0, run.status) << run.errors;

@@ -7,6 +7,7 @@
 // output folder to be looked at.
 
 #include "client/app/CLumora.h"
+#include "ChatPeer.h"
 #include "OnlineRunSupport.h"
 #include "ScriptedRunSupport.h"
 #include "TempDir.h"
@@ -66,72 +67,26 @@ std::string flick(unsigned start, int fromY, int toY)
     return script + "at " + std::to_string(start + 170) + " up 0 200 " + std::to_string(toY) + "\n";
 }
 
-// Carol, from the test's side: signed in to the chat, she waits for bob's
-// invitation. Her waits end on what she waits for or on the end of the
-// game's run, however slowly the build plays it, not on a fixed time.
-class InvitedCarol
+// Carol, from the test's side: signed in to the chat (her mark tells the
+// run), she waits for bob's invitation, and marks that too.
+class InvitedCarol : public ChatPeer
 {
 public:
     void run()
     {
-        // oconf.bar of the run's folder, the working folder by now.
-        m_chat.LoadConfig();
-        m_chat.RegisterChatObserver(&m_events);
-        m_chat.RegisterChatRoomObserver(&m_rooms);
-        if (m_chat.Login("carol", ProsodyServer::PASSWORD) != 1)
+        if (!signIn("carol"))
             return;
-        if (!waitUntil([this] { return seen("ChatConnected"); }))
+        mark(SIGNED_IN);
+        if (!waitFor("bob's invitation", [this] { return seenBetween("ChatRoomInvitation 1-bob@conference.localhost|", "|bob"); }))
             return;
-        if (waitUntil([this] { return invitedByBob(); }))
-            invitation = true;
-        m_chat.Logout();
+        invitation = true;
+        mark(INVITED);
+        chat().Logout();
     }
 
-    // Set once the game has ended: what it sent is then only in flight.
-    std::atomic<bool> runOver{false};
+    static constexpr const char* SIGNED_IN = "carol_signed_in";
+    static constexpr const char* INVITED = "carol_invited";
     std::atomic<bool> invitation{false};
-
-private:
-    bool seen(const std::string& call) const
-    {
-        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
-            if (std::find(calls->begin(), calls->end(), call) != calls->end())
-                return true;
-        return false;
-    }
-    bool invitedByBob() const
-    {
-        const std::string start = "ChatRoomInvitation 1-bob@conference.localhost|";
-        for (const auto* calls : {&m_events.calls, &m_rooms.calls})
-            for (const std::string& call : *calls)
-                if (call.rfind(start, 0) == 0 && call.size() > 4 && call.compare(call.size() - 4, 4, "|bob") == 0)
-                    return true;
-        return false;
-    }
-    template <typename Done>
-    bool waitUntil(Done done)
-    {
-        // A message the game sent just before it ended still reaches her.
-        const auto inFlight = std::chrono::seconds(5);
-        bool ending = false;
-        std::chrono::steady_clock::time_point ended;
-        while (true) {
-            m_chat.Update();
-            if (done())
-                return true;
-            if (runOver && !ending) {
-                ending = true;
-                ended = std::chrono::steady_clock::now();
-            }
-            if (ending && std::chrono::steady_clock::now() - ended > inFlight)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    lumora::KorvoChat m_chat;
-    RecordingObserver m_events;
-    RecordingObserver m_rooms;
 };
 
 TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
@@ -154,12 +109,17 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
                                                "online_friends_card.png", "online_friends_vote.png",
                                                "online_friends_invited.png"};
     removePictures(pictures);
+    // The invitation goes out once carol is in the chat, and the chat it
+    // opens is pictured once she has it.
+    const int FRIENDS = LumoraState::STATE_FRIENDS;
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, FRIENDS_TILE) +
-        shotAt(11000, "online_friends_list.png") + flick(11200, 240, 130) +
-        shotAt(12800, "online_friends_scrolled.png") + flick(13000, 80, 250) + flick(13800, 80, 250) +
-        tap(15000, CAROL_ROW) + shotAt(17000, "online_friends_card.png") + tap(17500, STARS) +
-        shotAt(19500, "online_friends_vote.png") + tap(20000, OUTSIDE_PANEL) + tap(21000, INVITE) +
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        tap(8000, FRIENDS_TILE) + waitOnline(11000, FRIENDS) + shotAt(11000, "online_friends_list.png") +
+        flick(11200, 240, 130) + shotAt(12800, "online_friends_scrolled.png") + flick(13000, 80, 250) +
+        flick(13800, 80, 250) + tap(15000, CAROL_ROW) + waitOnline(17000, FRIENDS) +
+        shotAt(17000, "online_friends_card.png") + tap(17500, STARS) + shotAt(19500, "online_friends_vote.png") +
+        tap(20000, OUTSIDE_PANEL) + waitOnline(21000, FRIENDS) + waitFile(21000, InvitedCarol::SIGNED_IN) +
+        tap(21000, INVITE) + waitOnline(24500, LumoraState::STATE_CHAT) + waitFile(24500, InvitedCarol::INVITED) +
         shotAt(24500, "online_friends_invited.png");
     dir.write("online.run", script);
     const GameRun run =
@@ -169,7 +129,7 @@ TEST(ProsodyFriendsRun, TheListCarolsCardTheVoteAndHerInvitation)
     std::filesystem::current_path(here);
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
-    EXPECT_TRUE(carol.invitation) << "carol's side got bob's invitation";
+    EXPECT_TRUE(carol.invitation) << "carol waited in vain for " << carol.failedStep();
     // The list, the reputation asked for carol, then the list again for the
     // invitation (and the chat's own after it).
     std::vector<std::string> asked;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <chrono>
@@ -41,35 +42,40 @@ TEST(ProsodyLoginRun, TheCornerOpensTheSignInWhichRunsThroughTheChainToTheChatAn
     TempDir dir;
     stageOnlineGame(dir, LOGIN_HOST);
 
-    ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody", LOGIN_HOST);
-    // The sign-in's reply waits, so that the waiting ring shows.
-    KorvoStandin standin(dir.root());
-    ASSERT_TRUE(startServers(prosody, standin, LOGIN_HOST, {"--delay", "15:1500"}));
-
     const std::string out = TempDir::outputDir();
     const std::vector<std::string> pictures = {"online_keyboard.png", "online_signin_filled.png", "online_waiting.png",
                                                "online_terms.png", "online_after_chat.png", "online_disconnect.png",
                                                "online_signin_again.png", "online_back_menu.png"};
     removePictures(pictures);
+
+    ProsodyServer prosody(TempDir::outputDir() + "/online_login_prosody", LOGIN_HOST);
+    // The sign-in's reply waits for the picture of the waiting ring.
+    KorvoStandin standin(dir.root());
+    ASSERT_TRUE(startServers(prosody, standin, LOGIN_HOST, {"--hold", "15:" + out + "/online_waiting.png"}));
+
+    const int SIGN_IN_PAGE = LumoraState::STATE_LOGIN;
     const std::string script = tap(1500, CORNER) + tap(2600, NAME_FIELD) + typed(3400, "bob")
                                + shotAt(4400, "online_keyboard.png") + tap(4600, DONE_KEY)
                                + tap(5600, PASSWORD_FIELD) + typed(6400, "pw") + tap(7200, DONE_KEY)
                                + shotAt(8200, "online_signin_filled.png") + tap(8400, SIGN_IN)
-                               + shotAt(9200, "online_waiting.png")
+                               + shotAt(9200, "online_waiting.png") + waitOnline(12000, SIGN_IN_PAGE)
                                + shotAt(12000, "online_terms.png") + tap(12200, ACCEPT_TERMS)
-                               + tap(13000, CONTINUE) + shotAt(17000, "online_after_chat.png")
+                               + tap(13000, CONTINUE) + waitOnline(17000, LumoraState::STATE_MENU)
+                               + shotAt(17000, "online_after_chat.png") + waitOnline(21000, LumoraState::STATE_DISCONNECT)
                                + shotAt(21000, "online_disconnect.png") + tap(21500, ANYWHERE)
-                               + shotAt(23000, "online_signin_again.png") + tap(23500, BACK)
-                               + shotAt(26000, "online_back_menu.png");
+                               + waitOnline(23000, SIGN_IN_PAGE) + shotAt(23000, "online_signin_again.png")
+                               + tap(23500, BACK) + waitState(26000, STATE_MAIN_MENU) + shotAt(26000, "online_back_menu.png");
     dir.write("online.run", script);
-    // Once the menu has been pictured, the chat server goes away.
+    // Once the menu has been pictured, the chat server goes away. The thread
+    // looks for the picture until it is there or the run is over.
+    std::atomic<bool> runOver{false};
     std::thread stopper([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!std::filesystem::exists(out + "/online_after_chat.png") && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!std::filesystem::exists(out + "/online_after_chat.png") && !runOver)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         prosody.stop();
     });
     const GameRun run = runOnlineGame(dir);
+    runOver = true;
     stopper.join();
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));

@@ -40,10 +40,13 @@ TEST(ProsodyMenuStarsRun, ThreeStarsAfterTheSignInTheDetailAndFourStarsAfterIt)
     const std::vector<std::string> pictures = {"online_menu_three_stars.png", "online_menu_reputation.png",
                                                "online_menu_four_stars.png", "online_menu_stars_end.png"};
     removePictures(pictures);
-    // A press closes the detail: the stars' press is held over it.
-    const std::string script = tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + shotAt(7500, pictures[0]) +
-                               tap(8000, MENU_STARS) + shotAt(9500, pictures[1]) + tap(10000, MENU_STARS) +
-                               shotAt(11000, pictures[2]) + tap(11500, BACK) + shotAt(14000, pictures[3]);
+    // A press closes the detail: the stars' press is held over it. The
+    // detail opens with the reputation's reply.
+    const std::string script =
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        shotAt(7500, pictures[0]) + tap(8000, MENU_STARS) + waitOnline(9500, LumoraState::STATE_MENU) +
+        shotAt(9500, pictures[1]) + tap(10000, MENU_STARS) + shotAt(11000, pictures[2]) + tap(11500, BACK) +
+        waitState(14000, STATE_MAIN_MENU) + shotAt(14000, pictures[3]);
     dir.write("online.run", script);
     const GameRun run = runOnlineGame(dir);
     ASSERT_EQ(0, run.status) << run.errors;

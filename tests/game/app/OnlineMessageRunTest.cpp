@@ -98,12 +98,16 @@ TEST(ProsodyMessageRun, TheInboxInFrenchAMessageWithItsLinkAndAReplyBeingWritten
                                                "online_message_write.png", "online_message_sent.png"};
     removePictures(pictures);
     // The French keyboard shares the top row's "e" to "p" with the English one.
+    const int MESSAGES = LumoraState::STATE_MESSAGE;
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, MESSAGES_TILE) +
-        shotAt(11000, "online_message_inbox.png") + tap(11500, FIRST_ROW) + shotAt(14500, "online_message_read.png") +
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        tap(8000, MESSAGES_TILE) + waitOnline(11000, MESSAGES) + shotAt(11000, "online_message_inbox.png") +
+        tap(11500, FIRST_ROW) + waitOnline(14500, MESSAGES) + shotAt(14500, "online_message_read.png") +
         tap(15000, REPLY) + tap(16000, BODY) + typed(17500, "petit") + tap(19500, DONE_KEY) +
-        shotAt(21000, "online_message_write.png") + tap(21500, SEND) + shotAt(24500, "online_message_sent.png") +
-        tap(25000, " 240 160\n") + tap(26000, BACK) + tap(27500, BACK) + shotAt(29500, "online_message_end.png");
+        shotAt(21000, "online_message_write.png") + tap(21500, SEND) + waitOnline(24500, MESSAGES) +
+        shotAt(24500, "online_message_sent.png") + tap(25000, " 240 160\n") + waitOnline(26000, MESSAGES) +
+        tap(26000, BACK) + waitOnline(27500, LumoraState::STATE_MENU) + tap(27500, BACK) +
+        waitState(29500, STATE_MAIN_MENU) + shotAt(29500, "online_message_end.png");
     dir.write("online.run", script);
     GameRun run;
     {

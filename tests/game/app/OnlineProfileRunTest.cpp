@@ -93,16 +93,18 @@ TEST(ProsodyProfileRun, TheProfilePageItsCountryAndAvatarPickersAndSaving)
     // A release is seen a frame (33 ms) later, and the picked cell then
     // needs three frames to land.
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, PROFILE_TILE) +
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        tap(8000, PROFILE_TILE) + waitOnline(10000, LumoraState::STATE_PROFILE) +
         shotAt(10000, "online_profile.png") + tap(10500, CHANGE_COUNTRY) + tap(11500, RIGHT_ARROW) +
         tap(12500, RIGHT_ARROW) + tap(13500, RIGHT_ARROW) + tap(14500, FLAG) +
         shotAt(16000, "online_profile_countries.png") + tap(16500, GO) + tap(17500, CHANGE_AVATAR) +
-        shotAt(20000, "online_profile_avatars.png") + tap(20500, AVATAR_CELL) +
+        waitOnline(20000, LumoraState::STATE_PROFILE) + shotAt(20000, "online_profile_avatars.png") +
+        tap(20500, AVATAR_CELL) +
         shotAt(20800, "online_profile_flight_1.png") + shotAt(20833, "online_profile_flight_2.png") +
         shotAt(20866, "online_profile_flight_3.png") + shotAt(20899, "online_profile_flight_4.png") +
         "at 22000 down 0" + HELD_CELL + "at 23500 up 0" + HELD_CELL + shotAt(24000, "online_profile_delete.png") +
         tap(24500, OUTSIDE_GRID) + tap(25500, GO) + shotAt(26500, "online_profile_chosen.png") + tap(27000, GO) +
-        shotAt(30000, "online_profile_saved.png");
+        waitOnline(30000, LumoraState::STATE_MENU) + shotAt(30000, "online_profile_saved.png");
     dir.write("online.run", script);
     GameRun run;
     {

@@ -4,6 +4,7 @@
 // the client's packs, and fingers for its 480 x 320 screen and keyboard.
 
 #include "client/app/CLumora.h"
+#include "client/screens/LumoraState.h"
 #include "client/ui/LumoraInputBox.h"
 
 #include "ScriptedRunSupport.h"
@@ -94,6 +95,33 @@ inline ::testing::AssertionResult picturesTaken(const std::vector<std::string>& 
 inline std::string shotAt(unsigned at, const std::string& picture)
 {
     return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + picture + "\n";
+}
+
+// A run meets the servers and carol on their own time: a step that follows
+// what they do waits for it, from `at` ms on (the script's later times move on
+// by as long as it waited). What never comes fails the run after this many
+// seconds of real time, generous for a slow machine, naming the script's line.
+const unsigned STEP_DEADLINE_S = 60;
+
+// Until the client shows that screen (LumoraState's kinds) waiting for nothing.
+inline std::string waitOnline(unsigned at, int screen)
+{
+    return "at " + std::to_string(at) + " wait " + std::to_string(STEP_DEADLINE_S) + " online " +
+           std::to_string(screen) + "\n";
+}
+
+// Until the game state (the run trace's numbers) is on top.
+inline std::string waitState(unsigned at, int state)
+{
+    return "at " + std::to_string(at) + " wait " + std::to_string(STEP_DEADLINE_S) + " state " +
+           std::to_string(state) + "\n";
+}
+
+// Until the file exists: a mark of carol's or of a test's thread, named
+// from the run's folder.
+inline std::string waitFile(unsigned at, const std::string& file)
+{
+    return "at " + std::to_string(at) + " wait " + std::to_string(STEP_DEADLINE_S) + " file " + file + "\n";
 }
 
 // bob is remembered in the staged game and has accepted the current terms.

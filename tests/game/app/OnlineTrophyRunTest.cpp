@@ -60,18 +60,23 @@ TEST(ProsodyTrophyRun, TheCabinetMidSwipeAndTheComparisonWithCarol)
                                                "online_trophy_card.png", "online_compare_games.png",
                                                "online_compare_trophies.png"};
     removePictures(pictures);
+    // The comparison is a screen of the friends' kind.
+    const int FRIENDS = LumoraState::STATE_FRIENDS;
+    const int TROPHIES = LumoraState::STATE_TROPHY;
     const std::string script =
-        tap(1500, CORNER) + tap(6300, OUTSIDE_NOTICE) + tap(8000, TROPHY_TILE) +
-        shotAt(12000, "online_trophy_cabinet.png") +
+        tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
+        tap(8000, TROPHY_TILE) + waitOnline(12000, TROPHIES) + shotAt(12000, "online_trophy_cabinet.png") +
         // A finger dragging the cards half a step to the left, photographed
         // before it lets go; the release carries on to the next card.
         "at 12500 down 0 330 100\nat 12600 move 0 310 101\nat 12700 move 0 290 102\nat 12800 move 0 270 102\n" +
         shotAt(13000, "online_trophy_swipe.png") + "at 13200 up 0 270 102\n" +
-        tap(14500, GRID_CELL, 120) + shotAt(15500, "online_trophy_selected.png") + tap(16000, BACK) +
-        tap(18000, FRIENDS_TILE) + shotAt(21000, "online_trophy_friends.png") + tap(21500, CAROL_ROW, 120) +
-        shotAt(23000, "online_trophy_card.png") + tap(23500, COMPARE_BUTTON) +
-        shotAt(28000, "online_compare_games.png") + tap(28500, FIRST_GAME, 120) +
-        shotAt(32000, "online_compare_trophies.png") + tap(32500, BACK) + tap(34000, BACK) +
+        tap(14500, GRID_CELL, 120) + waitOnline(15500, TROPHIES) + shotAt(15500, "online_trophy_selected.png") +
+        tap(16000, BACK) + waitOnline(18000, LumoraState::STATE_MENU) + tap(18000, FRIENDS_TILE) +
+        waitOnline(21000, FRIENDS) + shotAt(21000, "online_trophy_friends.png") + tap(21500, CAROL_ROW, 120) +
+        waitOnline(23000, FRIENDS) + shotAt(23000, "online_trophy_card.png") + tap(23500, COMPARE_BUTTON) +
+        waitOnline(28000, FRIENDS) + shotAt(28000, "online_compare_games.png") + tap(28500, FIRST_GAME, 120) +
+        waitOnline(32000, FRIENDS) + shotAt(32000, "online_compare_trophies.png") + tap(32500, BACK) +
+        waitOnline(34000, FRIENDS) + tap(34000, BACK) + waitOnline(35000, FRIENDS) +
         shotAt(35000, "online_compare_end.png");
     dir.write("online.run", script);
     const GameRun run = runOnlineGame(dir);

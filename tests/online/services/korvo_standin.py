@@ -12,6 +12,9 @@ Switches (each may be given more than once):
   --close-early ID     close the connection without answering request ID
   --split ID           send the reply to request ID in two parts, 0.2 s apart
   --delay ID:MS        answer request ID only after MS milliseconds
+  --hold ID:FILE       answer request ID only once FILE exists (a mark the test
+                       makes when the client has shown what it shows meanwhile);
+                       after HOLD_LIMIT seconds without it, close unanswered
   --envelope ID:KIND|N answer request ID under the envelope KIND|N ("f|16")
   --garbage ID         answer request ID with bytes that are no reply at all
   --cut ID             announce the whole reply to request ID, send half and close
@@ -26,6 +29,7 @@ Switches (each may be given more than once):
 import argparse
 import base64
 import json
+import os
 import socket
 import struct
 import sys
@@ -34,6 +38,9 @@ import time
 import zlib
 
 ALPHABET = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
+# How long a held reply waits for its mark, in seconds of real time: a test
+# whose mark never comes fails on the client's side, named there.
+HOLD_LIMIT = 120
 
 
 def decode6(text):
@@ -303,6 +310,10 @@ class Server:
         for item in options.status:
             request_id, _, code = item.partition(":")
             self.status[int(request_id)] = int(code or 500)
+        self.hold = {}
+        for item in options.hold:
+            request_id, _, mark = item.partition(":")
+            self.hold[int(request_id)] = mark
         self.envelope = {}
         for item in options.envelope:
             request_id, _, envelope = item.partition(":")
@@ -360,7 +371,7 @@ class Server:
             tokens, pairs = fields(text)
             request_id = int(tokens[1]) if len(tokens) > 1 and tokens[1].isdigit() else -1
             if request_id in self.silent:
-                self.hold(conn)
+                self.hold_open(conn)
                 return
             if request_id in self.garbage:
                 self.send(conn, b"\x7f\xfe<?garbage \x01\x02 no reply|r|s|", False)
@@ -372,6 +383,8 @@ class Server:
                 return
             if request_id in self.delay:
                 time.sleep(self.delay[request_id])
+            if request_id in self.hold and not self.wait_for(self.hold[request_id]):
+                return
             if request_id in self.refuse:
                 reply = "f|%d|r|e|%d" % (request_id, self.refuse[request_id])
             else:
@@ -390,7 +403,7 @@ class Server:
             self.send(conn, reply.encode("utf-8"), request_id in self.split)
 
     @staticmethod
-    def hold(conn):
+    def hold_open(conn):
         """Holds the connection open until the client gives up."""
         conn.settimeout(30)
         try:
@@ -408,7 +421,7 @@ class Server:
         except OSError:
             return
         if stall:
-            self.hold(conn)
+            self.hold_open(conn)
 
     @staticmethod
     def send_status(conn, code):
@@ -419,6 +432,16 @@ class Server:
             conn.sendall(head + page)
         except OSError:
             pass
+
+    @staticmethod
+    def wait_for(mark):
+        """True once the file exists; False after HOLD_LIMIT seconds."""
+        deadline = time.monotonic() + HOLD_LIMIT
+        while not os.path.exists(mark):
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.01)
+        return True
 
     @staticmethod
     def send(conn, body, split):
@@ -459,6 +482,7 @@ def main():
     parser.add_argument("--close-early", action="append", default=[])
     parser.add_argument("--split", action="append", default=[])
     parser.add_argument("--delay", action="append", default=[])
+    parser.add_argument("--hold", action="append", default=[])
     parser.add_argument("--envelope", action="append", default=[])
     parser.add_argument("--garbage", action="append", default=[])
     parser.add_argument("--cut", action="append", default=[])
