@@ -6,6 +6,7 @@
 
 #include "pdl.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -49,9 +50,17 @@ int l_count;
 std::mutex g_mutex;
 // The C resolver is not reentrant: resolutions run one after another.
 std::mutex s_resolverMutex;
+// Lookup and connect threads under way: counted before each starts, and
+// counted off as it ends.
+std::atomic<int> s_threadsUnderWay{0};
+
+struct ThreadEnd {
+    ~ThreadEnd() { --s_threadsUnderWay; }
+};
 
 void resolveThread(std::shared_ptr<KorvoResolveJob> job)
 {
+    const ThreadEnd end;
     std::puts("Thread get host run ");
     IPaddress address{};
     int result;
@@ -79,6 +88,7 @@ void resolveThread(std::shared_ptr<KorvoResolveJob> job)
 
 void connectThread(std::shared_ptr<KorvoConnectJob> job)
 {
+    const ThreadEnd end;
     std::puts("Thread connect run ");
     TCPsocket socket = SDLNet_TCP_Open(&job->address);
     std::lock_guard<std::mutex> lock(job->lock);
@@ -94,6 +104,8 @@ void connectThread(std::shared_ptr<KorvoConnectJob> job)
 }
 
 } // namespace
+
+int CPhoneSocket::ThreadsUnderWay() { return s_threadsUnderWay; }
 
 CPhoneSocket::CPhoneSocket(const char* hostName, int port, KorvoSocketObserver* observer)
     : KorvoSocket(hostName, port, observer)
@@ -195,9 +207,11 @@ bool CPhoneSocket::GetHostByName(const char* name, IPaddress* out)
     std::snprintf(job->name, sizeof job->name, "%s", name);
     std::snprintf(m_resolveName, sizeof m_resolveName, "%s", name);
     job->port = static_cast<uint16_t>(m_port);
+    ++s_threadsUnderWay;
     try {
         std::thread(resolveThread, job).detach();
     } catch (const std::system_error&) {
+        --s_threadsUnderWay;
         // The next step asks again.
         return false;
     }
@@ -217,9 +231,11 @@ int CPhoneSocket::Connect()
         auto job = std::make_shared<KorvoConnectJob>();
         job->address = m_address;
         int created = 0;
+        ++s_threadsUnderWay;
         try {
             std::thread(connectThread, job).detach();
         } catch (const std::system_error&) {
+            --s_threadsUnderWay;
             created = -1;
         }
         std::printf("Create thread %d\n", created);

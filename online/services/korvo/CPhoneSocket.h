@@ -26,6 +26,8 @@ public:
     // Process-wide: start and stop SDL_net and empty the host cache.
     static void Startup();
     static void Clearup();
+    // Process-wide: the lookup and connect threads started and not yet ended.
+    static int ThreadsUnderWay();
 
     int GetLocalIP(char* out) override;
     void Start() override;

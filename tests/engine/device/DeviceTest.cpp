@@ -331,6 +331,8 @@ TEST_F(DeviceTimer, RunTicksTheVirtualTimer)
 }
 
 // The clock jumps by the sleep's length at its first reading after the delay.
+// (The device's sleep is the real-time behaviour under test: each sleeps its
+// 20 ms, and the manual clock stands for how much time passed.)
 TEST_F(DeviceTimer, SleepPausesTheVirtualTimeOnlyWhenAsked)
 {
     test::ManualClock clock;

@@ -14,9 +14,12 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,11 +152,18 @@ TEST_F(DeviceWindow, KeysFromTheXServerTouchThePadsPlaces)
         }
         return fingers;
     };
+    // The X server, a process of its own, answers on its own time: the
+    // device pumps its events until the finger comes, within a deadline
+    // generous for a busy machine (the delay is how often it looks).
+    const auto pumpUntil = [this](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Device->run();
+            SDL_Delay(2);
+        }
+    };
     sendXKey(XK_Right, true);
-    for (int pump = 0; pump < 50 && fingersOf().empty(); ++pump) {
-        Device->run();
-        SDL_Delay(2);
-    }
+    pumpUntil([&] { return !fingersOf().empty(); });
     std::vector<SEvent> fingers = fingersOf();
     ASSERT_EQ(fingers.size(), 1u);
     EXPECT_EQ(fingers[0].mouseEvent, EMIE_LMOUSE_PRESSED_DOWN);
@@ -161,10 +171,7 @@ TEST_F(DeviceWindow, KeysFromTheXServerTouchThePadsPlaces)
     EXPECT_EQ(fingers[0].mouseY, 235);
 
     sendXKey(XK_Right, false);
-    for (int pump = 0; pump < 50 && fingersOf().size() < 2; ++pump) {
-        Device->run();
-        SDL_Delay(2);
-    }
+    pumpUntil([&] { return fingersOf().size() >= 2; });
     fingers = fingersOf();
     ASSERT_EQ(fingers.size(), 2u);
     EXPECT_EQ(fingers[1].mouseEvent, EMIE_LMOUSE_LEFT_UP);

@@ -73,6 +73,7 @@ private:
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -575,9 +576,12 @@ int runGameUntil(int signal, const char* videoDriver)
     // Signal only once SDL's start-up is over (on a busy machine it takes a
     // while): it catches the signal, and SIGQUIT, the last it takes, shows its
     // event queue stands. From then on the quit waits there for the frame loop.
+    // A minute of real time is the deadline of that step, generous for a
+    // busy machine; the sleep is how often the test looks.
     int status = 0;
     bool ready = false;
-    for (int tries = 0; tries < 3000 && !ready; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ADD_FAILURE() << "the game ended before it was asked to";
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

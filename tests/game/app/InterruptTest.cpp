@@ -63,7 +63,7 @@ protected:
         g_soundsRecordedAtInterrupt = false;
         SFXVolume = 1.0f;
         CSoundManager::GetSingleton()->StartUp();
-        test::pauseMixerThread();
+        test::stopMixerThread();
     }
 
     void TearDown() override

@@ -40,8 +40,9 @@ struct SignalOnLine
 };
 
 // Runs the program in folder with the arguments; a run with a script goes at
-// full speed. One still running after the time limit (scaled as runGame's)
-// is killed and reported as timed out.
+// full speed. One still running after the time limit (scaled as runGame's;
+// the deadline of the run's end, awaited as it comes) is killed and reported
+// as timed out.
 // A variable of the program's environment: set to value, or unset when null.
 struct Variable
 {
@@ -110,6 +111,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             run.signalled = true;
             signalledAt = std::chrono::steady_clock::now();
         }
+        // Until the run writes, or a tenth of a second to look at the deadline again.
         if (poll(ends, 2, 100) <= 0)
             continue;
         for (int i = 0; i < 2; ++i) {

@@ -62,8 +62,9 @@ inline std::chrono::seconds scaledRunLimit(std::chrono::seconds limit)
 
 // Runs the game in folder with the arguments; one that is still running
 // after the time limit (a minute unless given, scaled as above) is killed and
-// reported with status -1. A run with a script goes at full speed unless
-// asked to pace.
+// reported with status -1: the limit is the deadline of the run's end, which
+// the test awaits as it comes, not a time the run is given. A run with a
+// script goes at full speed unless asked to pace.
 inline GameRun runGame(std::vector<std::string> arguments, const std::string& folder, const char* videoDriver,
                        const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1),
                        Pacing pacing = Pacing::FullSpeed)
@@ -96,6 +97,7 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
     pollfd errors = {errorPipe[0], POLLIN, 0};
     char buffer[512];
     while (std::chrono::steady_clock::now() < deadline) {
+        // Until the run writes, or a tenth of a second to look at the deadline again.
         if (poll(&errors, 1, 100) <= 0)
             continue;
         const ssize_t got = read(errorPipe[0], buffer, sizeof buffer);

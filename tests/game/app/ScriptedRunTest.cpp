@@ -78,6 +78,22 @@ TEST(ScriptedRun, AScreenshotThatCannotBeWrittenFailsTheRun)
         << run.errors;
 }
 
+// A peer that never writes the file a step waits for: the run ends at the
+// wait's deadline, with the line that names the step, not at the test's limit.
+TEST(ScriptedRun, AWaitForWhatNeverComesFailsTheRunAtItsDeadline)
+{
+    test::TempDir dir;
+    writeFile(dir.path("wait.run"), "at 0 wait 60 state 0\nat 100 wait 1 file never-written\nat 200 quit\n");
+    const GameRun run = runGame({"--script", "wait.run"}, dir.root(), "dummy", GAME_EXECUTABLE, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, RUN_FAILED);
+    EXPECT_NE(run.errors.find("wait: line 1 held the script 0 ms"), std::string::npos) << "the logo held at once";
+    EXPECT_NE(run.errors.find("game: wait.run:2: waited 1 s for file " + dir.path("never-written") +
+                              ", which never appeared\n"),
+              std::string::npos)
+        << run.errors;
+}
+
 // Two fingers: the stick pushed right and the jump button, then the stick
 // turned down, then both lifted; a picture of each.
 const char* const PAD_SCRIPT = "# Two fingers on the on-screen pad.\n"

@@ -61,7 +61,8 @@ public:
         stop();
         const std::string ready = Folder + "/standin.ready";
         std::filesystem::remove(ready);
-        std::vector<std::string> args = {KORVO_PYTHON, KORVO_STANDIN, "--log", logPath(), "--ready", ready};
+        std::vector<std::string> args = {KORVO_PYTHON, KORVO_STANDIN, "--log", logPath(), "--replied", repliedPath(),
+                                         "--ready", ready};
         args.insert(args.end(), switches.begin(), switches.end());
         Pid = fork();
         if (Pid == 0) {
@@ -74,8 +75,11 @@ public:
         }
         if (Pid < 0)
             return false;
-        // Bounded: a stand-in that does not come up within 10 s fails the test.
-        for (int i = 0; i < 1000; ++i) {
+        // Until it says it listens: a stand-in that does not within a
+        // deadline of real time generous for a busy machine fails the test.
+        // The sleep is how often it looks.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (std::filesystem::exists(ready))
                 return true;
             int status = 0;
@@ -94,6 +98,8 @@ public:
         if (Pid <= 0)
             return;
         kill(Pid, SIGTERM);
+        // It ends on the signal; one that has not within two seconds (of
+        // looks every 10 ms) is killed.
         for (int i = 0; i < 200; ++i) {
             if (waitpid(Pid, nullptr, WNOHANG) == Pid) {
                 Pid = -1;
@@ -107,6 +113,17 @@ public:
     }
 
     std::string logPath() const { return Folder + "/standin.log"; }
+    std::string repliedPath() const { return Folder + "/standin.replied"; }
+
+    // The ids of the requests answered so far, in the order the replies went out.
+    std::vector<int> repliedIds() const
+    {
+        std::vector<int> ids;
+        std::ifstream in(repliedPath());
+        for (int id = 0; in >> id;)
+            ids.push_back(id);
+        return ids;
+    }
 
     // One line a request: "GET <decoded text> v=<version>".
     std::vector<std::string> requests() const
@@ -139,10 +156,10 @@ private:
     pid_t Pid = -1;
 };
 
-// Updates the component every millisecond until `done` holds or `ms` of real
-// time have passed; true when it held.
+// Updates the component every millisecond until `done` holds; false past `ms`
+// of real time, the stand-in's pace, a deadline generous for a busy machine.
 template <typename Component, typename Done>
-bool pumpUntil(Component& component, Done done, int ms = 5000)
+bool pumpUntil(Component& component, Done done, int ms = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {

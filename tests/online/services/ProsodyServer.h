@@ -75,16 +75,17 @@ public:
 
     const std::string& host() const { return m_host; }
 
-    // Starts the server and waits (at most 10 s) until it takes connections.
-    // Fails when something else holds the port for 10 s: the tests would talk
-    // to a stranger.
+    // Starts the server and waits until it takes connections. Fails when
+    // something else holds the port, or the server does not listen, within
+    // 30 s of real time each, deadlines generous for a busy machine: the
+    // tests would talk to a stranger. The sleeps are how often it looks.
     bool start()
     {
         if (m_pid > 0)
             return true;
         // The server of the test before may still be going down (a crashed
         // test's server ends by its parent-death signal, later).
-        const auto free = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto free = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (listening(m_host)) {
             if (std::chrono::steady_clock::now() > free)
                 return false;
@@ -106,7 +107,7 @@ public:
             _exit(127);
         }
         m_pid = pid;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -121,7 +122,8 @@ public:
         return false;
     }
 
-    // Asks the server to end, and kills it when it has not within 10 s.
+    // Asks the server to end, and kills it when it has not within 10 s of
+    // real time (looking every 20 ms).
     void stop()
     {
         if (m_pid <= 0)
@@ -201,7 +203,8 @@ private:
         return pid;
     }
 
-    // Runs a command to its end (at most 30 s), its output into the folder's log.
+    // Runs a command to its end (a deadline of 30 s of real time, looking
+    // every 10 ms), its output into the folder's log.
     int run(const std::vector<std::string>& args) const
     {
         const std::string log = m_folder + "/prosodyctl.out";

@@ -2,8 +2,9 @@
 
 // A one-connection HTTP peer on 127.0.0.1 for socket tests: it accepts one
 // client, reads its request up to the blank line and answers with the given
-// chunks, 50 ms apart, so that each arrives as a receive of its own. Every
-// wait is bounded; the destructor stops it.
+// chunks, 50 ms apart (the peer's own pace), so that each mostly arrives as a
+// receive of its own. Every wait for the client is bounded; the destructor
+// stops it.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -58,8 +59,10 @@ private:
 
     void serve()
     {
-        // Up to 5 s for the client to come.
-        for (int i = 0; i < 100 && !Stopping && !readable(Listener, 50); ++i) {
+        // Until the client comes, for 30 s of real time at most (the
+        // deadline of a step awaited by condition).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Stopping && !readable(Listener, 50) && std::chrono::steady_clock::now() < deadline) {
         }
         if (Stopping || !readable(Listener, 0))
             return;
@@ -67,7 +70,9 @@ private:
         if (client < 0)
             return;
         char buffer[4096];
-        for (int i = 0; i < 100 && Request.find("\r\n\r\n") == std::string::npos; ++i) {
+        // The request, within the same kind of deadline.
+        const auto whole = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < whole) {
             if (!readable(client, 50))
                 continue;
             const ssize_t n = recv(client, buffer, sizeof buffer, 0);
@@ -77,11 +82,13 @@ private:
         }
         for (const std::string& chunk : Chunks) {
             send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            // The peer's own pace between chunks.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         Served = true;
-        // Left open, the client must finish on the length alone.
-        for (int i = 0; !CloseAfter && i < 100 && !Stopping; ++i)
+        // Left open until the test is over, the client must finish on the
+        // length alone. The sleep is how often it looks.
+        while (!CloseAfter && !Stopping)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         close(client);
     }

@@ -11,7 +11,6 @@ Switches (each may be given more than once):
   --silent ID          read request ID and never answer it
   --close-early ID     close the connection without answering request ID
   --split ID           send the reply to request ID in two parts, 0.2 s apart
-  --delay ID:MS        answer request ID only after MS milliseconds
   --hold ID:FILE       answer request ID only once FILE exists (a mark the test
                        makes when the client has shown what it shows meanwhile);
                        after HOLD_LIMIT seconds without it, close unanswered
@@ -22,6 +21,7 @@ Switches (each may be given more than once):
   --status ID:CODE     answer request ID with the HTTP error CODE and its page
   --store FILE         a JSON object whose keys replace those of the store
   --log FILE           append each decoded request text as one line
+  --replied FILE       append each request's ID as one line once its reply is sent
   --ready FILE         written once the server listens
   --host ADDRESS       a loopback address to listen on (127.0.0.1)
 """
@@ -299,10 +299,6 @@ class Server:
         self.silent = set(int(x) for x in options.silent)
         self.close_early = set(int(x) for x in options.close_early)
         self.split = set(int(x) for x in options.split)
-        self.delay = {}
-        for item in options.delay:
-            request_id, _, ms = item.partition(":")
-            self.delay[int(request_id)] = int(ms) / 1000.0
         self.garbage = set(int(x) for x in options.garbage)
         self.cut = set(int(x) for x in options.cut)
         self.stall = set(int(x) for x in options.stall)
@@ -381,8 +377,6 @@ class Server:
                 return
             if request_id in self.close_early:
                 return
-            if request_id in self.delay:
-                time.sleep(self.delay[request_id])
             if request_id in self.hold and not self.wait_for(self.hold[request_id]):
                 return
             if request_id in self.refuse:
@@ -401,10 +395,14 @@ class Server:
                 self.send_half(conn, reply.encode("utf-8"), request_id in self.stall)
                 return
             self.send(conn, reply.encode("utf-8"), request_id in self.split)
+            if self.options.replied:
+                with self.log_lock, open(self.options.replied, "a") as out:
+                    out.write("%d\n" % request_id)
 
     @staticmethod
     def hold_open(conn):
-        """Holds the connection open until the client gives up."""
+        """Holds the connection open until the client gives up, or for 30 s of
+        real time at most."""
         conn.settimeout(30)
         try:
             while conn.recv(4096):
@@ -440,6 +438,7 @@ class Server:
         while not os.path.exists(mark):
             if time.monotonic() > deadline:
                 return False
+            # How often it looks.
             time.sleep(0.01)
         return True
 
@@ -452,6 +451,7 @@ class Server:
             if split:
                 cut = len(header) + len(body) // 2
                 conn.sendall(whole[:cut])
+                # The service's own pace: the second part comes later.
                 time.sleep(0.2)
                 conn.sendall(whole[cut:])
             else:
@@ -481,7 +481,6 @@ def main():
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--close-early", action="append", default=[])
     parser.add_argument("--split", action="append", default=[])
-    parser.add_argument("--delay", action="append", default=[])
     parser.add_argument("--hold", action="append", default=[])
     parser.add_argument("--envelope", action="append", default=[])
     parser.add_argument("--garbage", action="append", default=[])
@@ -490,6 +489,7 @@ def main():
     parser.add_argument("--status", action="append", default=[])
     parser.add_argument("--store")
     parser.add_argument("--log")
+    parser.add_argument("--replied")
     parser.add_argument("--ready")
     Server(parser.parse_args()).serve()
 

@@ -620,7 +620,7 @@ protected:
         SFXVolume = 1.0f;
 
         CSoundManager* sound = CSoundManager::GetSingleton();
-        test::pauseMixerThread();
+        test::stopMixerThread();
         sound->StartUp();
         sound->LoadSound("ALL_LEVEL");
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ protected:
     {
         test::useHeadlessSDL();
         player.reset(new SDLAudioPlayer());
-        test::pauseMixerThread();
+        test::stopMixerThread();
     }
 
     void TearDown() override { player.reset(); }
@@ -381,8 +382,12 @@ TEST_F(MixerTest, DeviceThreadRunsTheCallback)
 {
     ASSERT_EQ(load("short", test::constant(SDLAudioPlayer::BUFFER_SAMPLES * 3, 10)), 1);
     player->play(1, 100, 0);
+    ASSERT_TRUE(SDLAudioPlayer::openDevice(player.get()));
     SDL_PauseAudio(0);
-    for (int waited = 0; waited < 3000 && player->isPlaying(1); waited += 10)
+    // The device plays it in 96 ms of real time; the deadline is generous
+    // for a busy machine, and the sleep is how often the test looks.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (player->isPlaying(1) && std::chrono::steady_clock::now() < deadline)
         SDL_Delay(10);
     EXPECT_EQ(player->isPlaying(1), 0);
     EXPECT_EQ(voiceOf(1), -1);
@@ -392,13 +397,22 @@ TEST_F(MixerTest, DeviceThreadRunsTheCallback)
 // millisecond of the game, none while the device's thread waits.
 TEST_F(MixerTest, GameClockedMixerPlaysTheGamesMillisecondsAndNotTheDevices)
 {
+    // Clocked by the game, the device's thread stands paused; the rest runs
+    // without it, so that only the game's milliseconds move the sound.
+    ASSERT_TRUE(SDLAudioPlayer::openDevice(player.get()));
+    SDL_PauseAudio(0);
+    player->setGameClocked(true);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    player->setGameClocked(false);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    test::stopMixerThread();
+
     ASSERT_EQ(load("clocked", test::constant(1000, 10)), 1); // 62.5 ms
     player->play(1, 100, 0);
     player->advance(1000);
     EXPECT_EQ(player->isPlaying(1), 1) << "advancing does nothing unless clocked by the game";
 
     player->setGameClocked(true);
-    SDL_Delay(100); // the device would have played the whole sound by now
     ASSERT_EQ(player->isPlaying(1), 1);
     const SDLAudioVoice& voice = player->voice(voiceOf(1));
     player->advance(33);

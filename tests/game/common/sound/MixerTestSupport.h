@@ -2,7 +2,6 @@
 
 // The sound tests run the mixer's callback themselves, on the test's thread.
 
-#include "common/sound/AudioLock.h"
 #include "common/sound/SDLAudioPlayer.h"
 
 #include <SDL.h>
@@ -12,18 +11,10 @@
 
 namespace test {
 
-// Keeps SDL's audio thread out of the way; taking the lock waits out a
-// callback that was already running.
-inline void pauseMixerThread()
-{
-    SDL_PauseAudio(1);
-    SDL_Delay(40);
-    AudioLock waitForCallback;
-}
-
-// Ends SDL's audio thread for a test that never needs the device: closing
-// waits for the thread, so none of its callbacks runs afterwards, without the
-// wait for a pause to be seen. The mixer stays; the test runs its callback.
+// Ends SDL's audio thread for a test that does not need the device: closing
+// waits for the thread, so none of its callbacks runs afterwards (a pause
+// would still let one run that had seen the device playing, however late the
+// thread gets to it). The mixer stays; the test runs its callback.
 inline void stopMixerThread()
 {
     SDL_CloseAudio();

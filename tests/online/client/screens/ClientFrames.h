@@ -8,10 +8,12 @@
 
 namespace test {
 
-// The client's frames until `done` holds, within `limit` of real time.
+// The client's frames until `done` holds; false past `limit` of real time
+// (the servers' pace), a deadline generous for a busy machine. The sleep is
+// how often it looks.
 template <typename Client>
 bool clientFramesUntil(Client& client, const std::function<bool()>& done,
-                       std::chrono::milliseconds limit = std::chrono::seconds(5))
+                       std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -62,10 +62,10 @@ protected:
         return static_cast<LumoraStateLogin*>(client->GetCurState());
     }
 
-    // Runs frames, 1 ms apart, until the condition holds (at most 10 s).
+    // Runs frames until the condition holds (clientFramesUntil's deadline).
     bool frames(const std::function<bool()>& done)
     {
-        return test::clientFramesUntil(*client, done, std::chrono::seconds(10));
+        return test::clientFramesUntil(*client, done);
     }
 
     // A release on the message closes it: the sign-in page again, with the

@@ -262,7 +262,8 @@ TEST_F(ProsodyChatScreen, AJoinNobodyAnswersEndsTheWaitOnTheClientsClock)
     LumoraState::m_gl_chat->SetConferenceDomain(test::ProsodyServer::DOMAIN);
     LumoraState* below = client->GetCurState();
     LumoraStateChat* chat = openChat();
-    EXPECT_FALSE(frames({}, [&] { return chat->GetView() != LumoraStateChat::VIEW_WAIT; }, 300));
+    ASSERT_TRUE(settled()) << "the server had its say";
+    EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
 
     clock.advance(lumora::KorvoChat::JOIN_TIMEOUT_MS + 1);
     client->Update();

@@ -36,10 +36,12 @@ protected:
         test::ProsodyChatTest::TearDown();
     }
 
-    // Runs client frames, and the other facades, until `done` holds (5 s at most).
+    // Runs client frames, and the other facades, until `done` holds; false
+    // past a deadline of real time (the server's pace), generous for a busy
+    // machine. The sleep is how often it looks.
     bool framesUntil(const std::vector<test::ChatUser*>& others, const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             client->Update();
             for (test::ChatUser* user : others)
@@ -52,6 +54,8 @@ protected:
     }
 
     ScreenLog log;
+    // Outlives the client's chat, which may hold it for a ping unanswered.
+    test::PingAnswers pings;
     std::unique_ptr<TestClient> client = std::make_unique<TestClient>();
 };
 
@@ -67,9 +71,13 @@ TEST_F(ProsodyDisconnect, SigningInElsewhereShowsItsOwnTextAndATapReturnsToTheSi
     ASSERT_EQ(chat->Login("alice", test::ProsodyServer::PASSWORD), 1);
     ASSERT_TRUE(framesUntil({}, [&] { return chat->IsConnected(); })) << "alice did not sign in";
 
-    // The session settles (roster and presence) before the second one comes.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    framesUntil({}, [&] { return std::chrono::steady_clock::now() > settled; });
+    // The session settles (roster and presence) before the second one
+    // comes: the first ping's answer comes after the roster, on which the
+    // presence went out, and the second's after the server took the presence.
+    for (int answered = 1; answered <= 2; ++answered) {
+        chat->GetClient()->xmppPing(gloox::JID(test::ProsodyServer::DOMAIN), &pings);
+        ASSERT_TRUE(framesUntil({}, [&] { return pings.count == answered; })) << "the server did not answer a ping";
+    }
     test::ChatUser elsewhere;
     ASSERT_EQ(elsewhere.chat.Login("alice", test::ProsodyServer::PASSWORD), 1);
     ASSERT_TRUE(framesUntil({&elsewhere}, [&] {

@@ -68,7 +68,7 @@ protected:
 
     bool frames(const std::function<bool()>& done)
     {
-        return test::clientFramesUntil(*client, done, std::chrono::seconds(10));
+        return test::clientFramesUntil(*client, done);
     }
     int top() const { return client->GetCurState() ? client->GetCurState()->State() : 0; }
     // The ids of the requests the service saw, keep-alives included.

@@ -109,8 +109,9 @@ protected:
     }
 
     // Client frames, with the other players' facades updated in between,
-    // until done holds or ms of real time have passed.
-    bool frames(const std::vector<ChatUser*>& others, const std::function<bool()>& done, int ms = 5000)
+    // until done holds; false past a deadline of real time (the servers'
+    // pace), generous for a busy machine. The sleep is how often it looks.
+    bool frames(const std::vector<ChatUser*>& others, const std::function<bool()>& done, int ms = 30000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -122,6 +123,27 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
+    }
+
+    // Client frames until the chat server has answered a ping of bob's
+    // chat and then of each facade, twice round: whatever it sent them
+    // before has then arrived. Tests that show nothing (more) comes settle
+    // so instead of waiting a time.
+    bool settled(const std::vector<ChatUser*>& others = {})
+    {
+        for (int round = 0; round < 2; ++round) {
+            const int answered = m_pings.count;
+            LumoraState::m_gl_chat->GetClient()->xmppPing(gloox::JID(ProsodyServer::DOMAIN), &m_pings);
+            if (!frames(others, [&] { return m_pings.count > answered; }))
+                return false;
+            for (ChatUser* other : others) {
+                const int before = other->pings.count;
+                other->chat.GetClient()->xmppPing(gloox::JID(ProsodyServer::DOMAIN), &other->pings);
+                if (!frames(others, [&] { return other->pings.count > before; }))
+                    return false;
+            }
+        }
+        return true;
     }
 
     void signIn(ChatUser& user, const char* name)
@@ -152,6 +174,8 @@ protected:
     KorvoClock clock{1000};
     std::unique_ptr<KorvoStandin> standin;
     std::unique_ptr<ProsodyServer> server;
+    // Outlives the client's chat, which may hold it for a ping unanswered.
+    PingAnswers m_pings;
     std::unique_ptr<TestClient> client;
 
 private:

@@ -79,10 +79,12 @@ protected:
         g_lmoResourcePath[0] = '\0';
     }
 
-    // Client frames until the screen leaves the waiting view.
-    bool settled(int ms = 5000)
+    // Client frames until the screen leaves the waiting view; false past a
+    // deadline of real time (the stand-in's pace), generous for a busy
+    // machine. The sleep is how often it looks.
+    bool settled()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             client->Update();
             if (screen->GetView() != Screen::VIEW_WAIT)

@@ -87,10 +87,14 @@ protected:
         return pump();
     }
 
+    // The components' updates until the chain stops at the terms or the chat,
+    // or a reply is not the chain's; a deadline of real time (the stand-in's
+    // pace) generous for a busy machine ends it too. The sleep is how often
+    // it looks.
     LoginChain::Step pump()
     {
         Observer.steps.clear();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < end) {
             for (lumora::KorvoWebComponent* c : std::initializer_list<lumora::KorvoWebComponent*>{&Login, &User, &Message, &Friends})
                 c->Update();

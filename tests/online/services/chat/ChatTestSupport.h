@@ -1,9 +1,10 @@
 #pragma once
 
 // What the chat tests share: a facade with its two recording observers, a
-// log of what a client sends, pumping facades in turn with bounded real
-// waits, and a fixture with a fresh folder holding oconf.bar, a driven clock
-// and a real server.
+// log of what a client sends, pumping facades in turn until a condition
+// holds (within a deadline of real time) or the server has answered them all,
+// and a fixture with a fresh folder holding oconf.bar, a driven clock and a
+// real server.
 
 #include "online/services/ProsodyServer.h"
 #include "online/services/KorvoClock.h"
@@ -16,6 +17,8 @@
 #include "services/chat/MUCRoom.h"
 
 #include <gloox/dataform.h>
+#include <gloox/event.h>
+#include <gloox/eventhandler.h>
 
 #include <gloox/loghandler.h>
 #include <gloox/parser.h>
@@ -104,9 +107,23 @@ private:
     gloox::Tag* m_tag = nullptr;
 };
 
+// Counts the server's answers to the pings a facade's client sent.
+class PingAnswers : public gloox::EventHandler
+{
+public:
+    void handleEvent(const gloox::Event& event) override
+    {
+        if (event.eventType() == gloox::Event::PingPong || event.eventType() == gloox::Event::PingError)
+            ++count;
+    }
+    int count = 0;
+};
+
 // A chat facade with its chat and room observers.
 struct ChatUser
 {
+    // Outlives the client, which may hold it for a ping unanswered.
+    PingAnswers pings;
     lumora::KorvoChat chat;
     RecordingObserver events;
     RecordingObserver rooms;
@@ -131,8 +148,10 @@ struct ChatUser
     }
 };
 
-// Updates every facade in turn until `done` holds, at most `ms` of real time.
-inline bool pumpUntil(const std::vector<ChatUser*>& users, const std::function<bool()>& done, int ms = 5000)
+// Updates every facade in turn until `done` holds; false past a deadline of
+// real time (the server's pace), generous for a busy machine. The sleep is
+// how often it looks.
+inline bool pumpUntil(const std::vector<ChatUser*>& users, const std::function<bool()>& done, int ms = 30000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -145,11 +164,22 @@ inline bool pumpUntil(const std::vector<ChatUser*>& users, const std::function<b
     return false;
 }
 
-// Updates every facade for a while, for tests that show nothing arrives.
-inline void pumpFor(const std::vector<ChatUser*>& users, int ms)
+// Updates the facades until the server has answered a ping of each, one
+// after another, twice round: whatever the server sent any of them before,
+// for their own stanzas or for the others', has then arrived. Tests that
+// show nothing (more) comes settle the facades so instead of waiting a time.
+inline bool settle(const std::vector<ChatUser*>& users)
 {
-    // A std::function, so the stand-in's pumpUntil template is never the better match.
-    pumpUntil(users, std::function<bool()>([] { return false; }), ms);
+    for (int round = 0; round < 2; ++round) {
+        for (ChatUser* user : users) {
+            const int answered = user->pings.count;
+            user->chat.GetClient()->xmppPing(gloox::JID(ProsodyServer::DOMAIN), &user->pings);
+            // A std::function, so the stand-in's pumpUntil template is never the better match.
+            if (!pumpUntil(users, std::function<bool()>([user, answered] { return user->pings.count > answered; })))
+                return false;
+        }
+    }
+    return true;
 }
 
 // The owner of a room it has joined asks the server to let members only in;

@@ -91,7 +91,7 @@ TEST_F(ProsodyInvitations, NoInvitationLeavesAnUnjoinedRoom)
     log.attach(alice.chat.GetClient());
     room->Leave();
     room->Invite("bob", "r", "Alice");
-    test::pumpFor({&alice, &bob}, 300);
+    ASSERT_TRUE(test::settle({&alice, &bob}));
     EXPECT_TRUE(log.containing("<invite").empty());
     EXPECT_EQ(bob.count("ChatRoomInvitation"), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(ProsodyInvitations, RejectingSendsTheRoomADeclineToTheInvitorsBareJid)
     EXPECT_EQ(x->findChild("decline")->findAttribute("to"), "alice@localhost");
     // The short-lived room never joined.
     EXPECT_TRUE(log.containing("<presence").empty());
-    test::pumpFor({&alice, &bob}, 300);
+    ASSERT_TRUE(test::settle({&alice, &bob}));
     EXPECT_EQ(alice.count("ChatRoomPresence " + std::string(ROOM) + "|Bob"), 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(ProsodySessions, FirstMessageOpensTheSenderSessionThenEachBodyIsReported)
     gloox::Message second(gloox::Message::Chat, gloox::JID("bob@localhost/KorvoChat"), "again");
     carol.chat.GetClient()->send(second);
     ASSERT_TRUE(pumpUntil({&bob, &carol}, [&] { return bob.count("ChatMessage") == 2; }));
-    test::pumpFor({&bob, &carol}, 200);
+    ASSERT_TRUE(test::settle({&carol, &bob}));
     EXPECT_EQ(bob.events.calls, (std::vector<std::string>{"ChatConnected", "ChatSession carol@localhost",
                                                           "ChatMessage carol@localhost|hello",
                                                           "ChatMessage carol@localhost|again"}));
@@ -260,7 +260,7 @@ TEST_F(ProsodySessions, OnlyChatAndGroupchatMessagesOpenSessions)
         carol.chat.GetClient()->send(message);
     }
     ASSERT_TRUE(pumpUntil({&bob, &carol}, [&] { return bob.count("ChatMessage") > 0; }));
-    test::pumpFor({&bob, &carol}, 300);
+    ASSERT_TRUE(test::settle({&carol, &bob}));
     for (const auto& c : cases)
         EXPECT_EQ(bob.saw(std::string("ChatMessage carol@localhost|") + c.body), c.reported) << c.body;
     EXPECT_EQ(bob.count("ChatSession carol@localhost"), 1);

@@ -81,7 +81,7 @@ TEST_F(ProsodyRooms, MessagesReachEveryoneInTheRoomAndLeavingIsSeen)
     alice.rooms.clear();
     aliceRoom->Leave();
     aliceRoom->SendChatMessage("nobody hears");
-    test::pumpFor({&alice, &bob}, 300);
+    ASSERT_TRUE(test::settle({&alice, &bob}));
     EXPECT_EQ(alice.count("ChatRoomMessage"), 0);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ProsodyRooms, ARefusedJoinIsReportedOnceAndLeavesTheRoomUnjoined)
 
     std::unique_ptr<lumora::KorvoChatRoom> refused(bob.chat.CreateChatRoom("1-alice", "Bob"));
     ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomLost") > 0; }));
-    test::pumpFor({&alice, &bob}, 200);
+    ASSERT_TRUE(test::settle({&alice, &bob}));
     EXPECT_EQ(bob.rooms.calls,
               std::vector<std::string>{std::string("ChatRoomLost ") + ROOM + " " + std::to_string(lumora::ROOM_CLOSED) + " "});
     EXPECT_FALSE(refused->GetRoom()->joined());
@@ -137,7 +137,7 @@ TEST_F(ProsodyRooms, ARefusedJoinIsReportedOnceAndLeavesTheRoomUnjoined)
     alice.rooms.clear();
     gloox::Message stray(gloox::Message::Chat, gloox::JID(std::string(ROOM) + "/Nobody"), "hello?");
     alice.chat.GetClient()->send(stray);
-    test::pumpFor({&alice}, 300);
+    ASSERT_TRUE(test::settle({&alice}));
     EXPECT_EQ(alice.count("ChatRoomLost"), 0);
     EXPECT_TRUE(own->GetRoom()->joined());
 }
@@ -198,7 +198,7 @@ TEST_F(ProsodyRooms, AJoinNobodyAnswersIsGivenUpByTheClientsClock)
     ASSERT_EQ(sent.containing("to='1-alice@localhost/Alice'").size(), 1u) << "the join went out";
 
     clock.advance(lumora::KorvoChat::JOIN_TIMEOUT_MS);
-    test::pumpFor({&alice}, 300);
+    ASSERT_TRUE(test::settle({&alice})) << "the server had its say";
     EXPECT_TRUE(room->IsJoinPending());
     EXPECT_EQ(alice.count("ChatRoomLost"), 0);
 
@@ -208,7 +208,7 @@ TEST_F(ProsodyRooms, AJoinNobodyAnswersIsGivenUpByTheClientsClock)
                                                           std::to_string(lumora::ROOM_NO_ANSWER) + " "});
     EXPECT_FALSE(room->GetRoom()->joined());
     EXPECT_EQ(sent.containing("type='unavailable'").size(), 1u) << "the room is left";
-    test::pumpFor({&alice}, 100);
+    ASSERT_TRUE(test::settle({&alice}));
     EXPECT_EQ(alice.count("ChatRoomLost"), 1);
     sent.detach();
 }
@@ -234,7 +234,7 @@ TEST_F(ProsodyRooms, BeingRefusedOrPutOutIsToldHowAndTheRoomCanBeJoinedAgain)
     bob.rooms.clear();
     own->GetRoom()->kick("Bob", "too loud");
     ASSERT_TRUE(pumpUntil({&alice, &bob}, [&] { return bob.count("ChatRoomLost") > 0; }));
-    test::pumpFor({&alice, &bob}, 200);
+    ASSERT_TRUE(test::settle({&alice, &bob}));
     EXPECT_EQ(bob.rooms.calls, std::vector<std::string>{std::string("ChatRoomLost ") + ROOM + " " +
                                                         std::to_string(lumora::ROOM_KICKED) + " too loud"});
     EXPECT_FALSE(guest->GetRoom()->joined());

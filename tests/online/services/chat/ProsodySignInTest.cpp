@@ -12,7 +12,6 @@
 namespace {
 
 using test::ChatUser;
-using test::pumpFor;
 using test::pumpUntil;
 
 class ProsodySignIn : public test::ProsodyChatTest
@@ -49,7 +48,8 @@ TEST_F(ProsodySignIn, WrongPasswordReportsAuthenticationFailureAndUpdateThenDoes
     // The client stays until Logout, but nothing reads it any more.
     const bool errorBefore = alice.chat.IsError();
     clock.advance(10 * lumora::KorvoChat::KEEP_ALIVE_MS);
-    pumpFor({&alice}, 200);
+    for (int update = 0; update < 10; ++update)
+        alice.chat.Update();
     EXPECT_EQ(alice.events.calls.size(), 1u);
     EXPECT_EQ(alice.chat.IsError(), errorBefore);
     EXPECT_NE(alice.chat.GetClient(), nullptr);

@@ -19,13 +19,32 @@ namespace {
 
 const std::string URL = "http://127.0.0.1/korvo/api.php";
 
-// Runs the exchange one step a millisecond until it ends, for at most 5 s.
-void runToEnd(KorvoHttp& http)
+// Calls step() a millisecond apart until done() holds; false past a
+// deadline of real time (the peer's and the lookup thread's pace), generous
+// for a busy machine.
+template <typename Done, typename Step>
+bool stepUntil(Done done, Step step)
 {
-    for (int i = 0; i < 5000 && http.IsInProgress(); ++i) {
-        http.UpdateRequest();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
+}
+
+// Runs the exchange one step a millisecond until it ends.
+void runToEnd(KorvoHttp& http)
+{
+    stepUntil([&] { return !http.IsInProgress(); }, [&] { http.UpdateRequest(); });
+}
+
+// Runs the exchange until its socket is in the state.
+void runUntil(KorvoHttp& http, int state)
+{
+    stepUntil([&] { return http.GetSocket()->GetState() == state; }, [&] { http.UpdateRequest(); });
 }
 
 std::string replyHeader(const std::string& contentLength)
@@ -151,10 +170,7 @@ TEST(KorvoSocketExchange, CancelWhileConnectingThenTheNextRequestConnects)
     test::ScriptedHttpServer server({whole}, false);
     KorvoHttp http("127.0.0.1", "1.0", "/p", server.port());
     ASSERT_TRUE(http.sendByGet(URL.c_str(), "b=x"));
-    for (int i = 0; i < 5000 && http.GetSocket()->GetState() != KorvoSocket::XSOCKET_STATE_CONNECTING; ++i) {
-        http.UpdateRequest();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    runUntil(http, KorvoSocket::XSOCKET_STATE_CONNECTING);
     ASSERT_EQ(KorvoSocket::XSOCKET_STATE_CONNECTING, http.GetSocket()->GetState());
     http.Cancel();
     EXPECT_EQ(KorvoSocket::XSOCKET_STATE_CANCELLED, http.GetSocket()->GetState());
@@ -173,10 +189,7 @@ TEST(KorvoSocketExchange, ANewRequestClosesTheConnectionStillOpen)
     test::ScriptedHttpServer silent({}, false);
     KorvoHttp http("127.0.0.1", "1.0", "/p", silent.port());
     ASSERT_TRUE(http.sendByGet(URL.c_str(), "b=x"));
-    for (int i = 0; i < 5000 && http.GetSocket()->GetState() != KorvoSocket::XSOCKET_STATE_WAIT_RESPONSE; ++i) {
-        http.UpdateRequest();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    runUntil(http, KorvoSocket::XSOCKET_STATE_WAIT_RESPONSE);
     ASSERT_EQ(KorvoSocket::XSOCKET_STATE_WAIT_RESPONSE, http.GetSocket()->GetState());
     ASSERT_TRUE(http.sendByGet(URL.c_str(), "b=y"));
     EXPECT_EQ(KorvoSocket::XSOCKET_STATE_START_CONNECT, http.GetSocket()->GetState());
@@ -204,8 +217,7 @@ TEST(KorvoHostCache, LookupsSearchTheThreeNewestRecords)
     CPhoneSocket socket(nullptr, 80, nullptr);
     IPaddress address{};
     for (const char* name : names) {
-        for (int i = 0; i < 5000 && !socket.GetHostByName(name, &address); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepUntil([&] { return socket.GetHostByName(name, &address); }, [] {});
         ASSERT_TRUE(CPhoneSocket::FindCachedHost(name, &address)) << name;
         char text[16];
         EXPECT_STREQ(name, CPhoneSocket::getStringIP(address.host, text));

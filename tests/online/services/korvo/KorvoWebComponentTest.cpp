@@ -1,5 +1,6 @@
 #include "services/korvo/KorvoWebComponent.h"
 
+#include "services/korvo/CPhoneSocket.h"
 #include "services/korvo/KorvoRequestText.h"
 #include "services/korvo/KorvoSocket.h"
 
@@ -208,8 +209,13 @@ TEST(KorvoEnvelope, AComponentDestroyedMidRequestLeavesItsThreadsNothingToTouch)
             component.Update();
         heardWhileAlive[i] = observers[i].calls;
     }
-    // The detached threads finish on their own; give them the time to.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The detached threads finish on their own: the test waits until they
+    // have, within a deadline of real time generous for a busy machine (the
+    // sleep is how often it looks).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lumora::CPhoneSocket::ThreadsUnderWay() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(lumora::CPhoneSocket::ThreadsUnderWay(), 0) << "the threads never ended";
     for (int i = 0; i < components; ++i)
         EXPECT_EQ(heardWhileAlive[i], observers[i].calls) << i << ": nothing reaches a destroyed component's observer";
 

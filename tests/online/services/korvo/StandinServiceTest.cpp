@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,12 +40,15 @@ protected:
         return test::pumpUntil(component, [&] { return Observer.calls.size() >= count; });
     }
 
-    // Updates for a while and tells whether anything more was reported.
+    // Updates a few times: nothing more is reported, and no request is out
+    // (one sent would show at once, without waiting for the stand-in).
     template <typename Component>
-    bool staysQuiet(Component& component, int ms = 300)
+    bool staysQuiet(Component& component)
     {
         const size_t before = Observer.calls.size();
-        return !test::pumpUntil(component, [&] { return Observer.calls.size() > before; }, ms);
+        for (int update = 0; update < 20; ++update)
+            component.Update();
+        return Observer.calls.size() == before && !component.IsBusy();
     }
 };
 
@@ -118,7 +122,10 @@ TEST_F(StandinFailures, ASilentServiceTimesOutOnceAtTheFirstFramePastEighteenSec
     KorvoSocket* socket = friends.GetHttp()->GetSocket();
     ASSERT_TRUE(test::pumpUntil(friends, [&] { return socket->GetState() == KorvoSocket::XSOCKET_STATE_WAIT_RESPONSE; }));
     Clock.advance(18000);
-    EXPECT_TRUE(staysQuiet(friends, 100));
+    for (int update = 0; update < 20; ++update)
+        friends.Update();
+    EXPECT_TRUE(Observer.calls.empty()) << "not at 18 s yet";
+    EXPECT_TRUE(friends.IsBusy());
     Clock.advance(1);
     friends.Update();
     EXPECT_EQ(Calls{"RequestTimeout 61"}, Observer.calls);
@@ -129,7 +136,8 @@ TEST_F(StandinFailures, ASilentServiceTimesOutOnceAtTheFirstFramePastEighteenSec
 
 TEST_F(StandinFailures, AReplyArrivingAfterTheTimeoutIsNeverDelivered)
 {
-    ASSERT_TRUE(Standin.start({"--delay", "73:300"}));
+    const std::string late = Folder.path("late");
+    ASSERT_TRUE(Standin.start({"--hold", "73:" + late}));
     KorvoUserFriend friends;
     friends.RegisterObserver(&Observer);
     friends.SetUID("77");
@@ -139,8 +147,10 @@ TEST_F(StandinFailures, AReplyArrivingAfterTheTimeoutIsNeverDelivered)
     Clock.advance(18001);
     friends.Update();
     EXPECT_EQ(Calls{"RequestTimeout 73"}, Observer.calls);
-    // The service answers 300 ms later, to a connection that is gone.
-    EXPECT_TRUE(staysQuiet(friends, 800));
+    // The service answers now, to a connection that is gone.
+    std::ofstream(late) << "late\n";
+    ASSERT_TRUE(test::pumpUntil(friends, [&] { return Standin.repliedIds() == std::vector<int>{73}; }));
+    EXPECT_TRUE(staysQuiet(friends));
     EXPECT_EQ(0, friends.GetFriendsCount());
     EXPECT_EQ(1u, Standin.requests().size());
 }
@@ -167,7 +177,7 @@ TEST_F(StandinFailures, EarlyCloseRefusalAndALostServiceEachEndInOneCallback)
     ASSERT_TRUE(pumpForCall(friends, 4));
     EXPECT_EQ("RequestSuccess 73", Observer.calls[3]);
     EXPECT_EQ(2, friends.GetFriendsCount());
-    EXPECT_TRUE(staysQuiet(friends, 100));
+    EXPECT_TRUE(staysQuiet(friends));
 }
 
 TEST_F(StandinFailures, ASplitReplyIsReadWhole)
@@ -195,8 +205,8 @@ TEST_F(StandinRequests, RefusedRequestsReportBeforeTheCallReturnsAndSendNothing)
     EXPECT_EQ(0, user.sendPointUserReputation("alice", 3));
     EXPECT_EQ(0, message.SendOnlineMessage("alice", 1, "dA==", "Ym9keQ==", 8));
     EXPECT_EQ((Calls{"RequestFailure 50 -100", "RequestFailure 68 -100", "RequestFailure 77 -100"}), Observer.calls);
-    EXPECT_TRUE(staysQuiet(user, 100));
-    EXPECT_TRUE(staysQuiet(message, 100));
+    EXPECT_TRUE(staysQuiet(user));
+    EXPECT_TRUE(staysQuiet(message));
     EXPECT_TRUE(Standin.requests().empty());
 }
 
