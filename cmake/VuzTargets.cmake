@@ -81,8 +81,9 @@ endfunction()
 # configure time by CMakeLists.txt): a test takes a core, and one that keeps
 # the pace of a server it meets mostly waits and takes a part, leaving the
 # core to others. Those taking a core also run at a lower priority
-# (tests/HeadlessEnvironment.cpp), so that a paced test, whose taps fall at
-# set times, gets the processor when it needs it however busy the machine is.
+# (tests/HeadlessEnvironment.cpp), so that a paced test gets the processor
+# when it needs it and keeps its length on a busy machine (its steps wait for
+# what the servers do, not for times, so it holds there anyway).
 set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4 ENVIRONMENT_MODIFICATION VUZ_TEST_NICE=set:10)
 set(VUZ_TEST_TAKES_A_PART RESOURCE_GROUPS cores:1)
 
