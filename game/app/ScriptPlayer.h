@@ -27,9 +27,9 @@ bool PushScriptFinger(const RunScriptAction& action);
 // script from the first drawn frame it is due on until a drawn frame on which
 // its condition holds, and the times after it move on by as long as it held
 // the script (not at all when the condition held at once); its deadline
-// counts on the application's real-time clock. After the last action the run ends a
-// few frames later unless the script quit; an action that cannot be played,
-// or a wait past its deadline, ends it at once.
+// counts on the application's real-time clock. After the last action the run
+// ends a few frames later unless the script quit; an action that cannot be
+// played, or a wait past its deadline, ends it at once.
 class ScriptPlayer : public IFrameObserver
 {
 public:

@@ -38,9 +38,10 @@
 //                                    9 trophies, 10 invitation, 11 disconnect,
 //                                    12 broken pack) waiting for nothing: no
 //                                    screen to come over it, no request to the
-//                                    player service in flight, on 3 drawn
-//                                    frames in a row (a reply often sends the
-//                                    next request a frame later)
+//                                    player service and no room's join in
+//                                    flight, on 3 drawn frames in a row (a
+//                                    reply often sends the next request a
+//                                    frame later)
 //   at <ms> wait <s> file <path>     until the file exists: a picture the run
 //                                    took, or a mark a peer of the test wrote
 //
@@ -53,9 +54,9 @@
 // line, the condition and what the game shows instead.
 //
 // <ms> is the game clock in milliseconds (the application timer: the sum of
-// the frames' clamped steps, so a run plays the same under load), plus the
-// time waits took; times never go back. Fingers are 0 to 255; <x> <y> are whole pixels of the game's
-// 480 x 320 landscape screen. The file name is the rest of the line; a
+// the frames' clamped steps, so a run plays the same under load), less the
+// time waits held the script; times never go back. Fingers are 0 to 255;
+// <x> <y> are whole pixels of the game's 480 x 320 landscape screen. The file name is the rest of the line; a
 // relative one is relative to the folder the game was started in. Words are
 // separated by spaces or tabs; blank lines and lines whose first word starts
 // with '#' are ignored.
