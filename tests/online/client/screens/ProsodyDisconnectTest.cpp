@@ -9,6 +9,7 @@
 
 #include "online/client/app/TestClient.h"
 #include "online/services/chat/ChatTestSupport.h"
+#include "online/services/RecordingObserver.h"
 
 #include "services/chat/KorvoChat.h"
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,16 +70,19 @@ TEST_F(ProsodyDisconnect, SigningInElsewhereShowsItsOwnTextAndATapReturnsToTheSi
 
     lumora::KorvoChat* chat = LumoraState::m_gl_chat;
     ASSERT_NE(chat, nullptr);
+    // The session stands once the chat reports it (the roster in, the
+    // presence out), as the sign-in page waits for it; the screen hears the
+    // chat again afterwards.
+    test::RecordingObserver signIn;
+    chat->RegisterChatObserver(&signIn);
     ASSERT_EQ(chat->Login("alice", test::ProsodyServer::PASSWORD), 1);
-    ASSERT_TRUE(framesUntil({}, [&] { return chat->IsConnected(); })) << "alice did not sign in";
-
-    // The session settles (roster and presence) before the second one
-    // comes: the first ping's answer comes after the roster, on which the
-    // presence went out, and the second's after the server took the presence.
-    for (int answered = 1; answered <= 2; ++answered) {
-        chat->GetClient()->xmppPing(gloox::JID(test::ProsodyServer::DOMAIN), &pings);
-        ASSERT_TRUE(framesUntil({}, [&] { return pings.count == answered; })) << "the server did not answer a ping";
-    }
+    ASSERT_TRUE(framesUntil({}, [&] { return signIn.calls == std::vector<std::string>{"ChatConnected"}; }))
+        << "alice did not sign in";
+    client->GetCurState()->RegisterOnlineObject();
+    // The session settles before the second one comes: the server has
+    // answered a ping sent after the presence.
+    chat->GetClient()->xmppPing(gloox::JID(test::ProsodyServer::DOMAIN), &pings);
+    ASSERT_TRUE(framesUntil({}, [&] { return pings.count == 1; })) << "the server did not answer a ping";
     test::ChatUser elsewhere;
     ASSERT_EQ(elsewhere.chat.Login("alice", test::ProsodyServer::PASSWORD), 1);
     ASSERT_TRUE(framesUntil({&elsewhere}, [&] {
