@@ -86,7 +86,7 @@ TEST_F(ProsodySignIn, AnAnswerReadAfterTheDeadlineIsNotHeardAndASessionInTimeSta
     ASSERT_EQ(late.chat.Login("alice", "pw"), 1);
     testing::internal::GetCapturedStdout();
     clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
-    pumpFor({&late}, 300);
+    ASSERT_TRUE(pumpUntil({&late}, [&] { return !late.events.calls.empty(); })) << "the late sign-in is given up";
     EXPECT_EQ(late.events.calls,
               std::vector<std::string>{"ChatDisconnect " + std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT)});
     EXPECT_FALSE(late.chat.IsConnected());
@@ -94,7 +94,7 @@ TEST_F(ProsodySignIn, AnAnswerReadAfterTheDeadlineIsNotHeardAndASessionInTimeSta
     ChatUser inTime;
     signIn(inTime, "alice");
     clock.advance(9 * lumora::KorvoChat::SIGN_IN_TIMEOUT_MS);
-    pumpFor({&inTime}, 200);
+    ASSERT_TRUE(test::settle({&inTime})) << "the server answers the session's pings";
     EXPECT_EQ(inTime.events.calls, std::vector<std::string>{"ChatConnected"});
     EXPECT_TRUE(inTime.chat.IsConnected());
 }
