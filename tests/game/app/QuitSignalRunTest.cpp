@@ -25,6 +25,8 @@ const char* const SLOW_LOOP = "local long = string.rep('x', 100000)\n"
                               "local n = 0\n"
                               "while true do n = n + 1; local longer = long .. n end\n";
 
+// The game's own promise, kept by its one-second backstop after a signal:
+// not a wait for the game, which the run awaits by its exit.
 const std::chrono::seconds MOST_AFTER_SIGNAL(2);
 
 struct Interrupted

@@ -56,6 +56,8 @@ public:
     bool listening() const { return Listening; }
     int accepted() const { return Accepted; }
     int closedByPeer() const { return ClosedByPeer; }
+    // Bytes the clients have sent, over every connection.
+    long heard() const { return Heard; }
 
     // Sends the text to every connection still open.
     void sendToAll(const std::string& text)
@@ -66,8 +68,9 @@ public:
                 ::send(peer.fd, text.data(), text.size(), MSG_NOSIGNAL);
     }
 
-    // Waits up to `ms` of real time for the condition; true when it held.
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000)
+    // Waits for the condition, up to a deadline of real time generous for a
+    // busy machine (the sleep is how often it looks); true when it held.
+    static bool waitFor(const std::function<bool()>& done, int ms = 30000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
@@ -121,6 +124,8 @@ private:
     {
         char buffer[4096];
         const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            Heard += n;
         if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
             return;
         std::lock_guard<std::mutex> hold(Lock);
@@ -138,6 +143,7 @@ private:
     std::mutex Lock;
     std::vector<Peer> Peers;
     std::atomic<int> Accepted{0};
+    std::atomic<long> Heard{0};
     std::atomic<int> ClosedByPeer{0};
     std::atomic<bool> Stopping{false};
     std::thread Worker;

@@ -231,11 +231,13 @@ TEST(ChatSignInDeadline, AServerThatTakesTheConnectionAndStopsIsGivenUpOnTheClie
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(connected, 1);
         ASSERT_TRUE(test::SilentServer::waitFor([&] { return server.accepted() == 1; }));
-        // The opening, when there is one, is read meanwhile.
-        test::SilentServer::waitFor([&] {
+        // Once the server has heard the client's own opening, whatever the
+        // server sent on taking the connection is there for the next read.
+        ASSERT_TRUE(test::SilentServer::waitFor([&] {
             chat.Update();
-            return false;
-        }, 100);
+            return server.heard() > 0;
+        })) << "the client opens its stream";
+        chat.Update();
         EXPECT_TRUE(events.calls.empty());
         EXPECT_TRUE(chat.IsSigningIn());
 
