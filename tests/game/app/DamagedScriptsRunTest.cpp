@@ -66,17 +66,6 @@ std::string appended(std::string script, const std::string& lines)
     return script + lines;
 }
 
-// The lines of standard error the game writes for itself.
-std::vector<std::string> gameLines(const std::string& errors)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(errors);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("game: ", 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
 struct DamagedScript
 {
     std::string what;
@@ -104,7 +93,7 @@ void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases
             EXPECT_EQ(run.errors, line + "\n");
         } else {
             // A level started by name traces its loading frames before.
-            EXPECT_EQ(gameLines(run.errors), std::vector<std::string>{line});
+            EXPECT_EQ(test::gameLines(run.errors), std::vector<std::string>{line});
             EXPECT_EQ(run.errors.substr(run.errors.rfind('\n', run.errors.size() - 2) + 1), line + "\n");
         }
     }

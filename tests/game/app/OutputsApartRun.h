@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,10 +40,6 @@ struct SignalOnLine
     int signal = 0;
 };
 
-// Runs the program in folder with the arguments; a run with a script goes at
-// full speed. One still running after the time limit (scaled as runGame's;
-// the deadline of the run's end, awaited as it comes) is killed and reported
-// as timed out.
 // A variable of the program's environment: set to value, or unset when null.
 struct Variable
 {
@@ -50,6 +47,22 @@ struct Variable
     const char* value;
 };
 
+// The lines of standard error the game writes of its own ("game: ..."); the
+// runs' traces are left out.
+inline std::vector<std::string> gameLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("game: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// Runs the program in folder with the arguments; a run with a script goes at
+// full speed. One still running after the time limit (scaled as runGame's;
+// the deadline of the run's end, awaited as it comes) is killed and reported
+// as timed out.
 // The variables in `environment` are set after the headless drivers, so they
 // may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,19 @@ namespace {
 
 using namespace test;
 
-// The lines the game writes of its own; the runs' traces are left out.
-std::vector<std::string> gameLines(const std::string& errors)
+// The run ended as any run does and named the file once, saying what is wrong.
+void expectPlayedOnNaming(const ApartRun& run, const std::string& file)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(errors);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("game: ", 0) == 0)
-            lines.push_back(line);
-    return lines;
+    const std::string errors = run.errors.substr(0, 2000);
+    ASSERT_FALSE(run.timedOut) << errors;
+    ASSERT_EQ(run.signal, 0) << errors;
+    EXPECT_EQ(run.status, 0) << errors;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.errors.find("Assertion"), std::string::npos) << errors;
+    const std::vector<std::string> lines = gameLines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << errors;
+    EXPECT_EQ(lines[0].rfind("game: " + file + ": ", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), ("game: " + file + ": ").size()) << "what is wrong is said";
 }
 
 std::string outputPath(const std::string& picture) { return TempDir::outputDir() + "/" + picture; }
@@ -85,18 +88,9 @@ TEST(PlaysOnRun, ADamagedSplashOrLegalPictureIsNamedOnceAndTheGamePlaysOn)
         const ApartRun run = runGameApart(game.program(), arguments, game.root());
         game.restore(c.file);
 
-        const std::string errors = run.errors.substr(0, 2000);
-        ASSERT_FALSE(run.timedOut) << errors;
-        ASSERT_EQ(run.signal, 0) << errors;
-        EXPECT_EQ(run.status, 0) << errors;
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.errors.find("Assertion"), std::string::npos) << errors;
-        const std::vector<std::string> lines = gameLines(run.errors);
-        ASSERT_EQ(lines.size(), 1u) << errors;
-        EXPECT_EQ(lines[0].rfind("game: " + c.file + ": ", 0), 0u) << lines[0];
-        EXPECT_GT(lines[0].size(), ("game: " + c.file + ": ").size()) << "what is wrong is said";
+        expectPlayedOnNaming(run, c.file);
         if (c.toTheSplash)
-            EXPECT_EQ(stateChanges(run.errors, STATE_SPLASH).size(), 1u) << errors;
+            EXPECT_EQ(stateChanges(run.errors, STATE_SPLASH).size(), 1u) << run.errors.substr(0, 2000);
     }
 
     // The splash without its picture: its prompt over black.
@@ -133,14 +127,7 @@ TEST(PlaysOnRun, TheMenusOnlineButtonWithoutItsPictureIsNamedOnce)
         const ApartRun run = runGameApart(game.program(), {"--state", "3", "--script", "run.txt"}, game.root());
         game.restore(c.file);
 
-        const std::string errors = run.errors.substr(0, 2000);
-        ASSERT_FALSE(run.timedOut) << errors;
-        ASSERT_EQ(run.signal, 0) << errors;
-        EXPECT_EQ(run.status, 0) << errors;
-        EXPECT_EQ(run.out, "");
-        const std::vector<std::string> lines = gameLines(run.errors);
-        ASSERT_EQ(lines.size(), 1u) << errors;
-        EXPECT_EQ(lines[0].rfind("game: " + c.file + ": ", 0), 0u) << lines[0];
+        expectPlayedOnNaming(run, c.file);
     }
 }
 
