@@ -8,14 +8,32 @@
 #include "client/input/_event.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraState.h"
+#include "services/korvo/KorvoLogin.h"
+#include "services/korvo/KorvoMessage.h"
+#include "services/korvo/KorvoUser.h"
+#include "services/korvo/KorvoUserFriend.h"
 
 #include "online/client/graphics/RecordingGraphics.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace test {
+
+// The service's components as a sign-in leaves them for bob: each holds his
+// user id, and his profile has been read.
+inline void serviceSignedInAsBob(const char* uid = "77")
+{
+    for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
+             LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
+             LumoraState::m_gl_userFriend})
+        c->SetUID(uid);
+    LumoraState::m_gl_user->RegisterObserver(nullptr);
+    const std::string profile = "f|81|r|s|x|1001|x|bob";
+    LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+}
 
 // A touch of the given type at a point of the 480 x 320 screen.
 inline lumora::_event touchAt(int type, int x, int y)

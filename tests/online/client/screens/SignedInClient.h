@@ -70,13 +70,7 @@ protected:
 
         // What the sign-in chain leaves behind: the user id everywhere, the
         // profile and the chat signed in.
-        for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
-                 LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
-                 LumoraState::m_gl_userFriend})
-            c->SetUID(BOB_UID);
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        const std::string profile = "f|81|r|s|x|1001|x|bob";
-        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        test::serviceSignedInAsBob(BOB_UID);
         // The session stands once the chat reports it, as the sign-in page
         // waits for it.
         RecordingObserver signIn;

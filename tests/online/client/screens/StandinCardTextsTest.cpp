@@ -97,13 +97,7 @@ protected:
         client = makeClient();
         client->Update();
         ASSERT_NE(client->GetFont(3), nullptr) << "the generated font pack is read";
-        for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
-                 LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
-                 LumoraState::m_gl_userFriend})
-            c->SetUID("77");
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        const std::string profile = "f|81|r|s|x|1001|x|bob";
-        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        test::serviceSignedInAsBob();
     }
     void TearDown() override
     {

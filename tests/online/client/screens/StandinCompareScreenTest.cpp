@@ -57,13 +57,7 @@ protected:
         g_lmoResourcePath[0] = '\0';
         card = new LoggedScreen(client.get(), log, "card", LumoraState::STATE_FRIENDS);
         client->PushLumoraState(card);
-        for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
-                 LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
-                 LumoraState::m_gl_userFriend})
-            c->SetUID("77");
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        const std::string profile = "f|81|r|s|x|1001|x|bob";
-        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        test::serviceSignedInAsBob();
         client->Update();
     }
     void TearDown() override { client.reset(); }

@@ -61,13 +61,7 @@ protected:
         client = std::make_unique<test::TestClient>();
         client->Update();
         client->LoadStrings();
-        for (lumora::KorvoComponent* c : std::initializer_list<lumora::KorvoComponent*>{
-                 LumoraState::m_gl_login, LumoraState::m_gl_user, LumoraState::m_gl_message,
-                 LumoraState::m_gl_userFriend})
-            c->SetUID("77");
-        LumoraState::m_gl_user->RegisterObserver(nullptr);
-        const std::string profile = "f|81|r|s|x|1001|x|bob";
-        LumoraState::m_gl_user->TakeReply(profile.c_str(), static_cast<int>(profile.size()));
+        test::serviceSignedInAsBob();
         screen = new Screen(client.get());
         client->PushLumoraState(screen);
     }
