@@ -47,6 +47,10 @@ std::string x11Refusal(const char* display)
         else
             unsetenv("DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // A video driver this process started earlier (another test's) would
+        // make the start below a no-op in the copy.
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         const std::string reason = SDL_Init(SDL_INIT_VIDEO) < 0 ? SDL_GetError() : "(started)";
         const ssize_t written = write(ends[1], reason.data(), reason.size());
         _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
