@@ -7,6 +7,7 @@
 #include "device/CEGLContext.h"
 #include "device/SDLKeyCodes.h"
 #include "device/SDLWindowOpener.h"
+#include "device/XDisplayConnection.h"
 #include "video/CNullDriver.h"
 #include "video/COpenGLESDriver.h"
 
@@ -69,17 +70,23 @@ public:
     {
         return SDL_SetVideoMode(width, height, 0, SDL_SWSURFACE) != nullptr;
     }
-    void quit() override { SDL_Quit(); }
     std::string error() override
     {
         const char* error = SDL_GetError();
         return error ? error : "";
     }
-    void pause(u32 ms) override { SDL_Delay(ms); }
+    XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) override
+    {
+        const XDisplayConnection::Outcome outcome = m_display.open(display);
+        reason = m_display.reason();
+        return outcome;
+    }
+    void releaseDisplay() override { m_display.close(); }
 
 private:
     bool m_nameX11;
     bool m_variableSet;
+    XDisplayConnection m_display;
 };
 
 } // namespace

@@ -4,66 +4,88 @@ namespace vuz {
 
 namespace {
 
-const int ATTEMPTS_WITH_DISPLAY = 2;
-
-std::string timesTried(int attempts)
-{
-    if (attempts == 1)
-        return "once";
-    if (attempts == 2)
-        return "twice";
-    return std::to_string(attempts) + " times";
-}
-
 bool displaySet(const char* display) { return display && *display; }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 } // namespace
 
-bool SDLWindowOpener::retries(const SDLWindowOpener::Setup& setup) { return setup.x11 && displaySet(setup.display); }
-
 bool SDLWindowOpener::open(ICalls& sdl, const Setup& setup, std::string& failure)
 {
-    const int attempts = retries(setup) ? ATTEMPTS_WITH_DISPLAY : 1;
-    for (int attempt = 1;; ++attempt) {
+    if (setup.x11 && displaySet(setup.display)) {
         std::string reason;
-        if (sdl.init() < 0) {
-            reason = sdl.error();
-            // Video starts first: when it did, another subsystem failed, which
-            // another try would not mend.
-            if (sdl.videoStarted()) {
-                failure = "SDL error: " + reason;
-                return false;
-            }
-        } else if (sdl.setVideoMode(setup.width, setup.height)) {
-            return true;
-        } else {
-            reason = sdl.error();
-        }
-        if (!setup.x11) {
-            failure = "SDL error: " + reason;
+        const XDisplayConnection::Outcome outcome = sdl.holdDisplay(setup.display, reason);
+        if (outcome != XDisplayConnection::ACCEPTED) {
+            failure = displayRefused(outcome, reason, setup);
             return false;
         }
-        if (attempt >= attempts) {
-            failure = x11Refused(reason, setup, attempt);
-            return false;
-        }
-        sdl.quit();
-        sdl.pause(RETRY_PAUSE_MS);
     }
+    std::string reason;
+    bool opened = false;
+    bool otherSubsystem = false;
+    if (sdl.init() < 0) {
+        reason = sdl.error();
+        // Video starts first: when it did, another subsystem failed.
+        otherSubsystem = sdl.videoStarted();
+    } else if (sdl.setVideoMode(setup.width, setup.height)) {
+        opened = true;
+    } else {
+        reason = sdl.error();
+    }
+    // SDL's own connections keep the display from now on.
+    sdl.releaseDisplay();
+    if (opened)
+        return true;
+    failure = setup.x11 && !otherSubsystem ? x11Failed(reason, setup) : "SDL error: " + reason;
+    return false;
 }
 
-std::string SDLWindowOpener::x11Refused(const std::string& reason, const Setup& setup, int attempts)
+std::string SDLWindowOpener::displayRefused(XDisplayConnection::Outcome outcome, const std::string& reason,
+                                            const Setup& setup)
 {
-    std::string line = "SDL error: no window could be opened: ";
-    if (displaySet(setup.display))
-        line += std::string("DISPLAY is set to \"") + setup.display + "\", but the x11 video driver was refused " +
-                timesTried(attempts);
+    const std::string display = setup.display;
+    std::string why = "DISPLAY is set to " + quoted(display);
+    switch (outcome) {
+    case XDisplayConnection::NOT_A_DISPLAY_NAME:
+        why += ", which names no X display (host:number)";
+        break;
+    case XDisplayConnection::HOST_UNKNOWN: {
+        XDisplayConnection::Address address;
+        XDisplayConnection::parse(display, address);
+        why += ", but its host " + quoted(address.host) + " does not resolve (" + reason + ")";
+        break;
+    }
+    case XDisplayConnection::NO_SERVER:
+        why += ", but no X server answers at that display (" + reason + ")";
+        break;
+    case XDisplayConnection::REFUSED:
+        why += ", but its X server refused the connection (X: " + (reason.empty() ? "no reason given" : reason) + ")";
+        break;
+    case XDisplayConnection::ACCEPTED:
+        break;
+    }
+    return line(why, setup);
+}
+
+std::string SDLWindowOpener::x11Failed(const std::string& reason, const Setup& setup)
+{
+    std::string why;
+    if (!setup.display)
+        why = "DISPLAY is not set, so the x11 video driver found no X display";
+    else if (!*setup.display)
+        why = "DISPLAY is empty, so the x11 video driver found no X display";
     else
-        line += "DISPLAY is not set, so the x11 video driver found no X display";
-    line += " (SDL: " + reason + ")";
+        why = "DISPLAY is set to " + quoted(setup.display) +
+              " and its X server accepted the connection, but the x11 video driver got no window from it";
+    return line(why + " (SDL: " + reason + ")", setup);
+}
+
+std::string SDLWindowOpener::line(const std::string& why, const Setup& setup)
+{
+    std::string text = "SDL error: no window could be opened: " + why;
     if (!setup.driverNamed)
-        line += ", and SDL_VIDEODRIVER names no other driver";
-    return line;
+        text += ", and SDL_VIDEODRIVER names no other driver";
+    return text;
 }
 
 } // namespace vuz

@@ -1,11 +1,12 @@
 #pragma once
 
 // Starts SDL and opens the device's window, and says why in one line when it
-// cannot. An X server under load sometimes closes SDL's connection as it is
-// made, though the display works: with the x11 driver and DISPLAY set, the
-// whole start is tried once more before giving up.
+// cannot. With the x11 driver and DISPLAY set, the display is first connected
+// to and held while SDL starts (see XDisplayConnection): a display that takes
+// no connection is named for what it is, and SDL never meets it.
 
 #include "core/vuzTypes.h"
+#include "device/XDisplayConnection.h"
 
 #include <string>
 
@@ -14,19 +15,21 @@ namespace vuz {
 class SDLWindowOpener
 {
 public:
-    // The SDL calls the start makes; tests stand in for SDL with their own.
+    // The calls the start makes; tests stand in for SDL and the display.
     class ICalls
     {
     public:
         virtual ~ICalls() = default;
+        // Connects to the display and holds the connection when accepted;
+        // reason says why it was not.
+        virtual XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) = 0;
+        virtual void releaseDisplay() = 0;
         // SDL_Init of every subsystem the device uses; below 0 on failure.
         virtual int init() = 0;
         virtual bool videoStarted() = 0;
         virtual bool setVideoMode(s32 width, s32 height) = 0;
-        virtual void quit() = 0;
         // SDL's reason for the last failure.
         virtual std::string error() = 0;
-        virtual void pause(u32 ms) = 0;
     };
 
     struct Setup
@@ -41,19 +44,17 @@ public:
         const char* display = nullptr;
     };
 
-    // How long a refused start waits before it tries again.
-    static constexpr u32 RETRY_PAUSE_MS = 250;
-
     // True once SDL runs with the window open. Otherwise SDL may still run
     // (the caller ends it), and failure holds the line for standard error.
     static bool open(ICalls& sdl, const Setup& setup, std::string& failure);
 
-    // The line when the x11 driver could not start: SDL's reason, whether
-    // DISPLAY is set, and how many times it was tried.
-    static std::string x11Refused(const std::string& reason, const Setup& setup, int attempts);
-
 private:
-    static bool retries(const Setup& setup);
+    // The line when the display took no connection.
+    static std::string displayRefused(XDisplayConnection::Outcome outcome, const std::string& reason,
+                                      const Setup& setup);
+    // The line when the x11 driver could not start with SDL's reason.
+    static std::string x11Failed(const std::string& reason, const Setup& setup);
+    static std::string line(const std::string& why, const Setup& setup);
 };
 
 } // namespace vuz

@@ -19,6 +19,7 @@ namespace {
 using namespace vuz;
 using platform::PdlCall;
 using test::DeviceFixture;
+using test::ScopedVariable;
 
 const std::vector<PdlCall> CREATION_CALLS = {
     {"NotifyMusicPlaying", 1, ""},
@@ -150,36 +151,6 @@ struct SDLFailureCase
     s32 width;
     s32 driverType;
     const char* message;
-};
-
-// An environment variable set (or unset, for null) until the end of the scope.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : Name(name)
-    {
-        const char* previous = std::getenv(name);
-        Had = previous != nullptr;
-        Previous = previous ? previous : "";
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (Had)
-            setenv(Name, Previous.c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* Name;
-    bool Had = false;
-    std::string Previous;
 };
 
 class DeviceSDLFailure : public DeviceFixture, public ::testing::WithParamInterface<SDLFailureCase>

@@ -15,9 +15,40 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace test {
+
+// An environment variable set (or unset, for null) until the end of the scope.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : Name(name)
+    {
+        const char* previous = std::getenv(name);
+        Had = previous != nullptr;
+        Previous = previous ? previous : "";
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (Had)
+            setenv(Name, Previous.c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* Name;
+    bool Had = false;
+    std::string Previous;
+};
 
 class RecordingReceiver : public vuz::IEventReceiver
 {

@@ -1,6 +1,9 @@
-// The device on a real X11 window. Needs a display, e.g.
+// The device on a real X11 window. Needs a display, and fails without one
+// (see GraphicsRequired.h). A virtual X server serves with its defaults (the
+// device holds the display while SDL starts, so a server that resets when its
+// last client leaves does no harm), one of your own or xvfb-run's:
+//   Xvfb :5 -screen 0 640x480x24 & DISPLAY=:5 test_engine_device --gtest_filter='DeviceWindow.*'
 //   xvfb-run -a -s '-screen 0 640x480x24' test_engine_device --gtest_filter='DeviceWindow.*'
-// and fails without one (see GraphicsRequired.h).
 
 #include "DeviceTestSupport.h"
 #include "GraphicsRequired.h"

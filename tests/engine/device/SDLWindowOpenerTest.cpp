@@ -1,6 +1,7 @@
-// Starting SDL and the window with SDL stood in for: an x11 start that an X
-// display refuses is tried once more when DISPLAY is set, and the line that
-// ends it gives SDL's own reason and says whether DISPLAY is set.
+// Starting SDL and the window with SDL and the display stood in for: with the
+// x11 driver and DISPLAY set, the display is connected to first and held
+// until the window is open; a display that takes no connection ends the start
+// before SDL meets it, and each line says which failure it was.
 
 #include "device/SDLWindowOpener.h"
 
@@ -12,23 +13,33 @@
 namespace {
 
 using vuz::SDLWindowOpener;
+using vuz::XDisplayConnection;
 
-// SDL as scripted: each start fails at init, fails at the window, or opens
-// it, in turn; every call is counted.
+// SDL and the display as scripted; every call is written down in order.
 class ScriptedSDL : public SDLWindowOpener::ICalls
 {
 public:
     enum Start { INIT_REFUSED, OTHER_SUBSYSTEM_FAILS, WINDOW_REFUSED, OPENS };
 
-    explicit ScriptedSDL(std::vector<Start> starts) : m_starts(std::move(starts)) {}
+    ScriptedSDL(Start start, XDisplayConnection::Outcome display = XDisplayConnection::ACCEPTED,
+                std::string displayReason = "")
+        : m_start(start), m_display(display), m_displayReason(std::move(displayReason))
+    {
+    }
 
+    XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) override
+    {
+        calls.push_back("hold " + display);
+        reason = m_displayReason;
+        return m_display;
+    }
+    void releaseDisplay() override { calls.push_back("release"); }
     int init() override
     {
-        m_current = inits < static_cast<int>(m_starts.size()) ? m_starts[inits] : OPENS;
-        ++inits;
-        m_videoUp = m_current != INIT_REFUSED;
-        if (m_current == INIT_REFUSED || m_current == OTHER_SUBSYSTEM_FAILS) {
-            m_error = m_current == INIT_REFUSED ? "Couldn't open X11 display" : "joystick gone";
+        calls.push_back("init");
+        m_videoUp = m_start != INIT_REFUSED;
+        if (m_start == INIT_REFUSED || m_start == OTHER_SUBSYSTEM_FAILS) {
+            m_error = m_start == INIT_REFUSED ? "Couldn't open X11 display" : "joystick gone";
             return -1;
         }
         return 0;
@@ -36,29 +47,21 @@ public:
     bool videoStarted() override { return m_videoUp; }
     bool setVideoMode(vuz::s32, vuz::s32) override
     {
-        ++windows;
-        if (m_current == WINDOW_REFUSED) {
+        calls.push_back("window");
+        if (m_start == WINDOW_REFUSED) {
             m_error = "window refused";
             return false;
         }
         return true;
     }
-    void quit() override
-    {
-        ++quits;
-        m_videoUp = false;
-    }
     std::string error() override { return m_error; }
-    void pause(vuz::u32 ms) override { paused += static_cast<int>(ms); }
 
-    int inits = 0;
-    int windows = 0;
-    int quits = 0;
-    int paused = 0;
+    std::vector<std::string> calls;
 
 private:
-    std::vector<Start> m_starts;
-    Start m_current = OPENS;
+    Start m_start;
+    XDisplayConnection::Outcome m_display;
+    std::string m_displayReason;
     bool m_videoUp = false;
     std::string m_error;
 };
@@ -74,81 +77,98 @@ SDLWindowOpener::Setup x11Setup(const char* display, bool named = false)
     return setup;
 }
 
-const char* const UNNAMED_TAIL = ", and SDL_VIDEODRIVER names no other driver";
+const std::string NO_WINDOW = "SDL error: no window could be opened: ";
+const std::string UNNAMED_TAIL = ", and SDL_VIDEODRIVER names no other driver";
 
-TEST(SDLWindowOpener, ARefusedX11StartIsTriedOnceMoreWhenDisplayIsSet)
+using Calls = std::vector<std::string>;
+
+TEST(SDLWindowOpener, TheDisplayIsHeldWhileSDLStartsAndEachFailureIsNamed)
 {
     using S = ScriptedSDL;
-    const std::string pause = std::to_string(SDLWindowOpener::RETRY_PAUSE_MS);
+    using X = XDisplayConnection;
+    const Calls started = {"hold :7", "init", "window", "release"};
     const struct
     {
         const char* what;
-        std::vector<S::Start> starts;
+        S sdl;
         const char* display;
         bool opened;
-        int inits, windows, quits;
+        Calls calls;
         std::string failure;
     } cases[] = {
-        {"opens at once", {S::OPENS}, ":0", true, 1, 1, 0, ""},
-        {"init refused, then opens", {S::INIT_REFUSED, S::OPENS}, ":0", true, 2, 1, 1, ""},
-        {"window refused, then opens", {S::WINDOW_REFUSED, S::OPENS}, ":0", true, 2, 2, 1, ""},
-        {"refused twice", {S::INIT_REFUSED, S::INIT_REFUSED}, ":7", false, 2, 0, 1,
-         "SDL error: no window could be opened: DISPLAY is set to \":7\", but the x11 video driver was refused "
-         "twice (SDL: Couldn't open X11 display)" + std::string(UNNAMED_TAIL)},
-        {"window refused twice", {S::WINDOW_REFUSED, S::WINDOW_REFUSED}, ":7", false, 2, 2, 1,
-         "SDL error: no window could be opened: DISPLAY is set to \":7\", but the x11 video driver was refused "
-         "twice (SDL: window refused)" + std::string(UNNAMED_TAIL)},
-        // No display to try again.
-        {"DISPLAY unset", {S::INIT_REFUSED, S::OPENS}, nullptr, false, 1, 0, 0,
-         "SDL error: no window could be opened: DISPLAY is not set, so the x11 video driver found no X display "
-         "(SDL: Couldn't open X11 display)" + std::string(UNNAMED_TAIL)},
-        {"DISPLAY empty", {S::INIT_REFUSED, S::OPENS}, "", false, 1, 0, 0,
-         "SDL error: no window could be opened: DISPLAY is not set, so the x11 video driver found no X display "
-         "(SDL: Couldn't open X11 display)" + std::string(UNNAMED_TAIL)},
-        // Video started: another try would not mend the other subsystem.
-        {"another subsystem fails", {S::OTHER_SUBSYSTEM_FAILS, S::OPENS}, ":0", false, 1, 0, 0,
+        {"opens", S(S::OPENS), ":7", true, started, ""},
+        // The display took no connection: SDL is never started.
+        {"no server", S(S::OPENS, X::NO_SERVER, "Connection refused"), ":7", false, {"hold :7"},
+         NO_WINDOW + "DISPLAY is set to \":7\", but no X server answers at that display (Connection refused)" +
+             UNNAMED_TAIL},
+        {"refused with X's reason", S(S::OPENS, X::REFUSED, "Invalid MIT-MAGIC-COOKIE-1 key"), ":7", false,
+         {"hold :7"},
+         NO_WINDOW + "DISPLAY is set to \":7\", but its X server refused the connection (X: Invalid MIT-MAGIC-COOKIE-1 "
+                     "key)" + UNNAMED_TAIL},
+        {"refused without a reason", S(S::OPENS, X::REFUSED), ":7", false, {"hold :7"},
+         NO_WINDOW + "DISPLAY is set to \":7\", but its X server refused the connection (X: no reason given)" +
+             UNNAMED_TAIL},
+        {"host unknown", S(S::OPENS, X::HOST_UNKNOWN, "Name or service not known"), "tcp/nowhere.invalid:2.1", false,
+         {"hold tcp/nowhere.invalid:2.1"},
+         NO_WINDOW + "DISPLAY is set to \"tcp/nowhere.invalid:2.1\", but its host \"nowhere.invalid\" does not resolve "
+                     "(Name or service not known)" + UNNAMED_TAIL},
+        {"not a display name", S(S::OPENS, X::NOT_A_DISPLAY_NAME), "screen", false, {"hold screen"},
+         NO_WINDOW + "DISPLAY is set to \"screen\", which names no X display (host:number)" + UNNAMED_TAIL},
+        // Accepted, yet SDL got no window: the display is let go all the same.
+        {"accepted, SDL refused", S(S::INIT_REFUSED), ":7", false, {"hold :7", "init", "release"},
+         NO_WINDOW + "DISPLAY is set to \":7\" and its X server accepted the connection, but the x11 video driver "
+                     "got no window from it (SDL: Couldn't open X11 display)" + UNNAMED_TAIL},
+        {"accepted, window refused", S(S::WINDOW_REFUSED), ":7", false, started,
+         NO_WINDOW + "DISPLAY is set to \":7\" and its X server accepted the connection, but the x11 video driver "
+                     "got no window from it (SDL: window refused)" + UNNAMED_TAIL},
+        // No display to hold.
+        {"DISPLAY unset", S(S::INIT_REFUSED), nullptr, false, {"init", "release"},
+         NO_WINDOW + "DISPLAY is not set, so the x11 video driver found no X display (SDL: Couldn't open X11 display)" +
+             UNNAMED_TAIL},
+        {"DISPLAY empty", S(S::INIT_REFUSED), "", false, {"init", "release"},
+         NO_WINDOW + "DISPLAY is empty, so the x11 video driver found no X display (SDL: Couldn't open X11 display)" +
+             UNNAMED_TAIL},
+        // Video started: the window was not the trouble.
+        {"another subsystem fails", S(S::OTHER_SUBSYSTEM_FAILS), ":7", false, {"hold :7", "init", "release"},
          "SDL error: joystick gone"},
     };
-    for (const auto& c : cases) {
+    for (auto c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedSDL sdl(c.starts);
         std::string failure;
-        EXPECT_EQ(SDLWindowOpener::open(sdl, x11Setup(c.display), failure), c.opened);
+        EXPECT_EQ(SDLWindowOpener::open(c.sdl, x11Setup(c.display), failure), c.opened);
         EXPECT_EQ(failure, c.failure);
-        EXPECT_EQ(sdl.inits, c.inits);
-        EXPECT_EQ(sdl.windows, c.windows);
-        EXPECT_EQ(sdl.quits, c.quits) << "SDL ends before each new start";
-        EXPECT_EQ(sdl.paused, c.quits * static_cast<int>(SDLWindowOpener::RETRY_PAUSE_MS)) << pause;
+        EXPECT_EQ(c.sdl.calls, c.calls);
     }
 }
 
-TEST(SDLWindowOpener, ANamedDriverIsNotRetriedAndNamesOnlySDLsReason)
+TEST(SDLWindowOpener, ANamedDriverNamesNoOtherDriver)
 {
     const struct
     {
         const char* what;
         SDLWindowOpener::Setup setup;
-        int inits;
+        Calls calls;
         std::string failure;
     } cases[] = {
-        {"dummy", [] {
+        // Not x11: no display is held, and the line is SDL's alone.
+        {"dummy",
+         [] {
              SDLWindowOpener::Setup setup = x11Setup(":0", true);
              setup.x11 = false;
              return setup;
          }(),
-         1, "SDL error: Couldn't open X11 display"},
-        // x11 named by the user: retried, and nothing said of other drivers.
-        {"x11 named", x11Setup(":3", true), 2,
-         "SDL error: no window could be opened: DISPLAY is set to \":3\", but the x11 video driver was refused "
-         "twice (SDL: Couldn't open X11 display)"},
+         {"init", "release"}, "SDL error: Couldn't open X11 display"},
+        {"x11 named", x11Setup(":3", true), {"hold :3", "init", "release"},
+         NO_WINDOW + "DISPLAY is set to \":3\" and its X server accepted the connection, but the x11 video driver got "
+                     "no window from it (SDL: Couldn't open X11 display)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedSDL sdl({ScriptedSDL::INIT_REFUSED, ScriptedSDL::INIT_REFUSED});
+        ScriptedSDL sdl(ScriptedSDL::INIT_REFUSED);
         std::string failure;
         EXPECT_FALSE(SDLWindowOpener::open(sdl, c.setup, failure));
         EXPECT_EQ(failure, c.failure);
-        EXPECT_EQ(sdl.inits, c.inits);
+        EXPECT_EQ(sdl.calls, c.calls);
     }
 }
 

@@ -1,20 +1,25 @@
-// The program with no X display, read from outside as a launcher would: its
-// status, what it writes on standard error and what on standard output apart.
-// Unless SDL_VIDEODRIVER names one, SDL's text-terminal drivers never take
-// the terminal: the game ends with 255 and one line, which gives SDL's reason
-// and whether DISPLAY is set; a driver named is used.
+// The program with no X display, or one that gives no window, read from
+// outside as a launcher would: its status, what it writes on standard error
+// and what on standard output apart. Unless SDL_VIDEODRIVER names one, SDL's
+// text-terminal drivers never take the terminal: the game ends with 255 and
+// one line, which names what DISPLAY gave; a driver named is used.
 
 #include "AppTestData.h"
 #include "OutputsApartRun.h"
+#include "StandInXServer.h"
 #include "TempDir.h"
+#include "VirtualXServer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <netdb.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +85,20 @@ std::string unservedDisplay()
     return std::string();
 }
 
+// The resolver's own words for a host it cannot find.
+std::string resolverReason(const std::string& host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(host.c_str(), "6000", &hints, &found);
+    if (error == 0) {
+        freeaddrinfo(found);
+        return "(resolved)";
+    }
+    return error == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(error);
+}
+
 std::string noWindowLine()
 {
     return "SDL error: no window could be opened: DISPLAY is not set, so the x11 video driver found no X display "
@@ -113,25 +132,66 @@ TEST(NoWindow, WithoutADriverNamedTheGameEndsWith255AndOneLine)
     }
 }
 
-// An X server under load sometimes refuses SDL's connection though DISPLAY
-// names it: the game tries once more, then says so with SDL's own reason.
-// Here DISPLAY names a display nobody serves, which refuses every time.
-TEST(NoWindow, AnXDisplayThatRefusesIsTriedTwiceAndNamedWithSDLsReason)
+// A display that gives no window ends the game at once with 255 and one line
+// naming which it was: no server there, a server that refused (with X's
+// reason), or one that accepted and gave SDL no window.
+TEST(NoWindow, EachDisplayThatGivesNoWindowIsNamedInOneLine)
 {
-    const std::string display = unservedDisplay();
-    ASSERT_FALSE(display.empty()) << "every display number tried is served";
-    const std::string reason = x11Refusal(display.c_str());
-    ASSERT_NE(reason, "(started)") << display;
-    ASSERT_FALSE(reason.empty());
+    // Each connection is answered as accepted, with nothing a client can use.
+    test::StandInXServer hollow(std::vector<test::StandInXServer::Answer>(16, test::StandInXServer::SUCCESS));
+    ASSERT_TRUE(hollow.listening());
+    const std::string unserved = unservedDisplay();
+    ASSERT_FALSE(unserved.empty()) << "every display number tried is served";
     test::TempDir dir;
-    const test::ApartRun run = test::runGameApart(GAME_EXECUTABLE, {}, dir.root(), std::chrono::seconds(20),
-                                                  {{"DISPLAY", display.c_str()}, {"SDL_VIDEODRIVER", nullptr}});
-    ASSERT_FALSE(run.timedOut) << "still running: " << run.errors;
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.errors, "SDL error: no window could be opened: DISPLAY is set to \"" + display +
-                              "\", but the x11 video driver was refused twice (SDL: " + reason +
-                              "), and SDL_VIDEODRIVER names no other driver\n");
+    // A server that takes only its own cookie.
+    const std::string serverCookie =
+        dir.write("server.auth", test::xAuthorityEntry(test::X_FAMILY_WILD, "", "", "the server's key"));
+    const std::string otherCookie =
+        dir.write("other.auth", test::xAuthorityEntry(test::X_FAMILY_WILD, "", "", "another key 1234"));
+    const std::string noCookie = dir.path("none.auth");
+    test::VirtualXServer guarded({"-auth", serverCookie});
+    ASSERT_FALSE(guarded.display().empty()) << "the X server (" XVFB_PROGRAM ") did not start";
+    const std::string nowhere = "nowhere.invalid";
+    const struct
+    {
+        const char* what;
+        std::string display;
+        std::string authority;
+        std::string why;
+    } cases[] = {
+        {"a display no server serves", unserved, noCookie,
+         "DISPLAY is set to \"" + unserved + "\", but no X server answers at that display (/tmp/.X11-unix/X" +
+             unserved.substr(1) + ": No such file or directory)"},
+        {"a host that does not resolve", nowhere + ":0", noCookie,
+         "DISPLAY is set to \"" + nowhere + ":0\", but its host \"" + nowhere + "\" does not resolve (" +
+             resolverReason(nowhere) + ")"},
+        {"an empty DISPLAY", "", noCookie,
+         "DISPLAY is empty, so the x11 video driver found no X display (SDL: " + x11Refusal("") + ")"},
+        {"no display's name", "screen", noCookie, "DISPLAY is set to \"screen\", which names no X display (host:number)"},
+        {"a server without the game's cookie", guarded.display(), noCookie,
+         "DISPLAY is set to \"" + guarded.display() +
+             "\", but its X server refused the connection (X: Authorization required, but no authorization protocol "
+             "specified)"},
+        {"a server with another cookie", guarded.display(), otherCookie,
+         "DISPLAY is set to \"" + guarded.display() +
+             "\", but its X server refused the connection (X: Invalid MIT-MAGIC-COOKIE-1 key)"},
+        {"a server that gives no window", hollow.display(), noCookie,
+         "DISPLAY is set to \"" + hollow.display() +
+             "\" and its X server accepted the connection, but the x11 video driver got no window from it (SDL: " +
+             x11Refusal(hollow.display().c_str()) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ApartRun run =
+            test::runGameApart(GAME_EXECUTABLE, {}, dir.root(), std::chrono::seconds(20),
+                               {{"DISPLAY", c.display.c_str()}, {"SDL_VIDEODRIVER", nullptr},
+                                {"XAUTHORITY", c.authority.c_str()}});
+        ASSERT_FALSE(run.timedOut) << "still running: " << run.errors;
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errors, "SDL error: no window could be opened: " + c.why +
+                                  ", and SDL_VIDEODRIVER names no other driver\n");
+    }
 }
 
 // A text driver named by the user is the user's choice: the game runs on it

@@ -1,0 +1,187 @@
+// The device's own connection to an X display, against a stand-in server: it
+// sends the user's cookie for the display, holds a connection the server
+// accepts, gives the server's reason for a refusal, connects again when the
+// server closes it unanswered (it was resetting), and never waits past its
+// deadline.
+
+#include "device/XDisplayConnection.h"
+
+#include "DeviceTestSupport.h"
+#include "StandInXServer.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vuz::XDisplayConnection;
+using namespace std::chrono_literals;
+
+TEST(XDisplayConnection, ParsesDisplayNames)
+{
+    const struct
+    {
+        const char* display;
+        bool valid;
+        bool local;
+        const char* host;
+        int number;
+    } cases[] = {
+        {":0", true, true, "", 0},
+        {":12.3", true, true, "", 12},
+        {"unix:5", true, true, "", 5},
+        {"unix/:5", true, true, "", 5},
+        {"localhost:10.0", true, false, "localhost", 10},
+        {"tcp/:2", true, false, "localhost", 2},
+        {"inet6/::1:4", true, false, "::1", 4},
+        {"nowhere.invalid:0", true, false, "nowhere.invalid", 0},
+        {"", false, false, "", 0},
+        {"screen", false, false, "", 0},
+        {":", false, false, "", 0},
+        {":x", false, false, "", 0},
+        {":0.", false, false, "", 0},
+        {":0.x", false, false, "", 0},
+        {":123456", false, false, "", 0},
+        {"decnet/host:0", false, false, "", 0},
+        // No TCP port that far up.
+        {"localhost:60000", false, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        XDisplayConnection::Address address;
+        ASSERT_EQ(XDisplayConnection::parse(c.display, address), c.valid);
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(address.local, c.local);
+        EXPECT_EQ(address.host, c.host);
+        EXPECT_EQ(address.number, c.number);
+    }
+}
+
+std::string hostName()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
+
+TEST(XDisplayConnection, SendsTheUsersCookieForTheDisplay)
+{
+    const unsigned LOCAL = test::X_FAMILY_LOCAL;
+    const unsigned WILD = test::X_FAMILY_WILD;
+    const std::string cookie = "0123456789abcdef";
+    test::TempDir dir;
+    test::StandInXServer server({test::StandInXServer::SUCCESS, test::StandInXServer::SUCCESS, test::StandInXServer::SUCCESS,
+                          test::StandInXServer::SUCCESS});
+    ASSERT_TRUE(server.listening());
+    const std::string number = server.display().substr(1);
+    const struct
+    {
+        const char* what;
+        std::string file;
+        std::string sent;
+    } cases[] = {
+        {"this host's entry for the display",
+         test::xAuthorityEntry(LOCAL, hostName(), "1", "another display's cookie") +
+             test::xAuthorityEntry(LOCAL, hostName(), number, cookie),
+         cookie},
+        {"an entry for every display", test::xAuthorityEntry(WILD, "", "", cookie), cookie},
+        {"another host's entry only", test::xAuthorityEntry(LOCAL, "elsewhere", number, cookie), ""},
+        {"no file", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.file.empty() ? dir.path("missing") : dir.write("authority", c.file);
+        const test::ScopedVariable authority("XAUTHORITY", path.c_str());
+        XDisplayConnection connection;
+        EXPECT_EQ(connection.open(server.display()), XDisplayConnection::ACCEPTED) << connection.reason();
+        EXPECT_TRUE(connection.isOpen());
+    }
+    std::vector<std::string> sent;
+    for (const auto& c : cases)
+        sent.push_back(c.sent);
+    EXPECT_EQ(server.cookies(), sent);
+    EXPECT_EQ(server.names(), (std::vector<std::string>{"MIT-MAGIC-COOKIE-1", "MIT-MAGIC-COOKIE-1", "", ""}));
+}
+
+TEST(XDisplayConnection, NamesWhatTheServerAnswered)
+{
+    using S = test::StandInXServer;
+    const struct
+    {
+        const char* what;
+        std::vector<S::Answer> answers;
+        std::string reason;
+        XDisplayConnection::Outcome outcome;
+        std::string said;
+        std::size_t connects;
+    } cases[] = {
+        {"accepted", {S::SUCCESS}, "", XDisplayConnection::ACCEPTED, "", 1},
+        {"refused", {S::FAIL}, "Authorization required, but no authorization protocol specified\n",
+         XDisplayConnection::REFUSED, "Authorization required, but no authorization protocol specified", 1},
+        {"asks to authenticate", {S::AUTHENTICATE}, "Try again", XDisplayConnection::REFUSED, "Try again", 1},
+        {"refused without a reason", {S::FAIL}, "", XDisplayConnection::REFUSED, "", 1},
+        // The reason goes into one line on a terminal.
+        {"refused with control characters", {S::FAIL}, "first\nsecond\t\x1b[2J", XDisplayConnection::REFUSED,
+         "first second  [2J", 1},
+        // A server resetting as its last client left closes the connections it took.
+        {"closed, then accepted", {S::CLOSE, S::CLOSE, S::SUCCESS}, "", XDisplayConnection::ACCEPTED, "", 3},
+        {"closed every time", {S::CLOSE, S::CLOSE, S::CLOSE, S::SUCCESS}, "", XDisplayConnection::NO_SERVER,
+         "the connection was closed unanswered", XDisplayConnection::CONNECTS},
+        {"never answers", {S::SILENT, S::SUCCESS}, "", XDisplayConnection::NO_SERVER, "no answer within 300 ms", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::StandInXServer server(c.answers, c.reason);
+        ASSERT_TRUE(server.listening());
+        XDisplayConnection connection;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(connection.open(server.display(), 300ms), c.outcome);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the deadline was not kept";
+        EXPECT_EQ(connection.reason(), c.said);
+        EXPECT_EQ(connection.isOpen(), c.outcome == XDisplayConnection::ACCEPTED);
+        connection.close();
+        EXPECT_EQ(server.cookies().size(), c.connects);
+    }
+}
+
+TEST(XDisplayConnection, SaysWhyNothingAnswered)
+{
+    // A display number with neither socket: the stand-in's is let go.
+    std::string unserved;
+    {
+        test::StandInXServer server({});
+        ASSERT_TRUE(server.listening());
+        unserved = server.display();
+    }
+    const struct
+    {
+        std::string display;
+        XDisplayConnection::Outcome outcome;
+        std::string said;
+    } cases[] = {
+        {unserved, XDisplayConnection::NO_SERVER,
+         "/tmp/.X11-unix/X" + unserved.substr(1) + ": No such file or directory"},
+        {"nowhere.invalid:0", XDisplayConnection::HOST_UNKNOWN, ""},
+        {"screen", XDisplayConnection::NOT_A_DISPLAY_NAME, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        XDisplayConnection connection;
+        EXPECT_EQ(connection.open(c.display), c.outcome);
+        if (c.outcome == XDisplayConnection::HOST_UNKNOWN)
+            EXPECT_FALSE(connection.reason().empty());
+        else
+            EXPECT_EQ(connection.reason(), c.said);
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
+} // namespace
