@@ -15,6 +15,35 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && ! "$BUILD/tools/audioprobe/audioprobe" 2>/de
 fi
 if [ -n "${DISPLAY:-}" ]; then
   exec "$GAME" "$@"
-else
-  exec xvfb-run -a -s '-screen 0 640x480x24' "$GAME" "$@"
 fi
+
+# No display: a virtual X server of our own. It runs in a session of its own,
+# so that Ctrl+C reaches only the game (which ends with 0) and the server
+# outlives it; the server goes once the game has.
+AUTHORITY=$(mktemp)
+XVFB_PID=
+stop_server() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -f "$AUTHORITY"
+}
+trap stop_server EXIT
+# A signal for the whole terminal's job is the game's to answer: the server
+# is stopped after the game has ended, not under it.
+trap : HUP TERM
+# One cookie for whatever display number the server takes.
+{ printf '\377\377\000\000\000\000\000\022MIT-MAGIC-COOKIE-1\000\020'; head -c 16 /dev/urandom; } >"$AUTHORITY"
+# The server writes the display number it took once it listens.
+exec {READY}< <(exec setsid Xvfb -displayfd 1 -auth "$AUTHORITY" -nolisten tcp -screen 0 640x480x24 2>/dev/null)
+XVFB_PID=$!
+if ! read -r -t 30 NUMBER <&"$READY"; then
+  echo "The virtual X server (Xvfb) did not start." >&2
+  exit 1
+fi
+exec {READY}<&-
+echo "No display: the game runs on a virtual X server (:$NUMBER); Ctrl+C ends both."
+status=0
+DISPLAY=":$NUMBER" XAUTHORITY="$AUTHORITY" "$GAME" "$@" || status=$?
+exit "$status"

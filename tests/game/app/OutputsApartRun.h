@@ -38,6 +38,9 @@ struct SignalOnLine
 {
     std::string line;
     int signal = 0;
+    // To the program's whole process group, as a terminal sends Ctrl+C to
+    // its job: the program runs in a group of its own.
+    bool toJob = false;
 };
 
 // A variable of the program's environment: set to value, or unset when null.
@@ -69,8 +72,10 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
                              const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30),
                              const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {})
 {
-    if (std::find(arguments.begin(), arguments.end(), "--script") != arguments.end())
-        arguments.insert(arguments.begin(), "--full-speed");
+    // Just before it, so that a script handing its arguments on hands this on too.
+    const auto script = std::find(arguments.begin(), arguments.end(), "--script");
+    if (script != arguments.end())
+        arguments.insert(script, "--full-speed");
     ApartRun run;
     int out[2];
     int errors[2];
@@ -83,6 +88,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        if (interrupt.toJob)
+            setpgid(0, 0);
         const int none = open("/dev/null", O_RDONLY);
         dup2(none, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
@@ -106,6 +113,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (interrupt.toJob)
+        setpgid(pid, pid);
     close(out[1]);
     close(errors[1]);
     pollfd ends[2] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
@@ -120,7 +129,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             break;
         }
         if (interrupt.signal && !run.signalled && run.errors.find(interrupt.line) != std::string::npos) {
-            kill(pid, interrupt.signal);
+            kill(interrupt.toJob ? -pid : pid, interrupt.signal);
             run.signalled = true;
             signalledAt = std::chrono::steady_clock::now();
         }
@@ -144,7 +153,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         if (end.fd >= 0)
             close(end.fd);
     if (run.timedOut)
-        kill(pid, SIGKILL);
+        kill(interrupt.toJob ? -pid : pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     if (run.signalled)
