@@ -3,6 +3,8 @@
 // An X server as far as the connection setup goes, on the abstract socket of
 // a display number no one serves (no file is made): each connection it takes
 // gets the next answer of its list, and keeps it until the stand-in goes.
+// Without answers it holds the number with nothing listening, for a display
+// no server serves that no other test can take meanwhile.
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -36,26 +38,32 @@ public:
             const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
             std::memcpy(address.sun_path + 1, path.c_str(), path.size());
             const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-            if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
+            // With no answers nothing listens: the number is held, and each
+            // connection to it is refused.
+            if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                (m_answers.empty() || listen(fd, 8) == 0)) {
                 m_listener = fd;
                 m_number = number;
             } else {
                 close(fd);
             }
         }
-        m_thread = std::thread([this] { serve(); });
+        if (!m_answers.empty())
+            m_thread = std::thread([this] { serve(); });
     }
 
     ~StandInXServer()
     {
         shutdown(m_listener, SHUT_RDWR);
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
         close(m_listener);
         for (int fd : m_kept)
             close(fd);
     }
 
     std::string display() const { return ":" + std::to_string(m_number); }
+    // The number is held (and, with answers, served).
     bool listening() const { return m_listener >= 0; }
 
     // The authorization each connection's setup named and carried.

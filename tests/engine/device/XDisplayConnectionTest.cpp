@@ -154,13 +154,9 @@ TEST(XDisplayConnection, NamesWhatTheServerAnswered)
 
 TEST(XDisplayConnection, SaysWhyNothingAnswered)
 {
-    // A display number with neither socket: the stand-in's is let go.
-    std::string unserved;
-    {
-        test::StandInXServer server({});
-        ASSERT_TRUE(server.listening());
-        unserved = server.display();
-    }
+    const test::StandInXServer closed({});
+    ASSERT_TRUE(closed.listening());
+    const std::string unserved = closed.display();
     const struct
     {
         std::string display;

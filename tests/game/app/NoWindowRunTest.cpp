@@ -17,8 +17,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <netdb.h>
 #include <string>
 #include <sys/wait.h>
@@ -68,21 +66,6 @@ std::string x11Refusal(const char* display)
     close(ends[0]);
     waitpid(pid, nullptr, 0);
     return reason;
-}
-
-// A display number no X server serves here: neither its socket, nor its
-// lock, nor its abstract socket.
-std::string unservedDisplay()
-{
-    std::ifstream unixSockets("/proc/net/unix");
-    const std::string sockets((std::istreambuf_iterator<char>(unixSockets)), std::istreambuf_iterator<char>());
-    for (int number = 4242; number < 4342; ++number) {
-        const std::string n = std::to_string(number);
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock") &&
-            sockets.find("@/tmp/.X11-unix/X" + n + "\n") == std::string::npos)
-            return ":" + n;
-    }
-    return std::string();
 }
 
 // The resolver's own words for a host it cannot find.
@@ -140,8 +123,9 @@ TEST(NoWindow, EachDisplayThatGivesNoWindowIsNamedInOneLine)
     // Each connection is answered as accepted, with nothing a client can use.
     test::StandInXServer hollow(std::vector<test::StandInXServer::Answer>(16, test::StandInXServer::SUCCESS));
     ASSERT_TRUE(hollow.listening());
-    const std::string unserved = unservedDisplay();
-    ASSERT_FALSE(unserved.empty()) << "every display number tried is served";
+    const test::StandInXServer closed({});
+    ASSERT_TRUE(closed.listening());
+    const std::string unserved = closed.display();
     test::TempDir dir;
     // A server that takes only its own cookie.
     const std::string serverCookie =
