@@ -147,6 +147,8 @@ void CPhoneSocket::Startup()
 void CPhoneSocket::Clearup()
 {
     SDLNet_Quit();
+    // A sign-out going on after the client still sends on its socket.
+    IgnoreBrokenPipes();
     emptyHostCache();
 }
 
