@@ -67,7 +67,7 @@ const CardButton CARD_BUTTONS[] = {
 
 LumoraStateChatInvitation::LumoraStateChatInvitation(LumoraStateHandler* handler, LumoraState* beneath)
     : LumoraState(handler, false), m_lastState(beneath), m_cardMenu(new LumoraMenu(0, 0)), m_avatar(nullptr),
-      m_avatarPending(false), m_busy(false), m_noticeShown(false)
+      m_avatarPending(false), m_noticeShown(false)
 {
     for (const CardButton& b : CARD_BUTTONS) {
         lumora::_TouchRect rect;
@@ -133,14 +133,12 @@ void LumoraStateChatInvitation::HandleEvent(lumora::_event event)
         }
         return;
     }
-    if (m_busy)
-        return;
     m_cardMenu->HandleEvent(event);
 }
 
 void LumoraStateChatInvitation::OnMenuItemClicked(int itemId)
 {
-    if (m_queue.IsEmpty() || m_busy || m_noticeShown)
+    if (m_queue.IsEmpty() || m_noticeShown)
         return;
     if (itemId == ID_ACCEPT)
         Accept();
@@ -160,10 +158,9 @@ void LumoraStateChatInvitation::Accept()
 void LumoraStateChatInvitation::AcceptGame()
 {
     CancelRequest();
-    RegisterOnlineObject();
-    m_busy = true;
-    if (m_gl_login)
-        m_gl_login->SendLogout();
+    // The game starts at once; the session's sign-out goes on by itself.
+    SignOutInBackground();
+    StartGame();
 }
 
 void LumoraStateChatInvitation::AcceptRoom(const InvitorInfo& top)
@@ -241,7 +238,6 @@ void LumoraStateChatInvitation::Answered()
 
 void LumoraStateChatInvitation::StartGame()
 {
-    m_busy = false;
     char user[ChatInvitationQueue::USER_NAME_MAX + 1];
     const InvitorInfo* top = m_queue.Top();
     ChatInvitationQueue::UserNameOf(top ? top->name.c_str() : "", user);
@@ -252,10 +248,6 @@ void LumoraStateChatInvitation::StartGame()
 void LumoraStateChatInvitation::OnRequestSuccess(int requestId, const char* data, int length)
 {
     switch (requestId) {
-    case REQUEST_LOGOUT:
-        if (m_busy)
-            StartGame();
-        break;
     case REQUEST_PHOTO: {
         const char* id = m_gl_user->getOtherUserAvatar();
         if (lumora::CGLImage* cached = LoadPicFromLocal(id)) {
@@ -279,12 +271,6 @@ void LumoraStateChatInvitation::OnRequestSuccess(int requestId, const char* data
 
 void LumoraStateChatInvitation::OnRequestFailure(int requestId, int code)
 {
-    if (m_busy) {
-        StartGame();
-        return;
-    }
-    if (requestId == REQUEST_LOGOUT)
-        return;
     if (requestId == REQUEST_PHOTO || requestId == REQUEST_DOWNLOAD_AVATAR) {
         SetAvatar(new lumora::CGLImage());
         m_avatarPending = false;
@@ -315,9 +301,7 @@ void LumoraStateChatInvitation::Paint()
     if (sprite)
         sprite->PaintFrame(g, DIM_FRAME, 0, 0, 0);
     g->EnableTextureBlend(false);
-    if (m_busy)
-        PaintLoading();
-    else if (m_noticeShown)
+    if (m_noticeShown)
         m_messageBox->Repaint(m_handler);
     else
         PaintCard();

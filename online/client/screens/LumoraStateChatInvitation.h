@@ -41,7 +41,6 @@ public:
     void SetLastState(LumoraState* state) { m_lastState = state; }
     LumoraState* GetLastState() const { return m_lastState; }
     const ChatInvitationQueue& Queue() const { return m_queue; }
-    bool IsBusy() const { return m_busy; }
     bool IsNoticeShown() const { return m_noticeShown; }
     lumora::CGLImage* GetAvatar() const { return m_avatar; }
     // The card's title: the kind of invitation and how many wait.
@@ -64,6 +63,5 @@ private:
     LumoraMenu* m_cardMenu;
     lumora::CGLImage* m_avatar;
     bool m_avatarPending;
-    bool m_busy;
     bool m_noticeShown;
 };
