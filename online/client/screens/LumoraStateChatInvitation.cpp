@@ -42,6 +42,9 @@ const int INVITER_NAME_WIDTH = 165;
 // between the name and the buttons.
 const int CARD_TITLE_X = 280;
 const int CARD_TITLE_HALF_WIDTH = 104;
+// The fonts the title may take, largest first: it is drawn whole in the
+// first it fits in, whatever the language.
+const int CARD_TITLE_FONTS[] = {1, 11, 0, 2};
 const int CARD_NAME_X = 204;
 const int CARD_FROM_X = 170;
 const int CARD_FROM_GAP = 6;
@@ -307,16 +310,31 @@ void LumoraStateChatInvitation::Paint()
         PaintCard();
 }
 
-// The count stays whole; the words before it give way.
-void LumoraStateChatInvitation::PaintTitle(CLumoraFont* font)
+void LumoraStateChatInvitation::PaintTitle()
 {
+    const std::string whole = Title();
+    const int width = 2 * CARD_TITLE_HALF_WIDTH;
+    CLumoraFont* font = nullptr;
+    for (int index : CARD_TITLE_FONTS) {
+        CLumoraFont* candidate = m_handler->GetFont(index);
+        if (!candidate)
+            continue;
+        font = candidate;
+        font->UpdateStringSizeEN(whole.c_str());
+        if (font->GetStringSize() <= width)
+            break;
+    }
+    if (!font)
+        return;
+    // Too long even in the smallest: the count stays whole, and the words
+    // before it give way.
     const InvitorInfo* top = m_queue.Top();
     const bool game = ChatInvitationQueue::IsGameInvitation(top->room.c_str());
     const std::string count = std::to_string(m_queue.Count());
     font->UpdateStringSizeEN(count.c_str());
     const int countWidth = font->GetStringSize();
     std::string words = text(game ? STRING_GAME_TITLE : STRING_ROOM_TITLE);
-    const std::string title = font->CutEnd(&words[0], 2 * CARD_TITLE_HALF_WIDTH - countWidth) + count;
+    const std::string title = font->CutEnd(&words[0], width - countWidth) + count;
     font->DrawString(m_handler->GetGraphics(), title.c_str(), CARD_TITLE_X, 96, ANCHOR_CENTRE);
 }
 
@@ -341,8 +359,7 @@ void LumoraStateChatInvitation::PaintCard()
             sprite->PaintFrame(g, frame, 0, 0, 0);
     PaintAvatar(m_avatar, AVATAR_X, AVATAR_Y, CARD_AVATAR_SIZE, CARD_AVATAR_SIZE);
 
-    if (CLumoraFont* font = m_handler->GetFont(1))
-        PaintTitle(font);
+    PaintTitle();
     int nameX = CARD_NAME_X;
     if (CLumoraFont* font = m_handler->GetFont(3)) {
         font->DrawString(g, text(STRING_FROM), CARD_FROM_X, 139, ANCHOR_BOTTOM_LEFT, CARD_NAME_RIGHT - CARD_FROM_X - 40);

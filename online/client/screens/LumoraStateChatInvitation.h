@@ -10,8 +10,6 @@
 
 #include <string>
 
-class CLumoraFont;
-
 class LumoraStateChatInvitation : public LumoraState
 {
 public:
@@ -56,7 +54,7 @@ private:
     void StartGame();
     void SetAvatar(lumora::CGLImage* image);
     void PaintCard();
-    void PaintTitle(CLumoraFont* font);
+    void PaintTitle();
 
     ChatInvitationQueue m_queue;
     LumoraState* m_lastState;
