@@ -108,6 +108,16 @@ TEST(ProsodyWaitsRun, ACutNewsTitleTheCabinetUnansweredAndBackLeavingAtOnce)
     const unsigned ms = static_cast<unsigned>(std::stoul(run.errors.substr(at + held.size())));
     EXPECT_LT(ms, 5000u) << "the main menu came only after " << ms << " ms";
 
+    // The service's socket traces its threads on standard error, each on a
+    // line of its own.
+    EXPECT_NE(std::string::npos, run.errors.find("\nCreate thread 0\n")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("\nFinish\n")) << run.errors;
+
+    // The service's socket traces its threads on standard error, each on a
+    // line of its own.
+    EXPECT_NE(std::string::npos, run.errors.find("\nCreate thread 0\n")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("\nFinish\n")) << run.errors;
+
     const std::vector<int> ids = standin.requestIds();
     EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 17)) << "the session is signed out once";
     EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 87)) << "the cabinet asked once and stopped";
