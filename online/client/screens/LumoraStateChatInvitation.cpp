@@ -19,7 +19,6 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
-#include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoUser.h"
 
 #include <algorithm>
