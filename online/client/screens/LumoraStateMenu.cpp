@@ -93,7 +93,8 @@ bool inside(int x, int y, int w, int h, const lumora::_event& event)
 
 LumoraStateMenu::LumoraStateMenu(LumoraStateHandler* handler)
     : LumoraState(handler, true), m_tileMenu(new LumoraMenu(0, 0)), m_confirmMenu(nullptr), m_view(VIEW_IDLE),
-      m_friendsRequested(false), m_profileRefresh(false), m_refresh(lumora::KV_API_GET_TIME()), m_trophies(nullptr), m_trophyCount(0)
+      m_friendsRequested(false), m_profileRefresh(false), m_refresh(lumora::KV_API_GET_TIME()), m_trophies(nullptr),
+      m_trophyCount(0)
 {
     m_avatarRect = lumora::_TouchRect::Of(20, 30, 97, 97);
     m_starsRect = lumora::_TouchRect::Of(136, 60, 125, 33);

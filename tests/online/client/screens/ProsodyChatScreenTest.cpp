@@ -300,7 +300,8 @@ TEST_F(ProsodyChatScreen, ExitAnswersWhileAJoinRings)
     for (const bool answered : {false, true}) {
         SCOPED_TRACE(answered ? "the join answered under the question" : "the join never answered");
         // Rooms on the users' own domain: the server drops a presence to nobody.
-        LumoraState::m_gl_chat->SetConferenceDomain(answered ? test::ProsodyServer::CONFERENCE : test::ProsodyServer::DOMAIN);
+        LumoraState::m_gl_chat->SetConferenceDomain(answered ? test::ProsodyServer::CONFERENCE
+                                                             : test::ProsodyServer::DOMAIN);
         LumoraStateChat* chat = openChat();
         ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
         ASSERT_TRUE(chat->Tabs().Current()->IsJoinPending());
