@@ -249,6 +249,9 @@ EFramePass RunFramePass()
     EFramePass result = EFP_FRAME;
     vuz::video::IVideoDriver* driver = root->m_driver;
 
+    // A sign-out the online client left behind goes on while the game runs.
+    if (g_pLumoraObj && !g_pLumoraObj->hasClient())
+        g_pLumoraObj->runInBackground();
     if (g_pLumoraObj && g_pLumoraObj->m_isRun) {
         if (!g_pLumoraObj->hasClient()) {
             g_pLumoraObj->createLumora(nullptr, nullptr, nullptr, 0, nullptr);

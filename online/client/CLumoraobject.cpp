@@ -7,6 +7,7 @@
 
 #include "common/text/LangMgr.h"
 
+#include "services/korvo/BackgroundSignOut.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoConfig.h"
 #include "services/korvo/KorvoLogin.h"
@@ -64,7 +65,12 @@ CLumoraobject::CLumoraobject() : m_isRun(false), m_lumora(nullptr)
     LoadConfig();
 }
 
-CLumoraobject::~CLumoraobject() { removeLumora(); }
+CLumoraobject::~CLumoraobject()
+{
+    removeLumora();
+    // The game is ending: a sign-out still under way is not waited for.
+    lumora::BackgroundSignOut::Drop();
+}
 
 int CLumoraobject::ClientLanguage()
 {
@@ -118,6 +124,12 @@ void CLumoraobject::update()
     glClear(GL_COLOR_BUFFER_BIT);
     if (!m_lumora->IsTerminated())
         m_lumora->Update();
+}
+
+void CLumoraobject::runInBackground()
+{
+    if (!m_lumora)
+        lumora::BackgroundSignOut::Update();
 }
 
 void CLumoraobject::NotifyTrophy(int id)

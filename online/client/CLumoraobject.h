@@ -32,6 +32,9 @@ public:
     virtual void touchesEnded(float x, float y);
     // Clears the window and runs one frame of a client that has not ended.
     virtual void update();
+    // What a client left to finish by itself (the sign-out of its session)
+    // goes on: the frame loop calls it on every frame no client runs.
+    virtual void runInBackground();
 
     // An achievement the player obtained (0 to 19): marks that trophy in the
     // local trophy file, with or without a running client. The game's ids

@@ -25,6 +25,7 @@
 #include "gui/BuiltInFont.h"
 #include "video/IImage.h"
 
+#include "services/korvo/BackgroundSignOut.h"
 #include "services/korvo/CPhoneSocket.h"
 #include "services/korvo/KVApi.h"
 
@@ -114,6 +115,8 @@ int CLumora::Update()
 {
     if (!m_graphics)
         Initialize();
+    // Sign-outs of sessions left behind go on in the client's frames too.
+    lumora::BackgroundSignOut::Update();
     lumora::_event event{};
     m_touchpad->Update(m_touchX, m_touchY, m_touchDown);
     m_touchpad->SetTouchEvent(event);

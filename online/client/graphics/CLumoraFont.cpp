@@ -575,7 +575,7 @@ void CLumoraFont::DrawLines(lumora::CLumoraGraphics* g, const char* text, int x,
         const int end = m_lineEnds[i] < length ? m_lineEnds[i] : length;
         const char last = text[end];
         m_subStart = i == 0 ? 0 : m_lineEnds[i - 1] + 1;
-        m_subEnd = (last == ' ' || last == '\n' || last == '\0') ? end : end + 1;
+        m_subEnd = (last == ' ' || last == '\t' || last == '\n' || last == '\0') ? end : end + 1;
         if (g->GetClipY() <= yi + lh && g->GetClipY() + g->GetClipHeight() >= yi - lh)
             DrawString(g, text, x, yi, anchor);
     }

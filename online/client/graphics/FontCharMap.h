@@ -1,9 +1,9 @@
 #pragma once
 
-// Which glyph of an online client font shows a character: c - 32 below 128,
-// the glyphs 160..218 for the accented letters and signs the fonts carry,
-// 160 for everything else. The content generator draws the glyphs from the
-// same table.
+// Which glyph of an online client font shows a character: c - 32 below 128
+// (a tab as the space), the glyphs 160..218 for the accented letters and
+// signs the fonts carry, 160 for everything else. The content generator
+// draws the glyphs from the same table.
 
 #include <cstdint>
 
@@ -35,9 +35,12 @@ struct FontCharMap
         return GLYPH_MISSING;
     }
 
-    // GetChar's code of any code point.
+    // GetChar's code of any code point. A tab is drawn, measured and broken
+    // at as a space: the fonts have no glyph for it.
     static int Code(int codePoint)
     {
+        if (codePoint == '\t')
+            return ' ';
         if (codePoint < 0x80)
             return codePoint;
         if (codePoint < 0x100)

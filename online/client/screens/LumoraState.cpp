@@ -21,6 +21,7 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/LumoraClient.h"
+#include "services/korvo/BackgroundSignOut.h"
 #include "services/korvo/KVApi.h"
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
@@ -173,6 +174,11 @@ void LumoraState::RegisterOnlineObject()
     m_gl_user->RegisterObserver(this);
     m_gl_chat->RegisterChatObserver(this);
     m_gl_chat->RegisterChatRoomObserver(this);
+}
+
+bool LumoraState::SignOutInBackground()
+{
+    return m_gl_login && lumora::BackgroundSignOut::Start(*m_gl_login);
 }
 
 void LumoraState::CancelRequest()

@@ -105,6 +105,10 @@ public:
 
     // Makes this screen the observer of every component and the chat.
     void RegisterOnlineObject();
+    // Signs the session out without waiting for the service: the sign-out
+    // goes on by itself, and the shared login component is free for the
+    // next sign-in. False when no session was open.
+    static bool SignOutInBackground();
     void EnableGo(bool enabled);
     LumoraMenu* GetMenu() const { return m_menu; }
     CLumoraMessageBox* GetMessageBox() const { return m_messageBox; }

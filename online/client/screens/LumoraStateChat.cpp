@@ -119,7 +119,7 @@ LumoraStateChat::LumoraStateChat(LumoraStateHandler* handler, lumora::KorvoChatR
     : LumoraState(handler, true), m_tabs(lumora::RoomAddress::Nick(ownName()).c_str()), m_view(VIEW_WAIT), m_input(), m_ownColor(0), m_chosenColor(0),
       m_tabPressed(false), m_cellPressed(false), m_outsidePressed(false), m_avatarPending(false),
       m_addFriendName(), m_pickedName(nullptr), m_friendsRequested(false), m_inviting(false),
-      m_returnAfterList(false), m_chatMenu(new LumoraMenu(0, 0)), m_confirmMenu(nullptr)
+      m_returnAfterList(false), m_waitBeneath(false), m_chatMenu(new LumoraMenu(0, 0)), m_confirmMenu(nullptr)
 {
     // The screen draws and feeds its own menus only.
     m_menu->SetAllVisible(false);
@@ -154,6 +154,7 @@ void LumoraStateChat::AddChatRoom(lumora::KorvoChatRoom* room)
         return;
     m_tabs.Add(room, text(STRING_WELCOME));
     m_view = VIEW_WAIT;
+    m_waitBeneath = false;
     UpdateMobileHeight();
     m_scroll.ToTop();
 }
@@ -177,11 +178,17 @@ void LumoraStateChat::OnMenuItemClicked(int itemId)
         }
         break;
     case ID_NO:
-        m_view = VIEW_CHAT;
+        // A wait the question covered and that has not ended meanwhile goes on.
+        m_view = m_waitBeneath ? VIEW_WAIT : VIEW_CHAT;
+        m_waitBeneath = false;
         break;
-    case ID_EXIT:
+    case ID_EXIT: {
+        // Exit answers during a wait too: the question comes at once.
+        const bool waiting = m_view == VIEW_WAIT;
         ShowMessage(STRING_NOTICE_TITLE, text(STRING_EXIT), true, VIEW_CONFIRM_EXIT);
+        m_waitBeneath = waiting;
         break;
+    }
     case ID_LEAVE:
         ShowMessage(STRING_NOTICE_TITLE, text(STRING_LEAVE_ROOM), true, VIEW_CONFIRM_LEAVE);
         break;
@@ -311,6 +318,14 @@ void LumoraStateChat::ShowMessage(int title, const char* body, bool question, in
     m_messageBox->SetText(body);
     m_messageBox->SetButtonType(question ? 1 : 0);
     m_view = view;
+    m_waitBeneath = false;
+}
+
+void LumoraStateChat::EndWait()
+{
+    if (m_view == VIEW_WAIT)
+        m_view = VIEW_CHAT;
+    m_waitBeneath = false;
 }
 
 void LumoraStateChat::ShowError(int code)
@@ -353,7 +368,7 @@ void LumoraStateChat::OnRequestSuccess(int requestId, const char* data, int leng
         if (m_inviting) {
             m_inviting = false;
             m_pickedName = new char[NAME_SIZE]();
-            m_view = VIEW_CHAT;
+            EndWait();
             m_avatarPending = false;
             LumoraStateFriends* picker = new LumoraStateFriends(m_handler, m_pickedName);
             if (!m_handler->PushLumoraState(picker)) {
@@ -431,7 +446,7 @@ void LumoraStateChat::FriendsArrived()
     m_friendsRequested = false;
     if (m_returnAfterList) {
         m_returnAfterList = false;
-        m_view = VIEW_CHAT;
+        EndWait();
     }
 }
 
@@ -464,8 +479,8 @@ void LumoraStateChat::OnChatRoomPresence(const char* room, const char* nick, int
         m_scroll.ToBottom();
         m_tabs.Joined(room, nick);
         // A join ends the wait for the room; an open panel or question stays.
-        if (target == m_tabs.Current() && m_view == VIEW_WAIT)
-            m_view = VIEW_CHAT;
+        if (target == m_tabs.Current())
+            EndWait();
     } else if (presence == 5) {
         m_tabs.AddSystemLine(room, formatted(STRING_LEFT, nick ? nick : "").c_str());
         UpdateMobileHeight();
@@ -482,8 +497,8 @@ void LumoraStateChat::OnChatRoomConfigResult(const char* room, bool success)
         OnRequestTimeout(REQUEST_NONE);
         return;
     }
-    if (m_tabs.Current() && room && std::strcmp(room, m_tabs.Current()->GetJid()) == 0 && m_view == VIEW_WAIT)
-        m_view = VIEW_CHAT;
+    if (m_tabs.Current() && room && std::strcmp(room, m_tabs.Current()->GetJid()) == 0)
+        EndWait();
 }
 
 void LumoraStateChat::OnChatRoomLost(const char* room, int why, const char* reason)
@@ -547,6 +562,8 @@ void LumoraStateChat::UpdateAnimation()
 {
     if (m_view == VIEW_CHAT)
         UpdateAnimationChat();
+    else if (m_view == VIEW_WAIT)
+        m_chatMenu->Update();
     else if (m_view >= VIEW_CONFIRM_EXIT && m_view <= VIEW_CONFIRM_FRIEND)
         m_confirmMenu->Update();
     LumoraState::UpdateAnimation();
@@ -584,6 +601,10 @@ void LumoraStateChat::HandleEvent(lumora::_event event)
         break;
     case VIEW_COLOR:
         HandleEventSetColor(event);
+        break;
+    case VIEW_WAIT:
+        // Only Exit answers while a room, the friends or a request rings.
+        m_chatMenu->HandleEventFor(event, ID_EXIT);
         break;
     case VIEW_CONFIRM_EXIT:
     case VIEW_CONFIRM_LEAVE:

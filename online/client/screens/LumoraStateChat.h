@@ -74,6 +74,7 @@ public:
     bool IsInRoom(const char* jid) const;
 
     int GetView() const { return m_view; }
+    LumoraMenu* ChatMenu() const { return m_chatMenu; }
     const ChatRoomTabs& Tabs() const { return m_tabs; }
     const ChatScroll& Scroll() const { return m_scroll; }
     int GetOwnColor() const { return m_ownColor; }
@@ -103,6 +104,8 @@ private:
     void FetchAvatar();
     void AvatarArrived(lumora::CGLImage* image);
     void FriendsArrived();
+    // A wait has ended: the chat view, unless a question or panel is open.
+    void EndWait();
     void HandleEventChat(lumora::_event event);
     void HandleEventSetColor(lumora::_event event);
     bool PressTalker(int x, int y);
@@ -128,6 +131,8 @@ private:
     bool m_friendsRequested;
     bool m_inviting;
     bool m_returnAfterList;
+    // The exit question covers a wait that has not ended: no returns to it.
+    bool m_waitBeneath;
     LumoraMenu* m_chatMenu;
     LumoraMenu* m_confirmMenu;
 };

@@ -19,7 +19,6 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
-#include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoUser.h"
 
 #include <algorithm>
@@ -42,6 +41,9 @@ const int INVITER_NAME_WIDTH = 165;
 // between the name and the buttons.
 const int CARD_TITLE_X = 280;
 const int CARD_TITLE_HALF_WIDTH = 104;
+// The fonts the title may take, largest first: it is drawn whole in the
+// first it fits in, whatever the language.
+const int CARD_TITLE_FONTS[] = {1, 11, 0, 2};
 const int CARD_NAME_X = 204;
 const int CARD_FROM_X = 170;
 const int CARD_FROM_GAP = 6;
@@ -67,7 +69,7 @@ const CardButton CARD_BUTTONS[] = {
 
 LumoraStateChatInvitation::LumoraStateChatInvitation(LumoraStateHandler* handler, LumoraState* beneath)
     : LumoraState(handler, false), m_lastState(beneath), m_cardMenu(new LumoraMenu(0, 0)), m_avatar(nullptr),
-      m_avatarPending(false), m_busy(false), m_noticeShown(false)
+      m_avatarPending(false), m_noticeShown(false)
 {
     for (const CardButton& b : CARD_BUTTONS) {
         lumora::_TouchRect rect;
@@ -133,14 +135,12 @@ void LumoraStateChatInvitation::HandleEvent(lumora::_event event)
         }
         return;
     }
-    if (m_busy)
-        return;
     m_cardMenu->HandleEvent(event);
 }
 
 void LumoraStateChatInvitation::OnMenuItemClicked(int itemId)
 {
-    if (m_queue.IsEmpty() || m_busy || m_noticeShown)
+    if (m_queue.IsEmpty() || m_noticeShown)
         return;
     if (itemId == ID_ACCEPT)
         Accept();
@@ -160,10 +160,9 @@ void LumoraStateChatInvitation::Accept()
 void LumoraStateChatInvitation::AcceptGame()
 {
     CancelRequest();
-    RegisterOnlineObject();
-    m_busy = true;
-    if (m_gl_login)
-        m_gl_login->SendLogout();
+    // The game starts at once; the session's sign-out goes on by itself.
+    SignOutInBackground();
+    StartGame();
 }
 
 void LumoraStateChatInvitation::AcceptRoom(const InvitorInfo& top)
@@ -241,7 +240,6 @@ void LumoraStateChatInvitation::Answered()
 
 void LumoraStateChatInvitation::StartGame()
 {
-    m_busy = false;
     char user[ChatInvitationQueue::USER_NAME_MAX + 1];
     const InvitorInfo* top = m_queue.Top();
     ChatInvitationQueue::UserNameOf(top ? top->name.c_str() : "", user);
@@ -252,10 +250,6 @@ void LumoraStateChatInvitation::StartGame()
 void LumoraStateChatInvitation::OnRequestSuccess(int requestId, const char* data, int length)
 {
     switch (requestId) {
-    case REQUEST_LOGOUT:
-        if (m_busy)
-            StartGame();
-        break;
     case REQUEST_PHOTO: {
         const char* id = m_gl_user->getOtherUserAvatar();
         if (lumora::CGLImage* cached = LoadPicFromLocal(id)) {
@@ -279,12 +273,6 @@ void LumoraStateChatInvitation::OnRequestSuccess(int requestId, const char* data
 
 void LumoraStateChatInvitation::OnRequestFailure(int requestId, int code)
 {
-    if (m_busy) {
-        StartGame();
-        return;
-    }
-    if (requestId == REQUEST_LOGOUT)
-        return;
     if (requestId == REQUEST_PHOTO || requestId == REQUEST_DOWNLOAD_AVATAR) {
         SetAvatar(new lumora::CGLImage());
         m_avatarPending = false;
@@ -315,24 +303,37 @@ void LumoraStateChatInvitation::Paint()
     if (sprite)
         sprite->PaintFrame(g, DIM_FRAME, 0, 0, 0);
     g->EnableTextureBlend(false);
-    if (m_busy)
-        PaintLoading();
-    else if (m_noticeShown)
+    if (m_noticeShown)
         m_messageBox->Repaint(m_handler);
     else
         PaintCard();
 }
 
-// The count stays whole; the words before it give way.
-void LumoraStateChatInvitation::PaintTitle(CLumoraFont* font)
+void LumoraStateChatInvitation::PaintTitle()
 {
+    const std::string whole = Title();
+    const int width = 2 * CARD_TITLE_HALF_WIDTH;
+    CLumoraFont* font = nullptr;
+    for (int index : CARD_TITLE_FONTS) {
+        CLumoraFont* candidate = m_handler->GetFont(index);
+        if (!candidate)
+            continue;
+        font = candidate;
+        font->UpdateStringSizeEN(whole.c_str());
+        if (font->GetStringSize() <= width)
+            break;
+    }
+    if (!font)
+        return;
+    // Too long even in the smallest: the count stays whole, and the words
+    // before it give way.
     const InvitorInfo* top = m_queue.Top();
     const bool game = ChatInvitationQueue::IsGameInvitation(top->room.c_str());
     const std::string count = std::to_string(m_queue.Count());
     font->UpdateStringSizeEN(count.c_str());
     const int countWidth = font->GetStringSize();
     std::string words = text(game ? STRING_GAME_TITLE : STRING_ROOM_TITLE);
-    const std::string title = font->CutEnd(&words[0], 2 * CARD_TITLE_HALF_WIDTH - countWidth) + count;
+    const std::string title = font->CutEnd(&words[0], width - countWidth) + count;
     font->DrawString(m_handler->GetGraphics(), title.c_str(), CARD_TITLE_X, 96, ANCHOR_CENTRE);
 }
 
@@ -357,8 +358,7 @@ void LumoraStateChatInvitation::PaintCard()
             sprite->PaintFrame(g, frame, 0, 0, 0);
     PaintAvatar(m_avatar, AVATAR_X, AVATAR_Y, CARD_AVATAR_SIZE, CARD_AVATAR_SIZE);
 
-    if (CLumoraFont* font = m_handler->GetFont(1))
-        PaintTitle(font);
+    PaintTitle();
     int nameX = CARD_NAME_X;
     if (CLumoraFont* font = m_handler->GetFont(3)) {
         font->DrawString(g, text(STRING_FROM), CARD_FROM_X, 139, ANCHOR_BOTTOM_LEFT, CARD_NAME_RIGHT - CARD_FROM_X - 40);

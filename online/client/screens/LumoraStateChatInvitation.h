@@ -10,8 +10,6 @@
 
 #include <string>
 
-class CLumoraFont;
-
 class LumoraStateChatInvitation : public LumoraState
 {
 public:
@@ -41,7 +39,6 @@ public:
     void SetLastState(LumoraState* state) { m_lastState = state; }
     LumoraState* GetLastState() const { return m_lastState; }
     const ChatInvitationQueue& Queue() const { return m_queue; }
-    bool IsBusy() const { return m_busy; }
     bool IsNoticeShown() const { return m_noticeShown; }
     lumora::CGLImage* GetAvatar() const { return m_avatar; }
     // The card's title: the kind of invitation and how many wait.
@@ -57,13 +54,12 @@ private:
     void StartGame();
     void SetAvatar(lumora::CGLImage* image);
     void PaintCard();
-    void PaintTitle(CLumoraFont* font);
+    void PaintTitle();
 
     ChatInvitationQueue m_queue;
     LumoraState* m_lastState;
     LumoraMenu* m_cardMenu;
     lumora::CGLImage* m_avatar;
     bool m_avatarPending;
-    bool m_busy;
     bool m_noticeShown;
 };

@@ -7,7 +7,6 @@
 #include "client/ui/CLumoraMessageBox.h"
 
 #include "services/chat/KorvoChat.h"
-#include "services/korvo/KorvoLogin.h"
 
 LumoraStateDisconnect::LumoraStateDisconnect(LumoraStateHandler* handler, LumoraState* covered)
     : LumoraState(handler, true), m_covered(covered)
@@ -32,11 +31,10 @@ void LumoraStateDisconnect::HandleEvent(lumora::_event event)
         if (!m_handler->PopLumoraState(false))
             break;
     }
-    // The dropped session is signed out where the service still hears it
-    // (a refusal is quiet on the sign-in page), and the count of failures
-    // starts again for the next session.
-    if (m_gl_login)
-        m_gl_login->SendLogout();
+    // The dropped session is signed out where the service still hears it,
+    // without waiting and without a word, and the count of failures starts
+    // again for the next session.
+    SignOutInBackground();
     if (m_gl_chat)
         m_gl_chat->Logout();
     m_iKeepFailedCount = 0;

@@ -26,7 +26,6 @@
 
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
-#include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
@@ -156,7 +155,7 @@ LumoraStateFriends::LumoraStateFriends(LumoraStateHandler* handler, char* picked
     : LumoraState(handler, true), m_view(VIEW_LIST), m_previousView(VIEW_LIST), m_selectedIndex(-1),
       m_detailIndex(-1), m_picked(picked), m_avatars(nullptr), m_avatarCount(0), m_avatarIndex(-1),
       m_avatarPending(false), m_allAvatarsLoaded(false), m_addFriendName(), m_friendName(), m_vote(VOTE_NONE),
-      m_votePressed(false), m_playPending(false), m_invitePending(false), m_voted(false), m_loggingOut(false),
+      m_votePressed(false), m_playPending(false), m_invitePending(false), m_voted(false),
       m_gameMode(GAME_MODE_VERSUS),
       m_lists{FriendListScroll(LIST_SHAPES[0][0], LIST_SHAPES[0][1], LIST_SHAPES[0][2], LIST_SHAPES[0][3]),
               FriendListScroll(LIST_SHAPES[1][0], LIST_SHAPES[1][1], LIST_SHAPES[1][2], LIST_SHAPES[1][3]),
@@ -434,7 +433,6 @@ void LumoraStateFriends::StartPlay(int mode)
 
 void LumoraStateFriends::StartGame()
 {
-    m_loggingOut = false;
     autoStartGame(m_gameMode, HasDetailFriend() ? m_gl_userFriend->GetName(m_detailIndex) : m_friendName);
     m_handler->TerminateGame();
 }
@@ -515,9 +513,9 @@ void LumoraStateFriends::FriendsArrived()
         return;
     }
     m_playPending = false;
-    m_gl_login->SendLogout();
-    m_loggingOut = true;
-    m_view = VIEW_WAIT;
+    // The game starts at once; the session's sign-out goes on by itself.
+    SignOutInBackground();
+    StartGame();
 }
 
 void LumoraStateFriends::SwitchState() { UpdateFriendAvatar(); }
@@ -527,10 +525,6 @@ void LumoraStateFriends::SwitchState() { UpdateFriendAvatar(); }
 void LumoraStateFriends::OnRequestSuccess(int requestId, const char* data, int length)
 {
     switch (requestId) {
-    case REQUEST_LOGOUT:
-        if (m_loggingOut)
-            StartGame();
-        break;
     case REQUEST_ADD_FRIEND:
         RequestFriends();
         m_previousView = VIEW_LIST;
@@ -571,10 +565,6 @@ void LumoraStateFriends::OnRequestSuccess(int requestId, const char* data, int l
 
 void LumoraStateFriends::OnRequestFailure(int requestId, int code)
 {
-    if (m_loggingOut) {
-        StartGame();
-        Wait(VIEW_DETAIL);
-    }
     ShowMessageText(text(STRING_ERROR_TITLE), GetErrorString(code));
     if (m_view != VIEW_WAIT && m_view != VIEW_MESSAGE)
         m_previousView = m_view;

@@ -102,7 +102,6 @@ public:
     int GetVote() const { return m_vote; }
     bool IsVotePressed() const { return m_votePressed; }
     int GetGameMode() const { return m_gameMode; }
-    bool IsLoggingOut() const { return m_loggingOut; }
     int GetAvatarCount() const { return m_avatarCount; }
     // Null while the friend's picture is not loaded; an empty image for none.
     lumora::CGLImage* GetAvatar(int i) const;
@@ -173,7 +172,6 @@ private:
     bool m_playPending;
     bool m_invitePending;
     bool m_voted;
-    bool m_loggingOut;
     int m_gameMode;
     FriendListScroll m_lists[3];
     LumoraMenu* m_listMenu;

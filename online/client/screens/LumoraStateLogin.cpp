@@ -358,9 +358,6 @@ void LumoraStateLogin::SendLogin()
 {
     if (!m_gl_login)
         return;
-    // A sign-out still out is replaced by this request: its end is not awaited.
-    m_signingOut = false;
-    m_leaveFrom = 0;
     m_gl_login->SendLogin(m_name, m_password, m_chain.GetTimeStamp(), 1, 0,
                           g_pLumoraInstance ? g_pLumoraInstance->GetCreationText() : nullptr, ServerLanguage(language()),
                           g_pLumoraInstance ? g_pLumoraInstance->GetLoginText() : "");
@@ -488,7 +485,7 @@ void LumoraStateLogin::OnMenuItemClicked(int itemId)
         if (m_subState == SUB_TERMS) {
             // Terms shown after a sign-in leave its session open: it goes.
             if (m_chain.TermsChanged())
-                AbandonSignIn(0);
+                AbandonSignIn();
             m_chain.ClearTermsChanged();
             SetSubState(SUB_SIGN_IN);
             return;
@@ -526,13 +523,10 @@ void LumoraStateLogin::OnMenuItemClicked(int itemId)
 
 void LumoraStateLogin::BackWhileWaiting()
 {
-    // A sign-out for leaving is out already: the page goes when it ends.
-    if (m_signingOut && m_leaveFrom)
-        return;
     const int page = m_prevSubState;
     m_requestStartTime = -1;
-    if (!AbandonSignIn(page))
-        GoBackFrom(page);
+    AbandonSignIn();
+    GoBackFrom(page);
 }
 
 void LumoraStateLogin::GoBackFrom(int page)
@@ -554,53 +548,25 @@ void LumoraStateLogin::GoBackFrom(int page)
     }
 }
 
-bool LumoraStateLogin::AbandonSignIn(int leaveFrom)
+void LumoraStateLogin::AbandonSignIn()
 {
     CancelRequest();
     if (m_gl_chat && m_gl_chat->IsSigningIn())
         m_gl_chat->Logout();
     if (!m_gl_login)
-        return false;
-    if (!m_gl_login->IsLoggedIn()) {
-        // A sign-in still out opened no session the page knows of: it is dropped.
-        if (m_gl_login->IsBusy() && m_gl_login->GetRequestId() == LoginChain::SIGN_IN)
-            m_gl_login->Cancel();
-        return false;
-    }
-    m_signingOut = true;
-    m_leaveFrom = leaveFrom;
-    // A sign-out refused before it went has ended already, inside this call.
-    m_gl_login->SendLogout();
-    return true;
-}
-
-void LumoraStateLogin::SignedOut()
-{
-    m_signingOut = false;
-    const int page = m_leaveFrom;
-    m_leaveFrom = 0;
-    if (page)
-        GoBackFrom(page);
-}
-
-bool LumoraStateLogin::IsSignOutFailure(int requestId) const
-{
-    if (!m_signingOut || !m_gl_login)
-        return false;
-    if (requestId == REQUEST_LOGOUT)
-        return true;
-    // A network error names no request: it is the sign-out's when that one is what just ended.
-    return requestId == REQUEST_NETWORK && !m_gl_login->IsBusy() && m_gl_login->GetRequestId() == REQUEST_LOGOUT;
+        return;
+    // A session the service took is signed out once, without waiting.
+    if (SignOutInBackground())
+        return;
+    // A sign-in still out opened no session the page knows of: it is dropped.
+    if (m_gl_login->IsBusy() && m_gl_login->GetRequestId() == LoginChain::SIGN_IN)
+        m_gl_login->Cancel();
 }
 
 // Replies.
 
 void LumoraStateLogin::OnRequestSuccess(int requestId, const char* text, int length)
 {
-    if (requestId == REQUEST_LOGOUT && m_signingOut) {
-        SignedOut();
-        return;
-    }
     // A failure or time-out was shown already: this reply comes too late.
     if (m_requestStartTime == -1)
         return;
@@ -669,11 +635,6 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
         LumoraState::OnRequestFailure(requestId, code);
         return;
     }
-    // The sign-out of a session given up: what the page shows stays.
-    if (IsSignOutFailure(requestId)) {
-        SignedOut();
-        return;
-    }
     if (requestId == REQUEST_LOGOUT) {
         // A message on show (why the session was signed out) stays until it
         // is closed, which returns to the sign-in page all the same.
@@ -684,7 +645,7 @@ void LumoraStateLogin::OnRequestFailure(int requestId, int code)
     m_requestStartTime = -1;
     // A sign-in that fails after the service took it signs its session out.
     if (requestId != REQUEST_RELOAD)
-        AbandonSignIn(0);
+        AbandonSignIn();
     ShowError(code);
     if (std::find(std::begin(QUIET_FAILURES), std::end(QUIET_FAILURES), requestId) == std::end(QUIET_FAILURES))
         LumoraState::OnRequestFailure(requestId, code);
@@ -709,7 +670,7 @@ void LumoraStateLogin::OnChatDisconnect(int error)
         return;
     // Without the chat the service session the sign-in opened is of no use:
     // it is signed out, and the page names the server that failed.
-    AbandonSignIn(0);
+    AbandonSignIn();
     m_prevSubState = SUB_SIGN_IN;
     m_errorCode = error;
     m_requestStartTime = -1;

@@ -130,17 +130,13 @@ private:
     void ShowError(int code);
     void StartWaiting();
     // Back while waiting: the waits end, a session the service accepted is
-    // signed out, and the page goes where Back goes from the page beneath.
+    // signed out in the background, and the page goes at once where Back
+    // goes from the page beneath.
     void BackWhileWaiting();
     void GoBackFrom(int page);
     // Ends the sign-in's waits on the other components and the chat, and
-    // signs out a session the service accepted; when that sign-out ends the
-    // page goes back from `leaveFrom` (0: it stays where it is). False when
-    // there was no session to sign out.
-    bool AbandonSignIn(int leaveFrom);
-    // The sign-out AbandonSignIn sent has ended, whichever way.
-    void SignedOut();
-    bool IsSignOutFailure(int requestId) const;
+    // signs out a session the service accepted without waiting for it.
+    void AbandonSignIn();
     void LayoutTerms();
     void SetContinueEnabled(bool enabled);
     void ScrollTermsTo(int position);
@@ -171,10 +167,6 @@ private:
     // -1 while no request is pending: replies then come too late.
     int m_requestStartTime = -1;
     bool m_termsAccepted = false;
-    // A sign-out of a given-up session is out; when it ends the page goes
-    // back from m_leaveFrom, unless that is 0.
-    bool m_signingOut = false;
-    int m_leaveFrom = 0;
     LoginChain m_chain;
     // The terms page's scrolling.
     int m_textHeight = 0;

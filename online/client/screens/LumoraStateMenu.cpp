@@ -27,7 +27,6 @@
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
 #include "services/korvo/KVApi.h"
-#include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
@@ -94,8 +93,8 @@ bool inside(int x, int y, int w, int h, const lumora::_event& event)
 
 LumoraStateMenu::LumoraStateMenu(LumoraStateHandler* handler)
     : LumoraState(handler, true), m_tileMenu(new LumoraMenu(0, 0)), m_confirmMenu(nullptr), m_view(VIEW_IDLE),
-      m_switching(false), m_signingOut(false), m_friendsRequested(false), m_profileRefresh(false),
-      m_leaderBoardRequested(false), m_refresh(lumora::KV_API_GET_TIME()), m_trophies(nullptr), m_trophyCount(0)
+      m_friendsRequested(false), m_profileRefresh(false), m_refresh(lumora::KV_API_GET_TIME()), m_trophies(nullptr),
+      m_trophyCount(0)
 {
     m_avatarRect = lumora::_TouchRect::Of(20, 30, 97, 97);
     m_starsRect = lumora::_TouchRect::Of(136, 60, 125, 33);
@@ -150,10 +149,10 @@ void LumoraStateMenu::OnMenuItemClicked(int itemId)
 {
     switch (itemId) {
     case ID_BACK:
-        SignOut(false);
+        SignOut(LEAVE_CLIENT);
         break;
     case ID_SWITCH:
-        SignOut(true);
+        SignOut(LEAVE_FOR_SIGN_IN);
         break;
     case ID_TROPHIES:
         Wait();
@@ -180,9 +179,7 @@ void LumoraStateMenu::OnMenuItemClicked(int itemId)
         break;
     }
     case ID_LEADER_BOARD:
-        m_leaderBoardRequested = true;
-        Wait();
-        m_gl_login->SendLogout();
+        SignOut(LEAVE_FOR_LEADER_BOARD);
         break;
     case ID_YES:
         BindTrophies();
@@ -195,13 +192,27 @@ void LumoraStateMenu::OnMenuItemClicked(int itemId)
     }
 }
 
-void LumoraStateMenu::SignOut(bool switching)
+void LumoraStateMenu::SignOut(Leave where)
 {
-    Wait();
-    m_switching = switching;
-    m_signingOut = true;
-    m_gl_login->SendLogout();
+    // Whatever the page waits for is given up, and the session's sign-out
+    // goes on by itself: the page leaves at once.
+    CancelRequest();
+    m_refresh.End(lumora::KV_API_GET_TIME());
     m_gl_chat->Logout();
+    SignOutInBackground();
+    switch (where) {
+    case LEAVE_FOR_SIGN_IN:
+        m_bAutoLogin = false;
+        m_handler->PopLumoraState(true);
+        break;
+    case LEAVE_FOR_LEADER_BOARD:
+        enterLeaderBoard();
+        m_handler->TerminateGame();
+        break;
+    default:
+        m_handler->TerminateGame();
+        break;
+    }
 }
 
 void LumoraStateMenu::AskToBindTrophies()
@@ -244,28 +255,11 @@ void LumoraStateMenu::OpenScreen(LumoraState* screen)
     }
 }
 
-void LumoraStateMenu::SignedOut()
-{
-    if (m_leaderBoardRequested) {
-        m_leaderBoardRequested = false;
-        enterLeaderBoard();
-        m_handler->TerminateGame();
-    } else if (m_switching) {
-        m_bAutoLogin = false;
-        m_handler->PopLumoraState(true);
-    } else {
-        m_handler->TerminateGame();
-    }
-}
-
 // Replies
 
 void LumoraStateMenu::OnRequestSuccess(int requestId, const char* data, int length)
 {
     switch (requestId) {
-    case REQUEST_LOGOUT:
-        SignedOut();
-        break;
     case REQUEST_FRIENDS:
         m_view = VIEW_IDLE;
         OpenScreen(new LumoraStateFriends(m_handler, nullptr));
@@ -338,17 +332,6 @@ void LumoraStateMenu::OnRequestFailure(int requestId, int code)
         m_refresh.End(lumora::KV_API_GET_TIME());
     switch (requestId) {
     case REQUEST_NETWORK:
-        if (m_signingOut) {
-            m_bAutoLogin = false;
-            if (m_switching)
-                m_handler->PopLumoraState(true);
-            else
-                m_handler->TerminateGame();
-        }
-        break;
-    case REQUEST_LOGOUT:
-        SignedOut();
-        break;
     case REQUEST_FRIENDS:
     case REQUEST_FRIEND_COUNT:
     case REQUEST_MESSAGE_COUNT:
@@ -400,6 +383,11 @@ void LumoraStateMenu::HandleEvent(lumora::_event event)
         } else if (!m_tileMenu->HandleEvent(event)) {
             LumoraState::HandleEvent(event);
         }
+        break;
+    case VIEW_WAIT:
+        // Only the ways out answer: back, and switching the account.
+        if (!m_tileMenu->HandleEventFor(event, ID_SWITCH))
+            LumoraState::HandleEvent(event);
         break;
     case VIEW_ERROR:
         if (release)

@@ -57,10 +57,16 @@ public:
     LumoraMenu* GetTileMenu() const { return m_tileMenu; }
 
 private:
+    // Where the page goes once it has signed out.
+    enum Leave
+    {
+        LEAVE_CLIENT,
+        LEAVE_FOR_SIGN_IN,
+        LEAVE_FOR_LEADER_BOARD
+    };
+
     void Wait() { m_view = VIEW_WAIT; }
-    void SignOut(bool switching);
-    // Where a sign-out leads, whether the service confirmed it or not.
-    void SignedOut();
+    void SignOut(Leave where);
     void AskToBindTrophies();
     void BindTrophies();
     void TrophyListArrived(const char* data, int length);
@@ -78,11 +84,8 @@ private:
     lumora::_TouchRect m_starsRect;
     lumora::_TouchRect m_advertRect;
     int m_view;
-    bool m_switching;
-    bool m_signingOut;
     bool m_friendsRequested;
     bool m_profileRefresh;
-    bool m_leaderBoardRequested;
     MenuRefresh m_refresh;
     TrophyInfo* m_trophies;
     int m_trophyCount;

@@ -417,9 +417,37 @@ void LumoraStateProfile::ClosePhotoBox()
 
 // Results
 
+void LumoraStateProfile::BackWhileWaiting()
+{
+    // The request is given up; what the service did of it stays, as a
+    // later visit shows.
+    CancelRequest();
+    m_uploading = false;
+    m_replacing = false;
+    switch (m_returnView) {
+    case VIEW_PASSWORD:
+        LeavePasswordView();
+        break;
+    case VIEW_AVATARS:
+        m_view = VIEW_MAIN;
+        m_returnView = VIEW_MAIN;
+        break;
+    default:
+        // A save or the avatar list asked from the main view: Back leaves
+        // the profile, as it does from there.
+        m_view = VIEW_MAIN;
+        LumoraState::OnMenuItemClicked(ID_BACK);
+        break;
+    }
+}
+
 void LumoraStateProfile::OnMenuItemClicked(int itemId)
 {
     switch (m_view) {
+    case VIEW_WAIT:
+        if (itemId == ID_BACK)
+            BackWhileWaiting();
+        break;
     case VIEW_MAIN:
         switch (itemId) {
         case ID_GO:
@@ -740,6 +768,10 @@ void LumoraStateProfile::HandleEvent(lumora::_event event)
         break;
     case VIEW_REPLACE:
         HandleReplace(event);
+        break;
+    case VIEW_WAIT:
+        // Only Back answers: it gives the wait up.
+        m_menu->HandleEventFor(event, ID_BACK);
         break;
     case VIEW_BOX:
         if (event.type != lumora::_event::TYPE_RELEASE)

@@ -115,6 +115,9 @@ private:
     void ShowBox(int title, const char* text, int returnView);
     void ShowError(int code, int returnView);
     void Wait(int returnView);
+    // Back during a wait: the request is given up, and the page goes where
+    // Back goes from the view beneath.
+    void BackWhileWaiting();
     // The first of the savers that sends, else the profile fetch.
     void ContinueSave(bool fromName, bool fromInfo);
     void NameChanged();

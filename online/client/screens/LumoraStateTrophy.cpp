@@ -71,7 +71,7 @@ LumoraStateTrophy::LumoraStateTrophy(LumoraStateHandler* handler)
     : LumoraState(handler, true), m_startX(0), m_sideways(false), m_dragOffset(0), m_position(0), m_thumbHeld(false),
       m_lastY(0), m_gridDrag(false), m_gridScroll(nullptr), m_currentGame(0), m_selectedTrophy(nullptr),
       m_armed(false), m_owned(nullptr), m_full(nullptr), m_listGame(0), m_iconGame(0), m_iconTrophy(0),
-      m_iconsStarted(false), m_gameCount(0), m_phase(PHASE_IDLE)
+      m_iconsStarted(false), m_gameCount(0), m_phase(PHASE_IDLE), m_errorShown(false)
 {
     EnableGo(false);
     if (LumoraMenuItem* back = m_menu->GetItemById(ID_BACK))
@@ -263,12 +263,49 @@ void LumoraStateTrophy::OnRequestFailure(int requestId, int code)
         }
         break;
     case REQUEST_OWNED_LIST:
-        m_phase = PHASE_STOPPED;
+        ListsFailed(code);
+        break;
+    case REQUEST_NETWORK:
+        LoadingRequestFailed(code);
+        LumoraState::OnRequestFailure(requestId, code);
         break;
     default:
         if (requestId == REQUEST_FULL_LIST)
-            m_phase = PHASE_STOPPED;
+            ListsFailed(code);
         LumoraState::OnRequestFailure(requestId, code);
+        break;
+    }
+}
+
+void LumoraStateTrophy::ListsFailed(int code)
+{
+    const bool loadingLists = m_phase == PHASE_OWNED_LISTS || m_phase == PHASE_FULL_LISTS;
+    m_phase = PHASE_STOPPED;
+    if (!loadingLists)
+        return;
+    m_messageBox->SetTitle(text(STRING_ERROR_TITLE));
+    m_messageBox->SetText(GetErrorString(code));
+    m_errorShown = true;
+}
+
+void LumoraStateTrophy::LoadingRequestFailed(int code)
+{
+    // Every step of the loading waits on the user component: while it is
+    // still busy, the error was another component's.
+    if (!m_gl_user || m_gl_user->IsBusy())
+        return;
+    switch (m_phase) {
+    case PHASE_GAME_ICONS:
+        OnRequestFailure(REQUEST_GAME_ICON, code);
+        break;
+    case PHASE_TROPHY_ICONS:
+        OnRequestFailure(REQUEST_TROPHY_ICON, code);
+        break;
+    case PHASE_OWNED_LISTS:
+    case PHASE_FULL_LISTS:
+        ListsFailed(code);
+        break;
+    default:
         break;
     }
 }
@@ -292,6 +329,11 @@ void LumoraStateTrophy::ClampGridScroll(int game)
 
 void LumoraStateTrophy::HandleEvent(lumora::_event event)
 {
+    if (m_errorShown) {
+        if (event.type == lumora::_event::TYPE_RELEASE)
+            m_errorShown = false;
+        return;
+    }
     const int x = event.x;
     const int y = event.y;
     const bool haveGame = m_currentGame >= 0 && m_currentGame < m_gameCount;
@@ -394,6 +436,8 @@ void LumoraStateTrophy::Paint()
     }
     g->SetClip(0, 0, CLumora::SCREEN_WIDTH, CLumora::SCREEN_HEIGHT);
     LumoraState::Paint();
+    if (m_errorShown)
+        m_messageBox->Repaint(m_handler);
 }
 
 int LumoraStateTrophy::ThumbY(int game) const

@@ -48,6 +48,8 @@ public:
     const LumoraGameInfo& GetFull(int game) const;
     bool IsLoadingStopped() const { return m_phase == PHASE_STOPPED; }
     bool IsLoadingDone() const { return m_phase == PHASE_DONE; }
+    // Why the lists did not come is shown over the cards until a release.
+    bool IsErrorShown() const { return m_errorShown; }
 
     LumoraStateTrophy(const LumoraStateTrophy&) = delete;
     LumoraStateTrophy& operator=(const LumoraStateTrophy&) = delete;
@@ -70,6 +72,11 @@ private:
     void OwnedListArrived(const char* text, int length);
     void FullListArrived(const char* text, int length);
     void TrophyIconArrived(const char* text, int length);
+    // The lists failed: loading stops, and the page says why.
+    void ListsFailed(int code);
+    // The request a network error belongs to failed, when it was the
+    // loading's own (it names none).
+    void LoadingRequestFailed(int code);
 
     void PaintCard(int game, int d, bool centre);
     void PaintCardTexts(int game, float hx, int m);
@@ -99,4 +106,5 @@ private:
 
     int m_gameCount;
     Phase m_phase;
+    bool m_errorShown;
 };

@@ -20,7 +20,8 @@ public:
     // tag's end, copies nothing. The caller clears `out`.
     static void getXMLContent(char* out, const char* xml, const char* tag, int room);
     // Every field of the record from the first item of the text, its texts
-    // cut between characters. An item is cut to its room: a text whose
-    // closing tag that cut took (a title of a thousand bytes) keeps its start.
+    // cut between characters. An item is cut to its room, between
+    // characters: a text whose closing tag that cut took (a title of a
+    // thousand bytes) keeps its start. A title cut either way ends in "..".
     static void Fill(CLumora::Advert& advert, const char* xml);
 };

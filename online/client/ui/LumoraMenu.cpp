@@ -32,13 +32,15 @@ LumoraMenuItem* LumoraMenu::GetItemById(int id) const
     return nullptr;
 }
 
-bool LumoraMenu::HandleEvent(lumora::_event event)
+bool LumoraMenu::HandleEvent(lumora::_event event) { return HandleEventFor(event, ANY_ITEM); }
+
+bool LumoraMenu::HandleEventFor(lumora::_event event, int id)
 {
     const lumora::_TouchPoint point{event.x, event.y};
     switch (event.type) {
     case lumora::_event::TYPE_PRESS:
     case lumora::_event::TYPE_HELD:
-        return SelectAt(point);
+        return SelectAt(point, id);
     case lumora::_event::TYPE_RELEASE:
         return Release(point);
     default:
@@ -46,7 +48,7 @@ bool LumoraMenu::HandleEvent(lumora::_event event)
     }
 }
 
-bool LumoraMenu::SelectAt(lumora::_TouchPoint point)
+bool LumoraMenu::SelectAt(lumora::_TouchPoint point, int onlyId)
 {
     m_selected = -1;
     bool taken = false;
@@ -56,7 +58,7 @@ bool LumoraMenu::SelectAt(lumora::_TouchPoint point)
         if (!item)
             continue;
         item->SetSelected(false);
-        if (item->GetRect().Contain(point) && item->IsEnable()) {
+        if (item->GetRect().Contain(point) && item->IsEnable() && (onlyId == ANY_ITEM || item->GetId() == onlyId)) {
             m_pressing = true;
             m_selected = slot;
             item->SetSelected(true);

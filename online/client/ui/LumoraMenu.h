@@ -34,6 +34,9 @@ public:
     LumoraMenuItem* GetItemById(int id) const;
     // True when the event was taken.
     bool HandleEvent(lumora::_event event);
+    // As HandleEvent for the item of this id alone: the others neither show
+    // pressed nor click (a screen that waits keeps only its way out).
+    bool HandleEventFor(lumora::_event event, int id);
     // Once per frame before the frame's event: true when a deferred click fired.
     bool Update();
     void Repaint(LumoraStateHandler* handler);
@@ -45,7 +48,10 @@ public:
     LumoraMenu& operator=(const LumoraMenu&) = delete;
 
 private:
-    bool SelectAt(lumora::_TouchPoint point);
+    static constexpr int ANY_ITEM = -1;
+
+    // Any item when onlyId is ANY_ITEM.
+    bool SelectAt(lumora::_TouchPoint point, int onlyId);
     bool Release(lumora::_TouchPoint point);
     void Click();
 

@@ -61,7 +61,7 @@ struct ThreadEnd {
 void resolveThread(std::shared_ptr<KorvoResolveJob> job)
 {
     const ThreadEnd end;
-    std::puts("Thread get host run ");
+    std::fputs("Thread get host run \n", stderr);
     IPaddress address{};
     int result;
     {
@@ -79,7 +79,7 @@ void resolveThread(std::shared_ptr<KorvoResolveJob> job)
         l_host[0] = record;
         if (l_count < HOST_SEARCHED)
             ++l_count;
-        std::puts("Thread get host end ");
+        std::fputs("Thread get host end \n", stderr);
     } else {
         job->failed = true;
     }
@@ -89,7 +89,7 @@ void resolveThread(std::shared_ptr<KorvoResolveJob> job)
 void connectThread(std::shared_ptr<KorvoConnectJob> job)
 {
     const ThreadEnd end;
-    std::puts("Thread connect run ");
+    std::fputs("Thread connect run \n", stderr);
     TCPsocket socket = SDLNet_TCP_Open(&job->address);
     std::lock_guard<std::mutex> lock(job->lock);
     if (job->abandoned) {
@@ -100,7 +100,7 @@ void connectThread(std::shared_ptr<KorvoConnectJob> job)
     job->socket = socket;
     job->done = true;
     if (socket)
-        std::puts("Thread connect end ");
+        std::fputs("Thread connect end \n", stderr);
 }
 
 } // namespace
@@ -147,6 +147,8 @@ void CPhoneSocket::Startup()
 void CPhoneSocket::Clearup()
 {
     SDLNet_Quit();
+    // A sign-out going on after the client still sends on its socket.
+    IgnoreBrokenPipes();
     emptyHostCache();
 }
 
@@ -238,7 +240,7 @@ int CPhoneSocket::Connect()
             --s_threadsUnderWay;
             created = -1;
         }
-        std::printf("Create thread %d\n", created);
+        std::fprintf(stderr, "Create thread %d\n", created);
         if (created != 0) {
             m_state = XSOCKET_STATE_ERROR;
             m_connectStep = CONNECT_FAILED;
@@ -265,8 +267,9 @@ int CPhoneSocket::Connect()
         m_connectStep = CONNECT_CONNECTED;
     }
     if (m_connectStep == CONNECT_CONNECTED) {
-        std::printf("Finish");
-        std::fflush(stdout);
+        // A line of its own: on standard error it would run into the game's
+        // own lines.
+        std::fputs("Finish\n", stderr);
         return 1;
     }
     return 0;

@@ -77,6 +77,15 @@ int KorvoLogin::SendGetAPNSInfo()
     return Send(APNS_INFO, text);
 }
 
+void KorvoLogin::TakeSessionOf(const KorvoLogin& other)
+{
+    SetGGI(other.GetGGI());
+    SetUID(other.GetUID());
+    m_timeStamp = other.m_timeStamp;
+    m_loggedIn = other.m_loggedIn;
+    std::memcpy(m_userName, other.m_userName, sizeof m_userName);
+}
+
 bool KorvoLogin::ShouldSendKeepAlive() const
 {
     return m_loggedIn && (m_newSession || KV_API_GET_TIME() - m_lastKeepAlive > KEEP_ALIVE_INTERVAL_MS);

@@ -28,6 +28,9 @@ public:
     void KeepAlive();
 
     int GetTimeStamp() const { return m_timeStamp; }
+    // Takes over another component's session (its game id, user id, time
+    // stamp and name), to sign it out apart from it.
+    void TakeSessionOf(const KorvoLogin& other);
     void SetLoggedIn(bool loggedIn) { m_loggedIn = loggedIn; }
     bool IsLoggedIn() const { return m_loggedIn; }
     const char* GetUserName() const { return m_userName; }

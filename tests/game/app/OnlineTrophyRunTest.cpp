@@ -23,7 +23,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const TROPHY_TILE = " 360 45\n";
 // The second trophy of the second game's grid.
 const char* const GRID_CELL = " 200 160\n";
 const char* const COMPARE_BUTTON = " 359 274\n";

@@ -358,10 +358,44 @@ TEST_F(FontFixture, StringsAreMeasuredAndAnchored)
     }
     // Characters below the space take no room; unknown ones show glyph 160.
     test::RecordingGraphics g;
-    font.DrawString(&g, "a\t\xE3\x81\x82", 0, 0, 0);
+    font.DrawString(&g, "a\x01\xE3\x81\x82", 0, 0, 0);
     ASSERT_EQ(g.regions.size(), 2u);
     EXPECT_EQ(g.regions[1].sx, 160 * kFixtureGlyphWidth);
     EXPECT_EQ(g.regions[1].dx, 6);
+}
+
+// The fonts have no tab: a tab is a space wherever the font meets it, in
+// a line drawn, measured, cut, or broken into lines.
+TEST_F(FontFixture, ATabIsDrawnMeasuredAndBrokenAtAsASpace)
+{
+    const auto drawn = [&](const char* text, int width) {
+        test::RecordingGraphics g;
+        font.DrawPageIn(&g, text, 0, 0, 0, width, 0);
+        std::vector<std::pair<int, int>> places;
+        for (const test::DrawnRegion& r : g.regions)
+            places.emplace_back(r.dx, r.dy);
+        return std::make_pair(spelled(g), places);
+    };
+    const struct {
+        const char* tabbed;
+        const char* spaced;
+        int width;
+    } cases[] = {
+        {"a\tb", "a b", 100},
+        {"aaa\tbbb", "aaa bbb", 30},
+        {"\tab", " ab", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spaced);
+        EXPECT_EQ(drawn(c.tabbed, c.width), drawn(c.spaced, c.width));
+        font.UpdateStringSizeEN(c.spaced);
+        const int spacedWidth = font.GetStringSize();
+        font.UpdateStringSizeEN(c.tabbed);
+        EXPECT_EQ(font.GetStringSize(), spacedWidth);
+        EXPECT_EQ(font.InitPage(c.tabbed, c.width), font.InitPage(c.spaced, c.width));
+    }
+    int pos = 0;
+    EXPECT_EQ(CLumoraFont::GetChar("\t", pos), ' ');
 }
 
 TEST_F(FontFixture, TextsCutToAWidthKeepOneEnd)

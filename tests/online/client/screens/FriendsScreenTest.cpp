@@ -17,6 +17,7 @@
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
+#include "services/korvo/BackgroundSignOut.h"
 #include "services/korvo/KorvoLogin.h"
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
@@ -435,23 +436,24 @@ TEST_F(FriendsScreen, PlayingWithAFriendRemovedMeanwhileEndsOnTheListWithWhy)
     touch(lumora::_event::TYPE_RELEASE, 200, 200);
     EXPECT_EQ(screen->GetView(), LumoraStateFriends::VIEW_LIST);
     EXPECT_EQ(g_started.calls, 0);
-    EXPECT_FALSE(screen->IsLoggingOut());
 }
 
-TEST_F(FriendsScreen, PlayingWithAFriendSignsOutAndHandsTheGameModeAndNameToTheGame)
+// The game starts as soon as the friend is found; the session's sign-out
+// goes on by itself and is not waited for.
+TEST_F(FriendsScreen, PlayingWithAFriendHandsTheGameModeAndNameToTheGameAndSignsOutBehind)
 {
     struct Case
     {
         const char* name;
         bool dropChoice;
         int button;
-        bool logoutFails;
+        bool session;
         int mode;
     };
     const Case cases[] = {
-        {"versus", false, LumoraStateFriends::ID_MODE_ONE, false, 1},
-        {"together, the sign-out failing", false, LumoraStateFriends::ID_MODE_THREE, true, 3},
-        {"no choice", true, -1, false, 1},
+        {"versus", false, LumoraStateFriends::ID_MODE_ONE, true, 1},
+        {"together, no session to sign out", false, LumoraStateFriends::ID_MODE_THREE, false, 3},
+        {"no choice", true, -1, true, 1},
     };
     // The choice cannot be taken back: the case without it comes last.
     for (const Case& c : cases) {
@@ -459,6 +461,7 @@ TEST_F(FriendsScreen, PlayingWithAFriendSignsOutAndHandsTheGameModeAndNameToTheG
         if (c.dropChoice)
             client.DropGameModeChooseScreen();
         g_started = GameStart();
+        LumoraState::m_gl_login->SetLoggedIn(c.session);
         open({{"alice"}, {"Carol", 2}});
         openCard(1);
         screen->OnMenuItemClicked(LumoraStateFriends::ID_PLAY);
@@ -469,21 +472,18 @@ TEST_F(FriendsScreen, PlayingWithAFriendSignsOutAndHandsTheGameModeAndNameToTheG
         EXPECT_EQ(screen->GetGameMode(), c.mode);
         EXPECT_EQ(screen->GetView(), LumoraStateFriends::VIEW_WAIT);
         ASSERT_EQ(LumoraState::m_gl_userFriend->GetRequestId(), 61);
+        EXPECT_EQ(g_started.calls, 0);
         // The friend moved up the list meanwhile and is found by name in any case.
         reply(LumoraState::m_gl_userFriend, friendsReply({{"CAROL", 2}, {"alice"}}));
         EXPECT_EQ(screen->GetDetailIndex(), 0);
-        EXPECT_EQ(LumoraState::m_gl_login->GetRequestId(), 17);
-        EXPECT_TRUE(screen->IsLoggingOut());
-        EXPECT_EQ(g_started.calls, 0);
-        if (c.logoutFails)
-            screen->OnRequestFailure(17, 47);
-        else
-            reply(LumoraState::m_gl_login, "f|17|r|s");
         EXPECT_EQ(g_started.calls, 1);
         EXPECT_EQ(g_started.mode, c.mode);
         EXPECT_EQ(g_started.name, "CAROL");
         EXPECT_TRUE(client.IsTerminated());
-        EXPECT_FALSE(screen->IsLoggingOut());
+        EXPECT_FALSE(LumoraState::m_gl_login->IsLoggedIn());
+        EXPECT_FALSE(LumoraState::m_gl_login->IsBusy()) << "the shared component waits for nothing";
+        EXPECT_EQ(lumora::BackgroundSignOut::Pending(), c.session ? 1 : 0);
+        lumora::BackgroundSignOut::Drop();
     }
 }
 

@@ -74,4 +74,59 @@ TEST_F(InvitationCardPaint, TheInvitersNameFollowsTheFromLabelWithAGap)
     }
 }
 
+// The card's label, "Chat invitation #" and its count (or the game's), in
+// every language of the client's tables and with one or fifty waiting: it is
+// drawn whole, in one of the client's fonts, inside the card's header right
+// of the avatar.
+TEST_F(InvitationCardPaint, TheLabelIsDrawnWholeInTheHeaderInEveryLanguage)
+{
+    // The header (frame 103) and the avatar's right edge.
+    const int kHeaderTop = 76, kHeaderBottom = 112, kHeaderRight = 96 + 288, kAvatarRight = 118 + 45;
+    const auto glyphs = [](const std::vector<test::DrawnRegion>& regions, lumora::CLumoraImage* image) {
+        std::vector<test::DrawnRegion> row;
+        for (const test::DrawnRegion& r : regions)
+            if (r.image == image && r.dy + r.h / 2 >= kHeaderTop && r.dy + r.h / 2 <= kHeaderBottom)
+                row.push_back(r);
+        std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.dx < b.dx; });
+        return row;
+    };
+    const auto sameGlyphs = [](const std::vector<test::DrawnRegion>& a, const std::vector<test::DrawnRegion>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.sx == y.sx && x.sy == y.sy && x.w == y.w && x.h == y.h;
+               });
+    };
+    lumora::CLumoraImage* fontImage = client->GetFont(0)->GetImage();
+    ASSERT_NE(fontImage, nullptr);
+    for (int language = 0; language < 6; ++language) {
+        client->SetLanguageIndex(language);
+        for (const char* room : {"room@conference.localhost", "-gameinv-carol"}) {
+            for (const int count : {1, 50}) {
+                auto* card = new LumoraStateChatInvitation(client.get(), nullptr);
+                client->PushLumoraState(card);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_TRUE(card->PushInvitation(room, "carol", "hi", "carol@localhost"));
+                const std::string title = card->Title();
+                SCOPED_TRACE(title);
+                ASSERT_EQ(title.find('?'), std::string::npos) << "the table's words";
+                client->Graphics()->regions.clear();
+                card->Paint();
+                const std::vector<test::DrawnRegion> drawn = glyphs(client->Graphics()->regions, fontImage);
+                ASSERT_FALSE(drawn.empty());
+                EXPECT_GE(drawn.front().dx, kAvatarRight);
+                EXPECT_LE(drawn.back().dx + drawn.back().w, kHeaderRight);
+                bool whole = false;
+                for (int font = 0; font < CLumora::FONT_COUNT && !whole; ++font) {
+                    test::RecordingGraphics probe;
+                    // Away from the probe's left edge, which would clip a glyph.
+                    client->GetFont(font)->DrawString(&probe, title.c_str(), 100, (kHeaderTop + kHeaderBottom) / 2, 0);
+                    whole = sameGlyphs(drawn, glyphs(probe.regions, fontImage));
+                }
+                EXPECT_TRUE(whole) << "drawn cut, or in pieces";
+                client->PopLumoraState(false);
+                client->Update();
+            }
+        }
+    }
+}
+
 } // namespace

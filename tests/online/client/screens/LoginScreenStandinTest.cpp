@@ -10,7 +10,9 @@
 #include "client/app/CLumora.h"
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
+#include "services/korvo/KorvoWebComponent.h"
 #include "services/chat/KorvoChat.h"
+#include "services/korvo/BackgroundSignOut.h"
 #include "services/korvo/KorvoLogin.h"
 
 #include "online/client/app/TestClient.h"
@@ -52,7 +54,12 @@ protected:
         LumoraState::m_bAutoLogin = false;
         std::strcpy(g_lmoResourcePath, GAME_DIR "/");
     }
-    ~StandinLoginScreen() override { g_lmoResourcePath[0] = '\0'; }
+    ~StandinLoginScreen() override
+    {
+        client.reset();
+        lumora::BackgroundSignOut::Drop();
+        g_lmoResourcePath[0] = '\0';
+    }
 
     LumoraStateLogin* start()
     {
@@ -102,13 +109,26 @@ protected:
         return std::count(ids.begin(), ids.end(), SIGN_OUT);
     }
 
-    // The sign-out is logged and answered.
+    // The sign-out is logged and has ended.
     bool signedOut(size_t from)
     {
         return frames([&] {
             const std::vector<int> ids = standin.requestIds(from);
-            return !ids.empty() && ids.back() == SIGN_OUT && !LumoraState::m_gl_login->IsBusy();
+            return !ids.empty() && ids.back() == SIGN_OUT && lumora::BackgroundSignOut::Pending() == 0;
         });
+    }
+
+    // Frames after a tap until the condition holds: the count, or -1 past
+    // `limit` frames. The clock stands still meanwhile, so no wait on the
+    // network can end.
+    int framesUntil(const std::function<bool()>& done, int limit = 20)
+    {
+        for (int frame = 0; frame <= limit; ++frame) {
+            if (done())
+                return frame;
+            client->Update();
+        }
+        return -1;
     }
 
     test::KorvoServiceFolder folder;
@@ -168,10 +188,7 @@ TEST_F(StandinLoginScreen, AChatServerDownAtSignInIsNamedAndTheServiceSessionIsS
 
         // The sign-out names the session the sign-in opened, and its answer
         // leaves the message on show.
-        ASSERT_TRUE(frames([&] {
-            const std::vector<int> ids = standin.requestIds(sent);
-            return !ids.empty() && ids.back() == 17 && !LumoraState::m_gl_login->IsBusy();
-        }));
+        ASSERT_TRUE(signedOut(sent));
         // The avatar is fetched on the first visit only.
         const std::vector<int> ids = standin.requestIds(sent);
         ASSERT_GE(ids.size(), 3u);
@@ -353,10 +370,11 @@ TEST_F(StandinLoginScreen, AChatServerThatNeverAnswersIsGivenUpInTimeAndTheSessi
 }
 
 // Back works while the page waits, on the sign-in's own request, a step of
-// the chain, the chat, or a new account: the wait ends, a session the
-// service took is signed out once, and the page goes where Back goes from
-// the page beneath (from the sign-in page out of the client).
-TEST_F(StandinLoginScreen, BackWhileWaitingEndsTheWaitSignsOutOnceAndGoesWhereBackGoes)
+// the chain, the chat, or a new account, with the service silent on the
+// sign-out too: the page goes at once where Back goes from the page beneath
+// (from the sign-in page out of the client), and a session the service took
+// is signed out once, in the background, until the request's time-out.
+TEST_F(StandinLoginScreen, BackWhileWaitingLeavesAtOnceAndTheSessionIsSignedOutOnceBehind)
 {
     test::KorvoClock clock(1000);
     std::ofstream("Lumora_Data/gcTime_bob") << "3";
@@ -377,7 +395,7 @@ TEST_F(StandinLoginScreen, BackWhileWaitingEndsTheWaitSignsOutOnceAndGoesWhereBa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waitingFor);
-        std::vector<std::string> service = {"--host", "127.0.0.11"};
+        std::vector<std::string> service = {"--host", "127.0.0.11", "--silent", "17"};
         service.insert(service.end(), c.service.begin(), c.service.end());
         ASSERT_TRUE(standin.start(service));
         const size_t sent = standin.requests().size();
@@ -404,19 +422,80 @@ TEST_F(StandinLoginScreen, BackWhileWaitingEndsTheWaitSignsOutOnceAndGoesWhereBa
         ASSERT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
 
         ASSERT_NO_FATAL_FAILURE(tapBack());
+        // The tap's click comes as the menu's press has lasted its frames.
+        const int leaveWithin = LumoraMenu::PRESS_FRAMES + 2;
         if (c.newAccount) {
-            ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_SIGN_IN; }));
+            const int frames = framesUntil([&] { return login->GetSubState() == LumoraStateLogin::SUB_SIGN_IN; });
+            ASSERT_GE(frames, 0) << "Back leaves the wait";
+            EXPECT_LE(frames, leaveWithin);
             EXPECT_FALSE(login->IsProcess());
             EXPECT_FALSE(client->IsTerminated());
         } else {
-            ASSERT_TRUE(frames([&] { return client->IsTerminated(); })) << "Back leaves the client";
+            const int frames = framesUntil([&] { return client->IsTerminated(); });
+            ASSERT_GE(frames, 0) << "Back leaves the client";
+            EXPECT_LE(frames, leaveWithin);
         }
+        if (c.sessionOpen) {
+            // The sign-out goes out on the frames that follow, the client's
+            // own or the game's, and waits for its answer there.
+            ASSERT_TRUE(frames([&] { return signOuts(sent) == 1; })) << "the session is signed out";
+            EXPECT_EQ(1, lumora::BackgroundSignOut::Pending());
+            EXPECT_NE(standin.requests().back().find("f|17|i|42|u|77|t|"), std::string::npos)
+                << standin.requests().back();
+            clock.advance(lumora::KorvoWebComponent::REQUEST_TIMEOUT_MS + 1);
+            client->Update();
+            EXPECT_EQ(0, lumora::BackgroundSignOut::Pending()) << "its time-out ends it";
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            client->Update();
         EXPECT_EQ(c.sessionOpen ? 1 : 0, signOuts(sent));
         if (!c.request) {
             EXPECT_TRUE(test::SilentServer::waitFor([&] { return chat.closedByPeer() == chatsBefore + 1; }))
                 << "the chat's connection is closed";
         }
     }
+}
+
+// The player leaves during the sign-in and comes back at once: the new
+// sign-in goes its way while the old session's sign-out is still unanswered,
+// and that answer, when it comes, touches the new session in nothing.
+TEST_F(StandinLoginScreen, ASignInAtOnceAfterBackIsNotMixedUpWithTheOldSignOut)
+{
+    test::KorvoClock clock(1000);
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    test::SilentServer chat(SILENT_CHAT, lumora::KorvoChat::CHAT_PORT);
+    ASSERT_TRUE(chat.listening());
+    const std::string answer = folder.path("answer-17");
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.11", "--hold", "17:" + answer}));
+    ASSERT_EQ(1, CLumora::SaveUserInfo(false, "", "", 0));
+
+    LumoraStateLogin* login = start();
+    LumoraState::m_gl_chat->SetServer(SILENT_CHAT);
+    login->SetFields("bob", "pw", "", "");
+    login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+    ASSERT_TRUE(frames([&] { return chat.accepted() == 1; })) << "the first sign-in reaches the chat";
+    ASSERT_NO_FATAL_FAILURE(tapBack());
+    ASSERT_GE(framesUntil([&] { return client->IsTerminated(); }), 0);
+    ASSERT_TRUE(frames([&] { return signOuts(0) == 1; }));
+
+    // In again, while the service holds the sign-out's answer.
+    const size_t again = standin.requests().size();
+    login = start();
+    LumoraState::m_gl_chat->SetServer(SILENT_CHAT);
+    login->SetFields("bob", "pw", "", "");
+    login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+    ASSERT_TRUE(frames([&] { return chat.accepted() == 2; })) << "the second sign-in reaches the chat";
+    EXPECT_EQ(1, lumora::BackgroundSignOut::Pending());
+    EXPECT_EQ(0, signOuts(again));
+
+    std::ofstream(answer) << "now";
+    ASSERT_TRUE(frames([] { return lumora::BackgroundSignOut::Pending() == 0; })) << "the old sign-out is answered";
+    for (int frame = 0; frame < 5; ++frame)
+        client->Update();
+    EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState()) << "the new sign-in still waits for its chat";
+    EXPECT_TRUE(LumoraState::m_gl_login->IsLoggedIn()) << "the new session stands";
+    EXPECT_FALSE(LumoraState::m_gl_login->IsBusy());
+    EXPECT_EQ(1, signOuts(0));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "client/screens/LumoraStateDisconnect.h"
 #include "client/screens/LumoraStateMenu.h"
 #include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
 
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/MUCRoom.h"
@@ -273,6 +275,62 @@ TEST_F(ProsodyChatScreen, AJoinNobodyAnswersEndsTheWaitOnTheClientsClock)
     touch(240, 160, true);
     touch(240, 160, false);
     EXPECT_EQ(client->GetCurState(), below);
+}
+
+// Exit answers while a room's join rings, by the player's tap, at once:
+// its question comes over the ring, and no returns to the wait while it
+// lasts, or to the chat when the join came meanwhile. The other buttons do
+// nothing during the wait. Yes leaves, the room with it.
+TEST_F(ProsodyChatScreen, ExitAnswersWhileAJoinRings)
+{
+    LumoraState* below = client->GetCurState();
+    const auto tapAt = [&](int id, LumoraStateChat* chat) {
+        const lumora::_TouchRect rect = chat->ChatMenu()->GetItemById(id)->GetRect();
+        touch(rect.x + rect.width / 2, rect.y + rect.height / 2, true);
+        touch(rect.x + rect.width / 2, rect.y + rect.height / 2, false);
+    };
+    // The question comes once the tap's press has lasted its frames; the
+    // clock stands still, so no join can end on it.
+    const auto framesUntilQuestion = [&](LumoraStateChat* chat) {
+        int frame = 0;
+        for (; frame <= LumoraMenu::PRESS_FRAMES + 2 && chat->GetView() != LumoraStateChat::VIEW_CONFIRM_EXIT; ++frame)
+            client->Update();
+        return chat->GetView() == LumoraStateChat::VIEW_CONFIRM_EXIT;
+    };
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "the join answered under the question" : "the join never answered");
+        // Rooms on the users' own domain: the server drops a presence to nobody.
+        LumoraState::m_gl_chat->SetConferenceDomain(answered ? test::ProsodyServer::CONFERENCE
+                                                             : test::ProsodyServer::DOMAIN);
+        LumoraStateChat* chat = openChat();
+        ASSERT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+        ASSERT_TRUE(chat->Tabs().Current()->IsJoinPending());
+        if (answered) {
+            // Before any frame: the server cannot have answered yet.
+            chat->OnMenuItemClicked(LumoraStateChat::ID_EXIT);
+        } else {
+            tapAt(LumoraStateChat::ID_NEW_ROOM, chat);
+            for (int i = 0; i < 10; ++i)
+                client->Update();
+            EXPECT_EQ(chat->RoomCount(), 1) << "no new room under the ring";
+            EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_WAIT);
+            tapAt(LumoraStateChat::ID_EXIT, chat);
+        }
+        ASSERT_TRUE(framesUntilQuestion(chat));
+        if (answered)
+            ASSERT_TRUE(frames({}, [&] { return !chat->Tabs().Current()->IsJoinPending(); }));
+        else
+            ASSERT_TRUE(settled()) << "the server had its say";
+        EXPECT_EQ(chat->GetView(), LumoraStateChat::VIEW_CONFIRM_EXIT) << "the question stays";
+        chat->OnMenuItemClicked(LumoraStateChat::ID_NO);
+        EXPECT_EQ(chat->GetView(), answered ? LumoraStateChat::VIEW_CHAT : LumoraStateChat::VIEW_WAIT);
+
+        tapAt(LumoraStateChat::ID_EXIT, chat);
+        ASSERT_TRUE(framesUntilQuestion(chat));
+        chat->OnMenuItemClicked(LumoraStateChat::ID_YES);
+        client->Update();
+        EXPECT_EQ(client->GetCurState(), below);
+    }
 }
 
 } // namespace

@@ -78,20 +78,18 @@ protected:
         EXPECT_TRUE(frames({&carol}, [&] { return chat->GetView() == LumoraStateChat::VIEW_CHAT; }));
         return chat;
     }
-    // Carol invites bob to play; he accepts, the card waits for the sign-out
-    // and the game starts with her name.
+    // Carol invites bob to play; he accepts, and the game starts at once with
+    // her name while his session's sign-out goes out behind it.
     void acceptInvitationToPlay()
     {
         invite("-gameinv-carol");
         ASSERT_TRUE(cardWith(1));
         LumoraStateChatInvitation* card = shownCard();
         EXPECT_EQ(card->Title(), std::string(text(189)) + "1");
+        LumoraState::m_gl_login->SetLoggedIn(true);
         card->OnMenuItemClicked(LumoraStateChatInvitation::ID_ACCEPT);
-        EXPECT_TRUE(card->IsBusy());
-        touch(240, 160, true);
-        touch(240, 160, false);
-        ASSERT_TRUE(frames({&carol}, [&] { return client->IsTerminated(); }));
-        EXPECT_TRUE(requested("f|17|"));
+        EXPECT_TRUE(client->IsTerminated());
+        ASSERT_TRUE(frames({&carol}, [&] { return requested("f|17|"); })) << "the session is signed out";
         EXPECT_EQ(g_started.calls, 1);
         EXPECT_EQ(g_started.mode, LumoraStateChatInvitation::GAME_MODE_INVITED);
         EXPECT_EQ(g_started.name, "Carol");

@@ -9,12 +9,16 @@
 #include "client/home/MenuHomeData.h"
 #include "client/screens/LumoraStateMenu.h"
 #include "client/ui/CLumoraMessageBox.h"
+#include "client/ui/LumoraMenu.h"
+#include "client/ui/LumoraMenuItem.h"
 
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/MUCRoom.h"
+#include "services/korvo/BackgroundSignOut.h"
 
 #include <gloox/gloox.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -211,12 +215,12 @@ TEST_F(ProsodyMenuScreen, BackEndsTheClientAlsoWithTheServiceGone)
         if (!serviceUp)
             standin->stop();
         LumoraStateMenu* menu = openMenu(false);
+        LumoraState::m_gl_login->SetLoggedIn(true);
         menu->OnMenuItemClicked(LumoraState::ID_BACK);
-        EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
-        ASSERT_TRUE(frames({}, [&] { return client->IsTerminated(); }));
+        EXPECT_TRUE(client->IsTerminated()) << "at once";
         EXPECT_FALSE(LumoraState::m_gl_chat->IsConnected()) << "the chat is signed out";
         if (serviceUp) {
-            EXPECT_TRUE(requested("f|17|"));
+            ASSERT_TRUE(frames({}, [&] { return requested("f|17|"); })) << "the session is signed out behind";
             // The next case starts from a running client again.
             client = std::make_unique<test::TestClient>();
             client->Update();
@@ -233,9 +237,10 @@ TEST_F(ProsodyMenuScreen, SwitchingReturnsToTheSignInPageForgettingThePassword)
     ASSERT_EQ(CLumora::SaveUserInfo(true, "bob", "pw", 900), 1);
     LumoraState::m_bAutoLogin = true;
     LumoraStateMenu* menu = openMenu(false);
+    LumoraState::m_gl_login->SetLoggedIn(true);
     menu->OnMenuItemClicked(LumoraStateMenu::ID_SWITCH);
-    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_LOGIN; }));
-    EXPECT_TRUE(requested("f|17|"));
+    EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN) << "at once";
+    ASSERT_TRUE(frames({}, [&] { return requested("f|17|"); })) << "the session is signed out behind";
     EXPECT_FALSE(LumoraState::m_bAutoLogin);
     client->Update();
     EXPECT_EQ(client->GetStackTop(), 1);
@@ -243,6 +248,58 @@ TEST_F(ProsodyMenuScreen, SwitchingReturnsToTheSignInPageForgettingThePassword)
     char password[16] = "x";
     CLumora::ReadUserInfo(name, sizeof name, password, sizeof password, nullptr);
     EXPECT_STREQ(password, "");
+}
+
+// While the friends load and the service has stopped answering (the friends
+// and the sign-out alike), Switch and Back leave at once, by the player's
+// taps; the other tiles do nothing meanwhile. The session is signed out
+// once each, behind.
+TEST_F(ProsodyMenuScreen, SwitchAndBackLeaveAWaitAtOnceWithTheServiceSilent)
+{
+    ASSERT_TRUE(standin->start({"--host", STANDIN_HOST, "--silent", "61", "--silent", "17"}));
+    const auto tapAt = [&](const lumora::_TouchRect& rect) {
+        touch(rect.x + rect.width / 2, rect.y + rect.height / 2, true);
+        touch(rect.x + rect.width / 2, rect.y + rect.height / 2, false);
+    };
+    const auto sent = [&](int request) {
+        const std::vector<int> ids = standin->requestIds();
+        return std::count(ids.begin(), ids.end(), request);
+    };
+    for (const int way : {LumoraStateMenu::ID_SWITCH, static_cast<int>(LumoraState::ID_BACK)}) {
+        SCOPED_TRACE(way == LumoraStateMenu::ID_SWITCH ? "switch" : "back");
+        const long signOuts = sent(17);
+        const long friendLists = sent(61);
+        const long profiles = sent(81);
+        LumoraStateMenu* menu = openMenu(false);
+        LumoraState::m_gl_login->SetLoggedIn(true);
+        menu->OnMenuItemClicked(LumoraStateMenu::ID_FRIENDS);
+        ASSERT_TRUE(frames({}, [&] { return sent(61) == friendLists + 1; }));
+        ASSERT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+
+        // A tile other than switch is not even pressed.
+        tapAt(menu->GetTileMenu()->GetItemById(LumoraStateMenu::ID_PROFILE)->GetRect());
+        for (int i = 0; i < 10; ++i)
+            client->Update();
+        EXPECT_EQ(menu->GetView(), LumoraStateMenu::VIEW_WAIT);
+        EXPECT_EQ(sent(81), profiles);
+
+        const lumora::_TouchRect rect = way == LumoraStateMenu::ID_SWITCH
+                                            ? menu->GetTileMenu()->GetItemById(way)->GetRect()
+                                            : menu->GetMenu()->GetItemById(way)->GetRect();
+        tapAt(rect);
+        int frame = 0;
+        const auto left = [&] {
+            return client->IsTerminated() || client->GetCurState()->State() == LumoraState::STATE_LOGIN;
+        };
+        // The clock stands still: nothing but the tap can end the wait.
+        for (; frame <= LumoraMenu::PRESS_FRAMES + 2 && !left(); ++frame)
+            client->Update();
+        ASSERT_TRUE(left()) << "still waiting " << frame << " frames after the tap";
+        EXPECT_EQ(client->IsTerminated(), way == LumoraState::ID_BACK);
+        ASSERT_TRUE(frames({}, [&] { return sent(17) == signOuts + 1; })) << "the session is signed out behind";
+        EXPECT_EQ(lumora::BackgroundSignOut::Pending(), 1) << "its answer is not waited for";
+        lumora::BackgroundSignOut::Drop();
+    }
 }
 
 TEST_F(ProsodyMenuScreen, TheChatTileOpensRoomOneOfThePlayer)

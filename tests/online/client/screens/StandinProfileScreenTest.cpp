@@ -63,10 +63,8 @@ protected:
         LumoraState::m_iKeepFailedCount = 0;
         LumoraState::m_bAutoLogin = true;
         ASSERT_TRUE(startService(""));
-        client->Update();
-        std::strcpy(g_lmoResourcePath, GAME_DIR "/");
-        client->LoadStrings();
-        g_lmoResourcePath[0] = '\0';
+        // With the packs the game has, its buttons have their pictures' size.
+        client->FirstFrameWithPacks();
         ASSERT_STRNE(text(191), "?") << "the generated string tables are read";
         menu = new test::LoggedScreen(client.get(), log, "menu", LumoraState::STATE_MENU);
         client->PushLumoraState(menu);
@@ -361,6 +359,66 @@ TEST_F(StandinProfileScreen, ThePasswordPageChecksBeforeItSendsAndSavesTheNewPas
     ASSERT_EQ(CLumora::ReadUserInfo(name, sizeof name, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(name, "bob");
     EXPECT_STREQ(password, "new1");
+}
+
+// With the service silent, Back leaves a wait at once, by the player's tap,
+// to where Back goes from the view beneath: a save or the avatar list out of
+// the profile, a password change back to the profile's page. The go button
+// under the ring does nothing meanwhile.
+TEST_F(StandinProfileScreen, BackLeavesAWaitAtOnceWithTheServiceSilent)
+{
+    const struct {
+        const char* what;
+        int request;
+        bool closes;
+    } cases[] = {
+        {"a save", 81, true},
+        {"the avatar list", 103, true},
+        {"a password change", 50, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(standin.start({"--host", kProfileHost, "--silent", std::to_string(c.request)}));
+        LumoraStateProfile* profile = open();
+        const size_t before = standin.requests().size();
+        if (c.request == 81) {
+            profile->OnMenuItemClicked(LumoraState::ID_GO);
+        } else if (c.request == 103) {
+            profile->OnMenuItemClicked(LumoraStateProfile::ID_AVATAR);
+        } else {
+            profile->OnMenuItemClicked(LumoraStateProfile::ID_PASSWORD);
+            std::strcpy(profile->OldPasswordBuffer(), "pw");
+            std::strcpy(profile->NewPasswordBuffer(), "new1");
+            std::strcpy(profile->ConfirmationBuffer(), "new1");
+            profile->OnMenuItemClicked(LumoraStateProfile::ID_CHANGE_PASSWORD);
+        }
+        ASSERT_TRUE(frames([&] { return standin.requestIds(before) == std::vector<int>{c.request}; }));
+        ASSERT_EQ(profile->GetView(), LumoraStateProfile::VIEW_WAIT);
+
+        const auto centre = [&](int id) {
+            const lumora::_TouchRect rect = profile->GetMenu()->GetItemById(id)->GetRect();
+            return std::make_pair(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        };
+        if (profile->GetMenu()->GetItemById(LumoraState::ID_GO)->IsVisible()) {
+            tap(profile, centre(LumoraState::ID_GO).first, centre(LumoraState::ID_GO).second);
+            for (int i = 0; i < 10; ++i)
+                client->Update();
+            EXPECT_EQ(profile->GetView(), LumoraStateProfile::VIEW_WAIT) << "go does nothing";
+        }
+        tap(profile, centre(LumoraState::ID_BACK).first, centre(LumoraState::ID_BACK).second);
+        const auto left = [&] { return c.closes ? closed() : profile->GetView() == LumoraStateProfile::VIEW_MAIN; };
+        // The clock stands still: nothing but the tap can end the wait.
+        for (int frame = 0; frame <= LumoraMenu::PRESS_FRAMES + 2 && !left(); ++frame)
+            client->Update();
+        ASSERT_TRUE(left());
+        EXPECT_FALSE(user->IsBusy()) << "the request is given up";
+        if (!c.closes) {
+            EXPECT_TRUE(profile->GetMenu()->GetItemById(LumoraState::ID_GO)->IsVisible());
+            client->PopLumoraState(false);
+        }
+        client->Update();
+        EXPECT_STREQ(user->getPassword(), "pw");
+    }
 }
 
 TEST_F(StandinProfileScreen, NineAvatarsFillOnePageAndTenMakeTwoAndAnotherPageIsSwiped)

@@ -18,6 +18,8 @@
 #include "services/korvo/KorvoMessage.h"
 #include "services/korvo/KorvoUser.h"
 #include "services/korvo/KorvoUserFriend.h"
+#include "services/korvo/KorvoWebComponent.h"
+#include "client/ui/CLumoraMessageBox.h"
 
 #include "online/client/screens/ClientFrames.h"
 
@@ -276,6 +278,65 @@ TEST_F(StandinTrophyScreen, AFailedIconIsSkippedAndAFailedOwnedListStopsTheLoadi
         client->Update();
     EXPECT_EQ(requestsFrom(0), (std::vector<std::string>{"f|90|p|1|", "f|90|p|2|", "f|87|p|1|n|bob|"}));
     EXPECT_EQ(stopped->GetFull(0).trophyCount, 0);
+}
+
+// A list that gets no answer, or a connection that ends without one, stops
+// the loading with the words every screen shows for it, over the cards; a
+// release takes them away and Back leaves as ever.
+TEST_F(StandinTrophyScreen, ListsThatGetNoAnswerSaySoAndBackLeaves)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> switches;
+        int list;
+        int code;
+    } cases[] = {
+        {"owned list silent", {"--silent", "87"}, 87, LumoraState::CODE_TIMEOUT},
+        {"full list silent", {"--silent", "86"}, 86, LumoraState::CODE_TIMEOUT},
+        {"owned list closed unanswered", {"--close-early", "87"}, 87, LumoraState::CODE_NETWORK_ERROR},
+        {"full list closed unanswered", {"--close-early", "86"}, 86, LumoraState::CODE_NETWORK_ERROR},
+    };
+    std::strcpy(g_lmoResourcePath, GAME_DIR "/");
+    client->LoadStrings();
+    g_lmoResourcePath[0] = '\0';
+    ASSERT_STREQ(LumoraState::GetErrorString(LumoraState::CODE_TIMEOUT), "The service did not answer in time.");
+    // The network errors here count toward the lost-connection screen.
+    LumoraState::m_iKeepFailedCount = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start(c.switches));
+        std::filesystem::remove(standin.logPath());
+        LumoraStateTrophy* screen = open();
+        ASSERT_TRUE(framesUntil([&] {
+            const std::vector<int> ids = standin.requestIds();
+            return !ids.empty() && ids.back() == c.list;
+        }));
+        if (c.code == LumoraState::CODE_TIMEOUT) {
+            for (int i = 0; i < 5; ++i)
+                client->Update();
+            EXPECT_FALSE(screen->IsErrorShown()) << "nothing to say before the time-out";
+            clock.advance(lumora::KorvoWebComponent::REQUEST_TIMEOUT_MS + 1);
+        }
+        ASSERT_TRUE(framesUntil([&] { return screen->IsErrorShown(); }));
+        EXPECT_TRUE(screen->IsLoadingStopped());
+        EXPECT_STREQ(screen->GetMessageBox()->GetTitle(), lumora::GetString(LumoraState::STRING_ERROR_TITLE, 0));
+        EXPECT_STREQ(screen->GetMessageBox()->GetText(), LumoraState::GetErrorString(c.code));
+        // The box is drawn over the cards.
+        client->Graphics()->regions.clear();
+        client->Update();
+        const size_t withBox = client->Graphics()->regions.size();
+        screen->HandleEvent(touchAt(lumora::_event::TYPE_PRESS, 240, 160));
+        EXPECT_TRUE(screen->IsErrorShown()) << "a press leaves it";
+        screen->HandleEvent(touchAt(lumora::_event::TYPE_RELEASE, 240, 160));
+        EXPECT_FALSE(screen->IsErrorShown());
+        client->Graphics()->regions.clear();
+        client->Update();
+        EXPECT_LT(client->Graphics()->regions.size(), withBox) << "the box is gone";
+
+        screen->OnMenuItemClicked(LumoraState::ID_BACK);
+        client->Update();
+        EXPECT_EQ(client->GetCurState(), menu);
+    }
 }
 
 TEST_F(StandinTrophyScreen, TheFirstMoveTurnsTheCardsOrScrollsAGridOfMoreThanTwoRows)

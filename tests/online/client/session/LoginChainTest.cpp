@@ -107,7 +107,7 @@ TEST(AdvertXml, FillsTheRecordFromTheFirstItemCuttingEachField)
                             "<width>12345678901</width><height>32</height></item>"
                             "<item><title>second</title><link>x</link></item></rss>";
     AdvertReader::Fill(advert, xml.c_str());
-    EXPECT_EQ(std::string(127, 't'), advert.title);
+    EXPECT_EQ(std::string(125, 't') + "..", advert.title) << "a cut title says so";
     EXPECT_STREQ("abcdefghi", advert.fileType);
     EXPECT_EQ(123456789, advert.width);
     EXPECT_EQ(32, advert.height);
@@ -122,33 +122,53 @@ TEST(AdvertXml, FillsTheRecordFromTheFirstItemCuttingEachField)
 }
 
 // A title whose closing tag the item's cut takes keeps its start like a
-// shorter one, cut between characters and without the start of a tag; in an
-// item that was not cut a missing closing tag still gives nothing.
-TEST(AdvertXml, ATitleOfAnyLengthKeepsItsStart)
+// shorter one, cut between characters and without the start of a tag, and
+// says it was cut, wherever the cut falls; in an item that was not cut a
+// missing closing tag still gives nothing.
+TEST(AdvertXml, ATitleOfAnyLengthKeepsItsStartCutBetweenCharactersWithDots)
 {
     // 19 bytes, two of its characters of two bytes.
     std::string words;
     while (words.size() < 3000)
         words += "Ca va \xC3\xA0 la f\xC3\xAAte? ";
-    // Its 127th byte is the first of an "\xC3\xA0".
-    const std::string split = "xxxxxx" + words;
+    // Its 126th byte is the second of an "\xC3\xA0": the 125 bytes before the
+    // dots end a byte earlier.
+    const std::string split = "xxxx" + words;
+    std::string accents;
+    for (int i = 0; i < 20; ++i)
+        accents += "\xC3\xA0";
+    const std::string item = "<item><title>";
     const struct {
+        const char* what;
         std::string xml;
         std::string title;
     } cases[] = {
-        {"<rss><item><title>" + words + "</title><times>3</times></item></rss>", words.substr(0, 127)},
-        {"<item><title>" + split.substr(0, 1200) + "</title></item>", split.substr(0, 126)},
+        {"long", "<rss><item><title>" + words + "</title><times>3</times></item></rss>", words.substr(0, 125) + ".."},
+        {"cut inside a character", item + split.substr(0, 200) + "</title></item>", split.substr(0, 124) + ".."},
+        {"127 bytes fit", item + std::string(127, 'x') + "</title></item>", std::string(127, 'x')},
+        {"128 bytes do not", item + std::string(128, 'x') + "</title></item>", std::string(125, 'x') + ".."},
+        {"closing tag past the item's room", item + split.substr(0, 1200) + "</title></item>",
+         split.substr(0, 124) + ".."},
         // The cut leaves "</ti" of the closing tag after 1010 bytes of title.
-        {"<item><title>" + std::string(1010, 'x') + "</title></item>", std::string(127, 'x')},
-        {"<item><title>" + std::string(120, 't') + "</titl", std::string()},
-        {"<item><description>" + std::string(1006, 'd') + "</description><title>late</title></item>", ""},
-        {"<item><title>no end</item>", ""},
-        {"<item><title>" + words.substr(0, 60) + "</title></item>", words.substr(0, 60)},
+        {"item cut inside the closing tag", item + std::string(1010, 'x') + "</title></item>",
+         std::string(125, 'x') + ".."},
+        // The item's room ends in the second byte of the title's twelfth
+        // character, 22 bytes into the title: its first byte goes too.
+        {"item cut inside a character",
+         "<item><description>" + std::string(966, 'd') + "</description><title>" + accents + "</title></item>",
+         accents.substr(0, 22) + ".."},
+        {"item cut just after a short title's start",
+         "<item><description>" + std::string(986, 'd') + "</description><title>ab</title></item>", "ab.."},
+        {"no closing tag", item + std::string(120, 't') + "</titl", std::string()},
+        {"past the item's room", "<item><description>" + std::string(1006, 'd') + "</description><title>late</title></item>",
+         ""},
+        {"no end in a whole item", "<item><title>no end</item>", ""},
+        {"short", item + words.substr(0, 60) + "</title></item>", words.substr(0, 60)},
     };
     for (const auto& c : cases) {
         CLumora::Advert advert = {};
         AdvertReader::Fill(advert, c.xml.c_str());
-        EXPECT_EQ(c.title, advert.title) << c.xml.substr(0, 40) << " (" << c.xml.size() << " bytes)";
+        EXPECT_EQ(c.title, advert.title) << c.what;
     }
 }
 
