@@ -258,9 +258,9 @@ void CGUIButton::serializeAttributes(io::IAttributes* out, io::SAttributeReadWri
     out->addBool("PushButton", PushButton, false);
     if (PushButton)
         out->addBool("Pressed", Pressed, false);
-    out->addTexture("Image", Image, false);
+    Kept.writeTexture(out, "Image", Image);
     out->addRect("ImageRect", ImageRect, false);
-    out->addTexture("PressedImage", PressedImage, false);
+    Kept.writeTexture(out, "PressedImage", PressedImage);
     out->addRect("PressedImageRect", PressedImageRect, false);
     out->addBool("Border", DrawBorder, false);
     out->addBool("UseAlphaChannel", UseAlphaChannel, false);
@@ -283,6 +283,8 @@ void CGUIButton::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
         setPressedImage(in->getAttributeAsTexture("PressedImage"), pressedRect);
     else
         setPressedImage(in->getAttributeAsTexture("PressedImage"));
+    Kept.keepMissingTexture(in, "Image");
+    Kept.keepMissingTexture(in, "PressedImage");
 
     setDrawBorder(in->getAttributeAsBool("Border"));
     UseAlphaChannel = in->getAttributeAsBool("UseAlphaChannel");
