@@ -126,12 +126,18 @@ void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
     bytes.reallocate(count * 4);
     const bool bigEndian = Format == TF_UTF16_BE || Format == TF_UTF32_BE;
     for (u32 i = 0; i < count; ++i) {
-        const u32 unit = static_cast<u32>(text[i]);
+        const bool signExtendedByte = text[i] < 0 && text[i] >= -128;
+        if (signExtendedByte && isByteFormat(Format)) {
+            // The byte the byte reader read: a UTF-8 file read and written again keeps its text.
+            bytes.push_back(static_cast<u8>(text[i]));
+            continue;
+        }
+        // In the wide forms such a byte becomes the character of its number
+        // (0xE9 is U+00E9), which other tools read and the readers narrow
+        // back to the same byte; the sign-extended unit was no character.
+        const u32 unit = signExtendedByte ? static_cast<u8>(text[i]) : static_cast<u32>(text[i]);
         if (Format == TF_UTF32_LE || Format == TF_UTF32_BE) {
             appendUnit(bytes, unit, 4, bigEndian);
-        } else if (text[i] < 0) {
-            // The byte the byte reader sign-extended.
-            bytes.push_back(static_cast<u8>(unit & 0xFFu));
         } else if (isByteFormat(Format)) {
             appendUtf8(bytes, unit);
         } else if (unit >= 0x10000 && unit <= 0x10FFFF) {

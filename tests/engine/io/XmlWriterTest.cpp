@@ -103,6 +103,34 @@ TEST_F(XmlWriter, TextIsEscapedAndWrittenInOneCall)
     EXPECT_EQ(file->Writes[1], 0u);
 }
 
+// A byte the byte reader sign-extended is one whole unit of the wide forms
+// (in UTF-16 it was one lone byte, which shifted every unit after it), and
+// the byte itself in the byte forms, where the byte reader reads it back.
+TEST(XmlWriterFormats, ASignExtendedByteIsOneCharacterInEveryForm)
+{
+    const struct
+    {
+        ETEXT_FORMAT format;
+        std::string written;
+    } cases[] = {
+        {TF_UTF8, "a\xE9" "b"},
+        {TF_UTF16_LE, std::string("a\0\xE9\0b\0", 6)},
+        {TF_UTF16_BE, std::string("\0a\0\xE9\0b", 6)},
+        {TF_UTF32_LE, std::string("a\0\0\0\xE9\0\0\0b\0\0\0", 12)},
+        {TF_UTF32_BE, std::string("\0\0\0a\0\0\0\xE9\0\0\0b", 12)},
+    };
+    const wchar_t text[] = {L'a', wchar_t(-23), L'b', 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out, c.format);
+        w->writeText(text);
+        EXPECT_EQ(out->Bytes, c.written);
+        w->drop();
+        out->drop();
+    }
+}
+
 TEST_F(XmlWriter, CommentEscapesItsText)
 {
     writer->writeComment(L"a-->b");

@@ -61,7 +61,24 @@ const Spelling SPELLINGS[] = {
     {"mixed case", "models/Thing_%s.obj", "pics/Tex_Upper.png", "fonts/Font_Upper.bmp"},
     {"upper-case extension", "models/%s.OBJ", "pics/tex.PNG", "fonts/font.BMP"},
     {"folder with capitals", "Models/%s.obj", "Pics/tex.png", "Fonts/font.bmp"},
+    {"letters past 127", "Mod\xC3\xA8les/%s.obj", "Images/T\xC3\xA9x.png", "Fonts/F\xC3\xB6nt.bmp"},
 };
+
+// Whether the file is UTF-32 little-endian text that other tools read: every
+// unit a character, none a sign-extended byte.
+bool isUtf32Text(const std::string& bytes)
+{
+    if (bytes.size() % 4 != 0 || bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) != 0)
+        return false;
+    for (size_t i = 4; i < bytes.size(); i += 4) {
+        u32 unit = 0;
+        for (int k = 0; k < 4; ++k)
+            unit |= static_cast<u32>(static_cast<u8>(bytes[i + k])) << (8 * k);
+        if (unit >= 0x110000 || (unit >= 0xD800 && unit <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
 
 std::string meshName(const Spelling& spelling, const std::string& kind)
 {
@@ -237,6 +254,7 @@ TEST_F(SceneFileNames, EverySpellingComesBackAndIsWrittenAgainAsGiven)
         buildScene(spelling);
         ASSERT_FALSE(HasFailure());
         const std::string first = save(folder, "first.xml");
+        EXPECT_TRUE(isUtf32Text(first));
         std::vector<std::string> written;
         for (const char* kind : KINDS)
             written.push_back(meshName(spelling, kind));
