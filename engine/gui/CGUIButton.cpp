@@ -61,8 +61,10 @@ void CGUIButton::setOverrideFont(IGUIFont* font)
     hold(OverrideFont, font);
 }
 
+// Whatever is set replaces a texture a file named and could not give.
 void CGUIButton::setImage(video::ITexture* image)
 {
+    Kept.forget("Image");
     hold(Image, image);
     if (image)
         ImageRect = wholeTexture(image);
@@ -72,6 +74,7 @@ void CGUIButton::setImage(video::ITexture* image)
 
 void CGUIButton::setImage(video::ITexture* image, const core::rect<s32>& pos)
 {
+    Kept.forget("Image");
     hold(Image, image);
     ImageRect = pos;
     if (!PressedImage)
@@ -80,6 +83,7 @@ void CGUIButton::setImage(video::ITexture* image, const core::rect<s32>& pos)
 
 void CGUIButton::setPressedImage(video::ITexture* image)
 {
+    Kept.forget("PressedImage");
     hold(PressedImage, image);
     if (image)
         PressedImageRect = wholeTexture(image);
@@ -87,6 +91,7 @@ void CGUIButton::setPressedImage(video::ITexture* image)
 
 void CGUIButton::setPressedImage(video::ITexture* image, const core::rect<s32>& pos)
 {
+    Kept.forget("PressedImage");
     hold(PressedImage, image);
     PressedImageRect = pos;
 }

@@ -23,6 +23,8 @@ CGUIImage::~CGUIImage()
 
 void CGUIImage::setImage(video::ITexture* image)
 {
+    // Whatever is set now replaces a texture a file named and could not give.
+    Kept.forget("Texture");
     if (image == Texture)
         return;
     if (Texture)

@@ -5,6 +5,7 @@
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIContextMenu.h"
+#include "gui/IGUIImage.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
 #include "gui/IGUITable.h"
@@ -435,6 +436,9 @@ TEST_F(GuiFile, TexturesThatCannotBeHadKeepTheirNamesThroughTheNextSave)
     EXPECT_EQ(EGUI_ELEMENT_BUTTON, loaded[0]->getType());
     EXPECT_EQ(EGUI_ELEMENT_IMAGE, loaded[1]->getType());
     EXPECT_TRUE(saveFrom(other) == first);
+    // A texture set from outside replaces the name kept, none included.
+    static_cast<IGUIImage*>(loaded[1])->setImage(nullptr);
+    EXPECT_EQ(std::wstring::npos, saveFrom(other).find(L"\"Pics/Photo.png\""));
     other->drop();
     bare->drop();
 }
