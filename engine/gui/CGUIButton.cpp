@@ -61,8 +61,10 @@ void CGUIButton::setOverrideFont(IGUIFont* font)
     hold(OverrideFont, font);
 }
 
+// Whatever is set replaces a texture a file named and could not give.
 void CGUIButton::setImage(video::ITexture* image)
 {
+    Kept.forget("Image");
     hold(Image, image);
     if (image)
         ImageRect = wholeTexture(image);
@@ -72,6 +74,7 @@ void CGUIButton::setImage(video::ITexture* image)
 
 void CGUIButton::setImage(video::ITexture* image, const core::rect<s32>& pos)
 {
+    Kept.forget("Image");
     hold(Image, image);
     ImageRect = pos;
     if (!PressedImage)
@@ -80,6 +83,7 @@ void CGUIButton::setImage(video::ITexture* image, const core::rect<s32>& pos)
 
 void CGUIButton::setPressedImage(video::ITexture* image)
 {
+    Kept.forget("PressedImage");
     hold(PressedImage, image);
     if (image)
         PressedImageRect = wholeTexture(image);
@@ -87,6 +91,7 @@ void CGUIButton::setPressedImage(video::ITexture* image)
 
 void CGUIButton::setPressedImage(video::ITexture* image, const core::rect<s32>& pos)
 {
+    Kept.forget("PressedImage");
     hold(PressedImage, image);
     PressedImageRect = pos;
 }
@@ -258,9 +263,9 @@ void CGUIButton::serializeAttributes(io::IAttributes* out, io::SAttributeReadWri
     out->addBool("PushButton", PushButton, false);
     if (PushButton)
         out->addBool("Pressed", Pressed, false);
-    out->addTexture("Image", Image, false);
+    Kept.writeTexture(out, "Image", Image);
     out->addRect("ImageRect", ImageRect, false);
-    out->addTexture("PressedImage", PressedImage, false);
+    Kept.writeTexture(out, "PressedImage", PressedImage);
     out->addRect("PressedImageRect", PressedImageRect, false);
     out->addBool("Border", DrawBorder, false);
     out->addBool("UseAlphaChannel", UseAlphaChannel, false);
@@ -283,6 +288,8 @@ void CGUIButton::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
         setPressedImage(in->getAttributeAsTexture("PressedImage"), pressedRect);
     else
         setPressedImage(in->getAttributeAsTexture("PressedImage"));
+    Kept.keepMissingTexture(in, "Image");
+    Kept.keepMissingTexture(in, "PressedImage");
 
     setDrawBorder(in->getAttributeAsBool("Border"));
     UseAlphaChannel = in->getAttributeAsBool("UseAlphaChannel");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/IGUIButton.h"
+#include "io/CKeptNames.h"
 
 namespace vuz {
 namespace gui {
@@ -75,6 +76,8 @@ private:
     ButtonSprite Sprites[EGBS_COUNT];
     video::ITexture* Image;
     video::ITexture* PressedImage;
+    // Textures a GUI file named that could not be had, written back by name.
+    io::CKeptNames Kept;
     core::rect<s32> ImageRect;
     core::rect<s32> PressedImageRect;
 };

@@ -23,6 +23,8 @@ CGUIImage::~CGUIImage()
 
 void CGUIImage::setImage(video::ITexture* image)
 {
+    // Whatever is set now replaces a texture a file named and could not give.
+    Kept.forget("Texture");
     if (image == Texture)
         return;
     if (Texture)
@@ -62,7 +64,7 @@ void CGUIImage::drawTexture()
 void CGUIImage::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
 {
     IGUIElement::serializeAttributes(out, options);
-    out->addTexture("Texture", Texture, false);
+    Kept.writeTexture(out, "Texture", Texture);
     out->addBool("UseAlphaChannel", UseAlphaChannel, false);
     out->addColor("Color", Color, false);
     out->addBool("ScaleImage", ScaleImage, false);
@@ -72,6 +74,7 @@ void CGUIImage::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 {
     IGUIElement::deserializeAttributes(in, options);
     setImage(in->getAttributeAsTexture("Texture"));
+    Kept.keepMissingTexture(in, "Texture");
     setUseAlphaChannel(in->getAttributeAsBool("UseAlphaChannel"));
     setColor(in->getAttributeAsColor("Color"));
     setScaleImage(in->getAttributeAsBool("ScaleImage"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/IGUIImage.h"
+#include "io/CKeptNames.h"
 
 namespace vuz {
 namespace gui {
@@ -24,6 +25,7 @@ public:
     // Without a texture the rectangle shows the skin's darkest shadow.
     void draw() override;
 
+    // A texture the GUI file named that could not be had is written back by name.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
@@ -32,6 +34,7 @@ private:
 
     video::SColor Color;
     video::ITexture* Texture;
+    io::CKeptNames Kept;
     bool UseAlphaChannel;
     bool ScaleImage;
 };

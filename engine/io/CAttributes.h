@@ -167,8 +167,6 @@ public:
     void setAttribute(s32 index, core::line3df v) override;
 
     void addTexture(const char* attributeName, video::ITexture* texture, bool extraFlag) override;
-    // A texture attribute naming a texture that could not be had, written as named.
-    void addMissingTexture(const char* attributeName, const char* textureName, bool extraFlag);
     void setAttribute(const char* attributeName, video::ITexture* texture) override;
     video::ITexture* getAttributeAsTexture(const char* attributeName) override;
     video::ITexture* getAttributeAsTexture(s32 index) override;
@@ -179,6 +177,8 @@ public:
     void* getAttributeAsUserPointer(const char* attributeName) override;
     void* getAttributeAsUserPointer(s32 index) override;
     void setAttribute(s32 index, void* userPointer) override;
+
+    void addMissingTexture(const char* attributeName, const char* textureName, bool extraFlag) override;
 
     video::IVideoDriver* getVideoDriver() const { return Driver; }
 

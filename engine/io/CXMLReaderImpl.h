@@ -535,6 +535,9 @@ private:
 
         const s32 length = static_cast<s32>(origstr.size());
         core::string<char_type> newstr;
+        // The result is never longer: sized once, it is never copied whole
+        // per entity, which made a long text full of them load in minutes.
+        newstr.reallocate(static_cast<u32>(length) + 1);
         s32 oldPos = 0;
 
         // Kept: an '&' among the last two characters is never looked at.

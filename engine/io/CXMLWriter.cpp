@@ -1,5 +1,8 @@
 #include "io/CXMLWriter.h"
 
+#include <string>
+#include <vector>
+
 namespace vuz {
 namespace io {
 
@@ -30,6 +33,14 @@ u32 textLength(const wchar_t* text)
     while (text[length])
         ++length;
     return length;
+}
+
+const wchar_t* entityOf(wchar_t c)
+{
+    for (const SEscape& e : ESCAPES)
+        if (c == e.Character)
+            return e.Entity;
+    return nullptr;
 }
 
 bool isByteFormat(ETEXT_FORMAT format) { return format == TF_ASCII || format == TF_UTF8; }
@@ -65,40 +76,47 @@ void appendUtf8(core::array<u8>& bytes, u32 c)
 // would keep it from ending, is escaped; its line ends, whichever they were,
 // become the writer's own; every other character, and a comment the reader
 // read, goes out as it is.
-core::stringw commentText(const wchar_t* text)
+std::wstring commentText(const wchar_t* text)
 {
-    core::stringw kept;
+    const u32 length = textLength(text);
+    // Only a '<' whose '>' follows is kept: the brackets are matched in one
+    // pass, innermost first, as the reader nests them.
+    std::vector<bool> closed(length, false);
+    std::vector<u32> open;
+    for (u32 i = 0; i < length; ++i) {
+        if (text[i] == L'<') {
+            open.push_back(i);
+        } else if (text[i] == L'>' && !open.empty()) {
+            closed[open.back()] = true;
+            open.pop_back();
+        }
+    }
+
+    std::wstring kept;
+    kept.reserve(length);
     s32 depth = 0;
-    for (const wchar_t* c = text; *c; ++c) {
-        if (*c == L'\r' || *c == L'\n') {
-            if (*c == L'\r' && c[1] == L'\n')
-                ++c;
+    for (u32 i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && text[i + 1] == L'\n')
+                ++i;
             kept.append(LINE_BREAK);
-        } else if (*c == L'<') {
-            // Only a '<' whose '>' follows is kept.
-            bool closed = false;
-            s32 inner = 0;
-            for (const wchar_t* d = c + 1; *d && !closed; ++d) {
-                if (*d == L'<')
-                    ++inner;
-                else if (*d == L'>' && inner-- == 0)
-                    closed = true;
-            }
-            if (closed) {
+        } else if (c == L'<') {
+            if (closed[i]) {
                 ++depth;
-                kept.append(*c);
+                kept.push_back(c);
             } else {
                 kept.append(L"&lt;");
             }
-        } else if (*c == L'>') {
+        } else if (c == L'>') {
             if (depth > 0) {
                 --depth;
-                kept.append(*c);
+                kept.push_back(c);
             } else {
                 kept.append(L"&gt;");
             }
         } else {
-            kept.append(*c);
+            kept.push_back(c);
         }
     }
     return kept;
@@ -126,12 +144,18 @@ void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
     bytes.reallocate(count * 4);
     const bool bigEndian = Format == TF_UTF16_BE || Format == TF_UTF32_BE;
     for (u32 i = 0; i < count; ++i) {
-        const u32 unit = static_cast<u32>(text[i]);
+        const bool signExtendedByte = text[i] < 0 && text[i] >= -128;
+        if (signExtendedByte && isByteFormat(Format)) {
+            // The byte the byte reader read: a UTF-8 file read and written again keeps its text.
+            bytes.push_back(static_cast<u8>(text[i]));
+            continue;
+        }
+        // In the wide forms such a byte becomes the character of its number
+        // (0xE9 is U+00E9), which other tools read and the readers narrow
+        // back to the same byte; the sign-extended unit was no character.
+        const u32 unit = signExtendedByte ? static_cast<u8>(text[i]) : static_cast<u32>(text[i]);
         if (Format == TF_UTF32_LE || Format == TF_UTF32_BE) {
             appendUnit(bytes, unit, 4, bigEndian);
-        } else if (text[i] < 0) {
-            // The byte the byte reader sign-extended.
-            bytes.push_back(static_cast<u8>(unit & 0xFFu));
         } else if (isByteFormat(Format)) {
             appendUtf8(bytes, unit);
         } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
@@ -237,8 +261,8 @@ void CXMLWriter::writeComment(const wchar_t* comment)
         return;
 
     writeUnits(L"<!--", 4);
-    const core::stringw text = commentText(comment);
-    writeUnits(text.c_str(), text.size());
+    const std::wstring text = commentText(comment);
+    writeUnits(text.c_str(), static_cast<u32>(text.size()));
     writeUnits(L"-->", 3);
     TextWrittenLast = true;
 }
@@ -261,13 +285,17 @@ void CXMLWriter::writeClosingTag(const wchar_t* name)
 
 void CXMLWriter::writeEscaped(const wchar_t* text)
 {
-    core::stringw escaped;
+    // Sized before it is filled: a text grown one character at a time is
+    // copied whole for each, and a long text took minutes.
+    u32 length = 0;
     for (const wchar_t* c = text; *c; ++c) {
-        const wchar_t* entity = nullptr;
-        for (const SEscape& e : ESCAPES)
-            if (*c == e.Character)
-                entity = e.Entity;
-        if (entity)
+        const wchar_t* entity = entityOf(*c);
+        length += entity ? textLength(entity) : 1;
+    }
+    core::stringw escaped;
+    escaped.reallocate(length + 1);
+    for (const wchar_t* c = text; *c; ++c) {
+        if (const wchar_t* entity = entityOf(*c))
             escaped.append(entity);
         else
             escaped.append(*c);

@@ -17,7 +17,8 @@ public:
     // UTF-8 (and ASCII, written as UTF-8) gets no byte-order mark but names
     // its encoding in the header; the UTF-16 and UTF-32 forms start with the
     // mark. A character the byte reader made of a byte above 127 (a negative
-    // one) goes back as that byte.
+    // one, as widened names hold too) goes back as that byte in the byte
+    // forms and as the character of its number in the wide ones.
     explicit CXMLWriter(IWriteFile* file, ETEXT_FORMAT format = TF_UTF32_LE);
     ~CXMLWriter() override;
 

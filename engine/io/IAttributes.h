@@ -205,6 +205,10 @@ public:
     virtual void* getAttributeAsUserPointer(const char* attributeName) = 0;
     virtual void* getAttributeAsUserPointer(s32 index) = 0;
     virtual void setAttribute(s32 index, void* userPointer) = 0;
+
+    // A "texture" attribute naming a texture that could not be had: it holds
+    // no texture and writes the name as given.
+    virtual void addMissingTexture(const char* attributeName, const char* textureName, bool extraFlag) = 0;
 };
 
 } // namespace io

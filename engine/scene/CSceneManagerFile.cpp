@@ -255,14 +255,20 @@ io::IAttributes* CSceneManager::readAttributeList(io::IXMLReader* reader, bool c
     return attributes;
 }
 
-// A list beyond the node's materials is read and passed over.
+// A list beyond the node's materials is passed over, unless the node could
+// not have what the file named for it (its mesh, its height map): then its
+// materials are kept with the name, for the next save.
 void CSceneManager::readMaterials(io::IXMLReader* reader, ISceneNode* node)
 {
     u32 index = 0;
+    if (node)
+        node->getKeptNames().clearLists();
     readAttributeBlock(reader, MATERIALS_ELEMENT, [&] { return readAttributeList(reader, false); },
                        [&](io::IAttributes* attributes) {
                            if (node && Driver && index < node->getMaterialCount())
                                Driver->fillMaterialStructureFromAttributes(node->getMaterial(index), attributes);
+                           else if (node && node->getKeptNames().holdsNames())
+                               node->getKeptNames().keepList(attributes);
                            ++index;
                        });
 }
@@ -365,19 +371,24 @@ void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node,
     writer->writeLineBreak();
 }
 
+// The node's materials, then those kept beyond them from the file it was read from.
 void CSceneManager::writeMaterials(io::IXMLWriter* writer, ISceneNode* node)
 {
-    if (!Driver || node->getMaterialCount() == 0)
+    const io::CKeptNames& kept = node->getKeptNames();
+    const u32 count = Driver ? node->getMaterialCount() : 0;
+    if (count == 0 && kept.listCount() == 0)
         return;
     writer->writeElement(MATERIALS_ELEMENT, false);
     writer->writeLineBreak();
-    for (u32 i = 0; i < node->getMaterialCount(); ++i) {
+    for (u32 i = 0; i < count; ++i) {
         io::IAttributes* material = Driver->createAttributesFromMaterial(node->getMaterial(i));
         if (material) {
             material->write(writer);
             material->drop();
         }
     }
+    for (u32 i = 0; i < kept.listCount(); ++i)
+        kept.list(i)->write(writer);
     writer->writeClosingTag(MATERIALS_ELEMENT);
     writer->writeLineBreak();
 }

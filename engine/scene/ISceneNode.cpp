@@ -618,6 +618,7 @@ void ISceneNode::cloneMembers(ISceneNode* from)
     NodeFlags = from->NodeFlags;
     IsVisible = from->IsVisible;
     SceneManager = nullptr;
+    Kept = from->Kept;
 
     const core::HeldEntries<ISceneNode> children(from->Children);
     const core::HeldEntries<ISceneNodeAnimator> animators(from->Animators);

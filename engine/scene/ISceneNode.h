@@ -7,6 +7,7 @@
 #include "core/vuzArray.h"
 #include "core/vuzList.h"
 #include "core/vuzString.h"
+#include "io/CKeptNames.h"
 #include "io/IAttributeExchangingObject.h"
 #include "scene/ECullingTypes.h"
 #include "scene/ESceneNodeTypes.h"
@@ -235,6 +236,11 @@ public:
     // Copies from's settings, children and animators onto this new copy.
     void cloneMembers(ISceneNode* from);
 
+    // What a scene file named for this node that could not be had, and the
+    // material lists it had no materials for: the next save writes them back.
+    io::CKeptNames& getKeptNames() { return Kept; }
+    const io::CKeptNames& getKeptNames() const { return Kept; }
+
     // Prints the subtree, one line per node, indented by depth.
     void LogTree(s32 depth);
 
@@ -277,6 +283,7 @@ protected:
     void* GameData;
     f32 CameraOffset;
     s32 RenderingLayer;
+    io::CKeptNames Kept;
 };
 
 } // namespace scene

@@ -31,6 +31,11 @@ struct SQuadVertex
 
 const u16 QuadIndices[6] = {2, 3, 0, 0, 3, 1};
 
+// A quad faces the viewer. A lit material (a 2D draw outside a 2D scene, or
+// after a 3D material was set) asks for normals: it finds these instead of
+// none, the same (0, 0, 1) GL would be given, and nothing to log per quad.
+const f32 QuadNormals[4][3] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+
 } // namespace
 
 void CCommonGLDriver::flush()
@@ -336,6 +341,9 @@ void CCommonGLDriver::drawQuads(const core::rect<s32>& destRect, const core::rec
     arrays.Position.Type = ECT_FLOAT;
     arrays.Position.Pointer = base + offsetof(SQuadVertex, X);
     arrays.Position.Stride = sizeof(SQuadVertex);
+    arrays.Normal.Type = ECT_FLOAT;
+    arrays.Normal.Pointer = const_cast<u8*>(reinterpret_cast<const u8*>(QuadNormals));
+    arrays.Normal.Stride = sizeof(QuadNormals[0]);
     arrays.TexCoord[0].Type = ECT_FLOAT;
     arrays.TexCoord[0].Pointer = base + offsetof(SQuadVertex, U);
     arrays.TexCoord[0].Stride = sizeof(SQuadVertex);

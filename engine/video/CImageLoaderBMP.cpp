@@ -1,13 +1,12 @@
 #include "video/CImageLoaderBMP.h"
 
 #include "core/os.h"
+#include "io/FileExtension.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 #include "video/BMPFormat.h"
 #include "video/CColorConverter.h"
 #include "video/CImage.h"
-
-#include <cstring>
 
 namespace vuz {
 namespace video {
@@ -175,7 +174,7 @@ void convertRows(const SBMPHeader& h, const SBMPLayout& l, const u8* rows, const
 
 bool CImageLoaderBMP::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && (std::strstr(fileName, ".bmp") || std::strstr(fileName, ".BMP"));
+    return io::namesFileExtension(fileName, ".bmp");
 }
 
 bool CImageLoaderBMP::isALoadableFileFormat(io::IReadFile* file) const

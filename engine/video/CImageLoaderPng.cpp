@@ -1,13 +1,13 @@
 #include "video/CImageLoaderPng.h"
 
 #include "core/os.h"
+#include "io/FileExtension.h"
 #include "io/IReadFile.h"
 #include "video/CImage.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstring>
 
 namespace vuz {
 namespace video {
@@ -126,8 +126,7 @@ IImage* decodePng(png_structp png, png_infop info, io::IReadFile* file)
 
 bool CImageLoaderPng::isALoadableFileExtension(const c8* fileName) const
 {
-    const c8* extension = fileName ? std::strrchr(fileName, '.') : nullptr;
-    return extension && (std::strcmp(extension, ".png") == 0 || std::strcmp(extension, ".PNG") == 0);
+    return io::hasFileExtension(fileName, ".png");
 }
 
 bool CImageLoaderPng::isALoadableFileFormat(io::IReadFile* file) const

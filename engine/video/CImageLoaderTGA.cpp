@@ -1,6 +1,7 @@
 #include "video/CImageLoaderTGA.h"
 
 #include "core/os.h"
+#include "io/FileExtension.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 #include "video/CColorConverter.h"
@@ -145,7 +146,7 @@ bool readPixels(io::IReadFile* file, const STGAHeader& header, u8* out, u32 imag
 
 bool CImageLoaderTGA::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && (std::strstr(fileName, ".tga") || std::strstr(fileName, ".TGA"));
+    return io::namesFileExtension(fileName, ".tga");
 }
 
 bool CImageLoaderTGA::isALoadableFileFormat(io::IReadFile* file) const

@@ -17,6 +17,8 @@ class IImage;
 class IImageLoader : public virtual IReferenceCounted
 {
 public:
+    // In any case of the extension: files made where case does not count
+    // often carry upper-case ones.
     virtual bool isALoadableFileExtension(const c8* fileName) const = 0;
     // May move the file's position: the caller rewinds before loading.
     virtual bool isALoadableFileFormat(io::IReadFile* file) const = 0;

@@ -70,9 +70,17 @@ void CSceneNodeAnimatorTexture::serializeAttributes(io::IAttributes* out,
         return;
     out->addInt("TimePerFrame", TimePerFrame, false);
     out->addBool("Loop", Loop, false);
+    // Textures held and names kept fill the numbers in the file's order.
     u32 number = 1;
-    for (; number <= Textures.size(); ++number)
-        out->addTexture(textureName(number).c_str(), Textures[number - 1], false);
+    for (u32 held = 0;; ++number) {
+        const std::string name = textureName(number);
+        if (Kept.find(name.c_str()))
+            Kept.writeTexture(out, name.c_str(), nullptr);
+        else if (held < Textures.size())
+            out->addTexture(name.c_str(), Textures[held++], false);
+        else
+            break;
+    }
     if (options && (options->Flags & io::ATTRIBUTE_FLAGS_EDITOR) != 0)
         out->addTexture(textureName(number).c_str(), nullptr, false);
 }
@@ -85,6 +93,7 @@ void CSceneNodeAnimatorTexture::deserializeAttributes(io::IAttributes* in, io::S
     read.expectInt("TimePerFrame", TimePerFrame);
     read.expectBool("Loop", Loop);
     clearTextures();
+    Kept.clear();
     for (u32 number = 1;; ++number) {
         const std::string name = textureName(number);
         if (!read.exists(name.c_str()))
@@ -92,6 +101,8 @@ void CSceneNodeAnimatorTexture::deserializeAttributes(io::IAttributes* in, io::S
         if (video::ITexture* texture = read.texture(name.c_str())) {
             texture->grab();
             Textures.push_back(texture);
+        } else {
+            Kept.keepMissingTexture(in, name.c_str());
         }
     }
     // The start stays; a one-shot run read now ends after the textures read.
@@ -100,7 +111,9 @@ void CSceneNodeAnimatorTexture::deserializeAttributes(io::IAttributes* in, io::S
 
 ISceneNodeAnimator* CSceneNodeAnimatorTexture::createClone()
 {
-    return new CSceneNodeAnimatorTexture(Textures, TimePerFrame, Loop, StartTime);
+    CSceneNodeAnimatorTexture* copy = new CSceneNodeAnimatorTexture(Textures, TimePerFrame, Loop, StartTime);
+    copy->Kept = Kept;
+    return copy;
 }
 
 } // namespace scene

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vuzArray.h"
+#include "io/CKeptNames.h"
 #include "scene/ISceneNodeAnimator.h"
 
 namespace vuz {
@@ -20,10 +21,11 @@ public:
                               u32 startTime);
     ~CSceneNodeAnimatorTexture() override;
 
-    // Lists for the editor carry one spare empty entry.
+    // Lists for the editor carry one spare empty entry. A texture the list
+    // read could not give is written back by name at its place.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override;
     // Keeps the start time; a one-shot run ends after the textures read.
-    // Missing and empty textures are left out.
+    // Missing and empty textures are left out of the animation.
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override;
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
@@ -37,6 +39,8 @@ private:
     void updateEndTime();
 
     core::array<video::ITexture*> Textures;
+    // Names of textures that could not be had, under their numbered attributes.
+    io::CKeptNames Kept;
     s32 TimePerFrame;
     u32 StartTime;
     u32 EndTime;

@@ -3,14 +3,13 @@
 #include "io/IReadFile.h"
 #include "scene/level/CBspLevelMesh.h"
 
-#include <cstring>
 
 namespace vuz {
 namespace scene {
 
 bool CBSPMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && (std::strstr(fileName, ".bsp") || std::strstr(fileName, ".shader"));
+    return namesFileExtension(fileName, ".bsp") || namesFileExtension(fileName, ".shader");
 }
 
 IAnimatedMesh* CBSPMeshFileLoader::createMesh(io::IReadFile* file)
@@ -19,7 +18,8 @@ IAnimatedMesh* CBSPMeshFileLoader::createMesh(io::IReadFile* file)
     if (!name)
         return nullptr;
 
-    if (std::strstr(name, ".bsp")) {
+    // The opened file's own name, in the case it was asked for.
+    if (namesFileExtension(name, ".bsp")) {
         CBspLevelMesh* level = new CBspLevelMesh(FileSystem, Manager);
         // The scripts of models and liquids serve every level.
         level->getShader("scripts/models.shader", true);
@@ -30,7 +30,7 @@ IAnimatedMesh* CBSPMeshFileLoader::createMesh(io::IReadFile* file)
     }
 
     // A script alone gives a level mesh that holds only its shaders.
-    if (std::strstr(name, ".shader")) {
+    if (namesFileExtension(name, ".shader")) {
         CBspLevelMesh* scripts = new CBspLevelMesh(FileSystem, Manager);
         scripts->getShader(name, true);
         return scripts;

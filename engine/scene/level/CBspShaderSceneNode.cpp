@@ -12,6 +12,8 @@
 #include "video/IVideoDriver.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace vuz {
 namespace scene {
@@ -114,7 +116,7 @@ void CBspShaderSceneNode::build(IMeshBuffer* buffer, const bspshader::SShader* s
     if (Origin)
         Origin->drop();
     Origin = buffer;
-    Unbuilt = SUnbuiltSource();
+    Kept.clear();
     Working->Vertices.clear();
     Working->Indices.clear();
     Source->Vertices.clear();
@@ -135,13 +137,19 @@ ISceneNode* CBspShaderSceneNode::clone()
     if (Origin)
         Origin->grab();
     copy->Origin = Origin;
-    copy->Unbuilt = Unbuilt;
     copy->Stages = Stages;
     copy->TimeSeconds = TimeSeconds;
     return copy;
 }
 
 namespace {
+// A buffer place a file named, kept as its text; -1 when none was.
+s32 keptIndex(const io::CKeptNames& kept, const c8* attribute)
+{
+    const core::stringc* text = kept.find(attribute);
+    return text ? std::atoi(text->c_str()) : -1;
+}
+
 // Where a level of the cache holds the buffer: the level's name, its mesh and
 // the buffer's number there.
 struct SBufferPlace
@@ -180,11 +188,11 @@ void CBspShaderSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribu
     ISceneNode::serializeAttributes(out, options);
     if (!out)
         return;
-    if (!Origin && Unbuilt.Level.size()) {
-        out->addString("Mesh", Unbuilt.Level.c_str(), false);
-        out->addInt("MeshIndex", Unbuilt.Mesh, false);
-        out->addInt("MeshBuffer", Unbuilt.Buffer, false);
-        out->addString("Shader", Unbuilt.Shader.c_str(), false);
+    if (!Origin && Kept.find("Mesh")) {
+        out->addString("Mesh", Kept.find("Mesh")->c_str(), false);
+        out->addInt("MeshIndex", keptIndex(Kept, "MeshIndex"), false);
+        out->addInt("MeshBuffer", keptIndex(Kept, "MeshBuffer"), false);
+        out->addString("Shader", Kept.valueOr("Shader", "").c_str(), false);
         return;
     }
     const SBufferPlace place = findInCachedLevels(SceneManager, Origin);
@@ -216,8 +224,12 @@ void CBspShaderSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttrib
     if (levelName.size() && (!buffer || !shader)) {
         os::Printer::log("Level shader node left as it was: its level, buffer or shader cannot be had",
                          levelName.c_str(), ELL_WARNING);
-        if (!Origin)
-            Unbuilt = {levelName, meshIndex, bufferIndex, shaderName};
+        if (!Origin) {
+            Kept.keep("Mesh", levelName);
+            Kept.keep("MeshIndex", std::to_string(meshIndex).c_str());
+            Kept.keep("MeshBuffer", std::to_string(bufferIndex).c_str());
+            Kept.keep("Shader", shaderName);
+        }
     } else if (buffer && shader && (buffer != Origin || shader->name != Shader.name))
         build(buffer, shader, SceneManager->getFileSystem());
 

@@ -86,18 +86,9 @@ private:
     CMeshBuffer<video::S3DVertex>* Working;
     CMeshBuffer<video::S3DVertex2TCoords>* Source;
     // The buffer the node was built from, held so that a scene file can name it.
+    // A node built from nothing yet keeps what a file named when its level,
+    // buffer or shader could not be had, until it is built.
     IMeshBuffer* Origin = nullptr;
-    // What a scene file named for a node built from nothing yet, when its level,
-    // buffer or shader could not be had: written back as read until the node is
-    // built, so that a save loses no reference.
-    struct SUnbuiltSource
-    {
-        core::stringc Level;
-        s32 Mesh = -1;
-        s32 Buffer = -1;
-        core::stringc Shader;
-    };
-    SUnbuiltSource Unbuilt;
     bspshader::SShader Shader;
     core::array<SStage> Stages;
     f32 TimeSeconds = 0.0f;

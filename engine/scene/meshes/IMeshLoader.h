@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-
-#include <cstring>
+#include "io/FileExtension.h"
 
 namespace vuz {
 
@@ -20,18 +19,17 @@ class IMeshLoader : public virtual IReferenceCounted
 public:
     ~IMeshLoader() override {}
 
-    // The file name comes lower-cased.
+    // The manager hands the name over lower-cased; the readers take any case
+    // themselves too, since files made where case does not count often carry
+    // upper-case extensions.
     virtual bool isALoadableFileExtension(const c8* fileName) const = 0;
     // A new mesh for the caller, or null when the file cannot be read.
     virtual IAnimatedMesh* createMesh(io::IReadFile* file) = 0;
 };
 
-// Whether the name's last extension is exactly the given one (".obj").
-inline bool hasFileExtension(const c8* fileName, const c8* extension)
-{
-    const c8* dot = fileName ? std::strrchr(fileName, '.') : nullptr;
-    return dot && std::strcmp(dot, extension) == 0;
-}
+// The readers' name rules, in their namespace.
+using io::hasFileExtension;
+using io::namesFileExtension;
 
 } // namespace scene
 } // namespace vuz

@@ -102,7 +102,7 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
     if (!mesh)
         return;
     replaceHeld(Mesh, mesh);
-    MissingMeshName = "";
+    Kept.clear();
     Box = Mesh->getBoundingBox();
 
     if (IMesh* frame = Mesh->getMesh(0, 0, -1, -1)) {
@@ -697,8 +697,7 @@ void CAnimatedMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttr
         return;
     ISceneNode::serializeAttributes(out, options);
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    const core::stringc name = MissingMeshName.size() ? MissingMeshName : cachedMeshName(cache, Mesh);
-    out->addString("Mesh", name.c_str(), false);
+    out->addString("Mesh", Kept.valueOr("Mesh", cachedMeshName(cache, Mesh)).c_str(), false);
     out->addBool("Looping", Looping, false);
     out->addBool("ReadOnlyMaterials", ReadOnlyMaterials, false);
     out->addFloat("FramesPerSecond", FramesPerSecond, false);
@@ -720,7 +719,7 @@ void CAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
         if (IAnimatedMesh* loaded = SceneManager->getMesh(newName.c_str()))
             setMesh(loaded);
         else if (!Mesh)
-            MissingMeshName = newName;
+            Kept.keep("Mesh", newName);
     }
 }
 
@@ -742,7 +741,6 @@ ISceneNode* CAnimatedMeshSceneNode::clone()
     copy->TransitionTime = TransitionTime;
     copy->Looping = Looping;
     copy->ReadOnlyMaterials = ReadOnlyMaterials;
-    copy->MissingMeshName = MissingMeshName;
     copy->setAnimationEndCallback(EndCallback);
     copy->PassCount = PassCount;
     copy->RenderFromIdentity = RenderFromIdentity;

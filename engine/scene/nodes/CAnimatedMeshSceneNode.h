@@ -134,10 +134,6 @@ protected:
     core::array<video::SMaterial> Materials;
     core::aabbox3df Box;
     IAnimatedMesh* Mesh;
-    // A mesh a scene file named that could not be had, while the node shows
-    // none: written back as it was named until a mesh is set, so that a save
-    // loses no reference.
-    core::stringc MissingMeshName;
     // When the loop stood where play starts: StartFrame, or EndFrame when
     // playing backwards.
     u32 BeginTime;

@@ -93,7 +93,6 @@ ISceneNode* CBillboardTextSceneNode::clone()
     CBillboardTextSceneNode* copy = new CBillboardTextSceneNode(ID, Font, Text.c_str(), RelativeTranslation, Size,
                                                                 ColorTop, ColorBottom);
     copy->cloneMembers(this);
-    copy->MissingFontName = MissingFontName;
     copy->TextColor = TextColor;
     copy->Material = Material;
     for (u32 i = 0; i < getMaterialCount() && i < copy->getMaterialCount(); ++i)
@@ -108,7 +107,7 @@ void CBillboardTextSceneNode::serializeAttributes(io::IAttributes* out, io::SAtt
         return;
     out->addString("Text", Text.c_str(), false);
     out->addColor("TextColor", TextColor, false);
-    out->addString("Font", textNodeFontName(SceneManager, Font, MissingFontName).c_str(), false);
+    out->addString("Font", textNodeFontName(SceneManager, Font, Kept).c_str(), false);
     out->addFloat("Width", Size.Width, false);
     out->addFloat("Height", Size.Height, false);
     out->addColor("Shade_Top", ColorTop, false);
@@ -127,7 +126,7 @@ void CBillboardTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAt
     if (read.exists("TextColor"))
         read.expectColor("TextColor", TextColor);
     if (read.exists("Font") || !Font)
-        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font"), MissingFontName));
+        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font"), Kept));
     core::dimension2d<f32> size = Size;
     read.readFloat("Width", size.Width);
     read.readFloat("Height", size.Height);

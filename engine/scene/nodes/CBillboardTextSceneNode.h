@@ -105,8 +105,6 @@ private:
     core::stringw Text;
     video::SColor TextColor;
     gui::IGUIFontBitmap* Font;
-    // A font the scene file named that could not be had, written back as named.
-    core::stringc MissingFontName;
     core::dimension2d<f32> Size;
     core::aabbox3df Box;
     video::SMaterial Material;

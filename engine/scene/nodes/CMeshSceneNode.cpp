@@ -42,7 +42,7 @@ void CMeshSceneNode::setMesh(IMesh* mesh)
     if (!mesh)
         return;
     replaceHeld(Mesh, mesh);
-    MissingMeshName = "";
+    Kept.clear();
     copyMaterials();
 }
 
@@ -238,7 +238,6 @@ void CMeshSceneNode::copyMeshNodeMembers(const CMeshSceneNode& from)
 {
     ReadOnlyMaterials = from.ReadOnlyMaterials;
     Materials = from.Materials;
-    MissingMeshName = from.MissingMeshName;
 }
 
 void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
@@ -247,8 +246,7 @@ void CMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRea
         return;
     ISceneNode::serializeAttributes(out, options);
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-    const core::stringc name = MissingMeshName.size() ? MissingMeshName : cachedMeshName(cache, Mesh);
-    out->addString("Mesh", name.c_str(), false);
+    out->addString("Mesh", Kept.valueOr("Mesh", cachedMeshName(cache, Mesh)).c_str(), false);
     out->addBool("ReadOnlyMaterials", ReadOnlyMaterials, false);
 }
 
@@ -267,7 +265,7 @@ void CMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeRe
         if (mesh)
             setMesh(mesh);
         else if (!Mesh)
-            MissingMeshName = newName;
+            Kept.keep("Mesh", newName);
     }
     ISceneNode::deserializeAttributes(in, options);
 }

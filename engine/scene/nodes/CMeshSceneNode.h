@@ -80,10 +80,6 @@ private:
     core::aabbox3df Box;
     video::SMaterial ReadOnlyMaterial;
     IMesh* Mesh;
-    // A mesh a scene file named that could not be had, while the node shows
-    // none: written back as it was named until a mesh is set, so that a save
-    // loses no reference.
-    core::stringc MissingMeshName;
     // render calls since the last registration: debug data is drawn once a frame.
     s32 PassCount;
     bool ReadOnlyMaterials;

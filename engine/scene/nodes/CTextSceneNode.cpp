@@ -44,7 +44,6 @@ ISceneNode* CTextSceneNode::clone()
 {
     CTextSceneNode* copy = new CTextSceneNode(ID, Font, Collision, RelativeTranslation, Text.c_str(), Color);
     copy->cloneMembers(this);
-    copy->MissingFontName = MissingFontName;
     return copy;
 }
 
@@ -55,7 +54,7 @@ void CTextSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeRea
         return;
     out->addString("Text", Text.c_str(), false);
     out->addColor("Color", Color, false);
-    out->addString("Font", textNodeFontName(SceneManager, Font, MissingFontName).c_str(), false);
+    out->addString("Font", textNodeFontName(SceneManager, Font, Kept).c_str(), false);
 }
 
 void CTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
@@ -69,7 +68,7 @@ void CTextSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeRe
     if (read.exists("Color"))
         read.expectColor("Color", Color);
     if (read.exists("Font") || !Font)
-        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font"), MissingFontName));
+        setFont(textNodeFont(SceneManager, in->getAttributeAsString("Font"), Kept));
 }
 
 void CTextSceneNode::OnRegisterSceneNode()

@@ -54,8 +54,6 @@ private:
     core::stringw Text;
     video::SColor Color;
     gui::IGUIFont* Font;
-    // A font the scene file named that could not be had, written back as named.
-    core::stringc MissingFontName;
     ISceneCollisionManager* Collision;
     core::aabbox3df Box;
 };

@@ -2,6 +2,7 @@
 
 #include "core/vuzString.h"
 #include "gui/IGUIEnvironment.h"
+#include "io/CKeptNames.h"
 #include "scene/ISceneManager.h"
 
 namespace vuz {
@@ -16,13 +17,16 @@ inline core::stringc textNodeFontName(ISceneManager* manager, const gui::IGUIFon
     return name ? name : "";
 }
 
+// The attribute a text node names its font under.
+constexpr const c8* TEXT_NODE_FONT_ATTRIBUTE = "Font";
+
 // The font a scene file names, or the GUI's built-in font when the file names
 // none or one that cannot be had (its loader says why); null without a GUI.
-// missingName gets the name of a font that could not be had, empty otherwise,
-// for the node to write back: a save then loses no reference.
-inline gui::IGUIFont* textNodeFont(ISceneManager* manager, const core::stringc& name, core::stringc& missingName)
+// The name of a font that could not be had is kept for the node to write
+// back, so that a save loses no reference.
+inline gui::IGUIFont* textNodeFont(ISceneManager* manager, const core::stringc& name, io::CKeptNames& kept)
 {
-    missingName = "";
+    kept.forget(TEXT_NODE_FONT_ATTRIBUTE);
     gui::IGUIEnvironment* environment = manager ? manager->getGUIEnvironment() : nullptr;
     gui::IGUIFont* builtIn = environment ? environment->getBuiltInFont() : nullptr;
     if (name.empty() || (environment && name == textNodeFontName(manager, builtIn)))
@@ -30,21 +34,20 @@ inline gui::IGUIFont* textNodeFont(ISceneManager* manager, const core::stringc& 
     gui::IGUIFont* font = environment ? environment->getFont(name.c_str()) : nullptr;
     if (font)
         return font;
-    missingName = name;
+    kept.keep(TEXT_NODE_FONT_ATTRIBUTE, name);
     return builtIn;
 }
 
 inline gui::IGUIFont* textNodeFont(ISceneManager* manager, const core::stringc& name)
 {
-    core::stringc missingName;
-    return textNodeFont(manager, name, missingName);
+    io::CKeptNames kept;
+    return textNodeFont(manager, name, kept);
 }
 
 // The name a text node writes: the one it was given and could not have, else its font's.
-inline core::stringc textNodeFontName(ISceneManager* manager, const gui::IGUIFont* font,
-                                      const core::stringc& missingName)
+inline core::stringc textNodeFontName(ISceneManager* manager, const gui::IGUIFont* font, const io::CKeptNames& kept)
 {
-    return missingName.size() ? missingName : textNodeFontName(manager, font);
+    return kept.valueOr(TEXT_NODE_FONT_ATTRIBUTE, textNodeFontName(manager, font));
 }
 
 } // namespace scene

@@ -49,7 +49,7 @@ bool COctTreeSceneNode::createTree(IMesh* mesh)
         return false;
     const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
     MeshName = cachedMeshName(cache, mesh);
-    MissingMeshName = "";
+    Kept.clear();
 
     deleteTree();
     const u32 start = os::Timer::getRealTime();
@@ -110,7 +110,6 @@ ISceneNode* COctTreeSceneNode::clone()
     copy->VertexType = VertexType;
     copy->Materials = Materials;
     copy->MeshName = MeshName;
-    copy->MissingMeshName = MissingMeshName;
     if (VertexType >= 0) {
         visitVertexRecord(static_cast<video::E_VERTEX_TYPE>(VertexType),
                           [&](auto record) { copy->copyTree<typename decltype(record)::type>(*this); });
@@ -247,7 +246,7 @@ void COctTreeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribute
         return;
     ISceneNode::serializeAttributes(out, options);
     out->addInt("MinimalPolysPerNode", MinimalPolysPerNode, false);
-    out->addString("Mesh", (MissingMeshName.size() ? MissingMeshName : MeshName).c_str(), false);
+    out->addString("Mesh", Kept.valueOr("Mesh", MeshName).c_str(), false);
 }
 
 // The same mesh at the same minimal count is not sorted again.
@@ -266,7 +265,7 @@ void COctTreeSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttribut
     if (mesh && (name != MeshName || MinimalPolysPerNode != oldMinimal))
         createTree(mesh);
     else if (!mesh && name.size() && MeshName.empty())
-        MissingMeshName = name;
+        Kept.keep("Mesh", name);
     ISceneNode::deserializeAttributes(in, options);
 }
 

@@ -74,10 +74,6 @@ private:
     s32 VertexType;
     core::array<video::SMaterial> Materials;
     core::stringc MeshName;
-    // A mesh a scene file named that could not be had, while the node holds
-    // no tree: written back as it was named until a tree is built, so that a
-    // save loses no reference.
-    core::stringc MissingMeshName;
     s32 MinimalPolysPerNode;
     s32 PassCount;
 };

@@ -67,7 +67,7 @@ void CParticleSystemSceneNode::setEmitter(IParticleEmitter* emitter)
         Emitter->drop();
     Emitter = emitter;
     EmitterNodeUnbound = false;
-    MissingEmitterMeshName = "";
+    Kept.forget(EMITTER_MESH_ATTRIBUTE);
 }
 
 void CParticleSystemSceneNode::addAffector(IParticleAffector* affector)
@@ -381,7 +381,8 @@ ISceneNode* CParticleSystemSceneNode::clone()
     copy->EmitterNodeId = EmitterNodeId;
     copy->EmitterNodeUnbound = EmitterNodeUnbound;
     copy->EmitterNodeSearched = EmitterNodeSearched;
-    copy->MissingEmitterMeshName = MissingEmitterMeshName;
+    // The new emitter forgot the mesh this one's could not have.
+    copy->Kept = Kept;
     return copy;
 }
 

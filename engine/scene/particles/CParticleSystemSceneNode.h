@@ -135,15 +135,14 @@ private:
     // it goes with the clone.
     ISceneNode* EmitterNodeCopy;
     E_PARTICLE_BILLBOARD_TYPE BillboardType;
+    // A mesh emitter's mesh, by its name in the mesh cache.
+    static constexpr const c8* EMITTER_MESH_ATTRIBUTE = "Mesh";
+
     // The id of the node a read animated-mesh emitter is to follow while it
     // has not been found; kept for saving.
     s32 EmitterNodeId;
     bool EmitterNodeUnbound;
     bool EmitterNodeSearched;
-    // The mesh a read mesh emitter was to emit from and that could not be had;
-    // written back while that emitter still has no mesh, so a save loses no
-    // reference.
-    core::stringc MissingEmitterMeshName;
     bool ParticlesAreGlobal;
     f32 Transparency;
 };

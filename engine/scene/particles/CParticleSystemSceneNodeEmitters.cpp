@@ -112,9 +112,9 @@ void CParticleSystemSceneNode::serializeEmitterSource(io::IAttributes* out) cons
 {
     if (auto* mesh = dynamic_cast<const IParticleMeshEmitter*>(Emitter)) {
         const IMeshCache* cache = SceneManager ? SceneManager->getMeshCache() : nullptr;
-        const bool missing = !mesh->getMesh() && MissingEmitterMeshName.size();
-        out->addString("Mesh", (missing ? MissingEmitterMeshName : cachedMeshName(cache, mesh->getMesh())).c_str(),
-                       false);
+        const core::stringc held = cachedMeshName(cache, mesh->getMesh());
+        const core::stringc name = mesh->getMesh() ? held : Kept.valueOr(EMITTER_MESH_ATTRIBUTE, held);
+        out->addString(EMITTER_MESH_ATTRIBUTE, name.c_str(), false);
     } else if (auto* animated = dynamic_cast<const IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)) {
         const IAnimatedMeshSceneNode* node = animated->getAnimatedMeshSceneNode();
         if (node || EmitterNodeUnbound)
@@ -125,11 +125,11 @@ void CParticleSystemSceneNode::serializeEmitterSource(io::IAttributes* out) cons
 void CParticleSystemSceneNode::bindEmitterSource(io::IAttributes* in)
 {
     if (auto* mesh = dynamic_cast<IParticleMeshEmitter*>(Emitter)) {
-        const core::stringc name = in->getAttributeAsString("Mesh");
+        const core::stringc name = in->getAttributeAsString(EMITTER_MESH_ATTRIBUTE);
         IAnimatedMesh* animated = name.size() && SceneManager ? SceneManager->getMesh(name.c_str()) : nullptr;
         IMesh* source = animated ? animated->getMesh(0, 255, -1, -1) : nullptr;
         mesh->setMesh(source);
-        MissingEmitterMeshName = source ? core::stringc() : name;
+        Kept.keep(EMITTER_MESH_ATTRIBUTE, source ? core::stringc() : name);
     } else if (dynamic_cast<IParticleAnimatedMeshSceneNodeEmitter*>(Emitter)
                && in->existsAttribute("AnimatedMeshNodeId")) {
         EmitterNodeId = in->getAttributeAsInt("AnimatedMeshNodeId");

@@ -184,6 +184,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
         return false;
     }
     HeightmapFile = file->getFileName() ? file->getFileName() : "";
+    Kept.clear();
     TerrainData.Size = size;
 
     std::vector<f32> heights;
@@ -502,7 +503,7 @@ void CTerrainSceneNode::serializeAttributes(io::IAttributes* out, io::SAttribute
     if (!out)
         return;
     ISceneNode::serializeAttributes(out, options);
-    out->addString("Heightmap", HeightmapFile.c_str(), false);
+    out->addString("Heightmap", Kept.valueOr("Heightmap", HeightmapFile).c_str(), false);
     out->addFloat("TextureScale1", TCoordScale1, false);
     out->addFloat("TextureScale2", TCoordScale2, false);
 }
@@ -517,12 +518,16 @@ void CTerrainSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttribut
 
     if (name.size() && name != HeightmapFile) {
         io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(name.c_str()) : nullptr;
+        bool loaded = false;
         if (file) {
-            loadHeightMap(file, video::SColor(255, 255, 255, 255), 0);
+            loaded = loadHeightMap(file, video::SColor(255, 255, 255, 255), 0);
             file->drop();
         } else {
             os::Printer::log("could not open heightmap", name.c_str(), ELL_INFORMATION);
         }
+        // Written back as named, with the materials read after it.
+        if (!loaded)
+            Kept.keep("Heightmap", name);
     }
     const auto nearZero = [](f32 v) { return std::fabs(v) <= 1e-6f; };
     if (nearZero(scale1))

@@ -13,6 +13,7 @@
 #include "gui/CGUIEditBox.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIFileOpenDialog.h"
+#include "gui/IGUIFont.h"
 #include "gui/IGUISkin.h"
 #include "gui/IGUIStaticText.h"
 #include "gui/IGUITabControl.h"

@@ -5,6 +5,7 @@
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIButton.h"
 #include "gui/IGUIContextMenu.h"
+#include "gui/IGUIImage.h"
 #include "gui/IGUITab.h"
 #include "gui/IGUITabControl.h"
 #include "gui/IGUITable.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -50,10 +52,11 @@ protected:
     }
 
     // The file saveGUI writes, without its byte-order mark.
-    std::wstring save(IGUIElement* start = nullptr)
+    std::wstring save(IGUIElement* start = nullptr) { return saveFrom(hub, start); }
+    static std::wstring saveFrom(IGUIEnvironment* from, IGUIElement* start = nullptr)
     {
         io::CMemoryWriteFile* file = new io::CMemoryWriteFile("gui.xml");
-        EXPECT_TRUE(hub->saveGUI(file, start));
+        EXPECT_TRUE(from->saveGUI(file, start));
         std::wstring text;
         const u8* data = file->getData();
         for (u32 i = 4; i + 3 < file->getSize(); i += 4)
@@ -407,6 +410,36 @@ TEST_F(GuiFile, FilesThatCannotBeHadFailWithAMessage)
     file->drop();
     EXPECT_FALSE(load(bare, L"<element type=\"button\" />"));
     EXPECT_TRUE(bare->getChildren().empty());
+    bare->drop();
+}
+
+// Images and buttons loaded where their textures cannot be had (a driver
+// that knows none of them) keep the textures' names: the next save is the
+// first.
+TEST_F(GuiFile, TexturesThatCannotBeHadKeepTheirNamesThroughTheNextSave)
+{
+    for (const char* name : {"Pics/Up.png", "Pics/Down.png", "Pics/Photo.png"})
+        driver->registerTexture(name, core::dimension2d<s32>(16, 16));
+    IGUIButton* button = hub->addButton(Rect(10, 10, 60, 40), nullptr, 1, L"Go");
+    button->setImage(driver->getTexture("Pics/Up.png"));
+    button->setPressedImage(driver->getTexture("Pics/Down.png"));
+    hub->addImage(driver->getTexture("Pics/Photo.png"), core::position2d<s32>(70, 10));
+    const std::wstring first = save();
+    for (const wchar_t* name : {L"\"Pics/Up.png\"", L"\"Pics/Down.png\"", L"\"Pics/Photo.png\""})
+        EXPECT_NE(std::wstring::npos, first.find(name)) << std::string(name, name + std::wcslen(name));
+
+    test::RecordingVideoDriver* bare = new test::RecordingVideoDriver();
+    CGUIEnvironment* other = new CGUIEnvironment(fileSystem, bare, nullptr);
+    ASSERT_TRUE(load(other, first));
+    const std::vector<IGUIElement*> loaded = parts(other);
+    ASSERT_EQ(2u, loaded.size());
+    EXPECT_EQ(EGUI_ELEMENT_BUTTON, loaded[0]->getType());
+    EXPECT_EQ(EGUI_ELEMENT_IMAGE, loaded[1]->getType());
+    EXPECT_TRUE(saveFrom(other) == first);
+    // A texture set from outside replaces the name kept, none included.
+    static_cast<IGUIImage*>(loaded[1])->setImage(nullptr);
+    EXPECT_EQ(std::wstring::npos, saveFrom(other).find(L"\"Pics/Photo.png\""));
+    other->drop();
     bare->drop();
 }
 

@@ -558,6 +558,72 @@ TEST_F(Attributes, RoundTripRestoresTheKindsThatReadBack)
     EXPECT_EQ(written(true), once);
 }
 
+// Names and texts with bytes past 127 (a user's folder, in UTF-8 or not) are
+// written as valid UTF-32, each such byte as the character of its number,
+// and read back to the same bytes; a file of earlier builds, where each was
+// a sign-extended unit that no other tool reads, still reads the same.
+TEST_F(Attributes, BytesPast127AreValidTextAndReadBackTheSame)
+{
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    const std::string texts[] = {
+        "/home/J\xC3\xBCrgen/Caf\xC3\xA9/tex.png", // UTF-8
+        "maps/\xE9t\xE9.bsp",                     // Latin-1
+        "bad \xC3\x28 \xFF\xFE \x80",               // no UTF-8 at all
+        everyByte,
+    };
+    const std::string name = "Na\xC3\xAFve";
+    // How earlier builds wrote a text: every byte sign-extended to its unit.
+    const auto oldUnits = [](const std::string& text) {
+        std::u32string units;
+        for (char c : text)
+            units += static_cast<char32_t>(static_cast<s32>(static_cast<s8>(c)));
+        return units;
+    };
+    const auto escaped = [](const std::u32string& text) {
+        std::u32string out;
+        for (char32_t c : text)
+            out += c == U'&' ? U"&amp;" : c == U'<' ? U"&lt;" : c == U'>' ? U"&gt;" : c == U'"' ? U"&quot;"
+                                                                                              : std::u32string(1, c);
+        return out;
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        list->clear();
+        list->addString(name.c_str(), text.c_str(), false);
+        const std::string bytes = written(true);
+        ASSERT_EQ(bytes.size() % 4, 0u);
+        for (size_t i = 4; i < bytes.size(); i += 4) {
+            u32 unit = 0;
+            for (int k = 0; k < 4; ++k)
+                unit |= static_cast<u32>(static_cast<u8>(bytes[i + k])) << (8 * k);
+            ASSERT_TRUE(unit < 0xD800 || (unit > 0xDFFF && unit < 0x110000)) << "no character: " << unit;
+        }
+        std::u32string expected;
+        for (char c : text)
+            expected += static_cast<char32_t>(static_cast<u8>(c));
+        EXPECT_NE(bytes.find(utf32le(escaped(expected))), std::string::npos);
+
+        list->clear();
+        ASSERT_TRUE(readText(bytes));
+        ASSERT_EQ(list->getAttributeCount(), 1u);
+        EXPECT_EQ(std::string(list->getAttributeName(0)), name);
+        EXPECT_EQ(std::string(list->getAttributeAsString(0).c_str()), text);
+
+        const std::string old = std::string("\xFF\xFE\0\0", 4) +
+            utf32le(U"<?xml version=\"1.0\"?>\r\n<attributes>\r\n\t<string name=\"" + oldUnits(name) + U"\" value=\"" +
+                    escaped(oldUnits(text)) + U"\" />\r\n</attributes>\r\n");
+        list->clear();
+        ASSERT_TRUE(readText(old));
+        ASSERT_EQ(list->getAttributeCount(), 1u);
+        EXPECT_EQ(std::string(list->getAttributeName(0)), name);
+        EXPECT_EQ(std::string(list->getAttributeAsString(0).c_str()), text);
+        // Written again, the old file is valid text too.
+        EXPECT_EQ(written(true), bytes);
+    }
+}
+
 TEST_F(Attributes, ReadingSkipsWhatIsNotAnAttribute)
 {
     ASSERT_TRUE(readText("<?xml version=\"1.0\"?>\n"

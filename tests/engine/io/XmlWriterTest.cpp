@@ -103,6 +103,91 @@ TEST_F(XmlWriter, TextIsEscapedAndWrittenInOneCall)
     EXPECT_EQ(file->Writes[1], 0u);
 }
 
+// Every class of character goes out as it always did, in text and in
+// attribute values, alone and within a text of 100,000 characters (long
+// enough that a copy grown one character at a time took tens of seconds). A
+// byte the byte reader sign-extended is the one class that changed: it goes
+// out as the character of its number, so the file is valid UTF-32.
+TEST(XmlWriterEscaping, EachClassOfCharacterIsWrittenAsBefore)
+{
+    const struct
+    {
+        const char* what;
+        std::wstring text;
+        std::u32string written;
+    } cases[] = {
+        {"letters and digits", L"aZ09", U"aZ09"},
+        {"ampersand", L"&", U"&amp;"},
+        {"less-than", L"<", U"&lt;"},
+        {"greater-than", L">", U"&gt;"},
+        {"double quote", L"\"", U"&quot;"},
+        {"apostrophe", L"'", U"'"},
+        {"white space", L" \t\r\n", U" \t\r\n"},
+        {"control characters", L"\x01\x1F\x7F", U"\x01\x1F\x7F"},
+        {"Latin-1", L"\u0085\u00E9\u00FF", U"\u0085\u00E9\u00FF"},
+        {"the rest of the basic plane", L"\u20AC\uFFFD", U"\u20AC\uFFFD"},
+        {"beyond the basic plane", L"\U0001F600", U"\U0001F600"},
+        {"entities stay text", L"&amp;&#65;", U"&amp;amp;&amp;#65;"},
+        {"sign-extended bytes", std::wstring{wchar_t(-23), wchar_t(-128), wchar_t(-1)}, U"\u00E9\u0080\u00FF"},
+    };
+    std::wstring all;
+    std::u32string allWritten;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out);
+        w->writeText(c.text.c_str());
+        w->writeElement(L"e", true, L"v", c.text.c_str());
+        EXPECT_EQ(out->Bytes, utf32le(c.written + U"<e v=\"" + c.written + U"\" />"));
+        w->drop();
+        out->drop();
+        all += c.text;
+        allWritten += c.written;
+    }
+
+    std::wstring text;
+    std::u32string written;
+    while (text.size() < 100000) {
+        text += all;
+        written += allWritten;
+    }
+    RecordingWriteFile* out = new RecordingWriteFile();
+    CXMLWriter* w = new CXMLWriter(out);
+    w->writeText(text.c_str());
+    w->writeElement(L"e", true, L"v", text.c_str());
+    EXPECT_TRUE(out->Bytes == utf32le(written + U"<e v=\"" + written + U"\" />"));
+    w->drop();
+    out->drop();
+}
+
+// A byte the byte reader sign-extended is one whole unit of the wide forms
+// (in UTF-16 it was one lone byte, which shifted every unit after it), and
+// the byte itself in the byte forms, where the byte reader reads it back.
+TEST(XmlWriterFormats, ASignExtendedByteIsOneCharacterInEveryForm)
+{
+    const struct
+    {
+        ETEXT_FORMAT format;
+        std::string written;
+    } cases[] = {
+        {TF_UTF8, "a\xE9" "b"},
+        {TF_UTF16_LE, std::string("a\0\xE9\0b\0", 6)},
+        {TF_UTF16_BE, std::string("\0a\0\xE9\0b", 6)},
+        {TF_UTF32_LE, std::string("a\0\0\0\xE9\0\0\0b\0\0\0", 12)},
+        {TF_UTF32_BE, std::string("\0\0\0a\0\0\0\xE9\0\0\0b", 12)},
+    };
+    const wchar_t text[] = {L'a', wchar_t(-23), L'b', 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out, c.format);
+        w->writeText(text);
+        EXPECT_EQ(out->Bytes, c.written);
+        w->drop();
+        out->drop();
+    }
+}
+
 TEST_F(XmlWriter, CommentEscapesItsText)
 {
     writer->writeComment(L"a-->b");

@@ -17,6 +17,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/ISceneManager.h"
+#include "scene/ISceneNodeAnimator.h"
 #include "scene/meshes/IAnimatedMesh.h"
 #include "scene/meshes/IMeshCache.h"
 #include "scene/nodes/IAnimatedMeshSceneNode.h"
@@ -60,7 +61,24 @@ const Spelling SPELLINGS[] = {
     {"mixed case", "models/Thing_%s.obj", "pics/Tex_Upper.png", "fonts/Font_Upper.bmp"},
     {"upper-case extension", "models/%s.OBJ", "pics/tex.PNG", "fonts/font.BMP"},
     {"folder with capitals", "Models/%s.obj", "Pics/tex.png", "Fonts/font.bmp"},
+    {"letters past 127", "Mod\xC3\xA8les/%s.obj", "Images/T\xC3\xA9x.png", "Fonts/F\xC3\xB6nt.bmp"},
 };
+
+// Whether the file is UTF-32 little-endian text that other tools read: every
+// unit a character, none a sign-extended byte.
+bool isUtf32Text(const std::string& bytes)
+{
+    if (bytes.size() % 4 != 0 || bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) != 0)
+        return false;
+    for (size_t i = 4; i < bytes.size(); i += 4) {
+        u32 unit = 0;
+        for (int k = 0; k < 4; ++k)
+            unit |= static_cast<u32>(static_cast<u8>(bytes[i + k])) << (8 * k);
+        if (unit >= 0x110000 || (unit >= 0xD800 && unit <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
 
 std::string meshName(const Spelling& spelling, const std::string& kind)
 {
@@ -77,14 +95,19 @@ std::string lower(std::string text)
     return text;
 }
 
-std::string picture()
+std::string picture(u32 side = 2)
 {
     imagefile::PngFile png;
-    png.width = 2;
-    png.height = 2;
-    png.rows.assign(2, imagefile::Bytes(2 * 3, 0x60));
+    png.width = side;
+    png.height = side;
+    png.rows.assign(side, imagefile::Bytes(side * 3, 0x60));
     return imagefile::asString(imagefile::makePng(png));
 }
+
+// A terrain's height map takes a side of 2^n + 1.
+const u32 HEIGHT_MAP_SIDE = 17;
+const char* const HEIGHT_MAP = "maps/Height_Map.png";
+const char* const SECOND_FRAME = "pics/Frame_2.png";
 
 class SceneFileNames : public testing::Test
 {
@@ -231,6 +254,7 @@ TEST_F(SceneFileNames, EverySpellingComesBackAndIsWrittenAgainAsGiven)
         buildScene(spelling);
         ASSERT_FALSE(HasFailure());
         const std::string first = save(folder, "first.xml");
+        EXPECT_TRUE(isUtf32Text(first));
         std::vector<std::string> written;
         for (const char* kind : KINDS)
             written.push_back(meshName(spelling, kind));
@@ -313,6 +337,57 @@ TEST_F(SceneFileNames, FilesThatCannotBeHadKeepTheirNamesThroughTheNextSave)
     ASSERT_FALSE(test::valuesNamed(again, "Texture1").empty());
     EXPECT_EQ(test::valuesNamed(again, "Texture1").front(), texturePath);
     EXPECT_EQ(test::valuesNamed(again, "Font"), std::vector<std::string>{spelling.font});
+}
+
+// Every kind that names a file, loaded in a fresh device once all its files
+// are gone: each node keeps what the file named, the mesh-holding nodes and
+// the terrain their materials with their textures, the texture animator its
+// textures, and the next save writes the same file as the first.
+TEST_F(SceneFileNames, ASceneLoadedWithoutAnyOfItsFilesIsWrittenAgainAsItWas)
+{
+    const Spelling& spelling = SPELLINGS[1];
+    writeFiles("bare", spelling);
+    Dir.write(std::string("bare/") + HEIGHT_MAP, picture(HEIGHT_MAP_SIDE));
+    Dir.write(std::string("bare/") + SECOND_FRAME, picture());
+    openDevice("bare");
+    ASSERT_FALSE(HasFailure());
+    buildScene(spelling);
+    ASSERT_FALSE(HasFailure());
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    video::ITexture* texture = driver->getTexture(spelling.texture);
+    for (const char* kind : {"water", "spray", "walker", "tree"})
+        Manager->getSceneNodeFromName(kind)->setMaterialTexture(0, texture);
+    ISceneNode* terrain = Manager->addTerrainSceneNode(HEIGHT_MAP);
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_GT(terrain->getMaterialCount(), 0u) << "the height map was read";
+    terrain->setName("terrain");
+    terrain->setMaterialTexture(0, texture);
+    core::array<video::ITexture*> frames;
+    frames.push_back(texture);
+    frames.push_back(driver->getTexture(SECOND_FRAME));
+    ASSERT_NE(frames[1], nullptr);
+    ISceneNodeAnimator* flip = Manager->createTextureAnimator(frames, 100);
+    Manager->getSceneNodeFromName("node")->addAnimator(flip);
+    flip->drop();
+    const std::string first = save("bare", "first.xml");
+
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.path("bare")))
+        if (entry.path().filename() != "first.xml")
+            std::filesystem::remove_all(entry.path());
+
+    openDevice("bare");
+    ASSERT_TRUE(Manager->loadScene("first.xml"));
+    for (const char* kind : KINDS)
+        EXPECT_FALSE(showsMesh(kind)) << kind;
+    ISceneNode* bareTerrain = Manager->getSceneNodeFromName("terrain");
+    ASSERT_NE(bareTerrain, nullptr);
+    EXPECT_EQ(bareTerrain->getMaterialCount(), 0u) << "no height map, no terrain";
+    const std::string again = save("bare", "again.xml");
+    for (const char* named : {"Mesh", "Heightmap", "Font", "Texture1", "Texture2"}) {
+        EXPECT_FALSE(test::valuesNamed(first, named).empty()) << named;
+        EXPECT_EQ(test::valuesNamed(again, named), test::valuesNamed(first, named)) << named;
+    }
+    EXPECT_TRUE(again == first) << "the second save is the first";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "SceneFileValues.h"
 #include "SceneTestNodes.h"
 
 #include "RecordingLogger.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -571,6 +573,54 @@ TEST_F(SceneFile, SavedByNameAndLoadedByNameInAnotherManager)
     EXPECT_TRUE(other->loadScene(path.c_str()));
     EXPECT_EQ(treeOutline(other), "level(a(a1))");
     other->drop();
+}
+
+// Odd names a scene file can give for a mesh and its texture that cannot be
+// had: none, 100,000 bytes, climbing out with "..", bytes that are no UTF-8,
+// XML's own characters, extensions in capitals. Each scene loads, the next
+// save writes it as it was, and nothing is written but the files asked for.
+TEST_F(SceneFile, OddNamesOfFilesThatCannotBeHadComeBackAsGiven)
+{
+    const std::string names[] = {
+        "", std::string(100000, 'n') + ".obj", "../../../outside/m.obj", "maps/\xC3\x28\xFF\x80.Obj",
+        "a&b<c>\"d'\t.X", "models/M.B3D",
+    };
+    test::TempDir dir;
+    int row = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.substr(0, 40));
+        CSceneManager* first = new CSceneManager(Driver, Files, nullptr);
+        ISceneNode* node = first->addSceneNode("mesh", first);
+        ASSERT_NE(node, nullptr);
+        node->getKeptNames().keep("Mesh", name.c_str());
+        if (!name.empty()) {
+            io::CAttributes* material = new io::CAttributes(Driver);
+            material->addMissingTexture("Texture1", name.c_str(), false);
+            node->getKeptNames().keepList(material);
+            material->drop();
+        }
+        const std::string firstPath = dir.path("first" + std::to_string(row) + ".xml");
+        const std::string againPath = dir.path("again" + std::to_string(row++) + ".xml");
+        ASSERT_TRUE(first->saveScene(firstPath.c_str()));
+        first->drop();
+
+        CSceneManager* loaded = new CSceneManager(Driver, Files, nullptr);
+        ASSERT_TRUE(loaded->loadScene(firstPath.c_str()));
+        ASSERT_TRUE(loaded->saveScene(againPath.c_str()));
+        loaded->drop();
+        const std::string written = test::TempDir::contents(firstPath);
+        EXPECT_TRUE(test::TempDir::contents(againPath) == written);
+        EXPECT_TRUE(test::valuesNamed(written, "Mesh") == std::vector<std::string>{name});
+        EXPECT_TRUE(test::valuesNamed(written, "Texture1")
+                    == (name.empty() ? std::vector<std::string>() : std::vector<std::string>{name}));
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.root())) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 2 * sizeof(names) / sizeof(names[0]));
+    EXPECT_FALSE(std::filesystem::exists("../../../outside"));
 }
 
 TEST_F(SceneFile, EveryNodeTypeOfTheDefaultFactoryComesBackAsItself)

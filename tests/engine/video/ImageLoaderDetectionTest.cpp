@@ -82,7 +82,7 @@ Bytes aTga(bool footer)
     return makeTga(s);
 }
 
-TEST(ImageLoaderNames, EachLoaderTestsItsOwnPattern)
+TEST(ImageLoaderNames, EachLoaderTestsItsOwnPatternInAnyCase)
 {
     struct Case
     {
@@ -90,11 +90,11 @@ TEST(ImageLoaderNames, EachLoaderTestsItsOwnPattern)
         bool bmp, tga, png;
     };
     const Case cases[] = {
-        {"a.bmp", true, false, false},     {"A.BMP", true, false, false},   {"a.Bmp", false, false, false},
+        {"a.bmp", true, false, false},     {"A.BMP", true, false, false},   {"a.Bmp", true, false, false},
         {"x.bmp.png", true, false, true},  {"a.bmp.old", true, false, false}, {"a.tga", false, true, false},
         {"dir.TGA/a", false, true, false}, {"a.png", false, false, true},   {"A.PNG", false, false, true},
-        {"a.Png", false, false, false},    {"a.png.bak", false, false, false}, {"png", false, false, false},
-        {"a.pngx", false, false, false},   {"", false, false, false},
+        {"a.Png", false, false, true},     {"a.png.bak", false, false, false}, {"png", false, false, false},
+        {"a.pngx", false, false, false},   {"", false, false, false},       {"a.tGa", false, true, false},
     };
     DriverLoaders d;
     for (const Case& c : cases) {
@@ -153,6 +153,8 @@ TEST(ImageLoaderDetection, NameFirstThenContent)
         {"bmp named .png", aBmp(), "picture.png", BMP, true},
         {"bmp named .bmp", aBmp(), "picture.bmp", BMP, false},
         {"tga 1.0 by name", aTga(false), "picture.tga", TGA, false},
+        // A TGA 1.0 file has no signature: only its name, in any case, finds its loader.
+        {"tga 1.0 named .Tga", aTga(false), "Picture.Tga", TGA, false},
         {"tga 1.0 under another name", aTga(false), "picture.dat", NONE, false},
         {"tga 2.0 by content", aTga(true), "picture.dat", TGA, true},
     };

@@ -57,7 +57,7 @@ CB3DMeshFileLoader::~CB3DMeshFileLoader() { clearTables(); }
 
 bool CB3DMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && std::strstr(fileName, ".b3d") != nullptr;
+    return namesFileExtension(fileName, ".b3d");
 }
 
 IAnimatedMesh* CB3DMeshFileLoader::createMesh(io::IReadFile* file)

@@ -2,14 +2,12 @@
 
 #include "scene/meshes/md2/CAnimatedMeshMD2.h"
 
-#include <cstring>
-
 namespace vuz {
 namespace scene {
 
 bool CMD2MeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && std::strstr(fileName, ".md2") != nullptr;
+    return namesFileExtension(fileName, ".md2");
 }
 
 IAnimatedMesh* CMD2MeshFileLoader::createMesh(io::IReadFile* file)

@@ -2,14 +2,12 @@
 
 #include "scene/meshes/md3/CAnimatedMeshMD3.h"
 
-#include <cstring>
-
 namespace vuz {
 namespace scene {
 
 bool CMD3MeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && std::strstr(fileName, ".md3");
+    return namesFileExtension(fileName, ".md3");
 }
 
 IAnimatedMesh* CMD3MeshFileLoader::createMesh(io::IReadFile* file)

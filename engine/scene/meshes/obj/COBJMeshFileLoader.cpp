@@ -164,7 +164,7 @@ COBJMeshFileLoader::~COBJMeshFileLoader() { cleanUp(); }
 
 bool COBJMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && std::strstr(fileName, ".obj") != nullptr;
+    return namesFileExtension(fileName, ".obj");
 }
 
 IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)

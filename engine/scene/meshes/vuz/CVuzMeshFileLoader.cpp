@@ -12,8 +12,6 @@
 #include "scene/meshes/SMesh.h"
 #include "video/IVideoDriver.h"
 
-#include <cstring>
-
 namespace vuz {
 namespace scene {
 
@@ -251,7 +249,7 @@ CVuzMeshFileLoader::CVuzMeshFileLoader(ISceneManager* manager, io::IFileSystem* 
 
 bool CVuzMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    return fileName && (std::strstr(fileName, ".xml") || std::strstr(fileName, ".vuzmesh"));
+    return namesFileExtension(fileName, ".xml") || namesFileExtension(fileName, ".vuzmesh");
 }
 
 IAnimatedMesh* CVuzMeshFileLoader::createMesh(io::IReadFile* file)

@@ -42,10 +42,7 @@ CXMeshFileLoader::~CXMeshFileLoader() { reset(); }
 
 bool CXMeshFileLoader::isALoadableFileExtension(const c8* fileName) const
 {
-    if (!fileName)
-        return false;
-    const size_t length = std::strlen(fileName);
-    return length >= 2 && std::strcmp(fileName + length - 2, ".x") == 0;
+    return hasFileExtension(fileName, ".x");
 }
 
 IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)

@@ -318,6 +318,40 @@ TEST_F(TexturedAnimators, TextureListsHoldTheirTexturesAndReadBackWithoutEmptyEn
     EXPECT_EQ(Textures[0]->getReferenceCount(), before + 1) << "the node's material holds texture 0";
 }
 
+// A texture the list names that cannot be had is left out of the flipping
+// but keeps its name and its place for the next list, in a copy too.
+TEST_F(TexturedAnimators, ATextureThatCannotBeHadIsWrittenBackAtItsPlace)
+{
+    io::CAttributes* list = newList();
+    list->addInt("TimePerFrame", 100, false);
+    list->addBool("Loop", true, false);
+    list->addTexture("Texture1", Textures[0], false);
+    list->addTexture("Texture2", nullptr, false);
+    list->setAttribute("Texture2", "Gone/Frame.png");
+    list->addTexture("Texture3", Textures[2], false);
+    ASSERT_EQ(list->getAttributeAsTexture("Texture2"), nullptr);
+    ISceneNodeAnimator* flip = Manager->createTextureAnimator(core::array<video::ITexture*>(), 100, true);
+    flip->deserializeAttributes(list, nullptr);
+    list->drop();
+    EXPECT_EQ(shownAt(flip, NOW), 0);
+    EXPECT_EQ(shownAt(flip, NOW + 100), 2) << "two textures to flip";
+
+    ISceneNodeAnimator* copy = flip->createClone();
+    for (ISceneNodeAnimator* animator : {flip, copy}) {
+        io::CAttributes* written = newList();
+        animator->serializeAttributes(written, nullptr);
+        EXPECT_EQ(written->getAttributeAsTexture("Texture1"), Textures[0]);
+        EXPECT_EQ(written->getAttributeType("Texture2"), io::EAT_TEXTURE);
+        EXPECT_EQ(written->getAttributeAsTexture("Texture2"), nullptr);
+        EXPECT_STREQ(written->getAttributeAsString("Texture2").c_str(), "Gone/Frame.png");
+        EXPECT_EQ(written->getAttributeAsTexture("Texture3"), Textures[2]);
+        EXPECT_FALSE(written->existsAttribute("Texture4"));
+        written->drop();
+    }
+    copy->drop();
+    flip->drop();
+}
+
 // As a scene file's reader makes it: the factory's looping animator without
 // textures, then the saved list of a one-shot run.
 TEST_F(TexturedAnimators, AOneShotRunReadFromAListRunsThroughTheTexturesRead)

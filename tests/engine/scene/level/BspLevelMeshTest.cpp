@@ -41,7 +41,7 @@ protected:
     test::BspLevelLoading Loading;
 };
 
-TEST(BSPMeshFileLoader, AcceptsLevelAndScriptNamesAnywhereInTheName)
+TEST(BSPMeshFileLoader, AcceptsLevelAndScriptNamesAnywhereInTheNameInAnyCase)
 {
     const struct
     {
@@ -49,7 +49,7 @@ TEST(BSPMeshFileLoader, AcceptsLevelAndScriptNamesAnywhereInTheName)
         bool accepted;
     } cases[] = {
         {"maps/q.bsp", true},    {"q.bsp.bak", true},     {"scripts/a.shader", true}, {"a.shaders", true},
-        {"maps/q.BSP", false},   {"bsp", false},          {"q.bs", false},            {"shader", false},
+        {"maps/q.BSP", true},    {"bsp", false},          {"q.bs", false},            {"shader", false},
         {"", false},             {nullptr, false},
     };
     CBSPMeshFileLoader loader(nullptr, nullptr);

@@ -111,14 +111,14 @@ void expectNear(const core::quaternion& actual, const core::quaternion& expected
     EXPECT_NEAR(actual.W, expected.W, 1e-5f) << what;
 }
 
-TEST(B3DMeshFileLoader, AcceptsNamesHoldingTheExtensionAnywhere)
+TEST(B3DMeshFileLoader, AcceptsNamesHoldingTheExtensionAnywhereInAnyCase)
 {
     const struct
     {
         const c8* name;
         bool accepted;
     } cases[] = {
-        {"model.b3d", true}, {"models/arm.b3d", true}, {"m.b3d.bak", true}, {"model.B3D", false},
+        {"model.b3d", true}, {"models/arm.b3d", true}, {"m.b3d.bak", true}, {"model.B3D", true},
         {"model.b3", false}, {"b3d", false},           {"", false},         {nullptr, false},
     };
     CB3DMeshFileLoader loader(nullptr);

@@ -528,12 +528,12 @@ TEST(Md2Reader, RefusesMoreKeyFrameVerticesThanTheFileJustifies)
     }
 }
 
-TEST(Md2Reader, TakesEveryNameContainingTheExtension)
+TEST(Md2Reader, TakesEveryNameContainingTheExtensionInAnyCase)
 {
     CMD2MeshFileLoader* loader = new CMD2MeshFileLoader();
     EXPECT_TRUE(loader->isALoadableFileExtension("runner.md2"));
     EXPECT_TRUE(loader->isALoadableFileExtension("runner.md2.bak"));
-    EXPECT_FALSE(loader->isALoadableFileExtension("runner.MD2"));
+    EXPECT_TRUE(loader->isALoadableFileExtension("runner.MD2"));
     EXPECT_FALSE(loader->isALoadableFileExtension("runner.md3"));
     EXPECT_FALSE(loader->isALoadableFileExtension("md2"));
     EXPECT_FALSE(loader->isALoadableFileExtension(nullptr));

@@ -73,7 +73,7 @@ vector3df normalOf(u8 latitude, u8 longitude)
     return vector3df(std::cos(lng) * std::sin(lat), std::cos(lat), std::sin(lat) * std::sin(lng));
 }
 
-TEST(MD3MeshFileLoader, AcceptsNamesContainingTheExtensionAnywhere)
+TEST(MD3MeshFileLoader, AcceptsNamesContainingTheExtensionAnywhereInAnyCase)
 {
     const struct
     {
@@ -81,7 +81,7 @@ TEST(MD3MeshFileLoader, AcceptsNamesContainingTheExtensionAnywhere)
         bool accepted;
     } cases[] = {
         {"model.md3", true},     {"models/head.md3", true}, {"old.md3.bak", true}, {"a.md3x", true},
-        {"model.md2", false},    {"md3", false},            {"model.MD3", false},  {"", false},
+        {"model.md2", false},    {"md3", false},            {"model.MD3", true},   {"", false},
         {nullptr, false},
     };
     CMD3MeshFileLoader loader;

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST(OBJMeshFileLoader, AcceptsNamesContainingTheExtensionAnywhere)
+TEST(OBJMeshFileLoader, AcceptsNamesContainingTheExtensionAnywhereInAnyCase)
 {
     const struct
     {
@@ -66,7 +66,7 @@ TEST(OBJMeshFileLoader, AcceptsNamesContainingTheExtensionAnywhere)
         bool accepted;
     } cases[] = {
         {"m.obj", true},   {"models/m.obj", true}, {"m.obj.bak", true}, {"a.objx", true},
-        {"m.ob", false},   {"obj", false},         {"m.OBJ", false},    {"", false},
+        {"m.ob", false},   {"obj", false},         {"m.OBJ", true},     {"", false},
         {nullptr, false},
     };
     COBJMeshFileLoader loader(nullptr, nullptr);

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST(VuzMeshFileLoader, AcceptsXmlAndVuzmeshNamesAnywhere)
+TEST(VuzMeshFileLoader, AcceptsXmlAndVuzmeshNamesAnywhereInAnyCase)
 {
     const struct
     {
@@ -77,7 +77,7 @@ TEST(VuzMeshFileLoader, AcceptsXmlAndVuzmeshNamesAnywhere)
         bool accepted;
     } cases[] = {
         {"m.vuzmesh", true}, {"scene.xml", true}, {"a.xml.bak", true}, {"dir.vuzmesh/a", true},
-        {"m.vmesh", false},  {"m.XML", false},    {"xml", false},      {"m.obj", false},
+        {"m.vmesh", false},  {"m.XML", true},     {"xml", false},      {"m.obj", false},
         {"", false},         {nullptr, false},
     };
     CVuzMeshFileLoader loader(nullptr, nullptr);

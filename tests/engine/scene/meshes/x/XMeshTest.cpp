@@ -245,14 +245,14 @@ void expectSameMesh(CSkinnedMesh* a, CSkinnedMesh* b, const std::string& what)
     }
 }
 
-TEST(XMeshFileLoader, AcceptsNamesWhoseLastTwoCharactersAreDotX)
+TEST(XMeshFileLoader, AcceptsNamesWhoseLastTwoCharactersAreDotXInAnyCase)
 {
     const struct
     {
         const c8* name;
         bool accepted;
     } cases[] = {
-        {"arm.x", true},     {"models/arm.x", true}, {".x", true},      {"arm.X", false}, {"arm.xof", false},
+        {"arm.x", true},     {"models/arm.x", true}, {".x", true},      {"arm.X", true},  {"arm.xof", false},
         {"arm.x.bak", false}, {"armx", false},       {"x", false},      {".", false},     {"", false},
         {nullptr, false},
     };
