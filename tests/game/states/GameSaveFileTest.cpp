@@ -172,6 +172,8 @@ protected:
     void TearDown() override
     {
         Game::ReleaseAllTasks();
+        Game::m_unreadSaves = 0;
+        vuz::io::forgetPathsKeptAside();
         resetRecord();
         test::releaseLevelTable();
         Saves.reset();
