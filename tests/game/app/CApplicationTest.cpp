@@ -23,6 +23,7 @@
 #include "common/text/LangMgr.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
+#include "io/DurableFile.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "nodes/BCTextSceneNode.h"
@@ -135,6 +136,8 @@ protected:
         SetBannerMessageEnabled(true);
         touchpad_mode = 0;
         Game::m_saveData[0] = SAVEDATA();
+        Game::m_unreadSaves = 0;
+        vuz::io::forgetPathsKeptAside();
         platform::pdlSetLanguage("");
     }
 
@@ -415,7 +418,8 @@ TEST_F(Application, UpdateArchivesAreMountedInReverseNameOrder)
               test::ZipBuilder()
                   .add("data/level_config.lua",
                        "function GetLevelNumber() return 1 end\n"
-                       "function GetLevelInfo(i) return { en_name = \"patched\" } end\n")
+                       "function GetLevelInfo(i) return { en_name = \"patched\", rightFringe = 1280, bottomFringe = 720 } "
+                       "end\n")
                   .build());
     startUp();
     EXPECT_EQ(readThroughEngine("shared.txt"), "from b") << "b was mounted first, so it is searched first";
