@@ -329,6 +329,7 @@ TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
     };
     startUp();
     CSoundManager* sound = CSoundManager::GetSingleton();
+    int kept = 0;
     for (const auto& [what, content] : files) {
         SCOPED_TRACE(what);
         sound->SetSFXVolume(0.0f);
@@ -350,8 +351,14 @@ TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
         EXPECT_FLOAT_EQ(GetMotionSensor(), 0.1f);
         EXPECT_FALSE(IsReorientationEnabled());
 
+        // The player's file, not ours, is told once and kept aside, each
+        // beside the ones kept before.
+        EXPECT_EQ(Game::m_unreadSaves, Game::UNREAD_SETTINGS);
+        Game::m_unreadSaves = 0;
         SaveGameOptions();
         EXPECT_EQ(readFile(Dir.path("option.sav")), test::optionFile({1000, 1000, 0, LangMgr::LANG_EN, 600, 0, 1}));
+        ++kept;
+        EXPECT_EQ(readFile(Dir.path(kept == 1 ? "option.sav.bad" : "option.sav.bad" + std::to_string(kept))), content);
     }
 }
 
