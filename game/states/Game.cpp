@@ -298,6 +298,9 @@ void Game::ReleaseAllTasks()
 
 void Game::DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind)
 {
+    // Read again (the splash reads the options anew) it was named already.
+    if (vuz::io::isKeptAsideBeforeReplacing(name))
+        return;
     const std::string what = WhyNotRead(name, why);
     std::fprintf(stderr, "game: %s: %s; kept aside before the next save over it\n", name, what.c_str());
     vuz::io::keepAsideBeforeReplacing(name);

@@ -289,7 +289,8 @@ public:
     };
     // A save file that stands but could not be read: named with why on
     // standard error, kept aside under a fresh name before the next write
-    // over it (the player's bytes are never written over), and told.
+    // over it (the player's bytes are never written over), and told; once
+    // until then, however often it is read.
     static void DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind);
     // Queues one notice for every save file distrusted since the last call,
     // the progress' words when the progress is among them; then forgets them.

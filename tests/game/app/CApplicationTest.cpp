@@ -355,6 +355,8 @@ TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
         // beside the ones kept before.
         EXPECT_EQ(Game::m_unreadSaves, Game::UNREAD_SETTINGS);
         Game::m_unreadSaves = 0;
+        Game::ReadOptionData();
+        EXPECT_EQ(Game::m_unreadSaves, 0) << "the splash's second reading tells nothing more";
         SaveGameOptions();
         EXPECT_EQ(readFile(Dir.path("option.sav")), test::optionFile({1000, 1000, 0, LangMgr::LANG_EN, 600, 0, 1}));
         ++kept;
