@@ -81,7 +81,7 @@ OptionFileRead ReadOptionFile(OPTION_DATA& data, std::string& why)
     if (!file.RequestRead(OPTION_FILE_NAME))
         return vuz::io::standsAt(OPTION_FILE_NAME) ? OPTION_FILE_NOT_READ : NO_OPTION_FILE;
     if (file.GetLength() != OPTION_FILE_SIZE) {
-        why = std::to_string(file.GetLength()) + " bytes, not " + std::to_string(OPTION_FILE_SIZE);
+        why = "size " + std::to_string(file.GetLength()) + ", not " + std::to_string(OPTION_FILE_SIZE);
         return OPTION_FILE_NOT_READ;
     }
     CMemoryStream stream(nullptr, 0);
@@ -298,7 +298,7 @@ void Game::ReleaseAllTasks()
 
 void Game::DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind)
 {
-    // Read again (the splash reads the options anew) it was named already.
+    // A file read again (the splash reads the options anew) is named once.
     if (vuz::io::isKeptAsideBeforeReplacing(name))
         return;
     const std::string what = WhyNotRead(name, why);

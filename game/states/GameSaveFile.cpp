@@ -215,7 +215,7 @@ std::string ReadProgressFile(CMemoryStream& stream, SAVEDATA& record)
     if (!in.IsWhole())
         return "cut short: its counts ask for more bytes than it has";
     if (stream.GetPosition() != stream.GetLength())
-        return std::to_string(stream.GetLength() - stream.GetPosition()) + " bytes past its last field";
+        return "longer than its last field";
     record = read;
     return "";
 }

@@ -79,7 +79,7 @@ bool LumoraProfileFile::IsDamaged(std::string& why)
     char password[FIELD_SIZE + 1];
     if (Decode(bytes, size, name, sizeof name, password, sizeof password, nullptr))
         return false;
-    why = size <= HEADER_SIZE ? std::to_string(size) + " bytes, shorter than a profile" : "no profile header";
+    why = size <= HEADER_SIZE ? "size " + std::to_string(size) + ", shorter than a profile" : "no profile header";
     return true;
 }
 

@@ -49,7 +49,7 @@ bool LumoraTrophyFile::IsDamaged(std::string& why)
     if (size < 0)
         return true;
     if (size != SIZE)
-        why = (size > SIZE ? "more than " + std::to_string(SIZE) : std::to_string(size)) + " bytes, not "
+        why = "size " + (size > SIZE ? "over " + std::to_string(SIZE) : std::to_string(size)) + ", not "
               + std::to_string(SIZE);
     else if (std::memcmp(bytes, TROPHY_HEADER, HEADER_SIZE) != 0)
         why = "no trophy header";

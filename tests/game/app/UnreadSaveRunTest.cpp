@@ -82,8 +82,8 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
         {"game.sav cut", "game.sav", progress.substr(0, 40), false, false,
          "cut short: its counts ask for more bytes than it has", true},
         {"game.sav of random bytes", "game.sav", noise, false, false, "", true},
-        {"option.sav cut", "option.sav", fourBytes, false, false, "4 bytes, not 15", true},
-        {"trophy.sav cut", "Lumora_Data/trophy.sav", fourBytes, false, false, "4 bytes, not 1024", false},
+        {"option.sav cut", "option.sav", fourBytes, false, false, "size 4, not 15", true},
+        {"trophy.sav cut", "Lumora_Data/trophy.sav", fourBytes, false, false, "size 4, not 1024", false},
     };
     const std::string script = "at 600 screenshot notice.png\n" + quickTap(1000, NO_BUTTON) +
                                quickTap(2400, SCREEN_MIDDLE) + quickTap(4000, FIRST_ROW) +
