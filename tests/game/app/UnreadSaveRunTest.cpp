@@ -1,6 +1,6 @@
 // The real game when a save file stands but cannot be read: one the player
-// may not read (mode 600, another user's, as a run with sudo leaves it), a
-// folder, a cut file or random bytes in place of game.sav, a damaged
+// may not read (as a run with sudo leaves it: here mode 000, the game run
+// without the rights that pass over a file's mode), a folder, a cut file or random bytes in place of game.sav, a damaged
 // option.sav or trophy.sav. The game names the file on standard error, tells
 // the player once over the first screen, plays on as without progress, and
 // the first save over the file keeps its bytes beside it as "<name>.bad".
@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace unread_save_run {
 
 using namespace test;
@@ -33,9 +31,6 @@ const char* const FIRST_ROW = " 240 145\n";
 const char* const NORMAL_ROW = " 240 147\n";
 
 const char* const NOTICE_PICTURE = "unread_save_notice.png";
-
-// The player the game runs as where it may not read root's file.
-const char* const PLAYER = "65534";
 
 const std::string KEPT_ASIDE = "; kept aside before the next save over it";
 
@@ -100,16 +95,11 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
             dir.write(c.file, c.bytes);
         std::vector<std::string> arguments = {"--state", "3", "--script", "unread.run"};
         GameRun run;
-        if (c.asPlayer && ::getuid() != 0) {
-            // Its owner cannot read a file of mode 000 either.
+        if (c.asPlayer) {
+            // The game without the rights that pass over a file's mode.
             std::filesystem::permissions(dir.path(c.file), std::filesystem::perms::none);
-            run = runGame(arguments, dir.root(), "dummy", dir.path("game").c_str());
-        } else if (c.asPlayer) {
-            namespace fs = std::filesystem;
-            fs::permissions(dir.path(c.file), fs::perms::owner_read | fs::perms::owner_write);
-            fs::permissions(dir.root(), fs::perms::all);
-            arguments.insert(arguments.begin(), {std::string("--reuid=") + PLAYER, std::string("--regid=") + PLAYER,
-                                                 "--clear-groups", dir.path("game"), "--full-speed"});
+            arguments.insert(arguments.begin(), {"--bounding-set=-all", "--inh-caps=-all", dir.path("game"),
+                                                 "--full-speed"});
             run = runGame(arguments, dir.root(), "dummy", "/usr/bin/setpriv", std::chrono::minutes(1), Pacing::Paced);
         } else {
             run = runGame(arguments, dir.root(), "dummy", dir.path("game").c_str());
@@ -132,7 +122,7 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
         // written over them, in place otherwise.
         const std::string kept = c.writtenOver ? dir.path(c.file + ".bad") : dir.path(c.file);
         if (c.asPlayer)
-            std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+            std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
         if (c.folder)
             EXPECT_EQ(bytesOf(kept + "/inside"), progress);
         else

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +153,15 @@ std::vector<int> entries(const vuz::core::array<int>& values)
     for (vuz::u32 i = 0; i < values.size(); ++i)
         out.push_back(values[i]);
     return out;
+}
+
+// The process keeps no capability: not even root's reads a file its mode
+// does not let it read.
+bool giveUpRightsOverFileModes()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
 }
 
 std::vector<int> deathFlags()
@@ -520,21 +531,18 @@ TEST_F(ProgressFileTest, AFileThatStandsButCannotBeReadIsToldOnceAndKeptAsideByT
     }
 }
 
-// Run as root, every file can be read: the child drops to another user, as
-// a player finds a game.sav that a run with sudo left (mode 600, root's).
-// Run as its owner, a file of mode 000 is such a file already.
+// A file the game may not read, as a player finds a game.sav that a run with
+// sudo left (mode 600, root's): the child gives up the rights that pass over
+// a file's mode (root's, or a namespace's root's, as under the test command)
+// and reads a file of mode 000.
 TEST_F(ProgressFileTest, AFileThePlayerCannotReadIsToldAndKeptAsideByTheNewGame)
 {
     const std::string old = fullFile().bytes();
     Saves->write("game.sav", old);
-    namespace fs = std::filesystem;
-    fs::permissions(Saves->path("game.sav"),
-                    ::getuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
-    fs::permissions(Saves->path("."), fs::perms::all);
-    const uid_t player = 65534;
+    std::filesystem::permissions(Saves->path("game.sav"), std::filesystem::perms::none);
     EXPECT_EXIT(
         {
-            if (::getuid() == 0 && (::setgid(player) != 0 || ::setuid(player) != 0))
+            if (!giveUpRightsOverFileModes())
                 std::_Exit(10);
             Game::ReadSaveGameData();
             Game::TellUnreadSaves();
@@ -544,7 +552,7 @@ TEST_F(ProgressFileTest, AFileThePlayerCannotReadIsToldAndKeptAsideByTheNewGame)
             std::_Exit(saveErrors().size() == 1 ? 0 : 12);
         },
         testing::ExitedWithCode(0), "game: game.sav: cannot be read; kept aside before the next save over it");
-    fs::permissions(Saves->path("game.sav.bad"), fs::perms::owner_read | fs::perms::owner_write);
+    std::filesystem::permissions(Saves->path("game.sav.bad"), std::filesystem::perms::owner_read);
     EXPECT_EQ(Saves->read("game.sav.bad"), old);
     EXPECT_EQ(savedFile().size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS);
 }
