@@ -82,7 +82,7 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
     };
     const std::string script = "at 600 screenshot notice.png\n" + quickTap(1000, NO_BUTTON) +
                                quickTap(2400, SCREEN_MIDDLE) + quickTap(4000, FIRST_ROW) +
-                               quickTap(5500, NORMAL_ROW) + "at 8000 quit\n";
+                               quickTap(5500, NORMAL_ROW) + "at 6500 quit\n";
     bool pictureKept = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,19 +107,20 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
         ASSERT_EQ(run.signal, 0) << run.errors;
         ASSERT_EQ(run.status, 0) << run.errors;
 
-        // Named once, told over the main page, and the new game played.
+        // Named once and told over the main page.
         const std::vector<std::string> lines = gameLines(run.errors);
         ASSERT_EQ(lines.size(), 1u) << run.errors;
         const std::string named = "game: " + c.file + ": ";
         EXPECT_EQ(lines[0].compare(0, named.size(), named), 0) << lines[0];
-        if (!c.report.empty())
+        if (!c.report.empty()) {
             EXPECT_EQ(lines[0], named + c.report + KEPT_ASIDE);
+        }
         EXPECT_EQ(lines[0].substr(lines[0].size() - KEPT_ASIDE.size()), KEPT_ASIDE);
         EXPECT_TRUE(showsTheNotice(dir.path("notice.png")));
-        EXPECT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << run.errors;
 
-        // The old bytes are still there: beside the new file once one was
-        // written over them, in place otherwise.
+        // The new game's progress written, and the old bytes still there:
+        // beside the new file once one was written over them, in place
+        // otherwise.
         const std::string kept = c.writtenOver ? dir.path(c.file + ".bad") : dir.path(c.file);
         if (c.asPlayer)
             std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
@@ -128,9 +129,8 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
         else
             EXPECT_EQ(bytesOf(kept), c.bytes);
         EXPECT_FALSE(std::filesystem::exists(dir.path(c.file + ".bad2")));
-        if (c.file == "game.sav")
-            EXPECT_EQ(bytesOf(dir.path("game.sav")).substr(0, 4), std::string("\x01\x00\x00\x01", 4))
-                << "version 1, nothing unlocked, normal: the new game's progress";
+        EXPECT_EQ(bytesOf(dir.path("game.sav")).substr(0, 4), std::string("\x01\x00\x00\x01", 4))
+            << "version 1, nothing unlocked, normal: the new game's progress";
 
         if (!pictureKept) {
             std::filesystem::copy_file(dir.path("notice.png"), TempDir::outputDir() + "/" + NOTICE_PICTURE,
