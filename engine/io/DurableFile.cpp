@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vuz {
@@ -13,11 +15,37 @@ namespace {
 
 int systemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-const SDurableFileCalls SYSTEM_CALLS = {systemOpen, ::write, ::fsync, ::close, ::rename, ::unlink};
+int systemRenameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without the flag: looked at first, then renamed.
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat taken;
+    if (::lstat(to, &taken) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+const SDurableFileCalls SYSTEM_CALLS = {systemOpen, ::write, ::fsync, ::close, ::rename, ::unlink,
+                                        systemRenameNoReplace};
 const SDurableFileCalls* s_calls = &SYSTEM_CALLS;
 
 // A new file gets what the umask allows of this, as fopen gives.
 const mode_t NEW_FILE_MODE = 0666;
+
+const char* const ASIDE_SUFFIX = ".bad";
+// "<path>.bad" is the first name tried, then "<path>.bad2" up to this.
+const int MOST_ASIDE_NAMES = 999;
+
+std::set<std::string>& pathsKeptAside()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -61,9 +89,55 @@ bool flushFolder(const std::string& folder)
     return s_calls->close(fd) == 0 && flushed;
 }
 
+// A path kept aside before its replacement is moved aside now; one that has
+// gone meanwhile has nothing left to keep.
+bool clearForReplacement(const std::string& path)
+{
+    if (!isKeptAsideBeforeReplacing(path.c_str()))
+        return true;
+    if (!setAside(path.c_str(), nullptr) && standsAt(path.c_str()))
+        return false;
+    pathsKeptAside().erase(path);
+    return true;
+}
+
 } // namespace
 
 void setDurableFileCalls(const SDurableFileCalls* calls) { s_calls = calls ? calls : &SYSTEM_CALLS; }
+
+bool standsAt(const c8* path)
+{
+    struct stat taken;
+    return path && *path && ::lstat(path, &taken) == 0;
+}
+
+void keepAsideBeforeReplacing(const c8* path)
+{
+    if (path && *path)
+        pathsKeptAside().insert(path);
+}
+
+bool isKeptAsideBeforeReplacing(const c8* path) { return path && pathsKeptAside().count(path) > 0; }
+
+void forgetPathsKeptAside() { pathsKeptAside().clear(); }
+
+bool setAside(const c8* path, std::string* aside)
+{
+    if (!standsAt(path))
+        return false;
+    const std::string base = std::string(path) + ASIDE_SUFFIX;
+    for (int n = 1; n <= MOST_ASIDE_NAMES; ++n) {
+        const std::string name = n == 1 ? base : base + std::to_string(n);
+        if (s_calls->renameNoReplace(path, name.c_str()) == 0) {
+            if (aside)
+                *aside = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
 
 bool replaceFileDurably(const c8* path, const void* data, size_t size)
 {
@@ -74,7 +148,8 @@ bool replaceFileDurably(const c8* path, const void* data, size_t size)
     const int fd = s_calls->open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
     if (fd < 0)
         return false;
-    if (!writeAndFlush(fd, data, size) || s_calls->rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!writeAndFlush(fd, data, size) || !clearForReplacement(target)
+        || s_calls->rename(temporary.c_str(), target.c_str()) != 0) {
         s_calls->unlink(temporary.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/vuzTypes.h"
 
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 namespace vuz {
@@ -21,6 +22,8 @@ struct SDurableFileCalls
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    // A rename that fails with EEXIST rather than replace what the new name holds.
+    int (*renameNoReplace)(const char* from, const char* to);
 };
 
 // The calls every replacement makes; null puts the system's own back.
@@ -32,6 +35,26 @@ void setDurableFileCalls(const SDurableFileCalls* calls);
 // file and leaves the old one as it was. False on any failure, the folder's
 // flush included (the new file is then in place, but may not last).
 bool replaceFileDurably(const c8* path, const void* data, size_t size);
+
+// Whether anything (a file, a folder, a link) has the name: a save file that
+// cannot be read is told apart from a first launch so.
+bool standsAt(const c8* path);
+
+// The next replacement of the path first moves what stands there aside
+// (setAside); a replacement that cannot do so fails and leaves it in place.
+// For a save file that was found but could not be read: the player's bytes
+// are never written over. Main thread only.
+void keepAsideBeforeReplacing(const c8* path);
+// Whether the path waits for that.
+bool isKeptAsideBeforeReplacing(const c8* path);
+// Forgets every such path (tests).
+void forgetPathsKeptAside();
+
+// Moves what stands at the path to the first free name beside it,
+// "<path>.bad", "<path>.bad2", "<path>.bad3" ..., never over an earlier one;
+// `aside` (when given) gets that name. False, moving nothing, when nothing
+// stands there or no name could be taken.
+bool setAside(const c8* path, std::string* aside);
 
 } // namespace io
 } // namespace vuz

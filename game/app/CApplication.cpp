@@ -10,6 +10,9 @@
 #include "app/ExampleEventReceiver.h"
 #include "common/draw2d/FadeInOut.h"
 #include "app/IGMEditor.h"
+#include "client/files/LumoraDataFile.h"
+#include "client/files/LumoraProfileFile.h"
+#include "client/files/LumoraTrophyFile.h"
 #include "common/base/GameAssert.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/Graphics.h"
@@ -36,10 +39,12 @@
 #include "scene/ISceneNodeFactory.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/menu/MenuLayout.h"
 #include "states/tqDialogBox.h"
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 bool g_bShowFPS = false;
 tqDialogBox g_HelpDialog;
@@ -118,6 +123,28 @@ vuz::scene::ISceneNode* AddTextLayer(vuz::scene::ISceneNodeFactory* factory, con
     node->setName(name);
     node->setPosition(vuz::core::vector3df(0.0f, 0.0f, TEXT_LAYER_Z));
     return node;
+}
+
+// The online client's saved files are the player's too: one that stands but
+// is not as the client writes it is kept aside before the client writes
+// over it, and told with the game's own.
+void DistrustDamagedOnlineFiles()
+{
+    const struct
+    {
+        bool (*isDamaged)(std::string&);
+        const char* name;
+        Game::UnreadSave kind;
+    } files[] = {
+        {lumora::LumoraTrophyFile::IsDamaged, lumora::LumoraTrophyFile::NAME, Game::UNREAD_PROGRESS},
+        {lumora::LumoraProfileFile::IsDamaged, lumora::LumoraProfileFile::NAME, Game::UNREAD_SETTINGS},
+    };
+    for (const auto& file : files) {
+        std::string why;
+        char path[lumora::LumoraDataFile::PATH_SIZE];
+        if (file.isDamaged(why) && lumora::LumoraDataFile::PathOf(file.name, path, sizeof path))
+            Game::DistrustSaveFile(path, why, file.kind);
+    }
 }
 
 void DrawFrameCounter()
@@ -221,6 +248,10 @@ bool CApplication::StartUp()
         return false;
 
     Game::InitLevelInfo();
+    // A layout that puts the menu pages' rows off the screen ends the start,
+    // not the first visit of the menu.
+    if (HasMenuLayout())
+        ReadMenuLayout();
     // A level table that failed, or a level script without one, offers no
     // level to play or to start in.
     if (!IsResourceError() && Game::m_totalLevelNumber < 1)
@@ -229,11 +260,15 @@ bool CApplication::StartUp()
         return false;
     Game::ReadOptionData();
     Game::ReadSaveGameData();
+    DistrustDamagedOnlineFiles();
+    Game::TellUnreadSaves();
 
     GSManager::GetSingleton()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
 
     m_mediaPlayer = new InGameMediaPlayer();
-    return true;
+    // The logo's files are the start-up's last: without them no state runs,
+    // the one asked for with --state included.
+    return !IsResourceError();
 }
 
 bool CApplication::DetectUpdate()

@@ -253,6 +253,10 @@ EFramePass RunFramePass()
     if (g_pLumoraObj && !g_pLumoraObj->hasClient())
         g_pLumoraObj->runInBackground();
     if (g_pLumoraObj && g_pLumoraObj->m_isRun) {
+        // The client's frames do not pass the game's update, which ends the
+        // run on a file of the game that could not be loaded.
+        if (IsResourceError())
+            return EFP_QUIT;
         if (!g_pLumoraObj->hasClient()) {
             g_pLumoraObj->createLumora(nullptr, nullptr, nullptr, 0, nullptr);
             // Without a client the run would retry on every pass at full

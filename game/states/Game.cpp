@@ -15,6 +15,12 @@
 #include "states/TaskSaveError.h"
 #include "states/signin.h"
 
+#include "io/DurableFile.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
 SAVEDATA Game::m_saveData[Game::SAVE_RECORD_COUNT] = {};
 Achievement Game::playersAchievement[Game::MAX_MAIN_PLAYERS];
 
@@ -23,6 +29,7 @@ Game::TaskList Game::m_tasksError;
 Game::TaskList Game::m_tasksWarning;
 GameTaskInterface* Game::m_pCurrentTask = nullptr;
 Game::TaskList* Game::m_pCurrentTaskList = nullptr;
+int Game::m_unreadSaves = 0;
 
 namespace {
 
@@ -64,19 +71,29 @@ void HoldOptionsInRange(OPTION_DATA& data)
     data.bannerMessages = data.bannerMessages != 0 ? 1 : 0;
 }
 
-// Only a file as SaveOptionData writes it counts: its size and its version.
-bool ReadOptionFile(OPTION_DATA& data)
+enum OptionFileRead { OPTIONS_READ, NO_OPTION_FILE, OPTION_FILE_NOT_READ };
+
+// Only a file as SaveOptionData writes it counts: its size and its version;
+// `why` says what else a file that stands is (empty when it cannot be read).
+OptionFileRead ReadOptionFile(OPTION_DATA& data, std::string& why)
 {
     CFileStream file;
-    if (!file.RequestRead(OPTION_FILE_NAME) || file.GetLength() != OPTION_FILE_SIZE)
-        return false;
+    if (!file.RequestRead(OPTION_FILE_NAME))
+        return vuz::io::standsAt(OPTION_FILE_NAME) ? OPTION_FILE_NOT_READ : NO_OPTION_FILE;
+    if (file.GetLength() != OPTION_FILE_SIZE) {
+        why = "size " + std::to_string(file.GetLength()) + ", not " + std::to_string(OPTION_FILE_SIZE);
+        return OPTION_FILE_NOT_READ;
+    }
     CMemoryStream stream(nullptr, 0);
     stream.Attach(file);
-    if (stream.ReadUChar() != OPTION_FILE_VERSION)
-        return false;
+    const unsigned char version = stream.ReadUChar();
+    if (version != OPTION_FILE_VERSION) {
+        why = "version " + std::to_string(version) + ", not " + std::to_string(OPTION_FILE_VERSION);
+        return OPTION_FILE_NOT_READ;
+    }
     for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
         data.*field = stream.ReadShort();
-    return true;
+    return OPTIONS_READ;
 }
 
 void ApplyOptions(const OPTION_DATA& data)
@@ -93,6 +110,18 @@ void ApplyOptions(const OPTION_DATA& data)
         sound->SetSFXVolume(data.sfxVolume / VOLUME_SCALE);
         sound->SetBGMVolume(data.bgmVolume / VOLUME_SCALE);
     }
+}
+
+// What is wrong with a save file that stands, given what its reader found
+// (nothing when it could not be read at all).
+std::string WhyNotRead(const char* name, const std::string& found)
+{
+    struct stat status;
+    if (::stat(name, &status) == 0 && S_ISDIR(status.st_mode))
+        return "a folder, not a file";
+    if (!found.empty())
+        return found;
+    return ::stat(name, &status) == 0 && status.st_size == 0 ? "empty" : "cannot be read";
 }
 
 // First run: the language stays the one taken from the device.
@@ -124,13 +153,17 @@ void Game::ReadOptionData()
     // values would be saved over it at exit.
     OPTION_DATA& record = m_saveData[0].m_option;
     OPTION_DATA fromFile = {};
-    if (ReadOptionFile(fromFile)) {
+    std::string why;
+    const OptionFileRead read = ReadOptionFile(fromFile, why);
+    if (read == OPTIONS_READ) {
         HoldOptionsInRange(fromFile);
         record = fromFile;
         ApplyOptions(record);
     } else {
         ApplyDefaultOptions(record);
     }
+    if (read == OPTION_FILE_NOT_READ)
+        DistrustSaveFile(OPTION_FILE_NAME, why, UNREAD_SETTINGS);
     m_saveData[0].m_bOptionRead = true;
 
     signin::close_content(signin::SAVE_CONTENT, nullptr);
@@ -261,6 +294,26 @@ void Game::ReleaseAllTasks()
             delete *it;
         queue->clear();
     }
+}
+
+void Game::DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind)
+{
+    // A file read again (the splash reads the options anew) is named once.
+    if (vuz::io::isKeptAsideBeforeReplacing(name))
+        return;
+    const std::string what = WhyNotRead(name, why);
+    std::fprintf(stderr, "game: %s: %s; kept aside before the next save over it\n", name, what.c_str());
+    vuz::io::keepAsideBeforeReplacing(name);
+    m_unreadSaves |= kind;
+}
+
+void Game::TellUnreadSaves()
+{
+    if (m_unreadSaves == 0)
+        return;
+    PushTask(new TaskSaveError((m_unreadSaves & UNREAD_PROGRESS) != 0 ? TaskSaveError::PROGRESS_NOT_READ
+                                                                       : TaskSaveError::SETTINGS_NOT_READ));
+    m_unreadSaves = 0;
 }
 
 GameTaskInterface* SaveError(const char* text)

@@ -13,6 +13,8 @@
 #include "states/Achievement.h"
 #include "states/GameTaskInterface.h"
 
+#include <string>
+
 class GSLevel;
 
 // The player's settings as the option file keeps them.
@@ -280,8 +282,24 @@ public:
     static int GetSFXVolumeFromSave() { return m_saveData[0].m_option.sfxVolume; }
     static int GetBGMVolumeFromSave() { return m_saveData[0].m_option.bgmVolume; }
 
+    // What a save file that stands but could not be read holds.
+    enum UnreadSave {
+        UNREAD_PROGRESS = 1,
+        UNREAD_SETTINGS = 2,
+    };
+    // A save file that stands but could not be read: named with why on
+    // standard error, kept aside under a fresh name before the next write
+    // over it (the player's bytes are never written over), and told; once
+    // until then, however often it is read.
+    static void DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind);
+    // Queues one notice for every save file distrusted since the last call,
+    // the progress' words when the progress is among them; then forgets them.
+    static void TellUnreadSaves();
+
     // The progress file game.sav keeps record 0's progress between runs. A
-    // damaged file reads as none.
+    // file that stands but cannot be read whole (unreadable, a folder, cut,
+    // damaged) reads as none and is distrusted (below); a missing one is a
+    // first launch.
     static void ReadSaveGameData();
     // Writes the whole file anew; a failure queues the save-error notice and
     // leaves the old file as it was.
@@ -456,6 +474,8 @@ public:
     static TaskList m_tasksWarning;
     static GameTaskInterface* m_pCurrentTask;
     static TaskList* m_pCurrentTaskList;
+    // UnreadSave bits not told yet.
+    static int m_unreadSaves;
 };
 
 // Queues the save-error notice unless one is queued already; returns it.

@@ -4,6 +4,7 @@
 
 #include "ai/framework/CAttachActorExManager.h"
 #include "ai/framework/CAttachActorManager.h"
+#include "ai/framework/Physics.h"
 #include "ai/lab/eyewindow/CEyeWindow.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/ASpriteManager.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 LEVEL_SETTINGS g_levelSettings = {100};
 
@@ -69,6 +71,7 @@ namespace {
 const wchar_t SUB_LEVEL_MARK = L'@';
 const char* const DIFFICULTY_NAMES[Game::DIFFICULTY_COUNT] = {"easy", "normal", "hard", "original"};
 const char* const ANY_TEXTURES = "*";
+const char* const LEVEL_INFO_FUNCTION = "GetLevelInfo";
 
 // Levels 0..27 take their menu titles from the menu strings 117.., where
 // string 119 belongs to something else.
@@ -131,6 +134,17 @@ void ReadForeground(int luaIndex, vuz::core::array<Game::FOREGROUND_PROPERTY>& p
     }
 }
 
+// The right or the bottom edge of the level's area, in level pixels: the
+// camera keeps inside it and a hero below the bottom one is dead. At 0 or
+// below the area is empty, and past the physics world's edge, where bodies
+// stop, no hero could ever fall below it.
+int ReadFringe(lua_tinker::table& level, const char* key, int luaIndex)
+{
+    const std::string source = "`" + std::string(LEVEL_INFO_FUNCTION) + "(" + std::to_string(luaIndex) + ")' gave " + key;
+    return static_cast<int>(
+        HeldToRange(source, level.get<lua_tinker::returned_value>(key), 1, Physics::WORLD_EXTENT));
+}
+
 // 100 minus the reduction the level gives for the saved difficulty.
 void ReadSettings(lua_tinker::table& level)
 {
@@ -153,11 +167,15 @@ void ReadAllLevels()
     Game::m_mainLevelStartIndex = new int[count];
     Game::m_mainLevelCount = 0;
     for (int i = 0; i < count; ++i) {
-        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", i + 1);
+        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, LEVEL_INFO_FUNCTION, i + 1);
         Game::m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
         Game::m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
         Game::m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
         Game::m_pAllLevelCardColours[i] = info.get<unsigned>("card_colour");
+        // Read again at the level's entry; here a level that could never be
+        // played ends the start.
+        ReadFringe(info, "rightFringe", i + 1);
+        ReadFringe(info, "bottomFringe", i + 1);
         if (Game::IsLevelSelectable(i))
             Game::m_mainLevelStartIndex[Game::m_mainLevelCount++] = i;
     }
@@ -166,7 +184,7 @@ void ReadAllLevels()
 void ReadCurrentLevel()
 {
     const int luaIndex = Game::m_curLevelId + 1;
-    lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", luaIndex);
+    lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, LEVEL_INFO_FUNCTION, luaIndex);
     Game::m_curLevelPhyFile = Text(t.get<const char*>("phy_map"));
     Game::m_curLevelTriggersFile = Text(t.get<const char*>("trigger"));
     Game::m_curLevelLayerFile = Text(t.get<const char*>("actor"));
@@ -189,8 +207,8 @@ void ReadCurrentLevel()
     Game::m_curLevelWormJumpSpeedModifierX = t.get<int>("worm_jump_modifier_x");
     Game::m_curLevelBG_Sound = Text(t.get<const char*>("bg_sound"));
     Game::m_curLevel_SoundBank = Text(t.get<const char*>("sound_file"));
-    Game::m_curLevelRightFringe = t.get<int>("rightFringe");
-    Game::m_curLevelBottomFringe = t.get<int>("bottomFringe");
+    Game::m_curLevelRightFringe = ReadFringe(t, "rightFringe", luaIndex);
+    Game::m_curLevelBottomFringe = ReadFringe(t, "bottomFringe", luaIndex);
     // The time bonus of a level without its own keeps the one before.
     if (const int threshold = t.get<int>("pass_time_threshold"))
         Game::m_curLevelPassTimeThres = threshold;

@@ -10,8 +10,11 @@
 #include "states/menu/MSLevelSelectMenu.h"
 #include "states/signin.h"
 
+#include "io/DurableFile.h"
+
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,6 +195,31 @@ void ReadProgress(ProgressReader& in, SAVEDATA& record)
         NegativeAsNone(*entries);
 }
 
+// The whole file into the record; what is wrong with it when it is not one
+// this game writes, the record then untouched.
+std::string ReadProgressFile(CMemoryStream& stream, SAVEDATA& record)
+{
+    ProgressReader in(stream);
+    const unsigned char version = in.Byte();
+    if (version == NO_PROGRESS && stream.GetLength() == 1) {
+        CleanProgress(record);
+        return "";
+    }
+    if (version != PROGRESS_FILE_VERSION)
+        return "version " + std::to_string(version) + ", not " + std::to_string(PROGRESS_FILE_VERSION);
+    // Read beside the record, so that a damaged file leaves nothing half-read
+    // in it.
+    SAVEDATA read = record;
+    CreateProgress(read);
+    ReadProgress(in, read);
+    if (!in.IsWhole())
+        return "cut short: its counts ask for more bytes than it has";
+    if (stream.GetPosition() != stream.GetLength())
+        return "longer than its last field";
+    record = read;
+    return "";
+}
+
 // The file of a record with progress; false when its counts do not fit
 // their bytes.
 bool WriteProgress(const SAVEDATA& record, std::vector<char>& bytes)
@@ -263,24 +291,18 @@ void Game::ReadSaveGameData()
     CFileStream file;
     if (!file.RequestRead(PROGRESS_FILE_NAME)) {
         CleanGameData(0);
+        // No file is a first launch; one that stands is the player's.
+        if (vuz::io::standsAt(PROGRESS_FILE_NAME))
+            DistrustSaveFile(PROGRESS_FILE_NAME, "", UNREAD_PROGRESS);
         signin::close_content(signin::SAVE_CONTENT, nullptr);
         return;
     }
     CMemoryStream stream(nullptr, 0);
     stream.Attach(file);
-    ProgressReader in(stream);
-    if (in.Byte() != PROGRESS_FILE_VERSION) {
+    const std::string why = ReadProgressFile(stream, Progress());
+    if (!why.empty()) {
         CleanGameData(0);
-    } else {
-        // Read beside the record, so that a damaged file leaves nothing
-        // half-read in it.
-        SAVEDATA read = Progress();
-        CreateProgress(read);
-        ReadProgress(in, read);
-        if (in.IsWhole())
-            Progress() = read;
-        else
-            CleanGameData(0);
+        DistrustSaveFile(PROGRESS_FILE_NAME, why, UNREAD_PROGRESS);
     }
     signin::close_content(signin::SAVE_CONTENT, nullptr);
 }

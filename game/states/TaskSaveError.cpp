@@ -15,13 +15,22 @@ const float SAVE_ERROR_BOX_SCALE_2 = 1.0f;
 const float SAVE_ERROR_BOX_SCALE_3 = 0.8f;
 
 // The notice's and the advice's menu strings: each notice says what could not
-// be saved and asks, on a line of its own, whether to show what to do.
-const int PROGRESS_NOT_SAVED_TEXT = 523;
-const int SETTINGS_NOT_SAVED_TEXT = 524;
-const int ADVICE_TEXT = 525;
-// The failures to write the settings' file are tagged so; the others are
-// the progress'.
-const char* const SETTINGS_FAILURE_TAG = "[save]option:";
+// be saved or read and asks, on a line of its own, whether to show what to do.
+struct Words
+{
+    // A tag that starts so gets these words.
+    const char* tagStart;
+    int notice;
+    int advice;
+};
+// The failures to write the settings' file are tagged "[save]option:"; the
+// other failures to write are the progress'.
+const Words WORDS[] = {
+    {TaskSaveError::SETTINGS_NOT_READ, 527, 528},
+    {TaskSaveError::PROGRESS_NOT_READ, 526, 528},
+    {"[save]option:", 524, 525},
+    {"", 523, 525},
+};
 
 // The notice asks yes or no: yes opens the advice, no is an answer.
 const E_DIALOGBOX SHOW_ADVICE = DIALOGBOX_YES;
@@ -31,10 +40,12 @@ const E_DIALOGBOX ADVICE_TAKEN = DIALOGBOX_OK;
 const E_DIALOGBOX BACK_TO_NOTICE = DIALOGBOX_CANCEL;
 
 // The player's words for the failure, never its tag.
-int NoticeText(const std::string& failure)
+const Words& WordsOf(const std::string& failure)
 {
-    return failure.compare(0, std::strlen(SETTINGS_FAILURE_TAG), SETTINGS_FAILURE_TAG) == 0 ? SETTINGS_NOT_SAVED_TEXT
-                                                                                            : PROGRESS_NOT_SAVED_TEXT;
+    for (const Words& words : WORDS)
+        if (failure.compare(0, std::strlen(words.tagStart), words.tagStart) == 0)
+            return words;
+    return WORDS[sizeof WORDS / sizeof WORDS[0] - 1];
 }
 
 bool InitBox(tqDialogBox* box, const wchar_t* text, unsigned type)
@@ -46,13 +57,17 @@ bool InitBox(tqDialogBox* box, const wchar_t* text, unsigned type)
 
 } // namespace
 
+const char TaskSaveError::PROGRESS_NOT_READ[] = "[read]progress";
+const char TaskSaveError::SETTINGS_NOT_READ[] = "[read]option";
+
 TaskSaveError::TaskSaveError(const char* text)
     : GameTaskInterface(TASK_SAVE_ERROR), m_advice(new tqDialogBox()), m_text(text ? text : ""),
       m_step(STEP_ASKING), m_callback(nullptr)
 {
     m_dialog = new tqDialogBox();
-    const bool noticeReady = InitBox(m_dialog, MenuText(NoticeText(m_text)), tqDialogBox::TYPE_YES_NO);
-    const bool adviceReady = InitBox(m_advice, MenuText(ADVICE_TEXT), tqDialogBox::TYPE_OK_CANCEL);
+    const Words& words = WordsOf(m_text);
+    const bool noticeReady = InitBox(m_dialog, MenuText(words.notice), tqDialogBox::TYPE_YES_NO);
+    const bool adviceReady = InitBox(m_advice, MenuText(words.advice), tqDialogBox::TYPE_OK_CANCEL);
     m_dialog->Show();
     // Boxes without their buttons could never be answered: the press alone
     // ends the notice then.

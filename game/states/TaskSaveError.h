@@ -4,13 +4,18 @@
 
 #include <string>
 
-// Tells the player that a save file could not be written and holds the game
-// until the player has answered and then pressed on. The notice says in the
-// language's words whether the progress or the settings were not saved (the
-// failure's tag stays for the program); its second box says what to do.
+// Tells the player that a save file could not be written, or could not be
+// read at start-up, and holds the game until the player has answered and
+// then pressed on. The notice says in the language's words whether the
+// progress or the settings were not saved or not read (the failure's tag
+// stays for the program); its second box says what to do.
 class TaskSaveError : public GameTaskInterface
 {
 public:
+    // The tags of save files that stand but could not be read.
+    static const char PROGRESS_NOT_READ[];
+    static const char SETTINGS_NOT_READ[];
+
     explicit TaskSaveError(const char* text);
     ~TaskSaveError() override;
 

@@ -57,6 +57,12 @@ template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key,
     return ReadConfigValue<lua_tinker::table>(key, function);
 }
 
+template <>
+lua_tinker::returned_value getConfigValue<lua_tinker::returned_value>(const char* key, const char* function)
+{
+    return ReadConfigValue<lua_tinker::returned_value>(key, function);
+}
+
 double getConfigCount(const char* key, const char* function, int most)
 {
     const ScriptCalls calls(GAME_CONFIG_SCRIPT);

@@ -21,6 +21,9 @@ T getConfigValue(const char* key, const char* function);
 template <> int getConfigValue<int>(const char* key, const char* function);
 template <> float getConfigValue<float>(const char* key, const char* function);
 template <> lua_tinker::table getConfigValue<lua_tinker::table>(const char* key, const char* function);
+// The field as it is, with its Lua type.
+template <>
+lua_tinker::returned_value getConfigValue<lua_tinker::returned_value>(const char* key, const char* function);
 
 // Field `key` of the table the function returns when it counts something the
 // game makes that many of, held to 0..most: anything else (past it, below 0,

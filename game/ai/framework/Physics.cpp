@@ -206,8 +206,9 @@ bool Physics::Create(const char* path)
     if (m_world)
         Destroy();
     b2AABB bounds;
-    bounds.lowerBound.Set(-1000000.0f, -1000000.0f);
-    bounds.upperBound.Set(1000000.0f, 1000000.0f);
+    const float extent = static_cast<float>(WORLD_EXTENT);
+    bounds.lowerBound.Set(-extent, -extent);
+    bounds.upperBound.Set(extent, extent);
     m_world = new b2World(bounds, b2Vec2(0.0f, 0.0f), false);
     ++s_worldSerial;
     m_world->SetDebugDraw(&GetDebugDraw());

@@ -85,6 +85,9 @@ class Physics : public Singleton<Physics>
 {
 public:
     static constexpr int SHAPE_PROPERTIES_POOL_SIZE = 1024;
+    // The world reaches this far from its origin each way, in level pixels;
+    // a body past it stops moving.
+    static constexpr int WORLD_EXTENT = 1000000;
 
     Physics();
     virtual ~Physics();

@@ -1,10 +1,11 @@
 #pragma once
 
-// The menu pages' layout, read from the Lua table "user_interface" by
-// GSMainMenu::RefreshLua: positions in design units (1280 x 720), and for the
-// keys ending in _MAX_VISIBLE the rows a page's window holds, where 0 or less
-// (a missing key) means every item. SCALE_BETWEEN_CHARS is read with them; it
-// lives with the menu rows (states/menu/CMenuState.h). Not read yet: all 0.
+// The menu pages' layout, read from the Lua table "user_interface" at
+// start-up and by GSMainMenu::RefreshLua: positions in design units
+// (1280 x 720), each on the screen, and for the keys ending in _MAX_VISIBLE
+// the rows a page's window holds, where 0 or less (a missing key) means every
+// item. SCALE_BETWEEN_CHARS is read with them; it lives with the menu rows
+// (states/menu/CMenuState.h). Not read yet: all 0.
 
 // The Lua table of the menu pages' and the level display's layouts.
 const char* const LAYOUT_TABLE = "user_interface";
@@ -61,4 +62,7 @@ extern int IGM_MAIN_MAX_VISIBLE;
 // Whether the Lua state has the table's function to read from.
 bool HasMenuLayout();
 // Reads every key above and SCALE_BETWEEN_CHARS; a missing key reads as 0.
+// A position off the design screen, a gap taller than it, a fraction or
+// anything but a number is an error of data/game_config.lua naming the key
+// and the value (the resource error), and reads as 0.
 void ReadMenuLayout();

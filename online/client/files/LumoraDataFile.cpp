@@ -38,4 +38,10 @@ bool LumoraDataFile::Replace(const char* name, const void* data, int size)
     return vuz::io::replaceFileDurably(path, data, static_cast<size_t>(size));
 }
 
+bool LumoraDataFile::Stands(const char* name)
+{
+    char path[PATH_SIZE];
+    return PathOf(name, path, PATH_SIZE) && vuz::io::standsAt(path);
+}
+
 } // namespace lumora

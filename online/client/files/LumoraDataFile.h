@@ -21,6 +21,8 @@ public:
     // Replaces the file by `size` bytes, durably: a failed write keeps the
     // old file, and a power cut leaves the old file or the new one.
     static bool Replace(const char* name, const void* data, int size);
+    // Whether anything stands at the file's path, readable or not.
+    static bool Stands(const char* name);
 };
 
 } // namespace lumora

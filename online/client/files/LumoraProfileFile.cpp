@@ -1,5 +1,7 @@
 #include "client/files/LumoraProfileFile.h"
 
+#include "client/files/LumoraDataFile.h"
+
 #include "io/LittleEndian.h"
 
 #include <algorithm>
@@ -61,6 +63,23 @@ bool LumoraProfileFile::Decode(const unsigned char* bytes, int size, char* name,
     takeField(image + NAME_OFFSET, name, nameSize);
     if (image[REMEMBER_OFFSET])
         takeField(image + PASSWORD_OFFSET, password, passwordSize);
+    return true;
+}
+
+bool LumoraProfileFile::IsDamaged(std::string& why)
+{
+    why.clear();
+    if (!LumoraDataFile::Stands(NAME))
+        return false;
+    unsigned char bytes[MAX_SIZE];
+    const int size = LumoraDataFile::Read(NAME, bytes, MAX_SIZE);
+    if (size < 0)
+        return true;
+    char name[FIELD_SIZE + 1];
+    char password[FIELD_SIZE + 1];
+    if (Decode(bytes, size, name, sizeof name, password, sizeof password, nullptr))
+        return false;
+    why = size <= HEADER_SIZE ? "size " + std::to_string(size) + ", shorter than a profile" : "no profile header";
     return true;
 }
 

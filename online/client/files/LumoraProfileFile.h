@@ -5,6 +5,8 @@
 //   0 header (30 characters and a zero), 31 remember flag, 32 name (16),
 //   48 password (16, plain text, zeros unless remembered), 64 time stamp.
 
+#include <string>
+
 namespace lumora {
 
 class LumoraProfileFile
@@ -29,6 +31,10 @@ public:
     // of its bytes are there.
     static bool Decode(const unsigned char* bytes, int size, char* name, int nameSize, char* password,
                        int passwordSize, int* timeStamp);
+    // Whether the file stands but is not one this client writes: it cannot
+    // be read, or has no profile header. `why` then says what is wrong,
+    // empty when it could not be read at all.
+    static bool IsDamaged(std::string& why);
 };
 
 } // namespace lumora

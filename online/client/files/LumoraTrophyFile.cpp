@@ -38,6 +38,24 @@ void LumoraTrophyFile::Assign(const unsigned char* bytes, int size)
 
 bool LumoraTrophyFile::Save() const { return LumoraDataFile::Replace(NAME, m_image, SIZE); }
 
+bool LumoraTrophyFile::IsDamaged(std::string& why)
+{
+    why.clear();
+    if (!LumoraDataFile::Stands(NAME))
+        return false;
+    // One byte more than the file holds tells a longer file.
+    unsigned char bytes[SIZE + 1];
+    const int size = LumoraDataFile::Read(NAME, bytes, SIZE + 1);
+    if (size < 0)
+        return true;
+    if (size != SIZE)
+        why = "size " + (size > SIZE ? "over " + std::to_string(SIZE) : std::to_string(size)) + ", not "
+              + std::to_string(SIZE);
+    else if (std::memcmp(bytes, TROPHY_HEADER, HEADER_SIZE) != 0)
+        why = "no trophy header";
+    return !why.empty();
+}
+
 bool LumoraTrophyFile::HasHeader() const { return std::memcmp(m_image, TROPHY_HEADER, HEADER_SIZE) == 0; }
 
 int LumoraTrophyFile::Account() const { return vuz::io::readLE32s(m_image + ACCOUNT_OFFSET); }

@@ -5,6 +5,8 @@
 // bound service user number, -1 when unbound), 19 one flag byte for each of
 // 1005 trophies.
 
+#include <string>
+
 namespace lumora {
 
 class LumoraTrophyFile
@@ -28,6 +30,10 @@ public:
     void Assign(const unsigned char* bytes, int size);
     // Writes the whole image, replacing the file only when all was written.
     bool Save() const;
+    // Whether the file stands but is not one this client writes: it cannot
+    // be read, is not SIZE bytes long or has no header. `why` then says what
+    // is wrong, empty when it could not be read at all.
+    static bool IsDamaged(std::string& why);
 
     // The bytes the image was filled from.
     int LoadedSize() const { return m_loadedSize; }

@@ -126,4 +126,77 @@ TEST(DurableFile, NothingIsWrittenWithoutAPathOrWithoutBytes)
     EXPECT_EQ(std::filesystem::file_size(dir.path("empty.sav")), 0u);
 }
 
+// A save that could not be read is kept aside by the first replacement of its
+// path, under the first .bad name free beside it, whatever stands there: a
+// file, a folder, or nothing any more. A second replacement replaces.
+TEST(DurableFile, APathKeptAsideIsMovedToAFreshNameBeforeItsFirstReplacement)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> earlierCopies;
+        bool folder;
+        bool gone;
+        std::string aside;
+    } cases[] = {
+        {"a file", {}, false, false, "game.sav.bad"},
+        {"a file with two earlier copies", {"game.sav.bad", "game.sav.bad2"}, false, false, "game.sav.bad3"},
+        {"a folder", {}, true, false, "game.sav.bad"},
+        {"a file gone meanwhile", {}, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir.path("game.sav");
+        for (const std::string& copy : c.earlierCopies)
+            dir.write(copy, "earlier " + copy);
+        if (c.folder)
+            dir.write("game.sav/inside", OLD);
+        else if (!c.gone)
+            dir.write("game.sav", OLD);
+        vuz::io::keepAsideBeforeReplacing(path.c_str());
+
+        ASSERT_TRUE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
+        EXPECT_EQ(test::TempDir::contents(path), NEW);
+        for (const std::string& copy : c.earlierCopies)
+            EXPECT_EQ(test::TempDir::contents(dir.path(copy)), "earlier " + copy) << "never over an earlier copy";
+        if (!c.aside.empty()) {
+            const std::string kept = c.folder ? c.aside + "/inside" : c.aside;
+            EXPECT_EQ(test::TempDir::contents(dir.path(kept)), OLD);
+        }
+        EXPECT_FALSE(vuz::io::isKeptAsideBeforeReplacing(path.c_str()));
+
+        const std::string newer = "newer";
+        ASSERT_TRUE(replaceFileDurably(path.c_str(), newer.data(), newer.size()));
+        EXPECT_EQ(test::TempDir::contents(path), newer);
+        const size_t names = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.root()),
+                                                               std::filesystem::directory_iterator()));
+        EXPECT_EQ(names, 1 + c.earlierCopies.size() + (c.aside.empty() ? 0 : 1)) << "nothing more kept aside";
+    }
+}
+
+// What cannot be moved aside is not written over: the replacement fails and
+// leaves it, and the next replacement tries again.
+TEST(DurableFile, APathThatCannotBeKeptAsideIsNotReplaced)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("option.sav", OLD);
+    vuz::io::keepAsideBeforeReplacing(path.c_str());
+    {
+        test::RecordingFileCalls calls;
+        calls.failNext("renameNoReplace", ".bad", EACCES);
+        EXPECT_FALSE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
+        EXPECT_EQ(test::TempDir::contents(path), OLD);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+        EXPECT_TRUE(calls.madeInOrder({"fsync " + path + ".tmp", "renameNoReplace " + path + " " + path + ".bad",
+                                       "unlink " + path + ".tmp"}))
+            << "the new bytes were ready first";
+    }
+    EXPECT_TRUE(vuz::io::isKeptAsideBeforeReplacing(path.c_str()));
+    ASSERT_TRUE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
+    EXPECT_EQ(test::TempDir::contents(path + ".bad"), OLD);
+    EXPECT_EQ(test::TempDir::contents(path), NEW);
+}
+
 } // namespace

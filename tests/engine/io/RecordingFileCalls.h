@@ -33,7 +33,7 @@ public:
     RecordingFileCalls& operator=(const RecordingFileCalls&) = delete;
 
     // The next call of that kind ("open", "write", "fsync", "close",
-    // "rename") whose path ends with the text fails with the error; a write
+    // "rename", "renameNoReplace") whose path ends with the text fails with the error; a write
     // may first take `writeFirst` bytes, as a disk that fills up does.
     void failNext(const std::string& call, const std::string& pathEnd, int error, size_t writeFirst = 0)
     {
@@ -51,7 +51,8 @@ public:
         FailOnce = false;
     }
 
-    // The calls made, in order: "<call> <path>", a rename as "rename <from> <to>".
+    // The calls made, in order: "<call> <path>", a rename as "rename <from> <to>"
+    // (and "renameNoReplace <from> <to>").
     std::vector<std::string> calls;
 
     // Whether these calls were made in this order, whatever came between.
@@ -152,7 +153,16 @@ private:
         return ::unlink(path);
     }
 
-    static constexpr vuz::io::SDurableFileCalls CALLS = {open, write, fsync, close, rename, unlink};
+    static int renameNoReplace(const char* from, const char* to)
+    {
+        if (self()->failing("renameNoReplace", std::string(from) + " " + to)) {
+            errno = self()->FailError;
+            return -1;
+        }
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    }
+
+    static constexpr vuz::io::SDurableFileCalls CALLS = {open, write, fsync, close, rename, unlink, renameNoReplace};
 
     std::map<int, std::string> Paths;
     std::string FailCall;

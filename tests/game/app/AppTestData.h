@@ -49,9 +49,9 @@ inline std::string languageMarker(const std::string& suffix) { return "lang-" + 
 // Levels a, @b and c: two main levels, one sub-level.
 const char* const LEVEL_SCRIPT = R"(
 LEVELS = {
-    { en_name = "a", menu_title = "Alpha", menu_animID = 4 },
-    { en_name = "@b", menu_title = "Beta", menu_animID = 5 },
-    { en_name = "c", menu_title = "Gamma", menu_animID = 6 },
+    { en_name = "a", menu_title = "Alpha", menu_animID = 4, rightFringe = 1280, bottomFringe = 720 },
+    { en_name = "@b", menu_title = "Beta", menu_animID = 5, rightFringe = 1280, bottomFringe = 720 },
+    { en_name = "c", menu_title = "Gamma", menu_animID = 6, rightFringe = 1280, bottomFringe = 720 },
 }
 function GetLevelNumber() return #LEVELS end
 function GetLevelInfo(index) return LEVELS[index] end

@@ -23,6 +23,7 @@
 #include "common/text/LangMgr.h"
 #include "device/SVuzCreationParameters.h"
 #include "device/VuzDevice.h"
+#include "io/DurableFile.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "nodes/BCTextSceneNode.h"
@@ -135,6 +136,8 @@ protected:
         SetBannerMessageEnabled(true);
         touchpad_mode = 0;
         Game::m_saveData[0] = SAVEDATA();
+        Game::m_unreadSaves = 0;
+        vuz::io::forgetPathsKeptAside();
         platform::pdlSetLanguage("");
     }
 
@@ -326,6 +329,7 @@ TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
     };
     startUp();
     CSoundManager* sound = CSoundManager::GetSingleton();
+    int kept = 0;
     for (const auto& [what, content] : files) {
         SCOPED_TRACE(what);
         sound->SetSFXVolume(0.0f);
@@ -347,8 +351,16 @@ TEST_F(Application, AnOptionFileThatIsNotOursGivesTheDefaults)
         EXPECT_FLOAT_EQ(GetMotionSensor(), 0.1f);
         EXPECT_FALSE(IsReorientationEnabled());
 
+        // The player's file, not ours, is told once and kept aside, each
+        // beside the ones kept before.
+        EXPECT_EQ(Game::m_unreadSaves, Game::UNREAD_SETTINGS);
+        Game::m_unreadSaves = 0;
+        Game::ReadOptionData();
+        EXPECT_EQ(Game::m_unreadSaves, 0) << "the splash's second reading tells nothing more";
         SaveGameOptions();
         EXPECT_EQ(readFile(Dir.path("option.sav")), test::optionFile({1000, 1000, 0, LangMgr::LANG_EN, 600, 0, 1}));
+        ++kept;
+        EXPECT_EQ(readFile(Dir.path(kept == 1 ? "option.sav.bad" : "option.sav.bad" + std::to_string(kept))), content);
     }
 }
 
@@ -415,7 +427,8 @@ TEST_F(Application, UpdateArchivesAreMountedInReverseNameOrder)
               test::ZipBuilder()
                   .add("data/level_config.lua",
                        "function GetLevelNumber() return 1 end\n"
-                       "function GetLevelInfo(i) return { en_name = \"patched\" } end\n")
+                       "function GetLevelInfo(i) return { en_name = \"patched\", rightFringe = 1280, bottomFringe = 720 } "
+                       "end\n")
                   .build());
     startUp();
     EXPECT_EQ(readThroughEngine("shared.txt"), "from b") << "b was mounted first, so it is searched first";

@@ -223,6 +223,24 @@ TEST(DamagedDataRun, ASpriteFileEndsTheGameNamingIt)
     });
 }
 
+// The logo is the start-up's last file: without it no start runs on, the
+// online client's (--state 10) included, which used to play for the whole
+// run and print its lines.
+TEST(DamagedDataRun, TheStartUpLogoEndsEveryWayOfStartingNamingIt)
+{
+    const std::string picture = "data/ombrel_logo.png";
+    const std::string sprite = "data/2d/qel_logo_iphone.bsprite";
+    const Damage notAPicture = [](const std::string&) { return std::string("a text, not a picture\n"); };
+    const std::vector<std::string> online = {"--state", "10"};
+    std::vector<DamagedFile> cases = {
+        {"logo not a picture, --state 10", picture, notAPicture, online},
+        {"logo sprite missing, --state 10", sprite, nullptr, online},
+    };
+    for (const std::vector<std::string>& start : test::everyStart("newScrapvale"))
+        cases.push_back({"logo missing, " + test::startName(start), picture, nullptr, start});
+    expectEachNamed(cases);
+}
+
 TEST(DamagedDataRun, TheLanguageTableEndsTheStartNamingIt)
 {
     const std::string strings = "data/texts/menustr_en.bin";

@@ -10,7 +10,9 @@
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
 
+#include "ai/framework/Physics.h"
 #include "ai/thorn/swarm/SwarmHatcher.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
 #include "states/Game.h"
@@ -20,6 +22,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -244,5 +247,78 @@ TEST(DamagedScriptRun, AScriptOfTheStartThatOutlastsItsTimeEndsItNamingTheScript
     expectEachEndsTheRunNamingTheScript({
         {"long strings built for ever", GAME_CONFIG, slowLoop + test::StagedGameData::original(GAME_CONFIG), {},
          "line 3: " + OUTLASTED},
+    });
+}
+
+// The tuning numbers the screens and the levels are drawn and played by are
+// held to what they can work with, at the start, however the game is
+// started; the shipped values load in every other run. A level's right and
+// bottom edges: at 0 or below the level has no area (the continue screen at
+// once, lives lost one after another), past the physics world's edge bodies
+// stop and no hero falls below it.
+TEST(DamagedScriptRun, ALevelEdgeTheLevelCannotUseEndsTheStartNamingTheScriptAndValue)
+{
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    // The junkyard, level 2 of the table, with one of its edges replaced.
+    const auto fringe = [&](const char* key, const char* value) {
+        return appended(levels, std::string("local info = GetLevelInfo\n"
+                                            "function GetLevelInfo(i) local t = info(i); if i == 2 then t.") +
+                                    key + " = " + value + " end; return t end\n");
+    };
+    const auto report = [](const char* key, const char* value) {
+        return std::string("`GetLevelInfo(2)' gave ") + key + " " + value + ", not a whole number from 1 to " +
+               std::to_string(Physics::WORLD_EXTENT);
+    };
+    std::vector<DamagedScript> cases = {
+        {"a right fringe of 0", LEVEL_CONFIG, fringe("rightFringe", "0"), {}, report("rightFringe", "0")},
+        {"a bottom fringe of -1", LEVEL_CONFIG, fringe("bottomFringe", "-1"), {}, report("bottomFringe", "-1")},
+        {"a bottom fringe of 2^31-1", LEVEL_CONFIG, fringe("bottomFringe", "2147483647"), {},
+         report("bottomFringe", "2147483647")},
+        {"a right fringe of 2^32", LEVEL_CONFIG, fringe("rightFringe", "2^32"), {}, report("rightFringe", "4294967296")},
+        {"a right fringe of 1e30", LEVEL_CONFIG, fringe("rightFringe", "1e30"), {}, report("rightFringe", "1e+30")},
+        {"a right fringe of half a pixel", LEVEL_CONFIG, fringe("rightFringe", "2400.5"), {},
+         report("rightFringe", "2400.5")},
+        {"no bottom fringe", LEVEL_CONFIG, fringe("bottomFringe", "nil"), {}, report("bottomFringe", "nothing")},
+    };
+    for (const std::vector<std::string>& start : test::everyStart("newScrapvale"))
+        cases.push_back({"a right fringe of NaN, " + test::startName(start), LEVEL_CONFIG, fringe("rightFringe", "0/0"),
+                         start, report("rightFringe", "nan")});
+    expectEachEndsTheRunNamingTheScript(cases);
+}
+
+// The menu pages' positions are held to the design screen: off it the main
+// page's rows are out of sight and the game cannot be started from it.
+TEST(DamagedScriptRun, AMenuPositionOffTheScreenEndsTheStartNamingTheScriptAndValue)
+{
+    const std::string tuning = test::StagedGameData::original(GAME_CONFIG);
+    const auto layout = [&](const char* key, const char* value) {
+        return appended(tuning, std::string("local layout = user_interface\n"
+                                            "function user_interface() local t = layout(); t.") +
+                                    key + " = " + value + "; return t end\n");
+    };
+    const auto report = [](const char* key, const char* value, long long least, long long most) {
+        return std::string("`user_interface' gave ") + key + " " + value + ", not a whole number from " +
+               std::to_string(least) + " to " + std::to_string(most);
+    };
+    const int width = SCREEN_WIDTH;
+    const int height = SCREEN_HEIGHT;
+    const std::vector<std::string> menu = {"--state", "3"};
+    expectEachEndsTheRunNamingTheScript({
+        {"the main page's rows at -1", GAME_CONFIG, layout("MM_MAINMENU_ITEM_Y", "-1"), menu,
+         report("MM_MAINMENU_ITEM_Y", "-1", 0, height)},
+        {"the main page's rows at 2^31-1", GAME_CONFIG, layout("MM_MAINMENU_ITEM_Y", "2147483647"), {},
+         report("MM_MAINMENU_ITEM_Y", "2147483647", 0, height)},
+        {"the main page's rows at 1e30", GAME_CONFIG, layout("MM_MAINMENU_ITEM_X", "1e30"), {},
+         report("MM_MAINMENU_ITEM_X", "1e+30", 0, width)},
+        {"the main page's rows right of the screen", GAME_CONFIG, layout("MM_MAINMENU_ITEM_X", "1281"), {},
+         report("MM_MAINMENU_ITEM_X", "1281", 0, width)},
+        {"the main page's title above it", GAME_CONFIG, layout("MM_MAINMENU_TITLE_Y", "-1"), {"--level", "lab_01"},
+         report("MM_MAINMENU_TITLE_Y", "-1", 0, height)},
+        {"a gap between rows of NaN", GAME_CONFIG, layout("MM_MAINMENU_ITEM_VGAP", "0/0"), {},
+         report("MM_MAINMENU_ITEM_VGAP", "nan", 0, height)},
+        {"the pause page's rows below the screen", GAME_CONFIG, layout("IGM_MAIN_ITEM_Y", "721"), {},
+         report("IGM_MAIN_ITEM_Y", "721", 0, height)},
+        {"a row count of NaN", GAME_CONFIG, layout("MM_MAINMENU_MAX_VISIBLE", "0/0"), {},
+         report("MM_MAINMENU_MAX_VISIBLE", "nan", INT_MIN, INT_MAX)},
     });
 }

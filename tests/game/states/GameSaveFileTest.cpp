@@ -21,9 +21,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +155,15 @@ std::vector<int> entries(const vuz::core::array<int>& values)
     return out;
 }
 
+// The process keeps no capability: not even root's reads a file its mode
+// does not let it read.
+bool giveUpRightsOverFileModes()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
 std::vector<int> deathFlags()
 {
     const SAVEDATA& record = Game::m_saveData[0];
@@ -172,6 +186,8 @@ protected:
     void TearDown() override
     {
         Game::ReleaseAllTasks();
+        Game::m_unreadSaves = 0;
+        vuz::io::forgetPathsKeptAside();
         resetRecord();
         test::releaseLevelTable();
         Saves.reset();
@@ -437,6 +453,108 @@ TEST_F(ProgressFileTest, AFileShorterThanItsCountsOrOfAnotherVersionLeavesNoData
     Game::CreateSaveGameData(0);
     Game::ReadSaveGameData();
     EXPECT_FALSE(Game::HasSaveGameData()) << "no file";
+}
+
+// A progress file that stands but is not one this game writes reads as no
+// progress, as a missing one does; unlike a missing one it is the player's:
+// it is named, the player is told once, and a new game's first save keeps
+// its bytes aside as game.sav.bad before writing anew.
+TEST_F(ProgressFileTest, AFileThatStandsButCannotBeReadIsToldOnceAndKeptAsideByTheNewGame)
+{
+    const std::string whole = fullFile().bytes();
+    std::mt19937 random(139);
+    std::string noise(whole.size(), '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    ProgressFile version = fullFile();
+    version.version = 2;
+    const struct
+    {
+        const char* what;
+        bool folder;
+        std::string bytes;
+    } cases[] = {
+        {"a folder", true, ""},
+        {"empty", false, ""},
+        {"cut", false, whole.substr(0, whole.size() / 2)},
+        {"random bytes", false, noise},
+        {"zeros", false, std::string(whole.size(), '\0')},
+        {"version 2", false, version.bytes()},
+        {"a byte past its last field", false, whole + "x"},
+        {"no progress and a byte more", false, std::string(2, '\0')},
+    };
+    const size_t fresh = 66u + 12u * MAIN_LEVELS + 8u * LEVELS;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRecord();
+        if (c.folder)
+            std::filesystem::create_directories(Saves->path("game.sav/inside"));
+        else
+            Saves->write("game.sav", c.bytes);
+
+        Game::ReadSaveGameData();
+        EXPECT_FALSE(Game::HasSaveGameData());
+        EXPECT_TRUE(saveErrors().empty()) << "told once the saves are all read";
+        Game::TellUnreadSaves();
+        Game::TellUnreadSaves();
+        EXPECT_EQ(saveErrors(), std::vector<std::string>{TaskSaveError::PROGRESS_NOT_READ});
+
+        Game::SaveGameDifficulty(1);
+        EXPECT_EQ(savedFile().size(), fresh) << "the new game's progress";
+        if (c.folder)
+            EXPECT_TRUE(std::filesystem::is_directory(Saves->path("game.sav.bad/inside")));
+        else
+            EXPECT_EQ(Saves->read("game.sav.bad"), c.bytes);
+        Game::SaveGameDifficulty(2);
+        EXPECT_FALSE(Saves->has("game.sav.bad2")) << "kept aside once";
+        EXPECT_EQ(saveErrors().size(), 1u) << "no failed save";
+
+        Game::ReleaseAllTasks();
+        std::filesystem::remove_all(Saves->path("game.sav.bad"));
+    }
+
+    // A missing file is a first launch, and the one-byte file of no progress
+    // is this game's own.
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "no progress");
+        resetRecord();
+        if (missing)
+            Saves->remove("game.sav");
+        else
+            Saves->write("game.sav", std::string(1, '\0'));
+        Game::ReadSaveGameData();
+        Game::TellUnreadSaves();
+        EXPECT_TRUE(saveErrors().empty());
+        Game::SaveGameDifficulty(1);
+        EXPECT_EQ(savedFile().size(), fresh);
+        EXPECT_FALSE(Saves->has("game.sav.bad"));
+    }
+}
+
+// A file the game may not read, as a player finds a game.sav that a run with
+// sudo left (mode 600, root's): the child gives up the rights that pass over
+// a file's mode (root's, or a namespace's root's, as under the test command)
+// and reads a file of mode 000.
+TEST_F(ProgressFileTest, AFileThePlayerCannotReadIsToldAndKeptAsideByTheNewGame)
+{
+    const std::string old = fullFile().bytes();
+    Saves->write("game.sav", old);
+    std::filesystem::permissions(Saves->path("game.sav"), std::filesystem::perms::none);
+    EXPECT_EXIT(
+        {
+            if (!giveUpRightsOverFileModes())
+                std::_Exit(10);
+            Game::ReadSaveGameData();
+            Game::TellUnreadSaves();
+            if (Game::HasSaveGameData() || saveErrors() != std::vector<std::string>{TaskSaveError::PROGRESS_NOT_READ})
+                std::_Exit(11);
+            Game::SaveGameDifficulty(1);
+            std::_Exit(saveErrors().size() == 1 ? 0 : 12);
+        },
+        testing::ExitedWithCode(0), "game: game.sav: cannot be read; kept aside before the next save over it");
+    std::filesystem::permissions(Saves->path("game.sav.bad"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(Saves->read("game.sav.bad"), old);
+    EXPECT_EQ(savedFile().size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS);
 }
 
 TEST_F(ProgressFileTest, FinishingAMainLevelKeepsItsBestTimeAndScoreAndTheLargestStatistics)

@@ -41,12 +41,13 @@ LEVELS = {
             interval_time_min = 100, interval_time_max = 200 },
           { layer = 1 },
       } },
-    { en_name = "@b", menu_title = "@B title", menu_animID = 4, ltype = 3 },
+    { en_name = "@b", menu_title = "@B title", menu_animID = 4, ltype = 3, rightFringe = 1280, bottomFringe = 720 },
     { en_name = "c", menu_title = "C title", qel_textures = "", pass_time_threshold = 0,
+      rightFringe = 1280, bottomFringe = 720,
       settings = { easy = { hurt_box_damage_reduce_percent = 50 } } },
-    { en_name = "@d", qel_textures = ";x;", ltype = 2,
+    { en_name = "@d", qel_textures = ";x;", ltype = 2, rightFringe = 1280, bottomFringe = 720,
       difficulty = { easy = 3, normal = 4, hard = 5, original = 6 }, pass_time_threshold = 1234 },
-    { en_name = "e" },
+    { en_name = "e", rightFringe = 1280, bottomFringe = 720 },
 }
 
 function GetLevelNumber() return #LEVELS end
@@ -298,7 +299,7 @@ TEST_F(LevelTable, TheFirstLevelsTakeTheirMenuTitlesFromTheMenuStrings)
 
     // Thirty levels: the ones past 27 show their own titles.
     Game::ReleaseLevelInfo();
-    lua_tinker::dostring(L, "for i = 6, 30 do LEVELS[i] = { en_name = 'x' .. i, menu_title = '@T' .. i } end");
+    lua_tinker::dostring(L, "for i = 6, 30 do LEVELS[i] = { en_name = 'x' .. i, menu_title = '@T' .. i, rightFringe = 1280, bottomFringe = 720 } end");
     Game::InitLevelInfo();
     ASSERT_EQ(Game::m_totalLevelNumber, 30);
 

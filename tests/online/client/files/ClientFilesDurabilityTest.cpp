@@ -2,6 +2,9 @@
 // and a file that cannot be flushed is reported and leaves the old one.
 
 #include "client/app/CLumora.h"
+#include "client/files/LumoraProfileFile.h"
+#include "client/files/LumoraTrophyFile.h"
+#include "io/DurableFile.h"
 
 #include "LumoraDataFolder.h"
 #include "engine/io/RecordingFileCalls.h"
@@ -9,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,76 @@ TEST(ClientFilesDurability, ProfileAndTrophiesAreFlushedBeforeTheirRenameAndTheF
         EXPECT_EQ(folder.read(file.name), before);
         EXPECT_FALSE(folder.exists(std::string(file.name) + ".tmp"));
     }
+}
+
+// A file of the client's that stands but is not as the client writes it is
+// told apart from a missing one; kept aside (as the game does at start-up),
+// the client's next write moves it to "<name>.bad" before writing anew.
+TEST(ClientFilesDurability, ADamagedFileIsToldApartFromAMissingOneAndTheNextWriteKeepsItAside)
+{
+    unsigned char profile[lumora::LumoraProfileFile::MAX_SIZE];
+    const int profileSize = lumora::LumoraProfileFile::Encode(true, "ann", "pw", 0, profile);
+    const test::Bytes goodProfile(profile, profile + profileSize);
+    lumora::LumoraTrophyFile trophies;
+    trophies.Reset(7);
+    const test::Bytes goodTrophies(trophies.Image(), trophies.Image() + lumora::LumoraTrophyFile::SIZE);
+    const test::Bytes garbage(100, 0xA5);
+
+    const struct
+    {
+        const char* name;
+        bool (*isDamaged)(std::string&);
+        int (*save)();
+        test::Bytes good;
+    } files[] = {
+        {"profile.sav", lumora::LumoraProfileFile::IsDamaged,
+         [] { return CLumora::SaveUserInfo(true, "bob", "pw", 0); }, goodProfile},
+        {"trophy.sav", lumora::LumoraTrophyFile::IsDamaged, [] { return CLumora::NotifyTrophy(3); }, goodTrophies},
+    };
+    const struct
+    {
+        const char* what;
+        bool missing;
+        bool folder;
+        test::Bytes bytes;
+        bool damaged;
+    } cases[] = {
+        {"missing", true, false, {}, false},
+        {"as the client writes it", false, false, {}, false},
+        {"a folder", false, true, {}, true},
+        {"empty", false, false, test::Bytes(), true},
+        {"cut", false, false, {}, true},
+        {"of another kind", false, false, garbage, true},
+    };
+    for (const auto& file : files) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(file.name) + ", " + c.what);
+            test::LumoraDataFolder folder;
+            const std::string path = folder.pathOf(file.name);
+            test::Bytes old = c.bytes;
+            if (std::string(c.what) == "as the client writes it")
+                old = file.good;
+            else if (std::string(c.what) == "cut")
+                old.assign(file.good.begin(), file.good.begin() + 20);
+            if (c.folder)
+                std::filesystem::create_directories(path);
+            else if (!c.missing)
+                folder.write(file.name, old);
+
+            std::string why;
+            EXPECT_EQ(file.isDamaged(why), c.damaged);
+            if (!c.damaged)
+                continue;
+            vuz::io::keepAsideBeforeReplacing(path.c_str());
+            EXPECT_EQ(file.save(), 1);
+            if (c.folder)
+                EXPECT_TRUE(std::filesystem::is_directory(path + ".bad"));
+            else
+                EXPECT_EQ(folder.read(std::string(file.name) + ".bad"), old);
+            EXPECT_FALSE(file.isDamaged(why)) << "written anew: " << why;
+        }
+    }
+    vuz::io::forgetPathsKeptAside();
 }
 
 } // namespace
