@@ -69,8 +69,7 @@ const int DIALOG_PANEL_MARGIN = 24;
 const int DIALOG_PANEL_RIM = 4;
 const vuz::u32 DIALOG_PANEL_COLOR = 0xFF161616;
 const vuz::u32 DIALOG_PANEL_RIM_COLOR = 0xFFB0B8C4;
-// A message too long to end above the buttons pushes them down, to this far
-// below its last row.
+// What is kept between a message's last row and the buttons.
 const int MESSAGE_BUTTON_GAP = 20;
 
 // The message wraps narrower than the screen shows, by the panel's margin and
@@ -121,6 +120,20 @@ std::vector<std::wstring> Paragraphs(const wchar_t* text, wchar_t newLine)
             paragraphs.back() += *c;
     }
     return paragraphs;
+}
+
+vuz::core::rect<int> Grown(const vuz::core::rect<int>& r, int by)
+{
+    return vuz::core::rect<int>(r.UpperLeftCorner.X - by, r.UpperLeftCorner.Y - by, r.LowerRightCorner.X + by,
+                                r.LowerRightCorner.Y + by);
+}
+
+// Cut to what the screen shows.
+vuz::core::rect<int> OnScreen(const vuz::core::rect<int>& r)
+{
+    return vuz::core::rect<int>(std::max(VisibleLeft(), r.UpperLeftCorner.X), std::max(0, r.UpperLeftCorner.Y),
+                                std::min(SCREEN_WIDTH - VisibleLeft(), r.LowerRightCorner.X),
+                                std::min(SCREEN_HEIGHT, r.LowerRightCorner.Y));
 }
 
 vuz::core::rect<int> Spanning(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
@@ -483,53 +496,8 @@ void tqDialogBox::TakeCurrentMenuSprite()
 
 int tqDialogBox::LayOutPanels(int titleX, int titleY, int titleAlign)
 {
-    m_titlePanelRect = vuz::core::rect<int>(0, 0, 0, 0);
-    m_messageRect = vuz::core::rect<int>(0, 0, 0, 0);
-    m_panelRect = vuz::core::rect<int>(0, 0, 0, 0);
-    int width = 0;
-    int height = 0;
-    Font* label = LabelFont();
-    if (label && !m_title.empty() && label->GetLinesWidthHeight(m_title.c_str(), width, height) && width > 0) {
-        const int left = titleAlign == Font::ALIGN_LEFT ? titleX : titleX - width / 2;
-        m_titlePanelRect = vuz::core::rect<int>(std::max(VisibleLeft(), left - DIALOG_PANEL_MARGIN),
-                                                titleY - DIALOG_PANEL_MARGIN,
-                                                std::min(SCREEN_WIDTH - VisibleLeft(), left + width + DIALOG_PANEL_MARGIN),
-                                                titleY + height + DIALOG_PANEL_MARGIN);
-    }
-
-    int firstButtonTop = -1;
-    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS && firstButtonTop < 0; ++i)
-        if (m_btnLabel[i])
-            firstButtonTop = m_btnY[i] - BUTTON_ABOVE_LABEL;
-
-    // The message's rows, measured as Draw lays them out. One too long to end
-    // above the buttons starts higher, but not over the title's panel; one
-    // that still reaches them moves them down below it.
-    int shift = 0;
-    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
-    if (font && !m_text.empty()) {
-        font->SetScale(1.0f);
-        const int wrap = MessageWrapWidth();
-        int widest = 0;
-        int tall = 0;
-        for (const std::wstring& paragraph : Paragraphs(m_text.c_str(), font->GetNewLineChar())) {
-            widest = std::max(widest, font->GetPageWidth(paragraph.c_str(), wrap));
-            const int rows = font->GetLinesCountInWidth(paragraph.c_str(), wrap, height, -1);
-            tall += height + rows * font->GetLineGap();
-        }
-        int top = MESSAGE_Y;
-        if (firstButtonTop >= 0) {
-            const int highest = m_titlePanelRect.getHeight() > 0
-                                    ? m_titlePanelRect.LowerRightCorner.Y + DIALOG_PANEL_MARGIN
-                                    : DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM + MESSAGE_BUTTON_GAP;
-            top = std::max(std::min(MESSAGE_Y, firstButtonTop - MESSAGE_BUTTON_GAP - tall), std::min(highest, MESSAGE_Y));
-            shift = std::max(0, top + tall + MESSAGE_BUTTON_GAP - firstButtonTop);
-        }
-        if (widest > 0)
-            m_messageRect = vuz::core::rect<int>(SCREEN_WIDTH / 2 - widest / 2, top,
-                                                 SCREEN_WIDTH / 2 - widest / 2 + widest, top + tall);
-    }
-
+    LayOutTitlePanel(titleX, titleY, titleAlign);
+    const int shift = LayOutMessage();
     // One panel under the message and the buttons.
     bool any = m_messageRect.getWidth() > 0;
     vuz::core::rect<int> carried = m_messageRect;
@@ -541,12 +509,58 @@ int tqDialogBox::LayOutPanels(int titleX, int titleY, int titleAlign)
         carried = any ? Spanning(carried, button) : button;
         any = true;
     }
-    if (any)
-        m_panelRect = vuz::core::rect<int>(std::max(VisibleLeft(), carried.UpperLeftCorner.X - DIALOG_PANEL_MARGIN),
-                                           std::max(0, carried.UpperLeftCorner.Y - DIALOG_PANEL_MARGIN),
-                                           std::min(SCREEN_WIDTH - VisibleLeft(),
-                                                    carried.LowerRightCorner.X + DIALOG_PANEL_MARGIN),
-                                           std::min(SCREEN_HEIGHT, carried.LowerRightCorner.Y + DIALOG_PANEL_MARGIN));
+    m_panelRect = any ? OnScreen(Grown(carried, DIALOG_PANEL_MARGIN)) : vuz::core::rect<int>(0, 0, 0, 0);
+    return shift;
+}
+
+void tqDialogBox::LayOutTitlePanel(int titleX, int titleY, int titleAlign)
+{
+    m_titlePanelRect = vuz::core::rect<int>(0, 0, 0, 0);
+    int width = 0;
+    int height = 0;
+    Font* label = LabelFont();
+    if (!label || m_title.empty() || !label->GetLinesWidthHeight(m_title.c_str(), width, height) || width <= 0)
+        return;
+    const int left = titleAlign == Font::ALIGN_LEFT ? titleX : titleX - width / 2;
+    m_titlePanelRect =
+        OnScreen(Grown(vuz::core::rect<int>(left, titleY, left + width, titleY + height), DIALOG_PANEL_MARGIN));
+}
+
+// The message's rows, measured as Draw lays them out. One too long to end
+// above the buttons starts higher, but not over the title's panel; one that
+// still reaches them moves them down below it.
+int tqDialogBox::LayOutMessage()
+{
+    m_messageRect = vuz::core::rect<int>(0, 0, 0, 0);
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
+    if (!font || m_text.empty())
+        return 0;
+    font->SetScale(1.0f);
+    const int wrap = MessageWrapWidth();
+    int widest = 0;
+    int tall = 0;
+    for (const std::wstring& paragraph : Paragraphs(m_text.c_str(), font->GetNewLineChar())) {
+        widest = std::max(widest, font->GetPageWidth(paragraph.c_str(), wrap));
+        int height = 0;
+        const int rows = font->GetLinesCountInWidth(paragraph.c_str(), wrap, height, -1);
+        tall += height + rows * font->GetLineGap();
+    }
+    int firstButtonTop = -1;
+    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS && firstButtonTop < 0; ++i)
+        if (m_btnLabel[i])
+            firstButtonTop = m_btnY[i] - BUTTON_ABOVE_LABEL;
+    int top = MESSAGE_Y;
+    int shift = 0;
+    if (firstButtonTop >= 0) {
+        const int highest = m_titlePanelRect.getHeight() > 0
+                                ? m_titlePanelRect.LowerRightCorner.Y + DIALOG_PANEL_MARGIN
+                                : DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM + MESSAGE_BUTTON_GAP;
+        top = std::max(std::min(MESSAGE_Y, firstButtonTop - MESSAGE_BUTTON_GAP - tall), std::min(highest, MESSAGE_Y));
+        shift = std::max(0, top + tall + MESSAGE_BUTTON_GAP - firstButtonTop);
+    }
+    if (widest > 0)
+        m_messageRect = vuz::core::rect<int>(SCREEN_WIDTH / 2 - widest / 2, top, SCREEN_WIDTH / 2 - widest / 2 + widest,
+                                             top + tall);
     return shift;
 }
 

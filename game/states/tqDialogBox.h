@@ -167,6 +167,9 @@ private:
     // long to end above the buttons higher, and moving them down below one
     // that still reaches them; returns how far they move.
     int LayOutPanels(int titleX, int titleY, int titleAlign);
+    void LayOutTitlePanel(int titleX, int titleY, int titleAlign);
+    // Where the message goes; returns how far the buttons move.
+    int LayOutMessage();
     static void DrawPanel(const vuz::core::rect<int>& r);
     // The menu sprite the game has loaded now, in place of one released
     // since.

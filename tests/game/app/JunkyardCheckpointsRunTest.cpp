@@ -75,7 +75,8 @@ TEST(ScriptedRun, AHeroFallingAtTheJunkyardsWheelsStartsAgainAtTheCheckpointHePa
         s.press(1500, fall.letGoAt, pad::RIGHT);
         s.at(6500, "screenshot " + picture);
         s.at(6700, "quit");
-        const GameRun run = runJunkyardStretch(dir, std::string("checkpoint_") + fall.name + ".run", s.text(), {picture});
+        const GameRun run =
+            runJunkyardStretch(dir, std::string("checkpoint_") + fall.name + ".run", s.text(), {picture});
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::vector<HeroFrame> frames = heroTrace(run.errors);
         ASSERT_GE(frames.size(), 50u) << run.errors.substr(0, 2000);
