@@ -149,6 +149,15 @@ int GSLevel::GetHurtBoxDamagePercent() const
     return Game::m_curLevelSettings->hurtBoxDamagePercent;
 }
 
+int GSLevel::PadModeOfLevelType(int levelType)
+{
+    if (levelType == LEVEL_TYPE_SPACE_RACE || levelType == LEVEL_TYPE_ENDING)
+        return BUTTON_MODE_FLYING;
+    if (levelType == LEVEL_TYPE_BUNGEE)
+        return BUTTON_MODE_LEVEL_TYPE_3;
+    return BUTTON_MODE_DEFAULT;
+}
+
 void GSLevel::Enter()
 {
     m_bExited = false;
@@ -162,16 +171,17 @@ void GSLevel::Enter()
 
     // One display per player of the game; the space race, the bungee levels
     // and the ending share one.
-    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == LEVEL_TYPE_ENDING) {
+    if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE || Game::m_curLevelType == LEVEL_TYPE_ENDING
+        || Game::m_curLevelType == LEVEL_TYPE_BUNGEE) {
         m_huds.push_back(new UInterface(0));
-        m_pad->SetButtonMode(BUTTON_MODE_FLYING);
-    } else if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE) {
-        m_huds.push_back(new UInterface(0));
-        m_pad->SetButtonMode(BUTTON_MODE_LEVEL_TYPE_3);
     } else {
         for (int i = 0; i < Game::m_playerCount; ++i)
             m_huds.push_back(new UInterface(i));
     }
+    // Every other level keeps the new pad's mode.
+    const int padMode = PadModeOfLevelType(Game::m_curLevelType);
+    if (padMode != BUTTON_MODE_DEFAULT)
+        m_pad->SetButtonMode(static_cast<BUTTON_MODE>(padMode));
 
     UInterface::RefreshLua();
     const unsigned faultMark = LoadFault::Mark();

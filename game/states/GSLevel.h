@@ -173,6 +173,8 @@ public:
 
     // The tutorial picture of a level, by its name and type; empty for none.
     static const char* GetTutorialPicture(const char* levelName, int levelType);
+    // The pad's button mode (BUTTON_MODE) a level of that type starts in.
+    static int PadModeOfLevelType(int levelType);
 
     // The actor file: null means the level's. False when a record is bad or
     // its actor cannot be loaded; a packed file that cannot be read stops

@@ -4,6 +4,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/AnimObject2D.h"
+#include "common/draw2d/Graphics.h"
 #include "common/input/Keyboard.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
@@ -17,6 +18,7 @@
 #include "states/GameSounds.h"
 #include "states/MenuText.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,29 @@ const int BUTTON_PICTURE_ABOVE_LABEL = 30;
 const vuz::u32 MESSAGE_COLOR = 0xFFFFFFFF;
 const vuz::u32 BUTTON_COLOR = 0xFFFFFF00;
 
+// The panels under the words: opaque, so that no picture or text behind
+// shows through them, with a light rim, this far around what they carry.
+const int DIALOG_PANEL_MARGIN = 24;
+const int DIALOG_PANEL_RIM = 4;
+const vuz::u32 DIALOG_PANEL_COLOR = 0xFF161616;
+const vuz::u32 DIALOG_PANEL_RIM_COLOR = 0xFFB0B8C4;
+// What is kept between a message's last row and the buttons.
+const int MESSAGE_BUTTON_GAP = 20;
+
+// The message wraps narrower than the screen shows, by the panel's margin and
+// rim on either side, so that its panel reaches round it on the screen.
+int MessageWrapWidth()
+{
+    return SCREEN_WIDTH - MESSAGE_MARGIN - 2 * (DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM);
+}
+
+// The design columns the screen shows, the landscape screen scaled to the
+// design height and centred.
+int VisibleLeft()
+{
+    return (SCREEN_WIDTH - CAMERA_WIDTH) / 2;
+}
+
 // Frames of the confirmation after a release on the selected button; the
 // answer comes when the counter passes the last.
 const int TOUCH_CONFIRM_START = 2;
@@ -97,6 +122,28 @@ std::vector<std::wstring> Paragraphs(const wchar_t* text, wchar_t newLine)
     return paragraphs;
 }
 
+vuz::core::rect<int> Grown(const vuz::core::rect<int>& r, int by)
+{
+    return vuz::core::rect<int>(r.UpperLeftCorner.X - by, r.UpperLeftCorner.Y - by, r.LowerRightCorner.X + by,
+                                r.LowerRightCorner.Y + by);
+}
+
+// Cut to what the screen shows.
+vuz::core::rect<int> OnScreen(const vuz::core::rect<int>& r)
+{
+    return vuz::core::rect<int>(std::max(VisibleLeft(), r.UpperLeftCorner.X), std::max(0, r.UpperLeftCorner.Y),
+                                std::min(SCREEN_WIDTH - VisibleLeft(), r.LowerRightCorner.X),
+                                std::min(SCREEN_HEIGHT, r.LowerRightCorner.Y));
+}
+
+vuz::core::rect<int> Spanning(const vuz::core::rect<int>& a, const vuz::core::rect<int>& b)
+{
+    return vuz::core::rect<int>(std::min(a.UpperLeftCorner.X, b.UpperLeftCorner.X),
+                                std::min(a.UpperLeftCorner.Y, b.UpperLeftCorner.Y),
+                                std::max(a.LowerRightCorner.X, b.LowerRightCorner.X),
+                                std::max(a.LowerRightCorner.Y, b.LowerRightCorner.Y));
+}
+
 // Wrapped rows of every paragraph at that width.
 int ParagraphRows(const Font* font, const wchar_t* text, int width)
 {
@@ -115,7 +162,8 @@ Font* tqDialogBox::LoadedFont(int type)
 }
 
 tqDialogBox::tqDialogBox()
-    : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
+    : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_messageRect(0, 0, 0, 0),
+      m_panelRect(0, 0, 0, 0), m_titlePanelRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
       m_textScale(1.0f), m_unusedScales{0.6f, 0.8f}, m_btnLabel{L"", L"", L""},
       m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0), m_align(1),
       m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
@@ -405,7 +453,7 @@ bool tqDialogBox::ShowsSelected(int i) const
 }
 
 // Keyboard selection changes no picture: only touch shows the selected button.
-void tqDialogBox::DrawButtons()
+void tqDialogBox::DrawButtons(int shift)
 {
     Font* font = LabelFont();
     if (!font)
@@ -414,7 +462,7 @@ void tqDialogBox::DrawButtons()
     for (int i = 0; i < m_btnNum && i < MAX_BUTTONS; ++i) {
         if (!m_btnLabel[i])
             continue;
-        const int y = m_btnY[i];
+        const int y = m_btnY[i] + shift;
         font->SetFontColor(BUTTON_COLOR);
         vuz::core::rect<float>& r = m_btnRect[i];
         r = vuz::core::rect<float>(static_cast<float>(m_btnX - BUTTON_HALF_WIDTH),
@@ -446,6 +494,87 @@ void tqDialogBox::TakeCurrentMenuSprite()
     m_pMenuSprite->Load(MENU_SPRITE_FILE, true);
 }
 
+int tqDialogBox::LayOutPanels(int titleX, int titleY, int titleAlign)
+{
+    LayOutTitlePanel(titleX, titleY, titleAlign);
+    const int shift = LayOutMessage();
+    // One panel under the message and the buttons.
+    bool any = m_messageRect.getWidth() > 0;
+    vuz::core::rect<int> carried = m_messageRect;
+    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS; ++i) {
+        if (!m_btnLabel[i])
+            continue;
+        const vuz::core::rect<int> button(m_btnX - BUTTON_HALF_WIDTH, m_btnY[i] + shift - BUTTON_ABOVE_LABEL,
+                                          m_btnX + BUTTON_HALF_WIDTH, m_btnY[i] + shift + BUTTON_BELOW_LABEL);
+        carried = any ? Spanning(carried, button) : button;
+        any = true;
+    }
+    m_panelRect = any ? OnScreen(Grown(carried, DIALOG_PANEL_MARGIN)) : vuz::core::rect<int>(0, 0, 0, 0);
+    return shift;
+}
+
+void tqDialogBox::LayOutTitlePanel(int titleX, int titleY, int titleAlign)
+{
+    m_titlePanelRect = vuz::core::rect<int>(0, 0, 0, 0);
+    int width = 0;
+    int height = 0;
+    Font* label = LabelFont();
+    if (!label || m_title.empty() || !label->GetLinesWidthHeight(m_title.c_str(), width, height) || width <= 0)
+        return;
+    const int left = titleAlign == Font::ALIGN_LEFT ? titleX : titleX - width / 2;
+    m_titlePanelRect =
+        OnScreen(Grown(vuz::core::rect<int>(left, titleY, left + width, titleY + height), DIALOG_PANEL_MARGIN));
+}
+
+// The message's rows, measured as Draw lays them out. One too long to end
+// above the buttons starts higher, but not over the title's panel; one that
+// still reaches them moves them down below it.
+int tqDialogBox::LayOutMessage()
+{
+    m_messageRect = vuz::core::rect<int>(0, 0, 0, 0);
+    Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
+    if (!font || m_text.empty())
+        return 0;
+    font->SetScale(1.0f);
+    const int wrap = MessageWrapWidth();
+    int widest = 0;
+    int tall = 0;
+    for (const std::wstring& paragraph : Paragraphs(m_text.c_str(), font->GetNewLineChar())) {
+        widest = std::max(widest, font->GetPageWidth(paragraph.c_str(), wrap));
+        int height = 0;
+        const int rows = font->GetLinesCountInWidth(paragraph.c_str(), wrap, height, -1);
+        tall += height + rows * font->GetLineGap();
+    }
+    int firstButtonTop = -1;
+    for (int i = 0; i < m_btnNum && i < MAX_BUTTONS && firstButtonTop < 0; ++i)
+        if (m_btnLabel[i])
+            firstButtonTop = m_btnY[i] - BUTTON_ABOVE_LABEL;
+    int top = MESSAGE_Y;
+    int shift = 0;
+    if (firstButtonTop >= 0) {
+        const int highest = m_titlePanelRect.getHeight() > 0
+                                ? m_titlePanelRect.LowerRightCorner.Y + DIALOG_PANEL_MARGIN
+                                : DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM + MESSAGE_BUTTON_GAP;
+        top = std::max(std::min(MESSAGE_Y, firstButtonTop - MESSAGE_BUTTON_GAP - tall), std::min(highest, MESSAGE_Y));
+        shift = std::max(0, top + tall + MESSAGE_BUTTON_GAP - firstButtonTop);
+    }
+    if (widest > 0)
+        m_messageRect = vuz::core::rect<int>(SCREEN_WIDTH / 2 - widest / 2, top, SCREEN_WIDTH / 2 - widest / 2 + widest,
+                                             top + tall);
+    return shift;
+}
+
+void tqDialogBox::DrawPanel(const vuz::core::rect<int>& r)
+{
+    Graphics* graphics = Root::GetSingleton()->m_graphics;
+    if (!graphics || r.getWidth() <= 0 || r.getHeight() <= 0)
+        return;
+    graphics->Fill2DRect(r, vuz::video::SColor(DIALOG_PANEL_RIM_COLOR), 0.0f, false);
+    const vuz::core::rect<int> inside(r.UpperLeftCorner.X + DIALOG_PANEL_RIM, r.UpperLeftCorner.Y + DIALOG_PANEL_RIM,
+                                      r.LowerRightCorner.X - DIALOG_PANEL_RIM, r.LowerRightCorner.Y - DIALOG_PANEL_RIM);
+    graphics->Fill2DRect(inside, vuz::video::SColor(DIALOG_PANEL_COLOR), 0.0f, false);
+}
+
 void tqDialogBox::Draw()
 {
     if (!m_show)
@@ -467,18 +596,22 @@ void tqDialogBox::Draw()
         titleX = SCREEN_WIDTH / 2;
         titleY = TITLE_Y_IN_MENUS;
     }
+    const int shift = LayOutPanels(titleX, titleY, titleAlign);
+    DrawPanel(m_titlePanelRect);
+    DrawPanel(m_panelRect);
+
     if (Font* font = LabelFont()) {
         font->SetFontColor(TITLE_COLOR);
         font->DrawText(m_title.c_str(), titleX, titleY, titleAlign, -1, nullptr, COLOR_INDEX_COUNT);
         font->SetFontColor(RESTING_COLOR);
     }
 
-    // Where the message goes does not depend on the panel.
+    // The message starts at its place, or higher when it is long (LayOutPanels).
     if (Font* font = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU)) {
         font->SetScale(1.0f);
         font->SetFontColor(MESSAGE_COLOR);
-        const int width = SCREEN_WIDTH - MESSAGE_MARGIN;
-        int y = MESSAGE_Y;
+        const int width = MessageWrapWidth();
+        int y = m_messageRect.getHeight() > 0 ? m_messageRect.UpperLeftCorner.Y : MESSAGE_Y;
         for (const std::wstring& paragraph : Paragraphs(m_text.c_str(), font->GetNewLineChar())) {
             int unused = 0;
             font->DrawPage(paragraph.c_str(), SCREEN_WIDTH / 2, y, Font::ALIGN_CENTER, width, 0, unused);
@@ -489,6 +622,6 @@ void tqDialogBox::Draw()
         }
     }
 
-    DrawButtons();
+    DrawButtons(shift);
     GFX_EndUIRender();
 }

@@ -18,7 +18,9 @@ enum E_DIALOGBOX : vuz::s32 {
 
 // The game's modal message box: a title, a wrapped message and up to three
 // buttons, chosen with the game keys or by touch, drawn in a UI pass of its
-// own over whatever was drawn before. Positions are design coordinates.
+// own over whatever was drawn before, on opaque panels of its own so that no
+// picture or text behind shows through its words. Positions are design
+// coordinates.
 //
 // Construct, Init, Show; each frame Update then Draw, acting on a non-zero
 // answer; an answer hides the dialog.
@@ -108,6 +110,12 @@ public:
     vuz::core::rect<int> m_boxRect;
     // Touch rectangles, written by Draw.
     vuz::core::rect<float> m_btnRect[MAX_BUTTONS];
+    // Written by Draw: where the message's rows were drawn, the panel under
+    // the message and the buttons, and the one under the title (empty when
+    // there is nothing to put on it).
+    vuz::core::rect<int> m_messageRect;
+    vuz::core::rect<int> m_panelRect;
+    vuz::core::rect<int> m_titlePanelRect;
     vuz::s32 m_btnX;
     vuz::s32 m_btnY[MAX_BUTTONS];
     float m_textScale;
@@ -155,8 +163,16 @@ private:
     int ButtonAt(float x, float y) const;
     // Whether button i shows its selected picture this frame.
     bool ShowsSelected(int i) const;
+    // Lays out the title's and the message's panels, starting a message too
+    // long to end above the buttons higher, and moving them down below one
+    // that still reaches them; returns how far they move.
+    int LayOutPanels(int titleX, int titleY, int titleAlign);
+    void LayOutTitlePanel(int titleX, int titleY, int titleAlign);
+    // Where the message goes; returns how far the buttons move.
+    int LayOutMessage();
+    static void DrawPanel(const vuz::core::rect<int>& r);
     // The menu sprite the game has loaded now, in place of one released
     // since.
     void TakeCurrentMenuSprite();
-    void DrawButtons();
+    void DrawButtons(int shift);
 };

@@ -1,23 +1,21 @@
 // The tutorial and help pictures (content/sprites/tutorial_*.sprite): their
 // texts, each measured by drawing it alone as the generator draws it, never
-// lie over one another nor in the row where a level blinks its prompt to tap;
+// lie over one another, in the row where a level blinks its prompt to tap,
+// across the picture's frame or under the help page's buttons;
 // the "how to play" picture shows the pad's controls where the game's pad
 // has them.
 
-#include "contentgen/SpriteRecipe.h"
-
 #include "ProjectSprites.h"
+#include "TutorialRecipes.h"
 
 #include "common/input/PadLayout.h"
 #include "states/BlinkingPrompts.h"
+#include "states/menu/HelpPageLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,79 +23,26 @@ using namespace contentgen;
 
 namespace {
 
-struct TextBox
-{
-    std::string text;
-    float left, top, right, bottom;
-
-    bool overlaps(const TextBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-    float centreX() const { return (left + right) / 2; }
-    float centreY() const { return (top + bottom) / 2; }
-};
-
-std::ostream& operator<<(std::ostream& out, const TextBox& b)
-{
-    return out << '"' << b.text << "\" " << b.left << ' ' << b.top << ' ' << b.right << ' ' << b.bottom;
-}
+using test::DrawnShape;
 
 struct Picture
 {
     std::string name;
-    std::vector<TextBox> texts;
+    std::vector<DrawnShape> texts;
 };
-
-// Every text of the recipe's modules, by the pixels it paints alone, in the
-// units of its module (a tutorial picture's one module is the screen).
-std::vector<TextBox> textBoxes(const SpriteRecipe& recipe)
-{
-    std::vector<TextBox> boxes;
-    for (std::size_t m = 0; m < recipe.ModuleArt.size(); ++m) {
-        const PixelRect& area = recipe.ModulePixels[m];
-        const int density = recipe.Densities[recipe.Data.Modules[m].Image];
-        for (const PlacedShape& shape : recipe.ModuleArt[m]) {
-            if (shape.Form.Kind != ShapeKind::Text)
-                continue;
-            RgbaImage alone;
-            alone.Width = static_cast<std::uint32_t>(area.Width);
-            alone.Height = static_cast<std::uint32_t>(area.Height);
-            alone.Pixels.assign(std::size_t(alone.Width) * alone.Height * 4, 0);
-            drawShapes(alone, {0, 0, area.Width, area.Height}, density, {shape});
-            TextBox box{shape.Form.Text, 1e9f, 1e9f, -1e9f, -1e9f};
-            for (std::uint32_t y = 0; y < alone.Height; ++y)
-                for (std::uint32_t x = 0; x < alone.Width; ++x)
-                    if (alone.Pixels[(std::size_t(y) * alone.Width + x) * 4 + 3] > 0) {
-                        box.left = std::min(box.left, float(x) / density);
-                        box.top = std::min(box.top, float(y) / density);
-                        box.right = std::max(box.right, float(x + 1) / density);
-                        box.bottom = std::max(box.bottom, float(y + 1) / density);
-                    }
-            EXPECT_LT(box.left, box.right) << "\"" << box.text << "\" paints nothing";
-            boxes.push_back(box);
-        }
-    }
-    return boxes;
-}
 
 const std::vector<Picture>& pictures()
 {
-    static const std::vector<Picture> read = [] {
+    static const std::vector<Picture> measured = [] {
         std::vector<Picture> found;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(CONTENT_DIR) + "/sprites")) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("tutorial_", 0) != 0 || entry.path().extension() != ".sprite")
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            SpriteRecipe recipe;
-            std::string error;
-            EXPECT_TRUE(parseSpriteRecipe(text.str(), name, recipe, error)) << error;
-            found.push_back({name, textBoxes(recipe)});
+        for (const test::TutorialPicture& picture : test::tutorialPictures()) {
+            found.push_back({picture.recipe, picture.textBoxes()});
+            for (const DrawnShape& text : found.back().texts)
+                EXPECT_TRUE(text.paints()) << picture.recipe << ": \"" << text.text << "\" paints nothing";
         }
-        std::sort(found.begin(), found.end(), [](const Picture& a, const Picture& b) { return a.name < b.name; });
         return found;
     }();
-    return read;
+    return measured;
 }
 
 TEST(TutorialPictures, NoTextLiesOverAnotherOrInTheRowOfTheTapPrompt)
@@ -107,11 +52,30 @@ TEST(TutorialPictures, NoTextLiesOverAnotherOrInTheRowOfTheTapPrompt)
         SCOPED_TRACE(picture.name);
         EXPECT_FALSE(picture.texts.empty());
         for (std::size_t i = 0; i < picture.texts.size(); ++i) {
-            const TextBox& a = picture.texts[i];
+            const DrawnShape& a = picture.texts[i];
             EXPECT_TRUE(a.bottom <= TUTORIAL_PROMPT_ROW_TOP || a.top >= TUTORIAL_PROMPT_ROW_BOTTOM)
                 << a << " lies in the prompt's row";
             for (std::size_t j = i + 1; j < picture.texts.size(); ++j)
                 EXPECT_FALSE(a.overlaps(picture.texts[j])) << a << " over " << picture.texts[j];
+        }
+    }
+}
+
+// Each picture frames the 480 x 320 screen 12 pixels inside its edges; a text
+// that crosses the frame runs off what a player can read. The help page
+// paints its back button and arrows in its bottom row, left of the next
+// arrow's right edge.
+TEST(TutorialPictures, EveryTextStaysInsideTheFrameAndOutOfTheHelpPagesButtons)
+{
+    const float FRAME_LEFT = 12, FRAME_TOP = 12, FRAME_RIGHT = 468, FRAME_BOTTOM = 308;
+    for (const Picture& picture : pictures()) {
+        SCOPED_TRACE(picture.name);
+        for (const DrawnShape& text : picture.texts) {
+            EXPECT_TRUE(text.left >= FRAME_LEFT && text.top >= FRAME_TOP && text.right <= FRAME_RIGHT
+                        && text.bottom <= FRAME_BOTTOM)
+                << text << " crosses the frame";
+            EXPECT_FALSE(text.left <= HelpPageLayout::NEXT_RIGHT && text.bottom > HelpPageLayout::ROW_TOP)
+                << text << " lies under the help page's buttons";
         }
     }
 }
@@ -141,7 +105,7 @@ TEST(TutorialPictures, HowToPlayLabelsEachControlOfThePadNearestWhereThePadHasIt
     for (const Control& control : controls) {
         SCOPED_TRACE(control.label);
         const auto label = std::find_if(howToPlay->texts.begin(), howToPlay->texts.end(),
-                                        [&control](const TextBox& b) { return b.text == control.label; });
+                                        [&control](const DrawnShape& b) { return b.text == control.label; });
         ASSERT_NE(label, howToPlay->texts.end()) << "no label";
         const auto distance = [&label](const PadLayout::Place& p) {
             return std::hypot(label->centreX() - p.x, label->centreY() - p.y);

@@ -123,6 +123,8 @@ public:
     int GetLinesCountInWidth(const wchar_t* str, int maxWidth, int& totalHeight, int count) const;
     // Wrapped lines of the text at that width; counting stops past 4200 pixels.
     int GetPageRow(const wchar_t* str, int maxWidth) const;
+    // The widest of those lines, as DrawPage draws them; 0 for no text.
+    int GetPageWidth(const wchar_t* str, int maxWidth) const;
 
     // Lines end only at the newline character; each row is as tall as its
     // tallest glyph, at least MIN_CHAR_HEIGHT. colorIndices pick a colour of

@@ -278,6 +278,24 @@ int Font::GetPageRow(const wchar_t* str, int maxWidth) const
     return lines;
 }
 
+int Font::GetPageWidth(const wchar_t* str, int maxWidth) const
+{
+    if (!m_pSprite || !str)
+        return 0;
+    int widest = 0;
+    int remaining = TextLength(str, -1);
+    while (remaining > 0) {
+        int consumed, rowHeight, width;
+        GetOneLineInWidth(str, remaining, maxWidth, consumed, rowHeight, width);
+        widest = std::max(widest, width);
+        if (consumed <= 0)
+            break;
+        str += consumed;
+        remaining -= consumed;
+    }
+    return widest;
+}
+
 void Font::DrawPageByLine(const wchar_t* str, int x, int y, FontAlign align, int maxWidth, int lineSpacing,
                           int skipLines, int maxLines)
 {

@@ -11,6 +11,7 @@
 #include "states/GSIGMMenu.h"
 #include "states/GSMainMenu.h"
 #include "states/MenuSprites.h"
+#include "states/menu/HelpPageLayout.h"
 #include "video/IVideoDriver.h"
 
 const char* MSHelpMenu::m_szClassName = "MSHelpMenu";
@@ -23,17 +24,7 @@ namespace {
 
 const char* const TURN_SOUND = "SFX/BROWSE";
 
-// Touch zones on the logic screen, edges included: the row of buttons, and
-// across it the back button and the two arrows.
-const int ROW_TOP = 250;
-const int ROW_BOTTOM = 319;
-const int HELD_ROW_BOTTOM = 320;
-const int BACK_LEFT = 12;
-const int BACK_RIGHT = 62;
-const int PREVIOUS_LEFT = 92;
-const int PREVIOUS_RIGHT = 142;
-const int NEXT_LEFT = 172;
-const int NEXT_RIGHT = 222;
+using namespace HelpPageLayout;
 
 // Where the arrows are painted, design units.
 const float PREVIOUS_X = 300.0f;

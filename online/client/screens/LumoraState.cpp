@@ -58,11 +58,13 @@ const int GO_LABEL = 3;
 const int BACK_X = 12;
 const int GO_X = 406;
 const int BUTTONS_Y = 251;
-// Right and top, inside the button's white border so that the border does
-// not cross the label's top.
-const int BACK_TITLE_ANCHOR = 24;
-const int BACK_TITLE_INSET = 4;
-const int GO_TITLE_ANCHOR = 33;
+// Back's label stands right of the button, level with its middle: the
+// button's arrow fills it, and a label inside would lie over the arrow. It
+// may run this wide before it wraps.
+const int BACK_TITLE_ANCHOR = ANCHOR_LEFT_MIDDLE;
+const int BACK_TITLE_GAP = 4;
+const int BACK_TITLE_WIDTH = 90;
+const int GO_TITLE_ANCHOR = ANCHOR_BOTTOM_CENTRE;
 
 // The waiting ring: a backdrop and a trail of three of the ring's 12 frames.
 const int LOADING_BACK_FRAME = 195;
@@ -89,13 +91,14 @@ const int UNKNOWN_ERROR_STRING = 136;
 
 // The pictures, painted at the button's corner, and the label of the back
 // or go button.
-void dressButton(LumoraMenuItem* item, int frame, int pressedFrame, int titleX, int titleY, int anchor)
+void dressButton(LumoraMenuItem* item, int frame, int pressedFrame, int titleX, int titleY, int anchor,
+                 int titleWidth = 0)
 {
     const lumora::_TouchRect rect = item->GetRect();
     item->SetPic(MENU_SPRITE, frame, rect.x, rect.y);
     item->SetSelPic(MENU_SPRITE, pressedFrame, rect.x, rect.y);
     item->SetFont(BUTTON_FONT, -1);
-    item->SetTitlePos(titleX, titleY, anchor, 0);
+    item->SetTitlePos(titleX, titleY, anchor, titleWidth);
 }
 
 bool cachePath(const char* name, char* path, int room)
@@ -110,14 +113,15 @@ LumoraState::LumoraState(LumoraStateHandler* handler, bool cancelRequests)
 {
     CLumoraASprite* sprite = handler ? handler->GetASprite(MENU_SPRITE) : nullptr;
     const int backWidth = sprite ? sprite->GetFrameWidth(BACK_FRAME) : 0;
+    const int backHeight = sprite ? sprite->GetFrameHeight(BACK_FRAME) : 0;
     const int goWidth = sprite ? sprite->GetFrameWidth(GO_FRAME) : 0;
-    m_backRect = lumora::_TouchRect::Of(BACK_X, BUTTONS_Y, backWidth, sprite ? sprite->GetFrameHeight(BACK_FRAME) : 0);
+    m_backRect = lumora::_TouchRect::Of(BACK_X, BUTTONS_Y, backWidth, backHeight);
     m_goRect = lumora::_TouchRect::Of(GO_X, BUTTONS_Y, goWidth, sprite ? sprite->GetFrameHeight(GO_FRAME) : 0);
 
     m_menu = new LumoraMenu(0, 0);
     m_menu->AddMenuItem(this, ID_BACK, lumora::GetString(BACK_LABEL, language()), m_backRect);
-    dressButton(m_menu->GetItem(0), BACK_FRAME, BACK_PRESSED_FRAME, backWidth - BACK_TITLE_INSET, BACK_TITLE_INSET,
-                BACK_TITLE_ANCHOR);
+    dressButton(m_menu->GetItem(0), BACK_FRAME, BACK_PRESSED_FRAME, backWidth + BACK_TITLE_GAP, backHeight / 2,
+                BACK_TITLE_ANCHOR, BACK_TITLE_WIDTH);
     m_menu->AddMenuItem(this, ID_GO, lumora::GetString(GO_LABEL, language()), m_goRect);
     dressButton(m_menu->GetItem(1), GO_FRAME, GO_PRESSED_FRAME, goWidth / 2, -3, GO_TITLE_ANCHOR);
 

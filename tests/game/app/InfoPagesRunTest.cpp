@@ -35,8 +35,10 @@ bool isWhitish(PicturePixel p) { return std::min({p.r, p.g, p.b}) > 200; }
 bool isLit(PicturePixel p) { return std::max({p.r, p.g, p.b}) > 180; }
 // The help arrows' orange ring.
 bool isOrange(PicturePixel p) { return p.r > 170 && p.g > 70 && p.g < 200 && p.b < 90; }
-// The bubbles of picture 3.
-bool isHelpBubble(PicturePixel p) { return p.b > 200 && p.g > 150 && p.r < p.b - 20; }
+// The how-to-play picture's stick: its dark grey-blue ring.
+bool isStickRing(PicturePixel p) { return p.r < 90 && p.g < 100 && p.b < 120 && p.b >= p.r && p.b > 30; }
+// The tilted phone's screen on picture 2, the races'.
+bool isPhoneScreen(PicturePixel p) { return p.b > p.r + 50 && p.b > p.g + 30 && p.b > 90; }
 // The trophy page's OK button.
 bool isOkButtonBlue(PicturePixel p) { return p.b > p.r + 25 && p.b > 50; }
 
@@ -53,32 +55,39 @@ void stageGame(TempDir& dir)
     std::filesystem::copy_file(GAME_EXECUTABLE, dir.path("game"));
 }
 
-// Help, picture 3 with both arrows; back, then the credits twice half a
+// Help, picture 2 with both arrows; back, then the credits twice half a
 // second apart while they scroll.
 TEST(ScriptedRun, TheInfoPageLeadsToTheHelpPicturesAndTheScrollingCredits)
 {
     TempDir dir;
     stageGame(dir);
-    const char* const pictures[] = {"info_help_03.png", "info_credits.png", "info_credits_later.png"};
+    const char* const pictures[] = {"info_help_1.png", "info_help_2.png", "info_credits.png",
+                                    "info_credits_later.png"};
     for (const char* picture : pictures)
         std::filesystem::remove(TempDir::outputDir() + "/" + picture);
-    const std::string script = quickTap(1500, INFO_BUTTON) + quickTap(2400, HELP_ROW) + quickTap(3400, NEXT_ARROW)
-                               + screenshot(4000, "info_help_03.png") + quickTap(4200, INFO_BACK_BUTTON)
+    const std::string script = quickTap(1500, INFO_BUTTON) + quickTap(2400, HELP_ROW)
+                               + screenshot(3200, "info_help_1.png") + quickTap(3400, NEXT_ARROW)
+                               + screenshot(4000, "info_help_2.png") + quickTap(4200, INFO_BACK_BUTTON)
                                + quickTap(5200, CREDITS_ROW) + screenshot(8400, "info_credits.png")
                                + screenshot(8900, "info_credits_later.png") + "at 9200 quit\n";
     dir.write("info.run", script);
     const GameRun run = runGame({"--state", "3", "--script", "info.run"}, dir.root(), "dummy", dir.path("game").c_str());
     ASSERT_EQ(run.status, 0) << run.errors;
 
-    Picture help = load("info_help_03.png");
+    Picture first = load("info_help_1.png");
+    Picture help = load("info_help_2.png");
     Picture credits = load("info_credits.png");
     Picture later = load("info_credits_later.png");
-    ASSERT_TRUE(help && credits && later);
+    ASSERT_TRUE(first && help && credits && later);
 
-    // Picture 3: its numbered badge at the top left and its bubbles; both
-    // arrows in their orange rings beside the back button.
+    // Picture 1: its badge, and the stick, drawn above the back button.
+    EXPECT_GT(countIn(first.get(), 20, 20, 60, 60, isWhitish), 300) << "the badge";
+    EXPECT_GT(countIn(first.get(), 60, 215, 46, 40, isStickRing), 300) << "the stick";
+
+    // Picture 2: its numbered badge at the top left and the tilted phone;
+    // both arrows in their orange rings beside the back button.
     EXPECT_GT(countIn(help.get(), 20, 20, 60, 60, isWhitish), 300) << "the badge";
-    EXPECT_GT(countIn(help.get(), 160, 100, 240, 70, isHelpBubble), 200) << "the bubbles";
+    EXPECT_GT(countIn(help.get(), 110, 120, 50, 45, isPhoneScreen), 1000) << "the phone";
     EXPECT_GT(countIn(help.get(), 92, 253, 50, 50, isOrange), 300) << "the previous arrow";
     EXPECT_GT(countIn(help.get(), 172, 253, 50, 50, isOrange), 300) << "the next arrow";
     EXPECT_LT(countIn(help.get(), 252, 253, 50, 50, isOrange), 20) << "nothing further right";

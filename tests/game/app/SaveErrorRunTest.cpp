@@ -4,9 +4,12 @@
 // and the game plays on through its states, and the game ends with status 0.
 // The notice's picture is left in the tests' output folder to be looked at.
 
+#include "AppTestData.h"
 #include "PictureChecks.h"
 #include "ProgressFile.h"
 #include "ScriptedRunSupport.h"
+
+#include "common/text/LangMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +49,17 @@ std::string shot(int at, const std::string& picture)
     return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + picture + "\n";
 }
 
-// The game's folder copied, with progress saved and a folder where the named
+// The game's folder copied, with progress saved and a folder where each named
 // save file's temporary file would go.
-std::string stageWithUnwritable(TempDir& dir, const char* saveFile)
+std::string stageWithUnwritable(TempDir& dir, std::initializer_list<const char*> saveFiles)
 {
     stageGameWithTuning(dir, {});
     SavedProgress finishedFirst;
     finishedFirst.firstBestTime = 65000;
     const std::string progress = progressFile(finishedFirst);
     dir.write("game.sav", progress);
-    std::filesystem::create_directory(dir.path(std::string(saveFile) + ".tmp"));
+    for (const char* saveFile : saveFiles)
+        std::filesystem::create_directory(dir.path(std::string(saveFile) + ".tmp"));
     return progress;
 }
 
@@ -66,7 +70,7 @@ std::string stageWithUnwritable(TempDir& dir, const char* saveFile)
 TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTheLevelAndBack)
 {
     TempDir dir;
-    const std::string progress = stageWithUnwritable(dir, "game.sav");
+    const std::string progress = stageWithUnwritable(dir, {"game.sav"});
     std::filesystem::remove(TempDir::outputDir() + "/" + NOTICE_PICTURE);
     const int chooseNormal = 7000;
     const std::string script = quickTap(1600, NEW_GAME_ROW) + quickTap(2600, YES_BUTTON)
@@ -98,7 +102,7 @@ TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTh
     // their pictures and their yellow labels.
     Picture notice = load(NOTICE_PICTURE);
     ASSERT_NE(notice, nullptr);
-    EXPECT_GT(countIn(notice.get(), 20, 60, 440, 40, isBright), 1000) << "the message";
+    EXPECT_GT(countIn(notice.get(), 20, 60, 440, 40, isBright), 600) << "the message";
     EXPECT_GT(countIn(notice.get(), 200, 160, 60, 20, isLabelYellow), 60) << "YES";
     EXPECT_GT(countIn(notice.get(), 200, 228, 60, 20, isLabelYellow), 60) << "NO";
     for (int top : {150, 215})
@@ -111,7 +115,7 @@ TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTh
 TEST(ScriptedRun, AnOptionsFileThatCannotBeWrittenIsNoticedOncePerSaveAndTheGamePlaysOn)
 {
     TempDir dir;
-    const std::string progress = stageWithUnwritable(dir, "option.sav");
+    const std::string progress = stageWithUnwritable(dir, {"option.sav"});
     const int chooseNormal = 14000;
     const std::string script = quickTap(1500, SETTINGS_ROW) + quickTap(2600, SOUND_ROW) + quickTap(3600, BACK_BUTTON)
                                + quickTap(4600, SECOND_BUTTON) + quickTap(4600 + ANSWER_MS + 400, SECOND_BUTTON)
@@ -127,6 +131,76 @@ TEST(ScriptedRun, AnOptionsFileThatCannotBeWrittenIsNoticedOncePerSaveAndTheGame
     ASSERT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.path("option.sav")));
     EXPECT_NE(TempDir::contents(dir.path("game.sav")), progress) << "the new game's progress, written";
+}
+
+// The notices' panel: its dark grey ground, lighter than the loading
+// screen's black and greyer than the settings page's night sky.
+bool isPanelGround(PicturePixel p)
+{
+    return std::min({p.r, p.g, p.b}) >= 14 && std::max({p.r, p.g, p.b}) <= 30;
+}
+
+// Both saves fail in German and in French. The settings' notice over the
+// settings page and its advice, then the progress's notice over the first
+// level's loading screen and its advice: each lies on a dark panel of its
+// own, which hides what lies behind. Pictures:
+// save_error_<notice|advice>_<settings|loading>_<de|fr>.png.
+TEST(ScriptedRun, TheSaveNoticesAndTheirAdviceLieOnTheirOwnPanelsInGermanAndFrench)
+{
+    const struct
+    {
+        int language;
+        const char* name;
+    } languages[] = {{LangMgr::LANG_DE, "de"}, {LangMgr::LANG_FR, "fr"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        TempDir dir;
+        stageWithUnwritable(dir, {"game.sav", "option.sav"});
+        dir.write("option.sav", optionFile({500, 500, 0, static_cast<std::int16_t>(language.language), 500, 1, 1}));
+        const std::string suffix = std::string("_") + language.name + ".png";
+        const std::vector<std::string> pictures = {"save_error_notice_settings" + suffix,
+                                                   "save_error_advice_settings" + suffix,
+                                                   "save_error_notice_loading" + suffix,
+                                                   "save_error_advice_loading" + suffix};
+        for (const std::string& picture : pictures)
+            std::filesystem::remove(TempDir::outputDir() + "/" + picture);
+        // The settings left from their sound page: the notice, yes, and the
+        // advice; OK and a press. Back to the main page: that notice answered
+        // no. A new game over the progress: that notice answered as in the
+        // English run; the difficulty chosen: the notice over the loading
+        // screen, yes, and the advice.
+        // Each touch answer comes ANSWER_MS after its lift: the next step
+        // waits a step's time.
+        const int STEP = ANSWER_MS + 400;
+        const std::string script =
+            quickTap(1500, SETTINGS_ROW) + quickTap(2600, SOUND_ROW) + quickTap(3600, BACK_BUTTON)
+            + shot(4400, pictures[0]) + quickTap(4600, FIRST_BUTTON) + shot(4600 + STEP, pictures[1])
+            + quickTap(6200, FIRST_BUTTON) + quickTap(6200 + STEP, SECOND_BUTTON) + quickTap(9000, BACK_BUTTON)
+            + quickTap(10000, SECOND_BUTTON) + quickTap(10000 + STEP, SECOND_BUTTON) + quickTap(12600, NEW_GAME_ROW)
+            + quickTap(13600, YES_BUTTON) + quickTap(13600 + STEP, FIRST_BUTTON)
+            + quickTap(13600 + 2 * STEP, FIRST_BUTTON) + quickTap(13600 + 3 * STEP, FIRST_BUTTON)
+            + quickTap(18800, NORMAL_ROW) + shot(19800, pictures[2]) + quickTap(20000, FIRST_BUTTON)
+            + shot(20000 + STEP, pictures[3]) + "at 21600 quit\n";
+        dir.write("unsaved.run", script);
+        const GameRun run =
+            runGame({"--state", "3", "--script", "unsaved.run"}, dir.root(), "dummy", dir.path("game").c_str());
+        ASSERT_EQ(run.signal, 0) << run.errors;
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << "the level loads under the last notice\n"
+                                                                    << run.errors.substr(0, 3000);
+
+        for (const std::string& name : pictures) {
+            SCOPED_TRACE(name);
+            Picture picture = load(name.c_str());
+            ASSERT_NE(picture, nullptr);
+            EXPECT_GT(countIn(picture.get(), 20, 60, 440, 40, isBright), 600) << "the message";
+            EXPECT_GT(countIn(picture.get(), 200, 160, 60, 20, isLabelYellow), 40) << "the first button's label";
+            // Between the words and the buttons the panel's ground, over
+            // half the block where the notice lies.
+            EXPECT_GT(countIn(picture.get(), 40, 40, 400, 230, isPanelGround), 400 * 230 / 2)
+                << "the notice does not lie on its panel";
+        }
+    }
 }
 
 } // namespace save_error_run

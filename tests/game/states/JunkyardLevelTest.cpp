@@ -1,13 +1,14 @@
 // The junkyard, the first level, as generated: past its start it holds the
 // dogs and the ravens, the balloon creatures, the belt, the wheels, the
 // refrigerator over the cow and the two bosses, each camera locker bound to
-// what holds the view, and a checkpoint before the bosses; it loads and
-// plays from its start.
+// what holds the view, and checkpoints close enough together that a life
+// lost anywhere costs less than 3000 px; it loads and plays from its start.
 
 #include "states/GSLevel.h"
 
 #include "ai/framework/triggers/CTrigger.h"
 #include "ai/framework/triggers/CTriggerCameraLock.h"
+#include "ai/framework/triggers/CTriggerCheckPoint.h"
 #include "ai/hero/CWorm.h"
 #include "states/Game.h"
 
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,27 @@ TEST_F(JunkyardLevel, HoldsTheJunkyardsEnemiesObjectsAndBossesInOrderAlongTheLev
     EXPECT_FALSE(IsResourceError());
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
     EXPECT_FALSE(Level->m_mainPlayers[0]->IsDead());
+}
+
+// A hero who loses a life starts again at the last checkpoint he touched,
+// or where the level starts before the first: from each of these to the
+// next, and from the last to the level's right end, is less than 3000 px,
+// the most a lost life may send him back.
+TEST_F(JunkyardLevel, ALifeLostAnywhereSendsTheHeroBackLessThan3000Pixels)
+{
+    const float MOST_SENT_BACK = 3000.0f;
+    ASSERT_TRUE(playPastTheTutorial(JUNKYARD));
+    ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
+    std::vector<float> restarts{Level->m_mainPlayers[0]->m_pos.X};
+    for (unsigned i = 0; i < Level->m_triggers.size(); ++i)
+        if (dynamic_cast<const CTriggerCheckPoint*>(Level->m_triggers[i]))
+            restarts.push_back(static_cast<float>(Level->m_triggers[i]->GetCenterX()));
+    std::sort(restarts.begin(), restarts.end());
+    ASSERT_GE(restarts.size(), 3u);
+    restarts.push_back(static_cast<float>(Game::m_curLevelRightFringe));
+    for (size_t i = 1; i < restarts.size(); ++i)
+        EXPECT_LT(restarts[i] - restarts[i - 1], MOST_SENT_BACK)
+            << "a life lost before x " << restarts[i] << " starts again at x " << restarts[i - 1];
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 // Each test names all that is missing, not only the first.
 
 #include "contentgen/LevelRoad.h"
-#include "contentgen/LuaScripts.h"
 #include "states/ActorFactory.h"
 #include "states/Camera.h"
 #include "states/scenery/CForegroundAnim.h"
@@ -15,6 +14,7 @@
 
 #include "GeneratedFiles.h"
 #include "LevelTable.h"
+#include "ProjectLevelRoad.h"
 #include "tools/LevelRecipes.h"
 
 #include <gtest/gtest.h>
@@ -58,26 +58,7 @@ const std::map<int, const char*> TRIGGER_KINDS = {
 
 const char* const LEVEL_TYPES[] = {"", "normal", "space race", "bungee", "falling", "ending"};
 
-// The road of the generated data, walked once per process.
-const LevelRoad& projectRoad()
-{
-    static const LevelRoad road = [] {
-        LevelRoad walked;
-        const auto script = test::projectData().find("level_config.lua");
-        EXPECT_NE(script, test::projectData().end());
-        if (script == test::projectData().end())
-            return walked;
-        ScriptRunner runner;
-        std::string error;
-        std::vector<TableLevel> table;
-        EXPECT_TRUE(runner.run("level_config.lua", std::string(script->second.begin(), script->second.end()), error)
-                    && readLevelTable(runner.state(), table, error))
-            << error;
-        EXPECT_TRUE(walkLevelRoad(table, test::projectData(), walked, error)) << error;
-        return walked;
-    }();
-    return road;
-}
+using test::projectRoad;
 
 // The levels on the road, by index.
 std::vector<int> roadLevels()

@@ -173,7 +173,7 @@ TEST_F(PadPainting, TheIdlePadPaintsTheGeneratedFramesOfItsStickAndButtons)
     Pad->SetButtonMode(BUTTON_MODE_INACTIVE);
     EXPECT_TRUE(drawPad().empty());
     Pad->SetButtonMode(BUTTON_MODE_BIG_RAT);
-    EXPECT_EQ(modulesOf(drawPad()), modulesOfFrames({L"pause", L"hop"}));
+    EXPECT_EQ(modulesOf(drawPad()), modulesOfFrames({L"pause", L"bite"}));
 }
 
 TEST_F(PadPainting, EachButtonIsPaintedWhereTouchingItPressesIt)

@@ -170,6 +170,18 @@ TEST_F(FontPainting, APageStopsWhenAnotherRowWouldNotFit)
     EXPECT_EQ(TheFont.GetLinesCountInWidth(L"ab cd ef gh", 50, totalHeight, 0), 4);
     EXPECT_EQ(totalHeight, 160);
     EXPECT_EQ(TheFont.GetPageRow(L"ab cd ef gh", 50), 4);
+
+    // The page's width is its widest row's, as drawn.
+    const auto widthOf = [this](const wchar_t* line) {
+        int width = 0, height = 0;
+        EXPECT_TRUE(TheFont.GetLinesWidthHeight(line, width, height));
+        return width;
+    };
+    EXPECT_EQ(TheFont.GetPageWidth(L"ab cd ef gh", 50), widthOf(L"ab"));
+    EXPECT_EQ(TheFont.GetPageWidth(L"a cdef g", 90), widthOf(L"cdef"));
+    EXPECT_EQ(TheFont.GetPageWidth(L"ab cd ef gh", 1000), widthOf(L"ab cd ef gh"));
+    EXPECT_EQ(TheFont.GetPageWidth(L"", 50), 0);
+    EXPECT_EQ(TheFont.GetPageWidth(nullptr, 50), 0);
 }
 
 TEST_F(FontPainting, PagesByLineSkipAndLimitTheirLines)

@@ -1,11 +1,17 @@
 // The help page: the tutorial pictures 01 and 03 to 08 turned with its
 // arrows, the arrows shown only where there is a page to turn to, and a
-// picture that cannot be read left out.
+// picture that cannot be read left out; the pictures numbered as its pages,
+// and nothing they draw hidden under its buttons.
 
 #include "InfoPagesFixture.h"
 
 #include "states/menu/MSHelpMenu.h"
 #include "video/ITexture.h"
+
+#include "TutorialRecipes.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +112,64 @@ TEST_F(HelpPage, TheBackButtonLeavesAndTheDriverForgetsThePicture)
     frames(2);
     EXPECT_EQ(pageName(), "MSInfoMenu");
     EXPECT_EQ(Driver->findTexture("data/2d/tutorial_03.png"), nullptr);
+}
+
+// Each picture numbers itself as the page it is, from 1 without a gap, in
+// its badge: its one text of digits alone.
+TEST_F(HelpPage, ThePicturesAreNumberedFromOneWithoutAGap)
+{
+    for (int page = 0; page < MSHelpMenu::PAGE_COUNT; ++page) {
+        SCOPED_TRACE(MSHelpMenu::k_TUTORAL_NAME[page]);
+        const test::TutorialPicture* picture = test::tutorialPictureOf(MSHelpMenu::k_TUTORAL_NAME[page]);
+        ASSERT_NE(picture, nullptr);
+        std::vector<std::string> numbers;
+        for (const std::string& text : picture->texts())
+            if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+                numbers.push_back(text);
+        EXPECT_EQ(numbers, std::vector<std::string>{std::to_string(page + 1)});
+    }
+}
+
+// The back button and the arrows the page paints over each picture, where
+// they are painted, lie over nothing the picture draws but its ground and
+// frame: no control, figure or word of it is hidden under them.
+TEST_F(HelpPage, TheBackButtonAndTheArrowsLieClearOfWhatEachPictureDraws)
+{
+    addHelpPictures();
+    openFromInfoPage(HELP_ROW);
+    const float screenArea = 480.0f * 320.0f;
+    for (int page = 0; page < MSHelpMenu::PAGE_COUNT; ++page) {
+        SCOPED_TRACE(MSHelpMenu::k_TUTORAL_NAME[page]);
+        if (page > 0)
+            tap(ON_NEXT);
+        ASSERT_EQ(help()->m_nPage, page);
+        // The menu sprite's quads drawn, in the picture's pixels.
+        std::vector<test::PaintedQuad> buttons = withTexture(drawFrame(), MENU_SHEET);
+        ASSERT_EQ(buttons.size(), page == 0 || page == MSHelpMenu::PAGE_COUNT - 1 ? 2u : 3u);
+        const test::TutorialPicture* picture = test::tutorialPictureOf(MSHelpMenu::k_TUTORAL_NAME[page]);
+        ASSERT_NE(picture, nullptr);
+        picture->forEachShapeDrawn([&](const contentgen::PlacedShape& shape, const contentgen::RgbaImage& alone,
+                                       int density) {
+            int hidden = 0;
+            float painted = 0;
+            for (std::uint32_t y = 0; y < alone.Height; ++y)
+                for (std::uint32_t x = 0; x < alone.Width; ++x) {
+                    if (alone.Pixels[(std::size_t(y) * alone.Width + x) * 4 + 3] == 0)
+                        continue;
+                    painted += 1.0f / float(density * density);
+                    const float px = (float(x) + 0.5f) / float(density), py = (float(y) + 0.5f) / float(density);
+                    for (const test::PaintedQuad& quad : buttons)
+                        if (px >= test::logicX(quad.left()) && px <= test::logicX(quad.right())
+                            && py >= test::logicY(quad.top()) && py <= test::logicY(quad.bottom()))
+                            ++hidden;
+                }
+            // The ground and the frame lie under everything.
+            if (painted > screenArea / 2)
+                return;
+            EXPECT_EQ(hidden, 0) << (shape.Form.Text.empty() ? "a drawing" : "\"" + shape.Form.Text + "\"")
+                                 << " at " << shape.Where.X << " " << shape.Where.Y << " lies under a button";
+        });
+    }
 }
 
 TEST_F(HelpPage, WithoutAMenuTheProgramStops)
