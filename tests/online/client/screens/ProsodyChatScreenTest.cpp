@@ -8,6 +8,7 @@
 #include "client/screens/LumoraStateMenu.h"
 #include "client/ui/CLumoraMessageBox.h"
 
+#include "services/chat/ChatLiveness.h"
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/MUCRoom.h"
 
@@ -207,6 +208,44 @@ TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomInWords)
         EXPECT_EQ(info->lines.back().talker, ChatRoomTabs::SYSTEM_TALKER);
         EXPECT_EQ(info->lines.back().text, "The connection to the chat server was lost.");
     }
+}
+
+// A chat server that stops where it is refuses nothing: the line bob sends
+// meanwhile goes out without an error and never comes back. The ping after
+// it finds the server gone on the client's clock; the room then shows the
+// line as not delivered before the words of the lost chat, and the lost
+// chat's screen over it leads back to the sign-in page.
+TEST_F(ProsodyChatScreen, ALineToAServerThatStoppedIsShownAsNotDeliveredOnceItsPingGoesUnanswered)
+{
+    LumoraStateChat* chat = openChat();
+    ASSERT_TRUE(waitForChat(chat));
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(server->freeze());
+    std::strcpy(chat->GetInputBuffer(), "anyone there?");
+    chat->OnMenuItemClicked(LumoraStateChat::ID_SEND);
+    const size_t lines = chat->Tabs().CurrentInfo()->lines.size();
+
+    clock.advance(lumora::ChatLiveness::ANSWER_WITHIN_MS);
+    for (int frame = 0; frame < 10; ++frame)
+        client->Update();
+    EXPECT_EQ(client->GetCurState(), chat) << "not before its time";
+    EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.size(), lines);
+
+    clock.advance(1);
+    ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_DISCONNECT; }));
+    const auto& shown = chat->Tabs().CurrentInfo()->lines;
+    ASSERT_EQ(shown.size(), lines + 2);
+    EXPECT_EQ(shown[lines].talker, ChatRoomTabs::SYSTEM_TALKER);
+    EXPECT_EQ(shown[lines].text, formatted(246, "anyone there?"));
+    EXPECT_EQ(shown[lines + 1].text, text(243));
+    auto* lost = static_cast<LumoraStateDisconnect*>(client->GetCurState());
+    EXPECT_STREQ(lost->GetMessageBox()->GetText(), text(243));
+
+    lumora::_event release{};
+    release.type = lumora::_event::TYPE_RELEASE;
+    lost->HandleEvent(release);
+    EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN);
+    EXPECT_FALSE(LumoraState::m_gl_chat->IsConnected());
 }
 
 // Whatever the player's name holds (a space, letters beyond ASCII, a name
