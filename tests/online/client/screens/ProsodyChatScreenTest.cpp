@@ -236,6 +236,7 @@ TEST_F(ProsodyChatScreen, ALineToAServerThatStoppedIsShownAsNotDeliveredOnceItsP
     const auto& shown = chat->Tabs().CurrentInfo()->lines;
     ASSERT_EQ(shown.size(), lines + 2);
     EXPECT_EQ(shown[lines].talker, ChatRoomTabs::SYSTEM_TALKER);
+    ASSERT_STRNE(text(246), "?") << "the client reads the string";
     EXPECT_EQ(shown[lines].text, formatted(246, "anyone there?"));
     EXPECT_EQ(shown[lines + 1].text, text(243));
     auto* lost = static_cast<LumoraStateDisconnect*>(client->GetCurState());

@@ -28,6 +28,8 @@ const char* const DEAD = "127.0.0.81";
 const char* const SERVING = "127.0.0.82";
 const char* const REFUSING = "127.0.0.83";
 const char* const DEAD_V6 = "::1";
+// The IPv6 dead host's port, clear of the game run's dead host on the chat port.
+const int V6_PORT = 5298;
 const int PORT = lumora::KorvoChat::CHAT_PORT;
 // Ports of the dead hosts beyond the first.
 const int MORE_DEAD_PORTS = 5301;
@@ -114,8 +116,8 @@ TEST(ChatConnect, EveryAddressOfTheNameIsTriedInTurnWithinTheSignInsTime)
 {
     const uint32_t next = lumora::ChatConnect::NEXT_ADDRESS_MS;
     std::vector<std::unique_ptr<test::UnansweredHost>> dead;
-    for (const char* address : {DEAD, DEAD_V6})
-        dead.push_back(std::make_unique<test::UnansweredHost>(address, PORT));
+    dead.push_back(std::make_unique<test::UnansweredHost>(DEAD, PORT));
+    dead.push_back(std::make_unique<test::UnansweredHost>(DEAD_V6, V6_PORT));
     for (int port = MORE_DEAD_PORTS; port < MORE_DEAD_PORTS + 9; ++port)
         dead.push_back(std::make_unique<test::UnansweredHost>(DEAD, port));
     for (const auto& host : dead)
@@ -150,13 +152,13 @@ TEST(ChatConnect, EveryAddressOfTheNameIsTriedInTurnWithinTheSignInsTime)
          gloox::ConnNoError},
         {"a first address that drops SYNs", {{DEAD, PORT}, {SERVING, PORT}}, lumora::ChatConnect::CONNECTED, next,
          gloox::ConnNoError},
-        {"a dead IPv6 address before the IPv4 one", {{DEAD_V6, PORT}, {SERVING, PORT}},
+        {"a dead IPv6 address before the IPv4 one", {{DEAD_V6, V6_PORT}, {SERVING, PORT}},
          lumora::ChatConnect::CONNECTED, next, gloox::ConnNoError},
         {"dead IPv6 addresses first, families in turn",
-         {{DEAD_V6, PORT}, {DEAD_V6, PORT}, {DEAD_V6, PORT}, {SERVING, PORT}}, lumora::ChatConnect::CONNECTED, next,
+         {{DEAD_V6, V6_PORT}, {DEAD_V6, V6_PORT}, {DEAD_V6, V6_PORT}, {SERVING, PORT}}, lumora::ChatConnect::CONNECTED, next,
          gloox::ConnNoError},
         {"ten addresses, nine dead", nineDead, lumora::ChatConnect::CONNECTED, 9 * next, gloox::ConnNoError},
-        {"every address drops SYNs", {{DEAD, PORT}, {DEAD_V6, PORT}}, lumora::ChatConnect::TRYING,
+        {"every address drops SYNs", {{DEAD, PORT}, {DEAD_V6, V6_PORT}}, lumora::ChatConnect::TRYING,
          lumora::KorvoChat::SIGN_IN_TIMEOUT_MS, gloox::ConnNoError},
     };
     for (const auto& c : cases) {
