@@ -5,8 +5,8 @@
 // refuses nothing: the blank keep-alive and the player's lines go out
 // without an error, and would vanish for as long as it lasts. So the server
 // is pinged (XEP-0199) a while after its last answer, and at once after a
-// line the player sent; a ping it leaves unanswered past its time means the
-// server is gone. Times are on the client's clock.
+// line the player sent or a room's join; a ping it leaves unanswered past
+// its time means the server is gone. Times are on the client's clock.
 
 #include <gloox/eventhandler.h>
 
@@ -29,8 +29,8 @@ public:
     // The session stood up at `now`.
     void Start(uint32_t now);
     void Stop() { m_running = false; }
-    // A line went out: the server is asked at the next chance, unless a
-    // ping is out already, whose answer comes after the line.
+    // A line or a join went out: the server is asked at the next chance,
+    // unless a ping is out already, whose answer comes after it.
     void AskSoon() { m_asked = true; }
     // Sends the ping that is due, if any.
     void Update(gloox::ClientBase* client, uint32_t now);

@@ -274,7 +274,10 @@ bool KorvoChat::SignInOverdue() const
     return !m_online && static_cast<uint32_t>(KV_API_GET_TIME() - m_signInTime) > SIGN_IN_TIMEOUT_MS;
 }
 
-void KorvoChat::OnLineSent()
+// A server gone is found before a join waiting for it is given up.
+static_assert(ChatLiveness::ANSWER_WITHIN_MS < KorvoChat::JOIN_TIMEOUT_MS, "a join would blame its room");
+
+void KorvoChat::OnAnswerAwaited()
 {
     m_liveness.AskSoon();
     if (m_connected && m_online && m_client && !m_connect)

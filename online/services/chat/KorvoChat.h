@@ -111,9 +111,10 @@ public:
     bool ShouldSendKeepAlive() const;
     void SendKeepAliveMessage();
 
-    // A room sent the player's line: the server is asked at once whether it
-    // is still there.
-    void OnLineSent();
+    // A room sent the player's line or its join: the server is asked at
+    // once whether it is still there, so that a server gone is found before
+    // the join's own time is up and the room blamed.
+    void OnAnswerAwaited();
 
     // Room objects made for this facade enter and leave its list, which the
     // join time-out walks.

@@ -49,6 +49,7 @@ void KorvoChatRoom::Join()
     m_room->join();
     m_joinPending = true;
     m_joinSentAt = KV_API_GET_TIME();
+    m_chat->OnAnswerAwaited();
 }
 
 void KorvoChatRoom::Unlink()
@@ -75,7 +76,7 @@ int KorvoChatRoom::SendChatMessage(const char* text)
     if (m_unechoed.size() > UNECHOED_KEPT)
         m_unechoed.erase(m_unechoed.begin());
     if (m_chat)
-        m_chat->OnLineSent();
+        m_chat->OnAnswerAwaited();
     return 1;
 }
 

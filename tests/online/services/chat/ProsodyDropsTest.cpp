@@ -145,36 +145,50 @@ protected:
 
 // A server that stops where it is answers nothing and refuses nothing: the
 // pings find it out on the client's clock, a while after its last answer
-// when the player is idle, and at once after a line he sends. The session
-// then ends once, as a connection the server broke, and the line the room
-// never gave back stays with the room for the screen to tell.
+// when the player is idle, and at once after a line he sends or a room he
+// asks to join, before the join's own time is up. The session then ends
+// once, as a connection the server broke, no room is blamed, and the line
+// the room never gave back stays with the room for the screen to tell.
 TEST_F(ProsodyLiveness, AServerThatStopsAnsweringIsFoundOutByThePings)
 {
     using lumora::ChatLiveness;
     const std::string lost = "ChatDisconnect " + std::to_string(lumora::KorvoChat::SERVER_SILENT);
+    enum Doing { IDLE, SENDING_A_LINE, JOINING };
     const struct {
         const char* when;
         const char* user;
-        const char* line;
+        Doing doing;
     } cases[] = {
-        {"idle", "alice", nullptr},
-        {"after a line", "bob", "\\3\\anyone there?"},
+        {"idle", "alice", IDLE},
+        {"after a line", "bob", SENDING_A_LINE},
+        {"after a join", "carol", JOINING},
     };
+    const char* const line = "\\3\\anyone there?";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         ASSERT_TRUE(server->thaw());
         ChatUser user;
-        const std::unique_ptr<lumora::KorvoChatRoom> room = inRoom(user, c.user, (std::string(c.user) + "-frozen").c_str());
-        ASSERT_TRUE(room);
+        const std::string roomName = std::string(c.user) + "-frozen";
+        std::unique_ptr<lumora::KorvoChatRoom> room;
+        if (c.doing == JOINING) {
+            signIn(user, c.user);
+            ASSERT_TRUE(test::settle({&user}));
+        } else {
+            room = inRoom(user, c.user, roomName.c_str());
+            ASSERT_TRUE(room);
+        }
         test::OutgoingLog log;
         log.attach(user.chat.GetClient());
         ASSERT_TRUE(server->freeze());
 
         // The session stood up at the clock's time; nothing has moved it.
         const uint32_t start = test::KorvoClock::now();
-        if (c.line) {
-            room->SendChatMessage(c.line);
+        if (c.doing == SENDING_A_LINE) {
+            room->SendChatMessage(line);
             EXPECT_EQ(pingsIn(log), 1) << "the line is followed by a ping";
+        } else if (c.doing == JOINING) {
+            room.reset(user.chat.CreateChatRoom(roomName.c_str(), c.user));
+            EXPECT_EQ(pingsIn(log), 1) << "the join is followed by a ping";
         } else {
             clock.set(start + ChatLiveness::PING_AFTER_MS - 1);
             user.chat.Update();
@@ -193,10 +207,14 @@ TEST_F(ProsodyLiveness, AServerThatStopsAnsweringIsFoundOutByThePings)
         ASSERT_FALSE(user.events.calls.empty());
         EXPECT_EQ(user.events.calls.back(), lost);
         EXPECT_FALSE(user.chat.IsConnected());
-        EXPECT_EQ(room->UnechoedLines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        EXPECT_EQ(room->UnechoedLines(),
+                  c.doing == SENDING_A_LINE ? std::vector<std::string>{line} : std::vector<std::string>{});
+        // Past the join's time too, nothing more is reported.
+        clock.advance(lumora::KorvoChat::JOIN_TIMEOUT_MS);
         for (int frame = 0; frame < 5; ++frame)
             user.chat.Update();
         EXPECT_EQ(user.count("ChatDisconnect"), 1);
+        EXPECT_EQ(user.count("ChatRoomLost"), 0);
         EXPECT_EQ(pingsIn(log), 1);
         room->Leave();
     }
