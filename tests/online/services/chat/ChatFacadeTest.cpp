@@ -377,13 +377,16 @@ TEST(ChatSignInDeadline, ANameNeverLookedUpHoldsNoFrameAndIsGivenUp)
         EXPECT_LT(watchdog.run([&] { connected = chat.Login("bob", "pw"); }), callLimitMs)
             << "Login waits for the name";
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(connected, 1);
         if (std::string(e.server) == "chat.nowhere") {
+            // A lookup over before Login looks is reported inside it, as a
+            // refusal on this machine is; otherwise at the next frames.
+            EXPECT_EQ(connected, events.calls.empty() ? 1 : 0);
             EXPECT_TRUE(test::SilentServer::waitFor([&] {
                 chat.Update();
                 return !events.calls.empty();
             })) << "the name server's answer is heard";
         } else {
+            EXPECT_EQ(connected, 1);
             ASSERT_TRUE(test::SilentServer::waitFor([&] { return resolver.waiting() == 1; }));
             // A second of the client's clock a frame.
             long longestUpdateMs = 0;
