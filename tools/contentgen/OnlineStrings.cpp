@@ -101,6 +101,7 @@ std::vector<std::string> expectedSpecifiers(int id)
     static const std::map<int, std::vector<std::string>> formats = {
         {24, {"%d"}},  {162, {"%d"}},       {30, {"%s"}},        {160, {"%s"}},
         {172, {"%s"}}, {202, {"%s"}},       {196, {"%s", "%s"}}, {197, {"%s", "%s"}}, {238, {"%s"}},
+        {246, {"%s"}},
     };
     const auto found = formats.find(id);
     return found == formats.end() ? std::vector<std::string>() : found->second;

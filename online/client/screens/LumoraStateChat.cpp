@@ -46,6 +46,7 @@ const int STRING_EXIT = 200;
 const int STRING_ADD_FRIEND = 202;
 const int STRING_WELCOME = 204;
 const int STRING_COLOR_TITLE = 239;
+const int STRING_NOT_DELIVERED = 246;
 
 // The edit screen's title for a line: a fixed text, not a string id.
 const char* const TYPE_TITLE = "Message";
@@ -454,6 +455,16 @@ void LumoraStateChat::FriendsArrived()
 
 void LumoraStateChat::OnChatDisconnect(int error)
 {
+    // The player's lines the rooms never gave back may never have reached
+    // them: each room says which.
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        lumora::KorvoChatRoom* room = m_tabs.Room(i);
+        for (const std::string& line : room->UnechoedLines()) {
+            int colour = 0;
+            const char* words = ChatColorPrefix::Read(line.c_str(), &colour);
+            m_tabs.AddSystemLine(room->GetJid(), formatted(STRING_NOT_DELIVERED, words).c_str());
+        }
+    }
     m_tabs.AddSystemLineToAll(text(STRING_CHAT_LOST));
     UpdateMobileHeight();
     m_scroll.ToBottom();

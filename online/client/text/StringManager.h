@@ -13,8 +13,8 @@ class StringManager
 {
 public:
     static constexpr int LANGUAGE_COUNT = 6;
-    // Ids 0..245 are asked for; anything else reads "?".
-    static constexpr int STRING_COUNT = 246;
+    // Ids 0..246 are asked for; anything else reads "?".
+    static constexpr int STRING_COUNT = 247;
 
     StringManager();
     ~StringManager();

@@ -1,7 +1,8 @@
 #include "services/chat/ChatConnect.h"
 
+#include "services/korvo/KVApi.h"
+
 #include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,61 +11,113 @@
 
 namespace lumora {
 
-ChatConnect::ChatConnect(const std::string& host, int port)
+ChatConnect::ChatConnect(const std::string& host, int port) : m_lookup(host, port)
 {
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &m_addresses) != 0) {
-        m_addresses = nullptr;
-        m_state = FAILED;
-        m_error = gloox::ConnDnsError;
-        return;
-    }
-    m_next = m_addresses;
-    StartNext();
 }
 
 ChatConnect::~ChatConnect()
 {
-    CloseSocket();
-    if (m_addresses)
-        freeaddrinfo(m_addresses);
+    CloseAll();
 }
 
-void ChatConnect::StartNext()
+std::vector<ChatLookup::Address> ChatConnect::TryingOrder(const std::vector<ChatLookup::Address>& addresses)
 {
-    CloseSocket();
-    for (; m_next; m_next = m_next->ai_next) {
-        m_socket = socket(m_next->ai_family, m_next->ai_socktype, m_next->ai_protocol);
-        if (m_socket < 0)
-            continue;
-        fcntl(m_socket, F_SETFL, fcntl(m_socket, F_GETFL) | O_NONBLOCK);
-        if (connect(m_socket, m_next->ai_addr, m_next->ai_addrlen) == 0 || errno == EINPROGRESS) {
-            m_next = m_next->ai_next;
-            return;
-        }
-        CloseSocket();
+    if (addresses.empty())
+        return {};
+    std::vector<ChatLookup::Address> first, other;
+    for (const ChatLookup::Address& address : addresses)
+        (address.address.ss_family == addresses.front().address.ss_family ? first : other).push_back(address);
+    std::vector<ChatLookup::Address> order;
+    for (size_t i = 0; i < first.size() || i < other.size(); ++i) {
+        if (i < first.size())
+            order.push_back(first[i]);
+        if (i < other.size())
+            order.push_back(other[i]);
     }
-    m_state = FAILED;
-    m_error = gloox::ConnConnectionRefused;
+    return order;
 }
 
 ChatConnect::State ChatConnect::Poll()
 {
-    // A refusal on this machine is known at once, and so is the next address's.
-    while (m_state == TRYING) {
-        pollfd watched = {m_socket, POLLOUT, 0};
-        if (poll(&watched, 1, 0) <= 0)
-            return TRYING;
+    if (m_state != TRYING)
+        return m_state;
+    if (!m_looked) {
+        if (!m_lookup.Done())
+            return m_state;
+        m_looked = true;
+        m_addresses = TryingOrder(m_lookup.Addresses());
+        if (m_addresses.empty()) {
+            Fail(gloox::ConnDnsError);
+            return m_state;
+        }
+        StartNext();
+    }
+    // A refusal on this machine is known at once, and so is the next
+    // address's: each round starts one more address or ends the look.
+    for (;;) {
+        const bool failed = CheckTrying();
+        if (m_state != TRYING)
+            return m_state;
+        const bool due = static_cast<uint32_t>(KV_API_GET_TIME() - m_lastStart) >= NEXT_ADDRESS_MS;
+        if ((failed || due || m_trying.empty()) && StartNext())
+            continue;
+        if (m_trying.empty())
+            Fail(gloox::ConnConnectionRefused);
+        return m_state;
+    }
+}
+
+bool ChatConnect::StartNext()
+{
+    while (m_next < m_addresses.size()) {
+        const ChatLookup::Address& address = m_addresses[m_next++];
+        const int fd = socket(address.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ||
+            errno == EINPROGRESS) {
+            m_trying.push_back(fd);
+            m_lastStart = KV_API_GET_TIME();
+            return true;
+        }
+        close(fd);
+    }
+    return false;
+}
+
+bool ChatConnect::CheckTrying()
+{
+    if (m_trying.empty())
+        return false;
+    std::vector<pollfd> watched;
+    for (const int fd : m_trying)
+        watched.push_back({fd, POLLOUT, 0});
+    if (poll(watched.data(), watched.size(), 0) <= 0)
+        return false;
+    // The earliest address that stands wins; those that failed are closed.
+    std::vector<int> still;
+    bool failed = false;
+    for (const pollfd& entry : watched) {
+        if (!entry.revents || m_socket >= 0) {
+            still.push_back(entry.fd);
+            continue;
+        }
         int error = 0;
         socklen_t size = sizeof error;
-        if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
-            m_state = CONNECTED;
-        else
-            StartNext();
+        if (getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 &&
+            (entry.revents & POLLOUT)) {
+            m_socket = entry.fd;
+            continue;
+        }
+        close(entry.fd);
+        failed = true;
     }
-    return m_state;
+    m_trying = still;
+    if (m_socket >= 0) {
+        CloseTrying();
+        m_state = CONNECTED;
+    }
+    return failed;
 }
 
 int ChatConnect::TakeSocket()
@@ -77,8 +130,23 @@ int ChatConnect::TakeSocket()
     return taken;
 }
 
-void ChatConnect::CloseSocket()
+void ChatConnect::Fail(gloox::ConnectionError error)
 {
+    CloseAll();
+    m_state = FAILED;
+    m_error = error;
+}
+
+void ChatConnect::CloseTrying()
+{
+    for (const int fd : m_trying)
+        close(fd);
+    m_trying.clear();
+}
+
+void ChatConnect::CloseAll()
+{
+    CloseTrying();
     if (m_socket >= 0)
         close(m_socket);
     m_socket = -1;

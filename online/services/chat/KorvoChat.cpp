@@ -158,6 +158,7 @@ int KorvoChat::Login(const char* user, const char* password)
         Logout();
     m_connected = true;
     m_online = false;
+    m_liveness.Stop();
     m_lastSendTime = KV_API_GET_TIME();
     m_signInTime = m_lastSendTime;
     m_sessionHandler = new KorvoChatSessionHandler(this);
@@ -190,8 +191,8 @@ int KorvoChat::Login(const char* user, const char* password)
     ::KV_DEBUG_OUT("- DNS::getSocket\n");
     // A server gone away must end in onDisconnect, not a broken-pipe signal.
     IgnoreBrokenPipes();
-    // The host is resolved here; the connection is only started, so that a
-    // host that never answers holds no frame.
+    // The host is looked up and the connection started off the frame, so
+    // that neither a name server nor a host that never answers holds it.
     m_connect = std::make_unique<ChatConnect>(m_client->server(), m_client->port());
     return PollConnect() ? 1 : 0;
 }
@@ -241,18 +242,25 @@ void KorvoChat::Logout()
     m_client = nullptr;
     m_connected = false;
     m_online = false;
+    m_liveness.Stop();
 }
 
 void KorvoChat::Update()
 {
     // Past its time a sign-in is over: what the server says now is not read.
     if (m_connected && m_client && SignInOverdue())
-        GiveUpSignIn();
+        GiveUp(SIGN_IN_TIMED_OUT);
     if (m_connected && m_connect)
         PollConnect();
     if (m_connected && m_client && !m_connect) {
         m_lastReceiveResult = m_client->recv(10);
+        // An answer read just now counts; one still missing past its time
+        // ends the session.
+        if (m_connected && m_liveness.Overdue(KV_API_GET_TIME()))
+            GiveUp(SERVER_SILENT);
         // A disconnect reported during the receive leaves the stream alone.
+        if (m_connected)
+            m_liveness.Update(m_client, KV_API_GET_TIME());
         if (m_connected && ShouldSendKeepAlive())
             SendKeepAliveMessage();
         if (m_connected)
@@ -266,14 +274,24 @@ bool KorvoChat::SignInOverdue() const
     return !m_online && static_cast<uint32_t>(KV_API_GET_TIME() - m_signInTime) > SIGN_IN_TIMEOUT_MS;
 }
 
-void KorvoChat::GiveUpSignIn()
+// A server gone is found before a join waiting for it is given up.
+static_assert(ChatLiveness::ANSWER_WITHIN_MS < KorvoChat::JOIN_TIMEOUT_MS, "a join would blame its room");
+
+void KorvoChat::OnAnswerAwaited()
+{
+    m_liveness.AskSoon();
+    if (m_connected && m_online && m_client && !m_connect)
+        m_liveness.Update(m_client, KV_API_GET_TIME());
+}
+
+void KorvoChat::GiveUp(int why)
 {
     m_connect.reset();
     // The library would report a disconnect of its own making; ours says why.
     m_client->removeConnectionListener(this);
     m_client->disconnect();
     m_client->registerConnectionListener(this);
-    onDisconnect(static_cast<gloox::ConnectionError>(SIGN_IN_TIMED_OUT));
+    onDisconnect(static_cast<gloox::ConnectionError>(why));
 }
 
 void KorvoChat::AddRoom(KorvoChatRoom* room)
@@ -529,9 +547,13 @@ void KorvoChat::OnChatMUCInvitation(const JID& room, const JID& from, const std:
                                              password.c_str(), invitorName.c_str());
 }
 
-void KorvoChat::OnChatMUCMessage(gloox::MUCRoom* room, const std::string& nick, const std::string& message, bool,
-                                 const std::string&, bool)
+void KorvoChat::OnChatMUCMessage(gloox::MUCRoom* room, const std::string& nick, const std::string& message,
+                                 bool history, const std::string&, bool priv)
 {
+    // The room gives the player's own line back to him: it went through.
+    KorvoChatRoom* ours = FindRoom(room);
+    if (ours && !history && !priv && room && nick == room->nick())
+        ours->LineEchoed(message);
     // History and private messages are reported alike.
     if (m_roomObserver)
         m_roomObserver->OnChatRoomMessage(cut(RoomJid(room), MESSAGE_ROOM_JID_MAX).c_str(), nick.c_str(),
@@ -603,6 +625,7 @@ void KorvoChat::OnChatMessageArrived(const std::string& jid, const std::string& 
 void KorvoChat::onConnect()
 {
     m_online = true;
+    m_liveness.Start(KV_API_GET_TIME());
     if (m_chatObserver)
         m_chatObserver->OnChatConnected();
 }
@@ -610,6 +633,7 @@ void KorvoChat::onConnect()
 void KorvoChat::onDisconnect(gloox::ConnectionError e)
 {
     m_connected = false;
+    m_liveness.Stop();
     // The lost connection says it all: no room reports a lost join after it.
     for (KorvoChatRoom* room : m_rooms)
         room->JoinAnswered();

@@ -1,11 +1,13 @@
 #pragma once
 
 // The online client's whole view of the chat server: signs the player in
-// under a fixed resource without a wait that holds the frame (the connection
-// too is tried a frame at a time), keeps the idle stream alive, answers subscription
-// requests, makes room objects and turns every event of the XMPP library into
-// a call on the chat or the room observer.
+// under a fixed resource without a wait that holds the frame (the host is
+// looked up off the frame and the connection tried a frame at a time), keeps
+// the idle stream alive, finds out when the server stops answering, answers
+// subscription requests, makes room objects and turns every event of the
+// XMPP library into a call on the chat or the room observer.
 
+#include "services/chat/ChatLiveness.h"
 #include "services/chat/XmppNames.h"
 #include "services/chat/_KorvoBuddyRequest.h"
 
@@ -47,6 +49,9 @@ public:
     // What a sign-in given up reports: to the player, as to the screens, a
     // server that answers nothing is one that cannot be reached.
     static constexpr int SIGN_IN_TIMED_OUT = gloox::ConnConnectionRefused;
+    // What a session reports whose server stopped answering its pings
+    // (ChatLiveness): the connection is closed, as one the server broke.
+    static constexpr int SERVER_SILENT = gloox::ConnIoError;
     static constexpr int CHAT_PORT = 5222;
     static const char* const RESOURCE;
 
@@ -105,6 +110,11 @@ public:
 
     bool ShouldSendKeepAlive() const;
     void SendKeepAliveMessage();
+
+    // A room sent the player's line or its join: the server is asked at
+    // once whether it is still there, so that a server gone is found before
+    // the join's own time is up and the room blamed.
+    void OnAnswerAwaited();
 
     // Room objects made for this facade enter and leave its list, which the
     // join time-out walks.
@@ -177,10 +187,10 @@ private:
     // the library has reported.
     bool PollConnect();
     bool SignInOverdue() const;
-    // Ends a sign-in past its time: the connection still trying, or the
-    // stream, is closed, and the observer hears of it as of any failed
-    // sign-in.
-    void GiveUpSignIn();
+    // Ends a sign-in past its time, or a session whose server stopped
+    // answering: the connection still trying, or the stream, is closed, and
+    // the observer hears of it as of any connection lost, with `why`.
+    void GiveUp(int why);
     void ReportLostRooms();
     static std::string RoomJid(gloox::MUCRoom* room);
     std::vector<_KorvoBuddyRequest>::iterator FindBuddyRequest(const std::string& jid);
@@ -205,6 +215,8 @@ private:
     bool m_online = false;
     uint32_t m_signInTime = 0;
     uint32_t m_lastSendTime = 0;
+    // Outlives every client, which holds it for a ping still out.
+    ChatLiveness m_liveness;
     std::vector<KorvoChatRoom*> m_rooms;
     std::vector<LostRoom> m_lostRooms;
 };

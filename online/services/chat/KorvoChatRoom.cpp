@@ -9,6 +9,8 @@
 
 #include <gloox/message.h>
 
+#include <algorithm>
+
 
 namespace lumora {
 
@@ -47,6 +49,7 @@ void KorvoChatRoom::Join()
     m_room->join();
     m_joinPending = true;
     m_joinSentAt = KV_API_GET_TIME();
+    m_chat->OnAnswerAwaited();
 }
 
 void KorvoChatRoom::Unlink()
@@ -66,9 +69,22 @@ void KorvoChatRoom::ForgetChat()
 
 int KorvoChatRoom::SendChatMessage(const char* text)
 {
-    if (m_room && m_room->joined())
-        m_room->send(text ? text : "");
+    if (!m_room || !m_room->joined())
+        return 1;
+    m_room->send(text ? text : "");
+    m_unechoed.push_back(text ? text : "");
+    if (m_unechoed.size() > UNECHOED_KEPT)
+        m_unechoed.erase(m_unechoed.begin());
+    if (m_chat)
+        m_chat->OnAnswerAwaited();
     return 1;
+}
+
+void KorvoChatRoom::LineEchoed(const std::string& text)
+{
+    const auto sent = std::find(m_unechoed.begin(), m_unechoed.end(), text);
+    if (sent != m_unechoed.end())
+        m_unechoed.erase(sent);
 }
 
 void KorvoChatRoom::Invite(const char* user, const char* reason, const char* invitorName)

@@ -36,6 +36,13 @@ public:
     void ForgetChat();
     // Sent only while the room counts as joined.
     int SendChatMessage(const char* text);
+    // The player's lines sent that the room has not given back yet, oldest
+    // first: those a lost server may never have had. At most
+    // UNECHOED_KEPT, the newest.
+    static constexpr size_t UNECHOED_KEPT = 32;
+    const std::vector<std::string>& UnechoedLines() const { return m_unechoed; }
+    // The room gave one of the player's lines back.
+    void LineEchoed(const std::string& text);
     void Invite(const char* user, const char* reason, const char* invitorName);
     void Decline(const char* roomJid, const char* invitorJid, const char* nick);
     // Sends the unavailable presence while the chat is connected; otherwise
@@ -59,6 +66,7 @@ private:
     std::string m_name;
     std::string m_jid;
     std::vector<std::unique_ptr<_KorvoChatRoomParticipant>> m_participants;
+    std::vector<std::string> m_unechoed;
     // The address with the nick is one the chat takes.
     bool m_addressValid;
     bool m_joinPending;

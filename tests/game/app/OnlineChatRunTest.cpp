@@ -3,8 +3,9 @@
 // from a facade of the test's own: the menu over its new-messages notice,
 // the chat with bubbles in two colours and carol's picture, the colour
 // panel, carol's invitation over the dimmed chat, carol putting bob out of
-// her room with a reason, and the rooms told of the lost server. Pictures
-// are left in the tests' output folder to be looked at.
+// her room with a reason, and, once the server has stopped where it is, the
+// line bob sends then shown as not delivered when the chat finds the server
+// gone. Pictures are left in the tests' output folder to be looked at.
 
 #include "client/app/CLumora.h"
 #include "ChatPeer.h"
@@ -54,8 +55,8 @@ const std::string CHAT_STORE = "{" + bobAndCarolAccounts() + "}";
 // run shows: she waits in bob's first room, greets him in colour 5 when he
 // comes, and once the chat with his answer has been pictured invites him to
 // her own room. There she says a few lines in colour 1 once he is in it,
-// puts him out of it, and stops the server once the run has tapped away the
-// box that tells him so. Her marks let the run follow her.
+// puts him out of it, and freezes the server once the run has tapped away
+// the box that tells him so. Her marks let the run follow her.
 class Carol : public ChatPeer
 {
 public:
@@ -66,6 +67,7 @@ public:
     static constexpr const char* GREETED = "carol_greeted";
     static constexpr const char* HEARD_BOB = "carol_heard_bob";
     static constexpr const char* PUT_BOB_OUT = "carol_put_bob_out";
+    static constexpr const char* SERVER_FROZEN = "server_frozen";
     // A picture the run takes once it has tapped away the box, in its folder.
     static constexpr const char* BOX_GONE = "box_gone.png";
 
@@ -106,7 +108,9 @@ public:
         mark(PUT_BOB_OUT);
         if (!waitForFile(BOX_GONE))
             return;
-        m_server.stop();
+        if (!m_server.freeze())
+            return;
+        mark(SERVER_FROZEN);
         finished = true;
     }
 
@@ -118,7 +122,7 @@ private:
 
 TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
 {
-    // Carol's chat may still write to the stopped server.
+    // Carol's chat may still write to the server as it goes.
     std::signal(SIGPIPE, SIG_IGN);
     TempDir dir;
     stageOnlineGame(dir, CHAT_HOST);
@@ -144,8 +148,9 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
         // tile once she is in bob's room, the colours once her greeting is
         // there, the chat's picture a second after she heard bob (his own
         // line comes back with hers), the removal once she has put him out,
-        // and the lost server's box, which she brings once the run has
-        // tapped the removal away.
+        // the line to the server once she has frozen it (after the run
+        // tapped the removal away), and the lost chat's box, which comes
+        // when the ping after that line goes unanswered.
         const int CHAT = LumoraState::STATE_CHAT;
         const std::string script =
             tap(1500, CORNER) + waitOnline(6000, LumoraState::STATE_MENU) + shotAt(6000, "online_menu_notice.png") +
@@ -157,10 +162,11 @@ TEST(ProsodyChatRun, TheMenuTheChatWithCarolHerInvitationAndTheLostServer)
             waitOnline(20500, LumoraState::STATE_CHAT_INVITATION) + shotAt(20500, "online_chat_invitation.png") +
             tap(21000, ACCEPT) + waitFile(25000, Carol::PUT_BOB_OUT) + waitOnline(26000, CHAT) +
             shotAt(26000, "online_chat_removed.png") + tap(26500, ANYWHERE) +
-            "at 27000 screenshot " + Carol::BOX_GONE + "\n" + waitOnline(31000, LumoraState::STATE_DISCONNECT) +
-            shotAt(31000, "online_chat_lost.png") + tap(31500, ANYWHERE) +
-            waitOnline(33000, LumoraState::STATE_LOGIN) + tap(33000, BACK) + waitState(35000, STATE_MAIN_MENU) +
-            shotAt(35000, "online_chat_end.png");
+            "at 27000 screenshot " + Carol::BOX_GONE + "\n" + waitFile(27500, Carol::SERVER_FROZEN) +
+            tap(27500, TYPE_LINE) + typed(28500, "hello") + tap(30500, DONE_KEY) +
+            waitOnline(31000, LumoraState::STATE_DISCONNECT) + shotAt(31000, "online_chat_lost.png") +
+            tap(31500, ANYWHERE) + waitOnline(33000, LumoraState::STATE_LOGIN) + tap(33000, BACK) +
+            waitState(35000, STATE_MAIN_MENU) + shotAt(35000, "online_chat_end.png");
         dir.write("online.run", script);
         const GameRun run = runOnlineGame(dir);
         carol.runOver = true;

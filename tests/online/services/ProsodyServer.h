@@ -122,12 +122,19 @@ public:
         return false;
     }
 
+    // The server stops where it is, its connections open and its port
+    // taking connections, answering nothing until thawed (a hung server, or
+    // one behind a network that now drops everything).
+    bool freeze() { return m_pid > 0 && kill(m_pid, SIGSTOP) == 0; }
+    bool thaw() { return m_pid > 0 && kill(m_pid, SIGCONT) == 0; }
+
     // Asks the server to end, and kills it when it has not within 10 s of
-    // real time (looking every 20 ms).
+    // real time (looking every 20 ms). A frozen server is thawed to hear it.
     void stop()
     {
         if (m_pid <= 0)
             return;
+        thaw();
         kill(m_pid, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int status = 0;

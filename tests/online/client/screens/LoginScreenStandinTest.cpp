@@ -16,6 +16,7 @@
 #include "services/korvo/KorvoLogin.h"
 
 #include "online/client/app/TestClient.h"
+#include "online/services/ChatResolver.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/KorvoStandin.h"
 #include "online/services/SilentServer.h"
@@ -366,6 +367,60 @@ TEST_F(StandinLoginScreen, AChatServerThatNeverAnswersIsGivenUpInTimeAndTheSessi
         EXPECT_EQ(88, standin.requestIds(sent).end()[-2]);
         EXPECT_TRUE(test::SilentServer::waitFor([&] { return chat.closedByPeer() == 1; }));
         closeMessageToTheSignIn(login);
+    }
+}
+
+// A chat host whose name server never answers holds no frame: while its
+// name is looked up the frames follow one another at the pace of their own
+// work. At the sign-in's time the page says the chat server could not be
+// reached and the session is signed out once; Back during the lookup leaves
+// the client at once, the session signed out once too.
+TEST_F(StandinLoginScreen, AChatNameNeverLookedUpHoldsNoFrameAndEndsAtTheDeadlineOrOnBack)
+{
+    using Clock = std::chrono::steady_clock;
+    test::KorvoClock clock(1000);
+    std::ofstream("Lumora_Data/gcTime_bob") << "3";
+    ASSERT_TRUE(standin.start({"--host", "127.0.0.11"}));
+    test::ChatResolver resolver;
+    resolver.neverAnswer("chat.unanswered");
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Back" : "the sign-in's time");
+        const size_t sent = standin.requests().size();
+        ASSERT_EQ(1, CLumora::SaveUserInfo(false, "", "", 0));
+        LumoraStateLogin* login = start();
+        LumoraState::m_gl_chat->SetServer("chat.unanswered");
+        login->SetFields("bob", "pw", "", "");
+        login->OnMenuItemClicked(LumoraStateLogin::ID_SIGN_IN);
+        ASSERT_TRUE(frames([&] { return resolver.waiting() == 1; })) << "the chain reaches the chat";
+
+        // A frame waiting for the name would wait until the lookup is
+        // released; the limit only has to be far above a frame's work.
+        const int framesCounted = 200;
+        Clock::duration longest{};
+        for (int frame = 0; frame < framesCounted; ++frame) {
+            const Clock::time_point begun = Clock::now();
+            client->Update();
+            longest = std::max(longest, Clock::now() - begun);
+        }
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1000);
+        EXPECT_EQ(1, resolver.waiting());
+        EXPECT_EQ(LumoraStateLogin::SUB_WAITING, login->GetSubState());
+
+        if (back) {
+            ASSERT_NO_FATAL_FAILURE(tapBack());
+            ASSERT_TRUE(frames([&] { return client->IsTerminated(); })) << "Back leaves the client";
+        } else {
+            clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
+            ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
+            EXPECT_STREQ(lumora::GetString(LumoraStateLogin::STRING_CHAT_UNREACHABLE, 0),
+                         login->GetMessageBox()->GetText());
+            ASSERT_TRUE(signedOut(sent));
+            closeMessageToTheSignIn(login);
+        }
+        EXPECT_EQ(1, signOuts(sent));
+        EXPECT_EQ(88, standin.requestIds(sent).end()[-2]);
+        resolver.release();
+        ASSERT_TRUE(resolver.endedThreads());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "client/ui/LumoraMenu.h"
 #include "client/ui/LumoraMenuItem.h"
 
+#include "services/chat/ChatLiveness.h"
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/MUCRoom.h"
 
@@ -209,6 +210,76 @@ TEST_F(ProsodyChatScreen, ALostConnectionTellsEveryRoomInWords)
         EXPECT_EQ(info->lines.back().talker, ChatRoomTabs::SYSTEM_TALKER);
         EXPECT_EQ(info->lines.back().text, "The connection to the chat server was lost.");
     }
+}
+
+// A chat server that stops where it is refuses nothing: the line bob sends
+// meanwhile goes out without an error and never comes back. The ping after
+// it finds the server gone on the client's clock; the room then shows the
+// line as not delivered before the words of the lost chat, and the lost
+// chat's screen over it leads back to the sign-in page. While bob types his
+// next line the chat is not ticked (the keyboard's screen ticks nothing):
+// his sending it finds the server gone, and both lines are listed.
+class ProsodyFrozenChatScreen : public ProsodyChatScreen
+{
+protected:
+    void linesToAFrozenServer(const std::vector<std::string>& sent)
+    {
+        LumoraStateChat* chat = openChat();
+        ASSERT_TRUE(waitForChat(chat));
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(server->freeze());
+        std::strcpy(chat->GetInputBuffer(), sent[0].c_str());
+        chat->OnMenuItemClicked(LumoraStateChat::ID_SEND);
+        const size_t lines = chat->Tabs().CurrentInfo()->lines.size();
+        LumoraState* typing = chat;
+        if (sent.size() > 1) {
+            std::strcpy(chat->GetInputBuffer(), sent[1].c_str());
+            chat->OnMenuItemClicked(LumoraStateChat::ID_TYPE);
+            typing = client->GetCurState();
+            ASSERT_EQ(typing->State(), LumoraState::STATE_EDIT);
+        }
+
+        clock.advance(lumora::ChatLiveness::ANSWER_WITHIN_MS);
+        for (int frame = 0; frame < 10; ++frame)
+            client->Update();
+        EXPECT_EQ(client->GetCurState(), typing) << "not before its time";
+        EXPECT_EQ(chat->Tabs().CurrentInfo()->lines.size(), lines);
+        clock.advance(1);
+        if (typing != chat) {
+            for (int frame = 0; frame < 10; ++frame)
+                client->Update();
+            EXPECT_EQ(client->GetCurState(), typing) << "the keyboard's screen ticks nothing";
+            typing->OnMenuItemClicked(LumoraState::ID_GO);
+        }
+
+        ASSERT_TRUE(frames({}, [&] { return client->GetCurState()->State() == LumoraState::STATE_DISCONNECT; }));
+        const auto& shown = chat->Tabs().CurrentInfo()->lines;
+        ASSERT_EQ(shown.size(), lines + sent.size() + 1);
+        ASSERT_STRNE(text(246), "?") << "the client reads the string";
+        for (size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(shown[lines + i].talker, ChatRoomTabs::SYSTEM_TALKER);
+            EXPECT_EQ(shown[lines + i].text, formatted(246, sent[i].c_str()));
+        }
+        EXPECT_EQ(shown.back().text, text(243));
+        auto* lost = static_cast<LumoraStateDisconnect*>(client->GetCurState());
+        EXPECT_STREQ(lost->GetMessageBox()->GetText(), text(243));
+
+        lumora::_event release{};
+        release.type = lumora::_event::TYPE_RELEASE;
+        lost->HandleEvent(release);
+        EXPECT_EQ(client->GetCurState()->State(), LumoraState::STATE_LOGIN);
+        EXPECT_FALSE(LumoraState::m_gl_chat->IsConnected());
+    }
+};
+
+TEST_F(ProsodyFrozenChatScreen, ALineToAServerThatStoppedIsShownAsNotDeliveredOnceItsPingGoesUnanswered)
+{
+    linesToAFrozenServer({"anyone there?"});
+}
+
+TEST_F(ProsodyFrozenChatScreen, TheNextLineTypedMeanwhileIsShownAsNotDeliveredToo)
+{
+    linesToAFrozenServer({"anyone there?", "hello?"});
 }
 
 // Whatever the player's name holds (a space, letters beyond ASCII, a name

@@ -2,6 +2,7 @@
 // the presence numbering it reports, and the subscription bookkeeping.
 
 #include "online/services/CallWatchdog.h"
+#include "online/services/ChatResolver.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
 #include "online/services/SilentServer.h"
@@ -331,6 +332,86 @@ TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGive
         for (int frame = 0; frame < 5; ++frame)
             chat.Update();
         EXPECT_EQ(events.calls, e.reported);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A chat host whose name server never answers, or answers that there is no
+// such name: no call holds the frame while the name is looked up. A lookup
+// never answered ends with the sign-in's time on the client's clock,
+// reported once as a server that cannot be reached, or on Back (Logout)
+// without a word; a name without an address is reported as the library
+// reports it, at the next frames. Either way the lookup's thread is all
+// that is left, and it ends with the lookup.
+TEST(ChatSignInDeadline, ANameNeverLookedUpHoldsNoFrameAndIsGivenUp)
+{
+    const int callLimitMs = 2000;
+    const std::string timedOut = "ChatDisconnect " + std::to_string(lumora::KorvoChat::SIGN_IN_TIMED_OUT);
+    const struct {
+        const char* ending;
+        const char* server;
+        bool back;
+        std::vector<std::string> reported;
+    } endings[] = {
+        {"the sign-in's time runs out", "chat.stuck", false, {timedOut}},
+        {"Back", "chat.stuck", true, {}},
+        {"no such name", "chat.nowhere", false, {"ChatDisconnect " + std::to_string(gloox::ConnDnsError)}},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.ending);
+        test::ChatResolver resolver;
+        resolver.neverAnswer("chat.stuck");
+        test::KorvoClock clock(1000);
+        test::CallWatchdog watchdog(callLimitMs);
+        lumora::KorvoChat chat;
+        chat.SetServer(e.server);
+        chat.SetDomain("localhost");
+        test::RecordingObserver events;
+        chat.RegisterChatObserver(&events);
+
+        int connected = -1;
+        testing::internal::CaptureStdout();
+        EXPECT_LT(watchdog.run([&] { connected = chat.Login("bob", "pw"); }), callLimitMs)
+            << "Login waits for the name";
+        testing::internal::GetCapturedStdout();
+        if (std::string(e.server) == "chat.nowhere") {
+            // A lookup over before Login looks is reported inside it, as a
+            // refusal on this machine is; otherwise at the next frames.
+            EXPECT_EQ(connected, events.calls.empty() ? 1 : 0);
+            EXPECT_TRUE(test::SilentServer::waitFor([&] {
+                chat.Update();
+                return !events.calls.empty();
+            })) << "the name server's answer is heard";
+        } else {
+            EXPECT_EQ(connected, 1);
+            ASSERT_TRUE(test::SilentServer::waitFor([&] { return resolver.waiting() == 1; }));
+            // A second of the client's clock a frame.
+            long longestUpdateMs = 0;
+            for (uint32_t waited = 0; waited < lumora::KorvoChat::SIGN_IN_TIMEOUT_MS; waited += 1000) {
+                longestUpdateMs = std::max(longestUpdateMs, watchdog.run([&] { chat.Update(); }));
+                clock.advance(1000);
+            }
+            EXPECT_LT(longestUpdateMs, callLimitMs) << "Update waits for the name";
+            EXPECT_TRUE(events.calls.empty()) << "not before its time";
+            EXPECT_TRUE(chat.IsSigningIn());
+            if (e.back) {
+                EXPECT_LT(watchdog.run([&] { chat.Logout(); }), callLimitMs);
+            } else {
+                clock.advance(1);
+                EXPECT_LT(watchdog.run([&] { chat.Update(); }), callLimitMs);
+            }
+        }
+        EXPECT_EQ(events.calls, e.reported);
+        EXPECT_FALSE(chat.IsConnected());
+        for (int frame = 0; frame < 5; ++frame)
+            chat.Update();
+        EXPECT_EQ(events.calls, e.reported);
+        EXPECT_LE(resolver.threadsStarted(), 1);
+        resolver.release();
+        EXPECT_TRUE(resolver.endedThreads());
     }
 }
 

@@ -196,6 +196,8 @@ TEST_F(ProsodyRooms, AJoinNobodyAnswersIsGivenUpByTheClientsClock)
     sent.attach(alice.chat.GetClient());
     std::unique_ptr<lumora::KorvoChatRoom> room(alice.chat.CreateChatRoom("1-alice", "Alice"));
     ASSERT_EQ(sent.containing("to='1-alice@localhost/Alice'").size(), 1u) << "the join went out";
+    // The server answers the ping that followed the join, before the clock jumps.
+    ASSERT_TRUE(test::settle({&alice}));
 
     clock.advance(lumora::KorvoChat::JOIN_TIMEOUT_MS);
     ASSERT_TRUE(test::settle({&alice})) << "the server had its say";

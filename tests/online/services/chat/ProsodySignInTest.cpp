@@ -72,8 +72,13 @@ TEST_F(ProsodySignIn, BlankGoesOutOnlyPastThreeMinutesWithoutSending)
         clock.set(step.at);
         alice.chat.Update();
         EXPECT_EQ(std::count(log.sent.begin(), log.sent.end(), " "), static_cast<long>(step.blanks)) << step.at;
+        // The pings that ask whether the server is still there have their answers.
+        ASSERT_TRUE(test::settle({&alice}));
     }
-    EXPECT_EQ(log.sent.size(), 2u);
+    // Besides the blanks, only pings went out.
+    for (const std::string& sent : log.sent)
+        EXPECT_TRUE(sent == " " || sent.find("urn:xmpp:ping") != std::string::npos) << sent;
+    EXPECT_TRUE(alice.chat.IsConnected());
 }
 
 // The sign-in's time counts from Login on the client's clock: a server
