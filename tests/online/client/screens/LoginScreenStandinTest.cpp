@@ -409,6 +409,8 @@ TEST_F(StandinLoginScreen, AChatNameNeverLookedUpHoldsNoFrameAndEndsAtTheDeadlin
         if (back) {
             ASSERT_NO_FATAL_FAILURE(tapBack());
             ASSERT_TRUE(frames([&] { return client->IsTerminated(); })) << "Back leaves the client";
+            // The sign-out goes on behind, after the client has left.
+            ASSERT_TRUE(signedOut(sent));
         } else {
             clock.advance(lumora::KorvoChat::SIGN_IN_TIMEOUT_MS + 1);
             ASSERT_TRUE(frames([&] { return login->GetSubState() == LumoraStateLogin::SUB_MESSAGE; }));
