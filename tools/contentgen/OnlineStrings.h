@@ -17,7 +17,7 @@
 namespace contentgen {
 
 constexpr int kOnlineLanguageCount = 5;
-constexpr int kOnlineStringCount = 247;
+constexpr int kOnlineStringCount = 248;
 // Offsets are 16-bit: a language's block must stay below 64 KiB.
 constexpr std::size_t kMaxOnlineBlockBytes = 0xFFFF;
 

@@ -12,7 +12,11 @@ LumoraStateDisconnect::LumoraStateDisconnect(LumoraStateHandler* handler, Lumora
     : LumoraState(handler, true), m_covered(covered)
 {
     const int language = g_pLumoraInstance ? g_pLumoraInstance->GetLanguageIndex() : 0;
+    // The rooms' own notes of lines not delivered go with the chat screen,
+    // so the box says so itself.
+    const bool undelivered = m_bChatLost && m_gl_chat && m_gl_chat->HasUnechoedLines();
     const int text = m_bLoginFromOtherPlace ? STRING_SIGNED_IN_ELSEWHERE
+                     : undelivered           ? STRING_CHAT_LOST_UNDELIVERED
                      : m_bChatLost           ? STRING_CHAT_LOST
                                              : STRING_DISCONNECTED;
     m_bLoginFromOtherPlace = false;

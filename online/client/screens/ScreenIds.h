@@ -34,3 +34,5 @@ const int STRING_TOO_MANY_ROOMS = 206;
 const int STRING_INFORMATION_TITLE = 241;
 // The chat server went away (the disconnect screen, the rooms' last line).
 const int STRING_CHAT_LOST = 243;
+// The chat lost while lines the player sent were never given back.
+const int STRING_CHAT_LOST_UNDELIVERED = 247;

@@ -14,7 +14,7 @@ class StringManager
 public:
     static constexpr int LANGUAGE_COUNT = 6;
     // Ids 0..246 are asked for; anything else reads "?".
-    static constexpr int STRING_COUNT = 247;
+    static constexpr int STRING_COUNT = 248;
 
     StringManager();
     ~StringManager();

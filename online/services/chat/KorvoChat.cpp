@@ -314,6 +314,12 @@ bool KorvoChat::IsRoomPending() const
            std::any_of(m_rooms.begin(), m_rooms.end(), [](const KorvoChatRoom* room) { return room->IsJoinPending(); });
 }
 
+bool KorvoChat::HasUnechoedLines() const
+{
+    return std::any_of(m_rooms.begin(), m_rooms.end(),
+                       [](const KorvoChatRoom* room) { return !room->UnechoedLines().empty(); });
+}
+
 bool KorvoChat::HoldsRoom(const KorvoChatRoom* room) const
 {
     return std::find(m_rooms.begin(), m_rooms.end(), room) != m_rooms.end();

@@ -123,6 +123,8 @@ public:
     // A room of the list still waits for the server's answer to its join, or
     // its loss is still to be reported.
     bool IsRoomPending() const;
+    // A room holds lines of the player's that the server never gave back.
+    bool HasUnechoedLines() const;
     // The player is not, or no longer, in the room: it is left, and the room
     // observer hears of it on the next Update, outside the library's
     // dispatch, so that the screen may delete the room there.

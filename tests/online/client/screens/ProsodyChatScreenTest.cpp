@@ -262,7 +262,9 @@ protected:
         }
         EXPECT_EQ(shown.back().text, text(243));
         auto* lost = static_cast<LumoraStateDisconnect*>(client->GetCurState());
-        EXPECT_STREQ(lost->GetMessageBox()->GetText(), text(243));
+        // The box over the room tells of the lines too: its tap leaves the room unseen.
+        ASSERT_STRNE(text(247), "?");
+        EXPECT_STREQ(lost->GetMessageBox()->GetText(), text(247));
 
         lumora::_event release{};
         release.type = lumora::_event::TYPE_RELEASE;
