@@ -53,8 +53,8 @@ ScriptCalls::~ScriptCalls()
 
 bool InitLua()
 {
-    L = luaL_newstate();
-    luaL_openlibs(L);
+    // Every library open, within the limits of memory and time.
+    L = lua_tinker::new_state();
     lua_tinker::set_error_sink(L, &RESOURCE_ERRORS);
     return RefreshLua();
 }
@@ -132,7 +132,7 @@ double HeldToRange(const std::string& source, const lua_tinker::returned_value& 
 void ReleaseLua()
 {
     if (L) {
-        lua_close(L);
+        lua_tinker::close_state(L);
         L = nullptr;
     }
 }
