@@ -1,6 +1,7 @@
 #include "common/runtime/LuaScript.h"
 
 #include "common/base/GameAssert.h"
+#include "common/files/CFileStream.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "device/VuzDevice.h"
@@ -80,8 +81,10 @@ bool ExecuteLua(lua_State* state, const char* fileName)
     lua_tinker::set_error_sink(state, &RESOURCE_ERRORS);
 
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file)
-        return Refuse(fileName, "missing");
+    if (!file) {
+        const std::string fault = CFileStream::OpenFault(fileName);
+        return Refuse(fileName, fault.empty() ? "could not be opened" : fault);
+    }
 
     const vuz::s32 sz = file->getSize();
     if (sz > MAX_SCRIPT_SIZE) {
