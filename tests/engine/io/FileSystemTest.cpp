@@ -17,9 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
+#include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -577,9 +578,9 @@ TEST_F(FileSystem, EmptyAttributesStartEmpty)
 namespace {
 
 // The reason the file system gives for a file it cannot open, asked in a
-// child process whose user is not root (root reads a file of mode 000): the
-// kernel's own refusal, not a stand-in's.
-std::string reasonAsAnotherUser(const std::string& path)
+// child process without capabilities (root reads a file of mode 000 by
+// them, in a user namespace too): the kernel's own refusal, not a stand-in's.
+std::string reasonWithoutCapabilities(const std::string& path)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -587,8 +588,9 @@ std::string reasonAsAnotherUser(const std::string& path)
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        const uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (syscall(SYS_capset, &header, none) != 0)
             _exit(2);
         CFileSystem* files = new CFileSystem();
         IReadFile* file = files->createAndOpenFile(path.c_str());
@@ -648,7 +650,10 @@ TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
         SCOPED_TRACE(c.name);
         IReadFile* file = fs->createAndOpenFile(c.name);
         EXPECT_EQ(file != nullptr, c.reason.empty());
-        EXPECT_EQ(createReadFile(c.name) != nullptr, c.reason.empty());
+        IReadFile* direct = createReadFile(c.name);
+        EXPECT_EQ(direct != nullptr, c.reason.empty());
+        if (direct)
+            direct->drop();
         if (file) {
             EXPECT_EQ(file->getSize(), c.name == std::string("plain.bin") ? 5 : 0x7FFFFFFF);
             file->drop();
@@ -658,8 +663,8 @@ TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
 
     const std::string locked = dir.write("locked.bin", "bytes");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    EXPECT_EQ(reasonAsAnotherUser(locked), "permission denied");
-    EXPECT_EQ(reasonAsAnotherUser(dir.path("plain.bin")), "<opened>");
+    EXPECT_EQ(reasonWithoutCapabilities(locked), "permission denied");
+    EXPECT_EQ(reasonWithoutCapabilities(dir.path("plain.bin")), "<opened>");
 }
 
 // An archive's entry that opens has no reason; a compressed one, which the

@@ -155,7 +155,7 @@ struct DamagedFile
     Staging stage;
     // What the line says after "game: FILE: ", when the case says.
     std::string report;
-    // Run by a user that is not root, for whom mode 000 forbids reading.
+    // Run as a user for whom mode 000 forbids reading.
     bool asAnotherUser = false;
 };
 
@@ -174,13 +174,14 @@ Staging sparseOf(std::uintmax_t size)
 
 void folderInstead(test::StagedGameData& game, const std::string& file) { game.folder(file); }
 
-// Root reads a file of mode 000: the game is run as the user nobody, as a
-// launcher started by another user would run it.
-void asNobody(std::string& program, std::vector<std::string>& arguments)
+// Root reads a file of mode 000 by its capabilities: the game is run
+// without them, as any other user's launcher would run it (in the test
+// command's user namespace too).
+void withoutCapabilities(std::string& program, std::vector<std::string>& arguments)
 {
     if (geteuid() != 0)
         return;
-    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    arguments.insert(arguments.begin(), {"--inh-caps=-all", "--bounding-set=-all", program});
     program = "/usr/bin/setpriv";
 }
 
@@ -216,7 +217,7 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
         std::string program = game.program();
         std::vector<std::string> arguments = damaged.arguments;
         if (damaged.asAnotherUser)
-            asNobody(program, arguments);
+            withoutCapabilities(program, arguments);
         const test::ApartRun run = test::runGameApart(program, arguments, game.root());
         game.restore(damaged.file);
         const std::string errors = run.errors.substr(0, 2000);
@@ -484,8 +485,8 @@ TEST(DamagedDataRun, ALevelFileWithoutWhatALevelNeedsOrPastItsSizeEndsTheGameNam
     });
 }
 
-// Read by another user, a file of mode 000 is named as such, not as missing:
-// a script of the start and a level's file.
+// A file of mode 000, which the player cannot read, is named as such, not as
+// missing: a script of the start and a level's file.
 TEST(DamagedDataRun, AFileThePlayerCannotReadIsNamedSo)
 {
     expectEachNamed({

@@ -40,8 +40,13 @@ const std::string BACKTRACKS = "'.-.-.-.-b'";
 class RunLimits : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { fresh(); }
+
+    // A new state with the sink, and no reports.
+    void fresh()
     {
+        if (L)
+            lua_tinker::close_state(L);
         test::scriptReports().clear();
         L = lua_tinker::new_state();
         lua_tinker::set_error_sink(L, &test::SCRIPT_REPORTS);
@@ -95,16 +100,14 @@ TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
     lua_tinker::set_time_limit(SHORT_LIMIT);
     for (const auto& runaway : cases) {
         SCOPED_TRACE(runaway.what);
-        SetUp();
+        fresh();
         const double took = run(runaway.script);
         EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
         const std::vector<test::ScriptReport>& reports = test::scriptReports();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].file, "data/script.lua");
         EXPECT_EQ(reports[0].what, runaway.report);
-        lua_tinker::close_state(L);
     }
-    SetUp();
 }
 
 // A function the game calls later is bounded the same way, and named.
@@ -140,7 +143,7 @@ TEST_F(RunLimits, AScriptThatGrowsWithoutEndIsStoppedAtTheMemoryLimit)
     lua_tinker::set_time_limit(60.0);
     for (const auto& runaway : cases) {
         SCOPED_TRACE(runaway.what);
-        SetUp();
+        fresh();
         run(runaway.script);
         const std::vector<test::ScriptReport>& reports = test::scriptReports();
         ASSERT_EQ(reports.size(), 1u);
@@ -150,9 +153,7 @@ TEST_F(RunLimits, AScriptThatGrowsWithoutEndIsStoppedAtTheMemoryLimit)
         // The run's garbage goes; what a global holds stays within the limit.
         lua_gc(L, LUA_GCCOLLECT, 0);
         EXPECT_LE(static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024, lua_tinker::MEMORY_LIMIT_BYTES);
-        lua_tinker::close_state(L);
     }
-    SetUp();
 }
 
 // Scripts that stay within the limits are untouched by them: the catches
