@@ -51,12 +51,22 @@ public:
 
     IAttributes* createEmptyAttributes(video::IVideoDriver* driver) override;
 
+    core::stringc describeOpenFailure(const c8* filename) const override;
+
     // Unmounts the last-mounted archive whose file name (or folder path, which
     // always ends in a separator) equals filename exactly.
     virtual bool removeFileArchive(const c8* filename);
 
     // Every disk stream of the engine is opened here, exactly as fopen does.
     static std::FILE* open(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+    // A regular file for reading, sized in 64 bits when it opens; null for a
+    // folder, a file of another kind (a pipe would block the open), or one
+    // larger than the engine's 32-bit sizes and positions count.
+    static std::FILE* openForReading(const char* path, s64* size);
+
+    // The largest file the engine reads.
+    static constexpr s64 MAX_READ_SIZE = 0x7FFFFFFF;
 
 private:
     core::array<CZipReader*> ZipFileSystems;

@@ -9,12 +9,12 @@ CReadFile::CReadFile(const c8* fileName) : File(nullptr), FileSize(0), Filename(
 {
     if (Filename.size() == 0)
         return;
-    File = CFileSystem::open(Filename.c_str(), "rb");
-    if (File) {
-        std::fseek(File, 0, SEEK_END);
-        FileSize = getPos();
-        std::fseek(File, 0, SEEK_SET);
-    }
+    // Sized in 64 bits when it opens: a file past what an s32 counts does not
+    // open, rather than read as empty or as its tail.
+    s64 size = 0;
+    File = CFileSystem::openForReading(Filename.c_str(), &size);
+    if (File)
+        FileSize = static_cast<s32>(size);
 }
 
 CReadFile::~CReadFile()

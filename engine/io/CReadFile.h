@@ -9,6 +9,7 @@ namespace vuz {
 namespace io {
 
 // A disk file opened for reading; its size is measured once when it opens.
+// Only a regular file of at most 2^31-1 bytes opens (CFileSystem::openForReading).
 class CReadFile : public IReadFile
 {
 public:

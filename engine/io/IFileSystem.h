@@ -58,6 +58,12 @@ public:
     virtual IXMLWriter* createXMLWriter(IWriteFile* file, ETEXT_FORMAT format) = 0;
 
     virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver) = 0;
+
+    // Why createAndOpenFile gives no file for this name, in a few words:
+    // "missing", "permission denied", "a folder", "not a regular file",
+    // "too large: N bytes, ..." or the system's own reason; empty when the
+    // file opens (whatever is wrong is then in its bytes).
+    virtual core::stringc describeOpenFailure(const c8* filename) const = 0;
 };
 
 IFileSystem* createFileSystem();

@@ -1,5 +1,7 @@
 #include "lua/LuaTinker.h"
 
+#include "lua/LuaStringPatterns.h"
+
 #include "common/base/GameAssert.h"
 #include "core/vuzMath.h"
 
@@ -8,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -256,18 +259,33 @@ static_assert(INSTRUCTION_LIMIT % HOOK_STEP == 0, "the limit is reached on a hoo
 
 const char* const STOPPED = "stopped: the program is ending";
 
+const int MEMORY_LIMIT_MIB = static_cast<int>(MEMORY_LIMIT_BYTES >> 20);
+static_assert(MEMORY_LIMIT_BYTES % (1u << 20) == 0, "the limit is named in MiB");
+
+// Which limit ended the run in progress.
+enum class Over
+{
+    None,
+    Stop,
+    Instructions,
+    Time,
+    Memory,
+};
+
 // The limited run in progress: what it is called, for its report, the
-// instructions it has run and when its time is up, set on its first hook so
-// that the many short runs never read the clock. The states are used from the
-// main thread only.
+// instructions it has run, when its time is up and which limit it has passed.
+// The states are used from the main thread only.
 struct LimitedRun
 {
+    bool active = false;
     const char* label = nullptr;
     long instructions = 0;
-    double deadline = 0.0; // 0: not set yet
+    double deadline = 0.0;
+    Over over = Over::None;
 };
 LimitedRun s_limitedRun;
 bool (*s_isStopRequested)() = nullptr;
+double s_timeLimit = TIME_LIMIT_SECONDS;
 
 // The processor time of the calling thread, in seconds.
 double threadSeconds()
@@ -279,33 +297,140 @@ double threadSeconds()
 
 bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
 
-// Raises the error "WHERE[`label' ]ran past the limit of AMOUNT UNIT". Only
-// C values live here: the error unwinds by a long jump.
-void raisePastLimit(lua_State* L, int amount, const char* unit)
+// Raises the error "WHERE[`label' ]ran past the limit of AMOUNT UNIT", WHERE
+// the script's line at that level of the call stack. Only C values live
+// here: the error unwinds by a long jump.
+[[noreturn]] void raisePastLimit(lua_State* L, int level, double amount, const char* unit)
 {
-    luaL_where(L, 0);
+    luaL_where(L, level);
     if (s_limitedRun.label)
-        lua_pushfstring(L, "`%s' ran past the limit of %d %s", s_limitedRun.label, amount, unit);
+        lua_pushfstring(L, "`%s' ran past the limit of %f %s", s_limitedRun.label, amount, unit);
     else
-        lua_pushfstring(L, "ran past the limit of %d %s", amount, unit);
+        lua_pushfstring(L, "ran past the limit of %f %s", amount, unit);
     lua_concat(L, 2);
     lua_error(L);
+    std::abort(); // lua_error does not return
+}
+
+// The error of the limit the run has passed; `level` as for luaL_where.
+[[noreturn]] void raiseOver(lua_State* L, int level)
+{
+    switch (s_limitedRun.over) {
+    case Over::Instructions:
+        raisePastLimit(L, level, INSTRUCTION_LIMIT, "instructions");
+    case Over::Time:
+        raisePastLimit(L, level, s_timeLimit, "seconds of processor time");
+    case Over::Memory:
+        raisePastLimit(L, level, MEMORY_LIMIT_MIB, "MiB of memory");
+    case Over::Stop:
+    case Over::None:
+        break;
+    }
+    lua_pushstring(L, STOPPED);
+    lua_error(L);
+    std::abort(); // lua_error does not return
 }
 
 void stopRunaway(lua_State* L, lua_Debug*)
 {
-    if (stopRequested()) {
-        lua_pushstring(L, STOPPED);
-        lua_error(L);
-    }
     s_limitedRun.instructions += HOOK_STEP;
-    if (s_limitedRun.instructions >= INSTRUCTION_LIMIT)
-        raisePastLimit(L, INSTRUCTION_LIMIT, "instructions");
-    const double now = threadSeconds();
-    if (s_limitedRun.deadline == 0.0)
-        s_limitedRun.deadline = now + TIME_LIMIT_SECONDS;
-    else if (now >= s_limitedRun.deadline)
-        raisePastLimit(L, TIME_LIMIT_SECONDS, "seconds of processor time");
+    if (s_limitedRun.instructions >= INSTRUCTION_LIMIT && s_limitedRun.over == Over::None)
+        s_limitedRun.over = Over::Instructions;
+    // A hook runs in the function it stopped: level 0 is the script's line.
+    if (run_is_over())
+        raiseOver(L, 0);
+}
+
+// The bytes a state has taken; its allocator's own data.
+struct MemoryBudget
+{
+    std::size_t used = 0;
+};
+
+// While a limited run is in progress no state grows past the limit; the
+// refusal is Lua's own memory error, which unwinds the run. Outside runs the
+// binding's own small pushes are never refused: Lua 5.1 could only panic.
+void* allocate(void* budgetData, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    MemoryBudget* budget = static_cast<MemoryBudget*>(budgetData);
+    if (!block)
+        oldSize = 0;
+    if (newSize == 0) {
+        std::free(block);
+        budget->used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && s_limitedRun.active && budget->used - oldSize + newSize > MEMORY_LIMIT_BYTES) {
+        if (s_limitedRun.over == Over::None)
+            s_limitedRun.over = Over::Memory;
+        return nullptr;
+    }
+    void* moved = std::realloc(block, newSize);
+    if (moved)
+        budget->used = budget->used - oldSize + newSize;
+    return moved;
+}
+
+// As Lua's own stand-alone states report an error outside any protected call.
+int panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
+    return 0;
+}
+
+// pcall and xpcall as the base library has them, except that the error of a
+// run past a limit goes on through them: a script cannot catch it and run on.
+int pcallKeepingLimits(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    if (status != 0 && s_limitedRun.over != Over::None)
+        raiseOver(L, 1);
+    lua_pushboolean(L, status == 0);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+int xpcallKeepingLimits(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    // The handler under the function.
+    lua_insert(L, 1);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+    if (status != 0 && s_limitedRun.over != Over::None)
+        raiseOver(L, 1);
+    lua_pushboolean(L, status == 0);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+}
+
+// coroutine.resume, the library's own as upvalue 1, likewise. (Its argument
+// errors name the function "?".)
+int resumeKeepingLimits(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    if (s_limitedRun.over != Over::None)
+        raiseOver(L, 1);
+    return lua_gettop(L);
+}
+
+void keepLimitsThroughCatches(lua_State* L)
+{
+    lua_pushcfunction(L, pcallKeepingLimits);
+    lua_setglobal(L, "pcall");
+    lua_pushcfunction(L, xpcallKeepingLimits);
+    lua_setglobal(L, "xpcall");
+    lua_getglobal(L, LUA_COLIBNAME);
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "resume");
+        lua_pushcclosure(L, resumeKeepingLimits, 1);
+        lua_setfield(L, -2, "resume");
+    }
+    lua_pop(L, 1);
 }
 
 // Runs the loaded chunk above the handler; `file` names the script in
@@ -362,19 +487,80 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
     const int previousMask = lua_gethookmask(L);
     const int previousCount = lua_gethookcount(L);
     const LimitedRun previousRun = s_limitedRun;
+    s_limitedRun.active = true;
     s_limitedRun.label = label;
     s_limitedRun.instructions = 0;
-    s_limitedRun.deadline = 0.0;
+    // From the start: a short script may spend all its time in one call.
+    s_limitedRun.deadline = threadSeconds() + s_timeLimit;
+    s_limitedRun.over = Over::None;
     lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
     const int result = lua_pcall(L, argumentCount, resultCount, handler);
     lua_sethook(L, previousHook, previousMask, previousCount);
+    const bool pastMemory = result != 0 && s_limitedRun.over == Over::Memory;
     s_limitedRun = previousRun;
+    if (pastMemory) {
+        // Lua's memory error bypasses the handler and says only "not enough
+        // memory"; the run is over, so its memory may grow again.
+        lua_pop(L, 1);
+        if (label)
+            lua_pushfstring(L, "`%s' ran past the limit of %d MiB of memory", label, MEMORY_LIMIT_MIB);
+        else
+            lua_pushfstring(L, "ran past the limit of %d MiB of memory", MEMORY_LIMIT_MIB);
+        if (!sinkOf(L))
+            reportError(L, nullptr);
+    }
     return result;
+}
+
+bool run_is_over()
+{
+    if (!s_limitedRun.active)
+        return false;
+    if (s_limitedRun.over != Over::None)
+        return true;
+    if (stopRequested())
+        s_limitedRun.over = Over::Stop;
+    else if (threadSeconds() >= s_limitedRun.deadline)
+        s_limitedRun.over = Over::Time;
+    return s_limitedRun.over != Over::None;
+}
+
+void raise_run_over(lua_State* L)
+{
+    raiseOver(L, 1);
+}
+
+lua_State* new_state()
+{
+    lua_State* L = lua_newstate(allocate, new MemoryBudget());
+    if (!L)
+        return nullptr;
+    lua_atpanic(L, panic);
+    luaL_openlibs(L);
+    bound_string_patterns(L);
+    keepLimitsThroughCatches(L);
+    return L;
+}
+
+void close_state(lua_State* L)
+{
+    if (!L)
+        return;
+    void* budget = nullptr;
+    const lua_Alloc allocator = lua_getallocf(L, &budget);
+    lua_close(L);
+    if (allocator == allocate)
+        delete static_cast<MemoryBudget*>(budget);
 }
 
 void set_stop_request(bool (*isStopRequested)())
 {
     s_isStopRequested = isStopRequested;
+}
+
+void set_time_limit(double seconds)
+{
+    s_timeLimit = seconds;
 }
 
 void print_error(lua_State* L, const char* format, ...)

@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace lua_tinker {
@@ -51,22 +52,46 @@ void init(lua_State* L);
 // runaway loop is stopped within about a third of a second.
 constexpr int INSTRUCTION_LIMIT = 100000000;
 
-// And under this much processor time of its thread: a loop whose every
-// instruction is slow (building long strings) stays far below the instruction
-// limit for minutes.
+// And under this much processor time of its thread, counted from the run's
+// start: a loop whose every instruction is slow (building long strings)
+// stays far below the instruction limit for minutes. The library functions
+// that can run long inside one call keep it too (LuaStringPatterns.h).
 constexpr int TIME_LIMIT_SECONDS = 2;
 
-// A protected call under both limits; the arguments are lua_pcall's. Past a
-// limit the run fails with "ran past the limit of N instructions" or "ran past
-// the limit of N seconds of processor time", after `label` (a function's name)
-// when one is given.
+// And the whole state's memory stays under this many bytes while a run is in
+// progress: a script that grows strings or tables without end is stopped long
+// before it takes the machine's memory. The game's scripts keep under 1 MiB.
+constexpr std::size_t MEMORY_LIMIT_BYTES = std::size_t(64) << 20;
+
+// A protected call under the limits; the arguments are lua_pcall's. Past a
+// limit the run fails with "ran past the limit of N instructions", "... of N
+// seconds of processor time" or "... of N MiB of memory", after `label` (a
+// function's name) when one is given. A script's pcall, xpcall or
+// coroutine.resume does not catch that error.
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label);
+
+// Tests shorten the processor time of the runs that follow; the reports name
+// the time given.
+void set_time_limit(double seconds);
 
 // Asked before every limited run and between its instructions: once it
 // answers true, runs fail at once with "stopped: the program is ending", so
 // that a request from outside (a signal) ends even a script that never ends.
 // Null, the default, asks nothing. Shared by every state.
 void set_stop_request(bool (*isStopRequested)());
+
+// For C functions that may run long inside one call: whether the run in
+// progress is past a limit or asked to stop (false outside runs). Reads the
+// clock, so ask every few thousand steps; once true, end the call with
+// raise_run_over, which raises the run's error at the script's calling line.
+bool run_is_over();
+[[noreturn]] void raise_run_over(lua_State* L);
+
+// A state for the game's scripts: every standard library open, its memory
+// counted for the limit, and the functions that could outlast or catch the
+// limits replaced. close_state closes it.
+lua_State* new_state();
+void close_state(lua_State* L);
 
 // Runs a chunk; true when it ran to its end. Given a script's name, the chunk
 // is named after it ("@name"), so that every report of an error in the chunk,

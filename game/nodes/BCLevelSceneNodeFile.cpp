@@ -40,7 +40,6 @@ const u32 BLOCK_HEADER_BYTES = 8;
 // Columns, rows, origin x and y, cell width and height.
 const u32 GRID_BYTES = 24;
 const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
-const char* const MISSING_PICTURE = "missing";
 } // namespace
 
 // Little-endian values in order from the file's bytes. Callers ask Need for
@@ -101,8 +100,10 @@ bool ReadWholeFile(vuz::io::IFileSystem* fileSystem, const char* path, vuz::core
 {
     vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(path) : nullptr;
     if (!file) {
-        vuz::os::Printer::log("Level background refused: missing", path, vuz::ELL_ERROR);
-        LoadFault::Record(path, "missing");
+        const vuz::core::stringc fault = fileSystem ? fileSystem->describeOpenFailure(path) : "no file system";
+        const char* what = fault.size() > 0 ? fault.c_str() : "could not be opened";
+        vuz::os::Printer::log((std::string("Level background refused: ") + what).c_str(), path, vuz::ELL_ERROR);
+        LoadFault::Record(path, what);
         return false;
     }
     const s32 size = file->getSize();
@@ -207,9 +208,9 @@ bool BCLevelSceneNode::ReadMaterials(FileReader& file, vuz::core::array<SMateria
         if (!texture) {
             // The picture is named, not this file, with what the driver found
             // wrong with it.
-            const bool missing = SceneManager && SceneManager->getFileSystem() &&
-                                 !SceneManager->getFileSystem()->existFile(name);
-            LoadFault::Record(name, missing ? MISSING_PICTURE : capture.FirstError(UNLOADABLE_PICTURE));
+            vuz::io::IFileSystem* files = SceneManager ? SceneManager->getFileSystem() : nullptr;
+            const vuz::core::stringc fault = files ? files->describeOpenFailure(name) : "";
+            LoadFault::Record(name, fault.size() > 0 ? fault.c_str() : capture.FirstError(UNLOADABLE_PICTURE));
             return false;
         }
         SMaterial& material = materials[m];

@@ -36,6 +36,10 @@ bool IsName(const wchar_t* name, const wchar_t* expected) { return name && std::
 bool ReadXmlActor(vuz::io::IXMLReader* reader, short* record, int& value, int actor, std::string* error)
 {
     const int paramNum = reader->getAttributeValueAsInt(L"ParamNum");
+    if (paramNum == 0) {
+        Fail(error, "actor " + std::to_string(actor) + ": no fields");
+        return false;
+    }
     if (paramNum < 0 || paramNum > SHRT_MAX) {
         Fail(error, "actor " + std::to_string(actor) + ": ParamNum " + std::to_string(paramNum) + " out of range");
         return false;
@@ -104,6 +108,10 @@ bool ReadPacked(const vuz::u8* data, std::size_t size, short* record, const Reco
     for (int actor = 0; at < size; ++actor) {
         const int n = data[at];
         const std::string where = "record " + std::to_string(actor) + " at byte " + std::to_string(at);
+        if (n == 0) {
+            Fail(error, where + ": no fields");
+            return false;
+        }
         if (n > MAX_PACKED_FIELDS) {
             Fail(error, where + ": " + std::to_string(n) + " fields, at most " + std::to_string(MAX_PACKED_FIELDS));
             return false;

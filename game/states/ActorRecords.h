@@ -19,9 +19,15 @@ int FieldIndex(const wchar_t* name);
 // Takes each record read; false stops reading (the reader then fails).
 typedef std::function<bool(short* record)> RecordSink;
 
-// A record that does not fit 128 fields, is cut short, or claims more
-// trigger ids than it has room for fails the read with a message in
-// *error; records before it have been passed on.
+// An actor is known by its 16-bit ID, so no level holds more than 65,536,
+// and a packed record takes at most 255 bytes: a longer file is no actor
+// file, and is refused before it is read.
+const std::size_t MAX_PACKED_FILE_BYTES = 65536 * (1 + 2 * MAX_PACKED_FIELDS);
+
+// A record of no fields (what a file of zeros holds), one that does not fit
+// 128 fields, is cut short, or claims more trigger ids than it has room for
+// fails the read with a message in *error; records before it have been
+// passed on.
 //
 // Packed: one buffer for all records, preset to -1 once, so that a short
 // record keeps the fields after its own from the one before.

@@ -79,6 +79,9 @@ public:
     bool LoadBonusManager();
     bool LoadBackground();
     bool LoadLayers(const char* name);
+    // A level without a hero cannot be played: false, naming the actor file
+    // (null: the level table's), when no hero was made a main player.
+    bool HasHero(const char* name);
     void ActorTriggerBanded();
     void RePositionCamera();
     // The debug editor's savers. Actors and pickups go to name +

@@ -14,6 +14,7 @@
 #include "common/files/GameFileSystem.h"
 #include "common/input/IPhonePad.h"
 #include "core/os.h"
+#include "io/IReadFile.h"
 #include "states/ActorFactory.h"
 #include "states/ActorRecords.h"
 #include "states/BonusManager.h"
@@ -21,10 +22,12 @@
 #include "states/UInterface.h"
 #include "ai/framework/CSpaceHUDObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,7 +70,43 @@ void ReportActorNotLoaded(const short* record, int index, const char* name)
                                 std::to_string(classId));
 }
 
+// The whole packed file, read in one piece once its size is known to be an
+// actor file's; false, with the file named, otherwise.
+bool ReadPackedFile(vuz::io::IFileSystem* files, const char* name, std::vector<vuz::u8>& bytes)
+{
+    vuz::io::IReadFile* file = files->createAndOpenFile(name);
+    if (!file) {
+        const std::string fault = CFileStream::OpenFault(name);
+        ReportBadFile(name, fault.empty() ? "could not be opened" : fault);
+        return false;
+    }
+    const vuz::s32 size = file->getSize();
+    if (static_cast<std::size_t>(std::max<vuz::s32>(size, 0)) > ActorRecords::MAX_PACKED_FILE_BYTES) {
+        file->drop();
+        ReportBadFile(name, "too large: " + std::to_string(size) + " bytes, more than the " +
+                                std::to_string(ActorRecords::MAX_PACKED_FILE_BYTES) + " of the most actors a level holds");
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(std::max<vuz::s32>(size, 0)));
+    const vuz::s32 count = size > 0 ? file->read(bytes.data(), static_cast<vuz::u32>(size)) : 0;
+    file->drop();
+    if (size <= 0 || count != size) {
+        ReportBadFile(name, "empty or unreadable");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool GSLevel::HasHero(const char* name)
+{
+    if (!m_mainPlayers.empty())
+        return true;
+    ReportBadFile(name ? name : Game::m_curLevelLayerFile.c_str(),
+                  "no hero: no record of CLASS_ID 1, 29 or 48 that plays");
+    return false;
+}
 
 bool GSLevel::LoadLayers(const char* name)
 {
@@ -92,14 +131,11 @@ bool GSLevel::LoadLayers(const char* name)
     };
     std::string error;
     if (!IsXmlFile(files, name)) {
-        CFileStream file;
         // The level cannot be built without its actors.
-        if (!file.RequestRead(name)) {
-            ReportBadFile(name, CFileStream::Exist(name) ? "empty or unreadable" : "missing");
+        std::vector<vuz::u8> bytes;
+        if (!ReadPackedFile(files, name, bytes))
             return false;
-        }
-        const bool loaded = ActorRecords::ReadPacked(reinterpret_cast<const vuz::u8*>(file.GetData()),
-                                                     file.GetLength(), record, load, &error);
+        const bool loaded = ActorRecords::ReadPacked(bytes.data(), bytes.size(), record, load, &error);
         ReportBadFile(name, error);
         if (!loaded)
             return false;
@@ -109,7 +145,8 @@ bool GSLevel::LoadLayers(const char* name)
 
     vuz::io::IXMLReader* reader = files->createXMLReader(name);
     if (!reader) {
-        ReportBadFile(name, CFileStream::Exist(name) ? "unreadable" : "missing");
+        const std::string fault = CFileStream::OpenFault(name);
+        ReportBadFile(name, fault.empty() ? "unreadable" : fault);
         return false;
     }
     const bool loaded = ActorRecords::ReadXml(reader, record, load, &error);

@@ -7,6 +7,7 @@
 #include "ai/framework/CActor.h"
 #include "ai/framework/Physics.h"
 #include "ai/framework/triggers/CTrigger.h"
+#include "common/base/LoadFault.h"
 #include "common/draw2d/Graphics.h"
 #include "common/draw2d/ScreenLines.h"
 #include "common/input/Keyboard.h"
@@ -304,15 +305,23 @@ void GSLevel::debug_LoadLevel(int levelIndex)
         return;
     Game::m_curLevelId = levelIndex;
     Game::InitLevelInfo();
+    // The files are taken as the level's own loading takes them: the first
+    // that cannot be had ends the game naming it, as --level does.
+    const unsigned faultMark = LoadFault::Mark();
+    bool loaded = true;
     if (Physics* physics = Physics::Instance()) {
         physics->DeleteMyWorld();
-        physics->CreateGround(Game::m_curLevelPhyFile.c_str());
+        loaded = physics->CreateGround(Game::m_curLevelPhyFile.c_str());
     }
     // Before the triggers go: the actors hold links to them.
     ReleaseAllActors();
     // The loader deletes the old triggers before it reads the file.
-    LoadTriggers();
-    LoadLayers(nullptr);
+    loaded = loaded && LoadTriggers() && LoadLayers(nullptr) && HasHero(nullptr);
+    if (!loaded) {
+        SetResourceError(LoadFault::Since(faultMark, "level " + std::string(CurrentLevelName().c_str()) +
+                                                         ": could not be loaded"));
+        return;
+    }
     ActorTriggerBanded();
 }
 

@@ -89,8 +89,9 @@ vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
     vuz::io::IFileSystem* files = GetGameFileSystem();
     if (!files || file.size() == 0)
         return nullptr;
-    if (!files->existFile(file)) {
-        LoadFault::Record(file.c_str(), "missing");
+    const vuz::core::stringc fault = files->describeOpenFailure(file.c_str());
+    if (fault.size() > 0) {
+        LoadFault::Record(file.c_str(), fault.c_str());
         return nullptr;
     }
     return files->createXMLReader(file.c_str());
@@ -131,7 +132,7 @@ bool GSLevel::UpdateLoading()
         CAttachActorManager::GetSingleton()->Reset();
         CAttachActorExManager::GetSingleton()->Reset();
         CEyeWindow::ResetFlyEyePool();
-        ok = LoadLayers(nullptr);
+        ok = LoadLayers(nullptr) && HasHero(nullptr);
         break;
     case 6:
         ActorTriggerBanded();

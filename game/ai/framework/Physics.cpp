@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,59 @@ void readValues(MapReader& reader, int valueCount, std::int16_t* values)
 }
 
 bool isLine(int valueCount, const std::int16_t* values) { return valueCount >= 2 && values[1] == 0; }
+
+// The most points a line holds: its count is a signed 16-bit value.
+const std::uint64_t MOST_LINE_POINTS = 0x7FFF;
+
+// The whole map, read once its header's counts are known to account for its
+// size: a file of zeros counts no records, and is refused before the rest of
+// it is read, however long it is.
+bool readMapBytes(vuz::io::IReadFile* file, vuz::core::array<std::uint8_t>& bytes, std::string& fault)
+{
+    const vuz::s32 size = file->getSize();
+    std::uint8_t header[4];
+    if (size <= 0 || (size >= 4 && file->read(header, 4) != 4)) {
+        fault = "empty or unreadable";
+        return false;
+    }
+    if (size < 4) {
+        fault = std::to_string(size) + " bytes hold no header of two counts";
+        return false;
+    }
+    const int recordCount = static_cast<std::int16_t>(vuz::io::readLE16(header));
+    const int valueCount = static_cast<std::int16_t>(vuz::io::readLE16(header + 2));
+    if (recordCount < 0 || valueCount < 0) {
+        fault = "negative count: " + std::to_string(recordCount) + " records of " + std::to_string(valueCount) +
+                " values";
+        return false;
+    }
+    // Each record: its values, its point count and at most that many points.
+    const std::uint64_t mostBytes =
+        4 + static_cast<std::uint64_t>(recordCount) * (2ull * static_cast<std::uint64_t>(valueCount) + 2 +
+                                                       4 * MOST_LINE_POINTS);
+    if (static_cast<std::uint64_t>(size) > mostBytes) {
+        fault = std::to_string(recordCount) + " records of " + std::to_string(valueCount) + " values take at most " +
+                std::to_string(mostBytes) + " bytes, not " + std::to_string(size);
+        return false;
+    }
+    bytes.set_used(static_cast<vuz::u32>(size));
+    std::memcpy(bytes.pointer(), header, sizeof header);
+    const vuz::u32 rest = static_cast<vuz::u32>(size) - sizeof header;
+    if (file->read(bytes.pointer() + sizeof header, rest) != static_cast<vuz::s32>(rest)) {
+        fault = "empty or unreadable";
+        return false;
+    }
+    return true;
+}
+
+// Box2D takes the polygon: each corner passes the test in its own place.
+bool isValidBox(int count, const b2Vec2* corners)
+{
+    for (int j = 0; j < count; ++j)
+        if (!Physics::TestIsContex(count, corners, static_cast<int>(corners[j].x), static_cast<int>(corners[j].y), j))
+            return false;
+    return true;
+}
 
 // A map that is not what its counts say: false, with the fault recorded for
 // the level's loading step to name the file.
@@ -262,27 +316,24 @@ bool Physics::ReadMap(const char* path, int maxVertices)
     m_mapName = files->getFileBasename(vuz::core::stringc(path ? path : ""), false);
 
     vuz::io::IReadFile* file = path ? files->createAndOpenFile(path) : nullptr;
-    if (!file)
-        return RefuseMap(path, "missing");
-    const long size = file->getSize();
-    m_mapBytes.set_used(size > 0 ? static_cast<vuz::u32>(size) : 0);
-    const long read = size > 0 ? file->read(m_mapBytes.pointer(), static_cast<vuz::u32>(size)) : 0;
+    if (!file) {
+        const std::string fault = CFileStream::OpenFault(path);
+        return RefuseMap(path, fault.empty() ? "could not be opened" : fault);
+    }
+    std::string fault;
+    const bool read = readMapBytes(file, m_mapBytes, fault);
     file->drop();
-    if (size <= 0 || read != size)
-        return RefuseMap(path, "empty or unreadable");
-    if (size < 4)
-        return RefuseMap(path, std::to_string(size) + " bytes hold no header of two counts");
+    if (!read)
+        return RefuseMap(path, fault);
 
     MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size());
     const int recordCount = reader.S16();
     const int valueCount = reader.S16();
-    if (recordCount < 0 || valueCount < 0)
-        return RefuseMap(path, "negative count: " + std::to_string(recordCount) + " records of " +
-                                   std::to_string(valueCount) + " values");
     const std::uint32_t recordsStart = reader.At();
 
     std::int16_t v[VALUES_READ];
     int boxes = 0;
+    int groundBoxes = 0;
     for (int record = 0; record < recordCount; ++record) {
         const std::string which = "record " + std::to_string(record) + " of " + std::to_string(recordCount);
         if (!reader.Has(2ull * static_cast<std::uint64_t>(valueCount) + 2))
@@ -301,8 +352,23 @@ bool Physics::ReadMap(const char* path, int maxVertices)
         }
         if (!reader.Has(4ull * static_cast<std::uint64_t>(incnt)))
             return RefuseMap(path, which + ": its points lie past the end of the file");
-        reader.Skip(4ull * static_cast<std::uint64_t>(incnt));
+        if (isLine(valueCount, v)) {
+            reader.Skip(4ull * static_cast<std::uint64_t>(incnt));
+            continue;
+        }
+        b2Vec2 corners[b2_maxPolygonVertices];
+        for (int i = 0; i < incnt; ++i) {
+            const float x = reader.U16();
+            const float y = reader.U16();
+            corners[i].Set(x, y);
+        }
+        if (isValidBox(incnt, corners))
+            ++groundBoxes;
     }
+    // What a file of zeros holds, or a map of lines alone: the hero would
+    // fall through the level.
+    if (groundBoxes == 0)
+        return RefuseMap(path, "no ground: no box among its " + std::to_string(recordCount) + " records");
 
     m_propertyCount = valueCount;
     m_properties.clear();
@@ -333,11 +399,7 @@ bool Physics::ReadMap(const char* path, int maxVertices)
             const float y = reader.U16();
             def.vertices[i].Set(x, y);
         }
-        bool valid = true;
-        for (int j = 0; j < count && valid; ++j)
-            valid = TestIsContex(count, def.vertices, static_cast<int>(def.vertices[j].x),
-                                 static_cast<int>(def.vertices[j].y), j);
-        if (!valid)
+        if (!isValidBox(count, def.vertices))
             continue;
         ShapeProperties* properties = AllocShapeProperties();
         properties->m_direction = v[0];

@@ -59,7 +59,8 @@ bool ASprite::Load(const char* fileName)
     if (!data) {
         // The game's data is damaged: it ends on the resource error, which
         // names this file, whoever asked for the sprite.
-        const char* what = fault[0] ? fault : CFileStream::Exist(fileName) ? EMPTY_FILE : MISSING_FILE;
+        const std::string openFault = fileName ? CFileStream::OpenFault(fileName) : MISSING_FILE;
+        const std::string what = fault[0] ? fault : openFault.empty() ? EMPTY_FILE : openFault;
         LoadFault::Record(fileName, what);
         SetResourceError(std::string(fileName ? fileName : "(unnamed)") + ": " + what);
         return false;

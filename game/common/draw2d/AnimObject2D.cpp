@@ -5,6 +5,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Graphics.h"
+#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
@@ -53,10 +54,10 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
         // A sprite the game cannot do without: without it the game ends on
         // the resource error, which names the file at fault (the sprite's
         // own or a picture of it), and this object draws nothing meanwhile.
-        vuz::io::IFileSystem* files = GetGameFileSystem();
         const unsigned faultMark = LoadFault::Mark();
-        if (!name || !files || !files->existFile(name)) {
-            LoadFault::Record(name, MISSING_FILE);
+        const std::string fault = name ? CFileStream::OpenFault(name) : MISSING_FILE;
+        if (!fault.empty()) {
+            LoadFault::Record(name, fault);
             SetResourceErrorOfLoad(faultMark, name);
             return false;
         }
@@ -85,9 +86,9 @@ bool AnimObject2D::TryLoad(const char* name, bool loadTextures)
     if (!name)
         return false;
     if (!manager->GetASprite(name)) {
-        vuz::io::IFileSystem* files = GetGameFileSystem();
-        if (!files || !files->existFile(name)) {
-            LoadFault::Record(name, MISSING_FILE);
+        const std::string fault = CFileStream::OpenFault(name);
+        if (!fault.empty()) {
+            LoadFault::Record(name, fault);
             return false;
         }
         // A picture of the sprite that fails records its own fault.

@@ -2,6 +2,7 @@
 
 #include "common/base/EngineErrorCapture.h"
 #include "common/base/LoadFault.h"
+#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/Root.h"
 #include "io/IFileSystem.h"
@@ -12,7 +13,6 @@
 namespace {
 const vuz::u32 RESERVED_ENTRIES = 64;
 const char* const UNLOADABLE_PICTURE = "not a picture the driver can load";
-const char* const MISSING_PICTURE = "missing";
 } // namespace
 
 TextureCache::TextureCache()
@@ -35,9 +35,8 @@ vuz::video::ITexture* TextureCache::getTexture(const char* name)
     vuz::video::ITexture* texture = driver->getTexture(name);
     if (texture)
         return texture;
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    const bool missing = files && !files->existFile(name);
-    LoadFault::Record(name, missing ? MISSING_PICTURE : capture.FirstError(UNLOADABLE_PICTURE));
+    const std::string fault = CFileStream::OpenFault(name);
+    LoadFault::Record(name, fault.empty() ? capture.FirstError(UNLOADABLE_PICTURE) : fault);
     return nullptr;
 }
 

@@ -41,6 +41,12 @@ bool CFileStream::RequestWrite(const char* name, void* data, size_t size)
     return vuz::io::replaceFileDurably(name, data, size);
 }
 
+std::string CFileStream::OpenFault(const char* name)
+{
+    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
+    return fileSystem ? fileSystem->describeOpenFailure(name).c_str() : "no file system";
+}
+
 bool CFileStream::Exist(const char* name)
 {
     vuz::io::IFileSystem* fileSystem = GetGameFileSystem();

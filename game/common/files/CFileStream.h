@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CFileStream
 {
@@ -26,6 +27,11 @@ public:
     static bool RequestWrite(const char* name, void* data, size_t size);
 
     static bool Exist(const char* name);
+
+    // Why the game's file system gives no file of that name, in a few words
+    // ("missing", "permission denied", "a folder", "too large: ..."); empty
+    // when it opens, whatever its bytes hold.
+    static std::string OpenFault(const char* name);
 
     const char* GetData() const { return m_buffer; }
     std::uint32_t GetLength() const { return m_length; }

@@ -1,6 +1,7 @@
 #include "common/runtime/LuaScript.h"
 
 #include "common/base/GameAssert.h"
+#include "common/files/CFileStream.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "device/VuzDevice.h"
@@ -53,8 +54,8 @@ ScriptCalls::~ScriptCalls()
 
 bool InitLua()
 {
-    L = luaL_newstate();
-    luaL_openlibs(L);
+    // Every library open, within the limits of memory and time.
+    L = lua_tinker::new_state();
     lua_tinker::set_error_sink(L, &RESOURCE_ERRORS);
     return RefreshLua();
 }
@@ -80,8 +81,10 @@ bool ExecuteLua(lua_State* state, const char* fileName)
     lua_tinker::set_error_sink(state, &RESOURCE_ERRORS);
 
     vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file)
-        return Refuse(fileName, "missing");
+    if (!file) {
+        const std::string fault = CFileStream::OpenFault(fileName);
+        return Refuse(fileName, fault.empty() ? "could not be opened" : fault);
+    }
 
     const vuz::s32 sz = file->getSize();
     if (sz > MAX_SCRIPT_SIZE) {
@@ -132,7 +135,7 @@ double HeldToRange(const std::string& source, const lua_tinker::returned_value& 
 void ReleaseLua()
 {
     if (L) {
-        lua_close(L);
+        lua_tinker::close_state(L);
         L = nullptr;
     }
 }

@@ -7,6 +7,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/draw2d/ASpriteManager.h"
 #include "common/draw2d/Colors.h"
+#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/GameGlobals.h"
 #include "core/rect.h"
@@ -46,9 +47,9 @@ std::shared_ptr<ASprite> SharedSprite(const char* path)
     if (sprite)
         return sprite;
     // Checked here: the loader takes a missing file for damaged data.
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || !files->existFile(path)) {
-        SetResourceError(std::string(path) + ": missing");
+    const std::string fault = CFileStream::OpenFault(path);
+    if (!fault.empty()) {
+        SetResourceError(std::string(path) + ": " + fault);
         return {};
     }
     const unsigned faultMark = LoadFault::Mark();

@@ -3,6 +3,7 @@
 #include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
 #include "common/base/LoadFault.h"
+#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/GameGlobals.h"
 #include "io/IReadFile.h"
@@ -134,9 +135,8 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
     int size = 0;
     unsigned char* data = ReadWholeFile(fileName, size);
     if (!data) {
-        vuz::io::IFileSystem* files = GetGameFileSystem();
-        const bool found = fileName && files && files->existFile(fileName);
-        return Refuse(fileName, found ? "empty or unreadable" : "missing");
+        const std::string fault = CFileStream::OpenFault(fileName);
+        return Refuse(fileName, fault.empty() ? "empty or unreadable" : fault);
     }
 
     if (size < 4) {

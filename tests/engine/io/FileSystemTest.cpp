@@ -17,7 +17,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <linux/capability.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -569,3 +574,109 @@ TEST_F(FileSystem, EmptyAttributesStartEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// The reason the file system gives for a file it cannot open, asked in a
+// child process without capabilities (root reads a file of mode 000 by
+// them, in a user namespace too): the kernel's own refusal, not a stand-in's.
+std::string reasonWithoutCapabilities(const std::string& path)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "<no pipe>";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (syscall(SYS_capset, &header, none) != 0)
+            _exit(2);
+        CFileSystem* files = new CFileSystem();
+        IReadFile* file = files->createAndOpenFile(path.c_str());
+        const std::string reason = file ? "<opened>" : files->describeOpenFailure(path.c_str()).c_str();
+        const ssize_t written = write(ends[1], reason.data(), reason.size());
+        _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 3);
+    }
+    close(ends[1]);
+    std::string reason;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? reason : "<child failed>";
+}
+
+} // namespace
+
+// A file that does not open is named with its reason; a file that opens has
+// none. Files past 2^31-1 bytes (sparse here, so they cost no disk) are
+// refused as too large rather than sized in 32 bits: 4 GiB read as empty and
+// 4 GiB + 3 as its first 3 bytes.
+TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
+{
+    const auto sparse = [&](const char* name, off_t size) {
+        const std::string path = dir.write(name, "");
+        EXPECT_EQ(truncate(path.c_str(), size), 0) << name;
+    };
+    dir.write("plain.bin", "bytes");
+    dir.write("not a folder", "bytes");
+    std::filesystem::create_directories(dir.path("folder.bin"));
+    ASSERT_EQ(mkfifo(dir.path("pipe.bin").c_str(), 0600), 0);
+    sparse("largest.bin", 0x7FFFFFFF);
+    sparse("two.bin", 0x80000000LL);
+    sparse("four.bin", 0x100000000LL);
+    sparse("four_and_three.bin", 0x100000003LL);
+    const struct
+    {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"plain.bin", ""},
+        {"largest.bin", ""},
+        {"missing.bin", "missing"},
+        {"not a folder/inside.bin", "missing"},
+        {"folder.bin", "a folder"},
+        // Its open would wait for a writer for ever.
+        {"pipe.bin", "not a regular file"},
+        {"two.bin", "too large: 2147483648 bytes, more than the 2147483647 a file may hold"},
+        {"four.bin", "too large: 4294967296 bytes, more than the 2147483647 a file may hold"},
+        {"four_and_three.bin", "too large: 4294967299 bytes, more than the 2147483647 a file may hold"},
+        {"", "no file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IReadFile* file = fs->createAndOpenFile(c.name);
+        EXPECT_EQ(file != nullptr, c.reason.empty());
+        IReadFile* direct = createReadFile(c.name);
+        EXPECT_EQ(direct != nullptr, c.reason.empty());
+        if (direct)
+            direct->drop();
+        if (file) {
+            EXPECT_EQ(file->getSize(), c.name == std::string("plain.bin") ? 5 : 0x7FFFFFFF);
+            file->drop();
+        }
+        EXPECT_EQ(fs->describeOpenFailure(c.name).c_str(), c.reason);
+    }
+
+    const std::string locked = dir.write("locked.bin", "bytes");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(reasonWithoutCapabilities(locked), "permission denied");
+    EXPECT_EQ(reasonWithoutCapabilities(dir.path("plain.bin")), "<opened>");
+}
+
+// An archive's entry that opens has no reason; a compressed one, which the
+// archive cannot open, is named so rather than missing.
+TEST_F(FileSystem, AnArchivesEntryIsNamedByWhetherTheArchiveOpensIt)
+{
+    dir.write("update.zip",
+              test::ZipBuilder().add("data/stored.bin", "stored", 0).add("data/deflated.bin", "deflated", 8).build());
+    ASSERT_TRUE(fs->addZipFileArchive("update.zip", true, false));
+    EXPECT_EQ(fs->describeOpenFailure("data/stored.bin"), "");
+    EXPECT_EQ(fs->describeOpenFailure("data/deflated.bin"), "an archive's entry that cannot be opened");
+    dir.write("data/deflated.bin", "loose");
+    EXPECT_EQ(fs->describeOpenFailure("data/deflated.bin"), "") << "the loose file opens";
+    EXPECT_EQ(fs->describeOpenFailure("data/absent.bin"), "missing");
+}

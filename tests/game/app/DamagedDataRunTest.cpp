@@ -17,10 +17,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,8 @@ const char* const FULL_SPEED_SCRIPT = "quit.txt";
 // One that goes on from the splash to the main menu with a tap, as a player
 // starting the game plainly does, and ends long after.
 const char* const TO_THE_MENU_SCRIPT = "to_menu.txt";
+const char* const INTO_THE_FIRST_LEVEL_SCRIPT = "into_level.txt";
+const char* const EDITOR_LEVEL_MENU_SCRIPT = "editor_level_menu.txt";
 
 // No damage at all: the file is gone.
 const Damage missing;
@@ -118,10 +123,14 @@ std::vector<std::string> linesOf(const std::string& text)
 // failure (README, scripted runs).
 bool isTraceLine(const std::string& line)
 {
-    for (const char* prefix : {"level: ", "state: ", "music: ", "sound: "})
+    for (const char* prefix : {"level: ", "state: ", "music: ", "sound: ", "wait: "})
         if (line.rfind(prefix, 0) == 0)
             return true;
-    return false;
+    // A world's own ("hero: frame 89 ...", "lab monkeys: frame 89; ...").
+    const std::size_t frame = line.find(": frame ");
+    return frame != std::string::npos &&
+           std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(frame),
+                       [](char c) { return (c >= 'a' && c <= 'z') || c == ' '; });
 }
 
 bool traces(const std::vector<std::string>& arguments)
@@ -129,6 +138,9 @@ bool traces(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), "--level") != arguments.end() ||
            std::find(arguments.begin(), arguments.end(), "--script") != arguments.end();
 }
+
+// Puts something other than bytes in the file's place.
+using Staging = std::function<void(test::StagedGameData&, const std::string& file)>;
 
 struct DamagedFile
 {
@@ -139,7 +151,39 @@ struct DamagedFile
     // For a file an actor needed: the actor loader's line naming the record,
     // which comes before the game's line.
     const char* actorLine = nullptr;
+    // In place of the damage: a sparse file, a folder, a file of mode 000.
+    Staging stage;
+    // What the line says after "game: FILE: ", when the case says.
+    std::string report;
+    // Run as a user for whom mode 000 forbids reading.
+    bool asAnotherUser = false;
 };
+
+// The file's own bytes in a copy of mode 000 (a link would change the
+// build's own file).
+void unreadable(test::StagedGameData& game, const std::string& file)
+{
+    game.replace(file, test::StagedGameData::original(file));
+    std::filesystem::permissions(game.root() + "/" + file, std::filesystem::perms::none);
+}
+
+Staging sparseOf(std::uintmax_t size)
+{
+    return [size](test::StagedGameData& game, const std::string& file) { game.sparse(file, size); };
+}
+
+void folderInstead(test::StagedGameData& game, const std::string& file) { game.folder(file); }
+
+// Root reads a file of mode 000 by its capabilities: the game is run
+// without them, as any other user's launcher would run it (in the test
+// command's user namespace too).
+void withoutCapabilities(std::string& program, std::vector<std::string>& arguments)
+{
+    if (geteuid() != 0)
+        return;
+    arguments.insert(arguments.begin(), {"--inh-caps=-all", "--bounding-set=-all", program});
+    program = "/usr/bin/setpriv";
+}
 
 const char* const HERO_NOT_LOADED = "data/level/scrapvale/actors.bin: actor not loaded: record 0, CLASS_ID 1, ";
 
@@ -152,13 +196,29 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
     game.write(FULL_SPEED_SCRIPT, "at 60000 quit\n");
     // The splash is up from 9075 ms on.
     game.write(TO_THE_MENU_SCRIPT, "at 9500 down 0 240 160\nat 9600 up 0 240 160\nat 60000 quit\n");
+    // On to the menu, then a new game of normal difficulty: into the first level.
+    game.write(INTO_THE_FIRST_LEVEL_SCRIPT, "at 9500 down 0 240 160\nat 9600 up 0 240 160\nat 9700 wait 30 state 3\n"
+                                            "at 11000 down 0 240 150\nat 11100 up 0 240 150\n"
+                                            "at 13000 down 0 240 147\nat 13100 up 0 240 147\nat 60000 quit\n");
+    // The editor over a level: the tutorial tapped away, F2, then the first
+    // level from the Level menu.
+    game.write(EDITOR_LEVEL_MENU_SCRIPT, "at 1300 mouse 6 240 160\nat 1330 mouse 0 240 160\nat 1360 mouse 3 240 160\n"
+                                         "at 2500 key 0x71 down\nat 2510 key 0x71 up\n"
+                                         "at 3000 mouse 6 200 5\nat 3030 mouse 0 200 5\nat 3060 mouse 3 200 5\n"
+                                         "at 3300 mouse 6 250 32\nat 3330 mouse 0 250 32\nat 60000 quit\n");
     for (const DamagedFile& damaged : cases) {
         SCOPED_TRACE(damaged.name);
-        if (damaged.damage)
+        if (damaged.stage)
+            damaged.stage(game, damaged.file);
+        else if (damaged.damage)
             game.replace(damaged.file, damaged.damage(test::StagedGameData::original(damaged.file)));
         else
             game.remove(damaged.file);
-        const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
+        std::string program = game.program();
+        std::vector<std::string> arguments = damaged.arguments;
+        if (damaged.asAnotherUser)
+            withoutCapabilities(program, arguments);
+        const test::ApartRun run = test::runGameApart(program, arguments, game.root());
         game.restore(damaged.file);
         const std::string errors = run.errors.substr(0, 2000);
         ASSERT_FALSE(run.timedOut) << errors;
@@ -179,7 +239,28 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
         ASSERT_EQ(linesOf(run.errors).back(), line) << "the game's line is the last";
         ASSERT_EQ(line.rfind("game: " + damaged.file + ": ", 0), 0u) << line;
         ASSERT_GT(line.size(), ("game: " + damaged.file + ": ").size()) << "what is wrong is said";
+        if (!damaged.report.empty()) {
+            ASSERT_EQ(line, "game: " + damaged.file + ": " + damaged.report);
+        }
     }
+}
+
+// What a crash during an install often leaves: the file zeroed at its size.
+std::string zeroed(std::string bytes) { return std::string(bytes.size(), '\0'); }
+
+// A packed actor file without its heroes' records (CLASS_ID 1, 29 and 48).
+std::string withoutHeroes(std::string bytes)
+{
+    std::string kept;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = 1 + 2 * static_cast<unsigned char>(bytes[at]);
+        const int classId = static_cast<short>(static_cast<unsigned char>(bytes[at + 1]) |
+                                               static_cast<unsigned char>(bytes[at + 2]) << 8);
+        if (classId != 1 && classId != 29 && classId != 48)
+            kept += bytes.substr(at, length);
+        at += length;
+    }
+    return kept;
 }
 
 const std::vector<std::string> LEVEL = {"--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT};
@@ -368,5 +449,67 @@ TEST(DamagedDataRun, TheSpaceRaceDigitsEndTheRaceNamingThem)
         {"missing", font, missing, SPACE_RACE},
         {"cut", font, cutInHalf, SPACE_RACE},
         {"picture cut", "data/2d/space_numbers.png", cutInHalf, SPACE_RACE},
+    });
+}
+
+// A level file zeroed at its size is refused however the game comes into
+// the level: by name, as a start state, in the editor, from the main menu's
+// new game and from the editor's Level menu over another level. (Before, the
+// level opened on the continue screen, or the hero fell through it.)
+TEST(DamagedDataRun, ALevelFileOfZerosEndsEveryWayIntoTheLevelNamingIt)
+{
+    const std::string actors = "data/level/scrapvale/actors.bin";
+    const std::string physics = "data/level/scrapvale/physics.bin";
+    const std::vector<std::vector<std::string>> ways = {
+        LEVEL,
+        {"--state", "6", "--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT},
+        {"--state", "8", "--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT},
+        {"--editor", "--level", "newScrapvale", "--script", FULL_SPEED_SCRIPT},
+        {"--script", INTO_THE_FIRST_LEVEL_SCRIPT},
+        {"--editor", "--level", "lab_01", "--script", EDITOR_LEVEL_MENU_SCRIPT},
+    };
+    std::vector<DamagedFile> cases;
+    for (const std::vector<std::string>& way : ways)
+        cases.push_back({"actors zeroed, " + test::startName(way), actors, zeroed, way, nullptr, {},
+                         "record 0 at byte 0: no fields"});
+    // The map has a reader of its own in the editor.
+    for (const std::vector<std::string>& way : {ways.front(), ways.back()})
+        cases.push_back({"physics map zeroed, " + test::startName(way), physics, zeroed, way, nullptr, {},
+                         "0 records of 0 values take at most 4 bytes, not " +
+                             std::to_string(test::StagedGameData::original(physics).size())});
+    expectEachNamed(cases);
+}
+
+TEST(DamagedDataRun, ALevelFileWithoutWhatALevelNeedsOrPastItsSizeEndsTheGameNamingIt)
+{
+    const std::string actors = "data/level/scrapvale/actors.bin";
+    const std::string physics = "data/level/scrapvale/physics.bin";
+    const std::vector<std::string> lab = {"--level", "lab_01", "--script", FULL_SPEED_SCRIPT};
+    const std::string twoGiB = "2147483647 bytes";
+    expectEachNamed({
+        {"lab actors zeroed", "data/level/lab_01/actors.bin", zeroed, lab, nullptr, {}, "record 0 at byte 0: no fields"},
+        {"actors without the hero", actors, withoutHeroes, LEVEL, nullptr, {},
+         "no hero: no record of CLASS_ID 1, 29 or 48 that plays"},
+        {"physics map of no records", physics, [](std::string) { return std::string(4, '\0'); }, LEVEL, nullptr, {},
+         "no ground: no box among its 0 records"},
+        // Sparse: they take no disk, and are refused without being read.
+        {"actors of 2 GiB of zeros", actors, {}, LEVEL, nullptr, sparseOf(0x7FFFFFFF),
+         "too large: " + twoGiB + ", more than the 16711680 of the most actors a level holds"},
+        {"physics map of 2 GiB of zeros", physics, {}, LEVEL, nullptr, sparseOf(0x7FFFFFFF),
+         "0 records of 0 values take at most 4 bytes, not 2147483647"},
+        {"actors of 4 GiB", actors, {}, LEVEL, nullptr, sparseOf(0x100000000ULL),
+         "too large: 4294967296 bytes, more than the 2147483647 a file may hold"},
+        {"a folder for the actors", actors, {}, LEVEL, nullptr, folderInstead, "a folder"},
+    });
+}
+
+// A file of mode 000, which the player cannot read, is named as such, not as
+// missing: a script of the start and a level's file.
+TEST(DamagedDataRun, AFileThePlayerCannotReadIsNamedSo)
+{
+    expectEachNamed({
+        {"the game's script", "data/game_config.lua", {}, {}, nullptr, unreadable, "permission denied", true},
+        {"the level's actors", "data/level/scrapvale/actors.bin", {}, {"--level", "newScrapvale"}, nullptr,
+         unreadable, "permission denied", true},
     });
 }

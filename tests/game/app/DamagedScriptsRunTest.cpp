@@ -238,15 +238,30 @@ TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
 }
 
 // A loop whose every instruction is slow stays far below the instruction
-// limit for minutes: the processor time stops it.
-TEST(DamagedScriptRun, AScriptOfTheStartThatOutlastsItsTimeEndsItNamingTheScript)
+// limit for minutes, and one call of the string library never returns to the
+// instructions at all: the processor time stops both, at the start and in a
+// function the game calls as a level loads. A script that grows without end
+// is stopped by its memory.
+TEST(DamagedScriptRun, AScriptThatOutlastsItsTimeOrMemoryEndsTheRunNamingIt)
 {
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
     const std::string slowLoop = "local long = string.rep('x', 100000)\n"
                                  "local n = 0\n"
                                  "while true do n = n + 1; local longer = long .. n end\n";
+    const std::string backtracks = "string.rep('a', 20000):find('.-.-.-.-b')";
+    const std::string pastMemory =
+        "ran past the limit of " + std::to_string(lua_tinker::MEMORY_LIMIT_BYTES >> 20) + " MiB of memory";
     expectEachEndsTheRunNamingTheScript({
-        {"long strings built for ever", GAME_CONFIG, slowLoop + test::StagedGameData::original(GAME_CONFIG), {},
-         "line 3: " + OUTLASTED},
+        {"long strings built for ever", GAME_CONFIG, slowLoop + game, {}, "line 3: " + OUTLASTED},
+        {"a find that backtracks for ever", GAME_CONFIG, "local s = " + backtracks + "\n" + game, {},
+         "line 1: " + OUTLASTED},
+        {"a string doubled for ever", GAME_CONFIG, "local s = 'x'\nwhile true do s = s .. s end\n" + game, {},
+         pastMemory},
+        {"a sound bank's count backtracking for ever", SOUND_CONFIG,
+         appended(sounds, "local count = GetSFXCount\n"
+                          "function GetSFXCount(bank) local s = " + backtracks + "; return count(bank) end\n"),
+         {"--level", "newScrapvale"}, "line " + std::to_string(nextLine(sounds) + 1) + ": `GetSFXCount' " + OUTLASTED},
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,9 +48,23 @@ public:
 
     void remove(const std::string& file) { std::filesystem::remove(m_dir.path(file)); }
 
+    // A file of `size` zeros, sparse: it takes no disk, however large.
+    void sparse(const std::string& file, std::uintmax_t size)
+    {
+        replace(file, "");
+        std::filesystem::resize_file(m_dir.path(file), size);
+    }
+
+    // A folder of that name in the file's place.
+    void folder(const std::string& file)
+    {
+        remove(file);
+        std::filesystem::create_directories(m_dir.path(file));
+    }
+
     void restore(const std::string& file)
     {
-        std::filesystem::remove(m_dir.path(file));
+        std::filesystem::remove_all(m_dir.path(file));
         place(gameDir() / file, file);
     }
 

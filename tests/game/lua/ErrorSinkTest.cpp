@@ -5,6 +5,7 @@
 
 #include "lua/LuaTinker.h"
 #include "lua/LuaTinkerExt.h"
+#include "ScriptReports.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,9 @@
 
 namespace {
 
-struct Report
-{
-    std::string file; // "<none>" when the sink got no file
-    std::string what;
-};
+std::vector<test::ScriptReport>& g_reports = test::scriptReports();
 
-std::vector<Report> g_reports;
-
-void collect(const char* file, const char* what) { g_reports.push_back({file ? file : "<none>", what}); }
-
-const lua_tinker::error_sink COLLECTOR = {collect};
+const lua_tinker::error_sink& COLLECTOR = test::SCRIPT_REPORTS;
 
 // Two scripts as the game names them; the calls count themselves in `calls`.
 const char* const kTuning = "calls = 0\n"
@@ -84,7 +77,7 @@ TEST_F(ErrorSink, ACallThatFailsIsReportedOnceInItsScriptAndReadsNil)
     const struct
     {
         const char* path;
-        Report report;
+        test::ScriptReport report;
     } cases[] = {
         {"broken", {"data/tuning.lua", "line 3: attempt to index local 't' (a nil value)"}},
         {"spin", {"data/tuning.lua", "line 4: `spin' " + ranPast}},
@@ -134,7 +127,7 @@ TEST_F(ErrorSink, AChunkThatFailsIsReportedWithItsScriptAndRunsNoFurther)
     const struct
     {
         const char* text;
-        Report report;
+        test::ScriptReport report;
     } cases[] = {
         {"x = = 1", {"data/chunk.lua", "line 1: unexpected symbol near '='"}},
         {"calls = 50\n\nwhile true do end\ncalls = 60", {"data/chunk.lua", "line 3: " + ranPast}},

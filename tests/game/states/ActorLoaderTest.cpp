@@ -95,6 +95,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1078,16 +1079,42 @@ TEST_F(LevelActors, TheFormIsChosenByTheFilesBaseName)
 
 // The level cannot be built without its actors: the step fails, with the
 // fault naming the file.
-TEST_F(LevelActors, AMissingOrEmptyActorFileFailsTheLoadNamingIt)
+TEST_F(LevelActors, AMissingEmptyZeroedOrOversizedActorFileFailsTheLoadNamingIt)
 {
+    std::string good;
+    {
+        std::string error;
+        const std::vector<std::uint8_t> bytes = contentgen::writeActorFile({record(1), record(13)}, &error);
+        good.assign(bytes.begin(), bytes.end());
+    }
     const std::string missing = Dir.path("missing.bin");
     const std::string empty = Dir.write("empty.bin", "");
     const std::string missingXml = Dir.path("missing.xml");
+    // What a crash during an install leaves: the file's bytes zeroed.
+    const std::string zeroed = Dir.write("zeroed.bin", std::string(good.size(), '\0'));
+    const std::string noFieldsXml = Dir.write("nofields.xml", R"(<Actors><Actor ParamNum="0"/></Actors>)");
+    const std::string folder = Dir.path("folder.bin");
+    std::filesystem::create_directories(folder);
+    // Sparse, so that they cost no disk: refused by their size, unread.
+    const std::string huge = Dir.write("huge.bin", "");
+    ASSERT_EQ(truncate(huge.c_str(), 0x7FFFFFFF), 0);
+    const std::string fourGiB = Dir.write("four.bin", "");
+    ASSERT_EQ(truncate(fourGiB.c_str(), 0x100000000LL), 0);
+    const std::string mostBytes = std::to_string(ActorRecords::MAX_PACKED_FILE_BYTES);
     const struct
     {
         const std::string& file;
-        const char* fault;
-    } cases[] = {{missing, "missing"}, {empty, "empty or unreadable"}, {missingXml, "missing"}};
+        std::string fault;
+    } cases[] = {
+        {missing, "missing"},
+        {empty, "empty or unreadable"},
+        {missingXml, "missing"},
+        {zeroed, "record 0 at byte 0: no fields"},
+        {noFieldsXml, "actor 0: no fields"},
+        {folder, "a folder"},
+        {huge, "too large: 2147483647 bytes, more than the " + mostBytes + " of the most actors a level holds"},
+        {fourGiB, "too large: 4294967296 bytes, more than the 2147483647 a file may hold"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         renewLevel();
@@ -1095,6 +1122,33 @@ TEST_F(LevelActors, AMissingOrEmptyActorFileFailsTheLoadNamingIt)
         EXPECT_FALSE(Level->LoadLayers(c.file.c_str()));
         EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), c.file + ": " + c.fault);
         EXPECT_EQ(Level->m_actors.size(), 0u);
+    }
+}
+
+// A level without a hero in play cannot be played: its file is named.
+TEST_F(LevelActors, AnActorFileWithNoHeroThatPlaysIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<ActorRecordFields> records;
+        bool hero;
+    } cases[] = {
+        {"a dog alone", {record(13)}, false},
+        {"a hero for two players in a game of one", {record(1, 0x0001), record(13)}, false},
+        {"the walking hero", {record(13), record(1)}, true},
+        {"the rocket", {record(29)}, true},
+        {"the bungee hero", {record(48)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        renewLevel();
+        const std::string file = writePacked("level.bin", c.records);
+        ASSERT_TRUE(Level->LoadLayers(file.c_str())) << "the records themselves are whole";
+        const unsigned mark = LoadFault::Mark();
+        EXPECT_EQ(Level->HasHero(file.c_str()), c.hero);
+        EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"),
+                  c.hero ? "nothing recorded" : file + ": no hero: no record of CLASS_ID 1, 29 or 48 that plays");
     }
 }
 

@@ -166,6 +166,7 @@ TEST(PackedActorFile, ARecordThatDoesNotFitFailsAfterTheOnesBefore)
         {"255 fields", packed({countingFields(255, 1)}), false, "255 fields"},
         {"cut in a field", {3, 1, 0, 2, 0, 3}, false, "cut short"},
         {"cut after its count", {5}, false, "cut short"},
+        {"no fields", {0}, false, "record 1 at byte 9: no fields"},
         {"59 trigger ids", packed({mostIds}), true, ""},
         {"60 trigger ids", packed({tooManyIds}), false, "60 trigger ids"},
     };
@@ -312,6 +313,7 @@ TEST(XmlActorFile, BadRecordsFailWithoutWritingPastTheRecord)
          R"(<Actors><Actor ParamNum="1"><ID data="1"/></Actor><Actor ParamNum="5"><ID data="2"/></Actor></Actors>)",
          false, 1, "ends after 1 of 5"},
         {"negative ParamNum", R"(<Actors><Actor ParamNum="-1"/></Actors>)", false, 0, "ParamNum -1"},
+        {"no fields", R"(<Actors><Actor ParamNum="0"/></Actors>)", false, 0, "actor 0: no fields"},
         {"no actors", "<Actors></Actors>", true, 0, ""},
     };
     for (const auto& c : cases) {

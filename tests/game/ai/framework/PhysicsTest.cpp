@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -226,6 +227,15 @@ TEST_F(PhysicsWorld, ADamagedMapIsRefusedNamingTheFile)
          "more than the 1024 boxes the ground holds"},
         {"no header", s16(1), "2 bytes hold no header of two counts"},
         {"empty", "", "empty or unreadable"},
+        // What a crash during an install leaves: the map's bytes zeroed.
+        {"zeros at a map's size", std::string(box.size() + 4, '\0'), "0 records of 0 values take at most 4 bytes, not 30"},
+        {"counts of nothing", s16(0) + s16(0), "no ground: no box among its 0 records"},
+        {"a line alone", s16(1) + s16(4) + s16(0) + s16(0) + s16(4) + s16(0) + s16(2) + std::string(8, '\1'),
+         "no ground: no box among its 1 records"},
+        {"a box Box2D does not take", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(4) + std::string(16, '\0'),
+         "no ground: no box among its 1 records"},
+        {"values past what the records hold", s16(1) + s16(4) + box + std::string(4 * 0x7FFF + 1, '\0'),
+         "1 records of 4 values take at most 131082 bytes, not 131099"},
     };
     PhysicsMapData good;
     good.Records = {contentgen::physicsBox(16, 0x41, 300, SQUARE)};
@@ -244,14 +254,26 @@ TEST_F(PhysicsWorld, ADamagedMapIsRefusedNamingTheFile)
         EXPECT_EQ(physics->GetPropertyCount(), 0);
         EXPECT_EQ(level.Lines.GetLineInfoPoolSize(), 0);
     }
+    // 2 GiB of zeros, sparse so that it costs no disk: refused by its header
+    // without the rest being read.
+    const std::string huge = Dir.write("bad/huge.bin", "");
+    ASSERT_EQ(truncate(huge.c_str(), 0x7FFFFFFF), 0);
+    const unsigned hugeMark = LoadFault::Mark();
+    EXPECT_FALSE(Physics::GetSingleton()->Create(huge.c_str()));
+    EXPECT_EQ(LoadFault::Since(hugeMark, "nothing recorded"),
+              huge + ": 0 records of 0 values take at most 4 bytes, not 2147483647");
+
     const std::string missing = Dir.path("bad/missing.bin");
     const unsigned mark = LoadFault::Mark();
     EXPECT_FALSE(Physics::GetSingleton()->Create(missing.c_str()));
     EXPECT_EQ(LoadFault::Since(mark, "nothing recorded"), missing + ": missing");
 
     // The editor's ground takes boxes of up to 7 corners.
-    const std::string eight = Dir.write("bad/eight.bin", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(8) +
-                                                             std::string(32, '\0'));
+    std::string octagon;
+    for (int xy : {10, 0, 20, 0, 30, 10, 30, 20, 20, 30, 10, 30, 0, 20, 0, 10})
+        octagon += s16(xy);
+    const std::string eight =
+        Dir.write("bad/eight.bin", s16(1) + s16(4) + s16(64) + s16(1) + s16(2) + s16(0) + s16(8) + octagon);
     ASSERT_TRUE(Physics::GetSingleton()->Create(eight.c_str()));
     const unsigned editorMark = LoadFault::Mark();
     EXPECT_FALSE(Physics::GetSingleton()->CreateGround(eight.c_str()));

@@ -1,0 +1,180 @@
+// The game's state bounds every run wherever its time goes: between
+// instructions, inside one call of the string library, behind a script's own
+// pcall, xpcall or coroutine.resume; and the memory it takes. Each runaway is
+// reported once to the sink, naming its script and line, within a little
+// more than the run's processor time, which the tests shorten.
+
+#include "lua/LuaTinker.h"
+#include "ScriptReports.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Short, so that the table of runaways costs little; the game's own 2 s is
+// run by the whole game's tests.
+const double SHORT_LIMIT = 0.2;
+// What a run may take past its limit: the clock is read every few thousand
+// steps or every thousand instructions.
+const double LATE_BY_AT_MOST = 0.5;
+
+const std::string PAST_TIME = "ran past the limit of 0.2 seconds of processor time";
+const std::string PAST_MEMORY =
+    "ran past the limit of " + std::to_string(lua_tinker::MEMORY_LIMIT_BYTES >> 20) + " MiB of memory";
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A pattern that backtracks for hours over 20,000 bytes.
+const std::string STUCK = "string.rep('a', 20000)";
+const std::string BACKTRACKS = "'.-.-.-.-b'";
+
+class RunLimits : public testing::Test
+{
+protected:
+    void SetUp() override { fresh(); }
+
+    // A new state with the sink, and no reports.
+    void fresh()
+    {
+        if (L)
+            lua_tinker::close_state(L);
+        test::scriptReports().clear();
+        L = lua_tinker::new_state();
+        lua_tinker::set_error_sink(L, &test::SCRIPT_REPORTS);
+    }
+
+    void TearDown() override
+    {
+        lua_tinker::set_time_limit(lua_tinker::TIME_LIMIT_SECONDS);
+        lua_tinker::close_state(L);
+    }
+
+    // Runs the script as data/script.lua; the processor time it took.
+    double run(const std::string& script)
+    {
+        const double started = threadSeconds();
+        EXPECT_FALSE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/script.lua"));
+        return threadSeconds() - started;
+    }
+
+    lua_State* L = nullptr;
+};
+
+} // namespace
+
+TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
+{
+    const struct
+    {
+        const char* what;
+        std::string script;
+        std::string report;
+    } cases[] = {
+        {"find, a script of a few instructions", "local s = " + STUCK + "; s:find(" + BACKTRACKS + ")",
+         "line 1: " + PAST_TIME},
+        {"match", "local s = " + STUCK + "\nreturn s:match(" + BACKTRACKS + ")", "line 2: " + PAST_TIME},
+        {"gmatch", "for w in " + STUCK + ":gmatch(" + BACKTRACKS + ") do end", "line 1: " + PAST_TIME},
+        {"gsub", "local s = " + STUCK + "\nlocal n = 1\ns = s:gsub(" + BACKTRACKS + ", '')", "line 3: " + PAST_TIME},
+        {"the old name gfind", "for w in string.gfind(" + STUCK + ", " + BACKTRACKS + ") do end",
+         "line 1: " + PAST_TIME},
+        {"find behind pcall, in a loop",
+         "while true do\n  pcall(string.find, " + STUCK + ", " + BACKTRACKS + ")\nend", "line 2: " + PAST_TIME},
+        {"a loop behind pcall, in a loop", "while true do\n  pcall(function() while true do end end)\nend",
+         "line 2: " + PAST_TIME},
+        {"a loop behind xpcall, in a loop",
+         "while true do\n  xpcall(function() while true do end end, function(m) return m end)\nend",
+         "line 2: " + PAST_TIME},
+        {"a loop in a coroutine, resumed in a loop",
+         "while true do\n  coroutine.resume(coroutine.create(function() while true do end end))\nend",
+         "line 2: " + PAST_TIME},
+    };
+    lua_tinker::set_time_limit(SHORT_LIMIT);
+    for (const auto& runaway : cases) {
+        SCOPED_TRACE(runaway.what);
+        fresh();
+        const double took = run(runaway.script);
+        EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
+        const std::vector<test::ScriptReport>& reports = test::scriptReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].file, "data/script.lua");
+        EXPECT_EQ(reports[0].what, runaway.report);
+    }
+}
+
+// A function the game calls later is bounded the same way, and named.
+TEST_F(RunLimits, AFunctionStuckInALibraryCallWhenTheGameCallsItEndsNamingIt)
+{
+    const std::string script = "function GetSFXCount(bank)\n"
+                               "  return #" + STUCK + ":match(" + BACKTRACKS + ")\n"
+                               "end\n";
+    ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/sounds.lua"));
+    lua_tinker::set_time_limit(SHORT_LIMIT);
+    const double started = threadSeconds();
+    EXPECT_EQ(lua_tinker::call<int>(L, "GetSFXCount", 0), 0);
+    EXPECT_LT(threadSeconds() - started, SHORT_LIMIT + LATE_BY_AT_MOST);
+    const std::vector<test::ScriptReport>& reports = test::scriptReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].file, "data/sounds.lua");
+    EXPECT_EQ(reports[0].what, "line 2: `GetSFXCount' " + PAST_TIME);
+}
+
+TEST_F(RunLimits, AScriptThatGrowsWithoutEndIsStoppedAtTheMemoryLimit)
+{
+    const struct
+    {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"a string doubled by gsub", "local s = 'x'\nwhile true do s = s:gsub('.', '%0%0') end"},
+        {"a table of tables in a global", "t = {}\nwhile true do t[#t + 1] = {} end"},
+        {"a string repeated 2^31-1 times", "local s = string.rep('x', 2147483647)"},
+        {"behind pcall", "local s = 'x'\nwhile true do pcall(function() s = s .. s end) end"},
+    };
+    // Long enough that the memory is always reached first.
+    lua_tinker::set_time_limit(60.0);
+    for (const auto& runaway : cases) {
+        SCOPED_TRACE(runaway.what);
+        fresh();
+        run(runaway.script);
+        const std::vector<test::ScriptReport>& reports = test::scriptReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].file, "data/script.lua");
+        // Lua's memory error carries no line.
+        EXPECT_NE(reports[0].what.find(PAST_MEMORY), std::string::npos) << reports[0].what;
+        // The run's garbage goes; what a global holds stays within the limit.
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        EXPECT_LE(static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024, lua_tinker::MEMORY_LIMIT_BYTES);
+    }
+}
+
+// Scripts that stay within the limits are untouched by them: the catches
+// still catch the script's own errors, and memory freed is counted back.
+TEST_F(RunLimits, ScriptsWithinTheLimitsRunAsTheLibraryRunsThem)
+{
+    const std::string script = "local ok, message = pcall(error, 'mine')\n"
+                               "assert(not ok and message == 'mine')\n"
+                               "local ok2, handled = xpcall(function() error('x', 0) end, function(m) return m .. '!' end)\n"
+                               "assert(not ok2 and handled == 'x!')\n"
+                               "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1); error(b, 0) end)\n"
+                               "local r1, v1 = coroutine.resume(co, 1)\n"
+                               "local r2, v2 = coroutine.resume(co, 'late')\n"
+                               "assert(r1 and v1 == 2 and not r2 and v2 == 'late')\n"
+                               "for i = 1, 40 do local big = string.rep('y', 1000000) end\n"
+                               // Seconds of an empty loop in the library's own.
+                               "assert(string.rep('', 2147483647) == '')\n"
+                               "done = true\n";
+    ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/fine.lua"));
+    EXPECT_TRUE(test::scriptReports().empty()) << test::scriptReports()[0].what;
+    lua_getglobal(L, "done");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+}
