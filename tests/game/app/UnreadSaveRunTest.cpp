@@ -42,7 +42,9 @@ bool showsTheNotice(const std::string& picturePath)
     vuz::video::IImage* notice = loadPicture(picturePath);
     if (!notice)
         return false;
-    const bool message = countIn(notice, 20, 60, 440, 40, isBright) > 1000;
+    // The notice's own letters on its dark panel: the shortest line, the
+    // settings', lights some 900 pixels.
+    const bool message = countIn(notice, 20, 60, 440, 40, isBright) > 400;
     const bool buttons = countIn(notice, 200, 160, 60, 20, isLabelYellow) > 60 &&
                          countIn(notice, 200, 228, 60, 20, isLabelYellow) > 30;
     notice->drop();
