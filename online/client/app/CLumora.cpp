@@ -174,9 +174,9 @@ void CLumora::Initialize()
     if (m_resPack)
         CheckPack(*m_resPack, true, UnusableSprite());
     else if (m_packFault.empty() && !UnusableSprite().empty())
-        // Missing, with no pictures beside it either: the sign-in page would
-        // be drawn without them, so the pack is named as a damaged one is.
-        m_packFault = std::string(RESOURCE_PACK) + ": missing";
+        // Not opened, with no pictures beside it either: the sign-in page
+        // would be drawn without them, so the pack is named with the reason.
+        m_packFault = std::string(RESOURCE_PACK) + ": " + m_resPackOpenFailure;
     LoadStrings();
     if (m_packFault.empty()) {
         PushLumoraState(new LumoraStateLogin(this));
@@ -215,6 +215,7 @@ void CLumora::OpenPacks()
         m_resPack = pack;
     } else {
         CheckPack(*pack, false, std::string());
+        m_resPackOpenFailure = pack->GetOpenFailure();
         delete pack;
     }
 }
@@ -523,10 +524,10 @@ void CLumora::LoadStrings()
     for (int language = 0; language < lumora::StringManager::LANGUAGE_COUNT && incomplete.empty(); ++language)
         if (!m_strings->IsComplete(language))
             incomplete = std::string("the ") + lumora::StringManager::GetStem(language) + " table cannot be read";
-    // A missing pack leaves the tables to plain files; without them too
-    // every label would read "?", so the pack is named as a damaged one is.
+    // A pack that does not open leaves the tables to plain files; without
+    // them too every label would read "?", so the pack is named with why.
     if (!opened && pack.GetFault().empty() && !incomplete.empty())
-        pack.NoteFault("missing");
+        pack.NoteFault(pack.GetOpenFailure());
     CheckPack(pack, opened, incomplete);
     pack.Close();
 }

@@ -149,7 +149,8 @@ public:
     // Why a pack cannot serve the client, as "pack: what": the first fault
     // found while loading. Empty while every pack is whole or missing (a
     // missing pack leaves its records to plain files), except the string or
-    // picture pack missing with nothing beside it: "lmo_str.pak: missing". With
+    // picture pack not opening with nothing beside it: "lmo_str.pak: missing",
+    // "lmo_str.pak: permission denied", "lmo_str.pak: a folder"... With
     // one, the client opens on the broken-pack screen instead of the sign-in
     // page.
     const std::string& GetPackFault() const { return m_packFault; }
@@ -220,8 +221,10 @@ private:
     // A screen was popped this frame and awaits deletion.
     bool m_popped;
     bool m_terminated;
-    // "lmo_res.pak", open for the client's whole life; null when missing.
+    // "lmo_res.pak", open for the client's whole life; null when it did not
+    // open, and then why ("missing", "a folder", ...).
     lumora::CLumoraResFile* m_resPack;
+    std::string m_resPackOpenFailure;
     lumora::CLumoraResourceManager* m_resourceManager;
     lumora::CLumoraDisplay* m_display;
     CLumoraGlRenderer m_renderer;

@@ -2,6 +2,7 @@
 
 #include "io/DurableFile.h"
 #include "services/korvo/KVApi.h"
+#include "services/korvo/ReadableFile.h"
 
 #include <cstdio>
 
@@ -28,6 +29,14 @@ int LumoraDataFile::Read(const char* name, void* buffer, int room)
     const int read = room > 0 ? KV_API_FILE_READ(buffer, 1, room, handle) : 0;
     KV_API_FILE_CLOSE(handle);
     return read;
+}
+
+std::string LumoraDataFile::WhyUnreadable(const char* name)
+{
+    char path[PATH_SIZE];
+    if (!PathOf(name, path, PATH_SIZE))
+        return "name too long";
+    return DescribeOpenFailure(path);
 }
 
 bool LumoraDataFile::Replace(const char* name, const void* data, int size)

@@ -73,8 +73,11 @@ bool LumoraProfileFile::IsDamaged(std::string& why)
         return false;
     unsigned char bytes[MAX_SIZE];
     const int size = LumoraDataFile::Read(NAME, bytes, MAX_SIZE);
-    if (size < 0)
+    // It stands but does not open: named with why.
+    if (size < 0) {
+        why = LumoraDataFile::WhyUnreadable(NAME);
         return true;
+    }
     char name[FIELD_SIZE + 1];
     char password[FIELD_SIZE + 1];
     if (Decode(bytes, size, name, sizeof name, password, sizeof password, nullptr))

@@ -32,8 +32,8 @@ public:
     static bool Decode(const unsigned char* bytes, int size, char* name, int nameSize, char* password,
                        int passwordSize, int* timeStamp);
     // Whether the file stands but is not one this client writes: it cannot
-    // be read, or has no profile header. `why` then says what is wrong,
-    // empty when it could not be read at all.
+    // be opened ("permission denied", "a folder", ...), or has no profile
+    // header; `why` then says which.
     static bool IsDamaged(std::string& why);
 };
 

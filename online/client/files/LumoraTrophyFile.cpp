@@ -46,8 +46,11 @@ bool LumoraTrophyFile::IsDamaged(std::string& why)
     // One byte more than the file holds tells a longer file.
     unsigned char bytes[SIZE + 1];
     const int size = LumoraDataFile::Read(NAME, bytes, SIZE + 1);
-    if (size < 0)
+    // It stands but does not open: named with why.
+    if (size < 0) {
+        why = LumoraDataFile::WhyUnreadable(NAME);
         return true;
+    }
     if (size != SIZE)
         why = "size " + (size > SIZE ? "over " + std::to_string(SIZE) : std::to_string(size)) + ", not "
               + std::to_string(SIZE);

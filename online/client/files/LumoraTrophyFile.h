@@ -31,8 +31,8 @@ public:
     // Writes the whole image, replacing the file only when all was written.
     bool Save() const;
     // Whether the file stands but is not one this client writes: it cannot
-    // be read, is not SIZE bytes long or has no header. `why` then says what
-    // is wrong, empty when it could not be read at all.
+    // be opened ("permission denied", "a folder", ...), is not SIZE bytes
+    // long or has no header; `why` then says which.
     static bool IsDamaged(std::string& why);
 
     // The bytes the image was filled from.

@@ -14,6 +14,8 @@ public:
 
     bool Open(const char* name, int mode);
     bool OpenMacOtherPath(const char* name, int mode);
+    // Why the last Open found no file; empty after one that opened.
+    std::string OpenFailure() const { return m_file.OpenFailure(); }
 
     int GetLength() override { return m_file.GetLength(); }
     int GetPosition() override { return m_file.GetPosition(); }

@@ -1,5 +1,6 @@
 #include "client/resource/CLumoraRawFile.h"
 
+#include <cerrno>
 #include <string>
 
 char g_lmoResourcePath[kLumoraPathSize];
@@ -10,13 +11,25 @@ namespace lumora {
 bool CLumoraRawFile::openBelow(const char* prefix, const char* name, int mode)
 {
     Close();
-    const char* cMode = "rb";
+    const char* cMode = nullptr;
     if (mode & (kLumoraFileWrite | 4))
         cMode = "wb";
     else if (mode & kLumoraFileAppend)
         cMode = "ab";
+    m_openError = FileOpenError();
+    if (!name) {
+        m_openError.error = ENOENT;
+        return false;
+    }
     const std::string path = std::string(prefix) + name;
+    if (!cMode) {
+        // Only a regular file is read: a folder is not an empty pack.
+        m_file = OpenReadableFile(path.c_str(), &m_openError);
+        return m_file != nullptr;
+    }
     m_file = std::fopen(path.c_str(), cMode);
+    if (!m_file)
+        m_openError.error = errno;
     return m_file != nullptr;
 }
 

@@ -2,7 +2,10 @@
 
 // A plain C file of the client, opened below a path prefix.
 
+#include "services/korvo/ReadableFile.h"
+
 #include <cstdio>
+#include <string>
 
 constexpr int kLumoraPathSize = 512;
 
@@ -35,6 +38,9 @@ public:
     int Seek(int offset, int whence);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
+    // Why the last Open found no file: "missing", "permission denied", "a
+    // folder", ... (ReadableFile.h); empty after one that opened.
+    std::string OpenFailure() const { return DescribeFileOpenError(m_openError); }
 
     CLumoraRawFile(const CLumoraRawFile&) = delete;
     CLumoraRawFile& operator=(const CLumoraRawFile&) = delete;
@@ -43,6 +49,7 @@ private:
     bool openBelow(const char* prefix, const char* name, int mode);
 
     std::FILE* m_file;
+    FileOpenError m_openError;
 };
 
 } // namespace lumora

@@ -20,8 +20,10 @@ bool CLumoraResFile::Open(const char* name)
     Close();
     m_name = name ? name : "";
     m_fault.clear();
+    m_openFailure.clear();
     m_stream = new CLumoraFileStream();
     if (!m_stream->Open(name, kLumoraFileRead)) {
+        m_openFailure = m_stream->OpenFailure();
         Close();
         return false;
     }

@@ -31,8 +31,10 @@ public:
     CLumoraResFile() : m_count(0), m_stream(nullptr), m_mode(0), m_fileLength(0) {}
     virtual ~CLumoraResFile() { Close(); }
 
-    // False when the file is missing or its count or directory does not fit.
-    // A pack that is there but damaged is named by its fault.
+    // False when the file does not open or its count or directory does not
+    // fit. A pack that is there but damaged is named by its fault; one that
+    // does not open is not damaged (its records may stand beside it), and
+    // GetOpenFailure says why.
     bool Open(const char* name);
     void Close();
 
@@ -43,6 +45,9 @@ public:
     const std::string& GetFault() const { return m_fault; }
     // The name given to the last Open.
     const std::string& GetName() const { return m_name; }
+    // Why the last Open found no file to read: "missing", "permission
+    // denied", "a folder", ... Empty when the file opened, damaged or not.
+    const std::string& GetOpenFailure() const { return m_openFailure; }
     void NoteFault(const std::string& what);
     // Whether the directory lists the name, whether or not its record can be read.
     bool ListsRecord(const char* name) const;
@@ -81,6 +86,7 @@ private:
     std::int64_t m_fileLength;
     std::string m_name;
     std::string m_fault;
+    std::string m_openFailure;
 };
 
 } // namespace lumora

@@ -469,6 +469,10 @@ void LumoraStateCompare::HandleEvent(lumora::_event event)
     case SUB_DETAIL:
         HandleEventList(event, m_trophyList, false);
         break;
+    case SUB_WAIT:
+        // Only Back answers: it gives the lists up and leaves.
+        m_menu->HandleEventFor(event, ID_BACK);
+        break;
     case SUB_MESSAGE:
         if (event.type != lumora::_event::TYPE_RELEASE)
             break;

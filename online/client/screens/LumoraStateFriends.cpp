@@ -352,7 +352,9 @@ void LumoraStateFriends::OnMenuItemClicked(int itemId)
 {
     switch (itemId) {
     case ID_BACK:
-        if (m_view == VIEW_DETAIL) {
+        if (m_view == VIEW_WAIT) {
+            BackWhileWaiting();
+        } else if (m_view == VIEW_DETAIL) {
             m_view = VIEW_LIST;
         } else if (m_view == VIEW_COMMON_GAMES) {
             m_view = VIEW_DETAIL;
@@ -421,6 +423,21 @@ void LumoraStateFriends::OnMenuItemClicked(int itemId)
     default:
         break;
     }
+}
+
+void LumoraStateFriends::BackWhileWaiting()
+{
+    // The request is given up, a download on the same line with it.
+    CancelRequest();
+    m_playPending = false;
+    m_invitePending = false;
+    m_avatarPending = false;
+    // Back from a card goes to the list, and from the list out of the screen.
+    const bool fromList = m_previousView == VIEW_LIST;
+    m_view = VIEW_LIST;
+    m_previousView = VIEW_LIST;
+    if (fromList)
+        LumoraState::OnMenuItemClicked(ID_BACK);
 }
 
 void LumoraStateFriends::StartPlay(int mode)
@@ -683,6 +700,10 @@ void LumoraStateFriends::HandleEvent(lumora::_event event)
         break;
     case VIEW_MESSAGE:
         HandleEventMessage(event);
+        break;
+    case VIEW_WAIT:
+        // Only Back answers: it gives the wait up.
+        m_menu->HandleEventFor(event, ID_BACK);
         break;
     default:
         break;

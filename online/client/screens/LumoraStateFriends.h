@@ -125,6 +125,9 @@ private:
     void ValidateAddFriendName();
     void FriendsArrived();
     bool FindPendingFriend();
+    // Back during a wait: the request is given up, and the screen goes where
+    // Back goes from the view beneath.
+    void BackWhileWaiting();
     void StartPlay(int mode);
     void StartGame();
     void InviteFound();

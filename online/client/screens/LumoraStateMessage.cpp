@@ -347,7 +347,12 @@ void LumoraStateMessage::OnMenuItemClicked(int itemId)
 {
     switch (itemId) {
     case ID_BACK:
-        if (m_view == VIEW_INBOX) {
+        if (m_view == VIEW_WAIT) {
+            // The request is given up and the screen left: Back from the
+            // views beneath but the inbox would ask the service again.
+            CancelRequest();
+            m_handler->PopLumoraState(true);
+        } else if (m_view == VIEW_INBOX) {
             LumoraState::OnMenuItemClicked(itemId);
         } else if (m_view == VIEW_READ && m_readingSent) {
             FetchSentBox();
@@ -663,6 +668,10 @@ void LumoraStateMessage::HandleEvent(lumora::_event event)
         break;
     case VIEW_BOX:
         HandleBox(event);
+        break;
+    case VIEW_WAIT:
+        // Only Back answers: it gives the wait up.
+        m_menu->HandleEventFor(event, ID_BACK);
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "services/korvo/KVApi.h"
+#include "services/korvo/ReadableFile.h"
 
 #include "services/korvo/Utf8Text.h"
 
@@ -352,7 +353,9 @@ int KV_API_FILE_OPEN(const char* path, const char* mode)
     for (int slot = 0; slot < FILE_SLOTS; ++slot) {
         if (l_file_list[slot])
             continue;
-        l_file_list[slot] = std::fopen(path, mode);
+        // A file to read must be one: a folder or a pipe is not taken for an empty file.
+        const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+        l_file_list[slot] = reading ? OpenReadableFile(path) : std::fopen(path, mode);
         return l_file_list[slot] ? slot + 1 : 0;
     }
     return 0;

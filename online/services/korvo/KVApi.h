@@ -77,7 +77,9 @@ const char* KV_API_GetNationality(const char* text);
 // size with the terminator, else the bytes written without it.
 int ConvertUnicodeToUTF8(char* out, const void* text);
 
-// Files: handles 1 to 8, 0 for failure.
+// Files: handles 1 to 8, 0 for failure. A file opened to read ("r", "rb") is a
+// regular file of at most MAX_READABLE_SIZE bytes (ReadableFile.h, which says
+// why one does not open).
 int KV_API_FILE_OPEN(const char* path, const char* mode);
 int KV_API_FILE_READ(void* buffer, int size, int count, int handle);
 int KV_API_FILE_WRITE(const void* buffer, int size, int count, int handle);

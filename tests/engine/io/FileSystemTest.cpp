@@ -10,6 +10,7 @@
 #include "CurrentDirectory.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "WithoutCapabilities.h"
 #include "ZipBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -577,36 +575,15 @@ TEST_F(FileSystem, EmptyAttributesStartEmpty)
 
 namespace {
 
-// The reason the file system gives for a file it cannot open, asked in a
-// child process without capabilities (root reads a file of mode 000 by
-// them, in a user namespace too): the kernel's own refusal, not a stand-in's.
+// The reason the file system gives for a file it cannot open, asked without
+// capabilities.
 std::string reasonWithoutCapabilities(const std::string& path)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "<no pipe>";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct none[2] = {};
-        if (syscall(SYS_capset, &header, none) != 0)
-            _exit(2);
+    return test::askedWithoutCapabilities([&] {
         CFileSystem* files = new CFileSystem();
         IReadFile* file = files->createAndOpenFile(path.c_str());
-        const std::string reason = file ? "<opened>" : files->describeOpenFailure(path.c_str()).c_str();
-        const ssize_t written = write(ends[1], reason.data(), reason.size());
-        _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 3);
-    }
-    close(ends[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<std::size_t>(got));
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? reason : "<child failed>";
+        return file ? std::string("<opened>") : std::string(files->describeOpenFailure(path.c_str()).c_str());
+    });
 }
 
 } // namespace

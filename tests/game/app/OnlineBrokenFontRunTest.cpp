@@ -1,8 +1,10 @@
 // The real game entering the online client beside a damaged font pack: the
 // client cannot read its own fonts, so it names the pack on standard error
 // and in its error box, written in the GUI's built-in font, and a tap gives
-// the screen back to the game's main menu; likewise without its string pack.
-// Pictures: tests/output/online_broken_font*.png, online_missing_strings*.png.
+// the screen back to the game's main menu; likewise without its string pack,
+// or with a folder in its place.
+// Pictures: tests/output/online_broken_font*.png, online_missing_strings*.png,
+// online_folder_strings*.png.
 
 #include "engine/gui/BuiltInInk.h"
 #include "OnlineRunSupport.h"
@@ -79,38 +81,54 @@ TEST(OnlineBrokenPackRun, ADamagedFontPackIsNamedInTheBuiltInFontAndATapGivesThe
 
 // Without lmo_str.pak, and with no tables beside the game, every label would
 // read "?": the client names the pack in its error box, in its own fonts, as
-// it names a damaged one.
-TEST(OnlineBrokenPackRun, AMissingStringPackIsNamedInTheErrorBoxAndATapGivesTheScreenBack)
+// it names a damaged one, with why it did not open: missing, or a folder in
+// its place.
+TEST(OnlineBrokenPackRun, AStringPackThatDoesNotOpenIsNamedWithWhyAndATapGivesTheScreenBack)
 {
-    StagedGameData game;
-    for (const char* pack : {"lmo_font.pak", "lmo_res.pak"})
-        game.write(pack, StagedGameData::original(pack));
-    game.write("oconf.bar", onlineConfig("127.0.0.1"));
+    const struct
+    {
+        const char* why;
+        const char* pictures;
+        bool folder;
+    } cases[] = {
+        {"missing", "online_missing_strings", false},
+        {"a folder", "online_folder_strings", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StagedGameData game;
+        for (const char* pack : {"lmo_font.pak", "lmo_res.pak"})
+            game.write(pack, StagedGameData::original(pack));
+        if (c.folder)
+            game.folder("lmo_str.pak");
+        game.write("oconf.bar", onlineConfig("127.0.0.1"));
 
-    const std::vector<std::string> pictures = {"online_missing_strings.png", "online_missing_strings_back.png"};
-    removePictures(pictures);
-    game.write("online.run", shotAt(1000, pictures[0]) + tap(1500, ANYWHERE) + shotAt(4000, pictures[1]) +
-                                 "at 4100 quit\n");
-    const ApartRun run = runGameApart(game.program(), {"--state", "10", "--script", "online.run"}, game.root());
-    ASSERT_FALSE(run.timedOut) << run.errors;
-    ASSERT_EQ(0, run.status) << run.errors;
-    // Standard output has the socket threads' notes only.
-    EXPECT_EQ(run.out.find("lmo_str.pak"), std::string::npos) << run.out;
-    ASSERT_TRUE(picturesTaken(pictures));
-    EXPECT_EQ(clientLine(run.errors), "lmo_str.pak: missing") << run.errors;
+        const std::vector<std::string> pictures = {std::string(c.pictures) + ".png",
+                                                   std::string(c.pictures) + "_back.png"};
+        removePictures(pictures);
+        game.write("online.run", shotAt(1000, pictures[0]) + tap(1500, ANYWHERE) + shotAt(4000, pictures[1]) +
+                                     "at 4100 quit\n");
+        const ApartRun run = runGameApart(game.program(), {"--state", "10", "--script", "online.run"}, game.root());
+        ASSERT_FALSE(run.timedOut) << run.errors;
+        ASSERT_EQ(0, run.status) << run.errors;
+        // Standard output has the socket threads' notes only.
+        EXPECT_EQ(run.out.find("lmo_str.pak"), std::string::npos) << run.out;
+        ASSERT_TRUE(picturesTaken(pictures));
+        EXPECT_EQ(clientLine(run.errors), std::string("lmo_str.pak: ") + c.why) << run.errors;
 
-    // The box holds the fault in white between its title and its bottom.
-    const Picture shown = load(pictures[0].c_str());
-    ASSERT_NE(shown, nullptr);
-    const int white = countIn(shown.get(), 108, 110, 264, 95, [](PicturePixel p) {
-        return p.r > 230 && p.g > 230 && p.b > 230;
-    });
-    EXPECT_GT(white, 100) << "the fault is written";
+        // The box holds the fault in white between its title and its bottom.
+        const Picture shown = load(pictures[0].c_str());
+        ASSERT_NE(shown, nullptr);
+        const int white = countIn(shown.get(), 108, 110, 264, 95, [](PicturePixel p) {
+            return p.r > 230 && p.g > 230 && p.b > 230;
+        });
+        EXPECT_GT(white, 100) << "the fault is written";
 
-    // The tap ended the client: the game's main menu took the screen back.
-    const Picture back = load(pictures[1].c_str());
-    ASSERT_NE(back, nullptr);
-    EXPECT_GT(differingPixels(shown.get(), back.get()), 320 * 480 / 2);
+        // The tap ended the client: the game's main menu took the screen back.
+        const Picture back = load(pictures[1].c_str());
+        ASSERT_NE(back, nullptr);
+        EXPECT_GT(differingPixels(shown.get(), back.get()), 320 * 480 / 2);
+    }
 }
 
 } // namespace

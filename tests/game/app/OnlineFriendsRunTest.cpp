@@ -33,7 +33,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const STARS = " 200 70\n";
 const char* const OUTSIDE_PANEL = " 450 300\n";
 // The game hides the play button, so the invite button sits further left.
 const char* const INVITE = " 270 207\n";

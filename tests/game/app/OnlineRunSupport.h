@@ -22,11 +22,13 @@ namespace test {
 
 // Points of the client's 480 x 320 screen that several runs touch: the
 // menu's profile, trophies and friends tiles, carol's row (the second) among bob's
-// friends, and a point clear of every button.
+// friends, a friend card's stars (which ask for his reputation), and a point
+// clear of every button.
 inline const char* const PROFILE_TILE = " 286 45\n";
 inline const char* const TROPHY_TILE = " 360 45\n";
 inline const char* const FRIENDS_TILE = " 360 131\n";
 inline const char* const CAROL_ROW = " 200 133\n";
+inline const char* const STARS = " 200 70\n";
 inline const char* const ANYWHERE = " 240 160\n";
 
 // The client's configuration: the stand-in and the chat server on `host`, an

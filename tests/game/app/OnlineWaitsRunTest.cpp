@@ -1,9 +1,10 @@
 // The real game in the online client with a service that falls silent: a
 // news title that the item's room cuts inside a character, the trophy
-// cabinet whose owned list gets no answer, and Back on the menu with the
-// sign-out unanswered too, which leaves the client at once while the game
-// sends the sign-out behind it. Pictures are left in the tests' output
-// folder to be looked at.
+// cabinet whose owned list gets no answer, Back on a friend's card waiting
+// for a vote on his reputation, which goes back to the list at once, and Back on the
+// menu with the sign-out unanswered too, which leaves the client at once
+// while the game sends the sign-out behind it. Pictures are left in the
+// tests' output folder to be looked at.
 
 #include "client/app/CLumora.h"
 #include "OnlineRunSupport.h"
@@ -48,6 +49,18 @@ int lineOf(const std::string& script, const std::string& text)
     return at == std::string::npos ? -1 : static_cast<int>(std::count(script.begin(), script.begin() + at, '\n')) + 1;
 }
 
+// The good vote's button on a friend's reputation panel.
+const char* const GOOD_VOTE = " 181 165\n";
+
+// How long the run says the wait of the script's line `wait` held it; -1
+// when it does not say.
+long heldFor(const std::string& errors, const std::string& script, const std::string& wait)
+{
+    const std::string held = "wait: line " + std::to_string(lineOf(script, wait)) + " held the script ";
+    const size_t at = errors.find(held);
+    return at == std::string::npos ? -1 : std::stol(errors.substr(at + held.size()));
+}
+
 TEST(ProsodyWaitsRun, ACutNewsTitleTheCabinetUnansweredAndBackLeavingAtOnce)
 {
     TempDir dir;
@@ -64,21 +77,31 @@ TEST(ProsodyWaitsRun, ACutNewsTitleTheCabinetUnansweredAndBackLeavingAtOnce)
     ProsodyServer prosody(TempDir::outputDir() + "/online_waits_prosody", WAITS_HOST);
     KorvoStandin standin(dir.root());
     ASSERT_TRUE(startServers(prosody, standin, WAITS_HOST,
-                             {"--store", dir.path("store.json"), "--silent", "87", "--silent", "17"}));
+                             {"--store", dir.path("store.json"), "--silent", "87", "--silent", "68", "--silent",
+                              "17"}));
 
     const std::vector<std::string> pictures = {"online_news_cut_inside_a_character.png",
-                                               "online_trophy_no_answer.png", "online_back_at_once.png"};
+                                               "online_trophy_no_answer.png", "online_friends_waiting.png",
+                                               "online_friends_back_at_once.png", "online_back_at_once.png"};
     removePictures(pictures);
     const std::string signedOut = "signed_out";
-    const std::string leave = waitState(24000, STATE_MAIN_MENU);
+    const int FRIENDS = LumoraState::STATE_FRIENDS;
+    const std::string backToList = waitOnline(22000, FRIENDS);
+    const std::string leave = waitState(31000, STATE_MAIN_MENU);
     const std::string script =
         tap(1500, CORNER) + waitOnline(6300, LumoraState::STATE_MENU) + tap(6300, OUTSIDE_NOTICE) +
         waitOnline(7500, LumoraState::STATE_MENU) + shotAt(7500, "online_news_cut_inside_a_character.png") +
         tap(8000, TROPHY_TILE) +
         // The cabinet rests once the owned list's time-out has ended its wait.
         waitOnline(12000, LumoraState::STATE_TROPHY) + shotAt(12000, "online_trophy_no_answer.png") +
-        tap(12500, ANYWHERE) + tap(13500, BACK) + waitOnline(16000, LumoraState::STATE_MENU) + tap(16500, BACK) +
-        leave + shotAt(24000, "online_back_at_once.png") + waitFile(24500, signedOut);
+        tap(12500, ANYWHERE) + tap(13500, BACK) + waitOnline(16000, LumoraState::STATE_MENU) +
+        // A good vote for carol gets no answer: Back goes to the list at once.
+        tap(16500, FRIENDS_TILE) + waitOnline(18500, FRIENDS) + tap(18500, CAROL_ROW) + waitOnline(19500, FRIENDS) +
+        tap(19500, STARS) + waitOnline(20500, FRIENDS) + tap(20500, GOOD_VOTE) +
+        shotAt(21500, "online_friends_waiting.png") + tap(21500, BACK) + backToList +
+        shotAt(22000, "online_friends_back_at_once.png") + tap(22500, BACK) +
+        waitOnline(24000, LumoraState::STATE_MENU) + tap(24500, BACK) + leave +
+        shotAt(31000, "online_back_at_once.png") + waitFile(31500, signedOut);
     dir.write("online.run", script);
 
     // The sign-out reaches the service after the client has ended: the game's
@@ -100,13 +123,14 @@ TEST(ProsodyWaitsRun, ACutNewsTitleTheCabinetUnansweredAndBackLeavingAtOnce)
     ASSERT_EQ(0, run.status) << run.errors;
     EXPECT_TRUE(picturesTaken(pictures));
 
-    // Back on the menu reached the main menu in a frame's work, far inside
-    // the 18 s the unanswered sign-out would have held it.
-    const std::string held = "wait: line " + std::to_string(lineOf(script, leave)) + " held the script ";
-    const size_t at = run.errors.find(held);
-    ASSERT_NE(std::string::npos, at) << run.errors;
-    const unsigned ms = static_cast<unsigned>(std::stoul(run.errors.substr(at + held.size())));
-    EXPECT_LT(ms, 5000u) << "the main menu came only after " << ms << " ms";
+    // Back on the card reached the list, and Back on the menu the main
+    // menu, in a frame's work, far inside the 18 s the unanswered vote
+    // and sign-out would have held them.
+    for (const std::string& wait : {backToList, leave}) {
+        const long ms = heldFor(run.errors, script, wait);
+        ASSERT_GE(ms, 0) << run.errors;
+        EXPECT_LT(ms, 5000) << "line " << lineOf(script, wait) << " held the script " << ms << " ms";
+    }
 
     // The service's socket traces its threads on standard error, each on a
     // line of its own.
@@ -121,6 +145,7 @@ TEST(ProsodyWaitsRun, ACutNewsTitleTheCabinetUnansweredAndBackLeavingAtOnce)
     const std::vector<int> ids = standin.requestIds();
     EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 17)) << "the session is signed out once";
     EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 87)) << "the cabinet asked once and stopped";
+    EXPECT_EQ(1, std::count(ids.begin(), ids.end(), 68)) << "the vote was sent once and given up";
 }
 
 } // namespace

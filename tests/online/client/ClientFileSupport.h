@@ -38,6 +38,7 @@ public:
     }
 
     void write(const std::string& name, const std::string& content) const { Dir.write(name, content); }
+    std::string path(const std::string& name) const { return Dir.path(name); }
 
     ClientFiles(const ClientFiles&) = delete;
     ClientFiles& operator=(const ClientFiles&) = delete;

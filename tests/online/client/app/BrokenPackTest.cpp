@@ -53,18 +53,20 @@ std::string readPack(const char* name)
 // What becomes of a pack's bytes; no bytes leave it out.
 using Damage = std::function<std::optional<std::string>(std::string)>;
 
-// The generated packs in a folder of the test's own, one of them damaged,
-// where the client looks for its files.
+// The generated packs in a folder of the test's own, one of them damaged or
+// a folder in its place, where the client looks for its files.
 class PacksBeside
 {
 public:
-    PacksBeside(const std::string& damaged, const Damage& damage)
+    PacksBeside(const std::string& damaged, const Damage& damage, bool folder = false)
     {
         for (const char* pack : PACKS) {
             const std::optional<std::string> bytes = pack == damaged ? damage(readPack(pack)) : readPack(pack);
             if (bytes)
                 m_dir.write(pack, *bytes);
         }
+        if (folder)
+            std::filesystem::create_directories(m_dir.path(damaged));
         std::strcpy(g_lmoResourcePath, (m_dir.root() + "/").c_str());
     }
     ~PacksBeside() { g_lmoResourcePath[0] = '\0'; }
@@ -92,6 +94,10 @@ struct Case
     const char* name;
     const char* pack;
     Damage damage;
+    // A folder stands in the pack's place.
+    bool folder = false;
+    // What is said after the pack's name, where the case fixes it.
+    const char* fault = nullptr;
 };
 
 class BrokenPack : public testing::Test
@@ -129,16 +135,19 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         {"strings_flipped", "lmo_str.pak", flippedAfterHeader},
         {"strings_record", "lmo_str.pak", spoiledRecord},
         // Nor are its tables beside it: every label would read "?".
-        {"strings_missing", "lmo_str.pak", removed},
+        {"strings_missing", "lmo_str.pak", removed, false, "missing"},
+        // A pack that stands but does not open is named with why.
+        {"strings_folder", "lmo_str.pak", removed, true, "a folder"},
         {"pictures_cut", "lmo_res.pak", cutInHalf},
         {"pictures_record", "lmo_res.pak", spoiledRecord},
         // Nor are its pictures beside it: the sign-in page would have none.
-        {"pictures_missing", "lmo_res.pak", removed},
+        {"pictures_missing", "lmo_res.pak", removed, false, "missing"},
+        {"pictures_folder", "lmo_res.pak", removed, true, "a folder"},
         {"fonts_cut", "lmo_font.pak", cutInHalf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PacksBeside packs(c.pack, c.damage);
+        PacksBeside packs(c.pack, c.damage, c.folder);
         CLumora client(nullptr, nullptr, nullptr, 0, nullptr, false);
         testing::internal::CaptureStderr();
         EXPECT_EQ(frame(client, false), 0);
@@ -148,9 +157,13 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         const std::string fault = client.GetPackFault();
         EXPECT_EQ(fault.rfind(std::string(c.pack) + ": ", 0), 0u) << fault;
         EXPECT_GT(fault.size(), std::strlen(c.pack) + 2) << "what is wrong is said";
+        if (c.fault)
+            EXPECT_EQ(fault, std::string(c.pack) + ": " + c.fault);
         EXPECT_EQ(errors, "online client: " + fault + "\n");
         ASSERT_NE(client.GetCurState(), nullptr);
         EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_BROKEN_PACK) << "not the sign-in page";
+        ASSERT_NE(client.GetCurState()->GetMessageBox(), nullptr);
+        EXPECT_EQ(std::string(client.GetCurState()->GetMessageBox()->GetText()), fault) << "the box says it whole";
 
         // A tap ends the client: the frame goes back to the game.
         frame(client, true);

@@ -78,7 +78,7 @@ protected:
     void SetupGraphics() override { SetGraphics(new PassCountingGraphics()); }
 };
 
-// What happened to the screens, in order: "paint A", "delete A", ...
+// What happened to the screens, in order: "paint A", "delete A", "reply 61 A", ...
 using ScreenLog = std::vector<std::string>;
 
 class LoggedScreen : public LumoraState
@@ -102,6 +102,17 @@ public:
     {
         m_log.push_back("event " + m_name);
         LumoraState::HandleEvent(event);
+    }
+    // Replies and failures that reach the screen: "reply 61 A", "failure 61 A".
+    void OnRequestSuccess(int requestId, const char* text, int length) override
+    {
+        m_log.push_back("reply " + std::to_string(requestId) + " " + m_name);
+        LumoraState::OnRequestSuccess(requestId, text, length);
+    }
+    void OnRequestFailure(int requestId, int code) override
+    {
+        m_log.push_back("failure " + std::to_string(requestId) + " " + m_name);
+        LumoraState::OnRequestFailure(requestId, code);
     }
     int State() override { return m_kind; }
     bool IsProcess() override { return m_busy; }

@@ -7,9 +7,12 @@
 #include "io/DurableFile.h"
 
 #include "LumoraDataFolder.h"
+#include "WithoutCapabilities.h"
 #include "engine/io/RecordingFileCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -115,6 +118,42 @@ TEST(ClientFilesDurability, ADamagedFileIsToldApartFromAMissingOneAndTheNextWrit
         }
     }
     vuz::io::forgetPathsKeptAside();
+}
+
+// A file of the client's that stands but does not open is named with why,
+// as the game names its own: a folder, a pipe (whose open would wait for a
+// writer for ever) and a file the player may not read.
+TEST(ClientFilesDurability, AFileThatStandsButDoesNotOpenIsNamedWithWhy)
+{
+    const struct
+    {
+        const char* name;
+        bool (*isDamaged)(std::string&);
+    } files[] = {
+        {"profile.sav", lumora::LumoraProfileFile::IsDamaged},
+        {"trophy.sav", lumora::LumoraTrophyFile::IsDamaged},
+    };
+    const auto told = [](bool (*isDamaged)(std::string&)) {
+        std::string why;
+        return isDamaged(why) ? "damaged: " + why : std::string("whole");
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        {
+            test::LumoraDataFolder folder;
+            std::filesystem::create_directories(folder.pathOf(file.name));
+            EXPECT_EQ(told(file.isDamaged), "damaged: a folder");
+        }
+        {
+            test::LumoraDataFolder folder;
+            ASSERT_EQ(mkfifo(folder.pathOf(file.name).c_str(), 0600), 0);
+            EXPECT_EQ(told(file.isDamaged), "damaged: not a regular file");
+        }
+        test::LumoraDataFolder folder;
+        folder.write(file.name, test::Bytes(64, 1));
+        ASSERT_EQ(chmod(folder.pathOf(file.name).c_str(), 0), 0);
+        EXPECT_EQ(test::askedWithoutCapabilities([&] { return told(file.isDamaged); }), "damaged: permission denied");
+    }
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 #include "client/resource/PackHash.h"
 
 #include "online/client/ClientFileSupport.h"
+#include "WithoutCapabilities.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,38 @@ TEST(ResourcePack, BrokenPacksGiveNoRecord)
             EXPECT_EQ(reader.GetCount(), 0) << c.what;
         }
     }
+}
+
+// A pack that stands but does not open is not taken for an empty one (a
+// folder) nor waited on (a pipe): like a missing one it finds nothing, is not
+// damaged, and says why it did not open; a pack that opens says nothing.
+TEST(ResourcePack, APackThatDoesNotOpenSaysWhy)
+{
+    test::ClientFiles files;
+    files.writePack("good.pak", {{"one.bin", bytesOf("first")}}, PackMode::Stored);
+    std::filesystem::create_directories(files.path("folder.pak"));
+    ASSERT_EQ(mkfifo(files.path("pipe.pak").c_str(), 0600), 0);
+    files.write("locked.pak", "bytes");
+    ASSERT_EQ(chmod(files.path("locked.pak").c_str(), 0), 0);
+    const auto whyNot = [](const char* name) {
+        CLumoraResFile pack;
+        const bool opened = pack.Open(name);
+        const std::string why = opened ? "<opened>" : pack.GetOpenFailure();
+        return why + (pack.GetFault().empty() ? "" : ", damaged: " + pack.GetFault());
+    };
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"good.pak", "<opened>"},
+        {"missing.pak", "missing"},
+        {"folder.pak", "a folder"},
+        {"pipe.pak", "not a regular file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(whyNot(c.name), c.why) << c.name;
+    EXPECT_EQ(test::askedWithoutCapabilities([&] { return whyNot("locked.pak"); }), "permission denied");
 }
 
 TEST(ResourcePack, SkippedModeLeavesTheDestination)

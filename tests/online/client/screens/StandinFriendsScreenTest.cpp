@@ -145,4 +145,20 @@ TEST_F(StandinFriendsScreen, PicturesComeFromTheServiceAndOnlySafeIdsAreCached)
     EXPECT_GE(requestAt("f|101|"), 0);
 }
 
+// A folder where a friend's cached picture would be holds no picture: the
+// picture is downloaded again and shown, rather than read as an empty file
+// and shown as none.
+TEST_F(StandinFriendsScreen, AFolderInPlaceOfACachedPictureIsDownloadedAgain)
+{
+    ASSERT_TRUE(std::filesystem::create_directories("Lumora_Data/a1.png"));
+    // The list read anew, as its reply does.
+    screen->ChangeFriendCount(4);
+    screen->LoadAllFriendAvatar();
+    EXPECT_EQ(screen->GetAvatar(0), nullptr) << "not taken from the cache";
+    ASSERT_TRUE(framesUntil([&] { return screen->AreAllAvatarsLoaded(); }));
+    ASSERT_NE(screen->GetAvatar(0), nullptr);
+    EXPECT_FALSE(screen->GetAvatar(0)->IsNull()) << "alice's picture came from the service";
+    EXPECT_GE(requestAt("f|101|i|42|u|77|d|a1|"), 0);
+}
+
 } // namespace
