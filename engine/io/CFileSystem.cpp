@@ -8,6 +8,7 @@
 #include "io/CZipReader.h"
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
+#include "io/ReadableFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -30,56 +31,13 @@ s32 lastSeparator(const core::stringc& name)
     return slash > backslash ? slash : backslash;
 }
 
-// Errors of our own for what opens but is not a file to read.
-const int NOT_REGULAR = ENODEV;
-const int TOO_LARGE = EFBIG;
-
-// The descriptor of a regular file of at most MAX_READ_SIZE bytes, or -1 and
-// why in *error. Opened without blocking: a pipe's open would wait for a
-// writer.
-int openRegularFile(const char* path, s64* size, int* error)
-{
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        return -1;
-    }
-    struct stat info;
-    *error = 0;
-    if (::fstat(fd, &info) != 0)
-        *error = errno;
-    else if (S_ISDIR(info.st_mode))
-        *error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        *error = NOT_REGULAR;
-    else if (static_cast<s64>(info.st_size) > CFileSystem::MAX_READ_SIZE)
-        *error = TOO_LARGE;
-    *size = static_cast<s64>(info.st_size);
-    if (*error == 0) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
-            *error = errno;
-    }
-    if (*error != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 std::FILE* CFileSystem::openForReading(const char* path, s64* size)
 {
-    int error = 0;
-    const int fd = openRegularFile(path, size, &error);
-    if (fd < 0) {
-        errno = error;
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (!stream)
-        ::close(fd);
+    std::int64_t length = 0;
+    std::FILE* stream = openReadableFile(path, &length);
+    *size = length;
     return stream;
 }
 
@@ -108,33 +66,15 @@ core::stringc CFileSystem::describeOpenFailure(const c8* filename) const
             return "";
         }
     }
-    s64 size = 0;
-    int error = 0;
-    const int fd = openRegularFile(filename, &size, &error);
+    SFileOpenError why;
+    const int fd = openRegularFile(filename, nullptr, &why);
     if (fd >= 0) {
         ::close(fd);
         return "";
     }
-    if (held && (error == ENOENT || error == ENOTDIR))
+    if (held && isMissing(why))
         return "an archive's entry that cannot be opened";
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return "missing";
-    case EACCES:
-    case EPERM:
-        return "permission denied";
-    case EISDIR:
-        return "a folder";
-    case NOT_REGULAR:
-        return "not a regular file";
-    case TOO_LARGE:
-        return ("too large: " + std::to_string(size) + " bytes, more than the " + std::to_string(MAX_READ_SIZE) +
-                " a file may hold")
-            .c_str();
-    default:
-        return std::strerror(error);
-    }
+    return describeFileOpenError(why).c_str();
 }
 
 c8 CFileSystem::WorkingDirectory[1024] = {};

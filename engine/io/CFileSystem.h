@@ -3,6 +3,7 @@
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
 #include "io/IFileSystem.h"
+#include "io/ReadableFile.h"
 
 #include <cstdio>
 
@@ -66,7 +67,7 @@ public:
     static std::FILE* openForReading(const char* path, s64* size);
 
     // The largest file the engine reads.
-    static constexpr s64 MAX_READ_SIZE = 0x7FFFFFFF;
+    static constexpr s64 MAX_READ_SIZE = io::MAX_READ_SIZE;
 
 private:
     core::array<CZipReader*> ZipFileSystems;

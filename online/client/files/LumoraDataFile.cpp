@@ -2,7 +2,7 @@
 
 #include "io/DurableFile.h"
 #include "services/korvo/KVApi.h"
-#include "services/korvo/ReadableFile.h"
+#include "io/ReadableFile.h"
 
 #include <cstdio>
 
@@ -36,7 +36,7 @@ std::string LumoraDataFile::WhyUnreadable(const char* name)
     char path[PATH_SIZE];
     if (!PathOf(name, path, PATH_SIZE))
         return "name too long";
-    return DescribeOpenFailure(path);
+    return vuz::io::whyUnreadable(path);
 }
 
 bool LumoraDataFile::Replace(const char* name, const void* data, int size)

@@ -16,7 +16,7 @@ bool CLumoraRawFile::openBelow(const char* prefix, const char* name, int mode)
         cMode = "wb";
     else if (mode & kLumoraFileAppend)
         cMode = "ab";
-    m_openError = FileOpenError();
+    m_openError = vuz::io::SFileOpenError();
     if (!name) {
         m_openError.error = ENOENT;
         return false;
@@ -24,7 +24,7 @@ bool CLumoraRawFile::openBelow(const char* prefix, const char* name, int mode)
     const std::string path = std::string(prefix) + name;
     if (!cMode) {
         // Only a regular file is read: a folder is not an empty pack.
-        m_file = OpenReadableFile(path.c_str(), &m_openError);
+        m_file = vuz::io::openReadableFile(path.c_str(), nullptr, &m_openError);
         return m_file != nullptr;
     }
     m_file = std::fopen(path.c_str(), cMode);

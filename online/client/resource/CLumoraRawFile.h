@@ -2,7 +2,7 @@
 
 // A plain C file of the client, opened below a path prefix.
 
-#include "services/korvo/ReadableFile.h"
+#include "io/ReadableFile.h"
 
 #include <cstdio>
 #include <string>
@@ -39,8 +39,8 @@ public:
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
     // Why the last Open found no file: "missing", "permission denied", "a
-    // folder", ... (ReadableFile.h); empty after one that opened.
-    std::string OpenFailure() const { return DescribeFileOpenError(m_openError); }
+    // folder", ... (io/ReadableFile.h); empty after one that opened.
+    std::string OpenFailure() const { return vuz::io::describeFileOpenError(m_openError); }
 
     CLumoraRawFile(const CLumoraRawFile&) = delete;
     CLumoraRawFile& operator=(const CLumoraRawFile&) = delete;
@@ -49,7 +49,7 @@ private:
     bool openBelow(const char* prefix, const char* name, int mode);
 
     std::FILE* m_file;
-    FileOpenError m_openError;
+    vuz::io::SFileOpenError m_openError;
 };
 
 } // namespace lumora

@@ -1,5 +1,5 @@
 #include "services/korvo/KVApi.h"
-#include "services/korvo/ReadableFile.h"
+#include "io/ReadableFile.h"
 
 #include "services/korvo/Utf8Text.h"
 
@@ -355,7 +355,7 @@ int KV_API_FILE_OPEN(const char* path, const char* mode)
             continue;
         // A file to read must be one: a folder or a pipe is not taken for an empty file.
         const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
-        l_file_list[slot] = reading ? OpenReadableFile(path) : std::fopen(path, mode);
+        l_file_list[slot] = reading ? vuz::io::openReadableFile(path) : std::fopen(path, mode);
         return l_file_list[slot] ? slot + 1 : 0;
     }
     return 0;

@@ -78,8 +78,8 @@ const char* KV_API_GetNationality(const char* text);
 int ConvertUnicodeToUTF8(char* out, const void* text);
 
 // Files: handles 1 to 8, 0 for failure. A file opened to read ("r", "rb") is a
-// regular file of at most MAX_READABLE_SIZE bytes (ReadableFile.h, which says
-// why one does not open).
+// regular file of at most 2^31-1 bytes (io/ReadableFile.h, which says why one
+// does not open).
 int KV_API_FILE_OPEN(const char* path, const char* mode);
 int KV_API_FILE_READ(void* buffer, int size, int count, int handle);
 int KV_API_FILE_WRITE(const void* buffer, int size, int count, int handle);

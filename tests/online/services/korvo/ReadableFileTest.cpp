@@ -1,5 +1,5 @@
 #include "services/korvo/KVApi.h"
-#include "services/korvo/ReadableFile.h"
+#include "io/ReadableFile.h"
 
 #include "TempDir.h"
 #include "WithoutCapabilities.h"
@@ -19,10 +19,10 @@ namespace {
 // What the file gives: "<opened>" with its length, or why it does not open.
 std::string opened(const std::string& path)
 {
-    FileOpenError why;
-    std::FILE* file = OpenReadableFile(path.c_str(), &why);
+    vuz::io::SFileOpenError why;
+    std::FILE* file = vuz::io::openReadableFile(path.c_str(), nullptr, &why);
     if (!file)
-        return DescribeFileOpenError(why);
+        return vuz::io::describeFileOpenError(why);
     std::fseek(file, 0, SEEK_END);
     const long length = std::ftell(file);
     std::fclose(file);
@@ -63,7 +63,7 @@ TEST(ReadableFile, OnlyARegularFileOpensAndAnyOtherIsNamedWithItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.path(c.name);
-        EXPECT_EQ(DescribeOpenFailure(path.c_str()), c.reason);
+        EXPECT_EQ(vuz::io::whyUnreadable(path.c_str()), c.reason);
         if (c.reason.empty())
             EXPECT_EQ(opened(path), std::string("<opened> ") + (c.name == std::string("plain.bin") ? "5" : "2147483647"));
         else
@@ -80,7 +80,7 @@ TEST(ReadableFile, OnlyARegularFileOpensAndAnyOtherIsNamedWithItsReason)
 
     const std::string locked = dir.write("locked.bin", "bytes");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    EXPECT_EQ(test::askedWithoutCapabilities([&] { return DescribeOpenFailure(locked.c_str()); }),
+    EXPECT_EQ(test::askedWithoutCapabilities([&] { return vuz::io::whyUnreadable(locked.c_str()); }),
               "permission denied");
     EXPECT_EQ(test::askedWithoutCapabilities([&] { return opened(dir.path("plain.bin")); }), "<opened> 5");
 }
