@@ -389,6 +389,10 @@ TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
         // The map's 16-bit record count.
         {"physics map with a count of 2^15-1", physics, valueAt(0, 0x7FFF, 2), LEVEL},
         {"triggers cut", "data/level/scrapvale/triggers.xml", cutInHalf, LEVEL},
+        // Read whole, a file of another kind would have been a level without triggers.
+        {"triggers a pickup file", "data/level/scrapvale/triggers.xml",
+         [](const std::string&) { return test::StagedGameData::original("data/level/scrapvale/bonus.xml"); }, LEVEL,
+         nullptr, {}, "Trigger file refused (not a trigger file: no <Triggers> root and no <Trigger> element)"},
         {"pickups empty", "data/level/scrapvale/bonus.xml", emptied, LEVEL},
     });
 }
