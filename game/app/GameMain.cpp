@@ -384,7 +384,8 @@ int GameMain(int argc, const char* const* argv)
         SetFullSpeed(false);
         status = ReportResourceError();
     }
-    if (player && player->HasFailed()) {
+    // One line for one failure: a file the game could not load is the run's.
+    if (player && player->HasFailed() && status != EXIT_RESOURCE_ERROR) {
         std::fprintf(stderr, "game: %s\n", player->GetError().c_str());
         status = EXIT_RUN_FAILED;
     }

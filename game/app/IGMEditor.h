@@ -217,10 +217,14 @@ private:
     void RefreshLayerViewMenu();
     void ToggleSuspendUpdate(vuz::gui::IGUIContextMenu* menu, vuz::u32 entry);
     // Reloads the triggers with the actors' links dropped first and made
-    // again by id.
+    // again by id; a trigger file refused leaves them all as they were.
     void ReloadTriggers();
     void OpenFileDialog(const wchar_t* title, vuz::s32 id);
+    // Loads the file a dialog chose; one that the level cannot take is
+    // refused whole, the level kept as it was.
     void OnFileSelected(const vuz::SEvent& event);
+    // One line naming the file and the first fault recorded since the mark.
+    static void RefuseLoad(unsigned faultMark, const char* path);
     void SetCreationSquare(const vuz::core::vector2df& point);
     void OfferList(const vuz::core::array<vuz::core::stringw>& names);
     // Hides the New window and leaves the adding.

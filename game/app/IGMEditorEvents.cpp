@@ -21,8 +21,10 @@
 #include "app/PhyBoxObjectProxy.h"
 #include "app/PhyLineObjectProxy.h"
 #include "app/TriggerObjectProxy.h"
+#include "common/base/LoadFault.h"
 #include "common/runtime/Root.h"
 #include "core/SEvent.h"
+#include "core/os.h"
 #include "device/VuzDevice.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUIButton.h"
@@ -34,6 +36,7 @@
 #include "gui/IGUIWindow.h"
 #include "states/BonusManager.h"
 #include "states/GSLevel.h"
+#include "states/Game.h"
 #include "video/IVideoDriver.h"
 #include "video/SMaterial.h"
 
@@ -41,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 using namespace vuz;
 using namespace vuz::gui;
@@ -271,34 +275,50 @@ void IGMEditor::RefreshLayerViewMenu()
     }
 }
 
+// A file the maintainer chose that the level cannot take: one line on
+// standard error, where the engine's silent log is not read, and in the log.
+void IGMEditor::RefuseLoad(unsigned faultMark, const char* path)
+{
+    const std::string line = "editor: " + LoadFault::Of(faultMark, path) + "; not loaded, the level is kept";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    os::Printer::log(line.c_str(), ELL_ERROR);
+}
+
 void IGMEditor::OnFileSelected(const SEvent& event)
 {
     IGUIElement* caller = event.GUIEvent.caller;
     if (!caller)
         return;
     const core::stringc path = ChosenPath(static_cast<IGUIFileOpenDialog*>(caller)->getFileName());
+    // Each load reads and checks the whole file before it replaces anything.
+    const unsigned faultMark = LoadFault::Mark();
+    bool loaded = true;
     switch (caller->getID()) {
     case 0:
         if (m_level)
-            m_level->LoadLevelBackground_editor(path.c_str());
+            loaded = m_level->LoadLevelBackground_editor(path.c_str()) != 0;
         break;
     case 1:
-        // The boxes and lines go: so does whatever of them was picked.
-        DropSelection();
         if (Physics* physics = Physics::Instance()) {
-            physics->DeleteMyWorld();
-            physics->CreateGround(path.c_str());
+            loaded = physics->CreateGround(path.c_str());
+            // The boxes and lines went: so does whatever of them was picked.
+            if (loaded)
+                DropSelection();
         }
         break;
     case 3:
-        // The actors go: so does a picked one, and its rows.
-        DropSelection();
-        if (m_level)
-            m_level->debug_LoadLayers(path.c_str());
+        if (m_level) {
+            loaded = m_level->debug_LoadLayers(path.c_str()) != 0;
+            // The actors went: so does a picked one, and its rows.
+            if (loaded)
+                DropSelection();
+        }
         break;
     default:
         break;
     }
+    if (!loaded)
+        RefuseLoad(faultMark, path.c_str());
 }
 
 void IGMEditor::OpenFileDialog(const wchar_t* title, s32 id)
@@ -388,6 +408,13 @@ void IGMEditor::RunMenuCommand(IGUIContextMenu* menu)
 
 void IGMEditor::ReloadTriggers()
 {
+    const unsigned faultMark = LoadFault::Mark();
+    core::array<CTrigger*> triggers;
+    int maxId = 0;
+    if (!m_level->ReadTriggers(triggers, maxId)) {
+        RefuseLoad(faultMark, Game::m_curLevelTriggersFile.c_str());
+        return;
+    }
     // The actors' links and the selection would otherwise outlive the
     // triggers the reload deletes.
     DropSelection();
@@ -395,7 +422,7 @@ void IGMEditor::ReloadTriggers()
         m_level->m_actors[i]->m_bandTriggers.clear();
     m_level->m_pinTrigger = -1;
     m_level->m_pinDrag = 0;
-    m_level->LoadTriggers();
+    m_level->ReplaceTriggers(triggers, maxId);
     m_level->ActorTriggerBanded();
 }
 

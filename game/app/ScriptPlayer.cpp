@@ -234,7 +234,9 @@ void ScriptPlayer::OnlineFrameDrawn(unsigned ms)
 
 void ScriptPlayer::Play(bool frameDrawn)
 {
-    if (m_ended)
+    // A file the game could not load ends the run with its own line: the
+    // frame was not drawn and the device closes, so nothing more plays.
+    if (m_ended || IsResourceError())
         return;
     if (frameDrawn)
         WatchOnlineScreen();

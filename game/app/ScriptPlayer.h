@@ -29,7 +29,8 @@ bool PushScriptFinger(const RunScriptAction& action);
 // the script (not at all when the condition held at once); its deadline
 // counts on the application's real-time clock. After the last action the run
 // ends a few frames later unless the script quit; an action that cannot be
-// played, or a wait past its deadline, ends it at once.
+// played, or a wait past its deadline, ends it at once. Once a file of the
+// game could not be loaded nothing more plays: that ends the run.
 class ScriptPlayer : public IFrameObserver
 {
 public:

@@ -75,10 +75,22 @@ public:
     void DrawLoading() const;
 
     bool LoadPhyEnv();
+    // The level's trigger file in place of its triggers; false, with the
+    // fault recorded and the triggers kept, for a file refused.
     bool LoadTriggers();
+    // The level's trigger file read whole into `triggers` (the caller's to
+    // delete), its largest id in maxId; false, with the fault recorded, for
+    // a file refused. The level does not change.
+    bool ReadTriggers(vuz::core::array<CTrigger*>& triggers, int& maxId);
+    // The triggers read in place of the level's, which are deleted.
+    void ReplaceTriggers(const vuz::core::array<CTrigger*>& triggers, int maxId);
     bool LoadBonusManager();
     bool LoadBackground();
     bool LoadLayers(const char* name);
+    // The actor file read whole without making an actor: false, with the
+    // fault recorded, for one LoadLayers would refuse by its records, or
+    // whose records leave no hero in play.
+    bool CheckLayers(const char* name);
     // A level without a hero cannot be played: false, naming the actor file
     // (null: the level table's), when no hero was made a main player.
     bool HasHero(const char* name);
@@ -367,9 +379,15 @@ public:
     // to where it stands, the hovered actor's frame, and the picked ones
     // marked, on the screen where the camera shows them.
     void DrawEditorOutlines() const;
+    // The background file in place of the level's: 0, with the fault
+    // recorded (LoadFault) and the level's background kept, for a file
+    // refused.
     int LoadLevelBackground_editor(const char* path);
     // The level of the index reloaded: ground, triggers and actors.
     void debug_LoadLevel(int levelIndex);
+    // The actor file's actors in place of the level's: 0, with the fault
+    // recorded and the actors kept, for a file CheckLayers refuses; 1 once
+    // they were replaced (an actor that then does not load ends the game).
     int debug_LoadLayers(const char* path);
     // The world area the editor picks, frames and places windows beside an
     // actor by: its first frame standing on its position.

@@ -97,20 +97,69 @@ bool ReadPackedFile(vuz::io::IFileSystem* files, const char* name, std::vector<v
     return true;
 }
 
+// Each record of the actor file, packed or XML, to the sink; false, with the
+// file named, for a file that cannot be read whole or a record the sink
+// refuses.
+bool ReadActorFile(vuz::io::IFileSystem* files, const char* name, const ActorRecords::RecordSink& sink)
+{
+    short record[ActorRecords::FIELD_COUNT];
+    std::string error;
+    if (!IsXmlFile(files, name)) {
+        std::vector<vuz::u8> bytes;
+        if (!ReadPackedFile(files, name, bytes))
+            return false;
+        const bool read = ActorRecords::ReadPacked(bytes.data(), bytes.size(), record, sink, &error);
+        ReportBadFile(name, error);
+        return read;
+    }
+    vuz::io::IXMLReader* reader = files->createXMLReader(name);
+    if (!reader) {
+        const std::string fault = CFileStream::OpenFault(name);
+        ReportBadFile(name, fault.empty() ? "unreadable" : fault);
+        return false;
+    }
+    const bool read = ActorRecords::ReadXml(reader, record, sink, &error);
+    reader->drop();
+    ReportBadFile(name, error);
+    return read;
+}
+
+const char* const NO_HERO = "no hero: no record of CLASS_ID 1, 29 or 48 that plays";
+
 } // namespace
 
 bool GSLevel::HasHero(const char* name)
 {
     if (!m_mainPlayers.empty())
         return true;
-    ReportBadFile(name ? name : Game::m_curLevelLayerFile.c_str(),
-                  "no hero: no record of CLASS_ID 1, 29 or 48 that plays");
+    ReportBadFile(name ? name : Game::m_curLevelLayerFile.c_str(), NO_HERO);
     return false;
+}
+
+bool GSLevel::CheckLayers(const char* name)
+{
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    if (!files)
+        return false;
+    if (!name)
+        name = Game::m_curLevelLayerFile.c_str();
+    // As LoadActor takes a hero as a main player.
+    bool hero = false;
+    const ActorRecords::RecordSink check = [this, &hero](short* r) {
+        const unsigned short flags = CActor::GetActorSysFlag(r);
+        hero = hero || (IsMainPlayerClass(r[CActor::RECORD_CLASS_ID]) && CheckFlagCanLoadActor(flags) &&
+                        CheckFlagCanActivateActor(flags, true));
+        return true;
+    };
+    if (!ReadActorFile(files, name, check))
+        return false;
+    if (!hero)
+        ReportBadFile(name, NO_HERO);
+    return hero;
 }
 
 bool GSLevel::LoadLayers(const char* name)
 {
-    short record[ActorRecords::FIELD_COUNT];
     m_maxPosZ = -1;
     vuz::io::IFileSystem* files = GetGameFileSystem();
     if (!files)
@@ -129,31 +178,13 @@ bool GSLevel::LoadLayers(const char* name)
         ReportActorNotLoaded(r, index, name);
         return false;
     };
-    std::string error;
+    // The level cannot be built without its actors.
+    if (!ReadActorFile(files, name, load))
+        return false;
     if (!IsXmlFile(files, name)) {
-        // The level cannot be built without its actors.
-        std::vector<vuz::u8> bytes;
-        if (!ReadPackedFile(files, name, bytes))
-            return false;
-        const bool loaded = ActorRecords::ReadPacked(bytes.data(), bytes.size(), record, load, &error);
-        ReportBadFile(name, error);
-        if (!loaded)
-            return false;
         Game::CleanStartPosition();
         return true;
     }
-
-    vuz::io::IXMLReader* reader = files->createXMLReader(name);
-    if (!reader) {
-        const std::string fault = CFileStream::OpenFault(name);
-        ReportBadFile(name, fault.empty() ? "unreadable" : fault);
-        return false;
-    }
-    const bool loaded = ActorRecords::ReadXml(reader, record, load, &error);
-    reader->drop();
-    ReportBadFile(name, error);
-    if (!loaded)
-        return false;
     for (vuz::u32 i = 0; i < m_actors.size(); ++i) {
         if (m_actors[i]->m_classId == ActorFactory::CLASS_SPACE_OBJECT_MANAGER) {
             m_spaceObjectManagerIndex = static_cast<int>(i);

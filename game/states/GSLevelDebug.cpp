@@ -285,17 +285,26 @@ void GSLevel::DrawEditorOutlines() const
 
 int GSLevel::LoadLevelBackground_editor(const char* path)
 {
+    vuz::scene::ISceneManager* scene = Root::GetSingleton()->m_sceneManager;
+    if (!scene) {
+        LoadFault::Record(path, "no scene to load it into");
+        return 0;
+    }
+    // Read into a node of its own, beside the one shown, which stays when
+    // the file is refused.
+    BCLevelSceneNode* node = new BCLevelSceneNode(scene->getRootSceneNode(), scene, -1, this, vuz::core::vector3df(),
+                                                  vuz::core::quaternion(), vuz::core::vector3df(1, 1, 1));
+    if (!node->LoadLevelData(path)) {
+        node->remove();
+        node->drop();
+        return 0;
+    }
     if (m_levelNode) {
         m_levelNode->remove();
         m_levelNode->drop();
-        m_levelNode = nullptr;
     }
-    vuz::scene::ISceneManager* scene = Root::GetSingleton()->m_sceneManager;
-    if (!scene)
-        return 0;
-    m_levelNode = new BCLevelSceneNode(scene->getRootSceneNode(), scene, -1, this, vuz::core::vector3df(),
-                                       vuz::core::quaternion(), vuz::core::vector3df(1, 1, 1));
-    return m_levelNode->LoadLevelData(path) ? 1 : 0;
+    m_levelNode = node;
+    return 1;
 }
 
 void GSLevel::debug_LoadLevel(int levelIndex)
@@ -327,8 +336,15 @@ void GSLevel::debug_LoadLevel(int levelIndex)
 
 int GSLevel::debug_LoadLayers(const char* path)
 {
+    if (!CheckLayers(path))
+        return 0;
+    const unsigned faultMark = LoadFault::Mark();
     ReleaseAllActors();
-    LoadLayers(path);
+    // What the file cannot tell, an actor it names whose sprite does not
+    // load, leaves the level half loaded: the game ends naming the file, as
+    // the Level menu's loads do.
+    if (!LoadLayers(path) || !HasHero(path))
+        SetResourceError(LoadFault::Of(faultMark, path));
     return 1;
 }
 

@@ -200,7 +200,24 @@ bool GSLevel::LoadPhyEnv()
 
 bool GSLevel::LoadTriggers()
 {
+    vuz::core::array<CTrigger*> triggers;
+    int maxId = 0;
+    if (!ReadTriggers(triggers, maxId))
+        return false;
+    ReplaceTriggers(triggers, maxId);
+    return true;
+}
+
+void GSLevel::ReplaceTriggers(const vuz::core::array<CTrigger*>& triggers, int maxId)
+{
     DeleteTriggers();
+    for (unsigned i = 0; i < triggers.size(); ++i)
+        m_triggers.push_back(triggers[i]);
+    m_maxTriggerId = maxId;
+}
+
+bool GSLevel::ReadTriggers(vuz::core::array<CTrigger*>& triggers, int& maxId)
+{
     const char* file = Game::m_curLevelTriggersFile.c_str();
     vuz::io::IXMLReader* reader = OpenXML(Game::m_curLevelTriggersFile);
     if (!reader) {
@@ -208,7 +225,7 @@ bool GSLevel::LoadTriggers()
         return false;
     }
     CTriggerFile::Faults faults;
-    const bool whole = CTriggerFile::Read(reader, m_triggers, &m_maxTriggerId, &faults);
+    const bool whole = CTriggerFile::Read(reader, triggers, &maxId, &faults);
     reader->drop();
     if (!whole) {
         LogRefusedFile("Trigger file refused", faults.document, file);

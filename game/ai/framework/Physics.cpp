@@ -276,10 +276,12 @@ bool Physics::Create(const char* path)
 
 bool Physics::CreateGround(const char* path)
 {
-    if (!m_world)
+    // The ground goes only for a map that can take its place.
+    if (!m_world || !CheckMap(path, 7))
         return false;
     DeleteMyWorld();
-    return ReadMap(path, 7);
+    BuildMap(path);
+    return true;
 }
 
 void Physics::ForgetEditorSelection()
@@ -310,11 +312,17 @@ void Physics::DeleteMyWorld()
 // map is refused before a half-built ground exists.
 bool Physics::ReadMap(const char* path, int maxVertices)
 {
+    if (!CheckMap(path, maxVertices))
+        return false;
+    BuildMap(path);
+    return true;
+}
+
+bool Physics::CheckMap(const char* path, int maxVertices)
+{
     vuz::VuzDevice* device = Root::GetSingleton()->m_device;
     vuz::io::IFileSystem* files = device ? device->getFileSystem() : nullptr;
     GAME_ASSERT(files != nullptr);
-    m_mapName = files->getFileBasename(vuz::core::stringc(path ? path : ""), false);
-
     vuz::io::IReadFile* file = path ? files->createAndOpenFile(path) : nullptr;
     if (!file) {
         const std::string fault = CFileStream::OpenFault(path);
@@ -329,7 +337,6 @@ bool Physics::ReadMap(const char* path, int maxVertices)
     MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size());
     const int recordCount = reader.S16();
     const int valueCount = reader.S16();
-    const std::uint32_t recordsStart = reader.At();
 
     std::int16_t v[VALUES_READ];
     int boxes = 0;
@@ -369,12 +376,21 @@ bool Physics::ReadMap(const char* path, int maxVertices)
     // fall through the level.
     if (groundBoxes == 0)
         return RefuseMap(path, "no ground: no box among its " + std::to_string(recordCount) + " records");
+    return true;
+}
 
+void Physics::BuildMap(const char* path)
+{
+    vuz::io::IFileSystem* files = Root::GetSingleton()->m_device->getFileSystem();
+    m_mapName = files->getFileBasename(vuz::core::stringc(path), false);
+    MapReader reader(m_mapBytes.const_pointer(), m_mapBytes.size());
+    const int recordCount = reader.S16();
+    const int valueCount = reader.S16();
+    std::int16_t v[VALUES_READ];
     m_propertyCount = valueCount;
     m_properties.clear();
     IActorLevel* level = IActorLevel::Current();
     CLinePhysics* lines = level ? level->GetLinePhysics() : nullptr;
-    reader.Seek(recordsStart);
     for (int record = 0; record < recordCount; ++record) {
         const std::uint32_t valuesAt = reader.At();
         readValues(reader, valueCount, v);
@@ -422,7 +438,6 @@ bool Physics::ReadMap(const char* path, int maxVertices)
             m_properties.push_back(reader.S16());
         reader.Seek(after);
     }
-    return true;
 }
 
 void Physics::Update()

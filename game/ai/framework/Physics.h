@@ -117,7 +117,8 @@ public:
     static int PhyLineIndexToType(int index);
 
     // The debug editor's: the map read again into the current world, with
-    // vertex counts 3 to 7; false as Create's.
+    // vertex counts 3 to 7; false as Create's, except that a refused map
+    // leaves the ground, its lines and the map's name as they were.
     bool CreateGround(const char* path);
     void DeleteMyWorld();
     // Writes "<map name>_saved.bin" in the working folder, the map name
@@ -202,6 +203,11 @@ private:
     // False, with the fault recorded (LoadFault) and the ground left empty,
     // for a map that is missing or not what its counts say.
     bool ReadMap(const char* path, int maxVertices);
+    // The map read into m_mapBytes and checked whole; false, with the fault
+    // recorded, for one the ground cannot take. Nothing else changes.
+    bool CheckMap(const char* path, int maxVertices);
+    // The ground boxes and lines of the map CheckMap took, and its name.
+    void BuildMap(const char* path);
     // The pointer in world pixels, the button and whether it went down this
     // frame; false without a level.
     static bool EditorPointer(b2Vec2& at, bool& down, bool& pressed);

@@ -65,6 +65,25 @@ const char* const FULL_SPEED_SCRIPT = "quit.txt";
 const char* const TO_THE_MENU_SCRIPT = "to_menu.txt";
 const char* const INTO_THE_FIRST_LEVEL_SCRIPT = "into_level.txt";
 const char* const EDITOR_LEVEL_MENU_SCRIPT = "editor_level_menu.txt";
+// The same starts with actions every 10 ms on past the failure.
+const char* const LEVEL_PAST_THE_FAILURE_SCRIPT = "level_past.txt";
+const char* const EDITOR_PAST_THE_FAILURE_SCRIPT = "editor_level_menu_past.txt";
+
+// From `from` to `to` ms, every 10 ms, each kind of action a script plays
+// on a frame: a picture, a tap, a key, the mouse and a wait that holds at
+// once (for the script itself). Some fall on the frame after a failure, when
+// the device has closed; then a quit long after.
+std::string everyActionFrom(unsigned from, unsigned to)
+{
+    std::string script;
+    for (unsigned t = from; t <= to; t += 10) {
+        const std::string at = "at " + std::to_string(t) + " ";
+        script += at + "screenshot past_" + std::to_string(t) + ".png\n" + at + "down 0 240 160\n" + at +
+                  "up 0 240 160\n" + at + "key 0x25 down\n" + at + "key 0x25 up\n" + at + "mouse 6 200 100\n" +
+                  at + "wait 30 file " + LEVEL_PAST_THE_FAILURE_SCRIPT + "\n";
+    }
+    return script + "at 60000 quit\n";
+}
 
 // No damage at all: the file is gone.
 const Damage missing;
@@ -202,10 +221,14 @@ void expectEachNamed(const std::vector<DamagedFile>& cases)
                                             "at 13000 down 0 240 147\nat 13100 up 0 240 147\nat 60000 quit\n");
     // The editor over a level: the tutorial tapped away, F2, then the first
     // level from the Level menu.
-    game.write(EDITOR_LEVEL_MENU_SCRIPT, "at 1300 mouse 6 240 160\nat 1330 mouse 0 240 160\nat 1360 mouse 3 240 160\n"
-                                         "at 2500 key 0x71 down\nat 2510 key 0x71 up\n"
-                                         "at 3000 mouse 6 200 5\nat 3030 mouse 0 200 5\nat 3060 mouse 3 200 5\n"
-                                         "at 3300 mouse 6 250 32\nat 3330 mouse 0 250 32\nat 60000 quit\n");
+    const std::string editorLevelMenu =
+        "at 1300 mouse 6 240 160\nat 1330 mouse 0 240 160\nat 1360 mouse 3 240 160\n"
+        "at 2500 key 0x71 down\nat 2510 key 0x71 up\n"
+        "at 3000 mouse 6 200 5\nat 3030 mouse 0 200 5\nat 3060 mouse 3 200 5\n"
+        "at 3300 mouse 6 250 32\nat 3330 mouse 0 250 32\n";
+    game.write(EDITOR_LEVEL_MENU_SCRIPT, editorLevelMenu + "at 60000 quit\n");
+    game.write(LEVEL_PAST_THE_FAILURE_SCRIPT, everyActionFrom(0, 2000));
+    game.write(EDITOR_PAST_THE_FAILURE_SCRIPT, editorLevelMenu + everyActionFrom(3400, 5000));
     for (const DamagedFile& damaged : cases) {
         SCOPED_TRACE(damaged.name);
         if (damaged.stage)
@@ -366,6 +389,10 @@ TEST(DamagedDataRun, ALevelFileEndsTheGameNamingIt)
         // The map's 16-bit record count.
         {"physics map with a count of 2^15-1", physics, valueAt(0, 0x7FFF, 2), LEVEL},
         {"triggers cut", "data/level/scrapvale/triggers.xml", cutInHalf, LEVEL},
+        // Read whole, a file of another kind would have been a level without triggers.
+        {"triggers a pickup file", "data/level/scrapvale/triggers.xml",
+         [](const std::string&) { return test::StagedGameData::original("data/level/scrapvale/bonus.xml"); }, LEVEL,
+         nullptr, {}, "Trigger file refused (not a trigger file: no <Triggers> root and no <Trigger> element)"},
         {"pickups empty", "data/level/scrapvale/bonus.xml", emptied, LEVEL},
     });
 }
@@ -511,5 +538,24 @@ TEST(DamagedDataRun, AFileThePlayerCannotReadIsNamedSo)
         {"the game's script", "data/game_config.lua", {}, {}, nullptr, unreadable, "permission denied", true},
         {"the level's actors", "data/level/scrapvale/actors.bin", {}, {"--level", "newScrapvale"}, nullptr,
          unreadable, "permission denied", true},
+    });
+}
+
+// A script's actions that come after the failure, on the frame the device
+// closes and after (a picture, a tap, a key, the mouse, a wait), add nothing:
+// the run ends with status 3 and the failure's one line, not with status 1
+// and a second line for an action that could not play.
+TEST(DamagedDataRun, AScriptThatGoesOnPastTheFailureEndsWithTheFailuresOneLine)
+{
+    const std::string actors = "data/level/scrapvale/actors.bin";
+    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", LEVEL_PAST_THE_FAILURE_SCRIPT};
+    const std::vector<std::string> menu = {"--state", "3", "--script", LEVEL_PAST_THE_FAILURE_SCRIPT};
+    const std::vector<std::string> editor = {"--editor", "--level", "lab_01", "--script",
+                                             EDITOR_PAST_THE_FAILURE_SCRIPT};
+    expectEachNamed({
+        {"actors cut, in the level's loading", actors, cutInHalf, level},
+        {"menu font missing, on the menu's first frame", "data/2d/font_m.bsprite", missing, menu},
+        {"actors zeroed, from the editor's Level menu", actors, zeroed, editor, nullptr, {},
+         "record 0 at byte 0: no fields"},
     });
 }

@@ -2,6 +2,8 @@
 // the selection and its rows: a row committed or a Del pressed afterwards
 // touches nothing that the reload deleted. Run under the address sanitizer,
 // a use of a deleted trigger, actor or box fails here.
+// A file such a load cannot take, missing, damaged or of another kind, is
+// refused with one line naming it, and the level keeps what it had.
 // Between reloads the rows follow the selection: after a drag, an edit
 // through either tab or an actor rebuilt from its record they show what the
 // object holds, and an object deleted or released leaves with its rows.
@@ -12,20 +14,29 @@
 #include "ai/framework/Physics.h"
 #include "ai/framework/triggers/CTrigger.h"
 #include "app/ActorObjectProxy.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
+#include "common/runtime/GameGlobals.h"
 #include "gui/EGUIEventKind.h"
 #include "gui/IGUICheckBox.h"
 #include "gui/IGUIComboBox.h"
 #include "gui/IGUIContextMenu.h"
 #include "gui/IGUIFileOpenDialog.h"
+#include "nodes/BCLevelSceneNode.h"
 #include "states/Game.h"
+
+#include "RecordingLogger.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,16 +55,32 @@ public:
     std::wstring Path;
 };
 
+// A level that makes the actors it loads, but those of one class as if their
+// sprite were missing, when told.
+class SpriteLosingLevel : public GSLevel
+{
+public:
+    bool LoadActor(short* record) override
+    {
+        if (record[CActor::RECORD_CLASS_ID] != LostClass)
+            return GSLevel::LoadActor(record);
+        LoadFault::Record(LostSprite, "missing");
+        return false;
+    }
+    int LostClass = -1;
+    const char* LostSprite = "";
+};
+
 class EditorReload : public test::EditorTest
 {
 protected:
     void SetUp() override
     {
         test::EditorTest::SetUp();
-        // A level that makes the actors it loads.
         delete Level;
         Recording = nullptr;
-        Level = new GSLevel();
+        Losing = new SpriteLosingLevel();
+        Level = Losing;
         Game::RegisterCurrentLevel(Level);
         Level->m_loadingStep = -1;
         // The actors' sprites find a picture of every sheet the game has.
@@ -167,6 +194,8 @@ protected:
     }
 
     static std::wstring whole(float value) { return std::to_wstring(static_cast<int>(value)); }
+
+    SpriteLosingLevel* Losing = nullptr;
 
     // "Del", then a press in the level with the trigger tool.
     void deleteWithTheTriggerTool()
@@ -337,6 +366,214 @@ TEST_F(EditorReload, ADeletedOrReleasedObjectTakesItsRowsAlong)
     Editor->Render();
     EXPECT_EQ(Editor->m_currentObject, nullptr);
     EXPECT_EQ(Editor->m_properties.size(), 0u);
+}
+
+// What of the level a load replaces: the background node, the ground body
+// with its boxes' values, lines and map name, the actors and the triggers.
+struct LevelParts
+{
+    const BCLevelSceneNode* background;
+    int layers;
+    const b2Body* ground;
+    int boxes;
+    std::vector<short> boxValues;
+    int lines;
+    std::string mapName;
+    std::vector<const CActor*> actors;
+    std::vector<const CTrigger*> triggers;
+    int maxTriggerId;
+
+    bool operator==(const LevelParts& o) const
+    {
+        return background == o.background && layers == o.layers && ground == o.ground && boxes == o.boxes &&
+               boxValues == o.boxValues && lines == o.lines && mapName == o.mapName && actors == o.actors &&
+               triggers == o.triggers && maxTriggerId == o.maxTriggerId;
+    }
+};
+
+LevelParts partsOf(GSLevel& level)
+{
+    const Physics* physics = Physics::Instance();
+    const vuz::core::array<std::int16_t>& values = physics->GetProperties();
+    LevelParts parts{level.m_levelNode, level.GetForgroundLayerNum(), physics->GetGroundBody(),
+                     physics->GetGroundBoxCount(), std::vector<short>(values.const_pointer(),
+                                                                      values.const_pointer() + values.size()),
+                     level.GetLinePhysics()->GetLineInfoPoolSize(), physics->GetMapName().c_str(), {}, {},
+                     level.m_maxTriggerId};
+    for (vuz::u32 i = 0; i < level.m_actors.size(); ++i)
+        parts.actors.push_back(level.m_actors[i]);
+    for (vuz::u32 i = 0; i < level.m_triggers.size(); ++i)
+        parts.triggers.push_back(level.m_triggers[i]);
+    return parts;
+}
+
+std::string bytesOf(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The four loads a maintainer starts with a level open; each case of the
+// table puts a file the load cannot take where it reads. Each is refused
+// with one line on standard error, also in the engine's log, naming the file
+// and why, and the level keeps its background, ground, actors and triggers,
+// and the pick with its rows.
+TEST_F(EditorReload, AFileALoadCannotTakeIsRefusedNamingItAndTheLevelKept)
+{
+    Root::GetSingleton()->m_sceneManager = Manager;
+    const std::string folder = LEVEL_FOLDER;
+    ASSERT_EQ(Level->LoadLevelBackground_editor((folder + "background.bin").c_str()), 1);
+    ASSERT_GT(Level->GetForgroundLayerNum(), 0);
+
+    enum Load { FOREGROUND, PHYBOX, ACTORS, TRIGGERS };
+    // The file's bytes made from the level's own of that kind; a null one
+    // leaves the file missing, and `folder` puts a folder in its place.
+    using Bytes = std::function<std::string(const std::string&)>;
+    const Bytes empty = [](const std::string&) { return std::string(); };
+    const Bytes cut = [](const std::string& own) { return own.substr(0, own.size() / 2); };
+    const Bytes zeroed = [](const std::string& own) { return std::string(own.size(), '\0'); };
+    const auto fileOf = [&](const char* name) { return [name, folder](const std::string&) { return bytesOf(folder + name); }; };
+    const Bytes noActors = [](const std::string&) { return std::string("<?xml version=\"1.0\"?>\n<Actors>\n</Actors>\n"); };
+    const struct
+    {
+        const char* name;
+        Load load;
+        const char* own;    // the level's file of the load's kind
+        const char* chosen; // the name of the file the load is given
+        Bytes bytes;
+        bool folder;
+        const char* why; // what the line says of the file; empty: any reason
+    } cases[] = {
+        {"foreground missing", FOREGROUND, "background.bin", "background.bin", nullptr, false, "missing"},
+        {"foreground empty", FOREGROUND, "background.bin", "background.bin", empty, false, "empty or unreadable"},
+        {"foreground cut", FOREGROUND, "background.bin", "background.bin", cut, false, ""},
+        {"foreground zeroed", FOREGROUND, "background.bin", "background.bin", zeroed, false, ""},
+        {"foreground a folder", FOREGROUND, "background.bin", "background.bin", nullptr, true, "a folder"},
+        {"foreground a physics map", FOREGROUND, "background.bin", "background.bin", fileOf("physics.bin"), false, ""},
+        {"foreground an actor file", FOREGROUND, "background.bin", "background.bin", fileOf("actors.bin"), false, ""},
+        {"foreground a trigger file", FOREGROUND, "background.bin", "background.bin", fileOf("triggers.xml"), false, ""},
+        {"phybox missing", PHYBOX, "physics.bin", "physics.bin", nullptr, false, "missing"},
+        {"phybox empty", PHYBOX, "physics.bin", "physics.bin", empty, false, "empty or unreadable"},
+        {"phybox cut", PHYBOX, "physics.bin", "physics.bin", cut, false, ""},
+        {"phybox zeroed", PHYBOX, "physics.bin", "physics.bin", zeroed, false, ""},
+        {"phybox a folder", PHYBOX, "physics.bin", "physics.bin", nullptr, true, "a folder"},
+        {"phybox a background", PHYBOX, "physics.bin", "physics.bin", fileOf("background.bin"), false, ""},
+        {"phybox an actor file", PHYBOX, "physics.bin", "physics.bin", fileOf("actors.bin"), false, ""},
+        {"phybox a trigger file", PHYBOX, "physics.bin", "physics.bin", fileOf("triggers.xml"), false, ""},
+        {"actors missing", ACTORS, "actors.bin", "actors.bin", nullptr, false, "missing"},
+        {"actors empty", ACTORS, "actors.bin", "actors.bin", empty, false, "empty or unreadable"},
+        {"actors cut", ACTORS, "actors.bin", "actors.bin", cut, false, ""},
+        {"actors zeroed", ACTORS, "actors.bin", "actors.bin", zeroed, false, "record 0 at byte 0: no fields"},
+        {"actors a folder", ACTORS, "actors.bin", "actors.bin", nullptr, true, "a folder"},
+        {"actors without a hero", ACTORS, "actors.bin", "actors_saved.xml", noActors, false,
+         "no hero: no record of CLASS_ID 1, 29 or 48 that plays"},
+        {"actors a physics map", ACTORS, "actors.bin", "actors.bin", fileOf("physics.bin"), false, ""},
+        {"actors a background", ACTORS, "actors.bin", "actors.bin", fileOf("background.bin"), false, ""},
+        {"actors a trigger file", ACTORS, "actors.bin", "actors_saved.xml", fileOf("triggers.xml"), false, ""},
+        {"actors a pickup file", ACTORS, "actors.bin", "actors_saved.xml", fileOf("bonus.xml"), false, ""},
+        {"triggers missing", TRIGGERS, "triggers.xml", "triggers.xml", nullptr, false, "missing"},
+        {"triggers empty", TRIGGERS, "triggers.xml", "triggers.xml", empty, false, "Trigger file refused (empty: no element in it)"},
+        {"triggers cut", TRIGGERS, "triggers.xml", "triggers.xml", cut, false,
+         "Trigger file refused (cut short: an element is left open or closed out of order)"},
+        {"triggers a folder", TRIGGERS, "triggers.xml", "triggers.xml", nullptr, true, "a folder"},
+        {"triggers a pickup file", TRIGGERS, "triggers.xml", "triggers.xml", fileOf("bonus.xml"), false,
+         "Trigger file refused (not a trigger file: no <Triggers> root and no <Trigger> element)"},
+        {"triggers an actor file", TRIGGERS, "triggers.xml", "triggers.xml", fileOf("actors.bin"), false, ""},
+    };
+    const vuz::core::stringc ownTriggers = Game::m_curLevelTriggersFile;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir dir;
+        const std::string path = dir.path(std::to_string(n++) + "/" + c.chosen);
+        if (c.folder)
+            std::filesystem::create_directories(path);
+        else if (c.bytes)
+            dir.write(std::to_string(n - 1) + "/" + c.chosen, c.bytes(bytesOf(folder + c.own)));
+        selectTrigger();
+        ASSERT_NE(Editor->m_currentObject, nullptr);
+        const vuz::u32 rows = Editor->m_properties.size();
+        const LevelParts before = partsOf(*Level);
+
+        test::AttachedLogger log;
+        testing::internal::CaptureStderr();
+        switch (c.load) {
+        case FOREGROUND:
+            chooseFile(0, path);
+            break;
+        case PHYBOX:
+            chooseFile(1, path);
+            break;
+        case ACTORS:
+            chooseFile(3, path);
+            break;
+        case TRIGGERS:
+            Game::m_curLevelTriggersFile = path.c_str();
+            menuCommand(Editor->m_menuBar->getSubMenu(0), 2);
+            Game::m_curLevelTriggersFile = ownTriggers;
+            break;
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        const std::string head = "editor: " + path + ": ";
+        const std::string tail = "; not loaded, the level is kept\n";
+        ASSERT_EQ(errors.rfind(head, 0), 0u) << errors;
+        ASSERT_GT(errors.size(), head.size() + tail.size()) << errors;
+        EXPECT_EQ(errors.substr(errors.size() - tail.size()), tail) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+        if (*c.why) {
+            EXPECT_EQ(errors, head + c.why + tail);
+        }
+        bool logged = false;
+        for (const auto& line : log.lines())
+            logged = logged || line.text + "\n" == errors;
+        EXPECT_TRUE(logged) << "the engine's log has the line too";
+        EXPECT_FALSE(IsResourceError()) << "the game plays on";
+
+        EXPECT_TRUE(partsOf(*Level) == before) << "the level changed";
+        EXPECT_NE(Editor->m_currentObject, nullptr) << "the pick stays";
+        EXPECT_EQ(Editor->m_properties.size(), rows);
+    }
+
+    // The level's own files are still taken, each replacing its part: the
+    // marks made on the parts now go with them.
+    Level->SetForgroundLayerViewStatus(0, false);
+    Physics::Instance()->m_properties[0] = 12345;
+    Level->m_actors[0]->m_spawnPos.X += 1000.0f;
+    const float spawnX = Level->m_actors[0]->m_spawnPos.X;
+    Level->m_triggers[0]->m_id = 31999;
+    const LevelParts before = partsOf(*Level);
+    chooseFile(0, folder + "background.bin");
+    chooseFile(1, folder + "physics.bin");
+    chooseFile(3, folder + "actors.bin");
+    menuCommand(Editor->m_menuBar->getSubMenu(0), 2);
+    const LevelParts after = partsOf(*Level);
+    EXPECT_TRUE(Level->GetForgroundLayerViewStatus(0));
+    EXPECT_NE(after.boxValues[0], 12345);
+    EXPECT_EQ(after.boxes, before.boxes);
+    EXPECT_EQ(after.actors.size(), before.actors.size());
+    EXPECT_NE(Level->m_actors[0]->m_spawnPos.X, spawnX);
+    EXPECT_EQ(after.triggers.size(), before.triggers.size());
+    EXPECT_NE(Level->m_triggers[0]->m_id, 31999);
+    Root::GetSingleton()->m_sceneManager = nullptr;
+}
+
+// What the check cannot tell, an actor of the file whose sprite does not
+// load, comes after the level's actors went: the game ends naming the
+// sprite, as the Level menu's loads do, rather than playing half a level.
+TEST_F(EditorReload, AnActorOfTheCheckedFileThatDoesNotLoadEndsTheGameNamingItsFile)
+{
+    // The junkyard's dogs.
+    Losing->LostClass = 13;
+    Losing->LostSprite = "data/2d/lv_scrapvale/dog.bsprite";
+    testing::internal::CaptureStderr();
+    chooseFile(3, std::string(LEVEL_FOLDER) + "actors.bin");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(IsResourceError());
+    EXPECT_EQ(GetResourceErrorMessage(), "data/2d/lv_scrapvale/dog.bsprite: missing");
+    EXPECT_EQ(errors.rfind("data/level/scrapvale/actors.bin: actor not loaded: record ", 0), 0u) << errors;
+    EXPECT_EQ(errors.find("editor: "), std::string::npos) << "not refused: the game ends";
+    ClearResourceError();
 }
 
 } // namespace

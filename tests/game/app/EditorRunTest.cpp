@@ -11,6 +11,7 @@
 // actor tool, and save him each time. The rows' trace shows what the
 // Properties window reads at each change.
 
+#include "OutputsApartRun.h"
 #include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
 #include "game/states/LevelTable.h"
@@ -26,8 +27,10 @@
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -566,6 +569,58 @@ TEST_F(EditorRun, EveryMenuOpensWithItsCaptionsApart)
         for (int band : bands)
             EXPECT_LE(band, 7);
     }
+}
+
+// The lines a maintainer reads on standard error from the editor itself:
+// the rows' trace ("editor: frame ...") left out.
+std::vector<std::string> editorLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("editor: ", 0) == 0 && line.rfind("editor: frame ", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// An actor file cut down to no actors, picked in Load Level Actors' dialog:
+// refused in one line naming it, the level plays on with its hero where he
+// stood, and the run ends as any other (status 0, nothing on standard
+// output). Before, the level's actors were released and none came back.
+TEST_F(EditorRun, AnActorFileWithoutAHeroPickedInTheDialogIsRefusedAndTheLevelPlaysOn)
+{
+    writeFile(Dir.path("stage/actors_saved.xml"), "<?xml version=\"1.0\"?>\n<Actors>\n</Actors>\n");
+    RunScript script;
+    openEditor(script);
+    click(script, 2600, LEVEL_FILE_MENU);
+    click(script, 2730, LOAD_ACTORS);
+    script.at(2870, "screenshot " + picture("editor_refused_dialog.png"));
+    click(script, 2900, SAVED_ACTORS_ENTRY);
+    click(script, 3000, DIALOG_OK);
+    script.at(3200, "screenshot " + picture("editor_refused_actors.png"));
+    script.at(3300, "quit");
+    const std::string path = writeFile(Dir.path("refused.run"), script.text());
+    const test::ApartRun run = test::runGameApart(
+        Dir.path("stage/game"), {"--level", "newScrapvale", "--editor", "--script", path}, Dir.path("stage"));
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = editorLines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    const std::string why = "/actors_saved.xml: no hero: no record of CLASS_ID 1, 29 or 48 that plays; not loaded, "
+                            "the level is kept";
+    ASSERT_GT(lines[0].size(), why.size());
+    EXPECT_EQ(lines[0].substr(lines[0].size() - why.size()), why) << lines[0];
+    EXPECT_TRUE(test::gameLines(run.errors).empty()) << run.errors;
+
+    // The hero is traced to the last frame, standing where the level put him.
+    const std::vector<HeroFrame> heroes = heroTrace(run.errors);
+    ASSERT_GE(heroes.size(), 20u);
+    const size_t refused = run.errors.find(lines[0]);
+    const size_t lastHero = run.errors.rfind("hero: ");
+    EXPECT_GT(lastHero, refused) << "traced after the refusal";
+    EXPECT_EQ(heroes.back().x, 300.0f);
+    EXPECT_EQ(heroes.back().y, 584.0f);
 }
 
 } // namespace

@@ -14,6 +14,10 @@ bool IsNode(vuz::io::IXMLReader* reader, vuz::io::EXML_NODE type, const wchar_t*
     return reader->getNodeType() == type && std::wcscmp(reader->getNodeName(), name) == 0;
 }
 
+// A whole document of another kind, a pickup or an actor file, would read
+// as a level without triggers.
+const char* const NOT_A_TRIGGER_FILE = "not a trigger file: no <Triggers> root and no <Trigger> element";
+
 } // namespace
 
 bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId, Faults* faults)
@@ -25,12 +29,19 @@ bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>
     vuz::core::array<CTrigger*> read;
     int largestId = 0;
     int entries = 0;
+    bool rooted = false;
+    bool sawElement = false;
     bool more = document.Read();
     while (more) {
         if (!IsNode(reader, vuz::io::XN_ELEMENT, L"Trigger")) {
+            if (!sawElement && reader->getNodeType() == vuz::io::XN_ELEMENT) {
+                sawElement = true;
+                rooted = IsNode(reader, vuz::io::XN_ELEMENT, L"Triggers");
+            }
             more = document.Read();
             continue;
         }
+        sawElement = true;
         ++entries;
         CTrigger* trigger = CTrigger::CreateByType(reader->getAttributeValueAsInt(L"Type"));
         if (!trigger && found.unknownTypes++ == 0) {
@@ -57,9 +68,11 @@ bool CTriggerFile::Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>
             more = document.Read();
     }
     found.document = document.Fault();
+    if (document.IsWhole() && entries == 0 && !rooted)
+        found.document = NOT_A_TRIGGER_FILE;
     if (faults)
         *faults = found;
-    if (!document.IsWhole()) {
+    if (*found.document != '\0') {
         for (unsigned i = 0; i < read.size(); ++i)
             delete read[i];
         return false;

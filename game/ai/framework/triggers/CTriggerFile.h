@@ -35,8 +35,9 @@ public:
     // Appends a trigger for every "Trigger" element whose Type names a kind,
     // in file order; the elements of an unknown Type are passed over. maxId,
     // when given, gets the largest id any trigger held after one of its
-    // elements, or 0. A document that is empty or cut short adds nothing and
-    // gives false.
+    // elements, or 0. A document that is empty or cut short, or one with
+    // neither a "Triggers" root nor a "Trigger" element (a file of another
+    // kind), adds nothing and gives false.
     static bool Read(vuz::io::IXMLReader* reader, vuz::core::array<CTrigger*>& triggers, int* maxId = nullptr,
                      Faults* faults = nullptr);
     // What a save keeps of the file it replaces: its text format and its

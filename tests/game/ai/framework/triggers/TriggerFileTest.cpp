@@ -153,6 +153,43 @@ TEST_F(TriggerFile, TheBoxAndFlagElementsGiveTheRectangleIdAndFlags)
     EXPECT_EQ(CTrigger::CreateByType(12345), nullptr);
 }
 
+// A document of another kind, whole, is refused rather than read as a
+// level without triggers; a trigger file of none, or triggers without the
+// root, still read.
+TEST_F(TriggerFile, ADocumentWithNeitherTheRootNorATriggerIsRefused)
+{
+    const struct
+    {
+        const char* xml;
+        bool read;
+        size_t triggers;
+    } cases[] = {
+        {"<Triggers/>", true, 0},
+        {"<Triggers>\n<!-- all deleted -->\n</Triggers>", true, 0},
+        {"<Trigger Type=\"256\"/>", true, 1},
+        {"<Other><Trigger Type=\"12345\"/></Other>", true, 0},
+        {"<Bonuses>\n<Bonus><CLASS_ID data=\"1\"/></Bonus>\n</Bonuses>", false, 0},
+        {"<Actors>\n<Actor><CLASS_ID data=\"1\"/></Actor>\n</Actors>", false, 0},
+        {"<triggers/>", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        vuz::io::IXMLReader* reader = files()->createXMLReader(Dir.write("kind" + std::to_string(Files++) + ".xml",
+                                                                         "<?xml version=\"1.0\"?>\n" +
+                                                                             std::string(c.xml))
+                                                                   .c_str());
+        ASSERT_NE(reader, nullptr);
+        vuz::core::array<CTrigger*> list;
+        CTriggerFile::Faults faults;
+        EXPECT_EQ(CTriggerFile::Read(reader, list, nullptr, &faults), c.read);
+        reader->drop();
+        const Triggers read = own(list);
+        EXPECT_EQ(read.size(), c.triggers);
+        EXPECT_EQ(std::string(faults.document),
+                  c.read ? "" : "not a trigger file: no <Triggers> root and no <Trigger> element");
+    }
+}
+
 TEST_F(TriggerFile, AKindWithoutItsOwnElementsKeepsItsDefaults)
 {
     const std::string box = "<Box data=\"1,2,3,4\" id=\"1\"/>";
