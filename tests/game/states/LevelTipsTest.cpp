@@ -11,6 +11,7 @@
 #include "common/input/Keyboard.h"
 #include "common/input/PadLayout.h"
 #include "common/input/TouchPad.h"
+#include "common/runtime/GameGlobals.h"
 #include "states/ActorFactory.h"
 #include "states/GSLevel.h"
 
@@ -107,6 +108,9 @@ protected:
     void TearDown() override
     {
         pad.reset();
+        // The pad's pictures are not beside this test: their load's error
+        // is no concern of the tests after it.
+        ClearResourceError();
         test::InputFixture::TearDown();
     }
 
