@@ -39,6 +39,7 @@
 #include "scene/ISceneNodeFactory.h"
 #include "states/GSManager.h"
 #include "states/Game.h"
+#include "states/UInterface.h"
 #include "states/menu/MenuLayout.h"
 #include "states/tqDialogBox.h"
 
@@ -248,10 +249,12 @@ bool CApplication::StartUp()
         return false;
 
     Game::InitLevelInfo();
-    // A layout that puts the menu pages' rows off the screen ends the start,
-    // not the first visit of the menu.
-    if (HasMenuLayout())
+    // A layout that puts the menu pages' rows or the HUD off the screen ends
+    // the start, not the first visit of the menu or a level.
+    if (HasMenuLayout()) {
         ReadMenuLayout();
+        UInterface::ReadLayout();
+    }
     // A level table that failed, or a level script without one, offers no
     // level to play or to start in.
     if (!IsResourceError() && Game::m_totalLevelNumber < 1)

@@ -91,6 +91,8 @@ public:
 
     // Reads the layout once per run; without a Lua state nothing is read.
     static void RefreshLua();
+    // Reads the layout now, each key held to what the HUD can draw with.
+    static void ReadLayout();
     static Layout ms_layout;
 
     void Update(float dt);

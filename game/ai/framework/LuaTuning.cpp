@@ -1,9 +1,13 @@
 #include "ai/framework/LuaTuning.h"
 
 #include "ai/framework/IActorLevel.h"
+#include "common/runtime/GameGlobals.h"
 #include "common/runtime/LuaScript.h"
 #include "core/vuzMath.h"
 #include "lua/LuaTinkerExt.h"
+
+#include <climits>
+#include <string>
 
 bool g_bForceRefreshLua = false;
 
@@ -68,6 +72,21 @@ double getConfigCount(const char* key, const char* function, int most)
     const ScriptCalls calls(GAME_CONFIG_SCRIPT);
     const lua_tinker::returned_value value = ReadConfigValue<lua_tinker::returned_value>(key, function);
     return HeldToRange(std::string("`") + function + "' gave " + key, value, 0, most, false);
+}
+
+int getLayoutValue(const char* key, const char* function, LayoutAxis axis)
+{
+    const ScriptCalls calls(GAME_CONFIG_SCRIPT);
+    const lua_tinker::returned_value value = ReadConfigValue<lua_tinker::returned_value>(key, function);
+    if (value.type == LUA_TNIL || value.type == LUA_TNONE)
+        return 0;
+    int least = INT_MIN;
+    int most = INT_MAX;
+    if (axis != LayoutAxis::NONE) {
+        least = 0;
+        most = axis == LayoutAxis::ACROSS ? SCREEN_WIDTH : SCREEN_HEIGHT;
+    }
+    return static_cast<int>(HeldToRange(std::string("`") + function + "' gave " + key, value, least, most));
 }
 
 template <> int GetMaxHPFromLua<int>(const char* key)

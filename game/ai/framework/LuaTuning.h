@@ -32,6 +32,22 @@ lua_tinker::returned_value getConfigValue<lua_tinker::returned_value>(const char
 // truncates it.
 double getConfigCount(const char* key, const char* function, int most);
 
+// Where a number of a screen's layout lies on the design screen.
+enum class LayoutAxis {
+    // Across it, 0 to SCREEN_WIDTH.
+    ACROSS,
+    // Down it, 0 to SCREEN_HEIGHT; a gap between rows too.
+    DOWN,
+    // Not a place: a count, a bound or a time, any whole number.
+    NONE,
+};
+
+// Field `key` of a layout table, held to a whole number on its axis:
+// anything else (off the screen, a fraction, not a number) is an error of
+// data/game_config.lua naming the key and the value, and reads as 0, as does
+// a missing key.
+int getLayoutValue(const char* key, const char* function, LayoutAxis axis);
+
 // A key of a tuning table and the class-wide float it sets.
 struct FloatTuningKey
 {

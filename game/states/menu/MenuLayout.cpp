@@ -2,11 +2,7 @@
 
 #include "ai/framework/LuaTuning.h"
 #include "common/runtime/LuaScript.h"
-#include "common/runtime/GameGlobals.h"
 #include "states/menu/CMenuState.h"
-
-#include <climits>
-#include <string>
 
 int SELECT_LEVEL_ITEM_X_CAP = 0;
 int SELECT_LEVEL_ITEM_Z_CAP = 0;
@@ -59,22 +55,17 @@ int IGM_MAIN_MAX_VISIBLE = 0;
 
 namespace {
 
-// What a key of the layout is, and so what the menu pages can take of it.
-enum KeyKind {
-    // Across the design screen, 0 to SCREEN_WIDTH.
-    ACROSS,
-    // Down the design screen, 0 to SCREEN_HEIGHT; a gap between rows too.
-    DOWN,
-    // Rows of a page's window (0 or less: every row), or a key no page
-    // draws with: any whole number.
-    WHOLE,
-};
+// Rows of a page's window (0 or less: every row), and keys no page draws
+// with, are any whole number.
+constexpr LayoutAxis ACROSS = LayoutAxis::ACROSS;
+constexpr LayoutAxis DOWN = LayoutAxis::DOWN;
+constexpr LayoutAxis WHOLE = LayoutAxis::NONE;
 
 struct LayoutKey
 {
     const char* name;
     int* value;
-    KeyKind kind;
+    LayoutAxis axis;
 };
 
 #define LAYOUT_KEY(name, kind) {#name, &name, kind}
@@ -123,25 +114,6 @@ const LayoutKey LAYOUT_KEYS[] = {
 };
 #undef LAYOUT_KEY
 
-// The key's value, held to what its kind can take: anything else (off the
-// screen, a fraction, not a number) is an error of data/game_config.lua
-// naming the key and the value, and reads as 0. A missing key reads as 0.
-int ReadKey(const LayoutKey& key)
-{
-    const ScriptCalls calls(GAME_CONFIG_SCRIPT);
-    const lua_tinker::returned_value value = getConfigValue<lua_tinker::returned_value>(key.name, LAYOUT_TABLE);
-    if (value.type == LUA_TNIL || value.type == LUA_TNONE)
-        return 0;
-    int least = INT_MIN;
-    int most = INT_MAX;
-    if (key.kind == ACROSS || key.kind == DOWN) {
-        least = 0;
-        most = key.kind == ACROSS ? SCREEN_WIDTH : SCREEN_HEIGHT;
-    }
-    const std::string source = std::string("`") + LAYOUT_TABLE + "' gave " + key.name;
-    return static_cast<int>(HeldToRange(source, value, least, most));
-}
-
 } // namespace
 
 bool HasMenuLayout()
@@ -158,5 +130,5 @@ void ReadMenuLayout()
 {
     SCALE_BETWEEN_CHARS = getConfigValue<float>("SCALE_BETWEEN_CHARS", LAYOUT_TABLE);
     for (const LayoutKey& key : LAYOUT_KEYS)
-        *key.value = ReadKey(key);
+        *key.value = getLayoutValue(key.name, LAYOUT_TABLE, key.axis);
 }

@@ -553,8 +553,8 @@ TEST(DamagedDataRun, AScriptThatGoesOnPastTheFailureEndsWithTheFailuresOneLine)
     const std::vector<std::string> editor = {"--editor", "--level", "lab_01", "--script",
                                              EDITOR_PAST_THE_FAILURE_SCRIPT};
     expectEachNamed({
-        {"actors cut, in the level's loading", actors, cutInHalf, level},
-        {"menu font missing, on the menu's first frame", "data/2d/font_m.bsprite", missing, menu},
+        {"actors cut, in the level's loading", actors, cutInHalf, level, nullptr, {}, {}},
+        {"menu font missing, on the menu's first frame", "data/2d/font_m.bsprite", missing, menu, nullptr, {}, {}},
         {"actors zeroed, from the editor's Level menu", actors, zeroed, editor, nullptr, {},
          "record 0 at byte 0: no fields"},
     });

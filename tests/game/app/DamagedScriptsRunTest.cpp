@@ -301,9 +301,10 @@ TEST(DamagedScriptRun, ALevelEdgeTheLevelCannotUseEndsTheStartNamingTheScriptAnd
     expectEachEndsTheRunNamingTheScript(cases);
 }
 
-// The menu pages' positions are held to the design screen: off it the main
-// page's rows are out of sight and the game cannot be started from it.
-TEST(DamagedScriptRun, AMenuPositionOffTheScreenEndsTheStartNamingTheScriptAndValue)
+// The menu pages' and the HUD's positions are held to the design screen: off
+// it the main page's rows are out of sight and the game cannot be started
+// from it.
+TEST(DamagedScriptRun, AMenuOrHudPositionOffTheScreenEndsTheStartNamingTheScriptAndValue)
 {
     const std::string tuning = test::StagedGameData::original(GAME_CONFIG);
     const auto layout = [&](const char* key, const char* value) {
@@ -335,5 +336,17 @@ TEST(DamagedScriptRun, AMenuPositionOffTheScreenEndsTheStartNamingTheScriptAndVa
          report("IGM_MAIN_ITEM_Y", "721", 0, height)},
         {"a row count of NaN", GAME_CONFIG, layout("MM_MAINMENU_MAX_VISIBLE", "0/0"), {},
          report("MM_MAINMENU_MAX_VISIBLE", "nan", INT_MIN, INT_MAX)},
+        // The HUD's places are summed with its sprites' sizes: held to the
+        // screen, before any level is entered.
+        {"the lives left of the screen", GAME_CONFIG, layout("LIFE_1_POS_X", "-1"), {"--level", "lab_01"},
+         report("LIFE_1_POS_X", "-1", 0, width)},
+        {"the hit points at 2^31-1", GAME_CONFIG, layout("HP_POS_Y", "2147483647"), {},
+         report("HP_POS_Y", "2147483647", 0, height)},
+        {"the death sequence's hero at NaN", GAME_CONFIG, layout("QEL_POS_X", "0/0"), menu,
+         report("QEL_POS_X", "nan", 0, width)},
+        {"the monster's gauge below the screen", GAME_CONFIG, layout("HP_SNOT_BUNGEE_OFFSET_Y", "721"), {},
+         report("HP_SNOT_BUNGEE_OFFSET_Y", "721", 0, height)},
+        {"a blink period of 1e30", GAME_CONFIG, layout("SUBMARINE_FLASH_INTERVAL", "1e30"), {},
+         report("SUBMARINE_FLASH_INTERVAL", "1e+30", INT_MIN, INT_MAX)},
     });
 }
