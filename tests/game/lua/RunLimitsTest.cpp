@@ -172,6 +172,9 @@ TEST_F(RunLimits, ScriptsWithinTheLimitsRunAsTheLibraryRunsThem)
                                // Seconds of an empty loop in the library's own.
                                "assert(string.rep('', 2147483647) == '')\n"
                                "done = true\n";
+    // Only the memory limit is asked about: the 40 MB of repeats take more
+    // than the time limit of processor time in a checked build.
+    lua_tinker::set_time_limit(60.0);
     ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/fine.lua"));
     EXPECT_TRUE(test::scriptReports().empty()) << test::scriptReports()[0].what;
     lua_getglobal(L, "done");
