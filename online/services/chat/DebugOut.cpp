@@ -4,6 +4,5 @@
 
 void KV_DEBUG_OUT(const char* text)
 {
-    std::printf("%s", text ? text : "");
-    std::fflush(stdout);
+    std::fputs(text ? text : "", stderr);
 }

@@ -22,8 +22,10 @@ TEST_F(ProsodySignIn, SignsInLowerCasedUnderTheFixedResourceAfterTracingTheLooku
 {
     ChatUser alice;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int result = alice.chat.Login("Alice", "pw");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(result, 1);
     EXPECT_EQ(printed, "- DNS::resolve** %s\n- DNS::defaultHostMap** \n- DNS::connect\n- DNS::getSocket\n");
     ASSERT_NE(alice.chat.GetClient(), nullptr);
