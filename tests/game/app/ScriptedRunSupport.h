@@ -9,6 +9,7 @@
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +107,11 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
         run.errors.append(buffer, static_cast<size_t>(got));
     }
     close(errorPipe[0]);
+    // Its standard error closed, the run ends too; one that does not by the
+    // deadline is killed.
     int status = 0;
-    if (std::chrono::steady_clock::now() >= deadline) {
-        kill(pid, SIGKILL);
+    if (!endedWithin(pid, std::chrono::milliseconds(msUntil(deadline)), status))
         run.timedOut = true;
-    }
-    waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
