@@ -3,6 +3,8 @@
 // An X server as far as the connection setup goes, on the abstract socket of
 // a display number no one serves (no file is made): each connection it takes
 // gets the next answer of its list, and keeps it until the stand-in goes.
+// HELD answers nothing until the test releases it, then accepts: a server
+// slow to answer, as long as the test wants and no longer.
 // Without answers it holds the number with nothing listening, for a display
 // no server serves that no other test can take meanwhile.
 
@@ -11,6 +13,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +28,7 @@ namespace test {
 class StandInXServer
 {
 public:
-    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT };
+    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT, HELD };
 
     StandInXServer(std::vector<Answer> answers, std::string reason = "")
         : m_answers(std::move(answers)), m_reason(std::move(reason))
@@ -54,6 +58,7 @@ public:
 
     ~StandInXServer()
     {
+        release();
         shutdown(m_listener, SHUT_RDWR);
         if (m_thread.joinable())
             m_thread.join();
@@ -65,6 +70,14 @@ public:
     std::string display() const { return ":" + std::to_string(m_number); }
     // The number is held (and, with answers, served).
     bool listening() const { return m_listener >= 0; }
+
+    // A HELD connection answers now (one to come, at once).
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_releasedChanged.notify_all();
+    }
 
     // The authorization each connection's setup named and carried.
     std::vector<std::string> names() const
@@ -143,6 +156,18 @@ private:
         case SILENT:
             m_kept.push_back(fd);
             return;
+        case HELD: {
+            // A release that never comes ends the hold with the stand-in's
+            // other waits, unanswered.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; })) {
+                m_kept.push_back(fd);
+                return;
+            }
+            reply[0] = 1;
+            text.clear();
+            break;
+        }
         case SUCCESS:
             reply[0] = 1;
             text.clear();
@@ -167,6 +192,8 @@ private:
     std::thread m_thread;
     std::vector<int> m_kept;
     mutable std::mutex m_mutex;
+    std::condition_variable m_releasedChanged;
+    bool m_released = false;
     std::vector<std::string> m_names;
     std::vector<std::string> m_cookies;
 };
