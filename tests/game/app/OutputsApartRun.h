@@ -73,7 +73,7 @@ inline std::vector<std::string> gameLines(const std::string& errors)
 // The variables in `environment` are set after the headless drivers, so they
 // may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
-                             const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30),
+                             const std::string& folder, std::chrono::seconds limit = RUN_LIMIT,
                              const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {})
 {
     // Just before it, so that a script handing its arguments on hands this on too.
