@@ -49,11 +49,13 @@ public:
     // A wait this long is said (the `waiting` call of open), once.
     static constexpr std::chrono::milliseconds WAITING_SAID_AFTER = std::chrono::seconds(3);
 
+    // What a wait may take; tests shorten it.
     struct Patience
     {
         std::chrono::milliseconds silence = SILENCE_LIMIT;
         std::chrono::milliseconds sayAfter = WAITING_SAID_AFTER;
     };
+
     // Connections the server closes unanswered (it was resetting as its last
     // client left) before it counts as no X server.
     static constexpr int CONNECTS = 3;
