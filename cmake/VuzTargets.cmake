@@ -165,10 +165,11 @@ function(vuz_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${VUZ_TEST_TAKES_A_CORE})
   # Runs of the real program (suites named *Run) take longest, each on its
   # own: a higher cost starts them first, even without the timings of an
-  # earlier run.
+  # earlier run. The window's starts under an X server of their own take a
+  # part of a core (tests/CMakeLists.txt).
   vuz_timeout(run_timeout ${VUZ_RUN_TIMEOUT})
   gtest_discover_tests(${name}
-    TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*"
+    TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*:WindowStartRun.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60 PROPERTIES COST 50 TIMEOUT ${run_timeout} ${VUZ_TEST_TAKES_A_CORE})
 endfunction()
