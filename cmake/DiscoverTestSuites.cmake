@@ -6,16 +6,19 @@
 # up a GL context, again for each.
 #
 #   cmake -D TEST_EXECUTABLE=... -D TEST_FILTER=... -D WORKING_DIRECTORY=...
-#         -D OUT_FILE=... [-D TEST_PROPERTIES=...] -P DiscoverTestSuites.cmake
+#         -D OUT_FILE=... -D TIMEOUT_FLOOR=... -D TIMEOUT_PER_TEST=... -D TIMEOUT_MOST=...
+#         [-D TEST_PROPERTIES=...] [-D COST_PER_TEST=...] -P DiscoverTestSuites.cmake
 #
 # TEST_FILTER is a GoogleTest filter; a suite's entry keeps its negative
 # patterns, so tests the filter leaves out stay out. TEST_PROPERTIES are
 # extra properties for every entry, as set_tests_properties takes them. Each
 # entry's COST is its number of tests times COST_PER_TEST (1 if empty),
 # capped below the runs' 50, so the longest suites start first on a fresh
-# build tree.
+# build tree. Its TIMEOUT is TIMEOUT_FLOOR seconds and TIMEOUT_PER_TEST more
+# for each test, times COST_PER_TEST, and at most TIMEOUT_MOST
+# (cmake/VuzTargets.cmake).
 
-foreach(var TEST_EXECUTABLE TEST_FILTER WORKING_DIRECTORY OUT_FILE)
+foreach(var TEST_EXECUTABLE TEST_FILTER WORKING_DIRECTORY OUT_FILE TIMEOUT_FLOOR TIMEOUT_PER_TEST TIMEOUT_MOST)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DiscoverTestSuites: ${var} is not set")
   endif()
@@ -62,11 +65,15 @@ foreach(suite IN LISTS suites)
     continue()
   endif()
   math(EXPR cost "${count_${suite}} * ${per_test}")
+  math(EXPR timeout "${TIMEOUT_FLOOR} + ${cost} * ${TIMEOUT_PER_TEST}")
+  if(timeout GREATER TIMEOUT_MOST)
+    set(timeout ${TIMEOUT_MOST})
+  endif()
   if(cost GREATER 49)
     set(cost 49)
   endif()
   string(APPEND content
     "add_test([==[${executable}:${suite}.*]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*${negative}]==] --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties([==[${executable}:${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] COST ${cost} ${TEST_PROPERTIES})\n")
+    "set_tests_properties([==[${executable}:${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] COST ${cost} TIMEOUT ${timeout} ${TEST_PROPERTIES})\n")
 endforeach()
 file(WRITE "${OUT_FILE}" "${content}")

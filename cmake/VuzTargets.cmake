@@ -87,14 +87,42 @@ endfunction()
 set(VUZ_TEST_TAKES_A_CORE RESOURCE_GROUPS cores:4 ENVIRONMENT_MODIFICATION VUZ_TEST_NICE=set:10)
 set(VUZ_TEST_TAKES_A_PART RESOURCE_GROUPS cores:1)
 
+# Every CTest entry has a time limit (TIMEOUT), so that a test that hangs
+# fails naming itself instead of holding the test command. Each is several
+# times the entry's usual length on a busy 2-core machine, from what it
+# costs: a suite entry a floor and a share per test (times its executable's
+# VUZ_TEST_COST_PER_TEST; a larger share for suites that meet a server in
+# real time) up to a most, a run of the real game (one entry a test) one
+# limit far above the deadlines inside the runs, and the entries of their
+# own theirs (tests/CMakeLists.txt). Beside other work on 8 cores (ctest
+# -j 16, load about 50) the longest suite took 270 s, the longest suite
+# meeting a server 248 s and the longest run 176 s; each limit is at least 6
+# times what its entry took there, and all but three over 10. A checked
+# build's tests run several times slower: VUZ_TEST_TIMEOUT_SCALE stretches
+# every limit (scripts/sanitize.sh).
+# The test test_timeouts fails on an entry without one.
+set(VUZ_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor on every test's time limit")
+set(VUZ_SUITE_TIMEOUT_FLOOR 600)
+set(VUZ_SUITE_TIMEOUT_PER_TEST 60)
+set(VUZ_SUITE_TIMEOUT_MOST 2400)
+set(VUZ_RUN_TIMEOUT 1800)
+
+# The limit of `seconds`, stretched for a checked build, into var.
+function(vuz_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${VUZ_TEST_TIMEOUT_SCALE}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # Registers the tests of a test executable that the GoogleTest filter
 # TEST_FILTER selects with CTest, a suite per entry ("Suite.*"): the suite's
 # tests run in one process (cmake/DiscoverTestSuites.cmake). PROPERTIES are
-# set on every entry. The tests are listed when the executable is linked. A
+# set on every entry; TIMEOUT_PER_TEST replaces the share of the time limit
+# each test adds. The tests are listed when the executable is linked. A
 # test executable whose tests take long (they play levels or build data) has
-# the property VUZ_TEST_COST_PER_TEST, so its suites start early.
+# the property VUZ_TEST_COST_PER_TEST, so its suites start early, and get
+# longer time limits.
 function(vuz_discover_test_suites target)
-  cmake_parse_arguments(ARG "" "TEST_FILTER;WORKING_DIRECTORY" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_FILTER;WORKING_DIRECTORY;TIMEOUT_PER_TEST" "PROPERTIES" ${ARGN})
   get_property(lists TARGET ${target} PROPERTY VUZ_SUITE_LISTS)
   if(NOT lists)
     set(lists 0)
@@ -104,15 +132,22 @@ function(vuz_discover_test_suites target)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${lists}.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${lists}_include.cmake")
   string(REPLACE ";" " " properties "${ARG_PROPERTIES}")
+  vuz_timeout(floor ${VUZ_SUITE_TIMEOUT_FLOOR})
+  if(NOT ARG_TIMEOUT_PER_TEST)
+    set(ARG_TIMEOUT_PER_TEST ${VUZ_SUITE_TIMEOUT_PER_TEST})
+  endif()
+  vuz_timeout(per_test ${ARG_TIMEOUT_PER_TEST})
+  vuz_timeout(most ${VUZ_SUITE_TIMEOUT_MOST})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D "TEST_FILTER=${ARG_TEST_FILTER}"
       -D WORKING_DIRECTORY=${ARG_WORKING_DIRECTORY} -D OUT_FILE=${out} -D "TEST_PROPERTIES=${properties}"
       -D "COST_PER_TEST=$<TARGET_PROPERTY:${target},VUZ_TEST_COST_PER_TEST>"
+      -D TIMEOUT_FLOOR=${floor} -D TIMEOUT_PER_TEST=${per_test} -D TIMEOUT_MOST=${most}
       -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake
     BYPRODUCTS ${out} VERBATIM)
   # A change of the listing script lists again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/DiscoverTestSuites.cmake)
-  file(WRITE ${include} "if(EXISTS \"${out}\")\n  include(\"${out}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  file(WRITE ${include} "if(EXISTS \"${out}\")\n  include(\"${out}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n  set_tests_properties(${target}_NOT_BUILT PROPERTIES TIMEOUT 60)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
@@ -130,11 +165,13 @@ function(vuz_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${VUZ_TEST_TAKES_A_CORE})
   # Runs of the real program (suites named *Run) take longest, each on its
   # own: a higher cost starts them first, even without the timings of an
-  # earlier run.
+  # earlier run. The window's starts under an X server of their own take a
+  # part of a core (tests/CMakeLists.txt).
+  vuz_timeout(run_timeout ${VUZ_RUN_TIMEOUT})
   gtest_discover_tests(${name}
-    TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*"
+    TEST_FILTER "*Run.*-*.*InAWindow:Standin*:Prosody*:WindowStartRun.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60 PROPERTIES COST 50 ${VUZ_TEST_TAKES_A_CORE})
+    DISCOVERY_TIMEOUT 60 PROPERTIES COST 50 TIMEOUT ${run_timeout} ${VUZ_TEST_TAKES_A_CORE})
 endfunction()
 
 # The sources of a folder (and of the named subfolders), picked up as files are added.

@@ -13,9 +13,28 @@ if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
 
+# Ctrl+C (or a hang-up or kill) ends the script then and there, as the
+# signal itself, so that a calling script ends too: no package is installed
+# after it.
+for signal in INT TERM HUP; do
+  trap "trap - $signal; kill -s $signal \$\$" "$signal"
+done
+
+# dpkg-query's answer is read whole and its status checked: one cut short by
+# a signal says nothing of the package, where a pipe into grep would read as
+# "not installed".
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  status=0
+  state=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=$?
+  if [ "$status" -gt 128 ]; then
+    kill -s "$(kill -l "$status")" $$
+  fi
+  if [ "$status" -gt 1 ]; then
+    echo "dpkg-query failed ($status) asking about $p" >&2
+    exit 1
+  fi
+  if [[ "$state" != *"install ok installed"* ]]; then
     missing+=("$p")
   fi
 done

@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B san-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The checked tests run several times slower: so do their time limits.
+cmake -S . -B san-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ_TEST_TIMEOUT_SCALE=4 \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" -DCMAKE_EXE_LINKER_FLAGS="$SAN" >/dev/null
 cmake --build san-build -- -j "$JOBS"
 

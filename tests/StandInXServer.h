@@ -3,14 +3,19 @@
 // An X server as far as the connection setup goes, on the abstract socket of
 // a display number no one serves (no file is made): each connection it takes
 // gets the next answer of its list, and keeps it until the stand-in goes.
+// HELD answers nothing until the test releases it, then accepts: a server
+// slow to answer, as long as the test wants and no longer. It waits for
+// connections and their bytes until it goes, however slow they come.
 // Without answers it holds the number with nothing listening, for a display
 // no server serves that no other test can take meanwhile.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +29,7 @@ namespace test {
 class StandInXServer
 {
 public:
-    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT };
+    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT, HELD };
 
     StandInXServer(std::vector<Answer> answers, std::string reason = "")
         : m_answers(std::move(answers)), m_reason(std::move(reason))
@@ -48,15 +53,20 @@ public:
                 close(fd);
             }
         }
-        if (!m_answers.empty())
+        if (!m_answers.empty() && pipe2(m_stop, O_CLOEXEC) == 0)
             m_thread = std::thread([this] { serve(); });
     }
 
     ~StandInXServer()
     {
-        shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
+        release();
+        if (m_thread.joinable()) {
+            const char stop = 0;
+            (void)!write(m_stop[1], &stop, 1);
             m_thread.join();
+            close(m_stop[0]);
+            close(m_stop[1]);
+        }
         close(m_listener);
         for (int fd : m_kept)
             close(fd);
@@ -65,6 +75,14 @@ public:
     std::string display() const { return ":" + std::to_string(m_number); }
     // The number is held (and, with answers, served).
     bool listening() const { return m_listener >= 0; }
+
+    // A HELD connection answers now (one to come, at once).
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_releasedChanged.notify_all();
+    }
 
     // The authorization each connection's setup named and carried.
     std::vector<std::string> names() const
@@ -79,12 +97,20 @@ public:
     }
 
 private:
-    static bool readAll(int fd, char* into, std::size_t bytes)
+    // Until fd has something to read; false once the stand-in goes.
+    bool readable(int fd) const
+    {
+        pollfd ready[2] = {{fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        while (poll(ready, 2, -1) < 0) {
+        }
+        return !(ready[1].revents & POLLIN);
+    }
+
+    bool readAll(int fd, char* into, std::size_t bytes) const
     {
         std::size_t got = 0;
         while (got < bytes) {
-            pollfd ready{fd, POLLIN, 0};
-            if (poll(&ready, 1, 10000) <= 0)
+            if (!readable(fd))
                 return false;
             const ssize_t read = recv(fd, into + got, bytes - got, 0);
             if (read <= 0)
@@ -104,8 +130,7 @@ private:
     void serve()
     {
         for (Answer answer : m_answers) {
-            pollfd ready{m_listener, POLLIN, 0};
-            if (poll(&ready, 1, 10000) <= 0)
+            if (!readable(m_listener))
                 return;
             const int fd = accept(m_listener, nullptr, nullptr);
             if (fd < 0)
@@ -143,6 +168,14 @@ private:
         case SILENT:
             m_kept.push_back(fd);
             return;
+        case HELD: {
+            // Released by the test, or as the stand-in goes.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_releasedChanged.wait(lock, [this] { return m_released; });
+            reply[0] = 1;
+            text.clear();
+            break;
+        }
         case SUCCESS:
             reply[0] = 1;
             text.clear();
@@ -163,10 +196,14 @@ private:
     std::vector<Answer> m_answers;
     std::string m_reason;
     int m_listener = -1;
+    // Written as the stand-in goes: its waits end.
+    int m_stop[2] = {-1, -1};
     int m_number = 0;
     std::thread m_thread;
     std::vector<int> m_kept;
     mutable std::mutex m_mutex;
+    std::condition_variable m_releasedChanged;
+    bool m_released = false;
     std::vector<std::string> m_names;
     std::vector<std::string> m_cookies;
 };

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,13 +76,15 @@ public:
         const char* error = SDL_GetError();
         return error ? error : "";
     }
-    XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) override
+    XDisplayConnection::Outcome holdDisplay(const std::string& display, const std::function<void()>& waiting,
+                                            std::string& reason) override
     {
-        const XDisplayConnection::Outcome outcome = m_display.open(display);
+        const XDisplayConnection::Outcome outcome = m_display.open(display, waiting);
         reason = m_display.reason();
         return outcome;
     }
     void releaseDisplay() override { m_display.close(); }
+    void say(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 private:
     bool m_nameX11;
@@ -123,6 +126,7 @@ CVuzDeviceWin32::CVuzDeviceWin32(const SVuzCreationParameters& parameters)
     setup.driverNamed = !unnamed;
     setup.x11 = unnamed || std::strcmp(named, X11_DRIVER) == 0;
     setup.display = std::getenv("DISPLAY");
+    setup.program = program_invocation_short_name;
     SDLCalls sdl(unnamed, named != nullptr);
     std::string failure;
     // The phone's SDL_GL_SetAttribute calls have no meaning on desktop SDL,

@@ -14,7 +14,8 @@ bool SDLWindowOpener::open(ICalls& sdl, const Setup& setup, std::string& failure
 {
     if (setup.x11 && displaySet(setup.display)) {
         std::string reason;
-        const XDisplayConnection::Outcome outcome = sdl.holdDisplay(setup.display, reason);
+        const XDisplayConnection::Outcome outcome =
+            sdl.holdDisplay(setup.display, [&sdl, &setup] { sdl.say(waitingLine(setup)); }, reason);
         if (outcome != XDisplayConnection::ACCEPTED) {
             failure = displayRefused(outcome, reason, setup);
             return false;
@@ -38,6 +39,11 @@ bool SDLWindowOpener::open(ICalls& sdl, const Setup& setup, std::string& failure
         return true;
     failure = setup.x11 && !otherSubsystem ? x11Failed(reason, setup) : "SDL error: " + reason;
     return false;
+}
+
+std::string SDLWindowOpener::waitingLine(const Setup& setup)
+{
+    return setup.program + ": waiting for the X server at " + (setup.display ? setup.display : "") + " ...";
 }
 
 std::string SDLWindowOpener::displayRefused(XDisplayConnection::Outcome outcome, const std::string& reason,

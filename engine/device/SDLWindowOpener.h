@@ -3,11 +3,13 @@
 // Starts SDL and opens the device's window, and says why in one line when it
 // cannot. With the x11 driver and DISPLAY set, the display is first connected
 // to and held while SDL starts (see XDisplayConnection): a display that takes
-// no connection is named for what it is, and SDL never meets it.
+// no connection is named for what it is, and SDL never meets it; one slow to
+// answer is waited for, and said to be, in one line.
 
 #include "core/vuzTypes.h"
 #include "device/XDisplayConnection.h"
 
+#include <functional>
 #include <string>
 
 namespace vuz {
@@ -21,8 +23,12 @@ public:
     public:
         virtual ~ICalls() = default;
         // Connects to the display and holds the connection when accepted;
-        // reason says why it was not.
-        virtual XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) = 0;
+        // reason says why it was not. waiting is called once if the server
+        // is slow to answer.
+        virtual XDisplayConnection::Outcome holdDisplay(const std::string& display,
+                                                        const std::function<void()>& waiting, std::string& reason) = 0;
+        // A line on standard error.
+        virtual void say(const std::string& line) = 0;
         virtual void releaseDisplay() = 0;
         // SDL_Init of every subsystem the device uses; below 0 on failure.
         virtual int init() = 0;
@@ -42,11 +48,15 @@ public:
         bool driverNamed = false;
         // DISPLAY's value; null when unset.
         const char* display = nullptr;
+        // The program's name, before its own lines.
+        std::string program;
     };
 
     // True once SDL runs with the window open. Otherwise SDL may still run
     // (the caller ends it), and failure holds the line for standard error.
     static bool open(ICalls& sdl, const Setup& setup, std::string& failure);
+    // The line said while a slow display is waited for.
+    static std::string waitingLine(const Setup& setup);
 
 private:
     // The line when the display took no connection.

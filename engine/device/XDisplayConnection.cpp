@@ -4,6 +4,7 @@
 #include <X11/Xauth.h>
 
 #include <algorithm>
+#include <climits>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vuz {
@@ -42,15 +44,60 @@ bool digitsOnly(const std::string& text)
     return true;
 }
 
-// True when fd is ready for events before the deadline.
-bool waitFor(int fd, short events, Clock::time_point deadline)
+} // namespace
+
+// Ends silence.limit after the start or the server's last byte, and calls
+// `waiting` once, sayAfter into the wait.
+class XDisplayConnection::Wait
+{
+public:
+    Wait(const Patience& patience, const std::function<void()>& waiting)
+        : m_patience(patience), m_waiting(waiting), m_start(Clock::now()), m_lastByte(m_start)
+    {
+    }
+
+    void heard() { m_lastByte = Clock::now(); }
+    bool over() const { return Clock::now() >= m_lastByte + m_patience.silence; }
+
+    // What poll may sleep now, in ms: to the end, or to the word when it is
+    // still to be said; it is said when due. Nothing left gives 0.
+    int sliceMs()
+    {
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point sayAt = m_start + m_patience.sayAfter;
+        if (!m_said && now >= sayAt) {
+            m_said = true;
+            if (m_waiting)
+                m_waiting();
+        }
+        Clock::time_point until = m_lastByte + m_patience.silence;
+        if (!m_said)
+            until = std::min(until, sayAt);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+        return static_cast<int>(std::max<long long>(std::min<long long>(left, INT_MAX), over() ? 0 : 1));
+    }
+
+private:
+    Patience m_patience;
+    const std::function<void()>& m_waiting;
+    Clock::time_point m_start;
+    Clock::time_point m_lastByte;
+    bool m_said = false;
+};
+
+namespace {
+
+using Wait = XDisplayConnection::Wait;
+
+// True when fd is ready for events before the wait is over.
+bool waitFor(int fd, short events, Wait& wait)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        const int slice = wait.sliceMs();
+        if (wait.over())
             return false;
         pollfd ready{fd, events, 0};
-        const int got = poll(&ready, 1, static_cast<int>(left));
+        const int got = poll(&ready, 1, slice);
         if (got > 0)
             return true;
         if (got < 0 && errno != EINTR)
@@ -63,14 +110,24 @@ int newSocket(int family)
     return socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
-// 0 once connected, else the error; a connect in progress is awaited.
-int connectSocket(int fd, const sockaddr* address, socklen_t length, Clock::time_point deadline)
+// 0 once connected, else the error; a connect in progress is awaited, and
+// a local server whose queue of connections is full (it is busy) is asked
+// again.
+int connectSocket(int fd, const sockaddr* address, socklen_t length, Wait& wait)
 {
-    if (connect(fd, address, length) == 0)
+    const auto ASK_AGAIN_AFTER = std::chrono::milliseconds(50);
+    int connected = connect(fd, address, length);
+    while (connected != 0 && errno == EAGAIN && address->sa_family == AF_UNIX) {
+        if (wait.sliceMs() == 0 || wait.over())
+            return ETIMEDOUT;
+        std::this_thread::sleep_for(ASK_AGAIN_AFTER);
+        connected = connect(fd, address, length);
+    }
+    if (connected == 0)
         return 0;
     if (errno != EINPROGRESS)
         return errno;
-    if (!waitFor(fd, POLLOUT, deadline))
+    if (!waitFor(fd, POLLOUT, wait))
         return ETIMEDOUT;
     int error = 0;
     socklen_t size = sizeof error;
@@ -81,7 +138,7 @@ int connectSocket(int fd, const sockaddr* address, socklen_t length, Clock::time
 
 // The server's socket on this machine: its abstract name first, as Xlib
 // tries it, then the file. -1 with the file's error when neither answers.
-int connectLocal(int number, Clock::time_point deadline, std::string& reason)
+int connectLocal(int number, Wait& wait, std::string& reason)
 {
     const std::string path = LOCAL_SOCKET_DIR + std::to_string(number);
     int error = 0;
@@ -96,7 +153,7 @@ int connectLocal(int number, Clock::time_point deadline, std::string& reason)
         const std::size_t offset = abstract ? 1 : 0;
         std::memcpy(address.sun_path + offset, path.c_str(), path.size());
         const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        error = connectSocket(fd, reinterpret_cast<const sockaddr*>(&address), length, deadline);
+        error = connectSocket(fd, reinterpret_cast<const sockaddr*>(&address), length, wait);
         if (error == 0)
             return fd;
         ::close(fd);
@@ -191,11 +248,11 @@ enum Transfer
     LATE,
 };
 
-Transfer sendAll(int fd, const std::string& bytes, Clock::time_point deadline)
+Transfer sendAll(int fd, const std::string& bytes, Wait& wait)
 {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        if (!waitFor(fd, POLLOUT, deadline))
+        if (!waitFor(fd, POLLOUT, wait))
             return LATE;
         const ssize_t wrote = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (wrote < 0 && errno != EINTR && errno != EAGAIN)
@@ -206,11 +263,12 @@ Transfer sendAll(int fd, const std::string& bytes, Clock::time_point deadline)
     return DONE;
 }
 
-Transfer receive(int fd, char* into, std::size_t bytes, Clock::time_point deadline)
+// Each byte the server sends starts its silence again.
+Transfer receive(int fd, char* into, std::size_t bytes, Wait& wait)
 {
     std::size_t got = 0;
     while (got < bytes) {
-        if (!waitFor(fd, POLLIN, deadline))
+        if (!waitFor(fd, POLLIN, wait))
             return LATE;
         const ssize_t read = recv(fd, into + got, bytes - got, 0);
         if (read == 0)
@@ -221,6 +279,7 @@ Transfer receive(int fd, char* into, std::size_t bytes, Clock::time_point deadli
             return CLOSED;
         }
         got += static_cast<std::size_t>(read);
+        wait.heard();
     }
     return DONE;
 }
@@ -243,7 +302,8 @@ std::string printable(const std::string& text)
 
 } // namespace
 
-constexpr std::chrono::milliseconds XDisplayConnection::ANSWER_DEADLINE;
+constexpr std::chrono::milliseconds XDisplayConnection::SILENCE_LIMIT;
+constexpr std::chrono::milliseconds XDisplayConnection::WAITING_SAID_AFTER;
 
 bool XDisplayConnection::parse(const std::string& display, Address& address)
 {
@@ -276,20 +336,21 @@ bool XDisplayConnection::parse(const std::string& display, Address& address)
     return local || address.number <= 65535 - X_TCP_PORT;
 }
 
-XDisplayConnection::Outcome XDisplayConnection::open(const std::string& display, std::chrono::milliseconds deadline)
+XDisplayConnection::Outcome XDisplayConnection::open(const std::string& display, const std::function<void()>& waiting,
+                                                     Patience patience)
 {
     close();
     m_reason.clear();
     Address address;
     if (!parse(display, address))
         return NOT_A_DISPLAY_NAME;
-    m_deadline = deadline;
-    const Clock::time_point until = Clock::now() + deadline;
+    m_silence = patience.silence;
+    Wait wait(patience, waiting);
     for (int connect = 1;; ++connect) {
         Outcome unconnected = NO_SERVER;
-        if (!connectTo(address, until, unconnected))
+        if (!connectTo(address, wait, unconnected))
             return unconnected;
-        const Attempt attempt = setUp(address, until);
+        const Attempt attempt = setUp(address, wait);
         if (attempt == ATTEMPT_ACCEPTED) {
             m_reason.clear();
             return ACCEPTED;
@@ -297,9 +358,14 @@ XDisplayConnection::Outcome XDisplayConnection::open(const std::string& display,
         close();
         if (attempt == ATTEMPT_REFUSED)
             return REFUSED;
-        if (attempt == ATTEMPT_FAILED || connect == CONNECTS || Clock::now() >= until)
+        if (attempt == ATTEMPT_FAILED || connect == CONNECTS || wait.over())
             return NO_SERVER;
     }
+}
+
+XDisplayConnection::Outcome XDisplayConnection::open(const std::string& display, const std::function<void()>& waiting)
+{
+    return open(display, waiting, Patience());
 }
 
 void XDisplayConnection::close()
@@ -309,11 +375,11 @@ void XDisplayConnection::close()
     m_socket = -1;
 }
 
-bool XDisplayConnection::connectTo(const Address& address, Clock::time_point deadline, Outcome& failure)
+bool XDisplayConnection::connectTo(const Address& address, Wait& wait, Outcome& failure)
 {
     failure = NO_SERVER;
     if (address.local) {
-        m_socket = connectLocal(address.number, deadline, m_reason);
+        m_socket = connectLocal(address.number, wait, m_reason);
         return m_socket >= 0;
     }
     addrinfo hints{};
@@ -334,7 +400,7 @@ bool XDisplayConnection::connectTo(const Address& address, Clock::time_point dea
             error = errno;
             continue;
         }
-        error = connectSocket(fd, at->ai_addr, at->ai_addrlen, deadline);
+        error = connectSocket(fd, at->ai_addr, at->ai_addrlen, wait);
         if (error == 0)
             m_socket = fd;
         else
@@ -347,12 +413,12 @@ bool XDisplayConnection::connectTo(const Address& address, Clock::time_point dea
     return false;
 }
 
-XDisplayConnection::Attempt XDisplayConnection::setUp(const Address& address, Clock::time_point deadline)
+XDisplayConnection::Attempt XDisplayConnection::setUp(const Address& address, Wait& wait)
 {
-    Transfer done = sendAll(m_socket, setupRequest(cookieFor(m_socket, address)), deadline);
+    Transfer done = sendAll(m_socket, setupRequest(cookieFor(m_socket, address)), wait);
     char header[SETUP_HEADER_BYTES];
     if (done == DONE)
-        done = receive(m_socket, header, sizeof header, deadline);
+        done = receive(m_socket, header, sizeof header, wait);
     if (done == LATE) {
         m_reason = noAnswer();
         return ATTEMPT_FAILED;
@@ -372,7 +438,7 @@ XDisplayConnection::Attempt XDisplayConnection::setUp(const Address& address, Cl
     // as its second byte says, an authentication request's fills the rest.
     const std::size_t rest = (static_cast<std::uint8_t>(header[6]) | static_cast<std::uint8_t>(header[7]) << 8) * 4u;
     std::string text(rest, '\0');
-    if (rest > 0 && receive(m_socket, &text[0], rest, deadline) != DONE)
+    if (rest > 0 && receive(m_socket, &text[0], rest, wait) != DONE)
         text.clear();
     if (status == SETUP_FAILED)
         text.resize(std::min<std::size_t>(text.size(), static_cast<std::uint8_t>(header[1])));
@@ -380,6 +446,10 @@ XDisplayConnection::Attempt XDisplayConnection::setUp(const Address& address, Cl
     return ATTEMPT_REFUSED;
 }
 
-std::string XDisplayConnection::noAnswer() const { return "no answer within " + std::to_string(m_deadline.count()) + " ms"; }
+std::string XDisplayConnection::noAnswer() const
+{
+    const long long ms = m_silence.count();
+    return "no answer within " + (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
+}
 
 } // namespace vuz

@@ -26,7 +26,7 @@ const char* const HELP =
     "                 client; 6 and 7 need --level\n"
     "  --editor       for maintainers: the keyboard and every mouse button reach\n"
     "                 the game, and F2 in a level shows or hides the level editor\n"
-    "                 (see the readme's section for maintainers)\n"
+    "                 (see docs/developing.md)\n"
     "  --help         print this text and end\n";
 
 struct ValueOption

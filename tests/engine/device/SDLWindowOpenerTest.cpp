@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,22 @@ public:
     enum Start { INIT_REFUSED, OTHER_SUBSYSTEM_FAILS, WINDOW_REFUSED, OPENS };
 
     ScriptedSDL(Start start, XDisplayConnection::Outcome display = XDisplayConnection::ACCEPTED,
-                std::string displayReason = "")
-        : m_start(start), m_display(display), m_displayReason(std::move(displayReason))
+                std::string displayReason = "", bool slow = false)
+        : m_start(start), m_display(display), m_displayReason(std::move(displayReason)), m_slow(slow)
     {
     }
 
-    XDisplayConnection::Outcome holdDisplay(const std::string& display, std::string& reason) override
+    XDisplayConnection::Outcome holdDisplay(const std::string& display, const std::function<void()>& waiting,
+                                            std::string& reason) override
     {
         calls.push_back("hold " + display);
+        if (m_slow)
+            waiting();
         reason = m_displayReason;
         return m_display;
     }
     void releaseDisplay() override { calls.push_back("release"); }
+    void say(const std::string& line) override { calls.push_back("say " + line); }
     int init() override
     {
         calls.push_back("init");
@@ -62,6 +67,7 @@ private:
     Start m_start;
     XDisplayConnection::Outcome m_display;
     std::string m_displayReason;
+    bool m_slow;
     bool m_videoUp = false;
     std::string m_error;
 };
@@ -74,6 +80,7 @@ SDLWindowOpener::Setup x11Setup(const char* display, bool named = false)
     setup.x11 = true;
     setup.driverNamed = named;
     setup.display = display;
+    setup.program = "game";
     return setup;
 }
 
@@ -97,6 +104,13 @@ TEST(SDLWindowOpener, TheDisplayIsHeldWhileSDLStartsAndEachFailureIsNamed)
         std::string failure;
     } cases[] = {
         {"opens", S(S::OPENS), ":7", true, started, ""},
+        // A server slow to answer is said to be waited for, once, and opens.
+        {"slow, then opens", S(S::OPENS, X::ACCEPTED, "", true), ":7", true,
+         {"hold :7", "say game: waiting for the X server at :7 ...", "init", "window", "release"}, ""},
+        {"slow, then silent", S(S::OPENS, X::NO_SERVER, "no answer within 60 s", true), ":7", false,
+         {"hold :7", "say game: waiting for the X server at :7 ..."},
+         NO_WINDOW + "DISPLAY is set to \":7\", but no X server answers at that display (no answer within 60 s)" +
+             UNNAMED_TAIL},
         // The display took no connection: SDL is never started.
         {"no server", S(S::OPENS, X::NO_SERVER, "Connection refused"), ":7", false, {"hold :7"},
          NO_WINDOW + "DISPLAY is set to \":7\", but no X server answers at that display (Connection refused)" +

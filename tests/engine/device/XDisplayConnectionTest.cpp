@@ -1,8 +1,9 @@
 // The device's own connection to an X display, against a stand-in server: it
 // sends the user's cookie for the display, holds a connection the server
 // accepts, gives the server's reason for a refusal, connects again when the
-// server closes it unanswered (it was resetting), and never waits past its
-// deadline.
+// server closes it unanswered (it was resetting), waits for a server slow to
+// answer and says so once, and gives up only on a server silent for its
+// limit (the tests shorten it).
 
 #include "device/XDisplayConnection.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 using vuz::XDisplayConnection;
 using namespace std::chrono_literals;
+
+// The limit of silence shortened, and the wait said soon.
+const XDisplayConnection::Patience SHORT{300ms, 100ms};
 
 TEST(XDisplayConnection, ParsesDisplayNames)
 {
@@ -141,15 +145,47 @@ TEST(XDisplayConnection, NamesWhatTheServerAnswered)
         SCOPED_TRACE(c.what);
         test::StandInXServer server(c.answers, c.reason);
         ASSERT_TRUE(server.listening());
+        // A server that answers gets the game's own patience, the silent
+        // one the short limit.
+        const bool silent = c.answers.front() == S::SILENT;
         XDisplayConnection connection;
+        int waitsSaid = 0;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(connection.open(server.display(), 300ms), c.outcome);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the deadline was not kept";
+        EXPECT_EQ(connection.open(server.display(), [&] { ++waitsSaid; }, silent ? SHORT : XDisplayConnection::Patience()),
+                  c.outcome);
+        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(connection.reason(), c.said);
+        if (silent) {
+            EXPECT_EQ(waitsSaid, 1);
+            EXPECT_GE(took, SHORT.silence) << "given up before its limit";
+            EXPECT_LT(took, 5s) << "the limit was not kept";
+        }
         EXPECT_EQ(connection.isOpen(), c.outcome == XDisplayConnection::ACCEPTED);
         connection.close();
         EXPECT_EQ(server.cookies().size(), c.connects);
     }
+}
+
+// The server answers only once the wait has been said, past the word's
+// time; whatever time the wait takes, the connection is accepted, and the
+// word is said once.
+TEST(XDisplayConnection, AServerSlowToAnswerIsWaitedForAndTheWaitIsSaidOnce)
+{
+    test::StandInXServer server({test::StandInXServer::HELD});
+    ASSERT_TRUE(server.listening());
+    XDisplayConnection connection;
+    int waitsSaid = 0;
+    const XDisplayConnection::Patience patience{60s, 50ms};
+    EXPECT_EQ(connection.open(server.display(),
+                              [&] {
+                                  ++waitsSaid;
+                                  server.release();
+                              },
+                              patience),
+              XDisplayConnection::ACCEPTED)
+        << connection.reason();
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(waitsSaid, 1);
 }
 
 TEST(XDisplayConnection, SaysWhyNothingAnswered)

@@ -49,7 +49,7 @@ GameRun runSameFrames(TempDir& dir, Pacing pacing)
 {
     dir.write("same.run", SAME_FRAMES_SCRIPT);
     return runGame({"--level", "newScrapvale", "--script", "same.run"}, dir.root(), "dummy", GAME_EXECUTABLE,
-                   std::chrono::minutes(1), pacing);
+                   RUN_LIMIT, pacing);
 }
 
 ::testing::AssertionResult samePixels(const std::string& a, const std::string& b)

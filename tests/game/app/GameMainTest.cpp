@@ -31,6 +31,7 @@
 #include "states/GameState.h"
 
 #include "AppTestData.h"
+#include "ChildProcess.h"
 #include "OutputsApartRun.h"
 #include "TempDir.h"
 
@@ -597,7 +598,11 @@ int runGameUntil(int signal, const char* videoDriver)
         return -1;
     }
     kill(pid, signal);
-    waitpid(pid, &status, 0);
+    // The signal ends the game within two seconds; a minute is generous.
+    if (!test::endedWithin(pid, std::chrono::minutes(1), status)) {
+        ADD_FAILURE() << "the game did not end within a minute of signal " << signal;
+        return -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -623,7 +628,7 @@ TEST(Program, WithoutSDLVideoItReportsTheErrorAndReturnsMinusOne)
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    ASSERT_TRUE(test::endedWithin(pid, std::chrono::minutes(1), status)) << "the game did not end within a minute";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
 }

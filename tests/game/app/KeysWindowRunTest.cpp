@@ -4,6 +4,7 @@
 // over the game takes it without the game losing any focus. Run under a
 // virtual X server by ctest.
 
+#include "ChildProcess.h"
 #include "GraphicsRequired.h"
 #include "ScriptedRunSupport.h"
 
@@ -49,7 +50,9 @@ bool xdotool(const std::vector<std::string>& arguments, std::string& why)
         return false;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!endedWithin(pid, scaledRunLimit(STEP_LIMIT), status)) {
+        why = "xdotool " + arguments.front() + " did not end within " + std::to_string(STEP_LIMIT.count()) + " s";
+        return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
@@ -116,11 +119,9 @@ public:
         while (Clock::now() < deadline && readSome()) {
         }
         int status = 0;
-        if (Clock::now() >= deadline)
-            kill(m_pid, SIGKILL);
-        waitpid(m_pid, &status, 0);
+        const bool ended = endedWithin(m_pid, std::chrono::milliseconds(msUntil(deadline)), status);
         m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::string text;

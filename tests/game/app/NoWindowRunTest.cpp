@@ -5,6 +5,7 @@
 // one line, which names what DISPLAY gave; a driver named is used.
 
 #include "AppTestData.h"
+#include "ChildProcess.h"
 #include "OutputsApartRun.h"
 #include "StandInXServer.h"
 #include "TempDir.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <netdb.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,33 +39,20 @@ test::ApartRun runWithoutDisplay(const std::string& program, const std::vector<s
 // unset), asked in a process of its own so that this one's SDL stays as it is.
 std::string x11Refusal(const char* display)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "(no pipe)";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        if (display)
-            setenv("DISPLAY", display, 1);
-        else
-            unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // A video driver this process started earlier (another test's) would
-        // make the start below a no-op in the copy.
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        const std::string reason = SDL_Init(SDL_INIT_VIDEO) < 0 ? SDL_GetError() : "(started)";
-        const ssize_t written = write(ends[1], reason.data(), reason.size());
-        _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
-    }
-    close(ends[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<size_t>(got));
-    close(ends[0]);
-    waitpid(pid, nullptr, 0);
-    return reason;
+    return test::askedInAChild(
+        [display] {
+            if (display)
+                setenv("DISPLAY", display, 1);
+            else
+                unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            // A video driver this process started earlier (another test's) would
+            // make the start below a no-op in the copy.
+            if (SDL_WasInit(SDL_INIT_VIDEO))
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return std::string(SDL_Init(SDL_INIT_VIDEO) < 0 ? SDL_GetError() : "(started)");
+        },
+        std::chrono::seconds(60));
 }
 
 // The resolver's own words for a host it cannot find.

@@ -4,12 +4,14 @@
 // status, and what it writes on standard output and on standard error read
 // apart, so that a line on the wrong one is seen.
 
+#include "ChildProcess.h"
 #include "ScriptedRunSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -33,7 +35,8 @@ struct ApartRun
 };
 
 // A signal sent to the program once its standard error holds `line`: it is
-// known to be doing what the test wants interrupted.
+// known to be doing what the test wants interrupted. Or, with `instead`,
+// that is done then (to a peer of the program, say) in place of a signal.
 struct SignalOnLine
 {
     std::string line;
@@ -41,6 +44,7 @@ struct SignalOnLine
     // To the program's whole process group, as a terminal sends Ctrl+C to
     // its job: the program runs in a group of its own.
     bool toJob = false;
+    std::function<void()> instead;
 };
 
 // A variable of the program's environment: set to value, or unset when null.
@@ -69,7 +73,7 @@ inline std::vector<std::string> gameLines(const std::string& errors)
 // The variables in `environment` are set after the headless drivers, so they
 // may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
-                             const std::string& folder, std::chrono::seconds limit = std::chrono::seconds(30),
+                             const std::string& folder, std::chrono::seconds limit = RUN_LIMIT,
                              const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {})
 {
     // Just before it, so that a script handing its arguments on hands this on too.
@@ -128,8 +132,12 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             run.timedOut = true;
             break;
         }
-        if (interrupt.signal && !run.signalled && run.errors.find(interrupt.line) != std::string::npos) {
-            kill(interrupt.toJob ? -pid : pid, interrupt.signal);
+        if ((interrupt.signal || interrupt.instead) && !run.signalled &&
+            run.errors.find(interrupt.line) != std::string::npos) {
+            if (interrupt.instead)
+                interrupt.instead();
+            else
+                kill(interrupt.toJob ? -pid : pid, interrupt.signal);
             run.signalled = true;
             signalledAt = std::chrono::steady_clock::now();
         }
@@ -154,8 +162,11 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             close(end.fd);
     if (run.timedOut)
         kill(interrupt.toJob ? -pid : pid, SIGKILL);
+    // Its outputs closed, the run ends too; one that does not by the
+    // deadline is killed.
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (!endedWithin(pid, std::chrono::milliseconds(msUntil(deadline)), status))
+        run.timedOut = true;
     if (run.signalled)
         run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

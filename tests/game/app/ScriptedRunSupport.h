@@ -9,6 +9,7 @@
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,18 @@ inline std::chrono::seconds scaledRunLimit(std::chrono::seconds limit)
     return factor > 1 && factor <= 100 ? limit * factor : limit;
 }
 
+// The deadline of a run's end where a test names none: it only ends a hung
+// game, so it is far above what a run takes on a busy 2-core machine (a
+// minute for the longest): a slow run is not a failure.
+const std::chrono::seconds RUN_LIMIT = std::chrono::minutes(5);
+
 // Runs the game in folder with the arguments; one that is still running
-// after the time limit (a minute unless given, scaled as above) is killed and
+// after the time limit (RUN_LIMIT unless given, scaled as above) is killed and
 // reported with status -1: the limit is the deadline of the run's end, which
 // the test awaits as it comes, not a time the run is given. A run with a
 // script goes at full speed unless asked to pace.
 inline GameRun runGame(std::vector<std::string> arguments, const std::string& folder, const char* videoDriver,
-                       const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = std::chrono::minutes(1),
+                       const char* executable = GAME_EXECUTABLE, std::chrono::seconds limit = RUN_LIMIT,
                        Pacing pacing = Pacing::FullSpeed)
 {
     const bool scripted = std::find(arguments.begin(), arguments.end(), "--script") != arguments.end();
@@ -106,12 +112,11 @@ inline GameRun runGame(std::vector<std::string> arguments, const std::string& fo
         run.errors.append(buffer, static_cast<size_t>(got));
     }
     close(errorPipe[0]);
+    // Its standard error closed, the run ends too; one that does not by the
+    // deadline is killed.
     int status = 0;
-    if (std::chrono::steady_clock::now() >= deadline) {
-        kill(pid, SIGKILL);
+    if (!endedWithin(pid, std::chrono::milliseconds(msUntil(deadline)), status))
         run.timedOut = true;
-    }
-    waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
@@ -212,8 +217,8 @@ inline GameRun runLevel(const char* level, const std::string& scriptName, const 
     const std::string folder = test::TempDir::outputDir();
     std::filesystem::create_directories(folder);
     writeFile(folder + "/" + scriptName, script);
-    return runGame({"--level", level, "--script", scriptName}, folder, "dummy", GAME_EXECUTABLE,
-                   std::chrono::minutes(1), pacing);
+    return runGame({"--level", level, "--script", scriptName}, folder, "dummy", GAME_EXECUTABLE, RUN_LIMIT,
+                   pacing);
 }
 
 // The first level, as above.

@@ -6,6 +6,7 @@
 // test commands running at once never meet on one; it is stopped with the
 // test.
 
+#include "ChildProcess.h"
 #include "ScriptedRunSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,9 @@ public:
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        goOn();
+        int status = 0;
+        endedWithin(m_pid, std::chrono::seconds(10), status);
     }
 
     VirtualXServer(const VirtualXServer&) = delete;
@@ -65,6 +68,11 @@ public:
 
     // ":N" once the server listens; empty when it did not start.
     const std::string& display() const { return m_display; }
+
+    // The server stops where it is, taking connections and answering
+    // nothing (a server under load) until it goes on.
+    bool pause() { return m_pid > 0 && kill(m_pid, SIGSTOP) == 0; }
+    bool goOn() { return m_pid > 0 && kill(m_pid, SIGCONT) == 0; }
 
 private:
     void readNumber(int from)

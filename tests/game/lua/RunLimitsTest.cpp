@@ -5,10 +5,12 @@
 // more than the run's processor time, which the tests shorten.
 
 #include "lua/LuaTinker.h"
+#include "EndsWithin.h"
 #include "ScriptReports.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ const double SHORT_LIMIT = 0.2;
 // What a run may take past its limit: the clock is read every few thousand
 // steps or every thousand instructions.
 const double LATE_BY_AT_MOST = 0.5;
+// A run the limit failed to stop would go on for hours inside this process;
+// this much real time, generous for a busy machine, ends the process naming it.
+const std::chrono::seconds REAL_TIME_LIMIT{60};
 
 const std::string PAST_TIME = "ran past the limit of 0.2 seconds of processor time";
 const std::string PAST_MEMORY =
@@ -59,8 +64,9 @@ protected:
     }
 
     // Runs the script as data/script.lua; the processor time it took.
-    double run(const std::string& script)
+    double run(const std::string& script, const std::string& what)
     {
+        const test::EndsWithin deadline("the run of " + what, REAL_TIME_LIMIT);
         const double started = threadSeconds();
         EXPECT_FALSE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/script.lua"));
         return threadSeconds() - started;
@@ -101,7 +107,7 @@ TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
     for (const auto& runaway : cases) {
         SCOPED_TRACE(runaway.what);
         fresh();
-        const double took = run(runaway.script);
+        const double took = run(runaway.script, std::string("the runaway ") + runaway.what);
         EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
         const std::vector<test::ScriptReport>& reports = test::scriptReports();
         ASSERT_EQ(reports.size(), 1u);
@@ -119,7 +125,10 @@ TEST_F(RunLimits, AFunctionStuckInALibraryCallWhenTheGameCallsItEndsNamingIt)
     ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/sounds.lua"));
     lua_tinker::set_time_limit(SHORT_LIMIT);
     const double started = threadSeconds();
-    EXPECT_EQ(lua_tinker::call<int>(L, "GetSFXCount", 0), 0);
+    {
+        const test::EndsWithin deadline("the call of GetSFXCount", REAL_TIME_LIMIT);
+        EXPECT_EQ(lua_tinker::call<int>(L, "GetSFXCount", 0), 0);
+    }
     EXPECT_LT(threadSeconds() - started, SHORT_LIMIT + LATE_BY_AT_MOST);
     const std::vector<test::ScriptReport>& reports = test::scriptReports();
     ASSERT_EQ(reports.size(), 1u);
@@ -144,7 +153,7 @@ TEST_F(RunLimits, AScriptThatGrowsWithoutEndIsStoppedAtTheMemoryLimit)
     for (const auto& runaway : cases) {
         SCOPED_TRACE(runaway.what);
         fresh();
-        run(runaway.script);
+        run(runaway.script, std::string("the growing script ") + runaway.what);
         const std::vector<test::ScriptReport>& reports = test::scriptReports();
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].file, "data/script.lua");

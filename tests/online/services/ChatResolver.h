@@ -4,6 +4,9 @@
 // lives: a name given addresses gets them, a name set never to answer waits
 // (as behind a name server that never answers) until released or the object
 // goes, and any other name has none (as a name server's "no such name").
+// A held lookup that nobody releases for a minute (a caller that waits for it
+// on its own thread would never get to) ends unanswered, as a failure naming
+// the name.
 // The lookups' threads share the state with it, so that one still waiting
 // when the test ends finds it there; the object waits, by condition with a
 // deadline generous for a busy machine, until every thread it released has
@@ -12,6 +15,8 @@
 #include "online/services/UnansweredHost.h"
 
 #include "services/chat/ChatLookup.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -38,7 +43,10 @@ public:
                 if (state->silent.count(host)) {
                     ++state->waiting;
                     const int round = state->releases;
-                    state->changed.wait(hold, [&] { return state->releases != round; });
+                    if (!state->changed.wait_for(hold, HELD_AT_MOST, [&] { return state->releases != round; }))
+                        ADD_FAILURE() << "the lookup of " << host << " was held for "
+                                      << std::chrono::duration_cast<std::chrono::seconds>(HELD_AT_MOST).count()
+                                      << " s and never released: its caller waits for it";
                     --state->waiting;
                     return false;
                 }
@@ -111,6 +119,9 @@ public:
     int threadsStarted() const { return lumora::ChatLookup::ThreadsUnderWay() - m_threadsBefore; }
 
 private:
+    // Far above what a test holds a lookup for, on a busy machine too.
+    static constexpr std::chrono::minutes HELD_AT_MOST{1};
+
     struct State
     {
         mutable std::mutex lock;

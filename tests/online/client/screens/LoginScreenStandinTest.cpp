@@ -401,6 +401,9 @@ TEST_F(StandinLoginScreen, AChatNameNeverLookedUpHoldsNoFrameAndEndsAtTheDeadlin
             const Clock::time_point begun = Clock::now();
             client->Update();
             longest = std::max(longest, Clock::now() - begun);
+            // One frame that waited is enough to tell.
+            if (longest >= std::chrono::seconds(1))
+                break;
         }
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1000);
         EXPECT_EQ(1, resolver.waiting());

@@ -47,7 +47,9 @@ TEST(ChatLookup, ANameIsLookedUpOffTheCallersThreadAndAStuckLookupKeepsOnlyItsTh
     test::CallWatchdog watchdog(callLimitMs);
     for (int attempt = 1; attempt <= 3; ++attempt) {
         std::unique_ptr<lumora::ChatConnect> connect;
-        EXPECT_LT(watchdog.run([&] { connect = std::make_unique<lumora::ChatConnect>("chat.stuck", PORT); }),
+        // A lookup on this thread would hold it until the resolver's own
+        // limit: one such call is enough to tell.
+        ASSERT_LT(watchdog.run([&] { connect = std::make_unique<lumora::ChatConnect>("chat.stuck", PORT); }),
                   callLimitMs);
         lumora::ChatConnect::State state = lumora::ChatConnect::FAILED;
         EXPECT_LT(watchdog.run([&] { state = connect->Poll(); }), callLimitMs);

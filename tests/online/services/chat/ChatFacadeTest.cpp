@@ -374,9 +374,10 @@ TEST(ChatSignInDeadline, ANameNeverLookedUpHoldsNoFrameAndIsGivenUp)
 
         int connected = -1;
         testing::internal::CaptureStdout();
-        EXPECT_LT(watchdog.run([&] { connected = chat.Login("bob", "pw"); }), callLimitMs)
-            << "Login waits for the name";
+        const long loginMs = watchdog.run([&] { connected = chat.Login("bob", "pw"); });
         testing::internal::GetCapturedStdout();
+        // A wait for the name would last the resolver's own limit: once is enough to tell.
+        ASSERT_LT(loginMs, callLimitMs) << "Login waits for the name";
         if (std::string(e.server) == "chat.nowhere") {
             // A lookup over before Login looks is reported inside it, as a
             // refusal on this machine is; otherwise at the next frames.
@@ -389,12 +390,10 @@ TEST(ChatSignInDeadline, ANameNeverLookedUpHoldsNoFrameAndIsGivenUp)
             EXPECT_EQ(connected, 1);
             ASSERT_TRUE(test::SilentServer::waitFor([&] { return resolver.waiting() == 1; }));
             // A second of the client's clock a frame.
-            long longestUpdateMs = 0;
             for (uint32_t waited = 0; waited < lumora::KorvoChat::SIGN_IN_TIMEOUT_MS; waited += 1000) {
-                longestUpdateMs = std::max(longestUpdateMs, watchdog.run([&] { chat.Update(); }));
+                ASSERT_LT(watchdog.run([&] { chat.Update(); }), callLimitMs) << "Update waits for the name";
                 clock.advance(1000);
             }
-            EXPECT_LT(longestUpdateMs, callLimitMs) << "Update waits for the name";
             EXPECT_TRUE(events.calls.empty()) << "not before its time";
             EXPECT_TRUE(chat.IsSigningIn());
             if (e.back) {
