@@ -225,8 +225,8 @@ private:
                 for (const auto& client : m_clients) {
                     if (client->fd < 0)
                         continue;
-                    const short events = static_cast<short>((m_reading ? POLLIN : 0) | (client->out.empty() ? 0 : POLLOUT));
-                    watched.push_back({client->fd, events, 0});
+                    const int events = (m_reading ? POLLIN : 0) | (client->out.empty() ? 0 : POLLOUT);
+                    watched.push_back({client->fd, static_cast<short>(events), 0});
                     of.push_back(client.get());
                 }
             }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ struct Bob
         if (chat.Login("bob", "pw") != 1)
             return ::testing::AssertionFailure() << "the connection did not start";
         if (!until([&] { return count("ChatConnected") == 1; }))
-            return ::testing::AssertionFailure() << "the session did not stand: " << ::testing::PrintToString(events.calls);
+            return ::testing::AssertionFailure()
+                   << "the session did not stand: " << ::testing::PrintToString(events.calls);
         return ::testing::AssertionSuccess();
     }
 };
@@ -106,8 +108,10 @@ TEST(ChatHostileServer, AStanzaPastTheBoundsEndsTheStreamBeforeTheLibraryReadsIt
         auto bob = std::make_unique<Bob>(NESTING_SERVER);
         ASSERT_TRUE(bob->signIn(server));
         server.send(c.sent + chatLine("after"));
-        ASSERT_TRUE(bob->until([&] { return bob->count("ChatMessage carol@localhost|after") || bob->count("ChatDisconnect"); }))
-            << "neither the message after it nor the end of the stream came";
+        const auto answered = [&] {
+            return bob->count("ChatMessage carol@localhost|after") || bob->count("ChatDisconnect");
+        };
+        ASSERT_TRUE(bob->until(answered)) << "neither the message after it nor the end of the stream came";
         if (c.arrives) {
             EXPECT_EQ(bob->count(std::string("ChatMessage carol@localhost|") + c.arrives), 1);
             EXPECT_EQ(bob->count("ChatDisconnect"), 0);
