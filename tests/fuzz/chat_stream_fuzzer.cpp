@@ -1,8 +1,9 @@
 // The chat server's raw stream, cut into pieces as the network may cut it:
 // what the chat's stream guard lets through is read by the XMPP library's
 // own parser, and no tree it builds may nest deeper than the guard's bound
-// (its depth is measured without recursion, so a deep one aborts, not
-// crashes).
+// (a deeper one aborts).
+
+#include "online/services/TagDepth.h"
 
 #include "services/chat/ChatStreamGuard.h"
 
@@ -13,8 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -23,15 +22,8 @@ class DepthCheck : public gloox::TagHandler
 public:
     void handleTag(gloox::Tag* tag) override
     {
-        std::vector<std::pair<const gloox::Tag*, int>> open{{tag, 1}};
-        while (!open.empty()) {
-            const auto [at, depth] = open.back();
-            open.pop_back();
-            if (depth > lumora::ChatStreamGuard::MAX_DEPTH)
-                std::abort();
-            for (const gloox::Tag* child : at->children())
-                open.emplace_back(child, depth + 1);
-        }
+        if (test::tagDepth(tag) > lumora::ChatStreamGuard::MAX_DEPTH)
+            std::abort();
         delete tag;
     }
 };

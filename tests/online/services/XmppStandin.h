@@ -22,8 +22,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,22 +110,6 @@ public:
             if (client->fd >= 0 && (!client->out.empty() || client->resetWhenSent))
                 return false;
         return true;
-    }
-
-    // Waits for the condition, up to a deadline of real time generous for a
-    // busy machine (the sleep is how often it looks); true when it held.
-    // `step` runs before each look (a test pumps its client there).
-    static bool waitFor(const std::function<bool()>& done, const std::function<void()>& step = {}, int ms = 30000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            if (step)
-                step();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     // `depth` elements nested one in another around `inside`, closed or

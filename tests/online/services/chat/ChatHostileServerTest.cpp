@@ -7,6 +7,7 @@
 #include "online/services/CallWatchdog.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
+#include "online/services/SilentServer.h"
 #include "online/services/XmppStandin.h"
 
 #include "services/chat/ChatConnection.h"
@@ -57,7 +58,10 @@ struct Bob
     // Frames until the condition holds, within the stand-in's deadline.
     bool until(const std::function<bool()>& done)
     {
-        return XmppStandin::waitFor(done, [this] { chat.Update(); });
+        return test::SilentServer::waitFor([&] {
+            chat.Update();
+            return done();
+        });
     }
     ::testing::AssertionResult signIn(XmppStandin& server)
     {
@@ -123,7 +127,8 @@ TEST(ChatHostileServer, AStanzaPastTheBoundsEndsTheStreamBeforeTheLibraryReadsIt
             EXPECT_EQ(bob->count("ChatDisconnect"), 1);
             EXPECT_EQ(bob->count("ChatMessage"), 0);
             EXPECT_FALSE(bob->chat.IsConnected());
-            EXPECT_TRUE(XmppStandin::waitFor([&] { return server.closedByPeer() == 1; })) << "the stream is closed";
+            EXPECT_TRUE(test::SilentServer::waitFor([&] { return server.closedByPeer() == 1; }))
+                << "the stream is closed";
             EXPECT_EQ(server.stanzas("error"), 1) << "the server hears of the policy it broke";
         }
         // Signing out, and the game's end, free what the library holds.
@@ -146,7 +151,7 @@ TEST(ChatHostileServer, AStreamErrorFollowedByAResetIsReportedOnce)
         ASSERT_TRUE(bob.signIn(server));
         server.sendAndReset("<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>");
         // The reset is there before the client reads the error.
-        ASSERT_TRUE(XmppStandin::waitFor([&] { return server.allSent(); }));
+        ASSERT_TRUE(test::SilentServer::waitFor([&] { return server.allSent(); }));
         ASSERT_TRUE(bob.until([&] { return bob.count("ChatDisconnect") > 0; }));
         for (int frame = 0; frame < 10; ++frame)
             bob.chat.Update();

@@ -2,12 +2,16 @@
 // how long its stanza under way is, whatever markup holds what, and where
 // a stream past the bounds is cut.
 
+#include "online/services/TagDepth.h"
+#include "online/services/XmppStandin.h"
+
 #include "services/chat/ChatStreamGuard.h"
 
 #include <gloox/parser.h>
 #include <gloox/tag.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -17,15 +21,9 @@ using lumora::ChatStreamGuard;
 const std::string HEADER = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
                            "xmlns:stream='http://etherx.jabber.org/streams' id='1' version='1.0'>";
 
-std::string nested(int depth, bool closed, const std::string& inside = "")
+std::string nested(int depth, bool closed)
 {
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<x>";
-    text += inside;
-    for (int i = 0; closed && i < depth; ++i)
-        text += "</x>";
-    return text;
+    return test::XmppStandin::nested(depth, closed);
 }
 
 TEST(ChatStreamGuard, CountsHowDeepTheStreamNestsWhateverTheMarkupHolds)
@@ -166,23 +164,9 @@ TEST(ChatStreamGuard, NoNestHiddenFromTheCountReachesTheLibrary)
     };
     struct Deepest : gloox::TagHandler
     {
-        static int depthOf(const gloox::Tag* tag)
-        {
-            // Iterative: a tree too deep must fail the test, not crash it.
-            int deepest = 0;
-            std::vector<std::pair<const gloox::Tag*, int>> open{{tag, 1}};
-            while (!open.empty()) {
-                const auto [at, depth] = open.back();
-                open.pop_back();
-                deepest = std::max(deepest, depth);
-                for (const gloox::Tag* child : at->children())
-                    open.emplace_back(child, depth + 1);
-            }
-            return deepest;
-        }
         void handleTag(gloox::Tag* tag) override
         {
-            deepest = std::max(deepest, depthOf(tag));
+            deepest = std::max(deepest, test::tagDepth(tag));
             delete tag;
         }
         int deepest = 0;
