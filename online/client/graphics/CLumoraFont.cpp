@@ -5,6 +5,8 @@
 #include "client/graphics/CLumoraGraphics.h"
 #include "client/graphics/FontCharMap.h"
 
+#include "services/korvo/Utf8Text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -84,21 +86,11 @@ int CLumoraFont::GetFontHeight() const
 
 int CLumoraFont::GetChar(const char* text, int& pos)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(text) + pos;
-    int code;
-    // A zero byte ends the text, so the reads stop at it.
-    if ((b[0] & 0xE0) == 0xE0 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
-        code = ((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
-        pos += 2;
-    } else if ((b[0] & 0xC0) == 0xC0 && (b[1] & 0xC0) == 0x80) {
-        code = ((b[0] & 0x3F) << 6) | (b[1] & 0x3F);
-        pos += 1;
-    } else if (b[0] & 0x80) {
-        return lumora::FontCharMap::GLYPH_MISSING;
-    } else {
-        code = b[0];
-    }
-    return lumora::FontCharMap::Code(code);
+    // A zero byte ends the text, and the step stops at it. Bytes that form no
+    // character are one missing glyph, however many they are.
+    const lumora::Utf8Step step = lumora::Utf8Read(reinterpret_cast<const unsigned char*>(text) + pos, 4);
+    pos += step.length - 1;
+    return step.codePoint < 0 ? lumora::FontCharMap::GLYPH_MISSING : lumora::FontCharMap::Code(step.codePoint);
 }
 
 int CLumoraFont::Advance(int glyph) const

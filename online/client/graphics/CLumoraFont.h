@@ -42,7 +42,8 @@ public:
 
     // The glyph code of the character whose first byte is at pos (c - 32
     // below 128 is its glyph, 160..218 otherwise); pos is left on the
-    // character's last byte. A byte that starts nothing reads as 160.
+    // character's last byte. Bytes that form no character (a sequence cut
+    // short or overlong, a stray byte) read as one 160.
     static int GetChar(const char* text, int& pos);
     static int GlyphOf(int code) { return code < 128 ? code - 32 : code; }
 

@@ -2,7 +2,6 @@
 
 #include "services/korvo/KVApi.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,10 +122,8 @@ bool ChatConnect::CheckTrying()
 int ChatConnect::TakeSocket()
 {
     const int taken = m_state == CONNECTED ? m_socket : -1;
-    if (taken >= 0) {
-        fcntl(taken, F_SETFL, fcntl(taken, F_GETFL) & ~O_NONBLOCK);
+    if (taken >= 0)
         m_socket = -1;
-    }
     return taken;
 }
 

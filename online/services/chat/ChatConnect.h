@@ -41,8 +41,8 @@ public:
     ChatConnect& operator=(const ChatConnect&) = delete;
 
     State Poll();
-    // The connected socket, blocking again as the library uses it; the
-    // caller owns it.
+    // The connected socket, still non-blocking (ChatConnection never waits
+    // on it); the caller owns it.
     int TakeSocket();
     // Why it failed, as the library would have said: no address for the
     // name, or every address refused.

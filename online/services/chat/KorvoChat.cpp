@@ -1,6 +1,7 @@
 #include "services/chat/KorvoChat.h"
 
 #include "services/chat/ChatConnect.h"
+#include "services/chat/ChatConnection.h"
 #include "services/chat/DebugOut.h"
 #include "services/chat/KorvoChatDiscoverHandler.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -16,7 +17,6 @@
 #include "services/korvo/KorvoObserver.h"
 #include "services/korvo/Utf8Text.h"
 
-#include <gloox/connectiontcpclient.h>
 #include <gloox/disco.h>
 #include <gloox/rosteritem.h>
 #include <gloox/rostermanager.h>
@@ -204,10 +204,11 @@ bool KorvoChat::PollConnect()
         return true;
     case ChatConnect::CONNECTED: {
         auto* connection =
-            new gloox::ConnectionTCPClient(m_client, m_client->logInstance(), m_client->server(), m_client->port());
+            new ChatConnection(m_client, m_client->logInstance(), m_client->server(), m_client->port());
         connection->setSocket(m_connect->TakeSocket());
         m_connect.reset();
         m_client->setConnectionImpl(connection);
+        m_connection = connection;
         // The library's connect() counts a connection handed over already up
         // as started and opens no stream; the connection's own report of
         // standing up does.
@@ -240,6 +241,7 @@ void KorvoChat::Logout()
     m_discoverHandler = nullptr;
     delete m_client;
     m_client = nullptr;
+    m_connection = nullptr;
     m_connected = false;
     m_online = false;
     m_liveness.Stop();
@@ -255,8 +257,9 @@ void KorvoChat::Update()
     if (m_connected && m_client && !m_connect) {
         m_lastReceiveResult = m_client->recv(10);
         // An answer read just now counts; one still missing past its time
-        // ends the session.
-        if (m_connected && m_liveness.Overdue(KV_API_GET_TIME()))
+        // ends the session, as does a server that takes nothing written.
+        const uint32_t now = KV_API_GET_TIME();
+        if (m_connected && (m_liveness.Overdue(now) || (m_connection && m_connection->Stuck(now))))
             GiveUp(SERVER_SILENT);
         // A disconnect reported during the receive leaves the stream alone.
         if (m_connected)
@@ -638,6 +641,10 @@ void KorvoChat::onConnect()
 
 void KorvoChat::onDisconnect(gloox::ConnectionError e)
 {
+    // The library may report one loss twice (a write failing as it answers
+    // the server's stream error, then the error): the first report stands.
+    if (!m_connected)
+        return;
     m_connected = false;
     m_liveness.Stop();
     // The lost connection says it all: no room reports a lost join after it.

@@ -23,6 +23,7 @@
 namespace lumora {
 
 class ChatConnect;
+class ChatConnection;
 class KorvoObserver;
 class KorvoChatRoom;
 class KorvoChatRoomHandler;
@@ -50,7 +51,8 @@ public:
     // server that answers nothing is one that cannot be reached.
     static constexpr int SIGN_IN_TIMED_OUT = gloox::ConnConnectionRefused;
     // What a session reports whose server stopped answering its pings
-    // (ChatLiveness): the connection is closed, as one the server broke.
+    // (ChatLiveness) or taking what the client writes (ChatConnection): the
+    // connection is closed, as one the server broke.
     static constexpr int SERVER_SILENT = gloox::ConnIoError;
     static constexpr int CHAT_PORT = 5222;
     static const char* const RESOURCE;
@@ -207,6 +209,8 @@ private:
     LumoraClient* m_client = nullptr;
     // The connection between Login and its standing up or failing.
     std::unique_ptr<ChatConnect> m_connect;
+    // The connection once it stands, the client's.
+    ChatConnection* m_connection = nullptr;
     int m_lastReceiveResult = 0;
     KorvoChatSessionHandler* m_sessionHandler = nullptr;
     KorvoChatRoomHandler* m_roomHandler = nullptr;

@@ -3,6 +3,8 @@
 #include "services/chat/InvitorName.h"
 #include "services/chat/RoomInvitation.h"
 
+#include <gloox/tag.h>
+
 namespace lumora {
 
 LumoraClient::LumoraClient(const JID& jid, const std::string& password, int port)
@@ -66,6 +68,39 @@ gloox::StreamError LumoraClient::streamError() const
 {
     // The library leaves the condition of some well-formed errors unread.
     return m_streamError != gloox::StreamErrorUndefined ? m_streamError : gloox::Client::streamError();
+}
+
+void LumoraClient::handleConnect(const gloox::ConnectionBase* connection)
+{
+    m_inbound = ChatStreamGuard();
+    gloox::Client::handleConnect(connection);
+}
+
+void LumoraClient::handleReceivedData(const gloox::ConnectionBase* connection, const std::string& data)
+{
+    // Neither encryption nor compression is used: these are the stream's
+    // own bytes, as the library's parser reads them.
+    const bool refused = m_inbound.Broken();
+    const size_t taken = m_inbound.Take(data.data(), data.size());
+    if (taken == data.size())
+        gloox::Client::handleReceivedData(connection, data);
+    else if (taken > 0)
+        gloox::Client::handleReceivedData(connection, data.substr(0, taken));
+    if (m_inbound.Broken() && !refused)
+        RefuseStream();
+}
+
+void LumoraClient::RefuseStream()
+{
+    // What came before may have ended the stream already.
+    if (state() == gloox::StateDisconnected)
+        return;
+    auto* error = new gloox::Tag("stream:error");
+    new gloox::Tag(error, "policy-violation", "xmlns", gloox::XMLNS_XMPP_STREAM);
+    send(error);
+    // As the library ends a stream it cannot parse (its client's own
+    // override is out of reach; the client is not used again).
+    gloox::ClientBase::disconnect(gloox::ConnParseError);
 }
 
 void LumoraClient::handleTag(gloox::Tag* tag)

@@ -32,41 +32,45 @@ std::string Utf8Shortened(const std::string& text, int max)
     return text.substr(0, static_cast<std::size_t>(Utf8CutLength(text.c_str(), max - 2))) + "..";
 }
 
-int Utf8CharLength(const unsigned char* text, int available)
+Utf8Step Utf8Read(const unsigned char* text, int available)
 {
     if (available <= 0)
-        return 0;
+        return {-1, 0};
     const unsigned char lead = text[0];
     if (lead < 0x80)
-        return 1;
+        return {lead, 1};
     int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    int value = 0;
+    int least = 0;
+    if (lead >= 0xC0 && lead <= 0xDF) {
         length = 2;
+        value = lead & 0x1F;
+        least = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        // No overlong forms, no surrogates.
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        value = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF7) {
         length = 4;
-        // No overlong forms, nothing above U+10FFFF.
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
+        value = lead & 0x07;
+        least = 0x10000;
     } else {
-        return 0;
+        return {-1, 1};
     }
-    if (available < length || text[1] < low || text[1] > high)
-        return 0;
-    for (int i = 2; i < length; ++i)
-        if (!isContinuation(text[i]))
-            return 0;
-    return length;
+    int taken = 1;
+    for (; taken < length && taken < available && isContinuation(text[taken]); ++taken)
+        value = (value << 6) | (text[taken] & 0x3F);
+    const bool whole = taken == length;
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    if (!whole || value < least || surrogate || value > 0x10FFFF)
+        return {-1, taken};
+    return {value, length};
+}
+
+int Utf8CharLength(const unsigned char* text, int available)
+{
+    const Utf8Step step = Utf8Read(text, available);
+    return step.codePoint >= 0 ? step.length : 0;
 }
 
 std::string Utf8Repaired(const std::string& text, char standIn)

@@ -24,4 +24,17 @@ std::string Utf8Repaired(const std::string& text, char standIn);
 // The length of the well-formed character at `text`, 0 when none starts there.
 int Utf8CharLength(const unsigned char* text, int available);
 
+// One step through UTF-8 text: the character at `text` and its length. Bytes
+// that form no character are one step of their own, its code point -1: a
+// lead byte with the continuation bytes it announces that follow it (a
+// sequence cut short, an overlong form, a surrogate, a value above U+10FFFF),
+// or a byte that can lead nothing. A step never passes a byte that cannot
+// continue its sequence, so a zero byte ending a text is never read past.
+struct Utf8Step
+{
+    int codePoint;
+    int length;
+};
+Utf8Step Utf8Read(const unsigned char* text, int available);
+
 } // namespace lumora

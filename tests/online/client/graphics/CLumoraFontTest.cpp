@@ -1,6 +1,7 @@
 #include "client/app/CLumora.h"
 #include "client/graphics/CLumoraASprite.h"
 #include "client/graphics/CLumoraFont.h"
+#include "client/graphics/FontCharMap.h"
 
 #include "online/client/graphics/RecordingGraphics.h"
 #include "online/client/graphics/UiSpriteFixture.h"
@@ -80,10 +81,15 @@ TEST(LumoraFontChars, Utf8SequencesMapToTheFontsGlyphCodes)
         {"\xE2\x84\xA2", 216, 2},      // trade mark
         {"\xE2\x80\xA2", 217, 2},      // bullet
         {"\xE3\x81\x82", 160, 2},      // a character no font has
-        {"\xF0\x9F\x98\x80", 160, 2},  // read by its first three bytes
+        {"\xF0\x9F\x98\x80", 160, 3},  // a character no font has, in four bytes
         {"\xA9", 160, 0},              // a lone continuation byte
         {"\xC3", 160, 0},              // a lead byte at the end of the text
-        {"\xE2\x82", 160, 1},          // a sequence cut short reads as two bytes
+        {"\xE2\x82", 160, 1},          // a sequence cut short is one missing glyph
+        {"\xF0\x9F\x98" "a", 160, 2},    // and so is one cut by the next character
+        {"\xC1\x81", 160, 1},          // an overlong 'A'
+        {"\xE0\x81\x81", 160, 2},      // an overlong 'A' in three bytes
+        {"\xF0\x80\x81\x81", 160, 3},  // and in four
+        {"\xED\xA0\x80", 160, 2},      // a surrogate
     };
     for (const Case& c : cases) {
         int pos = 0;
@@ -362,6 +368,36 @@ TEST_F(FontFixture, StringsAreMeasuredAndAnchored)
     ASSERT_EQ(g.regions.size(), 2u);
     EXPECT_EQ(g.regions[1].sx, 160 * kFixtureGlyphWidth);
     EXPECT_EQ(g.regions[1].dx, 6);
+}
+
+// A character beyond U+FFFF, which no font has, and bytes that form no
+// character are one missing glyph each, drawn, measured and broken alike.
+TEST_F(FontFixture, ACharacterOfFourBytesOrBytesOfNoneAreOneMissingGlyph)
+{
+    const std::string missing(1, static_cast<char>(lumora::FontCharMap::GLYPH_MISSING + 32));
+    const struct {
+        const char* why;
+        std::string text;
+        std::string drawn;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a character in four bytes", "a\xF0\x9F\x98\x80" "b", "a" + missing + "b", {"a\xF0\x9F\x98\x80", "b"}},
+        {"a sequence cut short", "a\xF0\x9F\x98" "b", "a" + missing + "b", {"a\xF0\x9F\x98", "b"}},
+        {"an overlong sequence", "a\xC0\x80" "b", "a" + missing + "b", {"a\xC0\x80", "b"}},
+        {"two together", "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89" "b", missing + missing + "b",
+         {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x89", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::RecordingGraphics g;
+        font.DrawString(&g, c.text.c_str(), 0, 0, 0);
+        EXPECT_EQ(spelled(g), c.drawn);
+        font.UpdateStringSizeEN(c.text.c_str());
+        EXPECT_EQ(font.GetStringSize(), 6 * static_cast<int>(c.drawn.size()));
+        // Room for all but the last glyph.
+        EXPECT_EQ(font.InitPage(c.text.c_str(), 6 * static_cast<int>(c.drawn.size() - 1)), 2);
+        EXPECT_EQ(lines(c.text), c.lines);
+    }
 }
 
 // The fonts have no tab: a tab is a space wherever the font meets it, in
