@@ -553,58 +553,57 @@ TEST_F(ProgressFileTest, ASaveThatDoesNotOpenIsNamedWithTheOpenersReasonAndKeptA
     };
     const struct
     {
-        const char* file;
         const char* what;
         std::function<void(const std::string&)> stage;
+        // Empty: larger than the file's kind holds.
         std::string reason;
-    } cases[] = {
-        {"game.sav", "a named pipe", pipe, "not a regular file"},
-        {"game.sav", "a link loop", loop, "a loop of links"},
-        {"game.sav", "a dangling link", dangling, "a link to a missing file"},
-        {"game.sav", "past 2 GiB", sparse(0x80000000ULL),
-         "too large: 2147483648 bytes, more than the 2147483647 a file may hold"},
-        {"game.sav", "of 2 GiB", sparse(0x7FFFFFFF),
-         "too large: 2147483647 bytes, more than the 6182 a progress file holds"},
-        {"option.sav", "a named pipe", pipe, "not a regular file"},
-        {"option.sav", "a link loop", loop, "a loop of links"},
-        {"option.sav", "a dangling link", dangling, "a link to a missing file"},
-        {"option.sav", "past 2 GiB", sparse(0x80000000ULL),
-         "too large: 2147483648 bytes, more than the 2147483647 a file may hold"},
-        {"option.sav", "of 2 GiB", sparse(0x7FFFFFFF),
-         "too large: 2147483647 bytes, more than the 15 an options file holds"},
+    } damages[] = {
+        {"a named pipe", pipe, "not a regular file"},
+        {"a link loop", loop, "a loop of links"},
+        {"a dangling link", dangling, "a link to a missing file"},
+        {"past 2 GiB", sparse(0x80000000ULL), "too large: 2147483648 bytes, more than the 2147483647 a file may hold"},
+        {"of 2 GiB", sparse(0x7FFFFFFF), ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.what);
-        const bool progress = c.file == std::string("game.sav");
-        resetRecord();
-        c.stage(Saves->path(c.file));
-        testing::internal::CaptureStderr();
-        const auto start = std::chrono::steady_clock::now();
-        if (progress)
-            Game::ReadSaveGameData();
-        else
-            Game::ReadOptionData();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "game: " + std::string(c.file) + ": " + c.reason + "; kept aside before the next save over it\n");
-        Game::TellUnreadSaves();
-        EXPECT_EQ(saveErrors(), std::vector<std::string>{progress ? TaskSaveError::PROGRESS_NOT_READ
-                                                                   : TaskSaveError::SETTINGS_NOT_READ});
+    const std::pair<std::string, std::string> files[] = {
+        {"game.sav", "6182 a progress file holds"},
+        {"option.sav", "15 an options file holds"},
+    };
+    for (const auto& [file, most] : files) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(file + " " + damage.what);
+            const std::string reason = damage.reason.empty() ? "too large: 2147483647 bytes, more than the " + most
+                                                             : damage.reason;
+            const bool progress = file == "game.sav";
+            resetRecord();
+            damage.stage(Saves->path(file));
+            testing::internal::CaptureStderr();
+            const auto start = std::chrono::steady_clock::now();
+            if (progress)
+                Game::ReadSaveGameData();
+            else
+                Game::ReadOptionData();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "game: " + file + ": " + reason + "; kept aside before the next save over it\n");
+            Game::TellUnreadSaves();
+            EXPECT_EQ(saveErrors(), std::vector<std::string>{progress ? TaskSaveError::PROGRESS_NOT_READ
+                                                                       : TaskSaveError::SETTINGS_NOT_READ});
 
-        const auto kind = std::filesystem::symlink_status(Saves->path(c.file)).type();
-        if (progress)
-            Game::SaveGameDifficulty(1);
-        else
-            Game::SaveOptionData(*Game::GetOptionData());
-        EXPECT_EQ(std::filesystem::symlink_status(Saves->path(std::string(c.file) + ".bad")).type(), kind);
-        EXPECT_TRUE(std::filesystem::is_regular_file(Saves->path(c.file))) << "written anew";
-        EXPECT_EQ(saveErrors().size(), 1u) << "no failed save";
+            const auto kind = std::filesystem::symlink_status(Saves->path(file)).type();
+            if (progress)
+                Game::SaveGameDifficulty(1);
+            else
+                Game::SaveOptionData(*Game::GetOptionData());
+            EXPECT_EQ(std::filesystem::symlink_status(Saves->path(file + ".bad")).type(), kind);
+            EXPECT_TRUE(std::filesystem::is_regular_file(Saves->path(file))) << "written anew";
+            EXPECT_EQ(saveErrors().size(), 1u) << "no failed save";
 
-        Game::ReleaseAllTasks();
-        Game::m_unreadSaves = 0;
-        vuz::io::forgetPathsKeptAside();
-        for (const std::string name : {std::string(c.file), std::string(c.file) + ".bad"})
-            std::filesystem::remove(Saves->path(name));
+            Game::ReleaseAllTasks();
+            Game::m_unreadSaves = 0;
+            vuz::io::forgetPathsKeptAside();
+            for (const std::string& name : {file, file + ".bad"})
+                std::filesystem::remove(Saves->path(name));
+        }
     }
 }
 
