@@ -588,8 +588,8 @@ std::string reasonWithoutCapabilities(const std::string& path)
 
 } // namespace
 
-// A file that does not open is named with its reason; a file that opens has
-// none. Files past 2^31-1 bytes (sparse here, so they cost no disk) are
+// A file that does not open is named with its reason, and is not there; a
+// file that opens has none. Files past 2^31-1 bytes (sparse here, so they cost no disk) are
 // refused as too large rather than sized in 32 bits: 4 GiB read as empty and
 // 4 GiB + 3 as its first 3 bytes.
 TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
@@ -643,6 +643,8 @@ TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
             file->drop();
         }
         EXPECT_EQ(fs->describeOpenFailure(c.name).c_str(), c.reason);
+        // Asked without waiting on the pipe: only a file that opens is there.
+        EXPECT_EQ(fs->existFile(c.name), c.reason.empty());
     }
 
     const std::string locked = dir.write("locked.bin", "bytes");
