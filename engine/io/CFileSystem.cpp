@@ -255,12 +255,11 @@ bool CFileSystem::existFile(const c8* filename) const
         }
     }
 
-    if (!filename)
+    // Through the opener: a pipe's open would wait for a writer for ever.
+    const int fd = filename ? openRegularFile(filename, nullptr, nullptr) : -1;
+    if (fd < 0)
         return false;
-    std::FILE* stream = open(filename, "rb");
-    if (!stream)
-        return false;
-    std::fclose(stream);
+    ::close(fd);
     return true;
 }
 

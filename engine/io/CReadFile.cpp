@@ -1,6 +1,7 @@
 #include "io/CReadFile.h"
 
 #include "io/CFileSystem.h"
+#include "io/ReadableFile.h"
 
 namespace vuz {
 namespace io {
@@ -27,7 +28,7 @@ s32 CReadFile::read(void* buffer, u32 sizeToRead)
 {
     if (!isOpen())
         return 0;
-    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+    return static_cast<s32>(readInPieces(File, buffer, sizeToRead));
 }
 
 s32 CReadFile::read(void* buffer, u32 sizeToRead, s32 position)

@@ -15,6 +15,17 @@ namespace {
 const int NOT_REGULAR = ENODEV;
 const int TOO_LARGE = EFBIG;
 
+// Small enough that a signal waits a few milliseconds at most: the kernel
+// takes it only once a read of a regular file has ended.
+const std::size_t READ_PIECE = 1 << 20;
+
+// A missing file that the path names through a link is told apart.
+int missingOrDangling(const char* path)
+{
+    struct stat link;
+    return ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode) ? DANGLING_LINK : ENOENT;
+}
+
 } // namespace
 
 int openRegularFile(const char* path, std::int64_t* size, SFileOpenError* why)
@@ -24,6 +35,8 @@ int openRegularFile(const char* path, std::int64_t* size, SFileOpenError* why)
     // Opened without blocking: a pipe's open would wait for a writer.
     if (fd < 0) {
         error.error = path ? errno : ENOENT;
+        if (path && error.error == ENOENT)
+            error.error = missingOrDangling(path);
     } else {
         struct stat info;
         if (::fstat(fd, &info) != 0)
@@ -77,6 +90,10 @@ std::string describeFileOpenError(const SFileOpenError& why)
     case ENOENT:
     case ENOTDIR:
         return "missing";
+    case DANGLING_LINK:
+        return "a link to a missing file";
+    case ELOOP:
+        return "a loop of links";
     case EACCES:
     case EPERM:
         return "permission denied";
@@ -85,11 +102,29 @@ std::string describeFileOpenError(const SFileOpenError& why)
     case NOT_REGULAR:
         return "not a regular file";
     case TOO_LARGE:
-        return "too large: " + std::to_string(why.size) + " bytes, more than the " + std::to_string(MAX_READ_SIZE) +
-               " a file may hold";
+        return describeTooLarge(why.size, MAX_READ_SIZE, "a file may hold");
     default:
         return std::strerror(why.error);
     }
+}
+
+std::string describeTooLarge(std::int64_t size, std::int64_t most, const char* holds)
+{
+    return "too large: " + std::to_string(size) + " bytes, more than the " + std::to_string(most) + " " + holds;
+}
+
+std::size_t readInPieces(std::FILE* file, void* buffer, std::size_t size)
+{
+    unsigned char* at = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t piece = size - done < READ_PIECE ? size - done : READ_PIECE;
+        const std::size_t got = std::fread(at + done, 1, piece, file);
+        done += got;
+        if (got < piece)
+            break;
+    }
+    return done;
 }
 
 std::string whyUnreadable(const char* path)

@@ -5,12 +5,15 @@
 #include "core/vuzAlloc.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
+#include "io/ReadableFile.h"
 #include "video/CCommonGLDriver.h"
 #include "video/CCommonGLTexture.h"
 #include "video/GLCallCounter.h"
+#include "video/IImageLoader.h"
 #include "video/PVRTCDecoder.h"
 
 #include <cstring>
+#include <string>
 
 namespace vuz {
 namespace video {
@@ -18,6 +21,10 @@ namespace video {
 namespace {
 
 const u32 PVR_HEADER_SIZE = 52;
+// The largest file read: the levels of the largest picture the engine loads
+// at the widest pixel a header may claim (64 bits), and room for the smaller
+// levels (a third more). The rest of a larger file is not read to be refused.
+const u64 MOST_LEVEL_BYTES = u64(MAX_LOADED_IMAGE_PIXELS) * 8 * 2;
 const GLenum GL_COMPRESSED_RGB_PVRTC_4BPP = 0x8C00;
 const GLenum GL_COMPRESSED_RGB_PVRTC_2BPP = 0x8C01;
 const GLenum GL_COMPRESSED_RGBA_PVRTC_4BPP = 0x8C02;
@@ -63,6 +70,12 @@ GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, s32& in
     const u32 n = static_cast<u32>(file->getSize()) - prefixLength;
     if (n < PVR_HEADER_SIZE)
         return 0;
+    if (n - PVR_HEADER_SIZE > MOST_LEVEL_BYTES) {
+        const std::string why =
+            io::describeTooLarge(n, PVR_HEADER_SIZE + MOST_LEVEL_BYTES, "a native texture holds");
+        os::Printer::log(why.c_str(), file->getFileName(), ELL_ERROR);
+        return 0;
+    }
     u8* bytes = static_cast<u8*>(VuzAlloc(n, EMH_DEFAULT));
     if (!bytes)
         return 0;

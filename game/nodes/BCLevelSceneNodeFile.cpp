@@ -10,6 +10,7 @@
 #include "common/base/GameAssert.h"
 #include "common/base/LoadFault.h"
 #include "core/os.h"
+#include "io/FileSizeLimit.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
@@ -94,16 +95,20 @@ private:
 
 namespace {
 
+// The largest background read: some 400 thousand textured quads, each drawn
+// from the level's mesh buffers. The largest background made is some 200 KB.
+const vuz::s64 MOST_FILE_BYTES = 32 << 20;
+
 // The whole file, read in one piece; false, with the fault recorded, for a
-// file that is missing, empty or cannot be read whole.
+// file that is missing, too large, empty or cannot be read whole.
 bool ReadWholeFile(vuz::io::IFileSystem* fileSystem, const char* path, vuz::core::array<u8>& bytes)
 {
-    vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(path) : nullptr;
+    std::string fault;
+    vuz::io::IReadFile* file =
+        vuz::io::openWithinLimit(fileSystem, path, {MOST_FILE_BYTES, "a level background holds"}, &fault);
     if (!file) {
-        const vuz::core::stringc fault = fileSystem ? fileSystem->describeOpenFailure(path) : "no file system";
-        const char* what = fault.size() > 0 ? fault.c_str() : "could not be opened";
-        vuz::os::Printer::log((std::string("Level background refused: ") + what).c_str(), path, vuz::ELL_ERROR);
-        LoadFault::Record(path, what);
+        vuz::os::Printer::log(("Level background refused: " + fault).c_str(), path, vuz::ELL_ERROR);
+        LoadFault::Record(path, fault);
         return false;
     }
     const s32 size = file->getSize();

@@ -6,10 +6,12 @@
 #include "core/rect.h"
 #include "core/vuzArray.h"
 #include "core/vuzString.h"
+#include "io/IXMLReader.h"
 #include "nodes/ILevelBackgroundOwner.h"
 #include "states/Camera.h"
 #include "states/GameState.h"
 
+#include <string>
 #include <vector>
 
 class AnimObject2D;
@@ -75,6 +77,13 @@ public:
     void DrawLoading() const;
 
     bool LoadPhyEnv();
+    // The largest XML file of a level read (triggers, pickups, actors): the
+    // engine's reader holds each of its characters in four bytes. The
+    // largest made is some 4 KB.
+    static constexpr vuz::s64 MOST_XML_FILE_BYTES = 4 << 20;
+    // A reader of a level's XML file that opens and holds at most that; null,
+    // with why, otherwise.
+    static vuz::io::IXMLReader* OpenLevelXml(const char* name, std::string* why);
     // The level's trigger file in place of its triggers; false, with the
     // fault recorded and the triggers kept, for a file refused.
     bool LoadTriggers();

@@ -10,10 +10,10 @@
 #include "common/base/GameAssert.h"
 #include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
-#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/input/IPhonePad.h"
 #include "core/os.h"
+#include "io/FileSizeLimit.h"
 #include "io/IReadFile.h"
 #include "states/ActorFactory.h"
 #include "states/ActorRecords.h"
@@ -74,19 +74,15 @@ void ReportActorNotLoaded(const short* record, int index, const char* name)
 // actor file's; false, with the file named, otherwise.
 bool ReadPackedFile(vuz::io::IFileSystem* files, const char* name, std::vector<vuz::u8>& bytes)
 {
-    vuz::io::IReadFile* file = files->createAndOpenFile(name);
+    std::string fault;
+    const vuz::io::SFileSizeLimit limit = {static_cast<vuz::s64>(ActorRecords::MAX_PACKED_FILE_BYTES),
+                                           "of the most actors a level holds"};
+    vuz::io::IReadFile* file = vuz::io::openWithinLimit(files, name, limit, &fault);
     if (!file) {
-        const std::string fault = CFileStream::OpenFault(name);
-        ReportBadFile(name, fault.empty() ? "could not be opened" : fault);
+        ReportBadFile(name, fault);
         return false;
     }
     const vuz::s32 size = file->getSize();
-    if (static_cast<std::size_t>(std::max<vuz::s32>(size, 0)) > ActorRecords::MAX_PACKED_FILE_BYTES) {
-        file->drop();
-        ReportBadFile(name, "too large: " + std::to_string(size) + " bytes, more than the " +
-                                std::to_string(ActorRecords::MAX_PACKED_FILE_BYTES) + " of the most actors a level holds");
-        return false;
-    }
     bytes.resize(static_cast<std::size_t>(std::max<vuz::s32>(size, 0)));
     const vuz::s32 count = size > 0 ? file->read(bytes.data(), static_cast<vuz::u32>(size)) : 0;
     file->drop();
@@ -112,10 +108,9 @@ bool ReadActorFile(vuz::io::IFileSystem* files, const char* name, const ActorRec
         ReportBadFile(name, error);
         return read;
     }
-    vuz::io::IXMLReader* reader = files->createXMLReader(name);
+    vuz::io::IXMLReader* reader = GSLevel::OpenLevelXml(name, &error);
     if (!reader) {
-        const std::string fault = CFileStream::OpenFault(name);
-        ReportBadFile(name, fault.empty() ? "unreadable" : fault);
+        ReportBadFile(name, error);
         return false;
     }
     const bool read = ActorRecords::ReadXml(reader, record, sink, &error);

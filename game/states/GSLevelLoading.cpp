@@ -25,6 +25,8 @@
 #include "common/sound/InGameMediaPlayer.h"
 #include "core/os.h"
 #include "core/vuzMath.h"
+#include "io/FileSizeLimit.h"
+#include "io/IReadFile.h"
 #include "nodes/BCLevelSceneNode.h"
 #include "scene/ISceneManager.h"
 #include "states/BonusFile.h"
@@ -86,18 +88,30 @@ void ReportRefusedEntries(const char* file, int count, const std::string& first)
 
 vuz::io::IXMLReader* OpenXML(const vuz::core::stringc& file)
 {
-    vuz::io::IFileSystem* files = GetGameFileSystem();
-    if (!files || file.size() == 0)
+    if (file.size() == 0)
         return nullptr;
-    const vuz::core::stringc fault = files->describeOpenFailure(file.c_str());
-    if (fault.size() > 0) {
-        LoadFault::Record(file.c_str(), fault.c_str());
-        return nullptr;
-    }
-    return files->createXMLReader(file.c_str());
+    std::string fault;
+    vuz::io::IXMLReader* reader = GSLevel::OpenLevelXml(file.c_str(), &fault);
+    if (!reader && !fault.empty())
+        LoadFault::Record(file.c_str(), fault);
+    return reader;
 }
 
 } // namespace
+
+vuz::io::IXMLReader* GSLevel::OpenLevelXml(const char* name, std::string* why)
+{
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    vuz::io::IReadFile* file =
+        vuz::io::openWithinLimit(files, name, {MOST_XML_FILE_BYTES, "a level's XML file holds"}, why);
+    if (!file)
+        return nullptr;
+    vuz::io::IXMLReader* reader = files->createXMLReader(file);
+    file->drop();
+    if (!reader && why)
+        *why = "empty or unreadable";
+    return reader;
+}
 
 vuz::core::stringc GSLevel::CurrentLevelName()
 {

@@ -196,10 +196,9 @@ void GSLevel::SaveTriggers(const char* path)
     // The level's own file gives the text format and the comments, to
     // whichever file the triggers go.
     CTriggerFile::Kept kept;
-    vuz::io::IFileSystem* files = GetGameFileSystem();
     const vuz::core::stringc& levelFile = Game::m_curLevelTriggersFile;
-    if (files && levelFile.size() > 0 && files->existFile(levelFile))
-        if (vuz::io::IXMLReader* reader = files->createXMLReader(levelFile.c_str())) {
+    if (levelFile.size() > 0)
+        if (vuz::io::IXMLReader* reader = OpenLevelXml(levelFile.c_str(), nullptr)) {
             CTriggerFile::ReadKept(reader, kept);
             reader->drop();
         }

@@ -18,7 +18,6 @@
 
 namespace {
 const char* const SPLASH_PICTURE = "data/TQQel_splash_480x320.png";
-const char* const OPTION_FILE = "option.sav";
 const char* const TAP_SOUNDS[] = {"SFX/BROWSE", "SFX/WORMHOP2"};
 
 // The tap prompt is drawn larger here than over the tutorial pictures.
@@ -46,7 +45,7 @@ void StartMenuMusic()
 bool HasOptionFile()
 {
     CFileStream file;
-    return file.RequestRead(OPTION_FILE);
+    return file.RequestRead(Game::OPTION_FILE_NAME, Game::OPTION_FILE_LIMIT);
 }
 } // namespace
 

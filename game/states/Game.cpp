@@ -16,10 +16,10 @@
 #include "states/signin.h"
 
 #include "io/DurableFile.h"
+#include "io/ReadableFile.h"
 
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 SAVEDATA Game::m_saveData[Game::SAVE_RECORD_COUNT] = {};
 Achievement Game::playersAchievement[Game::MAX_MAIN_PLAYERS];
@@ -33,10 +33,9 @@ int Game::m_unreadSaves = 0;
 
 namespace {
 
-const char* const OPTION_FILE_NAME = "option.sav";
+const char* const OPTION_FILE_NAME = Game::OPTION_FILE_NAME;
 const unsigned char OPTION_FILE_VERSION = 1;
-// The version byte and the seven values.
-const unsigned OPTION_FILE_SIZE = 15;
+const unsigned OPTION_FILE_SIZE = Game::OPTION_FILE_SIZE;
 const int OPTION_STREAM_CAPACITY = 1024;
 
 const float VOLUME_SCALE = 1000.0f;
@@ -74,11 +73,11 @@ void HoldOptionsInRange(OPTION_DATA& data)
 enum OptionFileRead { OPTIONS_READ, NO_OPTION_FILE, OPTION_FILE_NOT_READ };
 
 // Only a file as SaveOptionData writes it counts: its size and its version;
-// `why` says what else a file that stands is (empty when it cannot be read).
+// `why` says what else a file that stands is.
 OptionFileRead ReadOptionFile(OPTION_DATA& data, std::string& why)
 {
     CFileStream file;
-    if (!file.RequestRead(OPTION_FILE_NAME))
+    if (!file.RequestRead(OPTION_FILE_NAME, Game::OPTION_FILE_LIMIT, &why))
         return vuz::io::standsAt(OPTION_FILE_NAME) ? OPTION_FILE_NOT_READ : NO_OPTION_FILE;
     if (file.GetLength() != OPTION_FILE_SIZE) {
         why = "size " + std::to_string(file.GetLength()) + ", not " + std::to_string(OPTION_FILE_SIZE);
@@ -112,16 +111,14 @@ void ApplyOptions(const OPTION_DATA& data)
     }
 }
 
-// What is wrong with a save file that stands, given what its reader found
-// (nothing when it could not be read at all).
+// What is wrong with a save file that stands, given what its reader found:
+// the opener's words when the reader found nothing to say.
 std::string WhyNotRead(const char* name, const std::string& found)
 {
-    struct stat status;
-    if (::stat(name, &status) == 0 && S_ISDIR(status.st_mode))
-        return "a folder, not a file";
     if (!found.empty())
         return found;
-    return ::stat(name, &status) == 0 && status.st_size == 0 ? "empty" : "cannot be read";
+    const std::string opener = vuz::io::whyUnreadable(name);
+    return opener.empty() ? "cannot be read" : opener;
 }
 
 // First run: the language stays the one taken from the device.

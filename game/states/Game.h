@@ -10,6 +10,7 @@
 #include "core/vuzMap.h"
 #include "core/vuzString.h"
 #include "core/vuzTypes.h"
+#include "io/FileSizeLimit.h"
 #include "states/Achievement.h"
 #include "states/GameTaskInterface.h"
 
@@ -274,7 +275,11 @@ public:
     static int GetCurGameMode() { return 0; }
 
     // The option file: read at start-up and applied to the live settings;
-    // written whenever the settings change and at exit.
+    // written whenever the settings change and at exit. It holds the version
+    // byte and seven 16-bit values, and nothing longer is read.
+    static constexpr const char* OPTION_FILE_NAME = "option.sav";
+    static constexpr unsigned OPTION_FILE_SIZE = 15;
+    static constexpr vuz::io::SFileSizeLimit OPTION_FILE_LIMIT = {OPTION_FILE_SIZE, "an options file holds"};
     static void ReadOptionData();
     static void SaveOptionData(const OPTION_DATA& data);
     static const OPTION_DATA* GetOptionData() { return &m_saveData[0].m_option; }
@@ -287,10 +292,11 @@ public:
         UNREAD_PROGRESS = 1,
         UNREAD_SETTINGS = 2,
     };
-    // A save file that stands but could not be read: named with why on
-    // standard error, kept aside under a fresh name before the next write
-    // over it (the player's bytes are never written over), and told; once
-    // until then, however often it is read.
+    // A save file that stands but could not be read: named with why (the
+    // opener's reason when the reader gives none) on standard error, kept
+    // aside under a fresh name before the next write over it (the player's
+    // bytes are never written over), and told; once until then, however
+    // often it is read.
     static void DistrustSaveFile(const char* name, const std::string& why, UnreadSave kind);
     // Queues one notice for every save file distrusted since the last call,
     // the progress' words when the progress is among them; then forgets them.

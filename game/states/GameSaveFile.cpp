@@ -31,6 +31,12 @@ const vuz::u32 MAX_FILE_COUNT = 255;
 // statistics count and the death flags.
 const std::size_t FIXED_FILE_SIZE = 66;
 const std::size_t INT_SIZE = 4;
+// The most a file the reader takes holds: every count of one byte at 255
+// (achievement words, high scores, levels of two times each) and a
+// statistics pair per main level, which a byte counts too.
+const std::size_t MOST_FILE_SIZE =
+    FIXED_FILE_SIZE + INT_SIZE * ((MAX_FILE_COUNT - ACHIEVEMENT_WORD_COUNT) + MAX_FILE_COUNT + 2 * MAX_FILE_COUNT +
+                                  2 * MAX_FILE_COUNT);
 
 const int NORMAL_DIFFICULTY = 1;
 
@@ -289,11 +295,12 @@ void Game::ReadSaveGameData()
         return;
 
     CFileStream file;
-    if (!file.RequestRead(PROGRESS_FILE_NAME)) {
+    std::string unread;
+    if (!file.RequestRead(PROGRESS_FILE_NAME, {MOST_FILE_SIZE, "a progress file holds"}, &unread)) {
         CleanGameData(0);
         // No file is a first launch; one that stands is the player's.
         if (vuz::io::standsAt(PROGRESS_FILE_NAME))
-            DistrustSaveFile(PROGRESS_FILE_NAME, "", UNREAD_PROGRESS);
+            DistrustSaveFile(PROGRESS_FILE_NAME, unread, UNREAD_PROGRESS);
         signin::close_content(signin::SAVE_CONTENT, nullptr);
         return;
     }

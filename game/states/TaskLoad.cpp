@@ -1,11 +1,11 @@
 #include "states/TaskLoad.h"
 
-#include "common/files/CFileStream.h"
+#include "common/files/GameFileSystem.h"
+#include "io/IReadFile.h"
 #include "states/Game.h"
 #include "states/signin.h"
 #include "states/tqDialogBox.h"
 
-#include <cstring>
 
 namespace {
 // No buttons: the box only tells what the game is doing.
@@ -31,19 +31,20 @@ bool TaskLoad::DoWork()
         SaveError("TaskLoad0");
         return true;
     }
-    CFileStream file;
-    if (!file.RequestRead(m_fileName.c_str())) {
-        signin::close_content(signin::SAVE_CONTENT, nullptr);
+    // A longer file is cut to what the callers' buffers take: no more of it is read.
+    vuz::io::IFileSystem* files = GetGameFileSystem();
+    vuz::io::IReadFile* file = files ? files->createAndOpenFile(m_fileName.c_str()) : nullptr;
+    char data[LOAD_SIZE] = {};
+    const vuz::s32 size = file ? file->read(data, LOAD_SIZE) : 0;
+    if (file)
+        file->drop();
+    signin::close_content(signin::SAVE_CONTENT, nullptr);
+    if (size <= 0) {
         SaveError("TaskLoad1");
         return true;
     }
-    // A longer file is cut to what the callers' buffers take.
-    char data[LOAD_SIZE] = {};
-    const unsigned size = file.GetLength() < LOAD_SIZE ? file.GetLength() : LOAD_SIZE;
-    std::memcpy(data, file.GetData(), size);
-    signin::close_content(signin::SAVE_CONTENT, nullptr);
     if (m_callback)
-        m_callback(data, size);
+        m_callback(data, static_cast<unsigned>(size));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
+#include "io/ReadableFile.h"
 #include "video/IVideoDriver.h"
 
 #include <algorithm>
@@ -104,6 +105,10 @@ bool isLine(int valueCount, const std::int16_t* values) { return valueCount >= 2
 
 // The most points a line holds: its count is a signed 16-bit value.
 const std::uint64_t MOST_LINE_POINTS = 0x7FFF;
+// The largest map read, whatever its counts allow: some four million points
+// of ground, each a shape the world steps every frame. The largest map made
+// is under 1 KB.
+const vuz::s64 MOST_MAP_BYTES = 16 << 20;
 
 // The whole map, read once its header's counts are known to account for its
 // size: a file of zeros counts no records, and is refused before the rest of
@@ -134,6 +139,10 @@ bool readMapBytes(vuz::io::IReadFile* file, vuz::core::array<std::uint8_t>& byte
     if (static_cast<std::uint64_t>(size) > mostBytes) {
         fault = std::to_string(recordCount) + " records of " + std::to_string(valueCount) + " values take at most " +
                 std::to_string(mostBytes) + " bytes, not " + std::to_string(size);
+        return false;
+    }
+    if (size > MOST_MAP_BYTES) {
+        fault = vuz::io::describeTooLarge(size, MOST_MAP_BYTES, "a physics map holds");
         return false;
     }
     bytes.set_used(static_cast<vuz::u32>(size));

@@ -59,8 +59,7 @@ bool ASprite::Load(const char* fileName)
     if (!data) {
         // The game's data is damaged: it ends on the resource error, which
         // names this file, whoever asked for the sprite.
-        const std::string openFault = fileName ? CFileStream::OpenFault(fileName) : MISSING_FILE;
-        const std::string what = fault[0] ? fault : openFault.empty() ? EMPTY_FILE : openFault;
+        const std::string what = fault[0] ? fault : fileName ? EMPTY_FILE : MISSING_FILE;
         LoadFault::Record(fileName, what);
         SetResourceError(std::string(fileName ? fileName : "(unnamed)") + ": " + what);
         return false;
@@ -78,8 +77,11 @@ bool ASprite::Load(const char* fileName)
 std::uint8_t* ASprite::ReadFile(const char* fileName, char* fault, std::size_t faultSize)
 {
     CFileStream file;
-    if (!fileName || !file.RequestRead(fileName))
+    std::string why;
+    if (!fileName || !file.RequestRead(fileName, {MOST_FILE_BYTES, "a sprite holds"}, &why)) {
+        std::snprintf(fault, faultSize, "%s", why.c_str());
         return nullptr;
+    }
     CMemoryStream stream(nullptr, 0);
     stream.Attach(file);
     const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(stream.GetData());

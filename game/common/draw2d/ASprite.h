@@ -137,6 +137,11 @@ public:
     static constexpr int MAX_FRAME_NESTING = 256;
     // Longest name of an image in description 0's list.
     static constexpr int MAX_IMAGE_NAME = 255;
+    // The largest file loaded: every table as long as the 16-bit indices
+    // that reach its records allow (modules, frames, their items and
+    // rectangles, animation steps: some 7 MiB) with room for descriptions.
+    // The largest sprite made is some 57 KB.
+    static constexpr vuz::s64 MOST_FILE_BYTES = 16 << 20;
 
     ASprite();
     ~ASprite();
@@ -282,9 +287,9 @@ private:
 
     bool IsAnimNamed(const HashEntry& entry, int hash1, int hash2, const wchar_t* name);
 
-    // The file in a buffer with room for its descriptions widened; null when
-    // it cannot be read whole or is empty, or, with a fault reported, when it
-    // is malformed. The file's own buffer is gone on return.
+    // The file in a buffer with room for its descriptions widened; null, with
+    // the fault reported, when it cannot be read whole, is empty, too large
+    // or malformed. The file's own buffer is gone on return.
     static std::uint8_t* ReadFile(const char* fileName, char* fault, std::size_t faultSize);
     // False, with the fault, unless every table, range and reference of the
     // file lies inside it, so that no later access leaves the loaded buffer.

@@ -16,10 +16,9 @@ void CFileStream::Clean()
     m_buffer = nullptr;
 }
 
-bool CFileStream::RequestRead(const char* name)
+bool CFileStream::RequestRead(const char* name, const vuz::io::SFileSizeLimit& limit, std::string* why)
 {
-    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
-    vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(name) : nullptr;
+    vuz::io::IReadFile* file = vuz::io::openWithinLimit(GetGameFileSystem(), name, limit, why);
     if (!file)
         return false;
 
@@ -30,7 +29,10 @@ bool CFileStream::RequestRead(const char* name)
     m_buffer = new char[(static_cast<std::size_t>(m_length) + 3) & ~static_cast<std::size_t>(3)];
     const vuz::s32 count = m_buffer ? file->read(m_buffer, m_length) : 0;
     file->drop();
-    return count > 0 && static_cast<std::uint32_t>(count) == m_length;
+    const bool whole = count > 0 && static_cast<std::uint32_t>(count) == m_length;
+    if (why)
+        *why = whole ? "" : "empty or unreadable";
+    return whole;
 }
 
 bool CFileStream::RequestWrite(const char* name, void* data, size_t size)

@@ -3,6 +3,8 @@
 // Moves whole files between storage and memory through the engine file
 // system. The buffer it reads stays its own until a CMemoryStream attaches it.
 
+#include "io/FileSizeLimit.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +19,10 @@ public:
     void Clean();
 
     // Reads the whole file into a new buffer rounded up to a multiple of 4
-    // bytes, the extra bytes 0. A file that cannot be opened leaves the
-    // previous buffer; an empty or short file gives false.
-    bool RequestRead(const char* name);
+    // bytes, the extra bytes 0, when it holds at most limit.most bytes. A
+    // file that cannot be opened or is larger leaves the previous buffer; an
+    // empty or short file gives false. Why it gives false goes to why.
+    bool RequestRead(const char* name, const vuz::io::SFileSizeLimit& limit, std::string* why = nullptr);
 
     // Stores the bytes under the name, durably: a failed write leaves the
     // old file as it was, and a power cut leaves the old file or the new one

@@ -1,10 +1,10 @@
 #include "common/runtime/LuaScript.h"
 
 #include "common/base/GameAssert.h"
-#include "common/files/CFileStream.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
 #include "device/VuzDevice.h"
+#include "io/FileSizeLimit.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "lua/LuaTinker.h"
@@ -80,18 +80,13 @@ bool ExecuteLua(lua_State* state, const char* fileName)
     }
     lua_tinker::set_error_sink(state, &RESOURCE_ERRORS);
 
-    vuz::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
-    if (!file) {
-        const std::string fault = CFileStream::OpenFault(fileName);
-        return Refuse(fileName, fault.empty() ? "could not be opened" : fault);
-    }
+    std::string fault;
+    vuz::io::IReadFile* file =
+        vuz::io::openWithinLimit(fileSystem, fileName, {MAX_SCRIPT_SIZE, "a script may hold"}, &fault);
+    if (!file)
+        return Refuse(fileName, fault);
 
     const vuz::s32 sz = file->getSize();
-    if (sz > MAX_SCRIPT_SIZE) {
-        file->drop();
-        return Refuse(fileName, std::to_string(sz) + " bytes, more than the " + std::to_string(MAX_SCRIPT_SIZE) +
-                                    " a script may hold");
-    }
 
     std::memset(g_scriptBuffer, 0, sizeof g_scriptBuffer);
     const vuz::s32 count = file->read(g_scriptBuffer, static_cast<vuz::u32>(std::max<vuz::s32>(sz, 0)));

@@ -2,6 +2,7 @@
 
 #include "common/sound/AudioLock.h"
 #include "io/LittleEndian.h"
+#include "io/ReadableFile.h"
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using vuz::u32;
@@ -63,22 +65,42 @@ const char* checkWaveLayout(const u8* file, size_t size)
     }
 }
 
-// The whole file, or false with SDL's error set.
-bool readWholeFile(const char* path, std::vector<u8>& bytes)
+// The mixer keeps each sound whole in memory, so each kind has its most:
+// some 17 minutes of music and some 2 minutes of one effect at 16 kHz mono
+// 16-bit (every effect of a level stays loaded). The longest made is 4 s.
+const std::int64_t MOST_MUSIC_BYTES = 32 << 20;
+const std::int64_t MOST_EFFECT_BYTES = 4 << 20;
+
+// The whole file, or false with why. Opened without blocking and only when it
+// is a regular file: a pipe in its place would hold the game for ever.
+bool readWholeFile(const char* path, bool music, std::vector<u8>& bytes, std::string& why)
 {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file)
+    vuz::io::SFileOpenError error;
+    std::int64_t size = 0;
+    std::FILE* file = vuz::io::openReadableFile(path, &size, &error);
+    if (!file) {
+        why = vuz::io::describeFileOpenError(error);
         return false;
-    const int size = SDL_RWseek(file, 0, RW_SEEK_END);
-    bool ok = size >= 0 && SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
-    if (ok && size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = SDL_RWread(file, bytes.data(), size, 1) == 1;
-        if (!ok)
-            SDL_SetError("Error reading %s", path);
     }
-    SDL_RWclose(file);
-    return ok;
+    const std::int64_t most = music ? MOST_MUSIC_BYTES : MOST_EFFECT_BYTES;
+    if (size > most) {
+        why = vuz::io::describeTooLarge(size, most, music ? "a music file holds" : "a sound effect holds");
+        std::fclose(file);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    const bool whole = vuz::io::readInPieces(file, bytes.data(), bytes.size()) == bytes.size();
+    std::fclose(file);
+    if (!whole)
+        why = "could not be read whole";
+    return whole;
+}
+
+std::string hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", value);
+    return text;
 }
 
 // v x 100 truncated toward zero, kept within 0..100.
@@ -174,13 +196,15 @@ int SDLAudioPlayer::load(const char* path, int slot)
             return -1;
     }
 
+    const std::string name = path ? path : "(null)";
     std::vector<u8> file;
-    if (!readWholeFile(path, file)) {
-        std::fprintf(stderr, "Can't open file %s: %s\n", path ? path : "(null)", SDL_GetError());
+    std::string why;
+    if (!readWholeFile(path, slot == 0, file, why)) {
+        refuse(name, "Can't open file " + name + ": " + why);
         return -1;
     }
     if (const char* damage = checkWaveLayout(file.data(), file.size())) {
-        std::fprintf(stderr, "Can't open file %s: %s\n", path, damage);
+        refuse(name, "Can't open file " + name + ": " + damage);
         return -1;
     }
 
@@ -188,31 +212,36 @@ int SDLAudioPlayer::load(const char* path, int slot)
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wavFormat, &data, &length)) {
-        std::fprintf(stderr, "Can't open file %s: %s\n", path, SDL_GetError());
+        refuse(name, "Can't open file " + name + ": " + SDL_GetError());
         return -1;
     }
-    if (wavFormat.freq != FREQUENCY) {
-        std::fprintf(stderr, "%s: Freq is %d, not 16000\n", path, wavFormat.freq);
-        SDL_FreeWAV(data);
-        return -1;
-    }
-    if (wavFormat.channels != 1) {
-        std::fprintf(stderr, "%s: Channels is %d, not mono\n", path, wavFormat.channels);
-        SDL_FreeWAV(data);
-        return -1;
-    }
+    std::string wrong;
+    if (wavFormat.freq != FREQUENCY)
+        wrong = "Freq is " + std::to_string(wavFormat.freq) + ", not 16000";
+    else if (wavFormat.channels != 1)
+        wrong = "Channels is " + std::to_string(wavFormat.channels) + ", not mono";
     // The device takes 16-bit signed samples as they are; anything else would play as noise.
-    if (wavFormat.format != AUDIO_S16LSB) {
-        std::fprintf(stderr, "%s: Format is 0x%x, not S16LSB\n", path, static_cast<unsigned>(wavFormat.format));
+    else if (wavFormat.format != AUDIO_S16LSB)
+        wrong = "Format is 0x" + hex(wavFormat.format) + ", not S16LSB";
+    if (!wrong.empty()) {
+        refuse(name, name + ": " + wrong);
         SDL_FreeWAV(data);
         return -1;
     }
+    refused.erase(name);
 
     if (slotsUsed < slot + 1)
         slotsUsed = slot + 1;
     slots[slot].data = data;
     slots[slot].length = length;
     return slot;
+}
+
+void SDLAudioPlayer::refuse(const std::string& path, const std::string& line)
+{
+    // The music is read afresh each time it starts: its file is named once.
+    if (refused.insert(path).second)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 int SDLAudioPlayer::play(int slot, int volume, int loop)

@@ -7,6 +7,9 @@
 
 #include "core/vuzTypes.h"
 
+#include <set>
+#include <string>
+
 struct SDLAudioSlot
 {
     vuz::u8* data; // decoded by SDL, freed with SDL_FreeWAV
@@ -39,7 +42,9 @@ public:
     SDLAudioPlayer& operator=(const SDLAudioPlayer&) = delete;
 
     // A negative slot picks the first free effect slot (never 0). Returns the
-    // slot, or -1 when the file is refused.
+    // slot, or -1 when the file is refused: named on standard error with why,
+    // once until it loads. Slot 0 holds music, the others effects, each kind
+    // refused by its size past its most.
     int load(const char* path, int slot);
     int play(int slot, int volume, int loop);
     int stop(int slot);
@@ -81,12 +86,15 @@ private:
     int findFreeSlot() const;
     void releaseSlot(int slot);
     void mixVoice(SDLAudioVoice& voice, unsigned char* stream, int len);
+    // The line on standard error, unless the path was refused before.
+    void refuse(const std::string& path, const std::string& line);
 
     SDLAudioVoice voices[VOICE_COUNT];
     SDLAudioSlot slots[SLOT_COUNT];
     int slotsUsed; // one more than the highest slot ever loaded
     bool gameClocked;
     unsigned clockedSampleRest; // thousandths of a sample not mixed yet
+    std::set<std::string> refused; // named, and not loaded since
 };
 
 // The one mixer, created by the sound manager.

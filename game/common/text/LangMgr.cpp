@@ -3,9 +3,9 @@
 #include "common/base/DebugPrint.h"
 #include "common/base/GameAssert.h"
 #include "common/base/LoadFault.h"
-#include "common/files/CFileStream.h"
 #include "common/files/GameFileSystem.h"
 #include "common/runtime/GameGlobals.h"
+#include "io/FileSizeLimit.h"
 #include "io/IReadFile.h"
 #include "io/LittleEndian.h"
 
@@ -56,19 +56,28 @@ int CountWholeStrings(const unsigned char* data, int size, int declared)
     return whole;
 }
 
-// The whole file, or null when it is missing, empty or cannot be read whole.
-unsigned char* ReadWholeFile(const char* fileName, int& size)
+// The most a table of `count` strings holds: the count, then each string's
+// length and at most the longest string taken.
+vuz::s64 MostTableBytes(int count)
 {
-    vuz::io::IFileSystem* fileSystem = GetGameFileSystem();
-    vuz::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
+    return 4 + static_cast<vuz::s64>(count > 0 ? count : 0) * (2 + (buffersize - 2));
+}
+
+// The whole file, or null, with why, when it is missing, larger than a table
+// of that many strings, empty or cannot be read whole.
+unsigned char* ReadWholeFile(const char* fileName, int strings, int& size, std::string& why)
+{
+    const vuz::io::SFileSizeLimit limit = {MostTableBytes(strings), "a table of its strings holds"};
+    vuz::io::IReadFile* file = vuz::io::openWithinLimit(GetGameFileSystem(), fileName, limit, &why);
     if (!file)
         return nullptr;
     size = file->getSize();
     unsigned char* data = size > 0 ? new unsigned char[size] : nullptr;
     const int count = data ? file->read(data, static_cast<vuz::u32>(size)) : 0;
     file->drop();
-    if (count != size) {
+    if (size <= 0 || count != size) {
         delete[] data;
+        why = "empty or unreadable";
         return nullptr;
     }
     return data;
@@ -111,7 +120,8 @@ const char* LangMgr::GetLangResPath(int id)
 bool LangMgr::IsStringResLoadable(const char* fileName, int expectCount)
 {
     int size = 0;
-    unsigned char* data = ReadWholeFile(fileName, size);
+    std::string why;
+    unsigned char* data = ReadWholeFile(fileName, expectCount, size, why);
     if (!data)
         return false;
     const int declared = size >= 4 ? static_cast<int>(vuz::io::readLE32(data)) : 0;
@@ -133,11 +143,10 @@ bool LangMgr::LoadStringRes(const char* fileName, TextContent content, int expec
         UnloadStringRes(content);
 
     int size = 0;
-    unsigned char* data = ReadWholeFile(fileName, size);
-    if (!data) {
-        const std::string fault = CFileStream::OpenFault(fileName);
-        return Refuse(fileName, fault.empty() ? "empty or unreadable" : fault);
-    }
+    std::string why;
+    unsigned char* data = ReadWholeFile(fileName, expectCount, size, why);
+    if (!data)
+        return Refuse(fileName, why);
 
     if (size < 4) {
         delete[] data;

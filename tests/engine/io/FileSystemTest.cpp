@@ -588,8 +588,8 @@ std::string reasonWithoutCapabilities(const std::string& path)
 
 } // namespace
 
-// A file that does not open is named with its reason; a file that opens has
-// none. Files past 2^31-1 bytes (sparse here, so they cost no disk) are
+// A file that does not open is named with its reason, and is not there; a
+// file that opens has none. Files past 2^31-1 bytes (sparse here, so they cost no disk) are
 // refused as too large rather than sized in 32 bits: 4 GiB read as empty and
 // 4 GiB + 3 as its first 3 bytes.
 TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
@@ -606,15 +606,22 @@ TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
     sparse("two.bin", 0x80000000LL);
     sparse("four.bin", 0x100000000LL);
     sparse("four_and_three.bin", 0x100000003LL);
+    std::filesystem::create_symlink("nowhere.bin", dir.path("dangling.bin"));
+    std::filesystem::create_symlink("loop.bin", dir.path("loop.bin"));
+    std::filesystem::create_symlink("plain.bin", dir.path("link.bin"));
     const struct
     {
         const char* name;
         std::string reason;
     } cases[] = {
         {"plain.bin", ""},
+        {"link.bin", ""},
         {"largest.bin", ""},
         {"missing.bin", "missing"},
         {"not a folder/inside.bin", "missing"},
+        // The link stands, so "missing" would puzzle whoever looks.
+        {"dangling.bin", "a link to a missing file"},
+        {"loop.bin", "a loop of links"},
         {"folder.bin", "a folder"},
         // Its open would wait for a writer for ever.
         {"pipe.bin", "not a regular file"},
@@ -632,10 +639,12 @@ TEST_F(FileSystem, AFileThatCannotBeOpenedIsNamedWithItsReason)
         if (direct)
             direct->drop();
         if (file) {
-            EXPECT_EQ(file->getSize(), c.name == std::string("plain.bin") ? 5 : 0x7FFFFFFF);
+            EXPECT_EQ(file->getSize(), c.name == std::string("largest.bin") ? 0x7FFFFFFF : 5);
             file->drop();
         }
         EXPECT_EQ(fs->describeOpenFailure(c.name).c_str(), c.reason);
+        // Asked without waiting on the pipe: only a file that opens is there.
+        EXPECT_EQ(fs->existFile(c.name), c.reason.empty());
     }
 
     const std::string locked = dir.write("locked.bin", "bytes");

@@ -3,14 +3,18 @@
 #include "io/CReadFile.h"
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
+#include "io/ReadableFile.h"
 
 #include "HeapUsage.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,53 @@ TEST_F(Files, DiskFileReadsAndPositionalReadsLeaveThePosition)
     EXPECT_TRUE(f->seek(-10, true));
     EXPECT_EQ(f->getPos(), 90);
     EXPECT_TRUE(f->drop());
+}
+
+// A stream that hands out bytes of a counter and records each read asked of
+// it, as the system's read of a file would see them.
+struct CountingStream
+{
+    std::vector<size_t> asked;
+    size_t left = 0;
+    unsigned char next = 0;
+
+    static ssize_t read(void* cookie, char* buffer, size_t size)
+    {
+        CountingStream* self = static_cast<CountingStream*>(cookie);
+        self->asked.push_back(size);
+        const size_t n = std::min(size, self->left);
+        for (size_t i = 0; i < n; ++i)
+            buffer[i] = static_cast<char>(self->next++);
+        self->left -= n;
+        return static_cast<ssize_t>(n);
+    }
+};
+
+// The kernel takes a signal only once a read of a regular file has ended:
+// a read of 2 GiB in one call held the quit of the game for as long as it
+// took. No call asks for more than a MiB, and the bytes come whole and in
+// order; a stream that ends early gives what it had.
+TEST(ReadInPieces, NoReadOfTheSystemAsksForMoreThanAMiB)
+{
+    const size_t MIB = 1 << 20;
+    for (size_t have : {size_t(5 * MIB + 3), size_t(2 * MIB + 10)}) {
+        SCOPED_TRACE(have);
+        CountingStream counting;
+        counting.left = have;
+        std::FILE* stream = fopencookie(&counting, "rb", {CountingStream::read, nullptr, nullptr, nullptr});
+        ASSERT_NE(stream, nullptr);
+        const size_t wanted = 5 * MIB + 3;
+        std::vector<unsigned char> bytes(wanted + 1, 0xEE);
+        EXPECT_EQ(readInPieces(stream, bytes.data(), wanted), have);
+        std::fclose(stream);
+        EXPECT_GT(counting.asked.size(), 2u);
+        EXPECT_LE(*std::max_element(counting.asked.begin(), counting.asked.end()), MIB);
+        bool inOrder = true;
+        for (size_t i = 0; i < have; ++i)
+            inOrder = inOrder && bytes[i] == static_cast<unsigned char>(i);
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(bytes[wanted], 0xEE) << "nothing past the bytes asked for";
+    }
 }
 
 TEST_F(Files, WriteFileTruncatesOrAppends)

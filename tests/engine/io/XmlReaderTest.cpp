@@ -2,6 +2,7 @@
 #include "io/IReadFile.h"
 #include "io/IXMLReader.h"
 
+#include "RecordingLogger.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -474,6 +475,45 @@ TEST(XmlReader, FilesThatFailToLoadGiveAnEmptyReader)
         narrow->drop();
         file->drop();
     }
+}
+
+// The reader holds the whole text, each character in four bytes: a file
+// larger than 64 MiB gives no reader, named in the log, and none of it is
+// read (2 GiB took 70 s and 10 GB of memory).
+TEST(XmlReader, AFileLargerThanAnXmlFileHoldsGivesNoReaderAndIsNotRead)
+{
+    class CountingFile : public BrokenFile
+    {
+    public:
+        using BrokenFile::BrokenFile;
+        s32 read(void*, u32) override
+        {
+            ++Reads;
+            return 0;
+        }
+        int Reads = 0;
+    };
+    const s32 most = 64 << 20;
+    for (s32 size : {most + 1, s32(0x7FFFFFFF)}) {
+        SCOPED_TRACE(size);
+        test::AttachedLogger log;
+        CountingFile* file = new CountingFile(size);
+        EXPECT_EQ(createIXMLReader(file), nullptr);
+        EXPECT_EQ(createIXMLReaderUTF8(file), nullptr);
+        EXPECT_EQ(file->Reads, 0);
+        file->drop();
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0].text, "too large: " + std::to_string(size) + " bytes, more than the 67108864 an XML "
+                                                                              "file holds");
+        EXPECT_EQ(log.lines()[0].hint, "broken");
+    }
+    // At its most the file is read.
+    CountingFile* file = new CountingFile(most);
+    IXMLReader* reader = createIXMLReader(file);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(file->Reads, 1);
+    reader->drop();
+    file->drop();
 }
 
 // The reader also works from any callback, which it may leave to its owner.

@@ -7,12 +7,19 @@
 #include "TestColors.h"
 #include "TextureReadback.h"
 
+#include "RecordingLogger.h"
+#include "TempDir.h"
+
 #include "io/IReadFile.h"
 #include "video/COpenGLESTexture.h"
 #include "video/PVRTCDecoder.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace vuz;
 using namespace vuz::video;
@@ -290,6 +297,38 @@ TEST_F(NativeTextureTest, MalformedFilesAreRefusedWithoutAGLTextureLeft)
         io::IReadFile* file = io::createMemoryReadFile(Storage.data(), static_cast<s32>(Storage.size()), "bad", false);
         EXPECT_EQ(Driver->getTexture(file), nullptr);
         file->drop();
+    }
+}
+
+// The largest picture the engine loads, at 64 bits a pixel with its smaller
+// levels, fits in 256 MiB after the header: a larger file is refused by its
+// size, named, before the rest of it is read (2 GiB took half a minute).
+TEST_F(NativeTextureTest, AFileLargerThanTheLargestPicturesLevelsIsRefusedUnread)
+{
+    test::TempDir dir;
+    const u64 most = 52 + u64(4096) * 4096 * 8 * 2;
+    for (u64 size : {8 + most + 1, u64(0x7FFFFFFF)}) {
+        SCOPED_TRACE(size);
+        NativeFile f;
+        f.width = 4096;
+        f.height = 4096;
+        f.data = Bytes(16, 0);
+        const Bytes bytes = makeNative(f);
+        const std::string path = dir.write("large.btex", std::string(bytes.begin(), bytes.end()));
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        io::IReadFile* file = io::createReadFile(path.c_str());
+        ASSERT_NE(file, nullptr);
+        test::AttachedLogger log;
+        const auto start = std::chrono::steady_clock::now();
+        COpenGLESTexture* texture = new COpenGLESTexture(file, "Native", Driver);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        file->drop();
+        EXPECT_FALSE(texture->isValid());
+        texture->drop();
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text, "too large: " + std::to_string(size - 8) + " bytes, more than the " +
+                                           std::to_string(most) + " a native texture holds");
+        EXPECT_EQ(log.lines()[0].hint, path);
     }
 }
 

@@ -530,6 +530,35 @@ TEST(DamagedDataRun, ALevelFileWithoutWhatALevelNeedsOrPastItsSizeEndsTheGameNam
     });
 }
 
+// A file of 2^31-1 bytes, the most the opener takes, used to be read whole
+// before it was judged: half a minute for the menu font's sprite, 70 s and
+// 10 GB of memory for a level's triggers. Each reader refuses it by its size,
+// past the most its kind holds, before reading any of it. The physics map's
+// counts claim room for all of it; the map's own most still refuses it.
+TEST(DamagedDataRun, AFileOfTwoGiBIsRefusedByItsSizeNamingIt)
+{
+    const std::vector<std::string> lab = {"--level", "lab_01", "--script", FULL_SPEED_SCRIPT};
+    const Staging twoGiB = sparseOf(0x7FFFFFFF);
+    const Staging mapOfMostCounts = [](test::StagedGameData& game, const std::string& file) {
+        game.replace(file, std::string("\xFF\x7F\xFF\x7F", 4));
+        std::filesystem::resize_file(game.root() + "/" + file, 0x7FFFFFFF);
+    };
+    const std::string tooLarge = "too large: 2147483647 bytes, more than the ";
+    expectEachNamed({
+        {"the menu font's sprite", "data/2d/font_m.bsprite", {}, MAIN_MENU, nullptr, twoGiB,
+         tooLarge + "16777216 a sprite holds"},
+        {"a level's triggers", "data/level/lab_01/triggers.xml", {}, lab, nullptr, twoGiB,
+         tooLarge + "4194304 a level's XML file holds"},
+        {"the language table", "data/texts/menustr_en.bin", {}, {}, nullptr, twoGiB,
+         tooLarge + "550916 a table of its strings holds"},
+        {"a level's background", "data/level/scrapvale/background.bin", {}, LEVEL, nullptr, twoGiB,
+         tooLarge + "33554432 a level background holds"},
+        {"a physics map of the most counts", "data/level/scrapvale/physics.bin", {}, LEVEL, nullptr,
+         mapOfMostCounts, tooLarge + "16777216 a physics map holds"},
+        {"the game's script", "data/game_config.lua", {}, {}, nullptr, twoGiB, tooLarge + "131068 a script may hold"},
+    });
+}
+
 // A file of mode 000, which the player cannot read, is named as such, not as
 // missing: a script of the start and a level's file.
 TEST(DamagedDataRun, AFileThePlayerCannotReadIsNamedSo)

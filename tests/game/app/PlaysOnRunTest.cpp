@@ -14,9 +14,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,6 +131,74 @@ TEST(PlaysOnRun, TheMenusOnlineButtonWithoutItsPictureIsNamedOnce)
         game.restore(c.file);
 
         expectPlayedOnNaming(run, c.file);
+    }
+}
+
+// A sound that is no sound file: a named pipe (whose open used to wait for a
+// writer for ever, holding the splash or the loading screen), a folder, or
+// music of 4 GiB + 3 bytes (once played as its first 3 bytes). The game plays
+// on without it, past the splash into the menu or into the level, and the
+// mixer names it once, however often the music starts, with the opener's
+// reason and the path it was given.
+TEST(PlaysOnRun, ASoundThatIsNoSoundFileIsNamedOnceAndTheGamePlaysOn)
+{
+    // The main menu reached, or the level loaded and faded in.
+    const std::string MAIN_MENU = "now 3 ";
+    const std::string LEVEL_SHOWN = "fade 0/1500";
+    const std::string menuMusic = "data/sounds/MUSIC/m_menu.wav";
+    const std::string levelMusic = "data/sounds/MUSIC/m_junkyard.wav";
+    const std::string levelEffect = "data/sounds/SFX/BENJI.wav";
+    const auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
+    const auto fourGiBAnd3 = [](const std::string& path) {
+        std::ofstream(path, std::ios::binary) << "RIFF";
+        std::filesystem::resize_file(path, 0x100000003ULL);
+    };
+    const std::vector<std::string> toTheMenu = {"--script", "to_menu.txt"};
+    const std::vector<std::string> level = {"--level", "newScrapvale", "--script", "level.txt"};
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> files;
+        std::function<void(const std::string&)> stage;
+        std::string reason;
+        std::vector<std::string> arguments;
+        std::string reached;
+    } cases[] = {
+        {"menu music a pipe", {menuMusic}, pipe, "not a regular file", toTheMenu, MAIN_MENU},
+        {"a tap's effect a folder", {"data/sounds/SFX/BROWSE.wav"}, folder, "a folder", toTheMenu, MAIN_MENU},
+        {"menu music of 4 GiB + 3", {menuMusic}, fourGiBAnd3,
+         "too large: 4294967299 bytes, more than the 2147483647 a file may hold", toTheMenu, MAIN_MENU},
+        {"the level's music and effect pipes", {levelMusic, levelEffect}, pipe, "not a regular file", level,
+         LEVEL_SHOWN},
+    };
+    StagedGameData game;
+    // The splash is up from 9075 ms on; a tap there goes on to the menu.
+    game.write("to_menu.txt", quickTap(9500, " 240 160\n") + "at 12000 quit\n");
+    game.write("level.txt", "at 3000 quit\n");
+    const std::string folderOfTheGame = std::filesystem::canonical(game.root()).string() + "/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : c.files) {
+            game.remove(file);
+            c.stage(game.root() + "/" + file);
+        }
+        const ApartRun run = runGameApart(game.program(), c.arguments, game.root());
+        for (const std::string& file : c.files)
+            game.restore(file);
+
+        const std::string errors = run.errors.substr(0, 3000);
+        ASSERT_FALSE(run.timedOut) << errors;
+        EXPECT_EQ(run.status, 0) << errors;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(gameLines(run.errors), std::vector<std::string>{}) << errors;
+        EXPECT_NE(run.errors.find(c.reached), std::string::npos) << errors;
+        for (const std::string& file : c.files) {
+            const std::string line = "Can't open file " + folderOfTheGame + file + ": " + c.reason + "\n";
+            const size_t first = run.errors.find(line);
+            EXPECT_NE(first, std::string::npos) << line << errors;
+            EXPECT_EQ(run.errors.find(line, first + 1), std::string::npos) << "named once: " << line;
+        }
     }
 }
 

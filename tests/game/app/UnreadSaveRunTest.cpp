@@ -74,8 +74,8 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
         // A new game writes game.sav; option.sav is written at the end.
         bool writtenOver;
     } cases[] = {
-        {"game.sav the player cannot read", "game.sav", progress, false, true, "cannot be read", true},
-        {"game.sav a folder", "game.sav", "", true, false, "a folder, not a file", true},
+        {"game.sav the player cannot read", "game.sav", progress, false, true, "permission denied", true},
+        {"game.sav a folder", "game.sav", "", true, false, "a folder", true},
         {"game.sav cut", "game.sav", progress.substr(0, 40), false, false,
          "cut short: its counts ask for more bytes than it has", true},
         {"game.sav of random bytes", "game.sav", noise, false, false, "", true},

@@ -19,7 +19,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -531,6 +535,78 @@ TEST_F(ProgressFileTest, AFileThatStandsButCannotBeReadIsToldOnceAndKeptAsideByT
     }
 }
 
+// What stands in a save's place but does not open is named with the
+// opener's reason, as the online files' are: none reads as "empty" or a bare
+// "cannot be read". A file larger than its kind holds is refused by its size
+// before any of it is read, 2 GiB within a second. Each is kept aside, not
+// written over, by the next save.
+TEST_F(ProgressFileTest, ASaveThatDoesNotOpenIsNamedWithTheOpenersReasonAndKeptAside)
+{
+    const auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const auto loop = [](const std::string& path) { std::filesystem::create_symlink(path, path); };
+    const auto dangling = [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); };
+    const auto sparse = [](std::uintmax_t size) {
+        return [size](const std::string& path) {
+            std::ofstream(path, std::ios::binary).put('\x01');
+            std::filesystem::resize_file(path, size);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string&)> stage;
+        // Empty: larger than the file's kind holds.
+        std::string reason;
+    } damages[] = {
+        {"a named pipe", pipe, "not a regular file"},
+        {"a link loop", loop, "a loop of links"},
+        {"a dangling link", dangling, "a link to a missing file"},
+        {"past 2 GiB", sparse(0x80000000ULL), "too large: 2147483648 bytes, more than the 2147483647 a file may hold"},
+        {"of 2 GiB", sparse(0x7FFFFFFF), ""},
+    };
+    const std::pair<std::string, std::string> files[] = {
+        {"game.sav", "6182 a progress file holds"},
+        {"option.sav", "15 an options file holds"},
+    };
+    for (const auto& [file, most] : files) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(file + " " + damage.what);
+            const std::string reason = damage.reason.empty() ? "too large: 2147483647 bytes, more than the " + most
+                                                             : damage.reason;
+            const bool progress = file == "game.sav";
+            resetRecord();
+            damage.stage(Saves->path(file));
+            testing::internal::CaptureStderr();
+            const auto start = std::chrono::steady_clock::now();
+            if (progress)
+                Game::ReadSaveGameData();
+            else
+                Game::ReadOptionData();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "game: " + file + ": " + reason + "; kept aside before the next save over it\n");
+            Game::TellUnreadSaves();
+            EXPECT_EQ(saveErrors(), std::vector<std::string>{progress ? TaskSaveError::PROGRESS_NOT_READ
+                                                                       : TaskSaveError::SETTINGS_NOT_READ});
+
+            const auto kind = std::filesystem::symlink_status(Saves->path(file)).type();
+            if (progress)
+                Game::SaveGameDifficulty(1);
+            else
+                Game::SaveOptionData(*Game::GetOptionData());
+            EXPECT_EQ(std::filesystem::symlink_status(Saves->path(file + ".bad")).type(), kind);
+            EXPECT_TRUE(std::filesystem::is_regular_file(Saves->path(file))) << "written anew";
+            EXPECT_EQ(saveErrors().size(), 1u) << "no failed save";
+
+            Game::ReleaseAllTasks();
+            Game::m_unreadSaves = 0;
+            vuz::io::forgetPathsKeptAside();
+            for (const std::string& name : {file, file + ".bad"})
+                std::filesystem::remove(Saves->path(name));
+        }
+    }
+}
+
 // A file the game may not read, as a player finds a game.sav that a run with
 // sudo left (mode 600, root's): the child gives up the rights that pass over
 // a file's mode (root's, or a namespace's root's, as under the test command)
@@ -551,7 +627,7 @@ TEST_F(ProgressFileTest, AFileThePlayerCannotReadIsToldAndKeptAsideByTheNewGame)
             Game::SaveGameDifficulty(1);
             std::_Exit(saveErrors().size() == 1 ? 0 : 12);
         },
-        testing::ExitedWithCode(0), "game: game.sav: cannot be read; kept aside before the next save over it");
+        testing::ExitedWithCode(0), "game: game.sav: permission denied; kept aside before the next save over it");
     std::filesystem::permissions(Saves->path("game.sav.bad"), std::filesystem::perms::owner_read);
     EXPECT_EQ(Saves->read("game.sav.bad"), old);
     EXPECT_EQ(savedFile().size(), 66u + 12u * MAIN_LEVELS + 8u * LEVELS);

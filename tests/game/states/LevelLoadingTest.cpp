@@ -20,6 +20,7 @@
 #include "ai/framework/Physics.h"
 #include "ai/hero/CWorm.h"
 #include "ai/lab/eyewindow/CEyeWindow.h"
+#include "common/base/LoadFault.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/AnimObject2D.h"
 #include "common/draw2d/FadeInOut.h"
@@ -46,9 +47,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -647,6 +651,34 @@ TEST_F(LevelFiles, ATriggerOrPickupFileEmptyOrCutShortIsRefusedWithOneLineNaming
     EXPECT_TRUE(level().LoadBonusManager());
     EXPECT_EQ(level().m_bonusManager->GetBonusCount(), 2u);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A level's XML file is read whole, each character widened to four bytes:
+// one larger than 4 MiB is refused by its size before any of it is read, 2
+// GiB within a second (lab_01's triggers took 70 s and 10 GB of memory).
+TEST_F(LevelFiles, ATriggerOrPickupFileLargerThanALevelsXmlFileHoldsIsRefusedUnread)
+{
+    for (std::int64_t size : {GSLevel::MOST_XML_FILE_BYTES + 1, std::int64_t(0x7FFFFFFF)}) {
+        for (bool triggers : {true, false}) {
+            SCOPED_TRACE(std::to_string(size) + (triggers ? " triggers" : " pickups"));
+            const std::string file = Files.write(triggers ? "large_triggers.xml" : "large_bonus.xml", WHOLE_TRIGGERS);
+            ASSERT_EQ(truncate(file.c_str(), size), 0);
+            const unsigned mark = LoadFault::Mark();
+            const auto start = std::chrono::steady_clock::now();
+            if (triggers) {
+                Game::m_curLevelTriggersFile = file.c_str();
+                EXPECT_FALSE(level().LoadTriggers());
+            } else {
+                Game::m_curLevelBonusFile = file.c_str();
+                delete level().m_bonusManager;
+                level().m_bonusManager = new BonusManager();
+                EXPECT_FALSE(level().LoadBonusManager());
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            EXPECT_EQ(LoadFault::Of(mark, file.c_str()), file + ": too large: " + std::to_string(size) +
+                                                              " bytes, more than the 4194304 a level's XML file holds");
+        }
+    }
 }
 
 TEST_F(LevelFiles, KindsAndPositionsOutOfRangeAreRefusedWithOneLinePerFile)

@@ -7,6 +7,7 @@
 #include "common/draw2d/ASprite.h"
 #include "common/text/TextForms.h"
 
+#include <chrono>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -237,6 +238,23 @@ TEST_F(ASpriteLoad, AFileThatCannotBeReadIsRefusedNamingIt)
     EXPECT_EQ(refusal("missing.bsprite"), "missing.bsprite: missing");
     EXPECT_EQ(refusal("empty.bsprite"), "empty.bsprite: empty or unreadable");
     EXPECT_EQ(refusal(nullptr), "(unnamed): missing");
+    std::filesystem::create_directory("folder.bsprite");
+    EXPECT_EQ(refusal("folder.bsprite"), "folder.bsprite: a folder");
+}
+
+// A sprite's tables and descriptions fit in 16 MiB: a larger file is refused
+// by its size before any of it is read, 2 GiB within a second (read whole,
+// the menu font's sprite took half a minute).
+TEST_F(ASpriteLoad, AFileLargerThanASpriteHoldsIsRefusedUnread)
+{
+    for (std::int64_t size : {ASprite::MOST_FILE_BYTES + 1, std::int64_t(0x7FFFFFFF)}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(truncate(write("large.bsprite", spriteBytes(basicSprite())).c_str(), size), 0);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(refusal("large.bsprite"), "large.bsprite: too large: " + std::to_string(size) +
+                                                " bytes, more than the 16777216 a sprite holds");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
 }
 
 // Image-name lists the loader refuses, and the longest name it takes.

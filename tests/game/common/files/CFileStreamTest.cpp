@@ -1,5 +1,6 @@
 #include "common/files/CFileStream.h"
 #include "common/files/CMemoryStream.h"
+#include "io/ReadableFile.h"
 
 #include "engine/io/RecordingFileCalls.h"
 #include "game/GameFileSystemFixture.h"
@@ -7,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -22,16 +25,19 @@ std::string readAll(const std::string& path)
 
 using CFileStreamTest = test::GameFileSystemFixture;
 
+// Whatever the opener takes.
+const vuz::io::SFileSizeLimit ANY = {vuz::io::MAX_READ_SIZE, "a file may hold"};
+
 TEST_F(CFileStreamTest, ReadRoundsTheBufferUpWithZeros)
 {
     CFileStream file;
-    ASSERT_TRUE(file.RequestRead(Dir.write("five.bin", "\x01\x02\x03\x04\x05").c_str()));
+    ASSERT_TRUE(file.RequestRead(Dir.write("five.bin", "\x01\x02\x03\x04\x05").c_str(), ANY));
     ASSERT_NE(file.GetData(), nullptr);
     EXPECT_EQ(file.GetLength(), 5u);
     // Five bytes take eight: the last three are zero.
     EXPECT_EQ(std::string(file.GetData(), 8), std::string("\x01\x02\x03\x04\x05\0\0\0", 8));
 
-    ASSERT_TRUE(file.RequestRead(Dir.write("eight.bin", "ABCDEFGH").c_str()));
+    ASSERT_TRUE(file.RequestRead(Dir.write("eight.bin", "ABCDEFGH").c_str(), ANY));
     EXPECT_EQ(file.GetLength(), 8u);
     EXPECT_EQ(std::string(file.GetData(), 8), "ABCDEFGH");
 }
@@ -39,15 +45,15 @@ TEST_F(CFileStreamTest, ReadRoundsTheBufferUpWithZeros)
 TEST_F(CFileStreamTest, FailedReadsAndTheBuffer)
 {
     CFileStream file;
-    ASSERT_TRUE(file.RequestRead(Dir.write("data.bin", "keep").c_str()));
+    ASSERT_TRUE(file.RequestRead(Dir.write("data.bin", "keep").c_str(), ANY));
 
     // A file that cannot be opened leaves the previous buffer.
-    EXPECT_FALSE(file.RequestRead(Dir.path("missing.bin").c_str()));
+    EXPECT_FALSE(file.RequestRead(Dir.path("missing.bin").c_str(), ANY));
     EXPECT_EQ(file.GetLength(), 4u);
     EXPECT_EQ(std::string(file.GetData(), 4), "keep");
 
     // An empty file opens but fails.
-    EXPECT_FALSE(file.RequestRead(Dir.write("empty.bin", "").c_str()));
+    EXPECT_FALSE(file.RequestRead(Dir.write("empty.bin", "").c_str(), ANY));
     EXPECT_EQ(file.GetLength(), 0u);
 
     file.Clean();
@@ -55,10 +61,46 @@ TEST_F(CFileStreamTest, FailedReadsAndTheBuffer)
     EXPECT_EQ(file.GetLength(), 0u);
 }
 
+// Refused by its size before any of it is read (the sparse file would take
+// seconds to read whole), and the previous buffer kept, as for a file that
+// does not open; why names what is wrong in the readers' words.
+TEST_F(CFileStreamTest, AFileLargerThanItsKindHoldsIsRefusedUnread)
+{
+    const vuz::io::SFileSizeLimit sprite = {16, "a sprite holds"};
+    const std::string largest = Dir.write("largest.bin", "");
+    ASSERT_EQ(truncate(largest.c_str(), vuz::io::MAX_READ_SIZE), 0);
+    const struct
+    {
+        std::string path;
+        bool read;
+        std::string why;
+    } cases[] = {
+        {Dir.write("sixteen.bin", std::string(16, 's')), true, ""},
+        {Dir.write("seventeen.bin", std::string(17, 's')), false,
+         "too large: 17 bytes, more than the 16 a sprite holds"},
+        {largest, false, "too large: 2147483647 bytes, more than the 16 a sprite holds"},
+        {Dir.path("missing.bin"), false, "missing"},
+        {Dir.write("empty.bin", ""), false, "empty or unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CFileStream file;
+        ASSERT_TRUE(file.RequestRead(Dir.write("kept.bin", "kept").c_str(), sprite));
+        std::string why = "not set";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(file.RequestRead(c.path.c_str(), sprite, &why), c.read);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(why, c.why);
+        if (!c.read && c.why != "empty or unreadable") {
+            EXPECT_EQ(std::string(file.GetData(), file.GetLength()), "kept");
+        }
+    }
+}
+
 TEST_F(CFileStreamTest, MemoryStreamTakesTheBufferOver)
 {
     CFileStream file;
-    ASSERT_TRUE(file.RequestRead(Dir.write("values.bin", std::string("\x07\xFE\xFF\x04\x03\x02\x01", 7)).c_str()));
+    ASSERT_TRUE(file.RequestRead(Dir.write("values.bin", std::string("\x07\xFE\xFF\x04\x03\x02\x01", 7)).c_str(), ANY));
 
     CMemoryStream stream(nullptr, 0);
     stream.Attach(file);
@@ -72,7 +114,7 @@ TEST_F(CFileStreamTest, MemoryStreamTakesTheBufferOver)
     EXPECT_EQ(stream.ReadInt(), 0x01020304);
 
     // A second attach frees the first buffer and starts over.
-    ASSERT_TRUE(file.RequestRead(Dir.write("second.bin", "\x2A").c_str()));
+    ASSERT_TRUE(file.RequestRead(Dir.write("second.bin", "\x2A").c_str(), ANY));
     stream.Attach(file);
     EXPECT_EQ(stream.GetPosition(), 0u);
     EXPECT_EQ(stream.ReadUChar(), 42);
@@ -161,7 +203,7 @@ TEST(CFileStreamWithoutDevice, NothingWithoutAFileSystem)
 {
     char data[] = {1};
     CFileStream file;
-    EXPECT_FALSE(file.RequestRead("anything.bin"));
+    EXPECT_FALSE(file.RequestRead("anything.bin", ANY));
     EXPECT_FALSE(CFileStream::RequestWrite("anything.bin", data, 1));
     EXPECT_FALSE(CFileStream::Exist("anything.bin"));
     SAFE_DELETE(Root::Instance());

@@ -128,7 +128,7 @@ TEST_F(LuaScriptTest, ScriptBeyondTheLimitIsRefusedUnrun)
         SCOPED_TRACE(size);
         dir.write("data/big.lua", scriptOfSize(size));
         EXPECT_EQ(refusal("data/big.lua"),
-                  "data/big.lua: " + std::to_string(size) + " bytes, more than the " +
+                  "data/big.lua: too large: " + std::to_string(size) + " bytes, more than the " +
                       std::to_string(MAX_SCRIPT_BUFFER - 4) + " a script may hold");
         EXPECT_EQ(globalInt("reached_end"), 0);
     }

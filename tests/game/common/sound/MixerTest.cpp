@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -172,6 +174,76 @@ TEST_F(MixerTest, MissingFileIsRefusedWithSDLsReason)
     EXPECT_EQ(err.rfind("Can't open file " + path + ": ", 0), 0u) << err;
     EXPECT_GT(err.size(), path.size() + 18);
     EXPECT_EQ(err.back(), '\n');
+}
+
+// What stands in a sound's place is named with the engine opener's reason,
+// never waited on (a pipe's open would wait for a writer for ever) and never
+// read past the most its kind holds: music in slot 0, effects elsewhere. A
+// file of 4 GiB + 3 is not 3 bytes long.
+TEST_F(MixerTest, WhatIsNotASoundFileIsRefusedUnreadWithItsReason)
+{
+    const auto sparse = [&](const std::string& name, std::uint64_t size, const std::string& head) {
+        const std::string path = writeWav(name, head);
+        EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0) << name;
+        return path;
+    };
+    const std::uint64_t FOUR_GIB = 0x100000000ULL;
+    const std::uint64_t MOST_MUSIC = 32 << 20;
+    const std::uint64_t MOST_EFFECT = 4 << 20;
+    std::filesystem::create_directories(dir.path("folder.wav"));
+    for (const char* pipe : {"pipe.wav", "effect_pipe.wav"})
+        ASSERT_EQ(mkfifo(dir.path(pipe).c_str(), 0600), 0);
+    const struct
+    {
+        std::string path;
+        int slot;
+        std::string reason;
+    } cases[] = {
+        {dir.path("folder.wav"), 0, "a folder"},
+        {dir.path("pipe.wav"), 0, "not a regular file"},
+        {dir.path("effect_pipe.wav"), -1, "not a regular file"},
+        {sparse("huge.wav", FOUR_GIB + 3, "RIFF"), 0,
+         "too large: 4294967299 bytes, more than the 2147483647 a file may hold"},
+        {sparse("long_music.wav", MOST_MUSIC + 1, "RIFF"), 0,
+         "too large: 33554433 bytes, more than the 33554432 a music file holds"},
+        {sparse("long_effect.wav", MOST_EFFECT + 1, "RIFF"), 5,
+         "too large: 4194305 bytes, more than the 4194304 a sound effect holds"},
+        {sparse("largest_2gib.wav", 0x7FFFFFFF, "RIFF"), -1,
+         "too large: 2147483647 bytes, more than the 4194304 a sound effect holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " in slot " + std::to_string(c.slot));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(player->load(c.path.c_str(), c.slot), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't open file " + c.path + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(player->slotCount(), 0);
+
+    // At its most an effect loads: the most is the largest file taken.
+    const std::string samples(MOST_EFFECT - 44, '\0');
+    EXPECT_EQ(player->load(writeWav("longest_effect.wav", test::wavFile(samples)).c_str(), -1), 1);
+    EXPECT_EQ(player->slotEntry(1).length, MOST_EFFECT - 44);
+}
+
+// Music is read afresh each time it starts: a file refused is named the
+// first time only, and again once it has loaded and is refused anew.
+TEST_F(MixerTest, ARefusedFileIsNamedOnceUntilItLoads)
+{
+    const std::string path = writeWav("music.wav", "not a sound");
+    const auto loadAndTell = [&] {
+        testing::internal::CaptureStderr();
+        player->load(path.c_str(), 0);
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string named = "Can't open file " + path + ": Unrecognized file type (not WAVE)\n";
+    EXPECT_EQ(loadAndTell(), named);
+    EXPECT_EQ(loadAndTell(), "");
+    EXPECT_EQ(loadAndTell(), "");
+    writeWav("music.wav", test::wavFile(test::constant(8, 1)));
+    EXPECT_EQ(loadAndTell(), "");
+    EXPECT_NE(player->slotEntry(0).data, nullptr);
+    writeWav("music.wav", "broken again");
+    EXPECT_EQ(loadAndTell(), named);
 }
 
 TEST_F(MixerTest, RefusedFileInANumberedSlotLeavesItEmptyAndStopsItsVoice)

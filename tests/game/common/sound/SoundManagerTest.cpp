@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -246,6 +249,24 @@ TEST_F(SoundManagerTest, MusicLivesInSlotZeroAndIsReadAfreshEachTime)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("MUSIC/none.wav"), std::string::npos);
     EXPECT_EQ(SDLPlayer->slotEntry(0).data, nullptr);
     EXPECT_FALSE(manager->IsBGMPlaying());
+}
+
+// A pipe in the music's place neither holds the screen that starts it nor
+// fills the log each time it starts: named once, and the game plays on
+// without it, with the music that loads next.
+TEST_F(SoundManagerTest, AMusicFileRefusedIsNamedOnceHoweverOftenItStarts)
+{
+    loadBanks();
+    std::filesystem::create_directories(dir.path("data/sounds/MUSIC"));
+    ASSERT_EQ(mkfifo(dir.path("data/sounds/MUSIC/m_pipe.wav").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_pipe", -1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Can't open file " + dir.root() + "/data/sounds/MUSIC/m_pipe.wav: not a regular file\n");
+    EXPECT_FALSE(manager->IsBGMPlaying());
+    EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_menu", -1), 1);
+    EXPECT_TRUE(manager->IsBGMPlaying());
 }
 
 TEST_F(SoundManagerTest, StopAllSelectorSilencesEverythingAndFreesTheMusic)

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cwchar>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -293,7 +297,7 @@ TEST_F(LangMgrTest, MalformedFilesAreRefusedNamingTheFile)
         {"negative length", le32(2) + le16(3) + "one" + le16(-3) + "two", 2,
          "holds 1 whole strings of the 2 its header counts"},
         {"count beyond any file", le32(0xFFFFFFFFu) + le16(3) + "one", 1, "its header counts 4294967295 strings, not 1"},
-        {"string over 1022 bytes", le32(1) + le16(1023) + std::string(1023, 'a'), 1,
+        {"string over 1022 bytes", le32(2) + le16(1023) + std::string(1023, 'a') + le16(1) + "b", 2,
          "string 0 is 1023 bytes long, more than 1022"},
         {"empty file", "", 0, "empty or unreadable"},
     };
@@ -310,6 +314,32 @@ TEST_F(LangMgrTest, MalformedFilesAreRefusedNamingTheFile)
     ClearResourceError();
     EXPECT_FALSE(LangMgr::LoadStringRes(Dir.path("missing.bin").c_str(), LangMgr::TEXT_MENU, 1));
     EXPECT_EQ(GetResourceErrorMessage(), Dir.path("missing.bin") + ": missing");
+}
+
+// A table holds its count, and each string's length and at most 1022 bytes:
+// a larger file is refused by its size before any of it is read, 2 GiB
+// within a second (read whole, it took half a minute and more).
+TEST_F(LangMgrTest, AFileLargerThanItsStringsCanBeIsRefusedUnread)
+{
+    const int count = LangMgr::MENU_STRING_COUNT;
+    const std::int64_t most = 4 + std::int64_t(count) * 1024;
+    const std::vector<std::string> longestStrings(count, std::string(1022, 'x'));
+    const std::string longest = Dir.write("longest.bin", languageFile(longestStrings));
+    ASSERT_EQ(std::filesystem::file_size(longest), static_cast<std::uintmax_t>(most));
+    EXPECT_TRUE(LangMgr::LoadStringRes(longest.c_str(), LangMgr::TEXT_MENU, count));
+
+    for (std::int64_t size : {most + 1, std::int64_t(0x7FFFFFFF)}) {
+        SCOPED_TRACE(size);
+        const std::string path = Dir.write("menustr.bin", "");
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
+        ClearResourceError();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LangMgr::LoadStringRes(path.c_str(), LangMgr::TEXT_MENU, count));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(GetResourceErrorMessage(), path + ": too large: " + std::to_string(size) + " bytes, more than the " +
+                                                 std::to_string(most) + " a table of its strings holds");
+        EXPECT_FALSE(LangMgr::IsStringResLoadable(path.c_str(), count));
+    }
 }
 
 // A probe of a damaged file is not the resource error.
