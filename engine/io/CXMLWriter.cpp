@@ -1,5 +1,7 @@
 #include "io/CXMLWriter.h"
 
+#include "io/TextFormats.h"
+
 #include <string>
 #include <vector>
 
@@ -50,25 +52,6 @@ void appendUnit(core::array<u8>& bytes, u32 unit, u32 size, bool bigEndian)
     for (u32 k = 0; k < size; ++k) {
         const u32 shift = 8 * (bigEndian ? size - 1 - k : k);
         bytes.push_back(static_cast<u8>((unit >> shift) & 0xFFu));
-    }
-}
-
-void appendUtf8(core::array<u8>& bytes, u32 c)
-{
-    if (c < 0x80) {
-        bytes.push_back(static_cast<u8>(c));
-    } else if (c < 0x800) {
-        bytes.push_back(static_cast<u8>(0xC0 | (c >> 6)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        bytes.push_back(static_cast<u8>(0xE0 | (c >> 12)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<u8>(0xF0 | ((c >> 18) & 0x07)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 12) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
     }
 }
 
