@@ -510,6 +510,7 @@ void CGUIEditBox::breakText()
     u32 lineEnd = 0;
     u32 wordStart = 0;
     s32 lineLength = 0;
+    LineMeasure measure(font, Text);
     const u32 size = Text.size();
     for (u32 i = 0; i < size; ++i) {
         wchar_t c = Text[i];
@@ -522,10 +523,10 @@ void CGUIEditBox::breakText()
         if (c != L' ' && c != 0 && i != size - 1)
             continue;
         if (wordStart < i) {
-            const s32 spaceWidth = lineCharactersWidth(font, Text, lineEnd, wordStart);
-            const s32 wordWidth = lineCharactersWidth(font, Text, wordStart, i);
+            const s32 spaceWidth = measure.width(lineEnd, wordStart);
+            const s32 wordWidth = measure.width(wordStart, i);
             if (WordWrap && lineLength + spaceWidth + wordWidth > available) {
-                pushLine(lineStart, lineEnd);
+                addLine(lineStart, lineEnd);
                 lineStart = wordStart;
                 lineLength = wordWidth;
             } else {
@@ -535,17 +536,17 @@ void CGUIEditBox::breakText()
         }
         wordStart = i + 1;
         if (lineBreak) {
-            pushLine(lineStart, i + 1);
+            addLine(lineStart, i + 1);
             lineStart = lineEnd = wordStart = i + 1;
             lineLength = 0;
         }
     }
-    pushLine(lineStart, size);
+    addLine(lineStart, size);
 }
 
-void CGUIEditBox::pushLine(u32 begin, u32 end)
+void CGUIEditBox::addLine(u32 begin, u32 end)
 {
-    BrokenText.push_back(lineCharacters(Text, begin, end));
+    pushLine(BrokenText, Text, begin, end);
     BrokenTextPositions.push_back(static_cast<s32>(begin));
 }
 

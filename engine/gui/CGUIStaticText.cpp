@@ -19,7 +19,7 @@ struct StaticTextLineBreaker
 {
     StaticTextLineBreaker(const IGUIFont* font, s32 available, const core::stringw& text,
                           core::array<core::stringw>& lines)
-        : Font(font), Available(available), Text(text), Lines(lines)
+        : Measure(font, text), Available(available), Text(text), Lines(lines)
     {
     }
 
@@ -29,14 +29,14 @@ struct StaticTextLineBreaker
     // the word.
     void placeWord(u32 i, s32 extraWidth)
     {
-        const s32 wordWidth = lineCharactersWidth(Font, Text, WordStart, i) + extraWidth;
-        const s32 candidate = Length + lineCharactersWidth(Font, Text, LineEnd, WordStart) + wordWidth;
+        const s32 wordWidth = Measure.width(WordStart, i) + extraWidth;
+        const s32 candidate = Length + Measure.width(LineEnd, WordStart) + wordWidth;
         if (candidate < Available) {
             Length = candidate;
         } else {
             // A lone hyphen stays with the word before it.
             const bool loneHyphen = WordStart == LineEnd + 1 && Text[LineEnd] == L'-';
-            Lines.push_back(lineCharacters(Text, LineStart, loneHyphen ? LineEnd + 1 : LineEnd));
+            pushLine(Lines, Text, LineStart, loneHyphen ? LineEnd + 1 : LineEnd);
             LineStart = WordStart;
             Length = wordWidth;
         }
@@ -52,13 +52,13 @@ struct StaticTextLineBreaker
     // The line takes everything up to end.
     void endLine(u32 end)
     {
-        Lines.push_back(lineCharacters(Text, LineStart, end));
+        pushLine(Lines, Text, LineStart, end);
         LineStart = LineEnd = WordStart = end;
         Length = 0;
     }
 
 private:
-    const IGUIFont* Font;
+    LineMeasure Measure;
     s32 Available;
     const core::stringw& Text;
     core::array<core::stringw>& Lines;

@@ -5,6 +5,12 @@
 namespace vuz {
 namespace gui {
 
+namespace {
+
+wchar_t shownInLine(wchar_t c) { return c == L'\r' || c == L'\n' ? L' ' : c; }
+
+} // namespace
+
 s32 textWidth(const IGUIFont* font, const core::stringw& text) { return font->getDimension(text.c_str()).Width; }
 
 bool dropLineFeedsAfterReturns(core::stringw& text)
@@ -24,18 +30,23 @@ bool dropLineFeedsAfterReturns(core::stringw& text)
     return true;
 }
 
-core::stringw lineCharacters(const core::stringw& text, u32 begin, u32 end)
+s32 LineMeasure::width(u32 begin, u32 end)
 {
-    core::stringw characters(text.c_str() + begin, end - begin);
-    for (u32 i = 0; i < characters.size(); ++i)
-        if (characters[i] == L'\r' || characters[i] == L'\n')
-            characters[i] = L' ';
-    return characters;
+    Run.clear();
+    for (u32 i = begin; i < end; ++i)
+        Run.push_back(shownInLine(Text[i]));
+    return Font->getDimension(Run.c_str()).Width;
 }
 
-s32 lineCharactersWidth(const IGUIFont* font, const core::stringw& text, u32 begin, u32 end)
+void pushLine(core::array<core::stringw>& lines, const core::stringw& text, u32 begin, u32 end)
 {
-    return textWidth(font, lineCharacters(text, begin, end));
+    // Filled where it lies: a line copied into the array would take a
+    // second block of its size.
+    lines.push_back(core::stringw());
+    core::stringw& line = lines.getLast();
+    line.reallocate(end - begin + 1);
+    for (u32 i = begin; i < end; ++i)
+        line.append(shownInLine(text[i]));
 }
 
 } // namespace gui
