@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vuzArray.h"
 #include "core/vuzString.h"
 #include "io/DurableFile.h"
 #include "io/IWriteFile.h"
@@ -10,7 +11,8 @@ namespace io {
 // A disk file written to replace the one at its name: the bytes go to a
 // temporary file beside it, and only finish() puts them in place (as the
 // game's saves are written). Dropped unfinished, or after a failed write,
-// it leaves the old file as it was.
+// it leaves the old file as it was. Small writes are gathered into one
+// buffer before they reach the system, as a C stream does.
 class CReplacingWriteFile : public IWriteFile
 {
 public:
@@ -20,6 +22,9 @@ public:
     bool isOpen() const { return Replacement.isOpen(); }
     // True when every byte was written and the file is in place.
     bool finish();
+    // Whether the file took the place of the old one, even if finish()
+    // then failed to flush the folder.
+    bool isInPlace() const { return Replacement.isInPlace(); }
     // The system's words for the step that failed.
     core::stringc describeFailure() const;
 
@@ -30,9 +35,13 @@ public:
     const c8* getFileName() const override { return Filename.c_str(); }
 
 private:
+    bool flush();
+
     core::stringc Filename;
     DurableReplacement Replacement;
     s64 Written;
+    core::array<u8> Buffer;
+    bool Failed;
 };
 
 } // namespace io

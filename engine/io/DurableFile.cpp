@@ -139,7 +139,7 @@ bool setAside(const c8* path, std::string* aside)
     return false;
 }
 
-DurableReplacement::DurableReplacement(const c8* path) : Fd(-1), Error(0)
+DurableReplacement::DurableReplacement(const c8* path) : Fd(-1), Error(0), InPlace(false)
 {
     if (!path || !*path) {
         Error = ENOENT;
@@ -192,6 +192,7 @@ bool DurableReplacement::finish()
         s_calls->unlink(Temporary.c_str());
         return false;
     }
+    InPlace = true;
     if (!flushFolder(folderOf(Target))) {
         Error = errno ? errno : EIO;
         return false;

@@ -53,6 +53,9 @@ public:
     bool isOpen() const { return Fd >= 0; }
     // The system's error of the step that failed (0 while none has).
     int error() const { return Error; }
+    // Whether the new file took the path (finish() may still have failed
+    // after that, flushing the folder).
+    bool isInPlace() const { return InPlace; }
 
     bool write(const void* data, size_t size);
     // Flushed, closed and renamed over the path, then the folder flushed;
@@ -67,6 +70,7 @@ private:
     std::string Temporary;
     int Fd;
     int Error;
+    bool InPlace;
 };
 
 // Whether anything (a file, a folder, a link) has the name: a save file that

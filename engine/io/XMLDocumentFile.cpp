@@ -58,13 +58,17 @@ bool replaceXMLDocument(IFileSystem* files, const c8* fileName, const std::funct
         logNotSaved(prefix, std::string("it cannot be written (") + file->describeFailure().c_str() + ")", fileName);
     } else if (!(failure = writeDocument(files, file, write)).empty()) {
         logNotSaved(prefix, failure, fileName);
-    } else if (!file->finish()) {
-        logNotSaved("Not saved: ",
-                    std::string("it could not be flushed to the disk and put in place (") +
-                        file->describeFailure().c_str() + ")",
+    } else if (file->finish()) {
+        saved = true;
+    } else if (!file->isInPlace()) {
+        logNotSaved(prefix,
+                    std::string("it could not be written whole to the disk (") + file->describeFailure().c_str() + ")",
                     fileName);
     } else {
-        saved = true;
+        // Renamed into place, but its folder was not flushed: it may not last.
+        logNotSaved("Saved, but it may not last: ",
+                    std::string("its folder could not be flushed (") + file->describeFailure().c_str() + ")",
+                    fileName);
     }
     // Unfinished, the temporary file goes with it.
     file->drop();

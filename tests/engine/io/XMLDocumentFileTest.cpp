@@ -94,24 +94,28 @@ TEST_F(XMLDocumentFile, ADocumentPastTheLimitLeavesTheOldFileAsItWas)
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
-// A disk that fills up, or a name where no file can be made, also leaves
-// the old file; each is named in the log.
+// A disk that fills up, within the document or at its last bytes, or a name
+// where no file can be made, also leaves the old file; each is named.
 TEST_F(XMLDocumentFile, AFailedWriteLeavesTheOldFileAndSaysWhy)
 {
     test::TempDir dir;
     const std::string path = dir.write("scene.xml", USERS_FILE);
-    {
+    // 200 KB go to the disk in pieces as they are written, 2 KB at the end.
+    for (const u32 count : {10000u, 100u}) {
+        SCOPED_TRACE(count);
         test::RecordingFileCalls calls;
         calls.failNext("write", ".tmp", ENOSPC, 8);
-        EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(100)));
+        EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(count)));
+        EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     }
-    EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     EXPECT_FALSE(replaceXMLDocument(Files, dir.path("no/folder/scene.xml").c_str(), elements(1)));
-    ASSERT_EQ(Log.lines().size(), 2u);
+    ASSERT_EQ(Log.lines().size(), 3u);
     EXPECT_EQ(Log.lines()[0].text, "Not saved, the file there is kept: a write to the file fell short");
     EXPECT_EQ(Log.lines()[1].text,
+              "Not saved, the file there is kept: it could not be written whole to the disk (No space left on device)");
+    EXPECT_EQ(Log.lines()[2].text,
               "Not saved, the file there is kept: it cannot be written (No such file or directory)");
 }
 
