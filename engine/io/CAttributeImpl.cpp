@@ -2,6 +2,7 @@
 
 #include "core/fast_atof.h"
 #include "io/AttributeConversions.h"
+#include "io/TextFormats.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
@@ -148,12 +149,13 @@ void CStringAttribute::getBinary(void* outData, s32 maxLength) { decodeHexText(N
 void CStringAttribute::setInt(s32 intValue) { setString(formatInt(intValue).c_str()); }
 void CStringAttribute::setFloat(f32 floatValue) { setString(formatFloat(floatValue).c_str()); }
 
-void CStringAttribute::setReadText(const wchar_t* units, const core::stringw& characters)
+void CStringAttribute::setReadText(const wchar_t* units, ETEXT_FORMAT source)
 {
     setString(units);
     if (UsesWide)
         return;
-    WideText = characters;
+    WideText = units;
+    decodeAsWritten(WideText, source);
     KeepsReadCharacters = true;
 }
 

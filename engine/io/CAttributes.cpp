@@ -190,7 +190,8 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         core::array<core::stringw> strings;
         for (s32 i = 0; i < count; ++i) {
             const core::stringw valueName = core::stringw(L"value") + core::stringw(static_cast<int>(i));
-            strings.push_back(charactersAsWritten(reader->getAttributeValue(valueName.c_str()), source));
+            strings.push_back(core::stringw(reader->getAttributeValue(valueName.c_str())));
+            decodeAsWritten(strings.getLast(), source);
         }
         append(new CStringWArrayAttribute(name, strings, false));
         return;
@@ -239,8 +240,7 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         return;
     if (a->getType() == EAT_STRING) {
         // Names come back byte for byte from the units, texts whole from the characters.
-        const wchar_t* value = reader->getAttributeValue(L"value");
-        static_cast<CStringAttribute*>(a)->setReadText(value, charactersAsWritten(value, source));
+        static_cast<CStringAttribute*>(a)->setReadText(reader->getAttributeValue(L"value"), source);
         append(a);
         return;
     }

@@ -76,35 +76,32 @@ void appendUtf8(core::array<u8>& bytes, u32 c)
     }
 }
 
-core::stringw charactersAsWritten(const wchar_t* units, ETEXT_FORMAT source)
+void decodeAsWritten(core::stringw& text, ETEXT_FORMAT source)
 {
-    if (!units)
-        return core::stringw();
     const bool utf16 = source == TF_UTF16_LE || source == TF_UTF16_BE;
     const bool bytes = source == TF_ASCII || source == TF_UTF8;
     if (!utf16 && !bytes)
-        return core::stringw(units);
+        return;
 
-    u32 length = 0;
-    while (units[length])
-        ++length;
-    core::stringw characters;
-    characters.reallocate(length + 1);
+    // A character never takes more units than it was read from, so the
+    // characters are written over the units they come from.
+    const u32 length = text.size();
+    u32 kept = 0;
     for (u32 i = 0; i < length;) {
         u32 character = 0;
-        if (utf16 && isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1])) {
-            character = 0x10000 + ((static_cast<u32>(units[i]) - 0xD800) << 10) + (static_cast<u32>(units[i + 1]) - 0xDC00);
-            characters.append(static_cast<wchar_t>(character));
+        if (utf16 && isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) {
+            character = 0x10000 + ((static_cast<u32>(text[i]) - 0xD800) << 10) + (static_cast<u32>(text[i + 1]) - 0xDC00);
+            text[kept++] = static_cast<wchar_t>(character);
             i += 2;
-        } else if (const u32 sequence = bytes ? utf8Sequence(units + i, &character) : 0) {
-            characters.append(static_cast<wchar_t>(character));
+        } else if (const u32 sequence = bytes ? utf8Sequence(text.c_str() + i, &character) : 0) {
+            text[kept++] = static_cast<wchar_t>(character);
             i += sequence;
         } else {
-            characters.append(units[i]);
+            text[kept++] = text[i];
             ++i;
         }
     }
-    return characters;
+    text.truncate(kept);
 }
 
 } // namespace io

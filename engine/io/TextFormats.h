@@ -15,13 +15,13 @@ namespace io {
 // Appends the character's UTF-8 bytes (one to four).
 void appendUtf8(core::array<u8>& bytes, u32 character);
 
-// The characters a writer of the source format was given, from the units
-// the wide reader delivered: in a UTF-16 file each surrogate pair is joined
-// into one character; in an 8-bit file each well-formed UTF-8 sequence
-// becomes its character, and every other byte stays the sign-extended unit
-// the reader made of it (which every writer gives back as that byte).
-// UTF-32 text is taken as it is. Null gives the empty text.
-core::stringw charactersAsWritten(const wchar_t* units, ETEXT_FORMAT source);
+// Turns the units the wide reader delivered of a file of the source format
+// into the characters its writer was given, in place: in a UTF-16 file each
+// surrogate pair is joined into one character; in an 8-bit file each
+// well-formed UTF-8 sequence becomes its character, and every other byte
+// stays the sign-extended unit the reader made of it (which every writer
+// gives back as that byte). UTF-32 text stays as it is.
+void decodeAsWritten(core::stringw& text, ETEXT_FORMAT source);
 
 } // namespace io
 } // namespace vuz

@@ -52,10 +52,10 @@ TEST(TextFormats, TheCharactersAWriterWasGivenComeBackFromWhatTheReaderDelivers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const core::stringw characters = charactersAsWritten(c.units.c_str(), c.source);
-        EXPECT_EQ(std::wstring(characters.c_str(), characters.size()), c.characters);
+        core::stringw text(c.units.c_str());
+        decodeAsWritten(text, c.source);
+        EXPECT_EQ(std::wstring(text.c_str(), text.size()), c.characters);
     }
-    EXPECT_TRUE(charactersAsWritten(nullptr, TF_UTF8).empty());
 }
 
 // What appendUtf8 writes, the reader's 8-bit units give back.
@@ -68,7 +68,8 @@ TEST(TextFormats, UTF8WrittenIsReadBack)
         std::wstring units;
         for (u32 i = 0; i < bytes.size(); ++i)
             units += static_cast<wchar_t>(static_cast<s8>(bytes[i]));
-        const core::stringw back = charactersAsWritten(units.c_str(), TF_ASCII);
+        core::stringw back(units.c_str());
+        decodeAsWritten(back, TF_ASCII);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(static_cast<u32>(back[0]), c);
     }
