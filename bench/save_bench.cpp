@@ -14,6 +14,8 @@
 // about 1 when they do. Run by hand; an argument runs only the rows whose
 // name holds it ("static texts").
 
+#include "engine/io/CountingWriteFile.h"
+
 #include "gui/CGUIEnvironment.h"
 #include "gui/IGUIEditBox.h"
 #include "gui/IGUIWindow.h"
@@ -82,22 +84,6 @@ struct Row
     std::function<bool(io::IWriteFile* file)> save;
     // Loads a saved file into a fresh GUI or scene; false when it failed.
     std::function<bool(io::IReadFile* file)> load;
-};
-
-// Counts what it is given and keeps none of it.
-class CountingWriteFile : public io::IWriteFile
-{
-public:
-    s32 write(const void*, u32 sizeToWrite) override
-    {
-        Bytes += sizeToWrite;
-        return static_cast<s32>(sizeToWrite);
-    }
-    bool seek(s32, bool) override { return false; }
-    s32 getPos() const override { return 0; }
-    const c8* getFileName() const override { return "counted.xml"; }
-
-    u32 Bytes = 0;
 };
 
 struct Timing
@@ -191,11 +177,11 @@ int main(int argc, char** argv)
             io::CMemoryWriteFile* file = new io::CMemoryWriteFile("bench.xml");
             t.done = row.save(file);
             for (u32 run = 0; run < RUNS; ++run) {
-                CountingWriteFile* counted = new CountingWriteFile();
+                test::CountingWriteFile* counted = new test::CountingWriteFile();
                 f64 start = seconds();
                 t.done = row.save(counted) && t.done;
                 t.save = std::min(t.save, seconds() - start);
-                t.bytes = counted->Bytes;
+                t.bytes = static_cast<u32>(counted->Bytes);
                 counted->drop();
                 io::IReadFile* in = io::createMemoryReadFile(const_cast<u8*>(file->getData()),
                                                              static_cast<s32>(file->getSize()), "bench.xml", false);

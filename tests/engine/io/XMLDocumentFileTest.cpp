@@ -1,5 +1,6 @@
 #include "io/XMLDocumentFile.h"
 
+#include "CountingWriteFile.h"
 #include "RecordingFileCalls.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
@@ -40,22 +41,6 @@ std::function<void(IXMLWriter*)> elements(u32 count)
             writer->writeElement(L"e", true);
     };
 }
-
-// Takes every byte and keeps none: gigabytes cost nothing.
-class CountingWriteFile : public IWriteFile
-{
-public:
-    s32 write(const void*, u32 sizeToWrite) override
-    {
-        Bytes += sizeToWrite;
-        return static_cast<s32>(sizeToWrite);
-    }
-    bool seek(s32, bool) override { return false; }
-    s32 getPos() const override { return 0; }
-    const c8* getFileName() const override { return "counted.xml"; }
-
-    s64 Bytes = 0;
-};
 
 class XMLDocumentFile : public testing::Test
 {
@@ -138,7 +123,7 @@ TEST_F(XMLDocumentFile, ACallersFileIsWrittenUpToTheLimitAndTheSaveFails)
 // At the readers' own limit, 2^31 - 1 bytes, counted without being kept.
 TEST(CheckedWriteFile, StopsAtTheLargestFileTheReadersTake)
 {
-    CountingWriteFile* counted = new CountingWriteFile();
+    test::CountingWriteFile* counted = new test::CountingWriteFile();
     CCheckedWriteFile* checked = new CCheckedWriteFile(counted);
     static const std::vector<u8> block(1u << 20);
     const u32 blockSize = static_cast<u32>(block.size());
