@@ -44,7 +44,7 @@ struct StaticTextLineBreaker
         WordStart = i;
     }
 
-    // The separator at i ends the run of separators.
+    // The separator at i joins the run; the next word starts after it.
     void addSeparator(u32 i) { WordStart = i + 1; }
 
     bool hasWord(u32 i) const { return WordStart < i; }
