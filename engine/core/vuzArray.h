@@ -4,6 +4,7 @@
 #include "core/vuzAllocator.h"
 #include "core/vuzTypes.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace vuz {
@@ -132,8 +133,15 @@ public:
         allocated = new_size;
 
         const u32 end = used < new_size ? used : new_size;
-        for (u32 i = 0; i < end; ++i)
-            allocator().construct(&data[i], old_data[i]);
+        // Plain bytes are copied in one go: a block grown to megabytes
+        // was copied element by element.
+        if constexpr (std::is_trivially_copyable<T>::value) {
+            if (end > 0)
+                std::memcpy(static_cast<void*>(data), old_data, end * sizeof(T));
+        } else {
+            for (u32 i = 0; i < end; ++i)
+                allocator().construct(&data[i], old_data[i]);
+        }
 
         for (u32 i = 0; i < used; ++i)
             allocator().destruct(&old_data[i]);

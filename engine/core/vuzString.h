@@ -140,6 +140,24 @@ public:
         return appendChars(other.c_str(), other.size());
     }
 
+    // Exactly count characters of the text, which need not end there.
+    template <typename B, IfChar<B> = 0>
+    string& append(const B* text, u32 count)
+    {
+        if (!text || count == 0)
+            return *this;
+        return appendChars(text, count);
+    }
+
+    // Keeps the first length characters in the same block.
+    void truncate(u32 length)
+    {
+        if (length >= size())
+            return;
+        data[length] = 0;
+        used = length + 1;
+    }
+
     string& operator+=(T c) { return append(c); }
 
     template <typename B, IfChar<B> = 0>

@@ -7,6 +7,7 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
 #include "gui/IGUISkin.h"
+#include "gui/TextLines.h"
 #include "io/IAttributes.h"
 
 namespace vuz {
@@ -24,11 +25,6 @@ const s32 CURSOR_SLACK = 3;
 // Kept free right of the caret when scrolling.
 const wchar_t* const CARET_SPACE = L"_ ";
 const wchar_t* const CARET = L"_";
-
-s32 textWidth(const IGUIFont* font, const core::stringw& text)
-{
-    return font->getDimension(text.c_str()).Width;
-}
 
 s32 clampTo(s32 value, s32 low, s32 high)
 {
@@ -503,68 +499,55 @@ void CGUIEditBox::breakText()
         return;
     LastBreakFont = font;
 
+    // The stored text keeps only the CR of each CR LF pair.
+    if (dropLineFeedsAfterReturns(Text))
+        clipPositions();
     const s32 available = RelativeRect.getWidth() - WRAP_MARGIN;
-    core::stringw line, word, whitespace;
+    // The line is Text[lineStart, lineEnd), its whitespace then runs up to
+    // wordStart and its word from there to i: runs by position, as a word
+    // grown one character at a time copied itself whole for each.
+    u32 lineStart = 0;
+    u32 lineEnd = 0;
+    u32 wordStart = 0;
     s32 lineLength = 0;
-    s32 lastLineStart = 0;
-    s32 size = textLength();
-    for (s32 i = 0; i < size; ++i) {
+    LineMeasure measure(font, Text);
+    const u32 size = Text.size();
+    for (u32 i = 0; i < size; ++i) {
         wchar_t c = Text[i];
-        bool lineBreak = false;
-        if (c == L'\r') {
-            lineBreak = true;
-            if (i + 1 < size && Text[i + 1] == L'\n') {
-                // The pair becomes one break: the stored text keeps only the CR.
-                Text = Text.subString(0, i + 1) + Text.subString(i + 2, size);
-                --size;
-                clipPositions();
-            }
+        bool lineBreak = c == L'\r' || c == L'\n';
+        if (lineBreak)
             c = L' ';
-        } else if (c == L'\n') {
-            lineBreak = true;
-            c = L' ';
-        }
         if (!MultiLine)
             lineBreak = false;
 
-        if (c != L' ' && c != 0 && i != size - 1) {
-            word.append(c);
+        if (c != L' ' && c != 0 && i != size - 1)
             continue;
-        }
-        if (!word.empty()) {
-            const s32 spaceWidth = textWidth(font, whitespace);
-            const s32 wordWidth = textWidth(font, word);
+        if (wordStart < i) {
+            const s32 spaceWidth = measure.width(lineEnd, wordStart);
+            const s32 wordWidth = measure.width(wordStart, i);
             if (WordWrap && lineLength + spaceWidth + wordWidth > available) {
-                BrokenText.push_back(line);
-                BrokenTextPositions.push_back(lastLineStart);
-                lastLineStart = i - static_cast<s32>(word.size());
-                line = word;
+                addLine(lineStart, lineEnd);
+                lineStart = wordStart;
                 lineLength = wordWidth;
             } else {
-                line += whitespace;
-                line += word;
                 lineLength += spaceWidth + wordWidth;
             }
-            word = L"";
-            whitespace = L"";
+            lineEnd = i;
         }
-        whitespace.append(c);
+        wordStart = i + 1;
         if (lineBreak) {
-            line += whitespace;
-            line += word;
-            BrokenText.push_back(line);
-            BrokenTextPositions.push_back(lastLineStart);
-            lastLineStart = i + 1;
-            line = L"";
-            word = L"";
-            whitespace = L"";
+            addLine(lineStart, i + 1);
+            lineStart = lineEnd = wordStart = i + 1;
             lineLength = 0;
         }
     }
-    line += whitespace;
-    line += word;
-    BrokenText.push_back(line);
-    BrokenTextPositions.push_back(lastLineStart);
+    addLine(lineStart, size);
+}
+
+void CGUIEditBox::addLine(u32 begin, u32 end)
+{
+    pushLine(BrokenText, Text, begin, end);
+    BrokenTextPositions.push_back(static_cast<s32>(begin));
 }
 
 s32 CGUIEditBox::getLineFromPos(s32 pos) const

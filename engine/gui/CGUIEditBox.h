@@ -65,6 +65,8 @@ protected:
     // Splits the text into display lines while word wrap or multi-line is on;
     // a CR LF pair loses its LF for good.
     void breakText();
+    // Adds Text[begin, end) as a display line starting at begin.
+    void addLine(u32 begin, u32 end);
     // Lays a line out into the line rectangle.
     void setTextRect(s32 line);
     // The display line holding the position; -1 before the first.

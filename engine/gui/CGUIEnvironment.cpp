@@ -35,6 +35,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "io/IXMLWriter.h"
+#include "io/XMLDocumentFile.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
@@ -871,23 +872,14 @@ IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* 
 
 bool CGUIEnvironment::saveGUI(const c8* fileName, IGUIElement* start)
 {
-    io::IWriteFile* file = FileSystem ? FileSystem->createAndWriteFile(fileName, false) : nullptr;
-    if (!file)
-        return false;
-    const bool saved = saveGUI(file, start);
-    file->drop();
-    return saved;
+    return io::replaceXMLDocument(FileSystem, fileName,
+                                  [&](io::IXMLWriter* writer) { writeGUIElement(writer, start ? start : this); });
 }
 
 bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
 {
-    io::IXMLWriter* writer = file && FileSystem ? FileSystem->createXMLWriter(file) : nullptr;
-    if (!writer)
-        return false;
-    writer->writeXMLHeader();
-    writeGUIElement(writer, start ? start : this);
-    writer->drop();
-    return true;
+    return io::writeXMLDocument(FileSystem, file,
+                                [&](io::IXMLWriter* writer) { writeGUIElement(writer, start ? start : this); });
 }
 
 bool CGUIEnvironment::loadGUI(const c8* fileName, IGUIElement* parent)

@@ -3,6 +3,7 @@
 #include "gui/IGUIEnvironment.h"
 #include "gui/IGUIFont.h"
 #include "gui/IGUISkin.h"
+#include "gui/TextLines.h"
 #include "io/IAttributes.h"
 #include "video/IVideoDriver.h"
 
@@ -11,63 +12,63 @@ namespace gui {
 
 namespace {
 
-s32 staticTextWidth(const IGUIFont* font, const core::stringw& text)
-{
-    return font->getDimension(text.c_str()).Width;
-}
-
-// The line being built, its last word and the separators before that word.
+// The line being built, its last word and the separators before that word,
+// each a run of the text by position: a word grown one character at a time
+// copied itself whole for each, and a long one took seconds.
 struct StaticTextLineBreaker
 {
-    StaticTextLineBreaker(const IGUIFont* font, s32 available, core::array<core::stringw>& lines)
-        : Font(font), Available(available), Lines(lines), Length(0)
+    StaticTextLineBreaker(const IGUIFont* font, s32 available, const core::stringw& text,
+                          core::array<core::stringw>& lines)
+        : Measure(font, text), Available(available), Text(text), Lines(lines)
     {
     }
 
-    // The separators and the word join the line while it stays below the
-    // width; else the line ends and the word starts the next. extraWidth
-    // counts the text's last character, which is not in the word.
-    void placeWord(s32 extraWidth)
+    // The separators and the word before position i join the line while it
+    // stays below the width; else the line ends and the word starts the
+    // next. extraWidth counts the text's last character, which is not in
+    // the word.
+    void placeWord(u32 i, s32 extraWidth)
     {
-        const s32 wordWidth = staticTextWidth(Font, Word) + extraWidth;
-        const s32 candidate = Length + staticTextWidth(Font, Separators) + wordWidth;
+        const s32 wordWidth = Measure.width(WordStart, i) + extraWidth;
+        const s32 candidate = Length + Measure.width(LineEnd, WordStart) + wordWidth;
         if (candidate < Available) {
-            Line += Separators;
-            Line += Word;
             Length = candidate;
         } else {
             // A lone hyphen stays with the word before it.
-            if (Separators == L"-")
-                Line += Separators;
-            Lines.push_back(Line);
-            Line = Word;
+            const bool loneHyphen = WordStart == LineEnd + 1 && Text[LineEnd] == L'-';
+            pushLine(Lines, Text, LineStart, loneHyphen ? LineEnd + 1 : LineEnd);
+            LineStart = WordStart;
             Length = wordWidth;
         }
-        Word = L"";
-        Separators = L"";
+        LineEnd = i;
+        WordStart = i;
     }
 
-    void endLine()
+    // The separator at i joins the run; the next word starts after it.
+    void addSeparator(u32 i) { WordStart = i + 1; }
+
+    bool hasWord(u32 i) const { return WordStart < i; }
+
+    // The line takes everything up to end.
+    void endLine(u32 end)
     {
-        Line += Separators;
-        Line += Word;
-        Lines.push_back(Line);
-        Line = L"";
-        Word = L"";
-        Separators = L"";
+        pushLine(Lines, Text, LineStart, end);
+        LineStart = LineEnd = WordStart = end;
         Length = 0;
     }
 
-    core::stringw Line;
-    core::stringw Word;
-    core::stringw Separators;
-
 private:
-    const IGUIFont* Font;
+    LineMeasure Measure;
     s32 Available;
+    const core::stringw& Text;
     core::array<core::stringw>& Lines;
+    // The line is Text[LineStart, LineEnd), its separators then run up to
+    // WordStart and its word from there to the position looked at.
+    u32 LineStart = 0;
+    u32 LineEnd = 0;
+    u32 WordStart = 0;
     // Pixels of the line so far.
-    s32 Length;
+    s32 Length = 0;
 };
 
 } // namespace
@@ -176,37 +177,28 @@ void CGUIStaticText::breakText()
         return;
     LastBreakFont = font;
 
-    StaticTextLineBreaker breaker(font, RelativeRect.getWidth() - CGUIStaticText::WRAP_MARGIN, BrokenText);
-    s32 size = static_cast<s32>(Text.size());
-    for (s32 i = 0; i < size; ++i) {
+    // The stored text keeps only the CR of each CR LF pair.
+    dropLineFeedsAfterReturns(Text);
+    StaticTextLineBreaker breaker(font, RelativeRect.getWidth() - CGUIStaticText::WRAP_MARGIN, Text, BrokenText);
+    const u32 size = Text.size();
+    for (u32 i = 0; i < size; ++i) {
         wchar_t c = Text[i];
-        bool lineBreak = false;
-        if (c == L'\r') {
-            lineBreak = true;
-            if (i + 1 < size && Text[i + 1] == L'\n') {
-                // The pair becomes one break: the stored text keeps only the CR.
-                Text = Text.subString(0, i + 1) + Text.subString(i + 2, size);
-                --size;
-            }
-            c = L' ';
-        } else if (c == L'\n') {
-            lineBreak = true;
-            c = L' ';
-        } else if (c != L' ' && c != L'-' && i != size - 1) {
-            breaker.Word += c;
-            continue;
-        }
-
+        const bool lineBreak = c == L'\r' || c == L'\n';
         const bool last = i == size - 1;
-        if (!breaker.Word.empty() || last) {
-            const wchar_t one[2] = {c, 0};
-            breaker.placeWord(last ? font->getDimension(one).Width : 0);
-        }
-        breaker.Separators += c;
         if (lineBreak)
-            breaker.endLine();
+            c = L' ';
+        else if (c != L' ' && c != L'-' && !last)
+            continue;
+
+        if (breaker.hasWord(i) || last) {
+            const wchar_t one[2] = {c, 0};
+            breaker.placeWord(i, last ? font->getDimension(one).Width : 0);
+        }
+        breaker.addSeparator(i);
+        if (lineBreak)
+            breaker.endLine(i + 1);
     }
-    breaker.endLine();
+    breaker.endLine(size);
 }
 
 void CGUIStaticText::draw()
@@ -261,7 +253,7 @@ void CGUIStaticText::drawBrokenLines(IGUIFont* font, video::SColor color, const 
     for (s32 i = 0; i < lines; ++i) {
         const core::stringw& line = BrokenText[i];
         if (HAlign == EGUI_ALIGN_LOWER_RIGHT)
-            r.UpperLeftCorner.X = frame.LowerRightCorner.X - staticTextWidth(font, line);
+            r.UpperLeftCorner.X = frame.LowerRightCorner.X - textWidth(font, line);
         if (TrimEnd < 0 || before < TrimEnd)
             font->draw(line.c_str(), r, color, HAlign == EGUI_ALIGN_CENTER, false, &AbsoluteClippingRect);
         before += static_cast<s32>(line.size());
@@ -275,7 +267,7 @@ void CGUIStaticText::drawWholeText(IGUIFont* font, video::SColor color, core::re
     if (VAlign == EGUI_ALIGN_LOWER_RIGHT)
         frame.UpperLeftCorner.Y = frame.LowerRightCorner.Y - lineHeight(font);
     if (HAlign == EGUI_ALIGN_LOWER_RIGHT)
-        frame.UpperLeftCorner.X = frame.LowerRightCorner.X - staticTextWidth(font, Text);
+        frame.UpperLeftCorner.X = frame.LowerRightCorner.X - textWidth(font, Text);
     font->draw(Text.c_str(), frame, color, HAlign == EGUI_ALIGN_CENTER, VAlign == EGUI_ALIGN_CENTER,
                &AbsoluteClippingRect);
 }
@@ -297,10 +289,10 @@ s32 CGUIStaticText::getTextWidth() const
     if (!font)
         return 0;
     if (!WordWrap)
-        return staticTextWidth(font, Text);
+        return textWidth(font, Text);
     s32 widest = 0;
     for (u32 i = 0; i < BrokenText.size(); ++i) {
-        const s32 w = staticTextWidth(font, BrokenText[i]);
+        const s32 w = textWidth(font, BrokenText[i]);
         if (w > widest)
             widest = w;
     }

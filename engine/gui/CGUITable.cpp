@@ -381,7 +381,11 @@ void CGUITable::breakText(const core::stringw& text, core::stringw& brokenText, 
     const s32 maxLength = static_cast<s32>(cellWidth) - 2 * CellWidthPadding;
     const s32 maxLengthDots = maxLength - font->getDimension(ELLIPSIS).Width;
 
+    // Room for the whole text at once: a line grown one character at a
+    // time copied itself for each, which a font with glyphs of no width
+    // made quadratic in the text.
     core::stringw line;
+    line.reallocate(text.size() + 1);
     core::stringw lineDots;
     bool dotsFound = false;
     bool cut = false;
@@ -398,14 +402,12 @@ void CGUITable::breakText(const core::stringw& text, core::stringw& brokenText, 
             cut = true;
             break;
         }
-        core::stringw longer = line;
-        longer += c;
+        line.append(c);
         // The longest start that leaves room for the dots; later ones would overrun the column.
-        if (!dotsFound && font->getDimension(longer.c_str()).Width > maxLengthDots) {
-            lineDots = line;
+        if (!dotsFound && font->getDimension(line.c_str()).Width > maxLengthDots) {
+            lineDots = line.subString(0, static_cast<s32>(line.size()) - 1);
             dotsFound = true;
         }
-        line = longer;
     }
     if (!cut) {
         brokenText = line;

@@ -2,6 +2,7 @@
 
 #include "core/fast_atof.h"
 #include "io/AttributeConversions.h"
+#include "io/TextFormats.h"
 #include "video/ITexture.h"
 #include "video/IVideoDriver.h"
 
@@ -112,14 +113,16 @@ void CFloatAttribute::setString(const char* text) { Value = text ? core::fast_at
 
 // --- string
 
-CStringAttribute::CStringAttribute(const char* name, const char* value, bool extraFlag) : UsesWide(false)
+CStringAttribute::CStringAttribute(const char* name, const char* value, bool extraFlag)
+    : UsesWide(false), KeepsReadCharacters(false)
 {
     Name = name;
     ExtraFlag = extraFlag;
     setString(value);
 }
 
-CStringAttribute::CStringAttribute(const char* name, const wchar_t* value, bool extraFlag) : UsesWide(true)
+CStringAttribute::CStringAttribute(const char* name, const wchar_t* value, bool extraFlag)
+    : UsesWide(true), KeepsReadCharacters(false)
 {
     Name = name;
     ExtraFlag = extraFlag;
@@ -137,15 +140,37 @@ bool CStringAttribute::getBool()
 }
 
 core::stringc CStringAttribute::getString() { return UsesWide ? core::stringc(WideText) : NarrowText; }
-core::stringw CStringAttribute::getStringW() { return UsesWide ? WideText : core::stringw(NarrowText); }
+core::stringw CStringAttribute::getStringW()
+{
+    return UsesWide || KeepsReadCharacters ? WideText : core::stringw(NarrowText);
+}
 void CStringAttribute::getBinary(void* outData, s32 maxLength) { decodeHexText(NarrowText, outData, maxLength); }
 
 void CStringAttribute::setInt(s32 intValue) { setString(formatInt(intValue).c_str()); }
 void CStringAttribute::setFloat(f32 floatValue) { setString(formatFloat(floatValue).c_str()); }
 
+void CStringAttribute::setReadText(const wchar_t* units, ETEXT_FORMAT source)
+{
+    setString(units);
+    if (UsesWide)
+        return;
+    WideText = units;
+    decodeAsWritten(WideText, source);
+    KeepsReadCharacters = true;
+}
+
+void CStringAttribute::forgetReadCharacters()
+{
+    if (!KeepsReadCharacters)
+        return;
+    KeepsReadCharacters = false;
+    WideText = L"";
+}
+
 // Assigning a null text to an engine string empties it.
 void CStringAttribute::setString(const char* text)
 {
+    forgetReadCharacters();
     if (UsesWide)
         WideText = text;
     else
@@ -154,6 +179,7 @@ void CStringAttribute::setString(const char* text)
 
 void CStringAttribute::setString(const wchar_t* text)
 {
+    forgetReadCharacters();
     if (UsesWide)
         WideText = text;
     else
@@ -161,7 +187,11 @@ void CStringAttribute::setString(const wchar_t* text)
 }
 
 // Byte data is always held narrow, whatever width the text uses.
-void CStringAttribute::setBinary(void* data, s32 maxLength) { NarrowText = hexTextOf(data, maxLength); }
+void CStringAttribute::setBinary(void* data, s32 maxLength)
+{
+    forgetReadCharacters();
+    NarrowText = hexTextOf(data, maxLength);
+}
 
 // --- binary
 

@@ -4,6 +4,7 @@
 // fixed list of numbers are in CNumbersAttribute.h.
 
 #include "io/IAttribute.h"
+#include "io/IXMLReader.h"
 
 namespace vuz {
 namespace video {
@@ -96,9 +97,21 @@ public:
     E_ATTRIBUTE_TYPE getType() const override { return EAT_STRING; }
     const wchar_t* getTypeString() const override { return L"string"; }
 
+    // A text read from a file of the source format, held 8-bit as the XML
+    // form is read: its units narrowed, which gives every name back byte for
+    // byte, and beside them the characters the file's writer was given,
+    // which getStringW answers so that a text past U+007F survives. Any
+    // later change of the value forgets the characters.
+    void setReadText(const wchar_t* units, ETEXT_FORMAT source);
+
     bool UsesWide;
     core::stringc NarrowText;
     core::stringw WideText;
+    // WideText holds the characters of a text read beside NarrowText.
+    bool KeepsReadCharacters;
+
+private:
+    void forgetReadCharacters();
 };
 
 // Byte data kept as lower-case hex text, two characters per byte.

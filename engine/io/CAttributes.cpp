@@ -3,6 +3,7 @@
 #include "io/CAttributeImpl.h"
 #include "io/CNumbersAttribute.h"
 #include "io/IXMLWriter.h"
+#include "io/TextFormats.h"
 #include "video/IVideoDriver.h"
 
 #include <cstring>
@@ -179,6 +180,7 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         return;
     const core::stringc nameText(reader->getAttributeValue(L"name"));
     const char* name = nameText.c_str();
+    const ETEXT_FORMAT source = reader->getSourceFormat();
 
     if (sameText(element, L"stringwarray")) {
         s32 count = reader->getAttributeValueAsInt(L"count");
@@ -189,6 +191,7 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         for (s32 i = 0; i < count; ++i) {
             const core::stringw valueName = core::stringw(L"value") + core::stringw(static_cast<int>(i));
             strings.push_back(core::stringw(reader->getAttributeValue(valueName.c_str())));
+            decodeAsWritten(strings.getLast(), source);
         }
         append(new CStringWArrayAttribute(name, strings, false));
         return;
@@ -235,6 +238,12 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
     // Everything else, the block's own element included, adds nothing.
     if (!a)
         return;
+    if (a->getType() == EAT_STRING) {
+        // Names come back byte for byte from the units, texts whole from the characters.
+        static_cast<CStringAttribute*>(a)->setReadText(reader->getAttributeValue(L"value"), source);
+        append(a);
+        return;
+    }
     // A missing "value" arrives as null, which every kind reads as empty text.
     a->setString(reader->getAttributeValue(L"value"));
     append(a);

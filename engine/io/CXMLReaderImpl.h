@@ -342,8 +342,7 @@ private:
                 return false;
         }
 
-        const core::string<char_type> text(start, static_cast<u32>(end - start));
-        NodeName = replaceSpecialCharacters(text);
+        replaceSpecialCharacters(start, static_cast<u32>(end - start), NodeName);
         CurrentNodeType = XN_TEXT;
         return true;
     }
@@ -507,13 +506,13 @@ private:
         const char_type* attributeValueEnd = P;
         ++P;
 
-        SAttribute attr;
-        attr.Name = core::string<char_type>(attributeNameBegin,
-                                            static_cast<u32>(attributeNameEnd - attributeNameBegin));
-        const core::string<char_type> value(attributeValueBegin,
-                                            static_cast<u32>(attributeValueEnd - attributeValueBegin));
-        attr.Value = replaceSpecialCharacters(value);
-        Attributes.push_back(attr);
+        // Filled where it is kept: a long value copied on its way in took
+        // a block of its size for each copy.
+        Attributes.push_back(SAttribute());
+        SAttribute& attr = Attributes.getLast();
+        attr.Name.append(attributeNameBegin, static_cast<u32>(attributeNameEnd - attributeNameBegin));
+        replaceSpecialCharacters(attributeValueBegin, static_cast<u32>(attributeValueEnd - attributeValueBegin),
+                                 attr.Value);
         return true;
     }
 
@@ -527,25 +526,32 @@ private:
         return true;
     }
 
-    core::string<char_type> replaceSpecialCharacters(const core::string<char_type>& origstr) const
+    // The length characters from text, entities replaced, into out. The
+    // result is never longer: sized once, it is never copied whole per
+    // entity, which made a long text full of them load in minutes.
+    void replaceSpecialCharacters(const char_type* text, u32 length, core::string<char_type>& out) const
     {
-        s32 pos = origstr.findFirst('&');
-        if (pos == -1)
-            return origstr;
+        out = core::string<char_type>();
+        out.reallocate(length + 1);
+        const s32 size = static_cast<s32>(length);
+        const auto findAmpersand = [&](s32 from) {
+            for (s32 i = from; i < size; ++i)
+                if (text[i] == '&')
+                    return i;
+            return -1;
+        };
 
-        const s32 length = static_cast<s32>(origstr.size());
-        core::string<char_type> newstr;
-        // The result is never longer: sized once, it is never copied whole
-        // per entity, which made a long text full of them load in minutes.
-        newstr.reallocate(static_cast<u32>(length) + 1);
+        s32 pos = findAmpersand(0);
         s32 oldPos = 0;
-
         // Kept: an '&' among the last two characters is never looked at.
-        while (pos != -1 && pos < length - 2) {
+        while (pos != -1 && pos < size - 2) {
             s32 specialChar = -1;
             for (u32 i = 0; i < SpecialCharacters.size(); ++i) {
                 const core::string<char_type>& entry = SpecialCharacters[i];
-                if (startsWith(origstr.c_str() + pos + 1, entry.c_str() + 1, entry.size() - 1)) {
+                const s32 nameLength = static_cast<s32>(entry.size()) - 1;
+                // A name running past the text does not match, as at its end.
+                if (pos + 1 + nameLength <= size
+                    && startsWith(text + pos + 1, entry.c_str() + 1, static_cast<u32>(nameLength))) {
                     specialChar = static_cast<s32>(i);
                     break;
                 }
@@ -553,22 +559,20 @@ private:
 
             if (specialChar != -1) {
                 const core::string<char_type>& entry = SpecialCharacters[static_cast<u32>(specialChar)];
-                newstr.append(origstr.subString(static_cast<u32>(oldPos), pos - oldPos));
-                newstr.append(entry[0]);
+                out.append(text + oldPos, static_cast<u32>(pos - oldPos));
+                out.append(entry[0]);
                 pos += static_cast<s32>(entry.size());
             } else {
-                newstr.append(origstr.subString(static_cast<u32>(oldPos), pos - oldPos + 1));
+                out.append(text + oldPos, static_cast<u32>(pos - oldPos + 1));
                 pos += 1;
             }
 
             oldPos = pos;
-            pos = origstr.findNext('&', static_cast<u32>(pos));
+            pos = findAmpersand(pos);
         }
 
-        if (oldPos < length)
-            newstr.append(origstr.subString(static_cast<u32>(oldPos), length - oldPos));
-
-        return newstr;
+        if (oldPos < size)
+            out.append(text + oldPos, static_cast<u32>(size - oldPos));
     }
 
     char_type* TextData;

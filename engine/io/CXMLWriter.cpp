@@ -1,5 +1,7 @@
 #include "io/CXMLWriter.h"
 
+#include "io/TextFormats.h"
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@ namespace io {
 namespace {
 
 const wchar_t BYTE_ORDER_MARK = 0xFEFF;
+// The most the writer holds before it hands bytes to the file.
+const u32 OUT_BUFFER_BYTES = 64 * 1024;
 const wchar_t XML_HEADER[] = L"<?xml version=\"1.0\"?>";
 const wchar_t XML_HEADER_UTF8[] = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const wchar_t LINE_BREAK[] = L"\r\n";
@@ -50,25 +54,6 @@ void appendUnit(core::array<u8>& bytes, u32 unit, u32 size, bool bigEndian)
     for (u32 k = 0; k < size; ++k) {
         const u32 shift = 8 * (bigEndian ? size - 1 - k : k);
         bytes.push_back(static_cast<u8>((unit >> shift) & 0xFFu));
-    }
-}
-
-void appendUtf8(core::array<u8>& bytes, u32 c)
-{
-    if (c < 0x80) {
-        bytes.push_back(static_cast<u8>(c));
-    } else if (c < 0x800) {
-        bytes.push_back(static_cast<u8>(0xC0 | (c >> 6)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        bytes.push_back(static_cast<u8>(0xE0 | (c >> 12)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<u8>(0xF0 | ((c >> 18) & 0x07)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 12) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<u8>(0x80 | (c & 0x3F)));
     }
 }
 
@@ -129,6 +114,7 @@ CXMLWriter::CXMLWriter(IWriteFile* file, ETEXT_FORMAT format)
 {
     if (File)
         File->grab();
+    Out.reallocate(OUT_BUFFER_BYTES);
 }
 
 CXMLWriter::~CXMLWriter()
@@ -137,17 +123,20 @@ CXMLWriter::~CXMLWriter()
         File->drop();
 }
 
-// Each character in the writer's format, whatever the host's order.
-void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
+// Each character in the writer's format, whatever the host's order, into
+// the buffer; a full buffer goes to the file first, so that a long text
+// never takes a block of its own size.
+void CXMLWriter::encode(const wchar_t* text, u32 count)
 {
-    core::array<u8> bytes;
-    bytes.reallocate(count * 4);
     const bool bigEndian = Format == TF_UTF16_BE || Format == TF_UTF32_BE;
     for (u32 i = 0; i < count; ++i) {
+        // The longest character takes four bytes.
+        if (Out.size() + 4 > OUT_BUFFER_BYTES)
+            writeOut();
         const bool signExtendedByte = text[i] < 0 && text[i] >= -128;
         if (signExtendedByte && isByteFormat(Format)) {
             // The byte the byte reader read: a UTF-8 file read and written again keeps its text.
-            bytes.push_back(static_cast<u8>(text[i]));
+            Out.push_back(static_cast<u8>(text[i]));
             continue;
         }
         // In the wide forms such a byte becomes the character of its number
@@ -155,19 +144,31 @@ void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
         // back to the same byte; the sign-extended unit was no character.
         const u32 unit = signExtendedByte ? static_cast<u8>(text[i]) : static_cast<u32>(text[i]);
         if (Format == TF_UTF32_LE || Format == TF_UTF32_BE) {
-            appendUnit(bytes, unit, 4, bigEndian);
+            appendUnit(Out, unit, 4, bigEndian);
         } else if (isByteFormat(Format)) {
-            appendUtf8(bytes, unit);
+            appendUtf8(Out, unit);
         } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
-            appendUnit(bytes, 0xD800 + ((unit - 0x10000) >> 10), 2, bigEndian);
-            appendUnit(bytes, 0xDC00 + ((unit - 0x10000) & 0x3FF), 2, bigEndian);
+            appendUnit(Out, 0xD800 + ((unit - 0x10000) >> 10), 2, bigEndian);
+            appendUnit(Out, 0xDC00 + ((unit - 0x10000) & 0x3FF), 2, bigEndian);
         } else {
-            appendUnit(bytes, unit, 2, bigEndian);
+            appendUnit(Out, unit, 2, bigEndian);
         }
     }
-    // An empty text is still handed over, as a write of no bytes.
+}
+
+// What the buffer holds goes to the file; an empty text is still handed
+// over, as a write of no bytes.
+void CXMLWriter::writeOut()
+{
     u8 nothing = 0;
-    File->write(bytes.size() ? bytes.const_pointer() : &nothing, bytes.size());
+    File->write(Out.size() ? Out.const_pointer() : &nothing, Out.size());
+    Out.set_used(0);
+}
+
+void CXMLWriter::writeUnits(const wchar_t* text, u32 count)
+{
+    encode(text, count);
+    writeOut();
 }
 
 void CXMLWriter::writeUnits(const wchar_t* text)
@@ -283,24 +284,21 @@ void CXMLWriter::writeClosingTag(const wchar_t* name)
     TextWrittenLast = false;
 }
 
+// Runs between escaped characters are encoded where they lie: a copy of the
+// text, escaped, would take a block of its size.
 void CXMLWriter::writeEscaped(const wchar_t* text)
 {
-    // Sized before it is filled: a text grown one character at a time is
-    // copied whole for each, and a long text took minutes.
-    u32 length = 0;
-    for (const wchar_t* c = text; *c; ++c) {
-        const wchar_t* entity = entityOf(*c);
-        length += entity ? textLength(entity) : 1;
+    const wchar_t* run = text;
+    const wchar_t* c = text;
+    for (; *c; ++c) {
+        if (const wchar_t* entity = entityOf(*c)) {
+            encode(run, static_cast<u32>(c - run));
+            encode(entity, textLength(entity));
+            run = c + 1;
+        }
     }
-    core::stringw escaped;
-    escaped.reallocate(length + 1);
-    for (const wchar_t* c = text; *c; ++c) {
-        if (const wchar_t* entity = entityOf(*c))
-            escaped.append(entity);
-        else
-            escaped.append(*c);
-    }
-    writeUnits(escaped.c_str(), escaped.size());
+    encode(run, static_cast<u32>(c - run));
+    writeOut();
 }
 
 void CXMLWriter::writeText(const wchar_t* text)

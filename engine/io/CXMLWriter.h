@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vuzArray.h"
 #include "io/IWriteFile.h"
 #include "io/IXMLReader.h"
 #include "io/IXMLWriter.h"
@@ -9,8 +10,8 @@ namespace io {
 
 // UTF-32 little-endian output unless another text format is asked for, one
 // unit per character, indented with one tab per open element. Every piece
-// goes to the file as soon as it is ready; a writer without a file writes
-// nothing.
+// goes to the file as soon as it is ready, in one write unless it is longer
+// than the writer's buffer of 64 KB; a writer without a file writes nothing.
 class CXMLWriter : public IXMLWriter
 {
 public:
@@ -37,6 +38,8 @@ public:
     void writeLineBreak() override;
 
 private:
+    void encode(const wchar_t* text, u32 count);
+    void writeOut();
     void writeUnits(const wchar_t* text, u32 count);
     void writeUnits(const wchar_t* text);
     void writeAttribute(const wchar_t* name, const wchar_t* value);
@@ -47,6 +50,8 @@ private:
 
     IWriteFile* File;
     ETEXT_FORMAT Format;
+    // The bytes of the piece being written.
+    core::array<u8> Out;
     s32 Tabs;
     bool TextWrittenLast;
 };

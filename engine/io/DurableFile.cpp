@@ -139,21 +139,73 @@ bool setAside(const c8* path, std::string* aside)
     return false;
 }
 
+DurableReplacement::DurableReplacement(const c8* path) : Fd(-1), Error(0), InPlace(false)
+{
+    if (!path || !*path) {
+        Error = ENOENT;
+        return;
+    }
+    Target = path;
+    Temporary = Target + ".tmp";
+    Fd = s_calls->open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
+    if (Fd < 0)
+        Error = errno;
+}
+
+DurableReplacement::~DurableReplacement() { giveUp(); }
+
+void DurableReplacement::fail()
+{
+    Error = errno ? errno : EIO;
+    giveUp();
+}
+
+void DurableReplacement::giveUp()
+{
+    if (Fd < 0)
+        return;
+    s_calls->close(Fd);
+    Fd = -1;
+    s_calls->unlink(Temporary.c_str());
+}
+
+bool DurableReplacement::write(const void* data, size_t size)
+{
+    if (Fd < 0)
+        return false;
+    if (!writeAll(Fd, data, size)) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+bool DurableReplacement::finish()
+{
+    if (Fd < 0)
+        return false;
+    const int fd = Fd;
+    Fd = -1;
+    if (!writeAndFlush(fd, nullptr, 0) || !clearForReplacement(Target)
+        || s_calls->rename(Temporary.c_str(), Target.c_str()) != 0) {
+        Error = errno ? errno : EIO;
+        s_calls->unlink(Temporary.c_str());
+        return false;
+    }
+    InPlace = true;
+    if (!flushFolder(folderOf(Target))) {
+        Error = errno ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
 bool replaceFileDurably(const c8* path, const void* data, size_t size)
 {
     if (!path || !*path || (!data && size > 0))
         return false;
-    const std::string target(path);
-    const std::string temporary = target + ".tmp";
-    const int fd = s_calls->open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
-    if (fd < 0)
-        return false;
-    if (!writeAndFlush(fd, data, size) || !clearForReplacement(target)
-        || s_calls->rename(temporary.c_str(), target.c_str()) != 0) {
-        s_calls->unlink(temporary.c_str());
-        return false;
-    }
-    return flushFolder(folderOf(target));
+    DurableReplacement replacement(path);
+    return replacement.write(data, size) && replacement.finish();
 }
 
 } // namespace io

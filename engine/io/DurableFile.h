@@ -36,6 +36,43 @@ void setDurableFileCalls(const SDurableFileCalls* calls);
 // flush included (the new file is then in place, but may not last).
 bool replaceFileDurably(const c8* path, const void* data, size_t size);
 
+// The same replacement written piece by piece, for a file too large to be
+// held whole: the pieces go to "<path>.tmp" as they come, and finish() puts
+// the file in place. A replacement given up, one whose write or finish
+// failed, or one dropped unfinished removes the temporary file and leaves
+// the old one as it was.
+class DurableReplacement
+{
+public:
+    explicit DurableReplacement(const c8* path);
+    ~DurableReplacement();
+    DurableReplacement(const DurableReplacement&) = delete;
+    DurableReplacement& operator=(const DurableReplacement&) = delete;
+
+    // Whether the temporary file was made and nothing has failed since.
+    bool isOpen() const { return Fd >= 0; }
+    // The system's error of the step that failed (0 while none has).
+    int error() const { return Error; }
+    // Whether the new file took the path (finish() may still have failed
+    // after that, flushing the folder).
+    bool isInPlace() const { return InPlace; }
+
+    bool write(const void* data, size_t size);
+    // Flushed, closed and renamed over the path, then the folder flushed;
+    // false as replaceFileDurably says.
+    bool finish();
+    void giveUp();
+
+private:
+    void fail();
+
+    std::string Target;
+    std::string Temporary;
+    int Fd;
+    int Error;
+    bool InPlace;
+};
+
 // Whether anything (a file, a folder, a link) has the name: a save file that
 // cannot be read is told apart from a first launch so.
 bool standsAt(const c8* path);

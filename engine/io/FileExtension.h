@@ -7,6 +7,8 @@
 #include "core/vuzTypes.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace vuz {
 namespace io {
@@ -39,6 +41,26 @@ inline bool namesFileExtension(const c8* fileName, const c8* extension)
         if (detail::startsFolded(at, extension))
             return true;
     return false;
+}
+
+// Every spelling of the lower-case extension (".jpg", ".Jpg", ... ".JPG"),
+// the lower-case one first: a lookup that tries them finds a file named in
+// any case on a disk that tells case apart, as the readers take any.
+inline std::vector<std::string> extensionSpellings(const c8* extension)
+{
+    std::vector<std::string> spellings(1, extension);
+    for (size_t i = 0; extension[i]; ++i) {
+        const c8 c = extension[i];
+        if (c < 'a' || c > 'z')
+            continue;
+        const size_t count = spellings.size();
+        for (size_t k = 0; k < count; ++k) {
+            std::string upper = spellings[k];
+            upper[i] = static_cast<c8>(c - ('a' - 'A'));
+            spellings.push_back(upper);
+        }
+    }
+    return spellings;
 }
 
 } // namespace io

@@ -8,6 +8,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "io/IXMLWriter.h"
+#include "io/XMLDocumentFile.h"
 #include "scene/ISceneNodeAnimator.h"
 #include "scene/ISceneNodeAnimatorFactory.h"
 #include "scene/ISceneUserDataSerializer.h"
@@ -86,31 +87,6 @@ void skipNodeElement(io::IXMLReader* reader)
     }
 }
 
-// Passes writes on and remembers whether one fell short: the XML writer
-// reports nothing, and a scene that lost bytes must not count as saved.
-class CheckedWriteFile : public io::IWriteFile
-{
-public:
-    explicit CheckedWriteFile(io::IWriteFile* file) : File(file) { File->grab(); }
-    ~CheckedWriteFile() override { File->drop(); }
-
-    s32 write(const void* buffer, u32 sizeToWrite) override
-    {
-        const s32 written = File->write(buffer, sizeToWrite);
-        if (written < 0 || static_cast<u32>(written) != sizeToWrite)
-            Failed = true;
-        return written;
-    }
-    bool seek(s32 finalPos, bool relativeMovement) override { return File->seek(finalPos, relativeMovement); }
-    s32 getPos() const override { return File->getPos(); }
-    const c8* getFileName() const override { return File->getFileName(); }
-
-    bool failed() const { return Failed; }
-
-private:
-    io::IWriteFile* File;
-    bool Failed = false;
-};
 } // namespace
 
 // The document element's attributes.
@@ -307,30 +283,16 @@ void CSceneManager::readUserData(io::IXMLReader* reader, ISceneNode* node,
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-    io::IWriteFile* file = FileSystem && filename ? FileSystem->createAndWriteFile(filename, false) : nullptr;
-    if (!file)
-        return false;
-    const bool saved = saveScene(file, userDataSerializer);
-    file->drop();
-    return saved;
+    return io::replaceXMLDocument(FileSystem, filename, [&](io::IXMLWriter* writer) {
+        writeSceneNode(writer, this, userDataSerializer);
+    });
 }
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
-    if (!file || !FileSystem)
-        return false;
-    CheckedWriteFile* checked = new CheckedWriteFile(file);
-    io::IXMLWriter* writer = FileSystem->createXMLWriter(checked);
-    if (!writer) {
-        checked->drop();
-        return false;
-    }
-    writer->writeXMLHeader();
-    writeSceneNode(writer, this, userDataSerializer);
-    writer->drop();
-    const bool saved = !checked->failed();
-    checked->drop();
-    return saved;
+    return io::writeXMLDocument(FileSystem, file, [&](io::IXMLWriter* writer) {
+        writeSceneNode(writer, this, userDataSerializer);
+    });
 }
 
 // Debug objects are left out with everything below them.

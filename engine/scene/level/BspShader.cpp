@@ -1,5 +1,6 @@
 #include "scene/level/IBspShader.h"
 
+#include "io/FileExtension.h"
 #include "io/IFileSystem.h"
 #include "video/IVideoDriver.h"
 #include "video/SMaterial.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace vuz {
 namespace scene {
@@ -75,12 +77,15 @@ video::ITexture* findTexture(const core::stringc& stem, io::IFileSystem* fileSys
 {
     if (!fileSystem || !driver)
         return nullptr;
+    // A level's loose textures often carry upper-case extensions.
     for (const c8* extension : TextureExtensions) {
-        const core::stringc name = stem + extension;
-        if (!fileSystem->existFile(name))
-            continue;
-        if (video::ITexture* texture = driver->getTexture(name))
-            return texture;
+        for (const std::string& spelling : io::extensionSpellings(extension)) {
+            const core::stringc name = stem + spelling.c_str();
+            if (!fileSystem->existFile(name))
+                continue;
+            if (video::ITexture* texture = driver->getTexture(name))
+                return texture;
+        }
     }
     return nullptr;
 }

@@ -299,6 +299,34 @@ TEST_F(GuiEditBox, WordWrapBreaksAtSpacesWithinTheWidthLessSix)
     }
 }
 
+// Texts as long as a pasted document: one word of 40,000 characters, the
+// same in CJK (no spaces at all), and 10,000 lines ended by CR LF.
+TEST_F(GuiEditBox, LongWordsAndManyLinesBreakAsShortOnes)
+{
+    const std::wstring word(40000, L'w');
+    const std::wstring cjk(40000, L'\u4E2D');
+    for (const std::wstring& longWord : {word, cjk}) {
+        CGUIEditBox* box = add((L"ab " + longWord + L" cd").c_str(), Rect(0, 0, 40, 30));
+        box->setWordWrap(true);
+        EXPECT_EQ((Lines{L"ab", longWord, L"cd"}), lines(box));
+        EXPECT_EQ((std::vector<s32>{0, 3, 40004}), starts(box));
+        box->remove();
+    }
+
+    std::wstring pairs;
+    for (int i = 0; i < 10000; ++i)
+        pairs += L"ab\r\n";
+    CGUIEditBox* box = add(pairs.c_str(), Rect(0, 0, 40, 30));
+    box->setMultiLine(true);
+    box->setWordWrap(true);
+    EXPECT_EQ(text(box).size(), 30000u);
+    const Lines broken = lines(box);
+    ASSERT_EQ(broken.size(), 10001u);
+    EXPECT_EQ(broken[9999], L"ab ");
+    EXPECT_EQ(broken[10000], L"");
+    EXPECT_EQ(starts(box)[10000], 30000);
+}
+
 TEST_F(GuiEditBox, UpAndDownKeepTheColumnWithinTheNextLine)
 {
     CGUIEditBox* box = add(nullptr, Rect(10, 10, 110, 100));

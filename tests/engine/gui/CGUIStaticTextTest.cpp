@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,26 @@ TEST_F(GuiStaticText, ACarriageReturnLineFeedPairLosesItsLineFeedForGood)
     IGUIStaticText* whole = add(L"ab\r\ncd", Rect(0, 0, 200, 100), false);
     EXPECT_STREQ(L"ab\r\ncd", whole->getText());
     EXPECT_EQ((Lines{L"ab\r\ncd"}), drawnLines(whole));
+}
+
+// Texts as long as a pasted document: one word of 40,000 characters, the
+// same in CJK (no spaces at all), and 10,000 lines ended by CR LF.
+TEST_F(GuiStaticText, LongWordsAndManyLinesBreakAsShortOnes)
+{
+    const std::wstring word(40000, L'w');
+    const std::wstring cjk(40000, L'\u4E2D');
+    for (const std::wstring& longWord : {word, cjk}) {
+        IGUIStaticText* text = add((L"ab " + longWord + L"-cd").c_str(), Rect(0, 0, 56, 100));
+        EXPECT_EQ((Lines{L"ab", longWord + L"-", L"cd"}), drawnLines(text));
+        text->remove();
+    }
+
+    std::wstring pairs;
+    for (int i = 0; i < 10000; ++i)
+        pairs += L"ab\r\n";
+    IGUIStaticText* text = add(pairs.c_str(), Rect(0, 0, 200, 100));
+    EXPECT_EQ(std::wcslen(text->getText()), 30000u);
+    EXPECT_EQ(12 * 10001, text->getTextHeight());
 }
 
 TEST_F(GuiStaticText, HeightsCountLinesOfTheLetterAAndTheLineGap)

@@ -10,6 +10,7 @@
 #include "gui/IGUITabControl.h"
 #include "gui/IGUITable.h"
 #include "gui/IGUIWindow.h"
+#include "io/CCheckedWriteFile.h"
 #include "io/CFileSystem.h"
 #include "io/CMemoryWriteFile.h"
 #include "io/IReadFile.h"
@@ -396,11 +397,14 @@ TEST_F(GuiFile, FilesThatCannotBeHadFailWithAMessage)
     EXPECT_FALSE(hub->loadGUI(dir.path("missing.xml").c_str()));
     EXPECT_FALSE(hub->saveGUI(static_cast<io::IWriteFile*>(nullptr)));
     EXPECT_FALSE(hub->saveGUI(dir.path("no/such/folder/gui.xml").c_str()));
-    ASSERT_EQ(2u, logger.lines().size());
+    ASSERT_EQ(3u, logger.lines().size());
     EXPECT_EQ("Unable to open GUI file", logger.lines()[0].text);
     EXPECT_EQ("Unable to open gui file", logger.lines()[1].text);
     EXPECT_EQ(dir.path("missing.xml"), logger.lines()[1].hint);
     EXPECT_EQ(ELL_ERROR, logger.lines()[1].level);
+    EXPECT_EQ("Not saved, the file there is kept: it cannot be written (No such file or directory)",
+              logger.lines()[2].text);
+    EXPECT_EQ(dir.path("no/such/folder/gui.xml"), logger.lines()[2].hint);
 
     CGUIEnvironment* bare = new CGUIEnvironment(nullptr, driver, nullptr);
     IGUIEnvironment* bareHub = bare;
@@ -448,6 +452,12 @@ TEST_F(GuiFile, ANamedFileIsReplacedAndLoadsBack)
     test::TempDir dir;
     const std::string name = dir.write("gui.xml", std::string(5000, 'x'));
     hub->addButton(Rect(4, 30, 64, 50), nullptr, 6, L"OK");
+
+    // A file that would pass the largest one written leaves the old one.
+    io::setLargestWrittenFile(100);
+    EXPECT_FALSE(hub->saveGUI(name.c_str()));
+    io::setLargestWrittenFile(-1);
+    EXPECT_EQ(test::TempDir::contents(name), std::string(5000, 'x'));
 
     ASSERT_TRUE(hub->saveGUI(name.c_str()));
     IGUIEnvironment* other = fresh();

@@ -28,12 +28,12 @@ public:
     std::string Bytes;
 };
 
-// Writes through a real XML writer and hands back the bytes.
+// Writes through a real XML writer (of the text format) and hands back the bytes.
 template <class WriteFn>
-std::string writtenBytes(WriteFn&& write)
+std::string writtenBytes(WriteFn&& write, vuz::io::ETEXT_FORMAT format = vuz::io::TF_UTF32_LE)
 {
     MemoryWriteFile* file = new MemoryWriteFile;
-    vuz::io::CXMLWriter* writer = new vuz::io::CXMLWriter(file);
+    vuz::io::CXMLWriter* writer = new vuz::io::CXMLWriter(file, format);
     write(writer);
     writer->drop();
     std::string bytes = file->Bytes;

@@ -624,6 +624,42 @@ TEST_F(Attributes, BytesPast127AreValidTextAndReadBackTheSame)
     }
 }
 
+// A text past U+007F comes back whole from a file of every text format the
+// writer has, and a name with bytes past 127 byte for byte, while a value
+// set afterwards is held as any other.
+TEST_F(Attributes, TextsComeBackWholeAndNamesByteForByteFromEveryWriterFormat)
+{
+    const wchar_t* const text = L"T\u00E9\u0416\u4E2D\U0001F600 \u0100 <&>";
+    const std::string fileName = "Mod\xC3\xA8les/\xE9t\xE9.png";
+    core::array<core::stringw> lines;
+    lines.push_back(L"\u00E9\u00E8");
+    lines.push_back(L"\U00020BB7\u4E00");
+    for (const ETEXT_FORMAT format : {TF_UTF8, TF_UTF16_LE, TF_UTF16_BE, TF_UTF32_LE, TF_UTF32_BE}) {
+        SCOPED_TRACE(format);
+        list->clear();
+        list->addString("text", text, false);
+        list->addString("file", fileName.c_str(), false);
+        list->addArray("lines", lines, false);
+        const std::string bytes =
+            writtenBytes([&](IXMLWriter* writer) { EXPECT_TRUE(list->write(writer, true)); }, format);
+        list->clear();
+        ASSERT_TRUE(readText(bytes));
+
+        EXPECT_EQ(list->getAttributeType("text"), EAT_STRING);
+        EXPECT_EQ(list->getAttributeAsStringW("text"), text);
+        EXPECT_EQ(std::string(list->getAttributeAsString("file").c_str()), fileName);
+        const core::array<core::stringw> read = list->getAttributeAsArray("lines");
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0], lines[0]);
+        EXPECT_EQ(read[1], lines[1]);
+
+        list->setAttribute("text", "plain");
+        EXPECT_EQ(list->getAttributeAsStringW("text"), L"plain");
+        list->setAttribute("file", 7);
+        EXPECT_EQ(list->getAttributeAsStringW("file"), L"7");
+    }
+}
+
 TEST_F(Attributes, ReadingSkipsWhatIsNotAnAttribute)
 {
     ASSERT_TRUE(readText("<?xml version=\"1.0\"?>\n"

@@ -103,6 +103,28 @@ TEST_F(XmlWriter, TextIsEscapedAndWrittenInOneCall)
     EXPECT_EQ(file->Writes[1], 0u);
 }
 
+// A text longer than the writer's buffer goes out in pieces of at most
+// 64 KB, which together are the text: the writer holds no block of the
+// text's size, in any format.
+TEST_F(XmlWriter, ALongTextGoesOutInPiecesOfTheBuffer)
+{
+    std::wstring text;
+    for (int i = 0; i < 100000; ++i)
+        text += i % 7 == 0 ? L'&' : static_cast<wchar_t>(L'a' + i % 26);
+    writer->writeText(text.c_str());
+    ASSERT_GT(file->Writes.size(), 1u);
+    u32 total = 0;
+    for (u32 size : file->Writes) {
+        EXPECT_LE(size, 64u * 1024);
+        total += size;
+    }
+    std::wstring escaped;
+    for (wchar_t c : text)
+        escaped += c == L'&' ? std::wstring(L"&amp;") : std::wstring(1, c);
+    EXPECT_EQ(total, escaped.size() * 4);
+    EXPECT_EQ(output(), std::string(escaped.begin(), escaped.end()));
+}
+
 // Every class of character goes out as it always did, in text and in
 // attribute values, alone and within a text of 100,000 characters (long
 // enough that a copy grown one character at a time took tens of seconds). A

@@ -7,6 +7,7 @@
 #include "engine/video/QuadMeshBuffer.h"
 
 #include "io/CAttributes.h"
+#include "io/CCheckedWriteFile.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CSceneManager.h"
@@ -567,6 +568,13 @@ TEST_F(SceneFile, SavedByNameAndLoadedByNameInAnotherManager)
     Manager->setName("level");
     ISceneNode* a = addEmpty(nullptr, "a");
     addEmpty(a, "a1");
+    // A file that would pass the largest one written leaves the old one.
+    dir.write("scene.xml", "old");
+    io::setLargestWrittenFile(100);
+    EXPECT_FALSE(Manager->saveScene(path.c_str()));
+    io::setLargestWrittenFile(-1);
+    EXPECT_EQ(test::TempDir::contents(path), "old");
+
     ASSERT_TRUE(Manager->saveScene(path.c_str()));
 
     CSceneManager* other = new CSceneManager(Driver, Files, nullptr);

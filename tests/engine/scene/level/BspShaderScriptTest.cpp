@@ -532,6 +532,12 @@ protected:
         Files->addFile("textures/b.tga", test::tgaRow({0x00FF00}));
         Files->addFile("textures/c.jpg", "not a picture");
         Files->addFile("textures/c.tga", test::tgaRow({0x0000FF}));
+        // Loose files as tools where case does not count name them.
+        Files->addFile("textures/d.TGA", test::tgaRow({0x0000FF}));
+        Files->addFile("textures/e.Tga", test::tgaRow({0x0000FF}));
+        Files->addFile("textures/F.TGA", test::tgaRow({0x0000FF}));
+        Files->addFile("textures/g.tga", test::tgaRow({0x0000FF}));
+        Files->addFile("textures/g.TGA", test::tgaRow({0x0000FF}));
     }
     ~BspShaderTextures() override
     {
@@ -543,7 +549,7 @@ protected:
     {
         std::vector<std::string> out;
         for (u32 i = 0; i < textures.size(); ++i)
-            out.push_back(textures[i] ? textures[i]->getName().c_str() : "-");
+            out.push_back(textures[i] ? textures[i]->getSourceName().c_str() : "-");
         return out;
     }
 
@@ -567,6 +573,9 @@ TEST_F(BspShaderTextures, EachSpaceSeparatedNameGivesOneEntry)
         // An undecodable ".jpg" falls through to ".tga".
         {"textures/c.png", 0, {"textures/c.tga"}, 15},
         {"textures/missing", 0, {"-"}, 17},
+        {"textures/d textures/e textures/F", 0, {"textures/d.TGA", "textures/e.Tga", "textures/F.TGA"}, 33},
+        // The lower-case spelling first.
+        {"textures/g", 0, {"textures/g.tga"}, 11},
         {".tga", 0, {"-"}, 5},
         {"textures/a", 10, {"-"}, 11},
         {"textures/a", 20, {"-"}, 20},
