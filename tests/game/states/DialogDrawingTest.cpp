@@ -77,9 +77,7 @@ TEST_F(DialogDrawing, JapaneseButtonLabelsShowTheirYellowAsLatinLabelsDo)
     int english[2] = {};
     for (int language : {LangMgr::LANG_EN, LangMgr::LANG_JP}) {
         SCOPED_TRACE(language);
-        LangMgr::SetLangId(language);
-        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU,
-                                           LangMgr::MENU_STRING_COUNT));
+        ASSERT_NO_FATAL_FAILURE(useLanguage(language));
         tqDialogBox dialog;
         ASSERT_TRUE(dialog.Init(LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::CONFIRM_TITLE_TEXT),
                                 LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::RETURN_QUESTION_TEXT),
@@ -101,9 +99,7 @@ TEST_F(DialogDrawing, JapaneseButtonLabelsShowTheirYellowAsLatinLabelsDo)
         dialog.Hide();
     }
     EXPECT_GT(english[1], 20) << "NO";
-    LangMgr::SetLangId(LangMgr::LANG_EN);
-    ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
-                                       LangMgr::MENU_STRING_COUNT));
+    useLanguage(LangMgr::LANG_EN);
 }
 
 namespace {

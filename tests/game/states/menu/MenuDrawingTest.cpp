@@ -107,9 +107,7 @@ TEST_F(MenuDrawing, JapaneseRowsShowTheirLettersColoursOnTheirBarsAsLatinRowsDo)
     int english[3] = {};
     for (int language : {LangMgr::LANG_EN, LangMgr::LANG_JP}) {
         SCOPED_TRACE(language);
-        LangMgr::SetLangId(language);
-        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU,
-                                           LangMgr::MENU_STRING_COUNT));
+        ASSERT_NO_FATAL_FAILURE(useLanguage(language));
         test::TestPage page(4, 4);
         for (int i = 0; i < 3; ++i)
             page.m_pItems[i].text = LangMgr::GetString(LangMgr::TEXT_MENU, rows[i]);
@@ -129,9 +127,7 @@ TEST_F(MenuDrawing, JapaneseRowsShowTheirLettersColoursOnTheirBarsAsLatinRowsDo)
         }
     }
     EXPECT_GT(english[0], 40);
-    LangMgr::SetLangId(LangMgr::LANG_EN);
-    ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_MENU,
-                                       LangMgr::MENU_STRING_COUNT));
+    useLanguage(LangMgr::LANG_EN);
 }
 
 } // namespace
