@@ -85,12 +85,13 @@ struct Accented
 };
 
 const Accented kAccented[] = {
-    {U'\u00C0', 'A', kGrave},  {U'\u00C1', 'A', kAcute},  {U'\u00C2', 'A', kCircumflex}, {U'\u00C4', 'A', kDiaeresis},
-    {U'\u00C7', 'C', kCedilla}, {U'\u00C8', 'E', kGrave},  {U'\u00C9', 'E', kAcute},      {U'\u00CA', 'E', kCircumflex},
-    {U'\u00CB', 'E', kDiaeresis}, {U'\u00CC', 'I', kGrave}, {U'\u00CD', 'I', kAcute},     {U'\u00CE', 'I', kCircumflex},
-    {U'\u00CF', 'I', kDiaeresis}, {U'\u00D1', 'N', kTilde}, {U'\u00D2', 'O', kGrave},     {U'\u00D3', 'O', kAcute},
-    {U'\u00D4', 'O', kCircumflex}, {U'\u00D6', 'O', kDiaeresis}, {U'\u00D9', 'U', kGrave}, {U'\u00DA', 'U', kAcute},
-    {U'\u00DB', 'U', kCircumflex}, {U'\u00DC', 'U', kDiaeresis},
+    {U'\u00C0', 'A', kGrave}, {U'\u00C1', 'A', kAcute}, {U'\u00C2', 'A', kCircumflex}, {U'\u00C4', 'A', kDiaeresis},
+    {U'\u00C7', 'C', kCedilla},
+    {U'\u00C8', 'E', kGrave}, {U'\u00C9', 'E', kAcute}, {U'\u00CA', 'E', kCircumflex}, {U'\u00CB', 'E', kDiaeresis},
+    {U'\u00CC', 'I', kGrave}, {U'\u00CD', 'I', kAcute}, {U'\u00CE', 'I', kCircumflex}, {U'\u00CF', 'I', kDiaeresis},
+    {U'\u00D1', 'N', kTilde},
+    {U'\u00D2', 'O', kGrave}, {U'\u00D3', 'O', kAcute}, {U'\u00D4', 'O', kCircumflex}, {U'\u00D6', 'O', kDiaeresis},
+    {U'\u00D9', 'U', kGrave}, {U'\u00DA', 'U', kAcute}, {U'\u00DB', 'U', kCircumflex}, {U'\u00DC', 'U', kDiaeresis},
 };
 
 const Glyph* findGlyph(char32_t c)
