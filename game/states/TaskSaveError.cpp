@@ -35,7 +35,8 @@ const Words WORDS[] = {
 // The notice asks yes or no: yes opens the advice, no is an answer.
 const E_DIALOGBOX SHOW_ADVICE = DIALOGBOX_YES;
 const E_DIALOGBOX DISMISS = DIALOGBOX_NO;
-// The advice: OK is an answer, cancel goes back to the notice.
+// The advice has nothing to cancel: its one button, OK, is the answer. A
+// cancel would go back to the notice, but a box of one button never gives it.
 const E_DIALOGBOX ADVICE_TAKEN = DIALOGBOX_OK;
 const E_DIALOGBOX BACK_TO_NOTICE = DIALOGBOX_CANCEL;
 
@@ -67,7 +68,7 @@ TaskSaveError::TaskSaveError(const char* text)
     m_dialog = new tqDialogBox();
     const Words& words = WordsOf(m_text);
     const bool noticeReady = InitBox(m_dialog, MenuText(words.notice), tqDialogBox::TYPE_YES_NO);
-    const bool adviceReady = InitBox(m_advice, MenuText(words.advice), tqDialogBox::TYPE_OK_CANCEL);
+    const bool adviceReady = InitBox(m_advice, MenuText(words.advice), tqDialogBox::TYPE_ACKNOWLEDGE);
     m_dialog->Show();
     // Boxes without their buttons could never be answered: the press alone
     // ends the notice then.

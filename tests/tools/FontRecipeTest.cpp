@@ -35,9 +35,11 @@ TEST(FontRecipe, EachLineLandsInTheRecipe)
              EXPECT_FALSE(r.Ascii);
              EXPECT_TRUE(r.Languages.empty());
          }},
-        {"faces keep their order", "face DejaVuSans.ttf\nface VL-Gothic-Regular.ttf\nsize 9\ndesign 640 360\n",
+        {"faces keep their order and their boldness",
+         "face DejaVuSans.ttf\nface VL-Gothic-Regular.ttf bold 1.5\nsize 9\ndesign 640 360\n",
          [](const FontRecipe& r) {
              EXPECT_EQ(r.Faces, (std::vector<std::string>{"DejaVuSans.ttf", "VL-Gothic-Regular.ttf"}));
+             EXPECT_EQ(r.FaceBold, (std::vector<float>{0, 1.5f}));
              EXPECT_EQ(r.DesignWidth, 640);
              EXPECT_EQ(r.DesignHeight, 360);
          }},
@@ -101,6 +103,11 @@ TEST(FontRecipe, BadRecipesFailNamingTheFileAndLine)
         {"face DejaVuSans.woff\n", 1, "ending in .ttf"},
         {"face ../DejaVuSans.ttf\n", 1, "letters, digits"},
         {"face a.ttf\nface a.ttf\n", 2, "given twice"},
+        {"face a.ttf heavy 1\n", 1, "only 'bold <units>'"},
+        {"face a.ttf bold\n", 1, "needs a bold width"},
+        {"face a.ttf bold 0\n", 1, "above 0"},
+        {"face a.ttf bold 9\n", 1, "at most 8 units bolder"},
+        {"face a.ttf bold 1 2\n", 1, "unexpected '2'"},
         {kLeast + "size 13\n", 3, "given on line 2"},
         {"face a.ttf\nsize 3\n", 2, "outside 4 to 512"},
         {kLeast + "design 640\n", 3, "needs a design height"},

@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 
 using namespace contentgen;
@@ -199,6 +200,47 @@ TEST(GlyphRaster, TheFillGradientRunsDownTheRow)
     // The dot on the baseline takes the colour of H's foot, not of H's head.
     const auto foot = pixel(dot, dot.Left + 1, dot.Top - int(dot.Image.Height) + 1);
     EXPECT_NEAR(foot[2], bottom[2], 16);
+}
+
+// A face drawn bold, beside one drawn plain: the stem of its full-width I is
+// that much wider, the letter keeps its left edge, and the
+// pen moves on that much more. The other face is untouched.
+TEST(GlyphRaster, ABoldFaceWidensItsStrokesKeepsItsLeftEdgeAndMovesThePenOnAsMuch)
+{
+    const std::vector<std::string> faces = {face("DejaVuSans.ttf"), face("VL-Gothic-Regular.ttf")};
+    const int bold = 2;
+    GlyphRasteriser plain, thick;
+    std::string error;
+    ASSERT_TRUE(plain.open(faces, kPixels, error)) << error;
+    ASSERT_TRUE(thick.open(faces, kPixels, error)) << error;
+    thick.setBold(1, bold);
+    ASSERT_EQ(thick.faceFor(U'\uFF29'), 1);
+    // The stem at half the letter's height: its covered pixels.
+    const auto stem = [](const GlyphPicture& p, int& left) {
+        const int y = p.Top - int(p.Image.Height) / 2;
+        int width = 0;
+        left = 1 << 20;
+        for (int x = p.Left; x < p.Left + int(p.Image.Width); ++x)
+            if (pixel(p, x, y)[3] >= 128) {
+                left = std::min(left, x);
+                ++width;
+            }
+        return width;
+    };
+    GlyphPicture a, b;
+    ASSERT_TRUE(plain.draw(U'\uFF29', GlyphStyle(), a, error)) << error;
+    ASSERT_TRUE(thick.draw(U'\uFF29', GlyphStyle(), b, error)) << error;
+    int leftA = 0, leftB = 0;
+    const int widthA = stem(a, leftA), widthB = stem(b, leftB);
+    EXPECT_GT(widthA, 0);
+    EXPECT_NEAR(widthB, widthA + bold, 1);
+    EXPECT_NEAR(leftB, leftA, 1);
+    EXPECT_EQ(b.Advance, a.Advance + bold);
+
+    ASSERT_TRUE(plain.draw(U'H', GlyphStyle(), a, error)) << error;
+    ASSERT_TRUE(thick.draw(U'H', GlyphStyle(), b, error)) << error;
+    EXPECT_EQ(a.Image.Pixels, b.Image.Pixels) << "the Latin face stays plain";
+    EXPECT_EQ(a.Advance, b.Advance);
 }
 
 TEST(GlyphRaster, FacesAreAskedInOrderAndAMissingCharacterIsNamed)

@@ -1,14 +1,21 @@
 // The button pictures the fonts put into text and the menu sprite's back and
 // dialog buttons, as the generator writes them from the project's content,
-// painted where and as the game paints them.
+// painted where and as the game paints them; the worm jar's yes captions
+// spelt as the menus' yes.
 
+#include "contentgen/SpriteRecipe.h"
 #include "contentgen/SpriteWriter.h"
+#include "contentgen/StringTable.h"
 
+#include "ContentTestSupport.h"
 #include "ProjectSprites.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace contentgen;
@@ -232,6 +239,38 @@ TEST(HelpPictures, SevenNumberedPagesFillTheScreenEachItsOwn)
     }
     for (std::size_t i = 1; i < pages.size(); ++i)
         EXPECT_NE(pages[i].Pixels, pages[i - 1].Pixels) << "page " << i;
+}
+
+// Each Latin language's yes on the worm jar (module yes_<language> of the
+// continue sprite) is the menus' yes (string 7) as the dialogs and the
+// continue screen show it: Italian SÌ, Spanish SÍ, one spelling everywhere.
+// The Japanese caption is romanised: the label font has no kana.
+TEST(JarCaptions, EachLatinLanguagesYesIsTheMenusYes)
+{
+    const std::string name = "continue_yes.sprite";
+    std::ifstream in(std::string(CONTENT_DIR) + "/sprites/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    SpriteRecipe recipe;
+    std::string error;
+    ASSERT_TRUE(parseSpriteRecipe(text.str(), name, recipe, error)) << error;
+    const int YES = 7;
+    const int latinLanguages = kLanguageCount - 1;
+    for (int language = 0; language < latinLanguages; ++language) {
+        SCOPED_TRACE(languageSuffix(language));
+        std::vector<std::string> strings;
+        const auto file = test::projectData().find(stringFileName(language));
+        ASSERT_TRUE(file != test::projectData().end() && test::readMenuStrings(file->second, strings));
+        ASSERT_GT(strings.size(), std::size_t(YES));
+        const std::string wanted = std::string("yes_") + languageSuffix(language);
+        std::vector<std::string> captions;
+        for (std::size_t m = 0; m < recipe.Data.Modules.size(); ++m)
+            if (recipe.Data.Modules[m].Desc == std::u16string(wanted.begin(), wanted.end()))
+                for (const PlacedShape& shape : recipe.ModuleArt[m])
+                    if (shape.Form.Kind == ShapeKind::Text)
+                        captions.push_back(shape.Form.Text);
+        EXPECT_EQ(captions, std::vector<std::string>{strings[YES]});
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The tutorial and help pictures (content/sprites/tutorial_*.sprite): their
 // texts, each measured by drawing it alone as the generator draws it, never
 // lie over one another, in the row where a level blinks its prompt to tap,
-// across the picture's frame or under the help page's buttons;
+// across the picture's frame or under the help page's buttons, and no
+// shape reaches into a word without holding it whole;
 // the "how to play" picture shows the pad's controls where the game's pad
 // has them.
 
@@ -76,6 +77,59 @@ TEST(TutorialPictures, EveryTextStaysInsideTheFrameAndOutOfTheHelpPagesButtons)
                 << text << " crosses the frame";
             EXPECT_FALSE(text.left <= HelpPageLayout::NEXT_RIGHT && text.bottom > HelpPageLayout::ROW_TOP)
                 << text << " lies under the help page's buttons";
+        }
+    }
+}
+
+// A shape either holds a text whole (a panel, a badge, the frame behind the
+// words) or keeps off its letters: a bubble, an arrow or a figure drawn over
+// a word blurs it. A button beside its label may touch the label's edge.
+TEST(TutorialPictures, NoShapeIsDrawnOverALetterOfATextItDoesNotHoldWhole)
+{
+    // Pixels painted by both a text and a shape beside it, at most.
+    const int TOUCHING = 4;
+    for (const test::TutorialPicture& picture : test::tutorialPictures()) {
+        SCOPED_TRACE(picture.recipe);
+        ASSERT_EQ(picture.parsed.ModuleArt.size(), 1u) << "one module, the screen";
+        struct Drawn
+        {
+            DrawnShape box;
+            std::vector<bool> painted;
+            std::uint32_t width = 0;
+        };
+        std::vector<Drawn> shapes;
+        picture.forEachShapeDrawn([&](const PlacedShape& shape, const RgbaImage& alone, int density) {
+            Drawn drawn;
+            drawn.box.text = shape.Form.Text;
+            drawn.box.isText = shape.Form.Kind == ShapeKind::Text;
+            drawn.width = alone.Width;
+            drawn.painted.resize(std::size_t(alone.Width) * alone.Height);
+            for (std::uint32_t y = 0; y < alone.Height; ++y)
+                for (std::uint32_t x = 0; x < alone.Width; ++x)
+                    if (alone.Pixels[(std::size_t(y) * alone.Width + x) * 4 + 3] > 0) {
+                        drawn.painted[std::size_t(y) * alone.Width + x] = true;
+                        drawn.box.left = std::min(drawn.box.left, float(x) / density);
+                        drawn.box.top = std::min(drawn.box.top, float(y) / density);
+                        drawn.box.right = std::max(drawn.box.right, float(x + 1) / density);
+                        drawn.box.bottom = std::max(drawn.box.bottom, float(y + 1) / density);
+                    }
+            shapes.push_back(std::move(drawn));
+        });
+        for (const Drawn& text : shapes) {
+            if (!text.box.isText)
+                continue;
+            for (const Drawn& shape : shapes) {
+                const DrawnShape& a = text.box;
+                const DrawnShape& b = shape.box;
+                if (b.isText || !b.paints())
+                    continue;
+                if (b.left <= a.left && b.top <= a.top && b.right >= a.right && b.bottom >= a.bottom)
+                    continue;
+                int both = 0;
+                for (std::size_t i = 0; i < text.painted.size(); ++i)
+                    both += text.painted[i] && shape.painted[i] ? 1 : 0;
+                EXPECT_LE(both, TOUCHING) << b << " is drawn over " << a;
+            }
         }
     }
 }

@@ -14,6 +14,7 @@ namespace {
 
 const long kMaxSize = 512;       // units per em
 const float kMaxOutline = 16;    // units
+const float kMaxBold = 8;        // units
 const long kMaxShadowOffset = 16;
 const std::size_t kMaxFaces = 8;
 // A range is for a script's block (the kana, say), not for a whole plane.
@@ -85,18 +86,27 @@ private:
         return true;
     }
 
+    // face <file> [bold <units>]
     bool parseFace()
     {
         if (Args.size() < 2 || !isFaceFileName(Args[1].Text))
             return fail("'face' needs a font file name of letters, digits, '_', '-' and '.', ending in .ttf, .otf"
                         " or .ttc");
-        if (!noMoreThan(2))
-            return false;
+        float bold = 0;
+        if (Args.size() > 2) {
+            if (Args[2].Text != "bold")
+                return fail("'face' takes a file name and then only 'bold <units>'");
+            if (!positive(3, bold, "a bold width") || !noMoreThan(4))
+                return false;
+            if (bold > kMaxBold)
+                return fail("a face is drawn at most 8 units bolder");
+        }
         if (std::find(Recipe.Faces.begin(), Recipe.Faces.end(), Args[1].Text) != Recipe.Faces.end())
             return fail("face '" + Args[1].Text + "' is given twice");
         if (Recipe.Faces.size() >= kMaxFaces)
             return fail("a font asks at most " + std::to_string(kMaxFaces) + " faces");
         Recipe.Faces.push_back(Args[1].Text);
+        Recipe.FaceBold.push_back(bold);
         return true;
     }
 

@@ -18,8 +18,10 @@ struct FontRecipe
 {
     // Module 0 gets DIM_<w>_<h>: a unit, one pixel of the sheet, is 720 / h design pixels.
     int DesignWidth = 1280, DesignHeight = 720;
-    // Font file names, asked for a character in this order.
+    // Font file names, asked for a character in this order, and how much
+    // thicker (units) each face's strokes are drawn.
     std::vector<std::string> Faces;
+    std::vector<float> FaceBold;
     // The em, in units.
     int Size = 0;
     GlyphStyle Style;

@@ -166,6 +166,8 @@ bool buildFontSprite(const FontRecipe& recipe, const std::vector<std::string>& f
     GlyphRasteriser rasteriser;
     if (!frameOrder(recipe, characters, order, error) || !rasteriser.open(facePaths, recipe.Size, error))
         return false;
+    for (std::size_t face = 0; face < recipe.FaceBold.size(); ++face)
+        rasteriser.setBold(face, recipe.FaceBold[face]);
     std::vector<GlyphPicture> pictures(order.size());
     int descent = rasteriser.descender();
     out.Baseline = rasteriser.ascender();

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,7 @@ void GlyphRasteriser::close()
         FT_Done_Face(face);
     Faces.clear();
     Paths.clear();
+    Bold.clear();
     if (Stroker)
         FT_Stroker_Done(Stroker);
     Stroker = nullptr;
@@ -110,6 +112,7 @@ bool GlyphRasteriser::open(const std::vector<std::string>& facePaths, int pixels
         }
         Faces.push_back(face);
         Paths.push_back(path);
+        Bold.push_back(0);
         if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
             error = path + " cannot be drawn at " + std::to_string(pixels) + " pixels";
             return false;
@@ -119,6 +122,12 @@ bool GlyphRasteriser::open(const std::vector<std::string>& facePaths, int pixels
     Ascender = static_cast<int>((metrics.ascender + 63) >> 6);
     Descender = static_cast<int>((-metrics.descender + 63) >> 6);
     return true;
+}
+
+void GlyphRasteriser::setBold(std::size_t face, float pixels)
+{
+    if (face < Bold.size())
+        Bold[face] = std::max(0.0f, pixels);
 }
 
 int GlyphRasteriser::faceFor(char32_t c) const
@@ -144,8 +153,17 @@ bool GlyphRasteriser::draw(char32_t c, const GlyphStyle& style, GlyphPicture& ou
         error = Paths[faceIndex] + " cannot load " + hexCode(c);
         return false;
     }
+    const float bold = Bold[faceIndex];
+    if (bold > 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Grown by half the width on every side, then moved right by that
+        // half, so that the letter keeps its left bearing.
+        FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+        const FT_Pos strength = static_cast<FT_Pos>(std::lround(bold * 64));
+        FT_Outline_Embolden(&outline, strength);
+        FT_Outline_Translate(&outline, strength / 2, 0);
+    }
     const int pad = static_cast<int>(std::lround(style.OutlineWidth));
-    const int advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    const int advance = static_cast<int>((face->glyph->advance.x + 32) >> 6) + static_cast<int>(std::lround(bold));
 
     Coverage fill, band;
     bool ok = glyph->format == FT_GLYPH_FORMAT_OUTLINE;

@@ -51,6 +51,11 @@ public:
     // The faces in the order they are asked for a letter, all `pixels` per em.
     bool open(const std::vector<std::string>& facePaths, int pixels, std::string& error);
 
+    // The letters of an opened face drawn with strokes this much thicker
+    // (pixels), and moved on that much more: a regular face made to stand
+    // beside a bold one.
+    void setBold(std::size_t face, float pixels);
+
     // The first face that has the letter; -1 when none has it.
     int faceFor(char32_t c) const;
 
@@ -71,6 +76,7 @@ private:
     FT_StrokerRec_* Stroker = nullptr;
     std::vector<FT_FaceRec_*> Faces;
     std::vector<std::string> Paths;
+    std::vector<float> Bold;
     int Ascender = 0, Descender = 0;
 };
 

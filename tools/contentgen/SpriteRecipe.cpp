@@ -447,10 +447,10 @@ private:
             if (Args.size() < 2 || !Args[1].Quoted)
                 return fail("'text' needs its letters in quotes");
             shape.Text = Args[1].Text;
-            for (char c : shape.Text)
-                if (!strokeFontHas(c))
-                    return fail(std::string("the label font has no '") + c
-                                + "': labels use capitals, digits, spaces and - + / . ! ?");
+            std::string missing;
+            if (!strokeFontDrawsAll(shape.Text, missing))
+                return fail("the label font has no " + missing
+                            + ": labels use capitals (accented too), digits, spaces and - + / . ! ?");
             next = 2;
             return fixedValues(shape, next, {"a centre x", "a centre y", "a height"}) && above(shape, {2});
         }

@@ -1,5 +1,8 @@
 #include "StrokeFont.h"
 
+#include "Utf8.h"
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace contentgen {
@@ -65,16 +68,50 @@ const Glyph kGlyphs[] = {
     {' ', ""},
 };
 
-const Glyph* findGlyph(char c)
+// Accents, drawn over (or, the cedilla, under) a capital's cell.
+const char* const kGrave = "1,-2.4 2.6,-1";
+const char* const kAcute = "3,-2.4 1.4,-1";
+const char* const kCircumflex = "1,-1 2,-2.2 3,-1";
+const char* const kDiaeresis = "1,-1.6 | 3,-1.6";
+const char* const kTilde = "0.5,-1.2 1.3,-2 2.7,-1.4 3.5,-2.2";
+const char* const kCedilla = "2,6 2,7 1.2,7.6";
+
+// The accented capitals of the game's languages: a capital and its accent.
+struct Accented
+{
+    char32_t Character;
+    char Base;
+    const char* Accent;
+};
+
+const Accented kAccented[] = {
+    {U'\u00C0', 'A', kGrave}, {U'\u00C1', 'A', kAcute}, {U'\u00C2', 'A', kCircumflex}, {U'\u00C4', 'A', kDiaeresis},
+    {U'\u00C7', 'C', kCedilla},
+    {U'\u00C8', 'E', kGrave}, {U'\u00C9', 'E', kAcute}, {U'\u00CA', 'E', kCircumflex}, {U'\u00CB', 'E', kDiaeresis},
+    {U'\u00CC', 'I', kGrave}, {U'\u00CD', 'I', kAcute}, {U'\u00CE', 'I', kCircumflex}, {U'\u00CF', 'I', kDiaeresis},
+    {U'\u00D1', 'N', kTilde},
+    {U'\u00D2', 'O', kGrave}, {U'\u00D3', 'O', kAcute}, {U'\u00D4', 'O', kCircumflex}, {U'\u00D6', 'O', kDiaeresis},
+    {U'\u00D9', 'U', kGrave}, {U'\u00DA', 'U', kAcute}, {U'\u00DB', 'U', kCircumflex}, {U'\u00DC', 'U', kDiaeresis},
+};
+
+const Glyph* findGlyph(char32_t c)
 {
     for (const Glyph& glyph : kGlyphs)
-        if (glyph.Character == c)
+        if (static_cast<char32_t>(glyph.Character) == c)
             return &glyph;
     return nullptr;
 }
 
+const Accented* findAccented(char32_t c)
+{
+    for (const Accented& accented : kAccented)
+        if (accented.Character == c)
+            return &accented;
+    return nullptr;
+}
+
 // Appends the glyph's strokes, its cell's top-left at (left, top), scaled.
-void addGlyph(const Glyph& glyph, float left, float top, float scale, std::vector<Segment>& out)
+void addStrokes(const char* strokes, float left, float top, float scale, std::vector<Segment>& out)
 {
     std::vector<float> points;
     auto endPolyline = [&] {
@@ -85,7 +122,7 @@ void addGlyph(const Glyph& glyph, float left, float top, float scale, std::vecto
             out.push_back({points[i - 2], points[i - 1], points[i], points[i + 1]});
         points.clear();
     };
-    for (const char* at = glyph.Strokes; *at;) {
+    for (const char* at = strokes; *at;) {
         if (*at == ' ') {
             ++at;
         } else if (*at == '|') {
@@ -105,23 +142,47 @@ void addGlyph(const Glyph& glyph, float left, float top, float scale, std::vecto
 
 } // namespace
 
-bool strokeFontHas(char c)
+bool strokeFontHas(char32_t c)
 {
-    return findGlyph(c) != nullptr;
+    return findGlyph(c) != nullptr || findAccented(c) != nullptr;
+}
+
+bool strokeFontDrawsAll(const std::string& text, std::string& missing)
+{
+    std::u32string decoded;
+    std::string problem;
+    if (!decodeUtf8(text, decoded, problem)) {
+        missing = "text that is not UTF-8 (" + problem + ")";
+        return false;
+    }
+    for (char32_t c : decoded)
+        if (!strokeFontHas(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            missing = c >= 0x20 && c < 0x7F ? "'" + std::string(1, static_cast<char>(c)) + "'" : std::string(code);
+            return false;
+        }
+    return true;
 }
 
 std::vector<Segment> layOutStrokeText(const std::string& text, float centreX, float centreY, float height)
 {
     std::vector<Segment> out;
-    if (text.empty())
+    std::u32string decoded;
+    std::string ignored;
+    if (!decodeUtf8(text, decoded, ignored) || decoded.empty())
         return out;
     const float scale = height / kGlyphHeight;
-    const float width = (kAdvance * (text.size() - 1) + kGlyphWidth) * scale;
+    const float width = (kAdvance * (decoded.size() - 1) + kGlyphWidth) * scale;
     float left = centreX - width / 2;
     const float top = centreY - height / 2;
-    for (char c : text) {
-        if (const Glyph* glyph = findGlyph(c))
-            addGlyph(*glyph, left, top, scale, out);
+    for (char32_t c : decoded) {
+        if (const Glyph* glyph = findGlyph(c)) {
+            addStrokes(glyph->Strokes, left, top, scale, out);
+        } else if (const Accented* accented = findAccented(c)) {
+            addStrokes(findGlyph(static_cast<unsigned char>(accented->Base))->Strokes, left, top, scale, out);
+            addStrokes(accented->Accent, left, top, scale, out);
+        }
         left += kAdvance * scale;
     }
     return out;

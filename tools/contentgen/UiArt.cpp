@@ -143,11 +143,11 @@ bool drawLook(const std::string& look, const Colour& colour, RgbaImage& image, s
     }
     // Words after the colour are the picture's label, in its middle.
     if (!label.empty()) {
-        for (char c : label)
-            if (!strokeFontHas(c)) {
-                error = std::string("the label's font has no '") + c + "'";
-                return false;
-            }
+        std::string missing;
+        if (!strokeFontDrawsAll(label, missing)) {
+            error = "the label's font has no " + missing;
+            return false;
+        }
         Shape words = solidShape(ShapeKind::Text, {w / 2, h / 2, std::min(h * 0.4f, 22.0f)}, white);
         words.Text = label;
         words.Weight = 2;

@@ -44,7 +44,7 @@ const int FRAME_HEADER = 14;
 const int FRAME_LOGO = 31;
 const int FRAME_SIGN_IN_FIELDS = 108;
 const int FRAME_CREATE_FIELDS = 15;
-const int FRAME_FORGOTTEN_FIELD = 83;
+const int FRAME_FIELD_BOX = 83;
 const int FRAME_TERMS_PAGE = 96;
 const int FRAME_SCROLL_TRACK = 95;
 const int FRAME_SCROLL_THUMB = 98;
@@ -79,6 +79,17 @@ const int FONT_SIGN_IN = 5;
 const int FONT_TERMS = 6;
 const int FONT_HELP = 3;
 const int FIELD_TEXT_INSET = 10;
+// A field holds its title in its top band and, under it, the typed text,
+// in a box on the pages whose fields have one: a title above the field
+// would run into the panels around the fields.
+const int FIELD_TITLE_TOP = 3;
+const int FIELD_TITLE_BAND = 21;
+
+// The middle of a field's part under its title, where its text and box lie.
+int FieldValueMiddle(int y, int height)
+{
+    return y + (FIELD_TITLE_BAND + height) / 2;
+}
 
 // The terms page.
 const int TERMS_THUMB_X = 436;
@@ -167,8 +178,7 @@ void LumoraStateLogin::AddField(LumoraMenu* menu, int id, int label, int x, int 
     menu->AddMenuItem(this, id, text(label), lumora::_TouchRect::Of(x, y, width, height));
     LumoraMenuItem* item = menu->GetItemById(id);
     item->SetFont(FONT_FIELD, -1);
-    // The label sits just above the field.
-    item->SetTitlePos(0, -2, ANCHOR_BOTTOM_LEFT, width);
+    item->SetTitlePos(FIELD_TEXT_INSET, FIELD_TITLE_TOP, ANCHOR_TOP_LEFT, width - 2 * FIELD_TEXT_INSET);
 }
 
 void LumoraStateLogin::AddTickBox(LumoraMenu* menu, int id, int label, int x, int y, int width, int height, bool ticked)
@@ -877,23 +887,28 @@ void LumoraStateLogin::PaintPage(int subState)
             sprite->PaintFrame(g, FRAME_SIGN_IN_FIELDS, 0, 0, 0);
         else if (subState == SUB_CREATE)
             sprite->PaintFrame(g, FRAME_CREATE_FIELDS, 0, 0, 0);
-        else
-            PaintForgottenFieldBox();
+        PaintFieldBoxes(subState);
     }
     PaintFields(subState);
     menu->Repaint(m_handler);
     LumoraState::Paint();
 }
 
-// The box is a field's picture, not full-screen art: it goes under the name
-// field, centred on the field's height like the typed name.
-void LumoraStateLogin::PaintForgottenFieldBox()
+// The box is a field's picture, not full-screen art: it goes under each
+// field's title, centred on the typed text. The account page's fields lie on
+// their panel without boxes.
+void LumoraStateLogin::PaintFieldBoxes(int subState)
 {
+    LumoraMenu* menu = subState == SUB_SIGN_IN ? m_signInMenu : subState == SUB_FORGOTTEN ? m_forgottenMenu : nullptr;
     CLumoraASprite* sprite = m_handler->GetASprite(MENU_SPRITE);
-    const LumoraMenuItem* field = m_forgottenMenu->GetItemById(ID_FORGOTTEN_NAME);
-    const lumora::_TouchRect rect = field->GetRect();
-    const int y = rect.y + (rect.height - sprite->GetFrameHeight(FRAME_FORGOTTEN_FIELD)) / 2;
-    sprite->PaintFrame(m_handler->GetGraphics(), FRAME_FORGOTTEN_FIELD, rect.x, y, 0);
+    if (!menu || !sprite)
+        return;
+    for (int id : {ID_EDIT_NAME, ID_EDIT_PASSWORD, ID_FORGOTTEN_NAME})
+        if (const LumoraMenuItem* field = menu->GetItemById(id)) {
+            const lumora::_TouchRect rect = field->GetRect();
+            const int y = FieldValueMiddle(rect.y, rect.height) - sprite->GetFrameHeight(FRAME_FIELD_BOX) / 2;
+            sprite->PaintFrame(m_handler->GetGraphics(), FRAME_FIELD_BOX, rect.x, y, 0);
+        }
 }
 
 void LumoraStateLogin::PaintFieldText(const char* value, bool masked, int x, int y, int height)
@@ -904,8 +919,8 @@ void LumoraStateLogin::PaintFieldText(const char* value, bool masked, int x, int
     char stars[EMAIL_ROOM] = {};
     if (masked)
         std::memset(stars, '*', std::min(std::strlen(value), sizeof stars - 1));
-    font->DrawString(m_handler->GetGraphics(), masked ? stars : value, x + FIELD_TEXT_INSET, y + height / 2,
-                     ANCHOR_LEFT_MIDDLE);
+    font->DrawString(m_handler->GetGraphics(), masked ? stars : value, x + FIELD_TEXT_INSET,
+                     FieldValueMiddle(y, height), ANCHOR_LEFT_MIDDLE);
 }
 
 void LumoraStateLogin::PaintFields(int subState)

@@ -145,7 +145,7 @@ private:
     void CoastTerms();
     void PaintPage(int subState);
     void PaintFields(int subState);
-    void PaintForgottenFieldBox();
+    void PaintFieldBoxes(int subState);
     void PaintTerms();
     void PaintFieldText(const char* text, bool masked, int x, int y, int height);
 

@@ -30,10 +30,11 @@ const char* const NORMAL_ROW = " 240 147\n";
 const char* const SOUND_ROW = " 240 150\n";
 const char* const PAUSE_MAIN_MENU_ROW = " 240 183\n";
 const char* const SCREEN_MIDDLE = " 240 160\n";
-// A dialog box's two buttons, as on a question: the first (the notice's yes,
-// the advice's OK) and below it the second (the notice's no).
+// A dialog box's two buttons, as on a question: the first (the notice's yes)
+// and below it the second (the notice's no); and the advice's one button, OK.
 const char* const FIRST_BUTTON = YES_BUTTON;
 const char* const SECOND_BUTTON = " 230 235\n";
+const char* const LONE_BUTTON = " 230 228\n";
 
 // A touch answer comes 28 frames after the lift; the notice then waits for a
 // press, which ends it. Taps a second apart leave room for both.
@@ -74,7 +75,7 @@ TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTh
     std::filesystem::remove(TempDir::outputDir() + "/" + NOTICE_PICTURE);
     const int chooseNormal = 7000;
     const std::string script = quickTap(1600, NEW_GAME_ROW) + quickTap(2600, YES_BUTTON)
-                               + quickTap(3600, FIRST_BUTTON) + quickTap(4600, FIRST_BUTTON)
+                               + quickTap(3600, FIRST_BUTTON) + quickTap(4600, LONE_BUTTON)
                                + quickTap(4600 + ANSWER_MS + 400, FIRST_BUTTON) + quickTap(chooseNormal, NORMAL_ROW)
                                + shot(8000, NOTICE_PICTURE) + quickTap(8100, SECOND_BUTTON)
                                + quickTap(8100 + ANSWER_MS + 400, SECOND_BUTTON) + quickTap(12500, SCREEN_MIDDLE)
@@ -165,7 +166,7 @@ TEST(ScriptedRun, TheSaveNoticesAndTheirAdviceLieOnTheirOwnPanelsInGermanAndFren
         for (const std::string& picture : pictures)
             std::filesystem::remove(TempDir::outputDir() + "/" + picture);
         // The settings left from their sound page: the notice, yes, and the
-        // advice; OK and a press. Back to the main page: that notice answered
+        // advice; its one button, OK, and a press. Back to the main page: that notice answered
         // no. A new game over the progress: that notice answered as in the
         // English run; the difficulty chosen: the notice over the loading
         // screen, yes, and the advice.
@@ -175,10 +176,10 @@ TEST(ScriptedRun, TheSaveNoticesAndTheirAdviceLieOnTheirOwnPanelsInGermanAndFren
         const std::string script =
             quickTap(1500, SETTINGS_ROW) + quickTap(2600, SOUND_ROW) + quickTap(3600, BACK_BUTTON)
             + shot(4400, pictures[0]) + quickTap(4600, FIRST_BUTTON) + shot(4600 + STEP, pictures[1])
-            + quickTap(6200, FIRST_BUTTON) + quickTap(6200 + STEP, SECOND_BUTTON) + quickTap(9000, BACK_BUTTON)
+            + quickTap(6200, LONE_BUTTON) + quickTap(6200 + STEP, SECOND_BUTTON) + quickTap(9000, BACK_BUTTON)
             + quickTap(10000, SECOND_BUTTON) + quickTap(10000 + STEP, SECOND_BUTTON) + quickTap(12600, NEW_GAME_ROW)
             + quickTap(13600, YES_BUTTON) + quickTap(13600 + STEP, FIRST_BUTTON)
-            + quickTap(13600 + 2 * STEP, FIRST_BUTTON) + quickTap(13600 + 3 * STEP, FIRST_BUTTON)
+            + quickTap(13600 + 2 * STEP, LONE_BUTTON) + quickTap(13600 + 3 * STEP, FIRST_BUTTON)
             + quickTap(18800, NORMAL_ROW) + shot(19800, pictures[2]) + quickTap(20000, FIRST_BUTTON)
             + shot(20000 + STEP, pictures[3]) + "at 21600 quit\n";
         dir.write("unsaved.run", script);
@@ -194,7 +195,14 @@ TEST(ScriptedRun, TheSaveNoticesAndTheirAdviceLieOnTheirOwnPanelsInGermanAndFren
             Picture picture = load(name.c_str());
             ASSERT_NE(picture, nullptr);
             EXPECT_GT(countIn(picture.get(), 20, 60, 440, 40, isBright), 600) << "the message";
-            EXPECT_GT(countIn(picture.get(), 200, 160, 60, 20, isLabelYellow), 40) << "the first button's label";
+            if (name.find("advice") != std::string::npos) {
+                // Nothing to cancel: one button, OK, lower than a question's first.
+                EXPECT_GT(countIn(picture.get(), 200, 218, 60, 20, isLabelYellow), 40) << "OK";
+                EXPECT_EQ(countIn(picture.get(), 170, 150, 25, 50, isButtonBlue), 0) << "no button above it";
+                EXPECT_EQ(countIn(picture.get(), 170, 250, 25, 20, isButtonBlue), 0) << "no button below it";
+            } else {
+                EXPECT_GT(countIn(picture.get(), 200, 160, 60, 20, isLabelYellow), 40) << "the first button's label";
+            }
             // Between the words and the buttons the panel's ground, over
             // half the block where the notice lies.
             EXPECT_GT(countIn(picture.get(), 40, 40, 400, 230, isPanelGround), 400 * 230 / 2)

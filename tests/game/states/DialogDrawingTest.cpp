@@ -1,6 +1,7 @@
 // A dialog drawn on the real GL ES driver with the generated fonts and menu
 // pictures, read back from the game's turned screen: its title, labels and
-// buttons, and the panels its words lie on in every language.
+// buttons, its Japanese labels as readable as Latin ones, and the panels its
+// words lie on in every language.
 
 #include "states/tqDialogBox.h"
 
@@ -64,6 +65,41 @@ TEST_F(DialogDrawing, ShowsTheTitleTheLabelsOnTheirButtonsAndTheTouchedButtonLit
     EXPECT_GT(pixelsIn(520, 510, 720, 560, yellow), 10) << "CANCEL";
     EXPECT_GT(pixelsIn(540, 54, 740, 100, cyan), 10) << "TITLE";
     EXPECT_EQ(pixelsIn(100, 54, 500, 100, cyan), 0) << "centred on 640";
+}
+
+// The pause menu's question in English and in Japanese: the Japanese labels
+// (はい, いいえ) are drawn as boldly as the Latin ones, so that at least half
+// as many of their pixels show the labels' full yellow on the buttons; thin
+// strokes melt into their outline and the button's blue.
+TEST_F(DialogDrawing, JapaneseButtonLabelsShowTheirYellowAsLatinLabelsDo)
+{
+    GSIGMMenu pauseMenu;
+    int english[2] = {};
+    for (int language : {LangMgr::LANG_EN, LangMgr::LANG_JP}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(useLanguage(language));
+        tqDialogBox dialog;
+        ASSERT_TRUE(dialog.Init(LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::CONFIRM_TITLE_TEXT),
+                                LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::RETURN_QUESTION_TEXT),
+                                tqDialogBox::TYPE_YES_NO, tqDialogBox::BUTTONS_SIDE_BY_SIDE));
+        dialog.Show();
+        clearScreen();
+        dialog.Draw();
+        ASSERT_EQ(dialog.m_btnNum, 2);
+        for (int i = 0; i < 2; ++i) {
+            const vuz::core::rect<float>& button = dialog.m_btnRect[i];
+            const int lit = pixelsIn(dialog.m_btnX - 120.0f, button.UpperLeftCorner.Y, dialog.m_btnX + 120.0f,
+                                     button.LowerRightCorner.Y, yellow);
+            if (language == LangMgr::LANG_EN)
+                english[i] = lit;
+            else
+                EXPECT_GE(lit * 2, english[i]) << "button " << i << ": " << lit << " pixels against " << english[i]
+                                               << " in English";
+        }
+        dialog.Hide();
+    }
+    EXPECT_GT(english[1], 20) << "NO";
+    useLanguage(LangMgr::LANG_EN);
 }
 
 namespace {

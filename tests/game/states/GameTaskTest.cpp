@@ -297,7 +297,7 @@ TEST_F(GameTasks, TheSigninChangeAndTheCallBackTellTheirCallerInTheirFirstFrame)
 }
 
 // Keys pressed one frame each; the notice answers no at first, and its
-// advice cancels: the player always comes to an answer that ends it.
+// advice has one button: the player always comes to an answer that ends it.
 TEST_F(GameTasks, EveryWayThroughTheSaveErrorsBoxesEndsIt)
 {
     struct Case
@@ -309,8 +309,9 @@ TEST_F(GameTasks, EveryWayThroughTheSaveErrorsBoxesEndsIt)
     } cases[] = {
         {"no at once", {test::RAW_JUMP}, 1},
         {"yes, then OK on the advice", {test::RAW_LEFT, test::RAW_JUMP, test::RAW_LEFT, test::RAW_JUMP}, 4},
-        {"yes, cancel back, then no",
-         {test::RAW_LEFT, test::RAW_JUMP, test::RAW_JUMP, test::RAW_RIGHT, test::RAW_JUMP},
+        {"yes, then OK at once", {test::RAW_LEFT, test::RAW_JUMP, test::RAW_JUMP}, 3},
+        {"yes, back and moves on the advice change nothing, then OK",
+         {test::RAW_LEFT, test::RAW_JUMP, test::RAW_WHIP, test::RAW_RIGHT, test::RAW_JUMP},
          5},
         {"back does nothing", {test::RAW_WHIP, test::RAW_JUMP}, 2},
         // The pause key answers too, but only a jump press or a finger ends
@@ -332,19 +333,27 @@ TEST_F(GameTasks, EveryWayThroughTheSaveErrorsBoxesEndsIt)
     }
 }
 
-TEST_F(GameTasks, TheNoticesYesShowsTheAdviceWhoseCancelGoesBack)
+TEST_F(GameTasks, TheNoticesYesShowsTheAdviceWithOneButtonThatOnlyOKAnswers)
 {
     TaskSaveError* task = saveError("[save]write");
     EXPECT_TRUE(taskFrame(test::RAW_LEFT));
     EXPECT_TRUE(taskFrame(test::RAW_JUMP));
     EXPECT_FALSE(task->GetNotice()->IsShow());
-    EXPECT_TRUE(task->GetAdvice()->IsShow());
-    EXPECT_TRUE(taskFrame(test::RAW_JUMP)) << "cancel";
-    EXPECT_TRUE(task->GetNotice()->IsShow());
-    EXPECT_FALSE(task->GetAdvice()->IsShow());
+    tqDialogBox* advice = task->GetAdvice();
+    ASSERT_TRUE(advice->IsShow());
+    ASSERT_EQ(advice->m_btnNum, 1) << "nothing to cancel";
+    EXPECT_EQ(advice->m_btnLabel[0], LangMgr::GetString(LangMgr::TEXT_MENU, 2)) << "OK";
+    EXPECT_EQ(advice->m_btnAction[0], DIALOGBOX_OK);
+    for (unsigned char key : {test::RAW_WHIP, test::RAW_LEFT, test::RAW_RIGHT}) {
+        EXPECT_TRUE(taskFrame(key)) << int(key);
+        EXPECT_TRUE(advice->IsShow()) << int(key);
+        EXPECT_FALSE(task->GetNotice()->IsShow()) << int(key) << ": never back to the notice";
+    }
     EXPECT_TRUE(s_answers.empty()) << "no answer yet";
-    const std::vector<PaintedQuad> drawn = quadsOf([] { Game::RenderTask(); });
-    EXPECT_FALSE(drawn.empty()) << "the notice is drawn";
+    EXPECT_EQ(buttonsWith(quadsOf([] { Game::RenderTask(); }), sheet(MENU_SHEET)), 1) << "one button drawn";
+    EXPECT_FALSE(taskFrame(test::RAW_JUMP)) << "OK, and the same press ends the notice";
+    EXPECT_EQ(s_answers, std::vector<bool>{true});
+    EXPECT_EQ(queued(), 0);
 }
 
 TEST_F(GameTasks, ASaveErrorAnsweredByTouchEndsWithTheNextTouch)

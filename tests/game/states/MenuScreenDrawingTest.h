@@ -47,6 +47,14 @@ protected:
         GraphicsDrawingTest::TearDown();
     }
 
+    // The game's language and its menu texts, as the language page sets them.
+    static void useLanguage(int language)
+    {
+        LangMgr::SetLangId(language);
+        ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_MENU,
+                                           LangMgr::MENU_STRING_COUNT));
+    }
+
     // How many pixels of the design rectangle pass the test, sampled every
     // 2.25 design pixels (one screen pixel).
     static int pixelsIn(float left, float top, float right, float bottom, const std::function<bool(Pixel)>& test)

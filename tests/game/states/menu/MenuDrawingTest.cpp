@@ -1,5 +1,6 @@
 // A menu page and a slider drawn on the real GL ES driver with the generated
-// fonts and pictures, read back from the game's turned screen.
+// fonts and pictures, read back from the game's turned screen; Japanese rows
+// as readable on their bars as Latin ones.
 
 #include "states/menu/CMenuState.h"
 #include "states/menu/ScrollBar.h"
@@ -8,9 +9,13 @@
 #include "game/states/menu/MenuPageFixture.h"
 
 #include "common/draw2d/AnimObject2D.h"
+#include "common/text/LangMgr.h"
 #include "utility/Math.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -73,6 +78,56 @@ TEST_F(MenuDrawing, TheSlidersFillStopsAtItsKnob)
     EXPECT_GT(pixelsIn(310, 520, knobX - 40, 550, green), 500) << "filled left of the knob";
     EXPECT_EQ(pixelsIn(knobX + 40, 520, 900, 550, green), 0) << "the empty bar right of it";
     EXPECT_GT(pixelsIn(knobX + 40, 520, 900, 550, [](test::Pixel p) { return !black(p); }), 500) << "the bar";
+}
+
+// The letters of the rows, in the page's font, over their bars: the pixels
+// that show a letter's own colour, not mixed into its outline and the bar.
+bool letterInItsColour(test::Pixel p)
+{
+    for (vuz::u32 c : menu_colors) {
+        const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF),
+                  b = static_cast<int>(c & 0xFF);
+        if (std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) < 60)
+            return true;
+    }
+    return false;
+}
+
+// The info page's and the difficulty page's rows, in English and in
+// Japanese, drawn over their bars (a fourth row takes the lit bar, whose blue
+// is one of the letters' colours). Japanese letters are drawn as boldly as
+// the Latin ones, so as many of their pixels show their colour as half the
+// English row's at least; thin strokes melt into the outline and the bar.
+TEST_F(MenuDrawing, JapaneseRowsShowTheirLettersColoursOnTheirBarsAsLatinRowsDo)
+{
+    const int HELP = 278, CREDITS = 279, NORMAL = 45;
+    const int rows[] = {HELP, NORMAL, CREDITS};
+    AnimObject2D highlight;
+    ASSERT_TRUE(highlight.Load("data/2d/main_menu2.bsprite", true));
+    int english[3] = {};
+    for (int language : {LangMgr::LANG_EN, LangMgr::LANG_JP}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(useLanguage(language));
+        test::TestPage page(4, 4);
+        for (int i = 0; i < 3; ++i)
+            page.m_pItems[i].text = LangMgr::GetString(LangMgr::TEXT_MENU, rows[i]);
+        page.m_nSelected = 3;
+        clearScreen();
+        GFX_StartUIRender();
+        page.DrawAllMenuItems(640, 40, 640, 150, 100, &highlight, Font::ALIGN_CENTER);
+        GFX_EndUIRender();
+        for (int i = 0; i < 3; ++i) {
+            const float rowY = page.m_pItems[i].hitRect.top + 51;
+            const int coloured = pixelsIn(400, rowY, 880, rowY + 44, letterInItsColour);
+            if (language == LangMgr::LANG_EN)
+                english[i] = coloured;
+            else
+                EXPECT_GE(coloured * 2, english[i]) << "row " << rows[i] << ": " << coloured << " pixels against "
+                                                    << english[i] << " in English";
+        }
+    }
+    EXPECT_GT(english[0], 40);
+    useLanguage(LangMgr::LANG_EN);
 }
 
 } // namespace

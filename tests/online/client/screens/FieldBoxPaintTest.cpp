@@ -1,9 +1,12 @@
 // The text field's box of the generated artwork painted by the pages that
-// use it: the forgotten-password page under its name field, the profile's
-// password page under each field's title. Its picture must land inside the
-// field it belongs to, whatever place the frame's art gives it.
+// use it: the sign-in page and the forgotten-password page under their
+// fields' titles, the profile's password page under each field's title. Its
+// picture must land inside the field it belongs to, whatever place the
+// frame's art gives it; and no edge of a panel or a box runs through a
+// field's title.
 
 #include "client/graphics/CLumoraASprite.h"
+#include "client/graphics/CLumoraFont.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateLogin.h"
 #include "client/screens/LumoraStateProfile.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,22 +46,43 @@ protected:
         g_lmoResourcePath[0] = '\0';
     }
 
-    // Where the last frame drew the box: the box's own picture, painted
-    // alone, tells which drawn regions are its.
-    std::vector<lumora::_TouchRect> boxesDrawn()
+    // Where the last frame drew a frame of the menu sprite: the frame's own
+    // picture, painted alone, tells which drawn regions are its.
+    std::vector<lumora::_TouchRect> framesDrawn(int frame)
     {
         CLumoraASprite* sprite = client->GetASprite(0);
         test::RecordingGraphics alone;
-        sprite->PaintFrame(&alone, FIELD_BOX_FRAME, 0, 0, 0);
-        EXPECT_EQ(alone.regions.size(), 1u);
-        std::vector<lumora::_TouchRect> boxes;
+        sprite->PaintFrame(&alone, frame, 0, 0, 0);
+        EXPECT_EQ(alone.regions.size(), 1u) << frame;
+        std::vector<lumora::_TouchRect> drawn;
         if (alone.regions.size() != 1)
-            return boxes;
-        const test::DrawnRegion& box = alone.regions[0];
+            return drawn;
+        const test::DrawnRegion& picture = alone.regions[0];
         for (const test::DrawnRegion& r : client->Graphics()->regions)
-            if (r.image == box.image && r.sx == box.sx && r.sy == box.sy)
-                boxes.push_back(lumora::_TouchRect::Of(r.dx, r.dy, r.w, r.h));
-        return boxes;
+            if (r.image == picture.image && r.sx == picture.sx && r.sy == picture.sy)
+                drawn.push_back(lumora::_TouchRect::Of(r.dx, r.dy, r.w, r.h));
+        return drawn;
+    }
+
+    std::vector<lumora::_TouchRect> boxesDrawn() { return framesDrawn(FIELD_BOX_FRAME); }
+
+    // The box around the letters the last frame drew with a font whose
+    // middles lie in the area; empty (0 x 0) when there are none.
+    lumora::_TouchRect lettersIn(int font, const lumora::_TouchRect& area)
+    {
+        const lumora::CLumoraImage* sheet = client->GetFont(font)->GetImage();
+        int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+        for (const test::DrawnRegion& r : client->Graphics()->regions) {
+            const int x = r.dx + r.w / 2, y = r.dy + r.h / 2;
+            if (r.image != sheet || x < area.x || x >= area.x + area.width || y < area.y || y >= area.y + area.height)
+                continue;
+            left = std::min(left, r.dx);
+            top = std::min(top, r.dy);
+            right = std::max(right, r.dx + r.w);
+            bottom = std::max(bottom, r.dy + r.h);
+        }
+        return right > left ? lumora::_TouchRect::Of(left, top, right - left, bottom - top)
+                            : lumora::_TouchRect::Of(0, 0, 0, 0);
     }
 
     void paint()
@@ -82,6 +107,21 @@ bool inside(const lumora::_TouchRect& box, const lumora::_TouchRect& field)
            box.y + box.height <= field.y + field.height;
 }
 
+bool overlap(const lumora::_TouchRect& a, const lumora::_TouchRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The bands a picture's outline is drawn in, along its four edges.
+std::vector<lumora::_TouchRect> edgesOf(const lumora::_TouchRect& r)
+{
+    const int band = 4;
+    return {lumora::_TouchRect::Of(r.x, r.y, r.width, band),
+            lumora::_TouchRect::Of(r.x, r.y + r.height - band, r.width, band),
+            lumora::_TouchRect::Of(r.x, r.y, band, r.height),
+            lumora::_TouchRect::Of(r.x + r.width - band, r.y, band, r.height)};
+}
+
 TEST_F(FieldBoxPaint, TheForgottenPagesBoxLiesUnderItsNameField)
 {
     auto* login = static_cast<LumoraStateLogin*>(client->GetCurState());
@@ -94,12 +134,58 @@ TEST_F(FieldBoxPaint, TheForgottenPagesBoxLiesUnderItsNameField)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(inside(boxes[0], field)) << describe(boxes[0]);
     EXPECT_GE(boxes[0].width, field.width - 10) << "the box spans the field";
+}
 
-    // The other pages have panels of their own.
-    login->OnMenuItemClicked(LumoraState::ID_BACK);
-    ASSERT_EQ(login->GetSubState(), LumoraStateLogin::SUB_SIGN_IN);
-    paint();
-    EXPECT_TRUE(boxesDrawn().empty());
+// On the sign-in, account and forgotten-password pages each field's title
+// lies in the field's top, and its box, where the page has boxes, under the
+// title; no edge of the panels behind the fields or of a box runs through a
+// title's letters.
+TEST_F(FieldBoxPaint, EveryFieldsTitleLiesInItsFieldClearOfThePanelsAndBoxesEdges)
+{
+    const int FIELD_FONT = 3;
+    const int SIGN_IN_PANEL = 108, ACCOUNT_PANEL = 15;
+    struct Page
+    {
+        int subState;
+        std::vector<lumora::_TouchRect> fields;
+        bool boxed;
+    };
+    const Page pages[] = {
+        {LumoraStateLogin::SUB_SIGN_IN, {lumora::_TouchRect::Of(58, 92, 366, 53), lumora::_TouchRect::Of(58, 149, 366, 53)},
+         true},
+        {LumoraStateLogin::SUB_CREATE,
+         {lumora::_TouchRect::Of(36, 98, 200, 48), lumora::_TouchRect::Of(243, 98, 200, 48),
+          lumora::_TouchRect::Of(35, 155, 200, 48), lumora::_TouchRect::Of(243, 155, 200, 48)},
+         false},
+        {LumoraStateLogin::SUB_FORGOTTEN, {lumora::_TouchRect::Of(55, 120, 366, 53)}, true},
+    };
+    auto* login = static_cast<LumoraStateLogin*>(client->GetCurState());
+    ASSERT_EQ(login->State(), LumoraState::STATE_LOGIN);
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.subState);
+        login->SetSubState(page.subState);
+        ASSERT_EQ(login->GetSubState(), page.subState);
+        paint();
+        std::vector<lumora::_TouchRect> pictures = boxesDrawn();
+        EXPECT_EQ(pictures.size(), page.boxed ? page.fields.size() : 0u);
+        for (int panel : {SIGN_IN_PANEL, ACCOUNT_PANEL})
+            for (const lumora::_TouchRect& drawn : framesDrawn(panel))
+                pictures.push_back(drawn);
+        for (const lumora::_TouchRect& field : page.fields) {
+            // The field's title, wherever it lies from a little above the field to its bottom.
+            const lumora::_TouchRect title =
+                lettersIn(FIELD_FONT, lumora::_TouchRect::Of(field.x, field.y - 20, field.width, field.height + 20));
+            ASSERT_GT(title.width, 0) << describe(field);
+            EXPECT_TRUE(inside(title, field)) << describe(title) << " in " << describe(field);
+            for (const lumora::_TouchRect& picture : pictures) {
+                if (inside(picture, field))
+                    EXPECT_GE(picture.y, title.y + title.height) << "the box under the title " << describe(title);
+                for (const lumora::_TouchRect& edge : edgesOf(picture))
+                    EXPECT_FALSE(overlap(edge, title))
+                        << "an edge of " << describe(picture) << " runs through the title " << describe(title);
+            }
+        }
+    }
 }
 
 TEST_F(FieldBoxPaint, TheProfilesPasswordFieldsEachHaveTheirBoxUnderTheirTitle)

@@ -1,0 +1,66 @@
+// The real game opening the online client on its sign-in page, no server
+// needed: the page's logo at its top, and each field's title in the field's
+// top band, with no frame line through it. Picture:
+// tests/output/online_signin_page.png.
+
+#include "OnlineRunSupport.h"
+#include "PictureChecks.h"
+#include "ScriptedRunSupport.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test;
+
+// The logo's orange, as the main menu's ONLINE button that leads here.
+bool isLogoOrange(PicturePixel p) { return p.r > 150 && p.g > 40 && p.g < 150 && p.b < 90; }
+// Titles and frame lines are both white.
+bool isWhite(PicturePixel p) { return std::min({p.r, p.g, p.b}) > 200; }
+
+// The longest run of white pixels along one row, across the fields' panel.
+int longestWhiteRun(vuz::video::IImage* picture, int y)
+{
+    int longest = 0, run = 0;
+    for (int x = 50; x < 433; ++x) {
+        run = isWhite(at(picture, x, y)) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(ScriptedRun, TheSignInPageShowsItsLogoAndEachFieldsTitleInItsFieldWithoutAFrameLineThroughIt)
+{
+    TempDir dir;
+    stageOnlineGame(dir, "127.0.0.1");
+    const std::vector<std::string> pictures = {"online_signin_page.png"};
+    removePictures(pictures);
+    dir.write("online.run", waitOnline(500, LumoraState::STATE_LOGIN) + shotAt(1500, pictures[0]) + "at 1600 quit\n");
+    const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    ASSERT_TRUE(picturesTaken(pictures));
+    const Picture page = load(pictures[0].c_str());
+    ASSERT_NE(page, nullptr);
+
+    // The logo fills its place at the top: no empty frame.
+    const int LOGO_LEFT = 156, LOGO_TOP = 10, LOGO_WIDTH = 168, LOGO_HEIGHT = 36;
+    EXPECT_GT(countIn(page.get(), LOGO_LEFT, LOGO_TOP, LOGO_WIDTH, LOGO_HEIGHT, isLogoOrange),
+              LOGO_WIDTH * LOGO_HEIGHT / 2);
+
+    // The name's and the password's fields (from the page's layout): each
+    // title's letters in the field's top band, which no line crosses.
+    const int TITLE_BAND = 20;
+    for (int fieldTop : {92, 149}) {
+        SCOPED_TRACE(fieldTop);
+        EXPECT_GT(countIn(page.get(), 60, fieldTop + 1, 190, TITLE_BAND, isWhite), 40) << "the title";
+        for (int y = fieldTop + 1; y <= fieldTop + TITLE_BAND; ++y)
+            EXPECT_LT(longestWhiteRun(page.get(), y), 40) << "a frame line along row " << y;
+    }
+}
+
+} // namespace
