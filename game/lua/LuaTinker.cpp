@@ -1,5 +1,6 @@
 #include "lua/LuaTinker.h"
 
+#include "lua/LuaSandbox.h"
 #include "lua/LuaStringPatterns.h"
 
 #include "common/base/GameAssert.h"
@@ -536,7 +537,7 @@ lua_State* new_state()
     if (!L)
         return nullptr;
     lua_atpanic(L, panic);
-    luaL_openlibs(L);
+    open_sandbox(L);
     bound_string_patterns(L);
     keepLimitsThroughCatches(L);
     return L;

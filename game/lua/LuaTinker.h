@@ -87,9 +87,9 @@ void set_stop_request(bool (*isStopRequested)());
 bool run_is_over();
 [[noreturn]] void raise_run_over(lua_State* L);
 
-// A state for the game's scripts: every standard library open, its memory
-// counted for the limit, and the functions that could outlast or catch the
-// limits replaced. close_state closes it.
+// A state for the game's scripts: the libraries a script may use open
+// (LuaSandbox.h), its memory counted for the limit, and the functions that
+// could outlast or catch the limits replaced. close_state closes it.
 lua_State* new_state();
 void close_state(lua_State* L);
 

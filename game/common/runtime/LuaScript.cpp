@@ -54,7 +54,7 @@ ScriptCalls::~ScriptCalls()
 
 bool InitLua()
 {
-    // Every library open, within the limits of memory and time.
+    // The libraries a script may use, within the limits of memory and time.
     L = lua_tinker::new_state();
     lua_tinker::set_error_sink(L, &RESOURCE_ERRORS);
     return RefreshLua();

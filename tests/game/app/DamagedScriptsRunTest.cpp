@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -79,7 +80,10 @@ struct DamagedScript
     std::string report;
 };
 
-void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases)
+// `afterEach` looks at the game's folder after each run.
+void expectEachEndsTheRunNamingTheScript(
+    const std::vector<DamagedScript>& cases,
+    const std::function<void(const test::StagedGameData&)>& afterEach = [](const test::StagedGameData&) {})
 {
     test::StagedGameData game;
     for (const DamagedScript& damaged : cases) {
@@ -87,6 +91,7 @@ void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases
         game.replace(damaged.file, damaged.bytes);
         const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
         game.restore(damaged.file);
+        afterEach(game);
         ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
         EXPECT_EQ(run.signal, 0) << run.errors.substr(0, 2000);
         EXPECT_EQ(run.status, 3);
@@ -262,6 +267,53 @@ TEST(DamagedScriptRun, AScriptThatOutlastsItsTimeOrMemoryEndsTheRunNamingIt)
          appended(sounds, "local count = GetSFXCount\n"
                           "function GetSFXCount(bank) local s = " + backtracks + "; return count(bank) end\n"),
          {"--level", "newScrapvale"}, "line " + std::to_string(nextLine(sounds) + 1) + ": `GetSFXCount' " + OUTLASTED},
+    });
+}
+
+// Scripts are data that travels with level packs: they reach nothing past
+// their state. Each call of what a script may not use ends the start with
+// the script's error and line; nothing is run, no file is made or removed,
+// and nothing of it reaches standard output.
+TEST(DamagedScriptRun, AScriptReachingPastItsStateEndsTheStartNamingIt)
+{
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    const char* const made = "made-by-a-script";
+    const auto callOf = [](const char* how, const char* name) {
+        return std::string("line 1: attempt to ") + how + " '" + name + "' (a nil value)";
+    };
+    const struct
+    {
+        std::string call;
+        std::string report;
+    } calls[] = {
+        {"os.execute('touch made-by-a-script')", callOf("call field", "execute")},
+        {"io.popen('touch made-by-a-script')", callOf("index global", "io")},
+        {"io.open('made-by-a-script', 'w')", callOf("index global", "io")},
+        {"io.read()", callOf("index global", "io")},
+        {"package.loadlib('libc.so.6', 'abort')()", callOf("index global", "package")},
+        {"require('io')", callOf("call global", "require")},
+        {"dofile('data/level_config.lua')", callOf("call global", "dofile")},
+        {"loadfile('data/level_config.lua')", callOf("call global", "loadfile")},
+        {"load(function() return nil end)", callOf("call global", "load")},
+        {"assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))",
+         "line 1: a precompiled chunk, not a script"},
+        {"os.exit(0)", callOf("call field", "exit")},
+        {"os.remove('data/level_config.lua')", callOf("call field", "remove")},
+        {"os.rename('data/level_config.lua', 'made-by-a-script')", callOf("call field", "rename")},
+        {"os.getenv('HOME')", callOf("call field", "getenv")},
+        {"os.tmpname()", callOf("call field", "tmpname")},
+        {"os.setlocale('C')", callOf("call field", "setlocale")},
+        {"string.dump(pairs)", callOf("call field", "dump")},
+        {"debug.sethook()", callOf("index global", "debug")},
+        {"newproxy(true)", callOf("call global", "newproxy")},
+        {"print('to the game\\'s output')", callOf("call global", "print")},
+    };
+    std::vector<DamagedScript> cases;
+    for (const auto& call : calls)
+        cases.push_back({call.call, GAME_CONFIG, call.call + "\n" + game, {}, call.report});
+    expectEachEndsTheRunNamingTheScript(cases, [&](const test::StagedGameData& folder) {
+        EXPECT_FALSE(std::filesystem::exists(folder.root() + "/" + made));
+        EXPECT_TRUE(std::filesystem::exists(folder.root() + "/" + LEVEL_CONFIG));
     });
 }
 

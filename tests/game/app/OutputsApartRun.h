@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,8 +33,10 @@ struct ApartRun
     std::chrono::duration<double> endedAfterSignal{0.0};
 };
 
-// A signal sent to the program once its standard error holds `line`: it is
-// known to be doing what the test wants interrupted.
+// A signal sent to the program once its standard error holds `line`, or
+// once it has read the file `read` and closed it: it is known to be doing
+// what the test wants interrupted. (A script of the game writes nowhere; the
+// game runs it right after reading it.)
 struct SignalOnLine
 {
     std::string line;
@@ -41,6 +44,7 @@ struct SignalOnLine
     // To the program's whole process group, as a terminal sends Ctrl+C to
     // its job: the program runs in a group of its own.
     bool toJob = false;
+    std::string read;
 };
 
 // A variable of the program's environment: set to value, or unset when null.
@@ -86,6 +90,10 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         close(out[1]);
         return run;
     }
+    const int reads = interrupt.read.empty() ? -1 : inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (reads >= 0)
+        inotify_add_watch(reads, interrupt.read.c_str(), IN_CLOSE_NOWRITE);
+    bool fileRead = false;
     const pid_t pid = fork();
     if (pid == 0) {
         if (interrupt.toJob)
@@ -117,7 +125,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         setpgid(pid, pid);
     close(out[1]);
     close(errors[1]);
-    pollfd ends[2] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+    pollfd ends[3] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}, {reads, POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.errors};
     int openEnds = 2;
     const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
@@ -128,14 +136,19 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             run.timedOut = true;
             break;
         }
-        if (interrupt.signal && !run.signalled && run.errors.find(interrupt.line) != std::string::npos) {
+        const bool marked = interrupt.read.empty() ? run.errors.find(interrupt.line) != std::string::npos : fileRead;
+        if (interrupt.signal && !run.signalled && marked) {
             kill(interrupt.toJob ? -pid : pid, interrupt.signal);
             run.signalled = true;
             signalledAt = std::chrono::steady_clock::now();
         }
         // Until the run writes, or a tenth of a second to look at the deadline again.
-        if (poll(ends, 2, 100) <= 0)
+        if (poll(ends, 3, 100) <= 0)
             continue;
+        if (ends[2].revents & POLLIN) {
+            char events[4096];
+            fileRead = read(reads, events, sizeof events) > 0 || fileRead;
+        }
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
