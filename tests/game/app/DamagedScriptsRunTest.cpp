@@ -15,6 +15,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
+#include "lua/RunWatchdog.h"
 #include "states/Game.h"
 
 #include <gtest/gtest.h>
@@ -80,19 +81,24 @@ struct DamagedScript
     std::string report;
 };
 
-// `afterEach` looks at the game's folder after each run.
-void expectEachEndsTheRunNamingTheScript(
+// The processor time each run took, in seconds. `afterEach` looks at the
+// game's folder after each run.
+std::vector<double> expectEachEndsTheRunNamingTheScript(
     const std::vector<DamagedScript>& cases,
     const std::function<void(const test::StagedGameData&)>& afterEach = [](const test::StagedGameData&) {})
 {
     test::StagedGameData game;
+    std::vector<double> took;
     for (const DamagedScript& damaged : cases) {
         SCOPED_TRACE(damaged.what);
         game.replace(damaged.file, damaged.bytes);
         const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
         game.restore(damaged.file);
+        took.push_back(run.processorSeconds);
         afterEach(game);
-        ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+        EXPECT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+        if (run.timedOut)
+            continue;
         EXPECT_EQ(run.signal, 0) << run.errors.substr(0, 2000);
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.out, "");
@@ -105,6 +111,7 @@ void expectEachEndsTheRunNamingTheScript(
             EXPECT_EQ(run.errors.substr(run.errors.rfind('\n', run.errors.size() - 2) + 1), line + "\n");
         }
     }
+    return took;
 }
 
 } // namespace
@@ -245,29 +252,59 @@ TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
 // A loop whose every instruction is slow stays far below the instruction
 // limit for minutes, and one call of the string library never returns to the
 // instructions at all: the processor time stops both, at the start and in a
-// function the game calls as a level loads. A script that grows without end
-// is stopped by its memory.
+// function the game calls as a level loads; the first with the script's
+// error and line, the second with the process and the same line without the
+// script's line, within the time limit and the watchdog's grace. A loop in a
+// coroutine is named at the place of its call, once. A script that grows
+// without end is stopped by its memory.
 TEST(DamagedScriptRun, AScriptThatOutlastsItsTimeOrMemoryEndsTheRunNamingIt)
 {
     const std::string game = test::StagedGameData::original(GAME_CONFIG);
     const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    const std::string soundsLine = std::to_string(nextLine(sounds) + 2);
+    const auto soundCount = [&](const std::string& body) {
+        return appended(sounds, "local count = GetSFXCount\n"
+                                "function GetSFXCount(bank)\n" + body + "\nreturn count(bank) end\n");
+    };
     const std::string slowLoop = "local long = string.rep('x', 100000)\n"
                                  "local n = 0\n"
                                  "while true do n = n + 1; local longer = long .. n end\n";
-    const std::string backtracks = "string.rep('a', 20000):find('.-.-.-.-b')";
+    const std::string backtracks = "local s = string.rep('a', 20000):find('.-.-.-.-b')";
     const std::string pastMemory =
         "ran past the limit of " + std::to_string(lua_tinker::MEMORY_LIMIT_BYTES >> 20) + " MiB of memory";
-    expectEachEndsTheRunNamingTheScript({
+    // Each runaway past its time is measured against the same run failing
+    // at once: the case before it.
+    const std::vector<DamagedScript> cases = {
+        {"the start failing at once", GAME_CONFIG, "error('at once')\n" + game, {}, "line 1: at once"},
         {"long strings built for ever", GAME_CONFIG, slowLoop + game, {}, "line 3: " + OUTLASTED},
-        {"a find that backtracks for ever", GAME_CONFIG, "local s = " + backtracks + "\n" + game, {},
-         "line 1: " + OUTLASTED},
+        {"a find that backtracks for ever", GAME_CONFIG, backtracks + "\n" + game, {}, OUTLASTED},
+        {"a loop in a wrapped coroutine", GAME_CONFIG,
+         "local spin = coroutine.wrap(function() while true do end end)\nspin()\n" + game, {}, "line 2: " + RAN_PAST},
         {"a string doubled for ever", GAME_CONFIG, "local s = 'x'\nwhile true do s = s .. s end\n" + game, {},
          pastMemory},
-        {"a sound bank's count backtracking for ever", SOUND_CONFIG,
-         appended(sounds, "local count = GetSFXCount\n"
-                          "function GetSFXCount(bank) local s = " + backtracks + "; return count(bank) end\n"),
-         {"--level", "newScrapvale"}, "line " + std::to_string(nextLine(sounds) + 1) + ": `GetSFXCount' " + OUTLASTED},
-    });
+        {"a sound bank's count failing at once", SOUND_CONFIG, soundCount("error('at once')"), level,
+         "line " + soundsLine + ": at once"},
+        {"a sound bank's count building long strings for ever", SOUND_CONFIG,
+         soundCount("local long = string.rep('x', 100000); while true do local longer = long .. bank end"), level,
+         "line " + soundsLine + ": `GetSFXCount' " + OUTLASTED},
+        {"a sound bank's count backtracking for ever", SOUND_CONFIG, soundCount(backtracks), level,
+         "`GetSFXCount' " + OUTLASTED},
+    };
+    const std::vector<double> took = expectEachEndsTheRunNamingTheScript(cases);
+    ASSERT_EQ(took.size(), cases.size());
+    // What the start or the level's loading itself takes varies by a little.
+    const double margin = static_cast<double>(test::scaledRunLimit(std::chrono::seconds(1)).count());
+    double atOnce = 0.0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].report.find("at once") != std::string::npos)
+            atOnce = took[i];
+        if (cases[i].report.find(OUTLASTED) == std::string::npos)
+            continue;
+        EXPECT_GT(took[i] - atOnce, lua_tinker::TIME_LIMIT_SECONDS - margin);
+        EXPECT_LT(took[i] - atOnce, lua_tinker::TIME_LIMIT_SECONDS + lua_tinker::WATCHDOG_GRACE_SECONDS + margin);
+    }
 }
 
 // Scripts are data that travels with level packs: they reach nothing past

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,8 @@ struct ApartRun
     // took to end after it.
     bool signalled = false;
     std::chrono::duration<double> endedAfterSignal{0.0};
+    // The processor time the program took, all its threads, in seconds.
+    double processorSeconds = 0.0;
 };
 
 // A signal sent to the program once its standard error holds `line`, or
@@ -168,7 +171,10 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
     if (run.timedOut)
         kill(interrupt.toJob ? -pid : pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     if (run.signalled)
         run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
