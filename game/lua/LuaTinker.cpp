@@ -489,6 +489,13 @@ std::string lineOfTimeUp(lua_State* L, const char* label, const char* file)
     return (file ? std::string(file) + ": " : std::string()) + what + "\n";
 }
 
+// t[k] as a script reads it, metamethods and all: 1 the table, 2 the key.
+int readEntry(lua_State* L)
+{
+    lua_gettable(L, 1);
+    return 1;
+}
+
 // Runs the loaded chunk above the handler; `file` names the script in
 // reports. True when the chunk ran to its end.
 bool runLoaded(lua_State* L, int handler, int loadResult, const char* file, const char* label)
@@ -587,6 +594,40 @@ lua_State* new_state()
     open_sandbox(L);
     keepLimitsThroughCatches(L);
     return L;
+}
+
+void get_field(lua_State* L, int index, const char* key)
+{
+    reserve(L, 5);
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(L) + index + 1;
+    if (!lua_getmetatable(L, index)) {
+        // Nothing of a script's can run: the table's own entry.
+        lua_pushstring(L, key);
+        lua_rawget(L, index);
+        return;
+    }
+    // The script named in a report: the one __index lies in, when it is a function.
+    lua_pushstring(L, "__index");
+    lua_rawget(L, -2);
+    const bool named = detail::has_sink(L) && lua_isfunction(L, -1);
+    const std::string file = named ? detail::script_of(L, -1) : std::string();
+    lua_pop(L, 2);
+    if (has_failed(L)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushcfunction(L, on_error);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, readEntry);
+    lua_pushvalue(L, index);
+    lua_pushstring(L, key);
+    if (limited_pcall(L, 2, 1, handler, nullptr, file.empty() ? nullptr : file.c_str()) != 0) {
+        detail::fail_with_top(L, file);
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    lua_remove(L, handler);
 }
 
 void close_state(lua_State* L)
@@ -889,11 +930,10 @@ bool table::is_valid() const
 void table::push_field(const char* key)
 {
     lua_State* L = m_obj->state;
-    reserve(L, 2);
     if (m_obj->find()) {
-        lua_pushstring(L, key);
-        lua_gettable(L, m_obj->stackIndex);
+        get_field(L, m_obj->stackIndex, key);
     } else {
+        reserve(L, 1);
         lua_pushnil(L);
     }
 }
@@ -1096,7 +1136,12 @@ int begin_call(lua_State* L, const char* name, int argumentCount)
     }
     lua_pushcfunction(L, on_error);
     const int handler = lua_gettop(L);
-    lua_getglobal(L, name);
+    get_field(L, LUA_GLOBALSINDEX, name);
+    if (has_failed(L)) {
+        lua_settop(L, handler - 1);
+        lua_pushnil(L);
+        return 0;
+    }
     if (!lua_isfunction(L, -1)) {
         if (!has_sink(L))
             print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);

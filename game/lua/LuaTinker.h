@@ -94,6 +94,12 @@ void set_time_limit(double seconds);
 // Null, the default, asks nothing. Shared by every state.
 void set_stop_request(bool (*isStopRequested)());
 
+// Pushes t[key] of the table at `index` (LUA_GLOBALSINDEX: a global) as a
+// script reads it. A metamethod it runs (__index) runs under the limits, and
+// its failure is reported as a call's is and reads as nil; in a state that
+// has failed none runs, and the read is nil.
+void get_field(lua_State* L, int index, const char* key);
+
 // A state for the game's scripts: the libraries a script may use open
 // (LuaSandbox.h), its memory counted for the limit, and the functions that
 // could catch the limits replaced. close_state closes it.

@@ -138,7 +138,8 @@ TEST(DamagedScriptRun, EachScriptOfTheStartEmptyBrokenPrecompiledOrRunawayEndsIt
 
 // The functions the game calls after the start: the level table's at the
 // start and at a level's entry, a tuning function as the level's actors are
-// made, and the sound banks' as the level loads.
+// made, and the sound banks' as the level loads; and the metamethods the
+// game's reads of their tables run.
 TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsScript)
 {
     const std::vector<std::string> level = {"--level", "newScrapvale"};
@@ -160,6 +161,19 @@ TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsSc
          "line " + std::to_string(nextLine(game)) + ": `dog_params' " + RAN_PAST},
         {"the sound banks' count is gone", SOUND_CONFIG, appended(sounds, "GetSFXCount = nil\n"), level,
          "`GetSFXCount' is not a function"},
+        // What the game reads of a table or of the globals may run a script's
+        // __index: it runs as a call does.
+        {"the dogs' tuning read through an __index that fails", GAME_CONFIG,
+         appended(game, "function dog_params()\n"
+                        "  return setmetatable({}, { __index = function() error('no key') end })\nend\n"),
+         level, "line " + std::to_string(nextLine(game) + 1) + ": no key"},
+        {"the dogs' tuning read through an __index that never ends", GAME_CONFIG,
+         appended(game, "function dog_params()\n"
+                        "  return setmetatable({}, { __index = function() while true do end end })\nend\n"),
+         level, "line " + std::to_string(nextLine(game) + 1) + ": " + RAN_PAST},
+        {"the dogs' tuning gone, and the missing globals read through an __index that never ends", GAME_CONFIG,
+         appended(game, "dog_params = nil\nsetmetatable(_G, { __index = function() while true do end end })\n"), level,
+         "line " + std::to_string(nextLine(game) + 1) + ": " + RAN_PAST},
     });
 }
 
