@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,14 +30,14 @@ inline int msUntil(ChildClock::time_point deadline)
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
-// True once the child has ended, by the deadline, with its wait status;
-// false, the child left running, when it has not.
-inline bool endedBy(pid_t pid, ChildClock::time_point deadline, int& status)
+// True once the child has ended, by the deadline, with its wait status (and,
+// when asked, what it used); false, the child left running, when it has not.
+inline bool endedBy(pid_t pid, ChildClock::time_point deadline, int& status, rusage* usage = nullptr)
 {
     const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     bool ended = false;
     for (;;) {
-        const pid_t got = waitpid(pid, &status, WNOHANG);
+        const pid_t got = wait4(pid, &status, WNOHANG, usage);
         if (got == pid) {
             ended = true;
             break;
@@ -61,12 +62,12 @@ inline bool endedBy(pid_t pid, ChildClock::time_point deadline, int& status)
 
 // Waits up to limit for the child's end; one still running then is killed
 // and reaped, and false says so.
-inline bool endedWithin(pid_t pid, std::chrono::milliseconds limit, int& status)
+inline bool endedWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage* usage = nullptr)
 {
-    if (endedBy(pid, ChildClock::now() + limit, status))
+    if (endedBy(pid, ChildClock::now() + limit, status, usage))
         return true;
     kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (wait4(pid, &status, 0, usage) < 0 && errno == EINTR) {
     }
     return false;
 }

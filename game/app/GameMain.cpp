@@ -41,10 +41,10 @@ namespace {
 
 const unsigned PROCESS_BUFFER_HEAP_SIZE = 0x20000;
 
-// Exit statuses besides 0 and the -1 of a missing device.
+// Exit statuses besides 0, the -1 of a missing device and the resource
+// error's RESOURCE_ERROR_STATUS.
 const int EXIT_RUN_FAILED = 1;
 const int EXIT_BAD_REQUEST = 2;
-const int EXIT_RESOURCE_ERROR = 3;
 
 // Without a message the file stays unnamed; the loader that failed did not say.
 const char* const UNNAMED_RESOURCE_ERROR = "a file of the game's data could not be loaded";
@@ -181,11 +181,11 @@ int ReportResourceError()
     if (IsResourceError()) {
         const std::string& message = GetResourceErrorMessage();
         ReportFailure(message.empty() ? UNNAMED_RESOURCE_ERROR : message);
-        return EXIT_RESOURCE_ERROR;
+        return RESOURCE_ERROR_STATUS;
     }
     if (!s_startUpResult) {
         ReportFailure(START_UP_FAILED);
-        return EXIT_RESOURCE_ERROR;
+        return RESOURCE_ERROR_STATUS;
     }
     return 0;
 }
@@ -385,7 +385,7 @@ int GameMain(int argc, const char* const* argv)
         status = ReportResourceError();
     }
     // One line for one failure: a file the game could not load is the run's.
-    if (player && player->HasFailed() && status != EXIT_RESOURCE_ERROR) {
+    if (player && player->HasFailed() && status != RESOURCE_ERROR_STATUS) {
         std::fprintf(stderr, "game: %s\n", player->GetError().c_str());
         status = EXIT_RUN_FAILED;
     }

@@ -1,6 +1,7 @@
 #include "lua/LuaTinker.h"
 
-#include "lua/LuaStringPatterns.h"
+#include "lua/LuaSandbox.h"
+#include "lua/RunWatchdog.h"
 
 #include "common/base/GameAssert.h"
 #include "core/vuzMath.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <string>
 
@@ -251,13 +251,13 @@ int pushHandler(lua_State* L, const char* scriptName)
     return lua_gettop(L);
 }
 
-// The hook runs after every so many instructions: often enough that slow
-// instructions cannot outlast the time limit or a stop request by much, and
-// seldom enough that reading the clock costs nothing to speak of.
+// The hook runs after every so many instructions: often enough that a stop
+// request is seen at once, seldom enough that it costs nothing to speak of.
 const int HOOK_STEP = 1000;
 static_assert(INSTRUCTION_LIMIT % HOOK_STEP == 0, "the limit is reached on a hook");
 
 const char* const STOPPED = "stopped: the program is ending";
+const char* const PAST_TIME = "seconds of processor time";
 
 const int MEMORY_LIMIT_MIB = static_cast<int>(MEMORY_LIMIT_BYTES >> 20);
 static_assert(MEMORY_LIMIT_BYTES % (1u << 20) == 0, "the limit is named in MiB");
@@ -273,29 +273,35 @@ enum class Over
 };
 
 // The limited run in progress: what it is called, for its report, the
-// instructions it has run, when its time is up and which limit it has passed.
-// The states are used from the main thread only.
+// instructions it has run and which limit it has passed. Its processor time
+// is the watchdog's (RunWatchdog.h). The states are used from the main
+// thread only.
 struct LimitedRun
 {
     bool active = false;
     const char* label = nullptr;
     long instructions = 0;
-    double deadline = 0.0;
     Over over = Over::None;
 };
 LimitedRun s_limitedRun;
 bool (*s_isStopRequested)() = nullptr;
 double s_timeLimit = TIME_LIMIT_SECONDS;
 
-// The processor time of the calling thread, in seconds.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
+
+// Whether the run in progress is past a limit or asked to stop.
+bool runIsOver()
+{
+    if (!s_limitedRun.active)
+        return false;
+    if (s_limitedRun.over != Over::None)
+        return true;
+    if (stopRequested())
+        s_limitedRun.over = Over::Stop;
+    else if (time_is_up())
+        s_limitedRun.over = Over::Time;
+    return s_limitedRun.over != Over::None;
+}
 
 // Raises the error "WHERE[`label' ]ran past the limit of AMOUNT UNIT", WHERE
 // the script's line at that level of the call stack. Only C values live
@@ -319,7 +325,7 @@ bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
     case Over::Instructions:
         raisePastLimit(L, level, INSTRUCTION_LIMIT, "instructions");
     case Over::Time:
-        raisePastLimit(L, level, s_timeLimit, "seconds of processor time");
+        raisePastLimit(L, level, s_timeLimit, PAST_TIME);
     case Over::Memory:
         raisePastLimit(L, level, MEMORY_LIMIT_MIB, "MiB of memory");
     case Over::Stop:
@@ -337,8 +343,16 @@ void stopRunaway(lua_State* L, lua_Debug*)
     if (s_limitedRun.instructions >= INSTRUCTION_LIMIT && s_limitedRun.over == Over::None)
         s_limitedRun.over = Over::Instructions;
     // A hook runs in the function it stopped: level 0 is the script's line.
-    if (run_is_over())
+    if (runIsOver())
         raiseOver(L, 0);
+}
+
+// Set by the watchdog when the run's time is up, for the next instruction.
+void stopAtOnce(lua_State* L, lua_Debug*)
+{
+    if (runIsOver())
+        raiseOver(L, 0);
+    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
 }
 
 // The bytes a state has taken; its allocator's own data.
@@ -418,6 +432,31 @@ int resumeKeepingLimits(lua_State* L)
     return lua_gettop(L);
 }
 
+// A function coroutine.wrap made, upvalue 1. The library's adds the place of
+// the call to the coroutine's error, which names its own place already: past
+// a limit the run's error is raised once, at the place of the call.
+int callWrappedKeepingLimits(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != 0) {
+        if (s_limitedRun.over != Over::None)
+            raiseOver(L, 1);
+        lua_error(L);
+    }
+    return lua_gettop(L);
+}
+
+// coroutine.wrap, the library's own as upvalue 1.
+int wrapKeepingLimits(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    lua_pushcclosure(L, callWrappedKeepingLimits, 1);
+    return 1;
+}
+
 void keepLimitsThroughCatches(lua_State* L)
 {
     lua_pushcfunction(L, pcallKeepingLimits);
@@ -429,8 +468,32 @@ void keepLimitsThroughCatches(lua_State* L)
         lua_getfield(L, -1, "resume");
         lua_pushcclosure(L, resumeKeepingLimits, 1);
         lua_setfield(L, -2, "resume");
+        lua_getfield(L, -1, "wrap");
+        lua_pushcclosure(L, wrapKeepingLimits, 1);
+        lua_setfield(L, -2, "wrap");
     }
     lua_pop(L, 1);
+}
+
+// The line a run leaves when its time is up where no error can end it: the
+// sink's, or else "[FILE: ]WHAT" as a report without a sink would read.
+std::string lineOfTimeUp(lua_State* L, const char* label, const char* file)
+{
+    char amount[32];
+    std::snprintf(amount, sizeof amount, LUA_NUMBER_FMT, s_timeLimit);
+    const std::string what = (label ? std::string("`") + label + "' " : std::string()) + "ran past the limit of " +
+                             amount + " " + PAST_TIME;
+    const error_sink* sink = sinkOf(L);
+    if (sink && sink->last_line)
+        return sink->last_line(file, what.c_str()) + "\n";
+    return (file ? std::string(file) + ": " : std::string()) + what + "\n";
+}
+
+// t[k] as a script reads it, metamethods and all: 1 the table, 2 the key.
+int readEntry(lua_State* L)
+{
+    lua_gettable(L, 1);
+    return 1;
 }
 
 // Runs the loaded chunk above the handler; `file` names the script in
@@ -442,7 +505,7 @@ bool runLoaded(lua_State* L, int handler, int loadResult, const char* file, cons
         if (!sinkOf(L))
             reportError(L, file);
         detail::fail_with_top(L, file ? file : "");
-    } else if (limited_pcall(L, 0, 0, handler, label) == 0) {
+    } else if (limited_pcall(L, 0, 0, handler, label, file) == 0) {
         ran = true;
     } else {
         // Without a sink the handler has stopped every error but those that
@@ -474,7 +537,7 @@ bool has_failed(lua_State* L)
     return failed;
 }
 
-int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label)
+int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label, const char* file)
 {
     if (stopRequested()) {
         // As a failed call leaves it: the function and its arguments replaced
@@ -483,6 +546,7 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
         lua_pushstring(L, STOPPED);
         return LUA_ERRRUN;
     }
+    const std::string lastLine = lineOfTimeUp(L, label, file);
     const lua_Hook previousHook = lua_gethook(L);
     const int previousMask = lua_gethookmask(L);
     const int previousCount = lua_gethookcount(L);
@@ -490,11 +554,20 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
     s_limitedRun.active = true;
     s_limitedRun.label = label;
     s_limitedRun.instructions = 0;
-    // From the start: a short script may spend all its time in one call.
-    s_limitedRun.deadline = threadSeconds() + s_timeLimit;
     s_limitedRun.over = Over::None;
     lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
+    watched_run run;
+    run.state = L;
+    run.hook = stopAtOnce;
+    // From the start: a short script may spend all its time in one call.
+    run.deadline = thread_seconds() + s_timeLimit;
+    run.lastLine = lastLine.c_str();
+    run.lastLineLength = lastLine.size();
+    const error_sink* sink = sinkOf(L);
+    run.status = sink && sink->last_line ? sink->last_status : -1;
+    const watched_run outer = watch(run);
     const int result = lua_pcall(L, argumentCount, resultCount, handler);
+    watch(outer);
     lua_sethook(L, previousHook, previousMask, previousCount);
     const bool pastMemory = result != 0 && s_limitedRun.over == Over::Memory;
     s_limitedRun = previousRun;
@@ -506,28 +579,10 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
             lua_pushfstring(L, "`%s' ran past the limit of %d MiB of memory", label, MEMORY_LIMIT_MIB);
         else
             lua_pushfstring(L, "ran past the limit of %d MiB of memory", MEMORY_LIMIT_MIB);
-        if (!sinkOf(L))
+        if (!sink)
             reportError(L, nullptr);
     }
     return result;
-}
-
-bool run_is_over()
-{
-    if (!s_limitedRun.active)
-        return false;
-    if (s_limitedRun.over != Over::None)
-        return true;
-    if (stopRequested())
-        s_limitedRun.over = Over::Stop;
-    else if (threadSeconds() >= s_limitedRun.deadline)
-        s_limitedRun.over = Over::Time;
-    return s_limitedRun.over != Over::None;
-}
-
-void raise_run_over(lua_State* L)
-{
-    raiseOver(L, 1);
 }
 
 lua_State* new_state()
@@ -536,10 +591,43 @@ lua_State* new_state()
     if (!L)
         return nullptr;
     lua_atpanic(L, panic);
-    luaL_openlibs(L);
-    bound_string_patterns(L);
+    open_sandbox(L);
     keepLimitsThroughCatches(L);
     return L;
+}
+
+void get_field(lua_State* L, int index, const char* key)
+{
+    reserve(L, 5);
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(L) + index + 1;
+    if (!lua_getmetatable(L, index)) {
+        // Nothing of a script's can run: the table's own entry.
+        lua_pushstring(L, key);
+        lua_rawget(L, index);
+        return;
+    }
+    // The script named in a report: the one __index lies in, when it is a function.
+    lua_pushstring(L, "__index");
+    lua_rawget(L, -2);
+    const bool named = detail::has_sink(L) && lua_isfunction(L, -1);
+    const std::string file = named ? detail::script_of(L, -1) : std::string();
+    lua_pop(L, 2);
+    if (has_failed(L)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushcfunction(L, on_error);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, readEntry);
+    lua_pushvalue(L, index);
+    lua_pushstring(L, key);
+    if (limited_pcall(L, 2, 1, handler, nullptr, file.empty() ? nullptr : file.c_str()) != 0) {
+        detail::fail_with_top(L, file);
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    lua_remove(L, handler);
 }
 
 void close_state(lua_State* L)
@@ -842,11 +930,10 @@ bool table::is_valid() const
 void table::push_field(const char* key)
 {
     lua_State* L = m_obj->state;
-    reserve(L, 2);
     if (m_obj->find()) {
-        lua_pushstring(L, key);
-        lua_gettable(L, m_obj->stackIndex);
+        get_field(L, m_obj->stackIndex, key);
     } else {
+        reserve(L, 1);
         lua_pushnil(L);
     }
 }
@@ -1049,7 +1136,12 @@ int begin_call(lua_State* L, const char* name, int argumentCount)
     }
     lua_pushcfunction(L, on_error);
     const int handler = lua_gettop(L);
-    lua_getglobal(L, name);
+    get_field(L, LUA_GLOBALSINDEX, name);
+    if (has_failed(L)) {
+        lua_settop(L, handler - 1);
+        lua_pushnil(L);
+        return 0;
+    }
     if (!lua_isfunction(L, -1)) {
         if (!has_sink(L))
             print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);
@@ -1066,7 +1158,7 @@ void end_call(lua_State* L, int argumentCount, int handler, const char* name)
     const std::string file = has_sink(L) ? script_of(L, handler + 1) : std::string();
     // Without a sink only failures that bypass the handler (out of memory)
     // come back here; the result slot then reads as nil.
-    if (limited_pcall(L, argumentCount, 1, handler, name) != 0) {
+    if (limited_pcall(L, argumentCount, 1, handler, name, file.empty() ? nullptr : file.c_str()) != 0) {
         fail_with_top(L, file);
         lua_pop(L, 1);
         lua_pushnil(L);

@@ -19,6 +19,14 @@ namespace lua_tinker {
 struct error_sink
 {
     void (*report)(const char* file, const char* what);
+    // A run whose time is up where no error can end it (stuck inside one
+    // call of a C function, or in a __gc) ends the process at once: it
+    // writes on standard error the line this makes of what `report` would
+    // have been given, and ends with `last_status`. The line is made before
+    // the run, so it names no line of the script. Without it the process
+    // writes "[FILE: ]WHAT" and aborts.
+    std::string (*last_line)(const char* file, const char* what) = nullptr;
+    int last_status = 0;
 };
 
 // From now on the state's script errors go to the sink; null stops the
@@ -54,8 +62,11 @@ constexpr int INSTRUCTION_LIMIT = 100000000;
 
 // And under this much processor time of its thread, counted from the run's
 // start: a loop whose every instruction is slow (building long strings)
-// stays far below the instruction limit for minutes. The library functions
-// that can run long inside one call keep it too (LuaStringPatterns.h).
+// stays far below the instruction limit for minutes, and one call of the
+// string library (a pattern that backtracks) never returns to the
+// instructions at all. A watchdog on the thread's processor-time clock ends
+// it (RunWatchdog.h): with the run's error at the next instruction, or else
+// the process, a short grace later.
 constexpr int TIME_LIMIT_SECONDS = 2;
 
 // And the whole state's memory stays under this many bytes while a run is in
@@ -66,9 +77,12 @@ constexpr std::size_t MEMORY_LIMIT_BYTES = std::size_t(64) << 20;
 // A protected call under the limits; the arguments are lua_pcall's. Past a
 // limit the run fails with "ran past the limit of N instructions", "... of N
 // seconds of processor time" or "... of N MiB of memory", after `label` (a
-// function's name) when one is given. A script's pcall, xpcall or
-// coroutine.resume does not catch that error.
-int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label);
+// function's name) when one is given. A script's pcall, xpcall,
+// coroutine.resume or coroutine.wrap does not catch that error. `file`, the
+// script the function lies in when known, is named in the line of a run
+// that the watchdog has to end with the process.
+int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label,
+                  const char* file = nullptr);
 
 // Tests shorten the processor time of the runs that follow; the reports name
 // the time given.
@@ -80,16 +94,15 @@ void set_time_limit(double seconds);
 // Null, the default, asks nothing. Shared by every state.
 void set_stop_request(bool (*isStopRequested)());
 
-// For C functions that may run long inside one call: whether the run in
-// progress is past a limit or asked to stop (false outside runs). Reads the
-// clock, so ask every few thousand steps; once true, end the call with
-// raise_run_over, which raises the run's error at the script's calling line.
-bool run_is_over();
-[[noreturn]] void raise_run_over(lua_State* L);
+// Pushes t[key] of the table at `index` (LUA_GLOBALSINDEX: a global) as a
+// script reads it. A metamethod it runs (__index) runs under the limits, and
+// its failure is reported as a call's is and reads as nil; in a state that
+// has failed none runs, and the read is nil.
+void get_field(lua_State* L, int index, const char* key);
 
-// A state for the game's scripts: every standard library open, its memory
-// counted for the limit, and the functions that could outlast or catch the
-// limits replaced. close_state closes it.
+// A state for the game's scripts: the libraries a script may use open
+// (LuaSandbox.h), its memory counted for the limit, and the functions that
+// could catch the limits replaced. close_state closes it.
 lua_State* new_state();
 void close_state(lua_State* L);
 

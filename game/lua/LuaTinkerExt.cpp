@@ -22,6 +22,14 @@ int refuse(lua_State* L, int handler, const char* path, const char* why, const s
     return 0;
 }
 
+// A read on the way failed, and was reported.
+int nothing(lua_State* L, int handler)
+{
+    lua_settop(L, handler - 1);
+    lua_pushnil(L);
+    return 0;
+}
+
 } // namespace
 
 bool is_table_path(const char* path)
@@ -57,15 +65,16 @@ int begin_call(lua_State* L, const char* path, int& argumentCount)
     for (int i = 0; i < tables; ++i) {
         const std::size_t end = names.find('.', start);
         const std::string name = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (i == 0)
-            lua_getglobal(L, name.c_str());
-        else
-            lua_getfield(L, -1, name.c_str());
+        lua_tinker::get_field(L, i == 0 ? LUA_GLOBALSINDEX : -1, name.c_str());
+        if (lua_tinker::has_failed(L))
+            return nothing(L, handler);
         if (!lua_istable(L, -1))
             return refuse(L, handler, path, "table not found", "`" + names.substr(0, end) + "' is not a table");
         start = end + 1;
     }
-    lua_getfield(L, -1, function.c_str());
+    lua_tinker::get_field(L, -1, function.c_str());
+    if (lua_tinker::has_failed(L))
+        return nothing(L, handler);
     if (!lua_isfunction(L, -1))
         return refuse(L, handler, path, "not a function", std::string("`") + path + "' is not a function");
     argumentCount = 0;

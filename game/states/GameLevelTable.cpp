@@ -80,7 +80,7 @@ const int FIRST_MENU_TITLE_STRING = 117;
 
 bool IsLuaFunction(const char* name)
 {
-    lua_getglobal(L, name);
+    lua_tinker::get_field(L, LUA_GLOBALSINDEX, name);
     const bool found = lua_isfunction(L, -1);
     lua_pop(L, 1);
     return found;

@@ -1,6 +1,7 @@
 #include "contentgen/LuaScripts.h"
 
 #include "contentgen/SoundSynth.h"
+#include "lua/LuaTinker.h"
 
 #include <lua.hpp>
 
@@ -29,12 +30,11 @@ bool isSafeSoundName(const std::string& name)
 
 } // namespace
 
-ScriptRunner::ScriptRunner() : L(luaL_newstate())
-{
-    luaL_openlibs(L);
-}
+// The game's own kind of state: a script that uses what the game does not
+// open stops the build.
+ScriptRunner::ScriptRunner() : L(lua_tinker::new_state()) {}
 
-ScriptRunner::~ScriptRunner() { lua_close(L); }
+ScriptRunner::~ScriptRunner() { lua_tinker::close_state(L); }
 
 bool ScriptRunner::run(const std::string& fileName, const std::string& text, std::string& error)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's configuration scripts are written by hand in content/scripts and
-// copied to data/. Before they are, they run here in one fresh Lua state in the
-// game's order, so a script error stops the build instead of the game.
+// copied to data/. Before they are, they run here in one fresh state of the
+// game's kind (the libraries a script may use) in the game's order, so a
+// script error stops the build instead of the game.
 
 #include <string>
 #include <vector>

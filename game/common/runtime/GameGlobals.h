@@ -55,6 +55,9 @@ void SetResourceError(const std::string& message);
 void SetResourceErrorOfLoad(unsigned faultMark, const char* file);
 // Empty while no message was given.
 const std::string& GetResourceErrorMessage();
+// The status the program ends with on a resource error, after its one line
+// "game: MESSAGE" on standard error.
+constexpr int RESOURCE_ERROR_STATUS = 3;
 // The flag and its message back as at start (tests; the game never clears it).
 void ClearResourceError();
 int GetLogicScreenWidth();

@@ -26,13 +26,23 @@ const vuz::s32 MAX_SCRIPT_SIZE = MAX_SCRIPT_BUFFER - 4;
 
 const char* s_expectedScript = nullptr;
 
-void ReportScriptError(const char* file, const char* what)
+const char* ScriptOf(const char* file)
 {
-    const char* script = file ? file : (s_expectedScript ? s_expectedScript : "the game's scripts");
-    SetResourceError(std::string(script) + ": " + what);
+    return file ? file : (s_expectedScript ? s_expectedScript : "the game's scripts");
 }
 
-const lua_tinker::error_sink RESOURCE_ERRORS = {ReportScriptError};
+void ReportScriptError(const char* file, const char* what)
+{
+    SetResourceError(std::string(ScriptOf(file)) + ": " + what);
+}
+
+// The line the program would end with on that resource error.
+std::string LastScriptLine(const char* file, const char* what)
+{
+    return std::string("game: ") + ScriptOf(file) + ": " + what;
+}
+
+const lua_tinker::error_sink RESOURCE_ERRORS = {ReportScriptError, LastScriptLine, RESOURCE_ERROR_STATUS};
 
 bool Refuse(const char* fileName, const std::string& what)
 {
@@ -54,7 +64,7 @@ ScriptCalls::~ScriptCalls()
 
 bool InitLua()
 {
-    // Every library open, within the limits of memory and time.
+    // The libraries a script may use, within the limits of memory and time.
     L = lua_tinker::new_state();
     lua_tinker::set_error_sink(L, &RESOURCE_ERRORS);
     return RefreshLua();

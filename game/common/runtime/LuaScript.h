@@ -24,7 +24,8 @@ const char* const GAME_CONFIG_SCRIPT = "data/game_config.lua";
 const char* const LEVEL_CONFIG_SCRIPT = "data/level_config.lua";
 const char* const SOUND_CONFIG_SCRIPT = "data/sound_config.lua";
 
-// Creates the state, opens the standard libraries and runs the scripts.
+// Creates the state with the libraries a script may use (lua/LuaSandbox.h)
+// and runs the scripts.
 bool InitLua();
 
 // Runs the three configuration scripts in order; stops at the first failure.

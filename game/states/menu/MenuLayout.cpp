@@ -120,7 +120,7 @@ bool HasMenuLayout()
 {
     if (!L)
         return false;
-    lua_getglobal(L, LAYOUT_TABLE);
+    lua_tinker::get_field(L, LUA_GLOBALSINDEX, LAYOUT_TABLE);
     const bool found = lua_isfunction(L, -1);
     lua_pop(L, 1);
     return found;

@@ -15,6 +15,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "lua/LuaTinker.h"
+#include "lua/RunWatchdog.h"
 #include "states/Game.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -79,15 +81,24 @@ struct DamagedScript
     std::string report;
 };
 
-void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases)
+// The processor time each run took, in seconds. `afterEach` looks at the
+// game's folder after each run.
+std::vector<double> expectEachEndsTheRunNamingTheScript(
+    const std::vector<DamagedScript>& cases,
+    const std::function<void(const test::StagedGameData&)>& afterEach = [](const test::StagedGameData&) {})
 {
     test::StagedGameData game;
+    std::vector<double> took;
     for (const DamagedScript& damaged : cases) {
         SCOPED_TRACE(damaged.what);
         game.replace(damaged.file, damaged.bytes);
         const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
         game.restore(damaged.file);
-        ASSERT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+        took.push_back(run.processorSeconds);
+        afterEach(game);
+        EXPECT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
+        if (run.timedOut)
+            continue;
         EXPECT_EQ(run.signal, 0) << run.errors.substr(0, 2000);
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.out, "");
@@ -100,6 +111,7 @@ void expectEachEndsTheRunNamingTheScript(const std::vector<DamagedScript>& cases
             EXPECT_EQ(run.errors.substr(run.errors.rfind('\n', run.errors.size() - 2) + 1), line + "\n");
         }
     }
+    return took;
 }
 
 } // namespace
@@ -126,7 +138,8 @@ TEST(DamagedScriptRun, EachScriptOfTheStartEmptyBrokenPrecompiledOrRunawayEndsIt
 
 // The functions the game calls after the start: the level table's at the
 // start and at a level's entry, a tuning function as the level's actors are
-// made, and the sound banks' as the level loads.
+// made, and the sound banks' as the level loads; and the metamethods the
+// game's reads of their tables run.
 TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsScript)
 {
     const std::vector<std::string> level = {"--level", "newScrapvale"};
@@ -148,6 +161,19 @@ TEST(DamagedScriptRun, AFunctionThatFailsWhenTheGameCallsItEndsTheRunNamingItsSc
          "line " + std::to_string(nextLine(game)) + ": `dog_params' " + RAN_PAST},
         {"the sound banks' count is gone", SOUND_CONFIG, appended(sounds, "GetSFXCount = nil\n"), level,
          "`GetSFXCount' is not a function"},
+        // What the game reads of a table or of the globals may run a script's
+        // __index: it runs as a call does.
+        {"the dogs' tuning read through an __index that fails", GAME_CONFIG,
+         appended(game, "function dog_params()\n"
+                        "  return setmetatable({}, { __index = function() error('no key') end })\nend\n"),
+         level, "line " + std::to_string(nextLine(game) + 1) + ": no key"},
+        {"the dogs' tuning read through an __index that never ends", GAME_CONFIG,
+         appended(game, "function dog_params()\n"
+                        "  return setmetatable({}, { __index = function() while true do end end })\nend\n"),
+         level, "line " + std::to_string(nextLine(game) + 1) + ": " + RAN_PAST},
+        {"the dogs' tuning gone, and the missing globals read through an __index that never ends", GAME_CONFIG,
+         appended(game, "dog_params = nil\nsetmetatable(_G, { __index = function() while true do end end })\n"), level,
+         "line " + std::to_string(nextLine(game) + 1) + ": " + RAN_PAST},
     });
 }
 
@@ -240,28 +266,105 @@ TEST(DamagedScriptRun, ACountPastWhatTheGameTakesEndsTheRunNamingTheScript)
 // A loop whose every instruction is slow stays far below the instruction
 // limit for minutes, and one call of the string library never returns to the
 // instructions at all: the processor time stops both, at the start and in a
-// function the game calls as a level loads. A script that grows without end
-// is stopped by its memory.
+// function the game calls as a level loads; the first with the script's
+// error and line, the second with the process and the same line without the
+// script's line, within the time limit and the watchdog's grace. A loop in a
+// coroutine is named at the place of its call, once. A script that grows
+// without end is stopped by its memory.
 TEST(DamagedScriptRun, AScriptThatOutlastsItsTimeOrMemoryEndsTheRunNamingIt)
 {
     const std::string game = test::StagedGameData::original(GAME_CONFIG);
     const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    const std::string soundsLine = std::to_string(nextLine(sounds) + 2);
+    const auto soundCount = [&](const std::string& body) {
+        return appended(sounds, "local count = GetSFXCount\n"
+                                "function GetSFXCount(bank)\n" + body + "\nreturn count(bank) end\n");
+    };
     const std::string slowLoop = "local long = string.rep('x', 100000)\n"
                                  "local n = 0\n"
                                  "while true do n = n + 1; local longer = long .. n end\n";
-    const std::string backtracks = "string.rep('a', 20000):find('.-.-.-.-b')";
+    const std::string backtracks = "local s = string.rep('a', 20000):find('.-.-.-.-b')";
     const std::string pastMemory =
         "ran past the limit of " + std::to_string(lua_tinker::MEMORY_LIMIT_BYTES >> 20) + " MiB of memory";
-    expectEachEndsTheRunNamingTheScript({
+    // Each runaway past its time is measured against the same run failing
+    // at once: the case before it.
+    const std::vector<DamagedScript> cases = {
+        {"the start failing at once", GAME_CONFIG, "error('at once')\n" + game, {}, "line 1: at once"},
         {"long strings built for ever", GAME_CONFIG, slowLoop + game, {}, "line 3: " + OUTLASTED},
-        {"a find that backtracks for ever", GAME_CONFIG, "local s = " + backtracks + "\n" + game, {},
-         "line 1: " + OUTLASTED},
+        {"a find that backtracks for ever", GAME_CONFIG, backtracks + "\n" + game, {}, OUTLASTED},
+        {"a loop in a wrapped coroutine", GAME_CONFIG,
+         "local spin = coroutine.wrap(function() while true do end end)\nspin()\n" + game, {}, "line 2: " + RAN_PAST},
         {"a string doubled for ever", GAME_CONFIG, "local s = 'x'\nwhile true do s = s .. s end\n" + game, {},
          pastMemory},
-        {"a sound bank's count backtracking for ever", SOUND_CONFIG,
-         appended(sounds, "local count = GetSFXCount\n"
-                          "function GetSFXCount(bank) local s = " + backtracks + "; return count(bank) end\n"),
-         {"--level", "newScrapvale"}, "line " + std::to_string(nextLine(sounds) + 1) + ": `GetSFXCount' " + OUTLASTED},
+        {"a sound bank's count failing at once", SOUND_CONFIG, soundCount("error('at once')"), level,
+         "line " + soundsLine + ": at once"},
+        {"a sound bank's count building long strings for ever", SOUND_CONFIG,
+         soundCount("local long = string.rep('x', 100000); while true do local longer = long .. bank end"), level,
+         "line " + soundsLine + ": `GetSFXCount' " + OUTLASTED},
+        {"a sound bank's count backtracking for ever", SOUND_CONFIG, soundCount(backtracks), level,
+         "`GetSFXCount' " + OUTLASTED},
+    };
+    const std::vector<double> took = expectEachEndsTheRunNamingTheScript(cases);
+    ASSERT_EQ(took.size(), cases.size());
+    // What the start or the level's loading itself takes varies by a little.
+    const double margin = static_cast<double>(test::scaledRunLimit(std::chrono::seconds(1)).count());
+    double atOnce = 0.0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (cases[i].report.find("at once") != std::string::npos)
+            atOnce = took[i];
+        if (cases[i].report.find(OUTLASTED) == std::string::npos)
+            continue;
+        EXPECT_GT(took[i] - atOnce, lua_tinker::TIME_LIMIT_SECONDS - margin);
+        EXPECT_LT(took[i] - atOnce, lua_tinker::TIME_LIMIT_SECONDS + lua_tinker::WATCHDOG_GRACE_SECONDS + margin);
+    }
+}
+
+// Scripts are data that travels with level packs: they reach nothing past
+// their state. Each call of what a script may not use ends the start with
+// the script's error and line; nothing is run, no file is made or removed,
+// and nothing of it reaches standard output.
+TEST(DamagedScriptRun, AScriptReachingPastItsStateEndsTheStartNamingIt)
+{
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    const char* const made = "made-by-a-script";
+    const auto callOf = [](const char* how, const char* name) {
+        return std::string("line 1: attempt to ") + how + " '" + name + "' (a nil value)";
+    };
+    const struct
+    {
+        std::string call;
+        std::string report;
+    } calls[] = {
+        {"os.execute('touch made-by-a-script')", callOf("call field", "execute")},
+        {"io.popen('touch made-by-a-script')", callOf("index global", "io")},
+        {"io.open('made-by-a-script', 'w')", callOf("index global", "io")},
+        {"io.read()", callOf("index global", "io")},
+        {"package.loadlib('libc.so.6', 'abort')()", callOf("index global", "package")},
+        {"require('io')", callOf("call global", "require")},
+        {"dofile('data/level_config.lua')", callOf("call global", "dofile")},
+        {"loadfile('data/level_config.lua')", callOf("call global", "loadfile")},
+        {"load(function() return nil end)", callOf("call global", "load")},
+        {"assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))",
+         "line 1: a precompiled chunk, not a script"},
+        {"os.exit(0)", callOf("call field", "exit")},
+        {"os.remove('data/level_config.lua')", callOf("call field", "remove")},
+        {"os.rename('data/level_config.lua', 'made-by-a-script')", callOf("call field", "rename")},
+        {"os.getenv('HOME')", callOf("call field", "getenv")},
+        {"os.tmpname()", callOf("call field", "tmpname")},
+        {"os.setlocale('C')", callOf("call field", "setlocale")},
+        {"string.dump(pairs)", callOf("call field", "dump")},
+        {"debug.sethook()", callOf("index global", "debug")},
+        {"newproxy(true)", callOf("call global", "newproxy")},
+        {"print('to the game\\'s output')", callOf("call global", "print")},
+    };
+    std::vector<DamagedScript> cases;
+    for (const auto& call : calls)
+        cases.push_back({call.call, GAME_CONFIG, call.call + "\n" + game, {}, call.report});
+    expectEachEndsTheRunNamingTheScript(cases, [&](const test::StagedGameData& folder) {
+        EXPECT_FALSE(std::filesystem::exists(folder.root() + "/" + made));
+        EXPECT_TRUE(std::filesystem::exists(folder.root() + "/" + LEVEL_CONFIG));
     });
 }
 

@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,11 +34,15 @@ struct ApartRun
     // took to end after it.
     bool signalled = false;
     std::chrono::duration<double> endedAfterSignal{0.0};
+    // The processor time the program took, all its threads, in seconds.
+    double processorSeconds = 0.0;
 };
 
-// A signal sent to the program once its standard error holds `line`: it is
-// known to be doing what the test wants interrupted. Or, with `instead`,
-// that is done then (to a peer of the program, say) in place of a signal.
+// A signal sent to the program once its standard error holds `line`, or
+// once it has read the file `read` and closed it: it is known to be doing
+// what the test wants interrupted. (A script of the game writes nowhere; the
+// game runs it right after reading it.) Or, with `instead`, that is done then
+// (to a peer of the program, say) in place of a signal.
 struct SignalOnLine
 {
     std::string line;
@@ -45,6 +51,7 @@ struct SignalOnLine
     // its job: the program runs in a group of its own.
     bool toJob = false;
     std::function<void()> instead;
+    std::string read;
 };
 
 // A variable of the program's environment: set to value, or unset when null.
@@ -90,6 +97,10 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         close(out[1]);
         return run;
     }
+    const int reads = interrupt.read.empty() ? -1 : inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (reads >= 0)
+        inotify_add_watch(reads, interrupt.read.c_str(), IN_CLOSE_NOWRITE);
+    bool fileRead = false;
     const pid_t pid = fork();
     if (pid == 0) {
         if (interrupt.toJob)
@@ -121,7 +132,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         setpgid(pid, pid);
     close(out[1]);
     close(errors[1]);
-    pollfd ends[2] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+    pollfd ends[3] = {{out[0], POLLIN, 0}, {errors[0], POLLIN, 0}, {reads, POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.errors};
     int openEnds = 2;
     const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
@@ -132,8 +143,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             run.timedOut = true;
             break;
         }
-        if ((interrupt.signal || interrupt.instead) && !run.signalled &&
-            run.errors.find(interrupt.line) != std::string::npos) {
+        const bool marked = interrupt.read.empty() ? run.errors.find(interrupt.line) != std::string::npos : fileRead;
+        if ((interrupt.signal || interrupt.instead) && !run.signalled && marked) {
             if (interrupt.instead)
                 interrupt.instead();
             else
@@ -142,8 +153,12 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             signalledAt = std::chrono::steady_clock::now();
         }
         // Until the run writes, or a tenth of a second to look at the deadline again.
-        if (poll(ends, 2, 100) <= 0)
+        if (poll(ends, 3, 100) <= 0)
             continue;
+        if (ends[2].revents & POLLIN) {
+            char events[4096];
+            fileRead = read(reads, events, sizeof events) > 0 || fileRead;
+        }
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || !(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
@@ -165,8 +180,11 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
     // Its outputs closed, the run ends too; one that does not by the
     // deadline is killed.
     int status = 0;
-    if (!endedWithin(pid, std::chrono::milliseconds(msUntil(deadline)), status))
+    rusage usage{};
+    if (!endedWithin(pid, std::chrono::milliseconds(msUntil(deadline)), status, &usage))
         run.timedOut = true;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     if (run.signalled)
         run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

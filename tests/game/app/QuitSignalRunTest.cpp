@@ -2,8 +2,8 @@
 // said), within two seconds whatever it is doing: in the menus, while a
 // script of the start runs on and on, or while a level's actors are made.
 // The game is read from outside as a launcher reads it; each run is stopped
-// by the signal the moment its standard error shows it is where the test
-// wants it.
+// by the signal the moment its standard error, or the file it has just read,
+// shows it is where the test wants it.
 
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
@@ -18,6 +18,8 @@
 namespace {
 
 const char* const GAME_CONFIG = "data/game_config.lua";
+// The first level's actors, made as soon as it is read.
+const char* const SCRAPVALE_ACTORS = "data/level/scrapvale/actors.bin";
 
 // Far within the time a script may run, and far beyond the instruction
 // limit's pace: each turn copies a long string.
@@ -36,6 +38,8 @@ struct Interrupted
     // Written on standard error once the game is where the signal must find it.
     std::string mark;
     int signal;
+    // Or else read: the game is there once it has read this file.
+    std::string read;
 };
 
 void expectEachEndsAsAQuit(test::StagedGameData& game, const std::vector<Interrupted>& cases)
@@ -43,9 +47,10 @@ void expectEachEndsAsAQuit(test::StagedGameData& game, const std::vector<Interru
     for (const Interrupted& c : cases) {
         SCOPED_TRACE(c.what);
         const test::ApartRun run =
-            test::runGameApart(game.program(), c.arguments, game.root(), std::chrono::seconds(30), {}, {c.mark, c.signal});
+            test::runGameApart(game.program(), c.arguments, game.root(), std::chrono::seconds(30), {},
+                               {c.mark, c.signal, false, c.read.empty() ? "" : game.root() + "/" + c.read});
         const std::string errors = run.errors.substr(0, 2000);
-        ASSERT_TRUE(run.signalled) << "the game never showed " << c.mark << ": " << errors;
+        ASSERT_TRUE(run.signalled) << "the game never showed " << c.mark << c.read << ": " << errors;
         ASSERT_FALSE(run.timedOut) << errors;
         EXPECT_LT(run.endedAfterSignal, MOST_AFTER_SIGNAL);
         EXPECT_EQ(run.signal, 0);
@@ -61,11 +66,10 @@ void expectEachEndsAsAQuit(test::StagedGameData& game, const std::vector<Interru
 TEST(QuitSignalRun, ASignalEndsTheStartWhileItsScriptRunsOnAndOn)
 {
     test::StagedGameData game;
-    game.replace(GAME_CONFIG, std::string("io.stderr:write('running\\n')\n") + SLOW_LOOP +
-                                  test::StagedGameData::original(GAME_CONFIG));
+    game.replace(GAME_CONFIG, SLOW_LOOP + test::StagedGameData::original(GAME_CONFIG));
     expectEachEndsAsAQuit(game, {
-                                    {"SIGTERM", {}, "running\n", SIGTERM},
-                                    {"SIGINT", {}, "running\n", SIGINT},
+                                    {"SIGTERM", {}, "", SIGTERM, GAME_CONFIG},
+                                    {"SIGINT", {}, "", SIGINT, GAME_CONFIG},
                                 });
 }
 
@@ -75,20 +79,22 @@ TEST(QuitSignalRun, ASignalEndsTheStartWhileOneLibraryCallRunsOnAndOn)
 {
     test::StagedGameData game;
     // Each further 'a*' doubles the ways the matcher tries.
-    game.replace(GAME_CONFIG,
-                 "io.stderr:write('running\\n')\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\n" +
-                     test::StagedGameData::original(GAME_CONFIG));
-    expectEachEndsAsAQuit(game, {{"SIGTERM", {}, "running\n", SIGTERM}});
+    game.replace(GAME_CONFIG, "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\n" +
+                                  test::StagedGameData::original(GAME_CONFIG));
+    expectEachEndsAsAQuit(game, {{"SIGTERM", {}, "", SIGTERM, GAME_CONFIG}});
 }
 
-// The level's first dog asks for its tuning while the level loads.
+// The level's first dog asks for its tuning while the level loads; the
+// signal comes as its actors are made, before or while the dog's tuning runs.
 TEST(QuitSignalRun, ASignalEndsALevelWhileItsActorsAreMade)
 {
     test::StagedGameData game;
-    game.replace(GAME_CONFIG, test::StagedGameData::original(GAME_CONFIG) +
-                                  "\nfunction dog_params()\nio.stderr:write('tuning\\n')\n" + SLOW_LOOP + "end\n");
+    game.replace(GAME_CONFIG,
+                 test::StagedGameData::original(GAME_CONFIG) + "\nfunction dog_params()\n" + SLOW_LOOP + "end\n");
+    // A file of this folder's own, which no other run reads.
+    game.replace(SCRAPVALE_ACTORS, test::StagedGameData::original(SCRAPVALE_ACTORS));
     expectEachEndsAsAQuit(game, {
-                                    {"SIGTERM", {"--level", "newScrapvale"}, "tuning\n", SIGTERM},
+                                    {"SIGTERM", {"--level", "newScrapvale"}, "", SIGTERM, SCRAPVALE_ACTORS},
                                 });
 }
 
@@ -98,7 +104,7 @@ TEST(QuitSignalRun, ASignalEndsTheMenus)
     test::StagedGameData game;
     game.write("late.txt", "at 600000 quit\n");
     expectEachEndsAsAQuit(game, {
-                                    {"SIGTERM", {"--state", "3", "--script", "late.txt"}, "music: ", SIGTERM},
-                                    {"SIGINT", {"--state", "3", "--script", "late.txt"}, "music: ", SIGINT},
+                                    {"SIGTERM", {"--state", "3", "--script", "late.txt"}, "music: ", SIGTERM, ""},
+                                    {"SIGINT", {"--state", "3", "--script", "late.txt"}, "music: ", SIGINT, ""},
                                 });
 }

@@ -28,7 +28,7 @@ TEST(RunGameScript, CtrlCEndsTheGameOnItsVirtualServerWithStatus0)
         "/bin/bash", {RUN_GAME_SCRIPT, "--script", script}, dir.root(), std::chrono::seconds(300),
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}, {"XAUTHORITY", nullptr}, {"BUILD_DIR", VUZ_BUILD_DIR},
          {"BUILD_TYPE", VUZ_BUILD_TYPE}},
-        {"state: ", SIGINT, true});
+        {"state: ", SIGINT, true, ""});
     ASSERT_TRUE(run.signalled) << "the game never ran: " << run.out << run.errors;
     ASSERT_FALSE(run.timedOut) << run.errors;
     EXPECT_EQ(run.signal, 0);

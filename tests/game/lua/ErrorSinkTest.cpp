@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,59 @@ TEST_F(ErrorSink, CallsThatSucceedAreUntouched)
     EXPECT_TRUE(g_reports.empty());
     EXPECT_FALSE(lua_tinker::has_failed(L));
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// What the game reads of a table or of the globals may run a script's
+// __index: a failure or a runaway there is reported as a call's is, and the
+// read is nil; an __index table is read through as a script reads it.
+TEST_F(ErrorSink, AReadThatRunsAMetamethodIsReportedAsACallIs)
+{
+    const std::string ranPast =
+        "ran past the limit of " + std::to_string(lua_tinker::INSTRUCTION_LIMIT) + " instructions";
+    const char* const kMeta = "function inherits() return setmetatable({}, { __index = { SPEED = 9 } }) end\n"
+                              "function refuses() return setmetatable({}, { __index = function(t, k)\n"
+                              "  error('no ' .. k) end }) end\n"
+                              "local spin = { __index = function() while true do end end }\n"
+                              "function spins() return setmetatable({}, spin) end\n"
+                              "function globalsSpin() setmetatable(_G, spin) end\n";
+    const struct
+    {
+        const char* what;
+        std::function<int(lua_State*)> read;
+        test::ScriptReport report;
+    } cases[] = {
+        {"a key of a table whose __index fails",
+         [](lua_State* L) { return lua_tinker::call<lua_tinker::table>(L, "refuses").get<int>("SPEED"); },
+         {"data/meta.lua", "line 3: no SPEED"}},
+        {"a key of a table whose __index never ends",
+         [](lua_State* L) { return lua_tinker::call<lua_tinker::table>(L, "spins").get<int>("SPEED"); },
+         {"data/meta.lua", "line 4: " + ranPast}},
+        {"a missing global, the globals' __index never ending",
+         [](lua_State* L) {
+             lua_tinker::call<void>(L, "globalsSpin");
+             return lua_tinker::call<int>(L, "missing");
+         },
+         {"data/meta.lua", "line 4: " + ranPast}},
+        {"a missing table of a path, the same",
+         [](lua_State* L) {
+             lua_tinker::call<void>(L, "globalsSpin");
+             return lua_tinker_ext::call<int>(L, "missing.get");
+         },
+         {"data/meta.lua", "line 4: " + ranPast}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        ASSERT_TRUE(run("data/meta.lua", kMeta));
+        EXPECT_EQ(lua_tinker::call<lua_tinker::table>(L, "inherits").get<int>("SPEED"), 9);
+        EXPECT_TRUE(g_reports.empty());
+        EXPECT_EQ(c.read(L), 0);
+        ASSERT_EQ(g_reports.size(), 1u);
+        EXPECT_EQ(g_reports[0].file, c.report.file);
+        EXPECT_EQ(g_reports[0].what, c.report.what);
+        EXPECT_TRUE(lua_tinker::has_failed(L));
+        lua_settop(L, 0);
+    }
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 // The game's state bounds every run wherever its time goes: between
-// instructions, inside one call of the string library, behind a script's own
-// pcall, xpcall or coroutine.resume; and the memory it takes. Each runaway is
-// reported once to the sink, naming its script and line, within a little
-// more than the run's processor time, which the tests shorten.
+// instructions, behind a script's own pcall, xpcall or coroutine, with its
+// hook taken away, inside one call of the string library or in a __gc; and
+// the memory it takes. A runaway the interpreter can stop is reported once to
+// the sink, naming its script and line; one it cannot ends the process with
+// the sink's last line. Either comes within a little more than the run's
+// processor time, which the tests shorten.
 
 #include "lua/LuaTinker.h"
 #include "EndsWithin.h"
+#include "lua/RunWatchdog.h"
 #include "ScriptReports.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -20,9 +24,9 @@ namespace {
 // Short, so that the table of runaways costs little; the game's own 2 s is
 // run by the whole game's tests.
 const double SHORT_LIMIT = 0.2;
-// What a run may take past its limit: the clock is read every few thousand
-// steps or every thousand instructions.
-const double LATE_BY_AT_MOST = 0.5;
+// What a run may take past its limit: the watchdog's grace, and a process
+// of the test program started to die.
+const double LATE_BY_AT_MOST = lua_tinker::WATCHDOG_GRACE_SECONDS + 0.5;
 // A run the limit failed to stop would go on for hours inside this process;
 // this much real time, generous for a busy machine, ends the process naming it.
 const std::chrono::seconds REAL_TIME_LIMIT{60};
@@ -31,21 +35,40 @@ const std::string PAST_TIME = "ran past the limit of 0.2 seconds of processor ti
 const std::string PAST_MEMORY =
     "ran past the limit of " + std::to_string(lua_tinker::MEMORY_LIMIT_BYTES >> 20) + " MiB of memory";
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // A pattern that backtracks for hours over 20,000 bytes.
 const std::string STUCK = "string.rep('a', 20000)";
 const std::string BACKTRACKS = "'.-.-.-.-b'";
 
+// The processor time of the ended child processes, in seconds.
+double childrenSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// finalized(f): a userdata whose __gc calls f, as a library of the game's
+// could hand a script one.
+int finalized(lua_State* L)
+{
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, 1);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
 class RunLimits : public testing::Test
 {
 protected:
-    void SetUp() override { fresh(); }
+    void SetUp() override
+    {
+        // The dying runs start afresh: no other test's state is in them.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        fresh();
+    }
 
     // A new state with the sink, and no reports.
     void fresh()
@@ -67,17 +90,33 @@ protected:
     double run(const std::string& script, const std::string& what)
     {
         const test::EndsWithin deadline("the run of " + what, REAL_TIME_LIMIT);
-        const double started = threadSeconds();
+        const double started = lua_tinker::thread_seconds();
         EXPECT_FALSE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/script.lua"));
-        return threadSeconds() - started;
+        return lua_tinker::thread_seconds() - started;
     }
 
     lua_State* L = nullptr;
 };
 
+// Where no error can end the run, the process ends at the second expiry
+// with the line and status the sink gives, within its time.
+void expectEndsTheProcess(const std::function<void()>& runaway, const std::string& line)
+{
+    const double started = childrenSeconds();
+    EXPECT_EXIT(
+        {
+            const test::EndsWithin deadline("a runaway the watchdog must end", REAL_TIME_LIMIT);
+            runaway();
+        },
+        testing::ExitedWithCode(test::LAST_LINE_STATUS), "^" + line + "\n$");
+    const double took = childrenSeconds() - started;
+    EXPECT_GE(took, SHORT_LIMIT);
+    EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
+}
+
 } // namespace
 
-TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
+TEST_F(RunLimits, ARunawayTheInterpreterCanStopEndsWithItsErrorWithinItsTime)
 {
     const struct
     {
@@ -85,15 +124,13 @@ TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
         std::string script;
         std::string report;
     } cases[] = {
-        {"find, a script of a few instructions", "local s = " + STUCK + "; s:find(" + BACKTRACKS + ")",
-         "line 1: " + PAST_TIME},
-        {"match", "local s = " + STUCK + "\nreturn s:match(" + BACKTRACKS + ")", "line 2: " + PAST_TIME},
-        {"gmatch", "for w in " + STUCK + ":gmatch(" + BACKTRACKS + ") do end", "line 1: " + PAST_TIME},
-        {"gsub", "local s = " + STUCK + "\nlocal n = 1\ns = s:gsub(" + BACKTRACKS + ", '')", "line 3: " + PAST_TIME},
-        {"the old name gfind", "for w in string.gfind(" + STUCK + ", " + BACKTRACKS + ") do end",
-         "line 1: " + PAST_TIME},
-        {"find behind pcall, in a loop",
-         "while true do\n  pcall(string.find, " + STUCK + ", " + BACKTRACKS + ")\nend", "line 2: " + PAST_TIME},
+        {"a loop of slow instructions",
+         "local long = string.rep('x', 100000)\nwhile true do local longer = long .. 'y' end", "line 2: " + PAST_TIME},
+        // Each call returns within the grace: the next instruction stops it.
+        {"a string doubled by gsub", "local s = 'x'\nwhile true do s = s:gsub('.', '%0%0') end",
+         "line 2: " + PAST_TIME},
+        {"find behind pcall, in a loop, each find short",
+         "while true do\n  pcall(string.find, string.rep('a', 30), " + BACKTRACKS + ")\nend", "line 2: " + PAST_TIME},
         {"a loop behind pcall, in a loop", "while true do\n  pcall(function() while true do end end)\nend",
          "line 2: " + PAST_TIME},
         {"a loop behind xpcall, in a loop",
@@ -102,12 +139,19 @@ TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
         {"a loop in a coroutine, resumed in a loop",
          "while true do\n  coroutine.resume(coroutine.create(function() while true do end end))\nend",
          "line 2: " + PAST_TIME},
+        // The place is named once, the place of the call.
+        {"a loop in a wrapped coroutine", "local spin = coroutine.wrap(function() while true do end end)\nspin()",
+         "line 2: " + PAST_TIME},
+        {"a loop in a wrapped coroutine behind pcall",
+         "local spin = coroutine.wrap(function() while true do end end)\nwhile true do pcall(spin) end",
+         "line 2: " + PAST_TIME},
     };
     lua_tinker::set_time_limit(SHORT_LIMIT);
     for (const auto& runaway : cases) {
         SCOPED_TRACE(runaway.what);
         fresh();
         const double took = run(runaway.script, std::string("the runaway ") + runaway.what);
+        EXPECT_GE(took, SHORT_LIMIT);
         EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
         const std::vector<test::ScriptReport>& reports = test::scriptReports();
         ASSERT_EQ(reports.size(), 1u);
@@ -116,24 +160,57 @@ TEST_F(RunLimits, ARunawayInsideALibraryCallOrBehindACatchEndsWithinItsTime)
     }
 }
 
+// The game's scripts have no debug library (LuaSandbox.h); a state that has
+// one is stopped all the same when a script takes the hook away.
+TEST_F(RunLimits, ALoopWithoutTheHookEndsWithItsErrorWithinItsTime)
+{
+    lua_pushcfunction(L, luaopen_debug);
+    lua_call(L, 0, 0);
+    lua_tinker::set_time_limit(SHORT_LIMIT);
+    const double took = run("debug.sethook()\nwhile true do end", "the loop after its hook was removed");
+    EXPECT_GE(took, SHORT_LIMIT);
+    EXPECT_LT(took, SHORT_LIMIT + LATE_BY_AT_MOST);
+    const std::vector<test::ScriptReport>& reports = test::scriptReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].what, "line 2: " + PAST_TIME);
+}
+
+// A pattern that backtracks never returns to the instructions, and Lua runs
+// no hook in a __gc.
+TEST_F(RunLimits, ARunawayNoErrorCanEndEndsTheProcessWithItsLineWithinItsTime)
+{
+    const struct
+    {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"find", "local s = " + STUCK + "; s:find(" + BACKTRACKS + ")"},
+        {"match", "local s = " + STUCK + "\nreturn s:match(" + BACKTRACKS + ")"},
+        {"gmatch", "for w in " + STUCK + ":gmatch(" + BACKTRACKS + ") do end"},
+        {"gsub", "local s = " + STUCK + "\ns = s:gsub(" + BACKTRACKS + ", '')"},
+        {"the old name gfind", "for w in string.gfind(" + STUCK + ", " + BACKTRACKS + ") do end"},
+        {"find behind pcall", "pcall(string.find, " + STUCK + ", " + BACKTRACKS + ")"},
+        {"a loop in a __gc", "finalized(function() while true do end end)\ncollectgarbage()"},
+    };
+    lua_tinker::set_time_limit(SHORT_LIMIT);
+    for (const auto& runaway : cases) {
+        SCOPED_TRACE(runaway.what);
+        fresh();
+        lua_register(L, "finalized", finalized);
+        expectEndsTheProcess([&] { run(runaway.script, runaway.what); }, "ended: data/script\\.lua: " + PAST_TIME);
+    }
+}
+
 // A function the game calls later is bounded the same way, and named.
-TEST_F(RunLimits, AFunctionStuckInALibraryCallWhenTheGameCallsItEndsNamingIt)
+TEST_F(RunLimits, AFunctionStuckInALibraryCallWhenTheGameCallsItEndsTheProcessNamingIt)
 {
     const std::string script = "function GetSFXCount(bank)\n"
                                "  return #" + STUCK + ":match(" + BACKTRACKS + ")\n"
                                "end\n";
     ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/sounds.lua"));
     lua_tinker::set_time_limit(SHORT_LIMIT);
-    const double started = threadSeconds();
-    {
-        const test::EndsWithin deadline("the call of GetSFXCount", REAL_TIME_LIMIT);
-        EXPECT_EQ(lua_tinker::call<int>(L, "GetSFXCount", 0), 0);
-    }
-    EXPECT_LT(threadSeconds() - started, SHORT_LIMIT + LATE_BY_AT_MOST);
-    const std::vector<test::ScriptReport>& reports = test::scriptReports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].file, "data/sounds.lua");
-    EXPECT_EQ(reports[0].what, "line 2: `GetSFXCount' " + PAST_TIME);
+    expectEndsTheProcess([&] { lua_tinker::call<int>(L, "GetSFXCount", 0); },
+                         "ended: data/sounds\\.lua: `GetSFXCount' " + PAST_TIME);
 }
 
 TEST_F(RunLimits, AScriptThatGrowsWithoutEndIsStoppedAtTheMemoryLimit)
@@ -178,8 +255,6 @@ TEST_F(RunLimits, ScriptsWithinTheLimitsRunAsTheLibraryRunsThem)
                                "local r2, v2 = coroutine.resume(co, 'late')\n"
                                "assert(r1 and v1 == 2 and not r2 and v2 == 'late')\n"
                                "for i = 1, 40 do local big = string.rep('y', 1000000) end\n"
-                               // Seconds of an empty loop in the library's own.
-                               "assert(string.rep('', 2147483647) == '')\n"
                                "done = true\n";
     // Only the memory limit is asked about: the 40 MB of repeats take more
     // than the time limit of processor time in a checked build.

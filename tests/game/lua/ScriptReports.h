@@ -27,6 +27,13 @@ inline void keepScriptReport(const char* file, const char* what)
     scriptReports().push_back({file ? file : "<none>", what});
 }
 
-inline const lua_tinker::error_sink SCRIPT_REPORTS = {keepScriptReport};
+// What a process the watchdog ends leaves, and its status.
+inline std::string lastScriptLine(const char* file, const char* what)
+{
+    return std::string("ended: ") + (file ? file : "<none>") + ": " + what;
+}
+constexpr int LAST_LINE_STATUS = 3;
+
+inline const lua_tinker::error_sink SCRIPT_REPORTS = {keepScriptReport, lastScriptLine, LAST_LINE_STATUS};
 
 } // namespace test

@@ -1,0 +1,105 @@
+#include "lua/LuaSandbox.h"
+
+#include <cstring>
+
+namespace lua_tinker {
+
+namespace {
+
+// The names each table keeps; every other entry goes. A list of what stays,
+// so that nothing a newer library adds is let in unseen. Left out of the base
+// library: dofile and loadfile (files), load (a reader may give a
+// precompiled chunk), newproxy (a userdata's __gc runs where no hook can
+// stop it) and print (standard output is the game's, and a full pipe there
+// would hold the script without its using any processor time).
+const char* const BASE_KEPT[] = {
+    "_G",       "_VERSION", "assert",   "collectgarbage", "error",   "gcinfo",   "getfenv",
+    "getmetatable", "ipairs", "loadstring", "next",       "pairs",   "pcall",    "rawequal",
+    "rawget",   "rawset",   "select",   "setfenv",        "setmetatable", "tonumber", "tostring",
+    "type",     "unpack",   "xpcall",   LUA_COLIBNAME,    LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME,
+    LUA_OSLIBNAME, nullptr};
+const char* const STRING_KEPT[] = {"byte", "char",  "find",    "format", "gfind", "gmatch", "gsub",
+                                   "len",  "lower", "match",   "rep",    "reverse", "sub",  "upper", nullptr};
+const char* const OS_KEPT[] = {"clock", "date", "difftime", "time", nullptr};
+
+bool isKept(const char* name, const char* const* kept)
+{
+    for (; *kept; ++kept)
+        if (std::strcmp(name, *kept) == 0)
+            return true;
+    return false;
+}
+
+// Removes from the table on top every entry whose name is not kept.
+void keepOnly(lua_State* L, const char* const* kept)
+{
+    lua_newtable(L);
+    const int removed = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, removed - 1)) {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) != LUA_TSTRING || !isKept(lua_tostring(L, -1), kept)) {
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, removed, static_cast<int>(lua_objlen(L, removed)) + 1);
+        }
+    }
+    for (int i = static_cast<int>(lua_objlen(L, removed)); i >= 1; --i) {
+        lua_rawgeti(L, removed, i);
+        lua_pushnil(L);
+        lua_rawset(L, removed - 1);
+    }
+    lua_pop(L, 1);
+}
+
+void keepOnlyIn(lua_State* L, const char* library, const char* const* kept)
+{
+    lua_getglobal(L, library);
+    keepOnly(L, kept);
+    lua_pop(L, 1);
+}
+
+// loadstring as the library has it, upvalue 1, for text only: Lua 5.1 does
+// not check a precompiled chunk well enough to run a crafted one safely.
+int loadText(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    if (length > 0 && text[0] == LUA_SIGNATURE[0]) {
+        lua_pushnil(L);
+        lua_pushliteral(L, "a precompiled chunk, not a script");
+        return 2;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+} // namespace
+
+void open_sandbox(lua_State* L)
+{
+    const luaL_Reg libraries[] = {
+        {"", luaopen_base},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_OSLIBNAME, luaopen_os},
+    };
+    for (const luaL_Reg& library : libraries) {
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
+    }
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    keepOnly(L, BASE_KEPT);
+    lua_pop(L, 1);
+    keepOnlyIn(L, LUA_STRLIBNAME, STRING_KEPT);
+    keepOnlyIn(L, LUA_OSLIBNAME, OS_KEPT);
+
+    lua_getglobal(L, "loadstring");
+    lua_pushcclosure(L, loadText, 1);
+    lua_setglobal(L, "loadstring");
+}
+
+} // namespace lua_tinker
