@@ -50,8 +50,8 @@ struct SignalOnLine
     // To the program's whole process group, as a terminal sends Ctrl+C to
     // its job: the program runs in a group of its own.
     bool toJob = false;
-    std::function<void()> instead;
     std::string read;
+    std::function<void()> instead;
 };
 
 // A variable of the program's environment: set to value, or unset when null.

@@ -81,7 +81,7 @@ TEST(WindowStartRun, AServerSlowToAnswerIsWaitedForAndTheWaitIsSaidInOneLine)
     const std::string program = stageQuickQuit(dir);
     ASSERT_TRUE(server.pause());
     const std::string waiting = waitingLine(server.display());
-    test::SignalOnLine goOn{waiting, 0, false, [&server] { server.goOn(); }};
+    test::SignalOnLine goOn{waiting, 0, false, "", [&server] { server.goOn(); }};
     const test::ApartRun run = test::runGameApart(
         program, {"--script", "quit.run"}, dir.root(), std::chrono::seconds(120),
         {{"DISPLAY", server.display().c_str()}, {"SDL_VIDEODRIVER", nullptr}, {"XAUTHORITY", nullptr}}, goOn);
