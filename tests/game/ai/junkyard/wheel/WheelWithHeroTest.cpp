@@ -68,6 +68,17 @@ protected:
         Hero->SetV(0.0f, vy);
     }
 
+    // The hero falling onto the waiting wheel takes hold, and the wheel
+    // hears it in the next frame.
+    void hangFromTheWheel()
+    {
+        inTheAir(500.0f, 424.0f, 200.0f);
+        frame();
+        ASSERT_EQ(state(), CWormStateHang::GetSingletonPtr());
+        frame();
+        ASSERT_TRUE(Wheel->m_bIsHanded);
+    }
+
     std::unique_ptr<CWheel> Wheel;
 };
 
@@ -107,11 +118,8 @@ TEST_F(WheelWithHero, AFallingHeroTakesHoldIsCarriedAndFallsWhenTheWheelRunsOffI
 
 TEST_F(WheelWithHero, TheJumpKeyLetsGoAndTheHeroIsNotCaughtAgainUntilItsHandLeftTheBox)
 {
-    inTheAir(500.0f, 424.0f, 200.0f);
-    frame();
-    ASSERT_EQ(state(), CWormStateHang::GetSingletonPtr());
-    frame();
-    ASSERT_TRUE(Wheel->m_bIsHanded);
+    hangFromTheWheel();
+    ASSERT_FALSE(HasFatalFailure());
 
     press(GAME_KEY_JUMP);
     frame();
@@ -136,11 +144,8 @@ protected:
 
 TEST_F(WheelOnAPushLine, AHangingHerosShotPushesThePulleyAgainstTheShotAndItBrakesToAStop)
 {
-    inTheAir(500.0f, 424.0f, 200.0f);
-    frame();
-    ASSERT_EQ(state(), CWormStateHang::GetSingletonPtr());
-    frame();
-    ASSERT_TRUE(Wheel->m_bIsHanded);
+    hangFromTheWheel();
+    ASSERT_FALSE(HasFatalFailure());
 
     // One burst after another from the same wheel.
     const struct
