@@ -86,9 +86,10 @@ end
 
 -- The level camera. SHAKE_INTERVAL in ms between shake steps;
 -- CAMERA_TARGET_OFFSET_Y in px: the view centre sits this far above the
--- followed hero, and several heroes spread higher than the view keep their
--- top one this far below the view's top. Speeds in px/s; the coefficients
--- (1/s) turn the distance to the target into speed.
+-- followed hero (a level may give its own, camera_offset_y in the level
+-- table), and several heroes spread higher than the view keep their top one
+-- this far below the view's top. Speeds in px/s; the coefficients (1/s) turn
+-- the distance to the target into speed.
 function CameraCfg()
     return {
         SHAKE_INTERVAL = 50,
@@ -767,7 +768,7 @@ function chunk_params()
         TRUMP_MOVE_SPEED_Y = -400,
         CHUNK_MOVE_RIGHT_X = 17800,
         CHUNK_MOVE_LEFT_X = 17400,
-        BOX_MOVE_LEFT_X = 17300,
+        BOX_MOVE_LEFT_X = 17500,
         BOX_MOVE_DOWN_Y = 1950,
         FISH_MOVE_SPEED_X = -1000,
         FISH_MOVE_SPEED_Y = -200,

@@ -163,9 +163,15 @@ LEVELS = {
     -- refrigerator over the cow; steps lead down to the garbage truck's
     -- arena and the junk pile's, whose flight ends the level.
     LevelOf(SCRAPVALE, "newScrapvale", "The Junkyard", {
+        -- The view centre sits 48 px below the hero, who so stands in the
+        -- upper half of the screen, above the pad's stick and buttons in
+        -- its lower corners, wherever the view stops and wherever a bite
+        -- throws him; it goes down far enough below the bosses' floor for
+        -- that.
+        camera_offset_y = -48,
         bonus = SCRAPVALE .. "bonus.xml",
         rightFringe = 18500,
-        bottomFringe = 1900,
+        bottomFringe = 2240,
         pass_time_threshold = 420000,
     }),
     -- A world's later parts are sub-levels ('@'): the level menu lists only
@@ -189,6 +195,10 @@ LEVELS = {
     -- The snowman's arena: its death leaves the reward gem and the transfer
     -- trigger to the cat's arena.
     LevelOf(FYRN2, "@fyrn_2", "Lava Falls", {
+        -- The view centre sits 48 px below the hero, who so starts above
+        -- the pad's stick beside the level's left wall; the view keeps to
+        -- that wall, for the snowman's gem wakes only within the view.
+        camera_offset_y = -48,
         bg_sound = "m_boss",
         sound_file = "fyrn_2",
         card_colour = FIRE_COLOUR,
@@ -257,6 +267,10 @@ LEVELS = {
     -- level's end before an invisible wall and a tower, leading into the
     -- lab corridors. Clouds drift in front of the sky.
     LevelOf(LAB_01, "lab_01", "The Lab", {
+        -- The view centre sits 48 px below the hero, who so starts above
+        -- the pad's stick beside the level's left wall; the view keeps to
+        -- that wall, for the cage finds its rail only within the view.
+        camera_offset_y = -48,
         far_bg = "data/2d/far_storm.bsprite",
         far_bg_type = 3,
         bg_sound = "m_lab",
@@ -283,6 +297,10 @@ LEVELS = {
     -- launcher rains balls at them, and past the cage's landing the level
     -- ends into the lab's core.
     LevelOf(LAB_02, "@lab_02", "Lab Corridors", {
+        -- The view centre sits 48 px below the hero, who so starts above
+        -- the pad's stick beside the level's left wall; the view keeps to
+        -- that wall, for the cage finds its rail only within the view.
+        camera_offset_y = -48,
         bg_sound = "m_lab",
         sound_file = "lab_02",
         card_colour = LAB_COLOUR,
@@ -353,6 +371,10 @@ LEVELS = {
     -- UFO and a meteor shower to its door, where it says goodbye and the
     -- level ends. A cow flies across the sky near the start.
     LevelOf(TIBBET, "tibbet", "The Green Planet", {
+        -- The view centre sits 48 px below the hero, who so starts above
+        -- the pad's stick beside the level's left wall; the view keeps to
+        -- that wall, so that its sky shows beside the hero.
+        camera_offset_y = -48,
         bg_sound = "m_planet",
         sound_file = "tibbet",
         card_colour = PLANET_COLOUR,

@@ -316,7 +316,7 @@ TEST_F(JunkyardTuning, ThePileReadsItsThirtyOneWholeNumbersAndHasHPAndAttacks)
                 {"CHUNK_MOVE_SPEED_X", 100},     {"CHUNK_MOVE_SPEED_Y", 0},         {"BOX_ROLL_SPEED_X", 500},
                 {"BOX_ROLL_SLOW_DOWN_X", 800},   {"BOX_SPRING_SPEED_Y", 1500},      {"TRUMP_MOVE_SPEED_X", 800},
                 {"TRUMP_MOVE_SPEED_Y", -400},    {"CHUNK_MOVE_RIGHT_X", 17800},     {"CHUNK_MOVE_LEFT_X", 17400},
-                {"BOX_MOVE_LEFT_X", 17300},      {"BOX_MOVE_DOWN_Y", 1950},         {"FISH_MOVE_SPEED_X", -1000},
+                {"BOX_MOVE_LEFT_X", 17500},      {"BOX_MOVE_DOWN_Y", 1950},         {"FISH_MOVE_SPEED_X", -1000},
                 {"FISH_MOVE_SPEED_Y", -200},     {"FISH_ACCE_SPEED_X", 5000},       {"FISH_ACCE_SPEED_Y", 1500},
                 {"CHUNK_DEAD_HIT_NUMBER", 6},    {"CHUNK_MOVE_HIT_NUMBER", 3},      {"CHUNK_SHOOT_HIT_NUMBER", 5},
                 {"CHUNK_TIME_BETWEEN_SHOOT", 500}};

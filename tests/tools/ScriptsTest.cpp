@@ -280,9 +280,11 @@ TEST_F(GeneratedScripts, TheFirstLevelNamesItsFilesAndABankThatExists)
     EXPECT_GE(number("card_colour"), 0xFF000000u);
     EXPECT_LE(number("card_colour"), 0xFFFFFFFFu);
     EXPECT_EQ(number("ltype"), 1);
-    // The junkyard runs on to the bosses' arena, below the start.
+    // The junkyard runs on to the bosses' arena, below the start, and far
+    // enough below the bosses' floor for the view to keep a hero on it in
+    // the upper half of the screen.
     EXPECT_EQ(number("rightFringe"), 18500);
-    EXPECT_EQ(number("bottomFringe"), 1900);
+    EXPECT_EQ(number("bottomFringe"), 2240);
     const struct
     {
         const char* key;

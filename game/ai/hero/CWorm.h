@@ -205,6 +205,9 @@ public:
     void EndBlownByFan();
     void StartHand();
     void StopHand();
+    // A shot fired while hanging on a pulley pushes it against the shot's
+    // way: aimX is the shot's horizontal aim.
+    void PushPulley(float aimX);
     void HandInPosition(float x, float y);
     void EnableLockToLineAfterLeaveLine();
     void LoadQelBodyAnim();

@@ -25,6 +25,10 @@ const int SUB_LINE_LEFT = 2;
 const int SUB_LINE_HANG = 4;
 const int SUB_PULLEY_TAKE = 1;
 const int SUB_PULLEY_LEAVE = 2;
+const int SUB_PULLEY_PUSH_LEFT = 4;
+const int SUB_PULLEY_PUSH_RIGHT = 8;
+// A shot's aim this close to vertical pushes nothing.
+const float PULLEY_PUSH_AIM = 0.01f;
 
 // Animations.
 const int ANIM_STAND = 4;
@@ -534,6 +538,16 @@ void CWorm::StopHand()
     }
     m_bHanging = false;
     SetA(0.0f, static_cast<float>(WORM_G));
+}
+
+void CWorm::PushPulley(float aimX)
+{
+    if (!m_bHanging || !m_boundActor || m_boundActor->GetType() != TQ_MESSAGE_TAG_WHEEL)
+        return;
+    if (aimX < -PULLEY_PUSH_AIM)
+        SendToSender(*this, m_boundActor, SUB_PULLEY_PUSH_RIGHT);
+    else if (aimX > PULLEY_PUSH_AIM)
+        SendToSender(*this, m_boundActor, SUB_PULLEY_PUSH_LEFT);
 }
 
 void CWorm::HandInPosition(float x, float y)

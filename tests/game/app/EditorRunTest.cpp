@@ -55,10 +55,11 @@ const char* const NEW_LIST = "340 48";
 const char* const POSITION_ENTRY = "330 73";
 const char* const NEW_OK = "310 166";
 
-// At the level's start the camera stands at (540, 464), showing 1080 x 720
-// world pixels on the 480 x 320 screen.
+// At the level's start the camera stands at (540, 632), showing 1080 x 720
+// world pixels on the 480 x 320 screen: the hero at (300, 584) stands about
+// (133, 139) on the screen.
 const float START_CAMERA_X = 540.0f;
-const float START_CAMERA_Y = 464.0f;
+const float START_CAMERA_Y = 632.0f;
 const float WORLD_PER_SCREEN = 2.25f;
 
 // The world pixel the level takes a screen point for while the camera
@@ -175,15 +176,15 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     key(first, 2560, "0x72"); // F3: the level stands still while edited
     click(first, 2600, ACTOR_TOOL);
     // The hero stands at (300, 584): picked by its body.
-    click(first, 2700, "133 170", 1);
+    click(first, 2700, "133 95", 1);
     first.at(2800, "screenshot " + picture("editor_actor_properties.png"));
     // The Properties window opens beside the hero; the hero is dragged up
     // and to the right.
-    first.at(2950, "mouse 6 133 190");
-    first.at(2980, "mouse 0 133 190");
-    first.at(3010, "mouse 6 150 160");
-    first.at(3040, "mouse 6 175 130");
-    first.at(3070, "mouse 3 175 130");
+    first.at(2950, "mouse 6 133 115");
+    first.at(2980, "mouse 0 133 115");
+    first.at(3010, "mouse 6 150 85");
+    first.at(3040, "mouse 6 175 55");
+    first.at(3070, "mouse 3 175 55");
     // "Kill Me U Got Score:" takes 250 in place of its 0.
     click(first, 3130, "330 196");
     key(first, 3220, "0x23");
@@ -279,9 +280,13 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     second.at(3500, "mouse 1 " + reloadedHero);
     second.at(3530, "mouse 4 " + reloadedHero);
     second.at(3600, "screenshot " + picture("editor_actor_reloaded.png"));
-    // The ground boxes and lines in the box tool, the floor picked.
+    // The ground boxes and lines in the box tool, the floor picked: its
+    // middle (y 650) as the view shows it, following the reloaded hero where
+    // he stands, 150 px behind him and 48 px below him.
     click(second, 3630, BOX_TOOL);
-    click(second, 3730, "240 270", 1);
+    const int floorScreenY = static_cast<int>(std::lround((650.0f - (static_cast<float>(savedY) + 48.0f)) /
+                                                          WORLD_PER_SCREEN + 160.0f));
+    click(second, 3730, "240 " + std::to_string(floorScreenY), 1);
     second.at(3830, "screenshot " + picture("editor_box_properties.png"));
     second.at(3900, "quit");
     const GameRun two = run("second.run", second);
@@ -310,9 +315,9 @@ TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
     key(bonus, 2560, "0x72");
     click(bonus, 2600, BONUS_TOOL);
     click(bonus, 2700, ADD_ACTION);
-    bonus.at(2800, "mouse 6 133 170");
-    bonus.at(2830, "mouse 0 133 170");
-    bonus.at(2960, "mouse 3 133 170");
+    bonus.at(2800, "mouse 6 133 95");
+    bonus.at(2830, "mouse 0 133 95");
+    bonus.at(2960, "mouse 3 133 95");
     click(bonus, 3000, FILE_MENU);
     click(bonus, 3100, SAVE_ACTORS);
     bonus.at(3200, "quit");
@@ -335,11 +340,11 @@ TEST_F(EditorRun, OnlyTheActorToolMovesTheHeroAndKeepsWhereItWasGrabbed)
     openEditor(actor);
     key(actor, 2560, "0x72");
     click(actor, 2600, ACTOR_TOOL);
-    actor.at(2700, "mouse 6 138 180");
-    actor.at(2740, "mouse 0 138 180");
-    actor.at(2800, "mouse 6 170 165");
-    actor.at(2860, "mouse 6 198 150");
-    actor.at(2930, "mouse 3 198 150");
+    actor.at(2700, "mouse 6 138 105");
+    actor.at(2740, "mouse 0 138 105");
+    actor.at(2800, "mouse 6 170 90");
+    actor.at(2860, "mouse 6 198 75");
+    actor.at(2930, "mouse 3 198 75");
     click(actor, 3000, FILE_MENU);
     click(actor, 3100, SAVE_ACTORS);
     actor.at(3200, "quit");
@@ -370,11 +375,11 @@ std::vector<std::pair<int, int>> placedActors(const std::string& actors)
 // a few frames apart: he follows, and stands where he stood.
 void dragOutAndBack(RunScript& script, unsigned t)
 {
-    script.at(t, "mouse 6 138 180");
-    script.at(t + 40, "mouse 0 138 180");
-    script.at(t + 100, "mouse 6 198 150");
-    script.at(t + 160, "mouse 6 138 180");
-    script.at(t + 230, "mouse 3 138 180");
+    script.at(t, "mouse 6 138 105");
+    script.at(t + 40, "mouse 0 138 105");
+    script.at(t + 100, "mouse 6 198 75");
+    script.at(t + 160, "mouse 6 138 105");
+    script.at(t + 230, "mouse 3 138 105");
 }
 
 // With Actor and Add chosen, a press on the hero drags him and nothing
@@ -394,12 +399,12 @@ TEST_F(EditorRun, WithActorAndAddADragMovesTheHeroAndAClickOnTheGroundAdds)
     click(script, 2600, ACTOR_TOOL);
     click(script, 2700, ADD_ACTION);
     // Mid-drag: the hero under the pointer, no New window.
-    script.at(2800, "mouse 6 138 180");
-    script.at(2840, "mouse 0 138 180");
-    script.at(2900, "mouse 6 198 150");
+    script.at(2800, "mouse 6 138 105");
+    script.at(2840, "mouse 0 138 105");
+    script.at(2900, "mouse 6 198 75");
     script.at(2960, "screenshot " + picture("editor_add_dragging.png"));
-    script.at(3000, "mouse 6 138 180");
-    script.at(3070, "mouse 3 138 180");
+    script.at(3000, "mouse 6 138 105");
+    script.at(3070, "mouse 3 138 105");
     // The ground: the New window; an actor chosen in it, the hero dragged,
     // then OK.
     click(script, 3100, GROUND);
@@ -463,7 +468,7 @@ TEST_F(EditorRun, TheHerosPropertiesOpenBesideItAndTheirRowsScroll)
     openEditor(script);
     key(script, 2560, "0x72"); // F3: the hero stands still where it is picked
     click(script, 2600, ACTOR_TOOL);
-    click(script, 2700, "133 170", 1);
+    click(script, 2700, "133 95", 1);
     script.at(2800, "screenshot " + picture("editor_hero_beside.png"));
     click(script, 2850, "275 47");
     script.at(3000, "screenshot " + picture("editor_hero_custom_rows.png"));

@@ -113,7 +113,9 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     const std::vector<int> flinches = soundFrames(run.errors, "SFX/FAT1");
     const std::vector<int> spits = soundFrames(run.errors, "SFX/PUKE5");
     const std::vector<int> shouts = soundFrames(run.errors, "SFX/YEEHAW1");
-    ASSERT_GE(lashes.size(), 12u);
+    // Four for the truck (and a fifth that may meet thrown junk), and those
+    // that knock each of the two boxes onto the spring.
+    ASSERT_GE(lashes.size(), static_cast<size_t>(4 + 2 * LASHES_TO_THE_SPRING));
     ASSERT_FALSE(landings.empty());
     ASSERT_FALSE(throws.empty());
     ASSERT_FALSE(crashes.empty());
@@ -250,7 +252,8 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     };
     EXPECT_GT(whiteOver(fish.get(), FISH_AT, PILE_LEFT, PILE_LEFT + 300), 300) << "the pile at home";
     EXPECT_LT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT, PILE_LEFT + 300), 30) << "gone from there";
-    EXPECT_GT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT - 600, PILE_LEFT), 300) << "in flight";
+    // (The view over the pile's arena shows all but the top of the pile.)
+    EXPECT_GT(whiteOver(flight.get(), FLIGHT_AT, PILE_LEFT - 600, PILE_LEFT), 150) << "in flight";
 
     // At the end the hero shouts and plays his two exit animations, never
     // moving, and vanishes; then the level hands over to the summary. The
@@ -274,6 +277,7 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     const auto shout = std::find(sounds.begin(), sounds.end(), "SFX/YEEHAW1");
     ASSERT_NE(shout, sounds.end());
     EXPECT_NE(std::find(shout, sounds.end(), "SFX/ROCKET"), sounds.end()) << "the rocket after the shout";
+    ASSERT_TRUE(heroAt(EXIT_AT) && heroAt(EXIT_FLIGHT_AT)) << "the level ended before its exit's pictures";
     EXPECT_EQ(heroAt(EXIT_AT)->anim, EXIT_START_ANIM);
     EXPECT_EQ(heroAt(EXIT_FLIGHT_AT)->anim, EXIT_FLIGHT_ANIM);
     int goneShot = -1;

@@ -24,7 +24,7 @@ using namespace test;
 
 const float MOST_SENT_BACK = 3000.0f;
 // The junkyard's bottom fringe: below it a hero has fallen out of the level.
-const float JUNKYARD_BOTTOM = 1900.0f;
+const float JUNKYARD_BOTTOM = 2240.0f;
 
 struct CheckpointBox
 {

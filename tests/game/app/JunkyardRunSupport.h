@@ -248,27 +248,30 @@ inline constexpr const char* OBJECTS_SCRIPT = "at 0 pad\n"
 // The pictures of the box on the spring are taken every 50 ms around the
 // second the spring is expected to throw it; the test keeps the one taken
 // while the box lies on it as jb_box_spring.png.
-inline constexpr unsigned SPRING_FROM = 28600;
+inline constexpr unsigned SPRING_FROM = 26700;
 // When the other pictures are taken, by the game clock.
 inline constexpr unsigned PICKUP_AT = 9800;
 inline constexpr unsigned STAMP_AT = 10500;
 inline constexpr unsigned DRIVE_AT = 13800;
 inline constexpr unsigned WRECK_AT = 14900;
 inline constexpr unsigned FISH_AT = 32000;
-inline constexpr unsigned FLIGHT_AT = 42000;
+inline constexpr unsigned FLIGHT_AT = 39000;
 inline constexpr int SPRING_SHOTS = 10;
 inline constexpr unsigned SPRING_EVERY = 50;
 
 inline std::string springShotName(int i) { return "jb_spring_" + std::to_string(i) + ".png"; }
 
-// Four lashes at the landed box from 140 px left of it, each followed by the
-// step after it as it rolls 156 px on.
+// Two lashes at the landed box from 140 px left of it, the first followed by
+// the step after it as it rolls 156 px on: the second rolls it onto the
+// spring, 300 px on from where it landed.
+inline constexpr int LASHES_TO_THE_SPRING = 2;
+
 inline void lashTheBoxOntoTheSpring(RunScript& s, unsigned from)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LASHES_TO_THE_SPRING; ++i) {
         const unsigned t = from + 1200 * static_cast<unsigned>(i);
         s.press(t, t + 100, pad::WHIP);
-        if (i < 3)
+        if (i < LASHES_TO_THE_SPRING - 1)
             s.press(t + 700, t + 1110, pad::RIGHT);
     }
 }
@@ -306,12 +309,12 @@ inline void bossesFight(RunScript& s)
     // box lands.
     s.press(15500, 19900, pad::RIGHT);
     s.press(21000, 21100, pad::TAP);
-    s.press(21300, 22650, pad::RIGHT);
+    s.press(21300, 23180, pad::RIGHT);
     lashTheBoxOntoTheSpring(s, 24700);
     for (int i = 0; i < SPRING_SHOTS; ++i)
         s.at(SPRING_FROM + SPRING_EVERY * static_cast<unsigned>(i), "screenshot " + springShotName(i));
     // Back before the landing place for the next box, turned right.
-    s.press(29800, 30850, pad::LEFT);
+    s.press(29800, 30130, pad::LEFT);
     s.press(31000, 31060, pad::RIGHT);
     s.at(FISH_AT, "screenshot jb_fish.png");
     lashTheBoxOntoTheSpring(s, 34300);
@@ -321,9 +324,9 @@ inline void bossesFight(RunScript& s)
 // The hero's exit after the pile's flight: he is gone for one frame before
 // the level hands over, so pictures are taken every frame over a stretch
 // around it; the test keeps the one of that frame as end_gone.png.
-inline constexpr unsigned EXIT_AT = 46000;
-inline constexpr unsigned EXIT_FLIGHT_AT = 46700;
-inline constexpr unsigned GONE_FROM = 46800;
+inline constexpr unsigned EXIT_AT = 43800;
+inline constexpr unsigned EXIT_FLIGHT_AT = 44500;
+inline constexpr unsigned GONE_FROM = 44600;
 inline constexpr int GONE_SHOTS = 16;
 
 inline std::string goneShotName(int i) { return "end_gone_" + std::to_string(i) + ".png"; }

@@ -23,7 +23,7 @@ const float END_FLOOR_Y = 584.0f;
 const float STEP_FACE_X = 3740.0f;
 const float STEP_TOP_Y = 490.0f;
 // The junkyard's bottom, below the bosses' floor: a hero below it is dead.
-const float LEVEL_BOTTOM = 1900.0f;
+const float LEVEL_BOTTOM = 2240.0f;
 
 // Right all the way: over the tyre, over the spikes onto the platform, a long
 // glide over the pit, down the slides, into the step's face and up the step,
@@ -75,8 +75,8 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAtTheEndOfTheFirstLevelsStart)
 const std::string PIT_SCRIPT = std::string(TO_THE_PLATFORM) +
                                "at 5700 screenshot pit_fall.png\n"
                                "at 5800 up 0 140 235\n"
-                               "at 7000 screenshot pit_back.png\n"
-                               "at 7300 quit\n";
+                               "at 8500 screenshot pit_back.png\n"
+                               "at 8800 quit\n";
 
 TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtTheCheckpointBeforeItWithALifeLess)
 {
@@ -110,7 +110,7 @@ TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtTheCheckpointBeforeItWithAL
     EXPECT_TRUE(stateChanges(run.errors, STATE_SUMMARY).empty()) << "the level goes on";
 
     const HeroFrame* fall = frameAt(frames, 5700);
-    const HeroFrame* returned = frameAt(frames, 7000);
+    const HeroFrame* returned = frameAt(frames, 8500);
     ASSERT_TRUE(fall && returned);
     EXPECT_GT(fall->x, 1500.0f) << "the fall's picture shows the pit";
     EXPECT_LT(std::fabs(returned->x - CHECKPOINT_X), 50.0f) << "the picture after shows the checkpoint";

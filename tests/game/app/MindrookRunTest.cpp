@@ -104,7 +104,8 @@ bool isSteel(const vuz::video::SColor& c)
     return r > 125 && c.getGreen() > 125 && b > 125 && b - r < 25 && r - b < 25;
 }
 
-// The hero, from the arena's start at x 300, shoots three times while the
+// The hero, staged at x 300 (the arena starts him at x 400), from where the
+// moves below were timed to the bird's flight, shoots three times while the
 // bird flies about throwing hooks (the third shot stuns it), walks right
 // under the reeling bird and whips it; with no hit point left (started
 // directly, the arena counts the first level as the one before it) it
@@ -118,7 +119,10 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
     BossRun run;
     run.scene = playStaged(
         "mindrook", {&hookShots, &stunShots, &fleeShots, &trophyShots},
-        [](TempDir& dir) { dir.write("game.sav", freshProgress()); },
+        [](TempDir& dir) {
+            dir.write("game.sav", freshProgress());
+            startHeroAt(dir, "mindrook", 300);
+        },
         [](RunScript& s) {
             s.press(3000, 3100, pad::SHOOT);
             s.press(3300, 3400, pad::SHOOT);

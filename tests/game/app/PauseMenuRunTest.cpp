@@ -19,6 +19,9 @@ const char* const RESTART_ROW = " 240 117\n";
 // The pause page's rows: the first one's top, and the step between rows.
 const int FIRST_ROW_TOP = 80;
 const int ROW_STEP = 33;
+// Below the last row's button (down to y 208) and below the question's
+// panel with its buttons (down to y 270).
+const int BELOW_THE_ROWS = 275;
 
 bool isBrightOverall(PicturePixel p)
 {
@@ -63,12 +66,12 @@ TEST(ScriptedRun, ThePadsPauseButtonShowsThePauseMenuOverTheDimmedLevelAndRestar
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(question, nullptr);
 
-    // Below the rows and between the pad's controls the level shows at half
-    // its brightness, under the menu and under the question.
-    const long before = brightnessIn(level.get(), 170, 200, 160, 50);
+    // Below the rows and the question, between the pad's controls, the level
+    // shows at half its brightness, under the menu and under the question.
+    const long before = brightnessIn(level.get(), 170, BELOW_THE_ROWS, 160, 40);
     ASSERT_GT(before, 0);
     for (vuz::video::IImage* dimmed : {menu.get(), question.get()}) {
-        const long after = brightnessIn(dimmed, 170, 200, 160, 50);
+        const long after = brightnessIn(dimmed, 170, BELOW_THE_ROWS, 160, 40);
         EXPECT_GT(after * 100, before * 40);
         EXPECT_LT(after * 100, before * 62);
     }

@@ -20,6 +20,10 @@ const int PICKUPS_IN_THE_ROW = 9;
 // Of the row, the star, the camera root and the electric kind are never
 // taken; a jump from the start takes the life and the bullets.
 const int ROW_AFTER_THE_JUMP = PICKUPS_IN_THE_ROW - 2;
+// The floor before and under the treasure box (x 600 to 660), where the
+// pickups it throws rest, and the sky above it.
+const WorldBlock UNDER_THE_BOX = {563.0f, 536.0f, 653.0f, 603.0f};
+const WorldBlock SKY_ABOVE_THE_BOX = {563.0f, 329.0f, 653.0f, 396.0f};
 
 const char* const PICKUP_SCRIPT = "at 0 pad\n"
                                   "at 1300 down 0 240 160\n"
@@ -95,12 +99,25 @@ TEST(ScriptedRun, ThePickupsAreTakenTheTreasureBoxThrowsMoreAndTheGunSpendsCartr
         EXPECT_LE(f.shells, 7);
 
     // The thrown pickups show on the floor under the box in their picture
-    // and not in the next; the sky above them is the same in both.
+    // and not in the next, taken from the same view; the sky above them is
+    // the same in both.
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    const auto viewAt = [&](unsigned time) -> const PlayFrame* {
+        const HeroFrame* f = frameAt(frames, time);
+        const auto v = std::find_if(views.begin(), views.end(),
+                                    [f](const PlayFrame& p) { return f && p.frame == f->frame; });
+        return v == views.end() ? nullptr : &*v;
+    };
+    const PlayFrame* thrownView = viewAt(4300);
+    const PlayFrame* goneView = viewAt(8900);
+    ASSERT_TRUE(thrownView && goneView);
+    ASSERT_EQ(thrownView->cameraX, goneView->cameraX);
+    ASSERT_EQ(thrownView->cameraY, goneView->cameraY);
     vuz::video::IImage* thrown = loadOutputPicture("pickups_thrown.png");
     vuz::video::IImage* empty = loadOutputPicture("pickups_gone.png");
     ASSERT_TRUE(thrown && empty);
-    EXPECT_GT(differingPixelsIn(thrown, empty, 225, 192, 40, 30), 50) << "on the floor under the box";
-    EXPECT_EQ(differingPixelsIn(thrown, empty, 225, 100, 40, 30), 0) << "the sky above";
+    EXPECT_GT(differingPixelsOver(thrown, empty, *thrownView, UNDER_THE_BOX), 50) << "on the floor under the box";
+    EXPECT_EQ(differingPixelsOver(thrown, empty, *thrownView, SKY_ABOVE_THE_BOX), 0) << "the sky above";
     thrown->drop();
     empty->drop();
 }

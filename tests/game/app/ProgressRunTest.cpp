@@ -107,9 +107,10 @@ TEST(ScriptedRun, TheLoadingScreenWavesTheLevelsTitleAndTheHudShowsTheHero)
     EXPECT_GE(coloursSeen.size(), 4u) << "the title's letters in their colours";
 
     // In play the HUD's lives, hit points and rounds stand at the top left,
-    // over the sky, which is smooth beside them.
+    // over the sky, which is smooth beside them (above the heaps and the
+    // pickups over the floor).
     const int hudEdges = edgesIn(hud, 0, 0, 120, 50);
-    const int skyEdges = edgesIn(hud, 180, 40, 120, 50);
+    const int skyEdges = edgesIn(hud, 180, 0, 120, 30);
     EXPECT_GT(hudEdges, 150) << "the HUD's icons and texts";
     EXPECT_GT(hudEdges, 4 * skyEdges + 50);
     const std::vector<HeroFrame> frames = heroTrace(run.errors);

@@ -569,6 +569,27 @@ int pixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, f
     return count;
 }
 
+// A block of the world: level pixels, y down.
+struct WorldBlock
+{
+    float left, top, right, bottom;
+};
+
+// Pixels that differ between two pictures taken from one view over a block of
+// the world.
+inline int differingPixelsOver(vuz::video::IImage* a, vuz::video::IImage* b, const PlayFrame& view,
+                               const WorldBlock& block)
+{
+    const float scale = 480.0f / static_cast<float>(view.viewWidth);
+    const float viewLeft = view.cameraX - static_cast<float>(view.viewWidth) / 2.0f;
+    const float viewTop = view.cameraY - static_cast<float>(view.viewHeight) / 2.0f;
+    const int left = std::max(0, static_cast<int>((block.left - viewLeft) * scale));
+    const int top = std::max(0, static_cast<int>((block.top - viewTop) * scale));
+    const int right = std::min(480, static_cast<int>((block.right - viewLeft) * scale));
+    const int bottom = std::min(320, static_cast<int>((block.bottom - viewTop) * scale));
+    return right > left && bottom > top ? differingPixelsIn(a, b, left, top, right - left, bottom - top) : 0;
+}
+
 // Near-black pixels over a block of the world, as above.
 inline int darkPixelsOver(vuz::video::IImage* picture, const PlayFrame& view, float left, float top, float right,
                           float bottom)

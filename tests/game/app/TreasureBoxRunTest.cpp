@@ -22,11 +22,6 @@ namespace {
 
 using namespace test;
 
-struct WorldBlock
-{
-    float left, top, right, bottom;
-};
-
 // The treasure boxes of a level's trigger file as the game reads it.
 std::vector<WorldBlock> treasureBoxes(const char* level)
 {
@@ -47,30 +42,17 @@ std::vector<WorldBlock> treasureBoxes(const char* level)
     return boxes;
 }
 
-// Pixels that differ between two pictures taken from one view over a block of
-// the world.
-int differingPixelsOver(vuz::video::IImage* a, vuz::video::IImage* b, const PlayFrame& view, const WorldBlock& block)
-{
-    const float scale = 480.0f / static_cast<float>(view.viewWidth);
-    const float viewLeft = view.cameraX - static_cast<float>(view.viewWidth) / 2.0f;
-    const float viewTop = view.cameraY - static_cast<float>(view.viewHeight) / 2.0f;
-    const int left = std::max(0, static_cast<int>((block.left - viewLeft) * scale));
-    const int top = std::max(0, static_cast<int>((block.top - viewTop) * scale));
-    const int right = std::min(480, static_cast<int>((block.right - viewLeft) * scale));
-    const int bottom = std::min(320, static_cast<int>((block.bottom - viewTop) * scale));
-    return right > left && bottom > top ? differingPixelsIn(a, b, left, top, right - left, bottom - top) : 0;
-}
-
 // The chest's wood: brown, red above green above blue.
 bool isWood(const vuz::video::SColor& c)
 {
     return c.getRed() > 90 && c.getRed() < 230 && c.getGreen() + 25 < c.getRed() && c.getBlue() + 25 < c.getGreen();
 }
 
-// The tutorial tapped away, a walk up to the box and the view settled, then
-// one lash into it.
-const unsigned BEFORE_AT = 2400;
-const unsigned AFTER_AT = 3500;
+// The tutorial tapped away, a walk up to the box and the view settled (it
+// comes to rest vertically before he walks, so it catches up with him from a
+// slow start), then one lash into it.
+const unsigned BEFORE_AT = 4400;
+const unsigned AFTER_AT = 5500;
 
 std::string treasureBoxScript()
 {
@@ -79,7 +61,7 @@ std::string treasureBoxScript()
     script.press(1300, 1400, pad::TAP);
     script.press(1600, 2000, pad::RIGHT);
     script.at(BEFORE_AT, "screenshot treasure_box.png");
-    script.press(2500, 2600, pad::WHIP);
+    script.press(BEFORE_AT + 100, BEFORE_AT + 200, pad::WHIP);
     script.at(AFTER_AT, "screenshot treasure_box_lashed.png");
     script.at(AFTER_AT + 100, "quit");
     return script.text();

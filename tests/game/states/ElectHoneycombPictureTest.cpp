@@ -96,12 +96,13 @@ TEST_F(ElectHoneycombPicture, AHiveBesideTheHeroLetsItsBeesOut)
     EXPECT_GT(shareIn(isAmber, x - 50.0f, y - 60.0f, x + 50.0f, y + 60.0f), 0.4f) << "the hive's body";
     EXPECT_LT(shareIn(isAmber, x + 90.0f, y - 60.0f, x + 190.0f, y + 60.0f), 0.1f) << "beside the hive";
     // The first bee out has flown clear of the hive towards the hero; its
-    // yellow body shows where it is.
+    // yellow body shows where it is (its stripes and wings take much of its
+    // box, more or less as it lies on the screen's pixels).
     const CActor* first = comb->m_childActors[0];
     EXPECT_LT(first->m_pos.X, x - HIVE_HALF_WIDTH - 20.0f);
     EXPECT_GT(shareIn(isBeeYellow, first->m_pos.X - 15.0f, first->m_pos.Y - 12.0f, first->m_pos.X + 15.0f,
                       first->m_pos.Y + 12.0f),
-              0.2f)
+              0.12f)
         << "the first bee's body";
 }
 

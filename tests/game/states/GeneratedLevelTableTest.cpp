@@ -176,7 +176,7 @@ TEST_F(GeneratedLevelTable, TheJunkyardHoldsItsBossesAndLeadsToTheFirstRace)
     EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_junkyard");
     EXPECT_EQ(Game::m_curLevelType, LEVEL_TYPE_NORMAL);
     EXPECT_EQ(Game::m_curLevelRightFringe, 18500) << "room for the pile's arena";
-    EXPECT_EQ(Game::m_curLevelBottomFringe, 1900) << "below the bosses' floor";
+    EXPECT_EQ(Game::m_curLevelBottomFringe, 2240) << "below the bosses' floor, by more than the view shows below a hero";
     Game::ExitCurLevel();
 }
 

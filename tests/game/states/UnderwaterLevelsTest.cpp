@@ -105,12 +105,13 @@ TEST_F(UnderwaterLevels, TheFirstHoldsItsSubmarineValvesAndCatAndItsVehicleExitB
     EXPECT_EQ(counts, (std::vector<int>{-1, 5}));
     EXPECT_EQ(actorsOf<CHercules>().size(), 1u);
 
-    // The hero stands on the shore, and the view keeps to the level's area.
+    // The hero stands on the shore, and the view keeps to the level's area,
+    // which reaches past the left wall so that the view follows him there.
     frames(50);
     EXPECT_NEAR(Level->m_mainPlayers[0]->m_pos.Y, 584.0f, 1.0f);
     float area[4];
     Level->GetLevelArea(area[0], area[1], area[2], area[3]);
-    EXPECT_EQ(std::vector<float>(area, area + 4), std::vector<float>({0, 0, 6400, 1400}));
+    EXPECT_EQ(std::vector<float>(area, area + 4), std::vector<float>({-320, 0, 6400, 1400}));
     EXPECT_FALSE(IsResourceError());
 }
 

@@ -168,8 +168,10 @@ void CWormStateShoot::Update(CStateMachine* machine)
     if (!firing)
         hero->m_shootDir = aim;
 
-    if (hero->m_bHanging && hero->m_boundActor && hero->m_boundActor->GetType() == TQ_MESSAGE_TAG_WHEEL)
+    if (hero->m_bHanging && hero->m_boundActor && hero->m_boundActor->GetType() == TQ_MESSAGE_TAG_WHEEL) {
         hero->HandInPosition(hero->m_boundActor->m_pos.X, hero->m_boundActor->m_pos.Y);
+        hero->PushPulley(aim.X);
+    }
 
     FinishShotFrame(this, machine, hero, aim, firing, true);
 }
