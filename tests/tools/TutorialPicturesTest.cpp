@@ -165,9 +165,10 @@ TEST(TutorialPictures, HowToPlayLabelsEachControlOfThePadNearestWhereThePadHasIt
             return std::hypot(label->centreX() - p.x, label->centreY() - p.y);
         };
         for (const Control& other : controls)
-            if (&other != &control)
+            if (&other != &control) {
                 EXPECT_LT(distance(control.place), distance(other.place))
                     << *label << " is nearer the pad's " << other.label;
+            }
     }
 }
 

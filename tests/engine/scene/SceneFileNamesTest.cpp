@@ -326,9 +326,10 @@ TEST_F(SceneFileNames, FilesThatCannotBeHadKeepTheirNamesThroughTheNextSave)
         return false;
     };
     for (const char* kind : KINDS)
-        if (std::string(kind) != "node")
+        if (std::string(kind) != "node") {
             EXPECT_TRUE(logged("Could not load mesh, because file could not be opened.", meshName(spelling, kind)))
                 << kind;
+        }
     EXPECT_TRUE(logged("Could not open file of texture", texturePath));
     EXPECT_TRUE(logged("Could not load font because the file does not exist", spelling.font));
 

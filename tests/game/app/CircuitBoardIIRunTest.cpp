@@ -270,17 +270,19 @@ TEST(ScriptedRun, OnTheCircuitBoardsSecondPartCapacitorsChainDiskTowersLeapAndTh
                       10)
                 << "and nothing above it";
         }
-        if (t.disk && clear(run.scene.viewOf(shownLeap->frame), t.diskX, t.diskY))
+        if (t.disk && clear(run.scene.viewOf(shownLeap->frame), t.diskX, t.diskY)) {
             EXPECT_GE(countOver(run.scene, towerShots, leaping, t.diskX - 12, t.diskY - 12, t.diskX + 12,
                                 t.diskY + 12, isDriveGrey),
                       15)
                 << "the disk where the trace has it";
+        }
     }
     towerShots.keep(leaping, "cb2_tower_leaping.png");
     for (const BoardFrame& f : run.world)
         for (const Tower& t : f.towers)
-            if (t.active && !t.jumping)
+            if (t.active && !t.jumping) {
                 EXPECT_LE(t.y, LEDGE_Y) << "standing on the ledge or the stack at frame " << f.frame;
+            }
 
     // The first capacitor's blast kills the bee hovering over the hero.
     const BoardFrame* beeDead = run.first([](const BoardFrame& f) {

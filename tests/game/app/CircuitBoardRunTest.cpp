@@ -436,8 +436,9 @@ TEST(ScriptedRun, OnTheCircuitBoardTheHeroMeetsVenomBeamsTheRollerAndTheFansOnHi
     }
     ASSERT_TRUE(started) << "the switched fan never ran";
     for (const HeroFrame& h : heroes)
-        if (h.frame >= started->frame && std::fabs(h.x - SWITCHED_FAN_X) < WALL_HALF_WIDTH)
+        if (h.frame >= started->frame && std::fabs(h.x - SWITCHED_FAN_X) < WALL_HALF_WIDTH) {
             EXPECT_NE(h.state, HERO_BLOWN) << "blown past the wall at frame " << h.frame;
+        }
     EXPECT_TRUE(std::any_of(heroes.begin(), heroes.end(), [&](const HeroFrame& h) {
         return h.frame > started->frame && std::fabs(h.x - SWITCHED_FAN_X) < 20.0f;
     })) << "he walked under it";

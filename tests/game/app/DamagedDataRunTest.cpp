@@ -171,9 +171,9 @@ struct DamagedFile
     // which comes before the game's line.
     const char* actorLine = nullptr;
     // In place of the damage: a sparse file, a folder, a file of mode 000.
-    Staging stage;
+    Staging stage = {};
     // What the line says after "game: FILE: ", when the case says.
-    std::string report;
+    std::string report = {};
     // Run as a user for whom mode 000 forbids reading.
     bool asAnotherUser = false;
 };

@@ -692,8 +692,9 @@ TEST(Program, EachWayARunEndsGivesItsStatusAndItsLineOnTheRightOutput)
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, ending.status) << run.errors;
         EXPECT_EQ(run.out.rfind(ending.out, 0), 0u) << run.out;
-        if (*ending.out == 0)
+        if (*ending.out == 0) {
             EXPECT_EQ(run.out, "");
+        }
         EXPECT_EQ(run.errors.rfind(ending.errors, 0), 0u) << run.errors;
         if (*ending.errors == 0)
             EXPECT_EQ(run.errors, "");

@@ -51,7 +51,7 @@ struct SignalOnLine
     // its job: the program runs in a group of its own.
     bool toJob = false;
     std::string read;
-    std::function<void()> instead;
+    std::function<void()> instead = {};
 };
 
 // A variable of the program's environment: set to value, or unset when null.

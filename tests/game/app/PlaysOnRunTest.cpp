@@ -92,8 +92,9 @@ TEST(PlaysOnRun, ADamagedSplashOrLegalPictureIsNamedOnceAndTheGamePlaysOn)
         game.restore(c.file);
 
         expectPlayedOnNaming(run, c.file);
-        if (c.toTheSplash)
+        if (c.toTheSplash) {
             EXPECT_EQ(stateChanges(run.errors, STATE_SPLASH).size(), 1u) << run.errors.substr(0, 2000);
+        }
     }
 
     // The splash without its picture: its prompt over black.

@@ -437,8 +437,9 @@ TEST_F(LevelActors, TheBeeAndTheSnakesPerchLoadAloneOrFailTheLevelOnASheetLackin
         ASSERT_TRUE(Level->LoadLayers(file.c_str())) << classId;
         ASSERT_EQ(Level->m_actors.size(), 1u) << classId;
         EXPECT_EQ(Level->m_actors[0]->m_classId, classId);
-        if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(Level->m_actors[0]))
+        if (const CUsbSnake* perch = dynamic_cast<const CUsbSnake*>(Level->m_actors[0])) {
             EXPECT_EQ(perch->m_pSnake->m_classId, classId) << "the snake reads the perch's record";
+        }
         renewLevel();
         ASpriteManager::GetSingleton()->RemoveAllASprites();
         const char* name = GetSpriteName(GetClassSpriteID(classId));

@@ -185,10 +185,11 @@ TEST_F(LevelTips, EachLevelsTipNamesWhatTheLevelAsksAndNothingItLacks)
             SCOPED_TRACE(shown.level->Name);
             EXPECT_TRUE(names(*tip, *shown.asks)) << "the tip does not tell of " << shown.asks->what;
             for (const Control& control : controls())
-                if (tip->shows(control.word))
+                if (tip->shows(control.word)) {
                     EXPECT_TRUE(gives(shown.padMode, control))
                         << "the tip names " << control.word << ", which does nothing in the pad's mode "
                         << shown.padMode << " there";
+                }
         }
         for (const Topic& topic : topics()) {
             if (!names(*tip, topic))

@@ -324,7 +324,12 @@ TEST_F(Summary, ASubLevelStartsAtOnceAndTheSummaryIsNotTouchedOnceItAskedForIt)
     deleteStates();
 
     Game::m_nextLevelId = FIRST_SUB;
+    // The class keeps its block past delete on purpose, which the compiler
+    // takes for a mismatched pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
     GSManager::GetSingleton()->PushGameState(new WatchedSummary());
+#pragma GCC diagnostic pop
     EXPECT_TRUE(WatchedSummary::Deleted);
     EXPECT_TRUE(WatchedSummary::untouchedSinceDeletion());
     WatchedSummary::release();

@@ -157,8 +157,9 @@ TEST_F(BrokenPack, TheClientNamesTheDamagedPackInsteadOfSigningIn)
         const std::string fault = client.GetPackFault();
         EXPECT_EQ(fault.rfind(std::string(c.pack) + ": ", 0), 0u) << fault;
         EXPECT_GT(fault.size(), std::strlen(c.pack) + 2) << "what is wrong is said";
-        if (c.fault)
+        if (c.fault) {
             EXPECT_EQ(fault, std::string(c.pack) + ": " + c.fault);
+        }
         EXPECT_EQ(errors, "online client: " + fault + "\n");
         ASSERT_NE(client.GetCurState(), nullptr);
         EXPECT_EQ(client.GetCurState()->State(), LumoraState::STATE_BROKEN_PACK) << "not the sign-in page";

@@ -178,8 +178,9 @@ TEST_F(FieldBoxPaint, EveryFieldsTitleLiesInItsFieldClearOfThePanelsAndBoxesEdge
             ASSERT_GT(title.width, 0) << describe(field);
             EXPECT_TRUE(inside(title, field)) << describe(title) << " in " << describe(field);
             for (const lumora::_TouchRect& picture : pictures) {
-                if (inside(picture, field))
+                if (inside(picture, field)) {
                     EXPECT_GE(picture.y, title.y + title.height) << "the box under the title " << describe(title);
+                }
                 for (const lumora::_TouchRect& edge : edgesOf(picture))
                     EXPECT_FALSE(overlap(edge, title))
                         << "an edge of " << describe(picture) << " runs through the title " << describe(title);

@@ -252,8 +252,9 @@ TEST(KorvoEnvelope, AReplyNamingAnotherRequestFailsTheOneInFlight)
         PlainComponent component;
         test::RecordingObserver observer;
         component.RegisterObserver(&observer);
-        if (c.request)
+        if (c.request) {
             ASSERT_EQ(1, component.SendByGet(c.request));
+        }
         component.TakeReply(c.reply, static_cast<int>(std::strlen(c.reply)));
         EXPECT_EQ(c.expected, observer.calls);
         EXPECT_FALSE(component.IsBusy());

@@ -171,8 +171,9 @@ TEST_F(ElectHoneycomb, AHeroInRangeGetsABeeASecondWhileOneIsFree)
         frames(400);
         EXPECT_EQ(hatched(), k.out[3]);
         for (CActor* bee : Bees)
-            if (bee->m_bActive && !bee->m_bRemoved)
+            if (bee->m_bActive && !bee->m_bRemoved) {
                 EXPECT_EQ(bee->m_spawnPos, vuz::core::vector2df(X, Y));
+            }
         Comb.reset();
         for (CActor* bee : Bees)
             delete bee;

@@ -218,8 +218,9 @@ TEST_F(ComputerMouse, WaitsRisesFiresOnceAndLands)
             const float y = m.m_pos.Y;
             const int anim = m.m_curAnim;
             levelFrame(m);
-            if (y < Y - 140.0f && StateName(m) == "Land")
+            if (y < Y - 140.0f && StateName(m) == "Land") {
                 EXPECT_NE(anim, CComputerMouse::ANIM_LAND) << y;
+            }
             ASSERT_LT(m.m_stateTime, 2000) << "the landing must end";
         }
         EXPECT_EQ(StateName(m), "Warning");
@@ -351,8 +352,9 @@ TEST_F(ComputerMouse, WarningRangeWidensItsArea)
         m.m_bActivateArmed = true;
         levelActivate(m);
         EXPECT_EQ(m.m_bActive, c.active);
-        if (c.active)
+        if (c.active) {
             EXPECT_FALSE(m.CheckInActivate(static_cast<float>(X), static_cast<float>(Y)));
+        }
     }
 }
 

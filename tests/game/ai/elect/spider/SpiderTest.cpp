@@ -46,8 +46,9 @@ TEST_F(Spider, ItStartsBelowItsSpawnPointLetsItselfDownThenSwingsFromTheBottom)
         const float y = s->m_pos.Y;
         levelFrame(*s);
         ++frames;
-        if (s->GetCurrentState() == CSpiderStateFall::GetSingletonPtr())
+        if (s->GetCurrentState() == CSpiderStateFall::GetSingletonPtr()) {
             EXPECT_FLOAT_EQ(s->m_pos.Y, y + FALL * 0.02f);
+        }
     }
     // 150 px at 8 px a frame, seen the frame after it is passed.
     EXPECT_EQ(frames, 20);
@@ -127,8 +128,9 @@ TEST_F(Spider, ItAimsAtTheFirstHeroBelowWithinNinePixelsOfItsThreadsLineWhileSwi
         s->CheckAttack();
         EXPECT_EQ(s->m_bAttacking, c.aims) << c.what;
         EXPECT_EQ(s->m_curAnim, c.aims ? CSpider::ANIM_ATTACK : CSpider::ANIM_SWING) << c.what;
-        if (c.aims)
+        if (c.aims) {
             EXPECT_EQ(s->m_nVenomLeft, 1) << c.what;
+        }
         EXPECT_FALSE(hero.HasAttacker()) << c.what << ": out of its reach";
     }
     // Only the first hero of the window counts; one it touches is hurt.
@@ -228,8 +230,9 @@ TEST_F(Spider, AVolleyDropsItsVenomsWhichFormFallAndSplashOnTheHeroBelowThenCome
     EXPECT_GE(venomHits, 2) << "each drop splashes on the hero once";
     EXPECT_TRUE(backInPlay) << "splashed, the drops are free again";
     for (unsigned v = 0; v < s->m_venoms.size(); ++v)
-        if (s->m_venoms[v]->m_bRemoved)
+        if (s->m_venoms[v]->m_bRemoved) {
             EXPECT_FALSE(s->m_venoms[v]->m_bActive) << "taken out by the spider";
+        }
 }
 
 TEST_F(Spider, AVenomFallsWhenItsFrameFourShowsTiltedAlongItsFlightAndLandsOnGround)
@@ -339,8 +342,9 @@ TEST_F(Spider, KilledItCriesFallsAndIsTakenOutWithAPuffWhereItLandsOnGround)
         const size_t puffsBefore = puffs();
         auto s = spider();
         ASSERT_TRUE(s);
-        if (c.swinging)
+        if (c.swinging) {
             ASSERT_TRUE(untilSwinging(*s));
+        }
         levelFrame(*s);
         const float vx = s->GetV().X;
         s->AddAttacker(&blast, 1000, 0);
