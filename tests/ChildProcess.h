@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -28,6 +29,18 @@ inline int msUntil(ChildClock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ChildClock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+// How long a process (a pid, "self" or "thread-self") has waited, runnable,
+// for a processor: the kernel's run-queue delay of its main thread, 0 where
+// the kernel keeps none. Still readable while an ended child is unreaped.
+inline std::chrono::nanoseconds runQueueWait(const std::string& process)
+{
+    std::ifstream in("/proc/" + process + "/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    in >> running >> waiting;
+    return std::chrono::nanoseconds(in ? waiting : 0);
 }
 
 // True once the child has ended, by the deadline, with its wait status (and,

@@ -34,6 +34,9 @@ struct ApartRun
     // took to end after it.
     bool signalled = false;
     std::chrono::duration<double> endedAfterSignal{0.0};
+    // Of that time, how long the program and the test waited, runnable, for
+    // a processor: what a busy machine adds, not the program.
+    std::chrono::duration<double> keptWaitingAfterSignal{0.0};
     // The processor time the program took, all its threads, in seconds.
     double processorSeconds = 0.0;
 };
@@ -137,6 +140,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
     int openEnds = 2;
     const auto deadline = std::chrono::steady_clock::now() + scaledRunLimit(limit);
     std::chrono::steady_clock::time_point signalledAt;
+    std::chrono::nanoseconds programWaitAtSignal{0};
+    std::chrono::nanoseconds testWaitAtSignal{0};
     char buffer[4096];
     while (openEnds > 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -151,6 +156,8 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
                 kill(interrupt.toJob ? -pid : pid, interrupt.signal);
             run.signalled = true;
             signalledAt = std::chrono::steady_clock::now();
+            programWaitAtSignal = runQueueWait(std::to_string(pid));
+            testWaitAtSignal = runQueueWait("thread-self");
         }
         // Until the run writes, or a tenth of a second to look at the deadline again.
         if (poll(ends, 3, 100) <= 0)
@@ -177,6 +184,20 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
             close(end.fd);
     if (run.timedOut)
         kill(interrupt.toJob ? -pid : pid, SIGKILL);
+    // The end after a signal is taken when the program ends, before it is
+    // reaped, so that its waits for a processor can still be read.
+    if (run.signalled && !run.timedOut) {
+        const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        if (handle >= 0) {
+            pollfd end{handle, POLLIN, 0};
+            if (poll(&end, 1, msUntil(deadline)) > 0) {
+                run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
+                run.keptWaitingAfterSignal = (runQueueWait(std::to_string(pid)) - programWaitAtSignal) +
+                                             (runQueueWait("thread-self") - testWaitAtSignal);
+            }
+            close(handle);
+        }
+    }
     // Its outputs closed, the run ends too; one that does not by the
     // deadline is killed.
     int status = 0;
@@ -185,7 +206,7 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
         run.timedOut = true;
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    if (run.signalled)
+    if (run.signalled && run.endedAfterSignal.count() == 0.0)
         run.endedAfterSignal = std::chrono::steady_clock::now() - signalledAt;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -28,7 +28,9 @@ const char* const SLOW_LOOP = "local long = string.rep('x', 100000)\n"
                               "while true do n = n + 1; local longer = long .. n end\n";
 
 // The game's own promise, kept by its one-second backstop after a signal:
-// not a wait for the game, which the run awaits by its exit.
+// not a wait for the game, which the run awaits by its exit. It is the
+// game's time: what the machine kept the game or the test waiting for a
+// processor meanwhile does not count against it.
 const std::chrono::seconds MOST_AFTER_SIGNAL(2);
 
 struct Interrupted
@@ -47,12 +49,14 @@ void expectEachEndsAsAQuit(test::StagedGameData& game, const std::vector<Interru
     for (const Interrupted& c : cases) {
         SCOPED_TRACE(c.what);
         const test::ApartRun run =
-            test::runGameApart(game.program(), c.arguments, game.root(), std::chrono::seconds(30), {},
+            test::runGameApart(game.program(), c.arguments, game.root(), test::RUN_LIMIT, {},
                                {c.mark, c.signal, false, c.read.empty() ? "" : game.root() + "/" + c.read});
         const std::string errors = run.errors.substr(0, 2000);
         ASSERT_TRUE(run.signalled) << "the game never showed " << c.mark << c.read << ": " << errors;
         ASSERT_FALSE(run.timedOut) << errors;
-        EXPECT_LT(run.endedAfterSignal, MOST_AFTER_SIGNAL);
+        EXPECT_LT(run.endedAfterSignal - run.keptWaitingAfterSignal, MOST_AFTER_SIGNAL)
+            << "ended " << run.endedAfterSignal.count() << " s after the signal, of which "
+            << run.keptWaitingAfterSignal.count() << " s waiting for a processor";
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, 0) << errors;
         EXPECT_EQ(run.out, "");
