@@ -157,7 +157,7 @@ TEST(ScriptedRun, TheBungeeHeroSpinsTheOpponentHitsAWallSnapsItsRopeAndIsBittenI
         std::filesystem::remove(out + "/" + shot.name);
     dir.write("bungee.run", bungeeScript(out));
     const GameRun run = runGame({"--level", "bungee_01", "--script", "bungee.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str(), std::chrono::minutes(2));
+                                dir.path("game").c_str());
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
     const std::vector<BungeeFrame> frames = bungeeTrace(run.errors);
     const std::vector<PlayFrame> views = playTrace(run.errors);

@@ -309,7 +309,7 @@ TEST(ScriptedRun, TheCatShootsFromItsPillarItsFireBallsBurnThePillarAndTheHuntin
         std::filesystem::remove(out + "/" + kept);
     dir.write("arena.run", script);
     const GameRun run = runGame({"--level", "skarnixBoss", "--script", "arena.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str(), std::chrono::minutes(2));
+                                dir.path("game").c_str());
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     const std::vector<PlayFrame> views = playTrace(run.errors);

@@ -86,8 +86,7 @@ TEST(ScriptedRun, TheJunkyardsBossesAreBeatenAndTheLevelEndsIntoTheNext)
     const std::vector<std::string> pictures = {"jb_pickup.png", "jb_stamp.png",  "jb_drive.png",
                                                "jb_wreck.png",  "jb_fish.png",   "jb_flight.png",
                                                "end_exit.png",  "end_flight.png"};
-    const GameRun run = runJunkyardStretch(dir, "bosses.run", (bossesScript()), pictures,
-                                           std::chrono::minutes(2));
+    const GameRun run = runJunkyardStretch(dir, "bosses.run", bossesScript(), pictures);
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     const std::vector<PlayFrame> views = playTrace(run.errors);

@@ -126,7 +126,7 @@ TEST(ScriptedRun, TheJunkyardIsPlayedFromItsStartToItsBossesAndTheSummary)
         "road_dog_runs.png",  "road_dog_burst.png",   "road_second_dog.png", "road_raven.png",
         "road_balloon.png",   "road_belt.png",        "road_wheel.png",      "road_fridge.png",
         "road_steps_down.png", "road_truck_wreck.png", "road_pile_flight.png", "road_summary.png"};
-    const GameRun run = runJunkyardStretch(dir, "road.run", roadScript(), pictures, std::chrono::minutes(4));
+    const GameRun run = runJunkyardStretch(dir, "road.run", roadScript(), pictures);
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
     ASSERT_GE(frames.size(), 3000u);

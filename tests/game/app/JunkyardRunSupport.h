@@ -105,7 +105,7 @@ inline std::string mergedScripts(const std::string& a, const std::string& b)
 // fails).
 inline GameRun runJunkyardStretch(TempDir& dir, const std::string& scriptName, const std::string& script,
                                   const std::vector<std::string>& pictures,
-                                  std::chrono::seconds limit = std::chrono::minutes(1))
+                                  std::chrono::seconds limit = RUN_LIMIT)
 {
     const std::string out = TempDir::outputDir();
     std::filesystem::create_directories(out);

@@ -230,7 +230,7 @@ TEST(ScriptedRun, TheFirstLevelsEndShowsItsTrophiesAndKeepsItsBestTime)
     script = mergedScripts(script, t.text());
     dir.write("trophy.run", script);
     const GameRun run = runGame({"--level", "newScrapvale", "--script", "trophy.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str(), std::chrono::minutes(2));
+                                dir.path("game").c_str());
     writeFile(out + "/trophy.run.log", run.errors);
     ASSERT_EQ(run.status, 0) << run.errors;
 

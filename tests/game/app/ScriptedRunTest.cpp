@@ -84,7 +84,7 @@ TEST(ScriptedRun, AWaitForWhatNeverComesFailsTheRunAtItsDeadline)
 {
     test::TempDir dir;
     writeFile(dir.path("wait.run"), "at 0 wait 60 state 0\nat 100 wait 1 file never-written\nat 200 quit\n");
-    const GameRun run = runGame({"--script", "wait.run"}, dir.root(), "dummy", GAME_EXECUTABLE, std::chrono::seconds(30));
+    const GameRun run = runGame({"--script", "wait.run"}, dir.root(), "dummy", GAME_EXECUTABLE);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, RUN_FAILED);
     EXPECT_NE(run.errors.find("wait: line 1 held the script 0 ms"), std::string::npos) << "the logo held at once";

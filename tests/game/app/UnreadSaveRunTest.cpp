@@ -102,7 +102,7 @@ TEST(ScriptedRun, ASaveThatCannotBeReadIsToldAndKeptAsideByTheFirstSaveOverIt)
             std::filesystem::permissions(dir.path(c.file), std::filesystem::perms::none);
             arguments.insert(arguments.begin(), {"--bounding-set=-all", "--inh-caps=-all", dir.path("game"),
                                                  "--full-speed"});
-            run = runGame(arguments, dir.root(), "dummy", "/usr/bin/setpriv", std::chrono::minutes(1), Pacing::Paced);
+            run = runGame(arguments, dir.root(), "dummy", "/usr/bin/setpriv", RUN_LIMIT, Pacing::Paced);
         } else {
             run = runGame(arguments, dir.root(), "dummy", dir.path("game").c_str());
         }
