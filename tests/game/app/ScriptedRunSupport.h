@@ -62,9 +62,10 @@ inline std::chrono::seconds scaledRunLimit(std::chrono::seconds limit)
 }
 
 // The deadline of a run's end where a test names none: it only ends a hung
-// game, so it is far above what a run takes on a busy 2-core machine (a
-// minute for the longest): a slow run is not a failure.
-const std::chrono::seconds RUN_LIMIT = std::chrono::minutes(5);
+// game, so it is far above what a run takes on a busy 2-core machine (four
+// minutes for the longest beside two busy programs of normal priority, the
+// runs being lowered): a slow run is not a failure.
+const std::chrono::seconds RUN_LIMIT = std::chrono::minutes(15);
 
 // Runs the game in folder with the arguments; one that is still running
 // after the time limit (RUN_LIMIT unless given, scaled as above) is killed and
