@@ -197,6 +197,9 @@ s32 CGUITable::addRow(u32 rowIndex)
     for (u32 c = 0; c < Columns.size(); ++c)
         row.Items.push_back(empty);
     // Kept: the selection keeps its index, not its row.
+    // Room grows as for appending: insert alone grows by one row, copying
+    // every row each time a table is filled from the end.
+    Rows.reserve_more(1);
     Rows.insert(row, rowIndex);
     recalculateHeights();
     return static_cast<s32>(rowIndex);
