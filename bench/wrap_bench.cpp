@@ -33,6 +33,8 @@ namespace {
 using namespace vuz;
 
 const u32 LENGTHS[] = {4000, 40000, 400000, 2000000};
+// The ratios printed: each length up to 400,000 over the one before.
+const u32 RATIOS = 2;
 // Each measure is the best of this many: the shortest take a tenth of a
 // millisecond, where a busy machine's pauses show.
 const u32 RUNS = 9;
@@ -185,7 +187,7 @@ int main(int argc, char** argv)
             std::printf("%-30s %9u %10.2f %9.1f%s\n", row.what, LENGTHS[i], best[i] * 1000.0,
                         best[i] * 1e9 / LENGTHS[i], done ? "" : "  (not wrapped)");
         }
-        for (u32 i = 1; i < 3; ++i)
+        for (u32 i = 1; i <= RATIOS; ++i)
             if (!longest || LENGTHS[i] <= longest)
                 std::printf("%-30s time at %u over %u: %.1fx (linear: about 10)\n", row.what, LENGTHS[i],
                             LENGTHS[i - 1], best[i] / best[i - 1]);
