@@ -1,14 +1,22 @@
 // Times word wrapping one text of 4,000 to 2,000,000 characters without a
 // space (Latin letters, and Chinese, which has none), in a static text and
 // an edit box set from code, and in a static text loaded from a GUI file; on
-// the null driver with the built-in font, 200 pixels wide. Each row's last
-// line gives the time at 40,000 characters over that at 4,000: about 10 when
-// wrapping grows with the text. Run by hand; a number as argument stops the
-// rows at that length (a quadratic build takes minutes past 40,000).
+// the null driver with the built-in font, 200 pixels wide. Beside them, what
+// else lays out or draws a long text: one frame of a multi-line edit box
+// holding lines of ten characters, and a table cell set to one word where
+// the font's glyphs take no room and, 1 pixel wide, in the widest column
+// (65,536 pixels: the 400,000 characters are cut). Each row's last lines
+// give the time at 40,000 characters over that at 4,000 and at 400,000 over
+// 40,000: about 10 when the work grows with the text. Run by hand; a number
+// as argument stops the rows at that length (a quadratic build takes
+// minutes past 40,000).
 
 #include "gui/CGUIEnvironment.h"
+#include "gui/CGUITable.h"
 #include "gui/IGUIEditBox.h"
+#include "gui/IGUIFont.h"
 #include "gui/IGUIStaticText.h"
+#include "gui/IGUITable.h"
 #include "io/CFileSystem.h"
 #include "io/CMemoryWriteFile.h"
 #include "io/IReadFile.h"
@@ -25,8 +33,8 @@ namespace {
 using namespace vuz;
 
 const u32 LENGTHS[] = {4000, 40000, 400000, 2000000};
-const u32 RATIO_LOW = 0;
-const u32 RATIO_HIGH = 1;
+// The ratios printed: each length up to 400,000 over the one before.
+const u32 RATIOS = 2;
 // Each measure is the best of this many: the shortest take a tenth of a
 // millisecond, where a busy machine's pauses show.
 const u32 RUNS = 9;
@@ -48,13 +56,23 @@ core::stringw oneWord(u32 length, wchar_t letter)
     return text;
 }
 
+// Lines of ten letters, each ended by a line feed.
+core::stringw shortLines(u32 length)
+{
+    core::stringw text;
+    text.reallocate(length + 1);
+    for (u32 i = 0; i < length; ++i)
+        text.append(i % 11 == 10 ? L'\n' : L'a' + static_cast<wchar_t>(i % 11));
+    return text;
+}
+
 // What is timed: wrapping the text once; false when it was not wrapped.
 typedef std::function<bool()> Wrap;
 
 struct Row
 {
     const char* what;
-    wchar_t letter;
+    std::function<core::stringw(u32 length)> text;
     // Makes what the wrap needs of the text in the environment, untimed.
     std::function<Wrap(gui::IGUIEnvironment* gui, const core::stringw& text)> prepare;
 };
@@ -108,12 +126,44 @@ int main(int argc, char** argv)
         };
     };
 
+    // One frame, the lines broken beforehand.
+    const auto editBoxFrame = [](gui::IGUIEnvironment* gui, const core::stringw& text) -> Wrap {
+        gui::IGUIEditBox* box = gui->addEditBox(L"", core::rect<s32>(0, 0, 200, 300));
+        box->setMax(0);
+        box->setMultiLine(true);
+        box->setText(text.c_str());
+        box->draw();
+        return [box] {
+            box->draw();
+            return box->getTextDimension().Height > 0;
+        };
+    };
+    // Each glyph of the built-in font made that wide by the kerning.
+    const auto tableCell = [](s32 glyphWidth, u32 columnWidth) {
+        return [glyphWidth, columnWidth](gui::IGUIEnvironment* gui, const core::stringw& text) -> Wrap {
+            gui::IGUIFont* font = gui->getBuiltInFont();
+            font->setKerningWidth(glyphWidth - font->getDimension(L"w").Width);
+            gui::IGUITable* table = gui->addTable(core::rect<s32>(0, 0, 300, 400));
+            table->addColumn(L"Name");
+            table->setColumnWidth(0, columnWidth);
+            table->addRow(0);
+            return [table, &text] {
+                table->setCellText(0, 0, text);
+                return table->getCellText(0, 0)[0] != 0;
+            };
+        };
+    };
+    const auto word = [](wchar_t letter) { return [letter](u32 length) { return oneWord(length, letter); }; };
+
     const Row rows[] = {
-        {"static text, Latin", L'w', staticText},
-        {"static text, Chinese", L'\u4E2D', staticText},
-        {"edit box, Latin", L'w', editBox},
-        {"edit box, Chinese", L'\u4E2D', editBox},
-        {"static text from a GUI file", L'w', fromFile},
+        {"static text, Latin", word(L'w'), staticText},
+        {"static text, Chinese", word(L'\u4E2D'), staticText},
+        {"edit box, Latin", word(L'w'), editBox},
+        {"edit box, Chinese", word(L'\u4E2D'), editBox},
+        {"static text from a GUI file", word(L'w'), fromFile},
+        {"edit box frame, short lines", shortLines, editBoxFrame},
+        {"table cell, glyphs of no width", word(L'w'), tableCell(0, 200)},
+        {"table cell, widest column", word(L'w'), tableCell(1, gui::CGUITable::MAX_COLUMN_WIDTH)},
     };
 
     const u32 count = sizeof(LENGTHS) / sizeof(LENGTHS[0]);
@@ -124,7 +174,7 @@ int main(int argc, char** argv)
             best[i] = 1e30;
             if (longest && LENGTHS[i] > longest)
                 continue;
-            const core::stringw text = oneWord(LENGTHS[i], row.letter);
+            const core::stringw text = row.text(LENGTHS[i]);
             bool done = true;
             for (u32 run = 0; run < RUNS; ++run) {
                 gui::IGUIEnvironment* gui = environment();
@@ -137,8 +187,10 @@ int main(int argc, char** argv)
             std::printf("%-30s %9u %10.2f %9.1f%s\n", row.what, LENGTHS[i], best[i] * 1000.0,
                         best[i] * 1e9 / LENGTHS[i], done ? "" : "  (not wrapped)");
         }
-        std::printf("%-30s time at %u over %u: %.1fx (linear: about 10)\n", row.what, LENGTHS[RATIO_HIGH],
-                    LENGTHS[RATIO_LOW], best[RATIO_HIGH] / best[RATIO_LOW]);
+        for (u32 i = 1; i <= RATIOS; ++i)
+            if (!longest || LENGTHS[i] <= longest)
+                std::printf("%-30s time at %u over %u: %.1fx (linear: about 10)\n", row.what, LENGTHS[i],
+                            LENGTHS[i - 1], best[i] / best[i - 1]);
     }
 
     driver->drop();

@@ -57,6 +57,13 @@ CGUIContextMenu::~CGUIContextMenu()
 
 u32 CGUIContextMenu::addItem(const wchar_t* text, s32 commandId, bool enabled, bool hasSubMenu, bool checked)
 {
+    const u32 index = appendItem(text, commandId, enabled, hasSubMenu, checked);
+    recalculateSize();
+    return index;
+}
+
+u32 CGUIContextMenu::appendItem(const wchar_t* text, s32 commandId, bool enabled, bool hasSubMenu, bool checked)
+{
     SItem item;
     item.text = text ? text : L"";
     item.isSeparator = text == nullptr;
@@ -74,7 +81,6 @@ u32 CGUIContextMenu::addItem(const wchar_t* text, s32 commandId, bool enabled, b
     }
     Items.push_back(item);
     Items.set_sorted(false);
-    recalculateSize();
     return Items.size() - 1;
 }
 
@@ -512,6 +518,7 @@ void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeR
                                                           this);
     removeAllItems();
     // Items only while their attributes exist: a count alone never makes the loop run.
+    // The menu is laid out once they are all in, not once for each.
     const s32 count = in->getAttributeAsInt("ItemCount");
     for (s32 i = 0; i < count; ++i) {
         const u32 index = static_cast<u32>(i);
@@ -520,13 +527,14 @@ void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeR
         if (!in->existsAttribute(separator.c_str()) && !in->existsAttribute(text.c_str()))
             break;
         if (in->getAttributeAsBool(separator.c_str()))
-            addSeparator();
+            appendItem(nullptr, -1, true, false, false);
         else
-            addItem(in->getAttributeAsStringW(text.c_str()).c_str(),
-                    in->getAttributeAsInt(numberedName("CommandID", index).c_str()),
-                    in->getAttributeAsBool(numberedName("Enabled", index).c_str()), false,
-                    in->getAttributeAsBool(numberedName("Checked", index).c_str()));
+            appendItem(in->getAttributeAsStringW(text.c_str()).c_str(),
+                       in->getAttributeAsInt(numberedName("CommandID", index).c_str()),
+                       in->getAttributeAsBool(numberedName("Enabled", index).c_str()), false,
+                       in->getAttributeAsBool(numberedName("Checked", index).c_str()));
     }
+    recalculateSize();
 }
 
 } // namespace gui

@@ -95,6 +95,8 @@ protected:
     IGUIFont* LastFont;
 
 private:
+    // Adds an item as addItem does, without laying the menu out again.
+    u32 appendItem(const wchar_t* text, s32 commandId, bool enabled, bool hasSubMenu, bool checked);
     // Drops the item's reference to its sub-menu.
     void releaseSubMenu(SItem& item);
     void layoutVertically();

@@ -85,10 +85,11 @@ IGUIFont* CGUIEditBox::activeFont() const
     return s ? s->getFont(EGDF_DEFAULT) : nullptr;
 }
 
-core::stringw CGUIEditBox::lineText(s32 line) const
+const core::stringw& CGUIEditBox::lineText(s32 line) const
 {
+    static const core::stringw none;
     if (line < 0 || line >= lineCount())
-        return core::stringw();
+        return none;
     return BrokenText[line];
 }
 
@@ -627,7 +628,7 @@ s32 CGUIEditBox::getCursorPos(s32 x, s32 y)
             break;
         }
     }
-    const core::stringw text = usesLines() ? lineText(hit) : Text;
+    const core::stringw& text = usesLines() ? lineText(hit) : Text;
     const s32 start = usesLines() ? lineStart(hit) : 0;
     s32 offset = x + CURSOR_SLACK - CurrentTextRect.UpperLeftCorner.X;
     if (offset < 0)
@@ -747,14 +748,10 @@ void CGUIEditBox::drawText(IGUISkin* s, IGUIFont* font, bool focus, const core::
     }
     for (s32 i = 0; i < count; ++i) {
         setTextRect(i);
-        core::stringw text = Text;
-        s32 start = 0;
-        if (PasswordBox) {
-            text = maskingLine();
-        } else if (several) {
-            text = lineText(i);
-            start = lineStart(i);
-        }
+        // The line itself: a copy of the whole text for each line drawn made
+        // a frame quadratic in the text.
+        const core::stringw& text = PasswordBox ? maskingLine() : several ? lineText(i) : Text;
+        const s32 start = several ? lineStart(i) : 0;
         font->draw(text.c_str(), CurrentTextRect, OverrideColorEnabled ? OverrideColor : s->getColor(EGDC_BUTTON_TEXT),
                    false, true, &clip);
         if (!focus || !hasSelection() || i < firstMarked || i > lastMarked)
@@ -777,16 +774,16 @@ void CGUIEditBox::drawText(IGUISkin* s, IGUIFont* font, bool focus, const core::
 void CGUIEditBox::drawCaret(IGUISkin* s, IGUIFont* font, const core::rect<s32>& clip)
 {
     s32 line = 0;
-    core::stringw text = Text;
+    const core::stringw* text = &Text;
     s32 start = 0;
     if (usesLines()) {
         line = getLineFromPos(CursorPos);
-        text = lineText(line);
+        text = &lineText(line);
         start = lineStart(line);
     } else if (PasswordBox) {
-        text = maskingLine();
+        text = &maskingLine();
     }
-    const s32 offset = textWidth(font, text.subString(0, CursorPos - start));
+    const s32 offset = textWidth(font, text->subString(0, CursorPos - start));
     setTextRect(line);
     CurrentTextRect.UpperLeftCorner.X += offset;
     font->draw(CARET, CurrentTextRect, OverrideColorEnabled ? OverrideColor : s->getColor(EGDC_BUTTON_TEXT), false,

@@ -88,7 +88,7 @@ private:
     bool usesLines() const { return WordWrap || MultiLine; }
     s32 textLength() const { return static_cast<s32>(Text.size()); }
     // The display line and its start; empty at 0 for a line that does not exist.
-    core::stringw lineText(s32 line) const;
+    const core::stringw& lineText(s32 line) const;
     s32 lineStart(s32 line) const;
     s32 lineCount() const { return static_cast<s32>(BrokenText.size()); }
     // Keeps the caret and the selection inside a text that shrank.

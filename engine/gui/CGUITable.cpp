@@ -197,6 +197,9 @@ s32 CGUITable::addRow(u32 rowIndex)
     for (u32 c = 0; c < Columns.size(); ++c)
         row.Items.push_back(empty);
     // Kept: the selection keeps its index, not its row.
+    // Room grows as for appending: insert alone grows by one row, copying
+    // every row each time a table is filled from the end.
+    Rows.reserve_more(1);
     Rows.insert(row, rowIndex);
     recalculateHeights();
     return static_cast<s32>(rowIndex);
@@ -381,40 +384,64 @@ void CGUITable::breakText(const core::stringw& text, core::stringw& brokenText, 
     const s32 maxLength = static_cast<s32>(cellWidth) - 2 * CellWidthPadding;
     const s32 maxLengthDots = maxLength - font->getDimension(ELLIPSIS).Width;
 
-    // Room for the whole text at once: a line grown one character at a
-    // time copied itself for each, which a font with glyphs of no width
-    // made quadratic in the text.
-    core::stringw line;
-    line.reallocate(text.size() + 1);
-    core::stringw lineDots;
-    bool dotsFound = false;
-    bool cut = false;
-    s32 width = 0;
-    for (u32 i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\n') {
-            cut = true;
+    // The text is cut at a line feed, or at the letter that takes the sum of
+    // the letters' widths past the column.
+    u32 end = 0;
+    s64 width = 0;
+    for (; end < text.size(); ++end) {
+        const wchar_t c = text[end];
+        if (c == L'\n')
             break;
-        }
         const wchar_t letter[2] = {c, 0};
         width += font->getDimension(letter).Width;
-        if (width > maxLength) {
-            cut = true;
+        if (width > maxLength)
             break;
-        }
-        line.append(c);
-        // The longest start that leaves room for the dots; later ones would overrun the column.
-        if (!dotsFound && font->getDimension(line.c_str()).Width > maxLengthDots) {
-            lineDots = line.subString(0, static_cast<s32>(line.size()) - 1);
-            dotsFound = true;
-        }
     }
-    if (!cut) {
-        brokenText = line;
+    if (end == text.size()) {
+        brokenText = text;
         return;
     }
-    brokenText = lineDots;
+    brokenText = text.subString(0, static_cast<s32>(startBeforeDots(font, text, end, maxLengthDots)));
     brokenText += ELLIPSIS;
+}
+
+u32 CGUITable::startBeforeDots(IGUIFont* font, const core::stringw& text, u32 end, s32 room)
+{
+    // The starts are measured in one copy, ended where each is measured:
+    // measuring them one by one from the first made a long text quadratic
+    // where the font's glyphs take no room or the column is wide.
+    core::stringw line(text.c_str(), end);
+    const auto tooWide = [&](u32 length) {
+        const wchar_t kept = line[length];
+        line[length] = 0;
+        const bool wide = font->getDimension(line.c_str()).Width > room;
+        line[length] = kept;
+        return wide;
+    };
+    // A longer start is never narrower: the first too wide is found by
+    // stepping back from the end in growing steps, then halving.
+    if (!tooWide(end))
+        return 0;
+    if (tooWide(1))
+        return 0;
+    u32 wide = end;
+    u32 narrow = 1;
+    for (u32 step = 1; wide - narrow > 1; step *= 2) {
+        const u32 probe = wide - narrow > step ? wide - step : narrow;
+        if (probe == narrow || !tooWide(probe)) {
+            narrow = probe;
+            break;
+        }
+        wide = probe;
+    }
+    while (wide - narrow > 1) {
+        const u32 middle = narrow + (wide - narrow) / 2;
+        if (tooWide(middle))
+            wide = middle;
+        else
+            narrow = middle;
+    }
+    return wide - 1;
 }
 
 void CGUITable::checkScrollbars()

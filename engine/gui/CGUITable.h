@@ -91,6 +91,10 @@ private:
     void recalculateWidths();
     // Cuts the text to the width, ending it in "..." when it does not fit.
     void breakText(const core::stringw& text, core::stringw& brokenText, u32 cellWidth);
+    // The length of the longest start of text[0, end) that leaves room for
+    // the dots: one less than the shortest start wider than room, 0 when
+    // there is none.
+    static u32 startBeforeDots(IGUIFont* font, const core::stringw& text, u32 end, s32 room);
     void breakColumn(u32 columnIndex);
     void breakAllCells();
     video::SColor defaultTextColor() const;

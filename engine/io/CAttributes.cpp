@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 namespace vuz {
 namespace io {
@@ -17,6 +18,27 @@ namespace {
 const wchar_t* const DEFAULT_BLOCK_NAME = L"attributes";
 
 bool sameText(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
+
+// N of a name "valueN" as written (no sign, no leading zero) when it is below
+// count; -1 for any other name.
+s32 stringArrayIndex(const wchar_t* name, s32 count)
+{
+    const u32 prefix = 5;
+    if (!name || std::wcsncmp(name, L"value", prefix) != 0)
+        return -1;
+    const wchar_t* digits = name + prefix;
+    if (!*digits || (digits[0] == L'0' && digits[1]))
+        return -1;
+    s32 index = 0;
+    for (const wchar_t* d = digits; *d; ++d) {
+        if (*d < L'0' || *d > L'9')
+            return -1;
+        index = index * 10 + (*d - L'0');
+        if (index >= count)
+            return -1;
+    }
+    return index;
+}
 
 } // namespace
 
@@ -37,12 +59,22 @@ CAttributes::~CAttributes()
 
 IAttribute* CAttributes::getAttributeP(const char* attributeName) const
 {
+    const s32 index = position(attributeName);
+    return index < 0 ? nullptr : Items[static_cast<u32>(index)];
+}
+
+s32 CAttributes::position(const char* attributeName) const
+{
     if (!attributeName)
-        return nullptr;
-    for (u32 i = 0; i < Items.size(); ++i)
-        if (Items[i]->Name == attributeName)
-            return Items[i];
-    return nullptr;
+        return -1;
+    if (!Indexed) {
+        // Later attributes of a name never displace the first.
+        for (u32 i = 0; i < Items.size(); ++i)
+            Index.emplace(Items[i]->Name.c_str(), i);
+        Indexed = true;
+    }
+    const auto found = Index.find(attributeName);
+    return found == Index.end() ? -1 : static_cast<s32>(found->second);
 }
 
 IAttribute* CAttributes::getAttributeAt(s32 index) const
@@ -52,7 +84,18 @@ IAttribute* CAttributes::getAttributeAt(s32 index) const
     return Items[static_cast<u32>(index)];
 }
 
-void CAttributes::append(IAttribute* attribute) { Items.push_back(attribute); }
+void CAttributes::append(IAttribute* attribute)
+{
+    Items.push_back(attribute);
+    if (Indexed)
+        Index.emplace(attribute->Name.c_str(), Items.size() - 1);
+}
+
+void CAttributes::dropIndex()
+{
+    Index.clear();
+    Indexed = false;
+}
 
 u32 CAttributes::getAttributeCount() const { return Items.size(); }
 
@@ -88,21 +131,14 @@ const wchar_t* CAttributes::getAttributeTypeString(s32 index)
 
 bool CAttributes::existsAttribute(const char* attributeName) { return getAttributeP(attributeName) != nullptr; }
 
-s32 CAttributes::findAttribute(const char* attributeName)
-{
-    if (!attributeName)
-        return -1;
-    for (u32 i = 0; i < Items.size(); ++i)
-        if (Items[i]->Name == attributeName)
-            return static_cast<s32>(i);
-    return -1;
-}
+s32 CAttributes::findAttribute(const char* attributeName) { return position(attributeName); }
 
 void CAttributes::clear()
 {
     for (u32 i = 0; i < Items.size(); ++i)
         Items[i]->drop();
     Items.clear();
+    dropIndex();
 }
 
 // --- XML
@@ -187,10 +223,19 @@ void CAttributes::readAttributeFromXML(IXMLReader* reader)
         // Values the element lacks read as empty strings, up to the limit.
         if (count > MAX_STRING_ARRAY_COUNT)
             count = MAX_STRING_ARRAY_COUNT;
+        // One pass over the element's attributes, the first of a name kept:
+        // asking the reader for each value by name scanned them all each time.
+        std::vector<const wchar_t*> values(count > 0 ? static_cast<size_t>(count) : 0, nullptr);
+        const s32 present = reader->getAttributeCount();
+        for (s32 a = 0; a < present; ++a) {
+            const s32 index = stringArrayIndex(reader->getAttributeName(a), count);
+            if (index >= 0 && !values[static_cast<size_t>(index)])
+                values[static_cast<size_t>(index)] = reader->getAttributeValue(a);
+        }
         core::array<core::stringw> strings;
-        for (s32 i = 0; i < count; ++i) {
-            const core::stringw valueName = core::stringw(L"value") + core::stringw(static_cast<int>(i));
-            strings.push_back(core::stringw(reader->getAttributeValue(valueName.c_str())));
+        strings.reallocate(static_cast<u32>(values.size()));
+        for (const wchar_t* value : values) {
+            strings.push_back(core::stringw(value));
             decodeAsWritten(strings.getLast(), source);
         }
         append(new CStringWArrayAttribute(name, strings, false));
@@ -333,6 +378,8 @@ void CAttributes::setText(const char* attributeName, const T* value)
         } else {
             Items[static_cast<u32>(index)]->drop();
             Items.erase(static_cast<u32>(index));
+            // Every later position moves; the next lookup indexes them again.
+            dropIndex();
         }
     } else if (value) {
         append(new CStringAttribute(attributeName, value, false));

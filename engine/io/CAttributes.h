@@ -3,6 +3,9 @@
 #include "core/vuzArray.h"
 #include "io/IAttributes.h"
 
+#include <map>
+#include <string_view>
+
 namespace vuz {
 namespace video {
 class IVideoDriver;
@@ -24,6 +27,8 @@ public:
     // The driver, which may be null, resolves "texture" attributes by name.
     explicit CAttributes(video::IVideoDriver* driver);
     ~CAttributes() override;
+    CAttributes(const CAttributes&) = delete;
+    CAttributes& operator=(const CAttributes&) = delete;
 
     u32 getAttributeCount() const override;
     const char* getAttributeName(s32 index) override;
@@ -182,12 +187,31 @@ public:
 
     video::IVideoDriver* getVideoDriver() const { return Driver; }
 
+    // Names compared by lookups by name so far: the work a test of their
+    // cost counts, which stays in step with the lookups however long the
+    // list grows.
+    u64 getNamesCompared() const { return NamesCompared; }
+
 private:
+    // Orders the index, counting each comparison.
+    struct NameOrder
+    {
+        u64* Compared;
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            ++*Compared;
+            return a < b;
+        }
+    };
+
     // First attribute of that name, exactly; null names find nothing.
     IAttribute* getAttributeP(const char* attributeName) const;
+    // Position of the first attribute of that name; -1 for none or a null name.
+    s32 position(const char* attributeName) const;
     // Null for an index outside the list.
     IAttribute* getAttributeAt(s32 index) const;
     void append(IAttribute* attribute);
+    void dropIndex();
     // Sets or adds a text attribute; a null text removes it.
     template <typename T>
     void setText(const char* attributeName, const T* value);
@@ -196,6 +220,13 @@ private:
 
     core::array<IAttribute*> Items;
     video::IVideoDriver* Driver;
+    // The position of the first attribute of each name, its keys the
+    // attributes' own names: a list read from a file is looked up once per
+    // attribute, and a scan for each made loading quadratic. Made by the
+    // first lookup, kept in step by appends, dropped by a removal.
+    mutable u64 NamesCompared = 0;
+    mutable std::map<std::string_view, u32, NameOrder> Index{NameOrder{&NamesCompared}};
+    mutable bool Indexed = false;
 };
 
 } // namespace io

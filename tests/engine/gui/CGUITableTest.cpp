@@ -522,6 +522,12 @@ TEST_F(GuiTable, CellTextsAreCutToTheirColumnWithDots)
         {57, L"", L""},
         {200, L"abcdefghij", L"abcdefghij"},
         {42, L"abcdef", L"a..."},
+        // 190 px of text, 166 beside the dots: the longest start that leaves
+        // them room, found back from where the text is cut.
+        {200, L"abcdefghijklmnopqrstuvwxyzABCD", L"abcdefghijklmnopqrst..."},
+        {200, L"abcdefghijklmnopqrstuvw\nxyz", L"abcdefghijklmnopqrst..."},
+        {200, L"abcdefghijklmnopqrstu\nxyz", L"abcdefghijklmnopqrst..."},
+        {200, L"abcdefghijklmnopqrst\nxyz", L"..."},
     };
     build({L"Name"}, {{L""}});
     for (const Case& c : cases) {

@@ -2,8 +2,9 @@
 
 // A font of fixed-width glyphs for widget tests: every glyph is GlyphWidth
 // pixels wide (plus the kerning width) and every line Height pixels high, as
-// "A" is. It records each draw it is asked for. FakeFontOn puts it on
-// another font interface, such as the bitmap font's.
+// "A" is. It records each draw it is asked for and counts the characters it
+// measures. FakeFontOn puts it on another font interface, such as the bitmap
+// font's.
 
 #include "gui/IGUIFont.h"
 
@@ -66,6 +67,7 @@ public:
         vuz::s32 lines = 1;
         vuz::s32 line = 0;
         for (const wchar_t* c = text ? text : L""; *c; ++c) {
+            ++Measured;
             if (*c == L'\r' || *c == L'\n') {
                 if (*c == L'\r' && c[1] == L'\n')
                     ++c;
@@ -120,6 +122,8 @@ public:
     vuz::s32 KerningHeight = 0;
     vuz::s32 Tracking = 0;
     std::vector<FontDraw> Draws;
+    // Characters getDimension has gone through.
+    mutable unsigned long long Measured = 0;
 
 private:
     static std::wstring widen(const vuz::c8* text)

@@ -1,12 +1,14 @@
 #include "io/CAttributes.h"
 
 #include "AttributeTestSupport.h"
+#include "InStep.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,35 @@ TEST_F(Attributes, NamesAreNotUniqueAndLookupsTakeTheFirst)
     EXPECT_EQ(list->findAttribute("aa"), -1);
     EXPECT_STREQ(list->getAttributeName(1), "a");
 
+}
+
+TEST_F(Attributes, LookupsFollowAppendsRemovalsAndReads)
+{
+    list->addInt("a", 1, false);
+    EXPECT_EQ(list->findAttribute("a"), 0);
+    list->addInt("b", 2, false);
+    list->addInt("a", 3, false);
+    EXPECT_EQ(list->findAttribute("b"), 1);
+    EXPECT_EQ(list->getAttributeAsInt("a"), 1);
+
+    // The next of a name takes the place of the first removed, and every
+    // later attribute moves one place up.
+    list->setAttribute("a", static_cast<const char*>(nullptr));
+    EXPECT_EQ(list->findAttribute("b"), 0);
+    EXPECT_EQ(list->findAttribute("a"), 1);
+    EXPECT_EQ(list->getAttributeAsInt("a"), 3);
+    list->addInt("c", 4, false);
+    EXPECT_EQ(list->findAttribute("c"), 2);
+
+    list->clear();
+    EXPECT_EQ(list->findAttribute("b"), -1);
+    list->addInt("b", 5, false);
+    EXPECT_EQ(list->getAttributeAsInt("b"), 5);
+
+    // Reading replaces what was found by what the file holds.
+    ASSERT_TRUE(readText("<attributes><int name=\"z\" value=\"9\" /><int name=\"z\" value=\"8\" /></attributes>"));
+    EXPECT_EQ(list->findAttribute("b"), -1);
+    EXPECT_EQ(list->getAttributeAsInt("z"), 9);
 }
 
 TEST_F(Attributes, NullNamesFindNothingButSettersStillAppend)
@@ -756,6 +787,8 @@ TEST_F(Attributes, StringArrayHonoursItsCountUpToALimit)
                          "<stringwarray name=\"huge\" count=\"2000000000\" value0=\"only\" />"
                          "<stringwarray name=\"negative\" count=\"-5\" value0=\"x\" />"
                          "<stringwarray name=\"none\" />"
+                         "<stringwarray name=\"odd\" count=\"3\" value01=\"x\" value1=\"b\" value1=\"dup\" "
+                         "value=\"x\" value2x=\"x\" value-2=\"x\" value+2=\"x\" value3=\"x\" value0=\"a\" />"
                          "</attributes>"));
 
     // Missing values read as empty strings; the count decides the size.
@@ -775,6 +808,8 @@ TEST_F(Attributes, StringArrayHonoursItsCountUpToALimit)
         {"huge", static_cast<u32>(limit), {{0, L"only"}, {1, L""}}},
         {"negative", 0, {}},
         {"none", 0, {}},
+        // Only names as written count, the first of each; the order is free.
+        {"odd", 3, {{0, L"a"}, {1, L"b"}, {2, L""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -784,6 +819,102 @@ TEST_F(Attributes, StringArrayHonoursItsCountUpToALimit)
         for (const auto& p : c.present)
             EXPECT_EQ(strings[p.first], p.second) << "at " << p.first;
     }
+}
+
+// Counts the names the reader it wraps compares for what it is asked: a
+// name looked up is compared with the element's attributes up to the one
+// found; an attribute asked for by its place is one name read.
+class NameCountingReader : public IXMLReader
+{
+public:
+    explicit NameCountingReader(IXMLReader* real) : Real(real) {}
+    ~NameCountingReader() override { Real->drop(); }
+
+    bool read() override { return Real->read(); }
+    EXML_NODE getNodeType() const override { return Real->getNodeType(); }
+    s32 getAttributeCount() const override { return Real->getAttributeCount(); }
+    const wchar_t* getAttributeName(s32 idx) const override
+    {
+        ++Compared;
+        return Real->getAttributeName(idx);
+    }
+    const wchar_t* getAttributeValue(s32 idx) const override { return Real->getAttributeValue(idx); }
+    const wchar_t* getAttributeValue(const wchar_t* name) const override
+    {
+        scan(name);
+        return Real->getAttributeValue(name);
+    }
+    const wchar_t* getAttributeValueSafe(const wchar_t* name) const override
+    {
+        scan(name);
+        return Real->getAttributeValueSafe(name);
+    }
+    s32 getAttributeValueAsInt(const wchar_t* name) const override
+    {
+        scan(name);
+        return Real->getAttributeValueAsInt(name);
+    }
+    s32 getAttributeValueAsInt(s32 idx) const override { return Real->getAttributeValueAsInt(idx); }
+    f32 getAttributeValueAsFloat(const wchar_t* name) const override
+    {
+        scan(name);
+        return Real->getAttributeValueAsFloat(name);
+    }
+    f32 getAttributeValueAsFloat(s32 idx) const override { return Real->getAttributeValueAsFloat(idx); }
+    const wchar_t* getNodeName() const override { return Real->getNodeName(); }
+    const wchar_t* getNodeData() const override { return Real->getNodeData(); }
+    bool isEmptyElement() const override { return Real->isEmptyElement(); }
+    ETEXT_FORMAT getSourceFormat() const override { return Real->getSourceFormat(); }
+    ETEXT_FORMAT getParserFormat() const override { return Real->getParserFormat(); }
+
+    mutable unsigned long long Compared = 0;
+
+private:
+    void scan(const wchar_t* name) const
+    {
+        for (s32 i = 0; i < Real->getAttributeCount(); ++i) {
+            ++Compared;
+            if (name && std::wcscmp(Real->getAttributeName(i), name) == 0)
+                return;
+        }
+    }
+
+    IXMLReader* Real;
+};
+
+// A list read from a file is looked up once for each of its attributes, and
+// a string array's values come in any order: the names compared, by the
+// list and by the reader, grow in step with the file.
+TEST_F(Attributes, ReadingAndLookingUpAreInStepWithTheList)
+{
+    const u32 small = 400;
+    unsigned long long listWork[2];
+    unsigned long long readerWork[2];
+    for (u32 k = 0; k < 2; ++k) {
+        const u32 n = k == 0 ? small : 10 * small;
+        std::string xml = "<attributes>";
+        for (u32 i = 0; i < n; ++i)
+            xml += "<int name=\"a" + std::to_string(i) + "\" value=\"" + std::to_string(i) + "\" />";
+        xml += "<stringwarray name=\"s\" count=\"" + std::to_string(n) + "\"";
+        for (u32 i = n; i-- > 0;)
+            xml += " value" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+        xml += " /></attributes>";
+
+        const unsigned long long before = list->getNamesCompared();
+        NameCountingReader* reader = new NameCountingReader(xmltest::wideReader(xml));
+        ASSERT_TRUE(list->read(reader));
+        for (u32 i = 0; i < n; ++i)
+            ASSERT_EQ(list->getAttributeAsInt(("a" + std::to_string(i)).c_str()), static_cast<s32>(i));
+        const core::array<core::stringw> strings = list->getAttributeAsArray("s");
+        ASSERT_EQ(strings.size(), n);
+        EXPECT_EQ(strings[0], L"v0");
+        EXPECT_EQ(strings[n - 1], core::stringw((L"v" + std::to_wstring(n - 1)).c_str()));
+        listWork[k] = list->getNamesCompared() - before;
+        readerWork[k] = reader->Compared;
+        reader->drop();
+    }
+    EXPECT_TRUE(test::inStep("looking up what was read: names compared", listWork[0], listWork[1]));
+    EXPECT_TRUE(test::inStep("reading a string array: names compared", readerWork[0], readerWork[1]));
 }
 
 } // namespace
