@@ -19,6 +19,8 @@ CReplacingWriteFile::CReplacingWriteFile(const c8* fileName)
 
 bool CReplacingWriteFile::flush()
 {
+    if (Failed || !isOpen())
+        return false;
     if (Buffer.size() > 0 && !Replacement.write(Buffer.const_pointer(), Buffer.size()))
         Failed = true;
     Buffer.set_used(0);

@@ -33,9 +33,10 @@ public:
     bool seek(s32 finalPos, bool relativeMovement = false) override;
     s32 getPos() const override;
     const c8* getFileName() const override { return Filename.c_str(); }
+    // The gathered writes to the temporary file.
+    bool flush() override;
 
 private:
-    bool flush();
 
     core::stringc Filename;
     DurableReplacement Replacement;

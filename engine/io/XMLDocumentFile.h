@@ -1,9 +1,10 @@
 #pragma once
 
 // Saving one XML document (a GUI, a scene) so that what is written can be
-// read: a document that would pass the largest file the readers take, or
-// that lost bytes on the way, does not count as saved, and saved by name it
-// never takes the place of the file that was there.
+// read: a document that would pass the most the XML reader takes
+// (xmlFileLimit), or that lost bytes on the way (a short write, a failed
+// flush), does not count as saved, and saved by name it never takes the
+// place of the file that was there.
 
 #include "core/vuzTypes.h"
 

@@ -7,7 +7,7 @@
 #include "engine/video/QuadMeshBuffer.h"
 
 #include "io/CAttributes.h"
-#include "io/CCheckedWriteFile.h"
+#include "io/FileSizeLimit.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CSceneManager.h"
@@ -543,6 +543,12 @@ TEST_F(SceneFile, NullFilesAndUnwritableFilesAreRefused)
     EXPECT_FALSE(Manager->loadScene(static_cast<const c8*>(nullptr)));
     EXPECT_FALSE(Manager->saveScene(static_cast<io::IWriteFile*>(nullptr)));
     EXPECT_FALSE(Manager->saveScene(dir.path("no/such/folder/scene.xml").c_str()));
+    // An opened file on a full disk takes the empty scene into its buffer;
+    // its flush finds it lost.
+    io::IWriteFile* full = Files->createAndWriteFile("/dev/full", false);
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(Manager->saveScene(full));
+    full->drop();
 }
 
 TEST_F(SceneFile, ASaveThatLosesBytesIsNotReportedAsSaved)
@@ -568,11 +574,11 @@ TEST_F(SceneFile, SavedByNameAndLoadedByNameInAnotherManager)
     Manager->setName("level");
     ISceneNode* a = addEmpty(nullptr, "a");
     addEmpty(a, "a1");
-    // A file that would pass the largest one written leaves the old one.
+    // A file that would pass the most an XML file holds leaves the old one.
     dir.write("scene.xml", "old");
-    io::setLargestWrittenFile(100);
+    io::setXMLFileLimit(100);
     EXPECT_FALSE(Manager->saveScene(path.c_str()));
-    io::setLargestWrittenFile(-1);
+    io::setXMLFileLimit(-1);
     EXPECT_EQ(test::TempDir::contents(path), "old");
 
     ASSERT_TRUE(Manager->saveScene(path.c_str()));

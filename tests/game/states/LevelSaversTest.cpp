@@ -376,6 +376,14 @@ TEST_F(LevelSavers, AFileThatCannotBeWrittenIsSkippedAndLogged)
         {"pickups over a folder", [](GSLevel& l) { l.SaveBonusManager("taken"); }, "taken_saved.xml.tmp"},
         {"triggers into a missing folder", [](GSLevel& l) { l.SaveTriggers("missing/triggers.xml"); },
          "app/missing/triggers.xml"},
+        // Past the 4 MiB the level's reader takes, at some 420 bytes each.
+        {"pickups past what a level's XML file holds",
+         [](GSLevel& l) {
+             for (int i = 0; i < 12000; ++i)
+                 l.m_bonusManager->Add(stBonus{2, i, i, 1});
+             l.SaveBonusManager("many");
+         },
+         "many_saved.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
