@@ -31,7 +31,7 @@ bool CReplacingWriteFile::finish() { return flush() && Replacement.finish(); }
 
 core::stringc CReplacingWriteFile::describeFailure() const
 {
-    return core::stringc(std::strerror(Replacement.error()));
+    return core::stringc(Replacement.describeFailure().c_str());
 }
 
 s32 CReplacingWriteFile::write(const void* buffer, u32 sizeToWrite)

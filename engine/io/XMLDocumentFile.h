@@ -22,9 +22,11 @@ class IXMLWriter;
 // writing failed; it then stops where it failed.
 bool writeXMLDocument(IFileSystem* files, IWriteFile* file, const std::function<void(IXMLWriter*)>& write);
 
-// The same into a temporary file beside the named one, which replaces it
-// only once the whole document is on the disk: a document that cannot be
-// written whole leaves the old file as it was (the reason logged).
+// The same into a temporary file of its own beside the named one, which
+// replaces it only once the whole document is on the disk, as
+// replaceFileDurably does (through a link, the file it names; read-only,
+// refused): a document that cannot be written whole leaves the old file as
+// it was (the reason logged).
 bool replaceXMLDocument(IFileSystem* files, const c8* fileName, const std::function<void(IXMLWriter*)>& write);
 
 } // namespace io

@@ -1,5 +1,7 @@
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "engine/io/CurrentDirectory.h"
+#include "engine/io/SaveTargets.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIEnvironment.h"
@@ -472,6 +474,24 @@ TEST_F(GuiFile, ANamedFileIsReplacedAndLoadsBack)
     IGUIElement* root = other->getRootGUIElement();
     ASSERT_EQ(1u, parts(root).size());
     EXPECT_STREQ(L"OK", parts(root)[0]->getText());
+}
+
+// Saved by name, a GUI lands in the file its name leads to, or is refused
+// with why, whatever stands at the name or beside it, and nothing else in
+// its folder changes.
+TEST_F(GuiFile, ASaveByNameLandsWhereItsNameLeadsOrIsRefusedWithWhy)
+{
+    test::TempDir dir;
+    const test::CurrentDirectory here(dir.root());
+    hub->addButton(Rect(4, 30, 64, 50), nullptr, 6, L"OK");
+    test::checkSavesBesideWhatStands({"gui.xml", "<old/>",
+                                      [this] {
+                                          test::AttachedLogger log;
+                                          if (hub->saveGUI("gui.xml"))
+                                              return std::string();
+                                          return log.lines().empty() ? std::string("?") : log.lines().back().text;
+                                      },
+                                      false});
 }
 
 } // namespace

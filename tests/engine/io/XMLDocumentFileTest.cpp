@@ -2,6 +2,7 @@
 
 #include "CountingWriteFile.h"
 #include "RecordingFileCalls.h"
+#include "SaveTargets.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
 
@@ -62,7 +63,7 @@ TEST_F(XMLDocumentFile, ADocumentPastTheLimitLeavesTheOldFileAsItWas)
 
     EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(100)));
     EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     ASSERT_EQ(Log.lines().size(), 1u);
     EXPECT_EQ(Log.lines()[0].text,
               "Not saved, the file there is kept: it would be larger than the 1000 bytes an XML file holds");
@@ -76,7 +77,7 @@ TEST_F(XMLDocumentFile, ADocumentPastTheLimitLeavesTheOldFileAsItWas)
     const std::string written = test::TempDir::contents(path);
     EXPECT_EQ(written.size(), 4 + 4 * 23u + 10 * 20u);
     EXPECT_EQ(written.compare(0, 4, std::string("\xFF\xFE\0\0", 4)), 0);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
 }
 
 // A disk that fills up, within the document or at its last bytes, or a name
@@ -92,7 +93,7 @@ TEST_F(XMLDocumentFile, AFailedWriteLeavesTheOldFileAndSaysWhy)
         calls.failNext("write", ".tmp", ENOSPC, 8);
         EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(count)));
         EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     }
 
     EXPECT_FALSE(replaceXMLDocument(Files, dir.path("no/folder/scene.xml").c_str(), elements(1)));

@@ -3,6 +3,8 @@
 
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "engine/io/CurrentDirectory.h"
+#include "engine/io/SaveTargets.h"
 #include "engine/io/AttributeTestSupport.h"
 #include "engine/video/QuadMeshBuffer.h"
 
@@ -549,6 +551,24 @@ TEST_F(SceneFile, NullFilesAndUnwritableFilesAreRefused)
     ASSERT_NE(full, nullptr);
     EXPECT_FALSE(Manager->saveScene(full));
     full->drop();
+}
+
+// Saved by name, a scene lands in the file its name leads to, or is refused
+// with why, whatever stands at the name or beside it, and nothing else in
+// its folder changes.
+TEST_F(SceneFile, ASaveByNameLandsWhereItsNameLeadsOrIsRefusedWithWhy)
+{
+    test::TempDir dir;
+    const test::CurrentDirectory here(dir.root());
+    addEmpty(nullptr, "a");
+    test::checkSavesBesideWhatStands({"scene.xml", "<vuz_scene/>",
+                                      [this] {
+                                          test::AttachedLogger log;
+                                          if (Manager->saveScene("scene.xml"))
+                                              return std::string();
+                                          return log.lines().empty() ? std::string("?") : log.lines().back().text;
+                                      },
+                                      false});
 }
 
 TEST_F(SceneFile, ASaveThatLosesBytesIsNotReportedAsSaved)
