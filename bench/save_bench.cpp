@@ -4,7 +4,7 @@
 // - characters of one text, 10,000 to 10,000,000: an edit box through
 //   saveGUI, a text node and a mesh node naming a mesh file that cannot be
 //   had (its name that long) through saveScene;
-// - elements: 1,000 to 20,000 static texts, each with a caption of its own,
+// - elements: 1,000 to 10,000 static texts, each with a caption of its own,
 //   through saveGUI, and as many empty scene nodes through saveScene.
 // A save is timed into a file that keeps nothing (the engine's own work:
 // what it serialises, escapes and encodes; a save by name streams to the
@@ -38,7 +38,8 @@ namespace {
 using namespace vuz;
 
 const std::vector<u32> LENGTHS = {10000, 100000, 1000000, 10000000};
-const std::vector<u32> ELEMENTS = {1000, 5000, 20000};
+// 10,000 static texts make some 47 MB, within the 64 MiB an XML file holds.
+const std::vector<u32> ELEMENTS = {1000, 5000, 10000};
 // Each measure is the best of this many.
 const u32 RUNS = 3;
 
