@@ -249,13 +249,12 @@ TEST(DurableFile, WhatStandsAtTheTemporarysNameIsPassedOver)
 
 // A file the user may not write is refused by the kernel's own answer, as a
 // player meets it (the child gives up the rights that pass over a file's
-// mode): one of another user's, writable by its owner only, stays.
+// mode): one that its group may write but not its owner, the user, stays.
 TEST(DurableFile, AFileTheUserMayNotWriteIsNotReplaced)
 {
     test::TempDir dir;
     const std::string path = dir.write("game.sav", OLD);
-    ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0464), 0);
     const std::string answer = test::askedWithoutCapabilities([&] {
         std::string why;
         const bool replaced = replaceFileDurably(path.c_str(), NEW.data(), NEW.size(), &why);
