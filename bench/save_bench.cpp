@@ -4,7 +4,7 @@
 // - characters of one text, 10,000 to 10,000,000: an edit box through
 //   saveGUI, a text node and a mesh node naming a mesh file that cannot be
 //   had (its name that long) through saveScene;
-// - elements: 1,000 to 20,000 static texts, each with a caption of its own,
+// - elements: 1,000 to 10,000 static texts, each with a caption of its own,
 //   through saveGUI, and as many empty scene nodes through saveScene;
 // - items of one element, 1,000 to 100,000: a list box's items, a context
 //   menu's and a table's rows of two cells, through saveGUI, each loaded
@@ -52,7 +52,8 @@ namespace {
 using namespace vuz;
 
 const std::vector<u32> LENGTHS = {10000, 100000, 1000000, 10000000};
-const std::vector<u32> ELEMENTS = {1000, 5000, 20000};
+// 10,000 static texts make some 47 MB, within the 64 MiB an XML file holds.
+const std::vector<u32> ELEMENTS = {1000, 5000, 10000};
 const std::vector<u32> ITEMS = {1000, 10000, 100000};
 const std::vector<u32> ATTRIBUTES = {10000, 100000, 1000000};
 // Each measure is the best of this many.

@@ -1,24 +1,19 @@
 #include "io/CCheckedWriteFile.h"
 
-#include "io/ReadableFile.h"
+#include <cerrno>
+#include <cstring>
 
 namespace vuz {
 namespace io {
 
 namespace {
 
-s64 s_largestWrittenFile = MAX_READ_SIZE;
-
 const c8* const SHORT_WRITE = "a write to the file fell short";
 
 } // namespace
 
-s64 largestWrittenFile() { return s_largestWrittenFile; }
-
-void setLargestWrittenFile(s64 bytes) { s_largestWrittenFile = bytes < 0 ? MAX_READ_SIZE : bytes; }
-
-CCheckedWriteFile::CCheckedWriteFile(IWriteFile* file)
-    : File(file), Limit(largestWrittenFile()), End(0)
+CCheckedWriteFile::CCheckedWriteFile(IWriteFile* file, const SFileSizeLimit& limit)
+    : File(file), Limit(limit), End(0)
 {
     File->grab();
     const s32 start = File->getPos();
@@ -31,8 +26,8 @@ s32 CCheckedWriteFile::write(const void* buffer, u32 sizeToWrite)
 {
     if (!Failure.empty())
         return 0;
-    if (End + static_cast<s64>(sizeToWrite) > Limit) {
-        Failure = "it would be larger than the " + std::to_string(Limit) + " bytes a file may hold to be read";
+    if (End + static_cast<s64>(sizeToWrite) > Limit.most) {
+        Failure = "it would be larger than the " + std::to_string(Limit.most) + " bytes " + Limit.holds;
         return 0;
     }
     const s32 written = File->write(buffer, sizeToWrite);
@@ -42,6 +37,20 @@ s32 CCheckedWriteFile::write(const void* buffer, u32 sizeToWrite)
     }
     End += written;
     return written;
+}
+
+bool CCheckedWriteFile::flush()
+{
+    if (!Failure.empty())
+        return false;
+    errno = 0;
+    if (!File->flush()) {
+        const int error = errno;
+        Failure = "the file's last bytes did not reach it";
+        if (error != 0)
+            Failure += std::string(" (") + std::strerror(error) + ")";
+    }
+    return Failure.empty();
 }
 
 bool CCheckedWriteFile::seek(s32 finalPos, bool relativeMovement) { return File->seek(finalPos, relativeMovement); }

@@ -19,6 +19,8 @@ CReplacingWriteFile::CReplacingWriteFile(const c8* fileName)
 
 bool CReplacingWriteFile::flush()
 {
+    if (Failed || !isOpen())
+        return false;
     if (Buffer.size() > 0 && !Replacement.write(Buffer.const_pointer(), Buffer.size()))
         Failed = true;
     Buffer.set_used(0);
@@ -29,7 +31,7 @@ bool CReplacingWriteFile::finish() { return flush() && Replacement.finish(); }
 
 core::stringc CReplacingWriteFile::describeFailure() const
 {
-    return core::stringc(std::strerror(Replacement.error()));
+    return core::stringc(Replacement.describeFailure().c_str());
 }
 
 s32 CReplacingWriteFile::write(const void* buffer, u32 sizeToWrite)

@@ -25,7 +25,8 @@ public:
     // Whether the file took the place of the old one, even if finish()
     // then failed to flush the folder.
     bool isInPlace() const { return Replacement.isInPlace(); }
-    // The system's words for the step that failed.
+    // Why the step that failed did, in a few words ("read-only", "a
+    // folder", the system's own).
     core::stringc describeFailure() const;
 
     s32 write(const void* buffer, u32 sizeToWrite) override;
@@ -33,9 +34,10 @@ public:
     bool seek(s32 finalPos, bool relativeMovement = false) override;
     s32 getPos() const override;
     const c8* getFileName() const override { return Filename.c_str(); }
+    // The gathered writes to the temporary file.
+    bool flush() override;
 
 private:
-    bool flush();
 
     core::stringc Filename;
     DurableReplacement Replacement;

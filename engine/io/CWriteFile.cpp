@@ -27,6 +27,8 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     return static_cast<s32>(std::fwrite(buffer, 1, sizeToWrite, File));
 }
 
+bool CWriteFile::flush() { return isOpen() && std::fflush(File) == 0 && !std::ferror(File); }
+
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
     if (!isOpen())

@@ -19,6 +19,9 @@ public:
     bool seek(s32 finalPos, bool relativeMovement = false) override;
     s32 getPos() const override;
     const c8* getFileName() const override { return Filename.c_str(); }
+    // The stream's buffer to the system: a full disk shows here, not in the
+    // write that filled the buffer.
+    bool flush() override;
 
     bool isOpen() const { return File != nullptr; }
 

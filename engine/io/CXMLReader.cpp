@@ -1,6 +1,7 @@
 #include "io/CXMLReaderImpl.h"
 
 #include "core/os.h"
+#include "io/FileSizeLimit.h"
 #include "io/IReadFile.h"
 #include "io/ReadableFile.h"
 
@@ -25,35 +26,39 @@ private:
     IReadFile* File;
 };
 
-// The largest text read: the reader holds the whole of it, each character in
-// four bytes (256 MiB), before the first node is read.
-const s32 MOST_TEXT_BYTES = 64 << 20;
-
-// A file larger than the most is refused, named, before any of it is read.
+// A file larger than the most is refused, named, before any of it is read:
+// the reader holds the whole of it before the first node is read.
 bool isTooLarge(IReadFile* file)
 {
-    if (file->getSize() <= MOST_TEXT_BYTES)
+    const SFileSizeLimit limit = xmlFileLimit();
+    if (file->getSize() <= limit.most)
         return false;
-    const std::string why = describeTooLarge(file->getSize(), MOST_TEXT_BYTES, "an XML file holds");
+    const std::string why = describeTooLarge(file->getSize(), limit.most, limit.holds);
     os::Printer::log(why.c_str(), file->getFileName(), ELL_ERROR);
     return true;
 }
 
+// The reader of the whole file; null, the file named, when it is too large
+// or holds a NUL, which no XML text does (it would end the document there).
+template <class char_type>
+IVuzXMLReader<char_type, IReferenceCounted>* readWhole(IReadFile* file)
+{
+    if (!file || isTooLarge(file))
+        return nullptr;
+    auto* reader = new CXMLReaderImpl<char_type, IReferenceCounted>(new CVuzXMLFileReadCallBack(file));
+    if (reader->nulAt() < 0)
+        return reader;
+    const std::string why = "holds a NUL at byte " + std::to_string(reader->nulAt()) + ", which no XML text holds";
+    os::Printer::log(why.c_str(), file->getFileName(), ELL_ERROR);
+    reader->drop();
+    return nullptr;
+}
+
 } // namespace
 
-IXMLReader* createIXMLReader(IReadFile* file)
-{
-    if (!file || isTooLarge(file))
-        return nullptr;
-    return new CXMLReaderImpl<wchar_t, IReferenceCounted>(new CVuzXMLFileReadCallBack(file));
-}
+IXMLReader* createIXMLReader(IReadFile* file) { return readWhole<wchar_t>(file); }
 
-IXMLReaderUTF8* createIXMLReaderUTF8(IReadFile* file)
-{
-    if (!file || isTooLarge(file))
-        return nullptr;
-    return new CXMLReaderImpl<c8, IReferenceCounted>(new CVuzXMLFileReadCallBack(file));
-}
+IXMLReaderUTF8* createIXMLReaderUTF8(IReadFile* file) { return readWhole<c8>(file); }
 
 } // namespace io
 } // namespace vuz

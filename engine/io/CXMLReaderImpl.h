@@ -8,6 +8,7 @@
 #include "io/LittleEndian.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace vuz {
 namespace io {
@@ -15,14 +16,16 @@ namespace io {
 // The whole document is loaded and converted to char_type once; parsing then
 // walks a pointer through it. Every scan also stops at the zero unit that
 // always ends the text, so malformed input ends the document instead of
-// running past the block.
+// running past the block. A zero unit (NUL) within the file would end the
+// document early, the rest unread: such a text is refused whole, the reader
+// left empty, and nulAt() tells where it stood.
 template <class char_type, class superclass>
 class CXMLReaderImpl : public IVuzXMLReader<char_type, superclass>
 {
 public:
     // The callback is used only during construction; it is deleted here when asked.
     explicit CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallBack = true)
-        : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(XN_NONE),
+        : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), NulAt(-1), CurrentNodeType(XN_NONE),
           SourceFormat(TF_ASCII), TargetFormat(ownFormat()), IsEmptyElement(false)
     {
         if (!callback)
@@ -118,6 +121,9 @@ public:
     bool isEmptyElement() const override { return IsEmptyElement; }
     ETEXT_FORMAT getSourceFormat() const override { return SourceFormat; }
     ETEXT_FORMAT getParserFormat() const override { return TargetFormat; }
+
+    // The byte at which the file's first NUL unit starts; -1 when it has none.
+    s64 nulAt() const { return NulAt; }
 
 private:
     struct SAttribute
@@ -227,6 +233,12 @@ private:
         else
             SourceFormat = TF_ASCII;
 
+        NulAt = firstNul(raw, static_cast<u32>(size), unitSizeOf(SourceFormat));
+        if (NulAt >= 0) {
+            ByteAllocator.deallocate(raw);
+            return false;
+        }
+
         const bool swapBytes = isLittleEndian(SourceFormat) != isLittleEndian(TargetFormat);
         const u32 rawTextSize = static_cast<u32>(size) + 4;
 
@@ -262,6 +274,33 @@ private:
             break;
         }
         return true;
+    }
+
+    static u32 unitSizeOf(ETEXT_FORMAT format)
+    {
+        if (format == TF_UTF16_BE || format == TF_UTF16_LE)
+            return 2;
+        if (format == TF_UTF32_BE || format == TF_UTF32_LE)
+            return 4;
+        return 1;
+    }
+
+    // The first whole unit after the mark that is zero, as its byte; a cut
+    // unit at the end is no character and is not looked at.
+    static s64 firstNul(const u8* raw, u32 size, u32 unitSize)
+    {
+        if (unitSize == 1) {
+            const void* zero = std::memchr(raw, 0, size);
+            return zero ? static_cast<const u8*>(zero) - raw : -1;
+        }
+        for (u32 at = unitSize; at + unitSize <= size; at += unitSize) {
+            u32 bits = 0;
+            for (u32 k = 0; k < unitSize; ++k)
+                bits |= raw[at + k];
+            if (bits == 0)
+                return at;
+        }
+        return -1;
     }
 
     // Copies every unit after the mark, the trailing zero units included.
@@ -579,6 +618,7 @@ private:
     const char_type* P;
     char_type* TextBegin;
     u32 TextSize;
+    s64 NulAt;
     EXML_NODE CurrentNodeType;
     ETEXT_FORMAT SourceFormat;
     ETEXT_FORMAT TargetFormat;

@@ -11,6 +11,10 @@ namespace io {
 namespace {
 
 const wchar_t BYTE_ORDER_MARK = 0xFEFF;
+// What no format can encode (past the last character, a lone surrogate) is
+// written as this: U+110000 in UTF-16 was a NUL unit that ended the file.
+const u32 REPLACEMENT_CHARACTER = 0xFFFD;
+const u32 LAST_CHARACTER = 0x10FFFF;
 // The most the writer holds before it hands bytes to the file.
 const u32 OUT_BUFFER_BYTES = 64 * 1024;
 const wchar_t XML_HEADER[] = L"<?xml version=\"1.0\"?>";
@@ -48,6 +52,9 @@ const wchar_t* entityOf(wchar_t c)
 }
 
 bool isByteFormat(ETEXT_FORMAT format) { return format == TF_ASCII || format == TF_UTF8; }
+
+bool isHighSurrogate(u32 unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(u32 unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 void appendUnit(core::array<u8>& bytes, u32 unit, u32 size, bool bigEndian)
 {
@@ -142,12 +149,24 @@ void CXMLWriter::encode(const wchar_t* text, u32 count)
         // In the wide forms such a byte becomes the character of its number
         // (0xE9 is U+00E9), which other tools read and the readers narrow
         // back to the same byte; the sign-extended unit was no character.
-        const u32 unit = signExtendedByte ? static_cast<u8>(text[i]) : static_cast<u32>(text[i]);
+        u32 unit = signExtendedByte ? static_cast<u8>(text[i]) : static_cast<u32>(text[i]);
+        const bool pair = isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(static_cast<u32>(text[i + 1]));
+        if (pair && (Format == TF_UTF16_LE || Format == TF_UTF16_BE)) {
+            // A pair is its character already, as UTF-16 writes it.
+            appendUnit(Out, unit, 2, bigEndian);
+            appendUnit(Out, static_cast<u32>(text[++i]), 2, bigEndian);
+            continue;
+        }
+        if (pair)
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (static_cast<u32>(text[++i]) - 0xDC00);
+        else if (unit > LAST_CHARACTER || isHighSurrogate(unit) || isLowSurrogate(unit))
+            unit = REPLACEMENT_CHARACTER;
+
         if (Format == TF_UTF32_LE || Format == TF_UTF32_BE) {
             appendUnit(Out, unit, 4, bigEndian);
         } else if (isByteFormat(Format)) {
             appendUtf8(Out, unit);
-        } else if (unit >= 0x10000 && unit <= 0x10FFFF) {
+        } else if (unit >= 0x10000) {
             appendUnit(Out, 0xD800 + ((unit - 0x10000) >> 10), 2, bigEndian);
             appendUnit(Out, 0xDC00 + ((unit - 0x10000) & 0x3FF), 2, bigEndian);
         } else {

@@ -19,7 +19,10 @@ public:
     // its encoding in the header; the UTF-16 and UTF-32 forms start with the
     // mark. A character the byte reader made of a byte above 127 (a negative
     // one, as widened names hold too) goes back as that byte in the byte
-    // forms and as the character of its number in the wide ones.
+    // forms and as the character of its number in the wide ones. A
+    // surrogate pair is written as the character it stands for; what no
+    // format encodes (past U+10FFFF, a surrogate without its partner) as
+    // U+FFFD, so that nothing written ends the file early.
     explicit CXMLWriter(IWriteFile* file, ETEXT_FORMAT format = TF_UTF32_LE);
     ~CXMLWriter() override;
 

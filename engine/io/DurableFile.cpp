@@ -1,10 +1,15 @@
 #include "io/DurableFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +41,17 @@ const SDurableFileCalls* s_calls = &SYSTEM_CALLS;
 
 // A new file gets what the umask allows of this, as fopen gives.
 const mode_t NEW_FILE_MODE = 0666;
+// A replacement keeps the old file's permissions, never its set-id bits:
+// the new file is the writer's, and a set-id bit would pass its rights on.
+const mode_t KEPT_MODE_BITS = 0777;
+// Until then the temporary file is the writer's alone.
+const mode_t PRIVATE_MODE = 0600;
+// Names tried for a temporary file before giving up: a clash is rare.
+const int MOST_TEMPORARY_TRIES = 100;
+// As the system follows links.
+const int MOST_LINKS_FOLLOWED = 40;
+// Our own error for a path held by what is no file: a pipe, a device.
+const int NOT_A_FILE = ENODEV;
 
 const char* const ASIDE_SUFFIX = ".bad";
 // "<path>.bad" is the first name tried, then "<path>.bad2" up to this.
@@ -53,6 +69,64 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where a link's text leads, seen from the link's own folder.
+std::string besideLink(const std::string& link, const std::string& text)
+{
+    const size_t slash = link.rfind('/');
+    if (text.empty() || text[0] == '/' || slash == std::string::npos)
+        return text;
+    return link.substr(0, slash + 1) + text;
+}
+
+// The file the path names through its links (the path itself when it is
+// none); false with errno when the links loop or cannot be read.
+bool followLinks(const std::string& path, std::string* file)
+{
+    std::string at = path;
+    for (int followed = 0; followed <= MOST_LINKS_FOLLOWED; ++followed) {
+        struct stat taken;
+        if (::lstat(at.c_str(), &taken) != 0 || !S_ISLNK(taken.st_mode)) {
+            *file = at;
+            return true;
+        }
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(at.c_str(), text, sizeof text);
+        if (length < 0)
+            return false;
+        if (static_cast<size_t>(length) >= sizeof text) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        at = besideLink(at, std::string(text, static_cast<size_t>(length)));
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Letters and digits nobody is likely to hold beside the file; the open
+// that makes the file is what makes it the writer's own.
+std::string uniqueEnding()
+{
+    static const char DIGITS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<unsigned long long> s_count{0};
+    unsigned char random[TEMPORARY_UNIQUE_LENGTH] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        // Without the system's randomness: the process, a count and the time.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long long mix = (static_cast<unsigned long long>(::getpid()) << 32) ^ (s_count++ * 0x9E3779B97F4A7C15ull)
+                                 ^ static_cast<unsigned long long>(now.tv_nsec);
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+        }
+    }
+    std::string ending;
+    for (unsigned char byte : random)
+        ending.push_back(DIGITS[byte % (sizeof DIGITS - 1)]);
+    return ending;
 }
 
 bool writeAll(int fd, const void* data, size_t size)
@@ -139,17 +213,88 @@ bool setAside(const c8* path, std::string* aside)
     return false;
 }
 
-DurableReplacement::DurableReplacement(const c8* path) : Fd(-1), Error(0), InPlace(false)
+DurableReplacement::DurableReplacement(const c8* path) : Fd(-1), Error(0), ReadOnly(false), InPlace(false)
 {
     if (!path || !*path) {
         Error = ENOENT;
         return;
     }
-    Target = path;
-    Temporary = Target + ".tmp";
-    Fd = s_calls->open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
-    if (Fd < 0)
+    // A path kept aside has whatever stands there moved away, whatever it is.
+    if (isKeptAsideBeforeReplacing(path)) {
+        Target = path;
+        makeTemporary(NEW_FILE_MODE, false);
+        return;
+    }
+    if (!takeTarget(path))
+        return;
+    struct stat old;
+    if (::lstat(Target.c_str(), &old) != 0) {
+        makeTemporary(NEW_FILE_MODE, false);
+        return;
+    }
+    if (S_ISDIR(old.st_mode)) {
+        Error = EISDIR;
+    } else if (!S_ISREG(old.st_mode)) {
+        Error = NOT_A_FILE;
+    } else if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) {
+        // The rename needs only the folder's permission: the file's own is
+        // asked here, so that a file the user may not write stays.
         Error = errno;
+        ReadOnly = Error == EACCES || Error == EPERM;
+    } else if ((old.st_mode & 0222) == 0) {
+        // The super-user may write anything; a file without any write
+        // permission was still made read-only on purpose.
+        Error = EACCES;
+        ReadOnly = true;
+    } else {
+        makeTemporary(old.st_mode & KEPT_MODE_BITS, true);
+    }
+}
+
+bool DurableReplacement::takeTarget(const c8* path)
+{
+    if (followLinks(path, &Target))
+        return true;
+    Error = errno ? errno : ELOOP;
+    Target = path;
+    return false;
+}
+
+void DurableReplacement::makeTemporary(mode_t mode, bool keepMode)
+{
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    for (int tried = 0; tried < MOST_TEMPORARY_TRIES; ++tried) {
+        Temporary = Target + TEMPORARY_MARK + uniqueEnding();
+        Fd = s_calls->open(Temporary.c_str(), flags, keepMode ? PRIVATE_MODE : mode);
+        if (Fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (Fd < 0) {
+        Error = errno;
+        return;
+    }
+    // Exactly the old permissions, whatever the umask takes from new files;
+    // a file system without permissions refuses, and the file stays private.
+    if (keepMode)
+        ::fchmod(Fd, mode);
+}
+
+std::string DurableReplacement::describeFailure() const
+{
+    if (ReadOnly)
+        return "read-only";
+    switch (Error) {
+    case 0:
+        return std::string();
+    case EISDIR:
+        return "a folder";
+    case NOT_A_FILE:
+        return "not a regular file";
+    case ELOOP:
+        return "a loop of links";
+    default:
+        return std::strerror(Error);
+    }
 }
 
 DurableReplacement::~DurableReplacement() { giveUp(); }
@@ -200,12 +345,18 @@ bool DurableReplacement::finish()
     return true;
 }
 
-bool replaceFileDurably(const c8* path, const void* data, size_t size)
+bool replaceFileDurably(const c8* path, const void* data, size_t size, std::string* why)
 {
-    if (!path || !*path || (!data && size > 0))
+    if (!path || !*path || (!data && size > 0)) {
+        if (why)
+            *why = "no file name or no bytes";
         return false;
+    }
     DurableReplacement replacement(path);
-    return replacement.write(data, size) && replacement.finish();
+    const bool replaced = replacement.write(data, size) && replacement.finish();
+    if (why)
+        *why = replacement.describeFailure();
+    return replaced;
 }
 
 } // namespace io

@@ -7,6 +7,17 @@
 namespace vuz {
 namespace io {
 
+namespace {
+
+const s64 MOST_XML_FILE_BYTES = 64 << 20;
+s64 s_xmlFileLimit = MOST_XML_FILE_BYTES;
+
+} // namespace
+
+SFileSizeLimit xmlFileLimit() { return {s_xmlFileLimit, "an XML file holds"}; }
+
+void setXMLFileLimit(s64 most) { s_xmlFileLimit = most < 0 ? MOST_XML_FILE_BYTES : most; }
+
 IReadFile* openWithinLimit(IFileSystem* files, const c8* name, const SFileSizeLimit& limit, std::string* why)
 {
     std::string reason;

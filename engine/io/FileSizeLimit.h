@@ -22,6 +22,14 @@ struct SFileSizeLimit
     const c8* holds;
 };
 
+// The most an XML file holds, for the reader and the writers alike: the
+// reader holds each character in four bytes (256 MiB for the 64 MiB), and a
+// file written past it would never load.
+SFileSizeLimit xmlFileLimit();
+// Lowers it for both, so that a test reaches it with a small document; a
+// negative value puts the 64 MiB back.
+void setXMLFileLimit(s64 most);
+
 // The file the file system opens under the name when it holds at most
 // limit.most bytes; null otherwise, with why: the open's reason ("missing",
 // "a folder", ...) or that it is too large.

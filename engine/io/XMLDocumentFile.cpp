@@ -3,6 +3,7 @@
 #include "core/os.h"
 #include "io/CCheckedWriteFile.h"
 #include "io/CReplacingWriteFile.h"
+#include "io/FileSizeLimit.h"
 #include "io/IFileSystem.h"
 #include "io/IXMLWriter.h"
 
@@ -16,13 +17,15 @@ namespace {
 // Why the document did not reach the file; empty when it did.
 std::string writeDocument(IFileSystem* files, IWriteFile* file, const std::function<void(IXMLWriter*)>& write)
 {
-    CCheckedWriteFile* checked = new CCheckedWriteFile(file);
+    CCheckedWriteFile* checked = new CCheckedWriteFile(file, xmlFileLimit());
     IXMLWriter* writer = files->createXMLWriter(checked);
     std::string failure = "no XML writer";
     if (writer) {
         writer->writeXMLHeader();
         write(writer);
         writer->drop();
+        // A buffered file may still lose its last bytes.
+        checked->flush();
         failure = checked->failure() ? checked->failure() : "";
     }
     checked->drop();

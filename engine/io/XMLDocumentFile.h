@@ -1,9 +1,10 @@
 #pragma once
 
 // Saving one XML document (a GUI, a scene) so that what is written can be
-// read: a document that would pass the largest file the readers take, or
-// that lost bytes on the way, does not count as saved, and saved by name it
-// never takes the place of the file that was there.
+// read: a document that would pass the most the XML reader takes
+// (xmlFileLimit), or that lost bytes on the way (a short write, a failed
+// flush), does not count as saved, and saved by name it never takes the
+// place of the file that was there.
 
 #include "core/vuzTypes.h"
 
@@ -21,9 +22,11 @@ class IXMLWriter;
 // writing failed; it then stops where it failed.
 bool writeXMLDocument(IFileSystem* files, IWriteFile* file, const std::function<void(IXMLWriter*)>& write);
 
-// The same into a temporary file beside the named one, which replaces it
-// only once the whole document is on the disk: a document that cannot be
-// written whole leaves the old file as it was (the reason logged).
+// The same into a temporary file of its own beside the named one, which
+// replaces it only once the whole document is on the disk, as
+// replaceFileDurably does (through a link, the file it names; read-only,
+// refused): a document that cannot be written whole leaves the old file as
+// it was (the reason logged).
 bool replaceXMLDocument(IFileSystem* files, const c8* fileName, const std::function<void(IXMLWriter*)>& write);
 
 } // namespace io

@@ -441,7 +441,8 @@ bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
         io::IWriteFile* file = FileSystem->createAndWriteFile(filename, false);
         if (!file)
             continue;
-        const bool written = SurfaceWriter[i]->writeImage(file, image, param);
+        // A picture small enough for the file's buffer is lost only at its flush.
+        const bool written = SurfaceWriter[i]->writeImage(file, image, param) && file->flush();
         file->drop();
         if (written)
             return true;

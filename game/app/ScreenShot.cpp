@@ -46,7 +46,7 @@ bool WriteScreenShot(vuz::video::IVideoDriver* driver, const std::string& path, 
     vuz::io::IWriteFile* file = vuz::io::createWriteFile(path.c_str(), false);
     const int openError = errno;
     vuz::video::IImageWriter* writer = vuz::video::createImageWriterPNG();
-    const bool written = file && writer->writeImage(file, shot, 0);
+    const bool written = file && writer->writeImage(file, shot, 0) && file->flush();
     writer->drop();
     if (file)
         file->drop();

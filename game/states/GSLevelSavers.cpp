@@ -56,11 +56,17 @@ bool SaveXml(const vuz::core::stringc& name, const std::function<void(vuz::io::I
         write(writer);
         writer->drop();
     }
-    const bool saved = writer && memory->getSize() > 0 &&
+    // A file the level's reader would refuse is not written over the old one.
+    const bool fits = memory->getSize() <= GSLevel::MOST_XML_FILE_BYTES;
+    const bool saved = writer && memory->getSize() > 0 && fits &&
                        CFileStream::RequestWrite(name.c_str(), const_cast<vuz::u8*>(memory->getData()),
                                                  memory->getSize());
     memory->drop();
-    if (!saved)
+    if (!fits)
+        LogNotSaved(("Level saver: larger than the " + std::to_string(GSLevel::MOST_XML_FILE_BYTES)
+                     + " bytes a level's XML file holds:").c_str(),
+                    name.c_str());
+    else if (!saved)
         LogNotSaved("Level saver: file not written:", name.c_str());
     return saved;
 }

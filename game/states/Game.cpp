@@ -181,8 +181,9 @@ void Game::SaveOptionData(const OPTION_DATA& data)
     stream.WriteUChar(OPTION_FILE_VERSION);
     for (vuz::s16 OPTION_DATA::*field : OPTION_FIELDS)
         stream.WriteShort(m_saveData[0].m_option.*field);
-    if (!CFileStream::RequestWrite(OPTION_FILE_NAME, buffer, stream.GetPosition()))
-        SaveError("[save]option:write");
+    std::string why;
+    if (!CFileStream::RequestWrite(OPTION_FILE_NAME, buffer, stream.GetPosition(), &why))
+        SaveFailed(OPTION_FILE_NAME, why, "[save]option:write");
 
     signin::close_content(signin::SAVE_CONTENT, nullptr);
 }
@@ -311,6 +312,12 @@ void Game::TellUnreadSaves()
     PushTask(new TaskSaveError((m_unreadSaves & UNREAD_PROGRESS) != 0 ? TaskSaveError::PROGRESS_NOT_READ
                                                                        : TaskSaveError::SETTINGS_NOT_READ));
     m_unreadSaves = 0;
+}
+
+GameTaskInterface* SaveFailed(const char* name, const std::string& why, const char* text)
+{
+    std::fprintf(stderr, "game: %s: %s; not saved\n", name, why.empty() ? "cannot be written" : why.c_str());
+    return SaveError(text);
 }
 
 GameTaskInterface* SaveError(const char* text)

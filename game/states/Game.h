@@ -486,3 +486,6 @@ public:
 
 // Queues the save-error notice unless one is queued already; returns it.
 GameTaskInterface* SaveError(const char* text);
+// A save file that could not be written: named with why on standard error
+// ("game: game.sav: read-only; not saved"), then the notice as SaveError.
+GameTaskInterface* SaveFailed(const char* name, const std::string& why, const char* text);

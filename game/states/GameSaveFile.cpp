@@ -322,9 +322,10 @@ void Game::FlushSaveGameData()
     }
 
     std::vector<char> bytes(1, static_cast<char>(NO_PROGRESS));
+    std::string why = "the progress does not fit the file's counts";
     const bool built = !Progress().m_bHasData || WriteProgress(Progress(), bytes);
-    if (!built || !CFileStream::RequestWrite(PROGRESS_FILE_NAME, bytes.data(), bytes.size()))
-        SaveError("[save]write");
+    if (!built || !CFileStream::RequestWrite(PROGRESS_FILE_NAME, bytes.data(), bytes.size(), &why))
+        SaveFailed(PROGRESS_FILE_NAME, why, "[save]write");
 
     signin::close_content(signin::SAVE_CONTENT, nullptr);
 }

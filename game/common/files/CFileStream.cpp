@@ -35,12 +35,15 @@ bool CFileStream::RequestRead(const char* name, const vuz::io::SFileSizeLimit& l
     return whole;
 }
 
-bool CFileStream::RequestWrite(const char* name, void* data, size_t size)
+bool CFileStream::RequestWrite(const char* name, void* data, size_t size, std::string* why)
 {
     GAME_ASSERT(data != __null);
-    if (!GetGameFileSystem() || !name || size > static_cast<size_t>(INT32_MAX))
+    if (!GetGameFileSystem() || !name || size > static_cast<size_t>(INT32_MAX)) {
+        if (why)
+            *why = "no file system, no name or too many bytes";
         return false;
-    return vuz::io::replaceFileDurably(name, data, size);
+    }
+    return vuz::io::replaceFileDurably(name, data, size, why);
 }
 
 std::string CFileStream::OpenFault(const char* name)

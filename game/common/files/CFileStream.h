@@ -26,8 +26,9 @@ public:
 
     // Stores the bytes under the name, durably: a failed write leaves the
     // old file as it was, and a power cut leaves the old file or the new one
-    // (vuz::io::replaceFileDurably).
-    static bool RequestWrite(const char* name, void* data, size_t size);
+    // (vuz::io::replaceFileDurably: through a link the file it names, a
+    // read-only file refused). Why it gives false goes to why.
+    static bool RequestWrite(const char* name, void* data, size_t size, std::string* why = nullptr);
 
     static bool Exist(const char* name);
 

@@ -1,5 +1,7 @@
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "engine/io/CurrentDirectory.h"
+#include "engine/io/SaveTargets.h"
 #include "engine/video/RecordingVideoDriver.h"
 
 #include "gui/CGUIEnvironment.h"
@@ -10,7 +12,7 @@
 #include "gui/IGUITabControl.h"
 #include "gui/IGUITable.h"
 #include "gui/IGUIWindow.h"
-#include "io/CCheckedWriteFile.h"
+#include "io/FileSizeLimit.h"
 #include "io/CFileSystem.h"
 #include "io/CMemoryWriteFile.h"
 #include "io/IReadFile.h"
@@ -453,18 +455,43 @@ TEST_F(GuiFile, ANamedFileIsReplacedAndLoadsBack)
     const std::string name = dir.write("gui.xml", std::string(5000, 'x'));
     hub->addButton(Rect(4, 30, 64, 50), nullptr, 6, L"OK");
 
-    // A file that would pass the largest one written leaves the old one.
-    io::setLargestWrittenFile(100);
+    // A file that would pass the most an XML file holds leaves the old one.
+    io::setXMLFileLimit(100);
     EXPECT_FALSE(hub->saveGUI(name.c_str()));
-    io::setLargestWrittenFile(-1);
+    io::setXMLFileLimit(-1);
     EXPECT_EQ(test::TempDir::contents(name), std::string(5000, 'x'));
 
     ASSERT_TRUE(hub->saveGUI(name.c_str()));
+    // An opened file on a full disk takes the GUI into its buffer; its flush
+    // finds it lost.
+    io::IWriteFile* full = fileSystem->createAndWriteFile("/dev/full", false);
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(hub->saveGUI(full));
+    full->drop();
+
     IGUIEnvironment* other = fresh();
     ASSERT_TRUE(other->loadGUI(name.c_str()));
     IGUIElement* root = other->getRootGUIElement();
     ASSERT_EQ(1u, parts(root).size());
     EXPECT_STREQ(L"OK", parts(root)[0]->getText());
+}
+
+// Saved by name, a GUI lands in the file its name leads to, or is refused
+// with why, whatever stands at the name or beside it, and nothing else in
+// its folder changes.
+TEST_F(GuiFile, ASaveByNameLandsWhereItsNameLeadsOrIsRefusedWithWhy)
+{
+    test::TempDir dir;
+    const test::CurrentDirectory here(dir.root());
+    hub->addButton(Rect(4, 30, 64, 50), nullptr, 6, L"OK");
+    test::checkSavesBesideWhatStands({"gui.xml", "<old/>",
+                                      [this] {
+                                          test::AttachedLogger log;
+                                          if (hub->saveGUI("gui.xml"))
+                                              return std::string();
+                                          return log.lines().empty() ? std::string("?") : log.lines().back().text;
+                                      },
+                                      false});
 }
 
 } // namespace

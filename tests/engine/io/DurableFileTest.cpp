@@ -1,13 +1,22 @@
 #include "io/DurableFile.h"
 
 #include "CurrentDirectory.h"
+#include "EndsWithin.h"
 #include "RecordingFileCalls.h"
+#include "SaveTargets.h"
 #include "TempDir.h"
+#include "WithoutCapabilities.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +54,7 @@ TEST(DurableFile, TheFileIsFlushedBeforeTheRenameAndItsFolderAfter)
         ASSERT_TRUE(replaceFileDurably(c.path.c_str(), NEW.data(), NEW.size()));
         EXPECT_EQ(calls.calls, durableSequence(c.path, c.folder));
         EXPECT_EQ(test::TempDir::contents(c.path), NEW);
-        EXPECT_FALSE(std::filesystem::exists(c.path + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     }
 }
 
@@ -109,7 +118,7 @@ TEST(DurableFile, AfterTheRenameOnlyAFolderFlushThatFailsIsAFailure)
         EXPECT_EQ(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()), c.replaced);
         // The new file is in place either way: only its lasting is in doubt.
         EXPECT_EQ(test::TempDir::contents(path), NEW);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     }
 }
 
@@ -187,7 +196,7 @@ TEST(DurableFile, APathThatCannotBeKeptAsideIsNotReplaced)
         calls.failNext("renameNoReplace", ".bad", EACCES);
         EXPECT_FALSE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
         EXPECT_EQ(test::TempDir::contents(path), OLD);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
         EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
         EXPECT_TRUE(calls.madeInOrder({"fsync " + path + ".tmp", "renameNoReplace " + path + " " + path + ".bad",
                                        "unlink " + path + ".tmp"}))
@@ -197,6 +206,86 @@ TEST(DurableFile, APathThatCannotBeKeptAsideIsNotReplaced)
     ASSERT_TRUE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
     EXPECT_EQ(test::TempDir::contents(path + ".bad"), OLD);
     EXPECT_EQ(test::TempDir::contents(path), NEW);
+}
+
+// The temporary file is made new under a name nobody holds: whatever
+// stands at the very name chosen (another save's file, a link to a file of
+// the user's, a named pipe) is passed over, never opened, followed or
+// written, and another name is taken.
+TEST(DurableFile, WhatStandsAtTheTemporarysNameIsPassedOver)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("game.sav", OLD);
+    const std::string victim = dir.write("victim", "the user's");
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string&)> stage;
+    } cases[] = {
+        {"a file", [](const std::string& at) { std::ofstream(at) << "another save's"; }},
+        {"a link to a file", [&](const std::string& at) { std::filesystem::create_symlink(victim, at); }},
+        {"a dangling link", [&](const std::string& at) { std::filesystem::create_symlink(victim + "2", at); }},
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    const test::EndsWithin deadline("saves beside what stands at their temporary names", std::chrono::seconds(30));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RecordingFileCalls calls;
+        std::string taken;
+        calls.beforeOpeningTemporary = [&](const std::string& at) {
+            if (taken.empty())
+                c.stage(taken = at);
+        };
+        ASSERT_TRUE(replaceFileDurably(path.c_str(), NEW.data(), NEW.size()));
+        EXPECT_EQ(test::TempDir::contents(path), NEW);
+        ASSERT_EQ(calls.temporaries.size(), 2u);
+        EXPECT_NE(calls.temporaries[1], taken);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(taken))) << "left where it stood";
+        EXPECT_EQ(test::TempDir::contents(victim), "the user's");
+        EXPECT_FALSE(std::filesystem::exists(victim + "2"));
+        std::filesystem::remove(taken);
+    }
+}
+
+// A file the user may not write is refused by the kernel's own answer, as a
+// player meets it (the child gives up the rights that pass over a file's
+// mode): one that its group may write but not its owner, the user, stays.
+TEST(DurableFile, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("game.sav", OLD);
+    ASSERT_EQ(::chmod(path.c_str(), 0464), 0);
+    const std::string answer = test::askedWithoutCapabilities([&] {
+        std::string why;
+        const bool replaced = replaceFileDurably(path.c_str(), NEW.data(), NEW.size(), &why);
+        return (replaced ? "replaced " : "refused ") + why;
+    });
+    EXPECT_EQ(answer, "refused read-only");
+    EXPECT_EQ(test::TempDir::contents(path), OLD);
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
+}
+
+// Two saves of one file at once each write their own temporary file: one
+// begun, the other made whole meanwhile, the first ends whole too, and the
+// last to finish is the file, never a mix of both.
+TEST(DurableFile, TwoSavesAtOnceLeaveTheLastWhole)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("gui.xml", OLD);
+    const std::string first(64 * 1024, 'a');
+    const std::string second(16 * 1024, 'b');
+    const size_t half = first.size() / 2;
+
+    vuz::io::DurableReplacement one(path.c_str());
+    vuz::io::DurableReplacement other(path.c_str());
+    ASSERT_TRUE(one.write(first.data(), half));
+    ASSERT_TRUE(other.write(second.data(), second.size()));
+    ASSERT_TRUE(other.finish());
+    EXPECT_EQ(test::TempDir::contents(path), second);
+    ASSERT_TRUE(one.write(first.data() + half, first.size() - half));
+    ASSERT_TRUE(one.finish());
+    EXPECT_EQ(test::TempDir::contents(path), first);
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
 }
 
 } // namespace

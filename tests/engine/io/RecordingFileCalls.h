@@ -3,12 +3,16 @@
 // Puts calls of its own under every durable file replacement for the scope's
 // life: each call is passed to the system and noted as "<call> <path>", and
 // one chosen call can be made to fail instead, with an error of its choice.
+// A replacement's temporary file is noted as "<path>.tmp", its unique ending
+// left out (the names made are in `temporaries`).
 
 #include "io/DurableFile.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -55,6 +59,13 @@ public:
     // (and "renameNoReplace <from> <to>").
     std::vector<std::string> calls;
 
+    // The temporary files opened, by their whole names.
+    std::vector<std::string> temporaries;
+
+    // Called with a temporary file's whole name just before it is opened:
+    // what it puts there stands at the very name the replacement chose.
+    std::function<void(const std::string&)> beforeOpeningTemporary;
+
     // Whether these calls were made in this order, whatever came between.
     bool madeInOrder(const std::vector<std::string>& wanted) const
     {
@@ -66,6 +77,7 @@ public:
     }
 
     // A replacement of the file: flushed before the rename, its folder after.
+    // (Its temporary file, "<path>.tmp" as noted.)
     static std::vector<std::string> durableReplacement(const std::string& path, const std::string& folder)
     {
         const std::string temporary = path + ".tmp";
@@ -73,6 +85,16 @@ public:
     }
 
 private:
+    // "<path>.tmp" for a temporary file of the path, any other path as it is.
+    static std::string noted(const std::string& path)
+    {
+        const size_t markLength = std::strlen(vuz::io::TEMPORARY_MARK);
+        const size_t mark = path.rfind(vuz::io::TEMPORARY_MARK);
+        if (mark == std::string::npos || mark + markLength + vuz::io::TEMPORARY_UNIQUE_LENGTH != path.size())
+            return path;
+        return path.substr(0, mark + markLength - 1);
+    }
+
     static RecordingFileCalls*& self()
     {
         static RecordingFileCalls* current = nullptr;
@@ -92,13 +114,18 @@ private:
 
     static int open(const char* path, int flags, mode_t mode)
     {
-        if (self()->failing("open", path)) {
+        if (noted(path) != path) {
+            self()->temporaries.push_back(path);
+            if (self()->beforeOpeningTemporary)
+                self()->beforeOpeningTemporary(path);
+        }
+        if (self()->failing("open", noted(path))) {
             errno = self()->FailError;
             return -1;
         }
         const int fd = ::open(path, flags, mode);
         if (fd >= 0)
-            self()->Paths[fd] = path;
+            self()->Paths[fd] = noted(path);
         return fd;
     }
 
@@ -140,7 +167,7 @@ private:
 
     static int rename(const char* from, const char* to)
     {
-        if (self()->failing("rename", std::string(from) + " " + to)) {
+        if (self()->failing("rename", noted(from) + " " + to)) {
             errno = self()->FailError;
             return -1;
         }
@@ -149,7 +176,7 @@ private:
 
     static int unlink(const char* path)
     {
-        self()->calls.push_back(std::string("unlink ") + path);
+        self()->calls.push_back("unlink " + noted(path));
         return ::unlink(path);
     }
 

@@ -2,6 +2,7 @@
 
 #include "CountingWriteFile.h"
 #include "RecordingFileCalls.h"
+#include "SaveTargets.h"
 #include "RecordingLogger.h"
 #include "TempDir.h"
 
@@ -23,12 +24,12 @@ using namespace vuz::io;
 
 const std::string USERS_FILE = "the file a user had";
 
-// Lowers the largest file written for the scope's life.
+// Lowers the most an XML file holds for the scope's life.
 class LowerLimit
 {
 public:
-    explicit LowerLimit(s64 bytes) { setLargestWrittenFile(bytes); }
-    ~LowerLimit() { setLargestWrittenFile(-1); }
+    explicit LowerLimit(s64 bytes) { setXMLFileLimit(bytes); }
+    ~LowerLimit() { setXMLFileLimit(-1); }
     LowerLimit(const LowerLimit&) = delete;
     LowerLimit& operator=(const LowerLimit&) = delete;
 };
@@ -62,10 +63,10 @@ TEST_F(XMLDocumentFile, ADocumentPastTheLimitLeavesTheOldFileAsItWas)
 
     EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(100)));
     EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     ASSERT_EQ(Log.lines().size(), 1u);
     EXPECT_EQ(Log.lines()[0].text,
-              "Not saved, the file there is kept: it would be larger than the 1000 bytes a file may hold to be read");
+              "Not saved, the file there is kept: it would be larger than the 1000 bytes an XML file holds");
     EXPECT_EQ(Log.lines()[0].hint, path);
     EXPECT_EQ(Log.lines()[0].level, ELL_ERROR);
 
@@ -76,7 +77,7 @@ TEST_F(XMLDocumentFile, ADocumentPastTheLimitLeavesTheOldFileAsItWas)
     const std::string written = test::TempDir::contents(path);
     EXPECT_EQ(written.size(), 4 + 4 * 23u + 10 * 20u);
     EXPECT_EQ(written.compare(0, 4, std::string("\xFF\xFE\0\0", 4)), 0);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
 }
 
 // A disk that fills up, within the document or at its last bytes, or a name
@@ -92,14 +93,14 @@ TEST_F(XMLDocumentFile, AFailedWriteLeavesTheOldFileAndSaysWhy)
         calls.failNext("write", ".tmp", ENOSPC, 8);
         EXPECT_FALSE(replaceXMLDocument(Files, path.c_str(), elements(count)));
         EXPECT_EQ(test::TempDir::contents(path), USERS_FILE);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries(dir.root()).empty());
     }
 
     EXPECT_FALSE(replaceXMLDocument(Files, dir.path("no/folder/scene.xml").c_str(), elements(1)));
     ASSERT_EQ(Log.lines().size(), 3u);
     EXPECT_EQ(Log.lines()[0].text, "Not saved, the file there is kept: a write to the file fell short");
     EXPECT_EQ(Log.lines()[1].text,
-              "Not saved, the file there is kept: it could not be written whole to the disk (No space left on device)");
+              "Not saved, the file there is kept: the file's last bytes did not reach it (No space left on device)");
     EXPECT_EQ(Log.lines()[2].text,
               "Not saved, the file there is kept: it cannot be written (No such file or directory)");
 }
@@ -116,40 +117,111 @@ TEST_F(XMLDocumentFile, ACallersFileIsWrittenUpToTheLimitAndTheSaveFails)
     file->drop();
     ASSERT_EQ(Log.lines().size(), 1u);
     EXPECT_EQ(Log.lines()[0].text,
-              "Not saved: it would be larger than the 1000 bytes a file may hold to be read");
+              "Not saved: it would be larger than the 1000 bytes an XML file holds");
     EXPECT_EQ(Log.lines()[0].hint, "mine.xml");
 }
 
-// At the readers' own limit, 2^31 - 1 bytes, counted without being kept.
-TEST(CheckedWriteFile, StopsAtTheLargestFileTheReadersTake)
+// The writer fills exactly what the reader takes: a document of the most
+// an XML file holds is saved and loads, one byte more is neither saved nor
+// loaded. The real 64 MiB is counted without being kept.
+TEST_F(XMLDocumentFile, TheWriterStopsWhereTheReaderDoes)
 {
+    // The header and the byte-order mark take 96 bytes, each element 20.
+    const u32 count = 10;
+    const s64 whole = 96 + 20 * count;
+    std::string written;
+    for (const s64 most : {whole, whole - 1}) {
+        SCOPED_TRACE(most);
+        const LowerLimit limit(most);
+        CMemoryWriteFile* file = new CMemoryWriteFile("doc.xml");
+        EXPECT_EQ(writeXMLDocument(Files, file, elements(count)), most == whole);
+        if (most == whole)
+            written.assign(reinterpret_cast<const char*>(file->getData()), file->getSize());
+        file->drop();
+
+        IReadFile* document = createMemoryReadFile(&written[0], static_cast<s32>(written.size()), "doc.xml", false);
+        IXMLReader* reader = Files->createXMLReader(document);
+        EXPECT_EQ(reader != nullptr, most == whole);
+        if (reader)
+            reader->drop();
+        document->drop();
+    }
+    ASSERT_FALSE(Log.lines().empty());
+    EXPECT_EQ(Log.lines().back().text, "too large: " + std::to_string(whole) + " bytes, more than the "
+                                           + std::to_string(whole - 1) + " an XML file holds");
+    EXPECT_EQ(Log.lines().back().hint, "doc.xml");
+
     test::CountingWriteFile* counted = new test::CountingWriteFile();
-    CCheckedWriteFile* checked = new CCheckedWriteFile(counted);
+    CCheckedWriteFile* checked = new CCheckedWriteFile(counted, xmlFileLimit());
     static const std::vector<u8> block(1u << 20);
     const u32 blockSize = static_cast<u32>(block.size());
-    for (u32 i = 0; i < 2047; ++i)
+    for (u32 i = 0; i < 63; ++i)
         ASSERT_EQ(checked->write(block.data(), blockSize), static_cast<s32>(blockSize));
-    EXPECT_EQ(counted->Bytes, 2047ll << 20);
-    EXPECT_EQ(checked->failure(), nullptr);
-    // A last whole block would make 2^31 bytes; one byte less fits exactly.
-    EXPECT_EQ(checked->write(block.data(), blockSize), 0);
-    ASSERT_NE(checked->failure(), nullptr);
-    EXPECT_EQ(std::string(checked->failure()),
-              "it would be larger than the 2147483647 bytes a file may hold to be read");
-    EXPECT_EQ(counted->Bytes, 2047ll << 20);
-    checked->drop();
-
-    counted->Bytes = 0;
-    checked = new CCheckedWriteFile(counted);
-    for (u32 i = 0; i < 2047; ++i)
-        checked->write(block.data(), blockSize);
     EXPECT_EQ(checked->write(block.data(), blockSize - 1), static_cast<s32>(blockSize - 1));
-    EXPECT_EQ(counted->Bytes, 0x7FFFFFFFll);
+    EXPECT_EQ(checked->write(block.data(), 1), 1);
+    EXPECT_EQ(counted->Bytes, 64ll << 20);
     EXPECT_EQ(checked->failure(), nullptr);
     EXPECT_EQ(checked->write(block.data(), 1), 0);
-    EXPECT_NE(checked->failure(), nullptr);
+    ASSERT_NE(checked->failure(), nullptr);
+    EXPECT_EQ(std::string(checked->failure()), "it would be larger than the 67108864 bytes an XML file holds");
+    EXPECT_EQ(counted->Bytes, 64ll << 20);
     checked->drop();
     counted->drop();
+}
+
+// Every byte given to a caller's file is counted: one it did not take, or
+// a flush that lost the last of them, is a failed save with the reason, as
+// a file on a full disk gives (/dev/full takes no byte, and its buffered
+// stream only finds that out when flushed).
+TEST_F(XMLDocumentFile, ACallersFileThatLosesBytesIsNotSaved)
+{
+    const s64 whole = 96 + 20 * 100;
+    const struct
+    {
+        const char* what;
+        s64 room;
+        bool flushLoses;
+        const char* reason;
+    } cases[] = {
+        {"no room at all", 0, false, "a write to the file fell short"},
+        {"half of it", whole / 2, false, "a write to the file fell short"},
+        {"all but its last byte", whole - 1, false, "a write to the file fell short"},
+        {"its last bytes lost at the flush", -1, true, "the file's last bytes did not reach it"},
+        {"room for all", whole, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = Log.lines().size();
+        test::CountingWriteFile* file = new test::CountingWriteFile();
+        file->Room = c.room;
+        file->FlushLoses = c.flushLoses;
+        EXPECT_EQ(writeXMLDocument(Files, file, elements(100)), c.reason == nullptr);
+        file->drop();
+        if (c.reason) {
+            ASSERT_EQ(Log.lines().size(), logged + 1);
+            EXPECT_EQ(Log.lines().back().text, std::string("Not saved: ") + c.reason);
+            EXPECT_EQ(Log.lines().back().hint, "counted.xml");
+        } else {
+            EXPECT_EQ(Log.lines().size(), logged);
+        }
+    }
+
+    const struct
+    {
+        u32 count;
+        const char* reason;
+    } full[] = {
+        {0, "the file's last bytes did not reach it (No space left on device)"},
+        {100000, "a write to the file fell short"},
+    };
+    for (const auto& c : full) {
+        SCOPED_TRACE(c.count);
+        IWriteFile* file = Files->createAndWriteFile("/dev/full", false);
+        ASSERT_NE(file, nullptr);
+        EXPECT_FALSE(writeXMLDocument(Files, file, elements(c.count)));
+        file->drop();
+        EXPECT_EQ(Log.lines().back().text, std::string("Not saved: ") + c.reason);
+    }
 }
 
 } // namespace

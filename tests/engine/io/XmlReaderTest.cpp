@@ -141,7 +141,6 @@ const ReaderCase MALFORMED[] = {
     {"ampersand in a value", "<a v='&'/>", {"element 'a' v='&' empty", "end 'a'"}},
     {"runaway entity", "<t>&amp&amp&amp;&&lt&quot</t>", {"element 't'", "text '&amp&amp&&&lt&quot'", "end 't'"}},
     {"runaway entity at the end of the text", "<a v='&quo", {"element ''"}},
-    {"zero byte ends the text", "<a>\0<b/></a>"s, {"element 'a'"}},
     {"long unterminated value", "<a x='" + std::string(5000, 'y'), {"element ''"}},
     {"long unterminated comment", "<!--" + std::string(5000, '-'), {"comment '" + std::string(5000, '-') + "'"}},
     {"UTF-16 of odd size", "\xFF\xFE<\0a\0/\0>\0x"s, {"element 'a' empty", "end 'a'"}},
@@ -542,6 +541,56 @@ TEST(XmlReader, ReadsItsCallBackOnceAtCreation)
     EXPECT_EQ(describeAll(r), (Nodes{"element 'a' empty", "end 'a'"}));
     EXPECT_EQ(callback.Reads, 1);
     r->drop();
+}
+
+// A NUL in the text would end the document there and leave the rest unread
+// (a file of four elements loaded two): in every format the file gives no
+// reader, named with where the NUL stands. A zero byte within a wider unit
+// is no NUL.
+TEST(XmlReader, ANulInTheTextGivesNoReaderNamingWhereItStands)
+{
+    const std::u32string text = U"<a><b/>\0<c/></a>"s;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        int at;
+    } cases[] = {
+        {"UTF-8", std::string(text.begin(), text.end()), 7},
+        {"UTF-16 LE", encode(text, TF_UTF16_LE), 2 + 7 * 2},
+        {"UTF-16 BE", encode(text, TF_UTF16_BE), 2 + 7 * 2},
+        {"UTF-32 LE", encode(text, TF_UTF32_LE), 4 + 7 * 4},
+        {"UTF-32 BE", encode(text, TF_UTF32_BE), 4 + 7 * 4},
+        {"UTF-16 after a last whole unit", encode(U"<a/>", TF_UTF16_LE) + "\0"s, -1},
+        {"UTF-32 after a last whole unit", encode(U"<a/>", TF_UTF32_BE) + "\0\0\0"s, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::AttachedLogger log;
+        IXMLReader* wide = wideReader(c.bytes);
+        IXMLReaderUTF8* narrow = narrowReader(c.bytes);
+        if (c.at < 0) {
+            EXPECT_EQ(describeAll(wide), (Nodes{"element 'a' empty", "end 'a'"}));
+            EXPECT_EQ(describeAll(narrow), (Nodes{"element 'a' empty", "end 'a'"}));
+            EXPECT_TRUE(log.lines().empty());
+            wide->drop();
+            narrow->drop();
+            continue;
+        }
+        EXPECT_EQ(wide, nullptr);
+        EXPECT_EQ(narrow, nullptr);
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0].text, "holds a NUL at byte " + std::to_string(c.at) + ", which no XML text holds");
+        EXPECT_EQ(log.lines()[0].hint, "test.xml");
+        EXPECT_EQ(log.lines()[0].level, ELL_ERROR);
+    }
+
+    // A reader made over the bytes by hand reads none of them.
+    StringCallBack callback(std::string(text.begin(), text.end()));
+    CXMLReaderImpl<wchar_t, IReferenceCounted>* reader = new CXMLReaderImpl<wchar_t, IReferenceCounted>(&callback, false);
+    EXPECT_EQ(reader->nulAt(), 7);
+    EXPECT_FALSE(reader->read());
+    reader->drop();
 }
 
 } // namespace

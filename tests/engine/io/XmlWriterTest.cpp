@@ -2,6 +2,7 @@
 #include "io/IReadFile.h"
 #include "io/IWriteFile.h"
 #include "io/IXMLReader.h"
+#include "io/TextFormats.h"
 
 #include "TempDir.h"
 #include "XmlTestSupport.h"
@@ -292,6 +293,38 @@ TEST_F(XmlWriter, ACommentsLinesEndAsTheWritersDo)
             read += static_cast<char>(*r);
         const std::string written(c.written);
         EXPECT_EQ(read, written.substr(4, written.size() - 7));
+        reader->drop();
+        w->drop();
+        out->drop();
+    }
+}
+
+// What no format encodes, a number past U+10FFFF or a surrogate without its
+// partner, is written as U+FFFD, and a pair as its character: U+110000 was
+// a NUL unit in UTF-16, which ended the file there. Every form reads back
+// whole, the element after the text included, to the same characters.
+TEST(XmlWriterFormats, WhatNoFormatEncodesIsWrittenAsTheReplacementCharacter)
+{
+    const wchar_t text[] = {L'a', wchar_t(0x110000), L'b', wchar_t(0xD800), L'c', wchar_t(0xDC00), L'd',
+                            wchar_t(0xD83D), wchar_t(0xDE00), L'e', wchar_t(0x80000000u), 0};
+    const std::wstring expected = {L'a', 0xFFFD, L'b', 0xFFFD, L'c', 0xFFFD, L'd', 0x1F600, L'e', 0xFFFD};
+    for (const ETEXT_FORMAT format : {TF_UTF8, TF_UTF16_LE, TF_UTF16_BE, TF_UTF32_LE, TF_UTF32_BE}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        RecordingWriteFile* out = new RecordingWriteFile();
+        CXMLWriter* w = new CXMLWriter(out, format);
+        w->writeXMLHeader();
+        w->writeElement(L"t", false, L"v", text);
+        w->writeElement(L"after", true);
+        w->writeClosingTag(L"t");
+        IXMLReader* reader = xmltest::wideReader(out->Bytes);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(reader->read() && reader->read());
+        ASSERT_STREQ(reader->getNodeName(), L"t");
+        core::stringw value = reader->getAttributeValueSafe(L"v");
+        decodeAsWritten(value, reader->getSourceFormat());
+        EXPECT_EQ(std::wstring(value.c_str()), expected);
+        ASSERT_TRUE(reader->read() && reader->read());
+        EXPECT_STREQ(reader->getNodeName(), L"after");
         reader->drop();
         w->drop();
         out->drop();

@@ -3,11 +3,13 @@
 
 #include "RecordingLogger.h"
 #include "TempDir.h"
+#include "engine/io/CurrentDirectory.h"
+#include "engine/io/SaveTargets.h"
 #include "engine/io/AttributeTestSupport.h"
 #include "engine/video/QuadMeshBuffer.h"
 
 #include "io/CAttributes.h"
-#include "io/CCheckedWriteFile.h"
+#include "io/FileSizeLimit.h"
 #include "io/IFileSystem.h"
 #include "io/IReadFile.h"
 #include "scene/CSceneManager.h"
@@ -543,6 +545,30 @@ TEST_F(SceneFile, NullFilesAndUnwritableFilesAreRefused)
     EXPECT_FALSE(Manager->loadScene(static_cast<const c8*>(nullptr)));
     EXPECT_FALSE(Manager->saveScene(static_cast<io::IWriteFile*>(nullptr)));
     EXPECT_FALSE(Manager->saveScene(dir.path("no/such/folder/scene.xml").c_str()));
+    // An opened file on a full disk takes the empty scene into its buffer;
+    // its flush finds it lost.
+    io::IWriteFile* full = Files->createAndWriteFile("/dev/full", false);
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(Manager->saveScene(full));
+    full->drop();
+}
+
+// Saved by name, a scene lands in the file its name leads to, or is refused
+// with why, whatever stands at the name or beside it, and nothing else in
+// its folder changes.
+TEST_F(SceneFile, ASaveByNameLandsWhereItsNameLeadsOrIsRefusedWithWhy)
+{
+    test::TempDir dir;
+    const test::CurrentDirectory here(dir.root());
+    addEmpty(nullptr, "a");
+    test::checkSavesBesideWhatStands({"scene.xml", "<vuz_scene/>",
+                                      [this] {
+                                          test::AttachedLogger log;
+                                          if (Manager->saveScene("scene.xml"))
+                                              return std::string();
+                                          return log.lines().empty() ? std::string("?") : log.lines().back().text;
+                                      },
+                                      false});
 }
 
 TEST_F(SceneFile, ASaveThatLosesBytesIsNotReportedAsSaved)
@@ -568,11 +594,11 @@ TEST_F(SceneFile, SavedByNameAndLoadedByNameInAnotherManager)
     Manager->setName("level");
     ISceneNode* a = addEmpty(nullptr, "a");
     addEmpty(a, "a1");
-    // A file that would pass the largest one written leaves the old one.
+    // A file that would pass the most an XML file holds leaves the old one.
     dir.write("scene.xml", "old");
-    io::setLargestWrittenFile(100);
+    io::setXMLFileLimit(100);
     EXPECT_FALSE(Manager->saveScene(path.c_str()));
-    io::setLargestWrittenFile(-1);
+    io::setXMLFileLimit(-1);
     EXPECT_EQ(test::TempDir::contents(path), "old");
 
     ASSERT_TRUE(Manager->saveScene(path.c_str()));

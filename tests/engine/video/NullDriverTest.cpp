@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -1068,6 +1069,9 @@ TEST(NullDriverImages, WritingGoesToTheFirstWriterThatSucceeds)
     EXPECT_FALSE(driver->writeImageToFile(image.get(), dir.path("out.tga").c_str()));
     EXPECT_FALSE(driver->writeImageToFile(nullptr, dir.path("null.bmp").c_str()));
     EXPECT_FALSE(driver->writeImageToFile(image.get(), dir.path("no/such/folder/out.bmp").c_str()));
+    // A full disk takes the small picture into the file's buffer and loses it there.
+    std::filesystem::create_symlink("/dev/full", dir.path("full.bmp"));
+    EXPECT_FALSE(driver->writeImageToFile(image.get(), dir.path("full.bmp").c_str()));
 
     std::vector<std::string> log;
     RawWriter* failing = new RawWriter(&log, "first", false);

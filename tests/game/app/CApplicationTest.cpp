@@ -46,6 +46,7 @@
 #include "DrivenClock.h"
 #include "TempDir.h"
 #include "engine/io/ZipBuilder.h"
+#include "engine/io/SaveTargets.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -598,7 +599,7 @@ TEST_F(Application, SaveGameOptionsStoresTheLiveSettings)
                   c.stored);
         EXPECT_TRUE(Game::m_saveData[0].m_bOptionSaved);
     }
-    EXPECT_FALSE(std::filesystem::exists(Dir.path("option.sav.tmp")));
+    EXPECT_TRUE(test::leftTemporaries(Dir.root()).empty());
 }
 
 TEST_F(Application, SavedOptionsComeBackOnTheNextRead)
@@ -647,11 +648,14 @@ TEST_F(Application, AFailedWriteKeepsTheOldFileAndRaisesOneSaveError)
     startUp();
     const std::string old = test::optionFile({100, 200, 0, 0, 500, 1, 1});
     Dir.write("option.sav", old);
-    // A folder where the temporary file would go makes every write fail.
-    std::filesystem::create_directories(Dir.path("option.sav.tmp"));
+    // The player made the file read-only: every write is refused and says why.
+    std::filesystem::permissions(Dir.path("option.sav"), std::filesystem::perms::owner_read);
     SetMotionSensor(0.5f);
+    testing::internal::CaptureStderr();
     SaveGameOptions();
     SaveGameOptions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "game: option.sav: read-only; not saved\ngame: option.sav: read-only; not saved\n");
 
     EXPECT_EQ(readFile(Dir.path("option.sav")), old);
     EXPECT_EQ(Game::GetOptionData()->motionSensor, 1000) << "the record in memory has the new values";

@@ -428,7 +428,7 @@ TEST_F(EditorEvents, SaveCurrentLevelWritesTheFourSavedFiles)
 }
 
 // "Save Level Phy" writes the map beside the one read; one that cannot be
-// written (a folder where the temporary file goes) keeps the old file, and
+// written (the maintainer made it read-only) keeps the old file, and
 // the maintainer is told so.
 TEST_F(EditorEvents, SaveLevelPhyThatCannotWriteKeepsTheOldMapAndSaysSo)
 {
@@ -448,7 +448,7 @@ TEST_F(EditorEvents, SaveLevelPhyThatCannotWriteKeepsTheOldMapAndSaysSo)
     ASSERT_TRUE(std::filesystem::is_regular_file(out.path("physics_saved.bin")));
     const std::uintmax_t size = std::filesystem::file_size(out.path("physics_saved.bin"));
 
-    std::filesystem::create_directories(out.path("physics_saved.bin.tmp"));
+    std::filesystem::permissions(out.path("physics_saved.bin"), std::filesystem::perms::owner_read);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(menuCommand(file, entry));
     const std::string said = testing::internal::GetCapturedStderr();

@@ -1,7 +1,8 @@
-// The real game when its saves cannot be written: a folder stands where the
-// save's temporary file goes beside game.sav or option.sav, as on a full or
-// read-only storage. Each failed save shows the notice; answered, it ends
-// and the game plays on through its states, and the game ends with status 0.
+// The real game when its saves cannot be written: the player made game.sav
+// or option.sav read-only, and each save of it is refused (as on a full or
+// read-only storage), named with why on standard error. Each failed save
+// shows the notice; answered, it ends and the game plays on through its
+// states, and the game ends with status 0.
 // The notice's picture is left in the tests' output folder to be looked at.
 
 #include "AppTestData.h"
@@ -50,17 +51,25 @@ std::string shot(int at, const std::string& picture)
     return "at " + std::to_string(at) + " screenshot " + TempDir::outputDir() + "/" + picture + "\n";
 }
 
-// The game's folder copied, with progress saved and a folder where each named
-// save file's temporary file would go.
-std::string stageWithUnwritable(TempDir& dir, std::initializer_list<const char*> saveFiles)
+// The options staged: full volumes, the language, the other values as a
+// first run gives them.
+std::string stagedOptions(int language) { return optionFile({1000, 1000, 0, static_cast<std::int16_t>(language), 500, 1, 1}); }
+
+// The game's folder copied, with progress saved, and each named save file
+// (the options in that language) made read-only.
+std::string stageWithUnwritable(TempDir& dir, std::initializer_list<const char*> saveFiles,
+                                int language = LangMgr::LANG_EN)
 {
     stageGameWithTuning(dir, {});
     SavedProgress finishedFirst;
     finishedFirst.firstBestTime = 65000;
     const std::string progress = progressFile(finishedFirst);
     dir.write("game.sav", progress);
-    for (const char* saveFile : saveFiles)
-        std::filesystem::create_directory(dir.path(std::string(saveFile) + ".tmp"));
+    for (const std::string saveFile : saveFiles) {
+        if (saveFile == "option.sav")
+            dir.write(saveFile, stagedOptions(language));
+        std::filesystem::permissions(dir.path(saveFile), std::filesystem::perms::owner_read);
+    }
     return progress;
 }
 
@@ -98,6 +107,7 @@ TEST(ScriptedRun, AProgressFileThatCannotBeWrittenIsNoticedAndTheGamePlaysOnToTh
     EXPECT_GT(static_cast<int>(changes.front().frame * FRAME_MS), chooseNormal);
     // Nothing was written: the progress file is the one staged.
     EXPECT_EQ(TempDir::contents(dir.path("game.sav")), progress);
+    EXPECT_NE(run.errors.find("game: game.sav: read-only; not saved\n"), std::string::npos) << run.errors;
 
     // The notice over the loading screen: its message, and both buttons with
     // their pictures and their yellow labels.
@@ -130,7 +140,8 @@ TEST(ScriptedRun, AnOptionsFileThatCannotBeWrittenIsNoticedOncePerSaveAndTheGame
     ASSERT_EQ(run.status, 0) << run.errors;
 
     ASSERT_EQ(stateChanges(run.errors, STATE_LEVEL).size(), 1u) << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(dir.path("option.sav")));
+    EXPECT_EQ(TempDir::contents(dir.path("option.sav")), stagedOptions(LangMgr::LANG_EN));
+    EXPECT_NE(run.errors.find("game: option.sav: read-only; not saved\n"), std::string::npos) << run.errors;
     EXPECT_NE(TempDir::contents(dir.path("game.sav")), progress) << "the new game's progress, written";
 }
 
@@ -156,8 +167,7 @@ TEST(ScriptedRun, TheSaveNoticesAndTheirAdviceLieOnTheirOwnPanelsInGermanAndFren
     for (const auto& language : languages) {
         SCOPED_TRACE(language.name);
         TempDir dir;
-        stageWithUnwritable(dir, {"game.sav", "option.sav"});
-        dir.write("option.sav", optionFile({500, 500, 0, static_cast<std::int16_t>(language.language), 500, 1, 1}));
+        stageWithUnwritable(dir, {"game.sav", "option.sav"}, language.language);
         const std::string suffix = std::string("_") + language.name + ".png";
         const std::vector<std::string> pictures = {"save_error_notice_settings" + suffix,
                                                    "save_error_advice_settings" + suffix,

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 using namespace vuz;
 
 namespace {
@@ -76,6 +79,16 @@ TEST_F(ScreenShotTest, WritesTheWindowAsItIs)
     ASSERT_TRUE(WriteScreenShot(Driver, Dir.path("window.png"), error)) << error;
     const std::vector<std::vector<u32>> expected = {{10, 20}, {30, 40}, {50, 60}};
     EXPECT_EQ(readBack(Dir.path("window.png")), expected);
+}
+
+// A full disk takes the small picture into the file's buffer and loses it
+// there: the shot is not written, and says so.
+TEST_F(ScreenShotTest, APictureTheDiskLostIsNotWritten)
+{
+    std::filesystem::create_symlink("/dev/full", Dir.path("full.png"));
+    std::string error;
+    EXPECT_FALSE(WriteScreenShot(Driver, Dir.path("full.png"), error));
+    EXPECT_EQ(error, "cannot write " + Dir.path("full.png"));
 }
 
 // The window's first row is the game's left edge and its last column the

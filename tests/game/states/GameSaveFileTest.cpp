@@ -4,6 +4,7 @@
 #include "LevelTable.h"
 #include "SaveFolder.h"
 #include "engine/io/RecordingFileCalls.h"
+#include "engine/io/SaveTargets.h"
 #include "game/GeneratedData.h"
 #include "game/states/GameDataFixture.h"
 
@@ -876,14 +877,21 @@ TEST_F(ProgressFileTest, AFailedWriteQueuesOneNoticeAndKeepsTheOldFile)
     struct Case
     {
         const char* what;
-        bool blockTemporary;
         int levels;
-        bool flushFails = false;
-    } cases[] = {
-        {"the temporary file cannot be made", true, LEVELS},
-        {"the file cannot be flushed to the disk", false, LEVELS, true},
-        {"255 levels", false, 255},
-        {"256 levels: the counts are single bytes", false, 256},
+        // The call made to fail, on the temporary file.
+        const char* call;
+        bool readOnly;
+        // Named on standard error for each of the two saves; empty when saved.
+        std::string said;
+    };
+    const Case cases[] = {
+        {"the temporary file cannot be made", LEVELS, "open", false, "game: game.sav: Permission denied; not saved\n"},
+        {"the file cannot be flushed to the disk", LEVELS, "fsync", false,
+         "game: game.sav: Input/output error; not saved\n"},
+        {"the file is read-only", LEVELS, "", true, "game: game.sav: read-only; not saved\n"},
+        {"255 levels", 255, "", false, ""},
+        {"256 levels: the counts are single bytes", 256, "", false,
+         "game: game.sav: the progress does not fit the file's counts; not saved\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -893,26 +901,64 @@ TEST_F(ProgressFileTest, AFailedWriteQueuesOneNoticeAndKeepsTheOldFile)
             names.push_back(L"level" + std::to_wstring(i));
         test::useLevelTable(names);
         Saves->write("game.sav", old);
-        if (c.blockTemporary)
-            std::filesystem::create_directories(Saves->path("game.sav.tmp"));
+        if (c.readOnly)
+            std::filesystem::permissions(Saves->path("game.sav"), std::filesystem::perms::owner_read);
         test::RecordingFileCalls calls;
-        if (c.flushFails)
-            calls.failEvery("fsync", "game.sav.tmp", EIO);
+        if (*c.call)
+            calls.failEvery(c.call, "game.sav.tmp", c.call == std::string("open") ? EACCES : EIO);
 
+        testing::internal::CaptureStderr();
         Game::SaveGameDifficulty(3);
         Game::SaveGameDifficulty(2);
-        const bool fails = c.blockTemporary || c.flushFails || c.levels > 255;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said + c.said);
         EXPECT_EQ(Game::GetDifficulty(), 2) << "the record keeps the new values";
-        if (fails) {
+        if (!c.said.empty()) {
             EXPECT_EQ(savedFile(), old);
             EXPECT_EQ(saveErrors(), std::vector<std::string>{"[save]write"}) << "one notice for both";
         } else {
             EXPECT_EQ(savedFile().size(), 66u + 20u * static_cast<size_t>(c.levels));
             EXPECT_TRUE(saveErrors().empty());
         }
-        std::filesystem::remove_all(Saves->path("game.sav.tmp"));
+        std::filesystem::remove(Saves->path("game.sav"));
         resetRecord();
     }
+}
+
+// The game's two save files land where their names lead, or are refused
+// with why, whatever stands at the names or beside them; what the game
+// could not read there is kept aside first (as at every start, the file is
+// read before it is saved over). Nothing else in the folder changes.
+TEST_F(ProgressFileTest, TheSaveFilesLandWhereTheirNamesLeadOrAreRefusedWithWhy)
+{
+    Game::ReadOptionData();
+    const OPTION_DATA options = *Game::GetOptionData();
+    Game::SaveOptionData(options);
+    const std::string oldOptions = Saves->read("option.sav");
+    ASSERT_EQ(oldOptions.size(), 15u);
+    Saves->remove("option.sav");
+
+    // What the save said on standard error when it did not save.
+    const auto refusal = [](const std::function<void()>& readAndSave) {
+        return [readAndSave] {
+            Game::ReleaseAllTasks();
+            Game::m_unreadSaves = 0;
+            testing::internal::CaptureStderr();
+            readAndSave();
+            const std::string said = testing::internal::GetCapturedStderr();
+            return said.find("; not saved") == std::string::npos ? std::string() : said;
+        };
+    };
+    test::checkSavesBesideWhatStands({"game.sav", fullFile().bytes(), refusal([] {
+                                          Game::ReadSaveGameData();
+                                          resetRecord();
+                                          Game::SaveGameDifficulty(3);
+                                      }),
+                                      true});
+    test::checkSavesBesideWhatStands({"option.sav", oldOptions, refusal([&options] {
+                                          Game::ReadOptionData();
+                                          Game::SaveOptionData(options);
+                                      }),
+                                      true});
 }
 
 // A level entered goes on record as the main level last played.

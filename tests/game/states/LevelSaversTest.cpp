@@ -373,9 +373,17 @@ TEST_F(LevelSavers, AFileThatCannotBeWrittenIsSkippedAndLogged)
         std::string file;
     } cases[] = {
         {"actors into a missing folder", [](GSLevel& l) { l.SaveActors("missing/actors"); }, "missing/actors_saved.xml"},
-        {"pickups over a folder", [](GSLevel& l) { l.SaveBonusManager("taken"); }, "taken_saved.xml.tmp"},
+        {"pickups over a folder", [](GSLevel& l) { l.SaveBonusManager("taken"); }, "taken_saved.xml/bonus"},
         {"triggers into a missing folder", [](GSLevel& l) { l.SaveTriggers("missing/triggers.xml"); },
          "app/missing/triggers.xml"},
+        // Past the 4 MiB the level's reader takes, at some 420 bytes each.
+        {"pickups past what a level's XML file holds",
+         [](GSLevel& l) {
+             for (int i = 0; i < 12000; ++i)
+                 l.m_bonusManager->Add(stBonus{2, i, i, 1});
+             l.SaveBonusManager("many");
+         },
+         "many_saved.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,8 +408,8 @@ TEST_F(LevelSavers, SavingOverTheLevelsTriggerFileReplacesItOnlyWhenWhole)
     std::ofstream(Out.path("app/level/triggers.xml"), std::ios::binary) << original;
     Game::m_curLevelTriggersFile = "level/triggers.xml";
 
-    // The temporary file cannot be made: the level's file stays.
-    std::filesystem::create_directories(Out.path("app/level/triggers.xml.tmp"));
+    // The level's file made read-only stays as it is.
+    std::filesystem::permissions(Out.path("app/level/triggers.xml"), std::filesystem::perms::owner_read);
     {
         test::AttachedLogger log;
         Level->SaveTriggers(nullptr);
@@ -409,9 +417,11 @@ TEST_F(LevelSavers, SavingOverTheLevelsTriggerFileReplacesItOnlyWhenWhole)
     }
     EXPECT_EQ(fileBytes(Out.path("app/level/triggers.xml")), original);
 
-    std::filesystem::remove(Out.path("app/level/triggers.xml.tmp"));
+    std::filesystem::permissions(Out.path("app/level/triggers.xml"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     Level->SaveTriggers(nullptr);
-    EXPECT_FALSE(std::filesystem::exists(Out.path("app/level/triggers.xml.tmp")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Out.path("app/level")), {}), 1)
+        << "no temporary file left";
     vuz::core::array<CTrigger*> read = readTriggers(Out.path("app/level/triggers.xml"));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->m_rect, vuz::core::rect<int>(1, 2, 3, 4));
@@ -639,9 +649,8 @@ TEST_F(FirstLevelSaved, TheMapIsNamedAfterTheLevelsOwnWhateverWasLoaded)
     EXPECT_FALSE(std::filesystem::exists(Out.path("physics_saved_saved.bin")));
     EXPECT_EQ(fileBytes(Out.path("physics_saved.bin")), first) << "the same map, rewritten";
 
-    // The temporary file cannot be made: the old map stays, and the
-    // maintainer is told.
-    std::filesystem::create_directories(Out.path("physics_saved.bin.tmp"));
+    // The map made read-only stays, and the maintainer is told.
+    std::filesystem::permissions(Out.path("physics_saved.bin"), std::filesystem::perms::owner_read);
     testing::internal::CaptureStderr();
     Level->debug_SaveCurrLevel();
     const std::string said = testing::internal::GetCapturedStderr();

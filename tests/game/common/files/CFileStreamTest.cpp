@@ -3,6 +3,7 @@
 #include "io/ReadableFile.h"
 
 #include "engine/io/RecordingFileCalls.h"
+#include "engine/io/SaveTargets.h"
 #include "game/GameFileSystemFixture.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST_F(CFileStreamTest, WriteReplacesTheFile)
     char data[] = {1, 0, 2, 0, 3};
     EXPECT_TRUE(CFileStream::RequestWrite(target.c_str(), data, sizeof data));
     EXPECT_EQ(readAll(target), std::string(data, sizeof data));
-    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(Dir.root()).empty());
 
     const std::string fresh = Dir.path("game.sav");
     EXPECT_TRUE(CFileStream::RequestWrite(fresh.c_str(), data, 3));
@@ -138,40 +139,47 @@ TEST_F(CFileStreamTest, WriteReplacesTheFile)
     EXPECT_EQ(readAll(fresh), "");
 }
 
+// A failed write leaves the old file as it was, no temporary file beside
+// it, and says why.
 TEST_F(CFileStreamTest, FailedWriteLeavesTheOldFile)
 {
     const std::string target = Dir.write("option.sav", "old");
-    const std::string temporary = target + ".tmp";
     std::string small(16, 'n');
     std::string large(1 << 20, 'N');
-
-    // A full disk: the temporary file lands on /dev/full. Small writes fail
-    // when the file is closed, large ones while writing.
-    std::filesystem::create_symlink("/dev/full", temporary);
-    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), small.data(), small.size()));
-    EXPECT_EQ(readAll(target), "old");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
-
-    std::filesystem::create_symlink("/dev/full", temporary);
-    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), large.data(), large.size()));
-    EXPECT_EQ(readAll(target), "old");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
-
-    // The temporary file cannot be made.
-    std::filesystem::create_directory(temporary);
-    EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), small.data(), small.size()));
-    EXPECT_EQ(readAll(target), "old");
-    std::filesystem::remove(temporary);
+    const struct
+    {
+        const char* what;
+        const char* call;
+        int error;
+        std::string* bytes;
+        const char* reason;
+    } cases[] = {
+        {"a full disk, small", "write", ENOSPC, &small, "No space left on device"},
+        {"a full disk, large", "write", ENOSPC, &large, "No space left on device"},
+        {"no temporary file can be made", "open", EACCES, &small, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RecordingFileCalls calls;
+        calls.failNext(c.call, target + ".tmp", c.error);
+        std::string why;
+        EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), c.bytes->data(), c.bytes->size(), &why));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.root()), {}), 1) << "no temporary file left";
+    }
 
     // The target cannot be replaced: a folder stands in its place.
     const std::string folder = Dir.path("taken");
     std::filesystem::create_directories(folder + "/inside");
-    EXPECT_FALSE(CFileStream::RequestWrite(folder.c_str(), small.data(), small.size()));
+    std::string why;
+    EXPECT_FALSE(CFileStream::RequestWrite(folder.c_str(), small.data(), small.size(), &why));
+    EXPECT_EQ(why, "a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
-    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
 
     // A folder that does not exist.
-    EXPECT_FALSE(CFileStream::RequestWrite(Dir.path("nowhere/option.sav").c_str(), small.data(), small.size()));
+    EXPECT_FALSE(CFileStream::RequestWrite(Dir.path("nowhere/option.sav").c_str(), small.data(), small.size(), &why));
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 // Every save of the game (options, progress, the editor's level files) is
@@ -190,7 +198,7 @@ TEST_F(CFileStreamTest, WriteReachesTheDiskBeforeTheRenameAndTheFolderAfter)
     calls.failNext("fsync", target + ".tmp", EIO);
     EXPECT_FALSE(CFileStream::RequestWrite(target.c_str(), data, sizeof data));
     EXPECT_EQ(readAll(target), std::string(data, sizeof data)) << "the last whole file stays";
-    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_TRUE(test::leftTemporaries(Dir.root()).empty());
 }
 
 TEST_F(CFileStreamTest, ExistAsksTheFileSystem)

@@ -9,6 +9,7 @@
 #include "LumoraDataFolder.h"
 #include "WithoutCapabilities.h"
 #include "engine/io/RecordingFileCalls.h"
+#include "engine/io/SaveTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(ClientFilesDurability, ProfileAndTrophiesAreFlushedBeforeTheirRenameAndTheF
         calls.failNext("fsync", path + ".tmp", EIO);
         EXPECT_EQ(file.save("bob"), 0);
         EXPECT_EQ(folder.read(file.name), before);
-        EXPECT_FALSE(folder.exists(std::string(file.name) + ".tmp"));
+        EXPECT_TRUE(test::leftTemporaries("Lumora_Data").empty());
     }
 }
 

@@ -48,11 +48,10 @@ public:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    // A folder where the temporary file of `name` would go: no write of that
-    // file can succeed.
+    // The file made read-only, as a player may: no write of it can succeed.
     static void blockWritesOf(const std::string& name)
     {
-        std::filesystem::create_directory(pathOf(name + ".tmp"));
+        std::filesystem::permissions(pathOf(name), std::filesystem::perms::owner_read);
     }
 
     LumoraDataFolder(const LumoraDataFolder&) = delete;

@@ -13,6 +13,7 @@
 
 #include "online/client/app/TestClient.h"
 #include "engine/io/RecordingFileCalls.h"
+#include "engine/io/SaveTargets.h"
 #include "online/client/files/LumoraDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -329,11 +330,11 @@ TEST(ScreenBaseCache, APictureIsReplacedWholeOrTheOldOneIsKept)
         std::function<void(test::RecordingFileCalls&)> fail;
     };
     const Case cases[] = {
-        {"temporary name taken by a folder", [](test::RecordingFileCalls&) { test::LumoraDataFolder::blockWritesOf("s12.png"); }},
         {"disk full after a few bytes",
          [](test::RecordingFileCalls& calls) { calls.failNext("write", "s12.png.tmp", ENOSPC, 4); }},
         {"flush refused", [](test::RecordingFileCalls& calls) { calls.failNext("fsync", "s12.png.tmp", EIO); }},
-        {"rename refused", [](test::RecordingFileCalls& calls) { calls.failNext("rename", "s12.png.tmp", EIO); }},
+        {"rename refused", [](test::RecordingFileCalls& calls) { calls.failNext("rename", "Lumora_Data/s12.png", EIO); }},
+        {"the picture made read-only", [](test::RecordingFileCalls&) { test::LumoraDataFolder::blockWritesOf("s12.png"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +342,7 @@ TEST(ScreenBaseCache, APictureIsReplacedWholeOrTheOldOneIsKept)
         c.fail(calls);
         EXPECT_FALSE(LumoraState::SavePicToLocal("s12", "a longer picture that is cut", 28));
         EXPECT_EQ(folder.read("s12.png"), newer);
-        EXPECT_FALSE(std::filesystem::is_regular_file(folder.pathOf("s12.png.tmp"))) << "no temporary is left";
+        EXPECT_TRUE(test::leftTemporaries("Lumora_Data").empty()) << "no temporary is left";
     }
 }
 
