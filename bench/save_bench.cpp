@@ -8,7 +8,9 @@
 //   through saveGUI, and as many empty scene nodes through saveScene;
 // - items of one element, 1,000 to 100,000: a list box's items, a context
 //   menu's and a table's rows of two cells, through saveGUI, each loaded
-//   from the file written again in UTF-8;
+//   from the file written again in UTF-8 (100,000 items saved wide pass the
+//   64 MiB a reader takes, so these saves are timed with the limit lifted;
+//   their UTF-8 form is within it);
 // - attributes of one element, 10,000 to 1,000,000, beside a string array of
 //   the largest count whose values are all missing, loaded from a file made
 //   by hand (nothing saves one) with loadGUI.
@@ -33,6 +35,7 @@
 #include "io/CAttributes.h"
 #include "io/CFileSystem.h"
 #include "io/CMemoryWriteFile.h"
+#include "io/FileSizeLimit.h"
 #include "io/IReadFile.h"
 #include "io/TextFormats.h"
 #include "scene/CSceneManager.h"
@@ -44,6 +47,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -277,10 +281,17 @@ int main(int argc, char** argv)
         for (u32 i = 0; i < count; ++i) {
             const u32 size = sizes[i];
             const std::function<void()> takeOut = row.build(size);
+            const auto save = [&row](io::IWriteFile* into) {
+                if (row.utf8)
+                    io::setXMLFileLimit(std::numeric_limits<s64>::max());
+                const bool saved = row.save(into);
+                io::setXMLFileLimit(-1);
+                return saved;
+            };
             // The best of three: the machine's other work only adds.
             Timing t;
             io::CMemoryWriteFile* file = new io::CMemoryWriteFile("bench.xml");
-            t.done = row.save(file);
+            t.done = save(file);
             const std::string saved = row.utf8 ? utf8Of(file)
                                                : std::string(reinterpret_cast<const char*>(file->getData()),
                                                              file->getSize());
@@ -288,7 +299,7 @@ int main(int argc, char** argv)
             for (u32 run = 0; run < RUNS; ++run) {
                 test::CountingWriteFile* counted = new test::CountingWriteFile();
                 f64 start = seconds();
-                t.done = row.save(counted) && t.done;
+                t.done = save(counted) && t.done;
                 t.save = std::min(t.save, seconds() - start);
                 t.bytes = static_cast<u32>(counted->Bytes);
                 counted->drop();
