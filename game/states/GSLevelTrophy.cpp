@@ -86,9 +86,11 @@ void GSLevel::UpdateTrophyShow()
         }
         // Each screen counts its own frames, so that its OK button waits too.
         m_trophyFrames = 0;
+        m_trophyTap.Arm();
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (m_trophyFrames > OK_BUTTON_FRAMES && mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
+    const bool tapped = m_trophyFrames > 0 && mouse && m_trophyTap.Tapped(*mouse);
+    if (m_trophyFrames > OK_BUTTON_FRAMES && tapped) {
         const int x = mouse->m_cursorX;
         const int y = mouse->m_cursorY;
         if (x > OK_TAP_LEFT && x < OK_TAP_RIGHT && y > OK_TAP_TOP && y <= OK_TAP_BOTTOM) {

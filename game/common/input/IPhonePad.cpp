@@ -161,6 +161,12 @@ void IPhonePad::OfferPlacesToKeys()
     platform::DesktopTouch::Get().SetPlaces(&places);
 }
 
+void IPhonePad::OfferPlacesToKeysForATap()
+{
+    const platform::PadPlaces places = DesktopPlaces();
+    platform::DesktopTouch::Get().SetPlacesForATap(&places);
+}
+
 void IPhonePad::WithdrawPlacesFromKeys()
 {
     platform::DesktopTouch::Get().SetPlaces(nullptr);
