@@ -88,6 +88,12 @@ public:
 
     static bool pointInCircleArea(vuz::core::vector2d<float> p, vuz::core::vector2d<float> c, float r);
 
+    // Which controls the pad shows in a button mode: the stick, the action
+    // buttons (all three or jump alone) and pause.
+    static bool ShowsStick(int mode);
+    static bool ShowsActionButtons(int mode);
+    static bool ShowsPause(int mode);
+
     // The frames Draw() paints now, in painting order; returns their count.
     int GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const;
 
