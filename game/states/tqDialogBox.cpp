@@ -72,13 +72,6 @@ const vuz::u32 DIALOG_PANEL_RIM_COLOR = 0xFFB0B8C4;
 // What is kept between a message's last row and the buttons.
 const int MESSAGE_BUTTON_GAP = 20;
 
-// The message wraps narrower than the screen shows, by the panel's margin and
-// rim on either side, so that its panel reaches round it on the screen.
-int MessageWrapWidth()
-{
-    return SCREEN_WIDTH - MESSAGE_MARGIN - 2 * (DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM);
-}
-
 // The design columns the screen shows, the landscape screen scaled to the
 // design height and centred.
 int VisibleLeft()
@@ -100,6 +93,13 @@ Font* LabelFont()
 }
 
 } // namespace
+
+// The message wraps narrower than the screen shows, by the panel's margin and
+// rim on either side, so that its panel reaches round it on the screen.
+int tqDialogBox::MessageWrapWidth()
+{
+    return SCREEN_WIDTH - MESSAGE_MARGIN - 2 * (DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM);
+}
 
 const wchar_t* tqDialogBox::MenuString(int id)
 {

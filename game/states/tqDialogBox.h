@@ -91,6 +91,10 @@ public:
     // In a UI pass of its own: call outside any pass. Nothing while hidden.
     void Draw();
 
+    // The width the message's rows are wrapped to, in the menu font at
+    // scale 1.
+    static int MessageWrapWidth();
+
     // Only the first scale is used: the text's when the layout is measured.
     void SetScale(float textScale, float unused1, float unused2);
     void SetAlign(int align) { m_align = align; }
