@@ -165,8 +165,8 @@ tqDialogBox::tqDialogBox()
     : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_messageRect(0, 0, 0, 0),
       m_panelRect(0, 0, 0, 0), m_titlePanelRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
       m_textScale(1.0f), m_unusedScales{0.6f, 0.8f}, m_btnLabel{L"", L"", L""},
-      m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0), m_align(1),
-      m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
+      m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0),
+      m_freshTouch(false), m_align(1), m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
       m_centerY(SCREEN_HEIGHT / 2), m_btnLayout(0)
 {
     for (vuz::core::rect<float>& r : m_btnRect)
@@ -323,6 +323,7 @@ void tqDialogBox::Show()
     if (m_show)
         return;
     m_show = true;
+    m_freshTouch = false;
     ++m_nDlgOnTopNum;
 }
 
@@ -411,6 +412,9 @@ E_DIALOGBOX tqDialogBox::Update()
     const float y = static_cast<float>(mouse->m_cursorY) * static_cast<float>(SCREEN_HEIGHT) /
                     static_cast<float>(LOGIC_SCREEN_HEIGHT);
 
+    m_freshTouch = m_freshTouch || mouse->WasButtonPressed(0);
+    if (!m_freshTouch)
+        return result;
     if (mouse->IsButtonDown(0) && m_touchCounter <= 0 && m_btnNum > 0) {
         const int touched = ButtonAt(x, y);
         if (touched >= 0) {

@@ -135,6 +135,9 @@ public:
     // -1 idle, 0 a finger on the selected button, 2 to 30 the confirmation
     // after a release on it.
     vuz::s32 m_touchCounter;
+    // A finger went down since the dialog showed: one held from before, as
+    // the dialog opened over play, neither selects nor answers.
+    bool m_freshTouch;
     // Stored by their setters; nothing reads them.
     vuz::s32 m_align;
     bool m_autoResize;
