@@ -64,11 +64,48 @@ void DesktopTouch::SetPlaces(const PadPlaces* places)
         Sync(true);
         return;
     }
-    if (m_hasPlaces && *places == m_places)
+    TakePlaces(*places, false);
+}
+
+void DesktopTouch::SetPlacesForATap(const PadPlaces* places)
+{
+    if (!places) {
+        SetPlaces(nullptr);
         return;
-    m_places = *places;
+    }
+    TakePlaces(*places, true);
+}
+
+void DesktopTouch::TakePlaces(const PadPlaces& places, bool holdBackHeld)
+{
+    if (m_hasPlaces && places == m_places)
+        return;
+    // Only places coming where there were none find keys held apart from them.
+    if (!m_hasPlaces) {
+        for (int i = 0; i < STICK_DIRECTION_COUNT; ++i) {
+            m_keyDirectionBack[i] = holdBackHeld && m_keyDirection[i];
+            m_joyDirectionBack[i] = holdBackHeld && m_joyDirection[i];
+        }
+        for (int i = 0; i < PAD_CONTROL_COUNT; ++i) {
+            m_keyButtonBack[i] = holdBackHeld && m_keyButton[i];
+            m_joyButtonBack[i] = holdBackHeld && m_joyButton[i];
+        }
+    }
+    m_places = places;
     m_hasPlaces = true;
     Sync(false);
+}
+
+void DesktopTouch::ForgetHeldBack()
+{
+    for (int i = 0; i < STICK_DIRECTION_COUNT; ++i) {
+        m_keyDirectionBack[i] = m_keyDirectionBack[i] && m_keyDirection[i];
+        m_joyDirectionBack[i] = m_joyDirectionBack[i] && m_joyDirection[i];
+    }
+    for (int i = 0; i < PAD_CONTROL_COUNT; ++i) {
+        m_keyButtonBack[i] = m_keyButtonBack[i] && m_keyButton[i];
+        m_joyButtonBack[i] = m_joyButtonBack[i] && m_joyButton[i];
+    }
 }
 
 void DesktopTouch::SetTilting(bool tilting)
@@ -199,12 +236,13 @@ void DesktopTouch::Reset()
 
 bool DesktopTouch::DirectionHeld(int direction) const
 {
-    return m_keyDirection[direction] || m_joyDirection[direction];
+    return (m_keyDirection[direction] && !m_keyDirectionBack[direction]) ||
+           (m_joyDirection[direction] && !m_joyDirectionBack[direction]);
 }
 
 bool DesktopTouch::ButtonHeld(int control) const
 {
-    return m_keyButton[control] || m_joyButton[control];
+    return (m_keyButton[control] && !m_keyButtonBack[control]) || (m_joyButton[control] && !m_joyButtonBack[control]);
 }
 
 bool DesktopTouch::Wanted(int control, float& x, float& y) const
@@ -234,6 +272,7 @@ bool DesktopTouch::Wanted(int control, float& x, float& y) const
 
 void DesktopTouch::Sync(bool liftOffScreen)
 {
+    ForgetHeldBack();
     for (int control = 0; control < PAD_CONTROL_COUNT; ++control) {
         Finger& finger = m_fingers[control];
         float x = 0.0f;

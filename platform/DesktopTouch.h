@@ -81,6 +81,11 @@ public:
     // A pad on screen whose controls can be pressed; null for none, which
     // lifts the fingers down. Keys held when a pad comes press again.
     void SetPlaces(const PadPlaces* places);
+    // The places for a picture that waits for a tap: keys held when they come
+    // press nothing until let go, so only a key pressed after the picture
+    // showed taps it. Play's pad coming after a time without places lets
+    // them press again.
+    void SetPlacesForATap(const PadPlaces* places);
     bool HasPlaces() const { return m_hasPlaces; }
     // While the game reads the accelerometer the stick's keys tilt it
     // instead: left and right lean the phone further while held, and it
@@ -132,6 +137,10 @@ private:
 
     bool DirectionHeld(int direction) const;
     bool ButtonHeld(int control) const;
+    // Places come (or change): keys held now wait to be let go, or not.
+    void TakePlaces(const PadPlaces& places, bool holdBackHeld);
+    // A key or button let go, or told up, is held back no more.
+    void ForgetHeldBack();
     // Where the control's finger should be now; false when it should be up.
     bool Wanted(int control, float& x, float& y) const;
     // Brings every finger to what the keys and buttons want.
@@ -147,6 +156,11 @@ private:
     bool m_joyDirection[STICK_DIRECTION_COUNT] = {};
     bool m_keyButton[PAD_CONTROL_COUNT] = {};
     bool m_joyButton[PAD_CONTROL_COUNT] = {};
+    // Held when places for a tap came, and held since: they press nothing.
+    bool m_keyDirectionBack[STICK_DIRECTION_COUNT] = {};
+    bool m_joyDirectionBack[STICK_DIRECTION_COUNT] = {};
+    bool m_keyButtonBack[PAD_CONTROL_COUNT] = {};
+    bool m_joyButtonBack[PAD_CONTROL_COUNT] = {};
     Finger m_fingers[PAD_CONTROL_COUNT];
     float m_joltZ = 0.0f;
     float m_lean = 0.0f;

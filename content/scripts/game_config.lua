@@ -259,12 +259,14 @@ function SpaceObjectCfg()
         SPACE_BALL_COLLIDE_DISTANCE = 500,
         -- The finish lies this far beyond the farthest object.
         SPACE_RINGS_LAST_DIS = -2000,
-        -- The race HUD's layout, px.
+        -- The race HUD's layout, px. The shield counter ends left of the hint
+        -- button and the pad's pause button in the top right corner (x 937
+        -- on), which would cover it.
         HUD_ROOK_DISTANCE_TO_LEFT_EDGE = 116,
         HUD_BONUS_DISTANCE_TO_TOP_EDGE = 104,
         HUD_RULER_TOP = 74,
         HUD_BONUS_LEFT = 329,
-        HUD_SHEILD_RIGHT = 1134,
+        HUD_SHEILD_RIGHT = 840,
     }
 end
 

@@ -75,7 +75,8 @@ bool LoadPlaying(AnimObject2D*& object, const char* file)
 
 GSContinue::GSContinue()
     : GameState(GSManager::GS_CONTINUE), m_pButtonSprite(nullptr), m_pHero(nullptr), m_buttonCount(0),
-      m_buttonX(), m_buttonY(0), m_selected(0), m_touchCounter(-1)
+      m_buttonX(), m_buttonY(0), m_selected(0), m_touchCounter(-1),
+      m_freshTouch(false)
 {
     Init();
 }
@@ -85,6 +86,7 @@ GSContinue::~GSContinue() { Release(); }
 int GSContinue::Init()
 {
     m_touchCounter = -1;
+    m_freshTouch = false;
     m_buttonCount = MAX_BUTTONS;
     m_selected = BUTTON_YES;
 
@@ -217,6 +219,9 @@ bool GSContinue::UpdateTouch()
     const float y = static_cast<float>(mouse->m_cursorY) * static_cast<float>(SCREEN_HEIGHT) /
                     static_cast<float>(LOGIC_SCREEN_HEIGHT);
 
+    m_freshTouch = m_freshTouch || mouse->WasButtonPressed(0);
+    if (!m_freshTouch)
+        return true;
     if (mouse->IsButtonDown(0) && m_touchCounter <= 0) {
         const int touched = ButtonAt(x, y);
         if (touched >= 0) {

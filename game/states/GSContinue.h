@@ -54,6 +54,9 @@ public:
     // -1 idle, 0 while a finger is down on a button, from 2 the frames
     // since a button was chosen.
     int m_touchCounter;
+    // A finger went down since the screen came: one held from the level
+    // behind neither selects nor chooses.
+    bool m_freshTouch;
 
 private:
     // Walks or runs the hero off the screen; true once the state has changed.

@@ -5,6 +5,7 @@
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "core/vuzArray.h"
+#include "common/input/FreshTap.h"
 #include "core/vuzString.h"
 #include "io/IXMLReader.h"
 #include "nodes/ILevelBackgroundOwner.h"
@@ -440,6 +441,8 @@ public:
     int m_loadingStep;
     bool m_bTutorialShowing;
     bool m_bTutorialDone;
+    // Only a press begun after the tip showed takes it away.
+    FreshTap m_tutorialTap;
     vuz::core::stringc m_tutorialPicture;
     int m_loadPhase;
     AnimObject2D* m_textEffect;
@@ -464,6 +467,8 @@ public:
     CActor* m_hintBoss;
     float m_hintCountdown;
     bool m_bHintAutoOpen;
+    // Only a press begun after the hint showed closes it.
+    FreshTap m_hintTap;
     vuz::core::array<CActor*> m_activeActors;
     vuz::core::array<CActor*> m_drawList;
     CLinePhysics m_linePhysics;
@@ -507,6 +512,8 @@ public:
     // The trophy screen: the achievement shown (-1 none) and its frames.
     int m_shownTrophy;
     int m_trophyFrames;
+    // Only a press begun after the trophy showed takes it away.
+    FreshTap m_trophyTap;
     // The flying cow crosses the background.
     bool m_bFlyingCow;
     float m_swingTime;

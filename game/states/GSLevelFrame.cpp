@@ -184,6 +184,7 @@ bool GSLevel::UpdateHintDialog()
     if (!IsHintDialogReady())
         return true;
     LevelFrameTrace::Step("hint-dialog");
+    const bool wasShown = m_bHintShown;
     if (m_bHintAutoOpen) {
         if (m_hintCountdown > HINT_AUTO_OPEN_MS) {
             m_bHintShown = false;
@@ -196,18 +197,25 @@ bool GSLevel::UpdateHintDialog()
         }
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
+    if (m_bHintShown && !wasShown) {
+        // What this frame's snapshot holds went down before the hint showed.
+        m_hintTap.Arm();
+    } else if (mouse && m_bHintShown) {
         const int x = mouse->m_cursorX;
         const int y = mouse->m_cursorY;
-        if (!m_bHintShown) {
-            if (x > HINT_BUTTON_LEFT && x <= HINT_BUTTON_RIGHT && y > HINT_BUTTON_TOP && y <= HINT_BUTTON_BOTTOM) {
-                m_bossHint->Refresh();
-                m_hintCountdown = 0.0f;
-                m_bHintShown = true;
-            }
-        } else if (m_hintCountdown <= 0.0f && x >= 0 && x <= LOGIC_SCREEN_WIDTH && y >= 0 && y <= LOGIC_SCREEN_HEIGHT) {
+        if (m_hintTap.Tapped(*mouse) && m_hintCountdown <= 0.0f && x >= 0 && x <= LOGIC_SCREEN_WIDTH && y >= 0 &&
+            y <= LOGIC_SCREEN_HEIGHT) {
             m_bHintShown = false;
             m_bHintAutoOpen = false;
+        }
+    } else if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
+        const int x = mouse->m_cursorX;
+        const int y = mouse->m_cursorY;
+        if (x > HINT_BUTTON_LEFT && x <= HINT_BUTTON_RIGHT && y > HINT_BUTTON_TOP && y <= HINT_BUTTON_BOTTOM) {
+            m_bossHint->Refresh();
+            m_hintCountdown = 0.0f;
+            m_bHintShown = true;
+            m_hintTap.Arm();
         }
     }
     if (m_bDying) {

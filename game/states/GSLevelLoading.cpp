@@ -483,9 +483,9 @@ bool GSLevel::UpdateTutorial()
     if (m_bTutorialShowing) {
         // A desktop's pad keys tap the picture away as well.
         if (m_pad)
-            m_pad->OfferPlacesToKeys();
+            m_pad->OfferPlacesToKeysForATap();
         Mouse* mouse = Root::GetSingleton()->GetMouse();
-        if (mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
+        if (mouse && m_tutorialTap.Tapped(*mouse)) {
             m_bTutorialShowing = false;
             m_bTutorialDone = true;
             sJustQuitFromTutor = true;
@@ -498,10 +498,12 @@ bool GSLevel::UpdateTutorial()
     }
     if (!m_bTutorialDone) {
         m_tutorialPicture = GetTutorialPicture(CurrentLevelName().c_str(), Game::m_curLevelType);
-        if (m_tutorialPicture.size() > 0)
+        if (m_tutorialPicture.size() > 0) {
             m_bTutorialShowing = true;
-        else
+            m_tutorialTap.Arm();
+        } else {
             m_bTutorialDone = true;
+        }
         if (vuz::video::IVideoDriver* driver = Root::GetSingleton()->m_driver)
             if (m_bTutorialShowing)
                 driver->getTexture(m_tutorialPicture);

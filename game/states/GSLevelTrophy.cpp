@@ -41,15 +41,10 @@ const int ICON_BLINK_FRAMES = 100;
 
 const int HEADER_STRING = 229;
 const int OK_STRING = 54;
-const int NAME_MARGIN = 280;
 const int NAME_ABOVE_CENTRE = 60;
 const int TEXT_BELOW_CENTRE = 80;
 const int TEXT_BELOW_CENTRE_AFTER_LONG_NAME = 100;
 const int OK_BUTTON_X = 300;
-
-// An achievement's name and text in the menu strings.
-int NameString(int id) { return 2 * (id + 115); }
-int TextString(int id) { return 2 * id + 231; }
 
 const wchar_t* MenuString(int index)
 {
@@ -86,9 +81,11 @@ void GSLevel::UpdateTrophyShow()
         }
         // Each screen counts its own frames, so that its OK button waits too.
         m_trophyFrames = 0;
+        m_trophyTap.Arm();
     }
     Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (m_trophyFrames > OK_BUTTON_FRAMES && mouse && mouse->WasButtonReleased(Mouse::TOUCH_BUTTON)) {
+    const bool tapped = m_trophyFrames > 0 && mouse && m_trophyTap.Tapped(*mouse);
+    if (m_trophyFrames > OK_BUTTON_FRAMES && tapped) {
         const int x = mouse->m_cursorX;
         const int y = mouse->m_cursorY;
         if (x > OK_TAP_LEFT && x < OK_TAP_RIGHT && y > OK_TAP_TOP && y <= OK_TAP_BOTTOM) {
@@ -132,16 +129,16 @@ void GSLevel::DrawTrophyGot() const
     int nameRows = 1;
     int unused = 0;
     if (f > TrophyPage::NAME_FRAMES && Font::Usable(titleFont)) {
-        const wchar_t* name = MenuString(NameString(id));
+        const wchar_t* name = MenuString(TrophyPage::NameString(id));
         titleFont->SetScale(TrophyPage::NAME_SCALE);
-        nameRows = titleFont->GetPageRow(name, SCREEN_WIDTH - NAME_MARGIN);
+        nameRows = titleFont->GetPageRow(name, SCREEN_WIDTH - TrophyPage::NAME_MARGIN);
         titleFont->DrawPage(name, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 - NAME_ABOVE_CENTRE, Font::ALIGN_CENTER,
-                            SCREEN_WIDTH - NAME_MARGIN, 0, unused);
+                            SCREEN_WIDTH - TrophyPage::NAME_MARGIN, 0, unused);
         titleFont->SetScale(1.0f);
     }
     if (f > TrophyPage::TEXT_FRAMES && Font::Usable(titleFont)) {
         const int below = nameRows >= 2 ? TEXT_BELOW_CENTRE_AFTER_LONG_NAME : TEXT_BELOW_CENTRE;
-        titleFont->DrawPage(MenuString(TextString(id)), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + below,
+        titleFont->DrawPage(MenuString(TrophyPage::TextString(id)), SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + below,
                             Font::ALIGN_CENTER, SCREEN_WIDTH - TrophyPage::TEXT_MARGIN, 0, unused);
     }
     if (f > OK_BUTTON_FRAMES) {

@@ -142,11 +142,13 @@ void MSCreditsMenu::UpdateTextPos()
 
 void MSCreditsMenu::UpdateShowTrophy()
 {
-    if (m_trophyFrame == 0)
+    if (m_trophyFrame == 0) {
         PlayMenuSound(TROPHY_SOUND);
+        m_trophyTap.Arm();
+    }
     const Mouse* mouse = Root::GetSingleton()->GetMouse();
-    if (m_trophyFrame > OK_BUTTON_FRAMES && mouse && mouse->WasButtonReleased(0)
-        && IsOnOkButton(mouse->m_cursorX, mouse->m_cursorY)) {
+    const bool tapped = m_trophyFrame > 0 && mouse && m_trophyTap.Tapped(*mouse);
+    if (m_trophyFrame > OK_BUTTON_FRAMES && tapped && IsOnOkButton(mouse->m_cursorX, mouse->m_cursorY)) {
         m_bShowTrophy = false;
         Game::m_achieveJustGot.EraseAchievement(CREDITS_ACHIEVEMENT);
         Game::m_achieveDelayedShow.EraseAchievement(CREDITS_ACHIEVEMENT);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/input/FreshTap.h"
 #include "states/menu/CMenuState.h"
 
 class BackButton;
@@ -65,6 +66,8 @@ public:
     // The trophy page is up: no text is drawn.
     mutable bool m_bShowTrophy;
     mutable int m_trophyFrame;
+    // Only a press begun after the trophy page showed takes it away.
+    FreshTap m_trophyTap;
     // Owned; made on entry, gone on exit.
     BackButton* m_pBackButton;
 

@@ -15,10 +15,14 @@ const int HEADER_Y = 60;
 const int ICON_SIZE = 128;
 const int ICON_ABOVE_CENTRE = 220;
 const float NAME_SCALE = 1.5f;
-// The trophy's text wraps this much narrower than the screen.
+// The trophy's name and text wrap this much narrower than the screen.
+const int NAME_MARGIN = 280;
 const int TEXT_MARGIN = 200;
 const int OK_BELOW_CENTRE = 250;
 // Frames of the menu sprite.
 const int OK_FRAME = 4;
 const int OK_PRESSED_FRAME = 5;
+// An achievement's name and text in the menu strings.
+inline int NameString(int id) { return 2 * (id + 115); }
+inline int TextString(int id) { return 2 * id + 231; }
 } // namespace TrophyPage

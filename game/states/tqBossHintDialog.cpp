@@ -136,6 +136,11 @@ void tqBossHintDialog::DrawPanel()
     RenderQuad(*graphics, {p4, p0, p3, p7}, BORDER_COLOR);
 }
 
+int tqBossHintDialog::WrapWidth() const
+{
+    return m_sideLayout ? SCREEN_WIDTH / 2 + SIDE_WIDTH_FROM_CENTRE : SCREEN_WIDTH - SINGLE_WIDTH_MARGIN;
+}
+
 int tqBossHintDialog::DrawTexts(int titleRows)
 {
     Font* font = LoadedFont(FontManager::FONT_TITLE);
@@ -144,12 +149,11 @@ int tqBossHintDialog::DrawTexts(int titleRows)
     const int top = m_boxRect.UpperLeftCorner.Y;
     const int y = titleRows * TITLE_ROW_HEIGHT + top + TEXT_BELOW_TITLE;
     int unused = 0;
+    const int width = WrapWidth();
     if (!m_sideLayout) {
-        font->DrawPage(m_text.c_str(), SIDE_TEXT_LEFT, y, Font::ALIGN_LEFT, SCREEN_WIDTH - SINGLE_WIDTH_MARGIN, 0,
-                       unused);
+        font->DrawPage(m_text.c_str(), SIDE_TEXT_LEFT, y, Font::ALIGN_LEFT, width, 0, unused);
         return TITLE_ROW_HEIGHT;
     }
-    const int width = SCREEN_WIDTH / 2 + SIDE_WIDTH_FROM_CENTRE;
     const int lineHeight = font->GetCharHeight(L'H');
     font->DrawPage(m_text.c_str(), SIDE_TEXT_LEFT, y, Font::ALIGN_LEFT, width, 0, unused);
     const int textRows = font->GetPageRow(m_text.c_str(), width);
@@ -178,7 +182,7 @@ void tqBossHintDialog::Draw()
 {
     Font* titleFont = LoadedFont(FontManager::FONT_MENU);
     GFX_StartUIRender();
-    const int width = m_sideLayout ? SCREEN_WIDTH / 2 + SIDE_WIDTH_FROM_CENTRE : SCREEN_WIDTH - SINGLE_WIDTH_MARGIN;
+    const int width = WrapWidth();
     int titleRows = titleFont ? titleFont->GetPageRow(m_title.c_str(), width) : 0;
     if (m_relayout) {
         const int grow = titleRows * TITLE_ROW_HEIGHT / 2;

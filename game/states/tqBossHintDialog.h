@@ -19,6 +19,8 @@ public:
     void Refresh();
     // Draws whether shown or not: the level calls it while the hint is up.
     void Draw();
+    // The width the title and the texts are wrapped to in this layout.
+    int WrapWidth() const;
 
     // Milliseconds before the prompt may blink; the level writes it.
     vuz::s32 m_promptDelay;

@@ -72,13 +72,6 @@ const vuz::u32 DIALOG_PANEL_RIM_COLOR = 0xFFB0B8C4;
 // What is kept between a message's last row and the buttons.
 const int MESSAGE_BUTTON_GAP = 20;
 
-// The message wraps narrower than the screen shows, by the panel's margin and
-// rim on either side, so that its panel reaches round it on the screen.
-int MessageWrapWidth()
-{
-    return SCREEN_WIDTH - MESSAGE_MARGIN - 2 * (DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM);
-}
-
 // The design columns the screen shows, the landscape screen scaled to the
 // design height and centred.
 int VisibleLeft()
@@ -100,6 +93,13 @@ Font* LabelFont()
 }
 
 } // namespace
+
+// The message wraps narrower than the screen shows, by the panel's margin and
+// rim on either side, so that its panel reaches round it on the screen.
+int tqDialogBox::MessageWrapWidth()
+{
+    return SCREEN_WIDTH - MESSAGE_MARGIN - 2 * (DIALOG_PANEL_MARGIN + DIALOG_PANEL_RIM);
+}
 
 const wchar_t* tqDialogBox::MenuString(int id)
 {
@@ -165,8 +165,8 @@ tqDialogBox::tqDialogBox()
     : m_type(0), m_selected(0), m_btnNum(0), m_show(false), m_boxRect(0, 0, 0, 0), m_messageRect(0, 0, 0, 0),
       m_panelRect(0, 0, 0, 0), m_titlePanelRect(0, 0, 0, 0), m_btnX(0), m_btnY(),
       m_textScale(1.0f), m_unusedScales{0.6f, 0.8f}, m_btnLabel{L"", L"", L""},
-      m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0), m_align(1),
-      m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
+      m_btnAction{DIALOGBOX_OK, DIALOGBOX_OK, DIALOGBOX_OK}, m_pMenuSprite(nullptr), m_touchCounter(0),
+      m_freshTouch(false), m_align(1), m_autoResize(true), m_maxWidth(800), m_maxHeight(160), m_centerX(SCREEN_WIDTH / 2),
       m_centerY(SCREEN_HEIGHT / 2), m_btnLayout(0)
 {
     for (vuz::core::rect<float>& r : m_btnRect)
@@ -323,6 +323,7 @@ void tqDialogBox::Show()
     if (m_show)
         return;
     m_show = true;
+    m_freshTouch = false;
     ++m_nDlgOnTopNum;
 }
 
@@ -411,6 +412,9 @@ E_DIALOGBOX tqDialogBox::Update()
     const float y = static_cast<float>(mouse->m_cursorY) * static_cast<float>(SCREEN_HEIGHT) /
                     static_cast<float>(LOGIC_SCREEN_HEIGHT);
 
+    m_freshTouch = m_freshTouch || mouse->WasButtonPressed(0);
+    if (!m_freshTouch)
+        return result;
     if (mouse->IsButtonDown(0) && m_touchCounter <= 0 && m_btnNum > 0) {
         const int touched = ButtonAt(x, y);
         if (touched >= 0) {

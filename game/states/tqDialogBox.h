@@ -91,6 +91,10 @@ public:
     // In a UI pass of its own: call outside any pass. Nothing while hidden.
     void Draw();
 
+    // The width the message's rows are wrapped to, in the menu font at
+    // scale 1.
+    static int MessageWrapWidth();
+
     // Only the first scale is used: the text's when the layout is measured.
     void SetScale(float textScale, float unused1, float unused2);
     void SetAlign(int align) { m_align = align; }
@@ -131,6 +135,9 @@ public:
     // -1 idle, 0 a finger on the selected button, 2 to 30 the confirmation
     // after a release on it.
     vuz::s32 m_touchCounter;
+    // A finger went down since the dialog showed: one held from before, as
+    // the dialog opened over play, neither selects nor answers.
+    bool m_freshTouch;
     // Stored by their setters; nothing reads them.
     vuz::s32 m_align;
     bool m_autoResize;

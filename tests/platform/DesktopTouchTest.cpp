@@ -176,6 +176,37 @@ TEST_F(DesktopTouchTest, WithoutAPadKeysPressNothingButAreRememberedUntilOneCome
     EXPECT_EQ(take(), "");
 }
 
+// A picture waiting for a tap takes only a key pressed after it came: a key
+// or controller button held as it came presses nothing until let go, and
+// play's pad coming after lets what is still held press again.
+TEST_F(DesktopTouchTest, PlacesForATapWaitForKeysHeldAsTheyCameToBeLetGo)
+{
+    const PadPlaces p = places();
+    touch.OnKey(SDLK_RIGHT, true);
+    touch.OnJoystickButton(0, true);
+    touch.SetPlacesForATap(&p);
+    EXPECT_EQ(take(), "");
+    touch.OnKey(SDLK_RIGHT, false);
+    touch.OnJoystickButton(0, false);
+    pumps(3);
+    EXPECT_EQ(take(), "") << "letting go of them lifts nothing";
+    touch.OnKey(SDLK_RIGHT, true);
+    EXPECT_EQ(take(), "down 1 140 200") << "pressed again after the places came";
+
+    // A key held across a withdrawal stays held back, whatever places of
+    // a tap come; play's pad lets it press.
+    touch.OnKey(SDLK_SPACE, true);
+    EXPECT_EQ(take(), "down 2 310 240");
+    touch.SetPlaces(nullptr);
+    take();
+    touch.SetPlacesForATap(&p);
+    touch.SetPlacesForATap(&p);
+    EXPECT_EQ(take(), "");
+    touch.SetPlaces(nullptr);
+    touch.SetPlaces(&p);
+    EXPECT_EQ(take(), "down 1 140 200, down 2 310 240");
+}
+
 TEST_F(DesktopTouchTest, LosingTheFocusLiftsEverythingAndForgetsIt)
 {
     const PadPlaces p = places();

@@ -161,6 +161,12 @@ void IPhonePad::OfferPlacesToKeys()
     platform::DesktopTouch::Get().SetPlaces(&places);
 }
 
+void IPhonePad::OfferPlacesToKeysForATap()
+{
+    const platform::PadPlaces places = DesktopPlaces();
+    platform::DesktopTouch::Get().SetPlacesForATap(&places);
+}
+
 void IPhonePad::WithdrawPlacesFromKeys()
 {
     platform::DesktopTouch::Get().SetPlaces(nullptr);
@@ -316,6 +322,19 @@ void IPhonePad::Draw()
         m_pSprite->PaintFrame(paints[i].frame, paints[i].x, paints[i].y, 0);
 }
 
+bool IPhonePad::ShowsStick(int mode)
+{
+    return mode != BUTTON_MODE_INACTIVE && mode != BUTTON_MODE_FLYING && mode != BUTTON_MODE_SPACE_OBJECT &&
+           mode != BUTTON_MODE_BIG_RAT;
+}
+
+bool IPhonePad::ShowsActionButtons(int mode)
+{
+    return mode != BUTTON_MODE_INACTIVE && mode != BUTTON_MODE_FLYING && mode != BUTTON_MODE_SPACE_OBJECT;
+}
+
+bool IPhonePad::ShowsPause(int mode) { return mode != BUTTON_MODE_INACTIVE; }
+
 int IPhonePad::GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const
 {
     int count = 0;
@@ -328,8 +347,7 @@ int IPhonePad::GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const
     if (mode == BUTTON_MODE_INACTIVE)
         return 0;
 
-    const bool stickShown = mode != BUTTON_MODE_FLYING && mode != BUTTON_MODE_SPACE_OBJECT && mode != BUTTON_MODE_BIG_RAT;
-    if (stickShown) {
+    if (ShowsStick(mode)) {
         const bool floating = touchpad_mode != 0;
         int frame = floating ? FRAME_FLOATING_STICK : FRAME_FIXED_STICK;
         for (int i = 0; i < 8; ++i) {

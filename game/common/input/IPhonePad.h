@@ -77,13 +77,22 @@ public:
     // scheme: the middle of each button's sector, the stick's directions
     // halfway between its dead zone and its rim.
     static platform::PadPlaces DesktopPlaces();
-    // Lets the desktop's keys touch the pad's places while the pad is not
-    // read (a picture waiting for a tap over the level); Update does so
-    // every frame it reads them.
+    // Lets the desktop's keys touch the pad's places; Update does so every
+    // frame it reads them.
     void OfferPlacesToKeys();
+    // The same while the pad is not read, for a picture over the level that
+    // waits for a tap: keys held as it comes tap it only once let go and
+    // pressed again.
+    void OfferPlacesToKeysForATap();
     void SetButtonMode(BUTTON_MODE mode);
 
     static bool pointInCircleArea(vuz::core::vector2d<float> p, vuz::core::vector2d<float> c, float r);
+
+    // Which controls the pad shows in a button mode: the stick, the action
+    // buttons (all three or jump alone) and pause.
+    static bool ShowsStick(int mode);
+    static bool ShowsActionButtons(int mode);
+    static bool ShowsPause(int mode);
 
     // The frames Draw() paints now, in painting order; returns their count.
     int GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const;

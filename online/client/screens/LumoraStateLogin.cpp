@@ -75,6 +75,9 @@ const int STRING_PASSWORD_SENT = 186;
 
 // Fonts.
 const int FONT_FIELD = 3;
+// The page's buttons' labels where a word is wider than the button in its
+// own font.
+const int FONT_NARROW_LABEL = 10;
 const int FONT_SIGN_IN = 5;
 const int FONT_TERMS = 6;
 const int FONT_HELP = 3;
@@ -214,6 +217,7 @@ void LumoraStateLogin::BuildSignInMenu()
         item->SetPic(MENU_SPRITE, b.frame, 0, 0);
         item->SetSelPic(MENU_SPRITE, b.frame + 1, 0, 0);
         item->SetFont(b.font, -1);
+        item->SetNarrowFont(FONT_NARROW_LABEL);
         item->SetTitlePos(b.width / 2, b.height / 2, ANCHOR_CENTRE, b.width - 4);
     }
     AddTickBox(m_signInMenu, ID_REMEMBER, STRING_REMEMBER, 58, 210, 210, 25, m_bAutoLogin);
@@ -230,6 +234,7 @@ void LumoraStateLogin::BuildCreateMenu()
     create->SetPic(MENU_SPRITE, 27, 65, 0);
     create->SetSelPic(MENU_SPRITE, 28, 65, 0);
     create->SetFont(FONT_FIELD, -1);
+    create->SetNarrowFont(FONT_NARROW_LABEL);
     create->SetTitlePos(31, 32, ANCHOR_CENTRE, 58);
     AddField(m_createMenu, ID_CREATE_NAME, STRING_NEW_NAME, 36, 98, 200, 48);
     AddField(m_createMenu, ID_CREATE_EMAIL, STRING_NEW_EMAIL, 243, 98, 200, 48);

@@ -88,6 +88,7 @@ public:
     int GetLinkEnd() const { return m_linkEnd; }
     const MessageLink::Place& GetLinkPlace() const { return m_linkPlace; }
     bool IsReadingSent() const { return m_readingSent; }
+    LumoraMenu* GetTabsMenu() const { return m_tabsMenu; }
     LumoraMenu* GetReadMenu() const { return m_readMenu; }
 
 private:

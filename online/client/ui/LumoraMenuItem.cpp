@@ -7,6 +7,7 @@
 #include "services/korvo/KorvoObserver.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 char* copyOf(const char* text)
@@ -15,12 +16,29 @@ char* copyOf(const char* text)
     std::strcpy(copy, text);
     return copy;
 }
+
+// Whether each word of the text stays on one line at that width.
+bool WordsFit(CLumoraFont* font, const char* text, int width)
+{
+    std::string word;
+    for (const char* c = text;; ++c) {
+        if (*c == ' ' || *c == '\n' || *c == '\0') {
+            if (!word.empty() && font->InitPage(word.c_str(), width) > 1)
+                return false;
+            word.clear();
+            if (*c == '\0')
+                return true;
+        } else {
+            word += *c;
+        }
+    }
+}
 } // namespace
 
 LumoraMenuItem::LumoraMenuItem(lumora::KorvoObserver* observer, int id, lumora::_TouchRect rect, const char* title)
     : m_rect(rect), m_observer(observer), m_title(title ? copyOf(title) : nullptr), m_titleX(rect.width / 2),
       m_titleY(rect.height / 2), m_titleAnchor(DEFAULT_TITLE_ANCHOR), m_titleWidth(rect.width + 2),
-      m_selected(false), m_enabled(true), m_visible(true), m_id(id), m_font(DEFAULT_FONT), m_lineSpacing(-1),
+      m_selected(false), m_enabled(true), m_visible(true), m_id(id), m_font(DEFAULT_FONT), m_narrowFont(-1), m_lineSpacing(-1),
       m_pic(nullptr), m_selPic(nullptr)
 {
 }
@@ -116,9 +134,17 @@ void LumoraMenuItem::PaintPicture(LumoraStateHandler* handler)
         sprite->PaintFrame(handler->GetGraphics(), picture->frame, picture->x, picture->y, 0);
 }
 
+int LumoraMenuItem::TitleFont(LumoraStateHandler* handler) const
+{
+    if (m_narrowFont < 0 || !m_title || !handler)
+        return m_font;
+    CLumoraFont* font = handler->GetFont(m_font);
+    return font && !WordsFit(font, m_title, m_titleWidth) && handler->GetFont(m_narrowFont) ? m_narrowFont : m_font;
+}
+
 void LumoraMenuItem::PaintTitle(LumoraStateHandler* handler)
 {
-    CLumoraFont* font = handler->GetFont(m_font);
+    CLumoraFont* font = handler->GetFont(TitleFont(handler));
     if (!m_title || !font)
         return;
     const int spacing = font->GetLineSpacing();

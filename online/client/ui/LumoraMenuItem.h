@@ -50,8 +50,16 @@ public:
     void SetTitle(const char* title);
     // A negative font is ignored; a spacing of -1 keeps the font's own.
     void SetFont(int font, int lineSpacing);
+    // A narrower font the title is drawn in, whole, when a word of it is
+    // wider than the title's width in its own font (a word is never cut in
+    // two where a narrower font keeps it whole); -1 for none.
+    void SetNarrowFont(int font) { m_narrowFont = font; }
+    // The font the title is drawn in.
+    int TitleFont(LumoraStateHandler* handler) const;
     // A width of 0 or less keeps the width.
     void SetTitlePos(int x, int y, int anchor, int width);
+    // The width the title is broken into lines for.
+    int GetTitleWidth() const { return m_titleWidth; }
     void SetPic(int sprite, int frame, int x, int y);
     void SetSelPic(int sprite, int frame, int x, int y);
     // Takes x, y and height; the width stays.
@@ -78,6 +86,7 @@ private:
     bool m_visible;
     int m_id;
     int m_font;
+    int m_narrowFont;
     int m_lineSpacing;
     ButtonPic* m_pic;
     ButtonPic* m_selPic;

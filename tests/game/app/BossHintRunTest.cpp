@@ -145,4 +145,44 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
         std::filesystem::remove(out + "/" + picture);
 }
 
+// Played with the keyboard, as a player runs in: Right is held into the
+// truck's trigger and on while the hint opens, and let go once a tap could
+// close it; the hint stays up, since that key went down before it showed.
+// A fresh press of Space closes it.
+TEST(KeysRun, TheTrucksHintOpenedUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressClosesIt)
+{
+    const unsigned RIGHT_LET_GO_AT = 4300;
+    const unsigned STILL_UP_AT = 4800;
+    const unsigned SPACE_AT = 5300;
+    TempDir dir;
+    stageJunkyardAt(dir, BOSSES_STRETCH);
+    RunScript s;
+    s.hold(1300, 1400, "Space");
+    s.hold(1500, RIGHT_LET_GO_AT, "Right");
+    s.at(STILL_UP_AT, "screenshot boss_hint_key_let_go.png");
+    s.hold(SPACE_AT, SPACE_AT + 100, "Space");
+    s.at(SPACE_AT + 600, "quit");
+    const GameRun run =
+        runJunkyardStretch(dir, "boss_hint_keys.run", s.text(), {"boss_hint_key_let_go.png"});
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    const auto hintDrawnAt = [&](unsigned time) {
+        const HeroFrame* h = frameAt(frames, time);
+        if (!h)
+            return false;
+        const auto v = std::find_if(views.begin(), views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
+        return v != views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
+    };
+    // Up while Right is still held, a second and more after it opened.
+    unsigned opened = 0;
+    for (unsigned t = 1500; t < RIGHT_LET_GO_AT && !opened; t += 20)
+        opened = hintDrawnAt(t) ? t : 0;
+    ASSERT_GT(opened, 0u) << "the hint never opened while Right was held";
+    ASSERT_LT(opened + 1000, RIGHT_LET_GO_AT) << "a tap could not close it yet when Right was let go";
+    EXPECT_TRUE(hintDrawnAt(STILL_UP_AT)) << "letting go of Right closed the hint";
+    EXPECT_TRUE(hintDrawnAt(SPACE_AT - 20));
+    EXPECT_FALSE(hintDrawnAt(SPACE_AT + 400)) << "a fresh press of Space closes it";
+}
+
 } // namespace boss_hint_run

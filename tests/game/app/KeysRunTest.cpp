@@ -5,10 +5,6 @@
 
 #include "ScriptedRunSupport.h"
 
-#include "device/SDLKeyCodes.h"
-
-#include <DesktopTouch.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,23 +19,6 @@ namespace {
 
 using namespace test;
 
-// The key a player reads by that name, as the run script's key code.
-std::string keyCode(const char* name)
-{
-    for (const platform::KeyBinding& binding : platform::DesktopTouch::Bindings())
-        if (std::string(binding.name) == name)
-            return std::to_string(vuz::keyCodeFromSDL(binding.sdlKey));
-    ADD_FAILURE() << "no key is named " << name;
-    return "0";
-}
-
-// A key held from one game time to another.
-void hold(RunScript& script, unsigned from, unsigned to, const char* name)
-{
-    script.at(from, "key " + keyCode(name) + " down");
-    script.at(to, "key " + keyCode(name) + " up");
-}
-
 const int ANIM_HAND_OVER_HAND = 54;
 // The bar across the first level's pit.
 const float PIT_BAR_LEFT = 1880.0f;
@@ -52,13 +31,13 @@ const float PIT_BAR_RIGHT = 2080.0f;
 TEST(KeysRun, TheFirstPitIsJumpedAndItsBarSwungAlongWithTheKeyboardAlone)
 {
     RunScript script;
-    hold(script, 1300, 1400, "Space");
-    hold(script, 1500, 6100, "Right");
-    hold(script, 2900, 3400, "Space");
-    hold(script, 4200, 4700, "Space");
-    hold(script, 5230, 5400, "Space");
+    script.hold(1300, 1400, "Space");
+    script.hold(1500, 6100, "Right");
+    script.hold(2900, 3400, "Space");
+    script.hold(4200, 4700, "Space");
+    script.hold(5230, 5400, "Space");
     script.at(6200, "screenshot keys_bar_grab.png");
-    hold(script, 6300, 6600, "Right");
+    script.hold(6300, 6600, "Right");
     script.at(6550, "screenshot keys_bar_along.png");
     script.at(7000, "quit");
     const GameRun run =
@@ -82,6 +61,24 @@ TEST(KeysRun, TheFirstPitIsJumpedAndItsBarSwungAlongWithTheKeyboardAlone)
     EXPECT_GT(along.back().x, along.front().x);
     for (auto f = grab; f != frames.end(); ++f)
         EXPECT_EQ(f->state, STATE_HANG) << "still hanging, frame " << f->frame;
+}
+
+// The first level opens on its tip while Right is held from the start, as
+// when a player comes in running: letting Right go leaves the tip up, and
+// the level plays once Space, pressed after, takes it away.
+TEST(KeysRun, TheLevelsTipShownUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressTakesItAway)
+{
+    const unsigned SPACE_AT = 2500;
+    RunScript script;
+    script.hold(0, 1800, "Right");
+    script.hold(SPACE_AT, SPACE_AT + 100, "Space");
+    script.at(SPACE_AT + 700, "quit");
+    const GameRun run = runLevelZero("keys_tip.run", script.text());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    ASSERT_FALSE(frames.empty()) << "the level never played";
+    EXPECT_GE(frames.front().time, SPACE_AT) << "the tip went before Space was pressed";
+    EXPECT_EQ(frames.front().x, frames.back().x) << "Right, let go, moves no one";
 }
 
 // What a race frame's trace says of the rocket and the rival.
@@ -126,8 +123,8 @@ GameRun runRaceLeaningLeft(const char* level, unsigned leanMs, unsigned pictureA
                            unsigned quitAt)
 {
     RunScript script;
-    hold(script, 2500, 2600, "Space");
-    hold(script, 3000, 3000 + leanMs, "Left");
+    script.hold(2500, 2600, "Space");
+    script.hold(3000, 3000 + leanMs, "Left");
     script.at(pictureAt, "screenshot " + picture);
     script.at(quitAt, "quit");
     return runLevelTakingPictures(level, std::string(level) + "_keys.run", script.text(), {picture});

@@ -3,13 +3,18 @@
 // top band, with no frame line through it. Picture:
 // tests/output/online_signin_page.png.
 
+#include "AppTestData.h"
 #include "OnlineRunSupport.h"
 #include "PictureChecks.h"
 #include "ScriptedRunSupport.h"
 #include "TempDir.h"
 
+#include "common/text/LangMgr.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,49 @@ TEST(ScriptedRun, TheSignInPageShowsItsLogoAndEachFieldsTitleInItsFieldWithoutAF
         EXPECT_GT(countIn(page.get(), 60, fieldTop + 1, 190, TITLE_BAND, isWhite), 40) << "the title";
         for (int y = fieldTop + 1; y <= fieldTop + TITLE_BAND; ++y)
             EXPECT_LT(longestWhiteRun(page.get(), y), 40) << "a frame line along row " << y;
+    }
+}
+
+// In the languages whose word for it once was cut in two ("Dimenti / cata?"
+// in Italian), the forgotten-password button's label lies whole on one line
+// inside the button. Pictures: online_signin_forgot_<language>.png.
+TEST(ScriptedRun, TheForgottenPasswordButtonsLabelLiesWholeOnOneLineInItalianSpanishAndGerman)
+{
+    // Inside the button's white rim, from the page's layout.
+    const int RIM = 8;
+    const int BUTTON_LEFT = 406 + RIM, BUTTON_TOP = 249 + RIM, BUTTON_WIDTH = 66 - 2 * RIM, BUTTON_HEIGHT = 65 - 2 * RIM;
+    // A line of its font; two lines reach twice as far.
+    const int LINE_HEIGHT = 21;
+    const struct
+    {
+        int language;
+        const char* name;
+    } languages[] = {{LangMgr::LANG_IT, "it"}, {LangMgr::LANG_ES, "es"}, {LangMgr::LANG_DE, "de"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        TempDir dir;
+        stageOnlineGame(dir, "127.0.0.1");
+        dir.write("option.sav", optionFile({500, 500, 0, static_cast<std::int16_t>(language.language), 500, 1, 1}));
+        const std::vector<std::string> pictures = {std::string("online_signin_forgot_") + language.name + ".png"};
+        removePictures(pictures);
+        dir.write("online.run",
+                  waitOnline(500, LumoraState::STATE_LOGIN) + shotAt(1500, pictures[0]) + "at 1600 quit\n");
+        const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
+                                    dir.path("game").c_str());
+        ASSERT_EQ(0, run.status) << run.errors;
+        ASSERT_TRUE(picturesTaken(pictures));
+        const Picture page = load(pictures[0].c_str());
+        ASSERT_NE(page, nullptr);
+        int top = BUTTON_TOP + BUTTON_HEIGHT, bottom = -1, letters = 0;
+        for (int y = BUTTON_TOP; y < BUTTON_TOP + BUTTON_HEIGHT; ++y)
+            for (int x = BUTTON_LEFT; x < BUTTON_LEFT + BUTTON_WIDTH; ++x)
+                if (isWhite(at(page.get(), x, y))) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    ++letters;
+                }
+        EXPECT_GT(letters, 40) << "the label";
+        EXPECT_LT(bottom - top, LINE_HEIGHT) << "its letters from row " << top << " to " << bottom;
     }
 }
 

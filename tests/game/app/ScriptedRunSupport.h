@@ -8,6 +8,9 @@
 #include "video/CImageLoaderPng.h"
 #include "video/IImage.h"
 #include "video/IVideoDriver.h"
+#include "device/SDLKeyCodes.h"
+
+#include <DesktopTouch.h>
 
 #include "ChildProcess.h"
 #include "TempDir.h"
@@ -199,6 +202,22 @@ struct RunScript
     {
         at(from, std::string("down ") + button);
         at(to, std::string("up ") + button);
+    }
+    // The key a player reads by that name held from one time to another, as
+    // SDL's key events.
+    void hold(unsigned from, unsigned to, const char* keyName)
+    {
+        at(from, "key " + keyCode(keyName) + " down");
+        at(to, "key " + keyCode(keyName) + " up");
+    }
+    // The key a player reads by that name, as the run script's key code.
+    static std::string keyCode(const char* name)
+    {
+        for (const platform::KeyBinding& binding : platform::DesktopTouch::Bindings())
+            if (std::string(binding.name) == name)
+                return std::to_string(vuz::keyCodeFromSDL(binding.sdlKey));
+        ADD_FAILURE() << "no key is named " << name;
+        return "0";
     }
     std::string text()
     {

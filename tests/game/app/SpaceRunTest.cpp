@@ -255,6 +255,34 @@ int hullPixelsAround(vuz::video::IImage* picture, int x, int y, int half)
 int viewX(int view, float x) { return 120 + 240 * view + static_cast<int>(x / 2.25f); }
 int viewY(float y) { return 160 + static_cast<int>(y / 2.25f); }
 
+// The first race with the pad on the screen, the shield ball taken and its
+// charge kept: the HUD's shield counter, its gold icon and its number, stands
+// whole left of the hint button and the pad's pause button in the top right
+// corner, which would cover it.
+TEST(ScriptedRun, TheRacesShieldCounterStandsWholeLeftOfTheHintAndPauseButtons)
+{
+    const Scene hudShots("space_", "hud", 8, 3000, 200);
+    const SceneRun run = playStaged(
+        "space_1", {&hudShots}, [](TempDir& dir) { dir.write("game.sav", freshProgress()); },
+        [](RunScript& s) { s.at(1500, "tilt 0 0 0"); });
+    ASSERT_EQ(run.game.status, 0) << run.game.errors.substr(0, 4000);
+    const std::vector<SpaceFrame> space = spaceTrace(run.game.errors);
+    const int charged = firstShotWhere(hudShots, space, [](const SpaceFrame& f) { return f.shields == 1; });
+    ASSERT_GE(charged, 0) << "the shield ball was not taken in time";
+    hudShots.keep(charged, "space_hud_shield.png");
+    const Picture picture = hudShots.shot(charged);
+    ASSERT_TRUE(picture);
+    // The icon's gold in the top band between the middle of the screen and
+    // the hint button (x 372 on).
+    int gold = 0;
+    for (int y = 20; y < 65; ++y)
+        for (int x = 240; x < 365; ++x) {
+            const vuz::video::SColor c = logicalPixel(picture.get(), x, y);
+            gold += c.getRed() > 180 && c.getGreen() > 120 && c.getBlue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(gold, 30) << "the shield counter's icon";
+}
+
 // A copy of the first race with a second rocket, for player two: each
 // player's view in its own half of the screen, the same race in both while
 // they fly level; the first rock knocks one of them back, and the other,

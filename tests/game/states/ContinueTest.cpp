@@ -189,6 +189,23 @@ TEST_F(Continue, NoWalksTheHeroOffToTheLeftAndBackToTheMainMenu)
     EXPECT_EQ(Game::m_continueTimes, 1);
 }
 
+// A finger still down from the level when the screen comes, lifted on yes,
+// chooses nothing; a touch begun on the screen does.
+TEST_F(Continue, AFingerHeldFromTheLevelChoosesNothingWhenLifted)
+{
+    fingerAt(ON_YES.x, ON_YES.y);
+    mouse().PressButton(0);
+    nextFrame();
+    nextFrame();
+    update();
+    EXPECT_EQ(Screen->m_touchCounter, -1) << "the held finger pressed yes";
+    release(ON_YES);
+    EXPECT_EQ(Screen->m_pHero->m_curAnim, GSContinue::HERO_STAND_ANIM) << "its lift chose";
+    press(ON_YES);
+    release(ON_YES);
+    EXPECT_EQ(Screen->m_pHero->m_curAnim, GSContinue::HERO_RUN_RIGHT_ANIM);
+}
+
 TEST_F(Continue, OnlyAReleaseOnTheSelectedButtonChooses)
 {
     const struct

@@ -298,6 +298,34 @@ TEST_F(DialogTest, ATouchReleasedOnTheButtonItPressedAnswers28FramesLater)
     EXPECT_EQ(Dialog().m_touchCounter, -1);
 }
 
+// A dialog that opens over play while a finger is held on where its button
+// comes: the finger neither selects the button nor answers when lifted; a
+// touch begun after it showed does.
+TEST_F(DialogTest, AFingerHeldAsTheDialogShowsNeitherSelectsNorAnswers)
+{
+    ASSERT_TRUE(Dialog().Init(L"TITLE", L"Some words of the message", 7, 0));
+    Dialog().Show();
+    Dialog().Draw();
+    // The finger on the button the dialog selects at first, the one a
+    // lift on it would answer with.
+    const int selected = Dialog().m_selected;
+    const float x = buttonX(selected), y = buttonY(selected);
+    Dialog().Hide();
+    touch(x, y);
+    Dialog().Show();
+    EXPECT_EQ(idle(), DIALOGBOX_NONE);
+    EXPECT_EQ(Dialog().m_touchCounter, -1) << "the held finger pressed the button";
+    EXPECT_EQ(lift(x, y), DIALOGBOX_NONE);
+    for (int frame = 0; frame < 40; ++frame)
+        ASSERT_EQ(idle(), DIALOGBOX_NONE) << "the held finger's lift answered, frame " << frame;
+    touch(x, y);
+    lift(x, y);
+    E_DIALOGBOX answer = DIALOGBOX_NONE;
+    for (int frame = 0; frame < 40 && answer == DIALOGBOX_NONE; ++frame)
+        answer = idle();
+    EXPECT_NE(answer, DIALOGBOX_NONE) << "a touch begun after it showed answers";
+}
+
 TEST_F(DialogTest, ATouchMovedToAnotherButtonWhileHeldAnswersForThatOne)
 {
     open(7);

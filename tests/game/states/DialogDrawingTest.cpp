@@ -6,8 +6,10 @@
 #include "states/tqDialogBox.h"
 
 #include "game/states/MenuScreenDrawingTest.h"
+#include "game/states/WordsTooWide.h"
 
 #include "common/runtime/GameGlobals.h"
+#include "common/text/FontManager.h"
 #include "common/text/LangMgr.h"
 #include "states/GSIGMMenu.h"
 #include "states/TaskNoticeBox.h"
@@ -174,6 +176,14 @@ TEST_F(DialogPanels, EveryWordLiesOnTheDialogsOwnPanelInEveryLanguage)
              const std::wstring text = advice + L" " + advice + L" " + advice;
              return owned(MakeTaskNoticeBox(text.c_str()));
          }},
+        {"the pause menu's restart question",
+         [] {
+             tqDialogBox* box = new tqDialogBox();
+             EXPECT_TRUE(box->Init(LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::CONFIRM_TITLE_TEXT),
+                                   LangMgr::GetString(LangMgr::TEXT_MENU, MSIGMMenu::RESTART_QUESTION_TEXT),
+                                   tqDialogBox::TYPE_YES_NO, tqDialogBox::BUTTONS_SIDE_BY_SIDE));
+             return owned(box);
+         }},
         {"the pause menu's question",
          [] {
              tqDialogBox* box = new tqDialogBox();
@@ -223,6 +233,18 @@ TEST_F(DialogPanels, EveryWordLiesOnTheDialogsOwnPanelInEveryLanguage)
                 EXPECT_TRUE(box->m_messageRect.LowerRightCorner.Y <= button.UpperLeftCorner.Y)
                     << "the message's last row at " << box->m_messageRect.LowerRightCorner.Y << " reaches button "
                     << i << " at " << button.UpperLeftCorner.Y;
+            }
+            // The message's rows break between words, and each button's
+            // label lies within its button.
+            Font* message = FontManager::GetSingleton()->GetFont(FontManager::FONT_MENU);
+            message->SetScale(1.0f);
+            EXPECT_EQ(test::wordsTooWide(*message, box->m_text.c_str(), tqDialogBox::MessageWrapWidth()), "");
+            Font* label = language == LangMgr::LANG_JP ? FontManager::GetSingleton()->GetFontEn(FontManager::FONT_MENU)
+                                                      : message;
+            label->SetScale(1.0f);
+            for (int i = 0; i < box->m_btnNum; ++i) {
+                const int width = label->GetPageWidth(box->m_btnLabel[i], 1 << 20);
+                EXPECT_LE(width, box->m_btnRect[i].getWidth()) << "the label of button " << i;
             }
             for (const vuz::core::rect<int>& p : panels)
                 if (p.getWidth() > 0) {

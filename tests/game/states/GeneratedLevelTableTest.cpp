@@ -266,8 +266,10 @@ protected:
     {
         if (!Level->m_bTutorialShowing)
             return Level->m_loadingStep == -1;
+        // A press the picture sees, then its lift.
         mouse->PressButton(0);
         mouse->Update();
+        frame();
         mouse->ReleaseButton(0);
         mouse->Update();
         frame();

@@ -40,12 +40,11 @@ protected:
         useTable({L"newScrapvale", L"@newScrapvale2", L"skarnixBoss", L"thorn_02", L"fyrn_1"});
     }
 
-    // One frame in which the touch is released at that point.
+    // One frame in which a touch at that point goes down and is released.
     void tapFrame(int x, int y)
     {
         fingerAt(x, y);
         mouse().PressButton(0);
-        nextFrame();
         mouse().ReleaseButton(0);
         nextFrame();
         Level->UpdatePlay();

@@ -106,11 +106,11 @@ protected:
         return boss;
     }
 
+    // A finger down and lifted at the point before the next frame.
     static void tapAt(int x, int y)
     {
         fingerAt(x, y);
         mouse().PressButton(0);
-        nextFrame();
         mouse().ReleaseButton(0);
         nextFrame();
     }
@@ -228,6 +228,31 @@ TEST_F(LevelFrame, AnAutoOpeningHintPausesTheLevelAfter150Ms)
     EXPECT_EQ(frame(), (Log{"hero", "boss"}));
     EXPECT_FALSE(Level->m_bHintShown);
     EXPECT_FALSE(Level->m_bHintAutoOpen);
+}
+
+// A player runs in with a finger on the screen: the finger that was down as
+// the hint opened closes nothing when lifted, however late; a tap begun
+// after it showed does.
+TEST_F(LevelFrame, AHintOpenedUnderAHeldFingerStaysWhenThatFingerIsLifted)
+{
+    addBoss();
+    Level->StartHintDialog(BOSS_CLASS, BOSS_RECORD);
+    fingerAt(140, 235);
+    mouse().PressButton(0);
+    nextFrame();
+    for (int i = 0; i < 10 && !Level->m_bHintShown; ++i)
+        frame();
+    ASSERT_TRUE(Level->m_bHintShown);
+    for (unsigned shown = 0; shown < 1000; shown += LEVEL_FRAME_MS)
+        ASSERT_EQ(frame(), Log{});
+    ASSERT_EQ(Level->m_hintCountdown, 0.0f);
+    mouse().ReleaseButton(0);
+    nextFrame();
+    EXPECT_EQ(frame(), Log{});
+    EXPECT_TRUE(Level->m_bHintShown) << "the held finger's lift closed it";
+    tapAt(140, 235);
+    EXPECT_EQ(frame(), (Log{"hero", "boss"}));
+    EXPECT_FALSE(Level->m_bHintShown);
 }
 
 TEST_F(LevelFrame, TheDeathSequenceClosesTheHint)

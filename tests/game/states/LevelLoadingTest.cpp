@@ -332,11 +332,11 @@ TEST_F(LevelLoading, ACutPickupOrTriggerFileFailsItsLoadingStepWithTheResourceEr
     }
 }
 
-// The touch of the tutorial: the finger lifted from the screen.
+// The touch of the tutorial: a finger down and lifted from the screen
+// within the frame.
 void tap(Mouse* mouse)
 {
     mouse->PressButton(0);
-    mouse->Update();
     mouse->ReleaseButton(0);
     mouse->Update();
 }
