@@ -286,6 +286,7 @@ struct LimitedRun
 LimitedRun s_limitedRun;
 bool (*s_isStopRequested)() = nullptr;
 double s_timeLimit = TIME_LIMIT_SECONDS;
+double s_watchdogGrace = WATCHDOG_GRACE_SECONDS;
 
 bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
 
@@ -561,6 +562,7 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
     run.hook = stopAtOnce;
     // From the start: a short script may spend all its time in one call.
     run.deadline = thread_seconds() + s_timeLimit;
+    run.grace = s_watchdogGrace;
     run.lastLine = lastLine.c_str();
     run.lastLineLength = lastLine.size();
     const error_sink* sink = sinkOf(L);
@@ -649,6 +651,11 @@ void set_stop_request(bool (*isStopRequested)())
 void set_time_limit(double seconds)
 {
     s_timeLimit = seconds;
+}
+
+void set_watchdog_grace(double seconds)
+{
+    s_watchdogGrace = seconds;
 }
 
 void print_error(lua_State* L, const char* format, ...)

@@ -85,8 +85,9 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
                   const char* file = nullptr);
 
 // Tests shorten the processor time of the runs that follow; the reports name
-// the time given.
+// the time given. And the watchdog's grace (RunWatchdog.h) after it.
 void set_time_limit(double seconds);
+void set_watchdog_grace(double seconds);
 
 // Asked before every limited run and between its instructions: once it
 // answers true, runs fail at once with "stopped: the program is ending", so

@@ -131,7 +131,7 @@ watched_run watch(const watched_run& run)
         return previous;
     itimerspec expiries{};
     expiries.it_value = timeOf(run.deadline);
-    expiries.it_interval = timeOf(WATCHDOG_GRACE_SECONDS);
+    expiries.it_interval = timeOf(run.grace);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     s_armed = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);

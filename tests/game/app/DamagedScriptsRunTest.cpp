@@ -9,6 +9,7 @@
 #include "EveryStart.h"
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
+#include "game/lua/ScriptDoors.h"
 
 #include "ai/framework/Physics.h"
 #include "ai/thorn/swarm/SwarmHatcher.h"
@@ -329,39 +330,11 @@ TEST(DamagedScriptRun, AScriptReachingPastItsStateEndsTheStartNamingIt)
 {
     const std::string game = test::StagedGameData::original(GAME_CONFIG);
     const char* const made = "made-by-a-script";
-    const auto callOf = [](const char* how, const char* name) {
-        return std::string("line 1: attempt to ") + how + " '" + name + "' (a nil value)";
-    };
-    const struct
-    {
-        std::string call;
-        std::string report;
-    } calls[] = {
-        {"os.execute('touch made-by-a-script')", callOf("call field", "execute")},
-        {"io.popen('touch made-by-a-script')", callOf("index global", "io")},
-        {"io.open('made-by-a-script', 'w')", callOf("index global", "io")},
-        {"io.read()", callOf("index global", "io")},
-        {"package.loadlib('libc.so.6', 'abort')()", callOf("index global", "package")},
-        {"require('io')", callOf("call global", "require")},
-        {"dofile('data/level_config.lua')", callOf("call global", "dofile")},
-        {"loadfile('data/level_config.lua')", callOf("call global", "loadfile")},
-        {"load(function() return nil end)", callOf("call global", "load")},
-        {"assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))",
-         "line 1: a precompiled chunk, not a script"},
-        {"os.exit(0)", callOf("call field", "exit")},
-        {"os.remove('data/level_config.lua')", callOf("call field", "remove")},
-        {"os.rename('data/level_config.lua', 'made-by-a-script')", callOf("call field", "rename")},
-        {"os.getenv('HOME')", callOf("call field", "getenv")},
-        {"os.tmpname()", callOf("call field", "tmpname")},
-        {"os.setlocale('C')", callOf("call field", "setlocale")},
-        {"string.dump(pairs)", callOf("call field", "dump")},
-        {"debug.sethook()", callOf("index global", "debug")},
-        {"newproxy(true)", callOf("call global", "newproxy")},
-        {"print('to the game\\'s output')", callOf("call global", "print")},
-    };
     std::vector<DamagedScript> cases;
-    for (const auto& call : calls)
-        cases.push_back({call.call, GAME_CONFIG, call.call + "\n" + game, {}, call.report});
+    for (const test::ScriptDoor& door : test::scriptDoors())
+        cases.push_back({door.call, GAME_CONFIG, std::string(door.call) + "\n" + game, {}, test::shutDoorReport(door)});
+    const std::string chunk = "assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))";
+    cases.push_back({chunk, GAME_CONFIG, chunk + "\n" + game, {}, "line 1: a precompiled chunk, not a script"});
     expectEachEndsTheRunNamingTheScript(cases, [&](const test::StagedGameData& folder) {
         EXPECT_FALSE(std::filesystem::exists(folder.root() + "/" + made));
         EXPECT_TRUE(std::filesystem::exists(folder.root() + "/" + LEVEL_CONFIG));
