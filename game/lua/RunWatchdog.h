@@ -43,6 +43,11 @@ struct watched_run
 // deadline is kept, and a deadline already past fires at once).
 watched_run watch(const watched_run& run);
 
+// Why the calling thread has no watchdog, after a watch that found none
+// ("timer_create: Resource temporarily unavailable", where the process may
+// queue no more signals): the run is not watched. Null when it has one.
+const char* missing_watchdog();
+
 // Whether the watched run's time is up.
 bool time_is_up();
 
