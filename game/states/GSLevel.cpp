@@ -313,6 +313,7 @@ void GSLevel::Update()
             SetResourceError(LoadFault::Since(faultMark, "level " + std::string(CurrentLevelName().c_str()) +
                                                              ": loading step " + std::to_string(step) + " failed"));
             m_loadPhase = LOAD_PHASE_OVER;
+            ScriptBudget::LevelLoaded();
             return;
         }
         if (m_loadingStep < 0) {
