@@ -79,7 +79,7 @@ constexpr std::size_t MEMORY_LIMIT_BYTES = std::size_t(64) << 20;
 // its limit would otherwise hold the game for minutes. The game has one for
 // its whole start-up (the scripts' chunks, the level table, what the start
 // reads), one for each level's loading, and one for each frame otherwise;
-// its own scripts take a few hundredths of a second of the start-up's.
+// its own scripts take a few thousandths of a second of each.
 struct time_budget
 {
     const char* name; // "the start-up"

@@ -237,6 +237,7 @@ void addLevelSuccessors(const std::vector<TableLevel>& levels, int index, const 
 bool readLevelTable(ScriptRunner& runner, std::vector<TableLevel>& levels, std::string& error)
 {
     levels.clear();
+    error.clear();
     if (!runner.defines("GetLevelNumber", error))
         return error.empty();
     lua_State* L = runner.state();

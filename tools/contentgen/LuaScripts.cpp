@@ -95,6 +95,7 @@ bool ScriptRunner::run(const std::string& fileName, const std::string& text, std
 
 bool ScriptRunner::requireTableKeys(const char* function, const std::vector<std::string>& keys, std::string& error)
 {
+    error.clear();
     if (!defines(function, error))
         return error.empty();
     lua_tinker::table result = lua_tinker::call<lua_tinker::table>(L, function);
