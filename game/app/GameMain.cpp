@@ -8,12 +8,14 @@
 #include "app/ScriptPlayer.h"
 #include "app/StartInState.h"
 #include "client/CLumoraobject.h"
+#include "common/base/OneLine.h"
 #include "common/base/SafeDelete.h"
 #include "common/input/InputManager.h"
 #include "common/input/Mouse.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/QuitSignals.h"
 #include "common/runtime/Root.h"
+#include "common/runtime/ScriptBudget.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/sound/SDLAudioPlayer.h"
 #include "common/text/LangMgr.h"
@@ -163,10 +165,11 @@ int GameLanguage() { return LangMgr::GetLangId(); }
 bool HasOnlineClientEnded() { return !g_pLumoraObj || !g_pLumoraObj->m_isRun; }
 
 // One line on standard error and in the engine's log: a player or a launcher
-// sees why the game ended.
+// sees why the game ended. What a script said or a file was called by one
+// stays within the line.
 void ReportFailure(const std::string& what)
 {
-    const std::string line = "game: " + what;
+    const std::string line = "game: " + OneLine(what);
     std::fprintf(stderr, "%s\n", line.c_str());
     vuz::os::Printer::log(line.c_str(), vuz::ELL_ERROR);
 }
@@ -194,6 +197,7 @@ int ReportResourceError()
 
 bool ProgramStartUp(bool maintainer)
 {
+    ScriptBudget::StartUp();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ReadAppPath();
 
@@ -246,6 +250,7 @@ EFramePass RunFramePass()
     }
 
     ++gFrameElapsed;
+    ScriptBudget::FrameBegins();
     EFramePass result = EFP_FRAME;
     vuz::video::IVideoDriver* driver = root->m_driver;
 

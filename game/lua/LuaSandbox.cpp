@@ -1,5 +1,6 @@
 #include "lua/LuaSandbox.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace lua_tinker {
@@ -51,13 +52,6 @@ void keepOnly(lua_State* L, const char* const* kept)
     lua_pop(L, 1);
 }
 
-void keepOnlyIn(lua_State* L, const char* library, const char* const* kept)
-{
-    lua_getglobal(L, library);
-    keepOnly(L, kept);
-    lua_pop(L, 1);
-}
-
 // loadstring as the library has it, upvalue 1, for text only: Lua 5.1 does
 // not check a precompiled chunk well enough to run a crafted one safely.
 int loadText(lua_State* L)
@@ -75,7 +69,46 @@ int loadText(lua_State* L)
     return lua_gettop(L);
 }
 
+// A bound of unpack's range, truncated towards zero as the library's
+// conversion to a whole number does; NaN and the infinities stay as they are.
+double rangeBound(lua_State* L, int argument, double absent)
+{
+    return lua_isnoneornil(L, argument) ? absent : std::trunc(luaL_checknumber(L, argument));
+}
+
+// unpack as the library has it, but with its range counted in doubles: the
+// library counts it in an int, and past 2^31 values its check of the stack's
+// room is lost and the stack is written past its end.
+int unpackWithin(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const double first = rangeBound(L, 2, 1.0);
+    const double last = rangeBound(L, 3, static_cast<double>(lua_objlen(L, 1)));
+    if (first > last)
+        return 0;
+    const double count = last - first + 1.0;
+    // Also false for NaN.
+    if (!(count <= LUAI_MAXCSTACK) || !lua_checkstack(L, static_cast<int>(count)))
+        return luaL_error(L, "too many results to unpack");
+    const int results = static_cast<int>(count);
+    for (int i = 0; i < results; ++i) {
+        lua_pushnumber(L, first + i);
+        lua_rawget(L, 1);
+    }
+    return results;
+}
+
 } // namespace
+
+const kept_library SANDBOX_LIBRARIES[] = {
+    {"", BASE_KEPT},
+    {LUA_COLIBNAME, nullptr},
+    {LUA_STRLIBNAME, STRING_KEPT},
+    {LUA_TABLIBNAME, nullptr},
+    {LUA_MATHLIBNAME, nullptr},
+    {LUA_OSLIBNAME, OS_KEPT},
+};
+const std::size_t SANDBOX_LIBRARY_COUNT = sizeof SANDBOX_LIBRARIES / sizeof SANDBOX_LIBRARIES[0];
 
 void open_sandbox(lua_State* L)
 {
@@ -91,15 +124,24 @@ void open_sandbox(lua_State* L)
         lua_pushstring(L, library.name);
         lua_call(L, 1, 0);
     }
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    keepOnly(L, BASE_KEPT);
-    lua_pop(L, 1);
-    keepOnlyIn(L, LUA_STRLIBNAME, STRING_KEPT);
-    keepOnlyIn(L, LUA_OSLIBNAME, OS_KEPT);
+    // The globals last: they hold the other libraries' tables.
+    for (std::size_t i = SANDBOX_LIBRARY_COUNT; i-- > 0;) {
+        const kept_library& library = SANDBOX_LIBRARIES[i];
+        if (!library.names)
+            continue;
+        if (*library.table)
+            lua_getglobal(L, library.table);
+        else
+            lua_pushvalue(L, LUA_GLOBALSINDEX);
+        keepOnly(L, library.names);
+        lua_pop(L, 1);
+    }
 
     lua_getglobal(L, "loadstring");
     lua_pushcclosure(L, loadText, 1);
     lua_setglobal(L, "loadstring");
+    lua_pushcfunction(L, unpackWithin);
+    lua_setglobal(L, "unpack");
 }
 
 } // namespace lua_tinker

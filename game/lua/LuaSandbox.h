@@ -7,7 +7,7 @@
 // no look into the interpreter's insides.
 //
 //   base      all but dofile, loadfile, load, newproxy and print; loadstring
-//             loads text only
+//             loads text only, and unpack counts its range in 64 bits
 //   coroutine all
 //   string    all but dump
 //   table     all
@@ -20,7 +20,22 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+
 namespace lua_tinker {
+
+// What a script may reach of one library: the global table it sits in (""
+// for the globals themselves) and the names kept there, null-ended, or null
+// for every name the library has.
+struct kept_library
+{
+    const char* table;
+    const char* const* names;
+};
+
+// The list above, as open_sandbox follows it.
+extern const kept_library SANDBOX_LIBRARIES[];
+extern const std::size_t SANDBOX_LIBRARY_COUNT;
 
 // Opens the libraries above in a new state, and no other.
 void open_sandbox(lua_State* L);

@@ -4,8 +4,10 @@
 #include "lua/RunWatchdog.h"
 
 #include "common/base/GameAssert.h"
+#include "common/base/OneLine.h"
 #include "core/vuzMath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdarg>
@@ -191,11 +193,16 @@ const error_sink* sinkOf(lua_State* L)
     return sink;
 }
 
-// The error value at the slot as text.
+// The most of a script's error that a report keeps, as print_error's.
+const std::size_t ERROR_TEXT_MOST = 4095;
+
+// The error value at the slot as text, in one line: a script's error may
+// hold line ends and a terminal's escapes, and be of any length.
 std::string errorText(lua_State* L, int index)
 {
-    if (const char* message = lua_tostring(L, index))
-        return message;
+    std::size_t length = 0;
+    if (const char* message = lua_tolstring(L, index, &length))
+        return OneLine(std::string(message, std::min(length, ERROR_TEXT_MOST)));
     return std::string("(error value of type ") + luaL_typename(L, index) + ")";
 }
 
@@ -269,23 +276,38 @@ enum class Over
     Stop,
     Instructions,
     Time,
+    Budget,
     Memory,
 };
 
 // The limited run in progress: what it is called, for its report, the
 // instructions it has run and which limit it has passed. Its processor time
-// is the watchdog's (RunWatchdog.h). The states are used from the main
-// thread only.
+// is the watchdog's (RunWatchdog.h): the run's deadline is its own limit or
+// the end of the budget in force, whichever comes first. The states are
+// used from the main thread only.
 struct LimitedRun
 {
     bool active = false;
     const char* label = nullptr;
     long instructions = 0;
     Over over = Over::None;
+    // The thread's processor time at which the budget in force is spent.
+    double budgetEnd = std::numeric_limits<double>::infinity();
+    bool budgetFirst = false;
 };
 LimitedRun s_limitedRun;
 bool (*s_isStopRequested)() = nullptr;
 double s_timeLimit = TIME_LIMIT_SECONDS;
+double s_watchdogGrace = WATCHDOG_GRACE_SECONDS;
+
+// The budget in force, and the processor time the runs have taken of it.
+struct BudgetInForce
+{
+    bool active = false;
+    time_budget budget{};
+    double spent = 0.0;
+};
+BudgetInForce s_budget;
 
 bool stopRequested() { return s_isStopRequested && s_isStopRequested(); }
 
@@ -299,23 +321,41 @@ bool runIsOver()
     if (stopRequested())
         s_limitedRun.over = Over::Stop;
     else if (time_is_up())
-        s_limitedRun.over = Over::Time;
+        s_limitedRun.over = s_limitedRun.budgetFirst ? Over::Budget : Over::Time;
     return s_limitedRun.over != Over::None;
 }
 
-// Raises the error "WHERE[`label' ]ran past the limit of AMOUNT UNIT", WHERE
-// the script's line at that level of the call stack. Only C values live
-// here: the error unwinds by a long jump.
-[[noreturn]] void raisePastLimit(lua_State* L, int level, double amount, const char* unit)
+// Raises the error "WHERE[`label' ]ran past the BOUND of AMOUNT UNIT[ for
+// WHAT]", WHERE the script's line at that level of the call stack. Only C
+// values live here: the error unwinds by a long jump.
+[[noreturn]] void raisePast(lua_State* L, int level, const char* bound, double amount, const char* unit,
+                            const char* what = nullptr)
 {
     luaL_where(L, level);
-    if (s_limitedRun.label)
-        lua_pushfstring(L, "`%s' ran past the limit of %f %s", s_limitedRun.label, amount, unit);
-    else
-        lua_pushfstring(L, "ran past the limit of %f %s", amount, unit);
-    lua_concat(L, 2);
+    int pieces = 1;
+    if (s_limitedRun.label) {
+        lua_pushfstring(L, "`%s' ", s_limitedRun.label);
+        ++pieces;
+    }
+    lua_pushfstring(L, "ran past the %s of %f %s", bound, amount, unit);
+    ++pieces;
+    if (what) {
+        lua_pushfstring(L, " for %s", what);
+        ++pieces;
+    }
+    lua_concat(L, pieces);
     lua_error(L);
     std::abort(); // lua_error does not return
+}
+
+// The same as a text, for a run that never starts or a last line.
+std::string pastText(const char* label, const char* bound, double amount, const char* unit,
+                     const char* what = nullptr)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, LUA_NUMBER_FMT, amount);
+    return (label ? std::string("`") + label + "' " : std::string()) + "ran past the " + bound + " of " + number +
+           " " + unit + (what ? std::string(" for ") + what : std::string());
 }
 
 // The error of the limit the run has passed; `level` as for luaL_where.
@@ -323,11 +363,13 @@ bool runIsOver()
 {
     switch (s_limitedRun.over) {
     case Over::Instructions:
-        raisePastLimit(L, level, INSTRUCTION_LIMIT, "instructions");
+        raisePast(L, level, "limit", INSTRUCTION_LIMIT, "instructions");
     case Over::Time:
-        raisePastLimit(L, level, s_timeLimit, PAST_TIME);
+        raisePast(L, level, "limit", s_timeLimit, PAST_TIME);
+    case Over::Budget:
+        raisePast(L, level, "budget", s_budget.budget.seconds, PAST_TIME, s_budget.budget.name);
     case Over::Memory:
-        raisePastLimit(L, level, MEMORY_LIMIT_MIB, "MiB of memory");
+        raisePast(L, level, "limit", MEMORY_LIMIT_MIB, "MiB of memory");
     case Over::Stop:
     case Over::None:
         break;
@@ -475,18 +517,34 @@ void keepLimitsThroughCatches(lua_State* L)
     lua_pop(L, 1);
 }
 
+// What a run whose time is up says: past its own limit or the budget's.
+std::string timeUpText(const char* label, bool budgetFirst)
+{
+    if (budgetFirst)
+        return pastText(label, "budget", s_budget.budget.seconds, PAST_TIME, s_budget.budget.name);
+    return pastText(label, "limit", s_timeLimit, PAST_TIME);
+}
+
 // The line a run leaves when its time is up where no error can end it: the
 // sink's, or else "[FILE: ]WHAT" as a report without a sink would read.
-std::string lineOfTimeUp(lua_State* L, const char* label, const char* file)
+std::string lineOfTimeUp(lua_State* L, const std::string& what, const char* file)
 {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, LUA_NUMBER_FMT, s_timeLimit);
-    const std::string what = (label ? std::string("`") + label + "' " : std::string()) + "ran past the limit of " +
-                             amount + " " + PAST_TIME;
     const error_sink* sink = sinkOf(L);
     if (sink && sink->last_line)
         return sink->last_line(file, what.c_str()) + "\n";
     return (file ? std::string(file) + ": " : std::string()) + what + "\n";
+}
+
+// A run that does not start fails as a failed call leaves it: the function
+// and its arguments replaced by the error, which a state without a sink
+// reports.
+int refuseRun(lua_State* L, int argumentCount, const std::string& what)
+{
+    lua_pop(L, argumentCount + 1);
+    lua_pushlstring(L, what.data(), what.size());
+    if (!sinkOf(L))
+        reportError(L, nullptr);
+    return LUA_ERRRUN;
 }
 
 // t[k] as a script reads it, metamethods and all: 1 the table, 2 the key.
@@ -546,7 +604,24 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
         lua_pushstring(L, STOPPED);
         return LUA_ERRRUN;
     }
-    const std::string lastLine = lineOfTimeUp(L, label, file);
+    const bool outermost = !s_limitedRun.active;
+    const double started = thread_seconds();
+    double budgetEnd = s_limitedRun.budgetEnd;
+    if (outermost) {
+        budgetEnd = std::numeric_limits<double>::infinity();
+        if (s_budget.active) {
+            const double left = s_budget.budget.seconds - s_budget.spent;
+            if (left <= 0.0)
+                return refuseRun(L, argumentCount,
+                                 pastText(label, "budget", s_budget.budget.seconds, PAST_TIME, s_budget.budget.name));
+            budgetEnd = started + left;
+        }
+    }
+    // From the start: a short script may spend all its time in one call.
+    const double ownEnd = started + s_timeLimit;
+    const bool budgetFirst = budgetEnd < ownEnd;
+
+    const std::string lastLine = lineOfTimeUp(L, timeUpText(label, budgetFirst), file);
     const lua_Hook previousHook = lua_gethook(L);
     const int previousMask = lua_gethookmask(L);
     const int previousCount = lua_gethookcount(L);
@@ -555,22 +630,34 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
     s_limitedRun.label = label;
     s_limitedRun.instructions = 0;
     s_limitedRun.over = Over::None;
-    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
+    s_limitedRun.budgetEnd = budgetEnd;
+    s_limitedRun.budgetFirst = budgetFirst;
     watched_run run;
     run.state = L;
     run.hook = stopAtOnce;
-    // From the start: a short script may spend all its time in one call.
-    run.deadline = thread_seconds() + s_timeLimit;
+    run.deadline = budgetFirst ? budgetEnd : ownEnd;
+    run.grace = s_watchdogGrace;
     run.lastLine = lastLine.c_str();
     run.lastLineLength = lastLine.size();
     const error_sink* sink = sinkOf(L);
     run.status = sink && sink->last_line ? sink->last_status : -1;
     const watched_run outer = watch(run);
+    if (const char* missing = missing_watchdog()) {
+        // Unwatched, a call of the string library could hold the game for ever.
+        watch(outer);
+        s_limitedRun = previousRun;
+        return refuseRun(L, argumentCount,
+                         (label ? std::string("`") + label + "' " : std::string()) +
+                             "cannot be run without a watchdog: " + missing);
+    }
+    lua_sethook(L, stopRunaway, LUA_MASKCOUNT, HOOK_STEP);
     const int result = lua_pcall(L, argumentCount, resultCount, handler);
     watch(outer);
     lua_sethook(L, previousHook, previousMask, previousCount);
     const bool pastMemory = result != 0 && s_limitedRun.over == Over::Memory;
     s_limitedRun = previousRun;
+    if (outermost && s_budget.active)
+        s_budget.spent += thread_seconds() - started;
     if (pastMemory) {
         // Lua's memory error bypasses the handler and says only "not enough
         // memory"; the run is over, so its memory may grow again.
@@ -583,6 +670,34 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
             reportError(L, nullptr);
     }
     return result;
+}
+
+std::string past_bound(const char* text, text_kind kind)
+{
+    struct Bound
+    {
+        const char* kind;
+        std::size_t most;
+    };
+    static const Bound BOUNDS[] = {{"a name", 255}, {"a path", 1023}, {"a text", 4095}};
+    const Bound& bound = BOUNDS[static_cast<int>(kind)];
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (length <= bound.most)
+        return std::string();
+    return "of " + std::to_string(length) + " bytes, more than the " + std::to_string(bound.most) + " " + bound.kind +
+           " may hold";
+}
+
+void begin_budget(const time_budget& budget)
+{
+    s_budget.active = true;
+    s_budget.budget = budget;
+    s_budget.spent = 0.0;
+}
+
+void end_budget()
+{
+    s_budget = BudgetInForce();
 }
 
 lua_State* new_state()
@@ -649,6 +764,11 @@ void set_stop_request(bool (*isStopRequested)())
 void set_time_limit(double seconds)
 {
     s_timeLimit = seconds;
+}
+
+void set_watchdog_grace(double seconds)
+{
+    s_watchdogGrace = seconds;
 }
 
 void print_error(lua_State* L, const char* format, ...)

@@ -74,19 +74,57 @@ constexpr int TIME_LIMIT_SECONDS = 2;
 // before it takes the machine's memory. The game's scripts keep under 1 MiB.
 constexpr std::size_t MEMORY_LIMIT_BYTES = std::size_t(64) << 20;
 
+// And beside each run's own limit, the runs share a budget of processor
+// time while one is in force: a script whose every call stays just under
+// its limit would otherwise hold the game for minutes. The game has one for
+// its whole start-up (the scripts' chunks, the level table, what the start
+// reads), one for each level's loading, and one for each frame otherwise;
+// its own scripts take a few thousandths of a second of each.
+struct time_budget
+{
+    const char* name; // "the start-up"
+    double seconds;
+};
+constexpr time_budget START_UP_BUDGET = {"the start-up", 4.0};
+constexpr time_budget LEVEL_LOADING_BUDGET = {"a level's loading", 4.0};
+constexpr time_budget FRAME_BUDGET = {"a frame", 2.0};
+
+// From now on the limited runs share a new budget (its name must stay);
+// end_budget leaves none in force. Not during a run.
+void begin_budget(const time_budget& budget);
+void end_budget();
+
+// The kinds of text a script hands the game, each with the most bytes it may
+// hold: the game copies none longer, whatever the scripts' memory holds.
+enum class text_kind
+{
+    name, // a level's or a sound bank's: 255 bytes
+    path, // a file's, below the game's folder: 1023 bytes
+    text, // a list of names: 4095 bytes
+};
+
+// Empty when the text (null: none) keeps within its kind's most; else what
+// is wrong with it: "of N bytes, more than the MOST a KIND may hold".
+std::string past_bound(const char* text, text_kind kind);
+
 // A protected call under the limits; the arguments are lua_pcall's. Past a
 // limit the run fails with "ran past the limit of N instructions", "... of N
-// seconds of processor time" or "... of N MiB of memory", after `label` (a
+// seconds of processor time" or "... of N MiB of memory", past the budget
+// with "ran past the budget of N seconds of processor time for NAME" (at
+// once when the budget is spent before the run), each after `label` (a
 // function's name) when one is given. A script's pcall, xpcall,
-// coroutine.resume or coroutine.wrap does not catch that error. `file`, the
-// script the function lies in when known, is named in the line of a run
-// that the watchdog has to end with the process.
+// coroutine.resume or coroutine.wrap does not catch that error. Where the
+// thread's watchdog cannot be made the run fails without starting, "cannot
+// be run without a watchdog: WHY". `file`, the script the function lies in
+// when known, is named in the line of a run that the watchdog has to end
+// with the process.
 int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler, const char* label,
                   const char* file = nullptr);
 
 // Tests shorten the processor time of the runs that follow; the reports name
-// the time given.
+// the time given. And the watchdog's grace (RunWatchdog.h) after it.
 void set_time_limit(double seconds);
+void set_watchdog_grace(double seconds);
 
 // Asked before every limited run and between its instructions: once it
 // answers true, runs fail at once with "stopped: the program is ending", so

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <pthread.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@ struct ThreadTimer
 {
     timer_t id{};
     pid_t owner = 0;
+    // Why the last try to make it failed, when it did.
+    char fault[128] = "";
 
     ~ThreadTimer()
     {
@@ -92,8 +96,11 @@ bool haveTimer()
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = watchdogSignal();
     event._sigev_un._tid = gettid();
-    if (timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &t_timer.id) != 0)
+    if (timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &t_timer.id) != 0) {
+        std::snprintf(t_timer.fault, sizeof t_timer.fault, "timer_create: %s", std::strerror(errno));
         return false;
+    }
+    t_timer.fault[0] = '\0';
     t_timer.owner = getpid();
     sigset_t signals;
     sigemptyset(&signals);
@@ -131,12 +138,17 @@ watched_run watch(const watched_run& run)
         return previous;
     itimerspec expiries{};
     expiries.it_value = timeOf(run.deadline);
-    expiries.it_interval = timeOf(WATCHDOG_GRACE_SECONDS);
+    expiries.it_interval = timeOf(run.grace);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     s_armed = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     timer_settime(t_timer.id, TIMER_ABSTIME, &expiries, nullptr);
     return previous;
+}
+
+const char* missing_watchdog()
+{
+    return t_timer.owner == getpid() || !t_timer.fault[0] ? nullptr : t_timer.fault;
 }
 
 bool time_is_up() { return s_timeIsUp != 0; }

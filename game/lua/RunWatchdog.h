@@ -16,6 +16,10 @@
 
 namespace lua_tinker {
 
+// The grace between the two expiries, in processor time: far more than a
+// single instruction or the unwinding of an error takes.
+constexpr double WATCHDOG_GRACE_SECONDS = 0.25;
+
 // What is watched: a run of `state` on the calling thread.
 struct watched_run
 {
@@ -25,6 +29,7 @@ struct watched_run
     lua_Hook hook = nullptr;
     // The processor time of the thread at which the time is up (seconds).
     double deadline = 0.0;
+    double grace = WATCHDOG_GRACE_SECONDS;
     // The line the process leaves at the second expiry, newline included,
     // and the status it ends with; a negative status aborts instead. The text
     // must stay until the watch ends.
@@ -33,14 +38,15 @@ struct watched_run
     int status = -1;
 };
 
-// The grace between the two expiries, in processor time: far more than a
-// single instruction or the unwinding of an error takes.
-constexpr double WATCHDOG_GRACE_SECONDS = 0.25;
-
 // Watches `run` from now on, or nothing for a run without a state; returns
 // what was watched before, so that a nested run can give it back (its
 // deadline is kept, and a deadline already past fires at once).
 watched_run watch(const watched_run& run);
+
+// Why the calling thread has no watchdog, after a watch that found none
+// ("timer_create: Resource temporarily unavailable", where the process may
+// queue no more signals): the run is not watched. Null when it has one.
+const char* missing_watchdog();
 
 // Whether the watched run's time is up.
 bool time_is_up();

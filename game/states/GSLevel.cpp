@@ -15,6 +15,7 @@
 #include "common/input/TouchPad.h"
 #include "common/runtime/GameGlobals.h"
 #include "common/runtime/Root.h"
+#include "common/runtime/ScriptBudget.h"
 #include "common/runtime/UniqueTimer.h"
 #include "common/text/Font.h"
 #include "common/text/FontManager.h"
@@ -167,6 +168,7 @@ void GSLevel::Enter()
         graphics->ResetWorldScale();
     m_loadingStep = 0;
     m_loadPhase = 0;
+    ScriptBudget::LevelLoads();
     m_pad = new IPhonePad();
 
     // One display per player of the game; the space race, the bungee levels
@@ -241,6 +243,8 @@ void GSLevel::Exit()
     const bool first = !m_bExited;
     m_bExited = true;
     if (first) {
+        // A level left while it loaded.
+        ScriptBudget::LevelLoaded();
         // Only the first: the second comes once a successor may have entered.
         if (LevelEditorHooks::OnLevelExit)
             LevelEditorHooks::OnLevelExit();
@@ -309,10 +313,13 @@ void GSLevel::Update()
             SetResourceError(LoadFault::Since(faultMark, "level " + std::string(CurrentLevelName().c_str()) +
                                                              ": loading step " + std::to_string(step) + " failed"));
             m_loadPhase = LOAD_PHASE_OVER;
+            ScriptBudget::LevelLoaded();
             return;
         }
-        if (m_loadingStep < 0)
+        if (m_loadingStep < 0) {
             m_loadPhase = LOAD_PHASE_OVER;
+            ScriptBudget::LevelLoaded();
+        }
         m_bTutorialShowing = false;
         m_bTutorialDone = false;
         sJustQuitFromTutor = false;

@@ -89,6 +89,18 @@ bool IsLuaFunction(const char* name)
 vuz::core::stringw WideText(const char* text) { return vuz::core::stringw(text ? text : ""); }
 vuz::core::stringc Text(const char* text) { return vuz::core::stringc(text ? text : ""); }
 
+// Where a value of a level's entry came from, in a report.
+std::string LevelSource(const char* key, int luaIndex)
+{
+    return "`" + std::string(LEVEL_INFO_FUNCTION) + "(" + std::to_string(luaIndex) + ")' gave " + key;
+}
+
+// A text of the level's entry, held to the most its kind may hold.
+const char* LevelText(lua_tinker::table& level, const char* key, int luaIndex, lua_tinker::text_kind kind)
+{
+    return HeldToLength(LevelSource(key, luaIndex), level.get<const char*>(key), kind);
+}
+
 const wchar_t* WithoutSubLevelMark(const vuz::core::stringw& name)
 {
     const wchar_t* text = name.c_str();
@@ -119,7 +131,9 @@ void ReadForeground(int luaIndex, vuz::core::array<Game::FOREGROUND_PROPERTY>& p
         lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, "GetForegroundProperty", luaIndex, k);
         Game::FOREGROUND_PROPERTY p;
         p.ground_type = t.get<int>("ground_type");
-        p.anim = Text(t.get<const char*>("anim"));
+        const std::string source =
+            "`GetForegroundProperty(" + std::to_string(luaIndex) + ", " + std::to_string(k) + ")' gave anim";
+        p.anim = Text(HeldToLength(source, t.get<const char*>("anim"), lua_tinker::text_kind::path));
         p.animID = t.get<int>("animID");
         p.initAnimNum = t.get<int>("initAnimNum");
         p.layer = t.get<int>("layer");
@@ -140,9 +154,8 @@ void ReadForeground(int luaIndex, vuz::core::array<Game::FOREGROUND_PROPERTY>& p
 // stop, no hero could ever fall below it.
 int ReadFringe(lua_tinker::table& level, const char* key, int luaIndex)
 {
-    const std::string source = "`" + std::string(LEVEL_INFO_FUNCTION) + "(" + std::to_string(luaIndex) + ")' gave " + key;
     return static_cast<int>(
-        HeldToRange(source, level.get<lua_tinker::returned_value>(key), 1, Physics::WORLD_EXTENT));
+        HeldToRange(LevelSource(key, luaIndex), level.get<lua_tinker::returned_value>(key), 1, Physics::WORLD_EXTENT));
 }
 
 // 100 minus the reduction the level gives for the saved difficulty.
@@ -168,8 +181,8 @@ void ReadAllLevels()
     Game::m_mainLevelCount = 0;
     for (int i = 0; i < count; ++i) {
         lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, LEVEL_INFO_FUNCTION, i + 1);
-        Game::m_pAllLevelNames[i] = WideText(info.get<const char*>("en_name"));
-        Game::m_pAllLevelMenuTitles[i] = WideText(info.get<const char*>("menu_title"));
+        Game::m_pAllLevelNames[i] = WideText(LevelText(info, "en_name", i + 1, lua_tinker::text_kind::name));
+        Game::m_pAllLevelMenuTitles[i] = WideText(LevelText(info, "menu_title", i + 1, lua_tinker::text_kind::name));
         Game::m_pAllLevelMenuAnimIDs[i] = info.get<int>("menu_animID");
         Game::m_pAllLevelCardColours[i] = info.get<unsigned>("card_colour");
         // Read again at the level's entry; here a level that could never be
@@ -185,14 +198,16 @@ void ReadCurrentLevel()
 {
     const int luaIndex = Game::m_curLevelId + 1;
     lua_tinker::table t = lua_tinker::call<lua_tinker::table>(L, LEVEL_INFO_FUNCTION, luaIndex);
-    Game::m_curLevelPhyFile = Text(t.get<const char*>("phy_map"));
-    Game::m_curLevelTriggersFile = Text(t.get<const char*>("trigger"));
-    Game::m_curLevelLayerFile = Text(t.get<const char*>("actor"));
-    Game::m_curLevelSceneNodeFile = Text(t.get<const char*>("bg"));
-    Game::m_curLevelBackGroundFile = Text(t.get<const char*>("far_bg"));
+    const auto path = [&](const char* key) { return Text(LevelText(t, key, luaIndex, lua_tinker::text_kind::path)); };
+    Game::m_curLevelPhyFile = path("phy_map");
+    Game::m_curLevelTriggersFile = path("trigger");
+    Game::m_curLevelLayerFile = path("actor");
+    Game::m_curLevelSceneNodeFile = path("bg");
+    Game::m_curLevelBackGroundFile = path("far_bg");
     Game::m_curLevelBackGroundType = t.get<int>("far_bg_type");
-    Game::m_curLevelBackGroundAnim = Text(t.get<const char*>("far_bg_anim"));
-    ReadTextureNames(t.get<const char*>("qel_textures"), Game::m_curLevelQelTexturesNames);
+    Game::m_curLevelBackGroundAnim = path("far_bg_anim");
+    ReadTextureNames(LevelText(t, "qel_textures", luaIndex, lua_tinker::text_kind::text),
+                     Game::m_curLevelQelTexturesNames);
     ReadForeground(luaIndex, Game::m_foregroundProperties);
     Game::m_curLevelType = static_cast<LEVEL_TYPE>(t.get<int>("ltype"));
 
@@ -202,11 +217,11 @@ void ReadCurrentLevel()
             Game::m_curLevelDifficulty[d] = factors.get<float>(DIFFICULTY_NAMES[d]);
     }
 
-    Game::m_curLevelBonusFile = Text(t.get<const char*>("bonus"));
+    Game::m_curLevelBonusFile = path("bonus");
     Game::m_curLevelCameraTargetOffsetY = t.get<int>("camera_offset_y");
     Game::m_curLevelWormJumpSpeedModifierX = t.get<int>("worm_jump_modifier_x");
-    Game::m_curLevelBG_Sound = Text(t.get<const char*>("bg_sound"));
-    Game::m_curLevel_SoundBank = Text(t.get<const char*>("sound_file"));
+    Game::m_curLevelBG_Sound = path("bg_sound");
+    Game::m_curLevel_SoundBank = Text(LevelText(t, "sound_file", luaIndex, lua_tinker::text_kind::name));
     Game::m_curLevelRightFringe = ReadFringe(t, "rightFringe", luaIndex);
     Game::m_curLevelBottomFringe = ReadFringe(t, "bottomFringe", luaIndex);
     // The time bonus of a level without its own keeps the one before.

@@ -1,6 +1,10 @@
 #include "contentgen/Generator.h"
 #include "contentgen/LuaScripts.h"
 
+#include "lua/LuaTinker.h"
+#include "lua/RunWatchdog.h"
+
+#include "ChildProcess.h"
 #include "ContentTestSupport.h"
 #include "SpriteTestSupport.h"
 
@@ -9,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace contentgen;
 namespace fs = std::filesystem;
@@ -148,8 +155,17 @@ TEST(Generator, ContentErrorsStopTheBuildBeforeAnythingIsWritten)
     const Case cases[] = {
         {"string table missing a row", "content/texts/menustr.tsv", test::smallStringTable(537),
          "string 537 is missing"},
-        {"script syntax error", "content/scripts/level_config.lua", "function (", "level_config.lua:1:"},
+        {"script syntax error", "content/scripts/level_config.lua", "function (", "level_config.lua: line 1:"},
         {"script runtime error", "content/scripts/game_config.lua", "error('tuning broken')", "tuning broken"},
+        // Under the game's limits, as the game runs it.
+        {"script that never ends", "content/scripts/game_config.lua", "while true do end",
+         "game_config.lua: line 1: ran past the limit of 100000000 instructions"},
+        {"script that grows without end", "content/scripts/game_config.lua",
+         "local t = {}\nwhile true do t[#t + 1] = {} end", "game_config.lua: ran past the limit of 64 MiB of memory"},
+        {"level name longer than the game takes", "content/scripts/level_config.lua",
+         "function GetLevelNumber() return 1 end\n"
+         "function GetLevelInfo(i) return { en_name = string.rep('x', 256) } end\n",
+         "GetLevelInfo(1) gives en_name of 256 bytes, more than the 255 a name may hold"},
         {"empty script", "content/scripts/game_config.lua", "", "refuses an empty script"},
         {"race tuning missing a key", "content/scripts/game_config.lua",
          "function SpaceObjectCfg() return { HUD_WHOLE_DISTANCE = -37000 } end",
@@ -311,4 +327,46 @@ TEST(ScriptRunner, ScriptOfTheLargestSizeTheGameReadsRuns)
     EXPECT_TRUE(runner.run("big.lua", script, error)) << error;
     script += 'x';
     EXPECT_FALSE(runner.run("big.lua", script, error));
+}
+
+// The build's own program, as the build runs it, on a script stuck inside
+// one call of the string library, where no error can stop it: the watchdog
+// ends the program within the game's time limit and its grace, with one line
+// naming the script, and the build fails; nothing is written.
+TEST(GeneratorProgram, AScriptStuckInALibraryCallFailsTheBuildNamingIt)
+{
+    test::TempDir dir;
+    test::writeContent(dir, kTwoSounds);
+    dir.write("content/scripts/level_config.lua", "local s = string.rep('a', 20000):find('.-.-.-.-b')\n");
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        close(errors[1]);
+        // Far past the limit, in the program's own time.
+        const rlimit processor = {30, 31};
+        setrlimit(RLIMIT_CPU, &processor);
+        const std::string content = dir.path("content");
+        const std::string data = dir.path("data");
+        execl(CONTENTGEN_EXECUTABLE, CONTENTGEN_EXECUTABLE, content.c_str(), data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    const auto deadline = test::ChildClock::now() + std::chrono::minutes(2);
+    std::string said;
+    EXPECT_TRUE(test::readToEnd(errors[0], deadline, said)) << "the program's standard error did not close";
+    close(errors[0]);
+    int status = 0;
+    rusage usage{};
+    ASSERT_TRUE(test::endedWithin(child, std::chrono::milliseconds(test::msUntil(deadline)), status, &usage))
+        << "the program did not end within 2 minutes";
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << ": " << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said, "contentgen: level_config.lua: ran past the limit of 2 seconds of processor time\n");
+    const double seconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 +
+                           static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+    EXPECT_LT(seconds, lua_tinker::TIME_LIMIT_SECONDS + lua_tinker::WATCHDOG_GRACE_SECONDS + 2.0);
+    EXPECT_FALSE(fs::exists(dir.path("data")));
 }

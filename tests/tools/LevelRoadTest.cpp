@@ -269,7 +269,7 @@ TEST(LevelRoad, TheTableIsReadAsTheGameNamesItsLevels)
                            error))
         << error;
     std::vector<TableLevel> levels;
-    ASSERT_TRUE(readLevelTable(runner.state(), levels, error)) << error;
+    ASSERT_TRUE(readLevelTable(runner, levels, error)) << error;
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0].Name, "newScrapvale");
     EXPECT_FALSE(levels[0].SubLevel);
@@ -284,8 +284,8 @@ TEST(LevelRoad, TheTableIsReadAsTheGameNamesItsLevels)
 
     ScriptRunner broken;
     ASSERT_TRUE(broken.run("level_config.lua", "function GetLevelNumber() return 1 end\n", error));
-    EXPECT_FALSE(readLevelTable(broken.state(), levels, error));
-    EXPECT_NE(error.find("GetLevelInfo(1)"), std::string::npos) << error;
+    EXPECT_FALSE(readLevelTable(broken, levels, error));
+    EXPECT_NE(error.find("`GetLevelInfo' is not a function"), std::string::npos) << error;
 
     // The reachable set of the walk itself.
     bool walked = false;

@@ -143,7 +143,7 @@ bool addScriptsAndSounds(const fs::path& content, DataFiles& files, GenerateRepo
         ++report.scriptFiles;
     }
     if (!runner.requireTableKeys("SpaceObjectCfg", kSpaceObjectKeys, error)
-        || !readLevelTable(runner.state(), levels, error))
+        || !readLevelTable(runner, levels, error))
         return false;
     std::vector<SoundFile> sounds;
     if (!runner.readSoundFiles(sounds, error))

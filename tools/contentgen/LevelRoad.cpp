@@ -1,9 +1,13 @@
 #include "contentgen/LevelRoad.h"
 
+#include "contentgen/LuaScripts.h"
+#include "lua/LuaTinker.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace contentgen {
@@ -230,46 +234,46 @@ void addLevelSuccessors(const std::vector<TableLevel>& levels, int index, const 
 
 } // namespace
 
-bool readLevelTable(lua_State* L, std::vector<TableLevel>& levels, std::string& error)
+bool readLevelTable(ScriptRunner& runner, std::vector<TableLevel>& levels, std::string& error)
 {
     levels.clear();
-    lua_getglobal(L, "GetLevelNumber");
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        return true;
-    }
-    if (lua_pcall(L, 0, 1, 0) != 0 || !lua_isnumber(L, -1)) {
-        lua_pop(L, 1);
+    error.clear();
+    if (!runner.defines("GetLevelNumber", error))
+        return error.empty();
+    lua_State* L = runner.state();
+    const lua_tinker::returned_value count = lua_tinker::call<lua_tinker::returned_value>(L, "GetLevelNumber");
+    if (runner.failed(error))
+        return false;
+    if (count.type != LUA_TNUMBER) {
         error = "level script: GetLevelNumber() does not give a number";
         return false;
     }
-    const int count = static_cast<int>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    const auto text = [L](const char* key) {
-        lua_getfield(L, -1, key);
-        const std::string value = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
-        lua_pop(L, 1);
-        return value;
-    };
-    for (int i = 1; i <= count; ++i) {
-        lua_getglobal(L, "GetLevelInfo");
-        lua_pushinteger(L, i);
-        if (lua_pcall(L, 1, 1, 0) != 0 || !lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            error = "level script: GetLevelInfo(" + std::to_string(i) + ") does not give a table";
+    for (int i = 1; i <= count.number && i < std::numeric_limits<int>::max(); ++i) {
+        lua_tinker::table info = lua_tinker::call<lua_tinker::table>(L, "GetLevelInfo", i);
+        if (runner.failed(error))
+            return false;
+        const std::string entry = "level script: GetLevelInfo(" + std::to_string(i) + ")";
+        if (!info.is_valid()) {
+            error = entry + " does not give a table";
             return false;
         }
+        const auto text = [&](const char* key, lua_tinker::text_kind kind) {
+            const char* value = info.get<const char*>(key);
+            const std::string past = lua_tinker::past_bound(value, kind);
+            if (!past.empty() && error.empty())
+                error = entry + " gives " + key + " " + past;
+            return std::string(value ? value : "");
+        };
         TableLevel level;
-        const std::string name = text("en_name");
+        const std::string name = text("en_name", lua_tinker::text_kind::name);
         level.Name = withoutMark(name);
         level.SubLevel = name != level.Name;
-        lua_getfield(L, -1, "ltype");
-        level.Type = static_cast<int>(lua_tointeger(L, -1));
-        lua_pop(L, 1);
-        level.TriggerFile = text("trigger");
-        level.ActorFile = text("actor");
-        level.BonusFile = text("bonus");
-        lua_pop(L, 1);
+        level.Type = info.get<int>("ltype");
+        level.TriggerFile = text("trigger", lua_tinker::text_kind::path);
+        level.ActorFile = text("actor", lua_tinker::text_kind::path);
+        level.BonusFile = text("bonus", lua_tinker::text_kind::path);
+        if (!error.empty() || runner.failed(error))
+            return false;
         levels.push_back(std::move(level));
     }
     return true;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-struct lua_State;
-
 namespace contentgen {
+
+class ScriptRunner;
 
 // The level a new game starts in.
 constexpr const char* kFirstRoadLevel = "newScrapvale";
@@ -29,9 +29,10 @@ struct TableLevel
     std::string BonusFile;   // empty: no pickups
 };
 
-// The table of the level script run in L (GetLevelNumber, GetLevelInfo);
-// empty when the script defines no table.
-bool readLevelTable(lua_State* L, std::vector<TableLevel>& levels, std::string& error);
+// The table of the level script the runner ran (GetLevelNumber,
+// GetLevelInfo), read as the game reads it; empty when the script defines no
+// table. A name or a path longer than the game takes is refused.
+bool readLevelTable(ScriptRunner& runner, std::vector<TableLevel>& levels, std::string& error);
 
 // What a level holds, read from its generated files.
 struct LevelContents

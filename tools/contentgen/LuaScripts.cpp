@@ -28,13 +28,52 @@ bool isSafeSoundName(const std::string& name)
     return true;
 }
 
+// The first error of the runner's state, as the game's report would name it.
+std::string s_scriptError;
+
+void keepScriptError(const char* file, const char* what)
+{
+    s_scriptError = std::string(file ? file : "the scripts") + ": " + what;
+}
+
+std::string lastScriptLine(const char* file, const char* what)
+{
+    return std::string("contentgen: ") + (file ? file : "the scripts") + ": " + what;
+}
+
+const lua_tinker::error_sink BUILD_ERRORS = {keepScriptError, lastScriptLine, 1};
+
 } // namespace
 
 // The game's own kind of state: a script that uses what the game does not
 // open stops the build.
-ScriptRunner::ScriptRunner() : L(lua_tinker::new_state()) {}
+ScriptRunner::ScriptRunner() : L(lua_tinker::new_state())
+{
+    lua_tinker::set_error_sink(L, &BUILD_ERRORS);
+    lua_tinker::begin_budget(lua_tinker::START_UP_BUDGET);
+}
 
-ScriptRunner::~ScriptRunner() { lua_tinker::close_state(L); }
+ScriptRunner::~ScriptRunner()
+{
+    lua_tinker::end_budget();
+    lua_tinker::close_state(L);
+}
+
+bool ScriptRunner::failed(std::string& error) const
+{
+    if (!lua_tinker::has_failed(L))
+        return false;
+    error = s_scriptError;
+    return true;
+}
+
+bool ScriptRunner::defines(const char* name, std::string& error)
+{
+    lua_tinker::get_field(L, LUA_GLOBALSINDEX, name);
+    const bool defined = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return !failed(error) && defined;
+}
 
 bool ScriptRunner::run(const std::string& fileName, const std::string& text, std::string& error)
 {
@@ -47,11 +86,8 @@ bool ScriptRunner::run(const std::string& fileName, const std::string& text, std
             + std::to_string(kMaxScriptBytes);
         return false;
     }
-    const std::string chunkName = "@" + fileName;
-    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        error = message ? message : fileName + ": Lua error";
-        lua_pop(L, 1);
+    if (!lua_tinker::dobuffer(L, text.data(), static_cast<unsigned>(text.size()), fileName.c_str())) {
+        failed(error);
         return false;
     }
     return true;
@@ -59,37 +95,36 @@ bool ScriptRunner::run(const std::string& fileName, const std::string& text, std
 
 bool ScriptRunner::requireTableKeys(const char* function, const std::vector<std::string>& keys, std::string& error)
 {
-    lua_getglobal(L, function);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        return true;
-    }
-    if (!lua_isfunction(L, -1) || lua_pcall(L, 0, 1, 0) != 0 || !lua_istable(L, -1)) {
-        lua_pop(L, 1);
+    error.clear();
+    if (!defines(function, error))
+        return error.empty();
+    lua_tinker::table result = lua_tinker::call<lua_tinker::table>(L, function);
+    if (failed(error))
+        return false;
+    if (!result.is_valid()) {
         error = std::string("game script: ") + function + "() does not return a table";
         return false;
     }
     for (const std::string& key : keys) {
-        lua_getfield(L, -1, key.c_str());
-        const bool present = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (!present) {
-            lua_pop(L, 1);
+        const lua_tinker::returned_value value = result.get<lua_tinker::returned_value>(key.c_str());
+        if (failed(error))
+            return false;
+        if (value.type == LUA_TNIL) {
             error = std::string("game script: ") + function + "() lacks the key " + key;
             return false;
         }
     }
-    lua_pop(L, 1);
     return true;
 }
 
 bool ScriptRunner::readSoundFiles(std::vector<SoundFile>& sounds, std::string& error)
 {
     sounds.clear();
-    lua_getglobal(L, "SOUND_FILES");
+    lua_tinker::get_field(L, LUA_GLOBALSINDEX, "SOUND_FILES");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        error = "sound script: the global SOUND_FILES is not a table";
+        if (!failed(error))
+            error = "sound script: the global SOUND_FILES is not a table";
         return false;
     }
     std::set<std::string> seen;
@@ -109,6 +144,8 @@ bool ScriptRunner::readSoundFiles(std::vector<SoundFile>& sounds, std::string& e
         const int maxMs = isMusicName(sound.name) ? kMaxMusicMs : kMaxEffectMs;
         if (!shaped) {
             error = where + " is not {name, length}";
+        } else if (!lua_tinker::past_bound(sound.name.c_str(), lua_tinker::text_kind::path).empty()) {
+            error = where + ": a name " + lua_tinker::past_bound(sound.name.c_str(), lua_tinker::text_kind::path);
         } else if (!isSafeSoundName(sound.name)) {
             error = where + ": \"" + sound.name + "\" cannot be a file name";
         } else if (!seen.insert(sound.name).second) {

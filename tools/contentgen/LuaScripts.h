@@ -2,8 +2,12 @@
 
 // The game's configuration scripts are written by hand in content/scripts and
 // copied to data/. Before they are, they run here in one fresh state of the
-// game's kind (the libraries a script may use) in the game's order, so a
-// script error stops the build instead of the game.
+// game's kind (the libraries a script may use) in the game's order, under the
+// game's limits of instructions, processor time and memory and its start-up's
+// budget, so a script error stops the build instead of the game. A script
+// that the watchdog must end where no error can (stuck inside one call of
+// the string library) ends the process, with status 1 and the line
+// "contentgen: FILE: WHAT".
 
 #include <string>
 #include <vector>
@@ -38,6 +42,13 @@ public:
 
     // Refuses what the game refuses (an empty or oversized script) and any Lua error.
     bool run(const std::string& fileName, const std::string& text, std::string& error);
+
+    // Whether a run or a call in the state has failed; its error, "FILE: WHAT"
+    // as the game reports it, goes to `error`. From then on nothing runs.
+    bool failed(std::string& error) const;
+
+    // Whether the scripts define the global, read as the game reads it.
+    bool defines(const char* name, std::string& error);
 
     // The sound list of the sound script: the global SOUND_FILES, an array of
     // {name, length in milliseconds}.

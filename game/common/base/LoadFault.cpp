@@ -1,5 +1,7 @@
 #include "common/base/LoadFault.h"
 
+#include "common/base/OneLine.h"
+
 #include <cstdio>
 
 namespace {
@@ -37,7 +39,7 @@ std::string LoadFault::Of(unsigned mark, const char* file)
 
 void LoadFault::Name(unsigned mark, const char* file)
 {
-    std::fprintf(stderr, "game: %s\n", Of(mark, file).c_str());
+    std::fprintf(stderr, "game: %s\n", OneLine(Of(mark, file)).c_str());
 }
 
 void LoadFault::Reset()

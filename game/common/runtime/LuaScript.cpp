@@ -137,6 +137,17 @@ double HeldToRange(const std::string& source, const lua_tinker::returned_value& 
     return 0.0;
 }
 
+const char* HeldToLength(const std::string& source, const char* text, lua_tinker::text_kind kind)
+{
+    if (!text || !L || lua_tinker::has_failed(L))
+        return "";
+    const std::string past = lua_tinker::past_bound(text, kind);
+    if (past.empty())
+        return text;
+    lua_tinker::detail::fail(L, nullptr, (source + " " + past).c_str());
+    return "";
+}
+
 void ReleaseLua()
 {
     if (L) {

@@ -65,6 +65,13 @@ void ReleaseLua();
 double HeldToRange(const std::string& source, const lua_tinker::returned_value& result, int least, int most,
                    bool whole = true);
 
+// A text the game takes from a script, held to the most its kind may hold
+// (lua/LuaTinker.h): a longer one is an error of the script the ScriptCalls
+// in force expects, "SOURCE of N bytes, more than the MOST a KIND may hold"
+// (the source as above: "`GetLevelInfo(2)' gave en_name"). It reads as "",
+// as does nothing.
+const char* HeldToLength(const std::string& source, const char* text, lua_tinker::text_kind kind);
+
 template <typename... A>
 int CallForNumberIn(int least, int most, const char* function, A... arguments)
 {

@@ -17,9 +17,21 @@ namespace {
 
 const char* const SOUND_FILES_PATH = "data/sounds/";
 
+// The sound's file below the game's folder, as its reports name it.
+std::string soundFile(const char* name, const char* extension)
+{
+    return std::string(SOUND_FILES_PATH) + name + extension;
+}
+
 std::string soundPath(const char* name, const char* extension)
 {
-    return std::string(appPath) + SOUND_FILES_PATH + name + extension;
+    return std::string(appPath) + soundFile(name, extension);
+}
+
+// Loads the sound into the slot (-1: a free one), named below the game's folder.
+int loadSound(const char* name, int slot)
+{
+    return SDLPlayer->load(soundPath(name, ".wav").c_str(), slot, soundFile(name, ".wav").c_str());
 }
 
 // trunc(100 x volume), unclamped; only values beyond int are held at its ends.
@@ -91,10 +103,15 @@ int CSoundManager::LoadSound(const char* bank)
         const char* text = lua_tinker::call<const char*>(L, "GetSFXFileNames", bank, i);
         if (!text)
             continue;
+        const std::string source =
+            "`GetSFXFileNames(" + std::string(bank) + ", " + std::to_string(i) + ")' returned a path";
+        text = HeldToLength(source, text, lua_tinker::text_kind::path);
+        if (lua_tinker::has_failed(L))
+            break;
         const vuz::core::stringc name(text);
         if (m_fileSlots.find(name) != m_fileSlots.end())
             continue;
-        m_fileSlots[name] = SDLPlayer->load(soundPath(name.c_str(), ".wav").c_str(), -1);
+        m_fileSlots[name] = loadSound(name.c_str(), -1);
     }
     return 1;
 }
@@ -163,7 +180,7 @@ int CSoundManager::PlaySoundAsBG(const char* name, int loopCount)
 
     isPausing = false;
     // Read from storage every time; loading slot 0 stops the previous music.
-    SDLPlayer->load(soundPath(name, ".wav").c_str(), 0);
+    loadSound(name, 0);
     SDLPlayer->play(0, startVolume(BGMVolume), loopCount == -1);
     m_playingSounds[BGM_HANDLE] = name;
     return 1;

@@ -1,5 +1,6 @@
 #include "common/sound/SDLAudioPlayer.h"
 
+#include "common/base/OneLine.h"
 #include "common/sound/AudioLock.h"
 #include "io/LittleEndian.h"
 #include "io/ReadableFile.h"
@@ -181,7 +182,7 @@ void SDLAudioPlayer::releaseSlot(int slot)
     slots[slot].length = 0;
 }
 
-int SDLAudioPlayer::load(const char* path, int slot)
+int SDLAudioPlayer::load(const char* path, int slot, const char* name)
 {
     if (slot >= SLOT_COUNT)
         return -1;
@@ -196,15 +197,15 @@ int SDLAudioPlayer::load(const char* path, int slot)
             return -1;
     }
 
-    const std::string name = path ? path : "(null)";
+    const std::string named = name ? name : path ? path : "(null)";
     std::vector<u8> file;
     std::string why;
     if (!readWholeFile(path, slot == 0, file, why)) {
-        refuse(name, "Can't open file " + name + ": " + why);
+        refuse(named, why);
         return -1;
     }
     if (const char* damage = checkWaveLayout(file.data(), file.size())) {
-        refuse(name, "Can't open file " + name + ": " + damage);
+        refuse(named, damage);
         return -1;
     }
 
@@ -212,7 +213,7 @@ int SDLAudioPlayer::load(const char* path, int slot)
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &wavFormat, &data, &length)) {
-        refuse(name, "Can't open file " + name + ": " + SDL_GetError());
+        refuse(named, SDL_GetError());
         return -1;
     }
     std::string wrong;
@@ -224,11 +225,11 @@ int SDLAudioPlayer::load(const char* path, int slot)
     else if (wavFormat.format != AUDIO_S16LSB)
         wrong = "Format is 0x" + hex(wavFormat.format) + ", not S16LSB";
     if (!wrong.empty()) {
-        refuse(name, name + ": " + wrong);
+        refuse(named, wrong);
         SDL_FreeWAV(data);
         return -1;
     }
-    refused.erase(name);
+    refused.erase(named);
 
     if (slotsUsed < slot + 1)
         slotsUsed = slot + 1;
@@ -237,11 +238,11 @@ int SDLAudioPlayer::load(const char* path, int slot)
     return slot;
 }
 
-void SDLAudioPlayer::refuse(const std::string& path, const std::string& line)
+void SDLAudioPlayer::refuse(const std::string& name, const std::string& why)
 {
     // The music is read afresh each time it starts: its file is named once.
-    if (refused.insert(path).second)
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (refused.insert(name).second)
+        std::fprintf(stderr, "game: %s\n", OneLine(name + ": " + why).c_str());
 }
 
 int SDLAudioPlayer::play(int slot, int volume, int loop)

@@ -43,9 +43,11 @@ public:
 
     // A negative slot picks the first free effect slot (never 0). Returns the
     // slot, or -1 when the file is refused: named on standard error with why,
-    // once until it loads. Slot 0 holds music, the others effects, each kind
-    // refused by its size past its most.
-    int load(const char* path, int slot);
+    // "game: NAME: WHY" as the game names its other files, once until it
+    // loads. The name is the path unless given (the game gives it below its
+    // folder). Slot 0 holds music, the others effects, each kind refused by
+    // its size past its most.
+    int load(const char* path, int slot, const char* name = nullptr);
     int play(int slot, int volume, int loop);
     int stop(int slot);
     int stopAll();
@@ -86,8 +88,8 @@ private:
     int findFreeSlot() const;
     void releaseSlot(int slot);
     void mixVoice(SDLAudioVoice& voice, unsigned char* stream, int len);
-    // The line on standard error, unless the path was refused before.
-    void refuse(const std::string& path, const std::string& line);
+    // The line on standard error, unless the name was refused before.
+    void refuse(const std::string& name, const std::string& why);
 
     SDLAudioVoice voices[VOICE_COUNT];
     SDLAudioSlot slots[SLOT_COUNT];

@@ -9,6 +9,7 @@
 #include "EveryStart.h"
 #include "OutputsApartRun.h"
 #include "StagedGameData.h"
+#include "game/lua/ScriptDoors.h"
 
 #include "ai/framework/Physics.h"
 #include "ai/thorn/swarm/SwarmHatcher.h"
@@ -24,7 +25,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -79,7 +82,14 @@ struct DamagedScript
     std::vector<std::string> arguments;
     // What the line says after "game: FILE: ".
     std::string report;
+    std::vector<test::ResourceLimit> limits = {};
 };
+
+// Each run ends within the scripts' limits and budgets (a few seconds of
+// processor time at most) and the start's or the level's own work: far past
+// that, in the game's own time, a run whose limits no longer hold is ended
+// and named, instead of running until the run's deadline of real time.
+const rlim_t RUN_PROCESSOR_SECONDS = 15;
 
 // The processor time each run took, in seconds. `afterEach` looks at the
 // game's folder after each run.
@@ -92,13 +102,18 @@ std::vector<double> expectEachEndsTheRunNamingTheScript(
     for (const DamagedScript& damaged : cases) {
         SCOPED_TRACE(damaged.what);
         game.replace(damaged.file, damaged.bytes);
-        const test::ApartRun run = test::runGameApart(game.program(), damaged.arguments, game.root());
+        std::vector<test::ResourceLimit> limits = damaged.limits;
+        limits.push_back({RLIMIT_CPU, RUN_PROCESSOR_SECONDS});
+        const test::ApartRun run =
+            test::runGameApart(game.program(), damaged.arguments, game.root(), test::RUN_LIMIT, {}, {}, limits);
         game.restore(damaged.file);
         took.push_back(run.processorSeconds);
         afterEach(game);
         EXPECT_FALSE(run.timedOut) << run.errors.substr(0, 2000);
         if (run.timedOut)
             continue;
+        EXPECT_NE(run.signal, SIGXCPU) << "the run went on past " << RUN_PROCESSOR_SECONDS
+                                       << " s of processor time: " << run.errors.substr(0, 2000);
         EXPECT_EQ(run.signal, 0) << run.errors.substr(0, 2000);
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.out, "");
@@ -329,39 +344,11 @@ TEST(DamagedScriptRun, AScriptReachingPastItsStateEndsTheStartNamingIt)
 {
     const std::string game = test::StagedGameData::original(GAME_CONFIG);
     const char* const made = "made-by-a-script";
-    const auto callOf = [](const char* how, const char* name) {
-        return std::string("line 1: attempt to ") + how + " '" + name + "' (a nil value)";
-    };
-    const struct
-    {
-        std::string call;
-        std::string report;
-    } calls[] = {
-        {"os.execute('touch made-by-a-script')", callOf("call field", "execute")},
-        {"io.popen('touch made-by-a-script')", callOf("index global", "io")},
-        {"io.open('made-by-a-script', 'w')", callOf("index global", "io")},
-        {"io.read()", callOf("index global", "io")},
-        {"package.loadlib('libc.so.6', 'abort')()", callOf("index global", "package")},
-        {"require('io')", callOf("call global", "require")},
-        {"dofile('data/level_config.lua')", callOf("call global", "dofile")},
-        {"loadfile('data/level_config.lua')", callOf("call global", "loadfile")},
-        {"load(function() return nil end)", callOf("call global", "load")},
-        {"assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))",
-         "line 1: a precompiled chunk, not a script"},
-        {"os.exit(0)", callOf("call field", "exit")},
-        {"os.remove('data/level_config.lua')", callOf("call field", "remove")},
-        {"os.rename('data/level_config.lua', 'made-by-a-script')", callOf("call field", "rename")},
-        {"os.getenv('HOME')", callOf("call field", "getenv")},
-        {"os.tmpname()", callOf("call field", "tmpname")},
-        {"os.setlocale('C')", callOf("call field", "setlocale")},
-        {"string.dump(pairs)", callOf("call field", "dump")},
-        {"debug.sethook()", callOf("index global", "debug")},
-        {"newproxy(true)", callOf("call global", "newproxy")},
-        {"print('to the game\\'s output')", callOf("call global", "print")},
-    };
     std::vector<DamagedScript> cases;
-    for (const auto& call : calls)
-        cases.push_back({call.call, GAME_CONFIG, call.call + "\n" + game, {}, call.report});
+    for (const test::ScriptDoor& door : test::scriptDoors())
+        cases.push_back({door.call, GAME_CONFIG, std::string(door.call) + "\n" + game, {}, test::shutDoorReport(door)});
+    const std::string chunk = "assert(loadstring(string.char(27) .. 'Lua' .. string.char(81, 0, 1, 4, 8, 4, 8, 0)))";
+    cases.push_back({chunk, GAME_CONFIG, chunk + "\n" + game, {}, "line 1: a precompiled chunk, not a script"});
     expectEachEndsTheRunNamingTheScript(cases, [&](const test::StagedGameData& folder) {
         EXPECT_FALSE(std::filesystem::exists(folder.root() + "/" + made));
         EXPECT_TRUE(std::filesystem::exists(folder.root() + "/" + LEVEL_CONFIG));
@@ -452,4 +439,98 @@ TEST(DamagedScriptRun, AMenuOrHudPositionOffTheScreenEndsTheStartNamingTheScript
         {"a blink period of 1e30", GAME_CONFIG, layout("SUBMARINE_FLASH_INTERVAL", "1e30"), {},
          report("SUBMARINE_FLASH_INTERVAL", "1e+30", INT_MIN, INT_MAX)},
     });
+}
+
+// What a script's error says stays in its one line: its line ends and a
+// terminal's escapes are written as Lua writes them, so that it can neither
+// forge a second line of the game's nor restyle the terminal.
+TEST(DamagedScriptRun, AScriptsErrorStaysInOneLine)
+{
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    expectEachEndsTheRunNamingTheScript({
+        {"line ends and colours", GAME_CONFIG, "error('first\\nsecond\\nthird\\27[31mRED\\27[0m')\n" + game, {},
+         "line 1: first\\nsecond\\nthird\\027[31mRED\\027[0m"},
+        {"a forged line of the game's", GAME_CONFIG, "error('x\\ngame: data/level_config.lua: fine', 0)\n" + game, {},
+         "x\\ngame: data/level_config.lua: fine"},
+    });
+}
+
+// The game copies no text a script hands it past the most its kind holds:
+// a name (a level's, a sound bank's), a path below the game's folder, a
+// text (the level's texture list). A longer one ends the run naming the
+// script and the field, at the start or as the level is entered; the
+// scripts' memory holds it, the game's never copies it.
+TEST(DamagedScriptRun, ATextPastWhatItsKindHoldsEndsTheRunNamingTheScriptAndField)
+{
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const auto levelField = [&](const char* key, const char* value) {
+        return appended(levels, std::string("local info = GetLevelInfo\n"
+                                            "local long = ") +
+                                    value + "\nfunction GetLevelInfo(i) local t = info(i); t." + key +
+                                    " = long; return t end\n");
+    };
+    const std::vector<std::string> level = {"--level", "newScrapvale"};
+    expectEachEndsTheRunNamingTheScript({
+        {"a level's name of 16 MiB", LEVEL_CONFIG, levelField("en_name", "string.rep('x', 2^24)"), {},
+         "`GetLevelInfo(1)' gave en_name of 16777216 bytes, more than the 255 a name may hold"},
+        {"a level's menu title a byte too long", LEVEL_CONFIG, levelField("menu_title", "string.rep('x', 256)"), {},
+         "`GetLevelInfo(1)' gave menu_title of 256 bytes, more than the 255 a name may hold"},
+        {"a level's physics map a byte too long", LEVEL_CONFIG, levelField("phy_map", "string.rep('x', 1024)"), level,
+         "`GetLevelInfo(2)' gave phy_map of 1024 bytes, more than the 1023 a path may hold"},
+        {"a level's sound bank a byte too long", LEVEL_CONFIG, levelField("sound_file", "string.rep('x', 256)"),
+         level, "`GetLevelInfo(2)' gave sound_file of 256 bytes, more than the 255 a name may hold"},
+        {"a level's textures a byte too long", LEVEL_CONFIG, levelField("qel_textures", "string.rep('x,', 2048)"),
+         level, "`GetLevelInfo(2)' gave qel_textures of 4096 bytes, more than the 4095 a text may hold"},
+        {"a sound's file a byte too long", SOUND_CONFIG,
+         appended(sounds, "function GetSFXFileNames(bank, i) return string.rep('x', 1024) end\n"), level,
+         "`GetSFXFileNames(ALL_LEVEL, 1)' returned a path of 1024 bytes, more than the 1023 a path may hold"},
+    });
+}
+
+// Calls that each keep within their limit of time share a budget: the
+// start-up's, a level's loading's and a frame's. The call that spends the
+// rest of it ends the run, naming the script and the budget, within the
+// budget's seconds of the scripts' time.
+TEST(DamagedScriptRun, CallsThatSpendAPhasesBudgetEndTheRunNamingItsScriptAndTheBudget)
+{
+    const std::string levels = test::StagedGameData::original(LEVEL_CONFIG);
+    const std::string sounds = test::StagedGameData::original(SOUND_CONFIG);
+    const char* const spin = "local function spin(seconds)\n"
+                             "  local start = os.clock()\n"
+                             "  while os.clock() - start < seconds do end\n"
+                             "end\n";
+    const auto slowed = [&](const std::string& script, const char* function) {
+        return appended(script, std::string(spin) + "local original = " + function + "\nfunction " + function +
+                                    "(...) spin(0.3); return original(...) end\n");
+    };
+    const auto past = [](const std::string& script, const char* function, const lua_tinker::time_budget& budget) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", budget.seconds);
+        return "line " + std::to_string(nextLine(script) + 2) + ": `" + function + "' ran past the budget of " +
+               seconds + " seconds of processor time for " + budget.name;
+    };
+    // At full speed: the splash's seconds before the menu's sounds load pass at once.
+    const std::string quitLate = test::TempDir::outputDir() + "/damaged_scripts_quit_late.txt";
+    std::ofstream(quitLate) << "at 60000 quit\n";
+    const std::vector<DamagedScript> cases = {
+        {"the level table, read at the start", LEVEL_CONFIG, slowed(levels, "GetLevelInfo"), {},
+         past(levels, "GetLevelInfo", lua_tinker::START_UP_BUDGET)},
+        {"the menu's sounds, loaded in a frame", SOUND_CONFIG, slowed(sounds, "GetSFXFileNames"),
+         {"--script", quitLate}, past(sounds, "GetSFXFileNames", lua_tinker::FRAME_BUDGET)},
+        {"a level's sounds, loaded as it loads", SOUND_CONFIG, slowed(sounds, "GetSFXFileNames"),
+         {"--level", "newScrapvale"}, past(sounds, "GetSFXFileNames", lua_tinker::LEVEL_LOADING_BUDGET)},
+    };
+    expectEachEndsTheRunNamingTheScript(cases);
+}
+
+// Where the watchdog's timer cannot be made (the process may queue no more
+// signals), no script runs unwatched: the start ends naming why.
+TEST(DamagedScriptRun, WithoutTheWatchdogsTimerTheStartEndsNamingWhy)
+{
+    const std::string game = test::StagedGameData::original(GAME_CONFIG);
+    DamagedScript unwatched = {"no signal may be queued", GAME_CONFIG, game, {},
+                               "cannot be run without a watchdog: timer_create: Resource temporarily unavailable"};
+    unwatched.limits = {{RLIMIT_SIGPENDING, 0}};
+    expectEachEndsTheRunNamingTheScript({unwatched});
 }

@@ -64,6 +64,16 @@ struct Variable
     const char* value;
 };
 
+// A limit of the program's resources (setrlimit), soft and hard alike; the
+// processor's limit (RLIMIT_CPU, in seconds) is stretched as the time limit
+// is. A run that passes its processor limit is ended by SIGXCPU: a deadline
+// in the program's own time, which a busy machine does not shorten.
+struct ResourceLimit
+{
+    int resource;
+    rlim_t value;
+};
+
 // The lines of standard error the game writes of its own ("game: ..."); the
 // runs' traces are left out.
 inline std::vector<std::string> gameLines(const std::string& errors)
@@ -84,7 +94,8 @@ inline std::vector<std::string> gameLines(const std::string& errors)
 // may name others or unset them.
 inline ApartRun runGameApart(const std::string& program, std::vector<std::string> arguments,
                              const std::string& folder, std::chrono::seconds limit = RUN_LIMIT,
-                             const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {})
+                             const std::vector<Variable>& environment = {}, const SignalOnLine& interrupt = {},
+                             const std::vector<ResourceLimit>& limits = {})
 {
     // Just before it, so that a script handing its arguments on hands this on too.
     const auto script = std::find(arguments.begin(), arguments.end(), "--script");
@@ -123,6 +134,18 @@ inline ApartRun runGameApart(const std::string& program, std::vector<std::string
                 setenv(variable.name, variable.value, 1);
             else
                 unsetenv(variable.name);
+        }
+        for (const ResourceLimit& resource : limits) {
+            rlimit bound = {resource.value, resource.value};
+            if (resource.resource == RLIMIT_CPU) {
+                // SIGXCPU at the soft limit, SIGKILL a second later; no core left behind.
+                bound.rlim_cur = static_cast<rlim_t>(scaledRunLimit(std::chrono::seconds(resource.value)).count());
+                bound.rlim_max = bound.rlim_cur + 1;
+                const rlimit noCore = {0, 0};
+                setrlimit(RLIMIT_CORE, &noCore);
+            }
+            if (setrlimit(resource.resource, &bound) != 0)
+                _exit(125);
         }
         std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -140,7 +141,7 @@ TEST(PlaysOnRun, TheMenusOnlineButtonWithoutItsPictureIsNamedOnce)
 // music of 4 GiB + 3 bytes (once played as its first 3 bytes). The game plays
 // on without it, past the splash into the menu or into the level, and the
 // mixer names it once, however often the music starts, with the opener's
-// reason and the path it was given.
+// reason, below the game's folder as the game names its other files.
 TEST(PlaysOnRun, ASoundThatIsNoSoundFileIsNamedOnceAndTheGamePlaysOn)
 {
     // The main menu reached, or the level loaded and faded in.
@@ -177,7 +178,6 @@ TEST(PlaysOnRun, ASoundThatIsNoSoundFileIsNamedOnceAndTheGamePlaysOn)
     // The splash is up from 9075 ms on; a tap there goes on to the menu.
     game.write("to_menu.txt", quickTap(9500, " 240 160\n") + "at 12000 quit\n");
     game.write("level.txt", "at 3000 quit\n");
-    const std::string folderOfTheGame = std::filesystem::canonical(game.root()).string() + "/";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::string& file : c.files) {
@@ -192,14 +192,15 @@ TEST(PlaysOnRun, ASoundThatIsNoSoundFileIsNamedOnceAndTheGamePlaysOn)
         ASSERT_FALSE(run.timedOut) << errors;
         EXPECT_EQ(run.status, 0) << errors;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(gameLines(run.errors), std::vector<std::string>{}) << errors;
         EXPECT_NE(run.errors.find(c.reached), std::string::npos) << errors;
-        for (const std::string& file : c.files) {
-            const std::string line = "Can't open file " + folderOfTheGame + file + ": " + c.reason + "\n";
-            const size_t first = run.errors.find(line);
-            EXPECT_NE(first, std::string::npos) << line << errors;
-            EXPECT_EQ(run.errors.find(line, first + 1), std::string::npos) << "named once: " << line;
-        }
+        // As the game names its other files, once each.
+        std::vector<std::string> lines;
+        for (const std::string& file : c.files)
+            lines.push_back("game: " + file + ": " + c.reason);
+        std::vector<std::string> named = gameLines(run.errors);
+        std::sort(lines.begin(), lines.end());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, lines) << errors;
     }
 }
 

@@ -604,4 +604,26 @@ TEST_F(ClassBindingTest, UnknownKeyStops)
               HasSubstr(kFatal)));
 }
 
+// Each kind of text a script hands the game is taken at its most, and
+// refused a byte past it.
+TEST(TextBound, EachKindIsTakenAtItsMostAndRefusedPastIt)
+{
+    const struct
+    {
+        lua_tinker::text_kind kind;
+        std::size_t length;
+        const char* refusal;
+    } cases[] = {
+        {lua_tinker::text_kind::name, 255, ""},
+        {lua_tinker::text_kind::name, 256, "of 256 bytes, more than the 255 a name may hold"},
+        {lua_tinker::text_kind::path, 1023, ""},
+        {lua_tinker::text_kind::path, 1024, "of 1024 bytes, more than the 1023 a path may hold"},
+        {lua_tinker::text_kind::text, 4095, ""},
+        {lua_tinker::text_kind::text, 4096, "of 4096 bytes, more than the 4095 a text may hold"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lua_tinker::past_bound(std::string(c.length, 'x').c_str(), c.kind), c.refusal) << c.length;
+    EXPECT_EQ(lua_tinker::past_bound(nullptr, lua_tinker::text_kind::name), "");
+}
+
 } // namespace

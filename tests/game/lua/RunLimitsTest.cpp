@@ -7,6 +7,7 @@
 // processor time, which the tests shorten.
 
 #include "lua/LuaTinker.h"
+#include "ChildProcess.h"
 #include "EndsWithin.h"
 #include "lua/RunWatchdog.h"
 #include "ScriptReports.h"
@@ -30,6 +31,9 @@ const double LATE_BY_AT_MOST = lua_tinker::WATCHDOG_GRACE_SECONDS + 0.5;
 // A run the limit failed to stop would go on for hours inside this process;
 // this much real time, generous for a busy machine, ends the process naming it.
 const std::chrono::seconds REAL_TIME_LIMIT{60};
+// A dying run's process starts anew and runs for less than a second of its
+// processor time.
+const rlim_t DYING_RUN_PROCESSOR_SECONDS = 5;
 
 const std::string PAST_TIME = "ran past the limit of 0.2 seconds of processor time";
 const std::string PAST_MEMORY =
@@ -83,6 +87,7 @@ protected:
     void TearDown() override
     {
         lua_tinker::set_time_limit(lua_tinker::TIME_LIMIT_SECONDS);
+        lua_tinker::end_budget();
         lua_tinker::close_state(L);
     }
 
@@ -99,12 +104,18 @@ protected:
 };
 
 // Where no error can end the run, the process ends at the second expiry
-// with the line and status the sink gives, within its time.
+// with the line and status the sink gives, within its time. Without the
+// watchdog the process would run for hours: far past its time, in its own
+// processor time, SIGXCPU ends it, and in real time its deadline.
 void expectEndsTheProcess(const std::function<void()>& runaway, const std::string& line)
 {
     const double started = childrenSeconds();
     EXPECT_EXIT(
         {
+            rlimit processor{};
+            processor.rlim_cur = DYING_RUN_PROCESSOR_SECONDS;
+            processor.rlim_max = DYING_RUN_PROCESSOR_SECONDS + 1;
+            setrlimit(RLIMIT_CPU, &processor);
             const test::EndsWithin deadline("a runaway the watchdog must end", REAL_TIME_LIMIT);
             runaway();
         },
@@ -264,4 +275,83 @@ TEST_F(RunLimits, ScriptsWithinTheLimitsRunAsTheLibraryRunsThem)
     lua_getglobal(L, "done");
     EXPECT_TRUE(lua_toboolean(L, -1));
     lua_pop(L, 1);
+}
+
+// Calls that each keep within their limit share the budget in force: the
+// call that passes its end fails naming it, every call after it fails at
+// once, and a new budget starts afresh. Only the runs' time counts.
+TEST_F(RunLimits, CallsThatEachKeepWithinTheirLimitEndAtTheBudgetsEnd)
+{
+    const lua_tinker::time_budget budget = {"the test", 0.3};
+    const std::string script = "function spin(seconds)\n"
+                               "  local start = os.clock()\n"
+                               "  while os.clock() - start < seconds do end\n"
+                               "  return 1\n"
+                               "end\n";
+    const auto runScript = [&] {
+        fresh();
+        ASSERT_TRUE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/spin.lua"));
+    };
+    const test::EndsWithin deadline("the calls within a budget", REAL_TIME_LIMIT);
+    lua_tinker::set_time_limit(SHORT_LIMIT);
+    lua_tinker::begin_budget(budget);
+    runScript();
+    EXPECT_EQ(lua_tinker::call<int>(L, "spin", 0.12), 1);
+    // Outside the runs: not counted.
+    const double idle = lua_tinker::thread_seconds();
+    while (lua_tinker::thread_seconds() - idle < 0.3) {
+    }
+    EXPECT_EQ(lua_tinker::call<int>(L, "spin", 0.12), 1);
+    ASSERT_TRUE(test::scriptReports().empty()) << test::scriptReports()[0].what;
+    const double started = lua_tinker::thread_seconds();
+    EXPECT_EQ(lua_tinker::call<int>(L, "spin", 0.12), 0);
+    const double took = lua_tinker::thread_seconds() - started;
+    EXPECT_GT(took, 0.03);
+    EXPECT_LT(took, 0.12);
+    ASSERT_EQ(test::scriptReports().size(), 1u);
+    EXPECT_EQ(test::scriptReports()[0].file, "data/spin.lua");
+    EXPECT_EQ(test::scriptReports()[0].what,
+              "line 3: `spin' ran past the budget of 0.3 seconds of processor time for the test");
+
+    // Spent: no run starts, a chunk's as a call's.
+    fresh();
+    EXPECT_FALSE(lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/spin.lua"));
+    ASSERT_EQ(test::scriptReports().size(), 1u);
+    EXPECT_EQ(test::scriptReports()[0].file, "data/spin.lua");
+    EXPECT_EQ(test::scriptReports()[0].what, "ran past the budget of 0.3 seconds of processor time for the test");
+
+    lua_tinker::begin_budget(budget);
+    runScript();
+    EXPECT_EQ(lua_tinker::call<int>(L, "spin", 0.12), 1);
+    EXPECT_TRUE(test::scriptReports().empty()) << test::scriptReports()[0].what;
+}
+
+// Where no error can end the run, the budget's end ends the process with
+// the line naming it.
+TEST_F(RunLimits, ARunStuckInALibraryCallAtTheBudgetsEndEndsTheProcessNamingTheBudget)
+{
+    lua_tinker::set_time_limit(2.0);
+    lua_tinker::begin_budget({"the test", SHORT_LIMIT});
+    expectEndsTheProcess([&] { run("local s = " + STUCK + "; s:find(" + BACKTRACKS + ")", "a stuck find"); },
+                         "ended: data/script\\.lua: ran past the budget of 0\\.2 seconds of processor time for the test");
+}
+
+// A process that may queue no more signals has no timer for the watchdog:
+// no run starts, and the script is told why.
+TEST_F(RunLimits, WithoutTheWatchdogsTimerNoRunStarts)
+{
+    const std::string report = test::askedInAChild(
+        [&] {
+            const rlimit none = {0, 0};
+            if (setrlimit(RLIMIT_SIGPENDING, &none) != 0)
+                return std::string("<no limit set>");
+            fresh();
+            const std::string script = "ran = true\nwhile true do end";
+            lua_tinker::dobuffer(L, script.data(), static_cast<unsigned>(script.size()), "data/script.lua");
+            lua_getglobal(L, "ran");
+            const bool ran = lua_toboolean(L, -1);
+            return (ran ? "ran; " : "") + test::scriptReports().at(0).file + ": " + test::scriptReports().at(0).what;
+        },
+        std::chrono::seconds(60));
+    EXPECT_EQ(report, "data/script.lua: cannot be run without a watchdog: timer_create: Resource temporarily unavailable");
 }

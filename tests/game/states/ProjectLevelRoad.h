@@ -28,7 +28,7 @@ inline const contentgen::LevelRoad& projectRoad()
         std::string error;
         std::vector<contentgen::TableLevel> table;
         EXPECT_TRUE(runner.run("level_config.lua", std::string(script->second.begin(), script->second.end()), error)
-                    && contentgen::readLevelTable(runner.state(), table, error))
+                    && contentgen::readLevelTable(runner, table, error))
             << error;
         EXPECT_TRUE(contentgen::walkLevelRoad(table, projectData(), walked, error)) << error;
         return walked;

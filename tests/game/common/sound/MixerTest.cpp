@@ -126,17 +126,17 @@ std::vector<RefusedFile> refusedFiles()
     hugeData += std::string("\xF0\xFF\xFF\x7F", 4) + "abcd";
 
     return {
-        {"rate", test::wavFile(test::pcm16(test::constant(100, 5)), wrongRate), "@: Freq is 22050, not 16000\n"},
-        {"stereo", test::wavFile(test::pcm16(test::constant(100, 5)), stereo), "@: Channels is 2, not mono\n"},
-        {"eight", test::wavFile(std::string(100, '\x80'), eightBit), "@: Format is 0x8, not S16LSB\n"},
-        {"float", test::wavFile(std::string(400, '\0'), floats), "Can't open file @: Unknown WAVE data format: 0x0003\n"},
-        {"truncated", good.substr(0, good.size() - 10), "Can't open file @: Truncated WAVE file\n"},
-        {"hugedata", hugeData, "Can't open file @: Truncated WAVE file\n"},
-        {"headeronly", good.substr(0, 30), "Can't open file @: Truncated WAVE file\n"},
-        {"shortfmt", shortFormat, "Can't open file @: Truncated WAVE format chunk\n"},
-        {"nodata", good.substr(0, 36), "Can't open file @: Truncated WAVE file\n"},
-        {"text", "this is not a sound at all, just some text", "Can't open file @: Unrecognized file type (not WAVE)\n"},
-        {"empty", "", "Can't open file @: Unrecognized file type (not WAVE)\n"},
+        {"rate", test::wavFile(test::pcm16(test::constant(100, 5)), wrongRate), "game: @: Freq is 22050, not 16000\n"},
+        {"stereo", test::wavFile(test::pcm16(test::constant(100, 5)), stereo), "game: @: Channels is 2, not mono\n"},
+        {"eight", test::wavFile(std::string(100, '\x80'), eightBit), "game: @: Format is 0x8, not S16LSB\n"},
+        {"float", test::wavFile(std::string(400, '\0'), floats), "game: @: Unknown WAVE data format: 0x0003\n"},
+        {"truncated", good.substr(0, good.size() - 10), "game: @: Truncated WAVE file\n"},
+        {"hugedata", hugeData, "game: @: Truncated WAVE file\n"},
+        {"headeronly", good.substr(0, 30), "game: @: Truncated WAVE file\n"},
+        {"shortfmt", shortFormat, "game: @: Truncated WAVE format chunk\n"},
+        {"nodata", good.substr(0, 36), "game: @: Truncated WAVE file\n"},
+        {"text", "this is not a sound at all, just some text", "game: @: Unrecognized file type (not WAVE)\n"},
+        {"empty", "", "game: @: Unrecognized file type (not WAVE)\n"},
     };
 }
 
@@ -171,8 +171,8 @@ TEST_F(MixerTest, MissingFileIsRefusedWithSDLsReason)
     testing::internal::CaptureStderr();
     EXPECT_EQ(player->load(path.c_str(), 3), -1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("Can't open file " + path + ": ", 0), 0u) << err;
-    EXPECT_GT(err.size(), path.size() + 18);
+    EXPECT_EQ(err.rfind("game: " + path + ": ", 0), 0u) << err;
+    EXPECT_GT(err.size(), path.size() + 9);
     EXPECT_EQ(err.back(), '\n');
 }
 
@@ -215,7 +215,7 @@ TEST_F(MixerTest, WhatIsNotASoundFileIsRefusedUnreadWithItsReason)
         SCOPED_TRACE(c.path + " in slot " + std::to_string(c.slot));
         testing::internal::CaptureStderr();
         EXPECT_EQ(player->load(c.path.c_str(), c.slot), -1);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't open file " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "game: " + c.path + ": " + c.reason + "\n");
     }
     EXPECT_EQ(player->slotCount(), 0);
 
@@ -235,7 +235,7 @@ TEST_F(MixerTest, ARefusedFileIsNamedOnceUntilItLoads)
         player->load(path.c_str(), 0);
         return testing::internal::GetCapturedStderr();
     };
-    const std::string named = "Can't open file " + path + ": Unrecognized file type (not WAVE)\n";
+    const std::string named = "game: " + path + ": Unrecognized file type (not WAVE)\n";
     EXPECT_EQ(loadAndTell(), named);
     EXPECT_EQ(loadAndTell(), "");
     EXPECT_EQ(loadAndTell(), "");

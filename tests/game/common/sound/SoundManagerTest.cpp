@@ -118,7 +118,7 @@ TEST_F(SoundManagerTest, BanksLoadEachFileOnceIntoEffectSlots)
     EXPECT_EQ(manager->PlaySound("SFX/BROWSE", 0, false), 1);
     EXPECT_EQ(manager->PlaySound("SFX/JUMP", 0, false), 2);
     EXPECT_EQ(manager->PlaySound("SFX/HIT", 0, false), 3);
-    EXPECT_EQ(missingMessage.rfind("Can't open file " + dir.root() + "/data/sounds/SFX/MISSING.wav: ", 0), 0u)
+    EXPECT_EQ(missingMessage.rfind("game: data/sounds/SFX/MISSING.wav: ", 0), 0u)
         << missingMessage;
 
     // A failed file and an unknown name give no sound and no handle.
@@ -263,7 +263,7 @@ TEST_F(SoundManagerTest, AMusicFileRefusedIsNamedOnceHoweverOftenItStarts)
     for (int start = 0; start < 3; ++start)
         EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_pipe", -1), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Can't open file " + dir.root() + "/data/sounds/MUSIC/m_pipe.wav: not a regular file\n");
+              "game: data/sounds/MUSIC/m_pipe.wav: not a regular file\n");
     EXPECT_FALSE(manager->IsBGMPlaying());
     EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_menu", -1), 1);
     EXPECT_TRUE(manager->IsBGMPlaying());
