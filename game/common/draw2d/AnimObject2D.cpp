@@ -21,7 +21,7 @@ namespace {
 // The trail fades over steps of this many ms.
 const int TRAIL_FADE_STEP_MS = 16;
 
-const char* const MISSING_FILE = "missing";
+const char* const NO_ANIMATION_FILE = "missing";
 const char* const UNLOADABLE_SPRITE = "could not be loaded";
 
 int ScaledSize(int units, float scale)
@@ -55,7 +55,7 @@ bool AnimObject2D::Load(const char* name, bool loadTextures)
         // the resource error, which names the file at fault (the sprite's
         // own or a picture of it), and this object draws nothing meanwhile.
         const unsigned faultMark = LoadFault::Mark();
-        const std::string fault = name ? CFileStream::OpenFault(name) : MISSING_FILE;
+        const std::string fault = name ? CFileStream::OpenFault(name) : NO_ANIMATION_FILE;
         if (!fault.empty()) {
             LoadFault::Record(name, fault);
             SetResourceErrorOfLoad(faultMark, name);
