@@ -106,7 +106,7 @@ TEST_F(ProsodyProfileScreen, ANewNameEmailAndAvatarGoOutInOrderAndTheChatSignsIn
 // sign-in page.
 TEST_F(ProsodyProfileScreen, AChatThatNeverAnswersTheNewNameEndsOnTheDisconnectScreen)
 {
-    const char* const silentChat = "127.0.0.14";
+    const char* const silentChat = "127.0.0.16";
     test::SilentServer silent(silentChat, lumora::KorvoChat::CHAT_PORT);
     ASSERT_TRUE(silent.listening());
     auto* profile = new LumoraStateProfile(client.get());

@@ -273,7 +273,8 @@ namespace {
 // connection still trying is closed.
 TEST(ChatSignInDeadline, AHostThatNeverAnswersTheConnectionHoldsNoFrameAndIsGivenUp)
 {
-    const char* const address = "127.0.0.14";
+    // An address no other suite listens on: suites of other locks run beside it.
+    const char* const address = "127.0.0.15";
     // A call that blocks is cut off by the watchdog at this deadline (the
     // kernel alone would wait about two minutes); one that does not block
     // returns long before it, however busy the machine.
