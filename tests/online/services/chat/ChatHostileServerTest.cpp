@@ -5,6 +5,7 @@
 // and without the game's stack or memory paying for it. A server that floods
 // the stream is read a share a frame and kept while its bytes come.
 
+#include "EndsWithin.h"
 #include "online/services/CallWatchdog.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,6 +176,9 @@ TEST(ChatHostileServer, AStreamErrorFollowedByAResetIsReportedOnce)
 // keeping the lines it never took.
 TEST(ChatHostileServer, AServerThatStopsReadingHoldsNoFrameAndIsFoundGone)
 {
+    // A write that waits would hold the test's thread past every check,
+    // into the room's leave and the stream's end.
+    const test::EndsWithin deadline("the session with a server that stopped reading", std::chrono::seconds(30));
     test::KorvoClock clock(1000);
     XmppStandin server(DEAF_SERVER, 4096);
     Bob bob(DEAF_SERVER);
