@@ -175,7 +175,8 @@ TEST(XDisplayConnection, AServerSlowToAnswerIsWaitedForAndTheWaitIsSaidOnce)
     ASSERT_TRUE(server.listening());
     XDisplayConnection connection;
     int waitsSaid = 0;
-    const XDisplayConnection::Patience patience{60s, 50ms};
+    // The word not said, the server is silent until the limit.
+    const XDisplayConnection::Patience patience{10s, 50ms};
     EXPECT_EQ(connection.open(server.display(),
                               [&] {
                                   ++waitsSaid;
