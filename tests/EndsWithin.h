@@ -1,10 +1,12 @@
 #pragma once
 
 // A deadline of real time for work on the test's own thread that a fault
-// would leave going for ever (a runaway script inside a library call, say),
-// where nothing in the process can stop it: past the limit the process
-// ends with status 1 and a line naming the work, so the test command goes
-// on and says what hung.
+// would leave going for ever (a runaway script inside a library call, or a
+// blocking call retried, say), where nothing in the process can stop it:
+// past the limit the process ends with status 1 and a line naming the test
+// and the work, so the test command goes on and says what hung.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,18 +18,34 @@
 
 namespace test {
 
+// "Suite.Test: " of the test running, if any: a line that ends the process
+// names it.
+inline std::string runningTest()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test ? std::string(test->test_suite_name()) + "." + test->name() + ": " : std::string();
+}
+
+// Ends the process with status 1 and "FAILED: " and the line, on both
+// standard streams: the test may be capturing one of them.
+[[noreturn]] inline void failNow(const std::string& line)
+{
+    for (std::FILE* stream : {stderr, stdout}) {
+        std::fprintf(stream, "FAILED: %s\n", line.c_str());
+        std::fflush(stream);
+    }
+    std::_Exit(1);
+}
+
 class EndsWithin
 {
 public:
     EndsWithin(std::string what, std::chrono::seconds limit)
-        : m_watcher([this, what = std::move(what), limit] {
+        : m_watcher([this, what = runningTest() + std::move(what), limit] {
               std::unique_lock<std::mutex> lock(m_mutex);
               if (m_changed.wait_for(lock, limit, [this] { return m_ended; }))
                   return;
-              std::fprintf(stderr, "FAILED: %s did not end within %lld s of real time\n", what.c_str(),
-                           static_cast<long long>(limit.count()));
-              std::fflush(stderr);
-              std::_Exit(1);
+              failNow(what + " did not end within " + std::to_string(limit.count()) + " s of real time");
           })
     {
     }

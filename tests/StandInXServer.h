@@ -4,7 +4,9 @@
 // a display number no one serves (no file is made): each connection it takes
 // gets the next answer of its list, and keeps it until the stand-in goes.
 // HELD answers nothing until the test releases it, then accepts: a server
-// slow to answer, as long as the test wants and no longer. It waits for
+// slow to answer, as long as the test wants and no longer. DRIBBLED refuses
+// with the reason a byte at a time, DRIBBLE_GAP apart: a server at the end
+// of a slow link, whose silences are short and its answer long. It waits for
 // connections and their bytes until it goes, however slow they come.
 // Without answers it holds the number with nothing listening, for a display
 // no server serves that no other test can take meanwhile.
@@ -29,7 +31,8 @@ namespace test {
 class StandInXServer
 {
 public:
-    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT, HELD };
+    enum Answer { CLOSE, FAIL, AUTHENTICATE, SUCCESS, SILENT, HELD, DRIBBLED };
+    static constexpr int DRIBBLE_GAP_MS = 100;
 
     StandInXServer(std::vector<Answer> answers, std::string reason = "")
         : m_answers(std::move(answers)), m_reason(std::move(reason))
@@ -181,6 +184,7 @@ private:
             text.clear();
             break;
         case FAIL:
+        case DRIBBLED:
             reply[1] = static_cast<char>(m_reason.size());
             break;
         case AUTHENTICATE:
@@ -189,8 +193,18 @@ private:
         }
         reply[6] = static_cast<char>(text.size() / 4);
         reply += text;
-        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         m_kept.push_back(fd);
+        if (answer != DRIBBLED) {
+            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            return;
+        }
+        // Until the last byte, or the stand-in goes.
+        for (size_t i = 0; i < reply.size(); ++i) {
+            pollfd stop{m_stop[0], POLLIN, 0};
+            if (i > 0 && poll(&stop, 1, DRIBBLE_GAP_MS) != 0)
+                return;
+            send(fd, &reply[i], 1, MSG_NOSIGNAL);
+        }
     }
 
     std::vector<Answer> m_answers;

@@ -5,6 +5,7 @@
 #include "services/chat/KorvoChatRoom.h"
 #include "services/chat/RoomAddress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -23,6 +24,20 @@ bool hasParticipant(lumora::KorvoChatRoom* room, const char* nick)
         if (sameName(room->GetParticipant(i)->name.c_str(), nick))
             return true;
     return false;
+}
+
+const size_t GONE_TALKERS_KEPT = 3;
+
+void forgetOldest(ChatRoomTabs::ChatRoomInfo& info)
+{
+    const ChatRoomTabs::MsgRecord& oldest = info.lines.front();
+    const auto same = [&](const std::string& talker) { return sameName(talker.c_str(), oldest.talker.c_str()); };
+    const bool known = std::any_of(info.goneTalkers.begin(), info.goneTalkers.end(), same);
+    if (oldest.talker != ChatRoomTabs::SYSTEM_TALKER && !known && info.goneTalkers.size() < GONE_TALKERS_KEPT)
+        info.goneTalkers.push_back(oldest.talker);
+    info.textHeight -= oldest.height;
+    info.bytes -= oldest.talker.size() + oldest.text.size();
+    info.lines.pop_front();
 }
 
 } // namespace
@@ -165,7 +180,7 @@ bool ChatRoomTabs::AddMessage(const char* jid, const char* talker, const char* t
     line.talker = talker;
     line.text = ChatColorPrefix::Read(text, &line.colour);
     line.isFriend = !m_friendsKnown || IsOwnName(talker) || IsFriend(talker);
-    info->lines.push_back(std::move(line));
+    Append(*info, std::move(line));
     return true;
 }
 
@@ -177,7 +192,17 @@ void ChatRoomTabs::AddSystemLine(const char* jid, const char* text)
     MsgRecord line;
     line.talker = SYSTEM_TALKER;
     line.text = text ? text : "";
-    info->lines.push_back(std::move(line));
+    Append(*info, std::move(line));
+}
+
+void ChatRoomTabs::Append(ChatRoomInfo& info, MsgRecord line)
+{
+    line.height = m_measure ? m_measure(line.text) : 0;
+    info.textHeight += line.height;
+    info.bytes += line.talker.size() + line.text.size();
+    info.lines.push_back(std::move(line));
+    while (info.lines.size() > 1 && (info.lines.size() > MAX_LINES || info.bytes > MAX_LINE_BYTES))
+        forgetOldest(info);
 }
 
 void ChatRoomTabs::AddSystemLineToAll(const char* text)
@@ -219,6 +244,8 @@ void ChatRoomTabs::CheckShowAvatar(const char* jid)
         bool alone = true;
         for (const MsgRecord& line : info->lines)
             alone = alone && (line.talker == SYSTEM_TALKER || hasParticipant(room, line.talker.c_str()));
+        for (const std::string& talker : info->goneTalkers)
+            alone = alone && hasParticipant(room, talker.c_str());
         info->oneToOne = alone;
     }
 }

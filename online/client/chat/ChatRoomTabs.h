@@ -1,11 +1,15 @@
 #pragma once
 
 // The chat screen's rooms as tabs: up to eight rooms in JID order, one of
-// them current, each with its lines, whether two players are alone in it,
-// and the other one's picture. Owns the rooms and leaves them when it goes.
+// them current, each with its newest lines measured as they came, whether
+// two players are alone in it, and the other one's picture. Owns the rooms
+// and leaves them when it goes.
 
 #include "services/chat/KorvoChatRoomList.h"
 
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +31,17 @@ public:
     static constexpr int STRIP_WIDTH = 344;
     static constexpr int STRIP_TOP = 19;
     static constexpr int STRIP_BOTTOM = 51;
+    // A room keeps its newest lines only: at most MAX_LINES, some 150
+    // screens to scroll back through, and as many of them as hold
+    // MAX_LINE_BYTES of talkers and text, the newest line always. A typed
+    // line holds 255 bytes, so the count binds for what players type; the
+    // bytes bind for lines as long as a stanza may be, which a flood of
+    // them would otherwise pile up in eight rooms.
+    static constexpr size_t MAX_LINES = 1000;
+    static constexpr size_t MAX_LINE_BYTES = 512 * 1024;
+
+    // The height in pixels of a line's text as the screen shows it.
+    using Measure = std::function<int(const std::string& text)>;
 
     struct MsgRecord
     {
@@ -37,6 +52,8 @@ public:
         // The own player, a friend, a notice, or anyone while the friends
         // are not known yet.
         bool isFriend = true;
+        // Of the text, measured once as the line came.
+        int height = 0;
     };
 
     struct ChatRoomInfo
@@ -46,7 +63,15 @@ public:
         ChatRoomInfo(const ChatRoomInfo&) = delete;
         ChatRoomInfo& operator=(const ChatRoomInfo&) = delete;
 
-        std::vector<MsgRecord> lines;
+        // Oldest first.
+        std::deque<MsgRecord> lines;
+        // The lines' heights summed, and the bytes of their talkers and texts.
+        long textHeight = 0;
+        size_t bytes = 0;
+        // Up to three talkers (none the same but for case) of lines no
+        // longer kept: who spoke still tells whether two are alone, and two
+        // cannot be three.
+        std::vector<std::string> goneTalkers;
         bool oneToOne = true;
         bool otherIsFriend = true;
         // Null until fetched; owned.
@@ -60,6 +85,8 @@ public:
     ChatRoomTabs& operator=(const ChatRoomTabs&) = delete;
 
     const std::string& OwnName() const { return m_ownName; }
+    // Measures each line as it is added; without it lines have no height.
+    void SetMeasure(Measure measure) { m_measure = std::move(measure); }
 
     // Takes the room (under its JID), gives it fresh data opened by the
     // welcome line and makes it current.
@@ -102,8 +129,8 @@ public:
     void Joined(const char* jid, const char* nick);
     // After one left: no longer two alone, and the picture goes.
     void Left(const char* jid);
-    // With exactly two in the room, whether every line is theirs or a
-    // notice; more than two never are alone.
+    // With exactly two in the room, whether every line, kept or gone, is
+    // theirs or a notice; more than two never are alone.
     void CheckShowAvatar(const char* jid);
     // The other participant of a room of two, "" otherwise.
     std::string OtherParticipant(const lumora::KorvoChatRoom* room) const;
@@ -121,8 +148,11 @@ public:
 
 private:
     void MakeCurrent(lumora::KorvoChatRoom* room);
+    // Measures the line, keeps it and lets the oldest go past the bounds.
+    void Append(ChatRoomInfo& info, MsgRecord line);
 
     std::string m_ownName;
+    Measure m_measure;
     lumora::KorvoChatRoomList m_rooms;
     std::map<std::string, std::unique_ptr<ChatRoomInfo>> m_info;
     lumora::KorvoChatRoom* m_current = nullptr;

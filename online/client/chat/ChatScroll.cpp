@@ -1,5 +1,8 @@
 #include "client/chat/ChatScroll.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Lines stand 10 pixels apart.
@@ -11,12 +14,10 @@ const int THUMB_DRAG_TOP = 80;
 
 } // namespace
 
-int ChatScroll::MaxFor(const std::vector<int>& textHeights)
+int ChatScroll::MaxFor(long textHeight, size_t lines)
 {
-    int sum = 0;
-    for (int h : textHeights)
-        sum += h + LINE_GAP;
-    return sum - VIEW_HEIGHT > 0 ? sum - VIEW_HEIGHT : 0;
+    const long beyond = textHeight + static_cast<long>(lines) * LINE_GAP - VIEW_HEIGHT;
+    return beyond > 0 ? static_cast<int>(std::min<long>(beyond, INT_MAX)) : 0;
 }
 
 int ChatScroll::LineAt(const std::vector<int>& textHeights, int y, int offset)

@@ -3,6 +3,7 @@
 // The scrolling of a room's lines: dragged by the finger or by the thumb
 // of the scroll bar, coasting after a drag and slowing by 5 pixels a frame.
 
+#include <cstddef>
 #include <vector>
 
 class ChatScroll
@@ -15,9 +16,9 @@ public:
     static constexpr int THUMB_X = 377;
     static constexpr int SLOWDOWN = 5;
 
-    // Pixel height of each line's text, in order: the room's whole height
-    // beyond the view, 0 when it fits.
-    static int MaxFor(const std::vector<int>& textHeights);
+    // The room's whole height beyond the view, 0 when it fits, from the
+    // pixel height of its lines' texts summed and the count of its lines.
+    static int MaxFor(long textHeight, size_t lines);
     // The line under a press at y with the lines scrolled by offset, -1 for
     // none: the line k spans from its top minus 10 to its end plus 10, the
     // first line from y 70.

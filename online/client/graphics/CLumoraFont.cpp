@@ -167,6 +167,7 @@ void CLumoraFont::BreakLines(const char* text, int width, LinkProbe* probe)
     const int spaceWidth = m_charSpacing + (m_sprite ? m_sprite->GetFrameModuleWidth(0, GLYPH_SPACE) : 0);
     const int lineStep = m_lineSpacing + (m_sprite ? m_sprite->GetFrameModuleHeight(0, 0) : 0);
     const int length = static_cast<int>(std::strlen(text));
+    s_bytesBroken += length;
     int line = 0, cur = 0, brk = 0, pos = 0;
     m_stringWidth = 0;
     m_pageWidth = width;

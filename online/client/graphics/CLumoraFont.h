@@ -82,6 +82,9 @@ public:
     // the last line then holds the rest of the text, which DrawPage cuts to
     // the width with "..".
     int InitPage(const char* text, int width);
+    // The bytes of text every font has broken into lines so far: tests
+    // count what a screen measures.
+    static long BytesBroken() { return s_bytesBroken; }
     int GetLineCount() const { return m_lineCount; }
     int GetLineEnd(int line) const { return line >= 0 && line < m_lineCount ? m_lineEnds[line] : 0; }
     // Breaks as InitPage and gives where bytes start and end lie: out[0..1]
@@ -142,6 +145,7 @@ private:
     // The text from line `line` on as one line, cut to width with "..".
     void DrawRest(lumora::CLumoraGraphics* g, const char* text, int line, int x, int y, int anchor, int width);
 
+    static inline long s_bytesBroken = 0;
     unsigned m_textColours[2];
     int m_currentPalette;
     CLumoraASprite* m_sprite;

@@ -136,6 +136,9 @@ LumoraStateChat::LumoraStateChat(LumoraStateHandler* handler, lumora::KorvoChatR
     m_confirmMenu = CLumoraMessageBox::GenerateConfirmMenu(this);
     if (!m_messageBox)
         m_messageBox = new CLumoraMessageBox("", "");
+    // Each line is measured once, as it comes: a room's lines are never all
+    // measured again.
+    m_tabs.SetMeasure([this](const std::string& line) { return TextHeight(line); });
     if (room)
         m_tabs.Add(room, text(STRING_WELCOME));
     else
@@ -529,21 +532,25 @@ void LumoraStateChat::OnChatRoomLost(const char* room, int why, const char* reas
 
 // Lines and scrolling
 
-std::vector<int> LumoraStateChat::TextHeights()
+int LumoraStateChat::TextHeight(const std::string& line)
+{
+    CLumoraFont* font = m_handler->GetFont(LINE_FONT);
+    return font ? font->InitPage(line.c_str(), LINE_WIDTH) * font->GetLineHeight() : 0;
+}
+
+std::vector<int> LumoraStateChat::TextHeights() const
 {
     std::vector<int> heights;
-    CLumoraFont* font = m_handler->GetFont(LINE_FONT);
-    const ChatRoomInfo* info = m_tabs.CurrentInfo();
-    if (!font || !info)
-        return heights;
-    for (const MsgRecord& line : info->lines)
-        heights.push_back(font->InitPage(line.text.c_str(), LINE_WIDTH) * font->GetLineHeight());
+    if (const ChatRoomInfo* info = m_tabs.CurrentInfo())
+        for (const MsgRecord& line : info->lines)
+            heights.push_back(line.height);
     return heights;
 }
 
 void LumoraStateChat::UpdateMobileHeight()
 {
-    m_scroll.SetMax(ChatScroll::MaxFor(TextHeights()));
+    const ChatRoomInfo* info = m_tabs.CurrentInfo();
+    m_scroll.SetMax(info ? ChatScroll::MaxFor(info->textHeight, info->lines.size()) : 0);
 }
 
 void LumoraStateChat::RoomChanged()
@@ -791,8 +798,10 @@ void LumoraStateChat::PaintLines()
     for (const MsgRecord& line : info->lines) {
         if (y > LINES_STOP_Y)
             break;
-        const int h = font->InitPage(line.text.c_str(), LINE_WIDTH) * font->GetLineHeight() + 5;
+        const int h = line.height + 5;
         if (y + h >= LINES_SHOW_FROM) {
+            // Only a line that shows is broken into its lines again, to be drawn.
+            font->InitPage(line.text.c_str(), LINE_WIDTH);
             const bool system = line.talker == ChatRoomTabs::SYSTEM_TALKER;
             const bool own = m_tabs.IsOwnName(line.talker.c_str());
             if (!system)

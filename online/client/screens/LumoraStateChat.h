@@ -99,7 +99,10 @@ private:
     void ShowRoomLost(int why, const char* reason);
     void RoomChanged();
     void UpdateMobileHeight();
-    std::vector<int> TextHeights();
+    // The pixel height of a line's text, wrapped as it shows.
+    int TextHeight(const std::string& line);
+    // The current room's, line by line.
+    std::vector<int> TextHeights() const;
     void UpdateAnimationChat();
     void FetchAvatar();
     void AvatarArrived(lumora::CGLImage* image);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace lumora {
@@ -80,6 +81,7 @@ bool ChatConnection::Stuck(uint32_t now) const
 
 gloox::ConnectionError ChatConnection::recv(int timeout)
 {
+    m_lastRead = 0;
     if (m_cancel || m_socket < 0)
         return gloox::ConnNotConnected;
     if (!Flush())
@@ -99,14 +101,30 @@ gloox::ConnectionError ChatConnection::Read(int timeout)
     // The library's time-out is in microseconds; a negative one waits on.
     if (poll(&watched, 1, timeout < 0 ? -1 : timeout / 1000) <= 0)
         return gloox::ConnNoError;
-    const ssize_t size = ::recv(m_socket, m_buf, static_cast<size_t>(m_bufsize), MSG_DONTWAIT);
-    if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return gloox::ConnNoError;
-    if (size <= 0)
-        return Lost(size == 0 ? gloox::ConnStreamClosed : gloox::ConnIoError);
-    m_totalBytesIn += size;
-    if (m_handler)
-        m_handler->handleReceivedData(this, std::string(m_buf, static_cast<size_t>(size)));
+    const uint32_t start = KV_API_GET_TIME();
+    while (m_lastRead < READ_BYTES) {
+        const size_t piece = std::min({static_cast<size_t>(m_bufsize), READ_PIECE_BYTES, READ_BYTES - m_lastRead});
+        const ssize_t size = ::recv(m_socket, m_buf, piece, MSG_DONTWAIT);
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return gloox::ConnNoError;
+        // The end is read again by the next receive: what was read before
+        // it is handled first, as is a write that failed.
+        if (size <= 0 && m_lastRead > 0)
+            return gloox::ConnNoError;
+        if (size <= 0)
+            return Lost(size == 0 ? gloox::ConnStreamClosed : gloox::ConnIoError);
+        m_totalBytesIn += size;
+        m_lastRead += static_cast<size_t>(size);
+        if (m_handler)
+            m_handler->handleReceivedData(this, std::string(m_buf, static_cast<size_t>(size)));
+        // What was read may have ended the stream.
+        if (m_cancel || m_socket < 0 || m_state == gloox::StateDisconnected)
+            return gloox::ConnNoError;
+        if (static_cast<uint32_t>(KV_API_GET_TIME() - start) >= READ_WITHIN_MS)
+            break;
+    }
     return gloox::ConnNoError;
 }
 

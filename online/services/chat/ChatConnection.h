@@ -12,6 +12,10 @@
 // A write that fails is reported at the next receive, not from inside the
 // write: the library writes while it reports a stream's end, and would
 // report the one loss twice.
+// A receive reads what has arrived until the socket has no more, or the
+// frame's share of bytes or time is read: a server that floods the stream
+// then costs each frame a bounded part of it, and is still read at some
+// megabytes a second, so that what follows the flood comes through.
 
 #include <gloox/connectiontcpclient.h>
 
@@ -27,6 +31,15 @@ public:
     static const uint32_t DRAIN_WITHIN_MS;
     // Far more than a player types before a server that reads takes it.
     static constexpr size_t MAX_QUEUED_BYTES = 256 * 1024;
+    // What one receive reads at most: READ_BYTES, and pieces of
+    // READ_PIECE_BYTES until READ_WITHIN_MS have passed on the client's
+    // clock, a quarter of the game's frame. The library takes some 0.1 ms
+    // for a short stanza, so a piece is read in a millisecond or two, and a
+    // flood of short lines goes in at some 2,000 lines a second; one of
+    // long lines at 2 MB a second.
+    static constexpr size_t READ_BYTES = 64 * 1024;
+    static constexpr size_t READ_PIECE_BYTES = 1024;
+    static constexpr uint32_t READ_WITHIN_MS = 8;
 
     ChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log, const std::string& server,
                    int port);
@@ -40,6 +53,8 @@ public:
     gloox::ConnectionBase* newInstance() const override;
 
     size_t Queued() const { return m_queue.size(); }
+    // The bytes the last receive read.
+    size_t LastRead() const { return m_lastRead; }
     // The queue has not moved for too long, or could not take a write.
     bool Stuck(uint32_t now) const;
 
@@ -56,6 +71,7 @@ private:
     uint32_t m_movedAt = 0;
     bool m_overflowed = false;
     bool m_writeFailed = false;
+    size_t m_lastRead = 0;
 };
 
 } // namespace lumora

@@ -4,6 +4,8 @@
 #include <gloox/event.h>
 #include <gloox/jid.h>
 
+#include <algorithm>
+
 namespace lumora {
 
 void ChatLiveness::Start(uint32_t now)
@@ -11,6 +13,7 @@ void ChatLiveness::Start(uint32_t now)
     m_running = true;
     m_out = false;
     m_asked = false;
+    m_heardAt = now;
     m_lastAnswered = now;
 }
 
@@ -29,7 +32,9 @@ void ChatLiveness::Update(gloox::ClientBase* client, uint32_t now)
 
 bool ChatLiveness::Overdue(uint32_t now) const
 {
-    return m_running && m_out && static_cast<uint32_t>(now - m_sentAt) > ANSWER_WITHIN_MS;
+    // Bytes heard before the ping went out say nothing of its answer.
+    const uint32_t silentFor = std::min(static_cast<uint32_t>(now - m_sentAt), static_cast<uint32_t>(now - m_heardAt));
+    return m_running && m_out && silentFor > ANSWER_WITHIN_MS;
 }
 
 void ChatLiveness::handleEvent(const gloox::Event& event)

@@ -5,8 +5,10 @@
 // refuses nothing: the blank keep-alive and the player's lines go out
 // without an error, and would vanish for as long as it lasts. So the server
 // is pinged (XEP-0199) a while after its last answer, and at once after a
-// line the player sent or a room's join; a ping it leaves unanswered past
-// its time means the server is gone. Times are on the client's clock.
+// line the player sent or a room's join; a ping out while the server has
+// said nothing for as long as it has to answer means the server is gone.
+// Any byte it sends counts: a server that floods the stream is there, and
+// the answer may wait behind the flood. Times are on the client's clock.
 
 #include <gloox/eventhandler.h>
 
@@ -23,7 +25,8 @@ class ChatLiveness : public gloox::EventHandler
 public:
     // A ping goes out this long after the last one the server answered...
     static constexpr uint32_t PING_AFTER_MS = 15000;
-    // ...and one left unanswered longer than this means the server is gone.
+    // ...and one out while the server says nothing for longer than this
+    // means the server is gone.
     static constexpr uint32_t ANSWER_WITHIN_MS = 15000;
 
     // The session stood up at `now`.
@@ -32,6 +35,8 @@ public:
     // A line or a join went out: the server is asked at the next chance,
     // unless a ping is out already, whose answer comes after it.
     void AskSoon() { m_asked = true; }
+    // Bytes from the server arrived.
+    void Heard(uint32_t now) { m_heardAt = now; }
     // Sends the ping that is due, if any.
     void Update(gloox::ClientBase* client, uint32_t now);
     bool Overdue(uint32_t now) const;
@@ -43,6 +48,7 @@ private:
     bool m_out = false;
     bool m_asked = false;
     uint32_t m_sentAt = 0;
+    uint32_t m_heardAt = 0;
     uint32_t m_lastAnswered = 0;
 };
 

@@ -256,9 +256,12 @@ void KorvoChat::Update()
         PollConnect();
     if (m_connected && m_client && !m_connect) {
         m_lastReceiveResult = m_client->recv(10);
-        // An answer read just now counts; one still missing past its time
-        // ends the session, as does a server that takes nothing written.
+        // An answer read just now counts, and so does any byte; a ping
+        // still out after a silence past its time ends the session, as does
+        // a server that takes nothing written.
         const uint32_t now = KV_API_GET_TIME();
+        if (m_connection && m_connection->LastRead() > 0)
+            m_liveness.Heard(now);
         if (m_connected && (m_liveness.Overdue(now) || (m_connection && m_connection->Stuck(now))))
             GiveUp(SERVER_SILENT);
         // A disconnect reported during the receive leaves the stream alone.

@@ -3,7 +3,7 @@
 // accepts, gives the server's reason for a refusal, connects again when the
 // server closes it unanswered (it was resetting), waits for a server slow to
 // answer and says so once, and gives up only on a server silent for its
-// limit (the tests shorten it).
+// limit since its last byte (the tests shorten it).
 
 #include "device/XDisplayConnection.h"
 
@@ -175,7 +175,8 @@ TEST(XDisplayConnection, AServerSlowToAnswerIsWaitedForAndTheWaitIsSaidOnce)
     ASSERT_TRUE(server.listening());
     XDisplayConnection connection;
     int waitsSaid = 0;
-    const XDisplayConnection::Patience patience{60s, 50ms};
+    // The word not said, the server is silent until the limit.
+    const XDisplayConnection::Patience patience{10s, 50ms};
     EXPECT_EQ(connection.open(server.display(),
                               [&] {
                                   ++waitsSaid;
@@ -186,6 +187,25 @@ TEST(XDisplayConnection, AServerSlowToAnswerIsWaitedForAndTheWaitIsSaidOnce)
         << connection.reason();
     EXPECT_TRUE(connection.isOpen());
     EXPECT_EQ(waitsSaid, 1);
+}
+
+// A server at the end of a slow link refuses a byte at a time: each
+// silence is a tenth of the limit, the whole answer more than twice it. It
+// is waited for to its last byte, the silence counted from the byte before.
+TEST(XDisplayConnection, TheSilenceCountsFromTheServersLastByteNotTheStart)
+{
+    using S = test::StandInXServer;
+    const XDisplayConnection::Patience patience{std::chrono::milliseconds(10 * S::DRIBBLE_GAP_MS), 60s};
+    const std::string reason = "slow, but there";
+    test::StandInXServer server({S::DRIBBLED}, reason);
+    ASSERT_TRUE(server.listening());
+    XDisplayConnection connection;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.open(server.display(), nullptr, patience), XDisplayConnection::REFUSED)
+        << connection.reason();
+    EXPECT_EQ(connection.reason(), reason);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GT(took.count(), 2 * patience.silence.count()) << "the whole answer came within the limit";
 }
 
 TEST(XDisplayConnection, SaysWhyNothingAnswered)

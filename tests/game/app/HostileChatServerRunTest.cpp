@@ -29,8 +29,6 @@ using namespace test;
 
 // The stand-in service and the chat server listen on an address of the run's own.
 const char* const HOSTILE_HOST = "127.0.0.104";
-// The invitation card's decline button.
-const char* const DECLINE = " 138 245\n";
 
 // The stream's own element is its first level, a message its second.
 std::string edgeInvitation()

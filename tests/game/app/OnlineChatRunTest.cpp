@@ -39,7 +39,6 @@ namespace {
 using namespace test;
 
 // Points of the 480 x 320 screen.
-const char* const CHAT_TILE = " 286 131\n";
 const char* const COLOR_BUTTON = " 32 292\n";
 const char* const THIRD_COLOR = " 313 142\n";
 const char* const TYPE_LINE = " 232 292\n";

@@ -21,12 +21,14 @@
 namespace test {
 
 // Points of the client's 480 x 320 screen that several runs touch: the
-// menu's profile, trophies and friends tiles, carol's row (the second) among bob's
-// friends, a friend card's stars (which ask for his reputation), and a point
-// clear of every button.
+// menu's profile, trophies, friends and chat tiles, carol's row (the second)
+// among bob's friends, a friend card's stars (which ask for his reputation),
+// the invitation card's decline button, and a point clear of every button.
 inline const char* const PROFILE_TILE = " 286 45\n";
 inline const char* const TROPHY_TILE = " 360 45\n";
 inline const char* const FRIENDS_TILE = " 360 131\n";
+inline const char* const CHAT_TILE = " 286 131\n";
+inline const char* const DECLINE = " 138 245\n";
 inline const char* const CAROL_ROW = " 200 133\n";
 inline const char* const STARS = " 200 70\n";
 inline const char* const ANYWHERE = " 240 160\n";

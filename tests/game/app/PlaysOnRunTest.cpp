@@ -7,6 +7,7 @@
 #include "DamagedBytes.h"
 #include "OutputsApartRun.h"
 #include "PictureChecks.h"
+#include "PipeWriterStandIn.h"
 #include "ProgressFile.h"
 #include "StagedGameData.h"
 
@@ -137,7 +138,8 @@ TEST(PlaysOnRun, TheMenusOnlineButtonWithoutItsPictureIsNamedOnce)
 }
 
 // A sound that is no sound file: a named pipe (whose open used to wait for a
-// writer for ever, holding the splash or the loading screen), a folder, or
+// writer for ever, holding the splash or the loading screen; a writer of
+// the test's lets such a wait go), a folder, or
 // music of 4 GiB + 3 bytes (once played as its first 3 bytes). The game plays
 // on without it, past the splash into the menu or into the level, and the
 // mixer names it once, however often the music starts, with the opener's
@@ -180,11 +182,18 @@ TEST(PlaysOnRun, ASoundThatIsNoSoundFileIsNamedOnceAndTheGamePlaysOn)
     game.write("level.txt", "at 3000 quit\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> staged;
         for (const std::string& file : c.files) {
             game.remove(file);
-            c.stage(game.root() + "/" + file);
+            staged.push_back(game.root() + "/" + file);
+            c.stage(staged.back());
         }
-        const ApartRun run = runGameApart(game.program(), c.arguments, game.root());
+        ApartRun run;
+        {
+            // A game that waits on a pipe is let go, and names it with another reason.
+            const PipeWriterStandIn writer(staged);
+            run = runGameApart(game.program(), c.arguments, game.root());
+        }
         for (const std::string& file : c.files)
             game.restore(file);
 

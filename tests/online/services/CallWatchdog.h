@@ -5,12 +5,17 @@
 // and does not restart, so that the blocked system call returns (EINTR), and
 // sends it again every 100 ms until the call is over. A test of a call that
 // must not block then fails in bounded time instead of hanging the suite.
+// A call that retries what the signal cut short is still going GIVE_UP_MS
+// past the limit: the process ends then with status 1, naming the test.
+
+#include "EndsWithin.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace test {
@@ -37,6 +42,7 @@ public:
         std::atomic<bool> done{false};
         const pthread_t caller = pthread_self();
         const Clock::time_point start = Clock::now();
+        const std::string test = runningTest();
         std::thread watcher([&] {
             Clock::time_point next = start + std::chrono::milliseconds(LimitMs);
             while (!done) {
@@ -45,6 +51,9 @@ public:
                     pthread_kill(caller, SIGNAL);
                     next += std::chrono::milliseconds(100);
                 }
+                if (!done && Clock::now() >= start + std::chrono::milliseconds(LimitMs + GIVE_UP_MS))
+                    failNow(test + "a call went on " + std::to_string(GIVE_UP_MS) + " ms after it was cut short at " +
+                            std::to_string(LimitMs) + " ms");
             }
         });
         call();
@@ -57,6 +66,7 @@ public:
 
 private:
     static constexpr int SIGNAL = SIGUSR1;
+    static constexpr int GIVE_UP_MS = 10000;
     const int LimitMs;
     struct sigaction Previous = {};
 };

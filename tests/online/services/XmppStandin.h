@@ -3,7 +3,8 @@
 // A chat server of the test's own, for what a real one would not do. On a
 // loopback address of the test's choice (port 5222) it signs any user in
 // (plain SASL with any password, a bound resource, a session, an empty
-// roster) and answers pings; anything else asked is refused, and nothing
+// roster), answers pings and lets a user into any room he joins (his own
+// presence in it comes back); anything else asked is refused, and nothing
 // else is said unless the test says it: bytes to every signed-in client, a
 // stop to reading (with a small receive buffer, the client's writes then
 // soon fill the kernel's buffers), or a reset once some last bytes are out.
@@ -112,6 +113,12 @@ public:
         return true;
     }
 
+    // A line of the room's (an address "room@service") as nick says it.
+    static std::string roomLine(const std::string& room, const std::string& nick, const std::string& body)
+    {
+        return "<message from='" + room + "/" + nick + "' type='groupchat'><body>" + body + "</body></message>";
+    }
+
     // `depth` elements nested one in another around `inside`, closed or
     // left open.
     static std::string nested(int depth, bool closed, const std::string& inside = "")
@@ -166,6 +173,16 @@ private:
             return;
         }
         m_stanzas.push_back(tag->name());
+        if (tag->name() == "presence") {
+            // A join ("room@service/nick" with the room protocol's element)
+            // is let in: the user's own presence in the room comes back.
+            const std::string to = tag->findAttribute("to");
+            if (to.find('/') != std::string::npos && tag->findAttribute("type").empty() &&
+                tag->findChild("x", "xmlns", "http://jabber.org/protocol/muc"))
+                client.out += "<presence from='" + to + "'><x xmlns='http://jabber.org/protocol/muc#user'>"
+                              "<item affiliation='owner' role='moderator'/><status code='110'/></x></presence>";
+            return;
+        }
         if (tag->name() == "auth") {
             // "\0user\0password"
             const std::string plain = gloox::Base64::decode64(tag->cdata());

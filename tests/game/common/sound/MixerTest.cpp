@@ -1,6 +1,7 @@
 #include "common/sound/SDLAudioPlayer.h"
 
 #include "DrivenClock.h"
+#include "EndsWithin.h"
 #include "TempDir.h"
 #include "game/common/sound/MixerTestSupport.h"
 #include "game/common/sound/WavTestFiles.h"
@@ -20,6 +21,8 @@
 namespace {
 
 const int BUFFER_BYTES = SDLAudioPlayer::BUFFER_SAMPLES * 2;
+// A load refused unread takes microseconds.
+const std::chrono::seconds LOAD_DEADLINE(10);
 
 // SDL's mixing of one 16-bit sample: the source scaled by volume/128 with C
 // division, added, and the sum clipped.
@@ -214,6 +217,8 @@ TEST_F(MixerTest, WhatIsNotASoundFileIsRefusedUnreadWithItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " in slot " + std::to_string(c.slot));
         testing::internal::CaptureStderr();
+        // An open that waits on the pipe would never end.
+        const test::EndsWithin deadline("the load of " + c.path, LOAD_DEADLINE);
         EXPECT_EQ(player->load(c.path.c_str(), c.slot), -1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "game: " + c.path + ": " + c.reason + "\n");
     }

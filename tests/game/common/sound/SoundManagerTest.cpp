@@ -260,8 +260,12 @@ TEST_F(SoundManagerTest, AMusicFileRefusedIsNamedOnceHoweverOftenItStarts)
     std::filesystem::create_directories(dir.path("data/sounds/MUSIC"));
     ASSERT_EQ(mkfifo(dir.path("data/sounds/MUSIC/m_pipe.wav").c_str(), 0600), 0);
     testing::internal::CaptureStderr();
-    for (int start = 0; start < 3; ++start)
-        EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_pipe", -1), 1);
+    {
+        // An open that waits on the pipe would never end.
+        const test::EndsWithin deadline("starting music that is a pipe", std::chrono::seconds(10));
+        for (int start = 0; start < 3; ++start)
+            EXPECT_EQ(manager->PlaySoundAsBG("MUSIC/m_pipe", -1), 1);
+    }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "game: data/sounds/MUSIC/m_pipe.wav: not a regular file\n");
     EXPECT_FALSE(manager->IsBGMPlaying());

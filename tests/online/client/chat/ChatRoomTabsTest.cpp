@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,4 +211,80 @@ TEST(ChatRoomTabs, FriendFlagsFollowTheFriendList)
     tabs.ForgetFriends();
     tabs.AddMessage(jid.c_str(), "dave", "unknown again");
     EXPECT_TRUE(tabs.CurrentInfo()->lines.back().isFriend);
+}
+
+// A room keeps its newest lines: at most MAX_LINES, and no more talkers and
+// text than MAX_LINE_BYTES, the newest line always; the heights and bytes
+// summed follow what is kept.
+TEST(ChatRoomTabs, ARoomKeepsItsNewestLinesWithinItsBounds)
+{
+    const size_t most = ChatRoomTabs::MAX_LINES;
+    const size_t bytes = ChatRoomTabs::MAX_LINE_BYTES;
+    const struct
+    {
+        const char* what;
+        size_t lines;
+        size_t length;
+        size_t kept;
+    } cases[] = {
+        {"short lines up to the count", most - 1, 20, most},
+        {"short lines past the count", 3 * most, 20, most},
+        {"long lines past the bytes", 40, bytes / 8, 7},
+        {"one line longer than the bytes", 3, 2 * bytes, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatRoomTabs tabs("bob");
+        tabs.SetMeasure([](const std::string& text) { return static_cast<int>(text.size() % 97) + 1; });
+        tabs.Add(room("1-bob"), "welcome");
+        const std::string jid = jidOf("1-bob");
+        for (size_t i = 1; i <= c.lines; ++i)
+            ASSERT_TRUE(
+                tabs.AddMessage(jid.c_str(), "carol", (std::to_string(i) + std::string(c.length, 'w')).c_str()));
+        const ChatRoomTabs::ChatRoomInfo& info = *tabs.CurrentInfo();
+        ASSERT_EQ(info.lines.size(), c.kept);
+        EXPECT_EQ(info.lines.back().text.substr(0, std::to_string(c.lines).size()), std::to_string(c.lines));
+        long height = 0;
+        size_t held = 0;
+        for (const ChatRoomTabs::MsgRecord& line : info.lines) {
+            EXPECT_EQ(line.height, static_cast<int>(line.text.size() % 97) + 1);
+            height += line.height;
+            held += line.talker.size() + line.text.size();
+        }
+        EXPECT_EQ(info.textHeight, height);
+        EXPECT_EQ(info.bytes, held);
+        EXPECT_TRUE(info.lines.size() == 1 || held <= bytes);
+    }
+}
+
+// Two alone in a room stay not alone once a third has spoken, after his
+// lines are gone too; lines of the two and notices that go change nothing.
+TEST(ChatRoomTabs, WhoSpokeInLinesNoLongerKeptStillCountsForTwoAlone)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> firstTalkers;
+        bool alone;
+    } cases[] = {
+        {"the two and notices", {"Carol", ChatRoomTabs::SYSTEM_TALKER, "bob"}, true},
+        {"a third among them", {"carol", "dave", "bob"}, false},
+        {"four others", {"dave", "eve", "DAVE", "frank", "gina"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatRoomTabs tabs("bob");
+        lumora::KorvoChatRoom* r = room("1-bob");
+        tabs.Add(r, "welcome");
+        const std::string jid = jidOf("1-bob");
+        for (const std::string& talker : c.firstTalkers)
+            tabs.AddMessage(jid.c_str(), talker.c_str(), "first");
+        for (size_t i = 0; i < ChatRoomTabs::MAX_LINES; ++i)
+            tabs.AddMessage(jid.c_str(), "carol", "later");
+        ASSERT_EQ(tabs.CurrentInfo()->lines.front().text, "later") << "the first lines are gone";
+        r->OnParticipantPresence("bob", 1);
+        r->OnParticipantPresence("carol", 1);
+        tabs.CheckShowAvatar(jid.c_str());
+        EXPECT_EQ(tabs.CurrentInfo()->oneToOne, c.alone);
+    }
 }

@@ -4,11 +4,11 @@
 
 TEST(ChatScroll, TheTravelIsTheLinesBeyondTheView)
 {
-    EXPECT_EQ(ChatScroll::MaxFor({}), 0);
+    EXPECT_EQ(ChatScroll::MaxFor(0, 0), 0);
     // Each line takes its height and 10.
-    EXPECT_EQ(ChatScroll::MaxFor({90, 81}), 0);
-    EXPECT_EQ(ChatScroll::MaxFor({90, 82}), 1);
-    EXPECT_EQ(ChatScroll::MaxFor(std::vector<int>(10, 20)), 300 - 191);
+    EXPECT_EQ(ChatScroll::MaxFor(90 + 81, 2), 0);
+    EXPECT_EQ(ChatScroll::MaxFor(90 + 82, 2), 1);
+    EXPECT_EQ(ChatScroll::MaxFor(10 * 20, 10), 300 - 191);
 }
 
 TEST(ChatScroll, APressWhileTheLinesFitNeitherGrabsNorDrags)

@@ -6,6 +6,7 @@
 #include "client/files/LumoraTrophyFile.h"
 #include "io/DurableFile.h"
 
+#include "EndsWithin.h"
 #include "LumoraDataFolder.h"
 #include "WithoutCapabilities.h"
 #include "engine/io/RecordingFileCalls.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,6 +150,8 @@ TEST(ClientFilesDurability, AFileThatStandsButDoesNotOpenIsNamedWithWhy)
         {
             test::LumoraDataFolder folder;
             ASSERT_EQ(mkfifo(folder.pathOf(file.name).c_str(), 0600), 0);
+            // An open that waits on the pipe would never end.
+            const test::EndsWithin deadline("reading a pipe for " + std::string(file.name), std::chrono::seconds(10));
             EXPECT_EQ(told(file.isDamaged), "damaged: not a regular file");
         }
         test::LumoraDataFolder folder;

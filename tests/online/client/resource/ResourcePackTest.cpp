@@ -1,13 +1,15 @@
 #include "client/resource/CLumoraResFile.h"
 #include "client/resource/PackHash.h"
 
-#include "online/client/ClientFileSupport.h"
+#include "EndsWithin.h"
 #include "WithoutCapabilities.h"
+#include "online/client/ClientFileSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -205,8 +207,11 @@ TEST(ResourcePack, APackThatDoesNotOpenSaysWhy)
         {"folder.pak", "a folder"},
         {"pipe.pak", "not a regular file"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        // An open that waits on the pipe would never end.
+        const test::EndsWithin deadline(std::string("opening ") + c.name, std::chrono::seconds(10));
         EXPECT_EQ(whyNot(c.name), c.why) << c.name;
+    }
     EXPECT_EQ(test::askedWithoutCapabilities([&] { return whyNot("locked.pak"); }), "permission denied");
 }
 

@@ -4,6 +4,7 @@
 #include "online/client/app/TestClient.h"
 
 #include "client/chat/RoomLossText.h"
+#include "client/graphics/CLumoraFont.h"
 #include "client/resource/CLumoraRawFile.h"
 #include "client/screens/LumoraStateChat.h"
 #include "client/text/StringManager.h"
@@ -205,6 +206,67 @@ TEST_F(ChatScreen, WithoutARoomTheScreenSaysSoAndCloses)
     release.type = lumora::_event::TYPE_RELEASE;
     empty->HandleEvent(release);
     EXPECT_EQ(client.GetStackTop(), top - 1);
+}
+
+// With the packs' fonts, so that lines have their heights.
+class ChatScreenLines : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        client.FirstFrameWithPacks();
+        test::serviceSignedInAsBob();
+        ASSERT_NE(client.GetFont(9), nullptr);
+    }
+
+    // A screen of two rooms, the flooded one (BOBS_ROOM) on screen or
+    // behind the other's tab, both with bob and carol in.
+    LumoraStateChat* twoRooms(bool floodedOnScreen)
+    {
+        const char* first = floodedOnScreen ? SECOND_ROOM : BOBS_ROOM;
+        const char* second = floodedOnScreen ? BOBS_ROOM : SECOND_ROOM;
+        auto* chat = new LumoraStateChat(&client, new lumora::KorvoChatRoom(nullptr, first, "", "bob"));
+        client.PushLumoraState(chat);
+        chat->AddChatRoom(new lumora::KorvoChatRoom(nullptr, second, "", "bob"));
+        for (const char* room : {first, second})
+            for (const char* nick : {"bob", "carol"})
+                chat->OnChatRoomPresence(room, nick, 1);
+        return chat;
+    }
+
+    static constexpr const char* SECOND_ROOM = "2-bob@conference.localhost";
+    test::TestClient client;
+};
+
+// Each line is measured once, as it comes, and a frame measures only the
+// lines it shows: what one more line and the frame after it cost, in bytes
+// of text broken into lines, is the same in a room ten times as long, on
+// screen or behind a tab.
+TEST_F(ChatScreenLines, ALineAndItsFrameCostTheSameInARoomTenTimesAsLong)
+{
+    const std::string line = "\\2\\the same words again and again, long enough to take two lines of the room";
+    for (bool onScreen : {true, false}) {
+        SCOPED_TRACE(onScreen ? "on screen" : "behind a tab");
+        std::vector<long> work;
+        for (size_t lines : {60, 600}) {
+            LumoraStateChat* chat = twoRooms(onScreen);
+            for (size_t i = 0; i < lines; ++i)
+                chat->OnChatRoomMessage(BOBS_ROOM, "carol", line.c_str());
+            chat->Paint();
+            const long before = CLumoraFont::BytesBroken();
+            chat->OnChatRoomMessage(BOBS_ROOM, "carol", line.c_str());
+            chat->Paint();
+            work.push_back(CLumoraFont::BytesBroken() - before);
+            EXPECT_EQ(chat->Scroll().Offset(), chat->Scroll().Max()) << "the newest line shows";
+            if (onScreen) {
+                EXPECT_GT(chat->Scroll().Max(), 0);
+            }
+        }
+        EXPECT_EQ(work[1], work[0]);
+        // The line itself, and a frame's worth of lines and names.
+        EXPECT_GE(work[0], static_cast<long>(line.size()) - 3);
+        EXPECT_LT(work[0], 30 * static_cast<long>(line.size()));
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // nothing waits, what waits goes on in order as the peer takes it, a queue
 // that stops moving or would outgrow its bound is found stuck on the
 // client's clock, and a write that fails is reported once, at the next
-// receive, after what the peer said before.
+// receive, after what the peer said before. A receive reads its share of
+// what the peer sent.
 
 #include "online/services/CallWatchdog.h"
 #include "online/services/KorvoClock.h"
@@ -146,6 +147,26 @@ TEST_F(ChatConnectionPeer, AQueueThatStopsMovingOrWouldOutgrowItsBoundIsStuck)
     EXPECT_FALSE(connection.send("<c/>"));
     EXPECT_LE(connection.Queued(), ChatConnection::MAX_QUEUED_BYTES);
     EXPECT_TRUE(handed.lost.empty()) << "the facade ends the session, not the connection";
+}
+
+// A receive reads what waits up to its share: a flood costs each frame a
+// bounded part of it, and is not read a buffer a frame; what waits under
+// the share is read whole.
+TEST_F(ChatConnectionPeer, AReceiveReadsWhatWaitsUpToItsShare)
+{
+    const int roomy = 1 << 20;
+    setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &roomy, sizeof roomy);
+    const size_t share = ChatConnection::READ_BYTES;
+    std::string sent;
+    for (int n = 0; sent.size() < 2 * share + 100; ++n)
+        sent += piece(n);
+    ASSERT_EQ(::send(peer, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+    for (size_t read : {share, share, sent.size() - 2 * share, size_t(0)}) {
+        EXPECT_EQ(connection.recv(0), gloox::ConnNoError);
+        EXPECT_EQ(connection.LastRead(), read);
+    }
+    EXPECT_TRUE(handed.received == sent) << handed.received.size() << " of " << sent.size() << " bytes, or not in order";
+    EXPECT_TRUE(handed.lost.empty());
 }
 
 TEST_F(ChatConnectionPeer, AFailedWriteIsReportedOnceAtTheNextReceiveAfterWhatArrivedBefore)

@@ -2,8 +2,10 @@
 // the session stands: stanzas nested past any sense or without end, a stream
 // error followed by a reset, and no more reading while the player writes.
 // Each ends the session, reported once, without a call that holds the frame
-// and without the game's stack or memory paying for it.
+// and without the game's stack or memory paying for it. A server that floods
+// the stream is read a share a frame and kept while its bytes come.
 
+#include "EndsWithin.h"
 #include "online/services/CallWatchdog.h"
 #include "online/services/KorvoClock.h"
 #include "online/services/RecordingObserver.h"
@@ -11,6 +13,7 @@
 #include "online/services/XmppStandin.h"
 
 #include "services/chat/ChatConnection.h"
+#include "services/chat/ChatLiveness.h"
 #include "services/chat/ChatStreamGuard.h"
 #include "services/chat/KorvoChat.h"
 #include "services/chat/KorvoChatRoom.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +37,7 @@ using test::XmppStandin;
 const char* const NESTING_SERVER = "127.0.0.101";
 const char* const RESETTING_SERVER = "127.0.0.102";
 const char* const DEAF_SERVER = "127.0.0.103";
+const char* const FLOODING_SERVER = "127.0.0.156";
 
 // bob's chat facade meeting the server on `address`, and what it reports.
 struct Bob
@@ -171,6 +176,9 @@ TEST(ChatHostileServer, AStreamErrorFollowedByAResetIsReportedOnce)
 // keeping the lines it never took.
 TEST(ChatHostileServer, AServerThatStopsReadingHoldsNoFrameAndIsFoundGone)
 {
+    // A write that waits would hold the test's thread past every check,
+    // into the room's leave and the stream's end.
+    const test::EndsWithin deadline("the session with a server that stopped reading", std::chrono::seconds(30));
     test::KorvoClock clock(1000);
     XmppStandin server(DEAF_SERVER, 4096);
     Bob bob(DEAF_SERVER);
@@ -211,6 +219,46 @@ TEST(ChatHostileServer, AServerThatStopsReadingHoldsNoFrameAndIsFoundGone)
     EXPECT_TRUE(bob.chat.HasUnechoedLines());
     for (auto& room : rooms)
         room->Leave();
+}
+
+// A flood of lines whose end outlasts a ping's time on a slow machine's
+// clock (a second a frame): each frame reads its share of what waits, the
+// ping's answer comes after the flood, and the session stays while the
+// server's bytes come.
+TEST(ChatHostileServer, AServerThatFloodsIsReadAShareAFrameAndKeptWhileItsBytesCome)
+{
+    test::KorvoClock clock(1000);
+    XmppStandin server(FLOODING_SERVER);
+    Bob bob(FLOODING_SERVER);
+    ASSERT_TRUE(bob.signIn(server));
+    auto* connection = dynamic_cast<lumora::ChatConnection*>(bob.chat.GetClient()->connectionImpl());
+    ASSERT_NE(connection, nullptr);
+
+    // Long lines: the bytes, not the stanzas, make the flood.
+    const int LINES = 1500;
+    std::string flood;
+    for (int n = 1; n <= LINES; ++n)
+        flood += chatLine(std::string(1000, 'w') + std::to_string(n));
+    server.send(flood);
+    // A ping goes out now; its answer comes after the flood.
+    bob.chat.OnAnswerAwaited();
+
+    const std::string last = "ChatMessage carol@localhost|" + std::string(1000, 'w') + std::to_string(LINES);
+    int frames = 0;
+    int fullFrames = 0;
+    ASSERT_TRUE(bob.until([&] {
+        ++frames;
+        EXPECT_LE(connection->LastRead(), lumora::ChatConnection::READ_BYTES);
+        fullFrames += connection->LastRead() == lumora::ChatConnection::READ_BYTES;
+        clock.advance(1000);
+        return bob.count(last) == 1 || bob.count("ChatDisconnect") > 0;
+    })) << "neither the flood's last line nor the end of the session came";
+    EXPECT_EQ(bob.count("ChatDisconnect"), 0);
+    EXPECT_TRUE(bob.chat.IsConnected());
+    EXPECT_EQ(bob.count("ChatMessage"), LINES);
+    ASSERT_GT(static_cast<uint32_t>(frames) * 1000, lumora::ChatLiveness::ANSWER_WITHIN_MS)
+        << "the flood did not outlast a ping's time";
+    EXPECT_GT(fullFrames, 0) << "no frame read its whole share while the flood waited";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/korvo/KVApi.h"
 
+#include "EndsWithin.h"
 #include "TempDir.h"
 #include "WithoutCapabilities.h"
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +41,9 @@ TEST(ReadableFile, TheClientsFilesOpenOnlyWhatTheEnginesOpenerOpens) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+    // An open that waits on the pipe would never end.
+    const test::EndsWithin deadline(std::string("opening ") + c.name,
+                                    std::chrono::seconds(10));
     const int handle = KV_API_FILE_OPEN(dir.path(c.name).c_str(), "rb");
     EXPECT_EQ(handle != 0, c.opens);
     KV_API_FILE_CLOSE(handle);
