@@ -159,7 +159,7 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(0, 0, 40, 700)), solid.end()) << "the wall";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(3740, 490, 3752, 600)), solid.end()) << "the step's face";
     EXPECT_NE(std::find(ground.begin(), ground.end(), rect(3740, 490, 4000, 600)), ground.end()) << "the step";
-    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1560, 17932, 1790)), solid.end())
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1620, 17932, 1790)), solid.end())
         << "the face of the pile's ledge";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(18460, 0, 18500, 1900)), solid.end()) << "the right wall";
     EXPECT_EQ(solid.size(), 11u) << "the walls, a ceiling, the step's face, the ledge's and the faces of the steps down";
