@@ -162,7 +162,8 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1620, 17932, 1790)), solid.end())
         << "the face of the pile's ledge";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(18460, 0, 18500, 1900)), solid.end()) << "the right wall";
-    EXPECT_EQ(solid.size(), 11u) << "the walls, a ceiling, the step's face, the ledge's and the faces of the steps down";
+    EXPECT_EQ(solid.size(), 11u)
+        << "the walls, a ceiling, the step's face, the ledge's and the faces of the steps down";
     // The steps down from the floor at y 600 to the bosses' floor at y 1790,
     // each at most 200 lower than the last; each drop is a solid face down
     // to the step below, which holds a hero walking back into it (a ground

@@ -168,7 +168,8 @@ TEST(KeysRun, TheJunkPileFallsToTheBoxKnockedOntoItsSpringAsItsHintTellsWithinAN
     })) << "the level never ended";
 
     // How long it took, from the hint tapped away to the pile's flight.
-    const auto fledHero = std::find_if(hero.begin(), hero.end(), [&](const HeroFrame& f) { return f.frame >= fled->frame; });
+    const auto fledHero =
+        std::find_if(hero.begin(), hero.end(), [&](const HeroFrame& f) { return f.frame >= fled->frame; });
     ASSERT_NE(fledHero, hero.end());
     std::cout << "the junk pile fled " << (fledHero->time - 3700) / 1000.0 << " s of play after its hint, the hero at "
               << fledHero->hp << " hit points\n";

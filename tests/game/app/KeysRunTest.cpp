@@ -85,7 +85,8 @@ TEST(KeysRun, TheIntestinesHeroWalksItsGutterAboveThePadsStick)
     const float SOLES_BELOW = 16.0f;
     int seen = 0;
     for (const HeroFrame& f : frames) {
-        const auto v = std::find_if(views.begin(), views.end(), [&f](const PlayFrame& p) { return p.frame == f.frame; });
+        const auto v =
+            std::find_if(views.begin(), views.end(), [&f](const PlayFrame& p) { return p.frame == f.frame; });
         if (f.time < 1700 || v == views.end())
             continue;
         const float feet = (f.y + SOLES_BELOW - (v->cameraY - static_cast<float>(v->viewHeight) / 2.0f)) * 480.0f /
