@@ -163,12 +163,13 @@ LEVELS = {
     -- refrigerator over the cow; steps lead down to the garbage truck's
     -- arena and the junk pile's, whose flight ends the level.
     LevelOf(SCRAPVALE, "newScrapvale", "The Junkyard", {
-        -- The view centre sits 48 px below the hero, who so stands in the
+        -- The view centre sits 64 px below the hero, who so stands in the
         -- upper half of the screen, above the pad's stick and buttons in
-        -- its lower corners, wherever the view stops and wherever a bite
-        -- throws him; it goes down far enough below the bosses' floor for
-        -- that.
-        camera_offset_y = -48,
+        -- its lower corners, wherever the view stops, wherever a bite
+        -- throws him and as he falls off the ceiling at the start while the
+        -- view turns after him; it goes down far enough below the bosses'
+        -- floor for that.
+        camera_offset_y = -64,
         bonus = SCRAPVALE .. "bonus.xml",
         rightFringe = 18500,
         bottomFringe = 2240,

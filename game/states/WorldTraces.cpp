@@ -4,6 +4,7 @@
 #include "ai/elect/ElectTrace.h"
 #include "ai/ending/EndingTrace.h"
 #include "ai/intestine/IntestineTrace.h"
+#include "ai/junkyard/JunkyardTrace.h"
 #include "ai/lab/LabTrace.h"
 #include "ai/planet/PlanetTrace.h"
 #include "ai/space/SpaceTrace.h"
@@ -11,6 +12,7 @@
 
 void AddWorldTraces()
 {
+    AddJunkyardTrace();
     AddLabTrace();
     AddBungeeTrace();
     AddIntestineTrace();

@@ -132,9 +132,10 @@ TEST(JunkyardSprites, EveryAnimationThePileAndItsPropsPlayIsThereWithTheBoxesIts
         std::vector<int> anims;
         SpriteRect box;
     } parts[] = {
-        // Wide and tall enough that a box thrown up beside the spring reaches
-        // it from its ledge, narrow enough that one misses it 400 px left.
-        {"the heap", {0, 1, 2, 3, 4, 10, 11, 15}, {-150, -300, 150, 0}},
+        // Wide enough that a box thrown up beside the spring reaches it on
+        // its ledge, narrow enough that one misses it 400 px left; low
+        // enough that the view of a hero on the floor shows it.
+        {"the heap", {0, 1, 2, 3, 4, 10, 11, 15}, {-150, -200, 150, 0}},
         {"the box", {6, 8, 9, 16}, {-40, -80, 40, 0}},
         {"the magnet", {5}, {-45, -20, 45, 0}},
         {"the spring", {12, 13, 14}, {-50, -60, 50, 0}},

@@ -63,6 +63,8 @@ const double LIFT = 100;
 // Wheels are swallowed below 9050 and within 99 of 5970; none is let out
 // while the view's centre is inside this box; a lone hero this near an
 // emitter stops it.
+// The first ramp's foot, over the gutter.
+const double RAMP_FOOT_X = 240, RAMP_FOOT_Y = 9000;
 const double SWALLOW_BELOW = 9050, SWALLOW_AT = 5970, SWALLOW_NEAR = 99;
 const double BLOCK_LEFT = 1900, BLOCK_RIGHT = 3200, BLOCK_TOP = 5100, BLOCK_BOTTOM = 5900;
 const double EMITTER_STOP_REACH = 49;
@@ -183,8 +185,9 @@ TEST(OrganLevel, TheBossDropsIntoItsArenaAndTheTriggerOnTheArenaFloorBringsItIn)
 
     // The boss trigger names it; a hero walking in is inside the heroes'
     // clamp already, so the boss's arrival moves nobody.
-    // (The second trigger is the gas column under the chute, by the left wall.)
-    ASSERT_EQ(level.triggers.size(), 2u);
+    // (The second trigger is the gas column under the chute, by the left
+    // wall; the third holds the view low over the gutter the hero starts in.)
+    ASSERT_EQ(level.triggers.size(), 3u);
     EXPECT_EQ(level.triggers[1].type, 1024) << "a roll-up";
     EXPECT_LE(level.triggers[1].box.right, 400) << "left of the chute's flat top";
     const test::LevelTrigger& trigger = level.triggers[0];
@@ -236,17 +239,19 @@ TEST(OrganLevel, TheWheelCoursePointsLieOnTheWheelsWay)
 TEST(OrganLevel, WheelsAreSwallowedAtTheBottomAndInTheRestingChamberWhereTheViewLetsNoneOut)
 {
     const test::LevelRecipes level = test::loadLevelRecipes("organ");
-    // The gutter at the first ramp's foot lies below the swallowing height.
+    // The gutter at the first ramp's foot, where the hero starts, lies below
+    // the swallowing height.
     const ActorRecordFields& hero = *level.of(CLASS_HERO).at(0);
     double gutter = -1;
-    for (double px = 50; px < posX(hero); px += 10)
+    for (double px = 50; px < RAMP_FOOT_X; px += 10)
         gutter = std::max(gutter, groundBelow(px, posY(hero)));
     EXPECT_GT(gutter - ROLLER_ABOVE_GROUND, SWALLOW_BELOW);
-    EXPECT_LT(groundBelow(posX(hero), posY(hero)) - ROLLER_ABOVE_GROUND, SWALLOW_BELOW)
-        << "the hero's ramp is above it";
+    EXPECT_EQ(groundBelow(posX(hero), posY(hero)), gutter) << "the hero starts in it";
+    EXPECT_LT(groundBelow(RAMP_FOOT_X + 10, RAMP_FOOT_Y - 20) - ROLLER_ABOVE_GROUND, SWALLOW_BELOW)
+        << "the ramp is above it";
     // A wheel that flies off the ramp's foot meets ground on the wall's
     // side above the gutter and drops into it instead of leaving the level.
-    const double ramp = groundBelow(posX(hero), posY(hero));
+    const double ramp = groundBelow(RAMP_FOOT_X + 10, RAMP_FOOT_Y - 20);
     EXPECT_TRUE(insideGround(50, ramp - ROLLER_MIDDLE)) << "no lining at the gutter's wall";
 
     // A wheel on the chamber's floor is swallowed, and a hero standing on it

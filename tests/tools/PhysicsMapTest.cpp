@@ -159,12 +159,18 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(0, 0, 40, 700)), solid.end()) << "the wall";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(3740, 490, 3752, 600)), solid.end()) << "the step's face";
     EXPECT_NE(std::find(ground.begin(), ground.end(), rect(3740, 490, 4000, 600)), ground.end()) << "the step";
-    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1560, 17932, 1790)), solid.end())
+    EXPECT_NE(std::find(solid.begin(), solid.end(), rect(17920, 1620, 17932, 1790)), solid.end())
         << "the face of the pile's ledge";
     EXPECT_NE(std::find(solid.begin(), solid.end(), rect(18460, 0, 18500, 1900)), solid.end()) << "the right wall";
-    EXPECT_EQ(solid.size(), 5u) << "the walls, a ceiling, the step's face and the ledge's";
+    EXPECT_EQ(solid.size(), 11u)
+        << "the walls, a ceiling, the step's face, the ledge's and the faces of the steps down";
     // The steps down from the floor at y 600 to the bosses' floor at y 1790,
-    // each at most 200 lower than the last.
+    // each at most 200 lower than the last; each drop is a solid face down
+    // to the step below, which holds a hero walking back into it (a ground
+    // box stops only what comes from above).
+    const auto faceDown = [&](int x, int from, int to) {
+        return std::find(solid.begin(), solid.end(), rect(x - 12, from, x, to)) != solid.end();
+    };
     int top = 600;
     for (int x = 12900; x < 13400; x += 100) {
         const auto step = std::find_if(ground.begin(), ground.end(), [x](const std::vector<std::pair<int, int>>& b) {
@@ -172,9 +178,11 @@ TEST(PhysicsMap, TheFirstLevelHasItsGround)
         });
         ASSERT_NE(step, ground.end()) << "no step at " << x;
         EXPECT_LE((*step)[0].second - top, 200) << "the step at " << x;
+        EXPECT_TRUE(faceDown(x, top, (*step)[0].second)) << "the face above the step at " << x;
         top = (*step)[0].second;
     }
     EXPECT_LE(1790 - top, 200) << "the last step down to the bosses' floor";
+    EXPECT_TRUE(faceDown(13400, top, 1790)) << "the face above the bosses' floor";
     EXPECT_NE(std::find(ground.begin(), ground.end(), rect(13400, 1790, 18500, 1900)), ground.end());
     EXPECT_EQ(boxes(4).size(), 1u) << "a tyre";
     EXPECT_EQ(boxes(32).size(), 1u) << "a slope to slide down";

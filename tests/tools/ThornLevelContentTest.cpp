@@ -250,7 +250,7 @@ TEST(ThornLevel, TheMaggotIsBandedToTheArenasLockerAloneWhichHoldsTheQueenAndHer
     const ActorRecordFields& maggot = only(level, CLASS_MAGGOT);
     const ActorRecordFields& queen = only(level, CLASS_QUEEN);
     const std::vector<Trigger> all = triggers();
-    ASSERT_EQ(all.size(), 10u) << "the arena's two first, then the ring's eight";
+    ASSERT_EQ(all.size(), 11u) << "the arena's two first, then the ring's eight, then the start's";
     const Trigger* locker = triggerOf(all, TRIGGER_CAMERA_LOCK);
     const Trigger* boss = triggerOf(all, TRIGGER_BOSS);
     ASSERT_TRUE(locker && boss);

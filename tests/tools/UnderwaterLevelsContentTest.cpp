@@ -93,8 +93,9 @@ TEST(UnderwaterLevels, TheSubmarineWaitsBelowTheShoreAndTheExitLiesOverTheFarLan
     EXPECT_EQ(counts, (std::vector<int>{-1, 5}));
 
     // The vehicle exit stands on the far landing, right of the submarine,
-    // and the level's end beyond it with the cat between them.
-    ASSERT_EQ(level.triggers.size(), 2u);
+    // and the level's end beyond it with the cat between them; last the view
+    // held low by the start.
+    ASSERT_EQ(level.triggers.size(), 3u);
     const LevelTrigger& exit = level.triggers[0];
     const LevelTrigger& end = level.triggers[1];
     EXPECT_EQ(exit.type, TRIGGER_VEHICLE_EXIT);
@@ -120,10 +121,11 @@ TEST(UnderwaterLevels, TheRatComesOutUnderTheShelfAndRunsLeftIntoABalloonAndASqu
     expectOnFloors(level, {CLASS_HERO, CLASS_BIG_RAT, CLASS_SQUIRREL, CLASS_MUSCLE_CAT});
 
     // The boss trigger names the rat, and lies on the shelf between the
-    // hero's start and the shelf's left edge.
+    // hero's start and the shelf's left edge; last the view held low by the
+    // start.
     const ActorRecordFields& hero = *level.of(CLASS_HERO)[0];
     const ActorRecordFields& rat = *level.of(CLASS_BIG_RAT)[0];
-    ASSERT_EQ(level.triggers.size(), 2u);
+    ASSERT_EQ(level.triggers.size(), 3u);
     const LevelTrigger& door = level.triggers[0];
     EXPECT_EQ(door.type, TRIGGER_BOSS);
     EXPECT_EQ(door.bossId, rat[FIELD_ID]);

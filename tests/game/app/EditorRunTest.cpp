@@ -55,11 +55,11 @@ const char* const NEW_LIST = "340 48";
 const char* const POSITION_ENTRY = "330 73";
 const char* const NEW_OK = "310 166";
 
-// At the level's start the camera stands at (540, 632), showing 1080 x 720
+// At the level's start the camera stands at (540, 648), showing 1080 x 720
 // world pixels on the 480 x 320 screen: the hero at (300, 584) stands about
-// (133, 139) on the screen.
+// (133, 132) on the screen.
 const float START_CAMERA_X = 540.0f;
-const float START_CAMERA_Y = 632.0f;
+const float START_CAMERA_Y = 648.0f;
 const float WORLD_PER_SCREEN = 2.25f;
 
 // The world pixel the level takes a screen point for while the camera
@@ -282,9 +282,9 @@ TEST_F(EditorRun, AMaintainerEditsTheFirstLevelWithKeysAndMouseAndFindsTheEditsA
     second.at(3600, "screenshot " + picture("editor_actor_reloaded.png"));
     // The ground boxes and lines in the box tool, the floor picked: its
     // middle (y 650) as the view shows it, following the reloaded hero where
-    // he stands, 150 px behind him and 48 px below him.
+    // he stands, 150 px behind him and 64 px below him.
     click(second, 3630, BOX_TOOL);
-    const int floorScreenY = static_cast<int>(std::lround((650.0f - (static_cast<float>(savedY) + 48.0f)) /
+    const int floorScreenY = static_cast<int>(std::lround((650.0f - (static_cast<float>(savedY) + 64.0f)) /
                                                           WORLD_PER_SCREEN + 160.0f));
     click(second, 3730, "240 " + std::to_string(floorScreenY), 1);
     second.at(3830, "screenshot " + picture("editor_box_properties.png"));

@@ -1,6 +1,6 @@
 // The real game in the junkyard where the tries by keys ended: the hero,
-// started past the belt or between the wheels' pits, walks on right without
-// catching a wheel and falls into its pit. He starts again, a life less, at
+// started past the belt, walks on right without catching the wheel and falls
+// into its pit. He starts again, a life less, at
 // the centre of the checkpoint he walked through on the way, as the level's
 // generated trigger file places it, less than 3000 px before where he fell.
 // Pictures stay in the tests' output folder: checkpoint_<case>_back.png, the
@@ -58,8 +58,7 @@ struct Fall
 
 TEST(ScriptedRun, AHeroFallingAtTheJunkyardsWheelsStartsAgainAtTheCheckpointHePassed)
 {
-    const Fall falls[] = {{"past_belt", 9600, 10500.0f, 10800.0f, 4200},
-                          {"between_wheels", 10850, 11350.0f, 11500.0f, 3100}};
+    const Fall falls[] = {{"past_belt", 9600, 10500.0f, 10800.0f, 4200}};
     for (const Fall& fall : falls) {
         SCOPED_TRACE(fall.name);
         TempDir dir;

@@ -81,6 +81,40 @@ TEST(KeysRun, TheLevelsTipShownUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressTake
     EXPECT_EQ(frames.front().x, frames.back().x) << "Right, let go, moves no one";
 }
 
+// The intestine from its start, the tutorial tapped away with the jump key:
+// the hero starts in the gutter at the first ramp's foot, and walking left
+// to its wall, or turning back from it, he stands in the upper half of the
+// screen, clear of the pad's stick, while the view turns after him.
+TEST(KeysRun, TheIntestinesHeroWalksItsGutterAboveThePadsStick)
+{
+    RunScript script;
+    script.hold(1300, 1400, "Space");
+    script.hold(1700, 2700, "Left");
+    script.at(2500, "screenshot keys_gutter.png");
+    script.hold(2900, 3600, "Right");
+    script.at(3700, "quit");
+    const GameRun run = runLevelTakingPictures("organ", "keys_gutter.run", script.text(), {"keys_gutter.png"});
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    // The stick's top, in the landscape screen's pixels, and the hero's soles
+    // below his position.
+    const float STICK_TOP = 155.0f;
+    const float SOLES_BELOW = 16.0f;
+    int seen = 0;
+    for (const HeroFrame& f : frames) {
+        const auto v =
+            std::find_if(views.begin(), views.end(), [&f](const PlayFrame& p) { return p.frame == f.frame; });
+        if (f.time < 1700 || v == views.end())
+            continue;
+        const float feet = (f.y + SOLES_BELOW - (v->cameraY - static_cast<float>(v->viewHeight) / 2.0f)) * 480.0f /
+                           static_cast<float>(v->viewWidth);
+        EXPECT_LT(feet, STICK_TOP) << "frame " << f.frame << " at " << f.x;
+        ++seen;
+    }
+    EXPECT_GT(seen, 40);
+}
+
 // What a race frame's trace says of the rocket and the rival.
 struct RaceFrame
 {

@@ -68,7 +68,7 @@ TEST(ScriptedRun, TheHeroClimbsTheStepAtTheEndOfTheFirstLevelsStart)
     EXPECT_TRUE(stateChanges(run.errors, STATE_SUMMARY).empty()) << "the level goes on";
 }
 
-// Right over the tyre and the spikes onto the platform, past its checkpoint,
+// Right past the checkpoint, over the tyre and the spikes onto the platform,
 // then off its end into the pit: the hero falls out of the level, the level
 // restarts without a death animation to wait for, and the hero is back at the
 // checkpoint with a life less, where it stays for its picture.
@@ -114,7 +114,7 @@ TEST(ScriptedRun, TheHeroFallingIntoThePitComesBackAtTheCheckpointBeforeItWithAL
     ASSERT_TRUE(fall && returned);
     EXPECT_GT(fall->x, 1500.0f) << "the fall's picture shows the pit";
     EXPECT_LT(std::fabs(returned->x - CHECKPOINT_X), 50.0f) << "the picture after shows the checkpoint";
-    EXPECT_GT(returned->y, back->y) << "landed on the platform below it";
+    EXPECT_GT(returned->y, back->y) << "landed on the floor below it";
     EXPECT_LT(returned->y, END_FLOOR_Y);
 }
 

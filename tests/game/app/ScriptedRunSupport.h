@@ -491,10 +491,10 @@ inline constexpr const char* TO_THE_PLATFORM = "at 0 pad\n"
                                                "at 4200 down 1 423 290\n"
                                                "at 4700 up 1 423 290\n";
 
-// The centre of the first level's checkpoint on the platform before the pit,
-// where a hero that fell comes back.
-const float CHECKPOINT_X = 1600.0f;
-const float CHECKPOINT_Y = 375.0f;
+// The centre of the first level's checkpoint on the floor before the spikes
+// and the platform before the pit, where a hero that fell comes back.
+const float CHECKPOINT_X = 1160.0f;
+const float CHECKPOINT_Y = 450.0f;
 
 // A picture the game took, decoded; null when it cannot be read.
 inline vuz::video::IImage* loadOutputPicture(const std::string& name)

@@ -68,6 +68,8 @@ protected:
 
 TEST_F(ElectBossPicture, TheSwarmSweepsInARibbonAndItsBomberCharges)
 {
+    releaseTheStartsView();
+    frames(40);
     const float x = Hero->m_pos.X;
     const float y = Hero->m_pos.Y;
     // Its sweep line 200 px over the hero's head, its right end off to the right.

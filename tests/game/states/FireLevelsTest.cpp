@@ -113,7 +113,9 @@ TEST_F(FireLevels, TheFireCavesFiresBurnOnTheirLinesAndItsTransferGemAndItsEndLe
     }
     EXPECT_EQ(gemTypes, (std::multiset<int>{0, 1, 1, 2, 4}));
     ASSERT_NE(transferGem, nullptr);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // The third holds the view low by the start, where a turning hero walks
+    // over the pad's stick.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTriggerTransfer* transfer = dynamic_cast<const CTriggerTransfer*>(Level->m_triggers[0]);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->m_levelIdx, SNOWMANS_ARENA);
@@ -271,7 +273,9 @@ TEST_F(FireLevels, TheArenasPillarHoldsTheViewAndABossTriggerWakesTheSecondCat)
 {
     ASSERT_TRUE(playPastTheTutorial(CATS_ARENA));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // The third holds the view low by the start, where a turning hero walks
+    // over the pad's stick.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTriggerCameraLock* locker = dynamic_cast<const CTriggerCameraLock*>(Level->m_triggers[0]);
     ASSERT_NE(locker, nullptr);
     EXPECT_EQ(locker->GetLockType(), LOCK_CAMERA_LOCKER);

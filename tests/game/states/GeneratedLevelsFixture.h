@@ -9,6 +9,7 @@
 #include "ai/framework/CAttachActorManager.h"
 #include "ai/framework/LuaTuning.h"
 #include "ai/framework/Physics.h"
+#include "ai/framework/triggers/CTriggerCameraLock.h"
 #include "common/base/SafeDelete.h"
 #include "common/draw2d/FadeInOut.h"
 #include "common/input/InputManager.h"
@@ -130,6 +131,17 @@ protected:
         return Level->m_loadingStep == -1 && !IsResourceError();
     }
 
+    // The view as it follows the hero anywhere else in the level, for a scene
+    // staged by the start: the camera blocker that holds it low there, so
+    // that a turning hero stays above the pad's stick, switched off.
+    void releaseTheStartsView()
+    {
+        for (unsigned i = 0; i < Level->m_triggers.size(); ++i)
+            if (auto* lock = dynamic_cast<CTriggerCameraLock*>(Level->m_triggers[i]))
+                if (lock->GetLockType() == LOCK_CAMERA_BLOCKER && lock->GetLockDirection() == LOCK_CAMERA_UP)
+                    lock->m_bActive = false;
+    }
+
     // The level's actors of one class, in the level's order.
     template <class T> std::vector<T*> actorsOf() const
     {
@@ -159,10 +171,18 @@ protected:
     // drawing.
     void frame()
     {
+        undrawnFrame();
+        Level->Draw();
+    }
+
+    // A frame of the game that is not drawn: the keys' snapshot and the
+    // level's update, where all of its play happens (drawing changes nothing
+    // of the level, and takes most of a frame's time here).
+    void undrawnFrame()
+    {
         Keys->Update();
         Timer->SetCurrentTime(Timer->GetCurrentTime() + GENERATED_LEVEL_FRAME_MS);
         Level->Update();
-        Level->Draw();
     }
 
     std::unique_ptr<UniqueTimer> Timer;

@@ -1,12 +1,15 @@
 // Every level of the generated table, started and restarted at each of its
 // restart points (checkpoint triggers and checkpoint posts), and the
-// junkyard where its view stops scrolling, as the player sees them once the
-// hero has landed and the view has come to rest: the hero's box on the
+// junkyard where its view stops scrolling and in its bosses' arenas, walked
+// from each place as a player turning back would: left, right past the place
+// and, after a stop, left back to it. On every frame of the walk the hero's box on the
 // screen stands clear of the on-screen pad's controls (the stick, the cluster
-// of action buttons and pause, where the pad's layout puts them).
+// of action buttons and pause, where the pad's layout puts them), and no walk
+// costs him a life.
 
 #include "states/GSLevel.h"
 
+#include "ai/framework/LevelType.h"
 #include "ai/framework/mechanisms/CCheckPoint.h"
 #include "ai/framework/triggers/CTriggerCameraLock.h"
 #include "ai/framework/triggers/CTriggerCheckPoint.h"
@@ -16,6 +19,7 @@
 #include "common/runtime/GameGlobals.h"
 #include "states/Game.h"
 
+#include "game/common/input/GameKeys.h"
 #include "game/states/GeneratedLevelsFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +33,22 @@ namespace hero_clear_of_the_pad {
 
 // Long enough for a hero put down in the air to land and for the view to
 // catch up with him.
-const int SETTLING_FRAMES = 200;
+const int SETTLING_FRAMES = 100;
+// A leg of the walk: 570 px, a second and a half at the hero's running
+// speed.
+const float LEG_PX = 570.0f;
+const int LEG_FRAMES = 75;
+// Long enough to stop and for the view to come to rest ahead of him.
+const int REST_FRAMES = 50;
 const int LIVES = 9;
+
+// Levels that start in a boss's arena whose boss flies or stands high over
+// the start, so that the view there keeps the hero low to show it (the
+// rival bird must be in view to be aimed at, the egg cock's missile to be
+// seen coming): a hero turning back from rest there walks over the pad's
+// stick for a moment while the view turns after him. Their walks are held
+// to no lost life alone.
+const char* const ARENAS_OVER_THE_START[] = {"@mindrook", "@lab_03"};
 
 struct Control
 {
@@ -58,9 +76,22 @@ bool Overlaps(const vuz::core::rectf& box, const Control& c)
     return dx * dx + dy * dy < c.radius * c.radius;
 }
 
+// One leg of a walk: the game key held (none: standing), until the hero is
+// this far right of where the walk began (left of it for Left), or for
+// these many frames at most, which a wall or a pit's lip may hold him for.
+struct Leg
+{
+    int key;
+    const char* name;
+    float until;
+    int frames;
+};
+
 class HeroClearOfThePad : public test::GeneratedLevels
 {
 protected:
+    CWormBase* hero() const { return dynamic_cast<CWormBase*>(Level->m_mainPlayers[0]); }
+
     // The first main player's collision box through the camera, in the
     // landscape screen's pixels.
     vuz::core::rectf heroOnScreen() const
@@ -75,26 +106,98 @@ protected:
                                 (world.LowerRightCorner.Y - view.UpperLeftCorner.Y) * sy);
     }
 
-    // After the frames that settle the hero and the view, the controls the
-    // hero's box overlaps, named with where he stands.
-    std::string coveredAfterSettling(const std::string& where)
+    // The controls the hero's box overlaps on this frame, with where he
+    // stands; empty when none or when he is not shown.
+    std::string covered() const
     {
-        frames(SETTLING_FRAMES);
-        const CActor* hero = Level->m_mainPlayers[0];
-        if (!hero->m_visible)
+        const CActor* h = Level->m_mainPlayers[0];
+        if (!h->m_visible)
             return "";
         const vuz::core::rectf box = heroOnScreen();
-        std::string covered;
+        std::string under;
         for (const Control& c : ControlsOf(*Level))
             if (Overlaps(box, c))
-                covered += std::string(covered.empty() ? "" : ", ") + c.name;
-        if (covered.empty())
+                under += std::string(under.empty() ? "" : ", ") + c.name;
+        if (under.empty())
             return "";
         std::ostringstream text;
-        text << where << ": the hero at (" << hero->m_pos.X << ", " << hero->m_pos.Y << "), on the screen ("
-             << box.UpperLeftCorner.X << ", " << box.UpperLeftCorner.Y << ") to (" << box.LowerRightCorner.X << ", "
-             << box.LowerRightCorner.Y << "), under " << covered;
+        text << "the hero at (" << h->m_pos.X << ", " << h->m_pos.Y << "), on the screen (" << box.UpperLeftCorner.X
+             << ", " << box.UpperLeftCorner.Y << ") to (" << box.LowerRightCorner.X << ", " << box.LowerRightCorner.Y
+             << "), under " << under;
         return text.str();
+    }
+
+    bool lostALife(int lives) const { return Level->m_bDying || hero()->m_lives < lives; }
+
+    // A boss's hint that holds the level is tapped away, as a player would.
+    void tapAwayAHint()
+    {
+        if (Level->m_bHintShown) {
+            Level->m_bHintShown = false;
+            Level->m_bHintAutoOpen = false;
+        }
+    }
+
+    // Once the hero has landed and the view has come to rest, on every frame
+    // as he stands and then, on foot, as he walks left for a leg, right for
+    // two, back past where he stood and as far beyond, stops and walks left
+    // for one, back to it: the first frame of each leg on which his box meets
+    // a control, named with `where`, and a life lost, landing too. Each turn
+    // from rest leaves the view behind him for a moment. The walk ends with a
+    // life or the level.
+    std::vector<std::string> walkBothWays(const std::string& where, bool padChecked = true)
+    {
+        const Leg landing = {0, "landing", 0.0f, SETTLING_FRAMES};
+        const Leg legs[] = {{0, "standing", 0.0f, 1},
+                            {GAME_KEY_LEFT, "walking left", -LEG_PX, LEG_FRAMES},
+                            {GAME_KEY_RIGHT, "walking right", LEG_PX, 2 * LEG_FRAMES},
+                            {0, "stopping", 0.0f, REST_FRAMES},
+                            {GAME_KEY_LEFT, "walking left again", 0.0f, LEG_FRAMES}};
+        const bool onFoot = Game::m_curLevelType == LEVEL_TYPE_NORMAL;
+        const int lives = hero()->m_lives;
+        const float from = hero()->m_pos.X;
+        std::vector<std::string> found;
+        const auto lost = [&](const Leg& leg) {
+            std::ostringstream text;
+            text << where << ", " << leg.name << ": a life lost at (" << hero()->m_pos.X << ", " << hero()->m_pos.Y
+                 << ")";
+            found.push_back(text.str());
+        };
+        for (int i = 0; i < landing.frames; ++i) {
+            undrawnFrame();
+            if (lostALife(lives)) {
+                lost(landing);
+                return found;
+            }
+        }
+        for (const Leg& leg : legs) {
+            if (leg.key != 0 && !onFoot)
+                break;
+            const unsigned char key = leg.key != 0 ? test::rawKeyOf(leg.key) : 0;
+            if (key != 0)
+                Keys->PressKey(key);
+            bool seen = false;
+            const auto arrived = [&] {
+                return (leg.key == GAME_KEY_LEFT && hero()->m_pos.X <= from + leg.until) ||
+                       (leg.key == GAME_KEY_RIGHT && hero()->m_pos.X >= from + leg.until);
+            };
+            for (int i = 0; i < leg.frames && !arrived() && !Level->m_bLevelEnded && !lostALife(lives); ++i) {
+                tapAwayAHint();
+                undrawnFrame();
+                const std::string under = seen || !padChecked ? "" : covered();
+                if (!under.empty()) {
+                    found.push_back(where + ", " + leg.name + ": " + under);
+                    seen = true;
+                }
+            }
+            if (key != 0)
+                Keys->ReleaseKey(key);
+            if (lostALife(lives)) {
+                lost(leg);
+                break;
+            }
+        }
+        return found;
     }
 
     // The level restarted as after a lost life, with the restart point of
@@ -107,16 +210,24 @@ protected:
         point.y = y;
         for (int p = 0; p < Level->GetMainPlayerCount(); ++p)
             Game::SaveCheckPoint(p, &point);
-        if (CWormBase* hero = dynamic_cast<CWormBase*>(Level->m_mainPlayers[0]))
-            hero->m_lives = LIVES;
+        if (CWormBase* h = hero())
+            h->m_lives = LIVES;
         Level->m_bHasLives = true;
         Level->ResetLevel();
     }
+
+    static std::string listed(const std::vector<std::string>& found)
+    {
+        std::string all;
+        for (const std::string& f : found)
+            all += "\n  " + f;
+        return all;
+    }
 };
 
-TEST_F(HeroClearOfThePad, AtEveryLevelStartAndRestartPointTheHeroStandsClearOfThePadsControls)
+TEST_F(HeroClearOfThePad, FromEveryLevelStartAndRestartPointTheHeroWalksBothWaysClearOfThePadAndKeepsHisLives)
 {
-    std::vector<std::string> covered;
+    std::vector<std::string> found;
     int checked = 0;
     for (int index = 0; index < Game::m_totalLevelNumber; ++index) {
         const std::string level = vuz::core::stringc(Game::m_pAllLevelNames[index]).c_str();
@@ -124,12 +235,11 @@ TEST_F(HeroClearOfThePad, AtEveryLevelStartAndRestartPointTheHeroStandsClearOfTh
         SAFE_DELETE(Level);
         Game::CleanCheckPointData(-1);
         ASSERT_TRUE(playPastTheTutorial(index));
-        if (Level->m_mainPlayers.size() == 0)
+        if (Level->m_mainPlayers.size() == 0 || !hero())
             continue;
-        std::vector<std::string> found = {coveredAfterSettling(level + " at its start")};
-        ++checked;
 
-        // The restart points, in the order the level holds them.
+        // The restart points, in the order the level holds them, read before
+        // a walk wakes anything.
         struct Point
         {
             int id;
@@ -144,29 +254,31 @@ TEST_F(HeroClearOfThePad, AtEveryLevelStartAndRestartPointTheHeroStandsClearOfTh
             if (const auto* post = dynamic_cast<const CCheckPoint*>(Level->m_actors[i]))
                 if (post->m_id >= 0)
                     points.push_back({post->m_id, post->m_spawnPos.X, post->m_spawnPos.Y});
+
+        const bool padChecked = std::find(std::begin(ARENAS_OVER_THE_START), std::end(ARENAS_OVER_THE_START),
+                                          level) == std::end(ARENAS_OVER_THE_START);
+        const std::vector<std::string> start = walkBothWays(level + " from its start", padChecked);
+        found.insert(found.end(), start.begin(), start.end());
+        ++checked;
         for (const Point& p : points) {
             restartAt(p.id, p.x, p.y);
             std::ostringstream where;
-            where << level << " restarted at (" << p.x << ", " << p.y << ")";
-            found.push_back(coveredAfterSettling(where.str()));
+            where << level << " from its restart point at (" << p.x << ", " << p.y << ")";
+            const std::vector<std::string> walk = walkBothWays(where.str(), padChecked);
+            found.insert(found.end(), walk.begin(), walk.end());
             ++checked;
         }
-        for (const std::string& f : found)
-            if (!f.empty())
-                covered.push_back(f);
     }
     EXPECT_GT(checked, Game::m_totalLevelNumber);
-    std::string all;
-    for (const std::string& c : covered)
-        all += "\n  " + c;
-    EXPECT_TRUE(covered.empty()) << covered.size() << " of " << checked << " places:" << all;
+    EXPECT_TRUE(found.empty()) << found.size() << " findings over " << checked << " walks:" << listed(found);
 }
 
 // Where the junkyard's view stops scrolling with the hero: past the kennel
 // where the dog bites, at the edge each camera locker holds (the hanging
 // refrigerator's and the garbage truck's), by the truck on the bosses' floor
-// and in the junk pile's arena, where a blocker holds the view's bottom up.
-TEST_F(HeroClearOfThePad, WhereTheJunkyardsViewStopsTheHeroStandsClearOfThePadsControls)
+// and in the junk pile's arena, where he turns back from the box he knocks
+// onto the spring; the walks wake the bosses there.
+TEST_F(HeroClearOfThePad, WhereTheJunkyardsViewStopsTheHeroWalksBothWaysClearOfThePadAndKeepsHisLives)
 {
     const int JUNKYARD = 1;
     ASSERT_TRUE(playPastTheTutorial(JUNKYARD));
@@ -177,7 +289,7 @@ TEST_F(HeroClearOfThePad, WhereTheJunkyardsViewStopsTheHeroStandsClearOfThePadsC
     };
     std::vector<Place> places = {{"past the kennel", 4250.0f, 500.0f},
                                  {"by the truck", 14640.0f, 1700.0f},
-                                 {"in the pile's arena", 17640.0f, 1700.0f}};
+                                 {"in the pile's arena", 17450.0f, 1700.0f}};
     for (unsigned i = 0; i < Level->m_triggers.size(); ++i) {
         const auto* lock = dynamic_cast<const CTriggerCameraLock*>(Level->m_triggers[i]);
         if (lock && lock->GetLockType() == LOCK_CAMERA_LOCKER)
@@ -185,15 +297,14 @@ TEST_F(HeroClearOfThePad, WhereTheJunkyardsViewStopsTheHeroStandsClearOfThePadsC
                               static_cast<float>(lock->GetCenterX()), static_cast<float>(lock->GetCenterY())});
     }
     ASSERT_EQ(places.size(), 5u) << "the refrigerator's and the truck's lockers";
-    std::string covered;
+    std::vector<std::string> found;
     int id = 1000;
     for (const Place& place : places) {
         restartAt(id++, place.x, place.y);
-        const std::string found = coveredAfterSettling("the junkyard " + place.name);
-        if (!found.empty())
-            covered += "\n  " + found;
+        const std::vector<std::string> walk = walkBothWays("the junkyard " + place.name);
+        found.insert(found.end(), walk.begin(), walk.end());
     }
-    EXPECT_TRUE(covered.empty()) << covered;
+    EXPECT_TRUE(found.empty()) << listed(found);
 }
 
 } // namespace hero_clear_of_the_pad

@@ -120,17 +120,16 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     // In file order: the treasure box (the boss tag), the teleporter, the
     // checkpoint, the camera lock, the swing bar and the climb at the start;
     // then the refrigerator's camera locker, the checkpoint before the
-    // bosses, the truck's trigger, its camera locker, the pile's trigger and
-    // the camera blocker of its arena; the six checkpoints along the way;
-    // last the position marker right of the start.
+    // bosses, the truck's trigger, its camera locker and the pile's trigger;
+    // the six checkpoints along the way; last the position marker right of
+    // the start.
     const TQ_MESSAGE_TAG kinds[] = {
         TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_TRANSFER,
         TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CAMERA_LOCK,
         TQ_MESSAGE_TAG_SWING,       TQ_MESSAGE_TAG_CLIMB_UP,
         TQ_MESSAGE_TAG_CAMERA_LOCK, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
         TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_CAMERA_LOCK,
-        TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_CAMERA_LOCK,
-        TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
+        TQ_MESSAGE_TAG_BOSS,        TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
         TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
         TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER,
         TQ_MESSAGE_TAG_CHECK_POINT_TRIGGER, TQ_MESSAGE_TAG_POSITION};
@@ -146,7 +145,7 @@ TEST_F(LevelLoading, TheFirstLevelIsBuiltFromItsFiles)
     // The pile's flight ends the level: no trigger does.
     const CTrigger* beforeTheBosses = Level->m_triggers[7];
     EXPECT_EQ(beforeTheBosses->m_rect, vuz::core::rect<int>(13400, 1600, 13560, 1790));
-    EXPECT_EQ(Level->m_maxTriggerId, 21);
+    EXPECT_EQ(Level->m_maxTriggerId, 20);
     EXPECT_EQ(Level->m_bonusManager->GetBonusCount(), 9u) << "one of each kind";
 
     for (int kind : {3, 4, 2, 11, 13, 7, 6})
@@ -409,7 +408,7 @@ TEST_F(LevelLoading, ThePositionMarkerRightOfTheStartDoesNothingInPlay)
     EXPECT_EQ(marker->m_rect, box);
     EXPECT_EQ(marker->m_id, 8);
     EXPECT_EQ(marker->GetTriggerSysFlag(), 0);
-    EXPECT_EQ(Level->m_maxTriggerId, 21);
+    EXPECT_EQ(Level->m_maxTriggerId, 20);
 }
 
 TEST_F(LevelLoading, TutorialPicturesByLevelNameThenType)

@@ -109,6 +109,8 @@ protected:
 TEST_F(MusicCatPicture, TheCrazyCatSpreadsARingDropsNotesAndRunsItsFan)
 {
     ASSERT_TRUE(playPastTheTutorial(test::THE_CIRCUIT_BOARD_II));
+    releaseTheStartsView();
+    frames(40);
     ASSERT_FALSE(Level->m_mainPlayers.empty());
     const CActor* hero = Level->m_mainPlayers[0];
     const float groundY = hero->m_pos.Y;

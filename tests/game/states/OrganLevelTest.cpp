@@ -23,11 +23,10 @@ namespace {
 
 const int THE_INTESTINE = 22;
 const int SPACE_RACE_7 = 23;
-// The first ramp under the hero's start: from its foot at (240, 9000) up
-// to the right wall at (3360, 7544).
+// The gutter the hero starts in, at the first ramp's foot (240, 9000), its
+// floor at y 9140.
 const float RAMP_FOOT_X = 240.0f, RAMP_FOOT_Y = 9000.0f;
-const float RAMP_SLOPE = (9000.0f - 7544.0f) / (3360.0f - 240.0f);
-const float HERO_HALF_WIDTH = 18.0f;
+const float GUTTER_FLOOR_Y = 9140.0f;
 
 class OrganLevel : public test::GeneratedLevels
 {
@@ -56,7 +55,9 @@ TEST_F(OrganLevel, HoldsItsFishEmittersAndTheBossThatWaitsForItsTrigger)
     EXPECT_EQ(actorsOf<CShitBall2>().size(), 3u);
     const std::vector<COrganBoss*> bosses = actorsOf<COrganBoss>();
     ASSERT_EQ(bosses.size(), 1u);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // Beside the boss trigger, the gas column and the view held low over the
+    // gutter the hero starts in.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTriggerBoss* trigger = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->m_bossId, bosses[0]->m_id);
@@ -65,13 +66,13 @@ TEST_F(OrganLevel, HoldsItsFishEmittersAndTheBossThatWaitsForItsTrigger)
     ASSERT_NE(column, nullptr);
     EXPECT_LT(column->m_speed, 0);
 
-    // The hero lands on the ramp, where his box's uphill corner rests on
-    // it; the boss stays out of play, however long.
+    // The hero lands in the gutter, below the ramp's foot; the boss stays
+    // out of play, however long.
     frames(120);
     const CActor* hero = Level->m_mainPlayers[0];
-    const float ramp = RAMP_FOOT_Y - RAMP_SLOPE * (hero->m_pos.X - RAMP_FOOT_X);
-    EXPECT_LE(hero->m_pos.Y, ramp);
-    EXPECT_GT(hero->m_pos.Y, ramp - RAMP_SLOPE * 2.0f * HERO_HALF_WIDTH - 4.0f);
+    EXPECT_LT(hero->m_pos.X, RAMP_FOOT_X);
+    EXPECT_GT(hero->m_pos.Y, RAMP_FOOT_Y);
+    EXPECT_LT(hero->m_pos.Y, GUTTER_FLOOR_Y);
     EXPECT_EQ(hero->m_v.Y, 0.0f) << "standing";
     EXPECT_FALSE(bosses[0]->m_bActive);
     EXPECT_FALSE(IsResourceError());

@@ -87,7 +87,9 @@ TEST_F(UnderwaterLevels, TheFirstHoldsItsSubmarineValvesAndCatAndItsVehicleExitB
 {
     ASSERT_TRUE(playPastTheTutorial(UNDER_THE_SEA));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // The third holds the view low by the start, where a turning hero walks
+    // over the pad's stick.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTrigger* exit = Level->m_triggers[0];
     const CTrigger* end = Level->m_triggers[1];
     EXPECT_NE(dynamic_cast<const CTriggerVehicleExit*>(exit), nullptr);
@@ -119,7 +121,9 @@ TEST_F(UnderwaterLevels, TheSecondsBossTriggerNamesItsRatAmongItsActorsAndItsHer
 {
     ASSERT_TRUE(playPastTheTutorial(THE_DEEP));
     ASSERT_EQ(Level->m_mainPlayers.size(), 1u);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // The third holds the view low by the start, where the hero by the right
+    // wall walks under the pad's buttons.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTriggerBoss* door = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(door, nullptr);
     const std::vector<CBigMouse*> rats = actorsOf<CBigMouse>();
