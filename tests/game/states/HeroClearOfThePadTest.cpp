@@ -42,13 +42,13 @@ const int LEG_FRAMES = 75;
 const int REST_FRAMES = 50;
 const int LIVES = 9;
 
-// Levels that start in a boss's arena whose boss flies or stands high over
-// the start, so that the view there keeps the hero low to show it (the
-// rival bird must be in view to be aimed at, the egg cock's missile to be
-// seen coming): a hero turning back from rest there walks over the pad's
-// stick for a moment while the view turns after him. Their walks are held
-// to no lost life alone.
-const char* const ARENAS_OVER_THE_START[] = {"@mindrook", "@lab_03"};
+// The lab core starts in the egg cock's hall, whose missile spirals 310 to
+// 595 px above the floor the hero shares with the cock, where it must be
+// seen coming: a view low enough to keep a hero turning back on that floor
+// above the pad's stick (his feet at most 360 px below its top) would show no
+// more than the spiral's lowest edge. Its walks are held to no lost life
+// alone.
+const char* const ARENA_OVER_THE_START = "@lab_03";
 
 struct Control
 {
@@ -255,8 +255,7 @@ TEST_F(HeroClearOfThePad, FromEveryLevelStartAndRestartPointTheHeroWalksBothWays
                 if (post->m_id >= 0)
                     points.push_back({post->m_id, post->m_spawnPos.X, post->m_spawnPos.Y});
 
-        const bool padChecked = std::find(std::begin(ARENAS_OVER_THE_START), std::end(ARENAS_OVER_THE_START),
-                                          level) == std::end(ARENAS_OVER_THE_START);
+        const bool padChecked = level != ARENA_OVER_THE_START;
         const std::vector<std::string> start = walkBothWays(level + " from its start", padChecked);
         found.insert(found.end(), start.begin(), start.end());
         ++checked;
