@@ -194,6 +194,32 @@ TEST(KeysRun, TheRivalsHeroRestsByTheLeftWallAndTurnsBackAboveThePadsStickWithTh
     EXPECT_GT(birds, 180);
 }
 
+// The snowman's arena and the green planet start their hero beside the
+// level's left wall, where the view, which starts on the hero, stops: from
+// the first frame the pad is drawn over, as the view settles and as a tap of
+// the jump key (which takes the planet's tip away) throws him up and down
+// again, he stands above the pad's stick.
+TEST(KeysRun, AtTheStartsByALeftWallTheHeroStandsAboveThePadsStickFromTheFirstFrame)
+{
+    for (const char* level : {"fyrn_2", "tibbet"}) {
+        SCOPED_TRACE(level);
+        const std::string picture = std::string("keys_first_frames_") + level + ".png";
+        RunScript script;
+        script.hold(1300, 1400, "Space");
+        script.at(1650, "screenshot " + picture);
+        script.at(3000, "quit");
+        const GameRun run = runLevelTakingPictures(level, std::string("keys_first_frames_") + level + ".run",
+                                                   script.text(), {picture});
+        ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+        const std::vector<HeroFrame> frames = heroTrace(run.errors);
+        ASSERT_FALSE(frames.empty()) << "the level never played";
+        const std::vector<ShownHero> shown = heroUnderThePad(run, 0);
+        for (const ShownHero& h : shown)
+            EXPECT_FALSE(overlapsTheStick(h)) << "frame " << h.frame << " at " << h.x;
+        EXPECT_GT(shown.size(), 40u);
+    }
+}
+
 // What a race frame's trace says of the rocket and the rival.
 struct RaceFrame
 {
