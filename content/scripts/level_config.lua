@@ -153,6 +153,11 @@ LEVELS = {
     -- in its arena, where a spring pad throws a hero onto a high ledge; the
     -- bird's flight ends the level towards the level after that race.
     LevelOf(MINDROOK, "@mindrook", "Rival Showdown", {
+        -- The view centre sits 48 px below the hero, who so stays above the
+        -- pad's stick as he turns back on the floor or rests by the left
+        -- wall; the bird, which keeps itself within the view, still flies
+        -- over him.
+        camera_offset_y = -48,
         bg_sound = "m_boss",
         sound_file = "mindrook",
         bonus = MINDROOK .. "bonus.xml",

@@ -155,8 +155,9 @@ TEST(PlanetLevel, TheCompanionMeetsThePlankTheHookTheEnemiesAndTheShowerInOrderO
 
     // The boss trigger wakes the shower by its ID, standing on the floor
     // between the UFO and the door.
-    // (The second trigger starts the cow's flight on the floor near the start.)
-    ASSERT_EQ(level.triggers.size(), 2u);
+    // (The second trigger starts the cow's flight on the floor near the start,
+    // the third holds the view low inside the left wall.)
+    ASSERT_EQ(level.triggers.size(), 3u);
     EXPECT_EQ(level.triggers[1].type, 16777216) << "a flying cow";
     EXPECT_EQ(level.triggers[1].box.bottom, floor);
     const test::LevelTrigger& shower = level.triggers[0];
@@ -182,7 +183,7 @@ TEST(PlanetLevel, TheGrabBackPlacesLieOnTheFloorJustBeforeTheHazardsAndTheCarryL
 
     // The pit's edge at the hook, the plant, the UFO and the shower's
     // trigger each have their place just before them, in that order.
-    ASSERT_EQ(level.triggers.size(), 2u);
+    ASSERT_EQ(level.triggers.size(), 3u);
     const int hazards[] = {x(only(level, CLASS_MOVE_HOOK)), x(only(level, CLASS_PLANT)),
                            x(only(level, CLASS_UFO)), level.triggers[0].box.left};
     const std::vector<int> places = grabBackPlaces();

@@ -5,6 +5,8 @@
 
 #include "ScriptedRunSupport.h"
 
+#include "common/input/PadLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +83,53 @@ TEST(KeysRun, TheLevelsTipShownUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressTake
     EXPECT_EQ(frames.front().x, frames.back().x) << "Right, let go, moves no one";
 }
 
+// The hero's box about his position: his soles below it, his head above.
+const float SOLES_BELOW = 16.0f;
+const float HEAD_ABOVE = 83.0f;
+
+// Where the hero's box shows on a frame of play, in the landscape screen's
+// pixels.
+struct ShownHero
+{
+    int frame = 0;
+    float x = 0;
+    float left = 0, top = 0, right = 0, soles = 0;
+};
+
+// The hero's box on each frame of play from `from` ms on that the pad is
+// drawn over.
+std::vector<ShownHero> heroUnderThePad(const GameRun& run, unsigned from)
+{
+    const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    const std::vector<PlayFrame> views = playTrace(run.errors);
+    std::vector<ShownHero> shown;
+    for (const HeroFrame& f : frames) {
+        const auto v =
+            std::find_if(views.begin(), views.end(), [&f](const PlayFrame& p) { return p.frame == f.frame; });
+        if (f.time < from || v == views.end() || std::find(v->draw.begin(), v->draw.end(), "pad") == v->draw.end())
+            continue;
+        const float scale = 480.0f / static_cast<float>(v->viewWidth);
+        const float left = v->cameraX - static_cast<float>(v->viewWidth) / 2.0f;
+        const float top = v->cameraY - static_cast<float>(v->viewHeight) / 2.0f;
+        ShownHero h;
+        h.frame = f.frame;
+        h.x = f.x;
+        h.left = (f.x - HERO_HALF_WIDTH - left) * scale;
+        h.right = (f.x + HERO_HALF_WIDTH - left) * scale;
+        h.top = (f.y - HEAD_ABOVE - top) * scale;
+        h.soles = (f.y + SOLES_BELOW - top) * scale;
+        shown.push_back(h);
+    }
+    return shown;
+}
+
+bool overlapsTheStick(const ShownHero& h)
+{
+    const float dx = PadLayout::STICK_CENTRE_X - std::clamp(PadLayout::STICK_CENTRE_X, h.left, h.right);
+    const float dy = PadLayout::STICK_CENTRE_Y - std::clamp(PadLayout::STICK_CENTRE_Y, h.top, h.soles);
+    return dx * dx + dy * dy < PadLayout::STICK_RADIUS * PadLayout::STICK_RADIUS;
+}
+
 // The intestine from its start, the tutorial tapped away with the jump key:
 // the hero starts in the gutter at the first ramp's foot, and walking left
 // to its wall, or turning back from it, he stands in the upper half of the
@@ -95,24 +144,80 @@ TEST(KeysRun, TheIntestinesHeroWalksItsGutterAboveThePadsStick)
     script.at(3700, "quit");
     const GameRun run = runLevelTakingPictures("organ", "keys_gutter.run", script.text(), {"keys_gutter.png"});
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    // The stick's top, in the landscape screen's pixels.
+    const float STICK_TOP = PadLayout::STICK_CENTRE_Y - PadLayout::STICK_RADIUS;
+    const std::vector<ShownHero> shown = heroUnderThePad(run, 1700);
+    for (const ShownHero& h : shown)
+        EXPECT_LT(h.soles, STICK_TOP) << "frame " << h.frame << " at " << h.x;
+    EXPECT_GT(shown.size(), 40u);
+}
+
+// The rival's arena from its start: the hero walks left to the arena's wall
+// and rests there while the bird flies at him, walks right, stops and turns
+// back; on every frame he stands above the pad's stick and the bird flies
+// within the view.
+TEST(KeysRun, TheRivalsHeroRestsByTheLeftWallAndTurnsBackAboveThePadsStickWithTheBirdInView)
+{
+    RunScript script;
+    script.hold(1300, 1400, "Space");
+    script.hold(1700, 3900, "Left");
+    script.at(4300, "screenshot keys_rival_wall.png");
+    script.hold(4500, 6000, "Right");
+    script.hold(6600, 7400, "Left");
+    script.at(7500, "quit");
+    const GameRun run = runLevelTakingPictures("mindrook", "keys_rival.run", script.text(), {"keys_rival_wall.png"});
+    ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+    const std::vector<ShownHero> shown = heroUnderThePad(run, 0);
+    for (const ShownHero& h : shown)
+        EXPECT_FALSE(overlapsTheStick(h)) << "frame " << h.frame << " at " << h.x;
+    EXPECT_GT(shown.size(), 180u);
     const std::vector<HeroFrame> frames = heroTrace(run.errors);
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const HeroFrame& f) { return f.x < 80.0f; }))
+        << "never at the wall";
+
     const std::vector<PlayFrame> views = playTrace(run.errors);
-    // The stick's top, in the landscape screen's pixels, and the hero's soles
-    // below his position.
-    const float STICK_TOP = 155.0f;
-    const float SOLES_BELOW = 16.0f;
-    int seen = 0;
-    for (const HeroFrame& f : frames) {
-        const auto v =
-            std::find_if(views.begin(), views.end(), [&f](const PlayFrame& p) { return p.frame == f.frame; });
-        if (f.time < 1700 || v == views.end())
+    int birds = 0;
+    std::istringstream lines(run.errors);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int frame = 0;
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "mindrook: frame %d state %*s anim %*d at %f %f", &frame, &x, &y) != 3)
             continue;
-        const float feet = (f.y + SOLES_BELOW - (v->cameraY - static_cast<float>(v->viewHeight) / 2.0f)) * 480.0f /
-                           static_cast<float>(v->viewWidth);
-        EXPECT_LT(feet, STICK_TOP) << "frame " << f.frame << " at " << f.x;
-        ++seen;
+        const auto v =
+            std::find_if(views.begin(), views.end(), [frame](const PlayFrame& p) { return p.frame == frame; });
+        ASSERT_NE(v, views.end()) << "frame " << frame;
+        EXPECT_LT(std::fabs(x - v->cameraX), static_cast<float>(v->viewWidth) / 2.0f) << "frame " << frame;
+        EXPECT_LT(std::fabs(y - v->cameraY), static_cast<float>(v->viewHeight) / 2.0f) << "frame " << frame;
+        ++birds;
     }
-    EXPECT_GT(seen, 40);
+    EXPECT_GT(birds, 180);
+}
+
+// The snowman's arena and the green planet start their hero beside the
+// level's left wall, where the view, which starts on the hero, stops: from
+// the first frame the pad is drawn over, as the view settles and as a tap of
+// the jump key (which takes the planet's tip away) throws him up and down
+// again, he stands above the pad's stick.
+TEST(KeysRun, AtTheStartsByALeftWallTheHeroStandsAboveThePadsStickFromTheFirstFrame)
+{
+    for (const char* level : {"fyrn_2", "tibbet"}) {
+        SCOPED_TRACE(level);
+        const std::string picture = std::string("keys_first_frames_") + level + ".png";
+        RunScript script;
+        script.hold(1300, 1400, "Space");
+        script.at(1650, "screenshot " + picture);
+        script.at(3000, "quit");
+        const GameRun run = runLevelTakingPictures(level, std::string("keys_first_frames_") + level + ".run",
+                                                   script.text(), {picture});
+        ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
+        const std::vector<HeroFrame> frames = heroTrace(run.errors);
+        ASSERT_FALSE(frames.empty()) << "the level never played";
+        const std::vector<ShownHero> shown = heroUnderThePad(run, 0);
+        for (const ShownHero& h : shown)
+            EXPECT_FALSE(overlapsTheStick(h)) << "frame " << h.frame << " at " << h.x;
+        EXPECT_GT(shown.size(), 40u);
+    }
 }
 
 // What a race frame's trace says of the rocket and the rival.

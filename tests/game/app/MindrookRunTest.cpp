@@ -113,9 +113,9 @@ bool isSteel(const vuz::video::SColor& c)
 TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapesForItsTrophy)
 {
     const Scene hookShots("mindrook_", "hooks", 16, 1500, 120);
-    const Scene stunShots("mindrook_", "stunned", 8, 3800, 120);
-    const Scene fleeShots("mindrook_", "flight", 20, 4800, 150);
-    const Scene trophyShots("mindrook_", "trophy", 8, 9000, 400);
+    const Scene stunShots("mindrook_", "stunned", 8, 6800, 120);
+    const Scene fleeShots("mindrook_", "flight", 20, 8500, 150);
+    const Scene trophyShots("mindrook_", "trophy", 8, 12400, 400);
     BossRun run;
     run.scene = playStaged(
         "mindrook", {&hookShots, &stunShots, &fleeShots, &trophyShots},
@@ -126,11 +126,11 @@ TEST(ScriptedRun, TheRivalBirdThrowsHooksIsShotDownWhippedWhileReelingAndEscapes
         [](RunScript& s) {
             s.press(3000, 3100, pad::SHOOT);
             s.press(3300, 3400, pad::SHOOT);
-            s.press(3600, 3700, pad::SHOOT);
-            s.press(3700, 4450, pad::RIGHT);
-            s.press(4480, 4580, WHIP);
-            s.press(4700, 4800, WHIP);
-            s.at(12500, "pad");
+            s.press(6500, 6600, pad::SHOOT);
+            s.press(7200, 8150, pad::RIGHT);
+            s.press(8180, 8280, WHIP);
+            s.press(8400, 8500, WHIP);
+            s.at(15700, "pad");
         });
     run.world = bossTrace(run.scene.game.errors);
     ASSERT_EQ(run.scene.game.status, 0) << run.scene.game.errors.substr(0, 4000);

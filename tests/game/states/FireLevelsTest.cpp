@@ -201,7 +201,9 @@ TEST_F(FireLevels, TheSnowmanPopsUpOnTheArenasFloorAndLeavesTheGemAndTriggerToTh
     const std::vector<CSnowMan*> snowmen = actorsOf<CSnowMan>();
     ASSERT_EQ(snowmen.size(), 1u);
     CSnowMan* snowman = snowmen[0];
-    ASSERT_EQ(Level->m_triggers.size(), 1u);
+    // The second holds the view's top down inside the left wall, so that the
+    // view, which starts on the hero, shows him above the pad's stick.
+    ASSERT_EQ(Level->m_triggers.size(), 2u);
     const CTriggerTransfer* transfer = dynamic_cast<const CTriggerTransfer*>(Level->m_triggers[0]);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->m_levelIdx, CATS_ARENA);

@@ -2,10 +2,11 @@
 // restart points (checkpoint triggers and checkpoint posts), and the
 // junkyard where its view stops scrolling and in its bosses' arenas, walked
 // from each place as a player turning back would: left, right past the place
-// and, after a stop, left back to it. On every frame of the walk the hero's box on the
-// screen stands clear of the on-screen pad's controls (the stick, the cluster
-// of action buttons and pause, where the pad's layout puts them), and no walk
-// costs him a life.
+// and, after a stop, left back to it. On every frame of the walk, and at a
+// start or restart point from the first frame as the view settles on him, the
+// hero's box on the screen stands clear of the on-screen pad's controls (the
+// stick, the cluster of action buttons and pause, where the pad's layout puts
+// them), and no walk costs him a life.
 
 #include "states/GSLevel.h"
 
@@ -42,13 +43,18 @@ const int LEG_FRAMES = 75;
 const int REST_FRAMES = 50;
 const int LIVES = 9;
 
-// Levels that start in a boss's arena whose boss flies or stands high over
-// the start, so that the view there keeps the hero low to show it (the
-// rival bird must be in view to be aimed at, the egg cock's missile to be
-// seen coming): a hero turning back from rest there walks over the pad's
-// stick for a moment while the view turns after him. Their walks are held
-// to no lost life alone.
-const char* const ARENAS_OVER_THE_START[] = {"@mindrook", "@lab_03"};
+// The lab core starts in the egg cock's hall, whose missile spirals 310 to
+// 595 px above the floor the hero shares with the cock, where it must be
+// seen coming: a view low enough to keep a hero turning back on that floor
+// above the pad's stick (his feet at most 360 px below its top) would show no
+// more than the spiral's lowest edge. Its walks are held to no lost life
+// alone.
+const char* const ARENA_OVER_THE_START = "@lab_03";
+
+// Which frames of a walk are checked against the pad: all of them, from the
+// first as the view settles on a hero at a start or restart point; those of
+// the walk alone, where a hero was put down in the middle of a level; none.
+enum class PadChecked { FromTheFirstFrame, FromTheFirstStep, No };
 
 struct Control
 {
@@ -138,14 +144,14 @@ protected:
         }
     }
 
-    // Once the hero has landed and the view has come to rest, on every frame
-    // as he stands and then, on foot, as he walks left for a leg, right for
-    // two, back past where he stood and as far beyond, stops and walks left
-    // for one, back to it: the first frame of each leg on which his box meets
-    // a control, named with `where`, and a life lost, landing too. Each turn
+    // As the hero lands and the view comes to rest, and then on every frame
+    // as he stands and, on foot, as he walks left for a leg, right for two,
+    // back past where he stood and as far beyond, stops and walks left for
+    // one, back to it: the first frame of each leg on which his box meets a
+    // control, named with `where`, and a life lost, landing too. Each turn
     // from rest leaves the view behind him for a moment. The walk ends with a
     // life or the level.
-    std::vector<std::string> walkBothWays(const std::string& where, bool padChecked = true)
+    std::vector<std::string> walkBothWays(const std::string& where, PadChecked pad)
     {
         const Leg landing = {0, "landing", 0.0f, SETTLING_FRAMES};
         const Leg legs[] = {{0, "standing", 0.0f, 1},
@@ -163,11 +169,17 @@ protected:
                  << ")";
             found.push_back(text.str());
         };
+        bool seenLanding = pad != PadChecked::FromTheFirstFrame;
         for (int i = 0; i < landing.frames; ++i) {
             undrawnFrame();
             if (lostALife(lives)) {
                 lost(landing);
                 return found;
+            }
+            const std::string under = seenLanding ? "" : covered();
+            if (!under.empty()) {
+                found.push_back(where + ", " + landing.name + ": " + under);
+                seenLanding = true;
             }
         }
         for (const Leg& leg : legs) {
@@ -184,7 +196,7 @@ protected:
             for (int i = 0; i < leg.frames && !arrived() && !Level->m_bLevelEnded && !lostALife(lives); ++i) {
                 tapAwayAHint();
                 undrawnFrame();
-                const std::string under = seen || !padChecked ? "" : covered();
+                const std::string under = seen || pad == PadChecked::No ? "" : covered();
                 if (!under.empty()) {
                     found.push_back(where + ", " + leg.name + ": " + under);
                     seen = true;
@@ -255,16 +267,15 @@ TEST_F(HeroClearOfThePad, FromEveryLevelStartAndRestartPointTheHeroWalksBothWays
                 if (post->m_id >= 0)
                     points.push_back({post->m_id, post->m_spawnPos.X, post->m_spawnPos.Y});
 
-        const bool padChecked = std::find(std::begin(ARENAS_OVER_THE_START), std::end(ARENAS_OVER_THE_START),
-                                          level) == std::end(ARENAS_OVER_THE_START);
-        const std::vector<std::string> start = walkBothWays(level + " from its start", padChecked);
+        const PadChecked pad = level == ARENA_OVER_THE_START ? PadChecked::No : PadChecked::FromTheFirstFrame;
+        const std::vector<std::string> start = walkBothWays(level + " from its start", pad);
         found.insert(found.end(), start.begin(), start.end());
         ++checked;
         for (const Point& p : points) {
             restartAt(p.id, p.x, p.y);
             std::ostringstream where;
             where << level << " from its restart point at (" << p.x << ", " << p.y << ")";
-            const std::vector<std::string> walk = walkBothWays(where.str(), padChecked);
+            const std::vector<std::string> walk = walkBothWays(where.str(), pad);
             found.insert(found.end(), walk.begin(), walk.end());
             ++checked;
         }
@@ -301,7 +312,7 @@ TEST_F(HeroClearOfThePad, WhereTheJunkyardsViewStopsTheHeroWalksBothWaysClearOfT
     int id = 1000;
     for (const Place& place : places) {
         restartAt(id++, place.x, place.y);
-        const std::vector<std::string> walk = walkBothWays("the junkyard " + place.name);
+        const std::vector<std::string> walk = walkBothWays("the junkyard " + place.name, PadChecked::FromTheFirstStep);
         found.insert(found.end(), walk.begin(), walk.end());
     }
     EXPECT_TRUE(found.empty()) << listed(found);

@@ -71,7 +71,9 @@ TEST_F(PlanetLevel, HoldsTheCompanionBesideTheHeroItsWayAndTheShowerNamedByItsTr
         EXPECT_TRUE(found);
     CMeteor* shower = only<CMeteor>();
     ASSERT_NE(shower, nullptr);
-    ASSERT_EQ(Level->m_triggers.size(), 2u);
+    // The third holds the view's top down inside the left wall, so that the
+    // view, which starts on the hero, shows him above the pad's stick.
+    ASSERT_EQ(Level->m_triggers.size(), 3u);
     const CTriggerBoss* trigger = dynamic_cast<const CTriggerBoss*>(Level->m_triggers[0]);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->m_bossId, shower->m_id);
