@@ -25,6 +25,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 
 #include <cstdio>
 
@@ -33,21 +34,14 @@ namespace {
 // The electric actors' states by name; their states carry no number.
 const char* ElectStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CSpiderStateInit::GetSingletonPtr(), "init"}, {CSpiderStateFall::GetSingletonPtr(), "letdown"},
         {CSpiderStateMove::GetSingletonPtr(), "swing"}, {CSpiderStateAttack::GetSingletonPtr(), "attack"},
         {CSpiderStateDead::GetSingletonPtr(), "dead"},
         {CLaserCameraStateInit::GetSingletonPtr(), "init"}, {CLaserCameraStateIdle::GetSingletonPtr(), "idle"},
         {CLaserCameraStateAttack::GetSingletonPtr(), "attack"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // Each spider: state/anim/hp/active/removed/x/y/venoms dropped/venoms

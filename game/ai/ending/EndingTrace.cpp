@@ -16,6 +16,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 
 #include <cstdio>
 
@@ -24,28 +25,24 @@ namespace {
 // The ending's actors by their state names; their states carry no number.
 const char* QelFinalStateName(const CState* state)
 {
-    if (state == CQelFinalStateRun::GetSingletonPtr())
-        return "run";
-    if (state == CQelFinalStateMeet::GetSingletonPtr())
-        return "meet";
-    if (state == CQelFinalStateReturn::GetSingletonPtr())
-        return "return";
-    if (state == CQelFinalStateSteal::GetSingletonPtr())
-        return "steal";
-    return "none";
+    const NamedState names[] = {
+        {CQelFinalStateRun::GetSingletonPtr(), "run"},
+        {CQelFinalStateMeet::GetSingletonPtr(), "meet"},
+        {CQelFinalStateReturn::GetSingletonPtr(), "return"},
+        {CQelFinalStateSteal::GetSingletonPtr(), "steal"},
+    };
+    return NameOfState(state, names);
 }
 
 const char* BeautyStateName(const CState* state)
 {
-    if (state == CBeautyStateWait::GetSingletonPtr())
-        return "wait";
-    if (state == CBeautyStateKiss::GetSingletonPtr())
-        return "kiss";
-    if (state == CBeautyStateHurt::GetSingletonPtr())
-        return "hurt";
-    if (state == CBeautyStateFallDown::GetSingletonPtr())
-        return "fall";
-    return "none";
+    const NamedState names[] = {
+        {CBeautyStateWait::GetSingletonPtr(), "wait"},
+        {CBeautyStateKiss::GetSingletonPtr(), "kiss"},
+        {CBeautyStateHurt::GetSingletonPtr(), "hurt"},
+        {CBeautyStateFallDown::GetSingletonPtr(), "fall"},
+    };
+    return NameOfState(state, names);
 }
 
 // In a level with the hero figure of the ending: its state, animation

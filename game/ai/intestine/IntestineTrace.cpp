@@ -5,6 +5,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 #include "ai/intestine/ball/CShitBall1.h"
 #include "ai/intestine/ball/CShitBall2.h"
 #include "ai/intestine/boss/COrganBoss.h"
@@ -24,19 +25,12 @@ namespace {
 
 const char* OrganBossStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {COrganBossShow::GetSingletonPtr(), "show"},       {COrganBossJump::GetSingletonPtr(), "jump"},
         {COrganBossSqueeze::GetSingletonPtr(), "squeeze"}, {COrganBossHurt::GetSingletonPtr(), "hurt"},
         {COrganBossDead::GetSingletonPtr(), "dead"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // The sprite frame a child's animation shows now, or -1.

@@ -5,6 +5,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 #include "ai/junkyard/pile/CChunkManager.h"
 #include "ai/junkyard/pile/CChunkStateBoxOrGun.h"
 #include "ai/junkyard/pile/CChunkStateDie.h"
@@ -19,19 +20,12 @@ namespace {
 // The pile's states by name; they carry no number.
 const char* PileStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CChunkStateInit::GetSingletonPtr(), "rest"},   {CChunkStatePush::GetSingletonPtr(), "push"},
         {CChunkStateBoxOrGun::GetSingletonPtr(), "flinch"}, {CChunkStateShoot::GetSingletonPtr(), "spit"},
         {CChunkStateDie::GetSingletonPtr(), "flee"},
     };
-    for (const auto& n : names)
-        if (state && state == n.state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 int FishShown(const CChunkManager& pile)

@@ -6,6 +6,7 @@
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/IDynamicPickups.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 #include "ai/framework/triggers/CTriggerTransfer.h"
 #include "ai/lab/bottlemonkey/CBottleMonkey.h"
 #include "ai/lab/bottlemonkey/CBottleMonkeyHurtState.h"
@@ -56,11 +57,7 @@ const char* CageStateName(CLabIronCage* cage)
 // The organ's and its worms' states by name; their states carry no number.
 const char* OrganStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CGreenOrganWormStateNormal::GetSingletonPtr(), "normal"},
         {CGreenOrganWormStateOrganAttack::GetSingletonPtr(), "lunge"},
         {CGreenOrganWormStateDead::GetSingletonPtr(), "dead"},
@@ -69,10 +66,7 @@ const char* OrganStateName(const CState* state)
         {CAttachWormJumpState::GetSingletonPtr(), "leap"},
         {CAttachWormDeadState::GetSingletonPtr(), "dead"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // The active actor of the class nearest the camera's centre along x.
@@ -93,20 +87,13 @@ template <class T> T* NearestActiveOf(IActorLevel& level)
 // The lab birds' states by name; their states carry no number.
 const char* LabBossStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CEggCockInitState::GetSingletonPtr(), "init"},      {CEggCockWalkState::GetSingletonPtr(), "walk"},
         {CEggCockAttackState::GetSingletonPtr(), "attack"},  {CEggCockLayState::GetSingletonPtr(), "lay"},
         {CEggCockFlyState::GetSingletonPtr(), "fly"},        {CEggCockHurtState::GetSingletonPtr(), "hurt"},
         {CFlyChickenInitState::GetSingletonPtr(), "pursue"}, {CFlyChickenHurtState::GetSingletonPtr(), "hurt"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // The first copy of the list in play in that state, or null.

@@ -5,6 +5,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 #include "ai/framework/mechanisms/CMoveHook.h"
 #include "ai/framework/mechanisms/CSeesaw.h"
 #include "ai/planet/companion/CWoffel.h"
@@ -30,21 +31,14 @@ namespace {
 // The companion's state by name; its states carry no number.
 const char* WoffelStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CWoffelInit::GetSingletonPtr(), "init"},     {CWoffelMove::GetSingletonPtr(), "move"},
         {CWoffelJump::GetSingletonPtr(), "jump"},     {CWoffelGrovel::GetSingletonPtr(), "grovel"},
         {CWoffelHang::GetSingletonPtr(), "hang"},     {CWoffelBind::GetSingletonPtr(), "bind"},
         {CWoffelChange::GetSingletonPtr(), "change"}, {CWoffelGrab::GetSingletonPtr(), "grab"},
         {CWoffelBye::GetSingletonPtr(), "bye"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // In a level with the companion: its state, animation, place and speed,

@@ -24,6 +24,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,21 +33,16 @@ namespace {
 
 const char* FlyWormStateName(const CState* state)
 {
-    if (state == CWormStateFlyInit::GetSingletonPtr())
-        return "init";
-    if (state == CWormStateFlyNormal::GetSingletonPtr())
-        return "normal";
-    if (state == CWormStateFlyCollide::GetSingletonPtr())
-        return "collide";
-    if (state == CWormStateFlyInvincible::GetSingletonPtr())
-        return "shield";
-    if (state == CWormStateFlyWin::GetSingletonPtr())
-        return "win";
-    if (state == CWormStateFlyLose::GetSingletonPtr())
-        return "lose";
-    if (state == CWormStateFlyDie::GetSingletonPtr())
-        return "die";
-    return "none";
+    const NamedState names[] = {
+        {CWormStateFlyInit::GetSingletonPtr(), "init"},
+        {CWormStateFlyNormal::GetSingletonPtr(), "normal"},
+        {CWormStateFlyCollide::GetSingletonPtr(), "collide"},
+        {CWormStateFlyInvincible::GetSingletonPtr(), "shield"},
+        {CWormStateFlyWin::GetSingletonPtr(), "win"},
+        {CWormStateFlyLose::GetSingletonPtr(), "lose"},
+        {CWormStateFlyDie::GetSingletonPtr(), "die"},
+    };
+    return NameOfState(state, names);
 }
 
 // The rival, the rings and the background of the race, a line each.

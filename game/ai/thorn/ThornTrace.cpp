@@ -5,6 +5,7 @@
 #include "ai/framework/FirstActorOf.h"
 #include "ai/framework/IActorLevel.h"
 #include "ai/framework/LevelTraces.h"
+#include "ai/framework/NamedState.h"
 #include "ai/framework/mechanisms/CLucencyWall.h"
 #include "ai/framework/mechanisms/CSlidePlatform.h"
 #include "ai/thorn/centipede/CCentipede.h"
@@ -59,11 +60,7 @@ namespace {
 // The thorn actors' states by name; their states carry no number.
 const char* ThornStateName(const CState* state)
 {
-    const struct
-    {
-        const CState* state;
-        const char* name;
-    } names[] = {
+    const NamedState names[] = {
         {CMaggotStateInit::GetSingletonPtr(), "init"},   {CMaggotStateIdle::GetSingletonPtr(), "idle"},
         {CMaggotStateHurt::GetSingletonPtr(), "hurt"},   {CMaggotStateDead::GetSingletonPtr(), "dead"},
         {CVulnusStateInit::GetSingletonPtr(), "init"},   {CVulnusStateIdle::GetSingletonPtr(), "idle"},
@@ -83,10 +80,7 @@ const char* ThornStateName(const CState* state)
         {CMaggotPlatformStateInit::GetSingletonPtr(), "init"}, {CMaggotPlatformStateMove::GetSingletonPtr(), "move"},
         {CMaggotPlatformStateDead::GetSingletonPtr(), "dead"},
     };
-    for (const auto& n : names)
-        if (n.state == state)
-            return n.name;
-    return "none";
+    return NameOfState(state, names);
 }
 
 // The swarms of a hatcher's pool that are alive.

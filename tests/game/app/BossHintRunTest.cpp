@@ -37,6 +37,27 @@ std::string hintShotName(int i)
     return "hint_" + std::to_string(i) + ".png";
 }
 
+// Whether the run drew the hint in the frame playing at a time.
+class HintTrace
+{
+public:
+    explicit HintTrace(const std::string& errors) : m_frames(heroTrace(errors)), m_views(playTrace(errors)) {}
+
+    bool drawnAt(unsigned time) const
+    {
+        const HeroFrame* h = frameAt(m_frames, time);
+        if (!h)
+            return false;
+        const auto v =
+            std::find_if(m_views.begin(), m_views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
+        return v != m_views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
+    }
+
+private:
+    std::vector<HeroFrame> m_frames;
+    std::vector<PlayFrame> m_views;
+};
+
 TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
 {
     TempDir dir;
@@ -55,15 +76,8 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
     s.at(HINT_TAP_AT + 600, "quit");
     const GameRun run = runJunkyardStretch(dir, "boss_hint.run", s.text(), pictures);
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
-    const std::vector<HeroFrame> frames = heroTrace(run.errors);
-    const std::vector<PlayFrame> views = playTrace(run.errors);
-    const auto hintDrawnAt = [&](unsigned time) {
-        const HeroFrame* h = frameAt(frames, time);
-        if (!h)
-            return false;
-        const auto v = std::find_if(views.begin(), views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
-        return v != views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
-    };
+    const HintTrace hint(run.errors);
+    const auto hintDrawnAt = [&](unsigned time) { return hint.drawnAt(time); };
 
     std::vector<Picture> shots;
     int firstHinted = -1, lastHinted = -1;
@@ -165,15 +179,8 @@ TEST(KeysRun, TheTrucksHintOpenedUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressCl
     const GameRun run =
         runJunkyardStretch(dir, "boss_hint_keys.run", s.text(), {"boss_hint_key_let_go.png"});
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
-    const std::vector<HeroFrame> frames = heroTrace(run.errors);
-    const std::vector<PlayFrame> views = playTrace(run.errors);
-    const auto hintDrawnAt = [&](unsigned time) {
-        const HeroFrame* h = frameAt(frames, time);
-        if (!h)
-            return false;
-        const auto v = std::find_if(views.begin(), views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
-        return v != views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
-    };
+    const HintTrace hint(run.errors);
+    const auto hintDrawnAt = [&](unsigned time) { return hint.drawnAt(time); };
     // Up while Right is still held, a second and more after it opened.
     unsigned opened = 0;
     for (unsigned t = 1500; t < RIGHT_LET_GO_AT && !opened; t += 20)

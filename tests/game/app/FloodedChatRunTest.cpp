@@ -73,11 +73,7 @@ TEST(FloodedChatRun, TheChatHoldsThroughAFloodOnScreenAndBehindATab)
     std::atomic<bool> runOver{false};
     std::atomic<int> sent{0};
     std::thread serverSide([&] {
-        const auto pictured = [&](const std::string& picture) {
-            while (!runOver && !std::filesystem::exists(TempDir::outputDir() + "/" + picture))
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return !runOver;
-        };
+        const auto pictured = [&](const std::string& picture) { return waitForPicture(runOver, picture); };
         for (const auto& [picture, tag] : {std::pair<std::string, const char*>{chat, "seen"}, {second, "unseen"}}) {
             if (!pictured(picture))
                 return;

@@ -68,11 +68,7 @@ TEST(HostileChatServerRun, DeepMessagesEndTheChatInWordsAndTheGamePlaysOn)
     std::atomic<bool> runOver{false};
     std::atomic<int> sent{0};
     std::thread serverSide([&] {
-        const auto pictured = [&](const std::string& picture) {
-            while (!runOver && !std::filesystem::exists(TempDir::outputDir() + "/" + picture))
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return !runOver;
-        };
+        const auto pictured = [&](const std::string& picture) { return waitForPicture(runOver, picture); };
         if (!pictured(menu))
             return;
         chatServer.send(edgeInvitation());

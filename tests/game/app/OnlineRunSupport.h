@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -94,6 +97,15 @@ inline ::testing::AssertionResult picturesTaken(const std::vector<std::string>& 
         if (!std::filesystem::exists(TempDir::outputDir() + "/" + picture))
             return ::testing::AssertionFailure() << picture << " was not taken";
     return ::testing::AssertionSuccess();
+}
+
+// For a server's thread that follows the run: waits until the run has taken
+// the picture, or has ended (false) so that the thread stops with it.
+inline bool waitForPicture(const std::atomic<bool>& runOver, const std::string& picture)
+{
+    while (!runOver && !std::filesystem::exists(TempDir::outputDir() + "/" + picture))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !runOver;
 }
 
 // The script line of a screenshot at `at` ms into the tests' output folder.

@@ -38,19 +38,25 @@ int longestWhiteRun(vuz::video::IImage* picture, int y)
     return longest;
 }
 
+// The game opened on the sign-in page, pictured once it shows.
+void pictureSignInPage(TempDir& dir, const std::string& picture, Picture& page)
+{
+    removePictures({picture});
+    dir.write("online.run", waitOnline(500, LumoraState::STATE_LOGIN) + shotAt(1500, picture) + "at 1600 quit\n");
+    const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
+                                dir.path("game").c_str());
+    ASSERT_EQ(0, run.status) << run.errors;
+    ASSERT_TRUE(picturesTaken({picture}));
+    page = load(picture.c_str());
+    ASSERT_NE(page, nullptr);
+}
+
 TEST(ScriptedRun, TheSignInPageShowsItsLogoAndEachFieldsTitleInItsFieldWithoutAFrameLineThroughIt)
 {
     TempDir dir;
     stageOnlineGame(dir, "127.0.0.1");
-    const std::vector<std::string> pictures = {"online_signin_page.png"};
-    removePictures(pictures);
-    dir.write("online.run", waitOnline(500, LumoraState::STATE_LOGIN) + shotAt(1500, pictures[0]) + "at 1600 quit\n");
-    const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
-                                dir.path("game").c_str());
-    ASSERT_EQ(0, run.status) << run.errors;
-    ASSERT_TRUE(picturesTaken(pictures));
-    const Picture page = load(pictures[0].c_str());
-    ASSERT_NE(page, nullptr);
+    Picture page(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pictureSignInPage(dir, "online_signin_page.png", page));
 
     // The logo fills its place at the top: no empty frame.
     const int LOGO_LEFT = 156, LOGO_TOP = 10, LOGO_WIDTH = 168, LOGO_HEIGHT = 36;
@@ -88,16 +94,9 @@ TEST(ScriptedRun, TheForgottenPasswordButtonsLabelLiesWholeOnOneLineInItalianSpa
         TempDir dir;
         stageOnlineGame(dir, "127.0.0.1");
         dir.write("option.sav", optionFile({500, 500, 0, static_cast<std::int16_t>(language.language), 500, 1, 1}));
-        const std::vector<std::string> pictures = {std::string("online_signin_forgot_") + language.name + ".png"};
-        removePictures(pictures);
-        dir.write("online.run",
-                  waitOnline(500, LumoraState::STATE_LOGIN) + shotAt(1500, pictures[0]) + "at 1600 quit\n");
-        const GameRun run = runGame({"--state", "10", "--script", "online.run"}, dir.root(), "dummy",
-                                    dir.path("game").c_str());
-        ASSERT_EQ(0, run.status) << run.errors;
-        ASSERT_TRUE(picturesTaken(pictures));
-        const Picture page = load(pictures[0].c_str());
-        ASSERT_NE(page, nullptr);
+        Picture page(nullptr, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            pictureSignInPage(dir, std::string("online_signin_forgot_") + language.name + ".png", page));
         int top = BUTTON_TOP + BUTTON_HEIGHT, bottom = -1, letters = 0;
         for (int y = BUTTON_TOP; y < BUTTON_TOP + BUTTON_HEIGHT; ++y)
             for (int x = BUTTON_LEFT; x < BUTTON_LEFT + BUTTON_WIDTH; ++x)
