@@ -23,6 +23,7 @@
 #include "states/Camera.h"
 #include "states/Game.h"
 #include "states/UInterface.h"
+#include "utility/Math.h"
 
 #include "game/states/GameDataFixture.h"
 #include "SaveFolder.h"
@@ -54,6 +55,9 @@ protected:
     void SetUp() override
     {
         GameDataFixture::SetUp();
+        // The same dice for every level, whatever tests ran before in this
+        // process: where notes fall or junk lands is part of what is checked.
+        Math::ResetRandom();
         L = luaL_newstate();
         luaL_openlibs(L);
         for (const char* script : {"data/game_config.lua", "data/level_config.lua"})
