@@ -101,27 +101,22 @@ int unpackWithin(lua_State* L)
 } // namespace
 
 const kept_library SANDBOX_LIBRARIES[] = {
-    {"", BASE_KEPT},
-    {LUA_COLIBNAME, nullptr},
-    {LUA_STRLIBNAME, STRING_KEPT},
-    {LUA_TABLIBNAME, nullptr},
-    {LUA_MATHLIBNAME, nullptr},
-    {LUA_OSLIBNAME, OS_KEPT},
+    {"", BASE_KEPT, luaopen_base},
+    {LUA_COLIBNAME, nullptr, nullptr},
+    {LUA_STRLIBNAME, STRING_KEPT, luaopen_string},
+    {LUA_TABLIBNAME, nullptr, luaopen_table},
+    {LUA_MATHLIBNAME, nullptr, luaopen_math},
+    {LUA_OSLIBNAME, OS_KEPT, luaopen_os},
 };
 const std::size_t SANDBOX_LIBRARY_COUNT = sizeof SANDBOX_LIBRARIES / sizeof SANDBOX_LIBRARIES[0];
 
 void open_sandbox(lua_State* L)
 {
-    const luaL_Reg libraries[] = {
-        {"", luaopen_base},
-        {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math},
-        {LUA_OSLIBNAME, luaopen_os},
-    };
-    for (const luaL_Reg& library : libraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
+    for (const kept_library& library : SANDBOX_LIBRARIES) {
+        if (!library.open)
+            continue;
+        lua_pushcfunction(L, library.open);
+        lua_pushstring(L, library.table);
         lua_call(L, 1, 0);
     }
     // The globals last: they hold the other libraries' tables.

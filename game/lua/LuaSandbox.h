@@ -25,12 +25,14 @@
 namespace lua_tinker {
 
 // What a script may reach of one library: the global table it sits in (""
-// for the globals themselves) and the names kept there, null-ended, or null
-// for every name the library has.
+// for the globals themselves), the names kept there, null-ended, or null
+// for every name the library has, and the function that opens it, null for
+// the one the base library opens with it (coroutine).
 struct kept_library
 {
     const char* table;
     const char* const* names;
+    lua_CFunction open;
 };
 
 // The list above, as open_sandbox follows it.

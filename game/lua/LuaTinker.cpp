@@ -612,8 +612,7 @@ int limited_pcall(lua_State* L, int argumentCount, int resultCount, int handler,
         if (s_budget.active) {
             const double left = s_budget.budget.seconds - s_budget.spent;
             if (left <= 0.0)
-                return refuseRun(L, argumentCount,
-                                 pastText(label, "budget", s_budget.budget.seconds, PAST_TIME, s_budget.budget.name));
+                return refuseRun(L, argumentCount, timeUpText(label, true));
             budgetEnd = started + left;
         }
     }

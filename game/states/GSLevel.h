@@ -2,10 +2,10 @@
 
 #include "ai/framework/CLinePhysics.h"
 #include "ai/framework/IActorLevel.h"
+#include "common/input/FreshTap.h"
 #include "core/dimension2d.h"
 #include "core/rect.h"
 #include "core/vuzArray.h"
-#include "common/input/FreshTap.h"
 #include "core/vuzString.h"
 #include "io/IXMLReader.h"
 #include "nodes/ILevelBackgroundOwner.h"

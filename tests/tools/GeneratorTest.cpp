@@ -341,6 +341,7 @@ TEST(GeneratorProgram, AScriptStuckInALibraryCallFailsTheBuildNamingIt)
     int errors[2];
     ASSERT_EQ(pipe(errors), 0);
     const pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);

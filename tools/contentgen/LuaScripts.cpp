@@ -142,10 +142,11 @@ bool ScriptRunner::readSoundFiles(std::vector<SoundFile>& sounds, std::string& e
 
         const std::string where = "SOUND_FILES[" + std::to_string(i) + "]";
         const int maxMs = isMusicName(sound.name) ? kMaxMusicMs : kMaxEffectMs;
+        const std::string pastBound = lua_tinker::past_bound(sound.name.c_str(), lua_tinker::text_kind::path);
         if (!shaped) {
             error = where + " is not {name, length}";
-        } else if (!lua_tinker::past_bound(sound.name.c_str(), lua_tinker::text_kind::path).empty()) {
-            error = where + ": a name " + lua_tinker::past_bound(sound.name.c_str(), lua_tinker::text_kind::path);
+        } else if (!pastBound.empty()) {
+            error = where + ": a name " + pastBound;
         } else if (!isSafeSoundName(sound.name)) {
             error = where + ": \"" + sound.name + "\" cannot be a file name";
         } else if (!seen.insert(sound.name).second) {

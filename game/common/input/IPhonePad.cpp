@@ -344,7 +344,7 @@ int IPhonePad::GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const
     };
 
     const int mode = m_buttonMode;
-    if (mode == BUTTON_MODE_INACTIVE)
+    if (!ShowsPause(mode))
         return 0;
 
     if (ShowsStick(mode)) {
@@ -367,10 +367,9 @@ int IPhonePad::GetFramePaints(PadFramePaint out[MAX_FRAME_PAINTS]) const
 
     button(PAD_PAUSE, FRAME_PAUSE_HELD, FRAME_PAUSE_RELEASED);
 
+    if (!ShowsActionButtons(mode))
+        return count;
     switch (mode) {
-    case BUTTON_MODE_FLYING:
-    case BUTTON_MODE_SPACE_OBJECT:
-        break;
     case BUTTON_MODE_BIG_RAT:
         button(PAD_JUMP, 24, 23);
         break;

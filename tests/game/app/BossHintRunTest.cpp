@@ -38,25 +38,12 @@ std::string hintShotName(int i)
 }
 
 // Whether the run drew the hint in the frame playing at a time.
-class HintTrace
+bool hintDrawnAt(const SceneRun& scene, unsigned time)
 {
-public:
-    explicit HintTrace(const std::string& errors) : m_frames(heroTrace(errors)), m_views(playTrace(errors)) {}
-
-    bool drawnAt(unsigned time) const
-    {
-        const HeroFrame* h = frameAt(m_frames, time);
-        if (!h)
-            return false;
-        const auto v =
-            std::find_if(m_views.begin(), m_views.end(), [h](const PlayFrame& p) { return p.frame == h->frame; });
-        return v != m_views.end() && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
-    }
-
-private:
-    std::vector<HeroFrame> m_frames;
-    std::vector<PlayFrame> m_views;
-};
+    const HeroFrame* h = frameAt(scene.frames, time);
+    const PlayFrame* v = h ? scene.viewOf(h->frame) : nullptr;
+    return v && std::count(v->draw.begin(), v->draw.end(), "hint-dialog") > 0;
+}
 
 TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
 {
@@ -76,8 +63,7 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
     s.at(HINT_TAP_AT + 600, "quit");
     const GameRun run = runJunkyardStretch(dir, "boss_hint.run", s.text(), pictures);
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
-    const HintTrace hint(run.errors);
-    const auto hintDrawnAt = [&](unsigned time) { return hint.drawnAt(time); };
+    const SceneRun scene{run, heroTrace(run.errors), playTrace(run.errors)};
 
     std::vector<Picture> shots;
     int firstHinted = -1, lastHinted = -1;
@@ -87,7 +73,7 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
                 p->drop();
         });
         ASSERT_TRUE(shots.back()) << hintShotName(i);
-        if (hintDrawnAt(HINT_SHOTS_FROM + HINT_SHOTS_EVERY * static_cast<unsigned>(i))) {
+        if (hintDrawnAt(scene, HINT_SHOTS_FROM + HINT_SHOTS_EVERY * static_cast<unsigned>(i))) {
             if (firstHinted < 0)
                 firstHinted = i;
             lastHinted = i;
@@ -95,7 +81,7 @@ TEST(ScriptedRun, TheTrucksHintWaitsForATapToBePossibleThenBlinksItsPrompt)
     }
     ASSERT_GE(firstHinted, 0) << "the hint never showed";
     ASSERT_GE(lastHinted - firstHinted, 20) << "the hint holds the level until the tap";
-    EXPECT_FALSE(hintDrawnAt(HINT_TAP_AT + 300)) << "the tap closed it";
+    EXPECT_FALSE(hintDrawnAt(scene, HINT_TAP_AT + 300)) << "the tap closed it";
 
     // The level stands still under the hint, and no pad is drawn over it:
     // above the prompt's band nothing changes.
@@ -179,17 +165,16 @@ TEST(KeysRun, TheTrucksHintOpenedUnderAHeldKeyStaysWhenItIsLetGoAndAFreshPressCl
     const GameRun run =
         runJunkyardStretch(dir, "boss_hint_keys.run", s.text(), {"boss_hint_key_let_go.png"});
     ASSERT_EQ(run.status, 0) << run.errors.substr(0, 4000);
-    const HintTrace hint(run.errors);
-    const auto hintDrawnAt = [&](unsigned time) { return hint.drawnAt(time); };
+    const SceneRun scene{run, heroTrace(run.errors), playTrace(run.errors)};
     // Up while Right is still held, a second and more after it opened.
     unsigned opened = 0;
     for (unsigned t = 1500; t < RIGHT_LET_GO_AT && !opened; t += 20)
-        opened = hintDrawnAt(t) ? t : 0;
+        opened = hintDrawnAt(scene, t) ? t : 0;
     ASSERT_GT(opened, 0u) << "the hint never opened while Right was held";
     ASSERT_LT(opened + 1000, RIGHT_LET_GO_AT) << "a tap could not close it yet when Right was let go";
-    EXPECT_TRUE(hintDrawnAt(STILL_UP_AT)) << "letting go of Right closed the hint";
-    EXPECT_TRUE(hintDrawnAt(SPACE_AT - 20));
-    EXPECT_FALSE(hintDrawnAt(SPACE_AT + 400)) << "a fresh press of Space closes it";
+    EXPECT_TRUE(hintDrawnAt(scene, STILL_UP_AT)) << "letting go of Right closed the hint";
+    EXPECT_TRUE(hintDrawnAt(scene, SPACE_AT - 20));
+    EXPECT_FALSE(hintDrawnAt(scene, SPACE_AT + 400)) << "a fresh press of Space closes it";
 }
 
 } // namespace boss_hint_run

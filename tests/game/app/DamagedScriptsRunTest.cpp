@@ -27,7 +27,6 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -511,8 +510,9 @@ TEST(DamagedScriptRun, CallsThatSpendAPhasesBudgetEndTheRunNamingItsScriptAndThe
                seconds + " seconds of processor time for " + budget.name;
     };
     // At full speed: the splash's seconds before the menu's sounds load pass at once.
-    const std::string quitLate = test::TempDir::outputDir() + "/damaged_scripts_quit_late.txt";
-    std::ofstream(quitLate) << "at 60000 quit\n";
+    test::TempDir scripts;
+    scripts.write("quit_late.txt", "at 60000 quit\n");
+    const std::string quitLate = scripts.path("quit_late.txt");
     const std::vector<DamagedScript> cases = {
         {"the level table, read at the start", LEVEL_CONFIG, slowed(levels, "GetLevelInfo"), {},
          past(levels, "GetLevelInfo", lua_tinker::START_UP_BUDGET)},

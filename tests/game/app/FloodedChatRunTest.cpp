@@ -2,9 +2,9 @@
 // test's own that floods bob's room with lines: first while the room is on
 // screen, then while a second room is, behind whose tab the first one waits.
 // Each flood ends in an invitation, which the run waits for and declines:
-// everything before it has then been read. The chat holds through both,
-// the session stays, and the flooded room shows its newest lines under its
-// tab. Pictures are left in the tests' output folder to be looked at.
+// everything before it has then been read. The chat holds through both and
+// the session stays. The pictures, left in the tests' output folder to be
+// looked at, show the flooded room's newest lines under its tab.
 
 #include "OnlineRunSupport.h"
 #include "ScriptedRunSupport.h"

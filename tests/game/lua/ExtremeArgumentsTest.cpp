@@ -147,6 +147,12 @@ Outcome callWithExtremes(const std::string& function)
             break;
         }
         const pid_t child = fork();
+        if (child < 0) {
+            close(ends[0]);
+            close(ends[1]);
+            outcome.faults.push_back("no child process");
+            break;
+        }
         if (child == 0) {
             close(ends[0]);
             callEach(function, from, ends[1]);

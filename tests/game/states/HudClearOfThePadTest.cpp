@@ -88,6 +88,15 @@ private:
 class HudClearOfThePad : public test::GeneratedLevels
 {
 protected:
+    // A test stopped inside its loops leaves the next one English and the
+    // fixed stick, as it found them.
+    void TearDown() override
+    {
+        LangMgr::SetLangId(LangMgr::LANG_EN);
+        touchpad_mode = 0;
+        test::GeneratedLevels::TearDown();
+    }
+
     // The landscape screen's pixels that draw() paints the same over red and
     // over green: its own, whatever lies behind.
     std::vector<bool> paintedBy(const std::function<void()>& draw)
